@@ -1,0 +1,30 @@
+# Library layout. Sources are picked up by folder, so adding a file needs no edit here.
+#   KavelPlatform : src/platform            (Linux replacements of the Windows interfaces)
+#   KavelAppBase  : src/app/base            (application-core services the engine also needs)
+#   EngineLib     : src/EngineLib           (engine subsystems 2, 6, 7; reaches the game only through callbacks)
+#   KavelGame     : every other folder of src (the game code), less the programs' entry files
+set(KAVEL_SRC ${CMAKE_SOURCE_DIR}/src)
+
+file(GLOB_RECURSE KAVEL_PLATFORM_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/platform/*.cpp)
+file(GLOB_RECURSE KAVEL_APPBASE_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/app/base/*.cpp)
+file(GLOB_RECURSE KAVEL_ENGINE_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/EngineLib/*.cpp)
+file(GLOB_RECURSE KAVEL_ALL_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/*.cpp)
+
+set(KAVEL_GAME_SOURCES ${KAVEL_ALL_SOURCES})
+list(FILTER KAVEL_GAME_SOURCES EXCLUDE REGEX "/src/(platform|app/base|EngineLib|Launcher|setup)/")
+list(FILTER KAVEL_GAME_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
+
+add_library(KavelPlatform STATIC ${KAVEL_PLATFORM_SOURCES})
+target_include_directories(KavelPlatform PUBLIC ${KAVEL_SRC})
+target_compile_definitions(KavelPlatform PRIVATE KAVEL_VERSION_TEXT="${KAVEL_VERSION_TEXT}")
+target_link_libraries(KavelPlatform PUBLIC Threads::Threads ${CMAKE_DL_LIBS}
+  PRIVATE PkgConfig::SDL2 OpenGL::GL CURL::libcurl)
+
+add_library(KavelAppBase STATIC ${KAVEL_APPBASE_SOURCES})
+target_link_libraries(KavelAppBase PUBLIC KavelPlatform ZLIB::ZLIB)
+
+add_library(EngineLib STATIC ${KAVEL_ENGINE_SOURCES})
+target_link_libraries(EngineLib PUBLIC KavelAppBase KavelPlatform)
+
+add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
+target_link_libraries(KavelGame PUBLIC EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Lays out a game folder: the client program and the data generated from data/ by the project's tools.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$1"
+game="$2"
+mkdir -p "$game/data"
+cp -f "$build/KavelClient" "$game/KavelClient"
+cp -f "$here/data/config.cfg" "$game/config.cfg"
+if [ -x "$build/tools/kavel-makedata" ]; then
+  "$build/tools/kavel-makedata" "$here/data" "$game"
+fi

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the client, prepares its small generated game folder and runs it.
+# Arguments are passed to the client (its one command-line argument, e.g. "http://host/&0&JP").
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/scripts/deps.sh"
+bash "$here/scripts/build.sh"
+build="${KAVEL_BUILD_DIR:-$here/build}"
+game="$build/game"
+bash "$here/scripts/make-game-folder.sh" "$build" "$game"
+cd "$game"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: running under Xvfb."
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ./KavelClient "$@"
+fi
+exec ./KavelClient "$@"

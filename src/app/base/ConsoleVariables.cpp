@@ -1,0 +1,174 @@
+#include "app/base/ConsoleVariables.h"
+
+#include "app/base/DebugTrace.h"
+#include "platform/FileSystem.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+char* CopyText(const char* text) {
+    if (!text) text = "";
+    size_t n = std::strlen(text);
+    char* copy = new char[n + 1];
+    std::memcpy(copy, text, n + 1);
+    return copy;
+}
+
+// Defaults refused because config.cfg defined the name first stay alive for their globals.
+std::vector<std::unique_ptr<CVariable>>& RefusedDefaults() {
+    static std::vector<std::unique_ptr<CVariable>> refused;
+    return refused;
+}
+
+}  // namespace
+
+CVariable* g_cvTimeout = nullptr;
+CVariable* g_cvRate = nullptr;
+CVariable* g_cvForwardSpeed = nullptr;
+CVariable* g_cvBackSpeed = nullptr;
+CVariable* g_cvSideSpeed = nullptr;
+CVariable* g_cvMoveSpeedKey = nullptr;
+
+CVariable::CVariable(const char* name, const char* text)
+    : m_name(CopyText(name)), m_text(CopyText(text)), m_value(float(std::atof(m_text))) {}
+
+CVariable::~CVariable() {
+    delete[] m_name;
+    delete[] m_text;
+}
+
+void CVariable::SetText(const char* text) {
+    char* copy = CopyText(text);
+    delete[] m_text;
+    m_text = copy;
+    m_value = float(std::atof(m_text));
+}
+
+CVariableManagerClass::CVariableManagerClass() = default;
+
+CVariableManagerClass::~CVariableManagerClass() {
+    // Globals that point at variables this manager owns must not outlive them.
+    for (CVariable** global : {&g_cvTimeout, &g_cvRate, &g_cvForwardSpeed, &g_cvBackSpeed, &g_cvSideSpeed,
+                               &g_cvMoveSpeedKey}) {
+        if (*global && Find((*global)->m_name) == *global) *global = nullptr;
+    }
+    for (auto& [name, variable] : m_variables) delete variable;
+    m_variables.clear();
+}
+
+CVariable* CVariableManagerClass::Find(const char* name) const {
+    if (!name) return nullptr;
+    auto it = m_variables.find(name);
+    return it == m_variables.end() ? nullptr : it->second;
+}
+
+double CVariableManagerClass::GetValue(const char* name) const {
+    const CVariable* v = Find(name);
+    return v ? std::atof(v->m_text) : 0.0;
+}
+
+const char* CVariableManagerClass::GetString(const char* name) const {
+    const CVariable* v = Find(name);
+    return v ? v->m_text : m_empty;
+}
+
+void CVariableManagerClass::SetVariable(const char* name, const char* text) {
+    if (!name) return;
+    if (CVariable* v = Find(name)) {
+        v->SetText(text);
+        return;
+    }
+    auto* v = new CVariable(name, text);
+    m_variables.emplace(v->m_name, v);
+}
+
+void CVariableManagerClass::SetFloat(const char* name, double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%f", value);
+    SetVariable(name, buf);
+}
+
+bool CVariableManagerClass::Register(CVariable* variable) {
+    if (!variable) return false;
+    if (m_variables.count(variable->m_name)) {
+        NuvorTrace("Can't register variable %s, allready defined\n", variable->m_name);
+        return false;
+    }
+    m_variables.emplace(variable->m_name, variable);
+    return true;
+}
+
+bool CConfigLoader::LoadConfigFile(const char* path) {
+    FILE* f = plat::OpenFile(path ? path : "", "r");
+    if (!f) return false;
+    CVariableManagerClass* mgr = CVariableManagerClass::GetInstance();
+    char word[1024];
+    char name[1024];
+    char value[1024];
+    while (std::fscanf(f, "%1023s", word) == 1) {
+        if (std::strcmp(word, "setvariable") != 0) continue;
+        if (std::fscanf(f, "%1023s", name) != 1) break;
+        if (std::fscanf(f, "%1023s", value) != 1) break;
+        if (!name[0] || !value[0] || !mgr) continue;
+        auto* v = new CVariable(name, value);
+        if (!mgr->Register(v)) delete v;
+    }
+    std::fclose(f);
+    return true;
+}
+
+void RegisterCVariable() {
+    CVariableManagerClass* mgr = CVariableManagerClass::GetInstance();
+    char speed[64];
+    auto make = [](const char* name, const char* text) { return new CVariable(name, text); };
+
+    CVariable* minimap = make("MINIMAP_TEST", "1");
+    std::vector<CVariable*> ordered;
+    ordered.push_back(g_cvTimeout = make("timeout", "65"));
+    ordered.push_back(g_cvRate = make("rate", "2500"));
+    ordered.push_back(make("pushlatency", "-999"));
+    ordered.push_back(make("cl_nopred", "0"));
+    ordered.push_back(make("cl_nodelta", "0"));
+    ordered.push_back(make("cl_upspeed", "200"));
+    std::snprintf(speed, sizeof speed, "%f", 600.0);
+    ordered.push_back(g_cvForwardSpeed = make("cl_forwardspeed", speed));
+    std::snprintf(speed, sizeof speed, "%f", 160.0);
+    ordered.push_back(g_cvBackSpeed = make("cl_backspeed", speed));
+    ordered.push_back(g_cvSideSpeed = make("cl_sidespeed", speed));
+    ordered.push_back(g_cvMoveSpeedKey = make("cl_movespeedkey", "1.5"));
+    ordered.push_back(make("cl_yawspeed", "50"));
+    ordered.push_back(make("cl_pitchspeed", "50"));
+    ordered.push_back(make("cl_anglespeedkey", "0.5"));
+    ordered.push_back(make("softwaremode", "0"));
+    ordered.push_back(make("hardwaremode", "1"));
+    ordered.push_back(make("multitexture", "0"));
+    ordered.push_back(make("cameraclipenable", "1"));
+    ordered.push_back(make("zfar", "11000"));
+    ordered.push_back(make("xsize", "800"));
+    ordered.push_back(make("ysize", "600"));
+    ordered.push_back(make("hangul.fnt", "1"));
+    ordered.push_back(make("english.fnt", "1"));
+    CVariable* fullscreen = make("WINDOWFULLSCREEN", "1");
+
+    auto reg = [mgr](CVariable* v) {
+        if (!mgr || !mgr->Register(v)) RefusedDefaults().emplace_back(v);
+    };
+    reg(minimap);
+    for (CVariable* v : ordered) reg(v);
+    reg(fullscreen);
+}
+
+double GetCVarValue(const char* name) {
+    CVariableManagerClass* mgr = CVariableManagerClass::GetInstance();
+    return mgr ? mgr->GetValue(name) : 0.0;
+}
+
+const char* GetCVarString(const char* name) {
+    CVariableManagerClass* mgr = CVariableManagerClass::GetInstance();
+    return mgr ? mgr->GetString(name) : "";
+}

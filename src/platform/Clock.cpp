@@ -1,0 +1,51 @@
+#include "platform/Clock.h"
+
+#include <atomic>
+#include <ctime>
+#include <cerrno>
+
+namespace plat {
+namespace {
+
+class SystemClock final : public ClockSource {
+public:
+    uint64_t NowNanoseconds() override {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
+    }
+    void Sleep(uint32_t milliseconds) override {
+        timespec ts{time_t(milliseconds / 1000), long(milliseconds % 1000) * 1000000L};
+        while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
+        }
+    }
+};
+
+SystemClock g_systemClock;
+std::atomic<ClockSource*> g_clock{&g_systemClock};
+
+}  // namespace
+
+ClockSource* SetClockSource(ClockSource* source) {
+    return g_clock.exchange(source ? source : &g_systemClock);
+}
+
+ClockSource& CurrentClock() { return *g_clock.load(); }
+
+uint64_t PerfCounter() { return CurrentClock().NowNanoseconds(); }
+uint64_t PerfFrequency() { return 1000000000ull; }
+
+uint32_t TickCount() { return uint32_t(CurrentClock().NowNanoseconds() / 1000000ull); }
+
+void SleepMs(uint32_t milliseconds) { CurrentClock().Sleep(milliseconds); }
+
+LocalTime GetLocalTime() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm t{};
+    localtime_r(&ts.tv_sec, &t);
+    return LocalTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
+                     int(ts.tv_nsec / 1000000), t.tm_wday};
+}
+
+}  // namespace plat

@@ -1,0 +1,35 @@
+#pragma once
+// Clocks of the client: the performance counter, the 32-bit millisecond tick and sleep.
+// A test installs its own ClockSource to script time.
+#include <cstdint>
+
+namespace plat {
+
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    // Monotonic nanoseconds since an arbitrary origin.
+    virtual uint64_t NowNanoseconds() = 0;
+    virtual void Sleep(uint32_t milliseconds) = 0;
+};
+
+// Installs a clock (null restores the system clock). Returns the previous one.
+ClockSource* SetClockSource(ClockSource* source);
+ClockSource& CurrentClock();
+
+// Performance counter: ticks and ticks per second (nanosecond resolution).
+uint64_t PerfCounter();
+uint64_t PerfFrequency();
+
+// Millisecond tick since an arbitrary origin; wraps at 2^32 like the original.
+uint32_t TickCount();
+
+void SleepMs(uint32_t milliseconds);
+
+// Local calendar time of the wall clock.
+struct LocalTime {
+    int year, month, day, hour, minute, second, milliseconds, weekday;
+};
+LocalTime GetLocalTime();
+
+}  // namespace plat

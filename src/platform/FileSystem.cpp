@@ -1,0 +1,230 @@
+#include "platform/FileSystem.h"
+
+#include "platform/Process.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+
+namespace plat {
+namespace {
+
+std::mutex g_overrideLock;
+std::string g_gameFolderOverride;
+std::string g_dataDirOverride;
+std::string g_configDirOverride;
+
+bool Exists(const std::string& p) {
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+bool IEquals(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+        if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
+        if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
+        if (x != y) return false;
+    }
+    return i == a.size() && b[i] == 0;
+}
+
+// Looks for name in dir without regard to ASCII case; empty when nothing matches.
+std::string FindInsensitive(const std::string& dir, const std::string& name) {
+    DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
+    if (!d) return {};
+    std::string found;
+    while (dirent* e = ::readdir(d)) {
+        if (IEquals(name, e->d_name)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+std::string HomeDir() {
+    const char* h = std::getenv("HOME");
+    return (h && *h) ? h : "/tmp";
+}
+
+bool IsDrivePath(const std::string& p) {
+    return p.size() >= 2 && p[1] == ':' &&
+           ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
+}
+
+std::string GameFolder() {
+    std::lock_guard<std::mutex> g(g_overrideLock);
+    if (!g_gameFolderOverride.empty()) return g_gameFolderOverride;
+    return ExecutableFolder();
+}
+
+}  // namespace
+
+std::string NormalizeSeparators(const std::string& gamePath) {
+    std::string out;
+    out.reserve(gamePath.size());
+    for (char c : gamePath) {
+        if (c == '\\') c = '/';
+        if (c == '/' && !out.empty() && out.back() == '/') continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string ResolvePath(const std::string& gamePath) {
+    std::string norm = NormalizeSeparators(gamePath);
+    if (norm.empty()) return norm;
+    if (Exists(norm)) return norm;
+
+    std::string resolved;
+    size_t pos = 0;
+    if (norm[0] == '/') {
+        resolved = "/";
+        pos = 1;
+    }
+    bool searching = true;
+    while (pos <= norm.size()) {
+        size_t next = norm.find('/', pos);
+        if (next == std::string::npos) next = norm.size();
+        std::string comp = norm.substr(pos, next - pos);
+        pos = next + 1;
+        if (comp.empty()) {
+            if (next == norm.size()) break;
+            continue;
+        }
+        std::string candidate = resolved;
+        if (!candidate.empty() && candidate.back() != '/') candidate += '/';
+        if (searching && comp != "." && comp != "..") {
+            std::string exact = candidate + comp;
+            if (!Exists(exact)) {
+                std::string match = FindInsensitive(resolved.empty() ? "." : resolved, comp);
+                if (!match.empty())
+                    comp = match;
+                else
+                    searching = false;
+            }
+        }
+        resolved = candidate + comp;
+        if (next == norm.size()) break;
+    }
+    if (norm.size() > 1 && norm.back() == '/' && resolved.back() != '/') resolved += '/';
+    return resolved;
+}
+
+std::string UserDataDir() {
+    {
+        std::lock_guard<std::mutex> g(g_overrideLock);
+        if (!g_dataDirOverride.empty()) return g_dataDirOverride;
+    }
+    const char* x = std::getenv("XDG_DATA_HOME");
+    std::string base = (x && *x == '/') ? std::string(x) : HomeDir() + "/.local/share";
+    return base + "/kavel";
+}
+
+std::string UserConfigDir() {
+    {
+        std::lock_guard<std::mutex> g(g_overrideLock);
+        if (!g_configDirOverride.empty()) return g_configDirOverride;
+    }
+    const char* x = std::getenv("XDG_CONFIG_HOME");
+    std::string base = (x && *x == '/') ? std::string(x) : HomeDir() + "/.config";
+    return base + "/kavel";
+}
+
+void SetGameFolderOverride(const std::string& folder) {
+    std::lock_guard<std::mutex> g(g_overrideLock);
+    g_gameFolderOverride = folder;
+}
+
+void SetUserDirsOverride(const std::string& dataDir, const std::string& configDir) {
+    std::lock_guard<std::mutex> g(g_overrideLock);
+    g_dataDirOverride = dataDir;
+    g_configDirOverride = configDir;
+}
+
+std::string ResolveWritePath(const std::string& gamePath) {
+    std::string norm = NormalizeSeparators(gamePath);
+    std::string target;
+    if (IsDrivePath(norm)) {
+        std::string rest = norm.substr(2);
+        while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+        target = UserDataDir() + "/" + rest;
+    } else {
+        std::string game = NormalizeSeparators(GameFolder());
+        while (game.size() > 1 && game.back() == '/') game.pop_back();
+        if (!game.empty() && norm.size() > game.size() && norm.compare(0, game.size(), game) == 0 &&
+            norm[game.size()] == '/') {
+            target = UserDataDir() + norm.substr(game.size());
+        } else {
+            target = norm;
+        }
+    }
+    std::string real = ResolvePath(target);
+    MakeDirectories(ParentOf(real));
+    return real;
+}
+
+std::string ParentOf(const std::string& realPath) {
+    size_t slash = realPath.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return realPath.substr(0, slash);
+}
+
+bool MakeDirectories(const std::string& realPath) {
+    if (realPath.empty() || realPath == "." || realPath == "/") return true;
+    struct stat st{};
+    if (::stat(realPath.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (!MakeDirectories(ParentOf(realPath))) return false;
+    return ::mkdir(realPath.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+FILE* OpenFile(const std::string& gamePath, const char* mode) {
+    std::string m = mode ? mode : "r";
+    bool writes = m.find('w') != std::string::npos || m.find('a') != std::string::npos;
+    std::string real;
+    if (writes) {
+        real = ResolveWritePath(gamePath);
+    } else {
+        real = ResolvePath(gamePath);
+        if (m.find('+') != std::string::npos && !Exists(real)) real = ResolveWritePath(gamePath);
+    }
+    return std::fopen(real.c_str(), m.c_str());
+}
+
+bool FileExists(const std::string& gamePath) {
+    struct stat st{};
+    return ::stat(ResolvePath(gamePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& gamePath) {
+    struct stat st{};
+    return ::stat(ResolvePath(gamePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t FileSize(const std::string& gamePath) {
+    struct stat st{};
+    if (::stat(ResolvePath(gamePath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return int64_t(st.st_size);
+}
+
+bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out) {
+    FILE* f = OpenFile(gamePath, "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace plat

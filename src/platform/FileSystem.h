@@ -1,0 +1,49 @@
+#pragma once
+// Files of the game, addressed the way the game builds paths: with backslashes and in any case.
+// Every file open of the project goes through ResolvePath, which turns such a path into a path
+// of the real file system, matching each component case-insensitively when no exact match exists.
+// What the client writes goes to the user's folders (see ResolveWritePath).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Backslashes become slashes and repeated separators fold into one. No file system access.
+std::string NormalizeSeparators(const std::string& gamePath);
+
+// The real path of an existing file or folder named by gamePath. Components that exist are matched
+// exactly first, then without regard to ASCII case; the first component that matches nothing ends
+// the search and the rest of the path is kept as written (so a file about to be created keeps its
+// name). A relative path is resolved against the current folder.
+std::string ResolvePath(const std::string& gamePath);
+
+// Where a write to gamePath lands. A path inside the game folder (the executable's folder) or on a
+// drive ("c:\...") is moved below the user's data folder with the same relative layout; any other
+// path is resolved as by ResolvePath. Missing parent folders are created.
+std::string ResolveWritePath(const std::string& gamePath);
+
+// $XDG_DATA_HOME/kavel (~/.local/share/kavel) and $XDG_CONFIG_HOME/kavel (~/.config/kavel).
+std::string UserDataDir();
+std::string UserConfigDir();
+// Tests point the game folder and the user folders elsewhere; empty restores the defaults.
+void SetGameFolderOverride(const std::string& folder);
+void SetUserDirsOverride(const std::string& dataDir, const std::string& configDir);
+
+// fopen through the resolver; modes with 'w' or 'a' (or '+' on a missing file) go through
+// ResolveWritePath.
+FILE* OpenFile(const std::string& gamePath, const char* mode);
+
+bool FileExists(const std::string& gamePath);
+bool DirectoryExists(const std::string& gamePath);
+// Size in bytes, or -1 when the file cannot be examined.
+int64_t FileSize(const std::string& gamePath);
+// Whole file into out; false when it cannot be read.
+bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out);
+// Creates every missing folder of a real (already resolved) path.
+bool MakeDirectories(const std::string& realPath);
+// Real folder holding a real path ("." for a bare name).
+std::string ParentOf(const std::string& realPath);
+
+}  // namespace plat

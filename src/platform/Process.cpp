@@ -1,0 +1,95 @@
+#include "platform/Process.h"
+
+#include "platform/FileSystem.h"
+
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+
+#ifndef KAVEL_VERSION_TEXT
+#define KAVEL_VERSION_TEXT ""
+#endif
+
+extern char** environ;
+
+namespace plat {
+namespace {
+std::atomic<ExitHandler> g_exitHandler{nullptr};
+}
+
+std::string ExecutablePath() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    return std::string(buf, size_t(n));
+}
+
+std::string ExecutableFolder() {
+    std::string p = ExecutablePath();
+    if (p.empty()) return ".";
+    return ParentOf(p);
+}
+
+std::string CurrentFolder() {
+    char buf[PATH_MAX];
+    if (!::getcwd(buf, sizeof buf)) return ".";
+    return buf;
+}
+
+std::string FileVersionText() { return KAVEL_VERSION_TEXT; }
+
+bool StartProgram(const std::string& programPath, const std::string& commandLine) {
+    // Children are reaped by nobody here; ignoring SIGCHLD would change the whole process, so the
+    // started program is double-forked away from us instead.
+    std::string real = ResolvePath(programPath);
+    pid_t first = ::fork();
+    if (first < 0) return false;
+    if (first == 0) {
+        pid_t pid = 0;
+        char* argv[] = {const_cast<char*>(real.c_str()), const_cast<char*>(commandLine.c_str()), nullptr};
+        int rc = ::posix_spawn(&pid, real.c_str(), nullptr, nullptr, argv, environ);
+        ::_exit(rc == 0 ? 0 : 127);
+    }
+    int status = 0;
+    while (::waitpid(first, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void* LoadSharedLibrary(const std::string& name) {
+    std::string base = name;
+    size_t slash = base.find_last_of("/\\");
+    if (slash != std::string::npos) base = base.substr(slash + 1);
+    size_t dot = base.find_last_of('.');
+    std::string stem = dot == std::string::npos ? base : base.substr(0, dot);
+    const std::string folder = ExecutableFolder();
+    const std::string candidates[] = {folder + "/lib" + stem + ".so", folder + "/" + stem + ".so",
+                                      "lib" + stem + ".so", stem + ".so"};
+    for (const auto& c : candidates) {
+        if (void* h = ::dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+    }
+    return nullptr;
+}
+
+void* FindSymbol(void* library, const char* symbol) {
+    return library ? ::dlsym(library, symbol) : nullptr;
+}
+
+void FreeSharedLibrary(void* library) {
+    if (library) ::dlclose(library);
+}
+
+ExitHandler SetExitHandler(ExitHandler handler) { return g_exitHandler.exchange(handler); }
+
+void ExitProcess(int code) {
+    if (ExitHandler h = g_exitHandler.load()) h(code);
+    std::exit(code);
+}
+
+}  // namespace plat

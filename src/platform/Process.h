@@ -1,0 +1,33 @@
+#pragma once
+// Facts about the running process and the few process operations the client needs.
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Full path of the running executable, and its folder (no trailing slash).
+std::string ExecutablePath();
+std::string ExecutableFolder();
+std::string CurrentFolder();
+
+// The client's file version as "%u,%u,%u,%u", taken from the build.
+std::string FileVersionText();
+
+// Starts another program without waiting for it. The path goes through the path resolver;
+// the command-line text is handed over as one argument. False when it could not be started.
+bool StartProgram(const std::string& programPath, const std::string& commandLine);
+
+// Optional shared libraries, loaded by name ("KLog.dll" looks for libKLog.so and KLog.so beside
+// the executable and on the loader's path). Null when absent.
+void* LoadSharedLibrary(const std::string& name);
+void* FindSymbol(void* library, const char* symbol);
+void FreeSharedLibrary(void* library);
+
+// Ends the process. Every "show a box, then exit" path goes through here so that tests can
+// observe it: with an exit handler installed, the handler runs instead (it may throw to unwind
+// the test); without one the process exits with the code.
+using ExitHandler = void (*)(int code);
+ExitHandler SetExitHandler(ExitHandler handler);
+[[noreturn]] void ExitProcess(int code);
+
+}  // namespace plat

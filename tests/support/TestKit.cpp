@@ -1,0 +1,89 @@
+#include "support/TestKit.h"
+
+#include "platform/FileSystem.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace kit {
+
+TempDataRoot::TempDataRoot() {
+    std::string tmpl = (fs::temp_directory_path() / "kavel-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = buf.data();
+    fs::create_directories(UserDataDir());
+    fs::create_directories(UserConfigDir());
+    plat::SetGameFolderOverride(m_path);
+    plat::SetUserDirsOverride(UserDataDir(), UserConfigDir());
+}
+
+TempDataRoot::~TempDataRoot() {
+    plat::SetGameFolderOverride("");
+    plat::SetUserDirsOverride("", "");
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+std::string TempDataRoot::WriteFile(const std::string& relative, const std::string& bytes) const {
+    fs::path p = fs::path(m_path) / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return p.string();
+}
+
+std::string TempDataRoot::WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+    return WriteFile(relative, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string TempDataRoot::ReadFile(const std::string& relative) const {
+    std::ifstream in(fs::path(m_path) / relative, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool TempDataRoot::Exists(const std::string& relative) const { return fs::exists(fs::path(m_path) / relative); }
+
+ScriptedClock::ScriptedClock(uint64_t startNanoseconds) : m_now(startNanoseconds) {
+    m_previous = plat::SetClockSource(this);
+}
+
+ScriptedClock::~ScriptedClock() { plat::SetClockSource(m_previous); }
+
+void ScriptedClock::Sleep(uint32_t milliseconds) {
+    m_now += uint64_t(milliseconds) * 1000000ull;
+    m_slept += milliseconds;
+    if (onSleep) onSleep(*this, onSleepArg);
+}
+
+MessageBoxRecorder::MessageBoxRecorder() { m_previous = plat::SetMessageBoxResponder(this); }
+MessageBoxRecorder::~MessageBoxRecorder() { plat::SetMessageBoxResponder(m_previous); }
+
+int MessageBoxRecorder::Answer(const std::string& text, const std::string& caption, unsigned type) {
+    m_boxes.push_back({text, caption, type});
+    if (!m_answers.empty()) {
+        int a = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return a;
+    }
+    return (type & 0xF) == plat::MB_YESNO ? plat::IDNO : plat::IDOK;
+}
+
+namespace {
+[[noreturn]] void ThrowExit(int code) { throw ExitTrap::Exited{code}; }
+}  // namespace
+
+ExitTrap::ExitTrap() { m_previous = plat::SetExitHandler(&ThrowExit); }
+ExitTrap::~ExitTrap() { plat::SetExitHandler(m_previous); }
+
+std::string SourceDir() { return KAVEL_SOURCE_DIR; }
+std::string BinaryDir() { return KAVEL_BINARY_DIR; }
+
+}  // namespace kit

@@ -1,0 +1,94 @@
+#pragma once
+// Shared test kit: temporary data roots, a scripted clock, a message-box recorder and the exit trap.
+// Extend it here; never copy it into a test folder.
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// A fresh folder below the system's temporary folder, removed with everything in it when the
+// object dies. It also becomes the game folder and holds the user's data and config folders
+// ("user/data", "user/config"), so nothing a test writes lands in the real home.
+class TempDataRoot {
+public:
+    TempDataRoot();
+    ~TempDataRoot();
+    TempDataRoot(const TempDataRoot&) = delete;
+    TempDataRoot& operator=(const TempDataRoot&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::string UserDataDir() const { return m_path + "/user/data"; }
+    std::string UserConfigDir() const { return m_path + "/user/config"; }
+    // Writes bytes to a path relative to the root (slashes), creating folders; returns the full path.
+    std::string WriteFile(const std::string& relative, const std::string& bytes) const;
+    std::string WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const;
+    std::string ReadFile(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+
+private:
+    std::string m_path;
+};
+
+// Installs itself as the clock: time moves only when told, and Sleep advances it.
+class ScriptedClock : public plat::ClockSource {
+public:
+    explicit ScriptedClock(uint64_t startNanoseconds = 1000000000ull);
+    ~ScriptedClock() override;
+    uint64_t NowNanoseconds() override { return m_now; }
+    void Sleep(uint32_t milliseconds) override;
+    void AdvanceMs(uint64_t milliseconds) { m_now += milliseconds * 1000000ull; }
+    void AdvanceNs(uint64_t nanoseconds) { m_now += nanoseconds; }
+    void SetNs(uint64_t nanoseconds) { m_now = nanoseconds; }
+    uint64_t SleptMs() const { return m_slept; }
+    // Called on every Sleep with the current time; lets a test act inside a loop.
+    void (*onSleep)(ScriptedClock&, void*) = nullptr;
+    void* onSleepArg = nullptr;
+
+private:
+    uint64_t m_now;
+    uint64_t m_slept = 0;
+    plat::ClockSource* m_previous;
+};
+
+// Records every message box and answers from a queue (then the default answer).
+class MessageBoxRecorder : public plat::MessageBoxResponder {
+public:
+    struct Box {
+        std::string text, caption;
+        unsigned type;
+    };
+    MessageBoxRecorder();
+    ~MessageBoxRecorder() override;
+    int Answer(const std::string& text, const std::string& caption, unsigned type) override;
+    void QueueAnswer(int answer) { m_answers.push_back(answer); }
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+
+private:
+    std::vector<Box> m_boxes;
+    std::vector<int> m_answers;
+    plat::MessageBoxResponder* m_previous;
+};
+
+// While alive, plat::ExitProcess throws ExitTrap::Exited instead of ending the test program.
+class ExitTrap {
+public:
+    struct Exited {
+        int code;
+    };
+    ExitTrap();
+    ~ExitTrap();
+
+private:
+    plat::ExitHandler m_previous;
+};
+
+// Source and build folders of the project.
+std::string SourceDir();
+std::string BinaryDir();
+
+}  // namespace kit
