@@ -1,0 +1,4 @@
+#include "tables/ReservedDef.h"
+
+CReservedDef::CReservedDef(const char* folder) {}
+CReservedDef::~CReservedDef() = default;
