@@ -1,0 +1,14 @@
+#pragma once
+// The C runtime's random generator as the client relies on it: range 0..32767, the classic linear
+// congruential sequence, one process-wide state (seed 1 until seeded).
+#include <cstdint>
+
+namespace plat {
+
+constexpr int kRandMax = 32767;
+
+void SeedRandom(uint32_t seed);
+// Next number of the sequence, 0..kRandMax.
+int Rand();
+
+}  // namespace plat
