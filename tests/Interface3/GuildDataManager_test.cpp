@@ -1,0 +1,65 @@
+#include "Interface3/GuildDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+int32_t g_playerGuild = 0;
+bool PlayerInGuild(int32_t& guildId) {
+    guildId = g_playerGuild;
+    return true;
+}
+bool NoPlayer(int32_t&) { return false; }
+
+struct QueryReset {
+    ~QueryReset() { GuildDataManager::SetLocalPlayerGuildQuery(nullptr); }
+};
+}  // namespace
+
+TEST(GuildDataManager, NoticeIsAnEmptyTextUntilOneArrives) {
+    GuildDataManager guild;
+    EXPECT_EQ(g_pGuildDataMgr, &guild);
+    ASSERT_NE(guild.GetNoticeText(), nullptr);
+    EXPECT_STREQ(guild.GetNoticeText(), "");
+
+    guild.SetGuildMessage("Meet at the castle gate");
+    EXPECT_STREQ(guild.GetNoticeText(), "Meet at the castle gate");
+    guild.SetGuildMessage(nullptr);
+    EXPECT_STREQ(guild.GetNoticeText(), "");
+
+    // A notice field filled to its end without a terminator is read only up to the field's length.
+    char field[GuildDataManager::kGuildMessageMax + 8];
+    std::fill(std::begin(field), std::end(field), 'n');
+    guild.SetGuildMessage(field);
+    EXPECT_EQ(std::string(guild.GetNoticeText()), std::string(GuildDataManager::kGuildMessageMax, 'n'));
+}
+
+TEST(GuildDataManager, HasGuildNeedsThePlayerItsGuildIdAndTheGuildName) {
+    QueryReset reset;
+    GuildDataManager guild;
+    guild.SetGuildName("Ravens");
+    EXPECT_FALSE(guild.HasGuild());  // no player entity yet
+
+    GuildDataManager::SetLocalPlayerGuildQuery(NoPlayer);
+    EXPECT_FALSE(guild.HasGuild());
+
+    GuildDataManager::SetLocalPlayerGuildQuery(PlayerInGuild);
+    g_playerGuild = 0;
+    EXPECT_FALSE(guild.HasGuild());
+    g_playerGuild = 4711;
+    EXPECT_TRUE(guild.HasGuild());
+    guild.SetGuildName("");
+    EXPECT_FALSE(guild.HasGuild());
+
+    guild.SetGuildName("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(guild.GetGuildName(), "ABCDEFGHIJKLMNOPQ");
+}
+
+TEST(GuildDataManager, GlobalPointerFollowsTheOneModel) {
+    {
+        GuildDataManager guild;
+        EXPECT_EQ(g_pGuildDataMgr, &guild);
+    }
+    EXPECT_EQ(g_pGuildDataMgr, nullptr);
+}
