@@ -52,7 +52,13 @@ HttpResult HttpPost(const HttpPostRequest& request, HttpResponse& response) {
 
     CURLU* url = curl_url();
     if (!url) return HttpResult::NoSession;
-    if (curl_url_set(url, CURLUPART_URL, request.url.c_str(), CURLU_URLENCODE | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    // Spaces become %20 (the library would write '+' in a query).
+    std::string address;
+    for (char c : request.url) {
+        if (c == ' ') address += "%20";
+        else address += c;
+    }
+    if (curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_URLENCODE | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         curl_url_cleanup(url);
         return HttpResult::BadAddress;
     }
@@ -124,6 +130,8 @@ size_t OnUploadRead(char* buffer, size_t size, size_t count, void* user) {
 
 }  // namespace
 
+static FtpResult MapConnectError(int code);
+
 FtpResult FtpUpload(const std::string& host, const std::string& user, const std::string& password,
                     const std::string& localRealPath, const std::string& remoteName, uint32_t timeoutMs) {
     GlobalInit();
@@ -133,9 +141,10 @@ FtpResult FtpUpload(const std::string& host, const std::string& user, const std:
     std::string url = "ftp://" + host + "/" + (escaped ? escaped : "");
     curl_free(escaped);
 
-    // A file that cannot be read still logs in first, so a missing server is told apart from a
-    // missing file; the transfer is then abandoned.
+    // A file that cannot be read still logs in (and stops there), so a missing server is told
+    // apart from a missing file.
     UploadSource src{std::fopen(localRealPath.c_str(), "rb")};
+    if (!src.file) curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -151,11 +160,14 @@ FtpResult FtpUpload(const std::string& host, const std::string& user, const std:
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
-    if (src.file) std::fclose(src.file);
+    if (!src.file) return rc == CURLE_OK ? FtpResult::PutFailed : MapConnectError(rc);
+    std::fclose(src.file);
+    if (rc == CURLE_OK) return FtpResult::Ok;
+    return MapConnectError(rc);
+}
 
-    switch (rc) {
-        case CURLE_OK:
-            return FtpResult::Ok;
+static FtpResult MapConnectError(int code) {
+    switch (static_cast<CURLcode>(code)) {
         case CURLE_URL_MALFORMAT:
         case CURLE_COULDNT_RESOLVE_PROXY:
         case CURLE_COULDNT_RESOLVE_HOST:
