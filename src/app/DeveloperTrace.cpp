@@ -1,0 +1,48 @@
+#include "app/DeveloperTrace.h"
+
+#include "Interface3/Chat/ChatWindows.h"
+#include "app/base/BugReport.h"
+#include "app/base/ConsoleVariables.h"
+#include "platform/DebugOutput.h"
+#include "platform/TextCodec.h"
+
+#include <string>
+
+const char* const kDeveloperTraceVariable = "DeveloperTraceLevel";
+
+namespace {
+constexpr int kTraceMessageType = 12;
+
+void TraceToChat(const char* text) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, kTraceMessageType);
+}
+}  // namespace
+
+void DeveloperTrace(const char* text) {
+    if (!text) return;
+    const int level = static_cast<int>(GetCVarValue(kDeveloperTraceVariable));
+    switch (level) {
+        case 4:
+            TraceToChat(text);
+            plat::DebugOutput((std::string(text) + "\n").c_str());
+            break;
+        case 2:
+            TraceToChat(text);
+            break;
+        case 1:
+            plat::DebugOutput(text);
+            break;
+        default:
+            break;
+    }
+}
+
+char* GetQuestMoveQuestionText(char* buffer, uint32_t size) {
+    static const std::u16string kQuestion = u"\u201c\u672a\u63a5\u4efb\u52a1\u201d\uff0c\u662f\u5426\u79fb\u52a8\u5230\u4efb\u52a1npc\uff1f";
+    if (buffer && size) plat::WideToCodePage(kQuestion, plat::AnsiCodePage(), buffer, size);
+    return buffer;
+}
+
+int PostLoginRequest(const char* address, char* replyBuffer, uint32_t replySize, const char* body) {
+    return HttpPostRequest(address, replyBuffer, replySize, body);
+}

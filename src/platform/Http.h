@@ -1,0 +1,47 @@
+#pragma once
+// HTTP posts and FTP uploads of the client (bug reports, dump uploads, the login flow's web
+// requests). Game code sees only these plain types; the transfer library stays behind them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum class HttpResult {
+    Ok,           // a response arrived (any status)
+    BadAddress,   // the address cannot be split
+    EmptyHost,    // the address names no host
+    NoSession,    // the transfer library could not be set up
+    SendFailed,   // connecting, sending or receiving failed
+};
+
+struct HttpPostRequest {
+    std::string url;                   // spaces and other unsafe characters are escaped
+    std::string userAgent;
+    std::vector<std::string> headers;  // "Name: value" lines, replacing the library's own
+    std::string body;
+    bool http10 = true;
+    // Body bytes kept; the transfer stops (without failing) once this many arrived.
+    uint32_t maxBodyBytes = 0;
+    uint32_t connectTimeoutMs = 10000;
+    uint32_t totalTimeoutMs = 30000;
+};
+
+struct HttpResponse {
+    long status = 0;
+    std::string rawHeaders;   // status line and header lines, each ended by CR LF, then an empty line
+    std::string body;         // at most maxBodyBytes
+    bool hasContentLength = false;
+    int64_t contentLength = -1;
+};
+
+HttpResult HttpPost(const HttpPostRequest& request, HttpResponse& response);
+
+enum class FtpResult { Ok, NoSession, NoConnection, PutFailed };
+
+// Uploads a local (real) file in binary mode as remoteName on host ("name" or "name:port";
+// port 21 when none is given). The credentials never reach a log.
+FtpResult FtpUpload(const std::string& host, const std::string& user, const std::string& password,
+                    const std::string& localRealPath, const std::string& remoteName, uint32_t timeoutMs = 30000);
+
+}  // namespace plat

@@ -1,0 +1,114 @@
+#pragma once
+// Servers on 127.0.0.1 (a free port) for tests of the client's network paths: an HTTP server with
+// scripted answers, a minimal FTP server receiving uploads and a minimal SMTP server. Each records
+// what it received, serves one connection at a time on its own thread and stops when destroyed.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+class LoopbackServer {
+public:
+    LoopbackServer();
+    virtual ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    uint16_t Port() const { return m_port; }
+    // "127.0.0.1:<port>"
+    std::string HostPort() const;
+
+protected:
+    // Subclasses call Start at the end of their constructor and Stop at the start of their destructor.
+    void Start();
+    void Stop();
+    virtual void Serve(int fd) = 0;
+
+    // Helpers for the connection handlers; they give up after a few seconds of silence.
+    static bool SendAll(int fd, const std::string& text);
+    // One line without its CR LF; false when the peer closed or went silent.
+    static bool ReadLine(int fd, std::string& pending, std::string& line);
+    static bool ReadMore(int fd, std::string& pending);
+    static int Listen(uint16_t& port);
+    static int AcceptOne(int listenFd, int timeoutMs);
+
+    mutable std::mutex m_mutex;
+
+private:
+    void Loop();
+    int m_listen = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+class HttpTestServer : public LoopbackServer {
+public:
+    struct Request {
+        std::string method, target, version;
+        std::vector<std::pair<std::string, std::string>> headers;  // in order, as sent
+        std::string body;
+        std::string Header(const std::string& name) const;  // first match, case-insensitive
+    };
+    HttpTestServer();
+    ~HttpTestServer() override;
+
+    // The answer to every following request. Content-Length is added unless omitted.
+    void SetResponse(int status, const std::string& body, std::vector<std::string> extraHeaders = {},
+                     bool sendContentLength = true);
+    std::string Url(const std::string& path) const;
+    std::vector<Request> Requests() const;
+    bool WaitForRequests(size_t count, int timeoutMs) const;
+
+private:
+    void Serve(int fd) override;
+    std::vector<Request> m_requests;
+    int m_status = 200;
+    std::string m_body;
+    std::vector<std::string> m_extra;
+    bool m_sendLength = true;
+};
+
+class FtpTestServer : public LoopbackServer {
+public:
+    FtpTestServer(std::string user, std::string password);
+    ~FtpTestServer() override;
+
+    // While set, STOR answers 553 and stores nothing.
+    void RefuseStore(bool refuse);
+    std::vector<std::string> Commands() const;  // PASS arguments are recorded as given
+    std::map<std::string, std::string> Files() const;
+    bool WaitForFiles(size_t count, int timeoutMs) const;
+
+private:
+    void Serve(int fd) override;
+    std::string m_user, m_password;
+    bool m_refuse = false;
+    std::vector<std::string> m_commands;
+    std::map<std::string, std::string> m_files;
+};
+
+class SmtpTestServer : public LoopbackServer {
+public:
+    SmtpTestServer();
+    ~SmtpTestServer() override;
+
+    std::vector<std::string> Commands() const;  // command lines outside DATA, without CR LF
+    std::vector<std::string> Messages() const;  // DATA contents up to (not including) "\r\n.\r\n"
+    bool WaitForMessages(size_t count, int timeoutMs) const;
+    bool WaitForQuit(int timeoutMs) const;
+
+private:
+    void Serve(int fd) override;
+    std::vector<std::string> m_commands;
+    std::vector<std::string> m_messages;
+    bool m_quit = false;
+};
+
+}  // namespace kit
