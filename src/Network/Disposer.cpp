@@ -172,9 +172,11 @@ int CServerPacketManager::SendPacket(CProtocol* kind, const void* argumentBlock,
 }
 
 void CServerPacketManager::ReceivePackets(int frameKind) {
-    if (!tcpClient) return;
+    if (tcpClient) DispatchFrom(tcpClient, frameKind);
+}
+
+void CServerPacketManager::DispatchFrom(qvTCPBase* client, int frameKind) {
     CDisposer* core = CDisposer::GetInstance();
-    qvTCPClient* client = tcpClient;
     uint8_t* buffer = m_receiveBuffer.data();
     if (core) ++core->m_dispatchDepth;
     for (;;) {

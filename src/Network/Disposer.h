@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+class qvTCPBase;
 class qvTCPClient;
 
 // Handler signatures: 0 success, 1 failure.
@@ -89,6 +90,8 @@ public:
     // Connects to this link's address on 'port'; false when the connection failed.
     bool Connect(uint16_t port);
     void ReceivePackets(int frameKind);
+    // Drains a client's public queue and dispatches every message, then flushes its send rings.
+    void DispatchFrom(qvTCPBase* client, int frameKind);
 
     // Datagram path.
     int FlushQueue();
