@@ -1,16 +1,197 @@
 #include "platform/Socket.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace plat {
+
+bool IsWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+bool IsConnectionReset(int error) { return error == ECONNRESET; }
+
+const char* SocketErrorName(int error) {
+    const char* name = strerrorname_np(error);
+    return name ? name : "Unknown Error Code";
+}
+
+bool ParseIPv4(const char* text, uint32_t* addressNetOrder) {
+    in_addr addr{};
+    if (!text || inet_pton(AF_INET, text, &addr) != 1) return false;
+    *addressNetOrder = addr.s_addr;
+    return true;
+}
+
+bool ResolveHostIPv4(const char* name, uint32_t* addressNetOrder) {
+    if (!name || !*name) return false;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &list) != 0 || !list) return false;
+    bool found = false;
+    for (addrinfo* it = list; it; it = it->ai_next) {
+        if (it->ai_family == AF_INET && it->ai_addr) {
+            *addressNetOrder = reinterpret_cast<sockaddr_in*>(it->ai_addr)->sin_addr.s_addr;
+            found = true;
+            break;
+        }
+    }
+    freeaddrinfo(list);
+    return found;
+}
+
+std::string LocalHostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0) return std::string();
+    return name;
+}
+
+uint16_t HostToNet16(uint16_t value) { return htons(value); }
+uint16_t NetToHost16(uint16_t value) { return ntohs(value); }
+
+int TcpConnect(uint32_t addressNetOrder, uint16_t portNetOrder, int* error) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        if (error) *error = errno;
+        return kInvalidSocket;
+    }
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = addressNetOrder;
+    sa.sin_port = portNetOrder;
+    int rc;
+    do {
+        rc = ::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        if (error) *error = errno;
+        ::close(fd);
+        return kInvalidSocket;
+    }
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+static long Transfer(bool send, int socket, const IoSlice* slices, int count, int* error) {
+    iovec iov[4];
+    if (count > 4) count = 4;
+    for (int i = 0; i < count; ++i) {
+        iov[i].iov_base = slices[i].data;
+        iov[i].iov_len = slices[i].size;
+    }
+    for (;;) {
+        ssize_t n;
+        if (send) {
+            msghdr msg{};
+            msg.msg_iov = iov;
+            msg.msg_iovlen = static_cast<size_t>(count);
+            n = ::sendmsg(socket, &msg, MSG_NOSIGNAL);
+        } else {
+            n = ::readv(socket, iov, count);
+        }
+        if (n >= 0) return static_cast<long>(n);
+        if (errno == EINTR) continue;
+        if (error) *error = errno;
+        return -1;
+    }
+}
+
+long SocketReceive(int socket, const IoSlice* slices, int count, int* error) {
+    return Transfer(false, socket, slices, count, error);
+}
+long SocketSend(int socket, const IoSlice* slices, int count, int* error) {
+    return Transfer(true, socket, slices, count, error);
+}
+
+void SocketClose(int socket) {
+    if (socket >= 0) ::close(socket);
+}
+
+int UdpOpen(uint16_t port, int bufferSize, int* error) {
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        if (error) *error = errno;
+        return kInvalidSocket;
+    }
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_ANY);
+    sa.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 ||
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof(bufferSize)) != 0 ||
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof(bufferSize)) != 0) {
+        if (error) *error = errno;
+        ::close(fd);
+        return kInvalidSocket;
+    }
+    return fd;
+}
+
+long UdpSendTo(int socket, const void* bytes, size_t length, uint32_t addressNetOrder, uint16_t portNetOrder,
+               int* error) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = addressNetOrder;
+    sa.sin_port = portNetOrder;
+    for (;;) {
+        ssize_t n = ::sendto(socket, bytes, length, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
+        if (n >= 0) return static_cast<long>(n);
+        if (errno == EINTR) continue;
+        if (error) *error = errno;
+        return -1;
+    }
+}
+
+WakeEvent::WakeEvent() : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+WakeEvent::~WakeEvent() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+void WakeEvent::Signal() {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(m_fd, &one, sizeof(one));
+}
+bool WakeEvent::Reset() {
+    uint64_t value = 0;
+    return ::read(m_fd, &value, sizeof(value)) == sizeof(value) && value > 0;
+}
+
+int WaitForAny(WaitEntry* entries, int count, int timeoutMs) {
+    pollfd local[64];
+    std::vector<pollfd> heap;
+    pollfd* fds = local;
+    if (count > 64) {
+        heap.resize(static_cast<size_t>(count));
+        fds = heap.data();
+    }
+    for (int i = 0; i < count; ++i) {
+        fds[i].fd = entries[i].handle;
+        fds[i].events = static_cast<short>((entries[i].wantRead ? POLLIN : 0) | (entries[i].wantWrite ? POLLOUT : 0));
+        fds[i].revents = 0;
+    }
+    int rc;
+    do {
+        rc = ::poll(fds, static_cast<nfds_t>(count), timeoutMs);
+    } while (rc < 0 && errno == EINTR);
+    for (int i = 0; i < count; ++i) {
+        entries[i].readable = (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && entries[i].wantRead;
+        entries[i].writable = (fds[i].revents & (POLLOUT | POLLERR)) && entries[i].wantWrite;
+        entries[i].failed = (fds[i].revents & (POLLERR | POLLNVAL)) != 0;
+    }
+    return rc;
+}
 
 TcpConnection::~TcpConnection() { Close(); }
 

@@ -1,0 +1,224 @@
+#include "support/GameServerDouble.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kit {
+
+GameServerDouble::GameServerDouble() {
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_port = 0;
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 || ::listen(m_listen, 4) != 0) {
+        ::close(m_listen);
+        m_listen = -1;
+        return;
+    }
+    socklen_t len = sizeof(sa);
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);
+    m_port = ntohs(sa.sin_port);
+    m_thread = std::thread([this]() { AcceptLoop(); });
+}
+
+GameServerDouble::~GameServerDouble() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    if (m_client >= 0) ::close(m_client);
+    if (m_listen >= 0) ::close(m_listen);
+}
+
+std::string GameServerDouble::HostPort() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+void GameServerDouble::AcceptLoop() {
+    while (!m_stop) {
+        int fd;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            fd = m_client;
+        }
+        pollfd p{fd >= 0 ? fd : m_listen, POLLIN, 0};
+        if (fd >= 0 && m_paused) {
+            ::usleep(5000);
+            continue;
+        }
+        if (::poll(&p, 1, 20) <= 0) continue;
+        if (fd < 0) {
+            int c = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0) continue;
+            int one = 1;
+            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_client = c;
+            m_changed.notify_all();
+            continue;
+        }
+        uint8_t buffer[65536];
+        ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (n > 0) {
+            m_bytes += static_cast<size_t>(n);
+            m_pending.insert(m_pending.end(), buffer, buffer + n);
+            ParseReceived();
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            m_peerClosed = true;
+            ::shutdown(fd, SHUT_RD);
+            ::usleep(5000);
+        }
+        m_changed.notify_all();
+    }
+}
+
+void GameServerDouble::ParseReceived() {
+    size_t pos = 0;
+    while (m_pending.size() - pos >= 4) {
+        uint16_t opcode = static_cast<uint16_t>(m_pending[pos] | (m_pending[pos + 1] << 8));
+        uint16_t word = static_cast<uint16_t>(m_pending[pos + 2] | (m_pending[pos + 3] << 8));
+        size_t n = word & 0x0FFFu;  // the client copies only these body bytes
+        if (m_pending.size() - pos < 4 + n) break;
+        Frame f;
+        f.opcode = opcode;
+        f.lengthWord = word;
+        f.body.assign(m_pending.begin() + static_cast<long>(pos) + 4, m_pending.begin() + static_cast<long>(pos + 4 + n));
+        if ((opcode & 0x8000) && !m_exempt.count(opcode) && !f.body.empty()) m_mirror.Apply(f.body.data(), f.body.size());
+        m_frames.push_back(std::move(f));
+        pos += 4 + n;
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(pos));
+}
+
+bool GameServerDouble::WaitForClient(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this]() { return m_client >= 0; });
+}
+
+std::vector<uint8_t> GameServerDouble::PlainFrame(uint16_t opcode, const std::vector<uint8_t>& body) {
+    return RawFrame(opcode, static_cast<uint16_t>(body.size()), body);
+}
+
+std::vector<uint8_t> GameServerDouble::RawFrame(uint16_t opcode, uint16_t lengthWord, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> out{static_cast<uint8_t>(opcode), static_cast<uint8_t>(opcode >> 8),
+                             static_cast<uint8_t>(lengthWord), static_cast<uint8_t>(lengthWord >> 8)};
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+std::vector<uint8_t> GameServerDouble::BuildFrame(uint16_t opcode, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> out = PlainFrame(opcode, body);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if ((opcode & 0x4000) && !m_exempt.count(opcode) && out.size() > 4) m_mirror.Apply(out.data() + 4, out.size() - 4);
+    return out;
+}
+
+bool GameServerDouble::WriteAll(const uint8_t* data, size_t length) {
+    int fd;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        fd = m_client;
+    }
+    if (fd < 0) return false;
+    while (length > 0) {
+        ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd p{fd, POLLOUT, 0};
+                ::poll(&p, 1, 100);
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool GameServerDouble::SendFrame(uint16_t opcode, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> frame = BuildFrame(opcode, body);
+    return WriteAll(frame.data(), frame.size());
+}
+
+bool GameServerDouble::SendBatch(const std::vector<std::vector<uint8_t>>& frames) {
+    std::vector<uint8_t> all;
+    for (const auto& f : frames) all.insert(all.end(), f.begin(), f.end());
+    return WriteAll(all.data(), all.size());
+}
+
+bool GameServerDouble::SendRaw(const std::vector<uint8_t>& bytes) { return WriteAll(bytes.data(), bytes.size()); }
+
+bool GameServerDouble::SendSplit(const std::vector<uint8_t>& bytes, const std::vector<size_t>& cuts, int pauseMs) {
+    size_t from = 0;
+    for (size_t cut : cuts) {
+        if (cut <= from || cut > bytes.size()) continue;
+        if (!WriteAll(bytes.data() + from, cut - from)) return false;
+        from = cut;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    }
+    return from >= bytes.size() || WriteAll(bytes.data() + from, bytes.size() - from);
+}
+
+bool GameServerDouble::WaitForFrames(size_t count, int timeoutMs) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&]() { return m_frames.size() >= count; });
+}
+
+std::vector<GameServerDouble::Frame> GameServerDouble::Received() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_frames;
+}
+
+size_t GameServerDouble::ReceivedCount() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_frames.size();
+}
+
+size_t GameServerDouble::ReceivedBytes() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_bytes;
+}
+
+void GameServerDouble::ClearReceived() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_frames.clear();
+}
+
+void GameServerDouble::SetKeyText(const char* field, size_t fieldSize) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_mirror.SetKeyFromText(field, fieldSize);
+}
+
+void GameServerDouble::SetCipherExempt(uint16_t opcode) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_exempt.insert(opcode);
+}
+
+void GameServerDouble::CloseClient() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_client >= 0) ::shutdown(m_client, SHUT_WR);
+}
+
+void GameServerDouble::ResetClient() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_client < 0) return;
+    linger l{1, 0};
+    ::setsockopt(m_client, SOL_SOCKET, SO_LINGER, &l, sizeof(l));
+    ::close(m_client);
+    m_client = -1;
+}
+
+bool GameServerDouble::WaitForClientClosed(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this]() { return m_peerClosed.load(); });
+}
+
+}  // namespace kit

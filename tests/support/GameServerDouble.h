@@ -1,0 +1,108 @@
+#pragma once
+// A scriptable game server on 127.0.0.1 for tests of the network core and of every message.
+//
+//   kit::GameServerDouble server;             // listens on 127.0.0.1, port chosen by the system
+//   core.ConnectServer(server.HostPort().c_str(), 1, server.Port());
+//   server.WaitForClient();                   // the accepted connection
+//   server.SendFrame(0x2001, body);           // one frame in one write (enciphered when bit 14 is set)
+//   server.WaitForFrames(1);                  // what the client sent, deciphered when bit 15 is set
+//   server.ResetClient();                     // or CloseClient(): the connection ends
+//
+// Cipher: the double keeps its own mirror of the client's one key stream. Bodies it builds with
+// bit 14 are enciphered when built, and bodies it receives with bit 15 are deciphered as they
+// arrive, so a script stays in step when it builds each frame after the client has dispatched
+// everything sent before it and after WaitForFrames has seen every frame the client sent before.
+// The mirror starts in the client's initial all-zero state (bodies unchanged) and is keyed with
+// SetKeyText. Opcodes listed with SetCipherExempt (kinds registered with flags 8) are left alone.
+#include "Network/PayloadCipher.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kit {
+
+class GameServerDouble {
+public:
+    struct Frame {
+        uint16_t opcode = 0;
+        uint16_t lengthWord = 0;    // as it was on the wire
+        std::vector<uint8_t> body;  // deciphered when the opcode's bit 15 is set
+    };
+
+    GameServerDouble();
+    ~GameServerDouble();
+    GameServerDouble(const GameServerDouble&) = delete;
+    GameServerDouble& operator=(const GameServerDouble&) = delete;
+
+    uint16_t Port() const { return m_port; }
+    // "127.0.0.1:<port>", the text the gate frame hands to CDisposer::ConnectServer.
+    std::string HostPort() const;
+
+    // Waits until a client is accepted; false on time-out.
+    bool WaitForClient(int timeoutMs = 2000);
+    bool HasClient() const { return m_client >= 0; }
+
+    // Plain frame bytes: u16 opcode, u16 length, body (nothing enciphered).
+    static std::vector<uint8_t> PlainFrame(uint16_t opcode, const std::vector<uint8_t>& body);
+    // Frame bytes as the server sends them: the body enciphered with the mirror when bit 14 is set.
+    // The mirror advances now, so build frames in the order the client will dispatch them.
+    std::vector<uint8_t> BuildFrame(uint16_t opcode, const std::vector<uint8_t>& body);
+    // A frame with any length word (oversized, lying): header + the given bytes, never enciphered.
+    static std::vector<uint8_t> RawFrame(uint16_t opcode, uint16_t lengthWord, const std::vector<uint8_t>& body);
+
+    // Sends: one frame in one write; several frames in one write; raw bytes in one write; bytes cut
+    // at the given offsets into separate writes with a pause between them.
+    bool SendFrame(uint16_t opcode, const std::vector<uint8_t>& body);
+    bool SendBatch(const std::vector<std::vector<uint8_t>>& frames);
+    bool SendRaw(const std::vector<uint8_t>& bytes);
+    bool SendSplit(const std::vector<uint8_t>& bytes, const std::vector<size_t>& cuts, int pauseMs = 20);
+
+    // Frames the client sent, in arrival order.
+    bool WaitForFrames(size_t count, int timeoutMs = 2000);
+    std::vector<Frame> Received();
+    size_t ReceivedCount();
+    size_t ReceivedBytes();  // raw bytes read from the client
+    void ClearReceived();
+
+    // Cipher mirror.
+    void SetKeyText(const char* field, size_t fieldSize);
+    void SetKeyText(const std::string& text) { SetKeyText(text.c_str(), text.size()); }
+    void SetCipherExempt(uint16_t opcode);
+
+    // Ends the connection: an orderly close (the client reads end of stream) or a reset (RST).
+    void CloseClient();
+    void ResetClient();
+    // True once the client closed its side (end of stream read).
+    bool WaitForClientClosed(int timeoutMs = 2000);
+
+    // Stops reading from the client (its sends pile up in the socket buffers).
+    void PauseReading(bool paused) { m_paused = paused; }
+
+private:
+    void AcceptLoop();
+    void ParseReceived();
+    bool WriteAll(const uint8_t* data, size_t length);
+
+    int m_listen = -1;
+    int m_client = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_paused{false};
+    std::atomic<bool> m_peerClosed{false};
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<uint8_t> m_pending;
+    std::vector<Frame> m_frames;
+    size_t m_bytes = 0;
+    Rc4Stream m_mirror;
+    std::set<uint16_t> m_exempt;
+};
+
+}  // namespace kit
