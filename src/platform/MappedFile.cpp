@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/SystemError.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
@@ -94,7 +95,8 @@ void FileMapping::Unmap() {
 
 namespace {
 
-thread_local sigjmp_buf* t_copyGuard = nullptr;
+// Volatile: the compiler must not drop the stores around the copy, which only a signal observes.
+thread_local sigjmp_buf* volatile t_copyGuard = nullptr;
 struct sigaction g_previousBus;
 std::once_flag g_guardOnce;
 
@@ -137,7 +139,9 @@ bool GuardedCopy(void* destination, const void* source, size_t count) {
         return false;
     }
     t_copyGuard = &guard;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memcpy(destination, source, count);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     t_copyGuard = nullptr;
     return true;
 }
