@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         }
         TamArchiveWriter writer;
         std::string error;
-        if (!writer.AddFolder(root + "/" + sub, &error)) {
+        // The folder is named in any case, as the game names it.
+        if (!writer.AddFolder(plat::ResolvePath(root + "/" + sub), &error)) {
             std::fprintf(stderr, "kavel-tampack: %s\n", error.c_str());
             return 1;
         }

@@ -101,7 +101,7 @@ public:
     // residentDirectories: always on in this client; every directory is read at start-up.
     // dataRoot: the data folder, ending with a separator. mapping: read archives through mappings.
     CTamFileSystem(bool packMode, bool residentDirectories, const char* dataRoot, bool mapping);
-    virtual ~CTamFileSystem();
+    ~CTamFileSystem();
 
     // 0 when every configured archive loaded, 2 when "tam.cfg" could not be opened, else the last
     // error code of an archive that failed.
@@ -109,14 +109,14 @@ public:
     bool IsPackMode() const { return m_packMode; }
     const std::string& GetRoot() const { return m_root; }
 
-    virtual TamFileHandle* Open(const char* path);
-    virtual bool Read(TamFileHandle* handle, void* buffer, int32_t count);
+    TamFileHandle* Open(const char* path);
+    bool Read(TamFileHandle* handle, void* buffer, int32_t count);
     bool ReadInt(TamFileHandle* handle, int32_t* value);
     bool ReadString(TamFileHandle* handle, char* buffer, int32_t capacity, int32_t* needed);
     bool ReadStdString(TamFileHandle* handle, std::string& text);
-    virtual bool Seek(TamFileHandle* handle, int32_t offset, int origin);
-    virtual int32_t GetSize(TamFileHandle* handle);
-    virtual bool Close(TamFileHandle* handle);
+    bool Seek(TamFileHandle* handle, int32_t offset, int origin);
+    int32_t GetSize(TamFileHandle* handle);
+    bool Close(TamFileHandle* handle);
     int32_t GetFileSize(const char* path);
 
     // Holds one archive open (by its exact key, compared ignoring case) so its entries can be listed.

@@ -399,3 +399,35 @@ TEST(TamFileSystem, DuplicateKeysKeepTheFirstLine) {
     EXPECT_EQ(fs.ClosedArchiveCount(), 1u);
     EXPECT_EQ(ReadAll(fs, set.DataRoot() + "k\\f"), "first");
 }
+
+TEST(TamArchiveWriter, WritesTheDocumentedLayoutFieldByField) {
+    TamArchiveWriter w(0xA1B2C3D4u);
+    ASSERT_TRUE(w.AddFile("Dir\\\xE9.BIN", "hello"));
+    ASSERT_TRUE(w.AddDeletedFile("old", std::vector<uint8_t>(3, 7)));
+    EXPECT_FALSE(w.AddFile("dir\\\xE9.bin", "again"));
+    EXPECT_FALSE(w.AddFile(std::string(128, 'n'), "x"));
+    std::vector<uint8_t> data, dir;
+    ASSERT_TRUE(w.Build(data, dir));
+    auto u32 = [](const std::vector<uint8_t>& b, size_t at) {
+        return static_cast<uint32_t>(b[at]) | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    };
+    ASSERT_EQ(data.size(), 8u + 5u + 3u);
+    EXPECT_EQ(u32(data, 0), 0x01010101u);
+    EXPECT_EQ(u32(data, 4), 0xA1B2C3D4u);
+    EXPECT_EQ(std::string(data.begin() + 8, data.begin() + 13), "hello");
+    ASSERT_EQ(dir.size(), 24u + 2u * 152u);
+    EXPECT_EQ(u32(dir, 0), 0x10101010u);
+    EXPECT_EQ(u32(dir, 4), 0xA1B2C3D4u);
+    EXPECT_EQ(u32(dir, 8), 2u);
+    EXPECT_EQ(u32(dir, 12), 3u);
+    const uint32_t h = tam::TamHash("dir\\\xE9.bin");
+    EXPECT_EQ(u32(dir, 24), h & 0x7F);
+    EXPECT_EQ(u32(dir, 28), h);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&dir[32])), "dir\\\xE9.bin");
+    EXPECT_EQ(u32(dir, 24 + 136), 24u);
+    EXPECT_EQ(u32(dir, 24 + 140), 8u);
+    EXPECT_EQ(u32(dir, 24 + 144), 5u);
+    EXPECT_EQ(u32(dir, 176 + 136), 176u);
+    EXPECT_EQ(u32(dir, 176 + 140), 13u);
+    EXPECT_EQ(u32(dir, 176 + 144), 0xFFFFFFFFu);
+}
