@@ -1,0 +1,109 @@
+// Reads every file of a generated archive of a few thousand files, mapped and unmapped, against
+// reading the same bytes as plain files (through the client's disk path and through bare fopen).
+#include "app/base/TamFileSystem.h"
+#include "platform/FileSystem.h"
+#include "support/ArchiveWriter.h"
+#include "support/TestKit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFiles = 3000;
+
+struct Fixture {
+    kit::TempDataRoot root;
+    std::vector<std::string> names;  // inside the archive, backslashes
+    uint64_t totalBytes = 0;
+    std::unique_ptr<CTamFileSystem> mapped, unmapped, disk;
+
+    Fixture() {
+        kit::ArchiveSet set(root);
+        TamArchiveWriter& w = set.Add("world\\", "world.pak", "pack\\");
+        uint32_t x = 12345;
+        for (int i = 0; i < kFiles; ++i) {
+            x = x * 1103515245u + 12345u;
+            const size_t size = 512 + (x >> 8) % 32768;  // 0.5 .. 32.5 KB, about 16 KB on average
+            std::string name = "map" + std::to_string(i % 17) + "\\tile" + std::to_string(i / 17) + "\\piece" +
+                               std::to_string(i) + ".bin";
+            std::string bytes(size, static_cast<char>(i));
+            w.AddFile(name, bytes);
+            std::string rel = "world/" + name;
+            for (char& c : rel) {
+                if (c == '\\') c = '/';
+            }
+            root.WriteFile(rel, bytes);
+            names.push_back(name);
+            totalBytes += size;
+        }
+        set.Write();
+        const std::string dataRoot = set.DataRoot();
+        mapped = std::make_unique<CTamFileSystem>(true, true, dataRoot.c_str(), true);
+        unmapped = std::make_unique<CTamFileSystem>(true, true, dataRoot.c_str(), false);
+        disk = std::make_unique<CTamFileSystem>(false, true, dataRoot.c_str(), false);
+    }
+};
+
+Fixture& Get() {
+    static Fixture f;
+    return f;
+}
+
+void ReadAllThrough(benchmark::State& state, CTamFileSystem& fs) {
+    Fixture& f = Get();
+    std::vector<char> buf(64 * 1024);
+    const std::string root = f.root.Path() + "/world\\";
+    for (auto _ : state) {
+        for (const std::string& name : f.names) {
+            TamFileHandle* h = fs.Open((root + name).c_str());
+            if (!h) {
+                state.SkipWithError("open failed");
+                return;
+            }
+            const int32_t size = fs.GetSize(h);
+            if (!fs.Read(h, buf.data(), size)) state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(buf.data());
+            fs.Close(h);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.totalBytes));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFiles);
+}
+
+void BM_ArchiveMapped(benchmark::State& state) { ReadAllThrough(state, *Get().mapped); }
+void BM_ArchiveUnmapped(benchmark::State& state) { ReadAllThrough(state, *Get().unmapped); }
+void BM_PlainFilesClientPath(benchmark::State& state) { ReadAllThrough(state, *Get().disk); }
+
+void BM_PlainFilesFopen(benchmark::State& state) {
+    Fixture& f = Get();
+    std::vector<std::string> real;
+    for (const std::string& name : f.names) real.push_back(plat::ResolvePath(f.root.Path() + "/world\\" + name));
+    std::vector<char> buf(64 * 1024);
+    for (auto _ : state) {
+        for (const std::string& path : real) {
+            FILE* file = std::fopen(path.c_str(), "rb");
+            if (!file) {
+                state.SkipWithError("open failed");
+                return;
+            }
+            const size_t got = std::fread(buf.data(), 1, buf.size(), file);
+            benchmark::DoNotOptimize(got);
+            std::fclose(file);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.totalBytes));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFiles);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ArchiveMapped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveUnmapped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFilesClientPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFilesFopen)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

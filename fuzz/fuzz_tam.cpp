@@ -1,0 +1,99 @@
+// Feeds arbitrary bytes to the packed file system as a ".tel" directory, as "tam.cfg" or as a data
+// file, then opens, reads, seeks and lists what it accepted.
+#include "app/base/TamArchiveWriter.h"
+#include "app/base/TamFileSystem.h"
+#include "platform/Clock.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+class InstantClock : public plat::ClockSource {
+public:
+    uint64_t NowNanoseconds() override { return m_now += 1000; }
+    void Sleep(uint32_t ms) override { m_now += ms * 1000000ull; }
+
+private:
+    uint64_t m_now = 0;
+};
+
+void Put(const std::string& path, const uint8_t* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+const std::string& Root() {
+    static const std::string root = [] {
+        std::string dir = (std::filesystem::temp_directory_path() / ("fuzz_tam_" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(dir);
+        return dir + "/";
+    }();
+    return root;
+}
+
+void Exercise(CTamFileSystem& fs) {
+    static const char* names[] = {"k\\a.bin", "k\\sub\\b.bin", "k\\", "other\\c.bin", "k\\\xE9.bin"};
+    std::vector<uint8_t> buf(4096);
+    for (const char* name : names) {
+        const std::string path = Root() + name;
+        fs.GetFileSize(path.c_str());
+        TamFileHandle* h = fs.Open(path.c_str());
+        if (!h) continue;
+        const int32_t size = fs.GetSize(h);
+        fs.Read(h, buf.data(), std::min<int32_t>(size, 4096));
+        fs.Seek(h, -3, 2);
+        std::string s;
+        fs.ReadStdString(h, s);
+        fs.Close(h);
+    }
+    if (TamArchiveSlot* slot = fs.AcquireArchive("k\\")) {
+        size_t live = 0;
+        if (slot->archive)
+            for (const TamDirEntry& e : slot->archive->entries) live += e.size != -1;
+        (void)live;
+        fs.ReleaseArchive(slot);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static InstantClock clock;
+    plat::SetClockSource(&clock);
+    if (size < 1) return 0;
+    const uint8_t mode = data[0];
+    data++;
+    size--;
+
+    TamArchiveWriter writer(0x1234);
+    writer.AddFile("a.bin", std::string(100, 'a'));
+    writer.AddFile("sub\\b.bin", std::string(10, 'b'));
+    std::vector<uint8_t> pak, tel;
+    writer.Build(pak, tel);
+    const std::string cfg = TamConfigLine("k\\", "k.pak", "") + "\n";
+    Put(Root() + "k.pak", pak.data(), pak.size());
+    Put(Root() + "k.tel", tel.data(), tel.size());
+    Put(Root() + "tam.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());
+
+    switch (mode % 3) {
+        case 0: {
+            // Keep the real header's magic and pairing word half of the time so records get parsed.
+            std::vector<uint8_t> bytes(data, data + size);
+            if ((mode & 8) && bytes.size() >= 8) std::copy(tel.begin(), tel.begin() + 8, bytes.begin());
+            Put(Root() + "k.tel", bytes.data(), bytes.size());
+            break;
+        }
+        case 1: Put(Root() + "tam.cfg", data, size); break;
+        default: Put(Root() + "k.pak", data, size); break;
+    }
+    CTamFileSystem fs(true, true, Root().c_str(), (mode & 4) != 0);
+    Exercise(fs);
+    return 0;
+}

@@ -1,0 +1,613 @@
+#include "app/base/TamFileSystem.h"
+
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace tam {
+
+uint32_t TamHash(const char* name, size_t length) {
+    uint32_t h = 5381;
+    for (size_t i = 0; i < length; ++i) {
+        const int32_t c = static_cast<signed char>(name[i]);
+        h = h * 33u + static_cast<uint32_t>(c);
+    }
+    return h;
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string DirectoryPathOf(const std::string& dataPath) {
+    const size_t lastSep = dataPath.find_last_of("\\/");
+    const size_t nameStart = lastSep == std::string::npos ? 0 : lastSep + 1;
+    const size_t dot = dataPath.find_last_of('.');
+    std::string base = (dot != std::string::npos && dot >= nameStart) ? dataPath.substr(0, dot) : dataPath;
+    return base + ".tel";
+}
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+bool ParseConfigLine(const std::string& line, std::string& key, std::string& file, std::string& folder) {
+    size_t i = 0;
+    const size_t n = line.size();
+    while (i < n && IsBlank(line[i])) ++i;
+    if (i >= n) return false;
+    const char first = line[i];
+    if (first == '#' || first == '\r' || first == '\n' || first == '\0') return false;
+
+    const size_t keyStart = i;
+    while (i < n && line[i] != ' ' && line[i] != '=' && line[i] != '\t' && line[i] != '\r' && line[i] != '\n') ++i;
+    key = line.substr(keyStart, i - keyStart);
+    while (i < n && IsBlank(line[i])) ++i;
+    if (i >= n || line[i] != '=') return false;
+    ++i;
+    while (i < n && IsBlank(line[i])) ++i;
+
+    const size_t fileStart = i;
+    while (i < n && line[i] != ' ' && line[i] != ':' && line[i] != '\t' && line[i] != '\r' && line[i] != '\n') ++i;
+    file = line.substr(fileStart, i - fileStart);
+    while (i < n && IsBlank(line[i])) ++i;
+
+    folder.clear();
+    if (i < n && line[i] == ':') {
+        ++i;
+        while (i < n && IsBlank(line[i])) ++i;
+        std::string rest = line.substr(i);
+        size_t cut = rest.find('\n');
+        if (cut == std::string::npos) cut = rest.find('\r');
+        if (cut == std::string::npos) cut = rest.find('\f');
+        if (cut == std::string::npos) cut = rest.find('\0');
+        folder = cut == std::string::npos ? rest : rest.substr(0, cut);
+    }
+    // A line without a key would capture every path; one without a file names no archive.
+    if (key.empty() || key.find('\0') != std::string::npos || file.empty()) return false;
+    key = LowerCase(key);
+    file = LowerCase(file);
+    folder = LowerCase(folder);
+    return true;
+}
+
+}  // namespace tam
+
+namespace {
+
+uint32_t GetU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    }
+    return true;
+}
+
+constexpr int kOpenAttempts = 3;
+constexpr uint32_t kRetryWaitMs = 10;
+constexpr int kReadCalls = 10;
+
+}  // namespace
+
+CTamFileSystem::CTamFileSystem(bool packMode, bool residentDirectories, const char* dataRoot, bool mapping)
+    : m_root(tam::LowerCase(dataRoot ? dataRoot : "")), m_packMode(packMode), m_mapping(mapping) {
+    // Directories are always resident in this client: every one is read once here.
+    (void)residentDirectories;
+    m_startupResult = LoadConfig();
+    m_useCounter = 0;
+}
+
+CTamFileSystem::~CTamFileSystem() {
+    for (auto& [key, slot] : m_open) delete slot;
+    for (auto& [key, slot] : m_closed) delete slot;
+    m_open.clear();
+    m_closed.clear();
+}
+
+int CTamFileSystem::LoadConfig() {
+    if (!m_packMode) return 0;
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(m_root + "tam.cfg", bytes)) return 2;
+
+    int result = 0;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\n') ++end;
+        const std::string line(reinterpret_cast<const char*>(bytes.data()) + start, end - start);
+        start = end + 1;
+
+        std::string key, file, folder;
+        if (!tam::ParseConfigLine(line, key, file, folder)) continue;
+
+        auto slot = std::make_unique<TamArchiveSlot>();
+        slot->key = key;
+        slot->file = file;
+        slot->folder = folder;
+        const std::string dataPath = m_root + folder + file;
+
+        std::unique_ptr<TamArchive> archive;
+        bool opened = false;
+        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+            if (OpenArchiveFiles(dataPath, m_mapping, archive)) {
+                opened = true;
+                break;
+            }
+            result = static_cast<int>(plat::GetLastError());
+            plat::SleepMs(kRetryWaitMs);
+        }
+        if (opened) {
+            for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+                if (CloseArchiveHandles(*archive)) break;
+                result = static_cast<int>(plat::GetLastError());
+                plat::SleepMs(kRetryWaitMs);
+            }
+            slot->archive = std::move(archive);
+        }
+        // The first line of a key wins.
+        if (m_closed.find(key) == m_closed.end()) m_closed.emplace(key, slot.release());
+    }
+    return result;
+}
+
+bool CTamFileSystem::OpenArchiveFiles(const std::string& path, bool mapping, std::unique_ptr<TamArchive>& out) {
+    out.reset();
+    auto archive = std::make_unique<TamArchive>();
+    if (!archive->dataFile.Open(path)) return false;
+    archive->dataPath = path;
+    archive->mapping = mapping;
+
+    uint8_t header[tam::kDataHeaderSize];
+    if (archive->dataFile.ReadAt(0, header, sizeof header) != static_cast<int64_t>(sizeof header) ||
+        GetU32(header) != tam::kDataMagic) {
+        plat::SetLastError(plat::kErrorBadFormat);
+        return false;
+    }
+    archive->dataHeader[0] = GetU32(header);
+    archive->dataHeader[1] = GetU32(header + 4);
+    if (!ReadTamDirectory(*archive)) return false;
+
+    const int64_t length = archive->dataFile.Size();
+    if (length < 0) return false;
+    archive->dataLength = static_cast<uint64_t>(length);
+    // Without a mapping the archive is still usable through plain reads.
+    if (mapping && !archive->map.Map(archive->dataFile)) archive->map.Unmap();
+    out = std::move(archive);
+    return true;
+}
+
+bool CTamFileSystem::ReadTamDirectory(TamArchive& archive) {
+    archive.dirPath = tam::DirectoryPathOf(archive.dataPath);
+    plat::ReadOnlyFile dir;
+    if (!dir.Open(archive.dirPath)) return false;
+    const int64_t dirSize = dir.Size();
+    if (dirSize < 0) return false;
+
+    if (dir.ReadAt(0, archive.dirHeader, tam::kDirHeaderSize) != tam::kDirHeaderSize ||
+        GetU32(archive.dirHeader) != tam::kDirMagic || GetU32(archive.dirHeader + 4) != archive.dataHeader[1]) {
+        plat::SetLastError(plat::kErrorBadFormat);
+        return false;
+    }
+    const int32_t count = static_cast<int32_t>(GetU32(archive.dirHeader + 8));
+    archive.deletedBytes = static_cast<int32_t>(GetU32(archive.dirHeader + 12));
+    // The count must fit in the file: a short or damaged directory fails this archive only.
+    if (count < 0 || static_cast<uint64_t>(count) * tam::kDirEntrySize >
+                         static_cast<uint64_t>(dirSize) - tam::kDirHeaderSize) {
+        plat::SetLastError(plat::kErrorBadFormat);
+        return false;
+    }
+    std::vector<uint8_t> records(static_cast<size_t>(count) * tam::kDirEntrySize);
+    if (!records.empty() &&
+        dir.ReadAt(tam::kDirHeaderSize, records.data(), records.size()) != static_cast<int64_t>(records.size())) {
+        plat::SetLastError(plat::kErrorBadFormat);
+        return false;
+    }
+
+    archive.entries.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* r = records.data() + static_cast<size_t>(i) * tam::kDirEntrySize;
+        TamDirEntry& e = archive.entries[static_cast<size_t>(i)];
+        e.bucket = GetU32(r);
+        e.hash = GetU32(r + 4);
+        const char* name = reinterpret_cast<const char*>(r + 8);
+        e.name.assign(name, strnlen(name, tam::kNameSize));
+        e.recordPosition = GetU32(r + 136);
+        e.dataOffset = GetU32(r + 140);
+        e.size = static_cast<int32_t>(GetU32(r + 144));
+        e.patchValue = GetU32(r + 148);
+        if (e.bucket >= tam::kBucketCount || e.size < -1) {
+            plat::SetLastError(plat::kErrorBadFormat);
+            archive.entries.clear();
+            for (auto& b : archive.buckets) b.clear();
+            return false;
+        }
+    }
+    // Pointers into the entry list are taken only once it no longer grows.
+    for (const TamDirEntry& e : archive.entries) {
+        if (e.size != -1) archive.buckets[e.bucket].push_back(&e);
+    }
+    return true;
+}
+
+bool CTamFileSystem::CloseArchiveHandles(TamArchive& archive) {
+    archive.map.Unmap();
+    archive.dataFile.Close();
+    return true;
+}
+
+bool CTamFileSystem::ReopenArchive(TamArchive& archive) {
+    if (!archive.dataFile.Open(archive.dataPath)) return false;
+    // The directory in memory belongs to the data file it was read with.
+    uint8_t header[tam::kDataHeaderSize];
+    const int64_t length = archive.dataFile.Size();
+    if (length < 0 || archive.dataFile.ReadAt(0, header, sizeof header) != static_cast<int64_t>(sizeof header) ||
+        GetU32(header) != archive.dataHeader[0] || GetU32(header + 4) != archive.dataHeader[1]) {
+        archive.dataFile.Close();
+        plat::SetLastError(plat::kErrorBadFormat);
+        return false;
+    }
+    archive.dataLength = static_cast<uint64_t>(length);
+    if (archive.mapping && !archive.map.Map(archive.dataFile)) archive.map.Unmap();
+    return true;
+}
+
+bool CTamFileSystem::FindEntry(const std::string& path, TamFileHandle& handle) {
+    std::lock_guard<std::mutex> lock(m_mapLock);
+    for (auto& [key, slot] : m_open) {
+        const size_t at = path.find(key);
+        if (at == std::string::npos) continue;
+        slot->useCount++;
+        slot->lastUse = m_useCounter++;
+        handle.nameInArchive = path.substr(at + key.size());
+        handle.slot = slot;
+        handle.archive = slot->archive.get();
+        handle.inArchive = true;
+        return true;
+    }
+    for (auto it = m_closed.begin(); it != m_closed.end(); ++it) {
+        const size_t at = path.find(it->first);
+        if (at == std::string::npos) continue;
+        TamArchiveSlot* slot = it->second;
+        const std::string key = it->first;
+        slot->useCount++;
+        m_closed.erase(it);
+        if (!OpenArchive(key, slot)) {
+            slot->useCount--;
+            return false;
+        }
+        handle.nameInArchive = path.substr(at + key.size());
+        handle.slot = slot;
+        handle.archive = slot->archive.get();
+        handle.inArchive = true;
+        return true;
+    }
+    handle.inArchive = false;
+    return true;
+}
+
+bool CTamFileSystem::OpenArchive(const std::string& key, TamArchiveSlot* slot) {
+    bool ok = true;
+    if (static_cast<int>(m_open.size()) > tam::kArchiveLimit) {
+        for (int round = 0; round < tam::kEvictRounds; ++round) {
+            auto victim = m_open.end();
+            for (auto it = m_open.begin(); it != m_open.end(); ++it) {
+                if (it->second->useCount != 0) continue;
+                if (victim == m_open.end() || it->second->lastUse < victim->second->lastUse) victim = it;
+            }
+            if (victim == m_open.end()) continue;
+            TamArchiveSlot* closing = victim->second;
+            if (closing->archive && !CloseArchiveHandles(*closing->archive)) ok = false;
+            m_closed.emplace(victim->first, closing);
+            m_open.erase(victim);
+        }
+    }
+    if (!slot->archive) {
+        // Its directory could not be read at start-up.
+        plat::SetLastError(plat::kErrorFileNotFound);
+        m_closed.emplace(key, slot);
+        return false;
+    }
+    if (!ReopenArchive(*slot->archive)) {
+        // Stays closed with its handles released, so a later use tries again.
+        m_closed.emplace(key, slot);
+        return false;
+    }
+    m_open.emplace(key, slot);
+    slot->lastUse = m_useCounter++;
+    return ok;
+}
+
+void CTamFileSystem::GiveBackUse(TamArchiveSlot* slot) {
+    if (!slot) return;
+    std::lock_guard<std::mutex> lock(m_mapLock);
+    slot->useCount--;
+}
+
+const TamDirEntry* CTamFileSystem::FindEntryByName(const TamArchive& archive, const std::string& name) {
+    const std::string lower = tam::LowerCase(name);
+    const uint32_t hash = tam::TamHash(lower);
+    for (const TamDirEntry* e : archive.buckets[hash & (tam::kBucketCount - 1)]) {
+        if (e->hash == hash && EqualsIgnoringCase(e->name, lower)) return e;
+    }
+    return nullptr;
+}
+
+bool CTamFileSystem::OpenEntryStream(TamFileHandle& handle) {
+    TamArchive* archive = handle.archive;
+    const TamDirEntry* entry = archive ? FindEntryByName(*archive, handle.nameInArchive) : nullptr;
+    if (!entry) {
+        plat::SetLastError(plat::kErrorFileNotFound);
+        return false;
+    }
+    // An entry that reaches past the data file cannot be read whole.
+    if (static_cast<uint64_t>(entry->dataOffset) + static_cast<uint64_t>(entry->size) > archive->dataLength) {
+        plat::SetLastError(plat::kErrorHandleEof);
+        return false;
+    }
+    auto stream = std::make_unique<TamEntryStream>();
+    stream->archive = archive;
+    stream->entry = entry;
+    if (archive->map.IsMapped() && archive->map.Length() >= static_cast<uint64_t>(entry->dataOffset) + entry->size &&
+        archive->map.Data()) {
+        stream->data = archive->map.Data() + entry->dataOffset;
+    }
+    handle.stream = std::move(stream);
+    return true;
+}
+
+TamFileHandle* CTamFileSystem::Open(const char* path) {
+    if (!path) {
+        plat::SetLastError(plat::kErrorInvalidParameter);
+        return nullptr;
+    }
+    const std::string lower = tam::LowerCase(path);
+    auto handle = std::make_unique<TamFileHandle>();
+    if (m_packMode && !FindEntry(lower, *handle)) return nullptr;
+    if (handle->inArchive) {
+        if (!OpenEntryStream(*handle)) {
+            GiveBackUse(handle->slot);
+            return nullptr;
+        }
+        return handle.release();
+    }
+    errno = 0;
+    handle->diskFile = plat::OpenFile(lower, "rb");
+    if (!handle->diskFile) {
+        plat::SetLastError(plat::ErrorFromErrno(errno ? errno : ENOENT));
+        return nullptr;
+    }
+    return handle.release();
+}
+
+bool CTamFileSystem::ReadFully(const plat::ReadOnlyFile& file, uint64_t offset, void* buffer, uint32_t count) {
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint32_t done = 0;
+    for (int call = 0; call < kReadCalls && done < count; ++call) {
+        const int64_t got = file.ReadAt(offset + done, out + done, count - done);
+        if (got < 0) return false;
+        done += static_cast<uint32_t>(got);
+    }
+    if (done < count) {
+        plat::SetLastError(plat::kErrorReadFault);
+        return false;
+    }
+    return true;
+}
+
+bool CTamFileSystem::ReadEntryStream(TamEntryStream* stream, void* buffer, uint32_t count, uint32_t& delivered) {
+    delivered = 0;
+    if (!stream || !buffer || !stream->entry || !stream->archive) {
+        plat::SetLastError(plat::kErrorInvalidParameter);
+        return false;
+    }
+    const uint32_t size = static_cast<uint32_t>(stream->entry->size);
+    const uint32_t left = stream->position < size ? size - stream->position : 0;
+    const uint32_t n = std::min(count, left);
+    if (n > 0) {
+        if (stream->data) {
+            if (!plat::GuardedCopy(buffer, stream->data + stream->position, n)) return false;
+        } else if (!ReadFully(stream->archive->dataFile,
+                              static_cast<uint64_t>(stream->entry->dataOffset) + stream->position, buffer, n)) {
+            return false;
+        }
+    }
+    stream->position += n;
+    delivered = n;
+    // Like a disk read, a read that runs past the end of the file fails.
+    if (n < count) {
+        plat::SetLastError(plat::kErrorHandleEof);
+        return false;
+    }
+    return true;
+}
+
+bool CTamFileSystem::Read(TamFileHandle* handle, void* buffer, int32_t count) {
+    if (!handle) return false;
+    if (count < 0 || (!buffer && count > 0)) {
+        plat::SetLastError(plat::kErrorInvalidParameter);
+        return false;
+    }
+    if (!handle->inArchive) {
+        if (!handle->diskFile) return false;
+        if (count == 0) return true;
+        return std::fread(buffer, 1, static_cast<size_t>(count), handle->diskFile) == static_cast<size_t>(count);
+    }
+    if (count == 0) return handle->stream != nullptr;
+    std::lock_guard<std::mutex> lock(m_readLock);
+    uint32_t delivered = 0;
+    return ReadEntryStream(handle->stream.get(), buffer, static_cast<uint32_t>(count), delivered);
+}
+
+bool CTamFileSystem::ReadInt(TamFileHandle* handle, int32_t* value) {
+    uint8_t b[4];
+    if (!value || !Read(handle, b, 4)) return false;
+    *value = static_cast<int32_t>(GetU32(b));
+    return true;
+}
+
+bool CTamFileSystem::ReadString(TamFileHandle* handle, char* buffer, int32_t capacity, int32_t* needed) {
+    int32_t dummy = 0;
+    if (!needed) needed = &dummy;
+    int32_t length = 0;
+    if (!ReadInt(handle, &length)) {
+        *needed = 0;
+        return false;
+    }
+    if (length < 0) {
+        *needed = length;
+        return false;
+    }
+    *needed = length + 1;
+    if (!buffer || length >= capacity) {
+        Seek(handle, -4, 1);
+        return false;
+    }
+    if (length > 0 && !Read(handle, buffer, length)) {
+        *needed = 0;
+        return false;
+    }
+    buffer[length] = '\0';
+    return true;
+}
+
+bool CTamFileSystem::ReadStdString(TamFileHandle* handle, std::string& text) {
+    char buffer[1024];
+    int32_t needed = 0;
+    if (!ReadString(handle, buffer, sizeof buffer, &needed)) return false;
+    text.assign(buffer, static_cast<size_t>(needed - 1));
+    return true;
+}
+
+bool CTamFileSystem::Seek(TamFileHandle* handle, int32_t offset, int origin) {
+    if (!handle) return false;
+    if (!handle->inArchive) {
+        if (!handle->diskFile) return false;
+        int whence;
+        switch (origin) {
+            case 0: whence = SEEK_SET; break;
+            case 1: whence = SEEK_CUR; break;
+            case 2: whence = SEEK_END; break;
+            default: return offset == 0;
+        }
+        return std::fseek(handle->diskFile, offset, whence) == 0;
+    }
+    TamEntryStream* stream = handle->stream.get();
+    if (!stream || !stream->entry) return false;
+    std::lock_guard<std::mutex> lock(m_readLock);
+    const int64_t size = stream->entry->size;
+    int64_t pos;
+    switch (origin) {
+        case 0: pos = offset; break;
+        case 1: pos = static_cast<int64_t>(stream->position) + offset; break;
+        case 2: pos = size + offset; break;
+        default: return true;
+    }
+    if (pos < 0 || pos > size) pos = size;
+    stream->position = static_cast<uint32_t>(pos);
+    return true;
+}
+
+int32_t CTamFileSystem::GetSize(TamFileHandle* handle) {
+    if (!handle) return 0;
+    if (handle->inArchive) return handle->stream && handle->stream->entry ? handle->stream->entry->size : 0;
+    if (!handle->diskFile) return 0;
+    const long here = std::ftell(handle->diskFile);
+    if (here < 0 || std::fseek(handle->diskFile, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(handle->diskFile);
+    std::fseek(handle->diskFile, here, SEEK_SET);
+    if (end < 0) return 0;
+    return end > INT32_MAX ? INT32_MAX : static_cast<int32_t>(end);
+}
+
+bool CTamFileSystem::Close(TamFileHandle* handle) {
+    if (!handle) return false;
+    std::unique_ptr<TamFileHandle> owned(handle);
+    if (handle->inArchive) {
+        GiveBackUse(handle->slot);
+        if (!handle->stream || !handle->stream->archive) {
+            plat::SetLastError(plat::kErrorInvalidParameter);
+            return false;
+        }
+        return true;
+    }
+    if (handle->diskFile) {
+        const bool ok = std::fclose(handle->diskFile) == 0;
+        handle->diskFile = nullptr;
+        return ok;
+    }
+    return false;
+}
+
+int32_t CTamFileSystem::GetEntrySize(const TamArchive& archive, const std::string& name) {
+    const TamDirEntry* e = FindEntryByName(archive, name);
+    if (!e) {
+        plat::SetLastError(plat::kErrorFileNotFound);
+        return 0;
+    }
+    return e->size;
+}
+
+int32_t CTamFileSystem::GetFileSize(const char* path) {
+    if (!path) return 0;
+    const std::string lower = tam::LowerCase(path);
+    TamFileHandle handle;
+    if (m_packMode && !FindEntry(lower, handle)) return 0;
+    if (handle.inArchive) {
+        const int32_t size = handle.archive ? GetEntrySize(*handle.archive, handle.nameInArchive) : 0;
+        GiveBackUse(handle.slot);
+        return size;
+    }
+    const int64_t size = plat::FileSize(lower);
+    if (size < 0) return 0;
+    return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
+}
+
+TamArchiveSlot* CTamFileSystem::AcquireArchive(const char* key) {
+    if (!key) return nullptr;
+    const std::string lower = tam::LowerCase(key);
+    std::lock_guard<std::mutex> lock(m_mapLock);
+    auto open = m_open.find(lower);
+    if (open != m_open.end()) {
+        TamArchiveSlot* slot = open->second;
+        slot->lastUse = m_useCounter++;
+        slot->useCount++;
+        return slot;
+    }
+    auto closed = m_closed.find(lower);
+    if (closed == m_closed.end()) return nullptr;
+    TamArchiveSlot* slot = closed->second;
+    slot->useCount++;
+    m_closed.erase(closed);
+    if (!OpenArchive(lower, slot)) {
+        slot->useCount--;
+        return nullptr;
+    }
+    return slot;
+}
+
+void CTamFileSystem::ReleaseArchive(TamArchiveSlot* slot) { GiveBackUse(slot); }
+
+size_t CTamFileSystem::OpenArchiveCount() {
+    std::lock_guard<std::mutex> lock(m_mapLock);
+    return m_open.size();
+}
+
+size_t CTamFileSystem::ClosedArchiveCount() {
+    std::lock_guard<std::mutex> lock(m_mapLock);
+    return m_closed.size();
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The packed file system: game files are read from pack archives (a data file plus a ".tel"
+// directory) chosen by folder keys listed in "tam.cfg", or from the disk when no key matches.
+//
+// Formats (little-endian):
+//   data file: uint32 0x01010101, uint32 pairing word, then the archived files' bytes.
+//   ".tel":    24-byte header (uint32 0x10101010, uint32 pairing word, int32 entry count,
+//              int32 deleted bytes, 8 unused bytes), then entry count records of 152 bytes:
+//              uint32 bucket, uint32 hash, char name[128], uint32 record position,
+//              uint32 data offset, int32 size (-1 = deleted), uint32 patcher value.
+#include "app/base/Singleton.h"
+#include "platform/MappedFile.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tam {
+constexpr uint32_t kDataMagic = 0x01010101u;
+constexpr uint32_t kDirMagic = 0x10101010u;
+constexpr uint32_t kDataHeaderSize = 8;
+constexpr uint32_t kDirHeaderSize = 24;
+constexpr uint32_t kDirEntrySize = 152;
+constexpr uint32_t kNameSize = 128;
+constexpr uint32_t kBucketCount = 128;
+constexpr int kArchiveLimit = 40;
+constexpr int kEvictRounds = 5;
+
+// djb2 over the bytes taken as signed chars, modulo 2^32.
+uint32_t TamHash(const char* name, size_t length);
+inline uint32_t TamHash(const std::string& name) { return TamHash(name.data(), name.size()); }
+// ASCII lower case; bytes above 0x7F stay as they are.
+std::string LowerCase(std::string text);
+// The ".tel" path beside a data file: the extension of the last path component replaced.
+std::string DirectoryPathOf(const std::string& dataPath);
+
+// One line of "tam.cfg": KEY = FILE [: FOLDER], all lower-cased. False for comments, blank lines
+// and lines without a key, "=" or a file name.
+bool ParseConfigLine(const std::string& line, std::string& key, std::string& file, std::string& folder);
+}  // namespace tam
+
+struct TamDirEntry {
+    uint32_t bucket = 0;
+    uint32_t hash = 0;
+    std::string name;
+    uint32_t recordPosition = 0;
+    uint32_t dataOffset = 0;
+    int32_t size = 0;
+    uint32_t patchValue = 0;
+};
+
+struct TamArchive {
+    std::string dataPath;
+    plat::ReadOnlyFile dataFile;
+    uint32_t dataHeader[2] = {0, 0};
+    std::string dirPath;
+    uint8_t dirHeader[tam::kDirHeaderSize] = {};
+    int32_t deletedBytes = 0;
+    bool mapping = false;
+    plat::FileMapping map;
+    uint64_t dataLength = 0;  // length of the data file when it was last opened
+    // Every record in directory order, deleted ones included.
+    std::vector<TamDirEntry> entries;
+    // Live entries (size not -1) by bucket.
+    std::array<std::vector<const TamDirEntry*>, tam::kBucketCount> buckets;
+};
+
+struct TamArchiveSlot {
+    std::string key;
+    std::string file;
+    std::string folder;
+    std::unique_ptr<TamArchive> archive;  // null when its directory could not be read
+    uint32_t lastUse = 0;
+    int32_t useCount = 0;
+};
+
+struct TamEntryStream {
+    const uint8_t* data = nullptr;  // the entry's bytes inside the archive's mapping, or null
+    uint32_t position = 0;
+    TamArchive* archive = nullptr;
+    const TamDirEntry* entry = nullptr;
+};
+
+struct TamFileHandle {
+    FILE* diskFile = nullptr;
+    std::unique_ptr<TamEntryStream> stream;
+    bool inArchive = false;
+    std::string nameInArchive;
+    TamArchive* archive = nullptr;
+    TamArchiveSlot* slot = nullptr;
+};
+
+class CTamFileSystem : public Singleton<CTamFileSystem> {
+public:
+    // packMode: read archives listed in dataRoot + "tam.cfg" (off: every file from the disk).
+    // residentDirectories: always on in this client; every directory is read at start-up.
+    // dataRoot: the data folder, ending with a separator. mapping: read archives through mappings.
+    CTamFileSystem(bool packMode, bool residentDirectories, const char* dataRoot, bool mapping);
+    ~CTamFileSystem();
+
+    // 0 when every configured archive loaded, 2 when "tam.cfg" could not be opened, else the last
+    // error code of an archive that failed.
+    int GetStartupResult() const { return m_startupResult; }
+    bool IsPackMode() const { return m_packMode; }
+    const std::string& GetRoot() const { return m_root; }
+
+    TamFileHandle* Open(const char* path);
+    bool Read(TamFileHandle* handle, void* buffer, int32_t count);
+    bool ReadInt(TamFileHandle* handle, int32_t* value);
+    bool ReadString(TamFileHandle* handle, char* buffer, int32_t capacity, int32_t* needed);
+    bool ReadStdString(TamFileHandle* handle, std::string& text);
+    bool Seek(TamFileHandle* handle, int32_t offset, int origin);
+    int32_t GetSize(TamFileHandle* handle);
+    bool Close(TamFileHandle* handle);
+    int32_t GetFileSize(const char* path);
+
+    // Holds one archive open (by its exact key, compared ignoring case) so its entries can be listed.
+    TamArchiveSlot* AcquireArchive(const char* key);
+    void ReleaseArchive(TamArchiveSlot* slot);
+
+    // For tests and diagnostics.
+    size_t OpenArchiveCount();
+    size_t ClosedArchiveCount();
+
+protected:
+    int LoadConfig();
+    bool OpenArchiveFiles(const std::string& path, bool mapping, std::unique_ptr<TamArchive>& out);
+    bool ReadTamDirectory(TamArchive& archive);
+    bool CloseArchiveHandles(TamArchive& archive);
+    bool ReopenArchive(TamArchive& archive);
+    bool FindEntry(const std::string& path, TamFileHandle& handle);
+    bool OpenArchive(const std::string& key, TamArchiveSlot* slot);
+    bool OpenEntryStream(TamFileHandle& handle);
+    bool ReadEntryStream(TamEntryStream* stream, void* buffer, uint32_t count, uint32_t& delivered);
+    static bool ReadFully(const plat::ReadOnlyFile& file, uint64_t offset, void* buffer, uint32_t count);
+    static const TamDirEntry* FindEntryByName(const TamArchive& archive, const std::string& name);
+    int32_t GetEntrySize(const TamArchive& archive, const std::string& name);
+    void GiveBackUse(TamArchiveSlot* slot);
+
+private:
+    using SlotMap = std::map<std::string, TamArchiveSlot*>;
+
+    std::mutex m_mapLock;
+    std::mutex m_readLock;
+    uint32_t m_useCounter = 0;
+    SlotMap m_closed;
+    SlotMap m_open;
+    std::string m_root;
+    int m_startupResult = 0;
+    bool m_packMode;
+    bool m_mapping;
+};
