@@ -1,6 +1,9 @@
 #include "support/TableKit.h"
 #include "tables/ReservedDef.h"
 #include "tables/TableSchemas.h"
+#include "tables/TableText.h"
+
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,28 @@ TEST(ReservedDefFile, LoadsEveryKnownRecordIncludingDisabled) {
     EXPECT_EQ(def.GetInt(0, 0), 5101);
     EXPECT_EQ(def.GetInt(5, Sub("SKEY_LEVEL_MAX_30")), 30);
     EXPECT_EQ(def.GetInt(5, Sub("SKEY_LEVEL_MAX_50")), -1);  // dropped after the error
+}
+
+TEST(ReservedDefFile, RepositoryDefinitionsParseWithoutErrors) {
+    std::vector<uint8_t> source, bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(kit::SourceDir() + "/data/tables/ReservedDef.tsv", source));
+    std::string err;
+    ASSERT_TRUE(ImportTableText(ReservedDefTableLayout(),
+                                std::string_view(reinterpret_cast<const char*>(source.data()), source.size()), bytes, err))
+        << err;
+    kit::TempDataRoot root;
+    root.WriteFile("data/ReservedDef.bin", bytes);
+    CReservedDefRecordTable table;
+    ASSERT_EQ(table.LoadFile((root.Path() + "/data/ReservedDef.bin").c_str()), 1);
+    CReservedDef scratch((root.Path() + "/none").c_str());
+    for (int i = 0; i < table.GetRecordCount(); ++i) {
+        std::string key(table.GetText(i, 1)), args(table.GetText(i, 2));
+        EXPECT_NE(CReservedDef::GetKeyIndex(key.c_str()), -1) << key;
+        EXPECT_GT(scratch.ParseArgs(args.c_str(), 1000 + i), 0) << args;
+    }
+    CReservedDef def((root.Path() + "\\data").c_str());
+    EXPECT_EQ(def.GetInt(0, 0), 5101);
+    EXPECT_STREQ(def.GetText(CReservedDef::GetKeyIndex("KEY_SEASON_BG"), Sub("SKEY_CURRENT_SEASON")), "SPRING");
 }
 
 }  // namespace
