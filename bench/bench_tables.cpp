@@ -20,7 +20,7 @@ struct TableSet {
     std::vector<std::string> paths;
     size_t bytes = 0;
     TableSet() {
-        struct Spec {
+        struct TableSpec {
             const TableLayout* layout;
             int records;
             const char* name;
@@ -29,7 +29,7 @@ struct TableSet {
                      {&RoomTableLayout(), 30000, "Room.bin"},
                      {&ReservedDefTableLayout(), 20000, "ReservedDef.bin"},
                      {&UITextTableLayout(), 20000, "UIText.bin"}};
-        for (const Spec& s : specs) {
+        for (const TableSpec& s : specs) {
             std::string bytes(size_t(s.records) * s.layout->recordSize, '\0');
             for (int i = 0; i < s.records; ++i) {
                 uint8_t* r = reinterpret_cast<uint8_t*>(&bytes[size_t(i) * s.layout->recordSize]);
