@@ -1,9 +1,219 @@
 #include "tables/TextMgr.h"
 
-CTextMgr::CTextMgr(const char* dataFolder) {}
+#include "tables/TableSchemas.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr char kArgSeparator = 0x12;
+constexpr int kMaxArgs = 10;
+
+// Class texts of a player type word: race bit, class codes, text number.
+struct JobRow {
+    unsigned race;
+    unsigned codes[4];
+    int count;
+    int text;
+};
+const JobRow kJobRows[] = {
+    {0x01, {0x04, 0x05, 0x80, 0x81}, 4, 6102}, {0x01, {0x06, 0x82}, 2, 6103}, {0x01, {0x07, 0x83}, 2, 6104},
+    {0x02, {0x0C, 0x0D, 0x88, 0x89}, 4, 6108}, {0x02, {0x0E, 0x8A}, 2, 6109}, {0x02, {0x0F, 0x8B}, 2, 6110},
+    {0x04, {0x14, 0x15, 0x90, 0x91}, 4, 6114}, {0x04, {0x16, 0x92}, 2, 6115}, {0x04, {0x17, 0x93}, 2, 6116},
+    {0x08, {0x1C, 0x1D, 0x98, 0x99}, 4, 6119}, {0x08, {0x1E, 0x9A}, 2, 6122}, {0x08, {0x1F, 0x9B}, 2, 6123},
+    {0x10, {0x24, 0x25, 0xA0, 0xA1}, 4, 6133}, {0x10, {0x26, 0xA2}, 2, 6134}, {0x10, {0x27, 0xA3}, 2, 6135},
+    {0x20, {0x2C, 0x2D, 0xA8, 0xA9}, 4, 6130}, {0x20, {0x2E, 0xAA}, 2, 6131}, {0x20, {0x2F, 0xAB}, 2, 6132},
+    {0x40, {0x34, 0x35}, 2, 6136},             {0x40, {0x36}, 1, 6137},       {0x40, {0x37}, 1, 6138},
+    {0x80, {0x3C, 0x3D, 0xB8, 0xB9}, 4, 6127}, {0x80, {0x3E, 0xBA}, 2, 6128}, {0x80, {0x3F, 0xBB}, 2, 6129},
+};
+
+std::string VoiceOrNone(std::string voice) {
+    // A voice written as "//name" is switched off.
+    if (voice.size() >= 2 && voice[0] == '/' && voice[1] == '/') voice.clear();
+    return voice;
+}
+
+}  // namespace
+
+CTextMgr::CTextMgr(const char* dataFolder) {
+    std::string folder = dataFolder ? dataFolder : "";
+    LoadTextFile(folder + "\\Text.bin");
+    LoadUITextFile(folder + "\\UIText.bin");
+}
+
 CTextMgr::~CTextMgr() = default;
 
-const char* CTextMgr::GetText(int number) {
-    auto it = m_texts.find(number);
-    return it == m_texts.end() ? m_empty.c_str() : it->second.c_str();
+void CTextMgr::LoadTextFile(const std::string& path) {
+    CTextRecordTable table;
+    if (table.LoadFile(path.c_str()) != 1) return;
+    for (int i = 0; i < table.GetRecordCount(); ++i)
+        AddTextRecord(int(table.GetInt(i, 0)), std::string(table.GetText(i, 1)), std::string(table.GetText(i, 2)),
+                      std::string(table.GetText(i, 3)), table.GetFloat(i, 4));
 }
+
+void CTextMgr::LoadUITextFile(const std::string& path) {
+    CUITextRecordTable table;
+    if (table.LoadFile(path.c_str()) != 1) return;
+    for (int i = 0; i < table.GetRecordCount(); ++i) AddUITextRecord(int(table.GetInt(i, 0)), std::string(table.GetText(i, 1)));
+}
+
+void CTextMgr::AddTextRecord(int number, const std::string& text, std::string womanVoice, std::string manVoice,
+                             float maxTime) {
+    TextEntry entry{number, text, VoiceOrNone(std::move(womanVoice)), VoiceOrNone(std::move(manVoice)), maxTime};
+    bool voiced = !entry.womanVoice.empty() || !entry.manVoice.empty();
+    if (!m_texts.emplace(number, std::move(entry)).second) return;
+    if (voiced) m_voicedTexts.emplace(text, number);
+}
+
+void CTextMgr::AddUITextRecord(int number, const std::string& text) { m_uiTexts.emplace(number, text); }
+
+const char* CTextMgr::NumberText(const char* format, int number) {
+    std::snprintf(m_numberBuffer, sizeof m_numberBuffer, format, number);
+    return m_numberBuffer;
+}
+
+const char* CTextMgr::GetText(int number) {
+    if (number < 0) return m_empty.c_str();
+    auto it = m_texts.find(number);
+    if (it == m_texts.end()) return m_showTextIds ? NumberText("%d", number) : m_empty.c_str();
+    const TextEntry& e = it->second;
+    if (number < kVoicedTextLimit) {
+        const std::string& voice = m_voiceSelector == 0 ? e.womanVoice : e.manVoice;
+        if ((m_voiceSelector == 0 || m_voiceSelector == 1) && !voice.empty()) PendingVoiceNumber = number;
+    }
+    if (m_showTextIds && e.text.empty()) return NumberText("%d", number);
+    return e.text.c_str();
+}
+
+const char* CTextMgr::GetUIText(int number) {
+    auto it = m_uiTexts.find(number);
+    if (it != m_uiTexts.end()) return it->second.c_str();
+    if (m_showTextIds && number != 0) return NumberText("%d/ui", number);
+    return m_empty.c_str();
+}
+
+int CTextMgr::CountTextRun(int firstNumber) const {
+    int count = 0;
+    for (long long n = firstNumber; n <= INT32_MAX && m_texts.count(int(n)); ++n) ++count;
+    return count;
+}
+
+char* CTextMgr::FormatText(int number, char* out, size_t outSize, const char* argFormat, ...) {
+    if (!out || outSize == 0) return nullptr;
+    out[0] = '\0';
+    const char* text = GetText(number);
+    if (!text[0] || !argFormat) return nullptr;
+    size_t formatLength = std::strlen(argFormat);
+    if (formatLength >= 256) return nullptr;
+    char work[256];
+    for (size_t i = 0; i <= formatLength; ++i) work[i] = argFormat[i] == ',' ? kArgSeparator : argFormat[i];
+
+    char formatted[1024] = {};
+    va_list args;
+    va_start(args, argFormat);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::vsnprintf(formatted, sizeof formatted, work, args);
+#pragma GCC diagnostic pop
+    va_end(args);
+    if (!formatted[0]) return nullptr;
+
+    std::vector<std::string> pieces;
+    for (const char* p = formatted; *p;) {
+        while (*p == kArgSeparator) ++p;
+        if (!*p) break;
+        const char* start = p;
+        while (*p && *p != kArgSeparator) ++p;
+        if (pieces.size() == kMaxArgs) return nullptr;
+        pieces.emplace_back(start, size_t(p - start));
+    }
+    if (pieces.empty()) return nullptr;
+
+    size_t length = std::strlen(text);
+    size_t w = 0;
+    auto put = [&](const char* s, size_t n) {
+        size_t room = outSize - 1 - w;
+        if (n > room) n = room;
+        std::memcpy(out + w, s, n);
+        w += n;
+    };
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '{' && i + 2 < length && text[i + 2] == '}' && text[i + 1] >= '0' && text[i + 1] <= '9' &&
+            size_t(text[i + 1] - '0') < pieces.size()) {
+            const std::string& arg = pieces[size_t(text[i + 1] - '0')];
+            put(arg.data(), arg.size());
+            i += 2;
+            continue;
+        }
+        put(text + i, 1);
+    }
+    out[w] = '\0';
+    return out;
+}
+
+std::string CTextMgr::GetVoiceByText(const std::string& text, int sex) const {
+    if (sex != 0 && sex != 1) return {};
+    auto it = m_voicedTexts.find(text);
+    if (it == m_voicedTexts.end()) return {};
+    auto entry = m_texts.find(it->second);
+    if (entry == m_texts.end()) return {};
+    return sex == 0 ? entry->second.womanVoice : entry->second.manVoice;
+}
+
+std::string CTextMgr::GetVoiceById(int number, int sex) const {
+    if (number < 0 || number >= kVoicedTextLimit || (sex != 0 && sex != 1)) return {};
+    auto it = m_texts.find(number);
+    if (it == m_texts.end()) return {};
+    return sex == 0 ? it->second.womanVoice : it->second.manVoice;
+}
+
+const char* CTextMgr::GetFlagGroupText(unsigned code) {
+    switch ((code >> 8) & 0xFF) {
+        case 0x01: return GetText(6001);
+        case 0x02: return GetText(6002);
+        case 0x04: return GetText(6003);
+        case 0x08: return GetText(6004);
+        case 0x10: return GetText(6007);
+        case 0x20: return GetText(6006);
+        case 0x40: return GetText(6008);
+        case 0x80: return GetText(6005);
+        default: return m_empty.c_str();
+    }
+}
+
+const char* CTextMgr::GetJobText(unsigned typeWord) {
+    if ((typeWord >> 16) != 3) return m_empty.c_str();
+    unsigned race = (typeWord >> 8) & 0xFF;
+    unsigned code = typeWord & 0xFF;
+    for (const JobRow& row : kJobRows) {
+        if (row.race != race) continue;
+        for (int i = 0; i < row.count; ++i)
+            if (row.codes[i] == code) return GetText(row.text);
+    }
+    return m_empty.c_str();
+}
+
+const char* CTextMgr::GetCodeText6405(int code) {
+    switch (code) {
+        case 1: return GetText(6405);
+        case 2: return GetText(6406);
+        case 3: return GetText(6407);
+        case 5: return GetText(6408);
+        case 6: return GetText(6409);
+        case 7: return GetText(6410);
+        case 8: return GetText(6411);
+        case 9: return GetText(6412);
+        case 10: return GetText(6558);
+        case 11: return GetText(6572);
+        default: return GetText(1903010);
+    }
+}
+
+const char* CTextMgr::GetCollectGradeText(int grade) {
+    return grade >= 1 && grade <= 6 ? GetText(6438 + grade) : GetText(1903010);
+}
+
+const char* CTextMgr::GetCodeText70428(int code) { return code >= 1 && code <= 4 ? GetText(70427 + code) : GetText(70432); }

@@ -1,0 +1,34 @@
+#pragma once
+// Two small integer-keyed maps behind one lock: item attributes and options, character stats.
+// Every operation holds the lock for its whole duration; CopyTo is the way to walk the values.
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+class CLockedIndexMap {
+public:
+    CLockedIndexMap();
+    ~CLockedIndexMap();
+    CLockedIndexMap(const CLockedIndexMap&) = delete;
+    CLockedIndexMap& operator=(const CLockedIndexMap&) = delete;
+
+    void Set(int key, int value);
+    // The value of key and true; 0 and false when absent.
+    bool Find(int key, int* out) const;
+    void Erase(int key);
+    // Replaces target's contents with a snapshot of the values.
+    void CopyTo(std::map<int, int>& target) const;
+    void SetPair(int key, intptr_t first, int second);
+    // Both outputs 0 unless key is present.
+    bool FindPair(int key, intptr_t* first, int* second) const;
+    void Clear();
+
+private:
+    struct Pair {
+        intptr_t first;
+        int second;
+    };
+    std::map<int, int> m_values;
+    std::map<int, Pair> m_pairs;
+    mutable std::mutex m_lock;
+};

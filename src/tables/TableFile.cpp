@@ -1,0 +1,100 @@
+#include "tables/TableFile.h"
+
+#include "platform/FileSystem.h"
+
+#include <cstring>
+
+namespace {
+TranslatorsDirProvider g_translatorsDir = nullptr;
+}
+
+bool CTableFile::Open(const std::string& path) {
+    Close();
+    m_file = plat::OpenFile(path, "rb");
+    if (!m_file) return false;
+    // Tables are read in record-sized pieces from start to end.
+    setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
+    return true;
+}
+
+void CTableFile::OpenMemory(const uint8_t* data, size_t size) {
+    Close();
+    static const uint8_t kEmpty = 0;
+    m_memory = data ? data : &kEmpty;
+    m_memorySize = data ? size : 0;
+}
+
+void CTableFile::Close() {
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+    m_memory = nullptr;
+    m_memorySize = m_memoryPos = 0;
+    m_eof = false;
+}
+
+size_t CTableFile::Read(void* buffer, size_t n) {
+    size_t got = 0;
+    if (m_file) {
+        got = std::fread(buffer, 1, n, m_file);
+    } else if (m_memory) {
+        size_t left = m_memoryPos < m_memorySize ? m_memorySize - m_memoryPos : 0;
+        got = n < left ? n : left;
+        if (got) std::memcpy(buffer, m_memory + m_memoryPos, got);
+        m_memoryPos += got;
+    }
+    if (got < n) m_eof = true;
+    return got;
+}
+
+bool CTableFile::Seek(int64_t offset) {
+    if (offset < 0) return false;
+    if (m_file) {
+        if (fseeko(m_file, off_t(offset), SEEK_SET) != 0) return false;
+    } else if (m_memory) {
+        m_memoryPos = uint64_t(offset) > m_memorySize ? m_memorySize : size_t(offset);
+    } else {
+        return false;
+    }
+    m_eof = false;
+    return true;
+}
+
+int64_t CTableFile::Size() {
+    if (m_memory) return int64_t(m_memorySize);
+    if (!m_file) return -1;
+    off_t here = ftello(m_file);
+    if (here < 0 || fseeko(m_file, 0, SEEK_END) != 0) return -1;
+    off_t end = ftello(m_file);
+    fseeko(m_file, here, SEEK_SET);
+    return end;
+}
+
+bool TablesFileExists(const std::string& path) {
+    FILE* f = plat::OpenFile(path, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+void SetTablesTranslatorsDirProvider(TranslatorsDirProvider provider) { g_translatorsDir = provider; }
+
+std::string TablesTranslatorsDir() { return g_translatorsDir ? g_translatorsDir() : std::string(); }
+
+bool IsContainedRelativePath(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    if (path[0] == '\\' || path[0] == '/') return false;
+    if (path.size() >= 2 && path[1] == ':') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string TableFileNameOf(const std::string& path) {
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}

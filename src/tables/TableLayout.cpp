@@ -1,0 +1,168 @@
+#include "tables/TableLayout.h"
+
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+int TableLayout::FieldIndex(std::string_view name) const {
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name) return int(i);
+    return -1;
+}
+
+uint32_t FieldTypeWidth(FieldType type) {
+    switch (type) {
+        case FieldType::Int8:
+        case FieldType::UInt8: return 1;
+        case FieldType::Int16:
+        case FieldType::UInt16: return 2;
+        case FieldType::Int32:
+        case FieldType::UInt32:
+        case FieldType::Float: return 4;
+        case FieldType::Int64: return 8;
+        case FieldType::Text: return 0;
+    }
+    return 0;
+}
+
+LayoutBuilder::LayoutBuilder(std::string fileName, uint32_t recordSize) {
+    m_layout.fileName = std::move(fileName);
+    m_layout.recordSize = recordSize;
+}
+
+LayoutBuilder& LayoutBuilder::Field(std::string name, FieldType type, uint32_t offset, uint32_t width) {
+    if (type != FieldType::Text) width = FieldTypeWidth(type);
+    m_layout.fields.push_back(FieldDesc{std::move(name), type, offset, width});
+    return *this;
+}
+
+LayoutBuilder& LayoutBuilder::Array(const std::string& pattern, FieldType type, uint32_t offset, int count,
+                                    int firstIndex, uint32_t textWidth) {
+    uint32_t width = type == FieldType::Text ? textWidth : FieldTypeWidth(type);
+    size_t mark = pattern.find("%d");
+    for (int k = 0; k < count; ++k) {
+        std::string index = std::to_string(firstIndex + k);
+        std::string name = mark == std::string::npos ? pattern + index
+                                                     : pattern.substr(0, mark) + index + pattern.substr(mark + 2);
+        Field(std::move(name), type, offset + uint32_t(k) * width, width);
+    }
+    return *this;
+}
+
+bool ValidateLayout(const TableLayout& layout, std::string* err) {
+    auto fail = [&](const std::string& what) {
+        if (err) *err = layout.fileName + ": " + what;
+        return false;
+    };
+    if (layout.recordSize == 0) return fail("record size 0");
+    uint32_t maxAlign = 1;
+    std::set<std::string> names;
+    for (const FieldDesc& f : layout.fields) {
+        if (f.width == 0) return fail(f.name + " has width 0");
+        if (uint64_t(f.offset) + f.width > layout.recordSize) return fail(f.name + " lies past the record");
+        if (!names.insert(f.name).second) return fail(f.name + " named twice");
+        uint32_t align = f.type == FieldType::Text ? 1 : f.width;
+        if (!layout.packed && f.offset % align != 0) return fail(f.name + " is not aligned");
+        if (align > maxAlign) maxAlign = align;
+    }
+    if (!layout.packed && layout.recordSize % maxAlign != 0) return fail("record size is not a multiple of its alignment");
+    return true;
+}
+
+int64_t ReadFieldInt(const uint8_t* r, const FieldDesc& f) {
+    const uint8_t* p = r + f.offset;
+    switch (f.type) {
+        case FieldType::Int8: return int8_t(p[0]);
+        case FieldType::UInt8: return p[0];
+        case FieldType::Int16: return int16_t(uint16_t(p[0] | p[1] << 8));
+        case FieldType::UInt16: return uint16_t(p[0] | p[1] << 8);
+        case FieldType::Int32: return LoadLEI32(p);
+        case FieldType::UInt32: return LoadLE32(p);
+        case FieldType::Int64: return int64_t(uint64_t(LoadLE32(p)) | uint64_t(LoadLE32(p + 4)) << 32);
+        case FieldType::Float: return int64_t(ReadFieldFloat(r, f));
+        case FieldType::Text: return 0;
+    }
+    return 0;
+}
+
+float ReadFieldFloat(const uint8_t* r, const FieldDesc& f) {
+    if (f.type != FieldType::Float) return float(ReadFieldInt(r, f));
+    uint32_t bits = LoadLE32(r + f.offset);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+
+std::string_view ReadFieldText(const uint8_t* r, const FieldDesc& f) {
+    const char* p = reinterpret_cast<const char*>(r + f.offset);
+    const void* nul = std::memchr(p, 0, f.width);
+    return std::string_view(p, nul ? size_t(static_cast<const char*>(nul) - p) : f.width);
+}
+
+std::string FormatField(const uint8_t* r, const FieldDesc& f) {
+    char buf[128];
+    switch (f.type) {
+        case FieldType::Text: return std::string(ReadFieldText(r, f));
+        case FieldType::Float: std::snprintf(buf, sizeof buf, "%f", double(ReadFieldFloat(r, f))); break;
+        case FieldType::Int64: std::snprintf(buf, sizeof buf, "%" PRId64, ReadFieldInt(r, f)); break;
+        default: std::snprintf(buf, sizeof buf, "%" PRId64, ReadFieldInt(r, f)); break;
+    }
+    return buf;
+}
+
+void WriteFieldInt(uint8_t* r, const FieldDesc& f, int64_t value) {
+    if (f.type == FieldType::Float) return WriteFieldFloat(r, f, float(value));
+    if (f.type == FieldType::Text) return;
+    uint64_t v = uint64_t(value);
+    for (uint32_t i = 0; i < f.width; ++i) r[f.offset + i] = uint8_t(v >> (8 * i));
+}
+
+void WriteFieldFloat(uint8_t* r, const FieldDesc& f, float value) {
+    if (f.type != FieldType::Float) return WriteFieldInt(r, f, int64_t(value));
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    StoreLE32(r + f.offset, bits);
+}
+
+void WriteFieldText(uint8_t* r, const FieldDesc& f, std::string_view text) {
+    if (f.type != FieldType::Text || f.width == 0) return;
+    size_t n = text.size() < f.width - 1 ? text.size() : f.width - 1;
+    std::memset(r + f.offset, 0, f.width);
+    std::memcpy(r + f.offset, text.data(), n);
+}
+
+bool WriteFieldFromCell(uint8_t* r, const FieldDesc& f, std::string_view cell) {
+    if (f.type == FieldType::Text) {
+        if (cell.size() >= f.width || cell.find('\0') != std::string_view::npos) return false;
+        WriteFieldText(r, f, cell);
+        return true;
+    }
+    const char* b = cell.data();
+    const char* e = b + cell.size();
+    if (b != e && *b == '+') ++b;
+    if (f.type == FieldType::Float) {
+        float v = 0;
+        auto res = std::from_chars(b, e, v);
+        if (res.ec != std::errc() || res.ptr != e) return false;
+        WriteFieldFloat(r, f, v);
+        return true;
+    }
+    int64_t v = 0;
+    auto res = std::from_chars(b, e, v);
+    if (res.ec != std::errc() || res.ptr != e) return false;
+    int64_t lo = INT64_MIN, hi = INT64_MAX;
+    switch (f.type) {
+        case FieldType::Int8: lo = INT8_MIN, hi = INT8_MAX; break;
+        case FieldType::UInt8: lo = 0, hi = UINT8_MAX; break;
+        case FieldType::Int16: lo = INT16_MIN, hi = INT16_MAX; break;
+        case FieldType::UInt16: lo = 0, hi = UINT16_MAX; break;
+        case FieldType::Int32: lo = INT32_MIN, hi = INT32_MAX; break;
+        case FieldType::UInt32: lo = INT32_MIN, hi = UINT32_MAX; break;
+        default: break;
+    }
+    if (v < lo || v > hi) return false;
+    WriteFieldInt(r, f, v);
+    return true;
+}

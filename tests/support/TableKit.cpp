@@ -1,0 +1,84 @@
+#include "support/TableKit.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace kit {
+
+RecordFileBuilder& RecordFileBuilder::Add() {
+    m_bytes.append(m_layout.recordSize, '\0');
+    return *this;
+}
+
+const FieldDesc& RecordFileBuilder::Column(const std::string& column) const {
+    int index = m_layout.FieldIndex(column);
+    if (index < 0) throw std::invalid_argument(m_layout.fileName + " has no column " + column);
+    return m_layout.fields[size_t(index)];
+}
+
+uint8_t* RecordFileBuilder::Last() {
+    if (m_bytes.size() < m_layout.recordSize) throw std::logic_error("no record: call Add first");
+    return reinterpret_cast<uint8_t*>(&m_bytes[m_bytes.size() - m_layout.recordSize]);
+}
+
+RecordFileBuilder& RecordFileBuilder::Set(const std::string& column, int64_t value) {
+    WriteFieldInt(Last(), Column(column), value);
+    return *this;
+}
+
+RecordFileBuilder& RecordFileBuilder::SetFloat(const std::string& column, float value) {
+    WriteFieldFloat(Last(), Column(column), value);
+    return *this;
+}
+
+RecordFileBuilder& RecordFileBuilder::Set(const std::string& column, const std::string& text) {
+    WriteFieldText(Last(), Column(column), text);
+    return *this;
+}
+
+RecordFileBuilder& RecordFileBuilder::AppendRaw(const std::string& bytes) {
+    m_bytes += bytes;
+    return *this;
+}
+
+std::string RecordFileBuilder::Bytes() const { return m_bytes; }
+
+std::string RecordFileBuilder::WriteTo(const TempDataRoot& root, const std::string& relative) const {
+    return root.WriteFile(relative, m_bytes);
+}
+
+namespace {
+void Put32(std::string& s, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(uint8_t(v >> (8 * i)));
+}
+void PutMagic(std::string& s, const std::string& magic) {
+    std::memcpy(&s[0], magic.data(), magic.size() < 4 ? magic.size() : 4);
+}
+}  // namespace
+
+std::string MakeRdfFile(const std::vector<GridCell>& cells, const RdfHeader& header) {
+    std::string s(16 + 512 * 2048, '\0');
+    PutMagic(s, header.magic);
+    Put32(s, 8, uint32_t(header.width));
+    Put32(s, 12, uint32_t(header.height));
+    for (const GridCell& c : cells) Put32(s, 16 + size_t(c.cz) * 2048 + size_t(c.cx) * 4, c.value);
+    return s;
+}
+
+std::string MakeNrdFile(const std::vector<GridCell>& cells, const NrdHeader& header) {
+    std::string s(24 + 64 * 16384, '\0');
+    PutMagic(s, header.magic);
+    Put32(s, 4, uint32_t(header.version));
+    Put32(s, 8, uint32_t(header.width));
+    Put32(s, 12, uint32_t(header.height));
+    Put32(s, 16, uint32_t(header.across));
+    Put32(s, 20, uint32_t(header.down));
+    for (const GridCell& c : cells) {
+        size_t sx = size_t(c.cx / 64), sz = size_t(c.cz / 64);
+        size_t inner = size_t(c.cz % 64) * 64 + size_t(c.cx % 64);
+        Put32(s, 24 + (sx * 8 + sz) * 16384 + inner * 4, c.value);
+    }
+    return s;
+}
+
+}  // namespace kit

@@ -1,0 +1,56 @@
+#pragma once
+// Table test kit: builds ".bin" record files from the tables' own layout descriptions, and region
+// grid files (".rdf", "_s.nrd") with a few known cells.
+#include "support/TestKit.h"
+#include "tables/TableLayout.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+class RecordFileBuilder {
+public:
+    explicit RecordFileBuilder(const TableLayout& layout) : m_layout(layout) {}
+    // Starts a new all-zero record; the setters fill the last one.
+    RecordFileBuilder& Add();
+    RecordFileBuilder& Set(const std::string& column, int64_t value);
+    RecordFileBuilder& SetFloat(const std::string& column, float value);
+    RecordFileBuilder& Set(const std::string& column, const std::string& text);
+    RecordFileBuilder& Set(const std::string& column, const char* text) { return Set(column, std::string(text)); }
+    // Raw bytes after the records (a damaged tail).
+    RecordFileBuilder& AppendRaw(const std::string& bytes);
+    std::string Bytes() const;
+    std::string WriteTo(const TempDataRoot& root, const std::string& relative) const;
+
+private:
+    const FieldDesc& Column(const std::string& column) const;
+    uint8_t* Last();
+
+    const TableLayout& m_layout;
+    std::string m_bytes;
+};
+
+struct GridCell {
+    int cx, cz;
+    uint32_t value;
+};
+
+// A region/room cell value.
+inline uint32_t RegionRoomCell(int region, int room) { return uint32_t(region) << 12 | uint32_t(room); }
+// The world coordinate of the middle of cell c of tile t.
+inline float CellCentre(int tile, int cell) { return float(tile * 262144 + cell * 512 + 256); }
+
+struct RdfHeader {
+    std::string magic = "RDF ";
+    int32_t width = 512, height = 512;
+};
+struct NrdHeader {
+    std::string magic = "NRD ";
+    int32_t version = 2, width = 512, height = 512, across = 8, down = 8;
+};
+std::string MakeRdfFile(const std::vector<GridCell>& cells, const RdfHeader& header = {});
+std::string MakeNrdFile(const std::vector<GridCell>& cells, const NrdHeader& header = {});
+
+}  // namespace kit

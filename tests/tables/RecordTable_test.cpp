@@ -1,0 +1,212 @@
+#include "support/TableKit.h"
+#include "tables/RecordTable.h"
+#include "tables/TableSchemas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TableLayout& SmallLayout() {
+    static const TableLayout layout = LayoutBuilder("small.bin", 8).Int32("ID", 0).Int32("Value", 4).Build();
+    return layout;
+}
+
+std::string Records(int count, const std::string& tail = {}) {
+    kit::RecordFileBuilder b(SmallLayout());
+    for (int i = 0; i < count; ++i) b.Add().Set("ID", i + 1).Set("Value", 100 + i);
+    return b.AppendRaw(tail).Bytes();
+}
+
+class RecordTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetServiceIndex(0); }
+    void TearDown() override {
+        SetServiceIndex(0);
+        SetTablesTranslatorsDirProvider(nullptr);
+    }
+    std::string Write(const std::string& name, const std::string& bytes) { return root.WriteFile("data/" + name, bytes); }
+    kit::TempDataRoot root;
+};
+
+TEST_F(RecordTableTest, WholeEmptyAndTrailingPartialFilesThroughEveryLoad) {
+    struct Case {
+        std::string bytes;
+        int records;
+        int result;
+    } cases[] = {{"", 0, 1}, {Records(3), 3, 1}, {Records(3, "12345"), 3, 0}, {Records(2, "abcd"), 2, 0}};
+    using Loader = int (CRecordTable::*)(const char*);
+    Loader loaders[] = {&CRecordTable::LoadFile, &CRecordTable::LoadServiceFile, &CRecordTable::LoadServiceFileByRecord,
+                        &CRecordTable::LoadFileByRecord, &CRecordTable::LoadExistingFile};
+    for (const Case& c : cases) {
+        std::string path = Write("T.bin", c.bytes);
+        for (Loader load : loaders) {
+            CSchemaTable table(SmallLayout());
+            EXPECT_EQ((table.*load)(path.c_str()), c.result) << c.bytes.size() << " bytes";
+            ASSERT_EQ(table.GetRecordCount(), c.records);
+            if (c.records) {
+                EXPECT_EQ(table.GetInt(c.records - 1, 1), 100 + c.records - 1);
+            }
+        }
+    }
+}
+
+TEST_F(RecordTableTest, ExtensionMissingFileAndCase) {
+    std::string path = Write("T.BIN", Records(2));
+    CSchemaTable table(SmallLayout());
+    EXPECT_EQ(table.LoadFile((root.Path() + "\\DATA\\t.bin").c_str()), 1);  // the resolver matches any case
+    EXPECT_EQ(table.GetRecordCount(), 2);
+    std::string txt = Write("T.txt", Records(2));
+    std::string noDot = Write("Tbin", Records(2));
+    std::string cph = Write("T.cph", Records(2));
+    for (const std::string& p : {txt, noDot, cph}) {
+        CSchemaTable t(SmallLayout());
+        EXPECT_EQ(t.LoadFile(p.c_str()), 0);
+        EXPECT_EQ(t.LoadFileByRecord(p.c_str()), 0);
+        EXPECT_EQ(t.GetRecordCount(), 0);
+    }
+    // Load itself has no extension test.
+    CSchemaTable direct(SmallLayout());
+    EXPECT_EQ(direct.Load(txt.c_str(), -1), 1);
+    EXPECT_EQ(direct.GetRecordCount(), 2);
+    CSchemaTable missing(SmallLayout());
+    EXPECT_EQ(missing.LoadFile((root.Path() + "/data/none.bin").c_str()), 0);
+    EXPECT_EQ(missing.LoadExistingFile((root.Path() + "/data/none.bin").c_str()), 0);
+}
+
+TEST_F(RecordTableTest, ReadRecordsCountsAndEndOfFile) {
+    std::string bytes = Records(3, "xy");
+    CTableFile file;
+    file.OpenMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    CSchemaTable table(SmallLayout());
+    EXPECT_EQ(table.ReadRecords(file, 0), 1);
+    EXPECT_EQ(table.ReadRecords(file, 2), 1);
+    EXPECT_EQ(table.GetRecordCount(), 2);
+    EXPECT_EQ(table.ReadRecords(file, 1), 1);
+    EXPECT_EQ(table.ReadRecords(file, 1), 0);  // the 2-byte tail
+    EXPECT_EQ(table.GetRecordCount(), 3);
+    EXPECT_EQ(table.ReadRecords(file, 1), 0);  // already at the end
+    // Loading twice appends; Clear empties.
+    std::string path = Write("T.bin", Records(2));
+    EXPECT_EQ(table.LoadFile(path.c_str()), 1);
+    EXPECT_EQ(table.GetRecordCount(), 5);
+    table.Clear();
+    EXPECT_EQ(table.GetRecordCount(), 0);
+    EXPECT_EQ(table.GetRecord(0), nullptr);
+}
+
+TEST_F(RecordTableTest, ServiceVariantNames) {
+    SetServiceIndex(4);
+    EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\monster.BIN"), "C:\\game\\data\\monster_Drop.bin");
+    EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\ItemWeapon.bin"), "C:\\game\\data\\ItemWeapon_Drop.bin");
+    EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\Portal.bin"), "C:\\game\\data\\Portal_Drop.bin");
+    EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\Text.bin"), "");
+    EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\Monster.txt"), "");
+    SetServiceIndex(2);
+    EXPECT_EQ(MakeServiceVariantTableName("data\\Monster.bin"), "data\\Monster_Normal.bin");
+    EXPECT_EQ(MakeServiceVariantTableName("Npc.bin"), "Npc_Normal.bin");
+    SetServiceIndex(3);
+    EXPECT_EQ(MakeServiceVariantTableName("data\\Exp.bin"), "data\\Exp.bin");
+    EXPECT_EQ(MakeServiceVariantTableName((std::string(250, 'a') + "\\Exp.bin").c_str()), "");
+    for (int index : {0, 1, 5, 7, 13}) {
+        SetServiceIndex(index);
+        EXPECT_FALSE(IsServiceVariantTable("data\\Monster.bin")) << index;
+    }
+    SetServiceIndex(2);
+    SetServiceIndex(14);
+    SetServiceIndex(-1);
+    EXPECT_EQ(GetServiceIndex(), 2);
+}
+
+TEST_F(RecordTableTest, ServiceLoadsReadTheVariantWithoutFallBack) {
+    std::string plain = Write("ItemWeapon.bin", Records(1));
+    Write("ItemWeapon_Drop.bin", Records(4));
+    std::string monster = Write("Monster.bin", Records(1));
+    SetServiceIndex(4);
+    CSchemaTable variant(SmallLayout()), byRecord(SmallLayout()), plainLoad(SmallLayout()), noVariant(SmallLayout());
+    EXPECT_EQ(variant.LoadServiceFile(plain.c_str()), 1);
+    EXPECT_EQ(variant.GetRecordCount(), 4);
+    EXPECT_EQ(byRecord.LoadServiceFileByRecord(plain.c_str()), 1);
+    EXPECT_EQ(byRecord.GetRecordCount(), 4);
+    EXPECT_EQ(plainLoad.LoadFile(plain.c_str()), 1);
+    EXPECT_EQ(plainLoad.GetRecordCount(), 1);
+    EXPECT_EQ(noVariant.LoadServiceFile(monster.c_str()), 0);  // Monster_Drop.bin is missing
+    EXPECT_EQ(noVariant.GetRecordCount(), 0);
+}
+
+std::string g_translators;
+std::string Translators() { return g_translators; }
+
+TEST_F(RecordTableTest, TranslatorsRedirectStaysInsideTheDataFolder) {
+    std::string path = Write("Text.bin", Records(1));
+    root.WriteFile("data/work/data/Text.bin", Records(3));
+    root.WriteFile("outside/data/Text.bin", Records(5));
+    SetTablesTranslatorsDirProvider(&Translators);
+    struct Case {
+        std::string dir;
+        int records;
+    } cases[] = {{"work", 3}, {"", 1}, {"missing", 1}, {"..\\outside", 1}, {root.Path() + "/outside", 1},
+                 {"D:\\work", 1}, {"work\\..\\..\\outside", 1}};
+    for (const Case& c : cases) {
+        g_translators = c.dir;
+        CSchemaTable table(SmallLayout());
+        EXPECT_EQ(table.LoadFile(path.c_str()), 1) << c.dir;
+        EXPECT_EQ(table.GetRecordCount(), c.records) << c.dir;
+    }
+    // The record-by-record loads never redirect; LoadExistingFile needs the plain file.
+    g_translators = "work";
+    CSchemaTable byRecord(SmallLayout()), existing(SmallLayout());
+    EXPECT_EQ(byRecord.LoadFileByRecord(path.c_str()), 1);
+    EXPECT_EQ(byRecord.GetRecordCount(), 1);
+    root.WriteFile("data/work/data/Only.bin", Records(2));
+    EXPECT_EQ(existing.LoadExistingFile((root.Path() + "/data/Only.bin").c_str()), 0);
+}
+
+TEST(ContainedPath, RejectsClimbingAbsoluteAndDrives) {
+    for (const char* good : {"work", "a\\b", "a/b.rdf", "x..y"}) EXPECT_TRUE(IsContainedRelativePath(good)) << good;
+    for (const char* bad : {"", "..", "a\\..\\b", "../a", "/etc", "\\x", "C:\\x", "c:x", "a/.."})
+        EXPECT_FALSE(IsContainedRelativePath(bad)) << bad;
+}
+
+TEST_F(RecordTableTest, PlayerTableKeepsSubRecordListsParallel) {
+    static const TableLayout playerLayout = LayoutBuilder("player.bin", 732).Int32("ID", 0).Build();
+    auto entry = [](int id, int count, int subs) {
+        std::string s(732, '\0');
+        s[0] = char(id);
+        std::string n(4, '\0');
+        n[0] = char(count);
+        s += n;
+        for (int i = 0; i < subs; ++i) {
+            std::string sub(120, '\0');
+            sub[0] = char(id * 10 + i);
+            s += sub;
+        }
+        return s;
+    };
+    struct Case {
+        std::string bytes;
+        int records, result;
+    } cases[] = {
+        {entry(1, 2, 2) + entry(2, 0, 0), 2, 1},
+        {"", 0, 1},
+        {entry(1, 1, 1) + std::string(732, '\0'), 1, 0},           // record without its count
+        {entry(1, 1, 1) + entry(2, 3, 2), 1, 0},                  // sub-records cut short
+        {entry(1, 1, 1) + std::string(100, '\0'), 1, 0},           // short record
+    };
+    for (const Case& c : cases) {
+        std::string path = Write("Player.bin", c.bytes);
+        CPlayerRecordTable table(playerLayout);
+        EXPECT_EQ(table.LoadWithSubRecords(path.c_str()), c.result);
+        EXPECT_EQ(table.GetRecordCount(), c.records);
+        for (int i = 0; i < table.GetRecordCount(); ++i) EXPECT_EQ(table.GetRecord(i)[0], i + 1);
+    }
+    std::string path = Write("Player.bin", entry(1, 2, 2) + entry(2, 0, 0));
+    CPlayerRecordTable table(playerLayout);
+    ASSERT_EQ(table.LoadWithSubRecords(path.c_str()), 1);
+    EXPECT_EQ(table.GetSubRecordCount(0), 2);
+    EXPECT_EQ(table.GetSubRecordCount(1), 0);
+    EXPECT_EQ(table.GetSubRecord(0, 1)[0], 11);
+    EXPECT_EQ(table.GetSubRecord(1, 0), nullptr);
+    EXPECT_EQ(table.LoadWithSubRecords((root.Path() + "/data/Player.txt").c_str()), 0);
+}
+
+}  // namespace

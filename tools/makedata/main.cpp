@@ -1,0 +1,74 @@
+// kavel-makedata SRC_DIR GAME_DIR: builds the client's data folder from the readable sources.
+// Every SRC_DIR/text/*.tsv and SRC_DIR/tables/*.tsv whose name is a known table ("Text.tsv" ->
+// "text.bin") becomes GAME_DIR/data/<name>.bin, written with the same layout the client reads.
+#include "platform/FileSystem.h"
+#include "tables/TableSchemas.h"
+#include "tables/TableText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(plat::ResolvePath(path).c_str(), "wb");
+    if (!f) return false;
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kavel-makedata SRC_DIR GAME_DIR\n");
+        return 2;
+    }
+    std::string src = argv[1], game = argv[2];
+    std::string outDir = game + "/data";
+    std::error_code ec;
+    fs::create_directories(plat::ResolvePath(outDir), ec);
+
+    std::vector<fs::path> sources;
+    for (const char* sub : {"text", "tables"}) {
+        fs::path dir = fs::path(plat::ResolvePath(src)) / sub;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (const auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".tsv") sources.push_back(entry.path());
+    }
+    std::sort(sources.begin(), sources.end());
+
+    int failures = 0, written = 0;
+    for (const fs::path& source : sources) {
+        std::string stem = source.stem().string();
+        const TableLayout* layout = FindTableLayout(stem + ".bin");
+        if (!layout) {
+            std::fprintf(stderr, "kavel-makedata: %s: no table of that name\n", source.string().c_str());
+            ++failures;
+            continue;
+        }
+        std::vector<uint8_t> text, bytes;
+        std::string err;
+        if (!plat::ReadWholeFile(source.string(), text)) {
+            std::fprintf(stderr, "kavel-makedata: cannot read %s\n", source.string().c_str());
+            ++failures;
+            continue;
+        }
+        if (!ImportTableText(*layout, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), bytes,
+                             err)) {
+            std::fprintf(stderr, "kavel-makedata: %s: %s\n", source.string().c_str(), err.c_str());
+            ++failures;
+            continue;
+        }
+        std::string target = outDir + "/" + stem + ".bin";
+        if (!WriteBytes(target, bytes)) {
+            std::fprintf(stderr, "kavel-makedata: cannot write %s\n", target.c_str());
+            ++failures;
+            continue;
+        }
+        ++written;
+        std::printf("kavel-makedata: %s (%zu records)\n", target.c_str(), bytes.size() / layout->recordSize);
+    }
+    return failures ? 1 : (written ? 0 : 1);
+}
