@@ -1,5 +1,7 @@
 #include "Network/Disposer.h"
 
+#include "app/ContentsManager.h"
+
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/PayloadCipher.h"
 #include "Network/qvTCP.h"
@@ -24,7 +26,10 @@ uint32_t ReadLE32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
-bool ContentEnabled(int number) { return g_hooks.isContentEnabled && g_hooks.isContentEnabled(number); }
+bool ContentEnabled(int number) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(number);
+}
 bool LocalPlayerExists() { return g_hooks.localPlayerExists && g_hooks.localPlayerExists(); }
 void ShowCritical(uint32_t code) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowCriticalError(NuvorID2(0x10000, code), -1, -1);

@@ -132,7 +132,6 @@ private:
 // What the core asks of services that other parts of the client own; the application object wires
 // them at start-up. Unset entries answer false.
 struct NetServiceHooks {
-    bool (*isContentEnabled)(int contentNumber) = nullptr;  // the per-service content switches
     bool (*localPlayerExists)() = nullptr;                  // the character has entered the game
 };
 

@@ -1,5 +1,7 @@
 #include "app/DebugLogs.h"
 
+#include "app/ContentsManager.h"
+
 #include "Interface/ListBoxClass.h"
 #include "Text/FontClass.h"
 #include "platform/Clock.h"
@@ -11,7 +13,6 @@ uint8_t g_DeveloperMode = 0;
 
 namespace {
 
-ContentSwitchQuery g_contentQuery = nullptr;
 
 const char kItemLogPath[] = "c:\\KavelItem.log";
 FILE* g_itemLog = nullptr;
@@ -25,7 +26,10 @@ FILE* g_developerLogs[kDevLogCount] = {};
 
 std::vector<DebugTextEntry> g_debugText;
 
-bool ItemLogEnabled() { return g_contentQuery && g_contentQuery(kItemLogContent); }
+bool ItemLogEnabled() {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(kItemLogContent);
+}
 
 FILE* OpenUnbuffered(const char* path, const char* mode) {
     FILE* f = plat::OpenFile(path, mode);
@@ -41,7 +45,6 @@ void OpenItemLog() {
 
 }  // namespace
 
-void SetContentSwitchQuery(ContentSwitchQuery query) { g_contentQuery = query; }
 
 void WriteItemLog(const char* format, ...) {
     if (!format || !ItemLogEnabled()) return;

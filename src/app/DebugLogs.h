@@ -11,10 +11,7 @@ class ListBoxClass;
 // Developer switch: the console, its logs and the overlay work only while it is on.
 extern uint8_t g_DeveloperMode;
 
-// Content switches gate the item log (content 7). The application installs the query once its
-// content switches are loaded; until then every content counts as off.
-using ContentSwitchQuery = bool (*)(int content);
-void SetContentSwitchQuery(ContentSwitchQuery query);
+// Content switch 7 turns the item log on.
 constexpr int kItemLogContent = 7;
 
 // Item log "c:\KavelItem.log": written unbuffered, exactly as formatted.

@@ -1,15 +1,37 @@
 #include "tables/TableFile.h"
 
+#include "app/ContentsManager.h"
+#include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
 
 #include <cstring>
 
-namespace {
-TranslatorsDirProvider g_translatorsDir = nullptr;
+bool CTableFile::OpenPacked(const std::string& path) {
+    CTamFileSystem* tam = CTamFileSystem::GetInstance();
+    TamFileHandle* handle = tam->Open(path.c_str());
+    if (!handle) return false;
+    const int32_t size = tam->GetSize(handle);
+    bool ok = size >= 0;
+    if (ok) {
+        m_owned.resize(size_t(size));
+        ok = size == 0 || tam->Read(handle, m_owned.data(), size);
+    }
+    tam->Close(handle);
+    if (!ok) {
+        m_owned.clear();
+        return false;
+    }
+    static const uint8_t kEmpty = 0;
+    m_memory = m_owned.empty() ? &kEmpty : m_owned.data();
+    m_memorySize = m_owned.size();
+    m_memoryPos = 0;
+    return true;
 }
 
 bool CTableFile::Open(const std::string& path) {
     Close();
+    // Once the packed file system exists every table goes through it (archive or its disk fallback).
+    if (CTamFileSystem::GetInstance()) return OpenPacked(path);
     m_file = plat::OpenFile(path, "rb");
     if (!m_file) return false;
     // Tables are read in record-sized pieces from start to end.
@@ -27,6 +49,7 @@ void CTableFile::OpenMemory(const uint8_t* data, size_t size) {
 void CTableFile::Close() {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
+    m_owned.clear();
     m_memory = nullptr;
     m_memorySize = m_memoryPos = 0;
     m_eof = false;
@@ -70,15 +93,25 @@ int64_t CTableFile::Size() {
 }
 
 bool TablesFileExists(const std::string& path) {
+    if (CTamFileSystem* tam = CTamFileSystem::GetInstance()) {
+        TamFileHandle* handle = tam->Open(path.c_str());
+        if (!handle) return false;
+        tam->Close(handle);
+        return true;
+    }
     FILE* f = plat::OpenFile(path, "rb");
     if (!f) return false;
     std::fclose(f);
     return true;
 }
 
-void SetTablesTranslatorsDirProvider(TranslatorsDirProvider provider) { g_translatorsDir = provider; }
 
-std::string TablesTranslatorsDir() { return g_translatorsDir ? g_translatorsDir() : std::string(); }
+std::string TablesTranslatorsDir() {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!contents || contents->GetInt("TRANSMODE") == 0) return {};
+    const char* dir = contents->GetString("TRANSMODEDIR");
+    return dir ? dir : "";
+}
 
 bool IsContainedRelativePath(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) return false;

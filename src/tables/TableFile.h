@@ -32,7 +32,11 @@ public:
     int64_t Size();
 
 private:
+    // Reads the whole file through the packed file system into m_owned; false when it cannot.
+    bool OpenPacked(const std::string& path);
+
     FILE* m_file = nullptr;
+    std::vector<uint8_t> m_owned;  // bytes of a file read through the packed file system
     const uint8_t* m_memory = nullptr;
     size_t m_memorySize = 0;
     size_t m_memoryPos = 0;
@@ -43,9 +47,6 @@ private:
 bool TablesFileExists(const std::string& path);
 
 // The translators' folder: the content setting "TRANSMODEDIR" when "TRANSMODE" is non-zero, else empty.
-// The content settings are read through the provider; without one translation mode is off.
-using TranslatorsDirProvider = std::string (*)();
-void SetTablesTranslatorsDirProvider(TranslatorsDirProvider provider);
 std::string TablesTranslatorsDir();
 
 // A relative path that stays inside the folder it is joined to: not empty, no "..", not absolute,

@@ -7,6 +7,8 @@
 #include "platform/Clock.h"
 #include "support/GameServerDouble.h"
 
+#include "app/ContentsManager.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,7 +64,6 @@ public:
 };
 
 bool g_localPlayer = false;
-bool g_content162 = false;
 
 std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
     std::vector<uint8_t> v(n);
@@ -75,11 +76,10 @@ protected:
     void SetUp() override {
         g_got.clear();
         g_localPlayer = false;
-        g_content162 = false;
+        CContentsManager::GetInstance()->SetServiceTag("KV_0.0.0.0");
         PayloadCipher::ResetState();
         CDisposer::ResetUnknownCount();
         NetServiceHooks hooks;
-        hooks.isContentEnabled = [](int n) { return n == 162 && g_content162; };
         hooks.localPlayerExists = []() { return g_localPlayer; };
         CDisposer::SetServiceHooks(hooks);
         m_previousSink = SetBugReportSink(&sink);
@@ -266,7 +266,7 @@ TEST_F(NetCore, ResetAndOrderlyCloseArriveAsCloseNotice) {
 }
 
 TEST_F(NetCore, CloseNoticeBoxSuppressedAfterProtocolErrorWhenContent162IsOn) {
-    g_content162 = true;
+    CContentsManager::GetInstance()->SetServiceTag("KV_1.0.0.0");  // content 162 on
     core->protocolErrorShown = true;
     Connect();
     server.CloseClient();

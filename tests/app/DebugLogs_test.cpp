@@ -4,26 +4,27 @@
 #include "Text/FontClass.h"
 #include "support/TestKit.h"
 
+#include "app/ContentsManager.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 
 namespace {
 
-bool g_itemContent = false;
-bool ContentQuery(int content) { return content == kItemLogContent && g_itemContent; }
+// Content 7 (the item log) is on under this service tag and off under the starting one.
+void ItemContent(bool on) { CContentsManager::GetInstance()->SetServiceTag(on ? "KV_1.1.0.0" : "KV_0.0.0.0"); }
 
 class DebugLogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetContentSwitchQuery(ContentQuery);
-        g_itemContent = false;
+        ItemContent(false);
         g_DeveloperMode = 0;
     }
     void TearDown() override {
         ResetItemLog();
         CloseItemLog();
-        SetContentSwitchQuery(nullptr);
+        ItemContent(false);
         g_DeveloperMode = 0;
         DrawDebugText();
     }
@@ -35,7 +36,7 @@ TEST_F(DebugLogsTest, ItemLogFollowsItsContentSwitch) {
     WriteItemLog("dropped %d", 1);
     EXPECT_FALSE(root.Exists("user/data/KavelItem.log"));
 
-    g_itemContent = true;
+    ItemContent(true);
     WriteItemLog("sword %d", 3);
     WriteItemLog("%s", "100% sure");
     EXPECT_EQ(ItemLog(), "sword 3100% sure");  // unbuffered, joined as written

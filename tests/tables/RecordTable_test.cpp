@@ -2,6 +2,8 @@
 #include "tables/RecordTable.h"
 #include "tables/TableSchemas.h"
 
+#include "app/ContentsManager.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,7 +24,6 @@ protected:
     void SetUp() override { SetServiceIndex(0); }
     void TearDown() override {
         SetServiceIndex(0);
-        SetTablesTranslatorsDirProvider(nullptr);
     }
     std::string Write(const std::string& name, const std::string& bytes) { return root.WriteFile("data/" + name, bytes); }
     kit::TempDataRoot root;
@@ -133,27 +134,30 @@ TEST_F(RecordTableTest, ServiceLoadsReadTheVariantWithoutFallBack) {
     EXPECT_EQ(noVariant.GetRecordCount(), 0);
 }
 
-std::string g_translators;
-std::string Translators() { return g_translators; }
-
 TEST_F(RecordTableTest, TranslatorsRedirectStaysInsideTheDataFolder) {
     std::string path = Write("Text.bin", Records(1));
     root.WriteFile("data/work/data/Text.bin", Records(3));
     root.WriteFile("outside/data/Text.bin", Records(5));
-    SetTablesTranslatorsDirProvider(&Translators);
+    CContentsManager contents;  // the translators' mode settings of this test only
+    auto translators = [&contents](const std::string& dir) {
+        contents.ClearValues();
+        contents.ResetKeys();
+        contents.SetInt("TRANSMODE", 1);
+        contents.SetString("TRANSMODEDIR", dir.c_str());
+    };
     struct Case {
         std::string dir;
         int records;
     } cases[] = {{"work", 3}, {"", 1}, {"missing", 1}, {"..\\outside", 1}, {root.Path() + "/outside", 1},
                  {"D:\\work", 1}, {"work\\..\\..\\outside", 1}};
     for (const Case& c : cases) {
-        g_translators = c.dir;
+        translators(c.dir);
         CSchemaTable table(SmallLayout());
         EXPECT_EQ(table.LoadFile(path.c_str()), 1) << c.dir;
         EXPECT_EQ(table.GetRecordCount(), c.records) << c.dir;
     }
     // The record-by-record loads never redirect; LoadExistingFile needs the plain file.
-    g_translators = "work";
+    translators("work");
     CSchemaTable byRecord(SmallLayout()), existing(SmallLayout());
     EXPECT_EQ(byRecord.LoadFileByRecord(path.c_str()), 1);
     EXPECT_EQ(byRecord.GetRecordCount(), 1);
