@@ -10,6 +10,7 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "item/DebugSwitches.h"
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
@@ -33,6 +34,8 @@ bool CVarIsOne(CVariableManagerClass* vars, const char* name) { return vars->Get
 }  // namespace
 
 plat::WindowHandle CreateMainWindow(void* instance, const char* title, int width, int height) {
+    // Typed characters reach the game as bytes of the nation's code page.
+    plat::MainWindow::SetCharCodePage(plat::CodePageForNation(ClientLoginInfo.NationCode));
     return plat::MainWindow::Create(title, width, height, MainWindowProcedure());
 }
 
