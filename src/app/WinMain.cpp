@@ -1,3 +1,131 @@
 #include "app/WinMain.h"
 
-int WinMain(int argc, char** argv) { return 0; }
+#include "Interface/DebugSwitches.h"
+#include "Sheet3/DebugSwitches.h"
+#include "app/ClientLoginInfo.h"
+#include "app/DxDiagInfo.h"
+#include "app/GameClientManager.h"
+#include "app/KLogLibrary.h"
+#include "app/NuvorSystem.h"
+#include "app/base/BugReport.h"
+#include "app/base/ConsoleVariables.h"
+#include "item/DebugSwitches.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "tables/DebugSwitches.h"
+#include "tables/ReservedDef.h"
+#include "tables/TextMgr.h"
+
+#include <cstdio>
+#include <new>
+
+void* g_hInstance = nullptr;
+plat::WindowHandle g_hMainWnd = nullptr;
+
+namespace {
+
+// The procedure the main window is registered with.
+plat::WindowProcedure MainWindowProcedure() { return &plat::DefWindowProcedure; }
+
+bool CVarIsOne(CVariableManagerClass* vars, const char* name) { return vars->GetValue(name) == 1.0; }
+
+}  // namespace
+
+plat::WindowHandle CreateMainWindow(void* instance, const char* title, int width, int height) {
+    // Typed characters reach the game as bytes of the nation's code page.
+    plat::MainWindow::SetCharCodePage(plat::CodePageForNation(ClientLoginInfo.NationCode));
+    return plat::MainWindow::Create(title, width, height, MainWindowProcedure());
+}
+
+void LaunchErrorReporter(const std::string& fullDescription) {
+    plat::StartProgram(plat::ExecutableFolder() + "\\Error.exe", fullDescription);
+}
+
+void ApplyTranslatorsMode(const std::string& currentFolder) {
+    if (GetCVarValue("KAVELTRANS_MODE") < 1.0) return;
+    const std::string folder = currentFolder + "\\_DevKavel_\\TransWork\\MergeOut";
+    if (!plat::DirectoryExists(folder)) return;
+    if (plat::ShowMessageBox("You Are Trying TransMode. Continue? (Y/N)", folder, plat::MB_YESNO) != plat::IDYES) return;
+}
+
+int WinMain(int argc, char** argv) {
+    // Outside logging library, when installed.
+    LoadKLogLibrary(g_hMainWnd);
+
+    const std::string currentFolder = plat::CurrentFolder();
+    ClientLoginInfo.TestClient = 0;
+    ClientLoginInfo.NationCode = "JP";
+
+    ClientLoginInfo.ClientVersion = plat::FileVersionText();
+
+    const std::string exeFolder = plat::ExecutableFolder();
+    BugReporter::SetLogFileName((exeFolder + "\\data\\Kavel.txt").c_str());
+    BugReporter::Instance().SetLastStep("end setlogfinename");
+
+    BugReporter::Instance().SetLastStep("GetModuleFileName()");
+    CTextMgr textMgr((exeFolder + "\\data").c_str());
+    ClientLoginInfo.ServerListMode = 0;
+    ClientLoginInfo.ShowMovie = 0;
+
+    const char* argument = argc > 1 ? argv[1] : nullptr;
+    if (ParseClientCommandLine(argument, ClientLoginInfo, LoginAddressSettings::FromEnvironment()) ==
+        CommandLineResult::InvalidNation) {
+        plat::ShowMessageBox("Invalid Nation Code!!", "Kavel", plat::MB_OK);
+        return 0;
+    }
+    BugReporter::Instance().SetLastStep("end parse command");
+
+    CVariableManagerClass* vars = new CVariableManagerClass();
+    BugReporter::Instance().SetLastStep("CVariableManagerClass create");
+    CConfigLoader configLoader;
+    configLoader.LoadConfigFile((currentFolder + "\\config.cfg").c_str());
+    g_GameTextDebug = CVarIsOne(vars, "GAME_TEXT_DEBUG");
+    g_UIFileDebug = CVarIsOne(vars, "UI_FILE_DEBUG");
+    g_ItemInfoDebug = CVarIsOne(vars, "ITEM_INFO_DEBUG");
+    g_LoginInfoDebug = CVarIsOne(vars, "LOGIN_INFO_DEBUG");
+
+    BugReporter::Instance().SetLastStep("before dxdiaginfo");
+    g_pDxDiagInfo = new CDxDiagInfo();
+    if (g_pDxDiagInfo->Init() < 0 || g_pDxDiagInfo->GetSystemInfo() < 0) {
+        delete g_pDxDiagInfo;
+        g_pDxDiagInfo = nullptr;
+        plat::ShowMessageBox("DX init Error", "Kavel", plat::MB_OK);
+        return 0;
+    }
+    {
+        char info[1024];
+        std::snprintf(info, sizeof info, "%s, PhysicalMemory:%s, PageFile:%s, ", g_pDxDiagInfo->OSEnglishLongName.c_str(),
+                      g_pDxDiagInfo->PhysicalMemoryText.c_str(), g_pDxDiagInfo->PageFileText.c_str());
+        BugReporter::Instance().SetSystemInfo(info);
+    }
+
+    g_hMainWnd = CreateMainWindow(g_hInstance, "Kavel", g_ScreenWidth, g_ScreenHeight);
+
+    new NuvorSystemClass();
+    BugReporter::Instance().SetLastStep("new nuvorsystem");
+    if (CVarIsOne(vars, "TESTCLIENT")) ClientLoginInfo.TestClient = 1;
+
+    ApplyTranslatorsMode(currentFolder);
+
+    if (!CReservedDef::HasInstance()) new CReservedDef((exeFolder + "\\data").c_str());
+
+    GetPerformanceTime();
+    GameClientManagerClass* app = new (std::nothrow) GameClientManagerClass();
+    if (!app) {
+        if (plat::ShowMessageBox("Reboot your system! (Allocation Fails!-GameClientManagerClass)", "Kavel Notification!!!",
+                                 plat::MB_OK) == plat::IDOK)
+            plat::ExitProcess(-1);
+    } else if (app->IsReady()) {
+        app->Run();
+    }
+
+    delete app;
+    delete g_pDxDiagInfo;
+    g_pDxDiagInfo = nullptr;
+    delete CReservedDef::GetInstance();
+    plat::MainWindow::Destroy();
+    g_hMainWnd = nullptr;
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "Frame/DocFrameManager.h"
+
+#include <map>
+
+namespace {
+std::map<int, DocFrameManagerClass2::FrameCreator>& Creators() {
+    static std::map<int, DocFrameManagerClass2::FrameCreator> creators;
+    return creators;
+}
+}  // namespace
+
+DocFrameManagerClass2::DocFrameManagerClass2() = default;
+
+DocFrameManagerClass2::~DocFrameManagerClass2() {
+    delete m_pCurrentFrame;
+    m_pCurrentFrame = nullptr;
+}
+
+void DocFrameManagerClass2::RegisterFrameCreator(int frameId, FrameCreator creator) {
+    if (creator) Creators()[frameId] = creator;
+    else Creators().erase(frameId);
+}
+
+void DocFrameManagerClass2::SwitchToRequestedFrame() {
+    const int id = m_RequestedFrame;
+    m_RequestedFrame = DOCFRAME_NONE;
+    auto it = Creators().find(id);
+    if (it == Creators().end()) return;
+    DocFrameClass* next = it->second();
+    if (!next) return;
+    delete m_pCurrentFrame;
+    m_pCurrentFrame = next;
+}
+
+void DocFrameManagerClass2::Input(double dt) {
+    if (m_RequestedFrame != DOCFRAME_NONE) SwitchToRequestedFrame();
+    if (m_pCurrentFrame) m_pCurrentFrame->Input(dt);
+}
+
+void DocFrameManagerClass2::Update(double dt) {
+    if (m_pCurrentFrame) m_pCurrentFrame->Update(dt);
+}
+
+void DocFrameManagerClass2::Display(double dt) {
+    if (m_pCurrentFrame) m_pCurrentFrame->Display(dt);
+}
+
+#define KAVEL_FORWARD(Name)                                                   \
+    void DocFrameManagerClass2::Name(uintptr_t wParam, intptr_t lParam) {     \
+        if (m_pCurrentFrame) m_pCurrentFrame->Name(wParam, lParam);           \
+    }
+KAVEL_FORWARD(OnKeyDown)
+KAVEL_FORWARD(OnKeyUp)
+KAVEL_FORWARD(OnSysKey)
+KAVEL_FORWARD(OnChar)
+KAVEL_FORWARD(OnLButtonDown)
+KAVEL_FORWARD(OnLButtonUp)
+KAVEL_FORWARD(OnLButtonDblClk)
+KAVEL_FORWARD(OnRButtonDown)
+KAVEL_FORWARD(OnRButtonUp)
+KAVEL_FORWARD(OnRButtonDblClk)
+KAVEL_FORWARD(OnMouseMove)
+#undef KAVEL_FORWARD
+
+void DocFrameManagerClass2::OnMouseWheel(int steps) {
+    if (m_pCurrentFrame) m_pCurrentFrame->OnMouseWheel(steps);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The document-frame manager: owns the current frame and switches to a requested one at the start
+// of the next input step. Frames register a creator for their id; a request for an id without a
+// creator leaves the current frame in place.
+#include "Frame/DocFrame.h"
+#include "app/base/Singleton.h"
+
+#include <cstdint>
+
+class DocFrameManagerClass2 : public Singleton<DocFrameManagerClass2> {
+public:
+    using FrameCreator = DocFrameClass* (*)();
+
+    DocFrameManagerClass2();
+    virtual ~DocFrameManagerClass2();
+
+    static void RegisterFrameCreator(int frameId, FrameCreator creator);
+
+    void RequestFrame(int frameId) { m_RequestedFrame = frameId; }
+    void RequestSystemFrame() { RequestFrame(DOCFRAME_SYSTEM); }
+    int GetRequestedFrame() const { return m_RequestedFrame; }
+    DocFrameClass* GetCurrentFrame() const { return m_pCurrentFrame; }
+    int GetCurrentFrameId() const { return m_pCurrentFrame ? m_pCurrentFrame->GetFrameId() : DOCFRAME_NONE; }
+
+    void Input(double stepSeconds);
+    void Update(double stepSeconds);
+    void Display(double stepSeconds);
+
+    void OnKeyDown(uintptr_t wParam, intptr_t lParam);
+    void OnKeyUp(uintptr_t wParam, intptr_t lParam);
+    void OnSysKey(uintptr_t wParam, intptr_t lParam);
+    void OnChar(uintptr_t wParam, intptr_t lParam);
+    void OnLButtonDown(uintptr_t wParam, intptr_t lParam);
+    void OnLButtonUp(uintptr_t wParam, intptr_t lParam);
+    void OnLButtonDblClk(uintptr_t wParam, intptr_t lParam);
+    void OnRButtonDown(uintptr_t wParam, intptr_t lParam);
+    void OnRButtonUp(uintptr_t wParam, intptr_t lParam);
+    void OnRButtonDblClk(uintptr_t wParam, intptr_t lParam);
+    void OnMouseMove(uintptr_t wParam, intptr_t lParam);
+    void OnMouseWheel(int steps);
+
+private:
+    void SwitchToRequestedFrame();
+
+    DocFrameClass* m_pCurrentFrame = nullptr;
+    int m_RequestedFrame = DOCFRAME_NONE;
+};

@@ -1,0 +1,3 @@
+#include "Interface/DebugSwitches.h"
+
+bool g_UIFileDebug = false;

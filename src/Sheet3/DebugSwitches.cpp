@@ -1,0 +1,3 @@
+#include "Sheet3/DebugSwitches.h"
+
+bool g_LoginInfoDebug = false;

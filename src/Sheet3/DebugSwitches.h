@@ -1,0 +1,3 @@
+#pragma once
+// LOGIN_INFO_DEBUG: debug behaviour of the login window.
+extern bool g_LoginInfoDebug;

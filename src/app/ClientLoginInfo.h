@@ -1,0 +1,35 @@
+#pragma once
+// The one record of start-up and login settings, and the client command line that fills it.
+#include <string>
+
+class CClientLoginInfo {
+public:
+    std::string LoginAddress;
+    int ServerListMode = 0;  // below 1: the ordinary server list; 1 or more: all servers
+    int ShowMovie = 0;       // 1: the character-creation screen may play its movie
+    bool UseSecureLogin = false;
+    bool TokenLogin = false;
+    std::string ClientVersion;  // "%u,%u,%u,%u"
+    std::string NationCode;
+    int TestClient = 0;
+};
+
+extern CClientLoginInfo ClientLoginInfo;
+
+// The two built-in login addresses: the one the keyword selects, and the unencrypted endpoint that
+// switches the secure login off. Taken from KAVEL_LOGIN_DEFAULT_ADDRESS and KAVEL_LOGIN_PLAIN_ADDRESS
+// when set, otherwise from the defaults below.
+struct LoginAddressSettings {
+    std::string keywordAddress;
+    std::string plainAddress;
+    static LoginAddressSettings FromEnvironment();
+};
+inline constexpr const char* kDefaultKeywordLoginAddress = "http://127.0.0.1:8080/kavel";
+inline constexpr const char* kDefaultPlainLoginAddress = "http://127.0.0.1/login";
+
+enum class CommandLineResult { Accepted, InvalidNation };
+
+// Applies the client's first command-line argument (null when there is none) to the record, whose
+// NationCode must already hold the build's nation. InvalidNation when field 3 names another nation.
+CommandLineResult ParseClientCommandLine(const char* argument, CClientLoginInfo& info,
+                                         const LoginAddressSettings& addresses);

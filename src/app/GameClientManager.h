@@ -1,0 +1,70 @@
+#pragma once
+// The application object: brings the client's services up, runs the fixed-step main loop and
+// takes the services down again.
+#include "app/base/Singleton.h"
+
+#include <cstdint>
+
+// Globals of the main loop and the screen.
+extern int g_TargetFrameRate;        // frames per second the loop aims at (20 at load)
+extern bool g_QuitRequested;         // ends the loop after the current pass
+extern int g_QuitCountdown;          // > 0: counts frames towards a delayed quit
+extern double g_LastFrameTime;       // performance-clock reading taken before each drawing
+extern int g_ScreenWidth;            // client-area size (1024 x 768 at load)
+extern int g_ScreenHeight;
+extern int g_PrevScreenWidth;        // the size before the last display change
+extern int g_PrevScreenHeight;
+
+class GameClientManagerClass : public Singleton<GameClientManagerClass> {
+public:
+    GameClientManagerClass();
+    virtual ~GameClientManagerClass();
+
+    bool IsReady() const { return m_bReady; }
+
+    // The main loop; returns when the client quits, always after Shutdown.
+    void Run();
+    void Shutdown();
+    void PreloadPlayerModels();
+    void Render(double stepSeconds);
+
+    // Device handling; true from HandleDeviceLost when the device could not be reset.
+    bool HandleDeviceLost();
+    void ReleaseDeviceObjects();
+    void RestoreDeviceObjects();
+    bool ChangeDisplayMode(bool windowed, int width, int height, int depth, bool storeInOptions);
+
+    // Portal code asks for a warp of the player, carried out at the next frame.
+    void SetPendingWarp(float x, float y, float z) {
+        m_PendingWarpX = x;
+        m_PendingWarpY = y;
+        m_PendingWarpZ = z;
+    }
+    float GetPendingWarpX() const { return m_PendingWarpX; }
+    float GetPendingWarpY() const { return m_PendingWarpY; }
+    float GetPendingWarpZ() const { return m_PendingWarpZ; }
+
+    // Frames run by the loop so far (for the loop's observers).
+    uint64_t GetFrameCount() const { return m_FrameCount; }
+
+private:
+    // One frame of the loop; true when the loop must end at once.
+    bool RunFrame();
+    void ApplyPendingWarp();
+    // The device's answer to the cooperative-level question, folded into its lost flag.
+    void CheckDeviceCooperativeLevel();
+    // True while the device is usable and its screen fade is running.
+    bool IsScreenFadeActive() const;
+
+    bool m_bReady = false;
+    float m_PendingWarpX = 0.0f;
+    float m_PendingWarpY = 0.0f;
+    float m_PendingWarpZ = 0.0f;
+
+    // The loop's step timer.
+    bool m_LoopStarted = false;
+    uint32_t m_LastTick = 0;
+    uint32_t m_AccumulatedMs = 0;
+    double m_PrevElapsed = 0.0;
+    uint64_t m_FrameCount = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The outside logging library "KLog.dll", loaded at start-up when present.
+using KLogCreateFn = void* (*)(void* mainWindow);
+using KLogLogFn = void (*)(const char* format, ...);
+using KLogShowStatusFn = void (*)(int status);
+
+extern void* g_hKLogLibrary;     // the loaded library, null when absent
+extern void* g_pKLogger;         // the logger object from "CreateKLog"
+extern KLogLogFn g_pfnKLogLog;   // its "Log" entry
+
+// Loads the library and starts its logger; false (and nothing changed) when it is absent.
+bool LoadKLogLibrary(void* mainWindow);

@@ -1,0 +1,3 @@
+#include "item/DebugSwitches.h"
+
+bool g_ItemInfoDebug = false;

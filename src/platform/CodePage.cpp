@@ -1,0 +1,178 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <utility>
+
+namespace plat {
+namespace {
+
+// iconv descriptors are not shareable between threads: each thread keeps its own, per direction.
+class Converters {
+public:
+    ~Converters() {
+        for (auto& [key, cd] : m_open)
+            if (cd != iconv_t(-1)) iconv_close(cd);
+    }
+    iconv_t Get(const std::string& to, const std::string& from) {
+        auto key = std::make_pair(to, from);
+        auto it = m_open.find(key);
+        if (it != m_open.end()) {
+            if (it->second != iconv_t(-1)) iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+            return it->second;
+        }
+        iconv_t cd = iconv_open(to.c_str(), from.c_str());
+        m_open.emplace(key, cd);
+        return cd;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, iconv_t> m_open;
+};
+
+thread_local Converters t_converters;
+
+// Converts the whole input; an input sequence that cannot be read (or written) is replaced by
+// `substitute` (already in the target encoding) and skipped by `skipBytes` bytes.
+std::string Convert(const std::string& to, const std::string& from, std::string_view input,
+                    const std::string& substitute, size_t skipBytes) {
+    std::string out;
+    if (input.empty()) return out;
+    iconv_t cd = t_converters.Get(to, from);
+    if (cd == iconv_t(-1)) return out;
+    out.reserve(input.size() * 2 + 8);
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    char buf[1024];
+    while (inLeft > 0) {
+        char* o = buf;
+        size_t oLeft = sizeof buf;
+        size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
+        out.append(buf, size_t(o - buf));
+        if (rc != size_t(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ, or EINVAL for a sequence cut short at the end: replace and go on.
+        out += substitute;
+        size_t skip = skipBytes < inLeft ? skipBytes : inLeft;
+        in += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    char* o = buf;
+    size_t oLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, &o, &oLeft);
+    out.append(buf, size_t(o - buf));
+    return out;
+}
+
+size_t Utf8SequenceLength(std::string_view s, size_t at) {
+    uint8_t c = uint8_t(s[at]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    return n;
+}
+
+// Encodes to a code page one UTF-8 character at a time where the whole text does not convert,
+// so that each unrepresentable character becomes exactly one '?'.
+std::string FromUtf8(int codePage, std::string_view utf8) {
+    const std::string to = CodePageName(codePage);
+    std::string out;
+    iconv_t cd = t_converters.Get(to, "UTF-8");
+    if (cd == iconv_t(-1)) return out;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t n = Utf8SequenceLength(utf8, i);
+        if (i + n > utf8.size()) n = utf8.size() - i;
+        char* in = const_cast<char*>(utf8.data() + i);
+        size_t inLeft = n;
+        char buf[16];
+        char* o = buf;
+        size_t oLeft = sizeof buf;
+        size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
+        if (rc == size_t(-1) || inLeft != 0) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            out += '?';
+        } else {
+            out.append(buf, size_t(o - buf));
+        }
+        i += n;
+    }
+    return out;
+}
+
+std::u16string FromUtf16Bytes(const std::string& bytes) {
+    std::u16string out(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = char16_t(uint8_t(bytes[2 * i]) | (uint16_t(uint8_t(bytes[2 * i + 1])) << 8));
+    return out;
+}
+
+std::string ToUtf16Bytes(std::u16string_view text) {
+    std::string bytes(text.size() * 2, '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = char(text[i] & 0xFF);
+        bytes[2 * i + 1] = char(text[i] >> 8);
+    }
+    return bytes;
+}
+
+const std::string kReplacementUtf8 = "\xEF\xBF\xBD";
+const std::string kReplacementUtf16LE = std::string("\xFD\xFF", 2);
+
+}  // namespace
+
+int CodePageForNation(std::string_view nation) {
+    auto eq = [&](const char* code) {
+        return nation.size() == 2 && (nation[0] | 0x20) == (code[0] | 0x20) && (nation[1] | 0x20) == (code[1] | 0x20);
+    };
+    if (eq("jp")) return CP_SHIFT_JIS;
+    if (eq("kr")) return CP_KOREAN;
+    if (eq("cn")) return CP_GBK;
+    if (eq("tw")) return CP_BIG5;
+    return CP_ACP_LATIN;
+}
+
+std::string CodePageName(int codePage) {
+    if (codePage == CP_UTF8) return "UTF-8";
+    return "CP" + std::to_string(codePage);
+}
+
+std::string CodePageToUtf8(int codePage, std::string_view bytes) {
+    if (codePage == CP_UTF8) return Convert("UTF-8", "UTF-8", bytes, kReplacementUtf8, 1);
+    return Convert("UTF-8", CodePageName(codePage), bytes, kReplacementUtf8, 1);
+}
+
+std::string Utf8ToCodePage(int codePage, std::string_view utf8) {
+    if (codePage == CP_UTF8) return Convert("UTF-8", "UTF-8", utf8, kReplacementUtf8, 1);
+    return FromUtf8(codePage, utf8);
+}
+
+std::u16string CodePageToUtf16(int codePage, std::string_view bytes) {
+    return FromUtf16Bytes(Convert("UTF-16LE", CodePageName(codePage), bytes, kReplacementUtf16LE, 1));
+}
+
+std::string Utf16ToCodePage(int codePage, std::u16string_view text) {
+    return Utf8ToCodePage(codePage, Utf16ToUtf8(text));
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    return FromUtf16Bytes(Convert("UTF-16LE", "UTF-8", utf8, kReplacementUtf16LE, 1));
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    return Convert("UTF-8", "UTF-16LE", ToUtf16Bytes(text), kReplacementUtf8, 2);
+}
+
+bool IsLeadByte(int codePage, uint8_t b) {
+    switch (codePage) {
+    case CP_SHIFT_JIS: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case CP_KOREAN:
+    case CP_GBK:
+    case CP_BIG5: return b >= 0x81 && b <= 0xFE;
+    default: return false;
+    }
+}
+
+}  // namespace plat

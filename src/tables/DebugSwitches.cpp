@@ -1,0 +1,3 @@
+#include "tables/DebugSwitches.h"
+
+bool g_GameTextDebug = false;

@@ -1,0 +1,52 @@
+// The real client, started as a person starts it.
+#include "support/ClientProcess.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> ClientEnv(const kit::TempDataRoot& root) {
+    return {{"KAVEL_NO_BOXES", "1"},
+            {"XDG_DATA_HOME", root.UserDataDir()},
+            {"XDG_CONFIG_HOME", root.UserConfigDir()}};
+}
+
+TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
+
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+    kit::X11Session x;
+    ASSERT_TRUE(x.IsOpen());
+    kit::X11WindowInfo window;
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    EXPECT_EQ(window.title, "Kavel");
+    EXPECT_EQ(window.width, 1024);
+    EXPECT_EQ(window.height, 768);
+
+    // Still running its loop a moment later.
+    int code = -1;
+    EXPECT_FALSE(client.WaitForExit(300, code));
+
+    ASSERT_TRUE(x.SendDeleteWindow(window.window));
+    ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
+    EXPECT_EQ(code, 0) << client.Stderr();
+}
+
+TEST(ClientSmoke, RefusesAnotherNationWithItsBoxAndEndsWithZero) {
+    kit::TempDataRoot root;
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&US"}, root.Path(), ClientEnv(root)));
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(10000, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(client.Stderr().find("[Kavel] Invalid Nation Code!!"), std::string::npos) << client.Stderr();
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include "support/ClientProcess.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace kit {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+int MsLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? int(left) : 0;
+}
+}  // namespace
+
+ClientProcess::~ClientProcess() {
+    Kill();
+    if (m_stderrFd >= 0) ::close(m_stderrFd);
+}
+
+bool ClientProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,
+                          const std::vector<std::pair<std::string, std::string>>& env) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        ::dup2(fds[1], 2);
+        int devnull = ::open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            ::dup2(devnull, 0);
+            ::dup2(devnull, 1);
+        }
+        if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(126);
+        for (auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    m_stderrFd = fds[0];
+    ::fcntl(m_stderrFd, F_SETFL, O_NONBLOCK);
+    m_pid = pid;
+    return true;
+}
+
+void ClientProcess::DrainStderr(int waitMs) {
+    if (m_stderrFd < 0) return;
+    pollfd p{m_stderrFd, POLLIN, 0};
+    if (::poll(&p, 1, waitMs) <= 0) return;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(m_stderrFd, buf, sizeof buf);
+        if (n <= 0) break;
+        m_stderr.append(buf, size_t(n));
+    }
+}
+
+bool ClientProcess::WaitForExit(int timeoutMs, int& exitCode) {
+    if (m_pid <= 0) return false;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        pid_t r = ::waitpid(m_pid, &status, WNOHANG);
+        if (r == m_pid) {
+            m_pid = -1;
+            DrainStderr(50);
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        }
+        if (MsLeft(deadline) == 0) return false;
+        DrainStderr(20);
+    }
+}
+
+std::string ClientProcess::Stderr() {
+    DrainStderr(0);
+    return m_stderr;
+}
+
+void ClientProcess::Kill() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+}
+
+X11Session::X11Session() {
+    const char* name = std::getenv("DISPLAY");
+    if (name && *name) m_display = XOpenDisplay(name);
+}
+
+X11Session::~X11Session() {
+    if (m_display) XCloseDisplay(static_cast<Display*>(m_display));
+}
+
+bool X11Session::FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out) {
+    Display* d = static_cast<Display*>(m_display);
+    Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+    Window rootRet, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, root, &rootRet, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Window w = children[i];
+        if (pidAtom != None) {
+            Atom type;
+            int format;
+            unsigned long items, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+                    Success &&
+                data && items == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid) {
+                XWindowAttributes attrs;
+                if (XGetWindowAttributes(d, w, &attrs)) {
+                    out.window = w;
+                    out.width = attrs.width;
+                    out.height = attrs.height;
+                    out.viewable = attrs.map_state == IsViewable;
+                    char* title = nullptr;
+                    if (XFetchName(d, w, &title) && title) {
+                        out.title = title;
+                        XFree(title);
+                    }
+                    found = true;
+                }
+            }
+            if (data) XFree(data);
+        }
+        if (!found) found = FindWindow(w, pid, out);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+bool X11Session::WaitForViewableWindow(pid_t pid, int timeoutMs, X11WindowInfo& out) {
+    if (!m_display) return false;
+    Display* d = static_cast<Display*>(m_display);
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        X11WindowInfo info;
+        if (FindWindow(DefaultRootWindow(d), pid, info) && info.viewable) {
+            out = info;
+            return true;
+        }
+        if (MsLeft(deadline) == 0) {
+            out = info;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool X11Session::SendDeleteWindow(unsigned long window) {
+    if (!m_display) return false;
+    Display* d = static_cast<Display*>(m_display);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    Status s = XSendEvent(d, window, False, NoEventMask, &ev);
+    XFlush(d);
+    return s != 0;
+}
+
+}  // namespace kit

@@ -1,0 +1,64 @@
+#pragma once
+// Starts the real KavelClient as a child process and drives it as a person would: finds its X11
+// window, reads the window's size and state, and closes it through the window manager's
+// WM_DELETE_WINDOW request. Everything is bounded in time.
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+class ClientProcess {
+public:
+    ClientProcess() = default;
+    ~ClientProcess();  // kills a child that is still running
+    ClientProcess(const ClientProcess&) = delete;
+    ClientProcess& operator=(const ClientProcess&) = delete;
+
+    // Starts the program with its arguments in workingDir, the given variables added to the
+    // environment and standard error captured. False when it could not be started.
+    bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,
+               const std::vector<std::pair<std::string, std::string>>& env = {});
+    pid_t Pid() const { return m_pid; }
+    // Waits for the exit at most timeoutMs; true with the exit code (or 128 + signal) when it ended.
+    bool WaitForExit(int timeoutMs, int& exitCode);
+    // What the child wrote to standard error so far.
+    std::string Stderr();
+    void Kill();
+
+private:
+    void DrainStderr(int waitMs);
+
+    pid_t m_pid = -1;
+    int m_stderrFd = -1;
+    std::string m_stderr;
+};
+
+// A top-level X11 window of a process, on the display named by DISPLAY.
+struct X11WindowInfo {
+    unsigned long window = 0;
+    int width = 0, height = 0;
+    bool viewable = false;
+    std::string title;
+};
+
+class X11Session {
+public:
+    X11Session();  // opens DISPLAY
+    ~X11Session();
+    X11Session(const X11Session&) = delete;
+    X11Session& operator=(const X11Session&) = delete;
+    bool IsOpen() const { return m_display != nullptr; }
+    // Waits at most timeoutMs for a viewable window whose _NET_WM_PID is pid.
+    bool WaitForViewableWindow(pid_t pid, int timeoutMs, X11WindowInfo& out);
+    // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
+    bool SendDeleteWindow(unsigned long window);
+
+private:
+    bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out);
+    void* m_display = nullptr;
+};
+
+}  // namespace kit
