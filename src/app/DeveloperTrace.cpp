@@ -4,7 +4,7 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DebugOutput.h"
-#include "platform/TextCodec.h"
+#include "platform/CodePage.h"
 
 #include <string>
 

@@ -2,7 +2,10 @@
 
 #include "Interface/DebugSwitches.h"
 #include "Sheet3/DebugSwitches.h"
+#include "EngineLib/Src/render/EngineCallbacks.h"
+#include "EngineLib/Src/render/NuvorException.h"
 #include "app/ClientLoginInfo.h"
+#include "app/ContentsManager.h"
 #include "app/DxDiagInfo.h"
 #include "app/GameClientManager.h"
 #include "app/KLogLibrary.h"
@@ -48,7 +51,17 @@ void ApplyTranslatorsMode(const std::string& currentFolder) {
     const std::string folder = currentFolder + "\\_DevKavel_\\TransWork\\MergeOut";
     if (!plat::DirectoryExists(folder)) return;
     if (plat::ShowMessageBox("You Are Trying TransMode. Continue? (Y/N)", folder, plat::MB_YESNO) != plat::IDYES) return;
+    CContentsManager* contents = CContentsManager::GetInstance();
+    contents->SetInt("TRANSMODE", 1);
+    contents->SetString("TRANSMODEDIR", folder.c_str());
 }
+
+namespace {
+// The engine reports its failures through the game's bug reporter.
+void EngineBugReport(int32_t key, const char* subject, const char* body, const char* dumpPath) {
+    SendBugReport(key, subject, body, dumpPath);
+}
+}  // namespace
 
 int WinMain(int argc, char** argv) {
     // Outside logging library, when installed.
@@ -61,6 +74,11 @@ int WinMain(int argc, char** argv) {
     ClientLoginInfo.ClientVersion = plat::FileVersionText();
 
     const std::string exeFolder = plat::ExecutableFolder();
+    // The user folders are known from here on: crash reports can be written.
+    InstallCrashHandlers();
+    nuvor::EngineCallbacks callbacks = nuvor::GetEngineCallbacks();
+    callbacks.bugReport = &EngineBugReport;
+    nuvor::SetEngineCallbacks(callbacks);
     BugReporter::SetLogFileName((exeFolder + "\\data\\Kavel.txt").c_str());
     BugReporter::Instance().SetLastStep("end setlogfinename");
 
@@ -82,6 +100,7 @@ int WinMain(int argc, char** argv) {
     CConfigLoader configLoader;
     configLoader.LoadConfigFile((currentFolder + "\\config.cfg").c_str());
     g_GameTextDebug = CVarIsOne(vars, "GAME_TEXT_DEBUG");
+    if (g_GameTextDebug) textMgr.EnableShowTextIds();
     g_UIFileDebug = CVarIsOne(vars, "UI_FILE_DEBUG");
     g_ItemInfoDebug = CVarIsOne(vars, "ITEM_INFO_DEBUG");
     g_LoginInfoDebug = CVarIsOne(vars, "LOGIN_INFO_DEBUG");
@@ -112,13 +131,18 @@ int WinMain(int argc, char** argv) {
     if (!CReservedDef::HasInstance()) new CReservedDef((exeFolder + "\\data").c_str());
 
     GetPerformanceTime();
-    GameClientManagerClass* app = new (std::nothrow) GameClientManagerClass();
-    if (!app) {
-        if (plat::ShowMessageBox("Reboot your system! (Allocation Fails!-GameClientManagerClass)", "Kavel Notification!!!",
-                                 plat::MB_OK) == plat::IDOK)
-            plat::ExitProcess(-1);
-    } else if (app->IsReady()) {
-        app->Run();
+    GameClientManagerClass* app = nullptr;
+    try {
+        app = new (std::nothrow) GameClientManagerClass();
+        if (!app) {
+            if (plat::ShowMessageBox("Reboot your system! (Allocation Fails!-GameClientManagerClass)",
+                                     "Kavel Notification!!!", plat::MB_OK) == plat::IDOK)
+                plat::ExitProcess(-1);
+        } else if (app->IsReady()) {
+            app->Run();
+        }
+    } catch (const NuvorException& error) {
+        LaunchErrorReporter(error.GetFullDescription());
     }
 
     delete app;

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -163,6 +164,25 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
 
 std::string Utf16ToUtf8(std::u16string_view text) {
     return Convert("UTF-8", "UTF-16LE", ToUtf16Bytes(text), kReplacementUtf8, 2);
+}
+
+namespace {
+std::atomic<int> g_ansiCodePage{CP_GBK};
+}
+
+int AnsiCodePage() { return g_ansiCodePage.load(); }
+void SetAnsiCodePage(int codePage) { g_ansiCodePage.store(codePage); }
+
+size_t WideToCodePage(std::u16string_view text, int codePage, char* out, size_t size) {
+    if (!out || size == 0) return 0;
+    out[0] = '\0';
+    const size_t end = text.find(u'\0');
+    if (end != std::u16string_view::npos) text = text.substr(0, end);
+    const std::string bytes = Utf16ToCodePage(codePage, text);
+    if ((bytes.empty() && !text.empty()) || bytes.size() + 1 > size) return 0;
+    std::memcpy(out, bytes.data(), bytes.size());
+    out[bytes.size()] = '\0';
+    return bytes.size() + 1;
 }
 
 bool IsLeadByte(int codePage, uint8_t b) {

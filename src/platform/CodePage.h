@@ -24,6 +24,15 @@ std::string Utf16ToCodePage(int codePage, std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// The code page that stands for the system's ANSI code page (936 unless set).
+int AnsiCodePage();
+void SetAnsiCodePage(int codePage);
+
+// UTF-16 text (up to its terminator) into the code page, at most size bytes including the
+// terminator. Returns the bytes written (terminator included), or 0 when the text does not fit or
+// the code page is unknown (out is then empty).
+size_t WideToCodePage(std::u16string_view text, int codePage, char* out, size_t size);
+
 // True when the byte starts a two-byte character of the code page.
 bool IsLeadByte(int codePage, uint8_t byte);
 
