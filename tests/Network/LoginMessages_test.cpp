@@ -53,7 +53,7 @@ struct Equip {
     uint32_t type, value;
     uint8_t slot;
 };
-struct CharSpec {
+struct CharRecord {
     int32_t id;
     std::string name;
     uint32_t typeWord = 0x00030000;
@@ -65,13 +65,13 @@ struct CharSpec {
     int32_t equipmentCount = -1;  // -1: the size of equipment
 };
 
-Bytes CharacterList(int32_t result, int32_t count, const std::vector<CharSpec>& chars, int32_t kept = 55) {
+Bytes CharacterList(int32_t result, int32_t count, const std::vector<CharRecord>& chars, int32_t kept = 55) {
     Bytes b(kCharacterListSize, 0);
     PutI32(b, 0, result);
     PutI32(b, 4, count);
     PutI32(b, 8, kept);
     for (size_t i = 0; i < chars.size() && i < 4; ++i) {
-        const CharSpec& c = chars[i];
+        const CharRecord& c = chars[i];
         size_t at = 12 + i * 336;
         PutI32(b, at, c.id);
         PutText(b, at + 4, c.name);
@@ -286,9 +286,9 @@ TEST_F(LoginMessages, CharacterListFillsTheSlots) {
     Select().listMark = true;
     Select().slots[3].inUse = true;
     Select().slots[3].name = "old";
-    CharSpec first{101, "Aria"};
+    CharRecord first{101, "Aria"};
     first.equipment = {{5001, 11, 0}, {5002, 12, 29}, {5003, 13, 30}, {0, 14, 4}, {5005, 15, 7}};
-    CharSpec second{102, "Bram"};
+    CharRecord second{102, "Bram"};
     second.app1 = 0;
     second.app2 = 6;
     second.state = 1;
@@ -338,9 +338,9 @@ TEST_F(LoginMessages, BadCharacterListsChangeNothing) {
     Select().slots[0].inUse = true;
     Select().slots[0].id = 9;
     Select().listMark = true;
-    CharSpec many{1, "X"};
+    CharRecord many{1, "X"};
     many.equipmentCount = 27;
-    Bytes full = CharacterList(0, 2, {CharSpec{1, "A"}, CharSpec{2, "B"}});
+    Bytes full = CharacterList(0, 2, {CharRecord{1, "A"}, CharRecord{2, "B"}});
     Bytes truncated(full.begin(), full.begin() + 12 + 336 + 100);
     struct Case {
         const char* what;
@@ -371,7 +371,7 @@ TEST_F(LoginMessages, BadCharacterListsChangeNothing) {
 
     // A longer body than the records need is read as usual.
     flow.frameKind = kLoginFrameGate;
-    Bytes oversized = CharacterList(0, 1, {CharSpec{44, "Long"}});
+    Bytes oversized = CharacterList(0, 1, {CharRecord{44, "Long"}});
     oversized.resize(3000, 0xEE);
     EXPECT_EQ(Call(Unflat_GateAllCharacter, oversized), 0);
     EXPECT_EQ(Select().slots[0].id, 44);
@@ -613,7 +613,7 @@ TEST_F(LoginMessages, TheWholeGateRoad) {
     frames = Sent(3);
     EXPECT_EQ(frames[2].opcode, RCM_GATE_ALLCHARACTER);
 
-    CharSpec hero{501, "Hero"};
+    CharRecord hero{501, "Hero"};
     hero.equipment = {{7001, 1, 3}};
     ASSERT_TRUE(Deliver(RCM_GATE_ALLCHARACTER, CharacterList(0, 1, {hero})));
     ASSERT_TRUE(Select().slots[0].inUse);
