@@ -1,0 +1,72 @@
+#include "Network/ProtocolRegistration.h"
+
+#include "Network/login_func.h"
+#include "app/base/ConsoleVariables.h"
+
+#include <algorithm>
+
+int RegisterProtocolKind(CDisposer& core, uint32_t opcode, FlatFunc pack, UnflatFunc unpack, uint32_t flags,
+                         uint8_t priority) {
+    return core.RegisterProtocol(opcode, 1, 1, pack, unpack, flags, priority, 1, 1023, 3600.0f);
+}
+
+const std::vector<ProtocolGroup>& ProtocolGroups() {
+    static const std::vector<ProtocolGroup> groups = {
+        {0x00, 4, "account key notice, connection and error notices", true},
+        {0x01, 37, "item pets", false},
+        {0x02, 2, "server notice boxes", false},
+        {0x03, 76, "mini-games", false},
+        {0x05, 1, "protocol-error notice", false},
+        {0x10, 12, "messenger lists", false},
+        {0x12, 22, "entity appear, disappear and movement", false},
+        {0x13, 24, "entity state, PvP, net commands", false},
+        {0x14, 105, "item use, processing, bank and special inventories, honor rewards", false},
+        {0x15, 24, "core inventory operations", false},
+        {0x16, 21, "skills", false},
+        {0x17, 29, "party", false},
+        {0x18, 63, "character status, quests, actions, NPC services, event windows", false},
+        {0x19, 8, "player trade", false},
+        {0x1A, 63, "character options, PK, quests, achievements, honor soldiers, timed events", false},
+        {0x1B, 52, "game-master answers and debug information", false},
+        {0x1C, 38, "guild and guild marks", false},
+        {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse", false},
+        {0x1E, 10, "map memos, siege state, teleport, PvP", false},
+        {0x1F, 49, "chat, one-to-one talk, guild notices", false},
+        {0x20, 2, "gate hello", true},
+        {0x21, 47, "guild members, guild skills, guild board", false},
+        {0x22, 52, "guild war, area occupation", false},
+        {0x23, 31, "gathering, processing, action items", false},
+        {0x24, 6, "loot boxes", false},
+        {0x25, 43, "instance dungeons", false},
+        {0x26, 13, "mail", false},
+        {0x28, 11, "PvP battlefield for honor", false},
+        {0x30, 7, "spirit weapon", false},
+        {0x80, 7, "alive call, warp and summon answers", false},
+        {0xA0, 6, "character creation and deletion", true},
+        {0xC0, 11, "account link messages", true},
+        {0xD1, 20, "map-login steps", false},
+        {0xE0, 9, "gate login, character list", true},
+    };
+    return groups;
+}
+
+const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
+    static const std::vector<ProtocolRegistrar> registrars = {
+        RegisterLoginProtocols,
+    };
+    return registrars;
+}
+
+bool AllProtocolGroupsLanded() {
+    const auto& groups = ProtocolGroups();
+    return std::all_of(groups.begin(), groups.end(), [](const ProtocolGroup& g) { return g.landed; });
+}
+
+void RegisterAllProtocols(CDisposer& core) {
+    if (GetCVarValue("LOCALMODE") != 0.0) return;
+    for (ProtocolRegistrar registrar : ProtocolRegistrars()) registrar(core);
+}
+
+void RegisterAllProtocols() {
+    if (CDisposer* core = CDisposer::GetInstance()) RegisterAllProtocols(*core);
+}

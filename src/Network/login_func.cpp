@@ -1,0 +1,608 @@
+#include "Network/login_func.h"
+
+#include "EngineLib/Src/render/NuvorException.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Network/Disposer.h"
+#include "Network/NetLocker.h"
+#include "Network/PayloadCipher.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Sheet3/LoginFlowState.h"
+#include "Sheet3/LoginSheetClass3.h"
+#include "Sheet3/PlayerCreateSheet.h"
+#include "Sheet3/SelectPlayerSheetClass3.h"
+#include "app/ContentsManager.h"
+#include "app/LoginSteps.h"
+#include "app/base/BugReport.h"
+#include "platform/NetAdapter.h"
+#include "tables/TextMgr.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kLoginSource = "Network/login_func";
+const char* const kGameSource = "Network/NetGameFunction";
+const char* const kGateError = "Gate Error";
+
+// The received body, copied whole; fields are read at fixed offsets after the length was checked.
+class Body {
+public:
+    explicit Body(CProtocolData* packet) {
+        int32_t remaining = packet->length - packet->readPos;
+        if (remaining > 0) {
+            m_bytes.resize(static_cast<size_t>(remaining));
+            if (packet->ReadBytes(remaining, m_bytes.data()) != 0) m_bytes.clear();
+        }
+    }
+    int32_t Size() const { return static_cast<int32_t>(m_bytes.size()); }
+    uint8_t U8(int32_t at) const { return m_bytes[static_cast<size_t>(at)]; }
+    uint16_t U16(int32_t at) const { return static_cast<uint16_t>(U8(at) | U8(at + 1) << 8); }
+    uint32_t U32(int32_t at) const {
+        return uint32_t(U8(at)) | uint32_t(U8(at + 1)) << 8 | uint32_t(U8(at + 2)) << 16 | uint32_t(U8(at + 3)) << 24;
+    }
+    int32_t I32(int32_t at) const { return static_cast<int32_t>(U32(at)); }
+    float F32(int32_t at) const {
+        uint32_t bits = U32(at);
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    }
+    // The text of a field of 'size' bytes: up to its first NUL, at most size - 1 characters.
+    std::string Text(int32_t at, int32_t size) const {
+        const char* field = reinterpret_cast<const char*>(m_bytes.data() + at);
+        return std::string(field, strnlen(field, static_cast<size_t>(size - 1)));
+    }
+    const char* Raw(int32_t at) const { return reinterpret_cast<const char*>(m_bytes.data() + at); }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+// A body too short for what it claims: reported, the message fails and nothing changes.
+bool BodyTooShort(const Body& body, uint32_t opcode, int32_t needed) {
+    if (body.Size() >= needed) return false;
+    char text[128];
+    std::snprintf(text, sizeof(text), "Bad body of 0x%04X: %d bytes, %d needed", opcode, body.Size(), needed);
+    SendBugReport(601, kGateError, text);
+    return true;
+}
+
+void ReportGate(const char* text) { SendBugReport(601, kGateError, text); }
+
+void RaiseEngineError(const std::string& text, const char* source, int line) {
+    NuvorException error(10, text, "no function info", source, line);
+}
+
+bool ContentOn(int number) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(number);
+}
+
+int Send(uint32_t opcode, const void* block = nullptr) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(opcode, block, g_NullNuvorID2) : 1;
+}
+
+void PutU32(uint8_t* out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+std::string Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    return texts ? std::string(texts->GetText(number)) : std::string();
+}
+
+void Unlock(int32_t opcode) {
+    if (g_pNetLocker) g_pNetLocker->Unlock(opcode);
+}
+
+CLoginFlow* GateFlow() {
+    CLoginFlow* flow = CLoginFlow::GetInstance();
+    return flow && flow->IsGateFrame() ? flow : nullptr;
+}
+
+CLoginFlow* SystemFlow() {
+    CLoginFlow* flow = CLoginFlow::GetInstance();
+    return flow && flow->IsSystemFrame() ? flow : nullptr;
+}
+
+// Set-state answers and the check answers that fall through to them.
+int ApplySetStateAnswer(CLoginFlow& flow, SelectPlayerSheetClass3& sheet, int32_t result, int32_t characterId, int which) {
+    if (sheet.FindSlotById(characterId) < 0) {
+        flow.ShowGateError(20);
+        return 0;
+    }
+    sheet.ApplyStateResult(result, characterId, which);
+    return 0;
+}
+
+int SetStateAnswer(CProtocolData* packet, uint32_t opcode, int which) {
+    Body body(packet);
+    CLoginFlow* flow = GateFlow();
+    if (!flow || !flow->GetSelectSheet()) return 1;
+    if (BodyTooShort(body, opcode, 8)) return 1;
+    SelectPlayerSheetClass3& sheet = *flow->GetSelectSheet();
+    sheet.waiting = false;
+    return ApplySetStateAnswer(*flow, sheet, body.I32(0), body.I32(4), which);
+}
+
+int CheckStateAnswer(CProtocolData* packet, uint32_t opcode, int which) {
+    Body body(packet);
+    CLoginFlow* flow = GateFlow();
+    if (!flow || !flow->GetSelectSheet()) return 1;
+    if (BodyTooShort(body, opcode, 16)) return 1;
+    SelectPlayerSheetClass3& sheet = *flow->GetSelectSheet();
+    sheet.waiting = false;
+    int32_t result = body.I32(0);
+    if (result == 0) {
+        sheet.SendSetState(which);
+        return 0;
+    }
+    if (result == -1112 || (which == 2 && result == -6016)) {
+        sheet.keptValues = {body.I32(4), body.I32(8), body.I32(12)};
+        sheet.confirmationPage = which;
+        return 0;
+    }
+    return ApplySetStateAnswer(*flow, sheet, result, body.I32(4), which);
+}
+
+int ServerListAnswer(CProtocolData* packet, uint32_t opcode) {
+    Body body(packet);
+    CLoginFlow* flow = SystemFlow();
+    if (!flow || !flow->GetLoginSheet()) return 1;
+    if (BodyTooShort(body, opcode, kServerListHeaderSize)) return 1;
+    int32_t count = body.I32(4);
+    if (count < 0 || count > kServerEntryMax) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "Server list count out of range (%d)", count);
+        ReportGate(text);
+        return 1;
+    }
+    if (BodyTooShort(body, opcode, kServerListHeaderSize + count * kServerEntrySize)) return 1;
+    LoginSheetClass3& sheet = *flow->GetLoginSheet();
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t at = kServerListHeaderSize + i * kServerEntrySize;
+        CServerItem item;
+        item.serverIdB = body.U8(at);
+        item.serverIdA = body.U8(at + 1);
+        item.name = body.Text(at + 2, 21);
+        item.address = body.Text(at + 23, 16);
+        item.port = body.U16(at + 39);
+        item.load = body.I32(at + 45);
+        item.open = body.U8(at + 49);
+        item.furtherByte = body.U8(at + 54);
+        item.kind = body.I32(at + 55);
+        item.text = body.Text(at + 59, 101);
+        item.furtherWord = body.U16(at + 160);
+        sheet.servers.push_back(std::move(item));
+    }
+    ++sheet.serverListRefreshes;
+    return 0;
+}
+
+}  // namespace
+
+void WriteTextField(uint8_t* field, size_t size, const std::string& text) {
+    if (size == 0) return;
+    std::memset(field, 0, size);
+    size_t n = std::min(text.size(), size - 1);
+    std::memcpy(field, text.data(), n);
+}
+
+// ---- pack handlers ----
+
+int Flat_GateLogin(CProtocolData* packet, const void*) {
+    CLoginFlow* flow = CLoginFlow::GetInstance();
+    if (!flow) return 1;
+    const LoginValues& v = flow->values;
+    uint8_t block[kGateLoginRequestSize] = {};
+    PutU32(block, static_cast<uint32_t>(v.accountNumber));
+    WriteTextField(block + 4, 37, v.loginKey);
+    block[41] = v.server.serverIdA;
+    block[42] = v.server.serverIdB;
+    WriteTextField(block + 43, 21, v.accountId);
+    WriteTextField(block + 64, 3, v.nationCode);
+    // block + 67: u32 reserved, 0
+    int result = packet->WriteBytes(kGateLoginRequestSize, block);
+    WipeBytes(block, sizeof(block));
+    return result;
+}
+
+// ---- gate link ----
+
+int Unflat_SystemError(CProtocolData* packet) {
+    Body body(packet);
+    if (BodyTooShort(body, RCM_SYSTEM_ERROR, 4)) return 1;
+    char text[64];
+    std::snprintf(text, sizeof(text), "error code : %d", body.I32(0));
+    RaiseEngineError(text, kGameSource, __LINE__);
+    return 0;
+}
+
+int Unflat_GateHello(CProtocolData* packet) {
+    Body body(packet);
+    if (BodyTooShort(body, RCM_GATE_HELLO, kGateHelloKeySize)) return 1;
+    AppendMapLoginSteps();
+    PayloadCipher::SetKeyFromText(body.Raw(0), kGateHelloKeySize);
+    Send(RCM_GATE_LOGIN);
+    return 0;
+}
+
+int Unflat_GateHelloRetry(CProtocolData* packet) {
+    Body body(packet);
+    if (BodyTooShort(body, RCM_GATE_HELLO_RETRY, 1)) return 1;
+    if (body.U8(0) != 0) return 1;
+    Send(RCM_GATE_HELLO);
+    return 0;
+}
+
+int Unflat_GateLogin(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = GateFlow();
+    if (!flow) return 1;
+    if (BodyTooShort(body, RCM_GATE_LOGIN, 5)) return 1;
+    int32_t result = body.I32(0);
+    if (result != 0) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "Gate Login Fail (%d)", result);
+        RaiseEngineError(text, kLoginSource, __LINE__);
+        if (!ContentOn(kContentNoGateLoginBox))
+            if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+                boxes->ShowCriticalError(NuvorID2(0x10000, static_cast<uint32_t>(result | 3000)), result, -1);
+        return 1;
+    }
+    flow->values.gateLoginFlag = body.U8(4);
+    if (!ContentOn(kContentAdapterAddress)) {
+        Send(RCM_GATE_ALLCHARACTER);
+    } else {
+        uint8_t address[6];
+        plat::FirstAdapterAddress(address);
+        Send(RCM_GATE_ADAPTER_ADDRESS, address);
+    }
+    return 0;
+}
+
+int Unflat_GateAdapterAddress(CProtocolData* packet) {
+    Body body(packet);
+    if (BodyTooShort(body, RCM_GATE_ADAPTER_ADDRESS, 4)) return 1;
+    if (body.I32(0) == 0) Send(RCM_GATE_ALLCHARACTER);
+    return 0;
+}
+
+int Unflat_GateAllCharacter(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = GateFlow();
+    if (!flow) {
+        ReportGate("It's not gate frame in ALLCHARACTER_1");
+        return 1;
+    }
+    SelectPlayerSheetClass3* sheet = flow->GetSelectSheet();
+    if (!sheet) return 1;
+    if (BodyTooShort(body, RCM_GATE_ALLCHARACTER, kCharacterListHeaderSize)) return 1;
+    int32_t result = body.I32(0);
+    int32_t count = body.I32(4);
+    if (result >= 0) {
+        // Everything is checked before the sheet changes.
+        if (count < 0 || count > SelectPlayerSheetClass3::kSlotCount) {
+            char text[96];
+            std::snprintf(text, sizeof(text), "Character count out of range (%d)", count);
+            ReportGate(text);
+            return 1;
+        }
+        if (BodyTooShort(body, RCM_GATE_ALLCHARACTER, kCharacterListHeaderSize + count * kCharacterRecordSize)) return 1;
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t equipmentCount = body.I32(kCharacterListHeaderSize + i * kCharacterRecordSize + 72);
+            if (equipmentCount < 0 || equipmentCount > kCharacterEquipmentMax) {
+                char text[96];
+                std::snprintf(text, sizeof(text), "Character equipment count out of range (%d)", equipmentCount);
+                ReportGate(text);
+                return 1;
+            }
+        }
+    }
+    sheet->listMark = false;
+    sheet->keptListValue = body.I32(8);
+    if (result < 0) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "Gate ALLCHARACTER_1 err (%d)", result);
+        ReportGate(text);
+        return 1;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t at = kCharacterListHeaderSize + i * kCharacterRecordSize;
+        CharacterSlot& slot = sheet->slots[static_cast<size_t>(i)];
+        slot.id = body.I32(at);
+        slot.typeWord = body.U32(at + 25);
+        slot.name = body.Text(at + 4, 21);
+        slot.style = body.U8(at + 29);
+        slot.variant = body.U8(at + 33);
+        slot.appearance1 = body.U8(at + 39);
+        slot.appearance2 = body.U8(at + 40);
+        if (slot.appearance1 == 0) slot.appearance1 = slot.appearance2 = 0xFF;
+        slot.inUse = true;
+        slot.position = Vector3(body.F32(at + 45), body.F32(at + 49), body.F32(at + 53));
+        slot.furtherByte = body.U8(at + 37);
+        slot.furtherValue = body.I32(at + 68);
+        slot.state = body.U8(at + 38);
+        slot.level = body.U16(at + 42);
+        slot.equipment.fill({});
+        int32_t equipmentCount = body.I32(at + 72);
+        for (int32_t e = 0; e < equipmentCount; ++e) {
+            int32_t entry = at + 76 + e * kCharacterEquipmentEntrySize;
+            uint32_t itemType = body.U32(entry);
+            uint8_t equipmentSlot = body.U8(entry + 9);
+            if (equipmentSlot >= CharacterSlot::kEquipmentSlots) {
+                char text[64];
+                std::snprintf(text, sizeof(text), "ItemSlot Overflow... [nItemSlot:%d]", equipmentSlot);
+                ReportGate(text);
+                continue;
+            }
+            if (itemType == 0) {
+                ReportGate("Character item type is zero");
+                continue;
+            }
+            slot.equipment[equipmentSlot] = {itemType, body.U32(entry + 4)};
+        }
+    }
+    for (int32_t i = count; i < SelectPlayerSheetClass3::kSlotCount; ++i) sheet->EmptySlot(i);
+    if (ContentOn(kContentLastCharacter)) {
+        uint8_t block[4];
+        PutU32(block, static_cast<uint32_t>(flow->values.accountNumber));
+        Send(RCM_GATE_LAST_CHARACTER, block);
+    }
+    sheet->Refresh();
+    sheet->selectionMode = 0;
+    ResetLoginStepCounter();
+    return 0;
+}
+
+int Unflat_GateLastCharacter(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = CLoginFlow::GetInstance();
+    if (!flow || !flow->GetSelectSheet()) return 1;
+    if (BodyTooShort(body, RCM_GATE_LAST_CHARACTER, 8)) return 1;
+    if (body.I32(0) == 0) flow->GetSelectSheet()->preselectId = body.I32(4);
+    return 0;
+}
+
+int Unflat_GateMsgE005(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = CLoginFlow::GetInstance();
+    if (!flow) return 1;
+    if (BodyTooShort(body, RCM_GATE_MSG_E005, 8)) return 1;
+    if (body.I32(0) == 0) flow->values.serverEntryValue = 0;
+    return 0;
+}
+
+int Unflat_GateMsgE006(CProtocolData*) {
+    CLoginFlow* flow = CLoginFlow::GetInstance();
+    if (flow && flow->GetSelectSheet() && flow->frameKind != kLoginFrameGame) flow->GetSelectSheet()->listMark = true;
+    return 0;
+}
+
+int Unflat_GateRenameCharacter(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = CLoginFlow::GetInstance();
+    if (!flow || !flow->GetSelectSheet()) return 1;
+    if (BodyTooShort(body, RCM_GATE_RENAME_CHARACTER, 4)) return 1;
+    SelectPlayerSheetClass3& sheet = *flow->GetSelectSheet();
+    sheet.waiting = false;
+    int32_t result = body.I32(0);
+    if (result != 0) {
+        if (flow->IsGateFrame()) flow->ShowGateError(result);
+        return 0;
+    }
+    if (sheet.renameSlot >= 0 && sheet.renameSlot < SelectPlayerSheetClass3::kSlotCount)
+        sheet.slots[static_cast<size_t>(sheet.renameSlot)].name = sheet.renameName;
+    sheet.CloseRenameWindow();
+    return 0;
+}
+
+int Unflat_GateMsgE008(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = GateFlow();
+    if (!flow || !flow->GetSelectSheet()) return 1;
+    if (BodyTooShort(body, RCM_GATE_MSG_E008, 1)) return 1;
+    flow->GetSelectSheet()->ShowWaitCount(body.U8(0));
+    return 0;
+}
+
+// ---- characters ----
+
+int Unflat_CharCreate(CProtocolData* packet) {
+    Body body(packet);
+    Unlock(RCM_CHAR_CREATE);
+    CLoginFlow* flow = CLoginFlow::GetInstance();
+    if (!flow || flow->currentSheet != kSheetPlayerCreate || !flow->GetCreateSheet()) {
+        RaiseEngineError("current sheet is wrong", kLoginSource, __LINE__);
+        return 1;
+    }
+    if (BodyTooShort(body, RCM_CHAR_CREATE, 8)) return 1;
+    PlayerCreateSheet& create = *flow->GetCreateSheet();
+    int32_t result = body.I32(0);
+    if (result != 0) {
+        create.ShowCreateError(result);
+        return 0;
+    }
+    SelectPlayerSheetClass3* select = flow->GetSelectSheet();
+    if (!flow->IsGateFrame() || !select) return 0;
+    int index = select->FirstFreeSlot();
+    if (index < 0) {
+        ReportGate("No free character slot for the created character");
+        return 1;
+    }
+    CharacterSlot& slot = select->slots[static_cast<size_t>(index)];
+    slot = CharacterSlot();
+    slot.id = body.I32(4);
+    slot.typeWord = create.typeWord;
+    slot.name = create.name.substr(0, PlayerCreateSheet::kNameCopyMax);
+    slot.level = 1;
+    slot.inUse = true;
+    slot.style = create.style;
+    slot.variant = create.variant;
+    slot.appearance1 = 0xFF;
+    select->Refresh();
+    create.ReturnToSelect();
+    if (ContentOn(kContentLastCharacter)) select->preselectId = slot.id;
+    return 0;
+}
+
+int Unflat_CharDelete(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = GateFlow();
+    if (!flow || !flow->GetSelectSheet()) return 1;
+    if (BodyTooShort(body, RCM_CHAR_DELETE, 4)) return 1;
+    SelectPlayerSheetClass3& sheet = *flow->GetSelectSheet();
+    int32_t result = body.I32(0);
+    if (result == 0) {
+        sheet.RemoveSelected();
+    } else {
+        if (result == -1113 || result == -4)
+            sheet.ShowPopup(Text(2028));
+        else
+            sheet.ShowPopup(Text(result == -3 ? 2027 : 2029));
+        sheet.waiting = false;
+    }
+    Unlock(RCM_CHAR_DELETE);
+    return 0;
+}
+
+int Unflat_CharSetState1(CProtocolData* packet) { return SetStateAnswer(packet, RCM_CHAR_SET_STATE1, 1); }
+int Unflat_CharSetState2(CProtocolData* packet) { return SetStateAnswer(packet, RCM_CHAR_SET_STATE2, 2); }
+int Unflat_CharCheckState1(CProtocolData* packet) { return CheckStateAnswer(packet, RCM_CHAR_CHECK_STATE1, 1); }
+int Unflat_CharCheckState2(CProtocolData* packet) { return CheckStateAnswer(packet, RCM_CHAR_CHECK_STATE2, 2); }
+
+// ---- account link ----
+
+int Unflat_AccountHello(CProtocolData* packet) {
+    Body body(packet);
+    if (BodyTooShort(body, RCM_ACCOUNT_HELLO, kAccountHelloKeySize)) return 1;
+    PayloadCipher::SetKeyFromText(body.Raw(0), kAccountHelloKeySize);
+    CLoginFlow* flow = SystemFlow();
+    if (!flow || !flow->GetLoginSheet()) return 1;
+    flow->GetLoginSheet()->SendAccountLogin();
+    return 0;
+}
+
+int Unflat_AccountLogin(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = SystemFlow();
+    if (!flow || !flow->GetLoginSheet()) return 1;
+    if (BodyTooShort(body, RCM_ACCOUNT_LOGIN, 4)) return 1;
+    flow->GetLoginSheet()->OnAccountLoginAnswer(body.I32(0));
+    return 0;
+}
+
+int Unflat_AccountAuth(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = SystemFlow();
+    if (!flow || !flow->GetLoginSheet()) return 1;
+    if (BodyTooShort(body, RCM_ACCOUNT_AUTH, kAccountAuthAnswerSize)) return 1;
+    int32_t result = body.I32(0);
+    if (result != 0) {
+        flow->GetLoginSheet()->ShowLoginError(result);
+        return 0;
+    }
+    flow->GetLoginSheet()->OnAuthAnswer(body.I32(4), body.Text(8, 37), body.I32(76));
+    return 0;
+}
+
+int Unflat_AccountServerList(CProtocolData* packet) { return ServerListAnswer(packet, RCM_ACCOUNT_SERVER_LIST); }
+int Unflat_AccountServerList2(CProtocolData* packet) { return ServerListAnswer(packet, RCM_ACCOUNT_SERVER_LIST2); }
+
+int Unflat_AccountMsgC008(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = SystemFlow();
+    if (!flow || !flow->GetLoginSheet()) return 1;
+    if (BodyTooShort(body, RCM_ACCOUNT_MSG_C008, 4)) return 1;
+    if (body.I32(0) == 0) flow->GetLoginSheet()->popupOpen = false;
+    return 0;
+}
+
+int Unflat_AccountWaitStart(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = SystemFlow();
+    if (!flow || !flow->GetLoginSheet()) return 1;
+    if (BodyTooShort(body, RCM_ACCOUNT_WAIT_START, 5)) return 1;
+    flow->GetLoginSheet()->StartWait(body.U8(0), body.I32(1));
+    return 0;
+}
+
+int Unflat_AccountEnterGate(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = SystemFlow();
+    if (!flow) return 1;
+    if (BodyTooShort(body, RCM_ACCOUNT_ENTER_GATE, 4)) return 1;
+    flow->values.enterGateValue = body.I32(0);
+    flow->RequestFrame(kLoginFrameGate);
+    return 0;
+}
+
+int Unflat_AccountWaitUpdate(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = SystemFlow();
+    if (!flow || !flow->GetLoginSheet()) return 1;
+    if (BodyTooShort(body, RCM_ACCOUNT_WAIT_UPDATE, 4)) return 1;
+    LoginSheetClass3& sheet = *flow->GetLoginSheet();
+    if (!sheet.waitOpen) sheet.ShowWaitMessage(50);
+    sheet.UpdateWait(body.I32(0));
+    return 0;
+}
+
+int Unflat_AccountMsgC00D(CProtocolData* packet) {
+    Body body(packet);
+    CLoginFlow* flow = SystemFlow();
+    if (!flow || !flow->GetLoginSheet()) return 1;
+    if (BodyTooShort(body, RCM_ACCOUNT_MSG_C00D, 1)) return 1;
+    if (body.U8(0) == 0) {
+        flow->GetLoginSheet()->currentWindow = 0;
+        flow->RequestSheet(kSheetServerSelect);
+    }
+    return 0;
+}
+
+// ---- registration ----
+
+void RegisterLoginProtocols(CDisposer& core) {
+    const uint32_t link0 = kProtoFlagLink0, link3 = kProtoFlagLink3;
+    RegisterProtocolKind(core, RCM_ACCOUNT_HELLO, Flat_Empty, Unflat_AccountHello, link3);
+    RegisterProtocolKind(core, RCM_SYSTEM_MSG_0002, Flat_Bytes8, nullptr, link3);
+    RegisterProtocolKind(core, RCM_SYSTEM_MSG_00FE, Flat_Empty, Flat_Empty, link0);
+    RegisterProtocolKind(core, RCM_SYSTEM_ERROR, nullptr, Unflat_SystemError, link0);
+
+    RegisterProtocolKind(core, RCM_GATE_HELLO, Flat_Empty, Unflat_GateHello, link0);
+    RegisterProtocolKind(core, RCM_GATE_HELLO_RETRY, Flat_Bytes8, Unflat_GateHelloRetry, link0);
+
+    RegisterProtocolKind(core, RCM_GATE_LOGIN, Flat_GateLogin, Unflat_GateLogin, link0);
+    RegisterProtocolKind(core, RCM_GATE_ALLCHARACTER, Flat_Empty, Unflat_GateAllCharacter, link0);
+    RegisterProtocolKind(core, RCM_GATE_ADAPTER_ADDRESS, Flat_Bytes6, Unflat_GateAdapterAddress, link0);
+    RegisterProtocolKind(core, RCM_GATE_LAST_CHARACTER, Flat_Bytes4, Unflat_GateLastCharacter, link0);
+    RegisterProtocolKind(core, RCM_GATE_MSG_E005, Flat_Bytes6, Unflat_GateMsgE005, link0);
+    RegisterProtocolKind(core, RCM_GATE_MSG_E006, Flat_Empty, Unflat_GateMsgE006, link0);
+    RegisterProtocolKind(core, RCM_GATE_RENAME_CHARACTER, Flat_Bytes25, Unflat_GateRenameCharacter, link0);
+    RegisterProtocolKind(core, RCM_GATE_MSG_E008, nullptr, Unflat_GateMsgE008, link0);
+    RegisterProtocolKind(core, RCM_GATE_MSG_E00A, Flat_Empty, Flat_Empty, link0);
+
+    RegisterProtocolKind(core, RCM_CHAR_CREATE, Flat_Bytes31, Unflat_CharCreate, link0);
+    RegisterProtocolKind(core, RCM_CHAR_DELETE, Flat_Bytes4, Unflat_CharDelete, link0);
+    RegisterProtocolKind(core, RCM_CHAR_SET_STATE1, Flat_Bytes4, Unflat_CharSetState1, link0);
+    RegisterProtocolKind(core, RCM_CHAR_CHECK_STATE1, Flat_Bytes4, Unflat_CharCheckState1, link0);
+    RegisterProtocolKind(core, RCM_CHAR_SET_STATE2, Flat_Bytes4, Unflat_CharSetState2, link0);
+    RegisterProtocolKind(core, RCM_CHAR_CHECK_STATE2, Flat_Bytes4, Unflat_CharCheckState2, link0);
+
+    RegisterProtocolKind(core, RCM_ACCOUNT_MSG_C003, Flat_Bytes4, nullptr, link3);
+    RegisterProtocolKind(core, RCM_ACCOUNT_LOGIN, Flat_Bytes91, Unflat_AccountLogin, link3);
+    RegisterProtocolKind(core, RCM_ACCOUNT_AUTH, Flat_Bytes127, Unflat_AccountAuth, link3);
+    RegisterProtocolKind(core, RCM_ACCOUNT_SERVER_LIST, Flat_Bytes56, Unflat_AccountServerList, link3);
+    RegisterProtocolKind(core, RCM_ACCOUNT_SERVER_LIST2, Flat_Bytes56, Unflat_AccountServerList2, link3);
+    RegisterProtocolKind(core, RCM_ACCOUNT_MSG_C008, Flat_Bytes75, Unflat_AccountMsgC008, link3);
+    RegisterProtocolKind(core, RCM_ACCOUNT_MSG_C009, Flat_Bytes123, nullptr, link3);
+    RegisterProtocolKind(core, RCM_ACCOUNT_WAIT_START, Flat_Bytes6, Unflat_AccountWaitStart, link3);
+    RegisterProtocolKind(core, RCM_ACCOUNT_ENTER_GATE, nullptr, Unflat_AccountEnterGate, link3);
+    RegisterProtocolKind(core, RCM_ACCOUNT_WAIT_UPDATE, nullptr, Unflat_AccountWaitUpdate, link3);
+    RegisterProtocolKind(core, RCM_ACCOUNT_MSG_C00D, Flat_Bytes4, Unflat_AccountMsgC00D, link3);
+}

@@ -1,0 +1,205 @@
+#include "Sheet3/SelectPlayerSheetClass3.h"
+
+#include "Network/Disposer.h"
+#include "Network/login_func.h"
+#include "tables/TextMgr.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+std::string Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    return texts ? std::string(texts->GetText(number)) : std::string();
+}
+
+int Send(uint32_t opcode, const void* block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(opcode, block, g_NullNuvorID2) : 1;
+}
+
+void PutI32(uint8_t* out, int32_t value) {
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+}  // namespace
+
+void SelectPlayerSheetClass3::Refresh() {
+    for (CharacterSlot& slot : slots) {
+        slot.modelShown = slot.inUse;
+        if (!slot.inUse) slot.modelAnimation = 0;
+    }
+    messageBoxOpen = false;
+    waiting = false;
+}
+
+void SelectPlayerSheetClass3::EmptySlot(int index) {
+    if (index < 0 || index >= kSlotCount) return;
+    CharacterSlot& slot = slots[static_cast<size_t>(index)];
+    slot = CharacterSlot();
+}
+
+void SelectPlayerSheetClass3::RemoveSelected() {
+    if (selected >= 0 && selected < kSlotCount) {
+        CharacterSlot& slot = slots[static_cast<size_t>(selected)];
+        slot.inUse = false;
+        slot.typeWord = 0xFFFFFFFFu;
+        slot.state = 0;
+        slot.furtherByte = 0;
+        slot.furtherValue = 0;
+        slot.position = Vector3();
+        slot.equipment.fill({});
+        slot.modelShown = false;
+        slot.modelAnimation = 0;
+    }
+    selected = -1;
+    Refresh();
+    waiting = false;
+}
+
+void SelectPlayerSheetClass3::ShowPopup(const std::string& text) {
+    popups.push_back({kPopupKind, text});
+    messageBoxOpen = true;
+}
+
+int MapStateChangeResult(int32_t result) {
+    if (result >= -1114 && result <= -1101) return 20 + (-1101 - result);
+    switch (result) {
+        case -1124: return 47;
+        case -6026: return 46;
+        case -1225: return -1125;
+        case -1121: return -6023;
+        case -1122: return -6024;
+        case -1123: return -6019;
+        case -6014: case -6100: case -6200: case -6202: case -6302: case -6401:
+        case -1120: case -1224: case 45: case -9000001:
+            return result;
+        default:
+            break;
+    }
+    if ((result >= -6010 && result <= -6000) || (result >= -6025 && result <= -6017) ||
+        (result >= -1118 && result <= -1115))
+        return result;
+    return 19;
+}
+
+void SelectPlayerSheetClass3::ApplyStateResult(int32_t result, int32_t characterId, int which) {
+    int index = FindSlotById(characterId);
+    if (index < 0) return;
+    if (result == 0) {
+        ShowPopup(Text(which == 1 ? 2031 : 70442));
+        CharacterSlot& slot = slots[static_cast<size_t>(index)];
+        slot.state = static_cast<uint8_t>(which == 1 ? 1 : 2);
+        slot.modelAnimation = 3;
+        keptValues.fill(0);
+        selected = -1;
+        return;
+    }
+    if (result >= -1004 && result <= -1002) return;
+    ShowMessage(MapStateChangeResult(result));
+}
+
+bool SelectPlayerSheetClass3::SelectSlot(int index, int animation) {
+    if (index < 0 || index >= kSlotCount) return false;
+    const CharacterSlot& slot = slots[static_cast<size_t>(index)];
+    if (!slot.inUse) return false;
+    switch (slot.state) {
+        case 1: ShowPopup(Text(2025)); return false;
+        case 2: ShowPopup(Text(70440)); return false;
+        case 101: ShowPopup(Text(2026)); return false;
+        default: break;
+    }
+    selected = index;
+    slots[static_cast<size_t>(index)].modelAnimation = animation;
+    return true;
+}
+
+bool SelectPlayerSheetClass3::SelectById(int32_t characterId, int animation) {
+    return SelectSlot(FindSlotById(characterId), animation);
+}
+
+void SelectPlayerSheetClass3::ShowWaitCount(int value) {
+    if (value <= 4) {
+        keptWaitCount = 0;
+        return;
+    }
+    keptWaitCount = value;
+    char count[32];
+    std::snprintf(count, sizeof(count), " %d ", value);
+    waitCountDialog = ChildDialog{kChildDialogWaitCount, Text(2068), {Text(2069), Text(2070) + count}};
+    waitCountShown = true;
+}
+
+void SelectPlayerSheetClass3::Update() {
+    if (preselectId == 0) return;
+    SelectById(preselectId, 7);
+    preselectId = 0;
+}
+
+int SelectPlayerSheetClass3::FindSlotById(int32_t characterId) const {
+    for (int i = 0; i < kSlotCount; ++i)
+        if (slots[static_cast<size_t>(i)].inUse && slots[static_cast<size_t>(i)].id == characterId) return i;
+    return -1;
+}
+
+int SelectPlayerSheetClass3::FirstFreeSlot() const {
+    for (int i = 0; i < kSlotCount; ++i)
+        if (!slots[static_cast<size_t>(i)].inUse) return i;
+    return -1;
+}
+
+bool SelectPlayerSheetClass3::SendDelete() {
+    if (waiting || selected < 0 || selected >= kSlotCount) return false;
+    const CharacterSlot& slot = slots[static_cast<size_t>(selected)];
+    if (!slot.inUse || slot.state != 0) return false;
+    uint8_t block[4];
+    PutI32(block, slot.id);
+    if (Send(RCM_CHAR_DELETE, block) != 0) return false;
+    deleteSentAt = NetClockSeconds();
+    waiting = true;
+    return true;
+}
+
+bool SelectPlayerSheetClass3::SendCheckState(int which) {
+    if (waiting || selected < 0 || selected >= kSlotCount) return false;
+    const CharacterSlot& slot = slots[static_cast<size_t>(selected)];
+    if (!slot.inUse || slot.state != 0) return false;
+    keptValues.fill(0);
+    uint8_t block[4];
+    PutI32(block, slot.id);
+    if (Send(which == 1 ? RCM_CHAR_CHECK_STATE1 : RCM_CHAR_CHECK_STATE2, block) != 0) return false;
+    waiting = true;
+    return true;
+}
+
+bool SelectPlayerSheetClass3::SendSetState(int which) {
+    if (waiting || selected < 0 || selected >= kSlotCount) return false;
+    const CharacterSlot& slot = slots[static_cast<size_t>(selected)];
+    if (!slot.inUse || slot.state != 0) return false;
+    uint8_t block[4];
+    PutI32(block, slot.id);
+    if (Send(which == 1 ? RCM_CHAR_SET_STATE1 : RCM_CHAR_SET_STATE2, block) != 0) return false;
+    waiting = true;
+    return true;
+}
+
+bool SelectPlayerSheetClass3::IsNameAcceptable(const std::string& name) {
+    if (name.empty() || name.size() > CharacterSlot::kNameMax) return false;
+    for (unsigned char c : name)
+        if (c < 0x21 || c == 0x7F) return false;
+    return true;
+}
+
+bool SelectPlayerSheetClass3::SendRename(const std::string& newName) {
+    if (waiting || selected < 0 || selected >= kSlotCount || !IsNameAcceptable(newName)) return false;
+    const CharacterSlot& slot = slots[static_cast<size_t>(selected)];
+    if (!slot.inUse) return false;
+    uint8_t block[25];
+    PutI32(block, slot.id);
+    WriteTextField(block + 4, 21, newName);
+    if (Send(RCM_GATE_RENAME_CHARACTER, block) != 0) return false;
+    renameName = newName;
+    renameSlot = selected;
+    waiting = true;
+    return true;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The character-select sheet: four character slots filled from the gate's character list, the
+// selection, and the requests that change a character (delete, state changes, rename).
+#include "Network/NuvorID.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CharacterSlot {
+    static constexpr int kEquipmentSlots = 30;
+    static constexpr size_t kNameMax = 20;
+    struct Equipment {
+        uint32_t itemType = 0;
+        uint32_t itemValue = 0;
+    };
+
+    bool inUse = false;
+    int32_t id = 0;
+    uint32_t typeWord = 0;
+    std::string name;
+    uint16_t level = 0;
+    uint8_t style = 0;
+    uint8_t variant = 0;
+    uint8_t appearance1 = 0xFF;
+    uint8_t appearance2 = 0xFF;
+    uint8_t state = 0;  // 0 selectable; 1, 2 and 101 refuse selection
+    uint8_t furtherByte = 0;
+    int32_t furtherValue = 0;
+    Vector3 position;
+    std::array<Equipment, kEquipmentSlots> equipment{};
+    // The slot's model at the gate frame's place for the slot.
+    bool modelShown = false;
+    int modelAnimation = 0;
+};
+
+class SelectPlayerSheetClass3 {
+public:
+    static constexpr int kSlotCount = 4;
+    static constexpr int kChildDialogWaitCount = 134;
+    static constexpr int kPopupKind = 9;
+
+    SelectPlayerSheetClass3() = default;
+    virtual ~SelectPlayerSheetClass3() = default;
+
+    // Places each used slot's model, closes the sheet's message box, clears the waiting mark.
+    virtual void Refresh();
+    // Empties slot i (name and texts empty, id, type word and level 0, not in use).
+    void EmptySlot(int index);
+    // Empties the selected slot the way a deletion does, clears the selection and the waiting mark.
+    void RemoveSelected();
+    // A message box of kind 9 with a text.
+    virtual void ShowPopup(const std::string& text);
+    // A select-sheet message code (state-change results and the like).
+    virtual void ShowMessage(int code) { messages.push_back(code); }
+    // Answer of a state change: result, character id, which state (1 or 2).
+    void ApplyStateResult(int32_t result, int32_t characterId, int which);
+    // Selects the slot of that character with a model animation; refuses states 1, 2 and 101.
+    bool SelectById(int32_t characterId, int animation);
+    bool SelectSlot(int index, int animation);
+    // Texts 2068-2070 with the count in child dialog 134.
+    void ShowWaitCount(int value);
+    void CloseRenameWindow() { renameWindowOpen = false; }
+    // Applies a pending preselection.
+    void Update();
+    int FindSlotById(int32_t characterId) const;
+    int FirstFreeSlot() const;
+
+    // Requests, all on the selected slot; false when not sent.
+    bool SendDelete();
+    bool SendCheckState(int which);
+    bool SendSetState(int which);
+    bool SendRename(const std::string& newName);
+    static bool IsNameAcceptable(const std::string& name);
+
+    std::array<CharacterSlot, kSlotCount> slots{};
+    int selected = -1;
+    int selectionMode = 0;
+    bool waiting = false;
+    bool listMark = false;
+    int32_t keptListValue = 0;
+    int32_t preselectId = 0;
+    std::array<int32_t, 3> keptValues{};
+    int confirmationPage = 0;  // of the select window: 1 or 2 while one is open
+    double deleteSentAt = 0.0;
+
+    bool renameWindowOpen = false;
+    std::string renameName;
+    int renameSlot = -1;
+
+    bool messageBoxOpen = false;
+    struct Popup {
+        int kind = 0;
+        std::string text;
+    };
+    std::vector<Popup> popups;
+    std::vector<int> messages;
+    struct ChildDialog {
+        int windowId = 0;
+        std::string title;
+        std::vector<std::string> lines;
+    };
+    bool waitCountShown = false;
+    ChildDialog waitCountDialog;
+    int32_t keptWaitCount = 0;
+};
+
+// The select-sheet message code of a state-change result.
+int MapStateChangeResult(int32_t result);
