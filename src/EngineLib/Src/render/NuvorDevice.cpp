@@ -19,10 +19,7 @@ using namespace gfx;
 NuvorDevice* g_pNuvorDevice = nullptr;
 MeshScratchBuffers g_MeshScratch;
 
-float NuvorPerformanceTime() {
-    static const uint64_t origin = plat::PerfCounter();
-    return float(double(plat::PerfCounter() - origin) / double(plat::PerfFrequency()));
-}
+double NuvorPerformanceTime() { return double(plat::PerfCounter()) / double(plat::PerfFrequency()); }
 
 namespace {
 
@@ -461,7 +458,7 @@ void NuvorDevice::DrawFade() {
         m_fadeActive = false;
         return;
     }
-    float t = std::max(0.0f, NuvorPerformanceTime() - m_fadeStart) / m_fadeDuration * 255.0f;
+    float t = float(std::max(0.0, NuvorPerformanceTime() - m_fadeStart) / m_fadeDuration * 255.0);
     int alpha = t < 256.0f ? int(t) : 255;
     if (m_fadePhase == 1 || m_fadePhase == 3) alpha = 255 - alpha;
     if (t >= 256.0f) {

@@ -155,7 +155,7 @@ private:
     std::unique_ptr<gfx::RenderDevice> m_backend;
     bool m_meshScratch = true;
     // Fade.
-    float m_fadeStart = 0.0f;
+    double m_fadeStart = 0.0;
     int m_fadePhase = 4;
     float m_fadeDuration = 0.7f;
     bool m_fadeActive = false;
@@ -199,4 +199,4 @@ private:
 extern NuvorDevice* g_pNuvorDevice;
 
 // Seconds on the engine's general clock (the performance counter).
-float NuvorPerformanceTime();
+double NuvorPerformanceTime();
