@@ -53,8 +53,8 @@ void main() {
     vec4 vertexColor = uHasColor ? aColor : vec4(1.0);
     vFog = 1.0;
     if (uPretransformed) {
-        float x = (aPos.x + 0.5 - uViewport.x) / uViewport.z * 2.0 - 1.0;
-        float y = 1.0 - (aPos.y + 0.5 - uViewport.y) / uViewport.w * 2.0;
+        float x = (aPos.x - uViewport.x) / uViewport.z * 2.0 - 1.0;
+        float y = 1.0 - (aPos.y - uViewport.y) / uViewport.w * 2.0;
         gl_Position = vec4(x, y, aPos.z * 2.0 - 1.0, 1.0);
         vColor = vertexColor;
         return;
@@ -119,7 +119,7 @@ uniform bool uAlphaTest;
 uniform int uAlphaFunc;
 uniform float uAlphaRef;
 uniform bool uFog;
-uniform vec3 uFogColor;
+uniform vec4 uFogColor;
 out vec4 fragColor;
 vec4 Arg(int a, vec4 current, vec4 tex) {
     if (a == 0) return vColor;
@@ -148,9 +148,11 @@ bool Pass(int f, float a, float r) {
 }
 void main() {
     vec4 current = vColor;
+    vec4 tex0 = uHasTex[0] ? texture(uTex[0], vTex0) : vec4(1.0);
+    vec4 tex1 = uHasTex[1] ? texture(uTex[1], vTex1) : vec4(1.0);
     for (int s = 0; s < 2; ++s) {
         if (uStage[s].x == 1) break;
-        vec4 tex = uHasTex[s] ? texture(uTex[s], s == 0 ? vTex0 : vTex1) : vec4(1.0);
+        vec4 tex = s == 0 ? tex0 : tex1;
         vec3 rgb = Op(uStage[s].x, Arg(uStage[s].y, current, tex), Arg(uStage[s].z, current, tex), current).rgb;
         float a = current.a;
         if (uStage[s].w != 1)
@@ -158,7 +160,7 @@ void main() {
         current = clamp(vec4(rgb, a), 0.0, 1.0);
     }
     if (uAlphaTest && !Pass(uAlphaFunc, current.a, uAlphaRef)) discard;
-    if (uFog) current.rgb = mix(uFogColor, current.rgb, vFog);
+    if (uFog) current.rgb = mix(uFogColor.rgb, current.rgb, vFog);
     fragColor = current;
 }
 )";

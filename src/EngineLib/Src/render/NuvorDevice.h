@@ -146,8 +146,10 @@ public:
     static bool ModifyDeviceSettings(gfx::DeviceSettings& settings, const gfx::Caps& caps, void* user);
     gfx::Result OnDeviceCreated();
 
-private:
+    // Draws the fade quad over the frame (Present does it first).
     void DrawFade();
+
+private:
     void BuildDisplayModeList();
     void ReapplyCameraProjection(int width, int height);
     void TraceSettings();
