@@ -1,0 +1,216 @@
+#include "EngineLib/Src/render/Nuvor3D.h"
+
+#include "EngineLib/Src/render/EngineErrorReport.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/world/NuvorSky.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "platform/gfx/GLDevice.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+Nuvor3D* g_pNuvor3D = nullptr;
+NuvorLoadingEvent* g_pLoadingEvent = nullptr;
+
+namespace {
+void Run(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+}  // namespace
+
+Nuvor3D::Nuvor3D() : Nuvor3D(Nuvor3DServiceHooks{}) {}
+
+Nuvor3D::Nuvor3D(const Nuvor3DServiceHooks& hooks) : m_hooks(hooks) {
+    levelWord = 2;
+    firstFlag = 0;
+    Run(m_hooks.createDrawBatcher);
+    Run(m_hooks.createShadowPatchCache);
+}
+
+Nuvor3D::~Nuvor3D() { Shutdown(); }
+
+void Nuvor3D::SetRenderBackend(std::unique_ptr<gfx::RenderDevice> backend) { m_backend = std::move(backend); }
+
+void Nuvor3D::SetModulePath(const char* modulePath) {
+    if (m_rootPath[0] != '\0') return;
+    std::string path = modulePath ? std::string(modulePath) : plat::ExecutablePath();
+    if (path.empty() || path.size() >= kPathSize) path = ".";
+    // The executable's folder without its trailing separator.
+    size_t cut = path.find_last_of("\\/");
+    if (cut != std::string::npos) path.resize(cut);
+    std::snprintf(m_rootPath, kPathSize, "%s", path.c_str());
+}
+
+const char* Nuvor3D::GetBitmapPath() {
+    std::string path = std::string(m_rootPath) + "\\bitmaps";
+    size_t n = std::min(path.size(), kPathSize - 1);
+    std::memcpy(m_scratchPath, path.data(), n);
+    m_scratchPath[n] = '\0';
+    return m_scratchPath;
+}
+
+bool Nuvor3D::CreateDevice(void* window, bool windowed, int width, int height) {
+    std::unique_ptr<gfx::RenderDevice> backend = m_backend ? std::move(m_backend) : gfx::CreateGLDevice();
+    m_device = new NuvorDevice(this, window, windowed, width, height, std::move(backend));
+    return true;
+}
+
+bool Nuvor3D::CreateCamera(float fieldOfView, int width, int height, float nearPlane, float farPlane) {
+    m_camera = new NuvorCamera(this);
+    m_camera->SetProjection(fieldOfView, float(width), float(height), nearPlane, farPlane);
+    m_camera->SetLookAt(0, 0, 0, 0, 0, 0);
+    return true;
+}
+
+bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int width, int height, uint32_t commonBudget,
+                   uint32_t textureBudget, uint32_t vertexBudget, uint32_t soundBudget, float fieldOfView,
+                   float nearPlane, float farPlane, int packMode, int residentDirectories, int mapping,
+                   int oldSystemFlag) {
+    oldSystem = uint8_t(oldSystemFlag != 0);
+    CreateDevice(window, windowed, width, height);
+    g_pNuvor3D = this;
+    SetModulePath(modulePath);
+    Run(m_hooks.createBufferPool);
+
+    char rootWithBackslash[kPathSize + 2];
+    std::snprintf(rootWithBackslash, sizeof rootWithBackslash, "%s\\", m_rootPath);
+    int packResult = m_hooks.createPackedFileSystem
+                         ? m_hooks.createPackedFileSystem(packMode, residentDirectories, rootWithBackslash, mapping)
+                         : 0;
+    if (packResult != 0) {
+        char text[1024];
+        std::snprintf(text, sizeof text, "Failed to load Tam.cfg - %d\n", errno);
+        plat::ShowMessageBox(text, "Kavel Error", 0);
+        nuvor::ReportEngineError(9, text, "load!", __FILE__, 175);
+        return false;
+    }
+
+    m_mainRender = new NuvorMainRender(this);
+    m_mainRender->Init();
+    CreateCamera(fieldOfView, width, height, nearPlane, farPlane);
+    Run(m_hooks.setupDrawBatcher);
+    Run(m_hooks.createEngineLog);
+    Run(m_hooks.createResourceManager);
+    Run(m_hooks.createMaterialTable);
+    if (m_hooks.setMemoryBudgets) m_hooks.setMemoryBudgets(commonBudget, textureBudget, vertexBudget, soundBudget);
+    Run(m_hooks.createParticleRender);
+    Run(m_hooks.createTextRender);
+    Run(m_hooks.createTextureSequences);
+    Run(m_hooks.createShaderMesh);
+    Run(m_hooks.createBillboards);
+    if (m_hooks.createSoundSystem) m_hooks.createSoundSystem(window, m_camera);
+    delete g_pLoadingEvent;
+    g_pLoadingEvent = new NuvorLoadingEvent(true, true);
+    if (m_mainRender && m_hooks.createCloudLayer) m_hooks.createCloudLayer(m_mainRender);
+    return true;
+}
+
+void Nuvor3D::AttachSky(NuvorSky* sky) {
+    if (m_sky && m_sky != sky) delete m_sky;
+    m_sky = sky;
+}
+
+void Nuvor3D::AttachShadowObject(NuvorOwnedObject* shadow) {
+    if (m_shadow && m_shadow != shadow) delete m_shadow;
+    m_shadow = shadow;
+}
+
+void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, float lightBlue) {
+    lightColor[0] = lightRed;
+    lightColor[1] = lightGreen;
+    lightColor[2] = lightBlue;
+    if (m_device) m_device->BeginFrame(r, g, b);
+    m_postFrameActive = m_mainRender && m_hooks.postProcessBeginFrame && m_hooks.postProcessBeginFrame(r, g, b);
+}
+
+void Nuvor3D::EndFrame() {
+    if (m_postFrameActive && m_hooks.postProcessEndFrame) m_hooks.postProcessEndFrame();
+    m_postFrameActive = false;
+    if (m_device) m_device->Present();
+}
+
+int Nuvor3D::FlushFrame(bool skip, float elapsed, void* water) {
+    Run(m_hooks.prepareShaderMeshFrame);
+    if (!skip) {
+        if (water && m_hooks.animateWater) m_hooks.animateWater(water, elapsed);
+        Run(m_hooks.drawBillboards);
+        Run(m_hooks.drawShaderMeshes);
+        Run(m_hooks.drawParticles);
+    }
+    Run(m_hooks.flushTexts);
+    return m_hooks.trimFrameCaches ? m_hooks.trimFrameCaches() : 0;
+}
+
+void Nuvor3D::Shutdown() {
+    Run(m_hooks.destroyShadowPatchCache);
+    Run(m_hooks.destroyBillboards);
+    Run(m_hooks.destroyShaderMesh);
+    delete m_shadow;
+    m_shadow = nullptr;
+    delete m_sky;
+    m_sky = nullptr;
+    Run(m_hooks.destroyDrawBatcher);
+    Run(m_hooks.destroyParticleRender);
+    Run(m_hooks.destroyTextRender);
+    Run(m_hooks.destroyTextureSequences);
+    delete m_camera;
+    m_camera = nullptr;
+    delete m_mainRender;
+    m_mainRender = nullptr;
+    Run(m_hooks.destroyMaterialTable);
+    Run(m_hooks.destroyResourceManager);
+    Run(m_hooks.destroySoundSystem);
+    Run(m_hooks.destroyEngineLog);
+    delete g_pLoadingEvent;
+    g_pLoadingEvent = nullptr;
+    delete m_device;
+    m_device = nullptr;
+    Run(m_hooks.destroyPackedFileSystem);
+    Run(m_hooks.destroyBufferPool);
+    // Each part goes once; a second shutdown (the destructor's) finds nothing left.
+    m_hooks = Nuvor3DServiceHooks{};
+    if (g_pNuvor3D == this) g_pNuvor3D = nullptr;
+}
+
+// ---- loading event ----
+
+struct NuvorLoadingEvent::State {
+    mutable std::mutex mutex;
+    std::condition_variable cv;
+    bool set = false;
+};
+
+NuvorLoadingEvent::NuvorLoadingEvent(bool manualReset, bool signalled)
+    : m_state(std::make_shared<State>()), m_manualReset(manualReset) {
+    m_state->set = signalled;
+}
+
+void NuvorLoadingEvent::Set() {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->set = true;
+    m_state->cv.notify_all();
+}
+
+void NuvorLoadingEvent::Reset() {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->set = false;
+}
+
+void NuvorLoadingEvent::Wait() {
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    m_state->cv.wait(lock, [this] { return m_state->set; });
+    if (!m_manualReset) m_state->set = false;
+}
+
+bool NuvorLoadingEvent::IsSet() const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->set;
+}

@@ -1,0 +1,79 @@
+#include "EngineLib/Src/render/NuvorMainRender.h"
+
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorShadowMap.h"
+
+#include <cstring>
+
+using namespace gfx;
+
+NuvorMainRender::NuvorMainRender(Nuvor3D* root) : m_root(root) {}
+
+NuvorMainRender::~NuvorMainRender() { Destroy(); }
+
+void NuvorMainRender::Init() { RestoreDeviceObjects(); }
+
+void NuvorMainRender::Destroy() { InvalidateDeviceObjects(); }
+
+void NuvorMainRender::RestoreDeviceObjects() {
+    NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+    if (!device) return;
+    m_shadowMap = std::make_unique<NuvorShadowMap>(m_root);
+    m_shadowMap->CreateDeviceObjects();
+    device->RestoreDeviceState();
+    CreateFadeQuad();
+}
+
+void NuvorMainRender::CreateFadeQuad() {
+    if (m_fadeQuad) {
+        m_fadeQuad->Release();
+        m_fadeQuad = nullptr;
+    }
+    NuvorDevice* device = m_root->GetDevice();
+    RenderDevice* d = device->GetD3DDevice();
+    VertexBuffer* vb = nullptr;
+    if (Failed(d->CreateVertexBuffer(4 * kFadeVertexSize, usage::WriteOnly, fvf::XYZRHW | fvf::Diffuse, pool::Managed,
+                                     &vb)))
+        return;
+    const float w = float(device->GetBackBufferWidth()), h = float(device->GetBackBufferHeight());
+    const float corners[4][2] = {{0, h}, {0, 0}, {w, h}, {w, 0}};
+    void* data = nullptr;
+    if (Failed(vb->Lock(0, 0, &data, 0)) || !data) {
+        vb->Release();
+        return;
+    }
+    uint8_t* p = static_cast<uint8_t*>(data);
+    for (int i = 0; i < 4; ++i) {
+        const float v[4] = {corners[i][0], corners[i][1], 0.0f, 1.0f};
+        const uint32_t colour = 0xFFFFFFFFu;
+        std::memcpy(p + i * kFadeVertexSize, v, 16);
+        std::memcpy(p + i * kFadeVertexSize + 16, &colour, 4);
+    }
+    if (Failed(vb->Unlock())) {
+        vb->Release();
+        return;
+    }
+    m_fadeQuad = vb;
+}
+
+void NuvorMainRender::DropFadeQuad() {
+    if (m_fadeQuad) m_fadeQuad->Release();
+    m_fadeQuad = nullptr;
+}
+
+void NuvorMainRender::ReleaseFrameSurfaces() {
+    for (Surface*& s : frameSurfaces) {
+        if (s) s->Release();
+        s = nullptr;
+    }
+}
+
+void NuvorMainRender::InvalidateDeviceObjects() {
+    DropFadeQuad();
+    ReleaseFrameSurfaces();
+    if (m_shadowMap) {
+        m_shadowMap->Release();
+        m_shadowMap.reset();
+    }
+}

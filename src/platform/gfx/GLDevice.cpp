@@ -1,0 +1,842 @@
+#include "platform/gfx/GLDevice.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace gfx {
+namespace {
+
+// Names of objects released on other threads, deleted on the next use of the context.
+std::mutex g_pendingMutex;
+std::vector<std::pair<uint32_t, uint32_t>> g_pendingNames;
+
+void QueueName(uint32_t name, uint32_t kind) {
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    g_pendingNames.emplace_back(name, kind);
+}
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aTex0;
+layout(location = 4) in vec2 aTex1;
+uniform bool uPretransformed;
+uniform vec4 uViewport;
+uniform mat4 uWorld, uView, uProj;
+uniform bool uHasNormal, uHasColor, uLighting, uColorVertex;
+uniform vec4 uAmbient;
+uniform vec4 uMatDiffuse, uMatAmbient, uMatEmissive;
+uniform int uLightCount;
+uniform int uLightType[8];
+uniform vec4 uLightDiffuse[8], uLightAmbient[8];
+uniform vec3 uLightPos[8], uLightDir[8];
+uniform vec4 uLightParams[8];  // range, falloff, cos(theta/2), cos(phi/2)
+uniform vec3 uLightAtt[8];
+uniform int uFogMode;  // 0 none, 1 exp, 2 exp2, 3 linear
+uniform bool uFogRange;
+uniform float uFogStart, uFogEnd, uFogDensity;
+out vec4 vColor;
+out vec2 vTex0, vTex1;
+out float vFog;
+void main() {
+    vTex0 = aTex0;
+    vTex1 = aTex1;
+    vec4 vertexColor = uHasColor ? aColor : vec4(1.0);
+    vFog = 1.0;
+    if (uPretransformed) {
+        float x = (aPos.x - uViewport.x) / uViewport.z * 2.0 - 1.0;
+        float y = 1.0 - (aPos.y - uViewport.y) / uViewport.w * 2.0;
+        gl_Position = vec4(x, y, aPos.z * 2.0 - 1.0, 1.0);
+        vColor = vertexColor;
+        return;
+    }
+    vec4 world = uWorld * vec4(aPos.xyz, 1.0);
+    vec4 eye = uView * world;
+    vec4 clip = uProj * eye;
+    gl_Position = vec4(clip.x, clip.y, clip.z * 2.0 - clip.w, clip.w);
+    if (uLighting) {
+        vec4 diffuseMat = (uHasColor && uColorVertex) ? vertexColor : uMatDiffuse;
+        vec3 sum = uMatEmissive.rgb + uAmbient.rgb * uMatAmbient.rgb;
+        if (uHasNormal) {
+            vec3 n = normalize(mat3(uWorld) * aNormal);
+            for (int i = 0; i < uLightCount; ++i) {
+                vec3 l;
+                float att = 1.0;
+                if (uLightType[i] == 3) {
+                    l = -normalize(uLightDir[i]);
+                } else {
+                    vec3 d = uLightPos[i] - world.xyz;
+                    float dist = length(d);
+                    if (dist > uLightParams[i].x) continue;
+                    l = d / max(dist, 1e-6);
+                    float a = uLightAtt[i].x + uLightAtt[i].y * dist + uLightAtt[i].z * dist * dist;
+                    att = a > 0.0 ? 1.0 / a : 1.0;
+                    if (uLightType[i] == 2) {
+                        float rho = dot(-l, normalize(uLightDir[i]));
+                        float inner = uLightParams[i].z, outer = uLightParams[i].w;
+                        if (rho <= outer) continue;
+                        if (rho < inner) att *= pow(clamp((rho - outer) / max(inner - outer, 1e-6), 0.0, 1.0),
+                                                   uLightParams[i].y);
+                    }
+                }
+                sum += att * (uLightAmbient[i].rgb * uMatAmbient.rgb +
+                              max(dot(n, l), 0.0) * uLightDiffuse[i].rgb * diffuseMat.rgb);
+            }
+        }
+        vColor = vec4(clamp(sum, 0.0, 1.0), diffuseMat.a);
+    } else {
+        vColor = vertexColor;
+    }
+    if (uFogMode != 0) {
+        float d = uFogRange ? length(eye.xyz) : eye.z;
+        if (uFogMode == 3) vFog = (uFogEnd - d) / max(uFogEnd - uFogStart, 1e-6);
+        else if (uFogMode == 1) vFog = exp(-d * uFogDensity);
+        else vFog = exp(-(d * uFogDensity) * (d * uFogDensity));
+        vFog = clamp(vFog, 0.0, 1.0);
+    }
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vTex0, vTex1;
+in float vFog;
+uniform sampler2D uTex[2];
+uniform bool uHasTex[2];
+uniform ivec4 uStage[2];  // colour op, arg1, arg2, alpha op
+uniform ivec2 uStageAlpha[2];  // alpha arg1, arg2
+uniform vec4 uTFactor;
+uniform bool uAlphaTest;
+uniform int uAlphaFunc;
+uniform float uAlphaRef;
+uniform bool uFog;
+uniform vec4 uFogColor;
+out vec4 fragColor;
+vec4 Arg(int a, vec4 current, vec4 tex) {
+    if (a == 0) return vColor;
+    if (a == 2) return tex;
+    if (a == 3) return uTFactor;
+    return current;
+}
+vec4 Op(int op, vec4 a1, vec4 a2, vec4 current) {
+    if (op == 2) return a1;
+    if (op == 3) return a2;
+    if (op == 4) return a1 * a2;
+    if (op == 5) return a1 * a2 * 2.0;
+    if (op == 6) return a1 * a2 * 4.0;
+    if (op == 7) return a1 + a2;
+    return current;
+}
+bool Pass(int f, float a, float r) {
+    if (f == 1) return false;
+    if (f == 2) return a < r;
+    if (f == 3) return abs(a - r) < 0.5 / 255.0;
+    if (f == 4) return a <= r;
+    if (f == 5) return a > r;
+    if (f == 6) return abs(a - r) >= 0.5 / 255.0;
+    if (f == 7) return a >= r;
+    return true;
+}
+void main() {
+    vec4 current = vColor;
+    vec4 tex0 = uHasTex[0] ? texture(uTex[0], vTex0) : vec4(1.0);
+    vec4 tex1 = uHasTex[1] ? texture(uTex[1], vTex1) : vec4(1.0);
+    for (int s = 0; s < 2; ++s) {
+        if (uStage[s].x == 1) break;
+        vec4 tex = s == 0 ? tex0 : tex1;
+        vec3 rgb = Op(uStage[s].x, Arg(uStage[s].y, current, tex), Arg(uStage[s].z, current, tex), current).rgb;
+        float a = current.a;
+        if (uStage[s].w != 1)
+            a = Op(uStage[s].w, Arg(uStageAlpha[s].x, current, tex), Arg(uStageAlpha[s].y, current, tex), current).a;
+        current = clamp(vec4(rgb, a), 0.0, 1.0);
+    }
+    if (uAlphaTest && !Pass(uAlphaFunc, current.a, uAlphaRef)) discard;
+    if (uFog) current.rgb = mix(uFogColor.rgb, current.rgb, vFog);
+    fragColor = current;
+}
+)";
+
+GLenum BlendFactor(uint32_t b) {
+    switch (b) {
+    case blend::Zero: return GL_ZERO;
+    case blend::One: return GL_ONE;
+    case blend::SrcColor: return GL_SRC_COLOR;
+    case blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case blend::SrcAlpha: return GL_SRC_ALPHA;
+    case blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case blend::DestAlpha: return GL_DST_ALPHA;
+    case blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case blend::DestColor: return GL_DST_COLOR;
+    case blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+GLenum CompareFunc(uint32_t f) {
+    switch (f) {
+    case cmp::Never: return GL_NEVER;
+    case cmp::Less: return GL_LESS;
+    case cmp::Equal: return GL_EQUAL;
+    case cmp::LessEqual: return GL_LEQUAL;
+    case cmp::Greater: return GL_GREATER;
+    case cmp::NotEqual: return GL_NOTEQUAL;
+    case cmp::GreaterEqual: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+GLenum PrimitiveMode(uint32_t t) {
+    switch (t) {
+    case prim::PointList: return GL_POINTS;
+    case prim::LineList: return GL_LINES;
+    case prim::LineStrip: return GL_LINE_STRIP;
+    case prim::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case prim::TriangleFan: return GL_TRIANGLE_FAN;
+    default: return GL_TRIANGLES;
+    }
+}
+
+uint32_t FormatFromBits(int bits) { return bits >= 24 ? fmt::X8R8G8B8 : fmt::R5G6B5; }
+
+class GLDevice final : public RenderDevice {
+public:
+    ~GLDevice() override {
+        DestroyDevice();
+        SetBackendNameReleaser(nullptr);
+    }
+
+    const AdapterInfo& Adapter() override {
+        if (!m_adapterRead) ReadAdapter();
+        return m_adapter;
+    }
+
+    bool CheckDeviceFormat(uint32_t, uint32_t, uint32_t, uint32_t use, uint32_t, uint32_t format) override {
+        if (use & usage::QueryPostPixelShaderBlending)
+            return format == fmt::X8R8G8B8 || format == fmt::A8R8G8B8 || format == fmt::R5G6B5;
+        if (use & usage::RenderTarget) return format == fmt::A8R8G8B8 || format == fmt::X8R8G8B8;
+        switch (format) {
+        case fmt::A8R8G8B8: case fmt::X8R8G8B8: case fmt::R5G6B5: case fmt::A4R4G4B4: case fmt::A1R5G5B5:
+        case fmt::X1R5G5B5: case fmt::X4R4G4B4:
+            return true;
+        case fmt::DXT1: case fmt::DXT2: case fmt::DXT3: case fmt::DXT5: return HasS3tc();
+        default: return false;
+        }
+    }
+
+    Result TestCooperativeLevel() override {
+        if (!m_context) return result::DeviceLost;
+        return result::Ok;
+    }
+
+    Result Reset(const PresentParams& pp) override {
+        if (!m_context) return result::DeviceLost;
+        m_settings.pp = pp;
+        ApplyWindowMode(m_settings);
+        ResetStateDefaults();
+        return result::Ok;
+    }
+
+    Result Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override {
+        if (!MakeCurrent()) return result::InvalidCall;
+        BindTarget();
+        GLbitfield bits = 0;
+        if (flags & clear::Target) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
+                         float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        if (flags & clear::ZBuffer) {
+            glDepthMask(GL_TRUE);
+            glClearDepth(z);
+            bits |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (flags & clear::Stencil) {
+            glStencilMask(0xFF);
+            glClearStencil(GLint(stencil));
+            bits |= GL_STENCIL_BUFFER_BIT;
+        }
+        ApplyViewport();
+        glEnable(GL_SCISSOR_TEST);
+        glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
+        return result::Ok;
+    }
+
+    Result BeginScene() override {
+        if (m_inScene) return result::InvalidCall;
+        m_inScene = true;
+        return result::Ok;
+    }
+
+    Result EndScene() override {
+        if (!m_inScene) return result::InvalidCall;
+        m_inScene = false;
+        if (MakeCurrent()) glFlush();
+        return result::Ok;
+    }
+
+    Result Present(const Rect* source, const Rect* dest, void*) override {
+        if (!MakeCurrent()) return result::DeviceLost;
+        DeletePending();
+        if (!source && !dest) {
+            SDL_GL_SwapWindow(m_sdlWindow);
+            return result::Ok;
+        }
+        // One strip of the back buffer into the same place of the front buffer.
+        const Rect& s = source ? *source : *dest;
+        const Rect& d = dest ? *dest : *source;
+        if (s.right <= s.left || s.bottom <= s.top) return result::Ok;
+        const int h = int(m_settings.pp.backBufferHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glDrawBuffer(GL_FRONT);
+        glBlitFramebuffer(s.left, h - s.bottom, s.right, h - s.top, d.left, h - d.bottom, d.right, h - d.top,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glDrawBuffer(GL_BACK);
+        glFlush();
+        m_boundTarget = ~0u;
+        return result::Ok;
+    }
+
+    Result SetGammaRamp(uint32_t, uint32_t, const GammaRamp& ramp) override {
+        if (!m_sdlWindow) return result::InvalidCall;
+        return SDL_SetWindowGammaRamp(m_sdlWindow, ramp.red, ramp.green, ramp.blue) == 0 ? result::Ok : result::Fail;
+    }
+
+    Result SetDialogBoxMode(bool) override { return result::Ok; }
+
+    Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override {
+        if (w <= 0 || h <= 0 || !MakeCurrent()) return result::InvalidCall;
+        BindTarget();
+        uint32_t targetH = m_target ? m_target->Height() : m_settings.pp.backBufferHeight;
+        std::vector<uint32_t> rows(size_t(w) * size_t(h));
+        if (!m_target) glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(x, GLint(targetH) - y - h, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        out.resize(rows.size());
+        for (int32_t r = 0; r < h; ++r)
+            std::memcpy(&out[size_t(r) * size_t(w)], &rows[size_t(h - 1 - r) * size_t(w)], size_t(w) * 4);
+        return glGetError() == GL_NO_ERROR ? result::Ok : result::Fail;
+    }
+
+    Result SetRenderTarget(uint32_t index, Surface* target) override {
+        Result r = RenderDevice::SetRenderTarget(index, target);
+        m_boundTarget = ~0u;
+        return r;
+    }
+
+    Result SetDepthStencilSurface(Surface* depth) override {
+        Result r = RenderDevice::SetDepthStencilSurface(depth);
+        m_boundTarget = ~0u;
+        return r;
+    }
+
+protected:
+    Result OpenApi() override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return result::NoDirect3D;
+        m_videoInit = true;
+        SetBackendNameReleaser(&QueueName);
+        return result::Ok;
+    }
+
+    Result AttachWindow(void* window) override {
+        SDL_Window* w = static_cast<SDL_Window*>(window);
+        if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL)) return result::InvalidCall;
+        m_sdlWindow = w;
+        return result::Ok;
+    }
+
+    Caps AdapterCaps(uint32_t) override {
+        Caps c;
+        c.deviceType = devtype::Hal;
+        c.devCaps = caps::DevHwTransformAndLight | caps::DevPureDevice;
+        c.caps2 = caps::Caps2FullscreenGamma | caps::Caps2DynamicTextures;
+        c.rasterCaps = caps::RasterWFog | caps::RasterFogRange;
+        c.maxTextureBlendStages = 2;
+        c.maxActiveLights = int32_t(kMaxLights);
+        c.vertexShaderVersion = caps::VertexShaderVersion(2, 0);
+        c.pixelShaderVersion = caps::PixelShaderVersion(2, 0);
+        c.maxVertexShaderConst = 256;
+        GLint size = 4096;
+        if (m_context) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        c.maxTextureWidth = c.maxTextureHeight = uint32_t(size);
+        return c;
+    }
+
+    Result BuildDevice(const DeviceSettings& s) override {
+        if (!m_sdlWindow) return result::InvalidCall;
+        if (!m_context) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+            m_context = SDL_GL_CreateContext(m_sdlWindow);
+            if (!m_context) return result::NotAvailable;
+            if (!BuildPipeline()) {
+                DestroyDevice();
+                return result::NotAvailable;
+            }
+            m_adapterRead = false;
+        }
+        ApplyWindowMode(s);
+        SDL_GL_SetSwapInterval(s.pp.presentationInterval == present::IntervalImmediate ? 0 : 1);
+        m_boundTarget = ~0u;
+        return result::Ok;
+    }
+
+    void DestroyDevice() override {
+        if (!m_context) return;
+        MakeCurrent();
+        DeletePending();
+        for (auto& [tex, fbo] : m_fbos) glDeleteFramebuffers(1, &fbo);
+        m_fbos.clear();
+        if (m_program) glDeleteProgram(m_program);
+        if (m_vbo) glDeleteBuffers(1, &m_vbo);
+        if (m_ebo) glDeleteBuffers(1, &m_ebo);
+        if (m_vao) glDeleteVertexArrays(1, &m_vao);
+        m_program = m_vbo = m_ebo = m_vao = 0;
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+    }
+
+    void OnSurfaceCreated(Surface* s) override {
+        if (!MakeCurrent()) return;
+        if (s->Owner()) {
+            UploadTexture(s->Owner());
+            return;
+        }
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(s->Width()), GLsizei(s->Height()));
+        s->backendName = rb;
+    }
+
+    Result Draw(const DrawCall& c) override {
+        if (!MakeCurrent()) return result::InvalidCall;
+        DeletePending();
+        BindTarget();
+        ApplyViewport();
+        ApplyState();
+        uint32_t vertexCount = c.vertexCount;
+        if (c.indices) {
+            uint32_t maxIndex = 0;
+            for (uint32_t i = 0; i < c.vertexCount; ++i) {
+                uint32_t v = c.indexSize == 4 ? reinterpret_cast<const uint32_t*>(c.indices)[i]
+                                              : reinterpret_cast<const uint16_t*>(c.indices)[i];
+                maxIndex = std::max(maxIndex, v);
+            }
+            vertexCount = maxIndex + c.vertexBase + 1;
+        }
+        glBindVertexArray(m_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * c.stride), c.vertices, GL_STREAM_DRAW);
+        SetupAttributes(c.format, c.stride);
+        GLenum mode = PrimitiveMode(c.type);
+        if (c.indices) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ebo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(c.vertexCount) * c.indexSize), c.indices,
+                         GL_STREAM_DRAW);
+            glDrawElementsBaseVertex(mode, GLsizei(c.vertexCount), c.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                     nullptr, GLint(c.vertexBase));
+        } else {
+            glDrawArrays(mode, 0, GLsizei(c.vertexCount));
+        }
+        return glGetError() == GL_NO_ERROR ? result::Ok : result::InvalidCall;
+    }
+
+private:
+    bool MakeCurrent() {
+        if (!m_context) return false;
+        if (SDL_GL_GetCurrentContext() != m_context) SDL_GL_MakeCurrent(m_sdlWindow, m_context);
+        return true;
+    }
+
+    bool HasS3tc() {
+        if (!MakeCurrent()) return false;
+        GLint n = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+        for (GLint i = 0; i < n; ++i) {
+            const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+            if (e && std::strcmp(e, "GL_EXT_texture_compression_s3tc") == 0) return true;
+        }
+        return false;
+    }
+
+    void ReadAdapter() {
+        m_adapter = AdapterInfo{};
+        if (MakeCurrent()) {
+            const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+            const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            m_adapter.description = std::string(vendor ? vendor : "") + " " + (renderer ? renderer : "");
+            m_adapterRead = true;
+        } else {
+            m_adapter.description = "OpenGL";
+        }
+        int display = m_sdlWindow ? std::max(0, SDL_GetWindowDisplayIndex(m_sdlWindow)) : 0;
+        SDL_DisplayMode dm{};
+        if (SDL_GetDesktopDisplayMode(display, &dm) == 0) {
+            m_adapter.desktop = DisplayMode{uint32_t(dm.w), uint32_t(dm.h), uint32_t(dm.refresh_rate > 0 ? dm.refresh_rate : 60),
+                                            FormatFromBits(SDL_BITSPERPIXEL(dm.format))};
+        } else {
+            m_adapter.desktop = DisplayMode{1024, 768, 60, fmt::X8R8G8B8};
+        }
+        int count = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < count; ++i) {
+            if (SDL_GetDisplayMode(display, i, &dm) != 0) continue;
+            m_adapter.modes.push_back(DisplayMode{uint32_t(dm.w), uint32_t(dm.h),
+                                                  uint32_t(dm.refresh_rate > 0 ? dm.refresh_rate : 60),
+                                                  FormatFromBits(SDL_BITSPERPIXEL(dm.format))});
+        }
+        if (m_adapter.modes.empty()) m_adapter.modes.push_back(m_adapter.desktop);
+        m_adapter.combinationAdapterFormats = {fmt::X8R8G8B8, fmt::R5G6B5};
+        // No portable query exists; every GL 3.3 adapter we run on has far more than the engine asks.
+        m_adapter.availableTextureMemory = 256ull << 20;
+    }
+
+    void ApplyWindowMode(const DeviceSettings& s) {
+        if (!m_sdlWindow) return;
+        if (s.pp.windowed) {
+            SDL_SetWindowFullscreen(m_sdlWindow, 0);
+            SDL_SetWindowBordered(m_sdlWindow, m_borderless ? SDL_FALSE : SDL_TRUE);
+            int w = 0, h = 0;
+            SDL_GetWindowSize(m_sdlWindow, &w, &h);
+            if (uint32_t(w) != s.pp.backBufferWidth || uint32_t(h) != s.pp.backBufferHeight)
+                SDL_SetWindowSize(m_sdlWindow, int(s.pp.backBufferWidth), int(s.pp.backBufferHeight));
+            if (m_borderless) SDL_SetWindowPosition(m_sdlWindow, 0, 0);
+        } else {
+            SDL_DisplayMode mode{};
+            mode.w = int(s.pp.backBufferWidth);
+            mode.h = int(s.pp.backBufferHeight);
+            mode.refresh_rate = int(s.pp.fullScreenRefreshRate);
+            mode.format = s.adapterFormat == fmt::R5G6B5 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+            SDL_SetWindowDisplayMode(m_sdlWindow, &mode);
+            SDL_SetWindowFullscreen(m_sdlWindow, SDL_WINDOW_FULLSCREEN);
+        }
+    }
+
+    GLuint Compile(GLenum type, const char* src) {
+        GLuint s = glCreateShader(type);
+        glShaderSource(s, 1, &src, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetShaderInfoLog(s, sizeof log, nullptr, log);
+            SDL_Log("render device: shader compile failed: %s", log);
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+
+    bool BuildPipeline() {
+        MakeCurrent();
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+        if (!vs || !fs) return false;
+        m_program = glCreateProgram();
+        glAttachShader(m_program, vs);
+        glAttachShader(m_program, fs);
+        glLinkProgram(m_program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
+        if (!ok) return false;
+        glGenVertexArrays(1, &m_vao);
+        glGenBuffers(1, &m_vbo);
+        glGenBuffers(1, &m_ebo);
+        glUseProgram(m_program);
+        const GLint units[2] = {0, 1};
+        glUniform1iv(Loc("uTex"), 2, units);
+        glFrontFace(GL_CW);
+        return true;
+    }
+
+    GLint Loc(const char* name) {
+        auto it = m_locations.find(name);
+        if (it != m_locations.end()) return it->second;
+        GLint l = glGetUniformLocation(m_program, name);
+        m_locations.emplace(name, l);
+        return l;
+    }
+
+    void DeletePending() {
+        std::vector<std::pair<uint32_t, uint32_t>> names;
+        {
+            std::lock_guard<std::mutex> lock(g_pendingMutex);
+            names.swap(g_pendingNames);
+        }
+        for (auto [name, kind] : names) {
+            GLuint n = name;
+            if (kind == 0) {
+                auto it = m_fbos.find(n);
+                if (it != m_fbos.end()) {
+                    glDeleteFramebuffers(1, &it->second);
+                    m_fbos.erase(it);
+                }
+                glDeleteTextures(1, &n);
+            } else {
+                glDeleteRenderbuffers(1, &n);
+            }
+            m_boundTarget = ~0u;
+        }
+    }
+
+    void BindTarget() {
+        uint32_t key = m_target && m_target->Owner() ? m_target->Owner()->backendName : 0;
+        uint32_t depthKey = m_depth ? m_depth->backendName : 0;
+        uint32_t combined = key ^ (depthKey << 16);
+        if (combined == m_boundTarget) return;
+        m_boundTarget = combined;
+        if (!key) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDrawBuffer(GL_BACK);
+            return;
+        }
+        GLuint& fbo = m_fbos[key];
+        if (!fbo) glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, key, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthKey);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+    }
+
+    void ApplyViewport() {
+        uint32_t targetH = m_target ? m_target->Height() : m_settings.pp.backBufferHeight;
+        GLint y = GLint(targetH) - GLint(m_viewport.y + m_viewport.height);
+        glViewport(GLint(m_viewport.x), y, GLsizei(m_viewport.width), GLsizei(m_viewport.height));
+        glScissor(GLint(m_viewport.x), y, GLsizei(m_viewport.width), GLsizei(m_viewport.height));
+        glDepthRange(m_viewport.minZ, m_viewport.maxZ);
+    }
+
+    void UploadTexture(Texture* t) {
+        if (!t->backendName) {
+            GLuint name = 0;
+            glGenTextures(1, &name);
+            t->backendName = name;
+            t->backendVersion = ~0u;
+        }
+        if (t->backendVersion == t->Version()) return;
+        glBindTexture(GL_TEXTURE_2D, t->backendName);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool rt = (t->Usage() & usage::RenderTarget) != 0;
+        for (uint32_t level = 0; level < t->Levels(); ++level) {
+            GLsizei w = GLsizei(std::max(1u, t->Width() >> level)), h = GLsizei(std::max(1u, t->Height() >> level));
+            const void* data = rt ? nullptr : t->LevelData(level).data();
+            GLsizei bytes = GLsizei(t->LevelData(level).size());
+            switch (t->Format()) {
+            case fmt::DXT1: glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, w, h, 0, bytes, data); break;
+            case fmt::DXT2: case fmt::DXT3: glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, w, h, 0, bytes, data); break;
+            case fmt::DXT5: glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, w, h, 0, bytes, data); break;
+            case fmt::R5G6B5: glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGB565, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, data); break;
+            case fmt::A4R4G4B4: case fmt::X4R4G4B4: glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA4, w, h, 0, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, data); break;
+            case fmt::A1R5G5B5: case fmt::X1R5G5B5: glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGB5_A1, w, h, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, data); break;
+            default: glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, data); break;
+            }
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(t->Levels() - 1));
+        const bool opaque = t->Format() == fmt::X8R8G8B8 || t->Format() == fmt::R5G6B5 ||
+                            t->Format() == fmt::X1R5G5B5 || t->Format() == fmt::X4R4G4B4;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, opaque ? GL_ONE : GL_ALPHA);
+        t->backendVersion = t->Version();
+    }
+
+    void BindTextures() {
+        for (int s = 0; s < 2; ++s) {
+            Texture* t = m_textures[s];
+            glActiveTexture(GLenum(GL_TEXTURE0 + s));
+            if (!t) {
+                glBindTexture(GL_TEXTURE_2D, 0);
+                continue;
+            }
+            UploadTexture(t);
+            glBindTexture(GL_TEXTURE_2D, t->backendName);
+            auto filter = [](uint32_t f) { return f == samp::FilterPoint ? GL_NEAREST : GL_LINEAR; };
+            uint32_t mip = m_samp[s][samp::MipFilter];
+            GLint minf;
+            if (t->Levels() <= 1 || mip == samp::FilterNone) minf = filter(m_samp[s][samp::MinFilter]);
+            else if (m_samp[s][samp::MinFilter] == samp::FilterPoint)
+                minf = mip == samp::FilterPoint ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_LINEAR;
+            else minf = mip == samp::FilterPoint ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minf);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(m_samp[s][samp::MagFilter]));
+            auto wrap = [](uint32_t a) {
+                return a == samp::AddressClamp ? GL_CLAMP_TO_EDGE : a == samp::AddressMirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+            };
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(m_samp[s][samp::AddressU]));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(m_samp[s][samp::AddressV]));
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void SetupAttributes(uint32_t format, uint32_t stride) {
+        uintptr_t offset = 0;
+        for (GLuint i = 0; i < 5; ++i) glDisableVertexAttribArray(i);
+        auto attrib = [&](GLuint index, GLint size, GLenum type, GLboolean norm) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, type, norm, GLsizei(stride), reinterpret_cast<const void*>(offset));
+        };
+        if ((format & fvf::PositionMask) == fvf::XYZRHW) { attrib(0, 4, GL_FLOAT, GL_FALSE); offset += 16; }
+        else { attrib(0, 3, GL_FLOAT, GL_FALSE); offset += 12; }
+        if (format & fvf::Normal) { attrib(1, 3, GL_FLOAT, GL_FALSE); offset += 12; }
+        if (format & fvf::Diffuse) { attrib(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE); offset += 4; }
+        if (format & fvf::Specular) offset += 4;
+        uint32_t texCount = (format & fvf::TexCountMask) >> fvf::TexCountShift;
+        if (texCount >= 1) { attrib(3, 2, GL_FLOAT, GL_FALSE); offset += 8; }
+        if (texCount >= 2) { attrib(4, 2, GL_FLOAT, GL_FALSE); offset += 8; }
+        glVertexAttrib4f(2, 1, 1, 1, 1);
+    }
+
+    static void ColorUniform(GLint loc, const Color4& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+    static void ColorUniform(GLint loc, uint32_t argb) {
+        glUniform4f(loc, float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                    float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+    }
+
+    void ApplyState() {
+        glUseProgram(m_program);
+        // Output merger.
+        if (m_rs[rs::AlphaBlendEnable]) {
+            glEnable(GL_BLEND);
+            glBlendFunc(BlendFactor(m_rs[rs::SrcBlend]), BlendFactor(m_rs[rs::DestBlend]));
+        } else {
+            glDisable(GL_BLEND);
+        }
+        if (m_rs[rs::ZEnable]) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(CompareFunc(m_rs[rs::ZFunc]));
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDepthMask(m_rs[rs::ZWriteEnable] ? GL_TRUE : GL_FALSE);
+        const bool pretransformed = (m_fvf & fvf::PositionMask) == fvf::XYZRHW;
+        uint32_t cullMode = m_rs[rs::CullMode];
+        if (cullMode == cull::None || pretransformed) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(cullMode == cull::CCW ? GL_BACK : GL_FRONT);
+        }
+        glPolygonMode(GL_FRONT_AND_BACK, m_rs[rs::FillMode] == 2 ? GL_LINE : m_rs[rs::FillMode] == 1 ? GL_POINT : GL_FILL);
+
+        // Vertex stage.
+        glUniform1i(Loc("uPretransformed"), pretransformed);
+        glUniform4f(Loc("uViewport"), float(m_viewport.x), float(m_viewport.y), float(std::max(1u, m_viewport.width)),
+                    float(std::max(1u, m_viewport.height)));
+        glUniformMatrix4fv(Loc("uWorld"), 1, GL_FALSE, &m_world.m[0][0]);
+        glUniformMatrix4fv(Loc("uView"), 1, GL_FALSE, &m_view.m[0][0]);
+        glUniformMatrix4fv(Loc("uProj"), 1, GL_FALSE, &m_proj.m[0][0]);
+        glUniform1i(Loc("uHasNormal"), (m_fvf & fvf::Normal) != 0);
+        glUniform1i(Loc("uHasColor"), (m_fvf & fvf::Diffuse) != 0);
+        glUniform1i(Loc("uLighting"), m_rs[rs::Lighting] != 0);
+        glUniform1i(Loc("uColorVertex"), m_rs[rs::ColorVertex] != 0);
+        ColorUniform(Loc("uAmbient"), m_rs[rs::Ambient]);
+        ColorUniform(Loc("uMatDiffuse"), m_material.diffuse);
+        ColorUniform(Loc("uMatAmbient"), m_material.ambient);
+        ColorUniform(Loc("uMatEmissive"), m_material.emissive);
+        int count = 0;
+        GLint types[kMaxLights];
+        float diffuse[kMaxLights][4], ambient[kMaxLights][4], pos[kMaxLights][3], dir[kMaxLights][3],
+            params[kMaxLights][4], att[kMaxLights][3];
+        for (uint32_t i = 0; i < kMaxLights; ++i) {
+            if (!m_lightOn[i]) continue;
+            const Light& l = m_lights[i];
+            types[count] = GLint(l.type);
+            const float d[4] = {l.diffuse.r, l.diffuse.g, l.diffuse.b, l.diffuse.a};
+            const float a[4] = {l.ambient.r, l.ambient.g, l.ambient.b, l.ambient.a};
+            std::memcpy(diffuse[count], d, sizeof d);
+            std::memcpy(ambient[count], a, sizeof a);
+            pos[count][0] = l.position.x; pos[count][1] = l.position.y; pos[count][2] = l.position.z;
+            dir[count][0] = l.direction.x; dir[count][1] = l.direction.y; dir[count][2] = l.direction.z;
+            params[count][0] = l.range > 0.0f ? l.range : 1e30f;
+            params[count][1] = l.falloff;
+            params[count][2] = std::cos(l.theta * 0.5f);
+            params[count][3] = std::cos(l.phi * 0.5f);
+            att[count][0] = l.attenuation0; att[count][1] = l.attenuation1; att[count][2] = l.attenuation2;
+            ++count;
+        }
+        glUniform1i(Loc("uLightCount"), count);
+        if (count > 0) {
+            glUniform1iv(Loc("uLightType"), count, types);
+            glUniform4fv(Loc("uLightDiffuse"), count, &diffuse[0][0]);
+            glUniform4fv(Loc("uLightAmbient"), count, &ambient[0][0]);
+            glUniform3fv(Loc("uLightPos"), count, &pos[0][0]);
+            glUniform3fv(Loc("uLightDir"), count, &dir[0][0]);
+            glUniform4fv(Loc("uLightParams"), count, &params[0][0]);
+            glUniform3fv(Loc("uLightAtt"), count, &att[0][0]);
+        }
+        // Fog: the table mode wins over the vertex mode, as on the original.
+        int fogMode = 0;
+        if (m_rs[rs::FogEnable] && !pretransformed)
+            fogMode = int(m_rs[rs::FogTableMode] != fog::None ? m_rs[rs::FogTableMode] : m_rs[rs::FogVertexMode]);
+        glUniform1i(Loc("uFogMode"), fogMode);
+        glUniform1i(Loc("uFogRange"), m_rs[rs::RangeFogEnable] != 0);
+        glUniform1f(Loc("uFogStart"), BitsFloat(m_rs[rs::FogStart]));
+        glUniform1f(Loc("uFogEnd"), BitsFloat(m_rs[rs::FogEnd]));
+        glUniform1f(Loc("uFogDensity"), BitsFloat(m_rs[rs::FogDensity]));
+        glUniform1i(Loc("uFog"), fogMode != 0);
+        ColorUniform(Loc("uFogColor"), m_rs[rs::FogColor]);
+
+        // Pixel stage.
+        BindTextures();
+        GLint hasTex[2] = {m_textures[0] != nullptr, m_textures[1] != nullptr};
+        glUniform1iv(Loc("uHasTex"), 2, hasTex);
+        GLint stages[8], alphaArgs[4];
+        for (int s = 0; s < 2; ++s) {
+            stages[s * 4 + 0] = GLint(m_tss[s][tss::ColorOp]);
+            stages[s * 4 + 1] = GLint(m_tss[s][tss::ColorArg1]);
+            stages[s * 4 + 2] = GLint(m_tss[s][tss::ColorArg2]);
+            stages[s * 4 + 3] = GLint(m_tss[s][tss::AlphaOp]);
+            alphaArgs[s * 2 + 0] = GLint(m_tss[s][tss::AlphaArg1]);
+            alphaArgs[s * 2 + 1] = GLint(m_tss[s][tss::AlphaArg2]);
+        }
+        glUniform4iv(Loc("uStage"), 2, stages);
+        glUniform2iv(Loc("uStageAlpha"), 2, alphaArgs);
+        ColorUniform(Loc("uTFactor"), m_rs[rs::TextureFactor]);
+        glUniform1i(Loc("uAlphaTest"), m_rs[rs::AlphaTestEnable] != 0);
+        glUniform1i(Loc("uAlphaFunc"), GLint(m_rs[rs::AlphaFunc]));
+        glUniform1f(Loc("uAlphaRef"), float(m_rs[rs::AlphaRef] & 0xFF) / 255.0f);
+    }
+
+    SDL_Window* m_sdlWindow = nullptr;
+    SDL_GLContext m_context = nullptr;
+    bool m_videoInit = false;
+    bool m_inScene = false;
+    bool m_adapterRead = false;
+    AdapterInfo m_adapter;
+    GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ebo = 0;
+    std::map<std::string, GLint> m_locations;
+    std::map<GLuint, GLuint> m_fbos;
+    uint32_t m_boundTarget = ~0u;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> CreateGLDevice() { return std::make_unique<GLDevice>(); }
+
+void* OpenGLTestWindow(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    return SDL_CreateWindow("Kavel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+}
+
+void CloseGLTestWindow(void* window) {
+    if (window) SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+}
+
+}  // namespace gfx

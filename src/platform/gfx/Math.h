@@ -1,0 +1,117 @@
+#pragma once
+// The engine's maths: left-handed space, row vectors (v' = v x M), matrices stored row by row
+// with the element names _11 .. _44 of the original device library and its exact conventions.
+#include <cmath>
+#include <cstdint>
+
+namespace gfx {
+
+struct Vector3 {
+    float x = 0, y = 0, z = 0;
+    Vector3() = default;
+    Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    Vector3 operator+(const Vector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Vector3 operator-(const Vector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Vector3 operator-() const { return {-x, -y, -z}; }
+    Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
+    bool operator==(const Vector3& o) const { return x == o.x && y == o.y && z == o.z; }
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
+    // Makes the vector unit length; a zero vector stays zero.
+    Vector3& Normalize() {
+        float len = Length();
+        if (len > 0.0f) { x /= len; y /= len; z /= len; }
+        return *this;
+    }
+    Vector3 Normalized() const { Vector3 v = *this; return v.Normalize(); }
+};
+
+inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vector3 Cross(const Vector3& a, const Vector3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+struct Vector4 {
+    float x = 0, y = 0, z = 0, w = 0;
+};
+
+// A plane a x + b y + c z + d = 0; points with a positive value lie on the normal's side.
+struct Plane {
+    float a = 0, b = 0, c = 0, d = 0;
+    float DotCoord(const Vector3& p) const { return a * p.x + b * p.y + c * p.z + d; }
+    float DotNormal(const Vector3& v) const { return a * v.x + b * v.y + c * v.z; }
+};
+
+struct Matrix4 {
+    union {
+        struct {
+            float _11, _12, _13, _14;
+            float _21, _22, _23, _24;
+            float _31, _32, _33, _34;
+            float _41, _42, _43, _44;
+        };
+        float m[4][4];
+    };
+    Matrix4() { SetIdentity(); }
+    static Matrix4 Identity() { return Matrix4(); }
+    static Matrix4 Zero() { Matrix4 r; for (auto& row : r.m) for (float& v : row) v = 0; return r; }
+    void SetIdentity() {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
+    }
+    bool operator==(const Matrix4& o) const {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                if (m[r][c] != o.m[r][c]) return false;
+        return true;
+    }
+    Matrix4 operator*(const Matrix4& o) const;
+
+    // Builds a rotation from pitch, yaw and roll and hands back its normalised columns.
+    static void SetRotationAxes(float pitch, float yaw, float roll, Vector3& forward, Vector3& up,
+                                Vector3& right);
+};
+
+Matrix4 Multiply(const Matrix4& a, const Matrix4& b);
+Matrix4 Transpose(const Matrix4& a);
+// Inverse; false (and the identity) for a singular matrix. The determinant is handed back when asked.
+bool Inverse(Matrix4& out, const Matrix4& a, float* determinant = nullptr);
+Matrix4 Inverse(const Matrix4& a);
+
+Matrix4 Translation(float x, float y, float z);
+Matrix4 Scaling(float x, float y, float z);
+Matrix4 RotationX(float angle);
+Matrix4 RotationY(float angle);
+Matrix4 RotationZ(float angle);
+// Roll about z, then pitch about x, then yaw about y.
+Matrix4 RotationYawPitchRoll(float yaw, float pitch, float roll);
+Matrix4 LookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up);
+Matrix4 PerspectiveFovLH(float fovY, float aspect, float zn, float zf);
+Matrix4 OrthoLH(float width, float height, float zn, float zf);
+Matrix4 OrthoOffCenterLH(float left, float right, float bottom, float top, float zn, float zf);
+
+// (x, y, z, 1) x M divided by w.
+Vector3 TransformCoord(const Vector3& v, const Matrix4& m);
+// (x, y, z, 0) x M.
+Vector3 TransformNormal(const Vector3& v, const Matrix4& m);
+Vector4 Transform(const Vector4& v, const Matrix4& m);
+
+struct Viewport {
+    uint32_t x = 0, y = 0, width = 0, height = 0;
+    float minZ = 0.0f, maxZ = 1.0f;
+};
+
+// World point to viewport pixels (x, y) and depth (z).
+Vector3 Project(const Vector3& v, const Viewport& vp, const Matrix4& proj, const Matrix4& view,
+                const Matrix4& world);
+// Viewport pixels and depth back to world space.
+Vector3 Unproject(const Vector3& v, const Viewport& vp, const Matrix4& proj, const Matrix4& view,
+                  const Matrix4& world);
+
+// The plane through three points, normal = normalise((p2 - p1) x (p3 - p1)).
+Plane PlaneFromPoints(const Vector3& p1, const Vector3& p2, const Vector3& p3);
+Plane PlaneNormalize(const Plane& p);
+// The four-vector (a, b, c, d) times M (pass the inverse transpose to move a plane by M).
+Plane PlaneTransform(const Plane& p, const Matrix4& m);
+
+}  // namespace gfx

@@ -1,0 +1,147 @@
+#include "platform/gfx/RecordingDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx {
+
+RecordingDevice::RecordingDevice() {
+    // A plain shader-model-2 adapter on a 32-bit desktop unless a test scripts otherwise.
+    caps.devCaps = caps::DevHwTransformAndLight | caps::DevPureDevice;
+    caps.caps2 = caps::Caps2FullscreenGamma | caps::Caps2DynamicTextures;
+    caps.rasterCaps = caps::RasterWFog | caps::RasterFogRange;
+    caps.maxTextureBlendStages = 8;
+    caps.maxActiveLights = 8;
+    caps.vertexShaderVersion = caps::VertexShaderVersion(2, 0);
+    caps.pixelShaderVersion = caps::PixelShaderVersion(2, 0);
+    caps.maxVertexShaderConst = 256;
+    caps.maxTextureWidth = caps.maxTextureHeight = 4096;
+    adapter.description = "Recording Adapter";
+    adapter.desktop = DisplayMode{1280, 1024, 60, fmt::X8R8G8B8};
+    adapter.modes = {{800, 600, 60, fmt::X8R8G8B8}, {1024, 768, 60, fmt::X8R8G8B8}, {1280, 1024, 60, fmt::X8R8G8B8}};
+    adapter.combinationAdapterFormats = {fmt::X8R8G8B8};
+    adapter.availableTextureMemory = 256u << 20;
+    textureFormats = {fmt::A8R8G8B8, fmt::X8R8G8B8, fmt::R5G6B5, fmt::A4R4G4B4, fmt::A1R5G5B5, fmt::DXT1, fmt::DXT2,
+                      fmt::DXT3, fmt::DXT5};
+    renderTargetFormats = {fmt::A8R8G8B8, fmt::X8R8G8B8};
+    blendableFormats = {fmt::X8R8G8B8, fmt::A8R8G8B8, fmt::R5G6B5};
+}
+
+size_t RecordingDevice::CountCalls(const std::string& name) const {
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), name));
+}
+
+bool RecordingDevice::CheckDeviceFormat(uint32_t, uint32_t, uint32_t, uint32_t use, uint32_t, uint32_t format) {
+    if (use & usage::QueryPostPixelShaderBlending) return blendableFormats.count(format) != 0;
+    if (use & usage::RenderTarget) return renderTargetFormats.count(format) != 0;
+    return textureFormats.count(format) != 0;
+}
+
+Result RecordingDevice::OpenApi() {
+    calls.push_back("Init");
+    return initResult;
+}
+
+Result RecordingDevice::AttachWindow(void*) {
+    calls.push_back("SetWindow");
+    return setWindowResult;
+}
+
+Caps RecordingDevice::AdapterCaps(uint32_t) { return caps; }
+
+Result RecordingDevice::BuildDevice(const DeviceSettings& settings) {
+    calls.push_back("BuildDevice");
+    builds.push_back(settings);
+    return createResult;
+}
+
+void RecordingDevice::DestroyDevice() { calls.push_back("DestroyDevice"); }
+
+Result RecordingDevice::TestCooperativeLevel() {
+    calls.push_back("TestCooperativeLevel");
+    if (cooperativeResults.empty()) return result::Ok;
+    Result r = cooperativeResults.front();
+    cooperativeResults.pop_front();
+    return r;
+}
+
+Result RecordingDevice::Reset(const PresentParams& pp) {
+    calls.push_back("Reset");
+    resets.push_back(pp);
+    if (Succeeded(resetResult)) {
+        m_settings.pp = pp;
+        ResetStateDefaults();
+    }
+    return resetResult;
+}
+
+Result RecordingDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) {
+    calls.push_back("Clear");
+    clears.push_back({flags, color, z, stencil});
+    if (flags & clear::Target) clearColor = color;
+    return result::Ok;
+}
+
+Result RecordingDevice::BeginScene() {
+    calls.push_back("BeginScene");
+    ++sceneDepth;
+    return result::Ok;
+}
+
+Result RecordingDevice::EndScene() {
+    calls.push_back("EndScene");
+    if (sceneDepth == 0) return result::InvalidCall;
+    --sceneDepth;
+    return result::Ok;
+}
+
+Result RecordingDevice::Present(const Rect* source, const Rect* dest, void* window) {
+    calls.push_back("Present");
+    PresentRecord p{source != nullptr, source ? *source : Rect{}, dest ? *dest : Rect{}, window};
+    presents.push_back(p);
+    if (presentResults.empty()) return result::Ok;
+    Result r = presentResults.front();
+    presentResults.pop_front();
+    return r;
+}
+
+Result RecordingDevice::SetGammaRamp(uint32_t, uint32_t flags, const GammaRamp& ramp) {
+    calls.push_back("SetGammaRamp");
+    gammaRamps.push_back(ramp);
+    gammaFlags.push_back(flags);
+    return result::Ok;
+}
+
+Result RecordingDevice::SetDialogBoxMode(bool enable) {
+    calls.push_back("SetDialogBoxMode");
+    dialogBoxMode = enable;
+    return result::Ok;
+}
+
+Result RecordingDevice::ReadBackBuffer(int32_t, int32_t, int32_t w, int32_t h, std::vector<uint32_t>& out) {
+    if (w <= 0 || h <= 0) return result::InvalidCall;
+    out.assign(size_t(w) * size_t(h), clearColor);
+    return result::Ok;
+}
+
+Result RecordingDevice::Draw(const DrawCall& c) {
+    calls.push_back("Draw");
+    DrawRecord d;
+    d.type = c.type;
+    d.primitiveCount = c.primitiveCount;
+    d.format = c.format;
+    d.stride = c.stride;
+    if (!c.indices) d.vertices.assign(c.vertices, c.vertices + size_t(c.vertexCount) * c.stride);
+    std::memcpy(d.rs, m_rs, sizeof m_rs);
+    d.world = m_world;
+    d.view = m_view;
+    d.texture0 = m_textures[0];
+    d.colorOp0 = m_tss[0][tss::ColorOp];
+    d.colorArg1_0 = m_tss[0][tss::ColorArg1];
+    d.alphaOp0 = m_tss[0][tss::AlphaOp];
+    d.alphaArg1_0 = m_tss[0][tss::AlphaArg1];
+    draws.push_back(std::move(d));
+    return result::Ok;
+}
+
+}  // namespace gfx

@@ -1,0 +1,76 @@
+#pragma once
+// The test backend: capabilities, adapter, formats and results are scripted; every call is recorded.
+#include "platform/gfx/RenderDevice.h"
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace gfx {
+
+class RecordingDevice : public RenderDevice {
+public:
+    RecordingDevice();
+
+    // ---- script ----
+    Caps caps;                       // what the adapter reports
+    AdapterInfo adapter;
+    std::set<uint32_t> textureFormats;       // usable as textures on every adapter format
+    std::set<uint32_t> renderTargetFormats;  // usable as render-target textures
+    std::set<uint32_t> blendableFormats;     // textures with post-pixel-shader blending
+    Result initResult = result::Ok;
+    Result setWindowResult = result::Ok;
+    Result createResult = result::Ok;
+    Result resetResult = result::Ok;
+    std::deque<Result> cooperativeResults;  // then Ok
+    std::deque<Result> presentResults;      // then Ok
+
+    // ---- record ----
+    struct ClearRecord { uint32_t flags, color; float z; uint32_t stencil; };
+    struct PresentRecord { bool hasRects; Rect source, dest; void* window; };
+    struct DrawRecord {
+        uint32_t type, primitiveCount, format, stride;
+        std::vector<uint8_t> vertices;
+        uint32_t rs[rs::Count];
+        Matrix4 world, view;
+        Texture* texture0;
+        uint32_t colorOp0, colorArg1_0, alphaOp0, alphaArg1_0;
+    };
+    std::vector<std::string> calls;  // names in call order
+    std::vector<ClearRecord> clears;
+    std::vector<PresentRecord> presents;
+    std::vector<DrawRecord> draws;
+    std::vector<GammaRamp> gammaRamps;
+    std::vector<uint32_t> gammaFlags;
+    std::vector<DeviceSettings> builds;  // settings of every creation
+    std::vector<PresentParams> resets;
+    bool dialogBoxMode = false;
+    int sceneDepth = 0;  // Begin without End
+    uint32_t clearColor = 0;  // what a read-back returns
+
+    size_t CountCalls(const std::string& name) const;
+
+    const AdapterInfo& Adapter() override { return adapter; }
+    bool CheckDeviceFormat(uint32_t adapterIndex, uint32_t deviceType, uint32_t adapterFormat, uint32_t usage,
+                           uint32_t resourceType, uint32_t format) override;
+    Result TestCooperativeLevel() override;
+    Result Reset(const PresentParams& pp) override;
+    Result Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
+    Result BeginScene() override;
+    Result EndScene() override;
+    Result Present(const Rect* source, const Rect* dest, void* overrideWindow) override;
+    Result SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp& ramp) override;
+    Result SetDialogBoxMode(bool enable) override;
+    Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override;
+
+protected:
+    Result OpenApi() override;
+    Result AttachWindow(void* window) override;
+    Caps AdapterCaps(uint32_t deviceType) override;
+    Result BuildDevice(const DeviceSettings& settings) override;
+    void DestroyDevice() override;
+    Result Draw(const DrawCall& call) override;
+};
+
+}  // namespace gfx

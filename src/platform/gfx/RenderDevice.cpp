@@ -1,0 +1,509 @@
+#include "platform/gfx/RenderDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx {
+
+uint32_t fmt::BytesPerPixel(uint32_t format) {
+    switch (format) {
+    case A8R8G8B8: case X8R8G8B8: return 4;
+    case R8G8B8: return 3;
+    case R5G6B5: case X1R5G5B5: case A1R5G5B5: case A4R4G4B4: case X4R4G4B4: case A8R3G3B2: case D16: return 2;
+    case R3G3B2: case A8: return 1;
+    case D24S8: case D24X8: return 4;
+    default: return 0;
+    }
+}
+
+const char* fmt::Name(uint32_t format) {
+    switch (format) {
+    case R8G8B8: return "R8G8B8";
+    case A8R8G8B8: return "A8R8G8B8";
+    case X8R8G8B8: return "X8R8G8B8";
+    case R5G6B5: return "R5G6B5";
+    case X1R5G5B5: return "X1R5G5B5";
+    case A1R5G5B5: return "A1R5G5B5";
+    case A4R4G4B4: return "A4R4G4B4";
+    case R3G3B2: return "R3G3B2";
+    case A8: return "A8";
+    case A8R3G3B2: return "A8R3G3B2";
+    case X4R4G4B4: return "X4R4G4B4";
+    case D24S8: return "D24S8";
+    case D24X8: return "D24X8";
+    case D16: return "D16";
+    case DXT1: return "DXT1";
+    case DXT2: return "DXT2";
+    default: return "UNKNOWN";
+    }
+}
+
+uint32_t fvf::Stride(uint32_t format) {
+    uint32_t size = 0;
+    switch (format & PositionMask) {
+    case XYZ: size += 12; break;
+    case XYZRHW: size += 16; break;
+    default: break;
+    }
+    if (format & Normal) size += 12;
+    if (format & Diffuse) size += 4;
+    if (format & Specular) size += 4;
+    size += ((format & TexCountMask) >> TexCountShift) * 8;
+    return size;
+}
+
+// ---- resources ----
+
+Result VertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t) {
+    if (!data) return result::InvalidCall;
+    *data = nullptr;
+    if (m_failNextLock) {
+        m_failNextLock = false;
+        return result::InvalidCall;
+    }
+    if (m_locked || offset > m_data.size()) return result::InvalidCall;
+    if (size == 0) size = static_cast<uint32_t>(m_data.size()) - offset;
+    if (size > m_data.size() - offset) return result::InvalidCall;
+    m_locked = true;
+    *data = m_data.data() + offset;
+    return result::Ok;
+}
+
+Result VertexBuffer::Unlock() {
+    if (!m_locked) return result::InvalidCall;
+    m_locked = false;
+    ++m_version;
+    return result::Ok;
+}
+
+Result IndexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t) {
+    if (!data) return result::InvalidCall;
+    *data = nullptr;
+    if (m_locked || offset > m_data.size()) return result::InvalidCall;
+    if (size == 0) size = static_cast<uint32_t>(m_data.size()) - offset;
+    if (size > m_data.size() - offset) return result::InvalidCall;
+    m_locked = true;
+    *data = m_data.data() + offset;
+    return result::Ok;
+}
+
+Result IndexBuffer::Unlock() {
+    if (!m_locked) return result::InvalidCall;
+    m_locked = false;
+    return result::Ok;
+}
+
+static uint32_t LevelBytes(uint32_t format, uint32_t w, uint32_t h, uint32_t& pitch) {
+    if (format == fmt::DXT1 || format == fmt::DXT2 || format == fmt::DXT3 || format == fmt::DXT5) {
+        uint32_t blockBytes = format == fmt::DXT1 ? 8 : 16;
+        uint32_t bw = std::max(1u, (w + 3) / 4), bh = std::max(1u, (h + 3) / 4);
+        pitch = bw * blockBytes;
+        return pitch * bh;
+    }
+    pitch = w * std::max(1u, fmt::BytesPerPixel(format));
+    return pitch * h;
+}
+
+Texture::Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format)
+    : m_width(width), m_height(height), m_usage(usage), m_format(format) {
+    uint32_t full = 1;
+    for (uint32_t s = std::max(width, height); s > 1; s >>= 1) ++full;
+    if (levels == 0 || levels > full) levels = full;
+    uint32_t w = width, h = height;
+    for (uint32_t i = 0; i < levels; ++i) {
+        Level l;
+        l.width = w;
+        l.height = h;
+        l.bytes.resize(LevelBytes(format, w, h, l.pitch));
+        m_levels.push_back(std::move(l));
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+}
+
+static std::atomic<BackendNameReleaser> s_releaser{nullptr};
+void SetBackendNameReleaser(BackendNameReleaser releaser) { s_releaser = releaser; }
+void ReleaseBackendName(uint32_t name, uint32_t kind) {
+    if (BackendNameReleaser r = s_releaser.load()) r(name, kind);
+}
+
+Texture::~Texture() {
+    if (backendName) ReleaseBackendName(backendName, 0);
+    for (Level& l : m_levels)
+        if (l.surface) l.surface->Release();
+}
+
+Result Texture::LockRect(uint32_t level, LockedRect& out, uint32_t) {
+    if (level >= m_levels.size() || m_levels[level].locked) return result::InvalidCall;
+    m_levels[level].locked = true;
+    out.pitch = static_cast<int32_t>(m_levels[level].pitch);
+    out.bits = m_levels[level].bytes.data();
+    return result::Ok;
+}
+
+Result Texture::UnlockRect(uint32_t level) {
+    if (level >= m_levels.size() || !m_levels[level].locked) return result::InvalidCall;
+    m_levels[level].locked = false;
+    ++m_version;
+    return result::Ok;
+}
+
+Result Texture::GetSurfaceLevel(uint32_t level, Surface** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (level >= m_levels.size()) return result::InvalidCall;
+    Level& l = m_levels[level];
+    if (!l.surface) l.surface = new Surface(l.width, l.height, m_format, m_usage, this);
+    l.surface->AddRef();
+    *out = l.surface;
+    return result::Ok;
+}
+
+// ---- framework ----
+
+RenderDevice::RenderDevice() { ResetStateDefaults(); }
+
+template <class T>
+static void Assign(T*& slot, T* value) {
+    if (value) value->AddRef();
+    if (slot) slot->Release();
+    slot = value;
+}
+
+void RenderDevice::ResetStateDefaults() {
+    std::memset(m_rs, 0, sizeof m_rs);
+    m_rs[rs::ZEnable] = 1;
+    m_rs[rs::FillMode] = 3;
+    m_rs[rs::ShadeMode] = 2;
+    m_rs[rs::ZWriteEnable] = 1;
+    m_rs[rs::SrcBlend] = blend::One;
+    m_rs[rs::DestBlend] = blend::Zero;
+    m_rs[rs::CullMode] = cull::CCW;
+    m_rs[rs::ZFunc] = cmp::LessEqual;
+    m_rs[rs::AlphaFunc] = cmp::Always;
+    m_rs[rs::FogStart] = FloatBits(0.0f);
+    m_rs[rs::FogEnd] = FloatBits(1.0f);
+    m_rs[rs::FogDensity] = FloatBits(1.0f);
+    m_rs[rs::Lighting] = 1;
+    m_rs[rs::ColorVertex] = 1;
+    m_rs[rs::TextureFactor] = 0xFFFFFFFFu;
+    m_rs[rs::MultisampleAntialias] = 1;
+    m_rs[rs::BlendOp] = 1;
+    std::memset(m_tss, 0, sizeof m_tss);
+    std::memset(m_samp, 0, sizeof m_samp);
+    for (uint32_t s = 0; s < kMaxStages; ++s) {
+        m_tss[s][tss::ColorOp] = s == 0 ? tss::OpModulate : tss::OpDisable;
+        m_tss[s][tss::ColorArg1] = tss::ArgTexture;
+        m_tss[s][tss::ColorArg2] = tss::ArgCurrent;
+        m_tss[s][tss::AlphaOp] = s == 0 ? tss::OpSelectArg1 : tss::OpDisable;
+        m_tss[s][tss::AlphaArg1] = tss::ArgTexture;
+        m_tss[s][tss::AlphaArg2] = tss::ArgCurrent;
+        m_tss[s][tss::TexCoordIndex] = s;
+        m_samp[s][samp::AddressU] = samp::AddressWrap;
+        m_samp[s][samp::AddressV] = samp::AddressWrap;
+        m_samp[s][samp::MagFilter] = samp::FilterPoint;
+        m_samp[s][samp::MinFilter] = samp::FilterPoint;
+        m_samp[s][samp::MipFilter] = samp::FilterNone;
+        Assign<Texture>(m_textures[s], nullptr);
+    }
+    m_world = m_view = m_proj = m_texture0 = Matrix4::Identity();
+    for (uint32_t i = 0; i < kMaxLights; ++i) {
+        m_lights[i] = Light{};
+        m_lightOn[i] = false;
+    }
+    m_material = Material{};
+    m_fvf = 0;
+    Assign<VertexBuffer>(m_stream, nullptr);
+    Assign<IndexBuffer>(m_indices, nullptr);
+    Assign<Surface>(m_target, nullptr);
+    Assign<Surface>(m_depth, nullptr);
+    m_viewport = Viewport{0, 0, m_settings.pp.backBufferWidth, m_settings.pp.backBufferHeight, 0.0f, 1.0f};
+}
+
+Result RenderDevice::Init() {
+    if (m_apiOpen) return result::Ok;
+    Result r = OpenApi();
+    if (Succeeded(r)) m_apiOpen = true;
+    return r;
+}
+
+Result RenderDevice::SetWindow(void* focus, void* fullScreenWindow, void* windowedWindow) {
+    if (!m_apiOpen) return result::InvalidCall;
+    void* window = windowedWindow ? windowedWindow : (fullScreenWindow ? fullScreenWindow : focus);
+    if (!window) return result::InvalidCall;
+    Result r = AttachWindow(window);
+    if (Succeeded(r)) m_window = window;
+    return r;
+}
+
+Result RenderDevice::CreateDevice(uint32_t adapter, bool windowed, uint32_t width, uint32_t height,
+                                  IsDeviceAcceptableFn acceptable, ModifyDeviceSettingsFn modify, void* user) {
+    if (!m_apiOpen) return result::NoDirect3D;
+    const AdapterInfo& info = Adapter();
+    DeviceSettings s;
+    s.adapterOrdinal = adapter;
+    s.deviceType = devtype::Hal;
+    s.adapterFormat = windowed ? info.desktop.format : fmt::X8R8G8B8;
+    if (s.adapterFormat == fmt::A8R8G8B8) s.adapterFormat = fmt::X8R8G8B8;
+    s.pp.windowed = windowed;
+    s.pp.backBufferWidth = width ? width : info.desktop.width;
+    s.pp.backBufferHeight = height ? height : info.desktop.height;
+    s.pp.deviceWindow = m_window;
+    s.pp.fullScreenRefreshRate = windowed ? 0 : info.desktop.refreshRate;
+    Caps caps = AdapterCaps(s.deviceType);
+
+    // The desktop's own format first, then the other colour depth.
+    const uint32_t candidates[] = {s.adapterFormat, s.adapterFormat == fmt::R5G6B5 ? fmt::X8R8G8B8 : fmt::R5G6B5};
+    bool found = false;
+    for (uint32_t f : candidates) {
+        if (acceptable && !acceptable(caps, f, f, windowed, *this, user)) continue;
+        s.adapterFormat = f;
+        s.pp.backBufferFormat = f;
+        found = true;
+        break;
+    }
+    if (!found) return result::NotAvailable;
+    s.pp.autoDepthStencilFormat = fmt::BytesPerPixel(s.adapterFormat) == 4 ? fmt::D24S8 : fmt::D16;
+    s.behaviorFlags = (caps.devCaps & caps::DevHwTransformAndLight) ? create::HardwareVertexProcessing
+                                                                    : create::SoftwareVertexProcessing;
+    if (modify && !modify(s, caps, user)) return result::NotAvailable;
+    return CreateDeviceFromSettings(s, false);
+}
+
+Result RenderDevice::CreateDeviceFromSettings(const DeviceSettings& settings, bool) {
+    if (!m_apiOpen) return result::NoDirect3D;
+    DeviceSettings s = settings;
+    if (!s.pp.deviceWindow) s.pp.deviceWindow = m_window;
+    Result r = BuildDevice(s);
+    if (Failed(r)) return r;
+    m_settings = s;
+    m_caps = AdapterCaps(s.deviceType);
+    m_hasDevice = true;
+    ResetStateDefaults();
+    OnStateChanged();
+    if (m_created) {
+        Result cr = m_created(*this, m_createdUser);
+        if (Failed(cr)) return cr;
+    }
+    return result::Ok;
+}
+
+void RenderDevice::Shutdown() {
+    ResetStateDefaults();
+    if (m_hasDevice) DestroyDevice();
+    m_hasDevice = false;
+}
+
+// ---- state ----
+
+Result RenderDevice::SetRenderState(uint32_t state, uint32_t value) {
+    if (state >= rs::Count) return result::InvalidCall;
+    m_rs[state] = value;
+    OnStateChanged();
+    return result::Ok;
+}
+
+Result RenderDevice::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) {
+    if (stage >= kMaxStages || state >= tss::Count) return result::InvalidCall;
+    m_tss[stage][state] = value;
+    return result::Ok;
+}
+
+uint32_t RenderDevice::GetTextureStageState(uint32_t stage, uint32_t state) const {
+    return stage < kMaxStages && state < tss::Count ? m_tss[stage][state] : 0;
+}
+
+Result RenderDevice::SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value) {
+    if (sampler >= kMaxStages || state >= samp::Count) return result::InvalidCall;
+    m_samp[sampler][state] = value;
+    return result::Ok;
+}
+
+uint32_t RenderDevice::GetSamplerState(uint32_t sampler, uint32_t state) const {
+    return sampler < kMaxStages && state < samp::Count ? m_samp[sampler][state] : 0;
+}
+
+Result RenderDevice::SetTransform(uint32_t slot, const Matrix4& m) {
+    switch (slot) {
+    case ts::World: m_world = m; break;
+    case ts::View: m_view = m; break;
+    case ts::Projection: m_proj = m; break;
+    case ts::Texture0: m_texture0 = m; break;
+    default: return result::InvalidCall;
+    }
+    return result::Ok;
+}
+
+Result RenderDevice::GetTransform(uint32_t slot, Matrix4& out) const {
+    if (m_settings.behaviorFlags & create::PureDevice) return result::InvalidCall;
+    switch (slot) {
+    case ts::World: out = m_world; break;
+    case ts::View: out = m_view; break;
+    case ts::Projection: out = m_proj; break;
+    case ts::Texture0: out = m_texture0; break;
+    default: return result::InvalidCall;
+    }
+    return result::Ok;
+}
+
+Result RenderDevice::SetLight(uint32_t index, const Light& light) {
+    if (index >= kMaxLights) return result::InvalidCall;
+    m_lights[index] = light;
+    return result::Ok;
+}
+
+Result RenderDevice::LightEnable(uint32_t index, bool enable) {
+    if (index >= kMaxLights) return result::InvalidCall;
+    m_lightOn[index] = enable;
+    return result::Ok;
+}
+
+Result RenderDevice::SetMaterial(const Material& material) {
+    m_material = material;
+    return result::Ok;
+}
+
+Result RenderDevice::SetViewport(const Viewport& vp) {
+    m_viewport = vp;
+    OnStateChanged();
+    return result::Ok;
+}
+
+Result RenderDevice::SetFVF(uint32_t format) {
+    m_fvf = format;
+    return result::Ok;
+}
+
+Result RenderDevice::SetTexture(uint32_t stage, Texture* texture) {
+    if (stage >= kMaxStages) return result::InvalidCall;
+    Assign(m_textures[stage], texture);
+    return result::Ok;
+}
+
+// ---- resources ----
+
+Result RenderDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t, VertexBuffer** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!m_hasDevice || length == 0) return result::InvalidCall;
+    *out = new VertexBuffer(length, usage, format);
+    return result::Ok;
+}
+
+Result RenderDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t, IndexBuffer** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!m_hasDevice || length == 0 || (format != fmt::Index16 && format != fmt::Index32)) return result::InvalidCall;
+    *out = new IndexBuffer(length, usage, format);
+    return result::Ok;
+}
+
+Result RenderDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                   uint32_t format, uint32_t, Texture** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!m_hasDevice || width == 0 || height == 0) return result::InvalidCall;
+    if (!CheckDeviceFormat(0, m_settings.deviceType, m_settings.adapterFormat, usage & usage::RenderTarget,
+                           rtype::Texture, format))
+        return result::NotAvailable;
+    *out = new Texture(width, height, (usage & usage::RenderTarget) ? 1 : levels, usage, format);
+    if (usage & usage::RenderTarget) {
+        Surface* s = nullptr;
+        (*out)->GetSurfaceLevel(0, &s);
+        OnSurfaceCreated(s);
+        s->Release();
+    }
+    return result::Ok;
+}
+
+Result RenderDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, Surface** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!m_hasDevice || width == 0 || height == 0) return result::InvalidCall;
+    *out = new Surface(width, height, format, usage::DepthStencil, nullptr);
+    OnSurfaceCreated(*out);
+    return result::Ok;
+}
+
+Result RenderDevice::SetRenderTarget(uint32_t index, Surface* target) {
+    if (index != 0) return result::InvalidCall;
+    if (target && !(target->Usage() & usage::RenderTarget)) return result::InvalidCall;
+    Assign(m_target, target);
+    uint32_t w = target ? target->Width() : m_settings.pp.backBufferWidth;
+    uint32_t h = target ? target->Height() : m_settings.pp.backBufferHeight;
+    m_viewport = Viewport{0, 0, w, h, 0.0f, 1.0f};
+    OnStateChanged();
+    return result::Ok;
+}
+
+Result RenderDevice::SetDepthStencilSurface(Surface* depth) {
+    if (depth && !(depth->Usage() & usage::DepthStencil)) return result::InvalidCall;
+    Assign(m_depth, depth);
+    OnStateChanged();
+    return result::Ok;
+}
+
+// ---- drawing ----
+
+uint32_t RenderDevice::VertexCount(uint32_t type, uint32_t n) {
+    switch (type) {
+    case prim::PointList: return n;
+    case prim::LineList: return n * 2;
+    case prim::LineStrip: return n + 1;
+    case prim::TriangleList: return n * 3;
+    case prim::TriangleStrip: case prim::TriangleFan: return n + 2;
+    default: return 0;
+    }
+}
+
+Result RenderDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) {
+    if (stream != 0) return result::InvalidCall;
+    Assign(m_stream, buffer);
+    m_streamOffset = offset;
+    m_streamStride = stride;
+    return result::Ok;
+}
+
+Result RenderDevice::SetIndices(IndexBuffer* buffer) {
+    Assign(m_indices, buffer);
+    return result::Ok;
+}
+
+Result RenderDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count) {
+    uint32_t verts = VertexCount(type, count);
+    if (!m_stream || verts == 0 || m_streamStride == 0 || m_stream->IsLocked()) return result::InvalidCall;
+    uint64_t end = m_streamOffset + (uint64_t(start) + verts) * m_streamStride;
+    if (end > m_stream->Length()) return result::InvalidCall;
+    DrawCall c{type, count, verts, m_streamStride, m_fvf,
+               m_stream->Data() + m_streamOffset + uint64_t(start) * m_streamStride, nullptr, 0, 0};
+    return Draw(c);
+}
+
+Result RenderDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t, uint32_t,
+                                          uint32_t startIndex, uint32_t count) {
+    uint32_t n = VertexCount(type, count);
+    if (!m_stream || !m_indices || n == 0 || m_streamStride == 0 || baseVertex < 0) return result::InvalidCall;
+    uint32_t isz = m_indices->Format() == fmt::Index32 ? 4 : 2;
+    if ((uint64_t(startIndex) + n) * isz > m_indices->Length()) return result::InvalidCall;
+    const uint8_t* idx = m_indices->Data() + uint64_t(startIndex) * isz;
+    // Every index must address a vertex of the stream.
+    uint32_t vcount = (m_stream->Length() - std::min(m_stream->Length(), m_streamOffset)) / m_streamStride;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t v = isz == 4 ? (uint32_t(idx[i * 4]) | uint32_t(idx[i * 4 + 1]) << 8 | uint32_t(idx[i * 4 + 2]) << 16 |
+                                 uint32_t(idx[i * 4 + 3]) << 24)
+                              : (uint32_t(idx[i * 2]) | uint32_t(idx[i * 2 + 1]) << 8);
+        if (uint64_t(v) + uint32_t(baseVertex) >= vcount) return result::InvalidCall;
+    }
+    DrawCall c{type, count, n, m_streamStride, m_fvf, m_stream->Data() + m_streamOffset, idx, isz,
+               uint32_t(baseVertex)};
+    return Draw(c);
+}
+
+Result RenderDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride) {
+    uint32_t n = VertexCount(type, count);
+    if (!vertices || n == 0 || stride == 0) return result::InvalidCall;
+    DrawCall c{type, count, n, stride, m_fvf, static_cast<const uint8_t*>(vertices), nullptr, 0, 0};
+    return Draw(c);
+}
+
+}  // namespace gfx

@@ -1,0 +1,278 @@
+#pragma once
+// The render device: what the engine draws through, in place of the original device interface
+// and the sample framework that created and reset it. One abstract device with two backends:
+// OpenGL (GLDevice.h) and a recording device for tests (RecordingDevice.h).
+#include "platform/gfx/GfxTypes.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace gfx {
+
+// Reference-counted device object; it dies on the last Release.
+class Resource {
+public:
+    virtual ~Resource() = default;
+    void AddRef() { ++m_refs; }
+    uint32_t Release() {
+        uint32_t left = --m_refs;
+        if (left == 0) delete this;
+        return left;
+    }
+
+private:
+    std::atomic<uint32_t> m_refs{1};
+};
+
+// Buffers live in memory; a backend mirrors them when it draws.
+class VertexBuffer : public Resource {
+public:
+    VertexBuffer(uint32_t length, uint32_t usage, uint32_t format)
+        : m_data(length), m_usage(usage), m_format(format) {}
+    // Locks size bytes at offset (size 0 = up to the end).
+    Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+    Result Unlock();
+    uint32_t Length() const { return static_cast<uint32_t>(m_data.size()); }
+    uint32_t Format() const { return m_format; }
+    uint32_t Usage() const { return m_usage; }
+    bool IsLocked() const { return m_locked; }
+    const uint8_t* Data() const { return m_data.data(); }
+    uint32_t Version() const { return m_version; }  // grows on every unlock
+    // Tests make the next lock fail.
+    void FailNextLock() { m_failNextLock = true; }
+
+private:
+    std::vector<uint8_t> m_data;
+    uint32_t m_usage, m_format;
+    bool m_locked = false, m_failNextLock = false;
+    uint32_t m_version = 0;
+};
+
+class IndexBuffer : public Resource {
+public:
+    IndexBuffer(uint32_t length, uint32_t usage, uint32_t format) : m_data(length), m_usage(usage), m_format(format) {}
+    Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+    Result Unlock();
+    uint32_t Length() const { return static_cast<uint32_t>(m_data.size()); }
+    uint32_t Format() const { return m_format; }
+    const uint8_t* Data() const { return m_data.data(); }
+
+private:
+    std::vector<uint8_t> m_data;
+    uint32_t m_usage, m_format;
+    bool m_locked = false;
+};
+
+class Texture;
+
+// Backends learn here of device objects that die holding a backend name (called on the releasing
+// thread; kind 0 texture, 1 depth surface).
+using BackendNameReleaser = void (*)(uint32_t name, uint32_t kind);
+void SetBackendNameReleaser(BackendNameReleaser releaser);
+void ReleaseBackendName(uint32_t name, uint32_t kind);
+
+// A 2D image: a texture level, a render target or a depth surface.
+class Surface : public Resource {
+public:
+    Surface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, Texture* owner)
+        : m_width(width), m_height(height), m_format(format), m_usage(usage), m_owner(owner) {}
+    ~Surface() override {
+        if (!m_owner && backendName) ReleaseBackendName(backendName, 1);
+    }
+    uint32_t Width() const { return m_width; }
+    uint32_t Height() const { return m_height; }
+    uint32_t Format() const { return m_format; }
+    uint32_t Usage() const { return m_usage; }
+    Texture* Owner() const { return m_owner; }  // null for a stand-alone surface
+    // A backend's own handle (GL: texture or render buffer name).
+    uint32_t backendName = 0;
+
+private:
+    uint32_t m_width, m_height, m_format, m_usage;
+    Texture* m_owner;
+};
+
+class Texture : public Resource {
+public:
+    Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format);
+    ~Texture() override;
+    uint32_t Width() const { return m_width; }
+    uint32_t Height() const { return m_height; }
+    uint32_t Levels() const { return static_cast<uint32_t>(m_levels.size()); }
+    uint32_t Format() const { return m_format; }
+    uint32_t Usage() const { return m_usage; }
+    Result LockRect(uint32_t level, LockedRect& out, uint32_t flags);
+    Result UnlockRect(uint32_t level);
+    // The surface of a level, with a reference added for the caller.
+    Result GetSurfaceLevel(uint32_t level, Surface** out);
+    const std::vector<uint8_t>& LevelData(uint32_t level) const { return m_levels[level].bytes; }
+    uint32_t LevelPitch(uint32_t level) const { return m_levels[level].pitch; }
+    uint32_t Version() const { return m_version; }
+    uint32_t backendName = 0;  // GL texture name
+    uint32_t backendVersion = 0;
+
+private:
+    struct Level {
+        uint32_t width, height, pitch;
+        std::vector<uint8_t> bytes;
+        Surface* surface = nullptr;
+        bool locked = false;
+    };
+    uint32_t m_width, m_height, m_usage, m_format;
+    std::vector<Level> m_levels;
+    uint32_t m_version = 0;
+};
+
+class RenderDevice;
+// The sample framework's callbacks, with the same questions and answers.
+using IsDeviceAcceptableFn = bool (*)(const Caps& caps, uint32_t adapterFormat, uint32_t backBufferFormat,
+                                      bool windowed, RenderDevice& device, void* user);
+using ModifyDeviceSettingsFn = bool (*)(DeviceSettings& settings, const Caps& caps, void* user);
+using DeviceCreatedFn = Result (*)(RenderDevice& device, void* user);
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // --- Framework: creation, settings and enumeration (shared by the backends) ---
+    // Opens the graphics interface; NoDirect3D when it is unavailable.
+    Result Init();
+    // The window the device presents to (an opaque native handle, for GL an SDL_Window*).
+    Result SetWindow(void* focus, void* fullScreenWindow, void* windowedWindow);
+    void* Window() const { return m_window; }
+    void SetCallbackDeviceCreated(DeviceCreatedFn fn, void* user) { m_created = fn; m_createdUser = user; }
+    // Chooses settings for the adapter (the acceptable test, then the modify callback) and creates.
+    Result CreateDevice(uint32_t adapter, bool windowed, uint32_t width, uint32_t height,
+                        IsDeviceAcceptableFn acceptable, ModifyDeviceSettingsFn modify, void* user);
+    // Re-creates (or resets) the device with given settings.
+    Result CreateDeviceFromSettings(const DeviceSettings& settings, bool preserveInput);
+    bool HasDevice() const { return m_hasDevice; }
+    const DeviceSettings& GetDeviceSettings() const { return m_settings; }
+    const PresentParams& GetPresentParameters() const { return m_settings.pp; }
+    bool IsWindowed() const { return m_settings.pp.windowed; }
+    const Caps& GetDeviceCaps() const { return m_caps; }
+    // The borderless-window option: no frame, placed at the screen origin with the back-buffer size.
+    void SetBorderlessWindow(bool on) { m_borderless = on; }
+    bool IsBorderlessWindow() const { return m_borderless; }
+    void Shutdown();
+
+    // --- Backend queries ---
+    virtual const AdapterInfo& Adapter() = 0;
+    virtual bool CheckDeviceFormat(uint32_t adapter, uint32_t deviceType, uint32_t adapterFormat,
+                                   uint32_t usage, uint32_t resourceType, uint32_t format) = 0;
+    virtual uint64_t GetAvailableTextureMem() { return Adapter().availableTextureMemory; }
+
+    // --- Device ---
+    virtual Result TestCooperativeLevel() = 0;
+    // Resets with new presentation parameters (after a loss or for a new size).
+    virtual Result Reset(const PresentParams& pp) = 0;
+    virtual Result Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) = 0;
+    virtual Result BeginScene() = 0;
+    virtual Result EndScene() = 0;
+    // Whole back buffer when both rectangles are null; else the source strip into the destination.
+    virtual Result Present(const Rect* source, const Rect* dest, void* overrideWindow) = 0;
+    virtual Result SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp& ramp) = 0;
+    virtual Result SetDialogBoxMode(bool enable) = 0;
+    // Back-buffer pixels as 0xAARRGGBB, top row first.
+    virtual Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) = 0;
+
+    // --- Fixed-function state ---
+    Result SetRenderState(uint32_t state, uint32_t value);
+    uint32_t GetRenderState(uint32_t state) const { return state < rs::Count ? m_rs[state] : 0; }
+    Result SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value);
+    uint32_t GetTextureStageState(uint32_t stage, uint32_t state) const;
+    Result SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value);
+    uint32_t GetSamplerState(uint32_t sampler, uint32_t state) const;
+    Result SetTransform(uint32_t slot, const Matrix4& m);
+    // Fails on a pure device, as the original does.
+    Result GetTransform(uint32_t slot, Matrix4& out) const;
+    Result SetLight(uint32_t index, const Light& light);
+    Result LightEnable(uint32_t index, bool enable);
+    bool IsLightEnabled(uint32_t index) const { return index < kMaxLights && m_lightOn[index]; }
+    const Light& GetLight(uint32_t index) const { return m_lights[index < kMaxLights ? index : 0]; }
+    Result SetMaterial(const Material& material);
+    const Material& GetMaterial() const { return m_material; }
+    Result SetViewport(const Viewport& vp);
+    Result GetViewport(Viewport& out) const { out = m_viewport; return result::Ok; }
+    Result SetFVF(uint32_t format);
+    Result SetTexture(uint32_t stage, Texture* texture);
+    Texture* GetTexture(uint32_t stage) const { return stage < kMaxStages ? m_textures[stage] : nullptr; }
+
+    // --- Resources and targets ---
+    Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool, VertexBuffer** out);
+    Result CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool, IndexBuffer** out);
+    Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                         uint32_t pool, Texture** out);
+    Result CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, Surface** out);
+    // Null restores the back buffer / the automatic depth surface.
+    virtual Result SetRenderTarget(uint32_t index, Surface* target);
+    virtual Result SetDepthStencilSurface(Surface* depth);
+    Surface* GetRenderTarget() const { return m_target; }
+    Surface* GetDepthStencilSurface() const { return m_depth; }
+
+    // --- Drawing ---
+    Result SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride);
+    Result SetIndices(IndexBuffer* buffer);
+    Result DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount);
+    Result DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
+                                uint32_t startIndex, uint32_t primitiveCount);
+    Result DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+
+    static constexpr uint32_t kMaxLights = 8;
+    static constexpr uint32_t kMaxStages = 8;
+    static uint32_t VertexCount(uint32_t type, uint32_t primitiveCount);
+
+protected:
+    RenderDevice();
+    // Backend hooks.
+    virtual Result OpenApi() = 0;
+    virtual Result AttachWindow(void* window) = 0;
+    virtual Caps AdapterCaps(uint32_t deviceType) = 0;
+    virtual Result BuildDevice(const DeviceSettings& settings) = 0;
+    virtual void DestroyDevice() = 0;
+    virtual void OnStateChanged() {}
+    virtual void OnResourceDestroyed(Texture*) {}
+    // A draw with everything resolved: vertices of the current format, optional 16/32-bit indices.
+    struct DrawCall {
+        uint32_t type, primitiveCount, vertexCount, stride, format;
+        const uint8_t* vertices;       // first vertex addressed by index 0
+        const uint8_t* indices;        // null for a non-indexed draw
+        uint32_t indexSize;
+        uint32_t vertexBase;           // added to every index
+    };
+    virtual Result Draw(const DrawCall& call) = 0;
+    // A resource made by this device; backends may attach their own names.
+    virtual void OnSurfaceCreated(Surface*) {}
+
+    DeviceSettings m_settings;
+    Caps m_caps;
+    bool m_hasDevice = false;
+    void* m_window = nullptr;
+    bool m_borderless = false;
+    bool m_apiOpen = false;
+
+    uint32_t m_rs[rs::Count] = {};
+    uint32_t m_tss[kMaxStages][tss::Count] = {};
+    uint32_t m_samp[kMaxStages][samp::Count] = {};
+    Matrix4 m_world, m_view, m_proj, m_texture0;
+    Light m_lights[kMaxLights];
+    bool m_lightOn[kMaxLights] = {};
+    Material m_material;
+    Viewport m_viewport;
+    uint32_t m_fvf = 0;
+    Texture* m_textures[kMaxStages] = {};
+    VertexBuffer* m_stream = nullptr;
+    uint32_t m_streamOffset = 0, m_streamStride = 0;
+    IndexBuffer* m_indices = nullptr;
+    Surface* m_target = nullptr;
+    Surface* m_depth = nullptr;
+
+    void ResetStateDefaults();
+
+private:
+    DeviceCreatedFn m_created = nullptr;
+    void* m_createdUser = nullptr;
+};
+
+}  // namespace gfx

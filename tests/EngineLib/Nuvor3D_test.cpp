@@ -1,0 +1,150 @@
+#include "support/EngineTestKit.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_order;
+
+Nuvor3DServiceHooks RecordingHooks(int packResult) {
+    Nuvor3DServiceHooks h;
+    auto step = [](const char* name) { return [name] { g_order.push_back(name); }; };
+    h.createDrawBatcher = step("batcher");
+    h.createShadowPatchCache = step("patches");
+    h.createBufferPool = step("bufferpool");
+    h.createPackedFileSystem = [packResult](int mode, int resident, const char* root, int mapping) {
+        g_order.push_back(std::string("tam ") + std::to_string(mode) + std::to_string(resident) + " " + root + " " +
+                          std::to_string(mapping));
+        return packResult;
+    };
+    h.setupDrawBatcher = step("batcher setup");
+    h.createEngineLog = step("log");
+    h.createResourceManager = step("resources");
+    h.createMaterialTable = step("materials");
+    h.setMemoryBudgets = [](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        g_order.push_back("budgets " + std::to_string(a >> 20) + "," + std::to_string(b >> 20) + "," +
+                          std::to_string(c >> 20) + "," + std::to_string(d >> 20));
+    };
+    h.createParticleRender = step("particles");
+    h.createTextRender = step("text");
+    h.createTextureSequences = step("sequences");
+    h.createShaderMesh = step("shadermesh");
+    h.createBillboards = step("billboards");
+    h.createSoundSystem = [](void*, NuvorCamera* cam) { g_order.push_back(cam ? "sound+camera" : "sound"); };
+    h.createCloudLayer = [](NuvorMainRender* r) { g_order.push_back(r ? "clouds" : "clouds?"); };
+    h.destroyShadowPatchCache = step("~patches");
+    h.destroyBillboards = step("~billboards");
+    h.destroyShaderMesh = step("~shadermesh");
+    h.destroyDrawBatcher = step("~batcher");
+    h.destroyParticleRender = step("~particles");
+    h.destroyTextRender = step("~text");
+    h.destroyTextureSequences = step("~sequences");
+    h.destroyMaterialTable = step("~materials");
+    h.destroyResourceManager = step("~resources");
+    h.destroySoundSystem = step("~sound");
+    h.destroyEngineLog = step("~log");
+    h.destroyPackedFileSystem = step("~tam");
+    h.destroyBufferPool = step("~bufferpool");
+    h.prepareShaderMeshFrame = step("prepare");
+    h.animateWater = [](void*, float e) { g_order.push_back("water " + std::to_string(int(e * 10))); };
+    h.drawBillboards = step("draw billboards");
+    h.drawShaderMeshes = step("draw meshes");
+    h.drawParticles = step("draw particles");
+    h.flushTexts = step("texts");
+    h.trimFrameCaches = [] { g_order.push_back("trim"); return 7; };
+    return h;
+}
+
+struct Owned : NuvorOwnedObject {
+    ~Owned() override { g_order.push_back("~shadow"); }
+};
+
+TEST(Nuvor3D, StartsAndStopsInOrder) {
+    g_order.clear();
+    kit::RecordingEngine engine(RecordingHooks(0));
+    ASSERT_TRUE(engine.Start(nullptr, "C:\\Game\\client.exe"));
+    EXPECT_STREQ(engine.root->GetRootPath(), "C:\\Game");
+    EXPECT_STREQ(engine.root->GetBitmapPath(), "C:\\Game\\bitmaps");
+    engine.root->SetModulePath("D:\\Other\\x.exe");
+    EXPECT_STREQ(engine.root->GetRootPath(), "C:\\Game");
+    EXPECT_EQ(g_pNuvor3D, engine.root.get());
+    EXPECT_EQ(g_pNuvorDevice, engine.root->GetDevice());
+    ASSERT_NE(g_pLoadingEvent, nullptr);
+    EXPECT_TRUE(g_pLoadingEvent->IsSet());
+    // The camera got its first projection and a look-at at the origin.
+    EXPECT_EQ(engine.Camera().GetFieldOfView(), 0.7f);
+    EXPECT_EQ(engine.Camera().GetNear(), 50.0f);
+    EXPECT_EQ(engine.Camera().GetViewportWidth(), 1024.0f);
+    EXPECT_EQ(engine.root->levelWord, 2);
+    const std::vector<std::string> start = {"batcher", "patches", "bufferpool", "tam 11 C:\\Game\\ 1",
+                                            "batcher setup", "log", "resources", "materials", "budgets 60,80,60,25",
+                                            "particles", "text", "sequences", "shadermesh", "billboards",
+                                            "sound+camera", "clouds"};
+    EXPECT_EQ(g_order, start);
+    // The device came first: it was built before the buffer pool's hook ran.
+    EXPECT_EQ(engine.device->CountCalls("BuildDevice"), 1u);
+
+    g_order.clear();
+    engine.root->AttachShadowObject(new Owned);
+    engine.root->Shutdown();
+    const std::vector<std::string> stop = {"~patches", "~billboards", "~shadermesh", "~shadow", "~batcher",
+                                           "~particles", "~text", "~sequences", "~materials", "~resources",
+                                           "~sound", "~log", "~tam", "~bufferpool"};
+    EXPECT_EQ(g_order, stop);
+    EXPECT_EQ(engine.root->GetDevice(), nullptr);
+    EXPECT_EQ(engine.root->GetCamera(), nullptr);
+    EXPECT_EQ(g_pNuvor3D, nullptr);
+    EXPECT_EQ(g_pNuvorDevice, nullptr);
+    EXPECT_EQ(g_pLoadingEvent, nullptr);
+}
+
+TEST(Nuvor3D, PackedFileSystemFailureStopsStartUp) {
+    g_order.clear();
+    kit::MessageBoxRecorder boxes;
+    kit::EngineReportRecorder reports;
+    kit::RecordingEngine engine(RecordingHooks(3));
+    EXPECT_FALSE(engine.Start());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("Failed to load Tam.cfg - ", 0), 0u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Kavel Error");
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].subject, "Resource Failed!");
+    const std::string& body = reports.Reports()[0].body;
+    EXPECT_NE(body.find("Error #: 9\r\nFunction: load!\r\nDescription: Failed to load Tam.cfg - "), std::string::npos);
+    EXPECT_NE(body.find("\r\nLine: 175"), std::string::npos);
+    EXPECT_EQ(engine.root->GetMainRender(), nullptr);
+    EXPECT_EQ(engine.root->GetCamera(), nullptr);
+    EXPECT_NE(engine.root->GetDevice(), nullptr);
+    EXPECT_EQ(g_order.back(), "tam 11 /game\\ 1");
+}
+
+TEST(Nuvor3D, FlushFrameSkipsTheSceneButNotTextsAndCaches) {
+    g_order.clear();
+    kit::RecordingEngine engine(RecordingHooks(0));
+    ASSERT_TRUE(engine.Start());
+    int water = 0;
+    g_order.clear();
+    EXPECT_EQ(engine.root->FlushFrame(false, 0.5f, &water), 7);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"prepare", "water 5", "draw billboards", "draw meshes",
+                                                 "draw particles", "texts", "trim"}));
+    g_order.clear();
+    EXPECT_EQ(engine.root->FlushFrame(true, 0.5f, &water), 7);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"prepare", "texts", "trim"}));
+}
+
+TEST(Nuvor3D, FrameStepsClearAndPresent) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.device->calls.clear();
+    engine.root->BeginFrame(10, 20, 30, 0.5f, 0.6f, 0.7f);
+    engine.root->EndFrame();
+    EXPECT_EQ(engine.root->lightColor[1], 0.6f);
+    EXPECT_EQ(engine.device->clears.back().color, 0xFF0A141Eu);
+    EXPECT_EQ(engine.device->calls, (std::vector<std::string>{"Clear", "BeginScene", "EndScene", "Present"}));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "platform/gfx/Math.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace gfx;
+
+namespace {
+
+void ExpectVec(const Vector3& v, float x, float y, float z) {
+    EXPECT_NEAR(v.x, x, 1e-5f);
+    EXPECT_NEAR(v.y, y, 1e-5f);
+    EXPECT_NEAR(v.z, z, 1e-5f);
+}
+
+TEST(GfxMath, LookAtLeftHanded) {
+    Matrix4 m = LookAtLH({0, 0, -5}, {0, 0, 0}, {0, 1, 0});
+    Matrix4 expected;
+    expected._43 = 5;
+    EXPECT_EQ(m, expected);
+    // Looking along +x with y up: +z is on the left.
+    Matrix4 side = LookAtLH({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    ExpectVec(TransformCoord({5, 0, 0}, side), 0, 0, 5);
+    ExpectVec(TransformCoord({0, 0, 1}, side), -1, 0, 0);
+}
+
+TEST(GfxMath, ProjectionsMapToTheUnitCube) {
+    Matrix4 p = PerspectiveFovLH(float(M_PI / 2), 2.0f, 1.0f, 11.0f);
+    EXPECT_FLOAT_EQ(p._11, 0.5f);
+    EXPECT_FLOAT_EQ(p._22, 1.0f);
+    EXPECT_FLOAT_EQ(p._33, 1.1f);
+    EXPECT_FLOAT_EQ(p._43, -1.1f);
+    EXPECT_EQ(p._34, 1.0f);
+    EXPECT_EQ(p._44, 0.0f);
+    ExpectVec(TransformCoord({1, 1, 1}, p), 0.5f, 1, 0);
+    ExpectVec(TransformCoord({0, 0, 11}, p), 0, 0, 1);
+
+    Matrix4 o = OrthoOffCenterLH(0, 100, 0, 50, 0, 10);
+    ExpectVec(TransformCoord({100, 50, 10}, o), 1, 1, 1);
+    ExpectVec(TransformCoord({0, 0, 0}, o), -1, -1, 0);
+    Matrix4 centred = OrthoLH(200, 100, 1, 11);
+    ExpectVec(TransformCoord({100, -50, 11}, centred), 1, -1, 1);
+    ExpectVec(TransformCoord({0, 0, 1}, centred), 0, 0, 0);
+}
+
+TEST(GfxMath, RotationsAndTheirOrder) {
+    ExpectVec(TransformNormal({1, 0, 0}, RotationY(float(M_PI / 2))), 0, 0, -1);
+    ExpectVec(TransformNormal({0, 1, 0}, RotationX(float(M_PI / 2))), 0, 0, 1);
+    ExpectVec(TransformNormal({1, 0, 0}, RotationZ(float(M_PI / 2))), 0, 1, 0);
+    // Roll, then pitch, then yaw: +y pitches to +z, which yaws to +x.
+    ExpectVec(TransformNormal({0, 1, 0}, RotationYawPitchRoll(float(M_PI / 2), float(M_PI / 2), 0)), 1, 0, 0);
+    Vector3 f, u, r;
+    Matrix4::SetRotationAxes(0, 0, 0, f, u, r);
+    ExpectVec(f, 0, 0, 1);
+    ExpectVec(u, 0, 1, 0);
+    ExpectVec(r, 1, 0, 0);
+}
+
+TEST(GfxMath, InverseAndMultiply) {
+    Matrix4 t = Translation(1, 2, 3);
+    EXPECT_EQ(Inverse(t), Translation(-1, -2, -3));
+    Matrix4 m = RotationYawPitchRoll(0.3f, 0.2f, 0.1f) * Scaling(2, 3, 4) * t;
+    Matrix4 id = m * Inverse(m);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(id.m[r][c], r == c ? 1.0f : 0.0f, 1e-5f);
+    ExpectVec(TransformCoord({1, 1, 1}, Scaling(2, 2, 2) * t), 3, 4, 5);  // scale first, then move
+    Matrix4 singular = Scaling(1, 0, 1), out;
+    float det = 1;
+    EXPECT_FALSE(Inverse(out, singular, &det));
+    EXPECT_EQ(det, 0.0f);
+    EXPECT_EQ(out, Matrix4::Identity());
+    ExpectVec(TransformNormal({1, 0, 0}, t), 1, 0, 0);
+}
+
+TEST(GfxMath, ProjectAndUnproject) {
+    Viewport vp{0, 0, 800, 600, 0, 1};
+    Matrix4 id;
+    ExpectVec(Project({0, 0, 0.5f}, vp, id, id, id), 400, 300, 0.5f);
+    ExpectVec(Project({1, 1, 0}, vp, id, id, id), 800, 0, 0);
+    Viewport half{100, 50, 200, 100, 0.5f, 1};
+    ExpectVec(Project({-1, -1, 1}, half, id, id, id), 100, 150, 1);
+    Matrix4 view = LookAtLH({1, 2, -10}, {0, 0, 0}, {0, 1, 0});
+    Matrix4 proj = PerspectiveFovLH(0.8f, 4.0f / 3.0f, 1, 100);
+    Vector3 s = Project({3, -2, 5}, vp, proj, view, id);
+    Vector3 back = Unproject(s, vp, proj, view, id);
+    EXPECT_NEAR(back.x, 3, 1e-3f);
+    EXPECT_NEAR(back.y, -2, 1e-3f);
+    EXPECT_NEAR(back.z, 5, 1e-3f);
+}
+
+TEST(GfxMath, Planes) {
+    Plane p = PlaneFromPoints({0, 0, 2}, {0, 1, 2}, {1, 0, 2});
+    EXPECT_FLOAT_EQ(p.a, 0);
+    EXPECT_FLOAT_EQ(p.c, -1);
+    EXPECT_FLOAT_EQ(p.d, 2);
+    Plane n = PlaneNormalize({0, 3, 4, 10});
+    EXPECT_FLOAT_EQ(n.b, 0.6f);
+    EXPECT_FLOAT_EQ(n.c, 0.8f);
+    EXPECT_FLOAT_EQ(n.d, 2.0f);
+    // Moving the plane y = 0 up by 5 with the inverse transpose of the move.
+    Plane moved = PlaneTransform({0, 1, 0, 0}, Transpose(Inverse(Translation(0, 5, 0))));
+    EXPECT_FLOAT_EQ(moved.b, 1);
+    EXPECT_FLOAT_EQ(moved.d, -5);
+    EXPECT_FLOAT_EQ(moved.DotCoord({7, 5, 9}), 0);
+    Vector3 zero;
+    EXPECT_EQ(zero.Normalize(), Vector3(0, 0, 0));
+}
+
+}  // namespace
