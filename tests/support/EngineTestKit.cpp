@@ -1,29 +1,6 @@
 #include "support/EngineTestKit.h"
 
-#include "EngineLib/Src/render/EngineCallbacks.h"
-
 namespace kit {
-namespace {
-std::vector<EngineReportRecorder::Report> g_reports;
-nuvor::EngineCallbacks g_previous;
-
-void Record(int32_t key, const char* subject, const char* body, const char*) {
-    g_reports.push_back({key, subject ? subject : "", body ? body : ""});
-}
-}  // namespace
-
-EngineReportRecorder::EngineReportRecorder() {
-    g_reports.clear();
-    g_previous = nuvor::GetEngineCallbacks();
-    nuvor::EngineCallbacks c = g_previous;
-    c.bugReport = &Record;
-    nuvor::SetEngineCallbacks(c);
-}
-
-EngineReportRecorder::~EngineReportRecorder() { nuvor::SetEngineCallbacks(g_previous); }
-
-const std::vector<EngineReportRecorder::Report>& EngineReportRecorder::Reports() const { return g_reports; }
-
 RecordingEngine::RecordingEngine(const Nuvor3DServiceHooks& hooks)
     : root(std::make_unique<Nuvor3D>(hooks)), m_pending(std::make_unique<gfx::RecordingDevice>()) {
     device = m_pending.get();

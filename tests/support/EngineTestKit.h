@@ -5,24 +5,13 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "platform/gfx/RecordingDevice.h"
+#include "support/EngineReports.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kit {
-
-// Installs itself as the engine's bug-report callback while alive.
-class EngineReportRecorder {
-public:
-    struct Report {
-        int key;
-        std::string subject, body;
-    };
-    EngineReportRecorder();
-    ~EngineReportRecorder();
-    const std::vector<Report>& Reports() const;
-};
 
 // A recording device scripted by the caller, then an engine root started on it.
 struct RecordingEngine {
