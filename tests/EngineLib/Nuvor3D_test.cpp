@@ -1,3 +1,6 @@
+#include "EngineLib/Src/actor/NuvorBufferPool.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "app/base/TamFileSystem.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
 
@@ -10,20 +13,17 @@ namespace {
 
 std::vector<std::string> g_order;
 
-Nuvor3DServiceHooks RecordingHooks(int packResult) {
+Nuvor3DServiceHooks RecordingHooks() {
     Nuvor3DServiceHooks h;
     auto step = [](const char* name) { return [name] { g_order.push_back(name); }; };
     h.createDrawBatcher = step("batcher");
     h.createShadowPatchCache = step("patches");
-    h.createBufferPool = step("bufferpool");
-    h.createPackedFileSystem = [packResult](int mode, int resident, const char* root, int mapping) {
-        g_order.push_back(std::string("tam ") + std::to_string(mode) + std::to_string(resident) + " " + root + " " +
-                          std::to_string(mapping));
-        return packResult;
+    h.setupDrawBatcher = [] {
+        // The buffer pool, the packed file system and the engine log are up by now.
+        g_order.push_back(NuvorBufferPool::HasInstance() && CTamFileSystem::HasInstance() ? "batcher setup"
+                                                                                          : "batcher setup early");
     };
-    h.setupDrawBatcher = step("batcher setup");
-    h.createEngineLog = step("log");
-    h.createResourceManager = step("resources");
+    h.createResourceManager = [] { g_order.push_back(NuvorEngineLog::HasInstance() ? "resources" : "resources early"); };
     h.createMaterialTable = step("materials");
     h.setMemoryBudgets = [](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
         g_order.push_back("budgets " + std::to_string(a >> 20) + "," + std::to_string(b >> 20) + "," +
@@ -45,10 +45,7 @@ Nuvor3DServiceHooks RecordingHooks(int packResult) {
     h.destroyTextureSequences = step("~sequences");
     h.destroyMaterialTable = step("~materials");
     h.destroyResourceManager = step("~resources");
-    h.destroySoundSystem = step("~sound");
-    h.destroyEngineLog = step("~log");
-    h.destroyPackedFileSystem = step("~tam");
-    h.destroyBufferPool = step("~bufferpool");
+    h.destroySoundSystem = [] { g_order.push_back(NuvorEngineLog::HasInstance() ? "~sound" : "~sound late"); };
     h.prepareShaderMeshFrame = step("prepare");
     h.animateWater = [](void*, float e) { g_order.push_back("water " + std::to_string(int(e * 10))); };
     h.drawBillboards = step("draw billboards");
@@ -65,7 +62,7 @@ struct Owned : NuvorOwnedObject {
 
 TEST(Nuvor3D, StartsAndStopsInOrder) {
     g_order.clear();
-    kit::RecordingEngine engine(RecordingHooks(0));
+    kit::RecordingEngine engine(RecordingHooks());
     ASSERT_TRUE(engine.Start(nullptr, "C:\\Game\\client.exe"));
     EXPECT_STREQ(engine.root->GetRootPath(), "C:\\Game");
     EXPECT_STREQ(engine.root->GetBitmapPath(), "C:\\Game\\bitmaps");
@@ -80,8 +77,7 @@ TEST(Nuvor3D, StartsAndStopsInOrder) {
     EXPECT_EQ(engine.Camera().GetNear(), 50.0f);
     EXPECT_EQ(engine.Camera().GetViewportWidth(), 1024.0f);
     EXPECT_EQ(engine.root->levelWord, 2);
-    const std::vector<std::string> start = {"batcher", "patches", "bufferpool", "tam 11 C:\\Game\\ 1",
-                                            "batcher setup", "log", "resources", "materials", "budgets 60,80,60,25",
+    const std::vector<std::string> start = {"batcher", "patches", "batcher setup", "resources", "materials", "budgets 60,80,60,25",
                                             "particles", "text", "sequences", "shadermesh", "billboards",
                                             "sound+camera", "clouds"};
     EXPECT_EQ(g_order, start);
@@ -93,8 +89,11 @@ TEST(Nuvor3D, StartsAndStopsInOrder) {
     engine.root->Shutdown();
     const std::vector<std::string> stop = {"~patches", "~billboards", "~shadermesh", "~shadow", "~batcher",
                                            "~particles", "~text", "~sequences", "~materials", "~resources",
-                                           "~sound", "~log", "~tam", "~bufferpool"};
+                                           "~sound"};
     EXPECT_EQ(g_order, stop);
+    EXPECT_FALSE(NuvorEngineLog::HasInstance());
+    EXPECT_FALSE(CTamFileSystem::HasInstance());
+    EXPECT_FALSE(NuvorBufferPool::HasInstance());
     EXPECT_EQ(engine.root->GetDevice(), nullptr);
     EXPECT_EQ(engine.root->GetCamera(), nullptr);
     EXPECT_EQ(g_pNuvor3D, nullptr);
@@ -106,8 +105,9 @@ TEST(Nuvor3D, PackedFileSystemFailureStopsStartUp) {
     g_order.clear();
     kit::MessageBoxRecorder boxes;
     kit::EngineReportRecorder reports;
-    kit::RecordingEngine engine(RecordingHooks(3));
-    EXPECT_FALSE(engine.Start());
+    kit::TempDataRoot root;  // no "tam.cfg" in it
+    kit::RecordingEngine engine(RecordingHooks());
+    EXPECT_FALSE(engine.Start(nullptr, (root.Path() + "/client").c_str(), 1));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text.rfind("Failed to load Tam.cfg - ", 0), 0u);
     EXPECT_EQ(boxes.Boxes()[0].caption, "Kavel Error");
@@ -119,12 +119,12 @@ TEST(Nuvor3D, PackedFileSystemFailureStopsStartUp) {
     EXPECT_EQ(engine.root->GetMainRender(), nullptr);
     EXPECT_EQ(engine.root->GetCamera(), nullptr);
     EXPECT_NE(engine.root->GetDevice(), nullptr);
-    EXPECT_EQ(g_order.back(), "tam 11 /game\\ 1");
+    EXPECT_EQ(g_order.back(), "patches");  // nothing after the packed file system
 }
 
 TEST(Nuvor3D, FlushFrameSkipsTheSceneButNotTextsAndCaches) {
     g_order.clear();
-    kit::RecordingEngine engine(RecordingHooks(0));
+    kit::RecordingEngine engine(RecordingHooks());
     ASSERT_TRUE(engine.Start());
     int water = 0;
     g_order.clear();

@@ -1,6 +1,6 @@
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
-#include "EngineLib/Src/world/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorSky.h"
 
 #include <gtest/gtest.h>
 

@@ -103,7 +103,14 @@ void ClientProcess::Kill() {
     m_pid = -1;
 }
 
+namespace {
+// Other test programs open and close windows on the same display while we walk the window tree:
+// a window that vanished between listing and asking is expected, not fatal.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
 X11Session::X11Session() {
+    XSetErrorHandler(&IgnoreXErrors);
     const char* name = std::getenv("DISPLAY");
     if (name && *name) m_display = XOpenDisplay(name);
 }

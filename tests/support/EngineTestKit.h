@@ -20,7 +20,9 @@ struct RecordingEngine {
 
     explicit RecordingEngine(const Nuvor3DServiceHooks& hooks = {});
     // Scripts the device, then runs Init (fov 0.7, near 50, far 8000, 1024 x 768).
-    bool Start(void (*script)(gfx::RecordingDevice&) = nullptr, const char* modulePath = "/game/client");
+    // packMode 1 asks the packed file system to read "tam.cfg" below the module's folder.
+    bool Start(void (*script)(gfx::RecordingDevice&) = nullptr, const char* modulePath = "/game/client",
+               int packMode = 0);
     NuvorDevice& Device() const { return *root->GetDevice(); }
     NuvorCamera& Camera() const { return *root->GetCamera(); }
 

@@ -1,10 +1,12 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 
-#include "EngineLib/Src/render/EngineErrorReport.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
-#include "EngineLib/Src/world/NuvorSky.h"
+#include "EngineLib/Src/actor/NuvorBufferPool.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorSky.h"
+#include "app/base/TamFileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/gfx/GLDevice.h"
@@ -78,18 +80,17 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     CreateDevice(window, windowed, width, height);
     g_pNuvor3D = this;
     SetModulePath(modulePath);
-    Run(m_hooks.createBufferPool);
+    m_bufferPool = new NuvorBufferPool();
 
     char rootWithBackslash[kPathSize + 2];
     std::snprintf(rootWithBackslash, sizeof rootWithBackslash, "%s\\", m_rootPath);
-    int packResult = m_hooks.createPackedFileSystem
-                         ? m_hooks.createPackedFileSystem(packMode, residentDirectories, rootWithBackslash, mapping)
-                         : 0;
+    m_packedFiles = new CTamFileSystem(packMode != 0, residentDirectories != 0, rootWithBackslash, mapping != 0);
+    const int packResult = m_packedFiles->GetStartupResult();
     if (packResult != 0) {
         char text[1024];
         std::snprintf(text, sizeof text, "Failed to load Tam.cfg - %d\n", errno);
         plat::ShowMessageBox(text, "Kavel Error", 0);
-        nuvor::ReportEngineError(9, text, "load!", __FILE__, 175);
+        NuvorException(9, text, "load!", __FILE__, 175);  // building it sends the report
         return false;
     }
 
@@ -97,7 +98,7 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     m_mainRender->Init();
     CreateCamera(fieldOfView, width, height, nearPlane, farPlane);
     Run(m_hooks.setupDrawBatcher);
-    Run(m_hooks.createEngineLog);
+    m_engineLog = new NuvorEngineLog();
     Run(m_hooks.createResourceManager);
     Run(m_hooks.createMaterialTable);
     if (m_hooks.setMemoryBudgets) m_hooks.setMemoryBudgets(commonBudget, textureBudget, vertexBudget, soundBudget);
@@ -168,13 +169,16 @@ void Nuvor3D::Shutdown() {
     Run(m_hooks.destroyMaterialTable);
     Run(m_hooks.destroyResourceManager);
     Run(m_hooks.destroySoundSystem);
-    Run(m_hooks.destroyEngineLog);
+    delete m_engineLog;
+    m_engineLog = nullptr;
     delete g_pLoadingEvent;
     g_pLoadingEvent = nullptr;
     delete m_device;
     m_device = nullptr;
-    Run(m_hooks.destroyPackedFileSystem);
-    Run(m_hooks.destroyBufferPool);
+    delete m_packedFiles;
+    m_packedFiles = nullptr;
+    delete m_bufferPool;
+    m_bufferPool = nullptr;
     // Each part goes once; a second shutdown (the destructor's) finds nothing left.
     m_hooks = Nuvor3DServiceHooks{};
     if (g_pNuvor3D == this) g_pNuvor3D = nullptr;

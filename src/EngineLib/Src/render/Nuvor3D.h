@@ -23,13 +23,7 @@ public:
 struct Nuvor3DServiceHooks {
     std::function<void()> createDrawBatcher, destroyDrawBatcher;
     std::function<void()> createShadowPatchCache, destroyShadowPatchCache;
-    std::function<void()> createBufferPool, destroyBufferPool;
-    // Creates the packed file system and returns its start-up result (0 when ready).
-    std::function<int(int packMode, int residentDirectories, const char* rootWithBackslash, int mapping)>
-        createPackedFileSystem;
-    std::function<void()> destroyPackedFileSystem;
     std::function<void()> setupDrawBatcher;
-    std::function<void()> createEngineLog, destroyEngineLog;
     std::function<void()> createResourceManager, destroyResourceManager;
     std::function<void()> createMaterialTable, destroyMaterialTable;
     std::function<void(uint32_t common, uint32_t texture, uint32_t vertex, uint32_t sound)> setMemoryBudgets;
@@ -53,6 +47,9 @@ struct Nuvor3DServiceHooks {
 
 // Manual-reset event created signalled; the model getters of the resource layer wait on it.
 class NuvorLoadingEvent;
+class NuvorBufferPool;
+class CTamFileSystem;
+class NuvorEngineLog;
 
 class Nuvor3D {
 public:
@@ -105,6 +102,9 @@ private:
     char m_rootPath[kPathSize] = {};
     char m_scratchPath[kPathSize] = {};
     NuvorDevice* m_device = nullptr;
+    NuvorBufferPool* m_bufferPool = nullptr;
+    CTamFileSystem* m_packedFiles = nullptr;
+    NuvorEngineLog* m_engineLog = nullptr;
     NuvorCamera* m_camera = nullptr;
     bool m_postFrameActive = false;
 };

@@ -4,7 +4,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
-#include "EngineLib/Src/world/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorSky.h"
 #include "app/base/DebugTrace.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
