@@ -66,6 +66,8 @@ void DocFrameManagerClass2::OnMouseWheel(int steps) {
     if (m_pCurrentFrame) m_pCurrentFrame->OnMouseWheel(steps);
 }
 
+bool DocFrameManagerClass2::HasFrameCreator(int frameId) { return Creators().count(frameId) != 0; }
+
 bool DocFrameManagerClass2::TakeSheetRequest(int& sheetId, int& flags) {
     if (m_RequestedSheet == SHEET_NONE) return false;
     sheetId = m_RequestedSheet;

@@ -16,6 +16,7 @@ public:
     virtual ~DocFrameManagerClass2();
 
     static void RegisterFrameCreator(int frameId, FrameCreator creator);
+    static bool HasFrameCreator(int frameId);
 
     void RequestFrame(int frameId) { m_RequestedFrame = frameId; }
     void RequestSystemFrame() { RequestFrame(DOCFRAME_SYSTEM); }

@@ -5,11 +5,8 @@
 #include "Frame/SystemDocFrame.h"
 
 void RegisterLoginFrames() {
-    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] { return static_cast<DocFrameClass*>(new SystemDocFrameClass2()); });
-    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GATE, [] { return static_cast<DocFrameClass*>(new GateDocFrameClass2()); });
+    if (!DocFrameManagerClass2::HasFrameCreator(DOCFRAME_SYSTEM))
+        DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] { return static_cast<DocFrameClass*>(new SystemDocFrameClass2()); });
+    if (!DocFrameManagerClass2::HasFrameCreator(DOCFRAME_GATE))
+        DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GATE, [] { return static_cast<DocFrameClass*>(new GateDocFrameClass2()); });
 }
-
-namespace {
-// The client links the whole game library, so this runs before main there.
-const bool g_loginFramesRegistered = (RegisterLoginFrames(), true);
-}  // namespace
