@@ -4,6 +4,8 @@
 // forwards the window messages to it.
 #include <cstdint>
 
+class SheetManagerClass;
+
 enum DocFrameId : int {
     DOCFRAME_NONE = 0,
     DOCFRAME_BUILDER = 1,
@@ -33,4 +35,18 @@ public:
     virtual void OnRButtonDblClk(uintptr_t wParam, intptr_t lParam) {}
     virtual void OnMouseMove(uintptr_t wParam, intptr_t lParam) {}
     virtual void OnMouseWheel(int steps) {}
+
+    // The frame's sheets, for the frames that show sheets (system and gate); null otherwise.
+    virtual SheetManagerClass* GetSheetManager() const { return nullptr; }
+    // Acts on a pending sheet request of the frame manager: the frame's sheet manager changes to
+    // the requested sheet. Nothing for frames without sheets.
+    void ProcessSheetRequest();
+
+protected:
+    // The update step of the frames that show sheets: with no current sheet the entry sheet is
+    // requested; a pending sheet request is acted on; the network core runs for the frame's kind
+    // and flushes its sends; then the current sheet updates.
+    void UpdateSheetFrame(int entrySheetId, double stepSeconds);
+    // The display step of those frames: the current sheet renders.
+    void RenderSheetFrame(double stepSeconds);
 };

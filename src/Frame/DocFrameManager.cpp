@@ -65,3 +65,21 @@ KAVEL_FORWARD(OnMouseMove)
 void DocFrameManagerClass2::OnMouseWheel(int steps) {
     if (m_pCurrentFrame) m_pCurrentFrame->OnMouseWheel(steps);
 }
+
+bool DocFrameManagerClass2::HasFrameCreator(int frameId) { return Creators().count(frameId) != 0; }
+
+bool DocFrameManagerClass2::TakeSheetRequest(int& sheetId, int& flags) {
+    if (m_RequestedSheet == SHEET_NONE) return false;
+    sheetId = m_RequestedSheet;
+    flags = m_RequestedSheetFlags;
+    m_RequestedSheet = SHEET_NONE;
+    m_RequestedSheetFlags = 0;
+    return true;
+}
+
+SheetClass* DocFrameManagerClass2::FindSheet(int sheetId) const {
+    const int kind = GetCurrentFrameId();
+    if (kind != DOCFRAME_SYSTEM && kind != DOCFRAME_GATE) return nullptr;
+    SheetManagerClass* sheets = m_pCurrentFrame->GetSheetManager();
+    return sheets ? sheets->FindSheet(sheetId) : nullptr;
+}

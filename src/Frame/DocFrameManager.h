@@ -3,6 +3,7 @@
 // of the next input step. Frames register a creator for their id; a request for an id without a
 // creator leaves the current frame in place.
 #include "Frame/DocFrame.h"
+#include "Frame/SheetManager.h"
 #include "app/base/Singleton.h"
 
 #include <cstdint>
@@ -15,12 +16,25 @@ public:
     virtual ~DocFrameManagerClass2();
 
     static void RegisterFrameCreator(int frameId, FrameCreator creator);
+    static bool HasFrameCreator(int frameId);
 
     void RequestFrame(int frameId) { m_RequestedFrame = frameId; }
     void RequestSystemFrame() { RequestFrame(DOCFRAME_SYSTEM); }
     int GetRequestedFrame() const { return m_RequestedFrame; }
     DocFrameClass* GetCurrentFrame() const { return m_pCurrentFrame; }
     int GetCurrentFrameId() const { return m_pCurrentFrame ? m_pCurrentFrame->GetFrameId() : DOCFRAME_NONE; }
+
+    // Sheet requests: the current frame acts on them in its own steps; a later request replaces
+    // one not yet acted on. Flags bit 0: the new sheet enters.
+    void RequestSheet(int sheetId, int flags = 1) {
+        m_RequestedSheet = sheetId;
+        m_RequestedSheetFlags = flags;
+    }
+    int GetRequestedSheet() const { return m_RequestedSheet; }
+    // Hands out the pending sheet request and clears it; false when none is pending.
+    bool TakeSheetRequest(int& sheetId, int& flags);
+    // The sheet with that id of the current frame when it is the system or gate frame; else null.
+    SheetClass* FindSheet(int sheetId) const;
 
     void Input(double stepSeconds);
     void Update(double stepSeconds);
@@ -44,4 +58,6 @@ private:
 
     DocFrameClass* m_pCurrentFrame = nullptr;
     int m_RequestedFrame = DOCFRAME_NONE;
+    int m_RequestedSheet = SHEET_NONE;
+    int m_RequestedSheetFlags = 0;
 };

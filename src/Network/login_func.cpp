@@ -1,21 +1,24 @@
 #include "Network/login_func.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
+#include "Frame/DocFrameManager.h"
+#include "Frame/GateDocFrame.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/NetLocker.h"
 #include "Network/PayloadCipher.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
-#include "Sheet3/LoginFlowState.h"
 #include "Sheet3/LoginSheetClass3.h"
 #include "Sheet3/PlayerCreateSheet.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
+#include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "app/LoginSteps.h"
 #include "app/base/BugReport.h"
 #include "platform/NetAdapter.h"
 #include "tables/TextMgr.h"
+#include "utility/SecretText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -100,20 +103,47 @@ void Unlock(int32_t opcode) {
     if (g_pNetLocker) g_pNetLocker->Unlock(opcode);
 }
 
-CLoginFlow* GateFlow() {
-    CLoginFlow* flow = CLoginFlow::GetInstance();
-    return flow && flow->IsGateFrame() ? flow : nullptr;
+bool InFrame(int kind) {
+    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+    return frames && frames->GetCurrentFrameId() == kind;
+}
+bool InGateFrame() { return InFrame(DOCFRAME_GATE); }
+bool InSystemFrame() { return InFrame(DOCFRAME_SYSTEM); }
+
+GateDocFrameClass2* GateFrame() {
+    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+    return frames ? dynamic_cast<GateDocFrameClass2*>(frames->GetCurrentFrame()) : nullptr;
 }
 
-CLoginFlow* SystemFlow() {
-    CLoginFlow* flow = CLoginFlow::GetInstance();
-    return flow && flow->IsSystemFrame() ? flow : nullptr;
+// A sheet of the current frame by its id; null outside the system and gate frames.
+template <class Sheet>
+Sheet* FindSheet(int id) {
+    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+    return frames ? dynamic_cast<Sheet*>(frames->FindSheet(id)) : nullptr;
+}
+SelectPlayerSheetClass3* SelectSheet() { return FindSheet<SelectPlayerSheetClass3>(SHEET_SELECT_PLAYER); }
+PlayerCreateSheet* CreateSheet() { return FindSheet<PlayerCreateSheet>(SHEET_PLAYER_CREATE); }
+// The login sheet, only while the system frame is current.
+LoginSheetClass3* SystemLoginSheet() { return InSystemFrame() ? FindSheet<LoginSheetClass3>(SHEET_LOGIN) : nullptr; }
+// The character-select sheet, only while the gate frame is current.
+SelectPlayerSheetClass3* GateSelectSheet() { return InGateFrame() ? SelectSheet() : nullptr; }
+
+int CurrentSheetId() {
+    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+    DocFrameClass* frame = frames ? frames->GetCurrentFrame() : nullptr;
+    SheetManagerClass* sheets = frame ? frame->GetSheetManager() : nullptr;
+    SheetClass* sheet = sheets ? sheets->GetCurrentSheet() : nullptr;
+    return sheet ? sheet->GetId() : SHEET_NONE;
+}
+
+void RequestSheet(int id) {
+    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(id);
 }
 
 // Set-state answers and the check answers that fall through to them.
-int ApplySetStateAnswer(CLoginFlow& flow, SelectPlayerSheetClass3& sheet, int32_t result, int32_t characterId, int which) {
+int ApplySetStateAnswer(SelectPlayerSheetClass3& sheet, int32_t result, int32_t characterId, int which) {
     if (sheet.FindSlotById(characterId) < 0) {
-        flow.ShowGateError(20);
+        if (GateDocFrameClass2* gate = GateFrame()) gate->ShowError(20);
         return 0;
     }
     sheet.ApplyStateResult(result, characterId, which);
@@ -122,20 +152,20 @@ int ApplySetStateAnswer(CLoginFlow& flow, SelectPlayerSheetClass3& sheet, int32_
 
 int SetStateAnswer(CProtocolData* packet, uint32_t opcode, int which) {
     Body body(packet);
-    CLoginFlow* flow = GateFlow();
-    if (!flow || !flow->GetSelectSheet()) return 1;
+    SelectPlayerSheetClass3* select = GateSelectSheet();
+    if (!select) return 1;
     if (BodyTooShort(body, opcode, 8)) return 1;
-    SelectPlayerSheetClass3& sheet = *flow->GetSelectSheet();
+    SelectPlayerSheetClass3& sheet = *select;
     sheet.waiting = false;
-    return ApplySetStateAnswer(*flow, sheet, body.I32(0), body.I32(4), which);
+    return ApplySetStateAnswer(sheet, body.I32(0), body.I32(4), which);
 }
 
 int CheckStateAnswer(CProtocolData* packet, uint32_t opcode, int which) {
     Body body(packet);
-    CLoginFlow* flow = GateFlow();
-    if (!flow || !flow->GetSelectSheet()) return 1;
+    SelectPlayerSheetClass3* select = GateSelectSheet();
+    if (!select) return 1;
     if (BodyTooShort(body, opcode, 16)) return 1;
-    SelectPlayerSheetClass3& sheet = *flow->GetSelectSheet();
+    SelectPlayerSheetClass3& sheet = *select;
     sheet.waiting = false;
     int32_t result = body.I32(0);
     if (result == 0) {
@@ -147,13 +177,13 @@ int CheckStateAnswer(CProtocolData* packet, uint32_t opcode, int which) {
         sheet.confirmationPage = which;
         return 0;
     }
-    return ApplySetStateAnswer(*flow, sheet, result, body.I32(4), which);
+    return ApplySetStateAnswer(sheet, result, body.I32(4), which);
 }
 
 int ServerListAnswer(CProtocolData* packet, uint32_t opcode) {
     Body body(packet);
-    CLoginFlow* flow = SystemFlow();
-    if (!flow || !flow->GetLoginSheet()) return 1;
+    LoginSheetClass3* login = SystemLoginSheet();
+    if (!login) return 1;
     if (BodyTooShort(body, opcode, kServerListHeaderSize)) return 1;
     int32_t count = body.I32(4);
     if (count < 0 || count > kServerEntryMax) {
@@ -163,7 +193,7 @@ int ServerListAnswer(CProtocolData* packet, uint32_t opcode) {
         return 1;
     }
     if (BodyTooShort(body, opcode, kServerListHeaderSize + count * kServerEntrySize)) return 1;
-    LoginSheetClass3& sheet = *flow->GetLoginSheet();
+    LoginSheetClass3& sheet = *login;
     for (int32_t i = 0; i < count; ++i) {
         int32_t at = kServerListHeaderSize + i * kServerEntrySize;
         CServerItem item;
@@ -196,16 +226,14 @@ void WriteTextField(uint8_t* field, size_t size, const std::string& text) {
 // ---- pack handlers ----
 
 int Flat_GateLogin(CProtocolData* packet, const void*) {
-    CLoginFlow* flow = CLoginFlow::GetInstance();
-    if (!flow) return 1;
-    const LoginValues& v = flow->values;
+    const CClientLoginInfo& v = ClientLoginInfo;
     uint8_t block[kGateLoginRequestSize] = {};
-    PutU32(block, static_cast<uint32_t>(v.accountNumber));
-    WriteTextField(block + 4, 37, v.loginKey);
-    block[41] = v.server.serverIdA;
-    block[42] = v.server.serverIdB;
-    WriteTextField(block + 43, 21, v.accountId);
-    WriteTextField(block + 64, 3, v.nationCode);
+    PutU32(block, static_cast<uint32_t>(v.AccountNo));
+    WriteTextField(block + 4, 37, v.LoginKey);
+    block[41] = v.ChosenServer.serverIdA;
+    block[42] = v.ChosenServer.serverIdB;
+    WriteTextField(block + 43, 21, v.LoginId);
+    WriteTextField(block + 64, 3, v.NationCode);
     // block + 67: u32 reserved, 0
     int result = packet->WriteBytes(kGateLoginRequestSize, block);
     WipeBytes(block, sizeof(block));
@@ -242,8 +270,7 @@ int Unflat_GateHelloRetry(CProtocolData* packet) {
 
 int Unflat_GateLogin(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = GateFlow();
-    if (!flow) return 1;
+    if (!InGateFrame()) return 1;
     if (BodyTooShort(body, RCM_GATE_LOGIN, 5)) return 1;
     int32_t result = body.I32(0);
     if (result != 0) {
@@ -255,7 +282,7 @@ int Unflat_GateLogin(CProtocolData* packet) {
                 boxes->ShowCriticalError(NuvorID2(0x10000, static_cast<uint32_t>(result | 3000)), result, -1);
         return 1;
     }
-    flow->values.gateLoginFlag = body.U8(4);
+    ClientLoginInfo.GateLoginFlag = body.U8(4);
     if (!ContentOn(kContentAdapterAddress)) {
         Send(RCM_GATE_ALLCHARACTER);
     } else {
@@ -275,12 +302,11 @@ int Unflat_GateAdapterAddress(CProtocolData* packet) {
 
 int Unflat_GateAllCharacter(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = GateFlow();
-    if (!flow) {
+    if (!InGateFrame()) {
         ReportGate("It's not gate frame in ALLCHARACTER_1");
         return 1;
     }
-    SelectPlayerSheetClass3* sheet = flow->GetSelectSheet();
+    SelectPlayerSheetClass3* sheet = SelectSheet();
     if (!sheet) return 1;
     if (BodyTooShort(body, RCM_GATE_ALLCHARACTER, kCharacterListHeaderSize)) return 1;
     int32_t result = body.I32(0);
@@ -351,7 +377,7 @@ int Unflat_GateAllCharacter(CProtocolData* packet) {
     for (int32_t i = count; i < SelectPlayerSheetClass3::kSlotCount; ++i) sheet->EmptySlot(i);
     if (ContentOn(kContentLastCharacter)) {
         uint8_t block[4];
-        PutU32(block, static_cast<uint32_t>(flow->values.accountNumber));
+        PutU32(block, static_cast<uint32_t>(ClientLoginInfo.AccountNo));
         Send(RCM_GATE_LAST_CHARACTER, block);
     }
     sheet->Refresh();
@@ -362,38 +388,36 @@ int Unflat_GateAllCharacter(CProtocolData* packet) {
 
 int Unflat_GateLastCharacter(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = CLoginFlow::GetInstance();
-    if (!flow || !flow->GetSelectSheet()) return 1;
+    SelectPlayerSheetClass3* select = SelectSheet();
+    if (!select) return 1;
     if (BodyTooShort(body, RCM_GATE_LAST_CHARACTER, 8)) return 1;
-    if (body.I32(0) == 0) flow->GetSelectSheet()->preselectId = body.I32(4);
+    if (body.I32(0) == 0) select->preselectId = body.I32(4);
     return 0;
 }
 
 int Unflat_GateMsgE005(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = CLoginFlow::GetInstance();
-    if (!flow) return 1;
     if (BodyTooShort(body, RCM_GATE_MSG_E005, 8)) return 1;
-    if (body.I32(0) == 0) flow->values.serverEntryValue = 0;
+    if (body.I32(0) == 0) ClientLoginInfo.ServerEntryValue = 0;
     return 0;
 }
 
 int Unflat_GateMsgE006(CProtocolData*) {
-    CLoginFlow* flow = CLoginFlow::GetInstance();
-    if (flow && flow->GetSelectSheet() && flow->frameKind != kLoginFrameGame) flow->GetSelectSheet()->listMark = true;
+    // The select sheet is found only in the system and gate frames, never in the game frame.
+    if (SelectPlayerSheetClass3* select = SelectSheet()) select->listMark = true;
     return 0;
 }
 
 int Unflat_GateRenameCharacter(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = CLoginFlow::GetInstance();
-    if (!flow || !flow->GetSelectSheet()) return 1;
+    SelectPlayerSheetClass3* select = SelectSheet();
+    if (!select) return 1;
     if (BodyTooShort(body, RCM_GATE_RENAME_CHARACTER, 4)) return 1;
-    SelectPlayerSheetClass3& sheet = *flow->GetSelectSheet();
+    SelectPlayerSheetClass3& sheet = *select;
     sheet.waiting = false;
     int32_t result = body.I32(0);
     if (result != 0) {
-        if (flow->IsGateFrame()) flow->ShowGateError(result);
+        if (GateDocFrameClass2* gate = GateFrame()) gate->ShowError(result);
         return 0;
     }
     if (sheet.renameSlot >= 0 && sheet.renameSlot < SelectPlayerSheetClass3::kSlotCount)
@@ -404,10 +428,10 @@ int Unflat_GateRenameCharacter(CProtocolData* packet) {
 
 int Unflat_GateMsgE008(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = GateFlow();
-    if (!flow || !flow->GetSelectSheet()) return 1;
+    SelectPlayerSheetClass3* select = GateSelectSheet();
+    if (!select) return 1;
     if (BodyTooShort(body, RCM_GATE_MSG_E008, 1)) return 1;
-    flow->GetSelectSheet()->ShowWaitCount(body.U8(0));
+    select->ShowWaitCount(body.U8(0));
     return 0;
 }
 
@@ -416,20 +440,20 @@ int Unflat_GateMsgE008(CProtocolData* packet) {
 int Unflat_CharCreate(CProtocolData* packet) {
     Body body(packet);
     Unlock(RCM_CHAR_CREATE);
-    CLoginFlow* flow = CLoginFlow::GetInstance();
-    if (!flow || flow->currentSheet != kSheetPlayerCreate || !flow->GetCreateSheet()) {
+    PlayerCreateSheet* creating = CurrentSheetId() == SHEET_PLAYER_CREATE ? CreateSheet() : nullptr;
+    if (!creating) {
         RaiseEngineError("current sheet is wrong", kLoginSource, __LINE__);
         return 1;
     }
     if (BodyTooShort(body, RCM_CHAR_CREATE, 8)) return 1;
-    PlayerCreateSheet& create = *flow->GetCreateSheet();
+    PlayerCreateSheet& create = *creating;
     int32_t result = body.I32(0);
     if (result != 0) {
         create.ShowCreateError(result);
         return 0;
     }
-    SelectPlayerSheetClass3* select = flow->GetSelectSheet();
-    if (!flow->IsGateFrame() || !select) return 0;
+    SelectPlayerSheetClass3* select = GateSelectSheet();
+    if (!select) return 0;
     int index = select->FirstFreeSlot();
     if (index < 0) {
         ReportGate("No free character slot for the created character");
@@ -453,10 +477,10 @@ int Unflat_CharCreate(CProtocolData* packet) {
 
 int Unflat_CharDelete(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = GateFlow();
-    if (!flow || !flow->GetSelectSheet()) return 1;
+    SelectPlayerSheetClass3* select = GateSelectSheet();
+    if (!select) return 1;
     if (BodyTooShort(body, RCM_CHAR_DELETE, 4)) return 1;
-    SelectPlayerSheetClass3& sheet = *flow->GetSelectSheet();
+    SelectPlayerSheetClass3& sheet = *select;
     int32_t result = body.I32(0);
     if (result == 0) {
         sheet.RemoveSelected();
@@ -482,32 +506,32 @@ int Unflat_AccountHello(CProtocolData* packet) {
     Body body(packet);
     if (BodyTooShort(body, RCM_ACCOUNT_HELLO, kAccountHelloKeySize)) return 1;
     PayloadCipher::SetKeyFromText(body.Raw(0), kAccountHelloKeySize);
-    CLoginFlow* flow = SystemFlow();
-    if (!flow || !flow->GetLoginSheet()) return 1;
-    flow->GetLoginSheet()->SendAccountLogin();
+    LoginSheetClass3* login = SystemLoginSheet();
+    if (!login) return 1;
+    login->SendAccountLogin();
     return 0;
 }
 
 int Unflat_AccountLogin(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = SystemFlow();
-    if (!flow || !flow->GetLoginSheet()) return 1;
+    LoginSheetClass3* login = SystemLoginSheet();
+    if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_LOGIN, 4)) return 1;
-    flow->GetLoginSheet()->OnAccountLoginAnswer(body.I32(0));
+    login->OnAccountLoginAnswer(body.I32(0));
     return 0;
 }
 
 int Unflat_AccountAuth(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = SystemFlow();
-    if (!flow || !flow->GetLoginSheet()) return 1;
+    LoginSheetClass3* login = SystemLoginSheet();
+    if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_AUTH, kAccountAuthAnswerSize)) return 1;
     int32_t result = body.I32(0);
     if (result != 0) {
-        flow->GetLoginSheet()->ShowLoginError(result);
+        login->ShowLoginError(result);
         return 0;
     }
-    flow->GetLoginSheet()->OnAuthAnswer(body.I32(4), body.Text(8, 37), body.I32(76));
+    login->OnAuthAnswer(body.I32(4), body.Text(8, 37), body.I32(76));
     return 0;
 }
 
@@ -516,38 +540,37 @@ int Unflat_AccountServerList2(CProtocolData* packet) { return ServerListAnswer(p
 
 int Unflat_AccountMsgC008(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = SystemFlow();
-    if (!flow || !flow->GetLoginSheet()) return 1;
+    LoginSheetClass3* login = SystemLoginSheet();
+    if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_MSG_C008, 4)) return 1;
-    if (body.I32(0) == 0) flow->GetLoginSheet()->popupOpen = false;
+    if (body.I32(0) == 0) login->popupOpen = false;
     return 0;
 }
 
 int Unflat_AccountWaitStart(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = SystemFlow();
-    if (!flow || !flow->GetLoginSheet()) return 1;
+    LoginSheetClass3* login = SystemLoginSheet();
+    if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_WAIT_START, 5)) return 1;
-    flow->GetLoginSheet()->StartWait(body.U8(0), body.I32(1));
+    login->StartWait(body.U8(0), body.I32(1));
     return 0;
 }
 
 int Unflat_AccountEnterGate(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = SystemFlow();
-    if (!flow) return 1;
+    if (!InSystemFrame()) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_ENTER_GATE, 4)) return 1;
-    flow->values.enterGateValue = body.I32(0);
-    flow->RequestFrame(kLoginFrameGate);
+    ClientLoginInfo.EnterGateValue = body.I32(0);
+    DocFrameManagerClass2::GetInstance()->RequestFrame(DOCFRAME_GATE);
     return 0;
 }
 
 int Unflat_AccountWaitUpdate(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = SystemFlow();
-    if (!flow || !flow->GetLoginSheet()) return 1;
+    LoginSheetClass3* login = SystemLoginSheet();
+    if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_WAIT_UPDATE, 4)) return 1;
-    LoginSheetClass3& sheet = *flow->GetLoginSheet();
+    LoginSheetClass3& sheet = *login;
     if (!sheet.waitOpen) sheet.ShowWaitMessage(50);
     sheet.UpdateWait(body.I32(0));
     return 0;
@@ -555,12 +578,12 @@ int Unflat_AccountWaitUpdate(CProtocolData* packet) {
 
 int Unflat_AccountMsgC00D(CProtocolData* packet) {
     Body body(packet);
-    CLoginFlow* flow = SystemFlow();
-    if (!flow || !flow->GetLoginSheet()) return 1;
+    LoginSheetClass3* login = SystemLoginSheet();
+    if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_MSG_C00D, 1)) return 1;
     if (body.U8(0) == 0) {
-        flow->GetLoginSheet()->currentWindow = 0;
-        flow->RequestSheet(kSheetServerSelect);
+        login->currentWindow = 0;
+        RequestSheet(SHEET_SELECT_SERVER);
     }
     return 0;
 }

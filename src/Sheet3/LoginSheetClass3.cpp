@@ -2,43 +2,43 @@
 
 #include "Network/Disposer.h"
 #include "Network/login_func.h"
-#include "Sheet3/LoginFlowState.h"
+#include "Frame/DocFrameManager.h"
+#include "app/ClientLoginInfo.h"
+#include "utility/SecretText.h"
 
 #include <climits>
 #include <cstring>
 
 bool LoginSheetClass3::SendAccountLogin() {
-    CLoginFlow* flow = CLoginFlow::GetInstance();
     CDisposer* core = CDisposer::GetInstance();
-    if (!flow || !core) return false;
-    LoginValues& v = flow->values;
+    if (!core) return false;
+    CClientLoginInfo& v = ClientLoginInfo;
     uint8_t block[kAccountLoginSize] = {};
-    WriteTextField(block, 21, v.accountId);
-    WriteTextField(block + 21, 51, v.password.Get());
-    WriteTextField(block + 72, 3, v.nationCode);
+    WriteTextField(block, 21, v.LoginId);
+    WriteTextField(block + 21, 51, v.LoginPassword.Get());
+    WriteTextField(block + 72, 3, v.NationCode);
     // block + 75: char[16], an empty text
     int result = core->SendProtocol(RCM_ACCOUNT_LOGIN, block, g_NullNuvorID2);
     // The password is needed for this one request only.
     WipeBytes(block, sizeof(block));
-    v.password.Clear();
+    v.LoginPassword.Clear();
     return result == 0;
 }
 
 bool LoginSheetClass3::SendAccountAuth() {
-    CLoginFlow* flow = CLoginFlow::GetInstance();
     CDisposer* core = CDisposer::GetInstance();
-    if (!flow || !core) return false;
-    LoginValues& v = flow->values;
+    if (!core) return false;
+    CClientLoginInfo& v = ClientLoginInfo;
     uint8_t block[kAccountAuthSize] = {};
-    WriteTextField(block, 21, v.accountId);
-    WriteTextField(block + 21, 51, v.secondText.Get());
-    WriteTextField(block + 72, 3, v.nationCode);
-    WriteTextField(block + 75, 31, v.clientVersion);
-    block[106] = v.testFlag;
+    WriteTextField(block, 21, v.LoginId);
+    WriteTextField(block + 21, 51, v.LoginSecondText.Get());
+    WriteTextField(block + 72, 3, v.NationCode);
+    WriteTextField(block + 75, 31, v.ClientVersion);
+    block[106] = static_cast<uint8_t>(v.TestClient);
     // block + 107: char[16] empty text; block + 123: i32 0
     int result = core->SendProtocol(RCM_ACCOUNT_AUTH, block, g_NullNuvorID2);
     WipeBytes(block, sizeof(block));
-    v.secondText.Clear();
+    v.LoginSecondText.Clear();
     return result == 0;
 }
 
@@ -61,13 +61,11 @@ void LoginSheetClass3::OnAccountLoginAnswer(int32_t result) {
 }
 
 void LoginSheetClass3::OnAuthAnswer(int32_t accountNumber, const std::string& loginKey, int32_t mark) {
-    CLoginFlow* flow = CLoginFlow::GetInstance();
-    if (!flow) return;
-    flow->values.accountNumber = accountNumber;
-    flow->values.loginKey = loginKey;
-    flow->values.link3LoginMark = mark;
-    flow->values.serverEntryValue = 0;
-    flow->RequestSheet(kSheetServerSelect);
+    ClientLoginInfo.AccountNo = accountNumber;
+    ClientLoginInfo.LoginKey = loginKey;
+    ClientLoginInfo.Link3LoginMark = mark;
+    ClientLoginInfo.ServerEntryValue = 0;
+    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(SHEET_SELECT_SERVER);
 }
 
 int LoginSheetClass3::WaitMessageText(int code) {

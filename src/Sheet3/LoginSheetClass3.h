@@ -1,21 +1,22 @@
 #pragma once
 // The login sheet of the system frame: the account login of the account link, its windows, the
 // server list and the wait display.
+#include "Frame/SheetManager.h"
 #include "Sheet3/ServerItem.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class LoginSheetClass3 {
+class LoginSheetClass3 : public SheetClass {
 public:
     static constexpr int kLoginWindow = 242;
     static constexpr int kSecondLoginWindow = 243;
     static constexpr int kAccountLoginSize = 91;
     static constexpr int kAccountAuthSize = 127;
 
-    LoginSheetClass3() = default;
-    virtual ~LoginSheetClass3() = default;
+    LoginSheetClass3() : SheetClass(SHEET_LOGIN) {}
+    ~LoginSheetClass3() override = default;
 
     // Builds and sends the account login; the password is wiped from memory once built.
     bool SendAccountLogin();

@@ -2,7 +2,7 @@
 
 #include "Network/Disposer.h"
 #include "Network/login_func.h"
-#include "Sheet3/LoginFlowState.h"
+#include "Frame/DocFrameManager.h"
 
 void PlayerCreateSheet::BuildCreateBlock(uint8_t (&block)[kCreateBlockSize]) const {
     WriteTextField(block, 21, name.substr(0, kNameCopyMax));
@@ -43,5 +43,5 @@ void PlayerCreateSheet::ReturnToSelect() {
     sent = false;
     style = 0;
     variant = 0;
-    if (CLoginFlow* flow = CLoginFlow::GetInstance()) flow->RequestSheet(kSheetSelectPlayer);
+    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(SHEET_SELECT_PLAYER);
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The character creation sheet: the typed name and the choices of the creation windows.
+#include "Frame/SheetManager.h"
+
 #include <cstdint>
 #include <string>
 
-class PlayerCreateSheet {
+class PlayerCreateSheet : public SheetClass {
 public:
     static constexpr size_t kNameCopyMax = 15;
     static constexpr int kCreateBlockSize = 31;
 
-    PlayerCreateSheet() = default;
-    virtual ~PlayerCreateSheet() = default;
+    PlayerCreateSheet() : SheetClass(SHEET_PLAYER_CREATE) {}
+    ~PlayerCreateSheet() override = default;
 
     // Sends the creation request once; the sent mark blocks repeats until the answer.
     bool SendCreate();

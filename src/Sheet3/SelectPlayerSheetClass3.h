@@ -1,6 +1,7 @@
 #pragma once
 // The character-select sheet: four character slots filled from the gate's character list, the
 // selection, and the requests that change a character (delete, state changes, rename).
+#include "Frame/SheetManager.h"
 #include "Network/NuvorID.h"
 
 #include <array>
@@ -35,14 +36,14 @@ struct CharacterSlot {
     int modelAnimation = 0;
 };
 
-class SelectPlayerSheetClass3 {
+class SelectPlayerSheetClass3 : public SheetClass {
 public:
     static constexpr int kSlotCount = 4;
     static constexpr int kChildDialogWaitCount = 134;
     static constexpr int kPopupKind = 9;
 
-    SelectPlayerSheetClass3() = default;
-    virtual ~SelectPlayerSheetClass3() = default;
+    SelectPlayerSheetClass3() : SheetClass(SHEET_SELECT_PLAYER) {}
+    ~SelectPlayerSheetClass3() override = default;
 
     // Places each used slot's model, closes the sheet's message box, clears the waiting mark.
     virtual void Refresh();
@@ -64,6 +65,10 @@ public:
     void CloseRenameWindow() { renameWindowOpen = false; }
     // Applies a pending preselection.
     void Update();
+    uint16_t Update(double stepSeconds) override {
+        Update();
+        return 0;
+    }
     int FindSlotById(int32_t characterId) const;
     int FirstFreeSlot() const;
 

@@ -1,5 +1,9 @@
 #pragma once
 // The one record of start-up and login settings, and the client command line that fills it.
+#include "Sheet3/ServerItem.h"
+#include "utility/SecretText.h"
+
+#include <cstdint>
 #include <string>
 
 class CClientLoginInfo {
@@ -12,6 +16,19 @@ public:
     std::string ClientVersion;  // "%u,%u,%u,%u"
     std::string NationCode;
     int TestClient = 0;
+
+    // Login values of the login flow: written by the logins and the server choice, read by the gate
+    // login; a later login overwrites them.
+    std::string LoginId;            // the account name
+    SecretText LoginPassword;       // wiped once the account login request is built
+    SecretText LoginSecondText;     // the login window's second field, wiped once sent
+    std::string LoginKey;           // session key of the login answer; never logged or shown
+    int32_t AccountNo = 0;
+    CServerItem ChosenServer;       // the chosen server-list entry
+    uint8_t GateLoginFlag = 0;      // from the gate login's answer
+    int32_t Link3LoginMark = 0;     // from the account link's authentication answer
+    int32_t ServerEntryValue = 0;
+    int32_t EnterGateValue = 0;     // from the account link's enter-gate notice
 };
 
 extern CClientLoginInfo ClientLoginInfo;

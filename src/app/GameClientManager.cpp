@@ -1,6 +1,7 @@
 #include "app/GameClientManager.h"
 
 #include "Frame/DocFrameManager.h"
+#include "Frame/LoginFrames.h"
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
@@ -24,6 +25,7 @@ GameClientManagerClass::GameClientManagerClass() {
     // The frame manager.
     delete DocFrameManagerClass2::GetInstance();
     new DocFrameManagerClass2();
+    RegisterLoginFrames();
 
     // The window appears once the display is set up.
     plat::MainWindow::Show();

@@ -1,12 +1,15 @@
+#include "Frame/DocFrameManager.h"
+#include "Frame/GateDocFrame.h"
+#include "Frame/LoginFrames.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/NetLocker.h"
 #include "Network/PayloadCipher.h"
 #include "Network/login_func.h"
-#include "Sheet3/LoginFlowState.h"
 #include "Sheet3/LoginSheetClass3.h"
 #include "Sheet3/PlayerCreateSheet.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
+#include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "app/LoginSteps.h"
 #include "support/BugReportRecorder.h"
@@ -129,26 +132,53 @@ protected:
         sentinel.unpack = Unflat_Sentinel;
         core->RegisterProtocol(sentinel);
 
-        flow.frameKind = kLoginFrameGate;
-        flow.currentSheet = kSheetSelectPlayer;
-        flow.selectSheet = std::make_unique<SelectPlayerSheetClass3>();
-        flow.createSheet = std::make_unique<PlayerCreateSheet>();
-        flow.loginSheet = std::make_unique<LoginSheetClass3>();
-        LoginValues& v = flow.values;
-        v.accountNumber = 0x01020304;
-        v.loginKey = std::string(36, 'k');
-        v.accountId = "wanderer";
-        v.nationCode = "KR";
-        v.server.serverIdA = 7;
-        v.server.serverIdB = 9;
+        RegisterLoginFrames();
+        frames = std::make_unique<DocFrameManagerClass2>();
+        SwitchTo(DOCFRAME_GATE);
+        CClientLoginInfo& v = ClientLoginInfo;
+        v = CClientLoginInfo{};
+        v.AccountNo = 0x01020304;
+        v.LoginKey = std::string(36, 'k');
+        v.LoginId = "wanderer";
+        v.NationCode = "KR";
+        v.ChosenServer.serverIdA = 7;
+        v.ChosenServer.serverIdB = 9;
     }
     void TearDown() override {
         core.reset();
         boxes.reset();
         pool.reset();
+        frames.reset();
+        ClientLoginInfo = CClientLoginInfo{};
     }
     void Content(int n, bool on) { contents.RegisterContent(n, on ? 1 : 0, TAG_0_0_0_0, -1); }
-    SelectPlayerSheetClass3& Select() { return *flow.selectSheet; }
+
+    // Makes a new frame of that kind current with its entry sheet, as its first update does.
+    void SwitchTo(int kind) {
+        frames->RequestFrame(kind);
+        frames->Input(0.0);
+        ASSERT_EQ(frames->GetCurrentFrameId(), kind);
+        ChangeSheet(kind == DOCFRAME_GATE ? SHEET_SELECT_PLAYER : SHEET_LOGIN);
+    }
+    void ChangeSheet(int id) {
+        frames->RequestSheet(id);
+        frames->GetCurrentFrame()->ProcessSheetRequest();
+    }
+    template <class Sheet>
+    Sheet& FrameSheet(int id) {
+        Sheet* sheet = dynamic_cast<Sheet*>(frames->FindSheet(id));
+        EXPECT_NE(sheet, nullptr) << "sheet " << id;
+        return *sheet;
+    }
+    SelectPlayerSheetClass3& Select() { return FrameSheet<SelectPlayerSheetClass3>(SHEET_SELECT_PLAYER); }
+    PlayerCreateSheet& Create() { return FrameSheet<PlayerCreateSheet>(SHEET_PLAYER_CREATE); }
+    LoginSheetClass3& Login() { return FrameSheet<LoginSheetClass3>(SHEET_LOGIN); }
+    std::vector<int> GateErrorCodes() const {
+        std::vector<int> codes;
+        if (auto* gate = dynamic_cast<GateDocFrameClass2*>(frames->GetCurrentFrame()))
+            for (const auto& box : gate->GetErrorBoxes()) codes.push_back(box.code);
+        return codes;
+    }
 
     void Connect() {
         core->ReplaceLink(0);
@@ -184,7 +214,7 @@ protected:
     kit::BugReportRecorder reports;
     kit::EngineReportRecorder engine;
     NetLocker locker;
-    CLoginFlow flow;
+    std::unique_ptr<DocFrameManagerClass2> frames;
     kit::GameServerDouble server;
     std::unique_ptr<CProtocolDataPool> pool;
     std::unique_ptr<CUIMsgBoxMgr> boxes;
@@ -264,7 +294,7 @@ TEST_F(LoginMessages, GateLoginAnswers) {
             auto frames = Sent(1);
             EXPECT_EQ(frames[0].opcode, c.expectSent);
             EXPECT_EQ(frames[0].body.size(), c.expectSent == RCM_GATE_ADAPTER_ADDRESS ? 6u : 0u);
-            EXPECT_EQ(flow.values.gateLoginFlag, 0x42);
+            EXPECT_EQ(ClientLoginInfo.GateLoginFlag, 0x42);
         } else {
             EXPECT_TRUE(engine.Any("Gate Login Fail (" + std::to_string(c.result) + ")"));
         }
@@ -275,7 +305,7 @@ TEST_F(LoginMessages, GateLoginAnswers) {
             EXPECT_TRUE(boxes->GetBoxes().empty());
         }
     }
-    flow.frameKind = kLoginFrameSystem;
+    SwitchTo(DOCFRAME_SYSTEM);
     EXPECT_EQ(Call(Unflat_GateLogin, I32s({0, 0})), 1);  // not the gate frame
 }
 
@@ -365,12 +395,12 @@ TEST_F(LoginMessages, BadCharacterListsChangeNothing) {
     EXPECT_EQ(Call(Unflat_GateAllCharacter, CharacterList(-3, 0, {})), 1);
     EXPECT_TRUE(ReportedBody("Gate ALLCHARACTER_1 err (-3)"));
     EXPECT_TRUE(Select().slots[0].inUse);
-    flow.frameKind = kLoginFrameSystem;
+    SwitchTo(DOCFRAME_SYSTEM);
     EXPECT_EQ(Call(Unflat_GateAllCharacter, CharacterList(0, 0, {})), 1);
     EXPECT_TRUE(ReportedBody("It's not gate frame in ALLCHARACTER_1"));
 
     // A longer body than the records need is read as usual.
-    flow.frameKind = kLoginFrameGate;
+    SwitchTo(DOCFRAME_GATE);
     Bytes oversized = CharacterList(0, 1, {CharRecord{44, "Long"}});
     oversized.resize(3000, 0xEE);
     EXPECT_EQ(Call(Unflat_GateAllCharacter, oversized), 0);
@@ -453,7 +483,7 @@ TEST_F(LoginMessages, StateChangeResultsAndChecks) {
     EXPECT_EQ(Call(Unflat_CharCheckState2, I32s({-6016, 1, 2, 3, 0})), 0);
     EXPECT_EQ(Select().confirmationPage, 2);
     EXPECT_EQ(Call(Unflat_CharSetState1, I32s({0, 4444})), 0);  // no such character
-    EXPECT_EQ(flow.gateErrors, std::vector<int>{20});
+    EXPECT_EQ(GateErrorCodes(), std::vector<int>{20});
     // A state-1 character refuses selection with its text.
     Select().slots[2].state = 1;
     EXPECT_FALSE(Select().SelectById(88, 7));
@@ -461,7 +491,7 @@ TEST_F(LoginMessages, StateChangeResultsAndChecks) {
 }
 
 TEST_F(LoginMessages, CreationRenameAndNotices) {
-    PlayerCreateSheet& create = *flow.createSheet;
+    PlayerCreateSheet& create = Create();
     create.name = "ANameLongerThanFifteen";
     create.typeWord = 0x00030102;
     create.style = 3;
@@ -473,7 +503,7 @@ TEST_F(LoginMessages, CreationRenameAndNotices) {
     EXPECT_FALSE(Select().slots[1].inUse);
     EXPECT_FALSE(locker.IsLocked(RCM_CHAR_CREATE));
 
-    flow.currentSheet = kSheetPlayerCreate;
+    ChangeSheet(SHEET_PLAYER_CREATE);
     EXPECT_EQ(Call(Unflat_CharCreate, I32s({40, 0})), 0);
     EXPECT_EQ(create.lastErrorText, 211);
     EXPECT_EQ(PlayerCreateSheet::CreateErrorText(-100), 1000001);
@@ -487,7 +517,7 @@ TEST_F(LoginMessages, CreationRenameAndNotices) {
     EXPECT_EQ(made.level, 1);
     EXPECT_EQ(made.typeWord, 0x00030102u);
     EXPECT_EQ(made.appearance1, 0xFF);
-    EXPECT_EQ(flow.requestedSheet, kSheetSelectPlayer);
+    EXPECT_EQ(frames->GetRequestedSheet(), SHEET_SELECT_PLAYER);
     EXPECT_EQ(Select().preselectId, 300);
     Select().Update();
     EXPECT_EQ(Select().selected, 1);
@@ -523,12 +553,12 @@ TEST_F(LoginMessages, CreationRenameAndNotices) {
 }
 
 TEST_F(LoginMessages, AccountLinkLogin) {
-    flow.frameKind = kLoginFrameSystem;
-    LoginSheetClass3& sheet = *flow.loginSheet;
-    flow.values.password.Set("hunter2");
+    SwitchTo(DOCFRAME_SYSTEM);
+    LoginSheetClass3& sheet = Login();
+    ClientLoginInfo.LoginPassword.Set("hunter2");
     Bytes key = KeyText(kAccountHelloKeySize, "account-key");
     EXPECT_EQ(Call(Unflat_AccountHello, key), 0);
-    EXPECT_TRUE(flow.values.password.Empty());  // wiped once the request was built
+    EXPECT_TRUE(ClientLoginInfo.LoginPassword.Empty());  // wiped once the request was built
 
     EXPECT_EQ(Call(Unflat_AccountLogin, I32s({0})), 0);
     EXPECT_EQ(sheet.currentWindow, LoginSheetClass3::kSecondLoginWindow);
@@ -540,13 +570,13 @@ TEST_F(LoginMessages, AccountLinkLogin) {
     PutI32(auth, 4, 4242);
     PutText(auth, 8, std::string(36, 'z'));
     PutI32(auth, 76, 3);
-    flow.values.serverEntryValue = 8;
+    ClientLoginInfo.ServerEntryValue = 8;
     EXPECT_EQ(Call(Unflat_AccountAuth, auth), 0);
-    EXPECT_EQ(flow.values.accountNumber, 4242);
-    EXPECT_EQ(flow.values.loginKey, std::string(36, 'z'));
-    EXPECT_EQ(flow.values.link3LoginMark, 3);
-    EXPECT_EQ(flow.values.serverEntryValue, 0);
-    EXPECT_EQ(flow.requestedSheet, kSheetServerSelect);
+    EXPECT_EQ(ClientLoginInfo.AccountNo, 4242);
+    EXPECT_EQ(ClientLoginInfo.LoginKey, std::string(36, 'z'));
+    EXPECT_EQ(ClientLoginInfo.Link3LoginMark, 3);
+    EXPECT_EQ(ClientLoginInfo.ServerEntryValue, 0);
+    EXPECT_EQ(frames->GetRequestedSheet(), SHEET_SELECT_SERVER);
 
     Bytes list(8 + 2 * kServerEntrySize, 0);
     PutI32(list, 4, 2);
@@ -584,10 +614,10 @@ TEST_F(LoginMessages, AccountLinkLogin) {
     EXPECT_EQ(Call(Unflat_AccountWaitStart, Bytes{52, 0, 0, 0, 0}), 0);
     EXPECT_EQ(sheet.waitMessageText, 20039);
     EXPECT_EQ(Call(Unflat_AccountEnterGate, I32s({17})), 0);
-    EXPECT_EQ(flow.values.enterGateValue, 17);
-    EXPECT_EQ(flow.requestedFrame, kLoginFrameGate);
+    EXPECT_EQ(ClientLoginInfo.EnterGateValue, 17);
+    EXPECT_EQ(frames->GetRequestedFrame(), DOCFRAME_GATE);
 
-    flow.frameKind = kLoginFrameGate;  // the account answers need the system frame
+    SwitchTo(DOCFRAME_GATE);  // the account answers need the system frame
     EXPECT_EQ(Call(Unflat_AccountLogin, I32s({0})), 1);
     EXPECT_EQ(Call(Unflat_AccountMsgC00D, Bytes{0}), 1);
 }
@@ -609,7 +639,7 @@ TEST_F(LoginMessages, TheWholeGateRoad) {
 
     // The login answer travels enciphered; success asks for the character list.
     ASSERT_TRUE(Deliver(RCM_GATE_LOGIN, Bytes{0, 0, 0, 0, 1}));
-    EXPECT_EQ(flow.values.gateLoginFlag, 1);
+    EXPECT_EQ(ClientLoginInfo.GateLoginFlag, 1);
     frames = Sent(3);
     EXPECT_EQ(frames[2].opcode, RCM_GATE_ALLCHARACTER);
 

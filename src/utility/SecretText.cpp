@@ -1,10 +1,6 @@
-#include "Sheet3/LoginFlowState.h"
+#include "utility/SecretText.h"
 
-#include "Sheet3/LoginSheetClass3.h"
-#include "Sheet3/PlayerCreateSheet.h"
-#include "Sheet3/SelectPlayerSheetClass3.h"
-
-#include <cstring>
+#include <cstdint>
 
 void WipeBytes(void* bytes, size_t count) {
     volatile uint8_t* p = static_cast<volatile uint8_t*>(bytes);
@@ -22,5 +18,8 @@ void SecretText::Clear() {
     m_text.shrink_to_fit();
 }
 
-CLoginFlow::CLoginFlow() = default;
-CLoginFlow::~CLoginFlow() = default;
+void SecretText::Take(SecretText& other) {
+    Clear();
+    m_text.assign(other.m_text.data(), other.m_text.size());
+    other.Clear();
+}

@@ -1,0 +1,62 @@
+#include "Frame/GateDocFrame.h"
+
+#include "Sheet3/PlayerCreateSheet.h"
+#include "Sheet3/SelectPlayerSheetClass3.h"
+#include "tables/TextMgr.h"
+
+namespace {
+
+struct ErrorEntry {
+    int code;
+    int text;
+    bool high;
+};
+
+// Error codes of the gate stage and their texts; the ranges 23..33 and -6024..-6018 follow the
+// table.
+constexpr ErrorEntry kErrors[] = {
+    {4, 2030, false},        {9, 2030, false},        {20, 2030, false},       {5, 2044, false},
+    {6, 2025, false},        {12, 2025, false},       {7, 2026, false},        {22, 2026, false},
+    {8, 2029, false},        {10, 2041, false},       {11, 2043, false},       {14, 13, false},
+    {16, 209, false},        {19, 2037, false},       {21, 2046, false},       {38, 207, false},
+    {39, 208, false},        {40, 211, false},        {41, 212, false},        {42, 213, false},
+    {45, 2950, false},       {46, 9001012, false},    {47, 9001011, false},    {-9000001, 106, false},
+    {-6401, 70481, false},   {-6302, 70480, false},   {-6202, 70479, false},   {-6200, 70478, false},
+    {-6100, 70477, false},   {-6025, 160, false},     {-6017, 70464, true},    {-6014, 70463, true},
+    {-6010, 70462, true},    {-6009, 70461, true},    {-6008, 70460, true},    {-6007, 70469, false},
+    {-6006, 70459, true},    {-6005, 70458, true},    {-6004, 70457, true},    {-6003, 70468, false},
+    {-6002, 70467, false},   {-6001, 70466, false},   {-6000, 70465, false},   {-1224, 70482, false},
+    {-1104, 70482, false},   {-1125, 70483, false},   {-1120, 7000088, false}, {-1118, 70445, true},
+    {-1117, 1900111, false}, {-1116, 1900110, false}, {-1115, 1900070, false},
+};
+
+}  // namespace
+
+GateDocFrameClass2::GateDocFrameClass2() : m_pSheets(std::make_unique<SheetManagerClass>()) {
+    // No sheet is current until the first update enters the character choice.
+    m_pSheets->AddSheet(std::make_unique<SelectPlayerSheetClass3>());
+    m_pSheets->AddSheet(std::make_unique<PlayerCreateSheet>());
+}
+
+GateDocFrameClass2::~GateDocFrameClass2() = default;
+
+int GateDocFrameClass2::ErrorText(int code, bool* high) {
+    if (high) *high = false;
+    if (code >= 23 && code <= 33) return code + 2024;
+    if (code >= -6024 && code <= -6018) return 70470 + (-6018 - code);
+    for (const ErrorEntry& e : kErrors) {
+        if (e.code != code) continue;
+        if (high) *high = e.high;
+        return e.text;
+    }
+    return 0;
+}
+
+void GateDocFrameClass2::ShowError(int code) {
+    ErrorBox box;
+    box.code = code;
+    box.textId = ErrorText(code, &box.high);
+    if (box.textId == 0) return;
+    if (CTextMgr* texts = CTextMgr::GetInstance()) box.text = texts->GetText(box.textId);
+    m_ErrorBoxes.push_back(std::move(box));
+}

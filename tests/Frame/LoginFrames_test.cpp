@@ -1,0 +1,170 @@
+#include "Frame/DocFrameManager.h"
+#include "Frame/GateDocFrame.h"
+#include "Frame/LoginFrames.h"
+#include "Frame/SystemDocFrame.h"
+#include "Sheet3/LoginSheetClass3.h"
+#include "Sheet3/PlayerCreateSheet.h"
+#include "Sheet3/SelectPlayerSheetClass3.h"
+#include "support/TableKit.h"
+#include "tables/TableSchemas.h"
+#include "tables/TextMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class TraceSheet : public SheetClass {
+public:
+    TraceSheet(int id, std::string& trace) : SheetClass(id), m_trace(trace) {}
+    void Enter() override { m_trace += "E" + std::to_string(GetId()) + " "; }
+    void Leave() override { m_trace += "L" + std::to_string(GetId()) + " "; }
+
+private:
+    std::string& m_trace;
+};
+
+TEST(SheetManager, FindsByIdAndChangesWithLeaveAndEnter) {
+    std::string trace;
+    SheetManagerClass sheets;
+    SheetClass* first = sheets.AddSheet(std::make_unique<TraceSheet>(6, trace));
+    sheets.AddSheet(std::make_unique<TraceSheet>(9, trace));
+    sheets.AddSheet(std::make_unique<TraceSheet>(6, trace));  // a second sheet with the same id is never found
+    EXPECT_EQ(sheets.FindSheet(6), first);
+    EXPECT_EQ(sheets.FindSheet(9)->GetId(), 9);
+    EXPECT_EQ(sheets.FindSheet(3), nullptr);
+
+    sheets.ChangeSheet(6, 1);  // nothing current yet: nothing leaves
+    sheets.ChangeSheet(9, 0);  // flag bit 0 clear: no Enter
+    sheets.ChangeSheet(6, 3);
+    EXPECT_EQ(sheets.GetCurrentSheet(), first);
+    sheets.ChangeSheet(11, 1);  // no such sheet: none is current afterwards
+    EXPECT_EQ(sheets.GetCurrentSheet(), nullptr);
+    sheets.ChangeSheet(9, 1);
+    EXPECT_EQ(trace, "E6 L6 L9 E6 L6 E9 ");
+}
+
+class LoginFrames : public testing::Test {
+protected:
+    void SetUp() override { RegisterLoginFrames(); }
+    void TearDown() override {
+        frames.reset();
+        // Leave the registry as the other frame tests expect it.
+        DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, nullptr);
+        DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GATE, nullptr);
+    }
+    void SwitchTo(int kind) {
+        frames->RequestFrame(kind);
+        frames->Input(0.0);
+        ASSERT_EQ(frames->GetCurrentFrameId(), kind);
+    }
+    int CurrentSheetId() const {
+        SheetClass* sheet = frames->GetCurrentFrame()->GetSheetManager()->GetCurrentSheet();
+        return sheet ? sheet->GetId() : SHEET_NONE;
+    }
+    std::unique_ptr<DocFrameManagerClass2> frames = std::make_unique<DocFrameManagerClass2>();
+};
+
+TEST_F(LoginFrames, SheetsAreFoundInTheirOwnFrameOnly) {
+    EXPECT_EQ(frames->FindSheet(SHEET_LOGIN), nullptr);  // no frame yet
+
+    SwitchTo(DOCFRAME_SYSTEM);
+    EXPECT_NE(dynamic_cast<SystemDocFrameClass2*>(frames->GetCurrentFrame()), nullptr);
+    EXPECT_NE(dynamic_cast<LoginSheetClass3*>(frames->FindSheet(SHEET_LOGIN)), nullptr);
+    EXPECT_EQ(frames->FindSheet(SHEET_SELECT_PLAYER), nullptr);
+
+    SwitchTo(DOCFRAME_GATE);
+    EXPECT_NE(dynamic_cast<SelectPlayerSheetClass3*>(frames->FindSheet(SHEET_SELECT_PLAYER)), nullptr);
+    EXPECT_NE(dynamic_cast<PlayerCreateSheet*>(frames->FindSheet(SHEET_PLAYER_CREATE)), nullptr);
+    EXPECT_EQ(frames->FindSheet(SHEET_LOGIN), nullptr);
+    EXPECT_EQ(frames->FindSheet(SHEET_NONE), nullptr);
+
+    // A frame of another kind is never searched, even when it shows sheets.
+    static SheetManagerClass* s_sheets = nullptr;
+    struct OtherFrame : DocFrameClass {
+        int GetFrameId() const override { return DOCFRAME_GAME; }
+        SheetManagerClass* GetSheetManager() const override { return s_sheets; }
+    };
+    SheetManagerClass gameSheets;
+    gameSheets.AddSheet(std::make_unique<LoginSheetClass3>());
+    s_sheets = &gameSheets;
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, [] { return static_cast<DocFrameClass*>(new OtherFrame); });
+    SwitchTo(DOCFRAME_GAME);
+    EXPECT_EQ(frames->FindSheet(SHEET_LOGIN), nullptr);
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, nullptr);
+}
+
+TEST_F(LoginFrames, UpdateEntersTheEntrySheetAndActsOnRequests) {
+    SwitchTo(DOCFRAME_GATE);
+    EXPECT_EQ(CurrentSheetId(), SHEET_NONE);  // no sheet before the first update
+    frames->Update(0.05);
+    EXPECT_EQ(CurrentSheetId(), SHEET_SELECT_PLAYER);
+
+    // A later request replaces one not yet acted on; acting on it clears it.
+    frames->RequestSheet(SHEET_CONNECT_GAME);
+    frames->RequestSheet(SHEET_PLAYER_CREATE);
+    EXPECT_EQ(frames->GetRequestedSheet(), SHEET_PLAYER_CREATE);
+    frames->Update(0.05);
+    EXPECT_EQ(CurrentSheetId(), SHEET_PLAYER_CREATE);
+    EXPECT_EQ(frames->GetRequestedSheet(), SHEET_NONE);
+    frames->Update(0.05);
+    EXPECT_EQ(CurrentSheetId(), SHEET_PLAYER_CREATE);
+
+    // The sheet's own requests go through the manager: creation returns to the character choice.
+    dynamic_cast<PlayerCreateSheet&>(*frames->FindSheet(SHEET_PLAYER_CREATE)).ReturnToSelect();
+    frames->Update(0.05);
+    EXPECT_EQ(CurrentSheetId(), SHEET_SELECT_PLAYER);
+
+    SwitchTo(DOCFRAME_SYSTEM);
+    frames->Update(0.05);
+    EXPECT_EQ(CurrentSheetId(), SHEET_LOGIN);
+    // A request for a sheet the frame does not hold leaves none current.
+    frames->RequestSheet(SHEET_SELECT_SERVER);
+    frames->Update(0.05);
+    EXPECT_EQ(CurrentSheetId(), SHEET_NONE);
+    EXPECT_EQ(frames->GetRequestedSheet(), SHEET_NONE);
+}
+
+TEST_F(LoginFrames, GateErrorBoxes) {
+    struct Case {
+        int code, text;
+        bool high;
+    };
+    const Case cases[] = {
+        {20, 2030, false},      {4, 2030, false},        {23, 2047, false},     {33, 2057, false},
+        {-6024, 70476, false},  {-6018, 70470, false},   {-6017, 70464, true},  {-6004, 70457, true},
+        {-6007, 70469, false},  {-1118, 70445, true},    {-1104, 70482, false}, {-9000001, 106, false},
+        {13, 0, false},         {34, 0, false},          {22, 2026, false},     {-6026, 0, false},
+        {0, 0, false},          {-1115, 1900070, false},
+    };
+    for (const Case& c : cases) {
+        bool high = !c.high;
+        EXPECT_EQ(GateDocFrameClass2::ErrorText(c.code, &high), c.text) << c.code;
+        EXPECT_EQ(high, c.high) << c.code;
+    }
+
+    kit::TempDataRoot root;
+    kit::RecordFileBuilder text(TextTableLayout());
+    text.Add().Set("ID", 2030).Set("Text", "No such character");
+    text.WriteTo(root, "data/Text.bin");
+    kit::RecordFileBuilder ui(UITextTableLayout());
+    ui.Add().Set("ID", 1).Set("Text", "OK");
+    ui.WriteTo(root, "data/UIText.bin");
+    CTextMgr texts((root.Path() + "\\data").c_str());
+
+    SwitchTo(DOCFRAME_GATE);
+    auto& gate = dynamic_cast<GateDocFrameClass2&>(*frames->GetCurrentFrame());
+    gate.ShowError(13);  // no text: no box
+    gate.ShowError(20);
+    gate.ShowError(-6017);
+    ASSERT_EQ(gate.GetErrorBoxes().size(), 2u);
+    EXPECT_EQ(gate.GetErrorBoxes()[0].code, 20);
+    EXPECT_EQ(gate.GetErrorBoxes()[0].text, "No such character");
+    EXPECT_FALSE(gate.GetErrorBoxes()[0].high);
+    EXPECT_EQ(gate.GetErrorBoxes()[1].textId, 70464);
+    EXPECT_TRUE(gate.GetErrorBoxes()[1].high);
+}
+
+}  // namespace
