@@ -19,6 +19,10 @@ target_include_directories(KavelPlatform PUBLIC ${KAVEL_SRC})
 target_compile_definitions(KavelPlatform PRIVATE KAVEL_VERSION_TEXT="${KAVEL_VERSION_TEXT}")
 target_link_libraries(KavelPlatform PUBLIC Threads::Threads ${CMAKE_DL_LIBS}
   PRIVATE PkgConfig::SDL2 OpenGL::GL CURL::libcurl)
+# Sound output and decoding.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+target_link_libraries(KavelPlatform PRIVATE PkgConfig::OPENAL PkgConfig::SNDFILE)
 
 add_library(KavelAppBase STATIC ${KAVEL_APPBASE_SOURCES})
 target_link_libraries(KavelAppBase PUBLIC KavelPlatform ZLIB::ZLIB)

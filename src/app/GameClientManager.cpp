@@ -2,6 +2,8 @@
 
 #include "Frame/DocFrameManager.h"
 #include "Frame/LoginFrames.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/OptionConfig.h"
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
@@ -21,6 +23,10 @@ GameClientManagerClass::GameClientManagerClass() {
     BugReporter::Instance().SetLastStep("GameClientMgr constructor start");
     m_bReady = true;
     g_QuitRequested = false;
+
+    // Voices follow the options' switch as it is now; displayed texts speak through them.
+    if (COptionConfig* options = COptionConfig::GetInstance()) m_bVoicesOn = options->systemVoice;
+    CChatWindows::SetVoiceHook(&PlayVoiceForText);
 
     // The frame manager.
     delete DocFrameManagerClass2::GetInstance();
@@ -127,4 +133,5 @@ void GameClientManagerClass::Render(double stepSeconds) {
     do {
         if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->Display(stepSeconds);
     } while (IsScreenFadeActive());
+    PlayPendingVoice();
 }

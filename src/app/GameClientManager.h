@@ -4,6 +4,7 @@
 #include "app/base/Singleton.h"
 
 #include <cstdint>
+#include <string>
 
 // Globals of the main loop and the screen.
 extern int g_TargetFrameRate;        // frames per second the loop aims at (20 at load)
@@ -44,6 +45,16 @@ public:
     float GetPendingWarpY() const { return m_PendingWarpY; }
     float GetPendingWarpZ() const { return m_PendingWarpZ; }
 
+    // System and text voices. Each returns the sound system's result, or -1 when nothing played.
+    void LoadSystemVoices();
+    int PlaySystemVoice(const char* name);
+    int PlayTextVoice(int textNumber);
+    // The voices-on flag: the options' system-voice switch as taken at start-up.
+    bool IsVoicesOn() const { return m_bVoicesOn; }
+    void SetVoicesOn(bool on) { m_bVoicesOn = on; }
+    // Speaks the text tables' pending voice (content switch 100) and clears it.
+    void PlayPendingVoice();
+
     // Frames run by the loop so far (for the loop's observers).
     uint64_t GetFrameCount() const { return m_FrameCount; }
 
@@ -67,4 +78,9 @@ private:
     uint32_t m_AccumulatedMs = 0;
     double m_PrevElapsed = 0.0;
     uint64_t m_FrameCount = 0;
+
+    bool m_bVoicesOn = true;
 };
+
+// The voice of a displayed text (the chat windows' message sink speaks through it).
+int PlayVoiceForText(const std::string& text);

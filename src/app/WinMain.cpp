@@ -9,6 +9,7 @@
 #include "app/DxDiagInfo.h"
 #include "app/GameClientManager.h"
 #include "app/KLogLibrary.h"
+#include "app/MainWndProc.h"
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
@@ -30,7 +31,7 @@ plat::WindowHandle g_hMainWnd = nullptr;
 namespace {
 
 // The procedure the main window is registered with.
-plat::WindowProcedure MainWindowProcedure() { return &plat::DefWindowProcedure; }
+plat::WindowProcedure MainWindowProcedure() { return &MainWndProc; }
 
 bool CVarIsOne(CVariableManagerClass* vars, const char* name) { return vars->GetValue(name) == 1.0; }
 

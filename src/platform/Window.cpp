@@ -494,6 +494,7 @@ struct WindowState {
     std::vector<std::pair<int, int>> headlessModes{{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
     std::vector<InputEvent> events;
     std::vector<WindowMessage> translated;
+    bool cursorShown = true;
 };
 
 WindowState& State() {
@@ -603,6 +604,12 @@ WindowProcedure MainWindow::Procedure() { return State().procedure; }
 void MainWindow::SetCharCodePage(int codePage) { State().translator.SetCodePage(codePage); }
 const InputTranslator& MainWindow::Translator() { return State().translator; }
 void MainWindow::UseHeadless(bool headless) { State().headlessRequested = headless; }
+
+void MainWindow::ShowCursor(bool show) {
+    State().cursorShown = show;
+    if (State().backend && !State().headless) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+bool MainWindow::IsCursorShown() { return State().cursorShown; }
 
 void MainWindow::InjectInput(const InputEvent& e) {
     if (State().headless) State().headless->Inject(e);

@@ -216,6 +216,9 @@ public:
     // Code page of the WM_CHAR bytes (932 by default).
     static void SetCharCodePage(int codePage);
     static const InputTranslator& Translator();
+    // The system (hardware) cursor over the window.
+    static void ShowCursor(bool show);
+    static bool IsCursorShown();
 
     // Headless mode for windows created from now on.
     static void UseHeadless(bool headless);

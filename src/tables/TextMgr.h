@@ -5,6 +5,7 @@
 #include "app/base/Singleton.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -51,6 +52,13 @@ public:
     // Loading one record of each table (file order; the first record of a number stays).
     void AddTextRecord(int number, const std::string& text, std::string womanVoice, std::string manVoice, float maxTime);
     void AddUITextRecord(int number, const std::string& text);
+
+    // Every game text's voices (woman's, man's; empty when none) and its maximum time in seconds,
+    // by text number.
+    void ForEachTextVoice(const std::function<void(const std::string& womanVoice, const std::string& manVoice,
+                                                   float maxTime)>& visit) const {
+        for (const auto& [number, entry] : m_texts) visit(entry.womanVoice, entry.manVoice, entry.maxTime);
+    }
 
     // The last voiced text number looked up; -1 when none. The main loop plays it and resets it.
     int PendingVoiceNumber = -1;

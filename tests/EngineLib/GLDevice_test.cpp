@@ -28,7 +28,7 @@ TEST(GLDevice, ClearsFadesAndReadsBack) {
         Nuvor3D root;
         root.SetRenderBackend(CreateGLDevice());
         ASSERT_TRUE(root.Init("/game/client", window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
-                              0.7f, 50.0f, 8000.0f, 1, 1, 1, 0));
+                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();
         EXPECT_EQ(dev.GetBackBufferWidth(), 320);

@@ -11,9 +11,6 @@ CChatWindows::~CChatWindows() = default;
 
 void CChatWindows::SetVoiceHook(VoiceHook hook) { g_voiceHook = hook; }
 
-void PlayVoiceForText(const std::string& text) {
-    if (g_voiceHook) g_voiceHook(text);
-}
 
 void CChatWindows::AddReceiver(Receiver* window) {
     if (window && std::find(m_receivers.begin(), m_receivers.end(), window) == m_receivers.end())
@@ -30,5 +27,5 @@ void CChatWindows::AddMessage(const char* text, int type) {
     if (m_history.size() >= kHistory) m_history.erase(m_history.begin());
     m_history.push_back({line, type});
     for (Receiver* window : m_receivers) window->OnChatMessage(line, type);
-    PlayVoiceForText(line);
+    if (g_voiceHook) g_voiceHook(line);
 }

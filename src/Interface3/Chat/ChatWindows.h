@@ -31,7 +31,7 @@ public:
     static constexpr size_t kHistory = 200;
 
     // The voice of a displayed text; set by the application once its voices exist.
-    using VoiceHook = void (*)(const std::string& text);
+    using VoiceHook = int (*)(const std::string& text);
     static void SetVoiceHook(VoiceHook hook);
 
 private:
@@ -39,5 +39,3 @@ private:
     std::vector<Message> m_history;
 };
 
-// Plays the voice belonging to a displayed text, when there is one.
-void PlayVoiceForText(const std::string& text);

@@ -1,0 +1,12 @@
+#include "Camera/HCamera.h"
+
+#include <cmath>
+#include <numbers>
+
+void HCamera::MiddleButtonTurn(float playerFacing) {
+    const float side = playerFacing + std::numbers::pi_v<float> / 2.0f;
+    if (std::fabs(m_yaw - side) <= 0.2f)
+        m_yaw += std::numbers::pi_v<float>;
+    else
+        m_yaw = side;
+}

@@ -1,0 +1,3 @@
+#include "EntityObject/PlayerEntity.h"
+
+CPlayerEntity* g_pPlayerEntity = nullptr;

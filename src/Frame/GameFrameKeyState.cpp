@@ -1,0 +1,3 @@
+#include "Frame/GameFrameKeyState.h"
+
+GameFrameKeyState g_GameFrameKeyState;

@@ -1,0 +1,19 @@
+#pragma once
+// The mouse cursor: drawn by the game or shown as the system's hardware cursor.
+#include "app/base/Singleton.h"
+
+class CursorManagerClass : public Singleton<CursorManagerClass> {
+public:
+    explicit CursorManagerClass(bool hardwareCursor = true) : m_bHardwareCursor(hardwareCursor) {}
+    virtual ~CursorManagerClass() = default;
+
+    bool UsesHardwareCursor() const { return m_bHardwareCursor; }
+    void SetHardwareCursor(bool on) { m_bHardwareCursor = on; }
+    // Shows the system cursor over the main window.
+    void ShowHardwareCursor();
+    // Gives back what the cursors hold before deletion (device reset, shutdown).
+    void Release() {}
+
+private:
+    bool m_bHardwareCursor;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The background-music manager. A duck lowers the music towards silence for a while (while a voice
+// line speaks over it), then brings it back to full volume.
+#include "app/base/Singleton.h"
+
+class CBgmMgr : public Singleton<CBgmMgr> {
+public:
+    CBgmMgr() = default;
+    virtual ~CBgmMgr() = default;
+
+    // Lowers the music from startLevel towards 0 over the given seconds, then back to 1. on = false
+    // ends a running duck at once.
+    void DuckMusic(float seconds, float startLevel, bool on);
+    // Advances the duck by the frame's seconds.
+    void Update(double seconds);
+    // The music's volume factor now (1 when no duck runs).
+    float GetDuckLevel() const;
+    bool IsDucking() const { return m_ducking; }
+    float GetDuckSeconds() const { return m_duckSeconds; }
+    float GetDuckStartLevel() const { return m_startLevel; }
+
+private:
+    bool m_ducking = false;
+    float m_duckSeconds = 0.0f;
+    float m_startLevel = 1.0f;
+    double m_elapsed = 0.0;
+};
