@@ -1,10 +1,14 @@
 // The real client, started as a person starts it.
 #include "support/ClientProcess.h"
+#include "support/LoopbackServers.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -47,6 +51,38 @@ TEST(ClientSmoke, RefusesAnotherNationWithItsBoxAndEndsWithZero) {
     ASSERT_TRUE(client.WaitForExit(10000, code));
     EXPECT_EQ(code, 0);
     EXPECT_NE(client.Stderr().find("[Kavel] Invalid Nation Code!!"), std::string::npos) << client.Stderr();
+}
+
+// A crash of the real client: the report file stays in the user's data folder and the report is
+// posted to the configured report host.
+TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::HttpTestServer http;
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable BugReportHost " + http.HostPort() + "\n");
+
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+    kit::X11Session x;
+    kit::X11WindowInfo window;
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    ASSERT_EQ(::kill(client.Pid(), SIGSEGV), 0);
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(30000, code));
+    EXPECT_EQ(code, 128 + SIGSEGV) << client.Stderr();
+
+    std::ifstream file(root.UserDataDir() + "/kavel/kamini.dmp", std::ios::binary);
+    ASSERT_TRUE(file) << "no crash report file";
+    std::ostringstream report;
+    report << file.rdbuf();
+    EXPECT_NE(report.str().find("signal: 11 SIGSEGV"), std::string::npos) << report.str();
+    EXPECT_NE(report.str().find("backtrace:"), std::string::npos);
+
+    ASSERT_TRUE(http.WaitForRequests(1, 5000));
+    const auto requests = http.Requests();
+    EXPECT_NE(requests[0].target.find("/closebeta/bug_report/kavel_report.asp"), std::string::npos);
+    EXPECT_NE(requests[0].body.find("&subject=crash%20"), std::string::npos) << requests[0].body;
 }
 
 }  // namespace
