@@ -271,7 +271,7 @@ void FtpTestServer::Serve(int fd) {
             }
             SendAll(fd, "226 stored\r\n");
         } else {
-            SendAll(fd, "502 not implemented\r\n");
+            SendAll(fd, "502 command unknown\r\n");
         }
     }
     if (dataListen >= 0) ::close(dataListen);

@@ -46,6 +46,20 @@ void EngineMemoryFile::Report(const char* message) const {
     NuvorException(4, std::string(message) + " : " + m_Name, "Invalid File", kSource, 722);
 }
 
+bool EngineMemoryFile::ReadyFor(const void* target, const char* nullText) const {
+    // A disk-mode file fails quietly; a pooled one reports what is missing.
+    if (DiskMode()) return target != nullptr;
+    if (!m_Buf) {
+        Report("m_Buf is null");
+        return false;
+    }
+    if (!target) {
+        Report(nullText);
+        return false;
+    }
+    return true;
+}
+
 const uint8_t* EngineMemoryFile::Data() const {
     if (m_DiskBuffer) return m_DiskBuffer;
     return m_Buf ? m_Buf->data : nullptr;
@@ -178,18 +192,7 @@ uint32_t Le32(const uint8_t* b) {
 }  // namespace
 
 bool EngineMemoryFile::ReadInt(int32_t* value) {
-    if (!DiskMode()) {
-        if (!m_Buf) {
-            Report("m_Buf is null");
-            return false;
-        }
-        if (!value) {
-            Report("pi is null");
-            return false;
-        }
-    } else if (!value) {
-        return false;
-    }
+    if (!ReadyFor(value, "pi is null")) return false;
     uint8_t b[4];
     if (!Read4(b)) return false;
     *value = static_cast<int32_t>(Le32(b));
@@ -197,18 +200,7 @@ bool EngineMemoryFile::ReadInt(int32_t* value) {
 }
 
 bool EngineMemoryFile::ReadUInt(uint32_t* value) {
-    if (!DiskMode()) {
-        if (!m_Buf) {
-            Report("m_Buf is null");
-            return false;
-        }
-        if (!value) {
-            Report("pu is null");
-            return false;
-        }
-    } else if (!value) {
-        return false;
-    }
+    if (!ReadyFor(value, "pu is null")) return false;
     uint8_t b[4];
     if (!Read4(b)) return false;
     *value = Le32(b);
@@ -216,18 +208,7 @@ bool EngineMemoryFile::ReadUInt(uint32_t* value) {
 }
 
 bool EngineMemoryFile::ReadFloat(float* value) {
-    if (!DiskMode()) {
-        if (!m_Buf) {
-            Report("m_Buf is null");
-            return false;
-        }
-        if (!value) {
-            Report("pf is null");
-            return false;
-        }
-    } else if (!value) {
-        return false;
-    }
+    if (!ReadyFor(value, "pf is null")) return false;
     uint8_t b[4];
     if (!Read4(b)) return false;
     const uint32_t bits = Le32(b);
@@ -236,34 +217,12 @@ bool EngineMemoryFile::ReadFloat(float* value) {
 }
 
 bool EngineMemoryFile::ReadByte(uint8_t* value) {
-    if (!DiskMode()) {
-        if (!m_Buf) {
-            Report("m_Buf is null");
-            return false;
-        }
-        if (!value) {
-            Report("pi is null");
-            return false;
-        }
-    } else if (!value) {
-        return false;
-    }
+    if (!ReadyFor(value, "pi is null")) return false;
     return Read(value, 1);
 }
 
 bool EngineMemoryFile::ReadVector3(float* value) {
-    if (!DiskMode()) {
-        if (!m_Buf) {
-            Report("m_Buf is null");
-            return false;
-        }
-        if (!value) {
-            Report("s is null");
-            return false;
-        }
-    } else if (!value) {
-        return false;
-    }
+    if (!ReadyFor(value, "s is null")) return false;
     for (int i = 0; i < 3; ++i) {
         if (!ReadFloat(value + i)) return false;
     }

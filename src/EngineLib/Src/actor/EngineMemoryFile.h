@@ -38,6 +38,8 @@ private:
     bool DiskMode() const { return m_DiskBuffer != nullptr; }
     bool OpenFromDisk(const char* path);
     void Report(const char* message) const;
+    // Whether a typed read into target may go on; reports what is missing.
+    bool ReadyFor(const void* target, const char* nullText) const;
     bool Read4(uint8_t* bytes);
 
     FILE* m_DiskFile = nullptr;
