@@ -47,7 +47,7 @@ protected:
         g_QuitCountdown = 0;
         new CVariableManagerClass();
         new NuvorSystemClass();
-        app = new GameClientManagerClass();
+        app = new GameClientManagerClass(GameClientManagerClass::LoopOnly{});
         startTick = plat::TickCount();
     }
     void TearDown() override {
