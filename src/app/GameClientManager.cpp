@@ -260,7 +260,10 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
     Step("before launch");
     const EngineBudgets& b = g_EngineBudgets;
     const std::string modulePath = ModulePath();
-    const bool started = g_pNuvor3D->Init(modulePath.c_str(), plat::MainWindow::NativeHandle(), true, g_ScreenWidth,
+    // OpenGL draws on the native window; another backend (tests) may be given a headless window.
+    void* window = plat::MainWindow::NativeHandle();
+    if (!window && g_startOptions.renderBackend) window = plat::MainWindow::Handle();
+    const bool started = g_pNuvor3D->Init(modulePath.c_str(), window, true, g_ScreenWidth,
                                           g_ScreenHeight, b.common, b.texture, b.vertex, b.sound, 0.7f, 50.0f,
                                           8000.0f, m_bPackConfig ? 1 : 0, 1, g_NewSystem ? 1 : 0, g_OldSystem ? 1 : 0);
     if (!started) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,17 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     EXPECT_EQ(window.title, "Kavel");
     EXPECT_EQ(window.width, 1024);
     EXPECT_EQ(window.height, 768);
+
+    // The engine draws the window: every frame is cleared to its background colour (white until a
+    // map sets another) and presented. An undrawn window reads back black or garbage.
+    std::vector<uint32_t> pixels;
+    bool drawn = false;
+    for (int attempt = 0; attempt < 50 && !drawn; ++attempt) {
+        ASSERT_TRUE(x.ReadPixels(window.window, 0, 0, window.width, window.height, pixels));
+        drawn = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0xFFFFFFu; });
+        if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(drawn) << "first pixel " << std::hex << (pixels.empty() ? 0u : pixels[0]) << "\n" << client.Stderr();
 
     // Still running its loop a moment later.
     int code = -1;
