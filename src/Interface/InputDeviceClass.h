@@ -17,4 +17,12 @@ public:
     bool m_RButton = false;
 
     void ClearButtons() { m_LButton = m_MButton = m_RButton = false; }
+
+    // The mouse reaches the game through the main window's messages; the device interface exists
+    // once the window does.
+    bool CreateDirectInput();
+    bool HasDirectInput() const { return m_directInput; }
+
+private:
+    bool m_directInput = false;
 };

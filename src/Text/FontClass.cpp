@@ -18,7 +18,13 @@ void FontClass::PutString(int font, int x, int y, int style, const char* format,
 }
 
 void FontClass::DrawText(int font, int x, int y, int style, uint32_t colour, const std::string& text) {
+    if (!m_deviceObjects) return;
     m_queued.push_back({font, x, y, style, colour, text});
+}
+
+void FontClass::ReleaseDeviceObjects() {
+    m_queued.clear();
+    m_deviceObjects = false;
 }
 
 std::vector<FontDrawCommand> FontClass::TakeQueued() {

@@ -29,6 +29,12 @@ public:
     void SetColour(uint32_t colour) { m_colour = colour; }
     uint32_t GetColour() const { return m_colour; }
 
+    // Around a device reset: the drawn texts of the lost device are dropped, nothing is drawn until
+    // the restore.
+    void ReleaseDeviceObjects();
+    void RestoreDeviceObjects() { m_deviceObjects = true; }
+    bool HasDeviceObjects() const { return m_deviceObjects; }
+
     const std::vector<FontDrawCommand>& Queued() const { return m_queued; }
     // Hands the queued commands to the renderer and starts an empty queue.
     std::vector<FontDrawCommand> TakeQueued();
@@ -37,4 +43,5 @@ private:
     int m_fontSet;
     uint32_t m_colour = 0xFFFFFFFFu;
     std::vector<FontDrawCommand> m_queued;
+    bool m_deviceObjects = true;
 };

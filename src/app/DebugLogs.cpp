@@ -74,7 +74,10 @@ FILE* GetDeveloperLog(int which) {
     return which >= 0 && which < kDevLogCount ? g_developerLogs[which] : nullptr;
 }
 
+ConsoleManagerClass* g_pConsoleManager = nullptr;
+
 ConsoleManagerClass::ConsoleManagerClass(int left, int top, int lineHeight, int rows) {
+    g_pConsoleManager = this;
     if (g_DeveloperMode) {
         m_listBox = new ListBoxClass(0, left, top, lineHeight, rows);
         for (int i = 0; i < kDevLogCount; ++i)
@@ -84,6 +87,7 @@ ConsoleManagerClass::ConsoleManagerClass(int left, int top, int lineHeight, int 
 }
 
 ConsoleManagerClass::~ConsoleManagerClass() {
+    if (g_pConsoleManager == this) g_pConsoleManager = nullptr;
     delete m_listBox;
     m_listBox = nullptr;
     m_lines.clear();

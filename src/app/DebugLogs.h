@@ -54,6 +54,8 @@ public:
 private:
     ListBoxClass* m_listBox = nullptr;
 };
+// The developer console the application object creates (null before and after).
+extern ConsoleManagerClass* g_pConsoleManager;
 
 // Debug overlay: lines queued for one frame.
 struct DebugTextEntry {

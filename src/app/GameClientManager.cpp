@@ -1,14 +1,64 @@
 #include "app/GameClientManager.h"
 
+#include "Actor/ActorCacheManager.h"
+#include "Actor/SceneServices.h"
+#include "Camera/HCamera.h"
+#include "EngineLib/Src/actor/PoolTemplate.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorSky.h"
+#include "EntityManager/D3DTextureDeleter.h"
+#include "EntityManager/WorldServices.h"
 #include "Frame/DocFrameManager.h"
+#include "Frame/FrameServices.h"
 #include "Frame/LoginFrames.h"
+#include "Interface/CursorManagerClass.h"
+#include "Interface/EditTextInput.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/InputServices.h"
+#include "Interface/UIBase.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Consign/ConsignWebBrowser.h"
+#include "Interface3/InterfaceServices.h"
 #include "Interface3/OptionConfig.h"
+#include "Network/Disposer.h"
+#include "Network/ProtocolData.h"
+#include "Network/ProtocolRegistration.h"
+#include "PathFind/PathFindManager.h"
+#include "Sheet3/InitScreenSheet.h"
+#include "Skill/CircleFenceManager.h"
+#include "Text/BitmapFont.h"
+#include "Text/FontClass.h"
+#include "action/ActionMaster.h"
+#include "app/ClientLoginInfo.h"
+#include "app/ContentsManager.h"
+#include "app/DebugLogs.h"
+#include "app/DxDiagInfo.h"
+#include "app/KLogLibrary.h"
 #include "app/NuvorSystem.h"
+#include "app/StartupBudgets.h"
+#include "app/WinMain.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
+#include "devtools/DebugOptions.h"
+#include "effectengine/BgmMgr.h"
+#include "effectengine/EffectServices.h"
+#include "item/EquipManager.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
 #include "platform/Window.h"
+#include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
+#include "utility/Timer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
 
 int g_TargetFrameRate = 20;
 bool g_QuitRequested = false;
@@ -19,39 +69,468 @@ int g_ScreenHeight = 768;
 int g_PrevScreenWidth = 1024;
 int g_PrevScreenHeight = 768;
 
-GameClientManagerClass::GameClientManagerClass() {
-    BugReporter::Instance().SetLastStep("GameClientMgr constructor start");
+namespace {
+
+GameClientStartOptions g_startOptions;
+
+void Step(const char* text) { BugReporter::Instance().SetLastStep(text); }
+
+// Creates a service; an allocation that fails leaves its global null and start-up goes on.
+template <typename T, typename... Args>
+T* Create(Args&&... args) {
+    return new (std::nothrow) T(std::forward<Args>(args)...);
+}
+
+template <typename T>
+void DeleteInstance() {
+    delete T::GetInstance();
+}
+
+std::string ModulePath() {
+    return g_startOptions.modulePath.empty() ? plat::ExecutablePath() : g_startOptions.modulePath;
+}
+
+// The executable's folder: the module path cut at its last separator ("." when unreadable).
+std::string ModuleFolder() {
+    std::string path = ModulePath();
+    if (path.empty()) return ".";
+    const size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
+}
+
+}  // namespace
+
+void GameClientManagerClass::SetStartOptions(const GameClientStartOptions& options) { g_startOptions = options; }
+
+const GameClientStartOptions& GameClientManagerClass::GetStartOptions() { return g_startOptions; }
+
+bool GameClientManagerClass::FailStart(const char* service) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s (last step: %s)", service, BugReporter::Instance().LastStep.c_str());
+    SendBugReport(0, "start-up failed", text);
+    m_bReady = false;
+    return false;
+}
+
+GameClientManagerClass::GameClientManagerClass(LoopOnly) {
     m_bReady = true;
     g_QuitRequested = false;
-
-    // Voices follow the options' switch as it is now; displayed texts speak through them.
     if (COptionConfig* options = COptionConfig::GetInstance()) m_bVoicesOn = options->systemVoice;
     CChatWindows::SetVoiceHook(&PlayVoiceForText);
-
-    // The frame manager.
     delete DocFrameManagerClass2::GetInstance();
     new DocFrameManagerClass2();
     RegisterLoginFrames();
+}
+
+GameClientManagerClass::GameClientManagerClass() {
+    // 1.
+    LoadDebugOptions(GetDebugOptions());
+    Step("GameClientMgr constructor start");
+    m_bReady = true;
+    g_QuitRequested = false;
+
+    // 2-3. Object pools and the deferred deleter with its worker.
+    Create<PoolTemplateClass>(200);
+    Step("PoolTemplateClass create");
+    CD3DTextureDeleter* deleter = Create<CD3DTextureDeleter>();
+    Step("CD3DTextureDeleter create");
+    if (deleter && !deleter->StartWorker()) {
+        FailStart("deferred deleter thread");
+        return;
+    }
+    Step("d3ddt deleter thread begin");
+
+    // 4-5. Developer console, consignment page.
+    Create<ConsoleManagerClass>(150, 350, 20, 5);
+    Step("ConsoleManagerClass create");
+    if (CConsignWebBrowser* consign = Create<CConsignWebBrowser>()) {
+        CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
+        const char* setting = ClientLoginInfo.UseSecureLogin ? "CONSIGN_SECURE_SITE" : "CONSIGN_SITE";
+        std::string site = vars ? vars->GetString(setting) : "";
+        if (site.empty()) site = ClientLoginInfo.UseSecureLogin ? kConsignSecureSite : kConsignSite;
+        consign->Connect(site + "/consignlist.asp");
+    }
+    Step("consign WB connect");
+
+    // 6-9. Input.
+    if (PlayerCommandHandlerClass* handler = Create<PlayerCommandHandlerClass>()) {
+        Step("PlayerCommandHandlerClass create");
+        handler->InitInput();
+    } else {
+        Step("PlayerCommandHandlerClass create");
+    }
+    Step("gPlayerCommandHandler->InitInput()");
+    Create<KeyboardManagerClass>();
+    Step("RegisterCVariable()");
+    RegisterCVariable();
+    Step("KeyboardManagerClass create");
+    Create<InputDeviceClass>();
+    Step("InputDeviceClass create");
+    Create<EditTextInputPoolClass>();
+    Step("EditTextInputPoolClass create");
+
+    // 10. The engine root.
+    Nuvor3D* root = nullptr;
+    {
+        Nuvor3DServiceHooks hooks;
+        if (g_startOptions.engineHooks) g_startOptions.engineHooks(hooks);
+        root = new (std::nothrow) Nuvor3D(hooks);
+        if (root) {
+            g_pNuvor3D = root;
+            if (g_startOptions.renderBackend) root->SetRenderBackend(g_startOptions.renderBackend());
+        }
+    }
+    Step("new nuvor3dclass");
+    if (!root) {
+        FailStart("engine root");
+        return;
+    }
+
+    // 11-12. Network core.
+    Create<CProtocolDataPool>(300, 50);
+    Step("CProtocolDataPool create");
+    Create<CDisposer>(CDisposer::kDatagramPort, CDisposer::kSocketBufferSize);
+    Step("CDisposer create");
+    g_QualityCeiling = 3;
+    PhysicsTrianglePools::SkipFreeAtExit = true;
+    const int osMajor = g_pDxDiagInfo ? g_pDxDiagInfo->OSMajorVersion : 0;
+    g_NewSystem = osMajor >= 5;
+    g_OldSystem = osMajor < 5;
+
+    // 13. Budgets from the machine's memory.
+    Step("g_pDxDiagInfo Enter..");
+    if (g_pDxDiagInfo) {
+        EngineBudgets start = g_EngineBudgets;
+        start.qualityCeiling = g_QualityCeiling;
+        std::string info = BugReporter::Instance().SystemInfo;
+        const EngineBudgets b =
+            ComputeEngineBudgets(start, g_pDxDiagInfo->PhysicalMemoryBytes, g_pDxDiagInfo->DisplayMemoryTexts, info);
+        BugReporter::Instance().SetSystemInfo(info.c_str());
+        g_EngineBudgets = b;
+        g_QualityCeiling = b.qualityCeiling;
+    }
+    Step("g_pDxDiagInfo Exit..");
+
+    // 14. The packed file system's configuration.
+    const std::string folder = ModuleFolder();
+    Step("GetModuleFileName()");
+    Step("Tam Config Enter...");
+    const std::string tamConfig = folder + "\\Tam.cfg";
+    if (FILE* f = plat::OpenFile(tamConfig, "rb")) {
+        std::fclose(f);
+        m_bPackConfig = true;
+    } else {
+        m_bPackConfig = false;
+        SendBugReport(0, "No Tam.cfg", tamConfig.c_str());
+    }
+
+    // 15. Options.
+    Step("before option");
+    if (!COptionConfig::HasInstance()) Create<COptionConfig>(g_OldSystem);
+    Step("new option config");
+
+    // 16. Display mode.
+    bool windowed = true, fullScreenDesktop = false;
+    SetDisplayModeAtStart(windowed, fullScreenDesktop);
+
+    // 17-18. The engine.
+    if (!StartEngine(windowed, fullScreenDesktop)) return;
+
+    // 19 on.
+    if (!StartServices()) return;
+}
+
+void GameClientManagerClass::SetDisplayModeAtStart(bool& windowed, bool& fullScreenDesktop) {
+    CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
+    COptionConfig* options = COptionConfig::GetInstance();
+    windowed = vars ? int(vars->GetValue("WINDOWMODE")) != 0 : true;
+    if (options && options->loadedFromFile) {
+        if (vars) vars->SetFloat("WINDOWMODE", windowed ? 1.0 : 0.0);
+        options->windowMode = windowed ? 1 : 0;
+    }
+    fullScreenDesktop = !windowed && vars && vars->GetValue("WINDOWFULLSCREEN") == 1.0;
+    if (!fullScreenDesktop) return;
+    // The desktop takes the game's size; a mode the display refuses leaves the desktop as it is.
+    const int depth = 32;
+    if (plat::MainWindow::TestDisplayMode(g_ScreenWidth, g_ScreenHeight, depth))
+        plat::MainWindow::SetDisplayMode(true, g_ScreenWidth, g_ScreenHeight, depth);
+}
+
+bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) {
+    Step("before launch");
+    const EngineBudgets& b = g_EngineBudgets;
+    const std::string modulePath = ModulePath();
+    // OpenGL draws on the native window; another backend (tests) may be given a headless window.
+    void* window = plat::MainWindow::NativeHandle();
+    if (!window && g_startOptions.renderBackend) window = plat::MainWindow::Handle();
+    const bool started = g_pNuvor3D->Init(modulePath.c_str(), window, true, g_ScreenWidth,
+                                          g_ScreenHeight, b.common, b.texture, b.vertex, b.sound, 0.7f, 50.0f,
+                                          8000.0f, m_bPackConfig ? 1 : 0, 1, g_NewSystem ? 1 : 0, g_OldSystem ? 1 : 0);
+    if (!started) {
+        CTextMgr* texts = CTextMgr::GetInstance();
+        const char* text = texts ? texts->GetText(1905263) : "";
+        const char* caption = texts ? texts->GetText(1905264) : "";
+        plat::ShowMessageBox(text, caption, plat::MB_OK);
+        m_bReady = false;
+        return false;
+    }
+    Step("end launch");
+    (void)windowed;
+    if (fullScreenDesktop) plat::MainWindow::SetBounds(0, 0, g_ScreenWidth, g_ScreenHeight);
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) ui = Create<CUIMgr>();
+    if (ui) {
+        ui->m_RefWidth = g_ScreenWidth;
+        ui->m_RefHeight = g_ScreenHeight;
+    }
+    Step("uimgr set window resolution");
+    return true;
+}
+
+bool GameClientManagerClass::StartServices() {
+    Nuvor3D* root = g_pNuvor3D;
+    const std::string rootPath = root->GetRootPath();
+    const std::string data = rootPath + "\\data";
+
+    // 19-21. Interface services and fonts.
+    Create<CUITextureMgr>();
+    if (!CUIMsgBoxMgr::HasInstance()) Create<CUIMsgBoxMgr>();
+    Create<CUIToolTipBox>();
+    Create<FontClass>(ClientLoginInfo.NationCode == "JP" ? 2 : 0);
+    Create<BitmapFont>();
+    Create<CursorManagerClass>();
+    Step("after cursor manager");
+    Create<CUIIMEManager>();
+    Step("ui ime mgr");
+
+    // 22-26.
+    Step("entity script manager");
+    Create<CEquipManager>();
+    Step("equip mgr");
+    CContentsManager* contents = CContentsManager::GetInstance();
+    const bool threeLoaders = contents && contents->IsContentEnabled(15) && !g_OldSystem;
+    Create<ActorCacheManager>(threeLoaders);
+    Step("actor cache mgr create thread");
+    m_pInitScreen = new (std::nothrow) InitScreenSheet();
+    if (m_pInitScreen && !m_pInitScreen->Start()) return FailStart("start screen thread");
+    Step("initscreen start");
+    Create<CircleFenceManager>();
+    CBasicCollisionInfoManager* templates = Create<CBasicCollisionInfoManager>(root);
+    Step("entity templatedbclass");
+    Create<CEntityFactory>();
+    Step("entity factory");
+
+    // 27. Without W-buffering the camera comes closer.
+    NuvorDevice* device = root->GetDevice();
+    NuvorCamera* camera = root->GetCamera();
+    if (device && camera && !(device->GetDeviceCaps().rasterCaps & gfx::caps::RasterWBuffer)) {
+        camera->SetProjection(camera->GetFieldOfView(), camera->GetViewportWidth(), camera->GetViewportHeight(), 40.0f,
+                              camera->GetFar());
+        camera->SetFarPlane(8000.0f);
+    }
+
+    // 28. Shadows and sky.
+    if (NuvorClientShadowClass* shadow = Create<NuvorClientShadowClass>(root)) {
+        root->AttachShadowObject(shadow);
+        Step("nuvor client shadow");
+        shadow->LoadMap("shadow.emp");
+        shadow->LoadMap("shadowalpha.emp");
+        shadow->LoadMap("effect");
+        shadow->distance = 5000.0f;
+    } else {
+        Step("nuvor client shadow");
+    }
+    root->levelWord = 2;
+    if (NuvorSky* sky = Create<NuvorSky>(root)) root->AttachSky(sky);
+
+    // 29-30. Skills and sound scripts.
+    if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
+        textures->LoadSkillIcons(std::string(root->GetBitmapPath()) + "\\interface4\\SkillIcon\\");
+    Step("skill bin load and icon");
+    if (KavelSoundScriptManager* scripts = Create<KavelSoundScriptManager>()) scripts->Init(data);
+    Step("sound script manager");
+
+    // 31. Frames and DirectInput.
+    delete DocFrameManagerClass2::GetInstance();
+    if (Create<DocFrameManagerClass2>()) RegisterLoginFrames();
+    if (InputDeviceClass* input = InputDeviceClass::GetInstance()) {
+        if (!input->CreateDirectInput()) plat::ShowMessageBox("create dx mouse error", "kavel", plat::MB_OK);
+    }
+
+    // 32. Camera, physics, routing and the protocols.
+    Create<HCamera>(uint64_t(1) << 32 | 0x100001u);
+    Create<PlayerPredictionClass>();
+    Create<PhysicsClass>();
+    Create<MsgRoute>();
+    RegisterAllProtocols();
+    Create<CCircumstancesHandler>();
+
+    // 33-34. Effects and the action master.
+    KavelEffectExternModule* effectModule = Create<KavelEffectExternModule>();
+    if (!InitEffectSystem(root, root->GetSoundSystem(), data, effectModule)) return FailStart("effect system");
+    RegisterEffectCommands();
+    if (CActionMaster* actions = CActionMaster::GetOrCreate()) {
+        actions->LoadCommands(data + "\\KavelActionMaster.act");
+        actions->SetExternModule(std::make_unique<Kavel_ActionMasterExcuter_ExternModule>());
+    }
+    Step("action master ");
+
+    // 35-36.
+    Create<CShadowVolumeRenderer>(root);
+    std::srand(unsigned(std::time(nullptr)));
+    Create<CMouseHandler>();
+    Create<CNetCommandManager>();
+    Create<CStaticProjectShadowManager>(root);
+    m_PendingWarpX = m_PendingWarpY = m_PendingWarpZ = 0.0f;
+    Create<EnviornmentSystemClass>();
+    Create<CGroundItemBufferManager>();
+    Create<ClientWorldClass>(root, templates);
+    Step("client world");
+
+    // 38. Regions and music.
+    CreateRegionMgr(data.c_str(), (rootPath + "\\world\\region").c_str());
+    Create<CBgmMgr>();
+    Step("regionchangeeventprocessor");
+
+    // 39.
+    if (FarDistanceAmbientSoundGenerator* ambience = Create<FarDistanceAmbientSoundGenerator>()) {
+        ambience->Setup(6, 5000.0f, 2000.0f);
+        ambience->Update();
+    }
+
+    // 41.
+    if (Billboard_LOD_Texture_Handler* billboards = Create<Billboard_LOD_Texture_Handler>()) billboards->SetupTextures();
+    Create<CSnapShot>();
+    Create<ProjectileControllerManager>();
+    Create<TransformedActorInstManager>();
+
+    // 42.
+    Create<CTimer>(plat::TickCount());
+    Step("");
+    if (COptionConfig* options = COptionConfig::GetInstance()) m_bVoicesOn = options->systemVoice;
+    CChatWindows::SetVoiceHook(&PlayVoiceForText);
+    Create<CUserCtrlManager>();
+
+    // 46. Small singletons, each once.
+    if (!MainInterfaceKeyMap::HasInstance()) Create<MainInterfaceKeyMap>();
+    if (!FrameStateRecord::HasInstance()) Create<FrameStateRecord>();
+    if (!PathFindManager::HasInstance()) Create<PathFindManager>();
+    if (!FlashTextureRegistry::HasInstance()) Create<FlashTextureRegistry>();
 
     // The window appears once the display is set up.
     plat::MainWindow::Show();
+    return true;
 }
 
-GameClientManagerClass::~GameClientManagerClass() = default;
+GameClientManagerClass::~GameClientManagerClass() {
+    DeleteInstance<CUserCtrlManager>();
+    // A start that failed before the loop leaves the start-screen thread to this object.
+    delete m_pInitScreen;
+    m_pInitScreen = nullptr;
+}
 
 void GameClientManagerClass::Shutdown() {
-    delete DocFrameManagerClass2::GetInstance();
-    delete NuvorSystemClass::GetInstance();
-    delete CVariableManagerClass::GetInstance();
+    // 1. Fonts add no private font file here: the font files are read in place.
+    // 2.
+    ReleaseDeviceObjects();
+    // 3.
+    if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->StopWorker();
+    // 4.
+    if (COptionConfig* options = COptionConfig::GetInstance()) {
+        if (plat::MainWindow::IsFullScreen()) plat::MainWindow::SetDisplayMode(false, g_ScreenWidth, g_ScreenHeight, 32);
+        delete options;
+    }
+    // 5.
+    if (CConsignWebBrowser* consign = CConsignWebBrowser::GetInstance()) {
+        consign->Quit();
+        delete consign;
+    }
+    // 6-7.
+    ResetItemLog();
+    UnloadKLogLibrary();
+    // 8.
+    DeleteInstance<MainInterfaceKeyMap>();
+    DeleteInstance<FrameStateRecord>();
+    DeleteInstance<PathFindManager>();
+    DeleteInstance<FlashTextureRegistry>();
+    DeleteInstance<Billboard_LOD_Texture_Handler>();
+    DeleteInstance<CBgmMgr>();
+    DeleteInstance<CStaticProjectShadowManager>();
+    DeleteInstance<DocFrameManagerClass2>();
+    DeleteInstance<ProjectileControllerManager>();
+    DestroyRegionMgr();
+    DeleteInstance<CUIMsgBoxMgr>();
+    DeleteInstance<CUIToolTipBox>();
+    DeleteInstance<CUIIMEManager>();
+    delete g_pClientWorld;
+    if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {
+        cursors->Release();
+        delete cursors;
+    }
+    DeleteInstance<FontClass>();
+    DeleteInstance<BitmapFont>();
+    ShutdownEffectSystem();
+    DeleteInstance<KavelEffectExternModule>();
+    DeleteInstance<CActionMaster>();
+    DeleteInstance<CUITextureMgr>();
+    DeleteInstance<ActorCacheManager>();
+    DeleteInstance<CD3DTextureDeleter>();
+    DeleteInstance<FarDistanceAmbientSoundGenerator>();
+    if (Nuvor3D* root = g_pNuvor3D) {
+        root->Shutdown();
+        delete root;
+    }
+    DeleteInstance<CUIMgr>();
+    DeleteInstance<EnviornmentSystemClass>();
+    DeleteInstance<CEquipManager>();
+    DeleteInstance<CShadowVolumeRenderer>();
+    DeleteInstance<PhysicsClass>();
+    DeleteInstance<PlayerCommandHandlerClass>();
+    DeleteInstance<PlayerPredictionClass>();
+    DeleteInstance<HCamera>();
+    DeleteInstance<KeyboardManagerClass>();
+    DeleteInstance<MsgRoute>();
+    DeleteInstance<EditTextInputPoolClass>();
+    DeleteInstance<InputDeviceClass>();
+    DeleteInstance<NuvorSystemClass>();
+    delete g_pConsoleManager;
+    DeleteInstance<CVariableManagerClass>();
+    DeleteInstance<KavelSoundScriptManager>();
+    DeleteInstance<CEntityFactory>();
+    DeleteInstance<CBasicCollisionInfoManager>();
+    DeleteInstance<CGroundItemBufferManager>();
+    DeleteInstance<CCircumstancesHandler>();
+    DeleteInstance<CSnapShot>();
+    DeleteInstance<TransformedActorInstManager>();
+    DeleteInstance<CircleFenceManager>();
+    DeleteInstance<CMouseHandler>();
+    DeleteInstance<CTimer>();
+    // 9. Only the free lists go; the pool itself lives as long as the records handed out.
+    if (PoolTemplateClass* pool = PoolTemplateClass::GetInstance()) pool->ReleaseFreeList();
+    DeleteInstance<PoolTemplateClass>();
+    DeleteInstance<CDisposer>();
+    DeleteInstance<CProtocolDataPool>();
+    DeleteInstance<CNetCommandManager>();
 }
 
 void GameClientManagerClass::PreloadPlayerModels() {
     if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) clock->Reset();
     if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSystemFrame();
+    if (GetCVarValue("LOCALMODE") != 0.0) return;
+    if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) {
+        cache->QueueAllModels();
+        cache->StartLoaders();
+    }
 }
 
 void GameClientManagerClass::Run() {
+    if (m_pInitScreen) m_pInitScreen->SetState(InitScreenSheet::kStateDone);
     PreloadPlayerModels();
+    if (m_pInitScreen) {
+        m_pInitScreen->Stop();
+        delete m_pInitScreen;
+        m_pInitScreen = nullptr;
+    }
 
     NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
     if (clock) clock->GetElapsedTime();
@@ -131,7 +610,21 @@ void GameClientManagerClass::ApplyPendingWarp() {
 
 void GameClientManagerClass::Render(double stepSeconds) {
     do {
+        // The engine's frame: cleared to the background colour, the frame's display, the engine's
+        // own drawing, then presented.
+        Nuvor3D* root = g_pNuvor3D;
+        NuvorDevice* device = root ? root->GetDevice() : nullptr;
+        const bool drawing = device && !device->IsDeviceLost();
+        if (drawing) {
+            float r = 0, g = 0, b = 0;
+            device->GetBackgroundValues(r, g, b);
+            root->BeginFrame(int(r), int(g), int(b), root->lightColor[0], root->lightColor[1], root->lightColor[2]);
+        }
         if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->Display(stepSeconds);
+        if (drawing) {
+            root->FlushFrame(false, float(stepSeconds), nullptr);
+            root->EndFrame();
+        }
+        PlayPendingVoice();
     } while (IsScreenFadeActive());
-    PlayPendingVoice();
 }

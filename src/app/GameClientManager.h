@@ -4,7 +4,13 @@
 #include "app/base/Singleton.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+
+namespace gfx { class RenderDevice; }
+struct Nuvor3DServiceHooks;
+class InitScreenSheet;
 
 // Globals of the main loop and the screen.
 extern int g_TargetFrameRate;        // frames per second the loop aims at (20 at load)
@@ -16,12 +22,30 @@ extern int g_ScreenHeight;
 extern int g_PrevScreenWidth;        // the size before the last display change
 extern int g_PrevScreenHeight;
 
+// How the application object starts the engine. Empty members take the defaults: the running
+// executable's path, and OpenGL on the main window.
+struct GameClientStartOptions {
+    std::string modulePath;  // the executable's full path; its folder is the data root
+    std::function<std::unique_ptr<gfx::RenderDevice>()> renderBackend;
+    std::function<void(Nuvor3DServiceHooks&)> engineHooks;
+};
+
 class GameClientManagerClass : public Singleton<GameClientManagerClass> {
 public:
+    // Brings every service of the client up in order; IsReady tells whether it all came up.
     GameClientManagerClass();
+    // Only the loop's own state (frame manager, voices): for running the loop without the services.
+    struct LoopOnly {};
+    explicit GameClientManagerClass(LoopOnly);
     virtual ~GameClientManagerClass();
 
     bool IsReady() const { return m_bReady; }
+
+    static void SetStartOptions(const GameClientStartOptions& options);
+    static const GameClientStartOptions& GetStartOptions();
+    // Whether "\Tam.cfg" was found beside the executable at start-up.
+    bool HasPackConfiguration() const { return m_bPackConfig; }
+    InitScreenSheet* GetInitScreen() const { return m_pInitScreen; }
 
     // The main loop; returns when the client quits, always after Shutdown.
     void Run();
@@ -67,7 +91,16 @@ private:
     // True while the device is usable and its screen fade is running.
     bool IsScreenFadeActive() const;
 
+    // The start-up steps after the engine root exists; false when start-up must stop.
+    bool StartEngine(bool windowed, bool fullScreenDesktop);
+    bool StartServices();
+    void SetDisplayModeAtStart(bool& windowed, bool& fullScreenDesktop);
+    // Reports a service that could not come up and clears the ready flag.
+    bool FailStart(const char* service);
+
+    InitScreenSheet* m_pInitScreen = nullptr;
     bool m_bReady = false;
+    bool m_bPackConfig = false;
     float m_PendingWarpX = 0.0f;
     float m_PendingWarpY = 0.0f;
     float m_PendingWarpZ = 0.0f;

@@ -1,29 +1,77 @@
 // The application object's handling of the render device: loss and reset, and display changes.
-// While no render device exists, the device is never lost and there are no device objects to
-// release or restore; the display change still goes through the console variables and the window.
 #include "app/GameClientManager.h"
 
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "Interface/CursorManagerClass.h"
+#include "Interface/UIBase.h"
+#include "Interface3/MiniMap/MiniMapManager.h"
+#include "Interface3/OptionConfig.h"
+#include "Text/FontClass.h"
 #include "app/base/ConsoleVariables.h"
+#include "effectengine/EffectServices.h"
 #include "platform/Window.h"
 
+#include <new>
+
+namespace {
+NuvorDevice* Device() { return g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr; }
+}  // namespace
+
 bool GameClientManagerClass::HandleDeviceLost() {
-    // No device: nothing can be lost.
+    NuvorDevice* device = Device();
+    if (!device || !device->IsDeviceLost()) return false;
+    const gfx::Result level = device->TestCooperativeLevel();
+    if (level == gfx::result::Ok) {
+        device->SetDeviceLost(false);
+        return false;
+    }
+    if (level != gfx::result::DeviceNotReset) return false;  // still lost: try again next frame
+    ReleaseDeviceObjects();
+    if (!gfx::Succeeded(device->ResetDevice())) return true;
+    RestoreDeviceObjects();
     return false;
 }
 
-void GameClientManagerClass::CheckDeviceCooperativeLevel() {}
+void GameClientManagerClass::CheckDeviceCooperativeLevel() {
+    NuvorDevice* device = Device();
+    if (device && device->TestCooperativeLevel() == gfx::result::DeviceLost) device->SetDeviceLost(true);
+}
 
-bool GameClientManagerClass::IsScreenFadeActive() const { return false; }
+bool GameClientManagerClass::IsScreenFadeActive() const {
+    NuvorDevice* device = Device();
+    return device && !device->IsDeviceLost() && device->IsFadeActive();
+}
 
-void GameClientManagerClass::ReleaseDeviceObjects() {}
+void GameClientManagerClass::ReleaseDeviceObjects() {
+    if (MiniMapManager* miniMap = MiniMapManager::GetInstance()) miniMap->ReleaseDeviceObjects();
+    if (FlashTextureRegistry* flash = FlashTextureRegistry::GetInstance()) flash->RecreateAll();
+    if (FontClass* fonts = FontClass::GetInstance()) fonts->ReleaseDeviceObjects();
+    if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {
+        cursors->Release();
+        delete cursors;
+    }
+    if (g_pNuvor3D && g_pNuvor3D->GetMainRender()) g_pNuvor3D->GetMainRender()->InvalidateDeviceObjects();
+}
 
-void GameClientManagerClass::RestoreDeviceObjects() {}
+void GameClientManagerClass::RestoreDeviceObjects() {
+    if (MiniMapManager* miniMap = MiniMapManager::GetInstance()) miniMap->RestoreDeviceObjects();
+    if (FontClass* fonts = FontClass::GetInstance()) fonts->RestoreDeviceObjects();
+    if (g_pNuvor3D && g_pNuvor3D->GetMainRender()) g_pNuvor3D->GetMainRender()->RestoreDeviceObjects();
+    // Without memory the cursor manager stays absent.
+    if (!CursorManagerClass::HasInstance()) new (std::nothrow) CursorManagerClass();
+}
 
 bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int height, int depth, bool storeInOptions) {
     CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
+    COptionConfig* options = COptionConfig::GetInstance();
     bool fullScreen = false;
     if (windowed) {
         if (vars) vars->SetFloat("WINDOWMODE", 1.0);
+        if (options && plat::MainWindow::IsFullScreen())
+            plat::MainWindow::SetDisplayMode(false, g_ScreenWidth, g_ScreenHeight, depth);
     } else {
         if (vars) vars->SetFloat("WINDOWMODE", 0.0);
         if (!plat::MainWindow::TestDisplayMode(width, height, depth)) return false;
@@ -34,8 +82,14 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
 
     ReleaseDeviceObjects();
 
-    // The window takes the new mode as the device would on its reset.
-    if (!plat::MainWindow::SetDisplayMode(fullScreen, width, height, depth)) return false;
+    NuvorDevice* device = Device();
+    if (device) {
+        if (g_pNuvor3D->GetCamera()) g_pNuvor3D->GetCamera()->SetViewportSize(float(width), float(height));
+        device->ChangeDevice(true, width, height, depth, fullScreen);
+        if (!gfx::Succeeded(device->ResetDevice(device->GetPresentParameters()))) return false;
+    } else if (!plat::MainWindow::SetDisplayMode(fullScreen, width, height, depth)) {
+        return false;
+    }
 
     RestoreDeviceObjects();
 
@@ -43,5 +97,14 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
     g_PrevScreenHeight = g_ScreenHeight;
     g_ScreenWidth = width;
     g_ScreenHeight = height;
+    if (CUIMgr* ui = CUIMgr::GetInstance()) {
+        ui->m_RefWidth = width;
+        ui->m_RefHeight = height;
+    }
+    if (storeInOptions && options) {
+        options->screenWidth = options->savedWidth = width;
+        options->screenHeight = options->savedHeight = height;
+        options->colorBits = options->savedColorBits = depth;
+    }
     return true;
 }

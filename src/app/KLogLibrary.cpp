@@ -16,3 +16,15 @@ bool LoadKLogLibrary(void* mainWindow) {
     if (auto show = reinterpret_cast<KLogShowStatusFn>(plat::FindSymbol(library, "LogShowStatus"))) show(5);
     return true;
 }
+
+void UnloadKLogLibrary() {
+    if (!g_hKLogLibrary) return;
+    if (g_pKLogger) {
+        if (auto destroy = reinterpret_cast<KLogDestroyFn>(plat::FindSymbol(g_hKLogLibrary, "DestroyKLog")))
+            destroy(g_pKLogger);
+        g_pKLogger = nullptr;
+    }
+    g_pfnKLogLog = nullptr;
+    plat::FreeSharedLibrary(g_hKLogLibrary);
+    g_hKLogLibrary = nullptr;
+}

@@ -10,3 +10,8 @@ extern KLogLogFn g_pfnKLogLog;   // its "Log" entry
 
 // Loads the library and starts its logger; false (and nothing changed) when it is absent.
 bool LoadKLogLibrary(void* mainWindow);
+
+using KLogDestroyFn = void (*)(void* logger);
+// Deletes the logger object (through the library's own "DestroyKLog", since the library allocated
+// it) and frees the library. Nothing when the library is not loaded.
+void UnloadKLogLibrary();

@@ -1,6 +1,7 @@
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "app/base/TamFileSystem.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
 
@@ -34,8 +35,12 @@ Nuvor3DServiceHooks RecordingHooks() {
     h.createTextureSequences = step("sequences");
     h.createShaderMesh = step("shadermesh");
     h.createBillboards = step("billboards");
-    h.createSoundSystem = [](void*, NuvorCamera* cam) { g_order.push_back(cam ? "sound+camera" : "sound"); };
-    h.createCloudLayer = [](NuvorMainRender* r) { g_order.push_back(r ? "clouds" : "clouds?"); };
+    // The sound system comes up after the billboards and before the cloud layer.
+    h.createCloudLayer = [](NuvorMainRender* r) {
+        if (NuvorSoundSystem::HasInstance() && g_pNuvor3D->GetSoundSystem() == NuvorSoundSystem::GetInstance())
+            g_order.push_back("sound+camera");
+        g_order.push_back(r ? "clouds" : "clouds?");
+    };
     h.destroyShadowPatchCache = step("~patches");
     h.destroyBillboards = step("~billboards");
     h.destroyShaderMesh = step("~shadermesh");
@@ -44,8 +49,11 @@ Nuvor3DServiceHooks RecordingHooks() {
     h.destroyTextRender = step("~text");
     h.destroyTextureSequences = step("~sequences");
     h.destroyMaterialTable = step("~materials");
-    h.destroyResourceManager = step("~resources");
-    h.destroySoundSystem = [] { g_order.push_back(NuvorEngineLog::HasInstance() ? "~sound" : "~sound late"); };
+    // The sound system goes after the resource manager, while the engine log still exists.
+    h.destroyResourceManager = [] {
+        g_order.push_back("~resources");
+        if (NuvorSoundSystem::HasInstance()) g_order.push_back(NuvorEngineLog::HasInstance() ? "~sound" : "~sound late");
+    };
     h.prepareShaderMeshFrame = step("prepare");
     h.animateWater = [](void*, float e) { g_order.push_back("water " + std::to_string(int(e * 10))); };
     h.drawBillboards = step("draw billboards");

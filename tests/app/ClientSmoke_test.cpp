@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,6 +38,17 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     EXPECT_EQ(window.title, "Kavel");
     EXPECT_EQ(window.width, 1024);
     EXPECT_EQ(window.height, 768);
+
+    // The engine draws the window: every frame is cleared to its background colour (white until a
+    // map sets another) and presented. An undrawn window reads back black or garbage.
+    std::vector<uint32_t> pixels;
+    bool drawn = false;
+    for (int attempt = 0; attempt < 50 && !drawn; ++attempt) {
+        ASSERT_TRUE(x.ReadPixels(window.window, 0, 0, window.width, window.height, pixels));
+        drawn = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0xFFFFFFu; });
+        if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(drawn) << "first pixel " << std::hex << (pixels.empty() ? 0u : pixels[0]) << "\n" << client.Stderr();
 
     // Still running its loop a moment later.
     int code = -1;
@@ -62,8 +78,12 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
     kit::HttpTestServer http;
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable BugReportHost " + http.HostPort() + "\n");
 
+    // Laid out as an installed game folder with its "Tam.cfg", so that start-up sends no report of its own.
+    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    root.WriteFile("Tam.cfg", "");
+
     kit::ClientProcess client;
-    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
     kit::X11Session x;
     kit::X11WindowInfo window;
     ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
@@ -81,6 +101,7 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
 
     ASSERT_TRUE(http.WaitForRequests(1, 5000));
     const auto requests = http.Requests();
+    ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].target.find("/closebeta/bug_report/kavel_report.asp"), std::string::npos);
     EXPECT_NE(requests[0].body.find("&subject=crash%20"), std::string::npos) << requests[0].body;
 }

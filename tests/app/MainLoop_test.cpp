@@ -47,7 +47,7 @@ protected:
         g_QuitCountdown = 0;
         new CVariableManagerClass();
         new NuvorSystemClass();
-        app = new GameClientManagerClass();
+        app = new GameClientManagerClass(GameClientManagerClass::LoopOnly{});
         startTick = plat::TickCount();
     }
     void TearDown() override {
@@ -241,7 +241,7 @@ protected:
 };
 
 TEST_F(DisplayMode, FailedFullScreenTestKeepsEverythingButTheWindowModeVariable) {
-    GameClientManagerClass app;
+    GameClientManagerClass app(GameClientManagerClass::LoopOnly{});  // no device: the window-only path
     EXPECT_FALSE(app.ChangeDisplayMode(false, 1234, 567, 32, false));
     EXPECT_STREQ(GetCVarString("WINDOWMODE"), "0.000000");
     EXPECT_EQ(g_ScreenWidth, 1024);
@@ -254,7 +254,7 @@ TEST_F(DisplayMode, FailedFullScreenTestKeepsEverythingButTheWindowModeVariable)
 }
 
 TEST_F(DisplayMode, FullScreenThenWindowedChangeSizeAndVariable) {
-    GameClientManagerClass app;
+    GameClientManagerClass app(GameClientManagerClass::LoopOnly{});  // no device: the window-only path
     ASSERT_TRUE(app.ChangeDisplayMode(false, 800, 600, 32, false));
     EXPECT_EQ(GetCVarValue("WINDOWMODE"), 0.0);
     EXPECT_TRUE(plat::MainWindow::IsFullScreen());

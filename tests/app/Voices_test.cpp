@@ -46,7 +46,7 @@ protected:
         texts.AddTextRecord(104, "silent", "", "", 1.0f);
         options.voiceSet1 = false;
         options.voiceSet2 = true;
-        app = std::make_unique<GameClientManagerClass>();
+        app = std::make_unique<GameClientManagerClass>(GameClientManagerClass::LoopOnly{});
     }
     void TearDown() override {
         app.reset();

@@ -1,5 +1,7 @@
 #include "app/WinMain.h"
 
+#include "platform/gfx/RecordingDevice.h"
+
 #include "Frame/DocFrameManager.h"
 #include "app/ClientLoginInfo.h"
 #include "app/DxDiagInfo.h"
@@ -40,6 +42,10 @@ protected:
     void SetUp() override {
         previousSource = plat::SetSystemInfoSource(&sysinfo);
         plat::MainWindow::UseHeadless(true);
+        // The headless window has no surface: the engine draws on the recording device.
+        GameClientStartOptions start;
+        start.renderBackend = [] { return std::unique_ptr<gfx::RenderDevice>(new gfx::RecordingDevice()); };
+        GameClientManagerClass::SetStartOptions(start);
         char buf[4096];
         oldCwd = getcwd(buf, sizeof buf) ? buf : ".";
         ASSERT_EQ(chdir(root.Path().c_str()), 0);
@@ -53,6 +59,7 @@ protected:
         (void)!chdir(oldCwd.c_str());
         plat::SetSystemInfoSource(previousSource);
         plat::MainWindow::UseHeadless(false);
+        GameClientManagerClass::SetStartOptions({});
         plat::ClearWindowMessages();
         delete CVariableManagerClass::GetInstance();
         delete NuvorSystemClass::GetInstance();
@@ -125,8 +132,10 @@ TEST_F(StartUp, RunsTheLoopAndTearsDownInOrderWhenTheWindowIsClosed) {
     EXPECT_TRUE(g_GameTextDebug);
     const std::string logName = BugReporter::GetLogFileName();
     EXPECT_EQ(logName.substr(logName.size() - 15), "\\data\\Kavel.txt");
-    EXPECT_EQ(BugReporter::Instance().SystemInfo, "Test OS 1, PhysicalMemory:4096MB RAM, PageFile:0MB used, 1024MB available, ");
-    EXPECT_EQ(BugReporter::Instance().LastStep, "GameClientMgr constructor start");
+    EXPECT_EQ(BugReporter::Instance().SystemInfo,
+              "Test OS 1, PhysicalMemory:4096MB RAM, PageFile:0MB used, 1024MB available, vmem256.0 MB");
+    // The application object clears the step once every service is up.
+    EXPECT_EQ(BugReporter::Instance().LastStep, "");
 
     // Teardown: every object of start-up is gone.
     EXPECT_FALSE(plat::MainWindow::Exists());

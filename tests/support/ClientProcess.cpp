@@ -191,4 +191,19 @@ bool X11Session::SendDeleteWindow(unsigned long window) {
     return s != 0;
 }
 
+bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int height,
+                            std::vector<uint32_t>& rgb) {
+    rgb.clear();
+    if (!m_display || width <= 0 || height <= 0) return false;
+    Display* d = static_cast<Display*>(m_display);
+    XSync(d, False);
+    XImage* image = XGetImage(d, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    rgb.reserve(size_t(width) * size_t(height));
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) rgb.push_back(uint32_t(XGetPixel(image, col, row)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return true;
+}
+
 }  // namespace kit

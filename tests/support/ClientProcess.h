@@ -4,6 +4,8 @@
 // WM_DELETE_WINDOW request. Everything is bounded in time.
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +57,8 @@ public:
     bool WaitForViewableWindow(pid_t pid, int timeoutMs, X11WindowInfo& out);
     // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
     bool SendDeleteWindow(unsigned long window);
+    // The window's pixels in a rectangle as 0xRRGGBB (on a 24-bit TrueColor display), row by row.
+    bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 
 private:
     bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out);

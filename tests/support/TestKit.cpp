@@ -2,6 +2,8 @@
 
 #include "platform/FileSystem.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,6 +80,16 @@ int MessageBoxRecorder::Answer(const std::string& text, const std::string& capti
 
 namespace {
 [[noreturn]] void ThrowExit(int code) { throw ExitTrap::Exited{code}; }
+
+// Each test runs as a process of its own, and ctest counts exit code 0 as a pass: a test that
+// ends the process half-way through must not pass silently. Outside an ExitTrap such an exit
+// becomes a failure.
+[[noreturn]] void UnexpectedExit(int code) {
+    std::fprintf(stderr, "test kit: the process was ended with code %d outside an ExitTrap\n", code);
+    std::fflush(stderr);
+    std::_Exit(code == 0 ? 70 : code);
+}
+const bool g_exitGuardInstalled = (plat::SetExitHandler(&UnexpectedExit), true);
 }  // namespace
 
 ExitTrap::ExitTrap() { m_previous = plat::SetExitHandler(&ThrowExit); }

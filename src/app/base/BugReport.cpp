@@ -273,3 +273,18 @@ const bool g_reporterReady = [] {
     return true;
 }();
 }  // namespace
+
+namespace {
+BugReporter::StepObserver g_stepObserver = nullptr;
+}
+
+void BugReporter::SetLastStep(const char* step) {
+    LastStep = step ? step : "";
+    if (g_stepObserver) g_stepObserver(LastStep.c_str());
+}
+
+BugReporter::StepObserver BugReporter::SetStepObserver(StepObserver observer) {
+    StepObserver previous = g_stepObserver;
+    g_stepObserver = observer;
+    return previous;
+}

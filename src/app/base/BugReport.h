@@ -16,7 +16,10 @@ public:
     std::string ReportAddress;  // "http://<report host>/closebeta/bug_report/kavel_report.asp"
     std::string UploadHost;     // FTP server receiving crash report files
 
-    void SetLastStep(const char* step) { LastStep = step ? step : ""; }
+    void SetLastStep(const char* step);
+    // Watches every stored step (start-up diagnostics); null stops watching. Returns the previous.
+    using StepObserver = void (*)(const char* step);
+    static StepObserver SetStepObserver(StepObserver observer);
     void SetSystemInfo(const char* info) { SystemInfo = info ? info : ""; }
     // Copies the path into the 264-byte log-file name; a longer path is cut (kept terminated).
     static void SetLogFileName(const char* path);

@@ -88,7 +88,7 @@ namespace lighttype { constexpr uint32_t Point = 1, Spot = 2, Directional = 3; }
 namespace caps {
 constexpr uint32_t DevHwTransformAndLight = 0x10000, DevPureDevice = 0x100000;
 constexpr uint32_t Caps2FullscreenGamma = 0x20000, Caps2DynamicTextures = 0x20000000;
-constexpr uint32_t RasterFogRange = 0x10000, RasterWFog = 0x100000;
+constexpr uint32_t RasterWBuffer = 0x40000, RasterFogRange = 0x10000, RasterWFog = 0x100000;
 constexpr uint32_t VertexShaderVersion(uint32_t major, uint32_t minor) { return 0xFFFE0000u | major << 8 | minor; }
 constexpr uint32_t PixelShaderVersion(uint32_t major, uint32_t minor) { return 0xFFFF0000u | major << 8 | minor; }
 }

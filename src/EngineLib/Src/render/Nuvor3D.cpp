@@ -6,6 +6,7 @@
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
@@ -107,7 +108,8 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     Run(m_hooks.createTextureSequences);
     Run(m_hooks.createShaderMesh);
     Run(m_hooks.createBillboards);
-    if (m_hooks.createSoundSystem) m_hooks.createSoundSystem(window, m_camera);
+    // A sound system without a device stays disabled and ignores its calls; the engine runs on.
+    m_soundSystem = new NuvorSoundSystem(window, m_camera);
     delete g_pLoadingEvent;
     g_pLoadingEvent = new NuvorLoadingEvent(true, true);
     if (m_mainRender && m_hooks.createCloudLayer) m_hooks.createCloudLayer(m_mainRender);
@@ -168,7 +170,8 @@ void Nuvor3D::Shutdown() {
     m_mainRender = nullptr;
     Run(m_hooks.destroyMaterialTable);
     Run(m_hooks.destroyResourceManager);
-    Run(m_hooks.destroySoundSystem);
+    delete m_soundSystem;
+    m_soundSystem = nullptr;
     delete m_engineLog;
     m_engineLog = nullptr;
     delete g_pLoadingEvent;

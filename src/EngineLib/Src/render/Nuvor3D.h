@@ -18,8 +18,7 @@ public:
 };
 
 // Creation, frame work and teardown of the engine services that live in other modules (buffer pool,
-// packed file system, engine log, resource manager and budgets, material table, renderers, sound,
-// cloud layer). The application wires them before Init; a hook left empty is skipped.
+// resource manager and budgets, material table, renderers, cloud layer). The application wires them before Init; a hook left empty is skipped.
 struct Nuvor3DServiceHooks {
     std::function<void()> createDrawBatcher, destroyDrawBatcher;
     std::function<void()> createShadowPatchCache, destroyShadowPatchCache;
@@ -32,8 +31,6 @@ struct Nuvor3DServiceHooks {
     std::function<void()> createTextureSequences, destroyTextureSequences;
     std::function<void()> createShaderMesh, destroyShaderMesh;
     std::function<void()> createBillboards, destroyBillboards;
-    std::function<void(void* window, NuvorCamera* camera)> createSoundSystem;
-    std::function<void()> destroySoundSystem;
     std::function<void(NuvorMainRender*)> createCloudLayer;
     // Frame steps.
     std::function<void()> prepareShaderMeshFrame;
@@ -50,6 +47,7 @@ class NuvorLoadingEvent;
 class NuvorBufferPool;
 class CTamFileSystem;
 class NuvorEngineLog;
+class NuvorSoundSystem;
 
 class Nuvor3D {
 public:
@@ -84,6 +82,7 @@ public:
     NuvorCamera* GetCamera() const { return m_camera; }
     NuvorMainRender* GetMainRender() const { return m_mainRender; }
     NuvorSky* GetSky() const { return m_sky; }
+    NuvorSoundSystem* GetSoundSystem() const { return m_soundSystem; }
     // The application attaches these after Init; the root owns them from then on.
     void AttachSky(NuvorSky* sky);
     void AttachShadowObject(NuvorOwnedObject* shadow);
@@ -106,6 +105,7 @@ private:
     CTamFileSystem* m_packedFiles = nullptr;
     NuvorEngineLog* m_engineLog = nullptr;
     NuvorCamera* m_camera = nullptr;
+    NuvorSoundSystem* m_soundSystem = nullptr;
     bool m_postFrameActive = false;
 };
 

@@ -1,0 +1,83 @@
+#include "Actor/ActorCacheManager.h"
+
+#include <system_error>
+
+ActorCacheManager::ActorCacheManager(bool threeLoaders) : m_loaderCount(threeLoaders ? 3 : 1) {}
+
+ActorCacheManager::~ActorCacheManager() { StopLoaders(); }
+
+void ActorCacheManager::SetLoadRoutine(LoadRoutine routine) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_load = std::move(routine);
+}
+
+void ActorCacheManager::AddKnownModel(const std::string& model) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_known.push_back(model);
+}
+
+void ActorCacheManager::QueueModel(const std::string& model) {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_queue.push_back(model);
+    }
+    m_wake.notify_one();
+}
+
+void ActorCacheManager::QueueAllModels() {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_queue.insert(m_queue.end(), m_known.begin(), m_known.end());
+    }
+    m_wake.notify_all();
+}
+
+bool ActorCacheManager::StartLoaders() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_loaders.empty()) return false;
+    m_stop = false;
+    for (int i = 0; i < m_loaderCount; ++i) {
+        try {
+            m_loaders.emplace_back(&ActorCacheManager::LoaderLoop, this);
+        } catch (const std::system_error&) {
+            break;  // the loaders that started carry the queue
+        }
+    }
+    return !m_loaders.empty();
+}
+
+void ActorCacheManager::StopLoaders() {
+    std::vector<std::thread> loaders;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = true;
+        loaders.swap(m_loaders);
+    }
+    m_wake.notify_all();
+    for (auto& t : loaders) t.join();
+}
+
+size_t ActorCacheManager::Pending() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_queue.size();
+}
+
+size_t ActorCacheManager::Loaded() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_loaded;
+}
+
+void ActorCacheManager::LoaderLoop() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        if (m_stop) return;
+        const std::string model = std::move(m_queue.front());
+        m_queue.pop_front();
+        LoadRoutine load = m_load;
+        lock.unlock();
+        if (load) load(model);
+        lock.lock();
+        ++m_loaded;
+    }
+}

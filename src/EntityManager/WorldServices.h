@@ -1,0 +1,89 @@
+#pragma once
+// The entity and world services of start-up: entity factory, player prediction, environment, ground
+// items, the entity template database, the shadow services and the client world.
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "app/base/Singleton.h"
+
+#include <string>
+#include <vector>
+
+class CEntityFactory : public Singleton<CEntityFactory> {
+public:
+    CEntityFactory() = default;
+    virtual ~CEntityFactory() = default;
+};
+
+class PlayerPredictionClass : public Singleton<PlayerPredictionClass> {
+public:
+    PlayerPredictionClass() = default;
+    virtual ~PlayerPredictionClass() = default;
+};
+
+class EnviornmentSystemClass : public Singleton<EnviornmentSystemClass> {
+public:
+    EnviornmentSystemClass() = default;
+    virtual ~EnviornmentSystemClass() = default;
+};
+
+class CGroundItemBufferManager : public Singleton<CGroundItemBufferManager> {
+public:
+    CGroundItemBufferManager() = default;
+    virtual ~CGroundItemBufferManager() = default;
+};
+
+// The entity template database.
+class CBasicCollisionInfoManager : public Singleton<CBasicCollisionInfoManager> {
+public:
+    explicit CBasicCollisionInfoManager(Nuvor3D* root) : m_root(root) {}
+    virtual ~CBasicCollisionInfoManager() = default;
+    Nuvor3D* GetRoot() const { return m_root; }
+
+private:
+    Nuvor3D* m_root;
+};
+
+class CShadowVolumeRenderer : public Singleton<CShadowVolumeRenderer> {
+public:
+    explicit CShadowVolumeRenderer(Nuvor3D* root) : m_root(root) {}
+    virtual ~CShadowVolumeRenderer() = default;
+
+private:
+    Nuvor3D* m_root;
+};
+
+class CStaticProjectShadowManager : public Singleton<CStaticProjectShadowManager> {
+public:
+    explicit CStaticProjectShadowManager(Nuvor3D* root) : m_root(root) {}
+    virtual ~CStaticProjectShadowManager() = default;
+
+private:
+    Nuvor3D* m_root;
+};
+
+// The shadow object attached to the engine root (the root deletes it at its shutdown).
+class NuvorClientShadowClass : public NuvorOwnedObject {
+public:
+    explicit NuvorClientShadowClass(Nuvor3D* root) : m_root(root) {}
+    ~NuvorClientShadowClass() override = default;
+    // Files a shadow map by name (its image is read by the resource layer on first use).
+    void LoadMap(const char* name) { m_maps.emplace_back(name ? name : ""); }
+    const std::vector<std::string>& GetMaps() const { return m_maps; }
+    float distance = 0.0f;
+
+private:
+    Nuvor3D* m_root;
+    std::vector<std::string> m_maps;
+};
+
+class ClientWorldClass {
+public:
+    ClientWorldClass(Nuvor3D* root, CBasicCollisionInfoManager* templates);
+    virtual ~ClientWorldClass();
+    Nuvor3D* GetRoot() const { return m_root; }
+    CBasicCollisionInfoManager* GetTemplates() const { return m_templates; }
+
+private:
+    Nuvor3D* m_root;
+    CBasicCollisionInfoManager* m_templates;
+};
+extern ClientWorldClass* g_pClientWorld;

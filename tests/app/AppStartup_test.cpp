@@ -1,0 +1,297 @@
+// The application object's start-up order, its failures, its teardown and its handling of the device.
+#include "Actor/ActorCacheManager.h"
+#include "Camera/HCamera.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityManager/D3DTextureDeleter.h"
+#include "EntityManager/WorldServices.h"
+#include "Frame/DocFrameManager.h"
+#include "Interface/CursorManagerClass.h"
+#include "Interface/InputServices.h"
+#include "Interface/UIBase.h"
+#include "Interface3/OptionConfig.h"
+#include "Network/Disposer.h"
+#include "Sheet3/InitScreenSheet.h"
+#include "Text/FontClass.h"
+#include "app/DxDiagInfo.h"
+#include "app/GameClientManager.h"
+#include "app/NuvorSystem.h"
+#include "app/StartupBudgets.h"
+#include "app/base/BugReport.h"
+#include "app/base/ConsoleVariables.h"
+#include "platform/Sound.h"
+#include "platform/Window.h"
+#include "platform/gfx/RecordingDevice.h"
+#include "support/BugReportRecorder.h"
+#include "support/TestKit.h"
+#include "tables/TextMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>* g_steps = nullptr;
+void RecordStep(const char* step) {
+    if (g_steps) g_steps->push_back(step);
+}
+intptr_t QuietProcedure(plat::WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+gfx::RecordingDevice* g_device = nullptr;  // the device of the engine started last
+
+class AppStartup : public testing::Test {
+protected:
+    void SetUp() override {
+        plat::MainWindow::UseHeadless(true);
+        plat::UseSilentSound(true);
+        ASSERT_NE(plat::MainWindow::Create("Kavel", 1024, 768, &QuietProcedure), nullptr);
+        GameClientStartOptions start;
+        start.modulePath = root.Path() + "/KavelClient";
+        start.renderBackend = [] {
+            auto device = std::make_unique<gfx::RecordingDevice>();
+            g_device = device.get();
+            return std::unique_ptr<gfx::RenderDevice>(std::move(device));
+        };
+        GameClientManagerClass::SetStartOptions(start);
+        new CVariableManagerClass();
+        new NuvorSystemClass();
+        g_steps = &steps;
+        previousObserver = BugReporter::SetStepObserver(&RecordStep);
+        BugReporter::Instance().SetSystemInfo("");
+    }
+    void TearDown() override {
+        BugReporter::SetStepObserver(previousObserver);
+        g_steps = nullptr;
+        if (app && !shutDown) app->Shutdown();
+        delete app;
+        delete CVariableManagerClass::GetInstance();
+        delete NuvorSystemClass::GetInstance();
+        delete COptionConfig::GetInstance();
+        delete g_pNuvor3D;
+        GameClientManagerClass::SetStartOptions({});
+        plat::MainWindow::Destroy();
+        plat::MainWindow::UseHeadless(false);
+        plat::UseSilentSound(false);
+        g_device = nullptr;
+    }
+    void Start() { app = new GameClientManagerClass(); }
+    void ShutDown() {
+        app->Shutdown();
+        shutDown = true;
+    }
+    size_t IndexOf(const std::string& step) const {
+        return size_t(std::find(steps.begin(), steps.end(), step) - steps.begin());
+    }
+    std::vector<std::string> Reports(const std::string& subject) const {
+        std::vector<std::string> bodies;
+        for (const auto& r : reports.Reports())
+            if (r.subject == subject) bodies.push_back(r.body);
+        return bodies;
+    }
+
+    kit::TempDataRoot root;
+    kit::MessageBoxRecorder boxes;
+    kit::BugReportRecorder reports;
+    std::vector<std::string> steps;
+    BugReporter::StepObserver previousObserver = nullptr;
+    GameClientManagerClass* app = nullptr;
+    bool shutDown = false;
+};
+
+TEST_F(AppStartup, StoresEveryStepInOrderAndBringsTheServicesUp) {
+    root.WriteFile("Tam.cfg", "");
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    const std::vector<std::string> expected = {
+        "GameClientMgr constructor start", "PoolTemplateClass create", "CD3DTextureDeleter create",
+        "d3ddt deleter thread begin", "ConsoleManagerClass create", "consign WB connect",
+        "PlayerCommandHandlerClass create", "gPlayerCommandHandler->InitInput()", "RegisterCVariable()",
+        "KeyboardManagerClass create", "InputDeviceClass create", "EditTextInputPoolClass create",
+        "new nuvor3dclass", "CProtocolDataPool create", "CDisposer create", "g_pDxDiagInfo Enter..",
+        "g_pDxDiagInfo Exit..", "GetModuleFileName()", "Tam Config Enter...", "before option", "new option config",
+        "before launch", "end launch", "uimgr set window resolution", "after cursor manager", "ui ime mgr",
+        "entity script manager", "equip mgr", "actor cache mgr create thread", "initscreen start",
+        "entity templatedbclass", "entity factory", "nuvor client shadow", "skill bin load and icon",
+        "sound script manager", "action master ", "client world", "regionchangeeventprocessor", ""};
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(Reports("No Tam.cfg").empty());
+    EXPECT_TRUE(app->HasPackConfiguration());
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The engine runs on the main window at the screen size, with the data root beside the executable.
+    ASSERT_NE(g_pNuvor3D, nullptr);
+    EXPECT_EQ(std::string(g_pNuvor3D->GetRootPath()), root.Path());
+    ASSERT_NE(g_pNuvor3D->GetSoundSystem(), nullptr);
+    EXPECT_NE(g_pNuvor3D->GetSky(), nullptr);
+    EXPECT_NE(g_pNuvor3D->GetShadowObject(), nullptr);
+    // The recording device has no W-buffer: the camera comes to 40.
+    EXPECT_EQ(g_pNuvor3D->GetCamera()->GetNear(), 40.0f);
+    EXPECT_EQ(g_pNuvor3D->GetCamera()->GetFar(), 8000.0f);
+    ASSERT_TRUE(CUIMgr::HasInstance());
+    EXPECT_EQ(CUIMgr::GetInstance()->m_RefWidth, 1024);
+    // Threads of start-up run.
+    ASSERT_NE(CD3DTextureDeleter::GetInstance(), nullptr);
+    EXPECT_TRUE(CD3DTextureDeleter::GetInstance()->IsWorkerRunning());
+    ASSERT_NE(app->GetInitScreen(), nullptr);
+    EXPECT_TRUE(app->GetInitScreen()->IsRunning());
+    for (bool present : {CDisposer::HasInstance(), HCamera::HasInstance(), FontClass::HasInstance(),
+                         CursorManagerClass::HasInstance(), DocFrameManagerClass2::HasInstance(),
+                         g_pClientWorld != nullptr, CUserCtrlManager::HasInstance(), gPlayerCommandHandler != nullptr})
+        EXPECT_TRUE(present);
+}
+
+TEST_F(AppStartup, MissingTamCfgIsReportedOnceAndTheEngineStartsWithoutIt) {
+    Start();
+    EXPECT_TRUE(app->IsReady());
+    EXPECT_FALSE(app->HasPackConfiguration());
+    const auto bodies = Reports("No Tam.cfg");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0], root.Path() + "\\Tam.cfg");
+    EXPECT_LT(IndexOf("Tam Config Enter..."), IndexOf("before option"));
+    EXPECT_NE(g_pNuvor3D, nullptr);
+}
+
+TEST_F(AppStartup, EngineStartFailureShowsItsBoxAndCreatesNothingMore) {
+    // A pack configuration naming an archive that is not there: the packed file system cannot start.
+    root.WriteFile("Tam.cfg", "sound\\interface\\ = none.pak\n");
+    CTextMgr texts((root.Path() + "/nothing").c_str());
+    texts.AddTextRecord(1905263, "The game could not start.", "", "", 0.0f);
+    texts.AddTextRecord(1905264, "Start-up", "", "", 0.0f);
+    Start();
+    EXPECT_FALSE(app->IsReady());
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Boxes().back().text, "The game could not start.");
+    EXPECT_EQ(boxes.Boxes().back().caption, "Start-up");
+    EXPECT_EQ(steps.back(), "before launch");
+    // The services before the engine stay; none after it was made.
+    EXPECT_TRUE(CDisposer::HasInstance());
+    EXPECT_TRUE(COptionConfig::HasInstance());
+    EXPECT_FALSE(CUIMgr::HasInstance());
+    EXPECT_FALSE(FontClass::HasInstance());
+    EXPECT_FALSE(CUserCtrlManager::HasInstance());
+    EXPECT_EQ(app->GetInitScreen(), nullptr);
+}
+
+TEST_F(AppStartup, MemoryBudgetsAndOperatingSystemFlagsComeFromTheSystemInformation) {
+    CDxDiagInfo info;
+    info.OSMajorVersion = 4;
+    info.PhysicalMemoryBytes = 768ull * kMegabyte;
+    info.DisplayMemoryTexts = {"n/a", "64.0 MB"};
+    g_pDxDiagInfo = &info;
+    g_EngineBudgets = EngineBudgets{};
+    Start();
+    g_pDxDiagInfo = nullptr;
+    EXPECT_TRUE(g_OldSystem);
+    EXPECT_FALSE(g_NewSystem);
+    EXPECT_EQ(g_QualityCeiling, 2);
+    EXPECT_EQ(g_EngineBudgets.texture, 50 * kMegabyte);
+    EXPECT_EQ(BugReporter::Instance().SystemInfo, "vmemn/avmem64.0 MB");
+    // One loader on an old system.
+    ASSERT_TRUE(ActorCacheManager::HasInstance());
+    EXPECT_EQ(ActorCacheManager::GetInstance()->GetLoaderCount(), 1);
+    g_EngineBudgets = EngineBudgets{};
+}
+
+TEST_F(AppStartup, ShutdownStopsTheThreadsAndTakesEveryServiceDown) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance();
+    ASSERT_NE(deleter, nullptr);
+    bool released = false;
+    deleter->Defer([&] { released = true; });
+    ShutDown();
+    EXPECT_TRUE(released);  // the worker ran what was queued before it stopped
+    EXPECT_EQ(g_pNuvor3D, nullptr);
+    for (bool present : {CD3DTextureDeleter::HasInstance(), CDisposer::HasInstance(), HCamera::HasInstance(),
+                         FontClass::HasInstance(), CursorManagerClass::HasInstance(), COptionConfig::HasInstance(),
+                         DocFrameManagerClass2::HasInstance(), CUIMgr::HasInstance(), g_pClientWorld != nullptr,
+                         gPlayerCommandHandler != nullptr, CVariableManagerClass::HasInstance(),
+                         NuvorSystemClass::HasInstance(), NuvorSoundSystem::HasInstance()})
+        EXPECT_FALSE(present);
+    // The destructor deletes only the user-control manager.
+    EXPECT_TRUE(CUserCtrlManager::HasInstance());
+    delete app;
+    app = nullptr;
+    EXPECT_FALSE(CUserCtrlManager::HasInstance());
+}
+
+// ---- device ----
+
+void LoseThenAllowReset(gfx::RecordingDevice& d) {
+    d.cooperativeResults = {gfx::result::DeviceNotReset};
+}
+
+TEST_F(AppStartup, LostDeviceIsResetOnceTheDriverAllowsItAndTheObjectsComeBack) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    NuvorDevice* device = g_pNuvor3D->GetDevice();
+    // Still lost: nothing is reset.
+    g_device->cooperativeResults = {gfx::result::DeviceLost};
+    device->SetDeviceLost(true);
+    EXPECT_FALSE(app->HandleDeviceLost());
+    EXPECT_TRUE(device->IsDeviceLost());
+    EXPECT_TRUE(g_device->resets.empty());
+    // Resettable: objects released, device reset, objects restored.
+    LoseThenAllowReset(*g_device);
+    EXPECT_FALSE(app->HandleDeviceLost());
+    EXPECT_FALSE(device->IsDeviceLost());
+    EXPECT_EQ(g_device->resets.size(), 1u);
+    EXPECT_TRUE(CursorManagerClass::HasInstance());  // made anew by the restore
+    EXPECT_TRUE(FontClass::GetInstance()->HasDeviceObjects());
+    // Usable again without a reset.
+    device->SetDeviceLost(true);
+    EXPECT_FALSE(app->HandleDeviceLost());
+    EXPECT_FALSE(device->IsDeviceLost());
+    EXPECT_EQ(g_device->resets.size(), 1u);
+}
+
+TEST_F(AppStartup, FailedResetEndsTheLoopWithTheObjectsReleased) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    g_device->cooperativeResults = {gfx::result::DeviceNotReset};
+    g_device->resetResult = gfx::result::DeviceLost;
+    g_pNuvor3D->GetDevice()->SetDeviceLost(true);
+    EXPECT_TRUE(app->HandleDeviceLost());
+    EXPECT_FALSE(CursorManagerClass::HasInstance());
+    EXPECT_FALSE(FontClass::GetInstance()->HasDeviceObjects());
+}
+
+TEST_F(AppStartup, RenderClearsToTheBackgroundAndPresentsUnlessTheDeviceIsLost) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    g_device->clears.clear();
+    g_device->presents.clear();
+    g_pNuvor3D->GetDevice()->SetBackgroundValues(10, 20, 30);
+    app->Render(0.05);
+    ASSERT_EQ(g_device->clears.size(), 1u);
+    EXPECT_EQ(g_device->clears[0].color, 0xFF0A141Eu);
+    EXPECT_EQ(g_device->presents.size(), 1u);
+    g_pNuvor3D->GetDevice()->SetDeviceLost(true);
+    app->Render(0.05);
+    EXPECT_EQ(g_device->clears.size(), 1u);
+    EXPECT_EQ(g_device->presents.size(), 1u);
+}
+
+TEST_F(AppStartup, DisplayChangeResizesTheDeviceAndTheCamera) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    g_device->resets.clear();
+    ASSERT_TRUE(app->ChangeDisplayMode(true, 800, 600, 32, true));
+    EXPECT_EQ(g_ScreenWidth, 800);
+    EXPECT_EQ(g_PrevScreenWidth, 1024);
+    EXPECT_EQ(g_pNuvor3D->GetCamera()->GetViewportWidth(), 800.0f);
+    EXPECT_EQ(g_pNuvor3D->GetDevice()->GetBackBufferWidth(), 800);
+    EXPECT_EQ(g_device->resets.size(), 1u);
+    EXPECT_EQ(COptionConfig::GetInstance()->savedWidth, 800);
+    EXPECT_EQ(CUIMgr::GetInstance()->m_RefWidth, 800);
+    EXPECT_EQ(GetCVarValue("WINDOWMODE"), 1.0);
+    g_ScreenWidth = g_PrevScreenWidth = 1024;
+    g_ScreenHeight = g_PrevScreenHeight = 768;
+}
+
+}  // namespace
