@@ -37,7 +37,9 @@
 #include "app/DebugLogs.h"
 #include "app/DxDiagInfo.h"
 #include "app/KLogLibrary.h"
+#include "action/WarpPlayer.h"
 #include "app/NuvorSystem.h"
+#include "devtools/TestManager.h"
 #include "app/StartupBudgets.h"
 #include "app/WinMain.h"
 #include "app/base/BugReport.h"
@@ -582,6 +584,7 @@ bool GameClientManagerClass::RunFrame() {
     }
 
     if (HandleDeviceLost()) return true;
+    if (nft::TestManager* harness = nft::TestManager::GetInstance()) harness->Tick();
 
     ApplyPendingWarp();
     CheckDeviceCooperativeLevel();
@@ -604,6 +607,7 @@ bool GameClientManagerClass::RunFrame() {
 
 void GameClientManagerClass::ApplyPendingWarp() {
     if (m_PendingWarpX > 0.0f && m_PendingWarpY > 0.0f && m_PendingWarpZ > 0.0f) {
+        WarpPlayer(m_PendingWarpX, m_PendingWarpY, m_PendingWarpZ);
         m_PendingWarpX = m_PendingWarpY = m_PendingWarpZ = 0.0f;
     }
 }

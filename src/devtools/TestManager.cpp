@@ -16,6 +16,14 @@ void TestManager::OnMessage(const TestEvent& event) {
     if (m_test) m_test(event);
 }
 
+void TestManager::Tick() {
+    if (!m_running || !m_test) return;
+    ++m_ticks;
+    TestEvent event;
+    event.kind = "tick";
+    m_test(event);
+}
+
 void TestManager::PostNetEvent(bool flat, uint32_t opcode) {
     TestManager* manager = GetInstance();
     if (!manager || !manager->m_running) return;

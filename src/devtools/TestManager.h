@@ -34,10 +34,15 @@ public:
     void OnMessage(const TestEvent& event);
     const std::vector<std::string>& GetLog() const { return m_log; }
 
+    // The main loop's per-frame step: a running test gets one "tick" event each frame.
+    void Tick();
+    uint32_t GetTickCount() const { return m_ticks; }
+
     // Posts a network event to the harness when one exists.
     static void PostNetEvent(bool flat, uint32_t opcode);
 
 private:
+    uint32_t m_ticks = 0;
     bool m_running = false;
     std::function<void(const TestEvent&)> m_test;
     std::vector<std::string> m_log;

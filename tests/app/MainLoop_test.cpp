@@ -1,4 +1,6 @@
+#include "EntityObject/PlayerEntity.h"
 #include "Frame/DocFrameManager.h"
+#include "devtools/TestManager.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
@@ -165,9 +167,20 @@ TEST_F(MainLoop, PendingWarpIsClearedOnlyWhenAllCoordinatesArePositive) {
     new DocFrameManagerClass2();
     g_QuitRequested = false;
     plan.startNs = clock.NowNanoseconds();
+    CPlayerEntity player;
+    g_pPlayerEntity = &player;
+    nft::TestManager harness;  // the test harness sees every frame
+    int ticks = 0;
+    harness.StartRun([&ticks](const nft::TestEvent& e) { ticks += e.kind == "tick"; });
     app->Run();
+    g_pPlayerEntity = nullptr;
     EXPECT_EQ(app->GetPendingWarpX(), 0.0f);
     EXPECT_EQ(app->GetPendingWarpZ(), 0.0f);
+    EXPECT_EQ(player.GetX(), 10.0f);
+    EXPECT_EQ(player.GetY(), 1.0f);
+    EXPECT_EQ(player.GetZ(), 5.0f);
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(uint32_t(ticks), harness.GetTickCount());
 }
 
 TEST(FrameClock, ElapsedTimeStartsAtZeroThenCountsSeconds) {

@@ -1,0 +1,8 @@
+#include "action/WarpPlayer.h"
+
+#include "EntityObject/PlayerEntity.h"
+
+void WarpPlayer(float x, float y, float z) {
+    // Before the player has entered the world there is nobody to move.
+    if (g_pPlayerEntity) g_pPlayerEntity->SetPosition(x, y, z);
+}
