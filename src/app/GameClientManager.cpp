@@ -53,6 +53,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "tables/IndunTables.h"
+#include "tables/PvPArenaData.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 #include "utility/Timer.h"
@@ -413,6 +415,26 @@ bool GameClientManagerClass::StartServices() {
     CChatWindows::SetVoiceHook(&PlayVoiceForText);
     Create<CUserCtrlManager>();
 
+    // 43. Instance-dungeon tables; a table that does not load leaves its manager empty.
+    Step("new CIndunMapMgr");
+    if (CIndunMapMgr* maps = Create<CIndunMapMgr>()) maps->Load(rootPath + "\\data\\indunmap.bin");
+    Step("new CIndunInfoMgr");
+    if (CIndunInfoMgr* infos = Create<CIndunInfoMgr>()) infos->Load(rootPath + "\\data\\induninfo.bin");
+    Step("new CIndunElementMgr");
+    if (CIndunElementMgr* elements = Create<CIndunElementMgr>())
+        elements->Load(rootPath + "\\data\\indunelement.bin");
+    Step("new CIndunRewardMgr");
+    if (CIndunRewardMgr* rewards = Create<CIndunRewardMgr>()) rewards->Load(rootPath + "\\data\\indunreward.bin");
+    Step("new CIndunStageMgr");
+    if (CIndunStageMgr* stages = Create<CIndunStageMgr>()) stages->Load(rootPath + "\\data\\indunStage.bin");
+    Step("new CIndunDiceMgr");
+    if (CIndunDiceMgr* dice = Create<CIndunDiceMgr>()) dice->Load(rootPath + "\\data\\indundice.bin");
+
+    // 44. Arena tables.
+    if (CPvPArenaData* arena = Create<CPvPArenaData>())
+        arena->Load(rootPath, "\\data\\pvparenaoption.bin", "\\data\\pvparenareward.bin", "\\data\\pvparenazone.bin",
+                    "\\data\\pvparenaskill.bin", "\\data\\pvparenaschedulepower.bin", "\\data\\pvparenamonsterinfo.bin");
+
     // 46. Small singletons, each once.
     if (!MainInterfaceKeyMap::HasInstance()) Create<MainInterfaceKeyMap>();
     if (!FrameStateRecord::HasInstance()) Create<FrameStateRecord>();
@@ -513,6 +535,13 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CDisposer>();
     DeleteInstance<CProtocolDataPool>();
     DeleteInstance<CNetCommandManager>();
+    DeleteInstance<CIndunMapMgr>();
+    DestroyIndunInfoMgr();
+    DeleteInstance<CIndunElementMgr>();
+    DeleteInstance<CIndunRewardMgr>();
+    DeleteInstance<CIndunStageMgr>();
+    DeleteInstance<CIndunDiceMgr>();
+    if (CPvPArenaData::HasInstance()) delete CPvPArenaData::GetInstance();
 }
 
 void GameClientManagerClass::PreloadPlayerModels() {

@@ -1,4 +1,5 @@
 #include "tables/TableSchemas.h"
+#include "tables/WorldTableSchemas.h"
 
 #include <strings.h>
 
@@ -82,9 +83,13 @@ const TableLayout& RegionDefForSoundTableLayout() {
 }
 
 const std::vector<const TableLayout*>& AllTableLayouts() {
-    static const std::vector<const TableLayout*> all = {&TextTableLayout(),   &UITextTableLayout(),
-                                                        &ReservedDefTableLayout(), &RoomTableLayout(),
-                                                        &RegionTableLayout(), &RegionDefForSoundTableLayout()};
+    static const std::vector<const TableLayout*> all = [] {
+        std::vector<const TableLayout*> v = {&TextTableLayout(),   &UITextTableLayout(),
+                                             &ReservedDefTableLayout(), &RoomTableLayout(),
+                                             &RegionTableLayout(), &RegionDefForSoundTableLayout()};
+        v.insert(v.end(), WorldTableLayouts().begin(), WorldTableLayouts().end());
+        return v;
+    }();
     return all;
 }
 

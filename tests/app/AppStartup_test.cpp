@@ -27,6 +27,10 @@
 #include "support/BugReportRecorder.h"
 #include "support/TestKit.h"
 #include "tables/TextMgr.h"
+#include "support/TableKit.h"
+#include "tables/IndunTables.h"
+#include "tables/PvPArenaData.h"
+#include "tables/WorldTableSchemas.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +121,9 @@ TEST_F(AppStartup, StoresEveryStepInOrderAndBringsTheServicesUp) {
         "before launch", "end launch", "uimgr set window resolution", "after cursor manager", "ui ime mgr",
         "entity script manager", "equip mgr", "actor cache mgr create thread", "initscreen start",
         "entity templatedbclass", "entity factory", "nuvor client shadow", "skill bin load and icon",
-        "sound script manager", "action master ", "client world", "regionchangeeventprocessor", ""};
+        "sound script manager", "action master ", "client world", "regionchangeeventprocessor", "",
+        "new CIndunMapMgr", "new CIndunInfoMgr", "new CIndunElementMgr", "new CIndunRewardMgr", "new CIndunStageMgr",
+        "new CIndunDiceMgr"};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(Reports("No Tam.cfg").empty());
     EXPECT_TRUE(app->HasPackConfiguration());
@@ -292,6 +298,33 @@ TEST_F(AppStartup, DisplayChangeResizesTheDeviceAndTheCamera) {
     EXPECT_EQ(GetCVarValue("WINDOWMODE"), 1.0);
     g_ScreenWidth = g_PrevScreenWidth = 1024;
     g_ScreenHeight = g_PrevScreenHeight = 768;
+}
+
+// ---- game data tables ----
+
+TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
+    // The generated data folder has none of the tables but the dungeon maps: the others stay empty.
+    kit::RecordFileBuilder maps(IndunMapTableLayout());
+    maps.Add().Set("DirectoryName", "crystal").WriteTo(root, "data/indunmap.bin");
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    ASSERT_TRUE(CIndunMapMgr::HasInstance());
+    ASSERT_NE(CIndunMapMgr::GetInstance()->Find(64), nullptr);
+    EXPECT_STREQ(CIndunMapMgr::GetInstance()->Find(64)->DirectoryName, "crystal");
+    ASSERT_TRUE(CIndunInfoMgr::HasInstance());
+    EXPECT_EQ(CIndunInfoMgr::GetInstance()->GetIndunInfo(0), nullptr);
+    ASSERT_TRUE(CIndunStageMgr::HasInstance());
+    EXPECT_EQ(CIndunStageMgr::GetInstance()->GetStageCount(0), 0);
+    for (bool present : {CIndunElementMgr::HasInstance(), CIndunRewardMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
+                         CPvPArenaData::HasInstance()})
+        EXPECT_TRUE(present);
+    EXPECT_EQ(CPvPArenaData::GetInstance()->GetReward(1), nullptr);
+
+    ShutDown();
+    for (bool present : {CIndunMapMgr::HasInstance(), CIndunInfoMgr::HasInstance(), CIndunElementMgr::HasInstance(),
+                         CIndunRewardMgr::HasInstance(), CIndunStageMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
+                         CPvPArenaData::HasInstance()})
+        EXPECT_FALSE(present);
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#include "tables/WorldTableSchemas.h"
+
+namespace {
+
+// A layout of consecutive int32 columns from offset 0.
+TableLayout Int32Columns(const char* fileName, std::initializer_list<const char*> names) {
+    LayoutBuilder b(fileName, uint32_t(names.size() * 4));
+    uint32_t offset = 0;
+    for (const char* name : names) {
+        b.Int32(name, offset);
+        offset += 4;
+    }
+    return b.Build();
+}
+
+}  // namespace
+
+const TableLayout& IndunMapTableLayout() {
+    // The column list of the tools names a "StageType" between "FieldType" and "Name"; the record
+    // has no field for it.
+    static const TableLayout layout = LayoutBuilder("indunmap.bin", 168)
+                                          .Int32("Release", 0)
+                                          .Int32("ContentsType", 4)
+                                          .Int32("ElementalType", 8)
+                                          .Int32("FieldType", 12)
+                                          .Text("Name", 16, 50)
+                                          .Text("LocalName", 66, 50)
+                                          .Text("DirectoryName", 116, 50)
+                                          .Build();
+    return layout;
+}
+
+const TableLayout& IndunInfoTableLayout() {
+    static const TableLayout layout = [] {
+        LayoutBuilder b("induninfo.bin", 200);
+        b.Int32("IndunType", 0).Text("Name", 4, 50).Text("LocalName", 54, 50).Int32("MonsterSummonLevel", 104);
+        // The columns go pair by pair; the record keeps the eight types, then the eight values.
+        for (int i = 0; i < 8; ++i) {
+            b.Int32("LimitType" + std::to_string(i + 1), 108 + uint32_t(i) * 4);
+            b.Int32("LimitValue" + std::to_string(i + 1), 140 + uint32_t(i) * 4);
+        }
+        return b.Int32("SpecialRewardRate", 172)
+            .Int32("ZoneResetTime", 176)
+            .Int32("ElementalResetCount", 180)
+            .Int32("FlagResetPeriod", 184)
+            .Int32("FlagResetTime", 188)
+            .Int32("EntranceCount", 192)
+            .Int32("DeleteAble", 196)
+            .Build();
+    }();
+    return layout;
+}
+
+const TableLayout& IndunElementTableLayout() {
+    static const TableLayout layout =
+        Int32Columns("indunelement.bin", {"IndunType", "StageElemental", "SignType", "PartyElemental",
+                                          "FieldAttributeType1", "FieldAttributeValue1", "FieldAttributeType2",
+                                          "FieldAttributeValue2"});
+    return layout;
+}
+
+const TableLayout& IndunRewardTableLayout() {
+    static const TableLayout layout = LayoutBuilder("indunreward.bin", 168)
+                                          .Int32("IndunType", 0)
+                                          .Int32("RewardType", 4)
+                                          .Int32("Stage", 8)
+                                          .Int32("DistributionType", 12)
+                                          .Int32("MaxItem", 16)
+                                          .Int32("Crone", 20)
+                                          .Int32("IndunPoint", 24)
+                                          .Int64("EXP", 32)
+                                          .Array("Item%d", FieldType::Int32, 40, 16)
+                                          .Array("Rate%d", FieldType::Int32, 104, 16)
+                                          .Build();
+    return layout;
+}
+
+const TableLayout& IndunStageTableLayout() {
+    static const TableLayout layout =
+        Int32Columns("indunstage.bin", {"IndunType", "StageNumber", "StageType", "MissionType", "Disposition_Easy",
+                                        "Disposition_Normal", "Disposition_Hard", "Monster_Easy", "Monster_Normal",
+                                        "Monster_Hard"});
+    return layout;
+}
+
+const TableLayout& IndunDiceTableLayout() {
+    static const TableLayout layout = LayoutBuilder("indundice.bin", 184)
+                                          .Int32("IndunType", 0)
+                                          .Int32("ItemRate", 4)
+                                          .Array("ItemGoodsType%d", FieldType::Int32, 8, 3)
+                                          .Array("Item%d", FieldType::Int32, 20, 3)
+                                          .Array("ItemInfo%d", FieldType::Text, 32, 3, 0, 50)
+                                          .Build();
+    return layout;
+}
+
+const TableLayout& PvPArenaOptionTableLayout() {
+    static const TableLayout layout =
+        Int32Columns("pvparenaoption.bin", {"ID", "EntranceMax", "PlayerKillPt", "EntranceLevelMin", "EntranceLevelMax",
+                                            "ShutdownPoint", "MonsterPop", "EraseBuff"});
+    return layout;
+}
+
+const TableLayout& PvPArenaRewardTableLayout() {
+    static const TableLayout layout = [] {
+        LayoutBuilder b("pvparenareward.bin", 36);
+        b.Int32("ID", 0);
+        for (int k = 0; k < 3; ++k) {
+            b.Int32("RewardItem" + std::to_string(k + 1), 4 + uint32_t(k) * 8);
+            b.Int32("ItemCnt" + std::to_string(k + 1), 8 + uint32_t(k) * 8);
+        }
+        return b.Int32("RewardMoney", 28).Int32("RewardExp", 32).Build();
+    }();
+    return layout;
+}
+
+const TableLayout& PvPArenaZoneTableLayout() {
+    static const TableLayout layout =
+        Int32Columns("pvparenazone.bin", {"ID", "HomeBaseRevivalTime", "HomeRevivalTime", "DeadZoneRevivalTime",
+                                          "AwayRevivalTime", "AwayBaseRevivalTime", "DamageZoneEffect",
+                                          "DamageZoneTicTime"});
+    return layout;
+}
+
+const TableLayout& PvPArenaSkillTableLayout() {
+    static const TableLayout layout = [] {
+        LayoutBuilder b("pvparenaskill.bin", 96);
+        b.Int32("ID", 0);
+        for (int k = 0; k < 7; ++k) {
+            const uint32_t at = 4 + uint32_t(k) * 12;
+            b.Int32("MonsterKillPoint" + std::to_string(k), at);
+            b.Int32("SkillKind" + std::to_string(k), at + 4);
+            b.Int32("SkillLevel" + std::to_string(k), at + 8);
+        }
+        return b.Int32("RevivalSkill", 88).Int32("RevivalSkillLevel", 92).Build();
+    }();
+    return layout;
+}
+
+const TableLayout& PvPArenaSchedulePowerTableLayout() {
+    // Columns 17 and 18 are stored the other way round (win-top before lose-top in the record).
+    static const TableLayout layout = LayoutBuilder("pvparenaschedulepower.bin", 88)
+                                          .Int32("Disable", 0)
+                                          .Int32("ID", 4)
+                                          .Int32("Day", 8)
+                                          .Int32("ArenaStartTime", 12)
+                                          .Int32("EntrancePeriod", 16)
+                                          .Int32("PreparationPeriod", 20)
+                                          .Int32("BattlePeriod", 24)
+                                          .Int32("ExitPeriod", 28)
+                                          .Int32("Regen_1stTime", 32)
+                                          .Int32("RegenTime", 36)
+                                          .Int32("SummonTime", 40)
+                                          .Int32("OptionID", 44)
+                                          .Int32("RewardShutdownID", 48)
+                                          .Int32("RewardWinID", 52)
+                                          .Int32("RewardLoseID", 56)
+                                          .Int32("ZoneID", 60)
+                                          .Int32("SkillID", 64)
+                                          .Int32("RewardLoseTopID", 72)
+                                          .Int32("RewardWinTopID", 68)
+                                          .Int32("KillTotalPoint", 76)
+                                          .Int32("TotalPointRewardID", 80)
+                                          .Int32("TotalPointRewardCount", 84)
+                                          .Build();
+    return layout;
+}
+
+const TableLayout& PvPArenaMonsterInfoTableLayout() {
+    static const TableLayout layout = Int32Columns(
+        "pvparenamonsterinfo.bin", {"ID", "Monster", "Point", "BeRegen_1st", "BeRegen", "BeSummon"});
+    return layout;
+}
+
+const std::vector<const TableLayout*>& WorldTableLayouts() {
+    static const std::vector<const TableLayout*> all = {
+        &IndunMapTableLayout(),           &IndunInfoTableLayout(),           &IndunElementTableLayout(),
+        &IndunRewardTableLayout(),        &IndunStageTableLayout(),          &IndunDiceTableLayout(),
+        &PvPArenaOptionTableLayout(),     &PvPArenaRewardTableLayout(),      &PvPArenaZoneTableLayout(),
+        &PvPArenaSkillTableLayout(),      &PvPArenaSchedulePowerTableLayout(), &PvPArenaMonsterInfoTableLayout()};
+    return all;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The layouts of the instance-dungeon and arena tables, described once as data.
+#include "tables/TableSchemas.h"
+
+const TableLayout& IndunMapTableLayout();      // "indunmap.bin", 168 bytes
+const TableLayout& IndunInfoTableLayout();     // "induninfo.bin", 200 bytes
+const TableLayout& IndunElementTableLayout();  // "indunelement.bin", 32 bytes
+const TableLayout& IndunRewardTableLayout();   // "indunreward.bin", 168 bytes
+const TableLayout& IndunStageTableLayout();    // "indunstage.bin", 40 bytes
+const TableLayout& IndunDiceTableLayout();     // "indundice.bin", 184 bytes
+
+const TableLayout& PvPArenaOptionTableLayout();         // "pvparenaoption.bin", 32 bytes
+const TableLayout& PvPArenaRewardTableLayout();         // "pvparenareward.bin", 36 bytes
+const TableLayout& PvPArenaZoneTableLayout();           // "pvparenazone.bin", 32 bytes
+const TableLayout& PvPArenaSkillTableLayout();          // "pvparenaskill.bin", 96 bytes
+const TableLayout& PvPArenaSchedulePowerTableLayout();  // "pvparenaschedulepower.bin", 88 bytes
+const TableLayout& PvPArenaMonsterInfoTableLayout();    // "pvparenamonsterinfo.bin", 24 bytes
+
+// Every layout of this file, in the order above.
+const std::vector<const TableLayout*>& WorldTableLayouts();
+
+KAVEL_SCHEMA_CLASS(CIndunMapRecordTable, IndunMapTableLayout)
+KAVEL_SCHEMA_CLASS(CIndunInfoRecordTable, IndunInfoTableLayout)
+KAVEL_SCHEMA_CLASS(CIndunElementRecordTable, IndunElementTableLayout)
+KAVEL_SCHEMA_CLASS(CIndunRewardRecordTable, IndunRewardTableLayout)
+KAVEL_SCHEMA_CLASS(CIndunStageRecordTable, IndunStageTableLayout)
+KAVEL_SCHEMA_CLASS(CIndunDiceRecordTable, IndunDiceTableLayout)
+KAVEL_SCHEMA_CLASS(CPvPArenaOptionRecordTable, PvPArenaOptionTableLayout)
+KAVEL_SCHEMA_CLASS(CPvPArenaRewardRecordTable, PvPArenaRewardTableLayout)
+KAVEL_SCHEMA_CLASS(CPvPArenaZoneRecordTable, PvPArenaZoneTableLayout)
+KAVEL_SCHEMA_CLASS(CPvPArenaSkillRecordTable, PvPArenaSkillTableLayout)
+KAVEL_SCHEMA_CLASS(CPvPArenaSchedulePowerRecordTable, PvPArenaSchedulePowerTableLayout)
+KAVEL_SCHEMA_CLASS(CPvPArenaMonsterInfoRecordTable, PvPArenaMonsterInfoTableLayout)
