@@ -9,6 +9,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EntityManager/D3DTextureDeleter.h"
+#include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/WorldServices.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/FrameServices.h"
@@ -308,6 +309,7 @@ bool GameClientManagerClass::StartServices() {
     Step("ui ime mgr");
 
     // 22-26.
+    Create<EntityScriptManager>(data);
     Step("entity script manager");
     Create<CEquipManager>();
     Step("equip mgr");
@@ -522,6 +524,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<KavelSoundScriptManager>();
     DeleteInstance<CEntityFactory>();
     DeleteInstance<CBasicCollisionInfoManager>();
+    DeleteInstance<EntityScriptManager>();
     DeleteInstance<CGroundItemBufferManager>();
     DeleteInstance<CCircumstancesHandler>();
     DeleteInstance<CSnapShot>();

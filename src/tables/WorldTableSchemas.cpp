@@ -172,11 +172,92 @@ const TableLayout& PvPArenaMonsterInfoTableLayout() {
     return layout;
 }
 
+const TableLayout& EtcEntityTableLayout() {
+    // "Tyep" is the column's own spelling.
+    static const TableLayout layout = LayoutBuilder("etc.bin", 348)
+                                          .Int32("Tyep", 0)
+                                          .Text("Name", 4, 50)
+                                          .Text("HangulName", 54, 50)
+                                          .Text("FileName", 104, 52)
+                                          .Int32("CollisionType", 156)
+                                          .Float("Radius", 160)
+                                          .Float("ScenegraphRadius", 164)
+                                          .Int32("ActorLodType", 168)
+                                          .Int32("MoveType", 172)
+                                          .Text("FaceFile", 176, 52)
+                                          .Float("ViewDistance", 228)
+                                          .Text("ModelLoad", 232, 50)
+                                          .Text("LodName", 282, 50)
+                                          .Float("ACTIVATE_TIME", 332)
+                                          .Float("DEACTIVATE_TIME", 336)
+                                          .Int32("CollisionSvrLoad", 340)
+                                          .Int32("Reflection", 344)
+                                          .Build();
+    return layout;
+}
+
+const TableLayout& PlayerEntityTableLayout() {
+    static const TableLayout layout = LayoutBuilder("player.bin", 732)
+                                          .Int32("Type", 0)
+                                          .Int32("Race", 4)
+                                          .Text("Name", 8, 50)
+                                          .Text("KoreanName", 58, 50)
+                                          .Text("FileName", 108, 52)
+                                          .Int32("CollisionType", 160)
+                                          .Float("Radius", 164)
+                                          .Float("SceneGraphRadius", 168)
+                                          .Int32("ActorLodType", 172)
+                                          .Int32("MoveType", 176)
+                                          .Text("FaceFile", 180, 50)
+                                          .Text("Sound Death", 230, 50)
+                                          .Text("Sound Idle", 280, 50)
+                                          .Text("Sound Struck", 330, 50)
+                                          .Text("Sound Underwater", 380, 50)
+                                          .Text("Sound Walk Grass", 430, 50)
+                                          .Text("Sound Walk Stone", 480, 50)
+                                          .Text("Sound Walk Swamp", 530, 50)
+                                          .Text("Sound Walk Toil", 580, 50)
+                                          .Text("Sound Walk Water", 630, 50)
+                                          .Text("Sound Yell on Attack", 680, 52)
+                                          .Build();
+    return layout;
+}
+
+const TableLayout& PetAsItemTableLayout() {
+    static const TableLayout layout = LayoutBuilder("petasitem.bin", 224)
+                                          .Int32("Type", 0)
+                                          .Text("Name", 4, 50)
+                                          .Text("KoreanName", 54, 50)
+                                          .Text("FileName", 104, 52)
+                                          .Int32("CollisionType", 156)
+                                          .Int32("ActorLodType", 160)
+                                          .Int32("MoveType", 164)
+                                          .Int32("StandType", 168)
+                                          .Text("ReservedText", 172, 52)
+                                          .Build();
+    return layout;
+}
+
+const TableLayout& VehicleAsItemTableLayout() {
+    static const TableLayout layout = LayoutBuilder("vehicleasitem.bin", 220)
+                                          .Int32("Type", 0)
+                                          .Text("TypeStringName", 4, 50)
+                                          .Text("Name", 54, 50)
+                                          .Text("HangulName", 104, 50)
+                                          .Text("FileName", 154, 50)
+                                          .Int32("VehicleKind", 204)
+                                          .Array("AnimationType%d", FieldType::Int32, 208, 3, 1)
+                                          .Build();
+    return layout;
+}
+
 const std::vector<const TableLayout*>& WorldTableLayouts() {
     static const std::vector<const TableLayout*> all = {
         &IndunMapTableLayout(),           &IndunInfoTableLayout(),           &IndunElementTableLayout(),
         &IndunRewardTableLayout(),        &IndunStageTableLayout(),          &IndunDiceTableLayout(),
         &PvPArenaOptionTableLayout(),     &PvPArenaRewardTableLayout(),      &PvPArenaZoneTableLayout(),
-        &PvPArenaSkillTableLayout(),      &PvPArenaSchedulePowerTableLayout(), &PvPArenaMonsterInfoTableLayout()};
+        &PvPArenaSkillTableLayout(),      &PvPArenaSchedulePowerTableLayout(), &PvPArenaMonsterInfoTableLayout(),
+        &EtcEntityTableLayout(),          &PlayerEntityTableLayout(),        &PetAsItemTableLayout(),
+        &VehicleAsItemTableLayout()};
     return all;
 }

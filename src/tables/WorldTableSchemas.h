@@ -1,5 +1,5 @@
 #pragma once
-// The layouts of the instance-dungeon and arena tables, described once as data.
+// The layouts of the instance-dungeon, arena and entity template tables, described once as data.
 #include "tables/TableSchemas.h"
 
 const TableLayout& IndunMapTableLayout();      // "indunmap.bin", 168 bytes
@@ -16,6 +16,11 @@ const TableLayout& PvPArenaSkillTableLayout();          // "pvparenaskill.bin", 
 const TableLayout& PvPArenaSchedulePowerTableLayout();  // "pvparenaschedulepower.bin", 88 bytes
 const TableLayout& PvPArenaMonsterInfoTableLayout();    // "pvparenamonsterinfo.bin", 24 bytes
 
+const TableLayout& EtcEntityTableLayout();       // "etc.bin", 348 bytes
+const TableLayout& PlayerEntityTableLayout();    // "player.bin", 732 bytes (sub-records apart)
+const TableLayout& PetAsItemTableLayout();       // "petasitem.bin", 224 bytes
+const TableLayout& VehicleAsItemTableLayout();   // "vehicleasitem.bin", 220 bytes
+
 // Every layout of this file, in the order above.
 const std::vector<const TableLayout*>& WorldTableLayouts();
 
@@ -31,3 +36,6 @@ KAVEL_SCHEMA_CLASS(CPvPArenaZoneRecordTable, PvPArenaZoneTableLayout)
 KAVEL_SCHEMA_CLASS(CPvPArenaSkillRecordTable, PvPArenaSkillTableLayout)
 KAVEL_SCHEMA_CLASS(CPvPArenaSchedulePowerRecordTable, PvPArenaSchedulePowerTableLayout)
 KAVEL_SCHEMA_CLASS(CPvPArenaMonsterInfoRecordTable, PvPArenaMonsterInfoTableLayout)
+KAVEL_SCHEMA_CLASS(CEtcEntityRecordTable, EtcEntityTableLayout)
+KAVEL_SCHEMA_CLASS(CPetAsItemRecordTable, PetAsItemTableLayout)
+KAVEL_SCHEMA_CLASS(CVehicleAsItemRecordTable, VehicleAsItemTableLayout)

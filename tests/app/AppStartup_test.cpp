@@ -27,6 +27,7 @@
 #include "support/BugReportRecorder.h"
 #include "support/TestKit.h"
 #include "tables/TextMgr.h"
+#include "EntityManager/EntityScriptManager.h"
 #include "support/TableKit.h"
 #include "tables/IndunTables.h"
 #include "tables/PvPArenaData.h"
@@ -316,14 +317,15 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
     ASSERT_TRUE(CIndunStageMgr::HasInstance());
     EXPECT_EQ(CIndunStageMgr::GetInstance()->GetStageCount(0), 0);
     for (bool present : {CIndunElementMgr::HasInstance(), CIndunRewardMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
-                         CPvPArenaData::HasInstance()})
+                         CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance()})
         EXPECT_TRUE(present);
+    EXPECT_EQ(EntityScriptManager::GetInstance()->GetScriptCount(), 0u);
     EXPECT_EQ(CPvPArenaData::GetInstance()->GetReward(1), nullptr);
 
     ShutDown();
     for (bool present : {CIndunMapMgr::HasInstance(), CIndunInfoMgr::HasInstance(), CIndunElementMgr::HasInstance(),
                          CIndunRewardMgr::HasInstance(), CIndunStageMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
-                         CPvPArenaData::HasInstance()})
+                         CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance()})
         EXPECT_FALSE(present);
 }
 
