@@ -9,6 +9,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EntityManager/D3DTextureDeleter.h"
+#include "EntityManager/MonsterVoiceSoundManager.h"
 #include "EntityManager/WorldServices.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/FrameServices.h"
@@ -53,7 +54,14 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "tables/ChangeAccessoryTable.h"
+#include "tables/CraftSystemMgr.h"
+#include "tables/ExpTable.h"
+#include "tables/NpcPortalPriceMgr.h"
+#include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
+#include "tables/ReinforceMgr.h"
+#include "tables/StyleShopMgr.h"
 #include "tables/TextMgr.h"
 #include "utility/Timer.h"
 
@@ -400,6 +408,24 @@ bool GameClientManagerClass::StartServices() {
         ambience->Update();
     }
 
+    // 40. Game-rule tables: each made, its step stored, then loaded; a table that cannot be read
+    // leaves its manager empty.
+    CStyleShopMgr* styles = Create<CStyleShopMgr>(nullptr);
+    Step("new StyleShop manager");
+    if (styles) styles->Load((rootPath + "\\data\\Style.bin").c_str());
+    CCraftSystemMgr* craft = Create<CCraftSystemMgr>();
+    Step("new CraftSystem Mgr");
+    if (craft) craft->Load(rootPath.c_str());
+    ProductReinforceMgr* productReinforce = Create<ProductReinforceMgr>();
+    Step("new ProductReinforceMgr");
+    if (productReinforce) productReinforce->Load((rootPath + "\\data\\ProductReinforce.bin").c_str());
+    CMonsterVoiceSoundManager* voices = Create<CMonsterVoiceSoundManager>();
+    Step("new CMonsterVoiceManager");
+    if (voices) voices->Load((rootPath + "\\data\\monsternpctalkvoice.bin").c_str());
+    CItemReinforceMgr* itemReinforce = Create<CItemReinforceMgr>();
+    Step("new CItemReinforceMgr");
+    if (itemReinforce) itemReinforce->Load((rootPath + "\\data\\itemreinforce.bin").c_str());
+
     // 41.
     if (Billboard_LOD_Texture_Handler* billboards = Create<Billboard_LOD_Texture_Handler>()) billboards->SetupTextures();
     Create<CSnapShot>();
@@ -412,6 +438,12 @@ bool GameClientManagerClass::StartServices() {
     if (COptionConfig* options = COptionConfig::GetInstance()) m_bVoicesOn = options->systemVoice;
     CChatWindows::SetVoiceHook(&PlayVoiceForText);
     Create<CUserCtrlManager>();
+
+    // 45. Further tables.
+    g_pExpTable = Create<CExpTable>(data.c_str());
+    ChangeAccessoryTable::Instance().Load(data);
+    Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
+    Create<CQuestSignMgr>(rootPath.c_str(), true);
 
     // 46. Small singletons, each once.
     if (!MainInterfaceKeyMap::HasInstance()) Create<MainInterfaceKeyMap>();
@@ -461,6 +493,15 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<DocFrameManagerClass2>();
     DeleteInstance<ProjectileControllerManager>();
     DestroyRegionMgr();
+    DeleteInstance<CStyleShopMgr>();
+    DeleteInstance<CCraftSystemMgr>();
+    DeleteInstance<ProductReinforceMgr>();
+    DeleteInstance<CMonsterVoiceSoundManager>();
+    DeleteInstance<CItemReinforceMgr>();
+    delete g_pExpTable;
+    g_pExpTable = nullptr;
+    DeleteInstance<CNpcPortalPriceMgr>();
+    DeleteInstance<CQuestSignMgr>();
     DeleteInstance<CUIMsgBoxMgr>();
     DeleteInstance<CUIToolTipBox>();
     DeleteInstance<CUIIMEManager>();

@@ -1,5 +1,7 @@
 #include "tables/TableSchemas.h"
 
+#include "tables/RuleTableSchemas.h"
+
 #include <strings.h>
 
 const TableLayout& TextTableLayout() {
@@ -84,7 +86,15 @@ const TableLayout& RegionDefForSoundTableLayout() {
 const std::vector<const TableLayout*>& AllTableLayouts() {
     static const std::vector<const TableLayout*> all = {&TextTableLayout(),   &UITextTableLayout(),
                                                         &ReservedDefTableLayout(), &RoomTableLayout(),
-                                                        &RegionTableLayout(), &RegionDefForSoundTableLayout()};
+                                                        &RegionTableLayout(), &RegionDefForSoundTableLayout(),
+                                                        // game-rule tables
+                                                        &StyleTableLayout(), &ProductReinforceTableLayout(),
+                                                        &ItemReinforceTableLayout(), &MonsterNpcTalkVoiceTableLayout(),
+                                                        &ConversionOptionTableLayout(), &DecompositionInfoTableLayout(),
+                                                        &ItemRecipeInfoTableLayout(), &CollectGradeTableLayout(),
+                                                        &CraftActionTableLayout(), &ExpTableLayout(),
+                                                        &TranscendenceAuthorityTableLayout(), &NpcPortalPriceTableLayout(),
+                                                        &QuestSignTableLayout()};
     return all;
 }
 
