@@ -82,9 +82,10 @@ public:
     int GetRidingKindIndex(const std::string& name) const;
     size_t GetScriptCount() const;
 
-private:
-    // The first template of a type word stays.
+    // Files a template; the first template of a type word stays.
     void Insert(std::unique_ptr<CEntityScript> script);
+
+private:
     void LoadEtc(const std::string& path);
     void LoadPlayers(const std::string& path);
     void LoadPets(const std::string& path);

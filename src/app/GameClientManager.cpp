@@ -10,6 +10,7 @@
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EntityManager/D3DTextureDeleter.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/MonsterVoiceSoundManager.h"
 #include "EntityManager/WorldServices.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/FrameServices.h"
@@ -56,7 +57,14 @@
 #include "platform/Window.h"
 #include "tables/IndunTables.h"
 #include "tables/PvPArenaData.h"
+#include "tables/ChangeAccessoryTable.h"
+#include "tables/CraftSystemMgr.h"
+#include "tables/ExpTable.h"
+#include "tables/NpcPortalPriceMgr.h"
+#include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
+#include "tables/ReinforceMgr.h"
+#include "tables/StyleShopMgr.h"
 #include "tables/TextMgr.h"
 #include "utility/Timer.h"
 
@@ -404,6 +412,24 @@ bool GameClientManagerClass::StartServices() {
         ambience->Update();
     }
 
+    // 40. Game-rule tables: each made, its step stored, then loaded; a table that cannot be read
+    // leaves its manager empty.
+    CStyleShopMgr* styles = Create<CStyleShopMgr>(EntityScriptManager::GetInstance());
+    Step("new StyleShop manager");
+    if (styles) styles->Load((rootPath + "\\data\\Style.bin").c_str());
+    CCraftSystemMgr* craft = Create<CCraftSystemMgr>();
+    Step("new CraftSystem Mgr");
+    if (craft) craft->Load(rootPath.c_str());
+    ProductReinforceMgr* productReinforce = Create<ProductReinforceMgr>();
+    Step("new ProductReinforceMgr");
+    if (productReinforce) productReinforce->Load((rootPath + "\\data\\ProductReinforce.bin").c_str());
+    CMonsterVoiceSoundManager* voices = Create<CMonsterVoiceSoundManager>();
+    Step("new CMonsterVoiceManager");
+    if (voices) voices->Load((rootPath + "\\data\\monsternpctalkvoice.bin").c_str());
+    CItemReinforceMgr* itemReinforce = Create<CItemReinforceMgr>();
+    Step("new CItemReinforceMgr");
+    if (itemReinforce) itemReinforce->Load((rootPath + "\\data\\itemreinforce.bin").c_str());
+
     // 41.
     if (Billboard_LOD_Texture_Handler* billboards = Create<Billboard_LOD_Texture_Handler>()) billboards->SetupTextures();
     Create<CSnapShot>();
@@ -436,6 +462,11 @@ bool GameClientManagerClass::StartServices() {
     if (CPvPArenaData* arena = Create<CPvPArenaData>())
         arena->Load(rootPath, "\\data\\pvparenaoption.bin", "\\data\\pvparenareward.bin", "\\data\\pvparenazone.bin",
                     "\\data\\pvparenaskill.bin", "\\data\\pvparenaschedulepower.bin", "\\data\\pvparenamonsterinfo.bin");
+    // 45. Further tables.
+    g_pExpTable = Create<CExpTable>(data.c_str());
+    ChangeAccessoryTable::Instance().Load(data);
+    Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
+    Create<CQuestSignMgr>(rootPath.c_str(), true);
 
     // 46. Small singletons, each once.
     if (!MainInterfaceKeyMap::HasInstance()) Create<MainInterfaceKeyMap>();
@@ -485,6 +516,15 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<DocFrameManagerClass2>();
     DeleteInstance<ProjectileControllerManager>();
     DestroyRegionMgr();
+    DeleteInstance<CStyleShopMgr>();
+    DeleteInstance<CCraftSystemMgr>();
+    DeleteInstance<ProductReinforceMgr>();
+    DeleteInstance<CMonsterVoiceSoundManager>();
+    DeleteInstance<CItemReinforceMgr>();
+    delete g_pExpTable;
+    g_pExpTable = nullptr;
+    DeleteInstance<CNpcPortalPriceMgr>();
+    DeleteInstance<CQuestSignMgr>();
     DeleteInstance<CUIMsgBoxMgr>();
     DeleteInstance<CUIToolTipBox>();
     DeleteInstance<CUIIMEManager>();

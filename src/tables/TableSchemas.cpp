@@ -1,6 +1,8 @@
 #include "tables/TableSchemas.h"
 #include "tables/WorldTableSchemas.h"
 
+#include "tables/RuleTableSchemas.h"
+
 #include <strings.h>
 
 const TableLayout& TextTableLayout() {
@@ -84,9 +86,14 @@ const TableLayout& RegionDefForSoundTableLayout() {
 
 const std::vector<const TableLayout*>& AllTableLayouts() {
     static const std::vector<const TableLayout*> all = [] {
-        std::vector<const TableLayout*> v = {&TextTableLayout(),   &UITextTableLayout(),
-                                             &ReservedDefTableLayout(), &RoomTableLayout(),
-                                             &RegionTableLayout(), &RegionDefForSoundTableLayout()};
+        std::vector<const TableLayout*> v = {
+            &TextTableLayout(), &UITextTableLayout(), &ReservedDefTableLayout(), &RoomTableLayout(),
+            &RegionTableLayout(), &RegionDefForSoundTableLayout(),
+            // game-rule tables
+            &StyleTableLayout(), &ProductReinforceTableLayout(), &ItemReinforceTableLayout(),
+            &MonsterNpcTalkVoiceTableLayout(), &ConversionOptionTableLayout(), &DecompositionInfoTableLayout(),
+            &ItemRecipeInfoTableLayout(), &CollectGradeTableLayout(), &CraftActionTableLayout(), &ExpTableLayout(),
+            &TranscendenceAuthorityTableLayout(), &NpcPortalPriceTableLayout(), &QuestSignTableLayout()};
         v.insert(v.end(), WorldTableLayouts().begin(), WorldTableLayouts().end());
         return v;
     }();

@@ -26,6 +26,16 @@
 #include "platform/gfx/RecordingDevice.h"
 #include "support/BugReportRecorder.h"
 #include "support/TestKit.h"
+#include "EntityManager/MonsterVoiceSoundManager.h"
+#include "support/TableKit.h"
+#include "tables/ChangeAccessoryTable.h"
+#include "tables/CraftSystemMgr.h"
+#include "tables/ExpTable.h"
+#include "tables/NpcPortalPriceMgr.h"
+#include "tables/QuestSignMgr.h"
+#include "tables/ReinforceMgr.h"
+#include "tables/RuleTableSchemas.h"
+#include "tables/StyleShopMgr.h"
 #include "tables/TextMgr.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "support/TableKit.h"
@@ -122,9 +132,10 @@ TEST_F(AppStartup, StoresEveryStepInOrderAndBringsTheServicesUp) {
         "before launch", "end launch", "uimgr set window resolution", "after cursor manager", "ui ime mgr",
         "entity script manager", "equip mgr", "actor cache mgr create thread", "initscreen start",
         "entity templatedbclass", "entity factory", "nuvor client shadow", "skill bin load and icon",
-        "sound script manager", "action master ", "client world", "regionchangeeventprocessor", "",
-        "new CIndunMapMgr", "new CIndunInfoMgr", "new CIndunElementMgr", "new CIndunRewardMgr", "new CIndunStageMgr",
-        "new CIndunDiceMgr"};
+        "sound script manager", "action master ", "client world", "regionchangeeventprocessor",
+        "new StyleShop manager", "new CraftSystem Mgr", "new ProductReinforceMgr", "new CMonsterVoiceManager",
+        "new CItemReinforceMgr", "", "new CIndunMapMgr", "new CIndunInfoMgr", "new CIndunElementMgr",
+        "new CIndunRewardMgr", "new CIndunStageMgr", "new CIndunDiceMgr"};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(Reports("No Tam.cfg").empty());
     EXPECT_TRUE(app->HasPackConfiguration());
@@ -150,6 +161,67 @@ TEST_F(AppStartup, StoresEveryStepInOrderAndBringsTheServicesUp) {
                          CursorManagerClass::HasInstance(), DocFrameManagerClass2::HasInstance(),
                          g_pClientWorld != nullptr, CUserCtrlManager::HasInstance(), gPlayerCommandHandler != nullptr})
         EXPECT_TRUE(present);
+    // The data folder holds no game-rule table: every manager is there, empty.
+    ASSERT_TRUE(CStyleShopMgr::HasInstance());
+    EXPECT_EQ(CStyleShopMgr::GetInstance()->GetTypeCount(), 0);
+    ASSERT_TRUE(CCraftSystemMgr::HasInstance());
+    ASSERT_NE(CCraftSystemMgr::GetInstance()->GetConversionOptionTable(), nullptr);
+    EXPECT_EQ(CCraftSystemMgr::GetInstance()->GetConversionOptionTable()->GetCount(), 0);
+    ASSERT_TRUE(CMonsterVoiceSoundManager::HasInstance());
+    EXPECT_EQ(CMonsterVoiceSoundManager::GetInstance()->FindTalkLine(1200, 2), nullptr);
+    ASSERT_TRUE(CItemReinforceMgr::HasInstance() && ProductReinforceMgr::HasInstance());
+    EXPECT_EQ(CItemReinforceMgr::GetInstance()->Find(1), nullptr);
+    ASSERT_NE(g_pExpTable, nullptr);
+    EXPECT_EQ(g_pExpTable->GetLevelInfo(1), nullptr);
+    ASSERT_TRUE(CNpcPortalPriceMgr::HasInstance() && CQuestSignMgr::HasInstance());
+    EXPECT_TRUE(ChangeAccessoryTable::Instance().IsEmpty());
+}
+
+TEST_F(AppStartup, GameRuleTablesComeFromTheDataFolderAndGoAtShutdown) {
+    kit::RecordFileBuilder(StyleTableLayout()).Add().Set("ID", 4).Set("ItemType", 2).Set("Price", 900)
+        .WriteTo(root, "data/Style.bin");
+    kit::RecordFileBuilder(DecompositionInfoTableLayout()).WriteTo(root, "data/DecompositionInfo.bin");
+    kit::RecordFileBuilder(CraftActionTableLayout()).Add().Set("CraftSkillType", 1).Set("CraftActionType", 3)
+        .WriteTo(root, "data/CraftAction.bin");
+    kit::RecordFileBuilder(ProductReinforceTableLayout()).Add().Set("AttributeType", 7).Set("ReinforceValue0", 11)
+        .WriteTo(root, "data/ProductReinforce.bin");
+    kit::RecordFileBuilder(MonsterNpcTalkVoiceTableLayout()).Add().Set("ObjectID", 1200).Set("DialogKind", 2)
+        .WriteTo(root, "data/MonsterNpcTalkVoice.bin");
+    kit::RecordFileBuilder(ItemReinforceTableLayout()).Add().Set("ItemType", 5000).Set("ProductGrade", 3)
+        .WriteTo(root, "data/ItemReinforce.bin");
+    kit::RecordFileBuilder(ExpTableLayout()).Add().Set("Level", 1).Set("PlayerExp", 100).WriteTo(root, "data/Exp.bin");
+    kit::RecordFileBuilder(TranscendenceAuthorityTableLayout()).Add().Set("UseItem", 10).Set("MaterialItem", 20)
+        .Set("MakeItem", 30).WriteTo(root, "data/ChangeAccessory.bin");
+    kit::RecordFileBuilder(NpcPortalPriceTableLayout()).Add().Set("STARTWORLD", 2).Set("F_RIOM", 450)
+        .WriteTo(root, "data/NpcPortalPrice.bin");
+    kit::RecordFileBuilder(QuestSignTableLayout()).Add().Set("ManyLangugeName", "WELL").WriteTo(root, "data/QuestSign.bin");
+    Start();
+    ASSERT_TRUE(app->IsReady());
+
+    EXPECT_EQ(CStyleShopMgr::GetInstance()->GetStylePrice(2, 0), 900);
+    const CCraftSystemMgr* craft = CCraftSystemMgr::GetInstance();
+    ASSERT_NE(craft->GetCraftActionTable(), nullptr);  // an empty decomposition table lets the chain go on
+    EXPECT_NE(craft->GetCraftActionTable()->Find(1, 3), nullptr);
+    EXPECT_EQ(ProductReinforceMgr::GetInstance()->GetReinforceValue(7, 1), 11);
+    EXPECT_NE(CMonsterVoiceSoundManager::GetInstance()->FindTalkLine(1200, 2), nullptr);
+    ASSERT_NE(CItemReinforceMgr::GetInstance()->Find(5000), nullptr);
+    EXPECT_EQ(CItemReinforceMgr::GetInstance()->Find(5000)->productGrade, 3);
+    ASSERT_NE(g_pExpTable->GetLevelInfo(1), nullptr);
+    EXPECT_EQ(g_pExpTable->GetLevelInfo(1)->playerExp, 100);
+    EXPECT_EQ(ChangeAccessoryTable::Instance().GetMakeItem(10, 20), 30);
+    int price = 0;
+    EXPECT_TRUE(CNpcPortalPriceMgr::GetInstance()->GetPrice(2, 3, price));
+    EXPECT_EQ(price, 450);
+    std::vector<QuestSignEntry*> signs;
+    CQuestSignMgr::GetInstance()->GetSigns("WELL", signs);
+    EXPECT_EQ(signs.size(), 1u);
+
+    ShutDown();
+    for (bool present : {CStyleShopMgr::HasInstance(), CCraftSystemMgr::HasInstance(), ProductReinforceMgr::HasInstance(),
+                         CMonsterVoiceSoundManager::HasInstance(), CItemReinforceMgr::HasInstance(),
+                         g_pExpTable != nullptr, CNpcPortalPriceMgr::HasInstance(), CQuestSignMgr::HasInstance()})
+        EXPECT_FALSE(present);
+    ChangeAccessoryTable::Instance().Load(root.Path() + "/nothing");
 }
 
 TEST_F(AppStartup, MissingTamCfgIsReportedOnceAndTheEngineStartsWithoutIt) {
