@@ -1,5 +1,6 @@
 #include "tables/TableSchemas.h"
 #include "tables/WorldTableSchemas.h"
+#include "tables/SkillTableSchemas.h"
 
 #include <strings.h>
 
@@ -88,6 +89,7 @@ const std::vector<const TableLayout*>& AllTableLayouts() {
                                              &ReservedDefTableLayout(), &RoomTableLayout(),
                                              &RegionTableLayout(), &RegionDefForSoundTableLayout()};
         v.insert(v.end(), WorldTableLayouts().begin(), WorldTableLayouts().end());
+        v.insert(v.end(), SkillTableLayouts().begin(), SkillTableLayouts().end());
         return v;
     }();
     return all;
