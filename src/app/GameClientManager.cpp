@@ -31,6 +31,8 @@
 #include "PathFind/PathFindManager.h"
 #include "Sheet3/InitScreenSheet.h"
 #include "Skill/CircleFenceManager.h"
+#include "Skill/SkillData.h"
+#include "Skill/SkillTree.h"
 #include "Text/BitmapFont.h"
 #include "Text/FontClass.h"
 #include "action/ActionMaster.h"
@@ -55,6 +57,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "quest/SiegeCastleTable.h"
+#include "tables/GuildSkillInfoTable.h"
 #include "tables/IndunTables.h"
 #include "tables/PvPArenaData.h"
 #include "tables/ChangeAccessoryTable.h"
@@ -65,6 +69,7 @@
 #include "tables/RegionMgr.h"
 #include "tables/ReinforceMgr.h"
 #include "tables/StyleShopMgr.h"
+#include "tables/SiegeTables.h"
 #include "tables/TextMgr.h"
 #include "utility/Timer.h"
 
@@ -357,9 +362,12 @@ bool GameClientManagerClass::StartServices() {
     root->levelWord = 2;
     if (NuvorSky* sky = Create<NuvorSky>(root)) root->AttachSky(sky);
 
-    // 29-30. Skills and sound scripts.
+    // 29-30. Skills and sound scripts. A skill file that does not load leaves its table empty.
+    LoadSkillTreeTable(rootPath + "\\skilltree.bin");
+    LoadSkillTables(rootPath + "\\data\\skill.bin", rootPath + "\\data\\skilllevel.bin");
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
         textures->LoadSkillIcons(std::string(root->GetBitmapPath()) + "\\interface4\\SkillIcon\\");
+    if (CGuildSkillInfoTable* guildSkills = Create<CGuildSkillInfoTable>()) guildSkills->Load(data.c_str());
     Step("skill bin load and icon");
     if (KavelSoundScriptManager* scripts = Create<KavelSoundScriptManager>()) scripts->Init(data);
     Step("sound script manager");
@@ -400,6 +408,15 @@ bool GameClientManagerClass::StartServices() {
     Create<CGroundItemBufferManager>();
     Create<ClientWorldClass>(root, templates);
     Step("client world");
+
+    // 37. Siege data.
+    if (SiegeCastleTable* siege = Create<SiegeCastleTable>(EntityScriptManager::GetInstance())) {
+        siege->SetCalculateHelper(new KavelClientSiegeCastleCalculateHelper());
+        siege->SetEventProcessor(new KavelClientSiegeCastle_EventProcessor());
+        siege->Load(rootPath + "\\world\\siegecastle", data);
+        if (GetCVarValue("LOCALMODE") != 0.0)
+            siege->LoadLocalStatus(rootPath + "\\SiegeBuildingCurrentStatusInfomation.sbcsi");
+    }
 
     // 38. Regions and music.
     CreateRegionMgr(data.c_str(), (rootPath + "\\world\\region").c_str());
@@ -539,6 +556,9 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<KavelEffectExternModule>();
     DeleteInstance<CActionMaster>();
     DeleteInstance<CUITextureMgr>();
+    ClearSkillTrees();
+    ClearSkillTables();
+    DeleteInstance<CGuildSkillInfoTable>();
     DeleteInstance<ActorCacheManager>();
     DeleteInstance<CD3DTextureDeleter>();
     DeleteInstance<FarDistanceAmbientSoundGenerator>();
@@ -566,6 +586,8 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CBasicCollisionInfoManager>();
     DeleteInstance<EntityScriptManager>();
     DeleteInstance<CGroundItemBufferManager>();
+    DeleteInstance<SiegeCastleTable>();
+    ClearSiegeTables();
     DeleteInstance<CCircumstancesHandler>();
     DeleteInstance<CSnapShot>();
     DeleteInstance<TransformedActorInstManager>();

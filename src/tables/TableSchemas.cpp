@@ -1,5 +1,6 @@
 #include "tables/TableSchemas.h"
 #include "tables/WorldTableSchemas.h"
+#include "tables/SkillTableSchemas.h"
 
 #include "tables/RuleTableSchemas.h"
 
@@ -95,6 +96,7 @@ const std::vector<const TableLayout*>& AllTableLayouts() {
             &ItemRecipeInfoTableLayout(), &CollectGradeTableLayout(), &CraftActionTableLayout(), &ExpTableLayout(),
             &TranscendenceAuthorityTableLayout(), &NpcPortalPriceTableLayout(), &QuestSignTableLayout()};
         v.insert(v.end(), WorldTableLayouts().begin(), WorldTableLayouts().end());
+        v.insert(v.end(), SkillTableLayouts().begin(), SkillTableLayouts().end());
         return v;
     }();
     return all;

@@ -41,6 +41,8 @@
 #include "support/TableKit.h"
 #include "tables/IndunTables.h"
 #include "tables/PvPArenaData.h"
+#include "tables/GuildSkillInfoTable.h"
+#include "quest/SiegeCastleTable.h"
 #include "tables/WorldTableSchemas.h"
 
 #include <gtest/gtest.h>
@@ -389,15 +391,20 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
     ASSERT_TRUE(CIndunStageMgr::HasInstance());
     EXPECT_EQ(CIndunStageMgr::GetInstance()->GetStageCount(0), 0);
     for (bool present : {CIndunElementMgr::HasInstance(), CIndunRewardMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
-                         CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance()})
+                         CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance(),
+                         CGuildSkillInfoTable::HasInstance(), SiegeCastleTable::HasInstance()})
         EXPECT_TRUE(present);
+    ASSERT_NE(SiegeCastleTable::GetInstance()->GetEventProcessor(), nullptr);
+    EXPECT_NE(SiegeCastleTable::GetInstance()->GetCalculateHelper(), nullptr);
+    EXPECT_EQ(CGuildSkillInfoTable::GetInstance()->Find(36865), nullptr);
     EXPECT_EQ(EntityScriptManager::GetInstance()->GetScriptCount(), 0u);
     EXPECT_EQ(CPvPArenaData::GetInstance()->GetReward(1), nullptr);
 
     ShutDown();
     for (bool present : {CIndunMapMgr::HasInstance(), CIndunInfoMgr::HasInstance(), CIndunElementMgr::HasInstance(),
                          CIndunRewardMgr::HasInstance(), CIndunStageMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
-                         CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance()})
+                         CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance(),
+                         CGuildSkillInfoTable::HasInstance(), SiegeCastleTable::HasInstance()})
         EXPECT_FALSE(present);
 }
 

@@ -1,0 +1,266 @@
+#include "quest/SiegeCastleTable.h"
+
+#include "EntityManager/EntityScriptManager.h"
+#include "platform/FileSystem.h"
+#include "tables/SiegeTables.h"
+#include "tables/TableFile.h"
+#include "tables/TableLayout.h"
+
+#include <cstring>
+
+namespace {
+
+// Little-endian reads over a file's bytes; a read past the end gives zeros (a short file leaves the
+// remaining fields zero) and marks the cursor exhausted.
+class ByteCursor {
+public:
+    explicit ByteCursor(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
+    bool Exhausted() const { return m_pos >= m_bytes.size(); }
+    void Take(uint8_t* out, size_t n) {
+        std::memset(out, 0, n);
+        const size_t have = m_pos < m_bytes.size() ? m_bytes.size() - m_pos : 0;
+        const size_t k = have < n ? have : n;
+        if (k) std::memcpy(out, m_bytes.data() + m_pos, k);
+        m_pos += n;
+    }
+    uint32_t U32() {
+        uint8_t b[4];
+        Take(b, 4);
+        return LoadLE32(b);
+    }
+    float F32() {
+        const uint32_t bits = U32();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    SiegeVec3 Vec() {
+        SiegeVec3 v;
+        v.x = F32();
+        v.y = F32();
+        v.z = F32();
+        return v;
+    }
+
+private:
+    const std::vector<uint8_t>& m_bytes;
+    size_t m_pos = 0;
+};
+
+// The castle folder's files come through the packed file system.
+bool ReadPackedFile(const std::string& path, std::vector<uint8_t>& out) {
+    CTableFile file;
+    if (!file.Open(path)) return false;
+    out.clear();
+    uint8_t chunk[4096];
+    for (size_t n; (n = file.Read(chunk, sizeof chunk)) > 0;) out.insert(out.end(), chunk, chunk + n);
+    return true;
+}
+
+std::string FixedText(const uint8_t* p, size_t width) {
+    size_t n = 0;
+    while (n < width && p[n]) ++n;
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+constexpr uint16_t kNpcKind = 5;
+constexpr uint16_t kSiegeBuildingKind = 50;
+
+struct CastleTypeFiles {
+    int type;
+    const char* placements;
+    const char* warpPoints;  // null: none
+};
+constexpr CastleTypeFiles kCastleTypes[] = {
+    {1, "keep.bei", "keep.prl"},
+    {2, "Fortress.bei", "fortress.prl"},
+    {3, "castle.bei", "castle.prl"},
+    {4, "att_castle.bei", nullptr},
+};
+
+}  // namespace
+
+bool SiegeBuildingStatusGroup::GetEntry(int32_t status, SiegeBuildingStatusEntry& out) const {
+    auto it = m_entries.find(status);
+    if (it == m_entries.end()) return false;
+    out = it->second;
+    return true;
+}
+
+const SiegeBuildingStatusGroup* SiegeBuildingInfo::FindGroup(uint32_t typeWord) const {
+    auto it = m_groups.find(typeWord);
+    return it == m_groups.end() ? nullptr : it->second.get();
+}
+
+bool SiegeBuildingInfo::Load(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadPackedFile(path, bytes)) return false;
+    ByteCursor in(bytes);
+    const uint32_t groupCount = in.U32();
+    // Counts come from the file: stop at its end rather than trusting them.
+    for (uint32_t g = 0; g < groupCount && !in.Exhausted(); ++g) {
+        const uint32_t typeWord = in.U32();
+        const uint32_t entryCount = in.U32();
+        auto group = std::make_unique<SiegeBuildingStatusGroup>();
+        for (uint32_t e = 0; e < entryCount && !in.Exhausted(); ++e) {
+            uint8_t record[208];
+            in.Take(record, sizeof record);
+            SiegeBuildingStatusEntry entry;
+            entry.status = LoadLEI32(record);
+            entry.value = LoadLEI32(record + 4);
+            entry.textD = FixedText(record + 8, 50);
+            entry.textA = FixedText(record + 58, 50);
+            entry.textB = FixedText(record + 108, 50);
+            entry.textC = FixedText(record + 158, 50);
+            group->Entries().emplace(entry.status, std::move(entry));
+        }
+        m_groups[typeWord] = std::move(group);  // a later group of the same type replaces it
+    }
+    return true;
+}
+
+SiegeCastleStatusRecord SiegeCastleStatusRecord::Parse(const uint8_t* b) {
+    SiegeCastleStatusRecord r;
+    r.globalCastleIndex = LoadLEI32(b);
+    r.castleType = LoadLEI32(b + 4);
+    r.mainStatus = LoadLEI32(b + 8);
+    auto slot = [&](size_t offset) {
+        return SiegeCastleStatusSlot{b[offset], LoadLEI32(b + offset + 4), LoadLE32(b + offset + 8),
+                                     LoadLEI32(b + offset + 12)};
+    };
+    for (size_t i = 0; i < 4; ++i) r.doors[i] = slot(12 + i * 16);
+    for (size_t i = 0; i < 16; ++i) r.subBuildings[i] = slot(76 + i * 16);
+    return r;
+}
+
+SiegeCastleTable::SiegeCastleTable(EntityScriptManager* scripts) : m_scripts(scripts) {}
+
+SiegeCastleTable::~SiegeCastleTable() { Clear(false); }
+
+void SiegeCastleTable::SetCalculateHelper(SeigeCastleCalculateHelper* helper) { m_calculateHelper.reset(helper); }
+
+void SiegeCastleTable::SetEventProcessor(SiegeCastleInstance_EventProcessor* processor) {
+    m_eventProcessor.reset(processor);
+}
+
+void SiegeCastleTable::Clear(bool keepStatusTable) {
+    if (!keepStatusTable) m_buildingInfo.reset();
+    m_castleTemplates.clear();
+    m_calculateHelper.reset();
+    m_eventProcessor.reset();
+}
+
+void SiegeCastleTable::Load(const std::string& folder, const std::string& dataFolder) {
+    if (!m_buildingInfo) m_buildingInfo = std::make_unique<SiegeBuildingInfo>();
+    m_buildingInfo->Load(folder + "\\" + kStatusFileName);
+    LoadNpcPositions(folder + "\\" + kNpcFileName);
+    for (const CastleTypeFiles& t : kCastleTypes) LoadCastleType(t.type, folder, t.placements, t.warpPoints);
+    if (!dataFolder.empty()) {
+        LoadSiegeBuildingTree(dataFolder);
+        LoadSiegeCastles(dataFolder);
+    }
+}
+
+void SiegeCastleTable::LoadCastleType(int type, const std::string& folder, const char* placementName,
+                                      const char* pointListName) {
+    if (m_castleTemplates.count(type)) return;
+    auto castle = std::make_unique<CastleTemplate>();
+    if (placementName) LoadPlacements(*castle, folder + "\\" + placementName);
+    if (pointListName) LoadWarpPoints(*castle, folder + "\\" + pointListName);
+    m_castleTemplates.emplace(type, std::move(castle));
+}
+
+void SiegeCastleTable::LoadNpcPositions(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadPackedFile(path, bytes)) return;
+    ByteCursor in(bytes);
+    const uint32_t count = in.U32();
+    for (uint32_t i = 0; i < count && !in.Exhausted(); ++i) {
+        std::vector<uint8_t> record(28);
+        in.Take(record.data(), record.size());
+        m_npcPositions.emplace(LoadLEI32(record.data()), std::move(record));  // the first of a key wins
+    }
+}
+
+void SiegeCastleTable::LoadPlacements(CastleTemplate& castle, const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadPackedFile(path, bytes)) return;
+    ByteCursor in(bytes);
+    const uint32_t count = in.U32();
+    for (uint32_t i = 0; i < count && !in.Exhausted(); ++i) {
+        SiegePlacement p;
+        p.typeWord = in.U32();
+        p.position = in.Vec();
+        p.rotation = in.Vec();
+        p.scale = in.Vec();
+        p.heightOffset = int32_t(in.U32());
+        const uint16_t kind = SiegeKindOf(p.typeWord);
+        if (kind == kNpcKind) {
+            castle.npcs.push_back(p);
+        } else if (kind == kSiegeBuildingKind) {
+            // Sorting a siege building needs its template; the template database holds none of this
+            // kind's records yet, so a building without one is skipped and one with one is kept whole.
+            if (!m_scripts || !m_scripts->FindScript(p.typeWord)) continue;
+            castle.otherBuildings.push_back(p);
+        } else {
+            castle.otherBuildings.push_back(p);
+        }
+    }
+}
+
+void SiegeCastleTable::LoadWarpPoints(CastleTemplate& castle, const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadPackedFile(path, bytes)) return;
+    ByteCursor in(bytes);
+    const uint32_t listCount = in.U32();
+    for (uint32_t l = 0; l < listCount && !in.Exhausted(); ++l) {
+        const uint32_t key = in.U32();
+        const uint32_t pointCount = in.U32();
+        std::vector<SiegeVec3>& list = castle.warpPoints[key];  // a repeated key appends
+        for (uint32_t k = 0; k < pointCount && !in.Exhausted(); ++k) list.push_back(in.Vec());
+    }
+}
+
+int SiegeCastleTable::LoadLocalStatus(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    // The status file is read from the disk, outside the pack.
+    if (!plat::ReadWholeFile(path, bytes)) return 0;
+    ByteCursor in(bytes);
+    const uint32_t count = in.U32();
+    int read = 0;
+    for (uint32_t i = 0; i < count && !in.Exhausted(); ++i, ++read) {
+        uint8_t raw[SiegeCastleStatusRecord::kSize];
+        in.Take(raw, sizeof raw);
+        // Only a castle with a definition takes a record; the client adds no definitions, so the
+        // records are read and checked but change nothing.
+        (void)FindDefinition(SiegeCastleStatusRecord::Parse(raw).globalCastleIndex);
+    }
+    return read;
+}
+
+const CastleTemplate* SiegeCastleTable::FindTemplate(int castleType) const {
+    auto it = m_castleTemplates.find(castleType);
+    return it == m_castleTemplates.end() ? nullptr : it->second.get();
+}
+
+const SiegeBuildingStatusGroup* SiegeCastleTable::FindBuildingGroup(uint32_t typeWord) const {
+    return m_buildingInfo ? m_buildingInfo->FindGroup(typeWord) : nullptr;
+}
+
+const std::vector<uint8_t>* SiegeCastleTable::FindNpcPosition(int32_t key) const {
+    auto it = m_npcPositions.find(key);
+    return it == m_npcPositions.end() ? nullptr : &it->second;
+}
+
+const SiegeCastleDefinition* SiegeCastleTable::FindDefinition(int32_t globalIndex) const {
+    auto it = m_castleDefinitions.find(globalIndex);
+    return it == m_castleDefinitions.end() ? nullptr : &it->second;
+}
+
+bool SiegeCastleTable::GetBuildingStatusText(uint32_t typeWord, int32_t status, std::string& out) const {
+    const SiegeBuildingStatusGroup* group = FindBuildingGroup(typeWord);
+    SiegeBuildingStatusEntry entry;
+    if (!group || !group->GetEntry(status, entry)) return false;
+    out = entry.textA;
+    return true;
+}

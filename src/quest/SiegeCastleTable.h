@@ -1,0 +1,138 @@
+#pragma once
+// The client's picture of the siege castles: per castle type the building placements and warp
+// points, the per-status texts of every siege building type, and the active castles. The table owns
+// its event processor and calculate helper and deletes them when cleared.
+#include "app/base/Singleton.h"
+#include "quest/SiegeCastleEvents.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EntityScriptManager;
+
+// One 44-byte placement record of a ".bei" file.
+struct SiegePlacement {
+    uint32_t typeWord = 0;
+    SiegeVec3 position;  // castle-local
+    SiegeVec3 rotation;  // y: heading about the vertical axis
+    SiegeVec3 scale;
+    int32_t heightOffset = 0;
+};
+
+struct CastleTemplate {
+    std::vector<SiegePlacement> otherBuildings;
+    std::vector<SiegePlacement> npcs;
+    std::map<int32_t, SiegePlacement> binders;
+    std::map<int32_t, SiegePlacement> doors;
+    SiegePlacement main;  // the castle center; scale (1, 1, 1)
+    bool hasMain = false;
+    std::map<uint32_t, std::vector<SiegeVec3>> warpPoints;  // 1 inside, 2 outside
+};
+
+struct SiegeBuildingStatusEntry {
+    int32_t status = 0;
+    int32_t value = 0;
+    std::string textA;  // the building's look in this status
+    std::string textB;  // effect played on entering it
+    std::string textC;
+    std::string textD;
+};
+
+// The per-status entries of one building type word.
+class SiegeBuildingStatusGroup {
+public:
+    bool HasStatus(int32_t status) const { return m_entries.count(status) != 0; }
+    bool GetEntry(int32_t status, SiegeBuildingStatusEntry& out) const;
+    std::map<int32_t, SiegeBuildingStatusEntry>& Entries() { return m_entries; }
+
+private:
+    std::map<int32_t, SiegeBuildingStatusEntry> m_entries;
+};
+
+// The building status table ("SeigeSubBuildingInfomation.sbi").
+class SiegeBuildingInfo {
+public:
+    const SiegeBuildingStatusGroup* FindGroup(uint32_t typeWord) const;
+    // False when the file does not open; a damaged tail keeps the groups read before it.
+    bool Load(const std::string& path);
+    size_t GroupCount() const { return m_groups.size(); }
+
+private:
+    std::map<uint32_t, std::unique_ptr<SiegeBuildingStatusGroup>> m_groups;
+};
+
+// The 332-byte castle status record of the status files.
+struct SiegeCastleStatusSlot {
+    uint8_t active = 0;
+    int32_t index = 0;
+    uint32_t typeWord = 0;
+    int32_t status = 0;
+};
+struct SiegeCastleStatusRecord {
+    static constexpr size_t kSize = 332;
+    int32_t globalCastleIndex = 0;
+    int32_t castleType = 0;
+    int32_t mainStatus = 0;
+    SiegeCastleStatusSlot doors[4];
+    SiegeCastleStatusSlot subBuildings[16];
+    static SiegeCastleStatusRecord Parse(const uint8_t* bytes);  // kSize bytes
+};
+
+struct SiegeCastleDefinition {
+    SiegeVec3 origin;
+    SiegeVec3 rotation;
+    uint32_t baseTypeWord = 0;
+    uint32_t baseId = 0;
+};
+
+class SiegeCastleTable : public Singleton<SiegeCastleTable> {
+public:
+    static constexpr const char* kStatusFileName = "SeigeSubBuildingInfomation.sbi";
+    static constexpr const char* kNpcFileName = "SiegeBuildingNpcPositionInfo.sni";
+
+    explicit SiegeCastleTable(EntityScriptManager* scripts);
+    virtual ~SiegeCastleTable();
+
+    void SetCalculateHelper(SeigeCastleCalculateHelper* helper);            // owned
+    void SetEventProcessor(SiegeCastleInstance_EventProcessor* processor);  // owned
+    SeigeCastleCalculateHelper* GetCalculateHelper() const { return m_calculateHelper.get(); }
+    SiegeCastleInstance_EventProcessor* GetEventProcessor() const { return m_eventProcessor.get(); }
+
+    // Reads the castle folder's files and, with a data folder, the siege tables. A file that does
+    // not open is skipped; the rest loads.
+    void Load(const std::string& folder, const std::string& dataFolder);
+    void LoadCastleType(int type, const std::string& folder, const char* placementName, const char* pointListName);
+    // Reads the status records of a local-mode status file; each record whose castle has a
+    // definition is applied. Returns the number of records read (0 when the file is absent).
+    int LoadLocalStatus(const std::string& path);
+
+    const CastleTemplate* FindTemplate(int castleType) const;
+    const SiegeBuildingStatusGroup* FindBuildingGroup(uint32_t typeWord) const;
+    // The 28-byte NPC position record of a key; null when none.
+    const std::vector<uint8_t>* FindNpcPosition(int32_t key) const;
+    const SiegeCastleDefinition* FindDefinition(int32_t globalIndex) const;
+    // Text A of a building's status entry; false when the table, group or entry is missing.
+    bool GetBuildingStatusText(uint32_t typeWord, int32_t status, std::string& out) const;
+
+    // Deletes the building status table unless kept, the templates, the helper and the processor.
+    void Clear(bool keepStatusTable);
+
+private:
+    void LoadNpcPositions(const std::string& path);
+    void LoadPlacements(CastleTemplate& castle, const std::string& path);
+    void LoadWarpPoints(CastleTemplate& castle, const std::string& path);
+
+    std::map<int, std::unique_ptr<CastleTemplate>> m_castleTemplates;
+    std::map<int32_t, SiegeCastleDefinition> m_castleDefinitions;
+    std::unique_ptr<SiegeCastleInstance_EventProcessor> m_eventProcessor;
+    std::unique_ptr<SeigeCastleCalculateHelper> m_calculateHelper;
+    EntityScriptManager* m_scripts;
+    std::unique_ptr<SiegeBuildingInfo> m_buildingInfo;
+    std::map<int32_t, std::vector<uint8_t>> m_npcPositions;
+};
+
+// The key of a siege building's entity kind: the upper 16 bits of its type word.
+inline uint16_t SiegeKindOf(uint32_t typeWord) { return uint16_t(typeWord >> 16); }
