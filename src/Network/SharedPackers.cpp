@@ -1,6 +1,6 @@
 #include "Network/SharedPackers.h"
 
-#include "Interface3/GuildDataManager.h"
+#include "Interface3/Guild/GuildDataManager.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 #include "Interface/CursorManagerClass.h"
 #include "Interface/UIBase.h"
 #include "Interface3/MiniMap/MiniMapManager.h"
-#include "Interface3/OptionConfig.h"
+#include "Interface3/MainInterface/OptionConfig.h"
 #include "Text/FontClass.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectServices.h"

@@ -2,7 +2,7 @@
 #include "app/GameClientManager.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "Interface3/OptionConfig.h"
+#include "Interface3/MainInterface/OptionConfig.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManagerVoices.h"
 #include "app/NuvorSystem.h"

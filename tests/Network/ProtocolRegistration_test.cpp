@@ -1,5 +1,5 @@
 #include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/GuildDataManager.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"

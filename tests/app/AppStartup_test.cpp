@@ -11,7 +11,7 @@
 #include "Interface/CursorManagerClass.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIBase.h"
-#include "Interface3/OptionConfig.h"
+#include "Interface3/MainInterface/OptionConfig.h"
 #include "Network/Disposer.h"
 #include "Sheet3/InitScreenSheet.h"
 #include "Text/FontClass.h"

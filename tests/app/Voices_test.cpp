@@ -1,7 +1,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Frame/DocFrameManager.h"
 #include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/OptionConfig.h"
+#include "Interface3/MainInterface/OptionConfig.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/GameClientManagerVoices.h"

@@ -1,4 +1,4 @@
-#include "Interface3/OptionConfig.h"
+#include "Interface3/MainInterface/OptionConfig.h"
 
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"

@@ -1,4 +1,4 @@
-#include "Interface3/InterfaceServices.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
 
 #include "platform/FileSystem.h"
 #include "platform/FileTree.h"

@@ -1,4 +1,4 @@
-#include "Interface3/GuildDataManager.h"
+#include "Interface3/Guild/GuildDataManager.h"
 
 #include <gtest/gtest.h>
 

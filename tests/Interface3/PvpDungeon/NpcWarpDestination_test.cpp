@@ -1,4 +1,4 @@
-#include "Interface3/NpcWarpDestination.h"
+#include "Interface3/PvpDungeon/NpcWarpDestination.h"
 
 #include <gtest/gtest.h>
 

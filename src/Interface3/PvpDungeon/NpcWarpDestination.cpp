@@ -1,4 +1,4 @@
-#include "Interface3/NpcWarpDestination.h"
+#include "Interface3/PvpDungeon/NpcWarpDestination.h"
 
 const NpcWarpDestination PvpFieldMenuTable[kPvpFieldMenuRows] = {
     {0, 0, 842, "비아마레아", 1, 0, {-1, -1, -1, -1}},
