@@ -1,5 +1,7 @@
 #include "platform/gfx/RenderDevice.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cstring>
 
@@ -223,14 +225,21 @@ void RenderDevice::ResetStateDefaults() {
 Result RenderDevice::Init() {
     if (m_apiOpen) return result::Ok;
     Result r = OpenApi();
-    if (Succeeded(r)) m_apiOpen = true;
+    if (Succeeded(r))
+        m_apiOpen = true;
+    else
+        std::fprintf(stderr, "render device: the graphics interface could not be opened\n");
     return r;
 }
 
 Result RenderDevice::SetWindow(void* focus, void* fullScreenWindow, void* windowedWindow) {
     if (!m_apiOpen) return result::InvalidCall;
     void* window = windowedWindow ? windowedWindow : (fullScreenWindow ? fullScreenWindow : focus);
-    if (!window) return result::InvalidCall;
+    if (!window) {
+        // The engine ends the process after this; say why, since a headless run has no box to show.
+        std::fprintf(stderr, "render device: no window to draw into (is a display available?)\n");
+        return result::InvalidCall;
+    }
     Result r = AttachWindow(window);
     if (Succeeded(r)) m_window = window;
     return r;
