@@ -1,8 +1,7 @@
 #include "platform/gfx/RenderDevice.h"
 
-#include <cstdio>
-
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace gfx {
