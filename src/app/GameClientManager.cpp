@@ -52,10 +52,12 @@
 #include "effectengine/BgmMgr.h"
 #include "effectengine/EffectServices.h"
 #include "item/EquipManager.h"
+#include "platform/CalendarTime.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/Random.h"
 #include "platform/Window.h"
 #include "quest/SiegeCastleTable.h"
 #include "tables/GuildSkillInfoTable.h"
@@ -399,7 +401,7 @@ bool GameClientManagerClass::StartServices() {
 
     // 35-36.
     Create<CShadowVolumeRenderer>(root);
-    std::srand(unsigned(std::time(nullptr)));
+    plat::SeedRandom(uint32_t(plat::WallClockSeconds()));
     Create<CMouseHandler>();
     Create<CNetCommandManager>();
     Create<CStaticProjectShadowManager>(root);

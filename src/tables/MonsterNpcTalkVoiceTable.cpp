@@ -1,5 +1,6 @@
 #include "tables/MonsterNpcTalkVoiceTable.h"
 
+#include "platform/Random.h"
 #include "tables/RuleTableSchemas.h"
 
 #include <cstdlib>
@@ -50,5 +51,5 @@ const std::vector<TalkVoiceRecord>* CMonsterNpcTalkVoiceTable::FindGroup(uint32_
 const TalkVoiceRecord* CMonsterNpcTalkVoiceTable::PickLine(uint32_t objectId, uint32_t dialogKind) const {
     const std::vector<TalkVoiceRecord>* group = FindGroup(objectId, dialogKind);
     if (!group || group->empty()) return nullptr;
-    return &(*group)[size_t(std::rand()) % group->size()];
+    return &(*group)[size_t(plat::Rand()) % group->size()];
 }
