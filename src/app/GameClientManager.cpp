@@ -77,7 +77,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 
 int g_TargetFrameRate = 20;
