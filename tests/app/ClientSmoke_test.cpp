@@ -72,6 +72,7 @@ TEST(ClientSmoke, RefusesAnotherNationWithItsBoxAndEndsWithZero) {
 // A crash of the real client: the report file stays in the user's data folder and the report is
 // posted to the configured report host.
 TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
+    if (kit::SanitizerOwnsFaultSignals()) GTEST_SKIP() << "the address sanitizer handles faults itself";
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;

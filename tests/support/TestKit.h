@@ -87,6 +87,22 @@ private:
     plat::ExitHandler m_previous;
 };
 
+// True in an address-sanitizer build, whose runtime takes the fault signals for itself: tests of our
+// crash handling cannot run there.
+constexpr bool SanitizerOwnsFaultSignals() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 // Source and build folders of the project.
 std::string SourceDir();
 std::string BinaryDir();

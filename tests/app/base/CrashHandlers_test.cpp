@@ -110,6 +110,7 @@ TEST_F(CrashTest, FaultWritesReportSendsUploadsAndMails) {
     vars.SetVariable(bugreport_settings::kUploadUser, "crash");
     MailTo(smtp);
 
+    if (kit::SanitizerOwnsFaultSignals()) GTEST_SKIP() << "the address sanitizer handles faults itself";
     EXPECT_EQ(CrashChild(), SIGSEGV);
     ASSERT_TRUE(http.WaitForRequests(1, 5000));
     ASSERT_EQ(http.Requests().size(), 1u);
@@ -132,6 +133,7 @@ TEST_F(CrashTest, FaultWritesReportSendsUploadsAndMails) {
 }
 
 TEST_F(CrashTest, FaultWithoutMailLeavesTheReportFile) {
+    if (kit::SanitizerOwnsFaultSignals()) GTEST_SKIP() << "the address sanitizer handles faults itself";
     EXPECT_EQ(CrashChild(), SIGSEGV);
     ASSERT_TRUE(root.Exists("user/data/kamini.dmp"));
     const std::string report = ReadAll(root.UserDataDir() + "/kamini.dmp");
