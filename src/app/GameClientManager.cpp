@@ -149,7 +149,7 @@ GameClientManagerClass::GameClientManagerClass() {
     g_QuitRequested = false;
 
     // 2-3. Object pools and the deferred deleter with its worker.
-    Create<PoolTemplateClass>(200);
+    Create<ActorDrawWorkPool>(200);
     Step("PoolTemplateClass create");
     CD3DTextureDeleter* deleter = Create<CD3DTextureDeleter>();
     Step("CD3DTextureDeleter create");
@@ -595,9 +595,8 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CircleFenceManager>();
     DeleteInstance<CMouseHandler>();
     DeleteInstance<CTimer>();
-    // 9. Only the free lists go; the pool itself lives as long as the records handed out.
-    if (PoolTemplateClass* pool = PoolTemplateClass::GetInstance()) pool->ReleaseFreeList();
-    DeleteInstance<PoolTemplateClass>();
+    // 9.
+    DeleteInstance<ActorDrawWorkPool>();
     DeleteInstance<CDisposer>();
     DeleteInstance<CProtocolDataPool>();
     DeleteInstance<CNetCommandManager>();

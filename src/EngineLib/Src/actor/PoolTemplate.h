@@ -1,38 +1,75 @@
 #pragma once
-// A pool of fixed-size records: a free list made up front, grown by the initial count whenever it
-// runs empty. Records taken stay valid until the pool is destroyed.
+// The engine's one object pool: objects of one kind made up front and handed out by pointer,
+// taken from the front of a free list and given back at its back. When the list runs empty a
+// refill makes the growth step's worth at once (the initial count, at most 200). Objects still
+// in the list are deleted with the pool; objects taken out belong to their taker.
 #include "app/base/Singleton.h"
 
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <mutex>
-#include <vector>
 
-class PoolTemplateClass : public Singleton<PoolTemplateClass> {
+template <typename T>
+class PoolTemplateClass {
 public:
-    static constexpr size_t kRecordSize = 36;
-    static constexpr int kCountCap = 200;
+    static constexpr uint32_t kMaxGrowthStep = 200;
 
-    explicit PoolTemplateClass(int count);
-    virtual ~PoolTemplateClass();
+    explicit PoolTemplateClass(uint32_t count)
+        // A pool made empty still refills by one, so a take always gives an object.
+        : m_growthStep(count == 0 ? 1 : (count > kMaxGrowthStep ? kMaxGrowthStep : count)) {
+        Refill(count);
+    }
+    virtual ~PoolTemplateClass() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (T* object : m_free) delete object;
+        m_free.clear();
+        m_freeCount = 0;
+    }
+    PoolTemplateClass(const PoolTemplateClass&) = delete;
+    PoolTemplateClass& operator=(const PoolTemplateClass&) = delete;
 
-    // A zeroed record of kRecordSize bytes.
-    void* Alloc();
-    // Gives a record of this pool back to the free list.
-    void Free(void* record);
-    // Drops the records on the free list (records still taken stay valid).
-    void ReleaseFreeList();
+    T* Alloc() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_free.empty()) Refill(m_growthStep);
+        T* object = m_free.front();
+        m_free.pop_front();
+        --m_freeCount;
+        return object;
+    }
 
-    int GetCount() const { return m_count; }
-    int GetCappedCount() const { return m_cappedCount; }
-    size_t FreeCount() const;
+    // The object is not reset; its taker puts it in order before the next use.
+    void Free(T* object) {
+        if (!object) return;
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_free.push_back(object);
+        ++m_freeCount;
+    }
+
+    uint32_t GetFreeCount() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_freeCount;
+    }
+    uint32_t GetGrowthStep() const { return m_growthStep; }
 
 private:
-    void Grow(int count);
+    void Refill(uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) m_free.push_back(new T());
+        m_freeCount += count;
+    }
 
-    int m_count;
-    int m_cappedCount;
-    std::vector<void*> m_free;
-    std::vector<std::unique_ptr<uint8_t[]>> m_blocks;
     mutable std::mutex m_lock;
+    uint32_t m_freeCount = 0;
+    const uint32_t m_growthStep;
+    std::deque<T*> m_free;
+};
+
+// The application object's pool of small work records the actor drawing takes.
+struct ActorDrawWork {
+    uint8_t bytes[36] = {};
+};
+
+class ActorDrawWorkPool : public PoolTemplateClass<ActorDrawWork>, public Singleton<ActorDrawWorkPool> {
+public:
+    using Singleton<ActorDrawWorkPool>::GetInstance;
+    explicit ActorDrawWorkPool(uint32_t count) : PoolTemplateClass<ActorDrawWork>(count) {}
 };
