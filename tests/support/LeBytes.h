@@ -1,0 +1,71 @@
+#pragma once
+// Little-endian bytes written field by field, for fixtures taken straight from a format's byte table
+// (independent of the reader's own layout code). Fields go at the end, or at an explicit offset, which
+// grows the buffer with zeros as needed.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace kit {
+
+class LeBytes {
+public:
+    LeBytes() = default;
+    explicit LeBytes(size_t size) : m_bytes(size, '\0') {}
+
+    LeBytes& U8(uint8_t v) { return Raw(&v, 1); }
+    LeBytes& U16(uint16_t v) { return Int(v, 2); }
+    LeBytes& U32(uint32_t v) { return Int(v, 4); }
+    LeBytes& U64(uint64_t v) { return Int(v, 8); }
+    LeBytes& I8(int8_t v) { return Int(uint8_t(v), 1); }
+    LeBytes& I16(int16_t v) { return Int(uint16_t(v), 2); }
+    LeBytes& I32(int32_t v) { return Int(uint32_t(v), 4); }
+    LeBytes& I64(int64_t v) { return Int(uint64_t(v), 8); }
+    LeBytes& F32(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        return Int(bits, 4);
+    }
+    LeBytes& F64(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        return Int(bits, 8);
+    }
+    // A text in a field of `width` bytes: cut to fit, the rest zero.
+    LeBytes& Text(const std::string& text, size_t width) {
+        std::string field(width, '\0');
+        std::memcpy(field.data(), text.data(), text.size() < width ? text.size() : width);
+        return Raw(field.data(), width);
+    }
+    LeBytes& Zeros(size_t count) { return Raw(std::string(count, '\0').data(), count); }
+    LeBytes& Bytes(const std::string& bytes) { return Raw(bytes.data(), bytes.size()); }
+
+    // Moves the write position; later fields are written from there (zero-filled when past the end).
+    LeBytes& At(size_t offset) {
+        if (m_bytes.size() < offset) m_bytes.resize(offset, '\0');
+        m_pos = offset;
+        return *this;
+    }
+    size_t Pos() const { return m_pos; }
+    size_t Size() const { return m_bytes.size(); }
+    const std::string& Str() const { return m_bytes; }
+    operator const std::string&() const { return m_bytes; }
+
+private:
+    LeBytes& Int(uint64_t v, size_t width) {
+        uint8_t b[8];
+        for (size_t i = 0; i < width; ++i) b[i] = uint8_t(v >> (8 * i));
+        return Raw(b, width);
+    }
+    LeBytes& Raw(const void* data, size_t n) {
+        if (m_bytes.size() < m_pos + n) m_bytes.resize(m_pos + n, '\0');
+        std::memcpy(m_bytes.data() + m_pos, data, n);
+        m_pos += n;
+        return *this;
+    }
+
+    std::string m_bytes;
+    size_t m_pos = 0;
+};
+
+}  // namespace kit
