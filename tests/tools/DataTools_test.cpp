@@ -10,14 +10,14 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
     int code = -1;
     std::string err;
 };
 
-Run RunTool(const std::string& tool, const std::vector<std::string>& args) {
+ToolRun RunTool(const std::string& tool, const std::vector<std::string>& args) {
     kit::ClientProcess process;
-    Run run;
+    ToolRun run;
     EXPECT_TRUE(process.Start(std::string(KAVEL_BINARY_DIR) + "/tools/" + tool, args, "."));
     EXPECT_TRUE(process.WaitForExit(20000, run.code));
     run.err = process.Stderr();
@@ -28,14 +28,14 @@ TEST(TamPack, RefusesFolderNamesATamCfgLineCannotHoldAndWritesNothing) {
     kit::TempDataRoot root;
     for (const char* folder : {"my sound", "a=b", "c:d", "#hidden", "tab\there"}) {
         root.WriteFile(std::string(folder) + "/f.txt", "x");
-        const Run run = RunTool("kavel-tampack", {root.Path(), "ok", folder});
+        const ToolRun run = RunTool("kavel-tampack", {root.Path(), "ok", folder});
         EXPECT_EQ(run.code, 1) << folder;
         EXPECT_NE(run.err.find(std::string("folder \"") + folder + "\""), std::string::npos) << run.err;
         EXPECT_FALSE(root.Exists("tam.cfg")) << folder;
     }
     // "a/b" and "a_b" would both be a_b.pak; names differing only in case are the same archive.
     for (auto pair : {std::pair<const char*, const char*>{"a/b", "a_b"}, {"Music", "music"}}) {
-        const Run run = RunTool("kavel-tampack", {root.Path(), pair.first, pair.second});
+        const ToolRun run = RunTool("kavel-tampack", {root.Path(), pair.first, pair.second});
         EXPECT_EQ(run.code, 1) << pair.first;
         EXPECT_NE(run.err.find("would both write the archive"), std::string::npos) << run.err;
         EXPECT_FALSE(root.Exists("tam.cfg"));
@@ -46,7 +46,7 @@ TEST(TamPack, PackedFoldersReadBackThroughThePackedFileSystem) {
     kit::TempDataRoot root;
     root.WriteFile("sound/interface/click.wav", "click");
     root.WriteFile("world/region/1-1.rdf", "cells");
-    const Run run = RunTool("kavel-tampack", {root.Path(), "sound/interface", "world"});
+    const ToolRun run = RunTool("kavel-tampack", {root.Path(), "sound/interface", "world"});
     ASSERT_EQ(run.code, 0) << run.err;
     CTamFileSystem fs(true, true, (root.Path() + "/").c_str(), true);
     EXPECT_EQ(fs.GetStartupResult(), 0);
@@ -59,7 +59,7 @@ TEST(MakeData, WritesEveryValueTheFieldsHold) {
     const std::string full(256, 'F');
     src.WriteFile("text/Text.tsv", "ID\tText\n4294967295\t" + full + "\n5\tfive\n");
     src.WriteFile("tables/NpcPortalPrice.tsv", "STARTWORLD\tF_ARMENES\t@24\tF_AEVRAURY\n3\t40\t50\t60\n");
-    const Run run = RunTool("kavel-makedata", {src.Path(), game.Path()});
+    const ToolRun run = RunTool("kavel-makedata", {src.Path(), game.Path()});
     ASSERT_EQ(run.code, 0) << run.err;
     CTextMgr texts((game.Path() + "\\data").c_str());
     EXPECT_EQ(texts.GetText(5), std::string("five"));
@@ -75,7 +75,7 @@ TEST(MakeData, WritesEveryValueTheFieldsHold) {
     EXPECT_EQ(price, 60);
 
     src.WriteFile("text/Text.tsv", "ID\tText\n1\t" + full + "F\n");  // one byte too long
-    const Run tooLong = RunTool("kavel-makedata", {src.Path(), game.Path()});
+    const ToolRun tooLong = RunTool("kavel-makedata", {src.Path(), game.Path()});
     EXPECT_EQ(tooLong.code, 1);
     EXPECT_NE(tooLong.err.find("cannot hold"), std::string::npos) << tooLong.err;
 }
