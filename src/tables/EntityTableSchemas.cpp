@@ -43,6 +43,8 @@ const TableLayout& PortalTableLayout() {
     return layout;
 }
 
+// The statue's second AI pair is named as the monster's ("AiPatternValue"): under the first pair's
+// names again its cells could not be told apart when a text row is read back.
 const TableLayout& StatueTableLayout() {
     static const TableLayout layout = LayoutBuilder("statue.bin", 292)
                                           .Int32("Disable", 0)
