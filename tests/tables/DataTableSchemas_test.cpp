@@ -637,6 +637,32 @@ TEST(DataTableSchemas, MonsterLayoutsShareTheirMoneyFieldsAndSignedness) {
     }
 }
 
+TEST(DataTableSchemas, ColumnNamesTakeTheIndexesOfTheirPatterns) {
+    const struct {
+        const TableLayout& layout;
+        size_t col;
+        const char* name;
+        uint32_t offset;
+    } cases[] = {
+        {RecipeListTableLayout(), 2, "RecipeList0 EquipType", 8},
+        {RecipeListTableLayout(), 43, "RecipeList20 ItemType", 172},
+        {ItemSetAdvanceTableLayout(), 21, "ITEMSETVALUE0_0", 420},
+        {ItemSetAdvanceTableLayout(), 118, "ITEMSETTYPE9_4", 416},
+        {LuckyNumberTableLayout(), 3, "LuckyNumber_1_1", 104},
+        {LuckyNumberTableLayout(), 23, "LuckyNumber_3_7", 184},
+        {AttendanceTableLayout(), 28, "Days_GetItem_28", 112},
+        {ItemTradeMallTableLayout(), 3, "Group", 9},
+        {ItemComTableLayout(), 19, "MakeItemRate6", 76},
+        {ItemWeaponTableLayout(), 38, "HUMAN_WOMAN_EQUIP_MESH_CHNAGE", 798},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.col, c.layout.fields.size());
+        EXPECT_EQ(c.layout.fields[c.col].name, c.name);
+        EXPECT_EQ(c.layout.fields[c.col].offset, c.offset);
+    }
+}
+
 TEST(DataTableSchemas, PortalPriceWordSixHasNoCell) {
     const TableLayout& prices = NpcPortalPriceTableLayout();
     EXPECT_EQ(prices.fields.size(), 31u);
