@@ -3,6 +3,7 @@
 // layout description, then read back through the schema. A wrong offset, width, type, cell order or
 // file name in a layout fails here.
 #include "support/LeBytes.h"
+#include "tables/DataTableSchemas.h"
 #include "tables/RuleTableSchemas.h"
 #include "tables/SkillTableSchemas.h"
 #include "tables/TableSchemas.h"
@@ -393,6 +394,9 @@ TEST(GoldenLayouts, EveryLayoutReadsItsTablesOwnRecord) {
         ASSERT_EQ(copy.ReadRecords(again, -1), 1);
         EXPECT_EQ(ExportTableText(copy), text);
     }
+    // The item, monster, entity, effect, crafting, character and trade tables have theirs in
+    // DataTableSchemas_test.
+    for (const TableLayout* layout : DataTableLayouts()) covered.insert(layout);
     for (const TableLayout* layout : AllTableLayouts())
         EXPECT_TRUE(covered.count(layout)) << layout->fileName << " has no golden record";
 }
