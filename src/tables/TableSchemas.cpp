@@ -1,6 +1,7 @@
 #include "tables/TableSchemas.h"
 #include "tables/WorldTableSchemas.h"
 #include "tables/SkillTableSchemas.h"
+#include "tables/EtcEffectTable.h"
 
 #include "tables/RuleTableSchemas.h"
 
@@ -97,6 +98,8 @@ const std::vector<const TableLayout*>& AllTableLayouts() {
             &TranscendenceAuthorityTableLayout(), &NpcPortalPriceTableLayout(), &QuestSignTableLayout()};
         v.insert(v.end(), WorldTableLayouts().begin(), WorldTableLayouts().end());
         v.insert(v.end(), SkillTableLayouts().begin(), SkillTableLayouts().end());
+        v.push_back(&EtcEffectTableLayout());
+        v.push_back(&FarDistanceAmbiSoundTableLayout());
         return v;
     }();
     return all;
