@@ -1,4 +1,6 @@
 // The real client loads the effect files that the project's tools generate into its game folder.
+#include "Etc/EffectEngine/Src/EffectFileReader.h"
+#include "platform/FileSystem.h"
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,25 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_TRUE(root.Exists("data/KavelEffectFile.ebf"));
     ASSERT_TRUE(root.Exists("data/KavelProgEffectFile.pef"));
     ASSERT_TRUE(root.Exists("data/EtcEffect.bin"));
+    // What the tool wrote reads back as the source says.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(root.Path() + "/data/KavelEffectFile.ebf", bytes));
+    EffectTemplateManager templates;
+    CEffectFileReader reader;
+    ASSERT_EQ(reader.LoadEffectData(bytes.data(), bytes.size(), &templates), 3);
+    const CEffectTemplate* hit = templates.FindTemplate("Kavel_Sample_Hit");
+    ASSERT_NE(hit, nullptr);
+    ASSERT_EQ(hit->polygonDefs.size(), 1u);
+    EXPECT_EQ(hit->polygonDefs[0]->GetTextureFileName(), "hit_flash.dds");
+    EXPECT_EQ(hit->polygonDefs[0]->frameColumns, 4);
+    EXPECT_EQ(hit->polygonDefs[0]->GetKey(0, 0)->endColor.a, 0);
+    ASSERT_EQ(hit->simpleParticleDefs.size(), 1u);
+    EXPECT_FLOAT_EQ(hit->simpleParticleDefs[0]->params.sourcePoint.y, 50.0f);
+    EXPECT_EQ(hit->soundDefs[0]->GetSoundName(), "hit_flash.wav");
+    const CEffectTemplate* aura = templates.FindTemplate("Kavel_Sample_Aura");
+    ASSERT_NE(aura, nullptr);
+    EXPECT_EQ(aura->polygonDefs[0]->GetFirstBoneName(), "Bip01 Spine");
+    EXPECT_EQ(aura->polygonDefs[0]->GetKeyCount(2), 1);
     {
         std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
         config << "\nsetvariable DeveloperTraceLevel 1\n";

@@ -198,6 +198,7 @@ TEST(EffectTemplate, CreateInstanceMakesOneElementPerDefinition) {
     EXPECT_EQ(i->simpleElements[0]->GetEmitter()->GetKind(), 6);
     EXPECT_EQ(i->simpleElements[0]->GetEmitter()->GetTemplateNumber(), 12);
     EXPECT_EQ(i->simpleElements[1]->GetEmitter(), nullptr);
+    EXPECT_FALSE(i->simpleElements[1]->Update(0.1f, 1.0f));  // no emitter: ends at once
     EXPECT_FLOAT_EQ(i->creationTime, 4.0f);
     EXPECT_FLOAT_EQ(i->currentTime, 4.0f);
     EXPECT_EQ(i->effectTemplate, &t);

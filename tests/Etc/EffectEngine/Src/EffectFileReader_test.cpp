@@ -100,6 +100,10 @@ TEST(EffectFileReader, MixedVersionsReadWithTheirOwnRecordSizes) {
         EXPECT_FLOAT_EQ(a.frameTime, 0.125f);
         EXPECT_EQ(a.extensionText, version >= 1 ? "ext-A" : "");
         EXPECT_EQ(a.boneOrientation, version >= 1 ? 1 : 0);
+        EXPECT_FLOAT_EQ(a.totalDuration, 0.75f);  // prepared on load
+        EXPECT_EQ(a.runningIndex, 0);
+        EXPECT_EQ(t.soundDefs[0]->runningIndex, 2);
+        EXPECT_EQ(t.simpleParticleDefs[0]->runningIndex, 3);
         const CParticleElementDef& b = *t.particleDefs[0];
         EXPECT_EQ(b.description.name, "sparks");
         EXPECT_EQ(b.description.quota, 33);
