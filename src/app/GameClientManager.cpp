@@ -392,7 +392,8 @@ bool GameClientManagerClass::StartServices() {
     // 33-34. Effects and the action master.
     // The extern module lives until ShutdownEffectSystem deletes it.
     Create<KavelEffectExternModule>();
-    InitEffectSystem(root, root->GetSoundSystem(), data.c_str(), 0, 0, contents && contents->IsContentEnabled(6) ? 0 : 1);
+    const uint8_t effectFlag = contents && contents->IsContentEnabled(6) ? 0 : 1;
+    InitEffectSystem(root, root->GetSoundSystem(), data.c_str(), 0, 0, effectFlag);
     DeveloperTrace(DescribeEffectSystem().c_str());
     RegisterEffectCommands();
     if (CActionMaster* actions = CActionMaster::GetOrCreate()) {

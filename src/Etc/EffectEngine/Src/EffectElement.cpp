@@ -74,10 +74,14 @@ bool CEffectElement::UpdateKeys(float dt) {
     if (!key) return false;
     const float t = m_timeInKey;
     if (def.HasFlag(CEffectElementDef::kColorFlag)) {
-        m_color.r = key->startColor.r + TruncateToInt(double(key->colorDelta[0]) * t);
-        m_color.g = key->startColor.g + TruncateToInt(double(key->colorDelta[1]) * t);
-        m_color.b = key->startColor.b + TruncateToInt(double(key->colorDelta[2]) * t);
-        m_color.a = key->startColor.a + TruncateToInt(double(key->colorDelta[3]) * t);
+        // Summed wide: colours of a damaged file may lie far outside 0..255.
+        auto channel = [t](int start, int delta) {
+            return TruncateToInt(double(start) + double(TruncateToInt(double(delta) * t)));
+        };
+        m_color.r = channel(key->startColor.r, key->colorDelta[0]);
+        m_color.g = channel(key->startColor.g, key->colorDelta[1]);
+        m_color.b = channel(key->startColor.b, key->colorDelta[2]);
+        m_color.a = channel(key->startColor.a, key->colorDelta[3]);
     }
     if (def.HasFlag(CEffectElementDef::kScaleFlag)) m_scale = key->startScale + key->scaleDelta * t;
     if (def.HasFlag(CEffectElementDef::kRotationFlag)) m_rotation = key->startRotation + key->rotationDelta * t;

@@ -67,6 +67,9 @@ public:
 
     const CParticleSystemTemplate& Description() const { return m_description; }
     const gfx::Vector3& StartPosition() const { return m_start; }
+    Nuvor3D* GetRoot() const { return m_root; }
+    void* GetOwner() const { return m_owner; }
+    int GetAttachmentMode() const { return m_attachmentMode; }
     float GetAge() const { return m_age; }
     int GetTemplateNumber() const { return m_templateNumber; }
     int GetDefinitionIndex() const { return m_definitionIndex; }
