@@ -165,8 +165,11 @@ bool IsEffectSystemUp() { return g_up; }
 std::string DescribeEffectSystem() {
     const EffectTemplateManager* templates = EffectTemplateManager::GetInstance();
     CGameEffectTable* catalogue = CGameEffectTable::GetInstance();
+    const CEtcEffectTable* etc = CEtcEffectTable::GetInstance();
     return "effect system: " + std::to_string(templates ? templates->GetCount() : 0) + " effect templates, " +
-           std::to_string(catalogue ? catalogue->GetProgEffects().size() : 0) + " programmatic effects";
+           std::to_string(catalogue ? catalogue->GetProgEffects().size() : 0) + " programmatic effects, " +
+           std::to_string(etc ? etc->GetModelCount() : 0) + " model effects, " +
+           std::to_string(etc ? etc->GetFarSoundTotal() : 0) + " far sounds";
 }
 
 bool RegisterEffectCommands() {

@@ -40,7 +40,8 @@ void InitEffectSystem(Nuvor3D* engine, NuvorSoundSystem* soundSystem, const char
 void ShutdownEffectSystem();
 // True between InitEffectSystem and ShutdownEffectSystem.
 bool IsEffectSystemUp();
-// One line on what the effect system loaded (templates, programmatic effects), for developer traces.
+// One line on what the effect system loaded (templates, programmatic effects, etc-effect rows), for
+// developer traces.
 std::string DescribeEffectSystem();
 // Registers the effect system's console commands; false without a running effect system.
 bool RegisterEffectCommands();

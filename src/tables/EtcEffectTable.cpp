@@ -79,3 +79,9 @@ const FarAmbiSoundEntry* CEtcEffectTable::GetFarSound(uint32_t index, uint32_t r
     const auto* list = FarList(regionId);
     return list && index < list->size() ? (*list)[index].get() : nullptr;
 }
+
+size_t CEtcEffectTable::GetFarSoundTotal() const {
+    size_t total = m_global.size();
+    for (const auto& region : m_regional) total += region.second.size();
+    return total;
+}

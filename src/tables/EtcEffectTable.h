@@ -39,6 +39,9 @@ public:
     // Region 0: the sounds for everywhere; else that region's.
     int GetFarSoundCount(uint32_t regionId) const;
     const FarAmbiSoundEntry* GetFarSound(uint32_t index, uint32_t regionId) const;
+    size_t GetModelCount() const { return m_models.size(); }
+    // Far sounds of every region, the global ones included.
+    size_t GetFarSoundTotal() const;
 
 private:
     const std::vector<std::unique_ptr<FarAmbiSoundEntry>>* FarList(uint32_t regionId) const;

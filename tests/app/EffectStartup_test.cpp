@@ -57,8 +57,11 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_TRUE(x.IsOpen());
     kit::X11WindowInfo window;
     ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
-    // Three sample effects of mixed versions and two programmatic trails (data/effect/effects.txt).
-    EXPECT_NE(client.Stderr().find("effect system: 3 effect templates, 2 programmatic effects"), std::string::npos)
+    // Three sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
+    // two model effects and two far sounds (data/tables).
+    EXPECT_NE(client.Stderr().find("effect system: 3 effect templates, 2 programmatic effects, 2 model effects, "
+                                   "2 far sounds"),
+              std::string::npos)
         << client.Stderr();
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
     int code = -1;

@@ -103,7 +103,8 @@ TEST_F(EffectSystemTest, StartUpLoadsTheFilesAndShutdownClearsEveryObject) {
     ASSERT_NE(CEtcEffectTable::GetInstance(), nullptr);
     ASSERT_NE(CEtcEffectTable::GetInstance()->FindByModel("tree.nmd"), nullptr);
     EXPECT_NE(CHighResTimer::GetInstance(), nullptr);
-    EXPECT_EQ(DescribeEffectSystem(), "effect system: 3 effect templates, 1 programmatic effects");
+    EXPECT_EQ(DescribeEffectSystem(),
+              "effect system: 3 effect templates, 1 programmatic effects, 1 model effects, 0 far sounds");
     EXPECT_TRUE(RegisterEffectCommands());
 
     ShutdownEffectSystem();

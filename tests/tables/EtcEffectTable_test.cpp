@@ -88,6 +88,8 @@ TEST(CEtcEffectTable, ModelsAndFarSoundsByRegion) {
     EXPECT_EQ(table.GetFarSoundCount(7), 0);
     EXPECT_EQ(table.GetFarSound(0, 7), nullptr);
     EXPECT_EQ(table.GetFarSoundCount(0xFFFFFFFFu), 1);  // the region id compares unsigned
+    EXPECT_EQ(table.GetModelCount(), 2u);
+    EXPECT_EQ(table.GetFarSoundTotal(), 5u);
 
     CEtcEffectTable empty(root.Path() + "\\missing");
     EXPECT_EQ(empty.FindByModel("tree.nmd"), nullptr);
