@@ -1,6 +1,5 @@
 #include "effectengine/EffectServices.h"
 
-
 void FarDistanceAmbientSoundGenerator::Setup(int channels, float farDistance, float nearDistance) {
     m_channels = channels;
     m_far = farDistance;

@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-class Nuvor3D;
-class NuvorSoundSystem;
-
 class Billboard_LOD_Texture_Handler : public Singleton<Billboard_LOD_Texture_Handler> {
 public:
     Billboard_LOD_Texture_Handler() = default;

@@ -7,7 +7,11 @@
 
 #include <algorithm>
 
-CEffectInstance::CEffectInstance() = default;
+CEffectInstance::CEffectInstance() {
+    particleElements.reserve(10);
+    soundElements.reserve(10);
+    shapes.reserve(10);
+}
 CEffectInstance::~CEffectInstance() = default;
 
 void CEffectInstance::Start(void* ownerEntity, int mode, float x, float y, float z, void* relatedObject,
