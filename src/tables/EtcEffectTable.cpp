@@ -1,30 +1,5 @@
 #include "tables/EtcEffectTable.h"
 
-const TableLayout& EtcEffectTableLayout() {
-    static const TableLayout layout = LayoutBuilder("etceffect.bin", 212)
-                                          .Int32("ID", 0)
-                                          .Text("ModelFile", 4, 50)
-                                          .Text("EffectName", 54, 50)
-                                          .Text("SoundFile", 104, 50)
-                                          .Text("UV Shift Material", 154, 50)
-                                          .Float("UV Shift U", 204)
-                                          .Float("UV Shift V", 208)
-                                          .Build();
-    return layout;
-}
-
-const TableLayout& FarDistanceAmbiSoundTableLayout() {
-    static const TableLayout layout = LayoutBuilder("fardistanceambisound.bin", 208)
-                                          .Int32("ID", 0)
-                                          .Text("T0 Sound", 4, 50)
-                                          .Text("T6 Sound", 54, 50)
-                                          .Text("T12 Sound", 104, 50)
-                                          .Text("T18 Sound", 154, 50)
-                                          .Int32("Region ID", 204)
-                                          .Build();
-    return layout;
-}
-
 CEtcEffectTable::CEtcEffectTable(const std::string& dataFolder) {
     {
         CEtcEffectRecordTable table;

@@ -3,18 +3,13 @@
 // model files ("EtcEffect.bin") and the far ambient sounds by time of day, per region or for
 // everywhere ("FarDistanceAmbiSound.bin"). Made by the effect system's start-up from the data folder.
 #include "app/base/Singleton.h"
-#include "tables/TableSchemas.h"
+#include "tables/EffectTableSchemas.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-const TableLayout& EtcEffectTableLayout();             // "etceffect.bin", 212 bytes
-const TableLayout& FarDistanceAmbiSoundTableLayout();  // "fardistanceambisound.bin", 208 bytes
-KAVEL_SCHEMA_CLASS(CEtcEffectRecordTable, EtcEffectTableLayout)
-KAVEL_SCHEMA_CLASS(CFarDistanceAmbiSoundRecordTable, FarDistanceAmbiSoundTableLayout)
 
 struct EtcEffectEntry {
     int32_t ID = 0;

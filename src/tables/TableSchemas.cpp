@@ -1,9 +1,9 @@
 #include "tables/TableSchemas.h"
 #include "tables/WorldTableSchemas.h"
 #include "tables/SkillTableSchemas.h"
-#include "tables/EtcEffectTable.h"
 
 #include "tables/RuleTableSchemas.h"
+#include "tables/DataTableSchemas.h"
 
 #include <strings.h>
 
@@ -98,8 +98,7 @@ const std::vector<const TableLayout*>& AllTableLayouts() {
             &TranscendenceAuthorityTableLayout(), &NpcPortalPriceTableLayout(), &QuestSignTableLayout()};
         v.insert(v.end(), WorldTableLayouts().begin(), WorldTableLayouts().end());
         v.insert(v.end(), SkillTableLayouts().begin(), SkillTableLayouts().end());
-        v.push_back(&EtcEffectTableLayout());
-        v.push_back(&FarDistanceAmbiSoundTableLayout());
+        v.insert(v.end(), DataTableLayouts().begin(), DataTableLayouts().end());
         return v;
     }();
     return all;

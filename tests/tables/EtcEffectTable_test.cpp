@@ -1,6 +1,6 @@
-// The effect and ambient-sound catalogue and its two table layouts.
+// The effect and ambient-sound catalogue, on records written field by field from the tables' byte tables.
 #include "support/LeBytes.h"
-#include "support/TableKit.h"
+#include "support/TestKit.h"
 #include "tables/EtcEffectTable.h"
 
 #include <gtest/gtest.h>
@@ -22,45 +22,6 @@ std::string FarRecord(int32_t id, const std::string& t0, const std::string& t6, 
     b.I32(id).Text(t0, 50).Text(t6, 50).Text(t12, 50).Text(t18, 50).I32(region);
     EXPECT_EQ(b.Size(), 208u);
     return b.Str();
-}
-
-TEST(EtcEffectTableLayouts, GoldenRecordsReadAndWriteByteForByte) {
-    const std::string etc = EtcRecord(7, "tree01.nmd", "Leaf_Fall", "ambi\\wind.wav", "leaves", 0.25f, -0.5f);
-    CEtcEffectRecordTable etcTable;
-    kit::TempDataRoot root;
-    root.WriteFile("data/EtcEffect.bin", etc);
-    ASSERT_EQ(etcTable.LoadFileByRecord((root.Path() + "/data/EtcEffect.bin").c_str()), 1);
-    ASSERT_EQ(etcTable.GetRecordCount(), 1);
-    TableRow row;
-    etcTable.WriteRecordRow(0, row);
-    EXPECT_EQ(row, (TableRow{"7", "tree01.nmd", "Leaf_Fall", "ambi\\wind.wav", "leaves", "0.250000", "-0.500000"}));
-    TableRow names;
-    etcTable.WriteColumnNames(names);
-    EXPECT_EQ(names, (TableRow{"ID", "ModelFile", "EffectName", "SoundFile", "UV Shift Material", "UV Shift U",
-                               "UV Shift V"}));
-    kit::RecordFileBuilder etcBuilder(EtcEffectTableLayout());
-    etcBuilder.Add()
-        .Set("ID", 7)
-        .Set("ModelFile", "tree01.nmd")
-        .Set("EffectName", "Leaf_Fall")
-        .Set("SoundFile", "ambi\\wind.wav")
-        .Set("UV Shift Material", "leaves")
-        .SetFloat("UV Shift U", 0.25f)
-        .SetFloat("UV Shift V", -0.5f);
-    EXPECT_EQ(etcBuilder.Bytes(), etc);
-
-    const std::string far = FarRecord(3, "day.wav", "morning.wav", "noon.wav", "night.wav", 40);
-    kit::RecordFileBuilder farBuilder(FarDistanceAmbiSoundTableLayout());
-    farBuilder.Add()
-        .Set("ID", 3)
-        .Set("T0 Sound", "day.wav")
-        .Set("T6 Sound", "morning.wav")
-        .Set("T12 Sound", "noon.wav")
-        .Set("T18 Sound", "night.wav")
-        .Set("Region ID", 40);
-    EXPECT_EQ(farBuilder.Bytes(), far);
-    EXPECT_EQ(FindTableLayout("FarDistanceAmbiSound.bin"), &FarDistanceAmbiSoundTableLayout());
-    EXPECT_EQ(FindTableLayout("EtcEffect.bin"), &EtcEffectTableLayout());
 }
 
 TEST(CEtcEffectTable, ModelsAndFarSoundsByRegion) {
