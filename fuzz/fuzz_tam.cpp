@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the packed file system as a ".tel" directory, as "tam.cfg" or as a data
 // file, then opens, reads, seeks and lists what it accepted.
-#include "app/base/TamArchiveWriter.h"
+#include "FuzzWorld.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/Clock.h"
 
@@ -39,7 +39,7 @@ const std::string& Root() {
 }
 
 void Exercise(CTamFileSystem& fs) {
-    static const char* names[] = {"k\\a.bin", "k\\sub\\b.bin", "k\\", "other\\c.bin", "k\\\xE9.bin"};
+    static const char* names[] = {"k\\a.bin", "k\\sub\\b.bin", "k\\gone.bin", "k\\", "other\\c.bin", "k\\\xE9.bin"};
     std::vector<uint8_t> buf(4096);
     for (const char* name : names) {
         const std::string path = Root() + name;
@@ -72,12 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data++;
     size--;
 
-    TamArchiveWriter writer(0x1234);
-    writer.AddFile("a.bin", std::string(100, 'a'));
-    writer.AddFile("sub\\b.bin", std::string(10, 'b'));
     std::vector<uint8_t> pak, tel;
-    writer.Build(pak, tel);
-    const std::string cfg = TamConfigLine("k\\", "k.pak", "") + "\n";
+    std::string cfg;
+    fuzzkit::TamFixture(pak, tel, cfg);
     Put(Root() + "k.pak", pak.data(), pak.size());
     Put(Root() + "k.tel", tel.data(), tel.size());
     Put(Root() + "tam.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());
