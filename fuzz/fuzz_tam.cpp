@@ -38,6 +38,21 @@ const std::string& Root() {
     return root;
 }
 
+void ReadAround(CTamFileSystem& fs, TamFileHandle* h, std::vector<uint8_t>& buf) {
+    const int32_t size = fs.GetSize(h);
+    fs.Read(h, buf.data(), std::min<int32_t>(size, 4096));
+    for (int origin = 0; origin < 4; ++origin) fs.Seek(h, origin == 2 ? -3 : 2, origin);
+    int32_t value = 0;
+    fs.ReadInt(h, &value);
+    fs.Seek(h, 0, 0);
+    char text[8];
+    int32_t needed = 0;
+    fs.ReadString(h, text, sizeof text, &needed);
+    std::string s;
+    fs.ReadStdString(h, s);
+    fs.Read(h, buf.data(), 64);  // past the end
+}
+
 void Exercise(CTamFileSystem& fs) {
     static const char* names[] = {"k\\a.bin", "k\\sub\\b.bin", "k\\gone.bin", "k\\", "other\\c.bin", "k\\\xE9.bin"};
     std::vector<uint8_t> buf(4096);
@@ -46,19 +61,27 @@ void Exercise(CTamFileSystem& fs) {
         fs.GetFileSize(path.c_str());
         TamFileHandle* h = fs.Open(path.c_str());
         if (!h) continue;
-        const int32_t size = fs.GetSize(h);
-        fs.Read(h, buf.data(), std::min<int32_t>(size, 4096));
-        fs.Seek(h, -3, 2);
-        std::string s;
-        fs.ReadStdString(h, s);
+        ReadAround(fs, h, buf);
         fs.Close(h);
     }
-    if (TamArchiveSlot* slot = fs.AcquireArchive("k\\")) {
-        size_t live = 0;
-        if (slot->archive)
-            for (const TamDirEntry& e : slot->archive->entries) live += e.size != -1;
-        (void)live;
-        fs.ReleaseArchive(slot);
+    // Configurations naming many keys open more archives than the limit: eviction and reopening.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 48; ++i) {
+            const std::string path = Root() + "k" + std::to_string(i) + "\\a.bin";
+            if (TamFileHandle* h = fs.Open(path.c_str())) {
+                if (i % 7 == 0) ReadAround(fs, h, buf);
+                fs.Close(h);
+            }
+        }
+    }
+    for (const char* key : {"k\\", "K0\\", "none\\"}) {
+        if (TamArchiveSlot* slot = fs.AcquireArchive(key)) {
+            size_t live = 0;
+            if (slot->archive)
+                for (const TamDirEntry& e : slot->archive->entries) live += e.size != -1;
+            (void)live;
+            fs.ReleaseArchive(slot);
+        }
     }
 }
 

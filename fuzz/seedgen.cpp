@@ -60,6 +60,10 @@ void TamSeeds(const fs::path& dir) {
     const std::string lines = config + "# a comment\n\t  other\\ = o.pak : sub\\\nno equals here\nk2 =k.pak\r\n=\n";
     for (uint8_t mode : {0x01, 0x05}) Seed(dir, "cfg-" + std::to_string(mode), mode, Bytes(lines));
     for (uint8_t mode : {0x02, 0x06}) Seed(dir, "pak-" + std::to_string(mode), mode, pak);
+    // More keys than the archive limit, all on the one archive.
+    std::string many;
+    for (int i = 0; i < 48; ++i) many += TamConfigLine("k" + std::to_string(i) + "\\", "k.pak", "") + "\n";
+    for (uint8_t mode : {0x01, 0x05}) Seed(dir, "cfg-many-" + std::to_string(mode), mode, Bytes(many));
 }
 
 void TableSeeds(const fs::path& dir, const std::string& sources) {
