@@ -28,7 +28,8 @@ for target in "$build"/fuzz/fuzz_*; do
   dirs=("$corpus")
   [ -d "$seeds/$name" ] && dirs+=("$seeds/$name")
   echo "fuzz: $name for ${secs}s"
-  "$target" "${args[@]}" "${dirs[@]}" 2>&1 | tail -n 12
+  # The closing note: coverage reached (cov:) and the run's statistics.
+  "$target" "${args[@]}" "${dirs[@]}" 2>&1 | grep -vE '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' | tail -n 25
   ran=$((ran + 1))
 done
 echo "fuzz: $ran target(s) ran"
