@@ -48,6 +48,7 @@
 #include "app/WinMain.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
+#include "app/base/TamFileSystem.h"
 #include "devtools/DebugOptions.h"
 #include "app/DeveloperTrace.h"
 #include "effectengine/BgmMgr.h"
@@ -59,6 +60,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "platform/SystemError.h"
 #include "platform/Window.h"
 #include "quest/SiegeCastleTable.h"
 #include "tables/GuildSkillInfoTable.h"
@@ -240,6 +242,9 @@ GameClientManagerClass::GameClientManagerClass() {
     if (FILE* f = plat::OpenFile(tamConfig, "rb")) {
         std::fclose(f);
         m_bPackConfig = true;
+    } else if (plat::GetLastError() != plat::kErrorFileNotFound && plat::GetLastError() != plat::kErrorPathNotFound) {
+        // There but unreadable (a folder, device or pipe): the packed file system says what is wrong.
+        m_bPackConfig = true;
     } else {
         m_bPackConfig = false;
         SendBugReport(0, "No Tam.cfg", tamConfig.c_str());
@@ -288,10 +293,15 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
                                           g_ScreenHeight, b.common, b.texture, b.vertex, b.sound, 0.7f, 50.0f,
                                           8000.0f, m_bPackConfig ? 1 : 0, 1, g_NewSystem ? 1 : 0, g_OldSystem ? 1 : 0);
     if (!started) {
-        CTextMgr* texts = CTextMgr::GetInstance();
-        const char* text = texts ? texts->GetText(1905263) : "";
-        const char* caption = texts ? texts->GetText(1905264) : "";
-        plat::ShowMessageBox(text, caption, plat::MB_OK);
+        // A damaged or missing archive has already been named in the engine's own box; the
+        // graphics-driver box would send the user the wrong way.
+        CTamFileSystem* packed = CTamFileSystem::GetInstance();
+        if (!packed || packed->GetStartupResult() == 0) {
+            CTextMgr* texts = CTextMgr::GetInstance();
+            const char* text = texts ? texts->GetText(1905263) : "";
+            const char* caption = texts ? texts->GetText(1905264) : "";
+            plat::ShowMessageBox(text, caption, plat::MB_OK);
+        }
         m_bReady = false;
         return false;
     }

@@ -246,9 +246,10 @@ TEST_F(AppStartup, EngineStartFailureShowsItsBoxAndCreatesNothingMore) {
     texts.AddTextRecord(1905264, "Start-up", "", "", 0.0f);
     Start();
     EXPECT_FALSE(app->IsReady());
-    ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_EQ(boxes.Boxes().back().text, "The game could not start.");
-    EXPECT_EQ(boxes.Boxes().back().caption, "Start-up");
+    // One box, naming the archive and what is wrong; not the graphics-driver box.
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Kavel Error");
+    EXPECT_NE(boxes.Boxes()[0].text.find("none.pak: not found"), std::string::npos) << boxes.Boxes()[0].text;
     EXPECT_EQ(steps.back(), "before launch");
     // The services before the engine stay; none after it was made.
     EXPECT_TRUE(CDisposer::HasInstance());
