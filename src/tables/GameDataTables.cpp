@@ -8,32 +8,9 @@
 #include <cstdio>
 
 const std::vector<CGameDataTables::Entry>& CGameDataTables::Entries() {
-    // The effect and far-ambient-sound tables are the effect catalogue's own reading.
+    // The effect and far-ambient-sound tables are the effect catalogue's own reading, the item tables
+    // the item script manager's.
     static const std::vector<Entry> entries = {
-        {"ItemWeapon.bin", ItemWeaponTableLayout, LoadKind::ServiceFile},
-        {"ItemArmor.bin", ItemArmorTableLayout, LoadKind::ServiceFile},
-        {"ItemShield.bin", ItemShieldTableLayout, LoadKind::ServiceFile},
-        {"ItemAccessory.bin", ItemAccessoryTableLayout, LoadKind::Whole},
-        {"ItemCostume.bin", ItemCostumeTableLayout, LoadKind::Whole},
-        {"ItemSocket.bin", ItemSocketTableLayout, LoadKind::Whole},
-        {"ItemPotion.bin", ItemPotionTableLayout, LoadKind::Whole},
-        {"ItemEtc.bin", ItemEtcTableLayout, LoadKind::Whole},
-        {"ItemEtcDetails.bin", ItemEtcDetailsTableLayout, LoadKind::Whole},
-        {"ItemOption.bin", ItemOptionTableLayout, LoadKind::Whole},
-        {"ItemScroll.bin", ItemScrollTableLayout, LoadKind::Whole},
-        {"ItemQuest.bin", ItemQuestTableLayout, LoadKind::Whole},
-        {"ItemSiege.bin", ItemSiegeTableLayout, LoadKind::Whole},
-        {"ItemRiding.bin", ItemRidingTableLayout, LoadKind::Whole},
-        {"ItemReset.bin", ItemResetTableLayout, LoadKind::Whole},
-        {"ItemPet.bin", ItemPetTableLayout, LoadKind::Whole},
-        {"ItemFish.bin", ItemFishTableLayout, LoadKind::Whole},
-        {"ItemRandomBox.bin", ItemRandomBoxTableLayout, LoadKind::Whole},
-        {"ItemBuffScroll.bin", ItemBuffScrollTableLayout, LoadKind::Whole},
-        {"ItemCharm.bin", ItemCharmTableLayout, LoadKind::Whole},
-        {"ItemRecipe.bin", ItemRecipeTableLayout, LoadKind::Whole},
-        {"RewardItem.bin", RewardItemTableLayout, LoadKind::Whole},
-        {"ItemMall.bin", ItemMallTableLayout, LoadKind::Whole},
-        {"BeginItem.bin", BeginItemTableLayout, LoadKind::Whole},
         {"Monster.bin", MonsterTableLayout, LoadKind::ServiceFileByRecord},
         {"indunMonster.bin", IndunMonsterTableLayout, LoadKind::ServiceFileByRecord},
         {"MonsterWorldHonorDrop.bin", MonsterWorldHonorDropTableLayout, LoadKind::File},

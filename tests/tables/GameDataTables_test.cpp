@@ -20,33 +20,33 @@ protected:
 };
 
 TEST_F(GameDataTablesTest, ReadsEveryTableThroughItsManagersLoad) {
-    kit::RecordFileBuilder weapons(ItemWeaponTableLayout());
-    weapons.Add().Set("ID", 1).Add().Set("ID", 2);
-    weapons.WriteTo(root, "data/ItemWeapon.bin");
-    kit::RecordFileBuilder dropWeapons(ItemWeaponTableLayout());
-    dropWeapons.Add().Set("ID", 9);
-    dropWeapons.WriteTo(root, "data/ItemWeapon_Drop.bin");
+    kit::RecordFileBuilder resources(CraftResourceTableLayout());
+    resources.Add().Set("Type", 1).Add().Set("Type", 2);
+    resources.WriteTo(root, "data/CraftResource.bin");
+    kit::RecordFileBuilder dropResources(CraftResourceTableLayout());
+    dropResources.Add().Set("Type", 9);
+    dropResources.WriteTo(root, "data/CraftResource_Drop.bin");
     kit::RecordFileBuilder monsters(MonsterTableLayout());
     monsters.Add().Set("Type", 0x20001).Set("Name", "wolf").AppendRaw("tail");
     monsters.WriteTo(root, "data/monster_drop.bin");
     kit::RecordFileBuilder crimes(CrimeTableLayout());
     crimes.AddKnown(1);
     crimes.WriteTo(root, "data/crime.bin");
-    root.WriteFile("data/ItemPotion.bin", "");
+    root.WriteFile("data/PlayerClassDamage.bin", "");
 
     // Under service 4 the variant tables read their "_Drop" files; the others their own names.
     SetServiceIndex(4);
     CGameDataTables tables;
     EXPECT_EQ(CGameDataTables::GetInstance(), &tables);
-    EXPECT_EQ(tables.Find("ItemWeapon.bin"), nullptr);  // nothing before the load
-    EXPECT_EQ(tables.Load(Folder()), 3);  // the weapon variant, crime.bin and the empty potion file
+    EXPECT_EQ(tables.Find("CraftResource.bin"), nullptr);  // nothing before the load
+    EXPECT_EQ(tables.Load(Folder()), 3);  // the resource variant, crime.bin and the empty class-damage file
     EXPECT_EQ(tables.GetTableCount(), CGameDataTables::Entries().size());
 
-    const CSchemaTable* weapon = tables.Find("C:\\game\\data\\ITEMWEAPON.BIN");
-    ASSERT_NE(weapon, nullptr);
-    ASSERT_EQ(weapon->GetRecordCount(), 1);
-    EXPECT_EQ(weapon->GetInt(0, weapon->Layout().FieldIndex("ID")), 9);
-    EXPECT_TRUE(tables.WasLoaded("ItemWeapon.bin"));
+    const CSchemaTable* resource = tables.Find("C:\\game\\data\\CRAFTRESOURCE.BIN");
+    ASSERT_NE(resource, nullptr);
+    ASSERT_EQ(resource->GetRecordCount(), 1);
+    EXPECT_EQ(resource->GetInt(0, resource->Layout().FieldIndex("Type")), 9);
+    EXPECT_TRUE(tables.WasLoaded("CraftResource.bin"));
 
     // A monster file that ends inside a record keeps its whole records.
     const CSchemaTable* monster = tables.Find("Monster.bin");
@@ -59,8 +59,9 @@ TEST_F(GameDataTablesTest, ReadsEveryTableThroughItsManagersLoad) {
     ASSERT_NE(crime, nullptr);
     EXPECT_EQ(crime->GetRecordCount(), 1);
     EXPECT_TRUE(tables.WasLoaded("crime.bin"));
-    EXPECT_TRUE(tables.WasLoaded("ItemPotion.bin"));
+    EXPECT_TRUE(tables.WasLoaded("PlayerClassDamage.bin"));
     EXPECT_EQ(tables.Find("EtcEffect.bin"), nullptr);  // read by the effect catalogue
+    EXPECT_EQ(tables.Find("ItemWeapon.bin"), nullptr);  // read by the item script manager
     EXPECT_EQ(tables.Find("unknown.bin"), nullptr);
 }
 
@@ -71,7 +72,9 @@ TEST_F(GameDataTablesTest, EveryTableOnceWithTheLayoutOfItsName) {
         EXPECT_TRUE(names.insert(entry.fileName).second);
         EXPECT_EQ(FindTableLayout(entry.fileName), &entry.layout());
     }
-    EXPECT_EQ(names.size(), DataTableLayouts().size() - 2);
+    // All but the effect catalogue's two and the item script manager's.
+    EXPECT_EQ(names.size(),
+              DataTableLayouts().size() - 2 - EquipItemTableLayouts().size() - ItemTableLayouts().size());
 }
 
 // The real client reads every one of these tables at start-up from the game folder that
