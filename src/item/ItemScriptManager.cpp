@@ -95,6 +95,17 @@ CItemScriptManager::CItemScriptManager(const std::string& dataFolder, int servic
     LoadItemTable(nullptr, ItemTableKind::Socket, false);
     LoadRawList("BeginItem.bin", BeginItemTableLayout(), m_beginItems);
     AddScript(MakeMoneyScript());
+    // The embedded managers each read their own files; a missing file leaves that one empty.
+    m_achieveTitles.LoadAchievements(dataFolder);
+    m_achieveTitles.LoadSpecialTitles(dataFolder);
+    m_honorDrops.Load(dataFolder.c_str());
+    m_growth.Load(dataFolder);
+    m_transition.Load(dataFolder);
+    m_evolution.Load(dataFolder);
+    m_attendance.Load(dataFolder);
+    m_luckyNumbers.Load(dataFolder);
+    m_transcendence.Load(dataFolder);
+    m_statExchange.Load(dataFolder);
     LoadItemTable(nullptr, ItemTableKind::RandomBox, false);
 }
 

@@ -4,6 +4,7 @@
 // for (recipe lists, etc-item details, reward, mall and starting items). Built on the main thread,
 // never changed afterwards; scripts live as long as the manager.
 #include "item/ItemScript.h"
+#include "tables/ItemDataTables.h"
 
 #include <cstdint>
 #include <map>
@@ -49,6 +50,22 @@ public:
     const RawRecordList& GetMallItems() const { return m_mallItems; }
     const RawRecordList& GetBeginItems() const { return m_beginItems; }
 
+    // The embedded item data managers and the lookups the upgrade windows ask through the manager.
+    const CAchieveTitleData& GetAchieveTitleData() const { return m_achieveTitles; }
+    const CMonsterWorldHonorDropMgr& GetHonorDrops() const { return m_honorDrops; }
+    const CAttendanceTable& GetAttendanceTable() const { return m_attendance; }
+    const CLuckyNumberTable& GetLuckyNumberTable() const { return m_luckyNumbers; }
+    const CTranscendenceRecipeTable& GetTranscendenceRecipes() const { return m_transcendence; }
+    const CStatusExchangeTable& GetStatusExchangeTable() const { return m_statExchange; }
+    const uint8_t* FindSpiritWeaponGrowth(int itemDescription, int levelGap) const {
+        return m_growth.Find(itemDescription, levelGap);
+    }
+    const uint8_t* FindWeaponTransition(int materialWeapon) const { return m_transition.Find(materialWeapon); }
+    const uint8_t* FindWeaponEvolution(int spiritWeapon, uint32_t materialWeapon) const {
+        return m_evolution.Find(spiritWeapon, materialWeapon);
+    }
+    bool HasWeaponEvolution(int spiritWeapon) const { return m_evolution.Has(spiritWeapon); }
+
     // The charm table's file name for a service code.
     static const char* CharmFileName(int serviceCode);
 
@@ -74,6 +91,15 @@ private:
     int m_defaultAttackSpeed = 0;
     RawRecordList m_beginItems;
     std::map<int, std::unique_ptr<EtcItemDetails>> m_etcDetails;
+    CAchieveTitleData m_achieveTitles;
+    CMonsterWorldHonorDropMgr m_honorDrops;
+    CSpiritWeaponGrowthTable m_growth;
+    CWeaponTransitionTable m_transition;
+    CWeaponEvolutionTable m_evolution;
+    CAttendanceTable m_attendance;
+    CLuckyNumberTable m_luckyNumbers;
+    CTranscendenceRecipeTable m_transcendence;
+    CStatusExchangeTable m_statExchange;
     // Scripts replaced by a later record of the same type: the side collections may still point at
     // them, so they live as long as the manager.
     std::vector<std::unique_ptr<CItemScript>> m_replacedScripts;

@@ -8,12 +8,11 @@
 #include <cstdio>
 
 const std::vector<CGameDataTables::Entry>& CGameDataTables::Entries() {
-    // The effect and far-ambient-sound tables are the effect catalogue's own reading, the item tables
-    // the item script manager's.
+    // The effect and far-ambient-sound tables are the effect catalogue's own reading, the item tables and
+    // the item data tables the item script manager's.
     static const std::vector<Entry> entries = {
         {"Monster.bin", MonsterTableLayout, LoadKind::ServiceFileByRecord},
         {"indunMonster.bin", IndunMonsterTableLayout, LoadKind::ServiceFileByRecord},
-        {"MonsterWorldHonorDrop.bin", MonsterWorldHonorDropTableLayout, LoadKind::File},
         {"NPC.bin", NpcTableLayout, LoadKind::ServiceFileByRecord},
         {"Portal.bin", PortalTableLayout, LoadKind::ServiceFileByRecord},
         {"Statue.bin", StatueTableLayout, LoadKind::ServiceFileByRecord},
@@ -39,20 +38,11 @@ const std::vector<CGameDataTables::Entry>& CGameDataTables::Entries() {
         {"ItemOptionCombination.bin", ItemOptionCombinationTableLayout, LoadKind::ServiceFile},
         {"ItemEnchant.bin", ItemEnchantTableLayout, LoadKind::ServiceFile},
         {"RecipeList.bin", RecipeListTableLayout, LoadKind::ServiceFile},
-        {"TranscendenceRacipe.bin", TranscendenceRacipeTableLayout, LoadKind::File},
-        {"ItemSpiritWeaponGrowth.bin", ItemSpiritWeaponGrowthTableLayout, LoadKind::File},
-        {"ItemWeaponTransition.bin", ItemWeaponTransitionTableLayout, LoadKind::File},
-        {"ItemWeaponEvolution.bin", ItemWeaponEvolutionTableLayout, LoadKind::File},
-        {"StatExchange.bin", StatExchangeTableLayout, LoadKind::File},
         {"InitCreate.bin", InitCreateTableLayout, LoadKind::File},
         {"InitOption.bin", InitOptionTableLayout, LoadKind::File},
         {"InitLimitStatus.bin", InitLimitStatusTableLayout, LoadKind::File},
         {"InitItem.bin", InitItemTableLayout, LoadKind::File},
-        {"Achieve.bin", AchieveTableLayout, LoadKind::File},
-        {"SpecialTitle.bin", SpecialTitleTableLayout, LoadKind::File},
         {"ConquerorLevel.bin", ConquerorLevelTableLayout, LoadKind::File},
-        {"Attendance.bin", AttendanceTableLayout, LoadKind::File},
-        {"LuckyNumber.bin", LuckyNumberTableLayout, LoadKind::File},
         {"Crime.bin", CrimeTableLayout, LoadKind::File},
         {"BlackPoint.bin", BlackPointTableLayout, LoadKind::File},
         {"PlayerClassDamage.bin", PlayerClassDamageTableLayout, LoadKind::Whole},

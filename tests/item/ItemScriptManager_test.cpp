@@ -159,6 +159,12 @@ TEST_F(ItemScriptManagerTest, SideCollectionsAndRecipeLists) {
     details.Add().Set("ID", 1).Set("EtcItemID", 900).Set("GetItem16", 77).Set("GetExp", int64_t(1) << 40);
     details.Add().Set("ID", 2).Set("EtcItemID", 900);
     Write(details, "ItemEtcDetails.bin");
+    kit::RecordFileBuilder transitions(ItemWeaponTransitionTableLayout());
+    transitions.Add().Set("Material_Weapon", 12).Set("SuccessRate", 40);
+    Write(transitions, "ItemWeaponTransition.bin");
+    kit::RecordFileBuilder attendance(AttendanceTableLayout());
+    attendance.Add().Set("ID", 3).Set("Days_GetItem_28", 99);
+    Write(attendance, "Attendance.bin");
     kit::RecordFileBuilder begin(BeginItemTableLayout());
     begin.Add().Set("ItemType", 5).Add().Set("ItemType", 6);
     Write(begin, "BeginItem.bin");
@@ -185,6 +191,11 @@ TEST_F(ItemScriptManagerTest, SideCollectionsAndRecipeLists) {
     EXPECT_EQ(entry->getExp, int64_t(1) << 40);
     EXPECT_EQ(manager->GetEtcDetails(901), nullptr);
     EXPECT_EQ(manager->GetBeginItems().size(), 2u);
+    // The embedded item data managers read their own files from the same folder.
+    EXPECT_EQ(RecordField(ItemWeaponTransitionTableLayout(), manager->FindWeaponTransition(12), "SuccessRate"), 40);
+    EXPECT_EQ(manager->FindWeaponTransition(13), nullptr);
+    EXPECT_EQ(RecordField(AttendanceTableLayout(), manager->GetAttendanceTable().Find(3), "Days_GetItem_28"), 99);
+    EXPECT_FALSE(manager->HasWeaponEvolution(1));
 }
 
 TEST_F(ItemScriptManagerTest, FindByDisplayNameComparesWholeNames) {

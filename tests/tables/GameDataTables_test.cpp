@@ -20,12 +20,12 @@ protected:
 };
 
 TEST_F(GameDataTablesTest, ReadsEveryTableThroughItsManagersLoad) {
-    kit::RecordFileBuilder resources(CraftResourceTableLayout());
-    resources.Add().Set("Type", 1).Add().Set("Type", 2);
-    resources.WriteTo(root, "data/CraftResource.bin");
-    kit::RecordFileBuilder dropResources(CraftResourceTableLayout());
-    dropResources.Add().Set("Type", 9);
-    dropResources.WriteTo(root, "data/CraftResource_Drop.bin");
+    kit::RecordFileBuilder combinations(ItemCombinationTableLayout());
+    combinations.Add().Set("ID", 1).Add().Set("ID", 2);
+    combinations.WriteTo(root, "data/ItemCombination.bin");
+    kit::RecordFileBuilder dropCombinations(ItemCombinationTableLayout());
+    dropCombinations.Add().Set("ID", 9);
+    dropCombinations.WriteTo(root, "data/ItemCombination_Drop.bin");
     kit::RecordFileBuilder monsters(MonsterTableLayout());
     monsters.Add().Set("Type", 0x20001).Set("Name", "wolf").AppendRaw("tail");
     monsters.WriteTo(root, "data/monster_drop.bin");
@@ -38,15 +38,15 @@ TEST_F(GameDataTablesTest, ReadsEveryTableThroughItsManagersLoad) {
     SetServiceIndex(4);
     CGameDataTables tables;
     EXPECT_EQ(CGameDataTables::GetInstance(), &tables);
-    EXPECT_EQ(tables.Find("CraftResource.bin"), nullptr);  // nothing before the load
-    EXPECT_EQ(tables.Load(Folder()), 3);  // the resource variant, crime.bin and the empty class-damage file
+    EXPECT_EQ(tables.Find("ItemCombination.bin"), nullptr);  // nothing before the load
+    EXPECT_EQ(tables.Load(Folder()), 3);  // the combination variant, crime.bin and the empty class-damage file
     EXPECT_EQ(tables.GetTableCount(), CGameDataTables::Entries().size());
 
-    const CSchemaTable* resource = tables.Find("C:\\game\\data\\CRAFTRESOURCE.BIN");
-    ASSERT_NE(resource, nullptr);
-    ASSERT_EQ(resource->GetRecordCount(), 1);
-    EXPECT_EQ(resource->GetInt(0, resource->Layout().FieldIndex("Type")), 9);
-    EXPECT_TRUE(tables.WasLoaded("CraftResource.bin"));
+    const CSchemaTable* combination = tables.Find("C:\\game\\data\\ITEMCOMBINATION.BIN");
+    ASSERT_NE(combination, nullptr);
+    ASSERT_EQ(combination->GetRecordCount(), 1);
+    EXPECT_EQ(combination->GetInt(0, combination->Layout().FieldIndex("ID")), 9);
+    EXPECT_TRUE(tables.WasLoaded("ItemCombination.bin"));
 
     // A monster file that ends inside a record keeps its whole records.
     const CSchemaTable* monster = tables.Find("Monster.bin");
@@ -72,9 +72,12 @@ TEST_F(GameDataTablesTest, EveryTableOnceWithTheLayoutOfItsName) {
         EXPECT_TRUE(names.insert(entry.fileName).second);
         EXPECT_EQ(FindTableLayout(entry.fileName), &entry.layout());
     }
-    // All but the effect catalogue's two and the item script manager's.
-    EXPECT_EQ(names.size(),
-              DataTableLayouts().size() - 2 - EquipItemTableLayouts().size() - ItemTableLayouts().size());
+    // All but the effect catalogue's two and the item script manager's item and item data tables.
+    const size_t itemDataTables = 10;
+    EXPECT_EQ(names.size(), DataTableLayouts().size() - 2 - EquipItemTableLayouts().size() -
+                                ItemTableLayouts().size() - itemDataTables);
+    for (const char* itemData : {"Achieve.bin", "StatExchange.bin", "ItemWeaponEvolution.bin"})
+        EXPECT_EQ(names.count(itemData), 0u) << itemData;
 }
 
 // The real client reads every one of these tables at start-up from the game folder that
