@@ -1,3 +1,4 @@
+#include "EntityManager/EntityScriptManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptManager.h"
 #include "support/ItemKit.h"
@@ -262,6 +263,24 @@ TEST_F(ItemScriptManagerTest, MountSiegeSocketAndBuffScrollFields) {
     EXPECT_EQ(buff->GetSkillLevel(5), 0);
     EXPECT_EQ(buff->GetAttribute(IAT_MAX_STACK), 10);
     EXPECT_EQ(buff->maxLevel, 90);
+}
+
+TEST_F(ItemScriptManagerTest, MountsTakeTheVehicleOfTheirRidingKind) {
+    const TableLayout& layout = ItemRidingTableLayout();
+    kit::RecordFileBuilder riding(layout);
+    kit::AddItemRecord(riding, layout, 70, "wolf").Set("Name", "IN_ETC_RIDING_WOLF");
+    kit::AddItemRecord(riding, layout, 71, "seahorse").Set("Name", "in_etc_riding_seahorse");
+    Write(riding, "ItemRiding.bin");
+    EntityScriptManager entities(root.Path() + "\\entities");
+    for (const auto& [typeWord, kind] : {std::pair<uint32_t, int>{0x4F0001, 0}, {0x4F0002, 2}}) {
+        auto vehicle = std::make_unique<CVehicleAsItemScript>();
+        vehicle->TypeWord = typeWord;
+        vehicle->VehicleKind = kind;
+        entities.Insert(std::move(vehicle));
+    }
+    auto manager = Load();
+    EXPECT_EQ(dynamic_cast<CRidingScript&>(*manager->Find(70)).ridingEntityType, 0x4F0002u);
+    EXPECT_EQ(dynamic_cast<CRidingScript&>(*manager->Find(71)).ridingEntityType, 0u);  // no vehicle of kind 19
 }
 
 TEST(ItemScripts, RidingKindsAreMatchedInAnyCase) {
