@@ -1,10 +1,11 @@
 #include "tables/ItemDataTables.h"
 
+#include "app/DeveloperTrace.h"
 #include "tables/CharacterTableSchemas.h"
 #include "tables/CraftingTableSchemas.h"
 #include "tables/MonsterTableSchemas.h"
 
-#include <cstring>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -20,12 +21,17 @@ RecordBytes Copy(const CSchemaTable& table, int index) {
 }
 
 // Reads folder + "\" + fileName with the plain file load and hands over each record; false when
-// the file was not read.
+// the file was not read. The developer trace says how many records it held.
 bool ReadRecords(const std::string& folder, const char* fileName, const TableLayout& layout,
                  const std::function<void(const CSchemaTable&, int)>& each) {
     CSchemaTable table(layout);
     const std::string path = folder + "\\" + fileName;
-    if (!table.LoadFile(path.c_str())) return false;
+    const bool read = table.LoadFile(path.c_str()) != 0;
+    char line[192];
+    std::snprintf(line, sizeof line, "item data table %s: %d records%s", fileName, table.GetRecordCount(),
+                  read ? "" : ", not read");
+    DeveloperTrace(line);
+    if (!read) return false;
     for (int i = 0; i < table.GetRecordCount(); ++i) each(table, i);
     return true;
 }
