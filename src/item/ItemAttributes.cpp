@@ -166,7 +166,7 @@ const size_t kItemAttributeNameCount = sizeof kItemAttributeNames / sizeof kItem
 
 const char* ItemAttributeNameOf(int number) {
     const ItemAttributeName* end = kItemAttributeNames + kItemAttributeNameCount;
-    const ItemAttributeName* at =
-        std::lower_bound(kItemAttributeNames, end, number, [](const ItemAttributeName& row, int n) { return row.number < n; });
+    const ItemAttributeName* at = std::lower_bound(kItemAttributeNames, end, number,
+                                                   [](const ItemAttributeName& row, int n) { return row.number < n; });
     return at != end && at->number == number ? at->name : nullptr;
 }

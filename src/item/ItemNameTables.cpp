@@ -47,8 +47,11 @@ const std::vector<NameRow<int>>& TriggerActions() {
 }
 
 const std::vector<NameRow<int>>& TriggerShapes() {
-    static const std::vector<NameRow<int>> rows = {
-        {"SPHERE", 1}, {"SPHERE_RECOGNIZE_DIRECTION", 3}, {"BOX", 2}, {"BOX_RECOGNIZE_DIRECTION", 4}, {"CAPTURE_NULL", 0}};
+    static const std::vector<NameRow<int>> rows = {{"SPHERE", 1},
+                                                   {"SPHERE_RECOGNIZE_DIRECTION", 3},
+                                                   {"BOX", 2},
+                                                   {"BOX_RECOGNIZE_DIRECTION", 4},
+                                                   {"CAPTURE_NULL", 0}};
     return rows;
 }
 

@@ -116,12 +116,15 @@ const std::vector<MeshColumn> kWeaponChangeMeshes = {{"DEKAN_MAN_EQUIP_MESH_CHAN
                                                      {"HUMAN_WOMAN_EQUIP_MESH_CHNAGE", 0x170100}};
 // The 17 mesh columns of armour and shield records, in record order; the armour skips the seventh.
 const std::vector<MeshColumn> kBodyMeshes = {
-    {"HUMAN_MAN_EQUIP_MESH", 0x170180},     {"ELF_MAN_EQUIP_MESH", 0x170280},      {"HALFELF_MAN_EQUIP_MESH", 0x170480},
-    {"DAN_MAN_EQUIP_MESH", 0x170880},       {"GIANT_MAN_EQUIP_MESH", 0x171080},    {"DARKELF_MAN_EQUIP_MESH", 0x172080},
-    {"TRINITY_EQUIP_MESH", 0x174020},       {"TRINITY_RUMIR_EQUIP_MESH", 0x174040}, {"DEKAN_MAN_EQUIP_MESH", 0x178080},
-    {"HUMAN_WOMAN_EQUIP_MESH", 0x170100},   {"ELF_WOMAN_EQUIP_MESH", 0x170200},    {"HALFELF_WOMAN_EQUIP_MESH", 0x170400},
-    {"DAN_WOMAN_EQUIP_MESH", 0x170800},     {"GIANT_WOMAN_EQUIP_MESH", 0x171000},  {"DARKELF_WOMAN_EQUIP_MESH", 0x172000},
-    {"TRINITY_NOIR_EQUIP_MESH", 0x174060},  {"DEKAN_WOMAN_EQUIP_MESH", 0x178000}};
+    {"HUMAN_MAN_EQUIP_MESH", 0x170180},    {"ELF_MAN_EQUIP_MESH", 0x170280},
+    {"HALFELF_MAN_EQUIP_MESH", 0x170480},  {"DAN_MAN_EQUIP_MESH", 0x170880},
+    {"GIANT_MAN_EQUIP_MESH", 0x171080},    {"DARKELF_MAN_EQUIP_MESH", 0x172080},
+    {"TRINITY_EQUIP_MESH", 0x174020},      {"TRINITY_RUMIR_EQUIP_MESH", 0x174040},
+    {"DEKAN_MAN_EQUIP_MESH", 0x178080},    {"HUMAN_WOMAN_EQUIP_MESH", 0x170100},
+    {"ELF_WOMAN_EQUIP_MESH", 0x170200},    {"HALFELF_WOMAN_EQUIP_MESH", 0x170400},
+    {"DAN_WOMAN_EQUIP_MESH", 0x170800},    {"GIANT_WOMAN_EQUIP_MESH", 0x171000},
+    {"DARKELF_WOMAN_EQUIP_MESH", 0x172000}, {"TRINITY_NOIR_EQUIP_MESH", 0x174060},
+    {"DEKAN_WOMAN_EQUIP_MESH", 0x178000}};
 constexpr size_t kArmorSkippedMesh = 6;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -200,7 +203,8 @@ void ItemTableReader::FillCommon(CItemScript& s, int index) const {
     s.displayName = Text(index, buffScroll ? "szKoreanName" : "KoreanName");
     s.imageName = TextOf(index, {"ImageName", "szImageName"});
     // Mount and buff-scroll records carry a large image that their scripts do not take.
-    if (m_kind != ItemTableKind::Riding && !buffScroll) s.largeImage = TextOf(index, {"ItemLargeImage", "szItemLargeImage"});
+    if (m_kind != ItemTableKind::Riding && !buffScroll)
+        s.largeImage = TextOf(index, {"ItemLargeImage", "szItemLargeImage"});
     s.image2 = Text(index, "ImageName2");
     s.largeImage2 = Text(index, "ItemLargeImage2");
     s.image3 = Text(index, "ImageName3");
@@ -230,7 +234,8 @@ void ItemTableReader::FillCommon(CItemScript& s, int index) const {
                                           "Option2Type", "Option2MinRate", "Option2MaxRate"};
     for (int i = 0; i < 6; ++i) s.optionRanges[i] = int(Int(index, ranges[i]));
     if (m_kind == ItemTableKind::Reset) {
-        static const char* const stats[6] = {"Strength", "Health", "Intelligence", "Dexterity", "Mentality", "Quickness"};
+        static const char* const stats[6] = {"Strength",  "Health",    "Intelligence",
+                                             "Dexterity", "Mentality", "Quickness"};
         for (int i = 0; i < 6; ++i) s.stats[i] = int(Int(index, stats[i]));
     }
     s.guildBankFee = int(Int(index, "GuildBankFee"));

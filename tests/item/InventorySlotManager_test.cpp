@@ -11,7 +11,8 @@ namespace {
 int g_liveItems = 0;
 class CountedItem : public NuvorItemBase {
 public:
-    explicit CountedItem(CItemScript* script = nullptr, uint32_t id = 1) : NuvorItemBase(NuvorID2(0x30001, id), script) {
+    explicit CountedItem(CItemScript* script = nullptr, uint32_t id = 1)
+        : NuvorItemBase(NuvorID2(0x30001, id), script) {
         ++g_liveItems;
     }
     ~CountedItem() override { --g_liveItems; }

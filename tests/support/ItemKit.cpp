@@ -9,7 +9,8 @@ std::string WriteProductReinforceTable(const TempDataRoot& root, const std::stri
     RecordFileBuilder table(ProductReinforceTableLayout());
     for (const ProductReinforceRow& row : rows) {
         table.Add().Set("AttributeType", row.attributeType);
-        for (const auto& [level, value] : row.levelValues) table.Set("ReinforceValue" + std::to_string(level - 1), value);
+        for (const auto& [level, value] : row.levelValues)
+            table.Set("ReinforceValue" + std::to_string(level - 1), value);
     }
     return table.WriteTo(root, relative);
 }

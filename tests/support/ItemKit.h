@@ -23,7 +23,8 @@ struct QrItemBytes {
     std::string Bytes() const {
         LeBytes b(61);
         b.At(0).U32(type).U32(id);
-        for (size_t i = 0; i < options.size() && i < 14; ++i) b.At(8 + 3 * i).U8(options[i].first).I16(options[i].second);
+        for (size_t i = 0; i < options.size() && i < 14; ++i)
+            b.At(8 + 3 * i).U8(options[i].first).I16(options[i].second);
         b.At(50).U8(inventory).U8(slot).U8(stack).U8(attribute11).U8(attribute5);
         b.At(55).I16(attribute6).I16(attribute7).I16(attribute8);
         return b.Str();
