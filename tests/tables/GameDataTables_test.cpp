@@ -34,7 +34,8 @@ TEST_F(GameDataTablesTest, ReadsEveryTableThroughItsManagersLoad) {
     crimes.WriteTo(root, "data/crime.bin");
     root.WriteFile("data/PlayerClassDamage.bin", "");
 
-    // Under service 4 the variant tables read their "_Drop" files; the others their own names.
+    // Under service 4 the variant tables read their "_Drop" files, except Portal.bin and ItemWeapon.bin,
+    // which keep their plain names; the others their own names.
     SetServiceIndex(4);
     CGameDataTables tables;
     EXPECT_EQ(CGameDataTables::GetInstance(), &tables);
