@@ -43,6 +43,7 @@
 #include "app/KLogLibrary.h"
 #include "action/WarpPlayer.h"
 #include "app/NuvorSystem.h"
+#include "app/ServiceCode.h"
 #include "devtools/TestManager.h"
 #include "app/StartupBudgets.h"
 #include "app/WinMain.h"
@@ -54,6 +55,7 @@
 #include "effectengine/BgmMgr.h"
 #include "effectengine/EffectServices.h"
 #include "item/EquipManager.h"
+#include "item/NuvorItemManager.h"
 #include "platform/CalendarTime.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -500,7 +502,9 @@ bool GameClientManagerClass::StartServices() {
     ChangeAccessoryTable::Instance().Load(data);
     Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
     Create<CQuestSignMgr>(rootPath.c_str(), true);
-    // The tables of the item, entity, crafting, character and trade data, kept for their managers.
+    // The item manager reads the item tables into item scripts.
+    Create<NuvorItemManager>(rootPath, ServiceCode);
+    // The tables of the entity, crafting, character and trade data, kept for their managers.
     if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
 
     // 46. Small singletons, each once.
@@ -593,6 +597,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<PlayerPredictionClass>();
     DeleteInstance<HCamera>();
     DeleteInstance<KeyboardManagerClass>();
+    DeleteInstance<NuvorItemManager>();
     DeleteInstance<MsgRoute>();
     DeleteInstance<EditTextInputPoolClass>();
     DeleteInstance<InputDeviceClass>();

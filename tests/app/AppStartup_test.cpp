@@ -42,6 +42,8 @@
 #include "tables/IndunTables.h"
 #include "tables/PvPArenaData.h"
 #include "tables/GameDataTables.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItemManager.h"
 #include "tables/GuildSkillInfoTable.h"
 #include "quest/SiegeCastleTable.h"
 #include "tables/WorldTableSchemas.h"
@@ -398,7 +400,11 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
                          CGameDataTables::HasInstance()})
         EXPECT_TRUE(present);
     EXPECT_EQ(CGameDataTables::GetInstance()->GetTableCount(), CGameDataTables::Entries().size());
-    EXPECT_FALSE(CGameDataTables::GetInstance()->WasLoaded("ItemWeapon.bin"));
+    EXPECT_FALSE(CGameDataTables::GetInstance()->WasLoaded("Monster.bin"));
+    // The item manager holds the item scripts; without item tables only the money script.
+    ASSERT_NE(GetItemScriptManager(), nullptr);
+    EXPECT_EQ(GetItemScriptManager()->GetScriptCount(), 1u);
+    EXPECT_NE(GetItemScriptManager()->Find(kMoneyItemType), nullptr);
     ASSERT_NE(SiegeCastleTable::GetInstance()->GetEventProcessor(), nullptr);
     EXPECT_NE(SiegeCastleTable::GetInstance()->GetCalculateHelper(), nullptr);
     EXPECT_EQ(CGuildSkillInfoTable::GetInstance()->Find(36865), nullptr);
@@ -410,7 +416,7 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
                          CIndunRewardMgr::HasInstance(), CIndunStageMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
                          CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance(),
                          CGuildSkillInfoTable::HasInstance(), SiegeCastleTable::HasInstance(),
-                         CGameDataTables::HasInstance()})
+                         CGameDataTables::HasInstance(), NuvorItemManager::HasInstance()})
         EXPECT_FALSE(present);
 }
 

@@ -65,4 +65,11 @@ private:
     void* m_display = nullptr;
 };
 
+class TempDataRoot;
+
+// Builds the game folder in root from the readable sources of data/ with kavel-makedata, starts the
+// real client there with the developer trace on, closes its window and hands back what the client
+// wrote to stderr. False (with why in trace) when a step fails.
+bool RunClientOnGeneratedGameFolder(const TempDataRoot& root, std::string& trace);
+
 }  // namespace kit
