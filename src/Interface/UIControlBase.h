@@ -102,6 +102,13 @@ public:
     static bool InterfaceTookClick();
 
 protected:
+    // The control's own hit test at the cursor.
+    bool CursorInside() const {
+        int x = 0, y = 0;
+        CursorPos(x, y);
+        return HitTest(x, y);
+    }
+
     // The native edit window of an edit box; null for every other control.
     const void* m_editWindow = nullptr;
 

@@ -6,12 +6,6 @@
 
 // ---- button ----
 
-bool CUIControlButton::CursorInside() const {
-    int x = 0, y = 0;
-    CursorPos(x, y);
-    return HitTest(x, y);
-}
-
 CUIControlButton::CUIControlButton(const CUIControlButton& t)
     : CUIControlBase(t), m_tooltipOn(t.m_tooltipOn), m_tooltipTextId(t.m_tooltipTextId) {
     m_version = t.m_version;
@@ -137,12 +131,6 @@ void CUIControlButton::Show() {
 CUIControlCheckBox::CUIControlCheckBox(const CUIControlCheckBox& t) : CUIControlBase(t) {
     for (size_t i = 0; i < t.GetChildCount(); ++i)
         if (const auto* image = dynamic_cast<const CUIControlImage*>(t.GetChild(i))) AddChild(new CUIControlImage(*image));
-}
-
-bool CUIControlCheckBox::CursorInside() const {
-    int x = 0, y = 0;
-    CursorPos(x, y);
-    return HitTest(x, y);
 }
 
 void CUIControlCheckBox::SetPosition(int x, int y) {

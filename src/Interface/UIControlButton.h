@@ -47,7 +47,6 @@ protected:
     CUIControlButton(const CUIControlButton& templ);
     // Enabled and visible.
     bool Usable() const { return m_enabled && m_visible; }
-    bool CursorInside() const;
 
     bool m_pressed = false;
     bool m_rightPressed = false;
@@ -83,8 +82,6 @@ public:
     void SetPosition(int x, int y) override;
 
 private:
-    bool CursorInside() const;
-
     bool m_pressed = false;
     bool m_rightPressed = false;
     bool m_checked = false;

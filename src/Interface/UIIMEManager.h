@@ -43,22 +43,24 @@ public:
     void Deactivate() override {}
 };
 
-class CUIIMEJapanese : public CUIIMELanguageWindow {
+// The Japanese and the Chinese windows: a list of candidates in a nine-piece frame.
+class CUIIMEListWindow : public CUIIMELanguageWindow {
 public:
-    explicit CUIIMEJapanese(CUIBase* owner)
+    explicit CUIIMEListWindow(CUIBase* owner)
         : CUIIMELanguageWindow(owner, "\\bitmaps\\interface4\\UI\\ChildDlg.ui", 1) {}
     void Update(float dt) override {
         if (LastCandidateOfPage() == 0) m_shown = false;
     }
 };
 
-class CUIIMETaiwan : public CUIIMELanguageWindow {
+class CUIIMEJapanese : public CUIIMEListWindow {
 public:
-    explicit CUIIMETaiwan(CUIBase* owner)
-        : CUIIMELanguageWindow(owner, "\\bitmaps\\interface4\\UI\\ChildDlg.ui", 1) {}
-    void Update(float dt) override {
-        if (LastCandidateOfPage() == 0) m_shown = false;
-    }
+    explicit CUIIMEJapanese(CUIBase* owner) : CUIIMEListWindow(owner) {}
+};
+
+class CUIIMETaiwan : public CUIIMEListWindow {
+public:
+    explicit CUIIMETaiwan(CUIBase* owner) : CUIIMEListWindow(owner) {}
 };
 
 class CUIIMEManager : public CUIIMECommon, public Singleton<CUIIMEManager> {
