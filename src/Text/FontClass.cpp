@@ -363,6 +363,21 @@ void FontClass::DrawTextARGB(int fontIndex, const char* text, const gfx::Rect& r
         texts->QueueText(font, text, colour, rect, AlignmentFlags(alignment), flags, layer);
 }
 
+void FontClass::DrawWorldText(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour, const float first[3],
+                              const float second[3], const char* text, void* extra) {
+    gfx::Font* font = GetFont(fontIndex);
+    if (!font || !text) return;
+    if (NuvorTextRender* texts = NuvorTextRender::GetInstance())
+        texts->QueueWorldText(font, text, colour, rect, AlignmentFlags(alignment), first, second, 1.0f, 2, extra);
+}
+
+void FontClass::DrawTextInEngineFont(const char* text, const gfx::Rect& rect, uint32_t colour, int alignment, int size,
+                                     int layer, int extra1, float extra2) {
+    if (!text) return;
+    if (NuvorTextRender* texts = NuvorTextRender::GetInstance())
+        texts->QueueEngineFontText(text, colour, rect, AlignmentFlags(alignment), size, layer, extra1, extra2);
+}
+
 void FontClass::DrawTextImmediate(int fontIndex, const gfx::Rect& rect, int alignment, const char* format, ...) {
     if (!m_drawing || !format) return;
     gfx::Font* font = GetFont(fontIndex);

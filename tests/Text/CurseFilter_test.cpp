@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 struct Case {
@@ -83,6 +85,27 @@ TEST(CurseFilter, StoredZeroEndsTheListAndLongTextsStayBounded) {
     longText += "ab";
     EXPECT_TRUE(filter.Query(longText));
     EXPECT_EQ(longText.substr(4998), "aa??");
+}
+
+}  // namespace
+
+namespace {
+
+// The sample word list of the game folder, written by the project's tool from data/curse/curse.txt,
+// in both forms.
+TEST(CurseFilter, TheToolsSampleLoads) {
+    const std::string tool = kit::BinaryDir() + "/tools/kavel-cursewords";
+    for (const char* form : {"", " --narrow"}) {
+        kit::TempDataRoot root;
+        const std::string command = tool + " " + kit::SourceDir() + "/data " + root.Path() + form + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        CCurseFilter filter;
+        ASSERT_TRUE(filter.Load(root.Path() + "/data/curse.cdf"));
+        EXPECT_EQ(filter.WordCount(), 4u);
+        std::string line = "what the heck";
+        EXPECT_TRUE(filter.Query(line));
+        EXPECT_EQ(line, "what the ????");
+    }
 }
 
 }  // namespace

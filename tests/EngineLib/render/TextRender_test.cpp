@@ -54,6 +54,30 @@ TEST(TextRender, TheFrameEndDrawsSpritesThenTextsLayerByLayer) {
     font->Release();
 }
 
+TEST(TextRender, WorldTextsGoAtTheirScreenPointBeforeTheLayers) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.Camera().SetLookAt(0, 0, -100, 0, 0, 0);
+    kit::TextQueue queue;
+    gfx::FontDesc desc;
+    desc.height = 10;
+    auto* font = new kit::FixedMetricFont(desc);
+    const float zero[3] = {0, 0, 0};
+    queue.Texts().QueueWorldText(font, "over", 0xFFFFFFFFu, {-20, -10, 20, 0}, 0, zero, zero, 1.0f, 2, nullptr);
+    queue.Texts().QueueEngineFontText("engine font", 0xFFFFFFFFu, {0, 0, 100, 20}, 0, 15, 2, 0, 1.0f);
+    EXPECT_EQ(queue.Texts().Queued(2).size(), 1u);
+    int x = 0, y = 0;
+    engine.Camera().ProjectToScreen({0, 0, 0}, x, y);
+    queue.Sprites().FlushFrame(engine.device);
+    ASSERT_EQ(font->drawn.size(), 1u);
+    EXPECT_EQ(font->drawn[0].text, u"over");
+    EXPECT_EQ(font->drawn[0].x, x - 20);
+    EXPECT_EQ(font->drawn[0].y, y - 10);
+    EXPECT_TRUE(queue.Texts().QueuedWorldTexts().empty());
+    EXPECT_EQ(queue.Texts().QueuedCount(), 0u);
+    font->Release();
+}
+
 TEST(TextRender, LayoutWrapsAlignsAndClips) {
     kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());

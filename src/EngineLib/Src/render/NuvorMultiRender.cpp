@@ -70,6 +70,8 @@ void NuvorMultiRender::DrawLayer(gfx::RenderDevice& d, int layer) {
 
 void NuvorMultiRender::FlushFrame(gfx::RenderDevice* device) {
     NuvorTextRender* texts = NuvorTextRender::GetInstance();
+    // The texts over characters go under the interface.
+    if (texts) texts->FlushWorldTexts(device);
     for (int layer = 1; layer <= kLayers; ++layer) {
         if (device) DrawLayer(*device, layer);
         for (NuvorSpriteRecord& s : m_queues[layer - 1]) s.texture->Release();

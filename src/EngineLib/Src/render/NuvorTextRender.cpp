@@ -1,5 +1,7 @@
 #include "EngineLib/Src/render/NuvorTextRender.h"
 
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
 #include "platform/CodePage.h"
 
 NuvorTextRender::NuvorTextRender() : m_pool(64) {}
@@ -8,6 +10,58 @@ NuvorTextRender::~NuvorTextRender() {
     Clear();
     for (auto& [key, font] : m_engineFonts)
         if (font) font->Release();
+    for (auto& [key, font] : m_sizeFonts)
+        if (font) font->Release();
+}
+
+void NuvorTextRender::QueueEngineFontText(const char* text, uint32_t colour, const gfx::Rect& rect, uint32_t format,
+                                          int size, int layer, int extra1, float extra2) {
+    if (layer < 1 || layer > kLayers || !text) return;
+    const int height = size < 6 ? 6 : size > 72 ? 72 : size;
+    gfx::Font*& font = m_sizeFonts[height];
+    if (!font) {
+        gfx::FontDesc desc;
+        desc.height = height;
+        desc.weight = 500;
+        desc.quality = 3;
+        if (gfx::Failed(gfx::CreateFont(desc, &font))) font = nullptr;
+    }
+    if (font) QueueText(font, text, colour, rect, format, 0, layer);
+}
+
+void NuvorTextRender::QueueWorldText(gfx::Font* font, const char* text, uint32_t colour, const gfx::Rect& rect,
+                                     uint32_t format, const float first[3], const float second[3], float scale,
+                                     int kind, void* extra) {
+    if (!font || !text || !first || !second) return;
+    font->AddRef();
+    NuvorWorldTextRecord r;
+    r.font = font;
+    r.text = text;
+    r.colour = colour;
+    r.rect = rect;
+    r.format = format;
+    for (int i = 0; i < 3; ++i) {
+        r.first[i] = first[i];
+        r.second[i] = second[i];
+    }
+    r.scale = scale;
+    r.kind = kind;
+    r.extra = extra;
+    m_worldTexts.push_back(std::move(r));
+}
+
+void NuvorTextRender::FlushWorldTexts(gfx::RenderDevice* device) {
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    const int codePage = m_codePage ? m_codePage : plat::AnsiCodePage();
+    for (NuvorWorldTextRecord& r : m_worldTexts) {
+        int x = 0, y = 0;
+        if (device && camera && camera->ProjectToScreen({r.second[0], r.second[1], r.second[2]}, x, y)) {
+            gfx::Rect rect{r.rect.left + x, r.rect.top + y, r.rect.right + x, r.rect.bottom + y};
+            r.font->DrawText(device, plat::CodePageToUtf16(codePage, r.text), rect, r.format, r.colour);
+        }
+        r.font->Release();
+    }
+    m_worldTexts.clear();
 }
 
 gfx::Font* NuvorTextRender::GetEngineFont(int charset, const std::string& face) {
@@ -75,6 +129,8 @@ void NuvorTextRender::FlushLayer(gfx::RenderDevice* device, int layer) {
 }
 
 void NuvorTextRender::Clear() {
+    for (NuvorWorldTextRecord& r : m_worldTexts) r.font->Release();
+    m_worldTexts.clear();
     for (auto& queue : m_queues) {
         for (NuvorTextRecord* r : queue) Recycle(r);
         queue.clear();
