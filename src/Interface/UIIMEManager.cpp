@@ -1,6 +1,9 @@
 #include "Interface/UIIMEManager.h"
 
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
 #include "Interface/InputDeviceClass.h"
+#include "app/ContentsManager.h"
 #include "Interface/InputLanguage.h"
 
 #include <algorithm>
@@ -34,3 +37,13 @@ CUIIMEManager::CUIIMEManager() {
 }
 
 CUIIMEManager::~CUIIMEManager() { delete m_window; }
+
+void CUIIMEManager::FrameStep() {
+    CUIIMEManager* manager = GetInstance();
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!manager || !contents || !contents->IsContentEnabled(2)) return;
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    if (device && device->IsDeviceLost()) return;
+    manager->Update(0);
+    manager->Show();
+}

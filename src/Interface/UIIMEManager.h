@@ -70,6 +70,10 @@ public:
     CUIIMEManager();
     ~CUIIMEManager() override;
 
+    // The frames' display step: with content switch 2 on and the device usable, the manager
+    // updates and draws its window.
+    static void FrameStep();
+
     CUIIMECommon* GetLanguageWindow() const { return m_window; }
     uint16_t GetLanguage() const { return m_language; }
     bool IsCandidateOpen() const { return m_window && m_window->IsActive(); }

@@ -7,6 +7,7 @@
 #include "platform/DirectInput.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/Window.h"
+#include "support/LeBytes.h"
 #include "support/UiKit.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,46 @@ TEST(InputDevice, CursorTicksButtonsAndRawKeysFromTheWindow) {
     plat::MainWindow::UseHeadless(false);
     InputDeviceClass without;
     EXPECT_FALSE(without.CreateDirectInput());
+}
+
+}  // namespace
+
+namespace {
+
+// A candidate list laid out as the system's record, with Unicode texts.
+std::vector<uint8_t> CandidateBlock(const std::vector<std::u16string>& texts, int pageStart, int pageSize) {
+    kit::LeBytes b;
+    const uint32_t header = 4 * (6 + uint32_t(texts.size()));
+    b.U32(0).U32(1).U32(uint32_t(texts.size())).U32(1).U32(uint32_t(pageStart)).U32(uint32_t(pageSize));
+    uint32_t at = header;
+    for (const auto& t : texts) {
+        b.U32(at);
+        at += uint32_t(t.size() + 1) * 2;
+    }
+    for (const auto& t : texts) {
+        for (char16_t c : t) b.U16(c);
+        b.U16(0);
+    }
+    const std::string& s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+TEST(IMEManager, TheKoreanWindowShowsWhileThePageHasCandidates) {
+    OnInputLangChange(nullptr, 0x04120412u);
+    CUIIMEKorea korea(nullptr);
+    GetIMECompState().candidates = CandidateBlock({u"ab", u"cd"}, 0, 9);
+    korea.Update(0);
+    EXPECT_TRUE(korea.IsShown());
+    char text[8] = {};
+    EXPECT_EQ(GetIMECompState().GetCandidateText(1, text, sizeof text), 2);
+    EXPECT_STREQ(text, "cd");
+    EXPECT_EQ(GetIMECompState().GetCandidateText(1, nullptr, 0), 2);
+    EXPECT_EQ(GetIMECompState().GetCandidateText(2, text, sizeof text), 0);
+    EXPECT_EQ(GetIMECompState().GetCandidateSelection(), 2);  // Korean: the count
+    GetIMECompState().candidates.clear();
+    korea.Update(0);
+    EXPECT_FALSE(korea.IsShown());
+    OnInputLangChange(nullptr, 0x04090409u);
 }
 
 }  // namespace
