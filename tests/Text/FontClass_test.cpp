@@ -1,6 +1,8 @@
 #include "Text/FontClass.h"
 #include "Text/CurseFilter.h"
+#include "app/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
+#include "platform/CodePage.h"
 #include "app/base/ConsoleVariables.h"
 #include "support/BugReportRecorder.h"
 #include "support/CurseFile.h"
@@ -191,6 +193,38 @@ TEST_F(FontClassTest, AMissingWordListIsReportedAndAnswersFalse) {
     EXPECT_EQ(fonts->GetFaceName(), "Gulim");
     EXPECT_NE(fonts->GetSmallGdiFont(), nullptr);
     EXPECT_EQ(fonts->GetTextColour(), 0x7CE9E9E9u);
+}
+
+TEST_F(FontClassTest, TheTableOfSizesWeightsAndTheCountrysCodePage) {
+    vars->SetVariable("FontWidth", "7");
+    const std::string nation = ClientLoginInfo.NationCode;
+    ClientLoginInfo.NationCode = "KR";
+    plat::SetAnsiCodePage(936);
+    auto fonts = Make(FontKindOfCountry("KR"));
+    EXPECT_EQ(fonts->GetFontKind(), 1);
+    EXPECT_EQ(fonts->GetConversionCodePage(), 949);
+    EXPECT_EQ(queue.Texts().GetCodePage(), 949);
+    EXPECT_EQ(fonts->GetFaceName(), "\xB1\xBC\xB8\xB2");
+    struct Row {
+        int index, height, width, weight, quality;
+    } rows[] = {{0, 50, 7, 800, 0}, {1, 13, 7, 0, 4}, {2, 11, 0, 400, 4}, {3, 11, 7, 600, 0}, {6, 30, 7, 700, 4},
+                {7, 12, 0, 400, 3}, {13, 15, 0, 400, 3}, {14, 20, 7, 700, 4}};
+    for (const Row& r : rows) {
+        const gfx::FontDesc& d = fonts->GetFont(r.index)->Desc();
+        EXPECT_EQ(d.height, r.height) << r.index;
+        EXPECT_EQ(d.width, r.width) << r.index;
+        EXPECT_EQ(d.weight, r.weight) << r.index;
+        EXPECT_EQ(d.quality, r.quality) << r.index;
+        EXPECT_EQ(d.face, "\xEA\xB5\xB4\xEB\xA6\xBC") << r.index;  // the Korean face as UTF-8
+    }
+    EXPECT_EQ(ExpectedCodePageOfCountry("TN"), 950);
+    EXPECT_EQ(ExpectedCodePageOfCountry("IE"), 437);
+    EXPECT_EQ(ExpectedCodePageOfCountry("XX"), 0);
+    EXPECT_EQ(FontKindOfCountry("SA"), 5);
+    EXPECT_EQ(FontKindOfCountry("RU"), 14);
+    EXPECT_EQ(FontKindOfCountry("XX"), 0);
+    ClientLoginInfo.NationCode = nation;
+    queue.Texts().SetCodePage(0);
 }
 
 // The system's fonts: every font of the table is made from an installed face and measures text,

@@ -50,6 +50,11 @@ TEST(TextRender, TheFrameEndDrawsSpritesThenTextsLayerByLayer) {
     EXPECT_EQ(draws[3].primitiveCount, 2u * 8u);  // two triangles a glyph
     EXPECT_EQ(queue.Texts().QueuedCount(), 0u);
     EXPECT_EQ(queue.Sprites().QueuedCount(), 0u);
+    // Frames that are never drawn fill a layer only up to its bound.
+    for (size_t i = 0; i < NuvorTextRender::kMaxQueued + 5; ++i)
+        queue.Texts().QueueText(font, "x", 0, {0, 0, 1, 1}, 0, 0, 3);
+    EXPECT_EQ(queue.Texts().QueuedCount(), NuvorTextRender::kMaxQueued);
+    queue.Clear();
     picture->Release();
     font->Release();
 }

@@ -6,7 +6,7 @@ NuvorMultiRender::~NuvorMultiRender() { Clear(); }
 
 void NuvorMultiRender::Queue(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
                              int extraValue, float extraFactor) {
-    if (!texture || layer < 1 || layer > kLayers) return;
+    if (!texture || layer < 1 || layer > kLayers || m_queues[layer - 1].size() >= kMaxQueued) return;
     if (source.right <= source.left || source.bottom <= source.top) return;
     texture->AddRef();
     m_queues[layer - 1].push_back({texture, source, x, y, 0xFFFFFFFFu, extraValue, extraFactor});

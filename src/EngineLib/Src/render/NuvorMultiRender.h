@@ -19,6 +19,8 @@ struct NuvorSpriteRecord {
 class NuvorMultiRender : public Singleton<NuvorMultiRender> {
 public:
     static constexpr int kLayers = 3;
+    // Sprites a layer holds at most: frames that are not drawn (a lost device) queue no further.
+    static constexpr size_t kMaxQueued = 16384;
 
     NuvorMultiRender() = default;
     virtual ~NuvorMultiRender();

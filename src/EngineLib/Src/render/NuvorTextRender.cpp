@@ -32,7 +32,7 @@ void NuvorTextRender::QueueEngineFontText(const char* text, uint32_t colour, con
 void NuvorTextRender::QueueWorldText(gfx::Font* font, const char* text, uint32_t colour, const gfx::Rect& rect,
                                      uint32_t format, const float first[3], const float second[3], float scale,
                                      int kind, void* extra) {
-    if (!font || !text || !first || !second) return;
+    if (!font || !text || !first || !second || m_worldTexts.size() >= kMaxQueued) return;
     font->AddRef();
     NuvorWorldTextRecord r;
     r.font = font;
@@ -90,7 +90,7 @@ void NuvorTextRender::Recycle(NuvorTextRecord* record) {
 
 void NuvorTextRender::QueueText(gfx::Font* font, const char* text, uint32_t colour, const gfx::Rect& rect,
                                 uint32_t format, uint32_t flags, int layer) {
-    if (layer < 1 || layer > kLayers || !font || !text) return;
+    if (layer < 1 || layer > kLayers || !font || !text || m_queues[layer - 1].size() >= kMaxQueued) return;
     NuvorTextRecord* record = m_pool.Alloc();
     font->AddRef();
     record->font = font;

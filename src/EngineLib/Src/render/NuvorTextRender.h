@@ -40,6 +40,8 @@ struct NuvorWorldTextRecord {
 class NuvorTextRender : public Singleton<NuvorTextRender> {
 public:
     static constexpr int kLayers = 3;
+    // Texts a layer holds at most: frames that are not drawn (a lost device) queue no further.
+    static constexpr size_t kMaxQueued = 16384;
 
     NuvorTextRender();
     virtual ~NuvorTextRender();
