@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kModule = "Text/Fontcls";
 
-struct FontSpec {
+struct FontRow {
     int height;
     bool widthFromVariable;
     int weight;
@@ -32,7 +32,7 @@ struct FontSpec {
     const char* reportName;  // null: the generic reports
 };
 
-const FontSpec kFontSpecs[FontClass::kFontCount] = {
+const FontRow kFontRows[FontClass::kFontCount] = {
     {50, true, 800, 0, 0, nullptr},                     // 0
     {13, true, 0, 0, 4, nullptr},                       // 1
     {11, false, 400, 0, 4, "Create Small Font"},        // 2
@@ -165,36 +165,36 @@ bool FontClass::CreateFonts(FontFactory factory) {
     // Face names go to the font lookup as UTF-8; a Korean face name is in the Korean code page.
     const std::string face = plat::CodePageToUtf8(m_kind == 1 && m_face == "\xB1\xBC\xB8\xB2" ? 949 : TextCodePage(), m_face);
     for (int index : kCreationOrder) {
-        const FontSpec& spec = kFontSpecs[index];
+        const FontRow& row = kFontRows[index];
         gfx::FontDesc desc;
-        desc.height = spec.height;
-        desc.width = spec.widthFromVariable ? width : 0;
-        desc.weight = spec.weight;
-        desc.mipLevels = spec.mipLevels;
+        desc.height = row.height;
+        desc.width = row.widthFromVariable ? width : 0;
+        desc.weight = row.weight;
+        desc.mipLevels = row.mipLevels;
         desc.charset = m_charset;
-        desc.quality = spec.quality;
+        desc.quality = row.quality;
         desc.face = face;
         const gfx::Result r = factory(desc, &m_fonts[index]);
         if (gfx::Succeeded(r) && m_fonts[index]) continue;
         m_fonts[index] = nullptr;
         const uint32_t code = uint32_t(r);
         char text[512];
-        if (spec.reportName) {
-            std::snprintf(text, sizeof text, "%s error:%u, font:%s, height:%d\n", spec.reportName, code, m_face.c_str(),
-                          spec.height);
+        if (row.reportName) {
+            std::snprintf(text, sizeof text, "%s error:%u, font:%s, height:%d\n", row.reportName, code, m_face.c_str(),
+                          row.height);
         } else if (code == kOutOfMemory) {
             std::snprintf(text, sizeof text, "E_OUTOFMEMORY  Create Middle Font error:%u, font:%s, height:%d\n", code,
-                          m_face.c_str(), spec.height);
+                          m_face.c_str(), row.height);
         } else if (code == kInvalidCall) {
             std::snprintf(text, sizeof text, "D3DERR_INVLIDCALL  Create Middle Font error:%u, font:%s, height:%d\n", code,
-                          m_face.c_str(), spec.height);
+                          m_face.c_str(), row.height);
         } else if (code == kInvalidData) {
             std::snprintf(text, sizeof text, "D3DXERR_INVALIDDATA Create Middle Font Error:%u, font:%s, height:%d\n",
-                          code, m_face.c_str(), spec.height);
+                          code, m_face.c_str(), row.height);
         } else {
             std::snprintf(text, sizeof text,
                           "D3DXCreateFont Error:%u, font:%s, height:%d width:%d, bold:%d, charset:%d, fontname:%s \n",
-                          code, m_face.c_str(), spec.height, desc.width, spec.weight, m_charset, m_face.c_str());
+                          code, m_face.c_str(), row.height, desc.width, row.weight, m_charset, m_face.c_str());
         }
         SendBugReport(0, "create font failed", text);
         CTextMgr* texts = CTextMgr::GetInstance();
