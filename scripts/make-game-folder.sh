@@ -13,3 +13,6 @@ fi
 if [ -x "$build/tools/kavel-cursewords" ]; then
   "$build/tools/kavel-cursewords" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-makeeffect" ]; then
+  "$build/tools/kavel-makeeffect" "$here/data" "$game"
+fi
