@@ -8,6 +8,8 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EntityManager/D3DTextureDeleter.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/MonsterVoiceSoundManager.h"
@@ -329,7 +331,10 @@ bool GameClientManagerClass::StartServices() {
     Create<CUITextureMgr>();
     if (!CUIMsgBoxMgr::HasInstance()) Create<CUIMsgBoxMgr>();
     Create<CUIToolTipBox>();
-    Create<FontClass>(ClientLoginInfo.NationCode == "JP" ? 2 : 0);
+    // The engine's text queue and 2D batcher come first: the fonts queue their texts there.
+    if (!NuvorTextRender::HasInstance()) Create<NuvorTextRender>();
+    if (!NuvorMultiRender::HasInstance()) Create<NuvorMultiRender>();
+    Create<FontClass>(FontKindOfCountry(ClientLoginInfo.NationCode));
     Create<BitmapFont>();
     Create<CursorManagerClass>();
     Step("after cursor manager");
@@ -575,6 +580,8 @@ void GameClientManagerClass::Shutdown() {
     }
     DeleteInstance<FontClass>();
     DeleteInstance<BitmapFont>();
+    DeleteInstance<NuvorMultiRender>();
+    DeleteInstance<NuvorTextRender>();
     ShutdownEffectSystem();
     DeleteInstance<CActionMaster>();
     DeleteInstance<CUITextureMgr>();

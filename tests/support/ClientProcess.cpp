@@ -194,6 +194,28 @@ bool X11Session::SendDeleteWindow(unsigned long window) {
     return s != 0;
 }
 
+bool X11Session::SendKey(unsigned long window, const char* keysymName, bool press) {
+    if (!m_display || !keysymName) return false;
+    Display* d = static_cast<Display*>(m_display);
+    const KeySym sym = XStringToKeysym(keysymName);
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    if (code == 0) return false;
+    // The window takes the keyboard focus first, as a click on it would give it.
+    XSetInputFocus(d, Window(window), RevertToParent, CurrentTime);
+    XEvent ev{};
+    ev.xkey.type = press ? KeyPress : KeyRelease;
+    ev.xkey.display = d;
+    ev.xkey.window = Window(window);
+    ev.xkey.root = DefaultRootWindow(d);
+    ev.xkey.subwindow = None;
+    ev.xkey.time = CurrentTime;
+    ev.xkey.same_screen = True;
+    ev.xkey.keycode = code;
+    Status s = XSendEvent(d, Window(window), True, press ? KeyPressMask : KeyReleaseMask, &ev);
+    XFlush(d);
+    return s != 0;
+}
+
 bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int height,
                             std::vector<uint32_t>& rgb) {
     rgb.clear();

@@ -3,6 +3,7 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorSky.h"
@@ -139,7 +140,11 @@ void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, 
 void Nuvor3D::EndFrame() {
     if (m_postFrameActive && m_hooks.postProcessEndFrame) m_hooks.postProcessEndFrame();
     m_postFrameActive = false;
-    if (m_device) m_device->Present();
+    // The frame's 2D sprites and texts go over everything else.
+    if (m_device) {
+        if (NuvorMultiRender* batcher = NuvorMultiRender::GetInstance()) batcher->FlushFrame(m_device->GetD3DDevice());
+        m_device->Present();
+    }
 }
 
 int Nuvor3D::FlushFrame(bool skip, float elapsed, void* water) {
