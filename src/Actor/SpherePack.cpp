@@ -298,7 +298,12 @@ void SpherePackFactory::Update() {
         SpherePack* group = m_recompute.Pop();
         if (!group) break;
         group->recomputeCell = nullptr;
-        if (Refit(group) && !group->HasFlag(SpherePack::kRootSphere)) RemoveSphere(group);
+        if (Refit(group)) {
+            if (!group->HasFlag(SpherePack::kRootSphere)) RemoveSphere(group);
+        } else {
+            // The link must keep standing for the group it leads to, or queries would miss it.
+            MoveLink(group);
+        }
     }
     n = m_integration.GetCount();
     for (size_t i = 0; i < n; ++i) {

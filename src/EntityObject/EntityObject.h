@@ -2,6 +2,7 @@
 // Base of every entity object and the whole class of the plain kinds (scenery, vegetation,
 // effects, sounds, portals, triggers): placement, names and title, category mask, actor, collision
 // base, and the small visual states every entity shares (highlight, struck shake, scale, tilt).
+#include "Actor/CollisionBase.h"
 #include "Frame/StateMachine.h"
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <string>
 
 class NuvorActorClass;
-class EntityCollisionBase;
 class SpherePack;
 
 // lo + |r1 - r2| / 32767 x (hi - lo) over two draws of the runtime's generator; leans toward lo.
