@@ -6,8 +6,10 @@
 #include "Frame/StateMachine.h"
 #include "app/NuvorSystem.h"
 
+#include <algorithm>
+
 MsgRoute::~MsgRoute() {
-    for (NuvorMessage* message : m_queue) GetMsgPool().GiveBack(message);
+    for (NuvorMessage* message : m_queue) GetMsgPool().GiveBack(message);  // null is ignored
     m_queue.clear();
 }
 
@@ -42,7 +44,7 @@ void MsgRoute::SendMsg(float delay, int type, const EntityKey& receiver, const E
         return;
     }
     for (const NuvorMessage* queued : m_queue) {
-        if (queued->delivered) continue;
+        if (!queued || queued->delivered) continue;
         if (queued->type == type && queued->receiver == receiver && queued->sender == sender &&
             queued->payload == payload)
             return;
@@ -59,15 +61,16 @@ void MsgRoute::SendMsg(float delay, int type, const EntityKey& receiver, const E
 
 void MsgRoute::Update() {
     const float now = float(FrameClockNow());
-    // Handlers may append while we walk; std::list keeps the iterators valid.
-    for (auto it = m_queue.begin(); it != m_queue.end();) {
-        NuvorMessage* message = *it;
-        if (message->time > now) {
-            ++it;
-            continue;
-        }
+    // Handlers may append while we walk (by index: the vector may move); appended messages are
+    // never due in this walk.
+    bool delivered = false;
+    for (size_t i = 0; i < m_queue.size(); ++i) {
+        NuvorMessage* message = m_queue[i];
+        if (!message || message->time > now) continue;
+        m_queue[i] = nullptr;
         Deliver(message);
         GetMsgPool().GiveBack(message);
-        it = m_queue.erase(it);
+        delivered = true;
     }
+    if (delivered) m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), nullptr), m_queue.end());
 }

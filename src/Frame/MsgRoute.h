@@ -5,7 +5,7 @@
 #include "app/base/Singleton.h"
 
 #include <cstddef>
-#include <list>
+#include <vector>
 
 class StateMachine;
 
@@ -30,5 +30,6 @@ public:
 private:
     static void Deliver(NuvorMessage* message);
 
-    std::list<NuvorMessage*> m_queue;
+    // In sending order; slots of messages delivered during a walk are null until it ends.
+    std::vector<NuvorMessage*> m_queue;
 };
