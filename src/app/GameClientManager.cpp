@@ -68,6 +68,7 @@
 #include "tables/ChangeAccessoryTable.h"
 #include "tables/CraftSystemMgr.h"
 #include "tables/ExpTable.h"
+#include "tables/GameDataTables.h"
 #include "tables/NpcPortalPriceMgr.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
@@ -487,6 +488,8 @@ bool GameClientManagerClass::StartServices() {
     ChangeAccessoryTable::Instance().Load(data);
     Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
     Create<CQuestSignMgr>(rootPath.c_str(), true);
+    // The tables of the item, entity, crafting, character and trade data, kept for their managers.
+    if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
 
     // 46. Small singletons, each once.
     if (!MainInterfaceKeyMap::HasInstance()) Create<MainInterfaceKeyMap>();
@@ -543,6 +546,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CItemReinforceMgr>();
     delete g_pExpTable;
     g_pExpTable = nullptr;
+    DeleteInstance<CGameDataTables>();
     DeleteInstance<CNpcPortalPriceMgr>();
     DeleteInstance<CQuestSignMgr>();
     DeleteInstance<CUIMsgBoxMgr>();
