@@ -1,5 +1,6 @@
 #include "Actor/NuvorActor.h"
 
+#include "EntityObject/EntityObject.h"
 #include "EntityObject/EntityTemplateDb.h"
 
 NuvorActorClass::NuvorActorClass(EntityObjectClass* owner, const CEntityScript* script, bool isStatic)
@@ -19,7 +20,14 @@ bool NuvorActorClass::IsLoaded() {
             arrived = true;
         }
     }
-    if (arrived && m_owner && g_pEntityTemplateDb) g_pEntityTemplateDb->FinalizeCollisionLoading(m_owner);
+    if (arrived) m_collisionDue = true;
+    // The owner's collision is completed once the model's boxes are filed; until then it keeps its
+    // default radii.
+    if (m_collisionDue && m_owner && g_pEntityTemplateDb &&
+        g_pEntityTemplateDb->GetCollisionRegistry().Find(m_owner->key.type)) {
+        m_collisionDue = false;
+        g_pEntityTemplateDb->FinalizeCollisionLoading(m_owner);
+    }
     return all && !m_parts.empty();
 }
 

@@ -42,7 +42,8 @@ private:
     const CEntityScript* m_script;
     bool m_isStatic;
     std::vector<std::shared_ptr<ActorPart>> m_parts;
-    std::vector<bool> m_taken;  // arrivals already handed to the owner
+    std::vector<bool> m_taken;  // arrivals already seen
+    bool m_collisionDue = false;
     int m_animation = -1;
     bool m_loop = true;
     bool m_ended = false;

@@ -1,4 +1,5 @@
 // Entity keys and kinds, the entity base object, living entities and the template database.
+#include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityFactory.h"
@@ -17,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -264,6 +268,44 @@ TEST_F(EntityObjects, PendingCollisionCompletesWhenTheModelArrives) {
     auto* box = dynamic_cast<CBoxCollisionBase*>(e->GetCollisionBase());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->boxMin.y, -30.0f);
+}
+
+TEST_F(EntityObjects, ActorPartsArriveFromTheLoadersAndCompleteTheCollisionOnceBoxesAreFiled) {
+    world.AddTemplate(0x40008, 30.0f, 1, "wolf.nmd");
+    ActorCacheManager cache(false);
+    std::vector<std::string> loaded;
+    std::mutex lock;
+    cache.SetLoadRoutine([&](const std::string& model) {
+        std::lock_guard<std::mutex> guard(lock);
+        loaded.push_back(model);
+    });
+    EntityObjectClass* e = Made(0x40008);
+    ASSERT_NE(e->GetActor(), nullptr);
+    EntityObjectClass* now = CEntityFactory::GetInstance()->AllocForKind(4);
+    const EntityKey key(0x40008, 2);
+    now->Init(&key, "", "", Vector3(), Vector3(), Vector3(1, 1, 1), false, 0x60006);
+    made.push_back(now);
+    EXPECT_FALSE(now->HasLoadedActor());
+    cache.SetSynchronous(true);
+    EntityObjectClass* sync = Made(0x40008);
+    EXPECT_TRUE(sync->HasLoadedActor());  // synchronous mode loads on the spot
+    ASSERT_TRUE(cache.StartLoaders());
+    for (int i = 0; i < 500 && cache.Pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    cache.StopLoaders();
+    EXPECT_TRUE(now->HasLoadedActor());
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_EQ(loaded.back(), "\\model\\monster\\wolf.nmd");
+    }
+    EXPECT_TRUE(now->GetCollisionBase()->pending);  // no boxes filed yet
+    CollisionInfo boxes;
+    boxes.boxAMax = Vector3(0, 0, 100);
+    boxes.boxBMin = Vector3(-10, 0, -10);
+    boxes.boxBMax = Vector3(10, 50, 10);
+    g_pEntityTemplateDb->GetCollisionRegistry().Register(0x40008, boxes, "wolf", "");
+    EXPECT_TRUE(now->HasLoadedActor());
+    EXPECT_FALSE(now->GetCollisionBase()->pending);
+    EXPECT_FLOAT_EQ(now->GetCollisionBase()->boundingRadius, 100.0f);
 }
 
 TEST_F(EntityObjects, MissingTemplateIsReportedAndLeavesNoCollisionBase) {
