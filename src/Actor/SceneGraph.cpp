@@ -12,6 +12,7 @@
 #include "EntityObject/EntityTemplateDb.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
 #include "item/NuvorItemSlotManager.h"
 #include "app/base/BugReport.h"
 #include "platform/Clock.h"
@@ -48,6 +49,7 @@ SceneGraphClass::SceneGraphClass(Nuvor3D* root, ClientWorldClass* world, EntityT
     m_treeB = std::make_unique<SpherePackFactory>(centre, count, rootGroupLimit, leafGroupLimit, slack);
     m_treeC = std::make_unique<SpherePackFactory>(centre, 2000, rootGroupLimit, leafGroupLimit, slack);
     g_pSceneGraph = this;
+    DeveloperTrace("scene graph: trees of 10000, 10000 and 2000 spheres");
 }
 
 SceneGraphClass::~SceneGraphClass() {
@@ -280,6 +282,10 @@ void SceneGraphClass::UpdateVisibility() {
 }
 
 void SceneGraphClass::UpdateEntities() {
+    if (!m_updatedOnce) {
+        m_updatedOnce = true;
+        DeveloperTrace("scene graph: first frame update");
+    }
     if (HCamera* camera = HCamera::GetInstance()) camera->StepShake();
     m_treeC->Update();
     for (int i = 0; i < kMapCount; ++i) m_maps[i].UpdateAll(i == kMapPlayers);

@@ -111,6 +111,7 @@ private:
     uint32_t m_monsterSortMs = 0, m_playerSortMs = 0;
     bool m_monsterSorted = false, m_playerSorted = false;
     Vector3 m_roundRobinPoint;
+    bool m_updatedOnce = false;
 };
 
 extern SceneGraphClass* g_pSceneGraph;

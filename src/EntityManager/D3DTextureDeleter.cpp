@@ -3,6 +3,7 @@
 #include "Actor/NuvorActor.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityObject.h"
+#include "app/DeveloperTrace.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "platform/Clock.h"
@@ -38,6 +39,7 @@ void CD3DTextureDeleter::Stop() {
     }
     m_stopSignal.notify_all();
     m_worker.join();
+    DeveloperTrace("deleter thread stopped");
 }
 
 bool CD3DTextureDeleter::Push(Entry entry) {

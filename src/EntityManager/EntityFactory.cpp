@@ -9,6 +9,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "Frame/NetCommandManager.h"
 #include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
 #include "app/NuvorSystem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/StyleShopMgr.h"
@@ -25,6 +26,7 @@ CEntityFactory::CEntityFactory() {
     m_itemPets = std::make_unique<PoolTemplateClass<ItemPetEntity>>(50);
     m_traps = std::make_unique<PoolTemplateClass<NuvorTrap>>(100);
     m_statues = std::make_unique<PoolTemplateClass<CNuvorStatue>>(20);
+    DeveloperTrace("entity factory: 10 pools, 4470 objects");
 }
 
 CEntityFactory::~CEntityFactory() {

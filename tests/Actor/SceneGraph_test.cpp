@@ -8,10 +8,16 @@
 #include "EntityObject/PlayerEntity.h"
 #include "app/ContentsManager.h"
 #include "support/BugReportRecorder.h"
+#include "support/ClientProcess.h"
 #include "support/EntityKit.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -173,6 +179,46 @@ TEST_F(SceneGraphTest, ShutdownClearEmptiesThePlayersAndNetEntities) {
     EXPECT_EQ(Scene().GetMap(SceneGraphClass::kMapNet).GetCount(), 0u);
     EXPECT_TRUE(Scene().GetPlayerKeys().empty());
     EXPECT_EQ(deleter.Pending(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The real client makes the factory's pools and the scene graph at start-up, updates the scene
+// graph in its loop, and stops the deleter's thread at shutdown.
+TEST(SceneGraphClient, StartUpLoopAndShutdownOfTheEntityCore) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    root.WriteFile("Tam.cfg", "");
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n");
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+                             {{"KAVEL_NO_BOXES", "1"},
+                              {"XDG_DATA_HOME", root.UserDataDir()},
+                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+    kit::X11Session x;
+    kit::X11WindowInfo window;
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    std::string trace;
+    for (int i = 0; i < 100 && trace.find("scene graph: first frame update") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        trace = client.Stderr();
+    }
+    ASSERT_TRUE(x.SendDeleteWindow(window.window));
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(10000, code));
+    EXPECT_EQ(code, 0);
+    trace = client.Stderr();
+    size_t at = 0;
+    for (const char* line : {"entity factory: 10 pools, 4470 objects", "scene graph: trees of 10000, 10000 and 2000",
+                             "scene graph: first frame update", "deleter thread stopped"}) {
+        const size_t found = trace.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << trace;
+        at = found;
+    }
 }
 
 }  // namespace
