@@ -113,7 +113,11 @@ EntityObjectClass* CEntityFactory::CreateNetEntity(const EntityAppearRecord* rec
     CContentsManager* contents = CContentsManager::GetInstance();
     if (kind == EntityKinds::kNpc && contents && contents->IsContentEnabled(98))
         for (int i = 0; i < 3; ++i) static_cast<CNpc*>(entity)->npcValues[i] = record->npcValues[i];
-    if (kind != EntityKinds::kLight && g_pSceneGraph) g_pSceneGraph->InsertEntity(entity);
+    // A key the scene graph holds already: the newcomer would be reachable by nobody, so it goes back.
+    if (kind != EntityKinds::kLight && g_pSceneGraph && !g_pSceneGraph->InsertEntity(entity)) {
+        ReleaseEntity(entity);
+        return nullptr;
+    }
     return entity;
 }
 

@@ -26,7 +26,8 @@ public:
 
     // An object of the kind's class, not initialised; null for a kind that is never created.
     EntityObjectClass* AllocForKind(int kind);
-    // Null for kind 28. The equipment list (kAppearEquipmentCount entries) comes with players.
+    // Null for kind 28 and for a key the scene graph holds already. The equipment list
+    // (kAppearEquipmentCount entries) comes with players.
     EntityObjectClass* CreateNetEntity(const EntityAppearRecord* record, const AppearEquipmentEntry* equipment);
     CPlayer* CreateDisplayPlayer(const DisplayPlayerRecord& record);
     EntityObjectClass* CreateFromPlacement(const PlacementRecord& placement);

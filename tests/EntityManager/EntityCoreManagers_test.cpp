@@ -159,6 +159,9 @@ TEST(EntityFactoryPools, VehicleByteSetsTheRidingState) {
     auto* walker = CEntityFactory::GetInstance()->CreateNetEntity(&record, nullptr);
     ASSERT_NE(walker, nullptr);  // still made
     EXPECT_TRUE(engine.Any("Invalid Vehicle Item Type!"));
+    // A key already in the scene graph: the newcomer goes back and nothing is returned.
+    EXPECT_EQ(CEntityFactory::GetInstance()->CreateNetEntity(&record, nullptr), nullptr);
+    EXPECT_EQ(world.Scene().FindEntity(record.key), walker);
 }
 
 // The deleter on the scripted clock, passes run by hand.
