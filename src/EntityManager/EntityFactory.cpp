@@ -158,6 +158,7 @@ EntityObjectClass* CEntityFactory::CreateFromPlacement(const PlacementRecord& pl
 void CEntityFactory::ReleaseEntity(EntityObjectClass* entity) {
     if (!entity) return;
     entity->released = 1;
+    entity->DropEffectList();
     const int k = entity->key.Kind();
     auto* net = dynamic_cast<NetEntityClass2*>(entity);
     // Everything the main thread still links to the entity goes here, never on the worker.

@@ -9,8 +9,11 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityTemplateDb.h"
+#include "Etc/EffectEngine/Src/EffectInstance.h"
+#include "effectengine/EffectSystem.h"
 #include "Frame/MsgRoute.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/PlayerEntity.h"
 #include "app/NuvorSystem.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -47,7 +50,29 @@ EntityObjectClass::EntityObjectClass() {
 EntityObjectClass::~EntityObjectClass() {
     released = 1;
     titleId = 0;
+    DropEffectList();
 }
+
+void EntityObjectClass::DropEffectList() {
+    if (!effectList) return;
+    UnregisterEffectList(effectList.get());
+    effectList.reset();
+}
+
+namespace {
+
+bool HoldsEffects(const CEntityEffectList* list) { return list && list->GetCount() > 0; }
+
+bool KeepsEffectList(int kind) {
+    switch (kind) {
+        case 3: case 4: case 5: case 11: case 27: case 49: case 50: case 51: case 62: case 65: case 71: case 76:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 void EntityObjectClass::Init(const EntityKey* entityKey, const std::string& titleText, const std::string& nameText,
                              const Vector3& pos, const Vector3& ang, const Vector3& scl, bool loadActorNow,
@@ -66,6 +91,8 @@ void EntityObjectClass::Init(const EntityKey* entityKey, const std::string& titl
     if (!collisionBase && g_pEntityTemplateDb) g_pEntityTemplateDb->GetCollisionBase(this);
     const int kind = key.Kind();
     if (kind == EntityKinds::kGrass || kind == EntityKinds::kDynaGrass) renderOptions[1] = renderOptions[2] = 1;
+    if ((KeepsEffectList(kind) || kind == EntityKinds::kEffect) && !effectList)
+        effectList = std::make_unique<CEntityEffectList>(this);
     // Effects, sounds, portals and triggers get no actor and never enter a state.
     if (kind == EntityKinds::kEffect || kind == EntityKinds::kSound || kind == EntityKinds::kPortal ||
         kind == EntityKinds::kTrigger)
@@ -85,14 +112,17 @@ bool EntityObjectClass::IsInView() const {
 
 void EntityObjectClass::Update() {
     const int kind = key.Kind();
-    // Effects, sounds, triggers and siege buildings run their own steps.
-    if (kind == EntityKinds::kEffect || kind == EntityKinds::kSound || kind == EntityKinds::kTrigger ||
-        kind == EntityKinds::kSiegeBuilding)
+    // Effects, sounds and triggers run their own steps.
+    if (kind == EntityKinds::kEffect || kind == EntityKinds::kSound || kind == EntityKinds::kTrigger) return;
+    if (kind == EntityKinds::kSiegeBuilding) {
+        if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
         return;
+    }
     if (key.type == 0x60181) return;
     if (!(categoryMask & kCategoryAnimated) || (categoryMask & kCategoryStaticModel)) return;
     if (!actor || !actor->IsLoaded()) return;
     AdvanceActor(IsInView());
+    if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
 }
 
 void EntityObjectClass::AdvanceActor(bool place) {
@@ -145,6 +175,7 @@ void EntityObjectClass::UpdateAnimation() {
     if (IsInView()) updatedOnce = 1;
     if (actor->Advance(float(FrameStep()), 1.0f) == 1)
         if (MsgRoute* route = MsgRoute::GetInstance()) route->SendMsgNow(kMsgAnimationEnd, key, key, StateId());
+    if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
 }
 
 float EntityObjectClass::ComputeHighlight(uint32_t nowMs) {
@@ -178,11 +209,23 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
     }
     if (kind == EntityKinds::kEffect) return;
     if (actor && pass == 0) actor->SetDrawn(true);
+    // Effects are drawn near the player only, once the actor is up and in view.
+    if (pass != 0 || !HoldsEffects(effectList.get()) || !g_pPlayerEntity || !actor || !actor->IsLoaded() ||
+        !actor->WasDrawn())
+        return;
+    const Vector3& p = g_pPlayerEntity->position;
+    const float d = Vector3(position.x - p.x, position.y - p.y, position.z - p.z).Length();
+    if (d >= (kind == EntityKinds::kStatue ? 12000.0f : 5000.0f)) return;
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    if (frustum && frustum->TestSphere(6, gfx::Vector3(position.x, position.y, position.z), 400.0f) == 2) return;
+    RegisterEffectListForRender(effectList.get());
 }
 
 void EntityObjectClass::RenderActor() {
     if (key.Kind() == EntityKinds::kEffect) return;
     if (actor) actor->SetDrawn(true);
+    if (HoldsEffects(effectList.get())) RegisterEffectListForRender(effectList.get());
 }
 
 void EntityObjectClass::SetTitle(const std::string& titleText, int id) {
@@ -203,6 +246,7 @@ bool EntityObjectClass::Activate() {
 
 bool EntityObjectClass::Deactivate() {
     const bool wasActive = active != 0;
+    if (key.Kind() == EntityKinds::kEffect && HoldsEffects(effectList.get())) effectList->Stop(-1, false);
     if (key.Kind() == EntityKinds::kSound && wasActive && soundChannel >= 0) {
         if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->StopSound(soundChannel);
         soundChannel = -1;
@@ -271,6 +315,7 @@ void EntityObjectClass::ResetForReuse() {
         if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->StopSound(soundChannel);
         soundChannel = -1;
     }
+    DropEffectList();
     collisionBase.reset();
     ClearReusableFields();
 }

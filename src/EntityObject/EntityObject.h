@@ -11,6 +11,7 @@
 
 class NuvorActorClass;
 class SpherePack;
+class CEntityEffectList;
 
 // lo + |r1 - r2| / 32767 x (hi - lo) over two draws of the runtime's generator; leans toward lo.
 float RandomFloatRange(float a, float b);
@@ -50,6 +51,9 @@ public:
     void AdvanceActor(bool place);
     // Whether the entity's bounding sphere is not wholly outside the camera's view.
     bool IsInView() const;
+    CEntityEffectList* GetEffectList() const { return effectList.get(); }
+    // Withdraws the effect list from the draw queue and deletes it.
+    void DropEffectList();
 
     int GetKind() const { return key.Kind(); }
     uint32_t GetTypeWord() const { return key.type; }
@@ -85,6 +89,7 @@ public:
     std::string title;
     int32_t titleId = 0;
     uint8_t renderOptions[3] = {};
+    std::unique_ptr<CEntityEffectList> effectList;
     float soundDelay = 0.0f;
     int32_t soundPlaying = 0;
     double soundMark = 0.0;

@@ -89,6 +89,7 @@ TEST_F(EntityObjects, InitMakesActorsAndEntersTheFirstStateOnlyForKindsThatHaveT
         EXPECT_EQ(e->GetActor(), nullptr) << std::hex << type;
         EXPECT_EQ(e->currentState.code, 0x60006u) << std::hex << type;  // never started
         EXPECT_TRUE(e->changePending);
+        EXPECT_EQ(e->GetEffectList() != nullptr, type == 0xC0001u) << std::hex << type;  // effects only
     }
     EntityObjectClass* building = Made(0x60001);
     ASSERT_NE(building->GetActor(), nullptr);
@@ -98,6 +99,8 @@ TEST_F(EntityObjects, InitMakesActorsAndEntersTheFirstStateOnlyForKindsThatHaveT
     ASSERT_NE(monster->GetActor(), nullptr);
     EXPECT_FALSE(monster->GetActor()->IsStatic());
     EXPECT_EQ(monster->categoryMask, 0x34u);
+    EXPECT_NE(monster->GetEffectList(), nullptr);
+    EXPECT_EQ(building->GetEffectList(), nullptr);
     EXPECT_EQ(monster->GetDisplayName(), "thing");
     monster->SetTitle("Sir", 5);
     EXPECT_EQ(monster->GetDisplayName(), "Sir thing");
