@@ -56,7 +56,10 @@ SceneGraphClass::~SceneGraphClass() {
     if (g_pSceneGraph == this) g_pSceneGraph = nullptr;
     // The maps give their entities to the factory; the entities' spheres go with the trees.
     for (EntityManagerClass& map : m_maps)
-        for (const auto& [key, entity] : map.GetEntities()) entity->cullingSphere = nullptr;
+        for (const auto& [key, entity] : map.GetEntities()) {
+            entity->cullingSphere = nullptr;
+            if (entity == g_pPlayerEntity) g_pPlayerEntity = nullptr;  // released with the rest
+        }
 }
 
 void SceneGraphClass::ShutdownClear() {
