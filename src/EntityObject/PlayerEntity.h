@@ -1,5 +1,8 @@
 #pragma once
 // The player's own entity; null until the player enters the world.
+#include <cstdint>
+#include <string>
+
 class CPlayerEntity {
 public:
     virtual ~CPlayerEntity() = default;
@@ -15,9 +18,20 @@ public:
     float GetY() const { return m_y; }
     float GetZ() const { return m_z; }
 
+    // The character and its guild (guild id 0: none).
+    uint32_t GetCharacterId() const { return m_characterId; }
+    void SetCharacterId(uint32_t id) { m_characterId = id; }
+    uint32_t GetGuildId() const { return m_guildId; }
+    void SetGuildId(uint32_t id) { m_guildId = id; }
+    const std::string& GetGuildName() const { return m_guildName; }
+    void SetGuildName(const std::string& name) { m_guildName = name; }
+
 private:
     float m_facing = 0.0f;
     float m_x = 0.0f, m_y = 0.0f, m_z = 0.0f;
+    uint32_t m_characterId = 0;
+    uint32_t m_guildId = 0;
+    std::string m_guildName;
 };
 
 extern CPlayerEntity* g_pPlayerEntity;

@@ -23,6 +23,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Consign/ConsignWebBrowser.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Network/Disposer.h"
@@ -191,9 +192,7 @@ GameClientManagerClass::GameClientManagerClass() {
     // 10. The engine root.
     Nuvor3D* root = nullptr;
     {
-        Nuvor3DServiceHooks hooks;
-        if (g_startOptions.engineHooks) g_startOptions.engineHooks(hooks);
-        root = new (std::nothrow) Nuvor3D(hooks);
+        root = new (std::nothrow) Nuvor3D();
         if (root) {
             g_pNuvor3D = root;
             if (g_startOptions.renderBackend) root->SetRenderBackend(g_startOptions.renderBackend());
@@ -461,20 +460,26 @@ bool GameClientManagerClass::StartServices() {
     CChatWindows::SetVoiceHook(&PlayVoiceForText);
     Create<CUserCtrlManager>();
 
-    // 43. Instance-dungeon tables; a table that does not load leaves its manager empty.
+    // 43. Instance-dungeon tables: each made, its step stored, then loaded; a table that does not
+    // load leaves its manager empty.
+    CIndunMapMgr* maps = Create<CIndunMapMgr>();
     Step("new CIndunMapMgr");
-    if (CIndunMapMgr* maps = Create<CIndunMapMgr>()) maps->Load(rootPath + "\\data\\indunmap.bin");
+    if (maps) maps->Load(rootPath + "\\data\\indunmap.bin");
+    CIndunInfoMgr* infos = Create<CIndunInfoMgr>();
     Step("new CIndunInfoMgr");
-    if (CIndunInfoMgr* infos = Create<CIndunInfoMgr>()) infos->Load(rootPath + "\\data\\induninfo.bin");
+    if (infos) infos->Load(rootPath + "\\data\\induninfo.bin");
+    CIndunElementMgr* elements = Create<CIndunElementMgr>();
     Step("new CIndunElementMgr");
-    if (CIndunElementMgr* elements = Create<CIndunElementMgr>())
-        elements->Load(rootPath + "\\data\\indunelement.bin");
+    if (elements) elements->Load(rootPath + "\\data\\indunelement.bin");
+    CIndunRewardMgr* rewards = Create<CIndunRewardMgr>();
     Step("new CIndunRewardMgr");
-    if (CIndunRewardMgr* rewards = Create<CIndunRewardMgr>()) rewards->Load(rootPath + "\\data\\indunreward.bin");
+    if (rewards) rewards->Load(rootPath + "\\data\\indunreward.bin");
+    CIndunStageMgr* stages = Create<CIndunStageMgr>();
     Step("new CIndunStageMgr");
-    if (CIndunStageMgr* stages = Create<CIndunStageMgr>()) stages->Load(rootPath + "\\data\\indunStage.bin");
+    if (stages) stages->Load(rootPath + "\\data\\indunStage.bin");
+    CIndunDiceMgr* dice = Create<CIndunDiceMgr>();
     Step("new CIndunDiceMgr");
-    if (CIndunDiceMgr* dice = Create<CIndunDiceMgr>()) dice->Load(rootPath + "\\data\\indundice.bin");
+    if (dice) dice->Load(rootPath + "\\data\\indundice.bin");
 
     // 44. Arena tables.
     if (CPvPArenaData* arena = Create<CPvPArenaData>())
@@ -491,6 +496,8 @@ bool GameClientManagerClass::StartServices() {
     if (!FrameStateRecord::HasInstance()) Create<FrameStateRecord>();
     if (!PathFindManager::HasInstance()) Create<PathFindManager>();
     if (!FlashTextureRegistry::HasInstance()) Create<FlashTextureRegistry>();
+    // The guild model, filled by the guild messages once the player is in the game.
+    if (!g_pGuildDataMgr) Create<GuildDataManager>();
 
     // The window appears once the display is set up.
     plat::MainWindow::Show();
@@ -528,6 +535,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<FrameStateRecord>();
     DeleteInstance<PathFindManager>();
     DeleteInstance<FlashTextureRegistry>();
+    delete g_pGuildDataMgr;
     DeleteInstance<Billboard_LOD_Texture_Handler>();
     DeleteInstance<CBgmMgr>();
     DeleteInstance<CStaticProjectShadowManager>();
@@ -707,22 +715,9 @@ void GameClientManagerClass::ApplyPendingWarp() {
 }
 
 void GameClientManagerClass::Render(double stepSeconds) {
+    // A started screen fade is drawn to its end within one call.
     do {
-        // The engine's frame: cleared to the background colour, the frame's display, the engine's
-        // own drawing, then presented.
-        Nuvor3D* root = g_pNuvor3D;
-        NuvorDevice* device = root ? root->GetDevice() : nullptr;
-        const bool drawing = device && !device->IsDeviceLost();
-        if (drawing) {
-            float r = 0, g = 0, b = 0;
-            device->GetBackgroundValues(r, g, b);
-            root->BeginFrame(int(r), int(g), int(b), root->lightColor[0], root->lightColor[1], root->lightColor[2]);
-        }
         if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->Display(stepSeconds);
-        if (drawing) {
-            root->FlushFrame(false, float(stepSeconds), nullptr);
-            root->EndFrame();
-        }
         PlayPendingVoice();
     } while (IsScreenFadeActive());
 }

@@ -17,6 +17,7 @@
 #include "Text/FontClass.h"
 #include "app/DxDiagInfo.h"
 #include "app/GameClientManager.h"
+#include "devtools/TestManager.h"
 #include "app/NuvorSystem.h"
 #include "app/StartupBudgets.h"
 #include "app/base/BugReport.h"
@@ -342,20 +343,78 @@ TEST_F(AppStartup, FailedResetEndsTheLoopWithTheObjectsReleased) {
     EXPECT_FALSE(FontClass::GetInstance()->HasDeviceObjects());
 }
 
-TEST_F(AppStartup, RenderClearsToTheBackgroundAndPresentsUnlessTheDeviceIsLost) {
+class FogFrame : public DocFrameClass {
+public:
+    int GetFrameId() const override { return DOCFRAME_GAME; }
+    void Display(double) override { ++displays; }
+    static inline int displays = 0;
+};
+
+TEST_F(AppStartup, EachFrameIsClearedToBlackOrTheFogAndPresentedOnce) {
     Start();
     ASSERT_TRUE(app->IsReady());
     g_device->clears.clear();
     g_device->presents.clear();
-    g_pNuvor3D->GetDevice()->SetBackgroundValues(10, 20, 30);
+    g_device->calls.clear();
+    // The map's background colour is not the frame's clear colour.
+    g_pNuvor3D->GetDevice()->SetBackgroundValues(255, 255, 255);
     app->Render(0.05);
     ASSERT_EQ(g_device->clears.size(), 1u);
-    EXPECT_EQ(g_device->clears[0].color, 0xFF0A141Eu);
+    EXPECT_EQ(g_device->clears[0].color, 0xFF000000u);
     EXPECT_EQ(g_device->presents.size(), 1u);
+    EXPECT_EQ(std::count(g_device->calls.begin(), g_device->calls.end(), "BeginScene"), 1);
+
+    // The game frame clears to the fog colour, with the ambient light of LIGHTR, LIGHTG, LIGHTB.
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, [] { return static_cast<DocFrameClass*>(new FogFrame); });
+    DocFrameManagerClass2::GetInstance()->RequestFrame(DOCFRAME_GAME);
+    DocFrameManagerClass2::GetInstance()->Input(0.05);
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, nullptr);
+    g_pNuvor3D->GetDevice()->SetFog(1, 3, 10.9f, 20.2f, 30.5f, 0.1f, 0.9f, 0.0f);
+    CVariableManagerClass::GetInstance()->SetFloat("LIGHTG", 0.25);
+    FogFrame::displays = 0;
+    app->Render(0.05);
+    ASSERT_EQ(g_device->clears.size(), 2u);
+    EXPECT_EQ(g_device->clears[1].color, 0xFF0A141Eu);
+    EXPECT_EQ(g_pNuvor3D->lightColor[1], 0.25f);
+    EXPECT_EQ(FogFrame::displays, 1);
+    EXPECT_EQ(g_device->presents.size(), 2u);
+
+    // A lost device draws nothing; the frame still runs its display step.
     g_pNuvor3D->GetDevice()->SetDeviceLost(true);
     app->Render(0.05);
-    EXPECT_EQ(g_device->clears.size(), 1u);
-    EXPECT_EQ(g_device->presents.size(), 1u);
+    EXPECT_EQ(g_device->clears.size(), 2u);
+    EXPECT_EQ(g_device->presents.size(), 2u);
+    EXPECT_EQ(FogFrame::displays, 2);
+}
+
+TEST_F(AppStartup, TheMainLoopBeginsAndPresentsOneFramePerPass) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    g_device->presents.clear();
+    g_device->clears.clear();
+    // The harness ticks at the start of each frame: by then every earlier frame was begun and
+    // presented exactly once, cleared to black. (Shutdown takes the device with it.)
+    struct Seen {
+        size_t presents, clears;
+        bool black;
+    };
+    std::vector<Seen> seen;
+    nft::TestManager harness;
+    harness.StartRun([&seen](const nft::TestEvent& e) {
+        if (e.kind != "tick") return;
+        bool black = true;
+        for (const auto& clear : g_device->clears) black = black && clear.color == 0xFF000000u;
+        seen.push_back({g_device->presents.size(), g_device->clears.size(), black});
+        if (seen.size() == 5) g_QuitRequested = true;
+    });
+    app->Run();
+    shutDown = true;
+    ASSERT_EQ(seen.size(), 5u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].presents, i) << i;
+        EXPECT_EQ(seen[i].clears, i) << i;
+        EXPECT_TRUE(seen[i].black) << i;
+    }
 }
 
 TEST_F(AppStartup, DisplayChangeResizesTheDeviceAndTheCamera) {

@@ -39,13 +39,13 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     EXPECT_EQ(window.width, 1024);
     EXPECT_EQ(window.height, 768);
 
-    // The engine draws the window: every frame is cleared to its background colour (white until a
-    // map sets another) and presented. An undrawn window reads back black or garbage.
+    // The engine draws the window: the login frames clear every frame to black and present it
+    // (the map's white background colour is not the frames' clear colour).
     std::vector<uint32_t> pixels;
     bool drawn = false;
     for (int attempt = 0; attempt < 50 && !drawn; ++attempt) {
         ASSERT_TRUE(x.ReadPixels(window.window, 0, 0, window.width, window.height, pixels));
-        drawn = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0xFFFFFFu; });
+        drawn = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0x000000u; });
         if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(drawn) << "first pixel " << std::hex << (pixels.empty() ? 0u : pixels[0]) << "\n" << client.Stderr();
