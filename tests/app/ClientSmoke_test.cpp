@@ -1,5 +1,6 @@
 // The real client, started as a person starts it.
 #include "support/ClientProcess.h"
+#include "support/GameServerDouble.h"
 #include "support/LoopbackServers.h"
 #include "support/TestKit.h"
 
@@ -57,6 +58,38 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
     ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
     EXPECT_EQ(code, 0) << client.Stderr();
+}
+
+// The real client sent straight to a gate (the login screens are skipped with the developer's gate
+// setting): the gate frame connects, greets, logs in with the enciphered gate login and asks for
+// the character list.
+TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameServerDouble gate;
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperGateServer " + gate.HostPort() +
+                                     "\nsetvariable DeveloperGateService 4\n");
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+
+    ASSERT_TRUE(gate.WaitForClient(10000)) << client.Stderr();
+    ASSERT_TRUE(gate.WaitForFrames(1, 10000)) << client.Stderr();
+    EXPECT_EQ(gate.Received()[0].opcode, 0x2001);
+    EXPECT_TRUE(gate.Received()[0].body.empty());
+
+    ASSERT_TRUE(gate.AnswerGateHello("gate-road-key"));
+    ASSERT_TRUE(gate.WaitForFrames(2, 5000)) << client.Stderr();
+    const auto login = gate.Received()[1];
+    EXPECT_EQ(login.opcode, 0xE001);
+    ASSERT_EQ(login.body.size(), 71u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(login.body.data() + 64)), "JP");  // deciphered
+
+    ASSERT_TRUE(gate.SendFrame(0xE001, {0, 0, 0, 0, 1}));
+    ASSERT_TRUE(gate.WaitForFrames(3, 5000)) << client.Stderr();
+    EXPECT_EQ(gate.Received()[2].opcode, 0xE002);
+
+    client.Kill();
 }
 
 TEST(ClientSmoke, RefusesAnotherNationWithItsBoxAndEndsWithZero) {
