@@ -512,35 +512,48 @@ GameClientManagerClass::~GameClientManagerClass() {
 }
 
 void GameClientManagerClass::Shutdown() {
+    // Each teardown step is stored like the start-up steps, so a crash report names the step.
     // 1. Fonts add no private font file here: the font files are read in place.
     // 2.
+    Step("shutdown: release device objects");
     ReleaseDeviceObjects();
     // 3.
+    Step("shutdown: stop deferred deleter");
     if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->StopWorker();
     // 4.
+    Step("shutdown: options");
     if (COptionConfig* options = COptionConfig::GetInstance()) {
         if (plat::MainWindow::IsFullScreen()) plat::MainWindow::SetDisplayMode(false, g_ScreenWidth, g_ScreenHeight, 32);
+        options->Save();
         delete options;
     }
     // 5.
+    Step("shutdown: consignment page");
     if (CConsignWebBrowser* consign = CConsignWebBrowser::GetInstance()) {
         consign->Quit();
         delete consign;
     }
     // 6-7.
+    Step("shutdown: item log");
     ResetItemLog();
+    Step("shutdown: logging library");
     UnloadKLogLibrary();
     // 8.
+    Step("shutdown: small singletons");
     DeleteInstance<MainInterfaceKeyMap>();
     DeleteInstance<FrameStateRecord>();
     DeleteInstance<PathFindManager>();
     DeleteInstance<FlashTextureRegistry>();
     delete g_pGuildDataMgr;
+    Step("shutdown: billboard textures");
     DeleteInstance<Billboard_LOD_Texture_Handler>();
+    Step("shutdown: music");
     DeleteInstance<CBgmMgr>();
     DeleteInstance<CStaticProjectShadowManager>();
+    Step("shutdown: frame manager");
     DeleteInstance<DocFrameManagerClass2>();
     DeleteInstance<ProjectileControllerManager>();
+    Step("shutdown: game-rule tables");
     DestroyRegionMgr();
     DeleteInstance<CStyleShopMgr>();
     DeleteInstance<CCraftSystemMgr>();
@@ -551,31 +564,41 @@ void GameClientManagerClass::Shutdown() {
     g_pExpTable = nullptr;
     DeleteInstance<CNpcPortalPriceMgr>();
     DeleteInstance<CQuestSignMgr>();
+    Step("shutdown: message boxes");
     DeleteInstance<CUIMsgBoxMgr>();
     DeleteInstance<CUIToolTipBox>();
     DeleteInstance<CUIIMEManager>();
+    Step("shutdown: client world");
     delete g_pClientWorld;
+    Step("shutdown: cursor and fonts");
     if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {
         cursors->Release();
         delete cursors;
     }
     DeleteInstance<FontClass>();
     DeleteInstance<BitmapFont>();
+    Step("shutdown: effect system");
     ShutdownEffectSystem();
     DeleteInstance<KavelEffectExternModule>();
+    Step("shutdown: action master");
     DeleteInstance<CActionMaster>();
+    Step("shutdown: interface textures");
     DeleteInstance<CUITextureMgr>();
     ClearSkillTrees();
     ClearSkillTables();
     DeleteInstance<CGuildSkillInfoTable>();
+    Step("shutdown: actor cache");
     DeleteInstance<ActorCacheManager>();
+    Step("shutdown: deferred deleter");
     DeleteInstance<CD3DTextureDeleter>();
     DeleteInstance<FarDistanceAmbientSoundGenerator>();
+    Step("shutdown: engine");
     if (Nuvor3D* root = g_pNuvor3D) {
         root->Shutdown();
         delete root;
     }
     DeleteInstance<CUIMgr>();
+    Step("shutdown: world and input services");
     DeleteInstance<EnviornmentSystemClass>();
     DeleteInstance<CEquipManager>();
     DeleteInstance<CShadowVolumeRenderer>();
@@ -587,9 +610,12 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<MsgRoute>();
     DeleteInstance<EditTextInputPoolClass>();
     DeleteInstance<InputDeviceClass>();
+    Step("shutdown: frame clock");
     DeleteInstance<NuvorSystemClass>();
+    Step("shutdown: console and variables");
     delete g_pConsoleManager;
     DeleteInstance<CVariableManagerClass>();
+    Step("shutdown: entity services");
     DeleteInstance<KavelSoundScriptManager>();
     DeleteInstance<CEntityFactory>();
     DeleteInstance<CBasicCollisionInfoManager>();
@@ -603,11 +629,13 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CircleFenceManager>();
     DeleteInstance<CMouseHandler>();
     DeleteInstance<CTimer>();
-    // 9.
+    Step("shutdown: object pool");
     DeleteInstance<ActorDrawWorkPool>();
+    Step("shutdown: network core");
     DeleteInstance<CDisposer>();
     DeleteInstance<CProtocolDataPool>();
     DeleteInstance<CNetCommandManager>();
+    Step("shutdown: instance-dungeon tables");
     DeleteInstance<CIndunMapMgr>();
     DestroyIndunInfoMgr();
     DeleteInstance<CIndunElementMgr>();
@@ -615,6 +643,8 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CIndunStageMgr>();
     DeleteInstance<CIndunDiceMgr>();
     if (CPvPArenaData::HasInstance()) delete CPvPArenaData::GetInstance();
+    // 9. The object pools' free lists go with their pools.
+    Step("shutdown: done");
 }
 
 void GameClientManagerClass::PreloadPlayerModels() {

@@ -92,6 +92,51 @@ TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
     client.Kill();
 }
 
+// The real client's start-up and shutdown steps, as its developer trace shows them.
+TEST(ClientSmoke, StartsAndShutsDownItsServicesInOrder) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable StartupTrace 1\n");
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+    kit::X11Session x;
+    kit::X11WindowInfo window;
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    ASSERT_TRUE(x.SendDeleteWindow(window.window));
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(10000, code));
+    EXPECT_EQ(code, 0);
+
+    std::vector<std::string> steps;
+    std::istringstream lines(client.Stderr());
+    const std::string mark = "[Kavel] step: ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(mark, 0) == 0) steps.push_back(line.substr(mark.size()));
+    auto at = [&steps](const std::string& step) { return std::find(steps.begin(), steps.end(), step); };
+    // Start-up ran to its end before the loop.
+    ASSERT_NE(at("GameClientMgr constructor start"), steps.end()) << client.Stderr();
+    EXPECT_LT(at("new nuvor3dclass"), at("end launch"));
+    EXPECT_LT(at("end launch"), at("new CIndunDiceMgr"));
+    // Shutdown: its steps in their order, after start-up.
+    const std::vector<std::string> teardown = {
+        "shutdown: release device objects", "shutdown: stop deferred deleter", "shutdown: options",
+        "shutdown: consignment page", "shutdown: item log", "shutdown: logging library",
+        "shutdown: small singletons", "shutdown: billboard textures", "shutdown: music", "shutdown: frame manager",
+        "shutdown: game-rule tables", "shutdown: message boxes", "shutdown: client world",
+        "shutdown: cursor and fonts", "shutdown: effect system", "shutdown: action master",
+        "shutdown: interface textures", "shutdown: actor cache", "shutdown: deferred deleter", "shutdown: engine",
+        "shutdown: world and input services", "shutdown: frame clock", "shutdown: console and variables",
+        "shutdown: entity services", "shutdown: object pool", "shutdown: network core",
+        "shutdown: instance-dungeon tables", "shutdown: done"};
+    const auto first = at(teardown.front());
+    ASSERT_NE(first, steps.end()) << client.Stderr();
+    EXPECT_LT(at("new CIndunDiceMgr"), first);
+    EXPECT_EQ(std::vector<std::string>(first, steps.end()), teardown);
+    // The options were saved on the way, where the client writes its files.
+    EXPECT_TRUE(std::filesystem::exists(root.UserDataDir() + "/kavel/Option.cfg"));
+}
+
 TEST(ClientSmoke, RefusesAnotherNationWithItsBoxAndEndsWithZero) {
     kit::TempDataRoot root;
     kit::ClientProcess client;
