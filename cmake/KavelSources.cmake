@@ -23,6 +23,9 @@ target_link_libraries(KavelPlatform PUBLIC Threads::Threads ${CMAKE_DL_LIBS}
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 target_link_libraries(KavelPlatform PRIVATE PkgConfig::OPENAL PkgConfig::SNDFILE)
+# Function names and source lines of crash backtraces.
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
+target_link_libraries(KavelPlatform PRIVATE PkgConfig::LIBDW)
 
 add_library(KavelAppBase STATIC ${KAVEL_APPBASE_SOURCES})
 target_link_libraries(KavelAppBase PUBLIC KavelPlatform ZLIB::ZLIB)

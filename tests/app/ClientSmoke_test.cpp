@@ -177,6 +177,11 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
     report << file.rdbuf();
     EXPECT_NE(report.str().find("signal: 11 SIGSEGV"), std::string::npos) << report.str();
     EXPECT_NE(report.str().find("backtrace:"), std::string::npos);
+    // Functions and source lines are named, so the report reads without the build at hand.
+    const size_t named = report.str().find("backtrace with source lines:");
+    ASSERT_NE(named, std::string::npos) << report.str();
+    EXPECT_NE(report.str().find("OnFatalSignal", named), std::string::npos) << report.str();
+    EXPECT_NE(report.str().find(".cpp:", named), std::string::npos) << report.str();
 
     ASSERT_TRUE(http.WaitForRequests(1, 5000));
     const auto requests = http.Requests();
