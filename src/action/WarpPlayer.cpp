@@ -2,7 +2,9 @@
 
 #include "EntityObject/PlayerEntity.h"
 
-void WarpPlayer(float x, float y, float z) {
+bool WarpPlayer(float x, float y, float z) {
     // Before the player has entered the world there is nobody to move.
-    if (g_pPlayerEntity) g_pPlayerEntity->SetPosition(x, y, z);
+    if (!g_pPlayerEntity) return false;
+    g_pPlayerEntity->SetPosition(x, y, z);
+    return true;
 }

@@ -434,6 +434,39 @@ TEST_F(AppStartup, DisplayChangeResizesTheDeviceAndTheCamera) {
     g_ScreenHeight = g_PrevScreenHeight = 768;
 }
 
+TEST_F(AppStartup, DisplayChangeThatCannotResetKeepsTheOldModeAndItsObjects) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    g_device->resetResult = gfx::result::DeviceLost;
+    EXPECT_FALSE(app->ChangeDisplayMode(true, 800, 600, 32, true));
+    EXPECT_EQ(g_ScreenWidth, 1024);
+    EXPECT_EQ(g_pNuvor3D->GetCamera()->GetViewportWidth(), 1024.0f);
+    EXPECT_EQ(g_pNuvor3D->GetDevice()->GetBackBufferWidth(), 1024);
+    // Nothing was released: the fonts and the cursor of the old mode still draw.
+    EXPECT_TRUE(FontClass::GetInstance()->HasDeviceObjects());
+    EXPECT_TRUE(CursorManagerClass::HasInstance());
+    EXPECT_NE(COptionConfig::GetInstance()->savedWidth, 800);
+}
+
+TEST_F(AppStartup, FullScreenModeSizesTheWindowToTheNewMode) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    ASSERT_TRUE(app->ChangeDisplayMode(false, 800, 600, 32, false));
+    int width = 0, height = 0;
+    plat::MainWindow::GetClientSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_TRUE(plat::MainWindow::IsFullScreen());
+    EXPECT_EQ(GetCVarValue("WINDOWMODE"), 0.0);
+    // A mode the display refuses changes nothing but the setting.
+    EXPECT_FALSE(app->ChangeDisplayMode(false, 801, 599, 32, false));
+    EXPECT_EQ(g_ScreenWidth, 800);
+    ASSERT_TRUE(app->ChangeDisplayMode(true, 1024, 768, 32, false));
+    EXPECT_FALSE(plat::MainWindow::IsFullScreen());
+    g_ScreenWidth = g_PrevScreenWidth = 1024;
+    g_ScreenHeight = g_PrevScreenHeight = 768;
+}
+
 // ---- game data tables ----
 
 TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
