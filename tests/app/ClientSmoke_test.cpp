@@ -58,6 +58,14 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
     ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
     EXPECT_EQ(code, 0) << client.Stderr();
+
+    // Without a sound device the client says so once, and the audio libraries say nothing.
+    const std::string err = client.Stderr();
+    const std::string soundOff = "[Kavel] No sound device: sound is off.";
+    const size_t first = err.find(soundOff);
+    if (first != std::string::npos) EXPECT_EQ(err.find(soundOff, first + 1), std::string::npos) << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_EQ(err.find("AL lib:"), std::string::npos) << err;
 }
 
 // The real client sent straight to a gate (the login screens are skipped with the developer's gate
