@@ -268,8 +268,10 @@ void GameClientManagerClass::SetDisplayModeAtStart(bool& windowed, bool& fullScr
     }
     fullScreenDesktop = !windowed && vars && vars->GetValue("WINDOWFULLSCREEN") == 1.0;
     if (!fullScreenDesktop) return;
-    // The desktop takes the game's size; a mode the display refuses leaves the desktop as it is.
-    const int depth = 32;
+    // The desktop takes the game's size at its own depth (16 bits unless it is 16 or 32); a mode the
+    // display refuses leaves the desktop as it is.
+    const int desktop = plat::MainWindow::DesktopDepth();
+    const int depth = desktop == 16 || desktop == 32 ? desktop : 16;
     if (plat::MainWindow::TestDisplayMode(g_ScreenWidth, g_ScreenHeight, depth))
         plat::MainWindow::SetDisplayMode(true, g_ScreenWidth, g_ScreenHeight, depth);
 }
@@ -294,7 +296,11 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
     }
     Step("end launch");
     (void)windowed;
-    if (fullScreenDesktop) plat::MainWindow::SetBounds(0, 0, g_ScreenWidth, g_ScreenHeight);
+    if (fullScreenDesktop) {
+        // The desktop has the game's size: a window without caption, menu or minimize box covers it.
+        plat::MainWindow::SetBorderless(true);
+        plat::MainWindow::SetBounds(0, 0, g_ScreenWidth, g_ScreenHeight);
+    }
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!ui) ui = Create<CUIMgr>();
     if (ui) {

@@ -467,6 +467,20 @@ TEST_F(AppStartup, FullScreenModeSizesTheWindowToTheNewMode) {
     g_ScreenHeight = g_PrevScreenHeight = 768;
 }
 
+TEST_F(AppStartup, FullScreenDesktopStartTakesTheGameSizeWithABorderlessWindow) {
+    CVariableManagerClass::GetInstance()->SetVariable("WINDOWMODE", "0");
+    CVariableManagerClass::GetInstance()->SetVariable("WINDOWFULLSCREEN", "1");
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    // The headless display's desktop is 32 bits deep and has a 1024 x 768 mode.
+    EXPECT_TRUE(plat::MainWindow::IsFullScreen());
+    EXPECT_TRUE(plat::MainWindow::IsBorderless());
+    int width = 0, height = 0;
+    plat::MainWindow::GetClientSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+}
+
 // ---- game data tables ----
 
 TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
