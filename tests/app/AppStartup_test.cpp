@@ -11,6 +11,7 @@
 #include "Interface/CursorManagerClass.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIBase.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Network/Disposer.h"
 #include "Sheet3/InitScreenSheet.h"
@@ -162,7 +163,8 @@ TEST_F(AppStartup, StoresEveryStepInOrderAndBringsTheServicesUp) {
     EXPECT_TRUE(app->GetInitScreen()->IsRunning());
     for (bool present : {CDisposer::HasInstance(), HCamera::HasInstance(), FontClass::HasInstance(),
                          CursorManagerClass::HasInstance(), DocFrameManagerClass2::HasInstance(),
-                         g_pClientWorld != nullptr, CUserCtrlManager::HasInstance(), gPlayerCommandHandler != nullptr})
+                         g_pClientWorld != nullptr, CUserCtrlManager::HasInstance(), gPlayerCommandHandler != nullptr,
+                         g_pGuildDataMgr != nullptr})
         EXPECT_TRUE(present);
     // The data folder holds no game-rule table: every manager is there, empty.
     ASSERT_TRUE(CStyleShopMgr::HasInstance());
@@ -293,7 +295,7 @@ TEST_F(AppStartup, ShutdownStopsTheThreadsAndTakesEveryServiceDown) {
                          FontClass::HasInstance(), CursorManagerClass::HasInstance(), COptionConfig::HasInstance(),
                          DocFrameManagerClass2::HasInstance(), CUIMgr::HasInstance(), g_pClientWorld != nullptr,
                          gPlayerCommandHandler != nullptr, CVariableManagerClass::HasInstance(),
-                         NuvorSystemClass::HasInstance(), NuvorSoundSystem::HasInstance()})
+                         NuvorSystemClass::HasInstance(), NuvorSoundSystem::HasInstance(), g_pGuildDataMgr != nullptr})
         EXPECT_FALSE(present);
     // The destructor deletes only the user-control manager.
     EXPECT_TRUE(CUserCtrlManager::HasInstance());
