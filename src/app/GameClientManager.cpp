@@ -50,6 +50,7 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "devtools/DebugOptions.h"
+#include "app/DeveloperTrace.h"
 #include "effectengine/BgmMgr.h"
 #include "effectengine/EffectServices.h"
 #include "item/EquipManager.h"
@@ -67,6 +68,7 @@
 #include "tables/ChangeAccessoryTable.h"
 #include "tables/CraftSystemMgr.h"
 #include "tables/ExpTable.h"
+#include "tables/GameDataTables.h"
 #include "tables/NpcPortalPriceMgr.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
@@ -394,8 +396,11 @@ bool GameClientManagerClass::StartServices() {
     Create<CCircumstancesHandler>();
 
     // 33-34. Effects and the action master.
-    KavelEffectExternModule* effectModule = Create<KavelEffectExternModule>();
-    if (!InitEffectSystem(root, root->GetSoundSystem(), data, effectModule)) return FailStart("effect system");
+    // The extern module lives until ShutdownEffectSystem deletes it.
+    Create<KavelEffectExternModule>();
+    const uint8_t effectFlag = contents && contents->IsContentEnabled(6) ? 0 : 1;
+    InitEffectSystem(root, root->GetSoundSystem(), data.c_str(), 0, 0, effectFlag);
+    DeveloperTrace(DescribeEffectSystem().c_str());
     RegisterEffectCommands();
     if (CActionMaster* actions = CActionMaster::GetOrCreate()) {
         actions->LoadCommands(data + "\\KavelActionMaster.act");
@@ -496,6 +501,8 @@ bool GameClientManagerClass::StartServices() {
     ChangeAccessoryTable::Instance().Load(data);
     Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
     Create<CQuestSignMgr>(rootPath.c_str(), true);
+    // The tables of the item, entity, crafting, character and trade data, kept for their managers.
+    if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
 
     // 46. Small singletons, each once.
     if (!MainInterfaceKeyMap::HasInstance()) Create<MainInterfaceKeyMap>();
@@ -568,6 +575,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CItemReinforceMgr>();
     delete g_pExpTable;
     g_pExpTable = nullptr;
+    DeleteInstance<CGameDataTables>();
     DeleteInstance<CNpcPortalPriceMgr>();
     DeleteInstance<CQuestSignMgr>();
     Step("shutdown: message boxes");
@@ -585,7 +593,6 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<BitmapFont>();
     Step("shutdown: effect system");
     ShutdownEffectSystem();
-    DeleteInstance<KavelEffectExternModule>();
     Step("shutdown: action master");
     DeleteInstance<CActionMaster>();
     Step("shutdown: interface textures");
