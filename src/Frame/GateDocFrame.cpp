@@ -11,6 +11,7 @@
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
+#include "tables/GameDataTables.h"
 #include "tables/RecordTable.h"
 #include "tables/TextMgr.h"
 
@@ -58,6 +59,16 @@ GateDocFrameClass2::GateDocFrameClass2() : m_pSheets(std::make_unique<SheetManag
 bool GateDocFrameClass2::LoadBinFilesAfter() {
     if (g_binFilesLoaded || !CBasicCollisionInfoManager::HasInstance() || !g_pNuvor3D) return false;
     SetServiceIndex(ClientLoginInfo.ChosenServer.kind);
+    // The tables with service variants are read again, now in the chosen service's files.
+    if (CGameDataTables* tables = CGameDataTables::GetInstance()) {
+        std::string failed;
+        tables->ReloadServiceTables(std::string(g_pNuvor3D->GetRootPath()) + "\\data", &failed);
+        if (!failed.empty()) {
+            char subject[160];
+            std::snprintf(subject, sizeof subject, "LoadBinFilesAfter Fail ( %s )", failed.c_str());
+            SendBugReport(0, subject, "...");
+        }
+    }
     g_binFilesLoaded = true;
     return true;
 }

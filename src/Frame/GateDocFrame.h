@@ -38,8 +38,9 @@ public:
     const std::vector<ErrorBox>& GetErrorBoxes() const { return m_ErrorBoxes; }
 
     // The tables loaded once the server is known, once a run: the record tables take the chosen
-    // server's service variants from now on. False when it did nothing (no entity template
-    // database or engine root, or done before in this run).
+    // server's service variants from now on, and the tables that have variants are read again (a
+    // table that fails is reported). False when it did nothing (no entity template database or
+    // engine root, or done before in this run).
     static bool LoadBinFilesAfter();
     static bool HasLoadedBinFiles();
     // Forgets that the tables were loaded (a new run of the start-up).

@@ -7,6 +7,8 @@
 #include "app/ClientLoginInfo.h"
 #include "support/BugReportRecorder.h"
 #include "support/GameServerDouble.h"
+#include "tables/GameDataTables.h"
+#include "tables/MonsterTableSchemas.h"
 #include "tables/RecordTable.h"
 #include "Frame/GateDocFrame.h"
 #include "Frame/LoginFrames.h"
@@ -229,6 +231,32 @@ TEST_F(GateFrame, TakesTheServiceOfTheChosenServerOnceARun) {
     BuildGateFrame();
     EXPECT_FALSE(GateDocFrameClass2::LoadBinFilesAfter());
     EXPECT_EQ(GetServiceIndex(), 4);
+}
+
+TEST_F(GateFrame, TablesWithServiceVariantsAreReadAgainFromTheServicesFiles) {
+    kit::TempDataRoot data;
+    engine.SetModulePath((data.Path() + "/KavelClient").c_str());
+    kit::RecordFileBuilder plain(MonsterTableLayout());
+    plain.Add().Set("Type", 0x20001);
+    plain.WriteTo(data, "data/Monster.bin");
+    kit::RecordFileBuilder drop(MonsterTableLayout());
+    drop.Add().Set("Type", 0x20001);
+    drop.Add().Set("Type", 0x20002);
+    drop.WriteTo(data, "data/Monster_Drop.bin");
+    CGameDataTables tables;
+    tables.Load(std::string(engine.GetRootPath()) + "\\data");
+    ASSERT_NE(tables.Find("Monster.bin"), nullptr);
+    EXPECT_EQ(tables.Find("Monster.bin")->GetRecordCount(), 1);
+
+    ClientLoginInfo.ChosenServer.kind = 4;
+    ASSERT_TRUE(GateDocFrameClass2::LoadBinFilesAfter());
+    EXPECT_EQ(tables.Find("Monster.bin")->GetRecordCount(), 2);
+    // The other variant tables are missing here: the last one that failed is reported once.
+    const auto sent = reports.Reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key, 0);
+    EXPECT_EQ(sent[0].subject.rfind("LoadBinFilesAfter Fail ( ", 0), 0u) << sent[0].subject;
+    EXPECT_EQ(sent[0].body, "...");
 }
 
 TEST_F(GateFrame, WithoutTheEngineRootNothingIsLoaded) {

@@ -2,6 +2,8 @@
 #include "support/ClientProcess.h"
 #include "support/GameServerDouble.h"
 #include "support/LoopbackServers.h"
+#include "support/TableKit.h"
+#include "tables/MonsterTableSchemas.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -69,20 +71,37 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
 }
 
 // The real client sent straight to a gate (the login screens are skipped with the developer's gate
-// setting): the gate frame connects, greets, logs in with the enciphered gate login and asks for
-// the character list.
+// setting): the gate frame takes the server's service, so the monster table is read again from the
+// service's variant file, connects, greets, logs in with the enciphered gate login and asks for the
+// character list.
 TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameServerDouble gate;
-    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperGateServer " + gate.HostPort() +
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n"
+                                 "setvariable DeveloperGateServer " + gate.HostPort() +
                                      "\nsetvariable DeveloperGateService 4\n");
+    // Service 4 reads "Monster_Drop.bin" in place of "Monster.bin".
+    kit::RecordFileBuilder plain(MonsterTableLayout());
+    plain.Add().Set("Type", 0x20001);
+    plain.WriteTo(root, "data/Monster.bin");
+    kit::RecordFileBuilder drop(MonsterTableLayout());
+    drop.Add().Set("Type", 0x20001);
+    drop.Add().Set("Type", 0x20002);
+    drop.WriteTo(root, "data/Monster_Drop.bin");
+    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    root.WriteFile("Tam.cfg", "");
     kit::ClientProcess client;
-    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
 
     ASSERT_TRUE(gate.WaitForClient(10000)) << client.Stderr();
     ASSERT_TRUE(gate.WaitForFrames(1, 10000)) << client.Stderr();
+    // Start-up read the plain table; the gate frame, before it connected, the service's variant.
+    const std::string trace = client.Stderr();
+    const size_t plainRead = trace.find("table Monster.bin: 1 records");
+    ASSERT_NE(plainRead, std::string::npos) << trace;
+    EXPECT_NE(trace.find("table Monster.bin: 2 records", plainRead), std::string::npos) << trace;
     EXPECT_EQ(gate.Received()[0].opcode, 0x2001);
     EXPECT_TRUE(gate.Received()[0].body.empty());
 
