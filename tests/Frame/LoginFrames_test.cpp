@@ -236,13 +236,7 @@ TEST_F(GateFrame, TakesTheServiceOfTheChosenServerOnceARun) {
 TEST_F(GateFrame, TablesWithServiceVariantsAreReadAgainFromTheServicesFiles) {
     kit::TempDataRoot data;
     engine.SetModulePath((data.Path() + "/KavelClient").c_str());
-    kit::RecordFileBuilder plain(MonsterTableLayout());
-    plain.Add().Set("Type", 0x20001);
-    plain.WriteTo(data, "data/Monster.bin");
-    kit::RecordFileBuilder drop(MonsterTableLayout());
-    drop.Add().Set("Type", 0x20001);
-    drop.Add().Set("Type", 0x20002);
-    drop.WriteTo(data, "data/Monster_Drop.bin");
+    kit::WriteServiceVariantPair(data, MonsterTableLayout(), "Monster", "_Drop", 1, 2);
     CGameDataTables tables;
     tables.Load(std::string(engine.GetRootPath()) + "\\data");
     ASSERT_NE(tables.Find("Monster.bin"), nullptr);

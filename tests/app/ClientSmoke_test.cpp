@@ -83,13 +83,7 @@ TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
                                  "setvariable DeveloperGateServer " + gate.HostPort() +
                                      "\nsetvariable DeveloperGateService 4\n");
     // Service 4 reads "Monster_Drop.bin" in place of "Monster.bin".
-    kit::RecordFileBuilder plain(MonsterTableLayout());
-    plain.Add().Set("Type", 0x20001);
-    plain.WriteTo(root, "data/Monster.bin");
-    kit::RecordFileBuilder drop(MonsterTableLayout());
-    drop.Add().Set("Type", 0x20001);
-    drop.Add().Set("Type", 0x20002);
-    drop.WriteTo(root, "data/Monster_Drop.bin");
+    kit::WriteServiceVariantPair(root, MonsterTableLayout(), "Monster", "_Drop", 1, 2);
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
     root.WriteFile("Tam.cfg", "");
     kit::ClientProcess client;
