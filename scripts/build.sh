@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $KAVEL_BUILD_DIR). Extra arguments go to cmake's configure.
+# KAVEL_TARGETS (space-separated) builds only those targets; everything otherwise.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${KAVEL_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+targets=()
+for t in ${KAVEL_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

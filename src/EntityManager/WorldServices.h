@@ -52,8 +52,12 @@ class NuvorClientShadowClass : public NuvorOwnedObject {
 public:
     explicit NuvorClientShadowClass(Nuvor3D* root) : m_root(root) {}
     ~NuvorClientShadowClass() override = default;
-    // Files a shadow map by name (its image is read by the resource layer on first use).
-    void LoadMap(const char* name) { m_maps.emplace_back(name ? name : ""); }
+    // Keeps the name of a shadow map the client asks for. Its image is not read here: false, nothing
+    // loaded.
+    bool LoadMap(const char* name) {
+        m_maps.emplace_back(name ? name : "");
+        return false;
+    }
     const std::vector<std::string>& GetMaps() const { return m_maps; }
     float distance = 0.0f;
 

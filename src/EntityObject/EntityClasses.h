@@ -31,6 +31,13 @@ public:
     float GetX() const { return position.x; }
     float GetY() const { return position.y; }
     float GetZ() const { return position.z; }
+    // The character is the entity's id; the guild is its guild key (0: none).
+    uint32_t GetCharacterId() const { return key.id; }
+    void SetCharacterId(uint32_t id) { key.id = id; }
+    uint32_t GetGuildId() const { return uint32_t(guildKey); }
+    void SetGuildId(uint32_t id) { guildKey = int32_t(id); }
+    const std::string& GetGuildName() const { return guildName; }
+    void SetGuildName(const std::string& name) { guildName = name; }
 
     uint8_t styleVariant = 0;
     uint8_t appearanceCode = 0;

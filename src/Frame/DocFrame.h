@@ -47,6 +47,6 @@ protected:
     // requested; a pending sheet request is acted on; the network core runs for the frame's kind
     // and flushes its sends; then the current sheet updates.
     void UpdateSheetFrame(int entrySheetId, double stepSeconds);
-    // The display step of those frames: the current sheet renders.
+    // The display step of those frames: the current sheet renders, then the actor billboards.
     void RenderSheetFrame(double stepSeconds);
 };

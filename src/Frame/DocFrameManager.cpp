@@ -1,6 +1,11 @@
 #include "Frame/DocFrameManager.h"
 
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
 #include "Interface/InputDeviceClass.h"
+#include "Network/NetLocker.h"
+#include "app/NuvorSystem.h"
+#include "app/base/ConsoleVariables.h"
 
 #include <map>
 
@@ -11,11 +16,13 @@ std::map<int, DocFrameManagerClass2::FrameCreator>& Creators() {
 }
 }  // namespace
 
-DocFrameManagerClass2::DocFrameManagerClass2() = default;
+DocFrameManagerClass2::DocFrameManagerClass2() : m_pLocker(new NetLocker()) {}
 
 DocFrameManagerClass2::~DocFrameManagerClass2() {
     delete m_pCurrentFrame;
     m_pCurrentFrame = nullptr;
+    delete m_pLocker;
+    m_pLocker = nullptr;
 }
 
 void DocFrameManagerClass2::RegisterFrameCreator(int frameId, FrameCreator creator) {
@@ -45,10 +52,36 @@ void DocFrameManagerClass2::Input(double dt) {
 
 void DocFrameManagerClass2::Update(double dt) {
     if (m_pCurrentFrame) m_pCurrentFrame->Update(dt);
+    if (m_pLocker) m_pLocker->Update(dt);
+}
+
+void DocFrameManagerClass2::GetClearColor(int& r, int& g, int& b) const {
+    r = g = b = 0;
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    if (GetCurrentFrameId() != DOCFRAME_GAME || !device) return;
+    float fr = 0, fg = 0, fb = 0, start = 0, end = 0, density = 0;
+    device->GetFog(fr, fg, fb, start, end, density);
+    r = int(fr);
+    g = int(fg);
+    b = int(fb);
 }
 
 void DocFrameManagerClass2::Display(double dt) {
+    Nuvor3D* root = g_pNuvor3D;
+    NuvorDevice* device = root ? root->GetDevice() : nullptr;
+    // A lost device draws nothing until it is reset.
+    const bool drawing = device && !device->IsDeviceLost();
+    if (drawing) {
+        int r = 0, g = 0, b = 0;
+        GetClearColor(r, g, b);
+        root->BeginFrame(r, g, b, float(GetCVarValue("LIGHTR")), float(GetCVarValue("LIGHTG")),
+                         float(GetCVarValue("LIGHTB")));
+    }
     if (m_pCurrentFrame) m_pCurrentFrame->Display(dt);
+    if (drawing) {
+        root->EndFrame();
+        if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) clock->PresentMark = clock->GetElapsedTime();
+    }
 }
 
 #define KAVEL_FORWARD(Name)                                                   \

@@ -1,12 +1,15 @@
 #pragma once
 // The document-frame manager: owns the current frame and switches to a requested one at the start
-// of the next input step. Frames register a creator for their id; a request for an id without a
-// creator leaves the current frame in place.
+// of the next input step, draws every frame (begin, clear, the frame's display, present) and owns the
+// network core's request locks, which it ages every update. Frames register a creator for their
+// id; a request for an id without a creator leaves the current frame in place.
 #include "Frame/DocFrame.h"
 #include "Frame/SheetManager.h"
 #include "app/base/Singleton.h"
 
 #include <cstdint>
+
+class NetLocker;
 
 class DocFrameManagerClass2 : public Singleton<DocFrameManagerClass2> {
 public:
@@ -38,7 +41,13 @@ public:
 
     void Input(double stepSeconds);
     void Update(double stepSeconds);
+    // Begins the engine frame cleared to black (to the fog colour in the game frame) with the LIGHTR,
+    // LIGHTG and LIGHTB ambient light, draws the current frame and presents. Nothing while the
+    // device is lost.
     void Display(double stepSeconds);
+    // The clear colour of the current frame (0-255 each).
+    void GetClearColor(int& r, int& g, int& b) const;
+    NetLocker* GetNetLocker() const { return m_pLocker; }
 
     void OnKeyDown(uintptr_t wParam, intptr_t lParam);
     void OnKeyUp(uintptr_t wParam, intptr_t lParam);
@@ -57,6 +66,7 @@ private:
     void SwitchToRequestedFrame();
 
     DocFrameClass* m_pCurrentFrame = nullptr;
+    NetLocker* m_pLocker = nullptr;
     int m_RequestedFrame = DOCFRAME_NONE;
     int m_RequestedSheet = SHEET_NONE;
     int m_RequestedSheetFlags = 0;

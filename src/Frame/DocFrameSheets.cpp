@@ -1,4 +1,7 @@
 #include "Frame/DocFrame.h"
+
+#include "EngineLib/Src/actor/ActorBillboard.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/SheetManager.h"
 #include "Interface/UIIMEManager.h"
@@ -28,5 +31,7 @@ void DocFrameClass::UpdateSheetFrame(int entrySheetId, double stepSeconds) {
 void DocFrameClass::RenderSheetFrame(double stepSeconds) {
     SheetManagerClass* sheets = GetSheetManager();
     if (SheetClass* sheet = sheets ? sheets->GetCurrentSheet() : nullptr) sheet->Render(stepSeconds);
+    // Then the engine's actor billboards over the sheet.
+    if (ActorBillboard* billboards = g_pNuvor3D ? g_pNuvor3D->GetActorBillboard() : nullptr) billboards->Draw();
     CUIIMEManager::FrameStep();
 }

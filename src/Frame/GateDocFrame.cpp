@@ -1,8 +1,22 @@
 #include "Frame/GateDocFrame.h"
 
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EntityManager/WorldServices.h"
+#include "EntityObject/EntityTemplateDb.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Network/Disposer.h"
+#include "Network/login_func.h"
 #include "Sheet3/PlayerCreateSheet.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
+#include "app/ClientLoginInfo.h"
+#include "app/NuvorSystem.h"
+#include "app/base/BugReport.h"
+#include "app/base/ConsoleVariables.h"
+#include "tables/GameDataTables.h"
+#include "tables/RecordTable.h"
 #include "tables/TextMgr.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -30,12 +44,69 @@ constexpr ErrorEntry kErrors[] = {
     {-1117, 1900111, false}, {-1116, 1900110, false}, {-1115, 1900070, false},
 };
 
+bool g_binFilesLoaded = false;
+
 }  // namespace
 
 GateDocFrameClass2::GateDocFrameClass2() : m_pSheets(std::make_unique<SheetManagerClass>()) {
+    LoadBinFilesAfter();
     // No sheet is current until the first update enters the character choice.
     m_pSheets->AddSheet(std::make_unique<SelectPlayerSheetClass3>());
     m_pSheets->AddSheet(std::make_unique<PlayerCreateSheet>());
+    if (GetCVarValue("LOCALMODE") == 0.0) ConnectGate();
+    if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) clock->Reset();
+}
+
+bool GateDocFrameClass2::LoadBinFilesAfter() {
+    if (g_binFilesLoaded || !g_pEntityTemplateDb || !g_pNuvor3D) return false;
+    SetServiceIndex(ClientLoginInfo.ChosenServer.kind);
+    // The tables with service variants are read again, now in the chosen service's files.
+    if (CGameDataTables* tables = CGameDataTables::GetInstance()) {
+        std::string failed;
+        tables->ReloadServiceTables(std::string(g_pNuvor3D->GetRootPath()) + "\\data", &failed);
+        if (!failed.empty()) {
+            char subject[160];
+            std::snprintf(subject, sizeof subject, "LoadBinFilesAfter Fail ( %s )", failed.c_str());
+            SendBugReport(0, subject, "...");
+        }
+    }
+    g_binFilesLoaded = true;
+    return true;
+}
+
+bool GateDocFrameClass2::HasLoadedBinFiles() { return g_binFilesLoaded; }
+
+void GateDocFrameClass2::ResetBinFilesLoaded() { g_binFilesLoaded = false; }
+
+void GateDocFrameClass2::ConnectGate() {
+    CDisposer* core = CDisposer::GetInstance();
+    if (!core) return;
+    core->ReplaceLink(0);
+    const CServerItem& server = ClientLoginInfo.ChosenServer;
+    char address[1024];
+    std::snprintf(address, sizeof address, "%s:%d", server.address.c_str(), int(server.port));
+    if (!core->ConnectServer(address, 1, server.port)) {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+            boxes->ShowCriticalError(NuvorID2(0x10000, kGateConnectFailCode));
+        char body[1100];
+        std::snprintf(body, sizeof body, "ip:%s, port:%d", server.address.c_str(), int(server.port));
+        SendBugReport(33, "Gate connect fail", body);
+    }
+    core->SendProtocol(RCM_GATE_HELLO, nullptr, NuvorID2());
+}
+
+void GateDocFrameClass2::Update(double stepSeconds) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (boxes && boxes->IsBlocking()) {
+        // A critical box ends the gate stage's connection.
+        if (CDisposer* core = CDisposer::GetInstance()) {
+            if (core->GetLink(0) && core->GetLink(0)->tcpClient) core->ReplaceLink(0);
+            if (core->GetLink(1) && core->GetLink(1)->tcpClient) core->ReplaceLink(1);
+        }
+        ProcessSheetRequest();
+        return;
+    }
+    UpdateSheetFrame(SHEET_SELECT_PLAYER, stepSeconds);
 }
 
 GateDocFrameClass2::~GateDocFrameClass2() = default;

@@ -4,6 +4,7 @@
 
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/PayloadCipher.h"
+#include "EntityObject/PlayerEntity.h"
 #include "Network/qvTCP.h"
 #include "app/base/BugReport.h"
 #include "devtools/TestManager.h"
@@ -16,7 +17,6 @@
 #include <string>
 
 namespace {
-NetServiceHooks g_hooks;
 uint32_t g_unknownCount = 0;
 
 void WriteLE32(uint8_t* p, uint32_t v) {
@@ -30,7 +30,8 @@ bool ContentEnabled(int number) {
     CContentsManager* contents = CContentsManager::GetInstance();
     return contents && contents->IsContentEnabled(number);
 }
-bool LocalPlayerExists() { return g_hooks.localPlayerExists && g_hooks.localPlayerExists(); }
+// The character has entered the game.
+bool LocalPlayerExists() { return g_pPlayerEntity != nullptr; }
 void ShowCritical(uint32_t code) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowCriticalError(NuvorID2(0x10000, code), -1, -1);
 }
@@ -352,8 +353,6 @@ CDisposer::~CDisposer() {
     Close();
 }
 
-void CDisposer::SetServiceHooks(const NetServiceHooks& hooks) { g_hooks = hooks; }
-const NetServiceHooks& CDisposer::GetServiceHooks() { return g_hooks; }
 uint32_t CDisposer::GetUnknownCount() { return g_unknownCount; }
 void CDisposer::ResetUnknownCount() { g_unknownCount = 0; }
 

@@ -129,12 +129,6 @@ private:
     std::vector<uint8_t> m_receiveBuffer;
 };
 
-// What the core asks of services that other parts of the client own; the application object wires
-// them at start-up. Unset entries answer false.
-struct NetServiceHooks {
-    bool (*localPlayerExists)() = nullptr;                  // the character has entered the game
-};
-
 class CDisposer : public CUdpLayer, public Singleton<CDisposer> {
 public:
     static constexpr int kLinkCount = 4;
@@ -174,8 +168,6 @@ public:
     uint32_t AddPeer(const CIpLayer& endpoint, const NuvorID2& identity);
     int SendToPeer(CProtocolData* packet, const NuvorID2& target);
 
-    static void SetServiceHooks(const NetServiceHooks& hooks);
-    static const NetServiceHooks& GetServiceHooks();
     // Unknown received opcodes of this run.
     static uint32_t GetUnknownCount();
     static void ResetUnknownCount();

@@ -17,7 +17,6 @@ CActionMaster* CActionMaster::GetOrCreate() {
 
 bool CActionMaster::LoadCommands(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(path, bytes)) return false;
-    m_commandBytes = bytes.size();
-    return true;
+    if (plat::ReadWholeFile(path, bytes)) m_commandBytes = bytes.size();
+    return false;
 }

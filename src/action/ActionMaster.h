@@ -28,7 +28,8 @@ public:
     // The one action master, made on first use.
     static CActionMaster* GetOrCreate();
 
-    // Reads the action file; false when it cannot be read.
+    // The action file's commands. No command is read from the file here, so the answer is false
+    // (nothing loaded) whether or not the file is there; its size is kept when it can be read.
     bool LoadCommands(const std::string& path);
     size_t GetCommandFileSize() const { return m_commandBytes; }
     void SetExternModule(std::unique_ptr<ActionMasterExcuter_ExternModule> module) { m_extern = std::move(module); }

@@ -1,3 +1,5 @@
 #pragma once
-// Moves the player to a position at once (portals, the main loop's pending warp).
-void WarpPlayer(float x, float y, float z);
+// The player's warp to a position (portals, the main loop's pending warp): sets the player entity's
+// position at once; false when there is no player. Physics, the scene and the server's position
+// message are not moved here.
+bool WarpPlayer(float x, float y, float z);

@@ -27,6 +27,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Consign/ConsignWebBrowser.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Network/Disposer.h"
@@ -201,9 +202,7 @@ GameClientManagerClass::GameClientManagerClass() {
     // 10. The engine root.
     Nuvor3D* root = nullptr;
     {
-        Nuvor3DServiceHooks hooks;
-        if (g_startOptions.engineHooks) g_startOptions.engineHooks(hooks);
-        root = new (std::nothrow) Nuvor3D(hooks);
+        root = new (std::nothrow) Nuvor3D();
         if (root) {
             g_pNuvor3D = root;
             if (g_startOptions.renderBackend) root->SetRenderBackend(g_startOptions.renderBackend());
@@ -282,8 +281,10 @@ void GameClientManagerClass::SetDisplayModeAtStart(bool& windowed, bool& fullScr
     }
     fullScreenDesktop = !windowed && vars && vars->GetValue("WINDOWFULLSCREEN") == 1.0;
     if (!fullScreenDesktop) return;
-    // The desktop takes the game's size; a mode the display refuses leaves the desktop as it is.
-    const int depth = 32;
+    // The desktop takes the game's size at its own depth (16 bits unless it is 16 or 32); a mode the
+    // display refuses leaves the desktop as it is.
+    const int desktop = plat::MainWindow::DesktopDepth();
+    const int depth = desktop == 16 || desktop == 32 ? desktop : 16;
     if (plat::MainWindow::TestDisplayMode(g_ScreenWidth, g_ScreenHeight, depth))
         plat::MainWindow::SetDisplayMode(true, g_ScreenWidth, g_ScreenHeight, depth);
 }
@@ -313,7 +314,11 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
     }
     Step("end launch");
     (void)windowed;
-    if (fullScreenDesktop) plat::MainWindow::SetBounds(0, 0, g_ScreenWidth, g_ScreenHeight);
+    if (fullScreenDesktop) {
+        // The desktop has the game's size: a window without caption, menu or minimize box covers it.
+        plat::MainWindow::SetBorderless(true);
+        plat::MainWindow::SetBounds(0, 0, g_ScreenWidth, g_ScreenHeight);
+    }
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!ui) ui = Create<CUIMgr>();
     if (ui) {
@@ -485,20 +490,26 @@ bool GameClientManagerClass::StartServices() {
     CChatWindows::SetVoiceHook(&PlayVoiceForText);
     Create<CUserCtrlManager>();
 
-    // 43. Instance-dungeon tables; a table that does not load leaves its manager empty.
+    // 43. Instance-dungeon tables: each made, its step stored, then loaded; a table that does not
+    // load leaves its manager empty.
+    CIndunMapMgr* maps = Create<CIndunMapMgr>();
     Step("new CIndunMapMgr");
-    if (CIndunMapMgr* maps = Create<CIndunMapMgr>()) maps->Load(rootPath + "\\data\\indunmap.bin");
+    if (maps) maps->Load(rootPath + "\\data\\indunmap.bin");
+    CIndunInfoMgr* infos = Create<CIndunInfoMgr>();
     Step("new CIndunInfoMgr");
-    if (CIndunInfoMgr* infos = Create<CIndunInfoMgr>()) infos->Load(rootPath + "\\data\\induninfo.bin");
+    if (infos) infos->Load(rootPath + "\\data\\induninfo.bin");
+    CIndunElementMgr* elements = Create<CIndunElementMgr>();
     Step("new CIndunElementMgr");
-    if (CIndunElementMgr* elements = Create<CIndunElementMgr>())
-        elements->Load(rootPath + "\\data\\indunelement.bin");
+    if (elements) elements->Load(rootPath + "\\data\\indunelement.bin");
+    CIndunRewardMgr* rewards = Create<CIndunRewardMgr>();
     Step("new CIndunRewardMgr");
-    if (CIndunRewardMgr* rewards = Create<CIndunRewardMgr>()) rewards->Load(rootPath + "\\data\\indunreward.bin");
+    if (rewards) rewards->Load(rootPath + "\\data\\indunreward.bin");
+    CIndunStageMgr* stages = Create<CIndunStageMgr>();
     Step("new CIndunStageMgr");
-    if (CIndunStageMgr* stages = Create<CIndunStageMgr>()) stages->Load(rootPath + "\\data\\indunStage.bin");
+    if (stages) stages->Load(rootPath + "\\data\\indunStage.bin");
+    CIndunDiceMgr* dice = Create<CIndunDiceMgr>();
     Step("new CIndunDiceMgr");
-    if (CIndunDiceMgr* dice = Create<CIndunDiceMgr>()) dice->Load(rootPath + "\\data\\indundice.bin");
+    if (dice) dice->Load(rootPath + "\\data\\indundice.bin");
 
     // 44. Arena tables.
     if (CPvPArenaData* arena = Create<CPvPArenaData>())
@@ -519,6 +530,8 @@ bool GameClientManagerClass::StartServices() {
     if (!FrameStateRecord::HasInstance()) Create<FrameStateRecord>();
     if (!PathFindManager::HasInstance()) Create<PathFindManager>();
     if (!FlashTextureRegistry::HasInstance()) Create<FlashTextureRegistry>();
+    // The guild model, filled by the guild messages once the player is in the game.
+    if (!g_pGuildDataMgr) Create<GuildDataManager>();
 
     // The window appears once the display is set up.
     plat::MainWindow::Show();
@@ -533,34 +546,48 @@ GameClientManagerClass::~GameClientManagerClass() {
 }
 
 void GameClientManagerClass::Shutdown() {
+    // Each teardown step is stored like the start-up steps, so a crash report names the step.
     // 1. Fonts add no private font file here: the font files are read in place.
     // 2.
+    Step("shutdown: release device objects");
     ReleaseDeviceObjects();
     // 3.
+    Step("shutdown: stop deferred deleter");
     if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->Stop();
     // 4.
+    Step("shutdown: options");
     if (COptionConfig* options = COptionConfig::GetInstance()) {
         if (plat::MainWindow::IsFullScreen()) plat::MainWindow::SetDisplayMode(false, g_ScreenWidth, g_ScreenHeight, 32);
+        options->Save();
         delete options;
     }
     // 5.
+    Step("shutdown: consignment page");
     if (CConsignWebBrowser* consign = CConsignWebBrowser::GetInstance()) {
         consign->Quit();
         delete consign;
     }
     // 6-7.
+    Step("shutdown: item log");
     ResetItemLog();
+    Step("shutdown: logging library");
     UnloadKLogLibrary();
     // 8.
+    Step("shutdown: small singletons");
     DeleteInstance<MainInterfaceKeyMap>();
     DeleteInstance<FrameStateRecord>();
     DeleteInstance<PathFindManager>();
     DeleteInstance<FlashTextureRegistry>();
+    delete g_pGuildDataMgr;
+    Step("shutdown: billboard textures");
     DeleteInstance<Billboard_LOD_Texture_Handler>();
+    Step("shutdown: music");
     DeleteInstance<CBgmMgr>();
     DeleteInstance<CStaticProjectShadowManager>();
+    Step("shutdown: frame manager");
     DeleteInstance<DocFrameManagerClass2>();
     DeleteInstance<ProjectileControllerManager>();
+    Step("shutdown: game-rule tables");
     DestroyRegionMgr();
     DeleteInstance<CStyleShopMgr>();
     DeleteInstance<CCraftSystemMgr>();
@@ -572,10 +599,13 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CGameDataTables>();
     DeleteInstance<CNpcPortalPriceMgr>();
     DeleteInstance<CQuestSignMgr>();
+    Step("shutdown: message boxes");
     DeleteInstance<CUIMsgBoxMgr>();
     DeleteInstance<CUIToolTipBox>();
     DeleteInstance<CUIIMEManager>();
+    Step("shutdown: client world");
     delete g_pClientWorld;
+    Step("shutdown: cursor and fonts");
     if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {
         cursors->Release();
         delete cursors;
@@ -584,20 +614,27 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<BitmapFont>();
     DeleteInstance<NuvorMultiRender>();
     DeleteInstance<NuvorTextRender>();
+    Step("shutdown: effect system");
     ShutdownEffectSystem();
+    Step("shutdown: action master");
     DeleteInstance<CActionMaster>();
+    Step("shutdown: interface textures");
     DeleteInstance<CUITextureMgr>();
     ClearSkillTrees();
     ClearSkillTables();
     DeleteInstance<CGuildSkillInfoTable>();
+    Step("shutdown: actor cache");
     DeleteInstance<ActorCacheManager>();
+    Step("shutdown: deferred deleter");
     DeleteInstance<CD3DTextureDeleter>();
     DeleteInstance<FarDistanceAmbientSoundGenerator>();
+    Step("shutdown: engine");
     if (Nuvor3D* root = g_pNuvor3D) {
         root->Shutdown();
         delete root;
     }
     DeleteInstance<CUIMgr>();
+    Step("shutdown: world and input services");
     DeleteInstance<EnviornmentSystemClass>();
     DeleteInstance<CEquipManager>();
     DeleteInstance<CShadowVolumeRenderer>();
@@ -610,9 +647,12 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<MsgRoute>();
     DeleteInstance<EditTextInputPoolClass>();
     DeleteInstance<InputDeviceClass>();
+    Step("shutdown: frame clock");
     DeleteInstance<NuvorSystemClass>();
+    Step("shutdown: console and variables");
     delete g_pConsoleManager;
     DeleteInstance<CVariableManagerClass>();
+    Step("shutdown: entity services");
     DeleteInstance<KavelSoundScriptManager>();
     DeleteInstance<CEntityFactory>();
     delete g_pEntityTemplateDb;
@@ -626,11 +666,13 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CircleFenceManager>();
     DeleteInstance<CMouseHandler>();
     DeleteInstance<CTimer>();
-    // 9.
+    Step("shutdown: object pool");
     DeleteInstance<ActorDrawWorkPool>();
+    Step("shutdown: network core");
     DeleteInstance<CDisposer>();
     DeleteInstance<CProtocolDataPool>();
     DeleteInstance<CNetCommandManager>();
+    Step("shutdown: instance-dungeon tables");
     DeleteInstance<CIndunMapMgr>();
     DestroyIndunInfoMgr();
     DeleteInstance<CIndunElementMgr>();
@@ -638,6 +680,8 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CIndunStageMgr>();
     DeleteInstance<CIndunDiceMgr>();
     if (CPvPArenaData::HasInstance()) delete CPvPArenaData::GetInstance();
+    // 9. The object pools' free lists go with their pools.
+    Step("shutdown: done");
 }
 
 void GameClientManagerClass::PreloadPlayerModels() {
@@ -744,22 +788,9 @@ void GameClientManagerClass::ApplyPendingWarp() {
 }
 
 void GameClientManagerClass::Render(double stepSeconds) {
+    // A started screen fade is drawn to its end within one call.
     do {
-        // The engine's frame: cleared to the background colour, the frame's display, the engine's
-        // own drawing, then presented.
-        Nuvor3D* root = g_pNuvor3D;
-        NuvorDevice* device = root ? root->GetDevice() : nullptr;
-        const bool drawing = device && !device->IsDeviceLost();
-        if (drawing) {
-            float r = 0, g = 0, b = 0;
-            device->GetBackgroundValues(r, g, b);
-            root->BeginFrame(int(r), int(g), int(b), root->lightColor[0], root->lightColor[1], root->lightColor[2]);
-        }
         if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->Display(stepSeconds);
-        if (drawing) {
-            root->FlushFrame(false, float(stepSeconds), nullptr);
-            root->EndFrame();
-        }
         PlayPendingVoice();
     } while (IsScreenFadeActive());
 }

@@ -10,7 +10,6 @@
 #include <string>
 
 namespace gfx { class RenderDevice; }
-struct Nuvor3DServiceHooks;
 class InitScreenSheet;
 
 // Globals of the main loop and the screen.
@@ -29,7 +28,6 @@ extern int g_PrevScreenHeight;
 struct GameClientStartOptions {
     std::string modulePath;  // the executable's full path; its folder is the data root
     std::function<std::unique_ptr<gfx::RenderDevice>()> renderBackend;
-    std::function<void(Nuvor3DServiceHooks&)> engineHooks;
 };
 
 class GameClientManagerClass : public Singleton<GameClientManagerClass> {

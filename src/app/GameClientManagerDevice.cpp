@@ -67,31 +67,42 @@ void GameClientManagerClass::RestoreDeviceObjects() {
 bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int height, int depth, bool storeInOptions) {
     CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
     COptionConfig* options = COptionConfig::GetInstance();
+    const bool wasFullScreen = plat::MainWindow::IsFullScreen();
     bool fullScreen = false;
     if (windowed) {
         if (vars) vars->SetFloat("WINDOWMODE", 1.0);
-        if (options && plat::MainWindow::IsFullScreen())
-            plat::MainWindow::SetDisplayMode(false, g_ScreenWidth, g_ScreenHeight, depth);
+        // Back to the desktop's mode, the window at the new size.
+        plat::MainWindow::SetDisplayMode(false, width, height, depth);
     } else {
         if (vars) vars->SetFloat("WINDOWMODE", 0.0);
         if (!plat::MainWindow::TestDisplayMode(width, height, depth)) return false;
         if (!plat::MainWindow::SetDisplayMode(true, width, height, depth)) return false;
-        plat::MainWindow::SetBounds(0, 0, g_ScreenWidth, g_ScreenHeight);
+        plat::MainWindow::SetBounds(0, 0, width, height);
         fullScreen = true;
     }
 
-    ReleaseDeviceObjects();
-
     NuvorDevice* device = Device();
     if (device) {
-        if (g_pNuvor3D->GetCamera()) g_pNuvor3D->GetCamera()->SetViewportSize(float(width), float(height));
-        device->ChangeDevice(true, width, height, depth, fullScreen);
-        if (!gfx::Succeeded(device->ResetDevice(device->GetPresentParameters()))) return false;
-    } else if (!plat::MainWindow::SetDisplayMode(fullScreen, width, height, depth)) {
-        return false;
+        NuvorCamera* camera = g_pNuvor3D->GetCamera();
+        const int oldWidth = device->GetBackBufferWidth(), oldHeight = device->GetBackBufferHeight();
+        const int oldDepth = device->GetAdapterBitDepth();
+        const bool oldBorderless = device->IsBorderlessAtOrigin();
+        // The per-frame render targets go before the device takes the new mode.
+        if (NuvorMainRender* render = g_pNuvor3D->GetMainRender()) render->ReleaseFrameSurfaces();
+        if (camera) camera->SetViewportSize(float(width), float(height));
+        gfx::Result hr = device->ChangeDevice(true, width, height, depth, fullScreen);
+        if (gfx::Succeeded(hr)) hr = device->ResetDevice(device->GetPresentParameters());
+        if (!gfx::Succeeded(hr)) {
+            // The old mode comes back and the device objects made for it stay in use.
+            if (camera) camera->SetViewportSize(float(oldWidth), float(oldHeight));
+            device->ChangeDevice(true, oldWidth, oldHeight, oldDepth, oldBorderless);
+            device->ResetDevice(device->GetPresentParameters());
+            plat::MainWindow::SetDisplayMode(wasFullScreen, oldWidth, oldHeight, oldDepth);
+            return false;
+        }
+        ReleaseDeviceObjects();
+        RestoreDeviceObjects();
     }
-
-    RestoreDeviceObjects();
 
     g_PrevScreenWidth = g_ScreenWidth;
     g_PrevScreenHeight = g_ScreenHeight;

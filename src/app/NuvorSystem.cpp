@@ -36,7 +36,7 @@ void ResetPerformanceTimer() {
 NuvorSystemClass::NuvorSystemClass()
     : TotalTime(double(0.08f)),
       StepTime(double(0.08f)),
-      Reserved0(0.0),
+      PresentMark(0.0),
       Reserved1(0.0),
       Reserved2(0.0),
       FpsTimeAccum(0.0),

@@ -23,7 +23,7 @@ public:
 
     double TotalTime;
     double StepTime;
-    double Reserved0;
+    double PresentMark;  // the elapsed time at the last present
     double Reserved1;
     double Reserved2;
     double FpsTimeAccum;

@@ -31,6 +31,8 @@ plat::WindowHandle g_hMainWnd = nullptr;
 
 namespace {
 
+void TraceStartupStep(const char* step) { std::fprintf(stderr, "[Kavel] step: %s\n", step); }
+
 // The procedure the main window is registered with.
 plat::WindowProcedure MainWindowProcedure() { return &MainWndProc; }
 
@@ -119,6 +121,8 @@ int WinMain(int argc, char** argv) {
     g_UIFileDebug = CVarIsOne(vars, "UI_FILE_DEBUG");
     g_ItemInfoDebug = CVarIsOne(vars, "ITEM_INFO_DEBUG");
     g_LoginInfoDebug = CVarIsOne(vars, "LOGIN_INFO_DEBUG");
+    // Developers follow the start-up and shutdown steps on standard error.
+    if (CVarIsOne(vars, "StartupTrace")) BugReporter::SetStepObserver(&TraceStartupStep);
 
     BugReporter::Instance().SetLastStep("before dxdiaginfo");
     g_pDxDiagInfo = new CDxDiagInfo();

@@ -283,10 +283,9 @@ int UnregisterEffectList(CEntityEffectList* list) {
 int RenderRegisteredEffectLists() {
     std::lock_guard<std::mutex> hold(RegistryLock());
     auto& lists = Registry();
-    if (Nuvor3D* root = GetEffectEngineRoot()) {
+    // The queued particles are drawn by the engine root's frame step.
+    if (GetEffectEngineRoot())
         for (CEntityEffectList* list : lists) list->Render();
-        if (root->Hooks().drawParticles) root->Hooks().drawParticles();
-    }
     lists.clear();
     return 1;
 }

@@ -62,13 +62,13 @@ bool IsDrivePath(const std::string& p) {
            ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
 }
 
+}  // namespace
+
 std::string GameFolder() {
     std::lock_guard<std::mutex> g(g_overrideLock);
     if (!g_gameFolderOverride.empty()) return g_gameFolderOverride;
     return ExecutableFolder();
 }
-
-}  // namespace
 
 std::string NormalizeSeparators(const std::string& gamePath) {
     std::string out;

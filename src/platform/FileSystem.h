@@ -27,6 +27,8 @@ std::string ResolveWritePath(const std::string& gamePath);
 // $XDG_DATA_HOME/kavel (~/.local/share/kavel) and $XDG_CONFIG_HOME/kavel (~/.config/kavel).
 std::string UserDataDir();
 std::string UserConfigDir();
+// The game folder: the executable's folder unless a test points it elsewhere.
+std::string GameFolder();
 // Tests point the game folder and the user folders elsewhere; empty restores the defaults.
 void SetGameFolderOverride(const std::string& folder);
 void SetUserDirsOverride(const std::string& dataDir, const std::string& configDir);

@@ -2,9 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -122,6 +126,21 @@ void RecordingSoundDevice::Update(double seconds) {
 
 namespace {
 
+// Opens the default output device with the audio libraries' own diagnostics kept off standard
+// error: a machine without sound gets the client's one line instead of theirs.
+ALCdevice* OpenQuietly() {
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (saved >= 0 && null >= 0) ::dup2(saved, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+    if (saved >= 0) ::close(saved);
+    return device;
+}
+
 class OpenAlSoundDevice : public SoundDevice {
 public:
     ~OpenAlSoundDevice() override {
@@ -136,7 +155,7 @@ public:
     }
 
     bool Open() {
-        m_device = alcOpenDevice(nullptr);
+        m_device = OpenQuietly();
         if (!m_device) return false;
         m_context = alcCreateContext(m_device, nullptr);
         if (!m_context || !alcMakeContextCurrent(m_context)) return false;
@@ -295,6 +314,8 @@ std::unique_ptr<SoundDevice> CreateSoundDevice() {
     if (mode && std::strcmp(mode, "off") == 0) return nullptr;
     if (!g_silentRequested && !(mode && std::strcmp(mode, "silent") == 0)) {
         if (auto device = OpenAudioDevice()) return device;
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true)) std::fputs("[Kavel] No sound device: sound is off.\n", stderr);
     }
     return std::make_unique<RecordingSoundDevice>();
 }

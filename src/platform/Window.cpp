@@ -392,6 +392,16 @@ public:
         }
         return true;
     }
+    int DesktopDepth() const override {
+        int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 32;
+        return int(SDL_BYTESPERPIXEL(mode.format)) * 8;
+    }
+    void SetBorderless(bool borderless) override {
+        WindowBackend::SetBorderless(borderless);
+        if (m_window) SDL_SetWindowBordered(m_window, borderless ? SDL_FALSE : SDL_TRUE);
+    }
     bool IsFullScreen() const override {
         return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
     }
@@ -606,6 +616,11 @@ bool MainWindow::SetDisplayMode(bool fullScreen, int w, int h, int depth) {
 }
 
 bool MainWindow::IsFullScreen() { return State().backend && State().backend->IsFullScreen(); }
+int MainWindow::DesktopDepth() { return State().backend ? State().backend->DesktopDepth() : 32; }
+void MainWindow::SetBorderless(bool borderless) {
+    if (State().backend) State().backend->SetBorderless(borderless);
+}
+bool MainWindow::IsBorderless() { return State().backend && State().backend->IsBorderless(); }
 
 void MainWindow::SetProcedure(WindowProcedure procedure) { State().procedure = procedure; }
 WindowProcedure MainWindow::Procedure() { return State().procedure; }

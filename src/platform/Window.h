@@ -188,6 +188,14 @@ public:
     virtual bool TestDisplayMode(int width, int height, int depth) = 0;
     virtual bool SetDisplayMode(bool fullScreen, int width, int height, int depth) = 0;
     virtual bool IsFullScreen() const = 0;
+    // Bits per pixel of the desktop's current mode.
+    virtual int DesktopDepth() const { return 32; }
+    // A window without caption, system menu and minimize box (the borderless full-screen style).
+    virtual void SetBorderless(bool borderless) { m_borderless = borderless; }
+    bool IsBorderless() const { return m_borderless; }
+
+protected:
+    bool m_borderless = false;
 };
 
 class MainWindow {
@@ -211,6 +219,10 @@ public:
     static bool TestDisplayMode(int width, int height, int depth);
     static bool SetDisplayMode(bool fullScreen, int width, int height, int depth);
     static bool IsFullScreen();
+    // Bits per pixel of the desktop's current mode (32 when unknown).
+    static int DesktopDepth();
+    static void SetBorderless(bool borderless);
+    static bool IsBorderless();
     static void SetProcedure(WindowProcedure procedure);
     static WindowProcedure Procedure();
     // Code page of the WM_CHAR bytes (932 by default).

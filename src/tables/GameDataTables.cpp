@@ -57,29 +57,50 @@ const std::vector<CGameDataTables::Entry>& CGameDataTables::Entries() {
     return entries;
 }
 
+CGameDataTables::Table CGameDataTables::ReadTable(const Entry& entry, const std::string& dataFolder) {
+    auto schema = std::make_unique<CSchemaTable>(entry.layout());
+    const std::string path = dataFolder + "\\" + entry.fileName;
+    int result = 0;
+    switch (entry.load) {
+        case LoadKind::Whole: result = schema->Load(path.c_str(), -1); break;
+        case LoadKind::File: result = schema->LoadFile(path.c_str()); break;
+        case LoadKind::ServiceFile: result = schema->LoadServiceFile(path.c_str()); break;
+        case LoadKind::ServiceFileByRecord: result = schema->LoadServiceFileByRecord(path.c_str()); break;
+        case LoadKind::FileByRecord: result = schema->LoadFileByRecord(path.c_str()); break;
+    }
+    char line[192];
+    std::snprintf(line, sizeof line, "table %s: %d records%s", entry.fileName, schema->GetRecordCount(),
+                  result ? "" : ", not read whole");
+    DeveloperTrace(line);
+    return Table{&entry, std::move(schema), result != 0};
+}
+
 int CGameDataTables::Load(const std::string& dataFolder) {
     m_tables.clear();
     m_tables.reserve(Entries().size());
     int loaded = 0;
     for (const Entry& entry : Entries()) {
-        auto schema = std::make_unique<CSchemaTable>(entry.layout());
-        const std::string path = dataFolder + "\\" + entry.fileName;
-        int result = 0;
-        switch (entry.load) {
-            case LoadKind::Whole: result = schema->Load(path.c_str(), -1); break;
-            case LoadKind::File: result = schema->LoadFile(path.c_str()); break;
-            case LoadKind::ServiceFile: result = schema->LoadServiceFile(path.c_str()); break;
-            case LoadKind::ServiceFileByRecord: result = schema->LoadServiceFileByRecord(path.c_str()); break;
-            case LoadKind::FileByRecord: result = schema->LoadFileByRecord(path.c_str()); break;
-        }
-        char line[192];
-        std::snprintf(line, sizeof line, "table %s: %d records%s", entry.fileName, schema->GetRecordCount(),
-                      result ? "" : ", not read whole");
-        DeveloperTrace(line);
-        loaded += result ? 1 : 0;
-        m_tables.push_back(Table{&entry, std::move(schema), result != 0});
+        m_tables.push_back(ReadTable(entry, dataFolder));
+        loaded += m_tables.back().loaded ? 1 : 0;
     }
     return loaded;
+}
+
+int CGameDataTables::ReloadServiceTables(const std::string& dataFolder, std::string* failedFile) {
+    int loaded = 0;
+    for (const Entry& entry : Entries()) {
+        if (entry.load != LoadKind::ServiceFile && entry.load != LoadKind::ServiceFileByRecord) continue;
+        Table fresh = ReadTable(entry, dataFolder);
+        if (fresh.loaded) ++loaded;
+        else if (failedFile) *failedFile = entry.fileName;
+        if (Table* kept = FindTable(entry.fileName)) *kept = std::move(fresh);
+        else m_tables.push_back(std::move(fresh));
+    }
+    return loaded;
+}
+
+CGameDataTables::Table* CGameDataTables::FindTable(std::string_view fileName) {
+    return const_cast<Table*>(static_cast<const CGameDataTables*>(this)->FindTable(fileName));
 }
 
 const CGameDataTables::Table* CGameDataTables::FindTable(std::string_view fileName) const {

@@ -29,6 +29,10 @@ public:
     // Reads every table from dataFolder (a backslash path); a table that cannot be read, or ends
     // inside a record, keeps the whole records it read. Returns how many loads succeeded.
     int Load(const std::string& dataFolder);
+    // Reads again the tables whose files have service variants (once the chosen server's service
+    // index is set); failedFile gets the file name of the last one that did not load. Returns how
+    // many loads succeeded.
+    int ReloadServiceTables(const std::string& dataFolder, std::string* failedFile = nullptr);
 
     // The table read from fileName (any case, with or without a folder); null when it is not one
     // of these tables or nothing has been loaded.
@@ -44,6 +48,9 @@ private:
         bool loaded;
     };
     const Table* FindTable(std::string_view fileName) const;
+    Table* FindTable(std::string_view fileName);
+    // Reads one table; the developer trace shows its record count.
+    static Table ReadTable(const Entry& entry, const std::string& dataFolder);
 
     std::vector<Table> m_tables;
 };

@@ -1,4 +1,6 @@
+#include "EngineLib/Src/actor/ActorBillboard.h"
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
+#include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "app/base/TamFileSystem.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -7,70 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> g_order;
-
-Nuvor3DServiceHooks RecordingHooks() {
-    Nuvor3DServiceHooks h;
-    auto step = [](const char* name) { return [name] { g_order.push_back(name); }; };
-    h.createDrawBatcher = step("batcher");
-    h.createShadowPatchCache = step("patches");
-    h.setupDrawBatcher = [] {
-        // The buffer pool, the packed file system and the engine log are up by now.
-        g_order.push_back(NuvorBufferPool::HasInstance() && CTamFileSystem::HasInstance() ? "batcher setup"
-                                                                                          : "batcher setup early");
-    };
-    h.createResourceManager = [] { g_order.push_back(NuvorEngineLog::HasInstance() ? "resources" : "resources early"); };
-    h.createMaterialTable = step("materials");
-    h.setMemoryBudgets = [](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-        g_order.push_back("budgets " + std::to_string(a >> 20) + "," + std::to_string(b >> 20) + "," +
-                          std::to_string(c >> 20) + "," + std::to_string(d >> 20));
-    };
-    h.createParticleRender = step("particles");
-    h.createTextRender = step("text");
-    h.createTextureSequences = step("sequences");
-    h.createShaderMesh = step("shadermesh");
-    h.createBillboards = step("billboards");
-    // The sound system comes up after the billboards and before the cloud layer.
-    h.createCloudLayer = [](NuvorMainRender* r) {
-        if (NuvorSoundSystem::HasInstance() && g_pNuvor3D->GetSoundSystem() == NuvorSoundSystem::GetInstance())
-            g_order.push_back("sound+camera");
-        g_order.push_back(r ? "clouds" : "clouds?");
-    };
-    h.destroyShadowPatchCache = step("~patches");
-    h.destroyBillboards = step("~billboards");
-    h.destroyShaderMesh = step("~shadermesh");
-    h.destroyDrawBatcher = step("~batcher");
-    h.destroyParticleRender = step("~particles");
-    h.destroyTextRender = step("~text");
-    h.destroyTextureSequences = step("~sequences");
-    h.destroyMaterialTable = step("~materials");
-    // The sound system goes after the resource manager, while the engine log still exists.
-    h.destroyResourceManager = [] {
-        g_order.push_back("~resources");
-        if (NuvorSoundSystem::HasInstance()) g_order.push_back(NuvorEngineLog::HasInstance() ? "~sound" : "~sound late");
-    };
-    h.prepareShaderMeshFrame = step("prepare");
-    h.animateWater = [](void*, float e) { g_order.push_back("water " + std::to_string(int(e * 10))); };
-    h.drawBillboards = step("draw billboards");
-    h.drawShaderMeshes = step("draw meshes");
-    h.drawParticles = step("draw particles");
-    h.flushTexts = step("texts");
-    h.trimFrameCaches = [] { g_order.push_back("trim"); return 7; };
-    return h;
-}
-
 struct Owned : NuvorOwnedObject {
-    ~Owned() override { g_order.push_back("~shadow"); }
+    explicit Owned(bool& gone) : m_gone(gone) {}
+    ~Owned() override { m_gone = true; }
+    bool& m_gone;
 };
 
 TEST(Nuvor3D, StartsAndStopsInOrder) {
-    g_order.clear();
-    kit::RecordingEngine engine(RecordingHooks());
+    kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start(nullptr, "C:\\Game\\client.exe"));
     EXPECT_STREQ(engine.root->GetRootPath(), "C:\\Game");
     EXPECT_STREQ(engine.root->GetBitmapPath(), "C:\\Game\\bitmaps");
@@ -85,36 +37,38 @@ TEST(Nuvor3D, StartsAndStopsInOrder) {
     EXPECT_EQ(engine.Camera().GetNear(), 50.0f);
     EXPECT_EQ(engine.Camera().GetViewportWidth(), 1024.0f);
     EXPECT_EQ(engine.root->levelWord, 2);
-    const std::vector<std::string> start = {"batcher", "patches", "batcher setup", "resources", "materials", "budgets 60,80,60,25",
-                                            "particles", "text", "sequences", "shadermesh", "billboards",
-                                            "sound+camera", "clouds"};
-    EXPECT_EQ(g_order, start);
-    // The device came first: it was built before the buffer pool's hook ran.
+    // Every part is up: the services published in their globals, the renderer with the sky's clouds.
+    EXPECT_TRUE(NuvorBufferPool::HasInstance() && CTamFileSystem::HasInstance() && NuvorEngineLog::HasInstance());
+    ASSERT_NE(engine.root->GetSoundSystem(), nullptr);
+    EXPECT_EQ(engine.root->GetSoundSystem(), NuvorSoundSystem::GetInstance());
+    EXPECT_NE(engine.root->GetActorBillboard(), nullptr);
+    ASSERT_NE(engine.root->GetMainRender(), nullptr);
+    ASSERT_NE(engine.root->GetMainRender()->GetCloudLayer(), nullptr);
+    EXPECT_EQ(engine.root->GetMainRender()->GetCloudLayer()->GetFolder(), "C:\\Game\\model\\sky");
     EXPECT_EQ(engine.device->CountCalls("BuildDevice"), 1u);
 
-    g_order.clear();
-    engine.root->AttachShadowObject(new Owned);
+    bool shadowGone = false;
+    engine.root->AttachShadowObject(new Owned(shadowGone));
     engine.root->Shutdown();
-    const std::vector<std::string> stop = {"~patches", "~billboards", "~shadermesh", "~shadow", "~batcher",
-                                           "~particles", "~text", "~sequences", "~materials", "~resources",
-                                           "~sound"};
-    EXPECT_EQ(g_order, stop);
+    EXPECT_TRUE(shadowGone);
     EXPECT_FALSE(NuvorEngineLog::HasInstance());
+    EXPECT_FALSE(NuvorSoundSystem::HasInstance());
     EXPECT_FALSE(CTamFileSystem::HasInstance());
     EXPECT_FALSE(NuvorBufferPool::HasInstance());
     EXPECT_EQ(engine.root->GetDevice(), nullptr);
     EXPECT_EQ(engine.root->GetCamera(), nullptr);
+    EXPECT_EQ(engine.root->GetMainRender(), nullptr);
+    EXPECT_EQ(engine.root->GetActorBillboard(), nullptr);
     EXPECT_EQ(g_pNuvor3D, nullptr);
     EXPECT_EQ(g_pNuvorDevice, nullptr);
     EXPECT_EQ(g_pLoadingEvent, nullptr);
 }
 
 TEST(Nuvor3D, PackedFileSystemFailureStopsStartUp) {
-    g_order.clear();
     kit::MessageBoxRecorder boxes;
     kit::EngineReportRecorder reports;
     kit::TempDataRoot root;  // no "tam.cfg" in it
-    kit::RecordingEngine engine(RecordingHooks());
+    kit::RecordingEngine engine;
     EXPECT_FALSE(engine.Start(nullptr, (root.Path() + "/client").c_str(), 1));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text.rfind("Failed to load Tam.cfg - ", 0), 0u);
@@ -124,24 +78,61 @@ TEST(Nuvor3D, PackedFileSystemFailureStopsStartUp) {
     const std::string& body = reports.Reports()[0].body;
     EXPECT_NE(body.find("Error #: 9\r\nFunction: load!\r\nDescription: Failed to load Tam.cfg - "), std::string::npos);
     EXPECT_NE(body.find("\r\nLine: 175"), std::string::npos);
+    // Nothing after the packed file system.
     EXPECT_EQ(engine.root->GetMainRender(), nullptr);
     EXPECT_EQ(engine.root->GetCamera(), nullptr);
+    EXPECT_EQ(engine.root->GetActorBillboard(), nullptr);
+    EXPECT_EQ(engine.root->GetSoundSystem(), nullptr);
     EXPECT_NE(engine.root->GetDevice(), nullptr);
-    EXPECT_EQ(g_order.back(), "patches");  // nothing after the packed file system
 }
 
-TEST(Nuvor3D, FlushFrameSkipsTheSceneButNotTextsAndCaches) {
-    g_order.clear();
-    kit::RecordingEngine engine(RecordingHooks());
+TEST(Nuvor3D, FlushFrameDrawsTheQueuedBillboardsUnlessSkipped) {
+    kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());
-    int water = 0;
-    g_order.clear();
-    EXPECT_EQ(engine.root->FlushFrame(false, 0.5f, &water), 7);
-    EXPECT_EQ(g_order, (std::vector<std::string>{"prepare", "water 5", "draw billboards", "draw meshes",
-                                                 "draw particles", "texts", "trim"}));
-    g_order.clear();
-    EXPECT_EQ(engine.root->FlushFrame(true, 0.5f, &water), 7);
-    EXPECT_EQ(g_order, (std::vector<std::string>{"prepare", "texts", "trim"}));
+    ActorBillboard* billboards = engine.root->GetActorBillboard();
+    ASSERT_NE(billboards, nullptr);
+    EXPECT_EQ(billboards->Draw(), 0);  // nothing queued
+    engine.Camera().SetLookAt(0, 0, -100, 0, 0, 0);
+    ActorBillboard::Entry tree;
+    tree.position = {10, 0, 0};
+    tree.width = 4;
+    tree.height = 8;
+    billboards->Queue(tree);
+    ActorBillboard::Entry flat = tree;
+    flat.height = 0;  // no area: not queued
+    billboards->Queue(flat);
+    ASSERT_EQ(billboards->GetQueuedCount(), 1u);
+
+    engine.device->draws.clear();
+    EXPECT_EQ(engine.root->FlushFrame(true), 0);
+    EXPECT_TRUE(engine.device->draws.empty());
+    EXPECT_EQ(billboards->GetQueuedCount(), 1u);
+    engine.root->FlushFrame(false);
+    ASSERT_EQ(engine.device->draws.size(), 1u);
+    EXPECT_EQ(engine.device->draws[0].type, uint32_t(gfx::prim::TriangleStrip));
+    EXPECT_EQ(engine.device->draws[0].primitiveCount, 2u);
+    EXPECT_EQ(billboards->GetQueuedCount(), 0u);  // each frame queues its own
+}
+
+TEST(ActorBillboard, PicturesFaceTheCamera) {
+    ActorBillboard::Entry e;
+    e.position = {10, 0, 0};
+    e.width = 4;
+    e.height = 8;
+    ActorBillboard::Vertex quad[4];
+    // Looking along +z: the picture spans x and y.
+    ActorBillboard::BuildQuad(e, {10, 0, -100}, {10, 0, 0}, quad);
+    EXPECT_FLOAT_EQ(quad[0].x, 8.0f);
+    EXPECT_FLOAT_EQ(quad[0].y, 8.0f);
+    EXPECT_FLOAT_EQ(quad[3].x, 12.0f);
+    EXPECT_FLOAT_EQ(quad[3].y, 0.0f);
+    for (const auto& v : quad) EXPECT_FLOAT_EQ(v.z, 0.0f);
+    // Looking along +x: the picture turns to span z.
+    ActorBillboard::BuildQuad(e, {-100, 0, 0}, {10, 0, 0}, quad);
+    for (const auto& v : quad) EXPECT_FLOAT_EQ(v.x, 10.0f);
+    EXPECT_FLOAT_EQ(std::abs(quad[0].z - quad[1].z), 4.0f);
+    EXPECT_FLOAT_EQ(quad[0].u, 0.0f);
+    EXPECT_FLOAT_EQ(quad[3].v, 1.0f);
 }
 
 TEST(Nuvor3D, FrameStepsClearAndPresent) {

@@ -1,4 +1,5 @@
 #include "Frame/DocFrameManager.h"
+#include "Network/NetLocker.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,24 @@ TEST_F(FrameManager, SwitchesOnTheNextInputAndForwards) {
         EXPECT_EQ(m.GetCurrentFrameId(), DOCFRAME_GAME);
     }
     EXPECT_EQ(trace, "I2 U D K65 W-2 D ~2 I3 ~3 ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameManagerLocks, TheManagerOwnsTheRequestLocksAndAgesThemEveryUpdate) {
+    {
+        DocFrameManagerClass2 m;
+        ASSERT_NE(m.GetNetLocker(), nullptr);
+        EXPECT_EQ(g_pNetLocker, m.GetNetLocker());
+        g_pNetLocker->Lock(5200);
+        m.Update(40.0);  // exactly 40 seconds: still locked
+        EXPECT_TRUE(g_pNetLocker->IsLocked(5200));
+        m.Update(0.1);
+        EXPECT_FALSE(g_pNetLocker->IsLocked(5200));
+    }
+    EXPECT_EQ(g_pNetLocker, nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,15 @@
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EntityManager/WorldServices.h"
 #include "Frame/DocFrameManager.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Network/Disposer.h"
+#include "Network/login_func.h"
+#include "app/ClientLoginInfo.h"
+#include "support/BugReportRecorder.h"
+#include "support/GameServerDouble.h"
+#include "tables/GameDataTables.h"
+#include "tables/MonsterTableSchemas.h"
+#include "tables/RecordTable.h"
 #include "Frame/GateDocFrame.h"
 #include "Frame/LoginFrames.h"
 #include "Frame/SystemDocFrame.h"
@@ -165,6 +176,153 @@ TEST_F(LoginFrames, GateErrorBoxes) {
     EXPECT_FALSE(gate.GetErrorBoxes()[0].high);
     EXPECT_EQ(gate.GetErrorBoxes()[1].textId, 70464);
     EXPECT_TRUE(gate.GetErrorBoxes()[1].high);
+}
+
+}  // namespace
+
+namespace {
+
+// The gate frame as the server choice leaves it: a chosen server of a service.
+class GateFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        RegisterLoginFrames();
+        GateDocFrameClass2::ResetBinFilesLoaded();
+        SetServiceIndex(0);
+        g_pNuvor3D = &engine;  // the gate's tables need an engine root and the template database
+        ClientLoginInfo = CClientLoginInfo{};
+        RegisterLoginProtocols(*core);
+    }
+    void TearDown() override {
+        frames.reset();
+        core.reset();
+        DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, nullptr);
+        DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GATE, nullptr);
+        g_pNuvor3D = nullptr;
+        SetServiceIndex(0);
+        GateDocFrameClass2::ResetBinFilesLoaded();
+        ClientLoginInfo = CClientLoginInfo{};
+    }
+    void BuildGateFrame() {
+        frames->RequestFrame(DOCFRAME_GATE);
+        frames->Input(0.0);
+        ASSERT_EQ(frames->GetCurrentFrameId(), DOCFRAME_GATE);
+    }
+
+    Nuvor3D engine;
+    EntityTemplateDb templates{&engine};
+    kit::BugReportRecorder reports;
+    CProtocolDataPool pool{300, 50};
+    CUIMsgBoxMgr boxes;
+    std::unique_ptr<CDisposer> core = std::make_unique<CDisposer>(0, 20000);
+    std::unique_ptr<DocFrameManagerClass2> frames = std::make_unique<DocFrameManagerClass2>();
+};
+
+TEST_F(GateFrame, TakesTheServiceOfTheChosenServerOnceARun) {
+    ClientLoginInfo.ChosenServer.kind = 4;
+    BuildGateFrame();
+    EXPECT_TRUE(GateDocFrameClass2::HasLoadedBinFiles());
+    EXPECT_EQ(GetServiceIndex(), 4);
+    // The tables loaded from now on take the service's variants.
+    EXPECT_EQ(MakeServiceVariantTableName("C:\\Game\\data\\Monster.bin"), "C:\\Game\\data\\Monster_Drop.bin");
+
+    // A second gate frame of the run (back from the game) loads nothing again.
+    ClientLoginInfo.ChosenServer.kind = 2;
+    BuildGateFrame();
+    EXPECT_FALSE(GateDocFrameClass2::LoadBinFilesAfter());
+    EXPECT_EQ(GetServiceIndex(), 4);
+}
+
+TEST_F(GateFrame, TablesWithServiceVariantsAreReadAgainFromTheServicesFiles) {
+    kit::TempDataRoot data;
+    engine.SetModulePath((data.Path() + "/KavelClient").c_str());
+    kit::WriteServiceVariantPair(data, MonsterTableLayout(), "Monster", "_Drop", 1, 2);
+    CGameDataTables tables;
+    tables.Load(std::string(engine.GetRootPath()) + "\\data");
+    ASSERT_NE(tables.Find("Monster.bin"), nullptr);
+    EXPECT_EQ(tables.Find("Monster.bin")->GetRecordCount(), 1);
+
+    ClientLoginInfo.ChosenServer.kind = 4;
+    ASSERT_TRUE(GateDocFrameClass2::LoadBinFilesAfter());
+    EXPECT_EQ(tables.Find("Monster.bin")->GetRecordCount(), 2);
+    // The other variant tables are missing here: the last one that failed is reported once.
+    const auto sent = reports.Reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key, 0);
+    EXPECT_EQ(sent[0].subject.rfind("LoadBinFilesAfter Fail ( ", 0), 0u) << sent[0].subject;
+    EXPECT_EQ(sent[0].body, "...");
+}
+
+TEST_F(GateFrame, WithoutTheEngineRootNothingIsLoaded) {
+    g_pNuvor3D = nullptr;
+    ClientLoginInfo.ChosenServer.kind = 2;
+    EXPECT_FALSE(GateDocFrameClass2::LoadBinFilesAfter());
+    EXPECT_EQ(GetServiceIndex(), 0);
+}
+
+TEST_F(GateFrame, ARefusedGateShowsItsBoxIsReportedAndEndsTheConnection) {
+    // A port nobody listens on: take one from the system and close it again.
+    uint16_t port = 0;
+    {
+        kit::GameServerDouble closed;
+        port = closed.Port();
+    }
+    ClientLoginInfo.ChosenServer.address = "127.0.0.1";
+    ClientLoginInfo.ChosenServer.port = port;
+    BuildGateFrame();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetIdentity(), NuvorID2(0x10000, 3901));
+    EXPECT_TRUE(boxes.IsBlocking());
+    const auto sent = reports.Reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key, 33);
+    EXPECT_EQ(sent[0].subject, "Gate connect fail");
+    EXPECT_EQ(sent[0].body, "ip:127.0.0.1, port:" + std::to_string(port));
+    EXPECT_EQ(core->GetLink(0)->tcpClient, nullptr);
+    frames->Update(0.05);  // still blocked: nothing is received, nothing breaks
+    EXPECT_EQ(core->GetLink(0)->tcpClient, nullptr);
+}
+
+TEST_F(GateFrame, ConnectsToTheChosenGateAndGreetsIt) {
+    kit::GameServerDouble gate;
+    ClientLoginInfo.ChosenServer.address = "127.0.0.1";
+    ClientLoginInfo.ChosenServer.port = gate.Port();
+    BuildGateFrame();
+    ASSERT_TRUE(gate.WaitForClient());
+    frames->Update(0.05);  // the frame's network step sends what is queued
+    ASSERT_TRUE(gate.WaitForFrames(1));
+    EXPECT_EQ(gate.Received()[0].opcode, 0x2001);
+    EXPECT_TRUE(reports.Reports().empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+TEST(SystemFrame, DeveloperGateServerChoosesTheServer) {
+    struct Case {
+        const char* text;
+        double service;
+        bool chosen;
+        const char* host;
+        int port, kind;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:4100", 4, true, "127.0.0.1", 4100, 4},
+        {"gate.example:65535", 0, true, "gate.example", 65535, 0},
+        {"", 4, false, "", 0, 0},
+        {"127.0.0.1", 4, false, "", 0, 0},
+        {":4100", 4, false, "", 0, 0},
+        {"127.0.0.1:", 4, false, "", 0, 0},
+        {"127.0.0.1:0", 4, false, "", 0, 0},
+        {"127.0.0.1:65536", 4, false, "", 0, 0},
+        {"127.0.0.1:41a0", 4, false, "", 0, 0},
+        {"127.0.0.1:-5", 4, false, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        CServerItem server;
+        EXPECT_EQ(SystemDocFrameClass2::ChooseDeveloperGateServer(c.text, c.service, server), c.chosen) << c.text;
+        EXPECT_EQ(server.address, c.host) << c.text;
+        EXPECT_EQ(server.port, c.port) << c.text;
+        EXPECT_EQ(server.kind, c.kind) << c.text;
+    }
 }
 
 }  // namespace

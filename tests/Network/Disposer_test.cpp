@@ -1,3 +1,4 @@
+#include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/PayloadCipher.h"
@@ -63,7 +64,7 @@ public:
     }
 };
 
-bool g_localPlayer = false;
+CPlayerEntity g_player;  // present once the character has entered the game
 
 std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
     std::vector<uint8_t> v(n);
@@ -75,13 +76,10 @@ class NetCore : public ::testing::Test {
 protected:
     void SetUp() override {
         g_got.clear();
-        g_localPlayer = false;
+        g_pPlayerEntity = nullptr;
         CContentsManager::GetInstance()->SetServiceTag("KV_0.0.0.0");
         PayloadCipher::ResetState();
         CDisposer::ResetUnknownCount();
-        NetServiceHooks hooks;
-        hooks.localPlayerExists = []() { return g_localPlayer; };
-        CDisposer::SetServiceHooks(hooks);
         m_previousSink = SetBugReportSink(&sink);
         pool = std::make_unique<CProtocolDataPool>(300, 50);
         boxes = std::make_unique<CUIMsgBoxMgr>();
@@ -94,7 +92,7 @@ protected:
         boxes.reset();
         pool.reset();
         SetBugReportSink(m_previousSink);
-        CDisposer::SetServiceHooks(NetServiceHooks());
+        g_pPlayerEntity = nullptr;
     }
     void Register(uint32_t opcode, FlatFunc pack, UnflatFunc unpack, uint32_t flags = kProtoFlagLink0) {
         ProtocolRecord r;
@@ -269,7 +267,7 @@ TEST_F(NetCore, OversizedFrameClosesTheLinkWithOneBox) {
 }
 
 TEST_F(NetCore, ServerCannotForgeTheCloseNotice) {
-    g_localPlayer = true;
+    g_pPlayerEntity = &g_player;
     Connect();
     std::vector<uint8_t> forged{0x01, 0x00, 0x00, 0x80};
     ASSERT_TRUE(server.SendFrame(0x1219, forged));
@@ -387,7 +385,7 @@ TEST_F(NetCore, UnknownOpcodesReportedNineteenTimes) {
     for (int i = 0; i < 21; ++i) frames.push_back(kit::GameServerDouble::PlainFrame(0x7777, {1}));
     frames.push_back(kit::GameServerDouble::PlainFrame(0x1001, {}));
     ASSERT_TRUE(server.SendBatch(frames));
-    g_localPlayer = true;
+    g_pPlayerEntity = &g_player;
     ASSERT_TRUE(Pump(1));
     EXPECT_EQ(CDisposer::GetUnknownCount(), 21u);
     ASSERT_EQ(sink.reports.size(), 19u);

@@ -134,9 +134,6 @@ protected:
         sentinel.unpack = Unflat_Sentinel;
         core->RegisterProtocol(sentinel);
 
-        RegisterLoginFrames();
-        frames = std::make_unique<DocFrameManagerClass2>();
-        SwitchTo(DOCFRAME_GATE);
         CClientLoginInfo& v = ClientLoginInfo;
         v = CClientLoginInfo{};
         v.AccountNo = 0x01020304;
@@ -145,6 +142,13 @@ protected:
         v.NationCode = "KR";
         v.ChosenServer.serverIdA = 7;
         v.ChosenServer.serverIdB = 9;
+        v.ChosenServer.address = "127.0.0.1";
+        v.ChosenServer.port = server.Port();
+
+        // The gate frame connects to the chosen server and greets it as it is built.
+        RegisterLoginFrames();
+        frames = std::make_unique<DocFrameManagerClass2>();
+        SwitchTo(DOCFRAME_GATE);
     }
     void TearDown() override {
         core.reset();
@@ -182,11 +186,16 @@ protected:
         return codes;
     }
 
+    // The gate frame's connection, with its hello received and forgotten.
     void Connect() {
-        core->ReplaceLink(0);
-        ASSERT_TRUE(core->ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+        if (m_greeted) return;
         ASSERT_TRUE(server.WaitForClient());
+        ASSERT_EQ(Sent(1)[0].opcode, RCM_GATE_HELLO);
+        server.ClearReceived();
+        m_greeted = true;
     }
+    NetLocker& Locker() { return *frames->GetNetLocker(); }
+    bool m_greeted = false;
     // Sends a frame from the server and dispatches until it was handled.
     bool Deliver(uint16_t opcode, const Bytes& body) {
         int before = g_sentinelSeen;
@@ -215,7 +224,6 @@ protected:
     CContentsManager contents;
     kit::BugReportRecorder reports;
     kit::EngineReportRecorder engine;
-    NetLocker locker;
     std::unique_ptr<DocFrameManagerClass2> frames;
     kit::GameServerDouble server;
     std::unique_ptr<CProtocolDataPool> pool;
@@ -430,10 +438,10 @@ TEST_F(LoginMessages, DeleteAnswers) {
         Select().selected = 1;
         Select().waiting = true;
         Select().popups.clear();
-        locker.Lock(RCM_CHAR_DELETE);
+        Locker().Lock(RCM_CHAR_DELETE);
         EXPECT_EQ(Call(Unflat_CharDelete, I32s({c.result})), 0);
         EXPECT_FALSE(Select().waiting);
-        EXPECT_FALSE(locker.IsLocked(RCM_CHAR_DELETE));
+        EXPECT_FALSE(Locker().IsLocked(RCM_CHAR_DELETE));
         if (c.popup.empty()) {
             EXPECT_FALSE(Select().slots[1].inUse);
             EXPECT_EQ(Select().slots[1].typeWord, 0xFFFFFFFFu);
@@ -499,11 +507,11 @@ TEST_F(LoginMessages, CreationRenameAndNotices) {
     create.style = 3;
     create.variant = 11;
     Select().slots[0].inUse = true;
-    locker.Lock(RCM_CHAR_CREATE);
+    Locker().Lock(RCM_CHAR_CREATE);
     EXPECT_EQ(Call(Unflat_CharCreate, I32s({0, 300})), 1);  // the select sheet is current
     EXPECT_TRUE(engine.Any("current sheet is wrong"));
     EXPECT_FALSE(Select().slots[1].inUse);
-    EXPECT_FALSE(locker.IsLocked(RCM_CHAR_CREATE));
+    EXPECT_FALSE(Locker().IsLocked(RCM_CHAR_CREATE));
 
     ChangeSheet(SHEET_PLAYER_CREATE);
     EXPECT_EQ(Call(Unflat_CharCreate, I32s({40, 0})), 0);
@@ -637,10 +645,10 @@ TEST_F(LoginMessages, AccountLinkLogin) {
 }
 
 TEST_F(LoginMessages, TheWholeGateRoad) {
-    // The gate frame connects and greets.
-    Connect();
-    ASSERT_EQ(core->SendProtocol(RCM_GATE_HELLO, nullptr, g_NullNuvorID2), 0);
+    // The gate frame connected and greeted when it was built.
+    ASSERT_TRUE(server.WaitForClient());
     ASSERT_EQ(Sent(1)[0].opcode, RCM_GATE_HELLO);
+    EXPECT_TRUE(Sent(1)[0].body.empty());
 
     // The key: both halves of the stream are keyed from it.
     Bytes key = KeyText(kGateHelloKeySize, "road-key-0042");

@@ -1,3 +1,4 @@
+#include "EntityObject/PlayerEntity.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
@@ -153,9 +154,9 @@ TEST(SharedPackers, SharedUnpackersNeverFailAndApplyOnlyWhatTheyShould) {
     EXPECT_EQ(GuildDataManager::LookupGuildResult(114).textId, 0);
 
     // A guild name is applied only once the game has started.
-    static uint32_t s_characterId = 0;
-    s_characterId = 77;
-    GuildDataManager::SetLocalPlayerIdQuery([](uint32_t& id) { id = s_characterId; return true; });
+    CPlayerEntity player;
+    player.SetCharacterId(77);
+    g_pPlayerEntity = &player;
     uint8_t named[22] = {77, 0, 0, 0, 'O', 'w', 'l', 's'};
     SetGameStarted(false);
     EXPECT_EQ(call(Unflat_GuildNamed, named, 22), 0);
@@ -164,6 +165,9 @@ TEST(SharedPackers, SharedUnpackersNeverFailAndApplyOnlyWhatTheyShould) {
     EXPECT_EQ(call(Unflat_GuildNamed, named, 22), 0);
     EXPECT_EQ(guild.GetOwnGuildId(), 77u);
     EXPECT_EQ(guild.GetGuildName(), "Owls");
+    EXPECT_EQ(player.GetGuildId(), 77u);  // the player founded it
+    EXPECT_EQ(player.GetGuildName(), "Owls");
+    EXPECT_TRUE(guild.HasGuild());
     SetGameStarted(false);
-    GuildDataManager::SetLocalPlayerIdQuery(nullptr);
+    g_pPlayerEntity = nullptr;
 }

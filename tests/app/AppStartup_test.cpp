@@ -15,12 +15,14 @@
 #include "Interface/CursorManagerClass.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIBase.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Network/Disposer.h"
 #include "Sheet3/InitScreenSheet.h"
 #include "Text/FontClass.h"
 #include "app/DxDiagInfo.h"
 #include "app/GameClientManager.h"
+#include "devtools/TestManager.h"
 #include "app/NuvorSystem.h"
 #include "app/StartupBudgets.h"
 #include "app/base/BugReport.h"
@@ -168,7 +170,8 @@ TEST_F(AppStartup, StoresEveryStepInOrderAndBringsTheServicesUp) {
     EXPECT_TRUE(app->GetInitScreen()->IsRunning());
     for (bool present : {CDisposer::HasInstance(), HCamera::HasInstance(), FontClass::HasInstance(),
                          CursorManagerClass::HasInstance(), DocFrameManagerClass2::HasInstance(),
-                         g_pClientWorld != nullptr, CUserCtrlManager::HasInstance(), gPlayerCommandHandler != nullptr})
+                         g_pClientWorld != nullptr, CUserCtrlManager::HasInstance(), gPlayerCommandHandler != nullptr,
+                         g_pGuildDataMgr != nullptr})
         EXPECT_TRUE(present);
     // The data folder holds no game-rule table: every manager is there, empty.
     ASSERT_TRUE(CStyleShopMgr::HasInstance());
@@ -310,7 +313,7 @@ TEST_F(AppStartup, ShutdownStopsTheThreadsAndTakesEveryServiceDown) {
                          gPlayerCommandHandler != nullptr, CVariableManagerClass::HasInstance(),
                          NuvorSystemClass::HasInstance(), NuvorSoundSystem::HasInstance(),
                          CEntityFactory::HasInstance(), g_pEntityTemplateDb != nullptr, g_pSceneGraph != nullptr,
-                         MsgRoute::HasInstance(), CNetCommandManager::HasInstance()})
+                         MsgRoute::HasInstance(), CNetCommandManager::HasInstance(), g_pGuildDataMgr != nullptr})
         EXPECT_FALSE(present);
     // The destructor deletes only the user-control manager.
     EXPECT_TRUE(CUserCtrlManager::HasInstance());
@@ -360,20 +363,78 @@ TEST_F(AppStartup, FailedResetEndsTheLoopWithTheObjectsReleased) {
     EXPECT_FALSE(FontClass::GetInstance()->HasDeviceObjects());
 }
 
-TEST_F(AppStartup, RenderClearsToTheBackgroundAndPresentsUnlessTheDeviceIsLost) {
+class FogFrame : public DocFrameClass {
+public:
+    int GetFrameId() const override { return DOCFRAME_GAME; }
+    void Display(double) override { ++displays; }
+    static inline int displays = 0;
+};
+
+TEST_F(AppStartup, EachFrameIsClearedToBlackOrTheFogAndPresentedOnce) {
     Start();
     ASSERT_TRUE(app->IsReady());
     g_device->clears.clear();
     g_device->presents.clear();
-    g_pNuvor3D->GetDevice()->SetBackgroundValues(10, 20, 30);
+    g_device->calls.clear();
+    // The map's background colour is not the frame's clear colour.
+    g_pNuvor3D->GetDevice()->SetBackgroundValues(255, 255, 255);
     app->Render(0.05);
     ASSERT_EQ(g_device->clears.size(), 1u);
-    EXPECT_EQ(g_device->clears[0].color, 0xFF0A141Eu);
+    EXPECT_EQ(g_device->clears[0].color, 0xFF000000u);
     EXPECT_EQ(g_device->presents.size(), 1u);
+    EXPECT_EQ(std::count(g_device->calls.begin(), g_device->calls.end(), "BeginScene"), 1);
+
+    // The game frame clears to the fog colour, with the ambient light of LIGHTR, LIGHTG, LIGHTB.
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, [] { return static_cast<DocFrameClass*>(new FogFrame); });
+    DocFrameManagerClass2::GetInstance()->RequestFrame(DOCFRAME_GAME);
+    DocFrameManagerClass2::GetInstance()->Input(0.05);
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, nullptr);
+    g_pNuvor3D->GetDevice()->SetFog(1, 3, 10.9f, 20.2f, 30.5f, 0.1f, 0.9f, 0.0f);
+    CVariableManagerClass::GetInstance()->SetFloat("LIGHTG", 0.25);
+    FogFrame::displays = 0;
+    app->Render(0.05);
+    ASSERT_EQ(g_device->clears.size(), 2u);
+    EXPECT_EQ(g_device->clears[1].color, 0xFF0A141Eu);
+    EXPECT_EQ(g_pNuvor3D->lightColor[1], 0.25f);
+    EXPECT_EQ(FogFrame::displays, 1);
+    EXPECT_EQ(g_device->presents.size(), 2u);
+
+    // A lost device draws nothing; the frame still runs its display step.
     g_pNuvor3D->GetDevice()->SetDeviceLost(true);
     app->Render(0.05);
-    EXPECT_EQ(g_device->clears.size(), 1u);
-    EXPECT_EQ(g_device->presents.size(), 1u);
+    EXPECT_EQ(g_device->clears.size(), 2u);
+    EXPECT_EQ(g_device->presents.size(), 2u);
+    EXPECT_EQ(FogFrame::displays, 2);
+}
+
+TEST_F(AppStartup, TheMainLoopBeginsAndPresentsOneFramePerPass) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    g_device->presents.clear();
+    g_device->clears.clear();
+    // The harness ticks at the start of each frame: by then every earlier frame was begun and
+    // presented exactly once, cleared to black. (Shutdown takes the device with it.)
+    struct Seen {
+        size_t presents, clears;
+        bool black;
+    };
+    std::vector<Seen> seen;
+    nft::TestManager harness;
+    harness.StartRun([&seen](const nft::TestEvent& e) {
+        if (e.kind != "tick") return;
+        bool black = true;
+        for (const auto& clear : g_device->clears) black = black && clear.color == 0xFF000000u;
+        seen.push_back({g_device->presents.size(), g_device->clears.size(), black});
+        if (seen.size() == 5) g_QuitRequested = true;
+    });
+    app->Run();
+    shutDown = true;
+    ASSERT_EQ(seen.size(), 5u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].presents, i) << i;
+        EXPECT_EQ(seen[i].clears, i) << i;
+        EXPECT_TRUE(seen[i].black) << i;
+    }
 }
 
 TEST_F(AppStartup, DisplayChangeResizesTheDeviceAndTheCamera) {
@@ -391,6 +452,53 @@ TEST_F(AppStartup, DisplayChangeResizesTheDeviceAndTheCamera) {
     EXPECT_EQ(GetCVarValue("WINDOWMODE"), 1.0);
     g_ScreenWidth = g_PrevScreenWidth = 1024;
     g_ScreenHeight = g_PrevScreenHeight = 768;
+}
+
+TEST_F(AppStartup, DisplayChangeThatCannotResetKeepsTheOldModeAndItsObjects) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    g_device->resetResult = gfx::result::DeviceLost;
+    EXPECT_FALSE(app->ChangeDisplayMode(true, 800, 600, 32, true));
+    EXPECT_EQ(g_ScreenWidth, 1024);
+    EXPECT_EQ(g_pNuvor3D->GetCamera()->GetViewportWidth(), 1024.0f);
+    EXPECT_EQ(g_pNuvor3D->GetDevice()->GetBackBufferWidth(), 1024);
+    // Nothing was released: the fonts and the cursor of the old mode still draw.
+    EXPECT_TRUE(FontClass::GetInstance()->HasDeviceObjects());
+    EXPECT_TRUE(CursorManagerClass::HasInstance());
+    EXPECT_NE(COptionConfig::GetInstance()->savedWidth, 800);
+}
+
+TEST_F(AppStartup, FullScreenModeSizesTheWindowToTheNewMode) {
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    ASSERT_TRUE(app->ChangeDisplayMode(false, 800, 600, 32, false));
+    int width = 0, height = 0;
+    plat::MainWindow::GetClientSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_TRUE(plat::MainWindow::IsFullScreen());
+    EXPECT_EQ(GetCVarValue("WINDOWMODE"), 0.0);
+    // A mode the display refuses changes nothing but the setting.
+    EXPECT_FALSE(app->ChangeDisplayMode(false, 801, 599, 32, false));
+    EXPECT_EQ(g_ScreenWidth, 800);
+    ASSERT_TRUE(app->ChangeDisplayMode(true, 1024, 768, 32, false));
+    EXPECT_FALSE(plat::MainWindow::IsFullScreen());
+    g_ScreenWidth = g_PrevScreenWidth = 1024;
+    g_ScreenHeight = g_PrevScreenHeight = 768;
+}
+
+TEST_F(AppStartup, FullScreenDesktopStartTakesTheGameSizeWithABorderlessWindow) {
+    CVariableManagerClass::GetInstance()->SetVariable("WINDOWMODE", "0");
+    CVariableManagerClass::GetInstance()->SetVariable("WINDOWFULLSCREEN", "1");
+    Start();
+    ASSERT_TRUE(app->IsReady());
+    // The headless display's desktop is 32 bits deep and has a 1024 x 768 mode.
+    EXPECT_TRUE(plat::MainWindow::IsFullScreen());
+    EXPECT_TRUE(plat::MainWindow::IsBorderless());
+    int width = 0, height = 0;
+    plat::MainWindow::GetClientSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
 }
 
 // ---- game data tables ----

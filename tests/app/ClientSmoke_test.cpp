@@ -1,7 +1,10 @@
 // The real client, started as a person starts it.
 #include "support/ClientProcess.h"
 #include "support/CurseFile.h"
+#include "support/GameServerDouble.h"
 #include "support/LoopbackServers.h"
+#include "support/TableKit.h"
+#include "tables/MonsterTableSchemas.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +43,13 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     EXPECT_EQ(window.width, 1024);
     EXPECT_EQ(window.height, 768);
 
-    // The engine draws the window: every frame is cleared to its background colour (white until a
-    // map sets another) and presented. An undrawn window reads back black or garbage.
+    // The engine draws the window: the login frames clear every frame to black and present it
+    // (the map's white background colour is not the frames' clear colour).
     std::vector<uint32_t> pixels;
     bool drawn = false;
     for (int attempt = 0; attempt < 50 && !drawn; ++attempt) {
         ASSERT_TRUE(x.ReadPixels(window.window, 0, 0, window.width, window.height, pixels));
-        drawn = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0xFFFFFFu; });
+        drawn = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0x000000u; });
         if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(drawn) << "first pixel " << std::hex << (pixels.empty() ? 0u : pixels[0]) << "\n" << client.Stderr();
@@ -58,6 +61,102 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
     ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
     EXPECT_EQ(code, 0) << client.Stderr();
+
+    // Without a sound device the client says so once, and the audio libraries say nothing.
+    const std::string err = client.Stderr();
+    const std::string soundOff = "[Kavel] No sound device: sound is off.";
+    const size_t first = err.find(soundOff);
+    if (first != std::string::npos) EXPECT_EQ(err.find(soundOff, first + 1), std::string::npos) << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_EQ(err.find("AL lib:"), std::string::npos) << err;
+}
+
+// The real client sent straight to a gate (the login screens are skipped with the developer's gate
+// setting): the gate frame takes the server's service, so the monster table is read again from the
+// service's variant file, connects, greets, logs in with the enciphered gate login and asks for the
+// character list.
+TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameServerDouble gate;
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n"
+                                 "setvariable DeveloperGateServer " + gate.HostPort() +
+                                     "\nsetvariable DeveloperGateService 4\n");
+    // Service 4 reads "Monster_Drop.bin" in place of "Monster.bin".
+    kit::WriteServiceVariantPair(root, MonsterTableLayout(), "Monster", "_Drop", 1, 2);
+    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    root.WriteFile("Tam.cfg", "");
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+
+    ASSERT_TRUE(gate.WaitForClient(10000)) << client.Stderr();
+    ASSERT_TRUE(gate.WaitForFrames(1, 10000)) << client.Stderr();
+    // Start-up read the plain table; the gate frame, before it connected, the service's variant.
+    const std::string trace = client.Stderr();
+    const size_t plainRead = trace.find("table Monster.bin: 1 records");
+    ASSERT_NE(plainRead, std::string::npos) << trace;
+    EXPECT_NE(trace.find("table Monster.bin: 2 records", plainRead), std::string::npos) << trace;
+    EXPECT_EQ(gate.Received()[0].opcode, 0x2001);
+    EXPECT_TRUE(gate.Received()[0].body.empty());
+
+    ASSERT_TRUE(gate.AnswerGateHello("gate-road-key"));
+    ASSERT_TRUE(gate.WaitForFrames(2, 5000)) << client.Stderr();
+    const auto login = gate.Received()[1];
+    EXPECT_EQ(login.opcode, 0xE001);
+    ASSERT_EQ(login.body.size(), 71u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(login.body.data() + 64)), "JP");  // deciphered
+
+    ASSERT_TRUE(gate.SendFrame(0xE001, {0, 0, 0, 0, 1}));
+    ASSERT_TRUE(gate.WaitForFrames(3, 5000)) << client.Stderr();
+    EXPECT_EQ(gate.Received()[2].opcode, 0xE002);
+
+    client.Kill();
+}
+
+// The real client's start-up and shutdown steps, as its developer trace shows them.
+TEST(ClientSmoke, StartsAndShutsDownItsServicesInOrder) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable StartupTrace 1\n");
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+    kit::X11Session x;
+    kit::X11WindowInfo window;
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    ASSERT_TRUE(x.SendDeleteWindow(window.window));
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(10000, code));
+    EXPECT_EQ(code, 0);
+
+    std::vector<std::string> steps;
+    std::istringstream lines(client.Stderr());
+    const std::string mark = "[Kavel] step: ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(mark, 0) == 0) steps.push_back(line.substr(mark.size()));
+    auto at = [&steps](const std::string& step) { return std::find(steps.begin(), steps.end(), step); };
+    // Start-up ran to its end before the loop.
+    ASSERT_NE(at("GameClientMgr constructor start"), steps.end()) << client.Stderr();
+    EXPECT_LT(at("new nuvor3dclass"), at("end launch"));
+    EXPECT_LT(at("end launch"), at("new CIndunDiceMgr"));
+    // Shutdown: its steps in their order, after start-up.
+    const std::vector<std::string> teardown = {
+        "shutdown: release device objects", "shutdown: stop deferred deleter", "shutdown: options",
+        "shutdown: consignment page", "shutdown: item log", "shutdown: logging library",
+        "shutdown: small singletons", "shutdown: billboard textures", "shutdown: music", "shutdown: frame manager",
+        "shutdown: game-rule tables", "shutdown: message boxes", "shutdown: client world",
+        "shutdown: cursor and fonts", "shutdown: effect system", "shutdown: action master",
+        "shutdown: interface textures", "shutdown: actor cache", "shutdown: deferred deleter", "shutdown: engine",
+        "shutdown: world and input services", "shutdown: frame clock", "shutdown: console and variables",
+        "shutdown: entity services", "shutdown: object pool", "shutdown: network core",
+        "shutdown: instance-dungeon tables", "shutdown: done"};
+    const auto first = at(teardown.front());
+    ASSERT_NE(first, steps.end()) << client.Stderr();
+    EXPECT_LT(at("new CIndunDiceMgr"), first);
+    EXPECT_EQ(std::vector<std::string>(first, steps.end()), teardown);
+    // The options were saved on the way, where the client writes its files.
+    EXPECT_TRUE(std::filesystem::exists(root.UserDataDir() + "/kavel/Option.cfg"));
 }
 
 TEST(ClientSmoke, RefusesAnotherNationWithItsBoxAndEndsWithZero) {
@@ -102,6 +201,11 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
     report << file.rdbuf();
     EXPECT_NE(report.str().find("signal: 11 SIGSEGV"), std::string::npos) << report.str();
     EXPECT_NE(report.str().find("backtrace:"), std::string::npos);
+    // Functions and source lines are named, so the report reads without the build at hand.
+    const size_t named = report.str().find("backtrace with source lines:");
+    ASSERT_NE(named, std::string::npos) << report.str();
+    EXPECT_NE(report.str().find("OnFatalSignal", named), std::string::npos) << report.str();
+    EXPECT_NE(report.str().find(".cpp:", named), std::string::npos) << report.str();
 
     ASSERT_TRUE(http.WaitForRequests(1, 5000));
     const auto requests = http.Requests();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -265,6 +267,42 @@ TEST(OptionConfig, ReadsTheVoiceSwitchesFromOptionCfg) {
     ASSERT_TRUE(cut.Load(root.WriteFile("d.cfg", bytes)));
     EXPECT_EQ(cut.musicVolume, 20);
     EXPECT_TRUE(cut.systemVoice);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OptionFile, SavedOptionsComeBackAtTheNextStart) {
+    kit::TempDataRoot root;  // the game folder and the user's folders
+    {
+        COptionConfig options(false, false);
+        options.windowMode = 1;
+        options.screenWidth = 800;
+        options.screenHeight = 600;
+        options.colorBits = 16;
+        options.musicVolume = 12;
+        options.systemVoice = false;
+        options.brightness = -40;
+        options.frameRateLevel = 3;
+        ASSERT_TRUE(options.Save());
+    }
+    // Written where the client writes, never into the game folder.
+    EXPECT_FALSE(root.Exists("Option.cfg"));
+    const std::string saved = root.UserDataDir() + "/Option.cfg";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(std::filesystem::file_size(saved), 54u * 4u);
+
+    COptionConfig next(false, true);
+    EXPECT_TRUE(next.loadedFromFile);
+    EXPECT_EQ(next.windowMode, 1);
+    EXPECT_EQ(next.screenWidth, 800);
+    EXPECT_EQ(next.savedHeight, 600);
+    EXPECT_EQ(next.colorBits, 16);
+    EXPECT_EQ(next.musicVolume, 12);
+    EXPECT_FALSE(next.systemVoice);
+    EXPECT_EQ(next.brightness, -40);
+    EXPECT_EQ(next.frameRateLevel, 3);
 }
 
 }  // namespace

@@ -151,8 +151,8 @@ TEST_F(StartUp, RunsTheLoopAndTearsDownInOrderWhenTheWindowIsClosed) {
     EXPECT_EQ(logName.substr(logName.size() - 15), "\\data\\Kavel.txt");
     EXPECT_EQ(BugReporter::Instance().SystemInfo,
               "Test OS 1, PhysicalMemory:4096MB RAM, PageFile:0MB used, 1024MB available, vmem256.0 MB");
-    // The step is cleared once the services are up; the dungeon tables that follow store their own.
-    EXPECT_EQ(BugReporter::Instance().LastStep, "new CIndunDiceMgr");
+    // The teardown stores its steps as start-up does; the last one says it finished.
+    EXPECT_EQ(BugReporter::Instance().LastStep, "shutdown: done");
 
     // Teardown: every object of start-up is gone.
     EXPECT_FALSE(plat::MainWindow::Exists());

@@ -1,8 +1,8 @@
 #include "support/EngineTestKit.h"
 
 namespace kit {
-RecordingEngine::RecordingEngine(const Nuvor3DServiceHooks& hooks)
-    : root(std::make_unique<Nuvor3D>(hooks)), m_pending(std::make_unique<gfx::RecordingDevice>()) {
+RecordingEngine::RecordingEngine()
+    : root(std::make_unique<Nuvor3D>()), m_pending(std::make_unique<gfx::RecordingDevice>()) {
     device = m_pending.get();
 }
 

@@ -18,7 +18,7 @@ struct RecordingEngine {
     gfx::RecordingDevice* device = nullptr;  // owned by the engine's NuvorDevice
     std::unique_ptr<Nuvor3D> root;
 
-    explicit RecordingEngine(const Nuvor3DServiceHooks& hooks = {});
+    RecordingEngine();
     // Scripts the device, then runs Init (fov 0.7, near 50, far 8000, 1024 x 768).
     // packMode 1 asks the packed file system to read "tam.cfg" below the module's folder.
     bool Start(void (*script)(gfx::RecordingDevice&) = nullptr, const char* modulePath = "/game/client",

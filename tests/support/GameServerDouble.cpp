@@ -1,5 +1,7 @@
 #include "support/GameServerDouble.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -219,6 +221,19 @@ void GameServerDouble::ResetClient() {
 bool GameServerDouble::WaitForClientClosed(int timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this]() { return m_peerClosed.load(); });
+}
+
+}  // namespace kit
+
+namespace kit {
+
+bool GameServerDouble::AnswerGateHello(const std::string& keyText) {
+    constexpr size_t kKeyFieldSize = 172;
+    std::vector<uint8_t> field(kKeyFieldSize, 0);
+    std::copy_n(keyText.begin(), std::min(keyText.size(), kKeyFieldSize - 1), field.begin());
+    if (!SendFrame(0x2001, field)) return false;
+    SetKeyText(reinterpret_cast<const char*>(field.data()), field.size());
+    return true;
 }
 
 }  // namespace kit

@@ -70,6 +70,10 @@ public:
     size_t ReceivedBytes();  // raw bytes read from the client
     void ClearReceived();
 
+    // The gate's answer to the client's hello: the 172-byte key field holding keyText (cut to fit),
+    // sent in clear; the mirror is keyed from it as the client keys itself.
+    bool AnswerGateHello(const std::string& keyText);
+
     // Cipher mirror.
     void SetKeyText(const char* field, size_t fieldSize);
     void SetKeyText(const std::string& text) { SetKeyText(text.c_str(), text.size()); }

@@ -116,4 +116,13 @@ std::string MakeNrdFile(const std::vector<GridCell>& cells, const NrdHeader& hea
     return s;
 }
 
+void WriteServiceVariantPair(const TempDataRoot& root, const TableLayout& layout, const std::string& name,
+                             const std::string& suffix, int plainRecords, int variantRecords) {
+    RecordFileBuilder plain(layout), variant(layout);
+    for (int i = 1; i <= plainRecords; ++i) plain.Add().Set("Type", i);
+    for (int i = 1; i <= variantRecords; ++i) variant.Add().Set("Type", i);
+    plain.WriteTo(root, "data/" + name + ".bin");
+    variant.WriteTo(root, "data/" + name + suffix + ".bin");
+}
+
 }  // namespace kit

@@ -34,6 +34,12 @@ private:
     std::string m_bytes;
 };
 
+// A table file and its service variant with different record counts, so a test sees which was read:
+// "data/<name>.bin" with plainRecords records and "data/<name><suffix>.bin" with variantRecords
+// (records numbered in their "Type" column from 1).
+void WriteServiceVariantPair(const TempDataRoot& root, const TableLayout& layout, const std::string& name,
+                             const std::string& suffix, int plainRecords, int variantRecords);
+
 // The known value of field of a layout for seed, as its text cell: each field gets its own value,
 // at the ends of its type's range where seeds are odd (negative, high unsigned, 64-bit above 2^32),
 // texts as long as their width allows.

@@ -1,12 +1,17 @@
 #include "Interface3/Guild/GuildDataManager.h"
 
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "app/ContentsManager.h"
+#include "app/GameClientManager.h"
+#include "tables/TextMgr.h"
+
+#include <cstdio>
 #include <cstring>
 
 GuildDataManager* g_pGuildDataMgr = nullptr;
 
 namespace {
-GuildDataManager::LocalPlayerGuildQuery g_localPlayerGuild = nullptr;
-
 std::string BoundedText(const char* text, size_t max) { return text ? std::string(text, strnlen(text, max)) : std::string(); }
 }  // namespace
 
@@ -16,29 +21,15 @@ GuildDataManager::~GuildDataManager() {
     if (g_pGuildDataMgr == this) g_pGuildDataMgr = nullptr;
 }
 
-void GuildDataManager::SetLocalPlayerGuildQuery(LocalPlayerGuildQuery query) { g_localPlayerGuild = query; }
-
 bool GuildDataManager::HasGuild() const {
-    int32_t guildId = 0;
-    if (!g_localPlayerGuild || !g_localPlayerGuild(guildId)) return false;
-    return guildId != 0 && !m_guildName.empty();
+    return g_pPlayerEntity && g_pPlayerEntity->GetGuildId() != 0 && !m_guildName.empty();
 }
 
 void GuildDataManager::SetGuildName(const char* name) { m_guildName = BoundedText(name, kGuildNameMax); }
 
 void GuildDataManager::SetGuildMessage(const char* text) { m_guildMessage = BoundedText(text, kGuildMessageMax); }
 
-#include "Interface3/Chat/ChatWindows.h"
-#include "app/ContentsManager.h"
-#include "tables/TextMgr.h"
-
-#include <cstdio>
-
 namespace {
-GuildDataManager::LocalPlayerIdQuery g_localPlayerId = nullptr;
-GuildDataManager::GuildNameToEntities g_nameToEntities = nullptr;
-GuildDataManager::VoicePlayer g_voicePlayer = nullptr;
-
 const char* const kVoice09 = "SystemVoice\\sys_voice09.wav";
 const char* const kVoice23 = "SystemVoice\\sys_voice23.wav";
 
@@ -52,10 +43,6 @@ bool ContentOn(int number) {
     return contents && contents->IsContentEnabled(number);
 }
 }  // namespace
-
-void GuildDataManager::SetLocalPlayerIdQuery(LocalPlayerIdQuery query) { g_localPlayerId = query; }
-void GuildDataManager::SetGuildNameToEntities(GuildNameToEntities hook) { g_nameToEntities = hook; }
-void GuildDataManager::SetVoicePlayer(VoicePlayer player) { g_voicePlayer = player; }
 
 GuildDataManager::GuildResultText GuildDataManager::LookupGuildResult(int code) {
     struct Row {
@@ -122,22 +109,26 @@ void GuildDataManager::ShowGuildResult(int code) {
         if (entry.secondTextId) line += GuildText(entry.secondTextId);
     }
     chat->AddMessage(line.c_str(), 12);
-    if (entry.voice && g_voicePlayer) g_voicePlayer(entry.voice);
+    if (entry.voice)
+        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(entry.voice);
 }
 
 void GuildDataManager::OnGuildNamed(uint32_t guildId, const char* name) {
     std::string shown = BoundedText(name, kGuildNameMax + 1);
-    uint32_t characterId = 0;
-    if (g_localPlayerId && g_localPlayerId(characterId) && characterId == guildId && guildId != 0) {
+    CPlayerEntity* player = g_pPlayerEntity;
+    if (player && guildId != 0 && player->GetCharacterId() == guildId) {
+        player->SetGuildId(guildId);
         m_ownGuildId = guildId;
         m_masterId = guildId;
     }
-    int32_t playerGuild = 0;
     uint32_t ownGuild = m_ownGuildId;
-    if (g_localPlayerGuild && g_localPlayerGuild(playerGuild) && playerGuild != 0) ownGuild = static_cast<uint32_t>(playerGuild);
+    if (player && player->GetGuildId() != 0) ownGuild = player->GetGuildId();
     if (guildId != 0 && guildId == ownGuild) {
         SetGuildName(shown.c_str());
+        if (player) player->SetGuildName(m_guildName);
         if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage((shown + GuildText(7542)).c_str(), 12);
     }
-    if (!shown.empty() && shown.size() <= kGuildNameMax && g_nameToEntities) g_nameToEntities(guildId, shown);
+    // The entities of that guild show its name; the player is the one entity of the client so far.
+    if (!shown.empty() && shown.size() <= kGuildNameMax && player && player->GetGuildId() == guildId)
+        player->SetGuildName(shown);
 }

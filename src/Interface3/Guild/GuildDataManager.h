@@ -24,10 +24,6 @@ public:
     void SetGuildMessage(const char* text);
     const std::string& GetGuildName() const { return m_guildName; }
 
-    // The player entity answers the local player's guild id while the player exists.
-    using LocalPlayerGuildQuery = bool (*)(int32_t& guildId);
-    static void SetLocalPlayerGuildQuery(LocalPlayerGuildQuery query);
-
     // Prints the text of a guild result code as one chat line of type 12 (nothing without a chat
     // sink); a code with a voice also plays it.
     void ShowGuildResult(int code);
@@ -40,21 +36,11 @@ public:
     static GuildResultText LookupGuildResult(int code);
 
     // The server names a guild: the local player's own character id founds the player's guild; the
-    // own guild id takes the name (printed with text 7542); a name of 1-17 characters goes on to
-    // the entities of that guild.
+    // own guild id takes the name on the player and here (printed with text 7542); a name of 1-17
+    // characters goes on to the entities of that guild.
     void OnGuildNamed(uint32_t guildId, const char* name);
     uint32_t GetOwnGuildId() const { return m_ownGuildId; }
     uint32_t GetMasterId() const { return m_masterId; }
-
-    // The local player's character id while the player exists.
-    using LocalPlayerIdQuery = bool (*)(uint32_t& characterId);
-    static void SetLocalPlayerIdQuery(LocalPlayerIdQuery query);
-    // The entities of a guild take its name; wired by the scene.
-    using GuildNameToEntities = void (*)(uint32_t guildId, const std::string& name);
-    static void SetGuildNameToEntities(GuildNameToEntities hook);
-    // A system voice file path played with a guild result; wired by the application.
-    using VoicePlayer = void (*)(const char* path);
-    static void SetVoicePlayer(VoicePlayer player);
 
 private:
     std::string m_guildName;

@@ -60,17 +60,46 @@ private:
     size_t m_pos = 0;
 };
 
+// Builds the file's 4-byte little-endian fields.
+class FieldWriter {
+public:
+    void Int(int v) { Word(uint32_t(v)); }
+    void Switch(bool v) { Word(v ? 1u : 0u); }
+    void Float(float v) {
+        uint32_t w;
+        std::memcpy(&w, &v, 4);
+        Word(w);
+    }
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    void Word(uint32_t v) {
+        for (int i = 0; i < 4; ++i) m_bytes.push_back(uint8_t(v >> (8 * i)));
+    }
+    std::vector<uint8_t> m_bytes;
+};
+
+// The option file in the game folder; what the client writes to it lands below the user's folder.
+std::string GameOptionPath(const std::string& fileName) { return plat::GameFolder() + "\\" + fileName; }
+
+// The copy the client saved last, else the game folder's file.
+std::string OptionReadPath(const std::string& fileName) {
+    const std::string game = GameOptionPath(fileName);
+    const std::string saved = plat::ResolveWritePath(game);
+    return !saved.empty() && plat::FileExists(saved) ? saved : game;
+}
+
 }  // namespace
 
 COptionConfig::COptionConfig(bool oldSystem) : COptionConfig(oldSystem, false) {
-    Load(plat::ExecutableFolder() + "\\" + fileName);
+    Load(OptionReadPath(fileName));
     ApplyVoiceSelector();
 }
 
 COptionConfig::COptionConfig(bool oldSystemFlag, bool loadFile) {
     SetDefaults();
     oldSystem = oldSystemFlag;
-    if (loadFile) Load(plat::ExecutableFolder() + "\\" + fileName);
+    if (loadFile) Load(OptionReadPath(fileName));
     ApplyVoiceSelector();
 }
 
@@ -152,6 +181,46 @@ bool COptionConfig::Load(const std::string& path) {
         if (version < 1.98f || !in.Int(frameRateLevel)) return;
     }();
     return true;
+}
+
+bool COptionConfig::Save() const {
+    FieldWriter out;
+    out.Float(kSaveVersion);
+    out.Int(windowMode);
+    out.Int(screenWidth);
+    out.Int(screenHeight);
+    out.Int(colorBits);
+    for (bool v : {showOwnName, showNpcNames, showPlayerNames, showMonsterNames, shadows}) out.Switch(v);
+    out.Int(textureLevel);
+    out.Switch(waterReflection);
+    out.Switch(postEffects);
+    for (int v : {actorRangeMax, actorRange, viewRangeMax, viewRange, gammaMax, gamma, farObjectRangeMax, farObjectRange})
+        out.Int(v);
+    out.Switch(lowSpecMode);
+    out.Switch(masterOn);
+    out.Int(masterVolumeMax);
+    out.Int(masterVolume);
+    out.Switch(musicOn);
+    out.Int(musicVolumeMax);
+    out.Int(musicVolume);
+    out.Switch(effectsOn);
+    out.Int(effectsVolumeMax);
+    out.Int(effectsVolume);
+    out.Int(visibleCharactersMax);
+    out.Int(visibleCharacters);
+    out.Switch(visibleCharactersAuto);
+    for (int v : {bloomLevelMin, bloomLevelMax, bloomLevel, contrastMin, contrastMax, contrast, brightnessMin,
+                  brightnessMax, brightness})
+        out.Int(v);
+    for (bool v : {playerDisplaySwitch, listenAtCharacter, systemVoice, voiceSet1, voiceSet2, screenshotBmp,
+                   screenshotJpg, gameTabSwitch1, showTitleIcons, gameTabSwitch3})
+        out.Switch(v);
+    out.Int(frameRateLevel);
+    FILE* f = plat::OpenFile(GameOptionPath(fileName), "wb");
+    if (!f) return false;
+    const std::vector<uint8_t>& bytes = out.Bytes();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
 }
 
 void COptionConfig::ApplyVoiceSelector() const {

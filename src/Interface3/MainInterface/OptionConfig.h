@@ -20,6 +20,10 @@ public:
     // defaults, a file older than version 1.7 is ignored, a short file keeps the defaults of the
     // fields it lacks. False when nothing was taken from the file.
     bool Load(const std::string& path);
+    // Writes every field in the newest version (1.98) where the client writes its settings; the
+    // next start reads that copy before the game folder's. False when it could not be written.
+    bool Save() const;
+    static constexpr float kSaveVersion = 1.98f;
 
     // The voice choices: which of the two voice sets the text voices use (1 the male, 2 the
     // female voice). The text tables follow the female switch.

@@ -81,17 +81,6 @@ void InstallCrashHandlers();
 void RemoveCrashHandlers();
 // Real path of the crash report file.
 std::string CrashReportPath();
-// A detected buffer overrun: write a crash report, mail it, show a box, end the process (code 1).
-[[noreturn]] void OnBufferOverrun();
-// The state a crash report is written from.
-struct CallerContext {
-    uint64_t instruction = 0;   // return address into the caller
-    uint64_t framePointer = 0;  // caller's frame
-};
-// Fills the record for the caller of this function; 1 on success, 0 otherwise.
-int CaptureCallerContext(CallerContext* context);
-// Writes the crash report file of a detected overrun.
-void WriteOverrunDump();
 // SMTP session: server "host" or "host:port" (25 when none). 1 when the dialogue completed.
 int SendCrashMail(const char* server, const char* sender, const char* recipients, const char* filePath);
 

@@ -10,8 +10,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Crash.h"
+#include "platform/CrashSymbols.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Socket.h"
 
@@ -33,6 +33,10 @@ std::atomic<int> g_crashHandled{0};
 // CrashLock: a spin flag, so the signal handler can take it too.
 std::atomic_flag g_crashLock = ATOMIC_FLAG_INIT;
 char g_crashSubject[80] = "";
+// The crashing thread's return addresses, named by the forked copy.
+constexpr int kCrashFrameMax = 64;
+void* g_crashFrames[kCrashFrameMax] = {};
+int g_crashFrameCount = 0;
 
 struct CrashLockGuard {
     CrashLockGuard() {
@@ -77,7 +81,7 @@ void FallbackCrashPath(char* out, size_t cap) {
     AppendText(out, cap, "/kavel/kamini.dmp");
 }
 
-void WriteReportFile(const char* title, const plat::CrashInfo* info, const CallerContext* caller) {
+void WriteReportFile(const char* title, const plat::CrashInfo* info) {
     if (!g_crashPath[0]) FallbackCrashPath(g_crashPath, sizeof g_crashPath);
     int fd = plat::CrashCreateFile(g_crashPath);
     if (fd < 0) return;
@@ -94,13 +98,6 @@ void WriteReportFile(const char* title, const plat::CrashInfo* info, const Calle
         plat::CrashWriteHex(fd, info->faultAddress);
         plat::CrashWrite(fd, "\ninstruction: ");
         plat::CrashWriteHex(fd, info->instruction);
-        plat::CrashWrite(fd, "\n");
-    }
-    if (caller) {
-        plat::CrashWrite(fd, "instruction: ");
-        plat::CrashWriteHex(fd, caller->instruction);
-        plat::CrashWrite(fd, "\nframe: ");
-        plat::CrashWriteHex(fd, caller->framePointer);
         plat::CrashWrite(fd, "\n");
     }
     const BugReporter& reporter = BugReporter::Instance();
@@ -122,8 +119,10 @@ void MailCrashFile() {
                   bugreport_settings::Get(bugreport_settings::kMailRecipients).c_str(), g_crashPath);
 }
 
-// In the forked copy: report with the file attached, then mail it (the mail removes the file).
+// In the forked copy: name the functions and source lines of the backtrace, report with the file
+// attached, then mail it (the mail removes the file).
 void SendFromCopy(void*) {
+    plat::AppendSymbolisedFrames(g_crashPath, g_crashFrames, g_crashFrameCount);
     SendBugReport(0, g_crashSubject, "crash", g_crashPath);
     MailCrashFile();
 }
@@ -135,7 +134,8 @@ void OnFatalSignal(const plat::CrashInfo& info) {
     }
     {
         CrashLockGuard lock;
-        WriteReportFile(info.signalName, &info, nullptr);
+        WriteReportFile(info.signalName, &info);
+        g_crashFrameCount = plat::CaptureFrames(g_crashFrames, kCrashFrameMax);
         g_crashSubject[0] = '\0';
         AppendText(g_crashSubject, sizeof g_crashSubject, "crash ");
         AppendHex(g_crashSubject, sizeof g_crashSubject, info.codeSegment, 4);
@@ -167,32 +167,6 @@ void RemoveCrashHandlers() { plat::RestoreFatalSignalHandlers(); }
 std::string CrashReportPath() {
     if (!g_crashPath[0]) ResolveCrashPath();
     return g_crashPath;
-}
-
-__attribute__((noinline)) int CaptureCallerContext(CallerContext* context) {
-    if (!context) return 0;
-    *context = CallerContext{};
-    context->instruction = reinterpret_cast<uint64_t>(__builtin_extract_return_addr(__builtin_return_address(0)));
-    context->framePointer = reinterpret_cast<uint64_t>(__builtin_frame_address(0));
-    return 1;
-}
-
-__attribute__((noinline)) void WriteOverrunDump() {
-    CallerContext context;
-    CaptureCallerContext(&context);
-    if (!g_crashPath[0]) ResolveCrashPath();
-    WriteReportFile("buffer overrun", nullptr, &context);
-}
-
-void OnBufferOverrun() {
-    {
-        CrashLockGuard lock;
-        WriteOverrunDump();
-        MailCrashFile();
-    }
-    plat::ShowMessageBox("Please visit our homepage and contact us via email if you have any questions.",
-                         "Buffer Overrun", plat::MB_OK);
-    plat::ExitProcess(1);
 }
 
 int SendFileOverSocket(plat::TcpConnection& socket, const char* filePath) {

@@ -1,19 +1,14 @@
 #include "Interface3/Guild/GuildDataManager.h"
 
+#include "EntityObject/PlayerEntity.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-int32_t g_playerGuild = 0;
-bool PlayerInGuild(int32_t& guildId) {
-    guildId = g_playerGuild;
-    return true;
-}
-bool NoPlayer(int32_t&) { return false; }
-
-struct QueryReset {
-    ~QueryReset() { GuildDataManager::SetLocalPlayerGuildQuery(nullptr); }
+struct PlayerReset {
+    ~PlayerReset() { g_pPlayerEntity = nullptr; }
 };
 }  // namespace
 
@@ -36,18 +31,15 @@ TEST(GuildDataManager, NoticeIsAnEmptyTextUntilOneArrives) {
 }
 
 TEST(GuildDataManager, HasGuildNeedsThePlayerItsGuildIdAndTheGuildName) {
-    QueryReset reset;
+    PlayerReset reset;
     GuildDataManager guild;
     guild.SetGuildName("Ravens");
     EXPECT_FALSE(guild.HasGuild());  // no player entity yet
 
-    GuildDataManager::SetLocalPlayerGuildQuery(NoPlayer);
-    EXPECT_FALSE(guild.HasGuild());
-
-    GuildDataManager::SetLocalPlayerGuildQuery(PlayerInGuild);
-    g_playerGuild = 0;
-    EXPECT_FALSE(guild.HasGuild());
-    g_playerGuild = 4711;
+    CPlayerEntity player;
+    g_pPlayerEntity = &player;
+    EXPECT_FALSE(guild.HasGuild());  // the player has no guild id
+    player.SetGuildId(4711);
     EXPECT_TRUE(guild.HasGuild());
     guild.SetGuildName("");
     EXPECT_FALSE(guild.HasGuild());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
@@ -29,14 +30,16 @@ protected:
         vars.SetVariable(bugreport_settings::kMailSender, "client@kavel.test");
         vars.SetVariable(bugreport_settings::kMailRecipients, " ops@kavel.test, dev@kavel.test ,");
     }
-    // Runs a child that installs the handlers and faults; returns the signal it died of.
-    int CrashChild() {
+    // Runs a child that installs the handlers and faults (or aborts, as a failed fortify or stack
+    // protector check does); returns the signal it died of.
+    int CrashChild(bool abortInstead = false) {
         pid_t pid = fork();
         if (pid == 0) {
             rlimit none{0, 0};
             setrlimit(RLIMIT_CORE, &none);
             InstallCrashHandlers();
             BugReporter::Instance().SetLastStep("entering world");
+            if (abortInstead) std::abort();
             volatile int* volatile nowhere = nullptr;
             *nowhere = 1;
             _exit(0);
@@ -80,27 +83,6 @@ TEST_F(CrashTest, MailWithoutFileStillCompletes) {
     EXPECT_EQ(SendCrashMail(("127.0.0.1:" + std::to_string(closedPort)).c_str(), "a@b", "c@d", "x"), 0);
 }
 
-TEST_F(CrashTest, BufferOverrunWritesMailsShowsBoxAndExits) {
-    kit::SmtpTestServer smtp;
-    MailTo(smtp);
-    InstallCrashHandlers();  // resolves the report path in the temporary user folder
-    kit::MessageBoxRecorder boxes;
-    kit::ExitTrap trap;
-    int code = -1;
-    try {
-        OnBufferOverrun();
-    } catch (const kit::ExitTrap::Exited& e) {
-        code = e.code;
-    }
-    EXPECT_EQ(code, 1);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].caption, "Buffer Overrun");
-    EXPECT_EQ(boxes.Boxes()[0].text, "Please visit our homepage and contact us via email if you have any questions.");
-    ASSERT_TRUE(smtp.WaitForMessages(1, 3000));
-    EXPECT_NE(smtp.Messages()[0].find("event: buffer overrun"), std::string::npos);
-    EXPECT_NE(smtp.Messages()[0].find("backtrace:"), std::string::npos);
-}
-
 // No upload password is configured: the report is posted and mailed, and the crash file goes to
 // no FTP server.
 TEST_F(CrashTest, FaultWritesReportSendsAndMails) {
@@ -129,7 +111,22 @@ TEST_F(CrashTest, FaultWritesReportSendsAndMails) {
     EXPECT_NE(report.find("backtrace:\n"), std::string::npos);
     EXPECT_TRUE(ftp.Commands().empty());
     EXPECT_TRUE(ftp.Files().empty());
+    // The forked copy named the functions and source lines: the handler, the faulting test body.
+    const size_t named = report.find("backtrace with source lines:\n");
+    ASSERT_NE(named, std::string::npos) << report;
+    EXPECT_NE(report.find("OnFatalSignal", named), std::string::npos) << report;
+    EXPECT_NE(report.find("CrashTest::CrashChild", named), std::string::npos) << report;
+    EXPECT_NE(report.find("CrashHandlers_test.cpp:", named), std::string::npos) << report;
+    EXPECT_EQ(report.find("pelvoranquist"), std::string::npos);
     EXPECT_FALSE(root.Exists("user/data/kamini.dmp"));  // mailed, then removed
+}
+
+TEST_F(CrashTest, AnAbortedCheckReachesTheCrashHandler) {
+    if (kit::SanitizerOwnsFaultSignals()) GTEST_SKIP() << "the address sanitizer handles faults itself";
+    EXPECT_EQ(CrashChild(true), SIGABRT);
+    const std::string report = ReadAll(root.UserDataDir() + "/kamini.dmp");
+    EXPECT_NE(report.find("signal: 6 SIGABRT"), std::string::npos) << report;
+    EXPECT_NE(report.find("last step: entering world"), std::string::npos);
 }
 
 TEST_F(CrashTest, FaultWithoutMailLeavesTheReportFile) {

@@ -1,6 +1,8 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 
+#include "EngineLib/Src/actor/ActorBillboard.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -24,19 +26,9 @@
 Nuvor3D* g_pNuvor3D = nullptr;
 NuvorLoadingEvent* g_pLoadingEvent = nullptr;
 
-namespace {
-void Run(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-}  // namespace
-
-Nuvor3D::Nuvor3D() : Nuvor3D(Nuvor3DServiceHooks{}) {}
-
-Nuvor3D::Nuvor3D(const Nuvor3DServiceHooks& hooks) : m_hooks(hooks) {
+Nuvor3D::Nuvor3D() {
     levelWord = 2;
     firstFlag = 0;
-    Run(m_hooks.createDrawBatcher);
-    Run(m_hooks.createShadowPatchCache);
 }
 
 Nuvor3D::~Nuvor3D() { Shutdown(); }
@@ -101,21 +93,13 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     m_mainRender = new NuvorMainRender(this);
     m_mainRender->Init();
     CreateCamera(fieldOfView, width, height, nearPlane, farPlane);
-    Run(m_hooks.setupDrawBatcher);
     m_engineLog = new NuvorEngineLog();
-    Run(m_hooks.createResourceManager);
-    Run(m_hooks.createMaterialTable);
-    if (m_hooks.setMemoryBudgets) m_hooks.setMemoryBudgets(commonBudget, textureBudget, vertexBudget, soundBudget);
-    Run(m_hooks.createParticleRender);
-    Run(m_hooks.createTextRender);
-    Run(m_hooks.createTextureSequences);
-    Run(m_hooks.createShaderMesh);
-    Run(m_hooks.createBillboards);
+    m_billboards = new ActorBillboard(this);
     // A sound system without a device stays disabled and ignores its calls; the engine runs on.
     m_soundSystem = new NuvorSoundSystem(window, m_camera);
     delete g_pLoadingEvent;
     g_pLoadingEvent = new NuvorLoadingEvent(true, true);
-    if (m_mainRender && m_hooks.createCloudLayer) m_hooks.createCloudLayer(m_mainRender);
+    if (m_mainRender) m_mainRender->AttachCloudLayer(new NuvorCloudLayer(this));
     return true;
 }
 
@@ -134,12 +118,9 @@ void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, 
     lightColor[1] = lightGreen;
     lightColor[2] = lightBlue;
     if (m_device) m_device->BeginFrame(r, g, b);
-    m_postFrameActive = m_mainRender && m_hooks.postProcessBeginFrame && m_hooks.postProcessBeginFrame(r, g, b);
 }
 
 void Nuvor3D::EndFrame() {
-    if (m_postFrameActive && m_hooks.postProcessEndFrame) m_hooks.postProcessEndFrame();
-    m_postFrameActive = false;
     // The frame's 2D sprites and texts go over everything else.
     if (m_device) {
         if (NuvorMultiRender* batcher = NuvorMultiRender::GetInstance()) batcher->FlushFrame(m_device->GetD3DDevice());
@@ -147,36 +128,22 @@ void Nuvor3D::EndFrame() {
     }
 }
 
-int Nuvor3D::FlushFrame(bool skip, float elapsed, void* water) {
-    Run(m_hooks.prepareShaderMeshFrame);
-    if (!skip) {
-        if (water && m_hooks.animateWater) m_hooks.animateWater(water, elapsed);
-        Run(m_hooks.drawBillboards);
-        Run(m_hooks.drawShaderMeshes);
-        Run(m_hooks.drawParticles);
-    }
-    Run(m_hooks.flushTexts);
-    return m_hooks.trimFrameCaches ? m_hooks.trimFrameCaches() : 0;
+int Nuvor3D::FlushFrame(bool skip) {
+    if (!skip && m_billboards) m_billboards->Draw();
+    return 0;
 }
 
 void Nuvor3D::Shutdown() {
-    Run(m_hooks.destroyShadowPatchCache);
-    Run(m_hooks.destroyBillboards);
-    Run(m_hooks.destroyShaderMesh);
+    delete m_billboards;
+    m_billboards = nullptr;
     delete m_shadow;
     m_shadow = nullptr;
     delete m_sky;
     m_sky = nullptr;
-    Run(m_hooks.destroyDrawBatcher);
-    Run(m_hooks.destroyParticleRender);
-    Run(m_hooks.destroyTextRender);
-    Run(m_hooks.destroyTextureSequences);
     delete m_camera;
     m_camera = nullptr;
     delete m_mainRender;
     m_mainRender = nullptr;
-    Run(m_hooks.destroyMaterialTable);
-    Run(m_hooks.destroyResourceManager);
     delete m_soundSystem;
     m_soundSystem = nullptr;
     delete m_engineLog;
@@ -189,8 +156,6 @@ void Nuvor3D::Shutdown() {
     m_packedFiles = nullptr;
     delete m_bufferPool;
     m_bufferPool = nullptr;
-    // Each part goes once; a second shutdown (the destructor's) finds nothing left.
-    m_hooks = Nuvor3DServiceHooks{};
     if (g_pNuvor3D == this) g_pNuvor3D = nullptr;
 }
 

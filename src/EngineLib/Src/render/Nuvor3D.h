@@ -2,7 +2,6 @@
 // The engine's root object: fixes the order in which the engine's parts come into being and go,
 // owns the data-root path and runs the per-frame steps.
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace gfx { class RenderDevice; }
@@ -10,36 +9,12 @@ class NuvorDevice;
 class NuvorCamera;
 class NuvorMainRender;
 class NuvorSky;
+class ActorBillboard;
 
 // Objects the application attaches to the root; the root deletes them at shutdown.
 class NuvorOwnedObject {
 public:
     virtual ~NuvorOwnedObject() = default;
-};
-
-// Creation, frame work and teardown of the engine services that live in other modules (buffer pool,
-// resource manager and budgets, material table, renderers, cloud layer). The application wires them before Init; a hook left empty is skipped.
-struct Nuvor3DServiceHooks {
-    std::function<void()> createDrawBatcher, destroyDrawBatcher;
-    std::function<void()> createShadowPatchCache, destroyShadowPatchCache;
-    std::function<void()> setupDrawBatcher;
-    std::function<void()> createResourceManager, destroyResourceManager;
-    std::function<void()> createMaterialTable, destroyMaterialTable;
-    std::function<void(uint32_t common, uint32_t texture, uint32_t vertex, uint32_t sound)> setMemoryBudgets;
-    std::function<void()> createParticleRender, destroyParticleRender;
-    std::function<void()> createTextRender, destroyTextRender;
-    std::function<void()> createTextureSequences, destroyTextureSequences;
-    std::function<void()> createShaderMesh, destroyShaderMesh;
-    std::function<void()> createBillboards, destroyBillboards;
-    std::function<void(NuvorMainRender*)> createCloudLayer;
-    // Frame steps.
-    std::function<void()> prepareShaderMeshFrame;
-    std::function<void(void* water, float elapsed)> animateWater;
-    std::function<void()> drawBillboards, drawShaderMeshes, drawParticles, flushTexts;
-    std::function<int()> trimFrameCaches;
-    // Post-processing frame start and finish; false/absent means no chain.
-    std::function<bool(int r, int g, int b)> postProcessBeginFrame;
-    std::function<void()> postProcessEndFrame;
 };
 
 // Manual-reset event created signalled; the model getters of the resource layer wait on it.
@@ -54,14 +29,12 @@ public:
     static constexpr size_t kPathSize = 1024;
 
     Nuvor3D();
-    explicit Nuvor3D(const Nuvor3DServiceHooks& hooks);
     virtual ~Nuvor3D();
     Nuvor3D(const Nuvor3D&) = delete;
     Nuvor3D& operator=(const Nuvor3D&) = delete;
 
     // The render backend the device will use (default: OpenGL on the window). Before Init.
     void SetRenderBackend(std::unique_ptr<gfx::RenderDevice> backend);
-    Nuvor3DServiceHooks& Hooks() { return m_hooks; }
 
     // modulePath: the executable's full path (null: the running executable's).
     bool Init(const char* modulePath, void* window, bool windowed, int width, int height, uint32_t commonBudget,
@@ -75,7 +48,10 @@ public:
     bool CreateCamera(float fieldOfView, int width, int height, float nearPlane, float farPlane);
     void BeginFrame(int r, int g, int b, float lightRed, float lightGreen, float lightBlue);
     void EndFrame();
-    int FlushFrame(bool skip, float elapsed, void* water);
+    // The engine's own drawing of a frame, called by the scene code after it queued its frame:
+    // the actor billboards unless skip is set. Returns the caches' trimming result (0: nothing
+    // trimmed).
+    int FlushFrame(bool skip);
     void Shutdown();
 
     NuvorDevice* GetDevice() const { return m_device; }
@@ -83,6 +59,7 @@ public:
     NuvorMainRender* GetMainRender() const { return m_mainRender; }
     NuvorSky* GetSky() const { return m_sky; }
     NuvorSoundSystem* GetSoundSystem() const { return m_soundSystem; }
+    ActorBillboard* GetActorBillboard() const { return m_billboards; }
     // The application attaches these after Init; the root owns them from then on.
     void AttachSky(NuvorSky* sky);
     void AttachShadowObject(NuvorOwnedObject* shadow);
@@ -93,11 +70,11 @@ public:
     float lightColor[3] = {0, 0, 0};
 
 private:
-    Nuvor3DServiceHooks m_hooks;
     std::unique_ptr<gfx::RenderDevice> m_backend;
     NuvorOwnedObject* m_shadow = nullptr;
     NuvorSky* m_sky = nullptr;
     NuvorMainRender* m_mainRender = nullptr;
+    ActorBillboard* m_billboards = nullptr;
     char m_rootPath[kPathSize] = {};
     char m_scratchPath[kPathSize] = {};
     NuvorDevice* m_device = nullptr;
@@ -106,7 +83,6 @@ private:
     NuvorEngineLog* m_engineLog = nullptr;
     NuvorCamera* m_camera = nullptr;
     NuvorSoundSystem* m_soundSystem = nullptr;
-    bool m_postFrameActive = false;
 };
 
 extern Nuvor3D* g_pNuvor3D;

@@ -1,6 +1,7 @@
 #include "EngineLib/Src/render/NuvorMainRender.h"
 
 #include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorShadowMap.h"
 
@@ -14,7 +15,16 @@ NuvorMainRender::~NuvorMainRender() { Destroy(); }
 
 void NuvorMainRender::Init() { RestoreDeviceObjects(); }
 
-void NuvorMainRender::Destroy() { InvalidateDeviceObjects(); }
+void NuvorMainRender::Destroy() {
+    delete m_cloudLayer;
+    m_cloudLayer = nullptr;
+    InvalidateDeviceObjects();
+}
+
+void NuvorMainRender::AttachCloudLayer(NuvorCloudLayer* layer) {
+    if (m_cloudLayer && m_cloudLayer != layer) delete m_cloudLayer;
+    m_cloudLayer = layer;
+}
 
 void NuvorMainRender::RestoreDeviceObjects() {
     NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;

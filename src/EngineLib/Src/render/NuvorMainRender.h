@@ -7,6 +7,7 @@
 #include <memory>
 
 class Nuvor3D;
+class NuvorCloudLayer;
 class NuvorShadowMap;
 
 class NuvorMainRender {
@@ -28,6 +29,9 @@ public:
     // A fade quad that cannot be locked is released; the next restore makes a new one.
     void DropFadeQuad();
     NuvorShadowMap* GetShadowMap() const { return m_shadowMap.get(); }
+    // The sky's cloud layer; the renderer owns it from then on and deletes it in Destroy.
+    void AttachCloudLayer(NuvorCloudLayer* layer);
+    NuvorCloudLayer* GetCloudLayer() const { return m_cloudLayer; }
     // The two surfaces the post-processing chain holds for one frame; released after each present.
     gfx::Surface* frameSurfaces[2] = {nullptr, nullptr};
     void ReleaseFrameSurfaces();
@@ -38,4 +42,5 @@ private:
     Nuvor3D* m_root;
     gfx::VertexBuffer* m_fadeQuad = nullptr;
     std::unique_ptr<NuvorShadowMap> m_shadowMap;
+    NuvorCloudLayer* m_cloudLayer = nullptr;
 };
