@@ -23,6 +23,11 @@ target_link_libraries(KavelPlatform PUBLIC Threads::Threads ${CMAKE_DL_LIBS}
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 target_link_libraries(KavelPlatform PRIVATE PkgConfig::OPENAL PkgConfig::SNDFILE)
+# Texture files: stb_image for the common image formats, libsquish for block-compressed levels.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# (Debian's libsquish.pc names no prefix, so the library is found directly.)
+find_library(SQUISH_LIBRARY squish REQUIRED)
+target_link_libraries(KavelPlatform PRIVATE PkgConfig::STB ${SQUISH_LIBRARY})
 
 add_library(KavelAppBase STATIC ${KAVEL_APPBASE_SOURCES})
 target_link_libraries(KavelAppBase PUBLIC KavelPlatform ZLIB::ZLIB)

@@ -10,3 +10,6 @@ cp -f "$here/data/config.cfg" "$game/config.cfg"
 if [ -x "$build/tools/kavel-makedata" ]; then
   "$build/tools/kavel-makedata" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-maketex" ]; then
+  "$build/tools/kavel-maketex" "$here/data" "$game"
+fi

@@ -4,6 +4,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -101,8 +102,11 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     Run(m_hooks.setupDrawBatcher);
     m_engineLog = new NuvorEngineLog();
     Run(m_hooks.createResourceManager);
+    // The resource manager with its pools; its factory comes with the budgets below.
+    if (!NuvorResourceManager::HasInstance()) new NuvorResourceManager();
     Run(m_hooks.createMaterialTable);
     if (m_hooks.setMemoryBudgets) m_hooks.setMemoryBudgets(commonBudget, textureBudget, vertexBudget, soundBudget);
+    NuvorResourceManager::GetInstance()->SetMemoryBudgets(commonBudget, textureBudget, vertexBudget, soundBudget);
     Run(m_hooks.createParticleRender);
     Run(m_hooks.createTextRender);
     Run(m_hooks.createTextureSequences);
@@ -149,7 +153,9 @@ int Nuvor3D::FlushFrame(bool skip, float elapsed, void* water) {
         Run(m_hooks.drawParticles);
     }
     Run(m_hooks.flushTexts);
-    return m_hooks.trimFrameCaches ? m_hooks.trimFrameCaches() : 0;
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    const int trimmed = resources ? resources->TrimFrameCaches() : 0;
+    return m_hooks.trimFrameCaches ? m_hooks.trimFrameCaches() : trimmed;
 }
 
 void Nuvor3D::Shutdown() {
@@ -170,6 +176,7 @@ void Nuvor3D::Shutdown() {
     m_mainRender = nullptr;
     Run(m_hooks.destroyMaterialTable);
     Run(m_hooks.destroyResourceManager);
+    delete NuvorResourceManager::GetInstance();
     delete m_soundSystem;
     m_soundSystem = nullptr;
     delete m_engineLog;
