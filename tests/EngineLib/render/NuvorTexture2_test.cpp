@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -271,6 +274,34 @@ TEST(TextureOnGL, AStampedDdsLoadsThroughTheManager) {
         engine.Shutdown();
     }
     gfx::CloseGLTestWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+// Loader threads ask for, load and give back textures while the main thread draws through its frame
+// cache, ages it and changes the level of detail.
+TEST_F(TextureFixture, LoaderThreadsLoadAndReleaseTexturesBesideTheMainThread) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 8; ++i) paths.push_back(Write("tex/t" + std::to_string(i) + ".qtx", kit::QtxFile({})));
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < 3; ++t)
+        loaders.emplace_back([&, t] {
+            for (int round = 0; round < 60; ++round) {
+                const ResHandle h = Get(paths[size_t(round + t) % paths.size()]);
+                if (Manager().LoadResource(h)) Manager().ReleaseResource(h);
+                if (round % 10 == 0) Manager().PurgeCategory(50, 1);
+            }
+        });
+    for (int round = 0; round < 60; ++round) {
+        Manager().GetResource(Get(paths[size_t(round) % paths.size()]));
+        Manager().TrimFrameCaches();
+        Manager().SetTextureLOD(uint32_t(round % 3));
+    }
+    for (std::thread& t : loaders) t.join();
+    EXPECT_EQ(Manager().GetRegistrySize(NuvorResourceManager::kTexture), paths.size());
+    EXPECT_TRUE(reports.Reports().empty());
 }
 
 }  // namespace
