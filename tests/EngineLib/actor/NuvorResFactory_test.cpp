@@ -101,6 +101,20 @@ TEST_F(FactoryFixture, RemovingAResourceForgetsItsNames) {
     EXPECT_TRUE(reports.Any("not exist!"));
 }
 
+TEST_F(FactoryFixture, AKnownAnimationIsLoadedAgainWithAReferenceForEachRequest) {
+    ResCreateParams params;
+    params.path = Write("ani/walk.qaf", "animation bytes");
+    params.name = "walk";
+    const ResHandle h = manager.GetResHandle(params);
+    ASSERT_EQ(h, ResHandle(30u << 16 | 160, 0x0FFFFFFE));
+    // The animation holds one reference to itself from its creation.
+    NuvorBaseResource* animation = manager.FindResource(h);
+    EXPECT_EQ(animation->GetRefCount(), 1);
+    EXPECT_EQ(manager.GetResHandle(params), h);
+    EXPECT_EQ(animation->GetRefCount(), 2);
+    EXPECT_NE(animation->GetLastUse(), 0);
+}
+
 TEST_F(FactoryFixture, HandleNamesKeepTheirFirstName) {
     NuvorResFactory& factory = *manager.GetFactory();
     const ResHandle material(40u << 16 | 10, 77);

@@ -1,12 +1,12 @@
 #pragma once
 // Engine resources: game data that is read from a file and may be dropped and read again later.
 // Callers hold a ResHandle and ask the resource manager for the object when they need the data.
+#include "EngineLib/Src/actor/EngineMemoryFile.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
-
-class EngineMemoryFile;
 
 // Word 1: category << 16 | resource kind; word 2: serial. Ordered by word 1, then word 2.
 struct ResHandle {
@@ -89,6 +89,16 @@ public:
 protected:
     friend class NuvorResourceManager;
     void SetHandle(ResHandle handle) { m_handle = handle; }
+    // Reads the resource's file whole and, under the resource lock, drops the old data (clear) and
+    // hands the file to Load.
+    template <typename Clear>
+    bool ReloadFile(Clear clear) {
+        EngineMemoryFile file;
+        if (!file.Open(m_path.c_str())) return false;
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        clear();
+        return Load(file, 0);
+    }
 
     std::recursive_mutex m_lock;
     int32_t m_status = 1;

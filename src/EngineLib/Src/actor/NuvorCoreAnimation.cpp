@@ -1,6 +1,5 @@
 #include "EngineLib/Src/actor/NuvorCoreAnimation.h"
 
-#include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/actor/NuvorCoreTrack.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 
@@ -28,11 +27,7 @@ bool NuvorCoreAnimation::Unload() {
 }
 
 bool NuvorCoreAnimation::Recreate() {
-    EngineMemoryFile file;
-    if (!file.Open(m_path.c_str())) return false;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    Unload();
-    return Load(file, 0);
+    return ReloadFile([this] { Unload(); });
 }
 
 void NuvorCoreAnimation::UnloadLocked() {

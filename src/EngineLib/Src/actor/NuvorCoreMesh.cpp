@@ -1,6 +1,5 @@
 #include "EngineLib/Src/actor/NuvorCoreMesh.h"
 
-#include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/actor/NuvorCoreSubmesh.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 
@@ -20,11 +19,7 @@ bool NuvorCoreMesh::Create(uint32_t word1, uint32_t word2, const ResCreateParams
 }
 
 bool NuvorCoreMesh::Recreate() {
-    EngineMemoryFile file;
-    if (!file.Open(m_path.c_str())) return false;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    FreeSubmeshes();
-    return Load(file, 0);
+    return ReloadFile([this] { FreeSubmeshes(); });
 }
 
 void NuvorCoreMesh::UnloadLocked() {

@@ -1,6 +1,5 @@
 #include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 
-#include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/actor/NuvorCoreBone.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 
@@ -15,11 +14,7 @@ bool NuvorCoreSkeleton::Create(uint32_t word1, uint32_t word2, const ResCreatePa
 }
 
 bool NuvorCoreSkeleton::Recreate() {
-    EngineMemoryFile file;
-    if (!file.Open(m_path.c_str())) return false;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    FreeBones();
-    return Load(file, 0);
+    return ReloadFile([this] { FreeBones(); });
 }
 
 void NuvorCoreSkeleton::UnloadLocked() {
