@@ -125,6 +125,15 @@ TEST(TargaReader, TruncatedAndOverlongDataIsRefused) {
     bad.U8(0).U8(0).U8(10).Zeros(5).U16(0).U16(0).U16(2).U16(1).U8(24).U8(0);
     bad.U8(0x80 | 4).U8(1).U8(2).U8(3);
     EXPECT_FALSE(ReadTarga(Bytes(bad.Str()), bad.Size(), image));
+    // A few bytes claiming a huge run-length image are refused before any image is made, as is a
+    // side beyond the largest texture.
+    kit::LeBytes huge;
+    huge.U8(0).U8(0).U8(10).Zeros(5).U16(0).U16(0).U16(8192).U16(8192).U8(32).U8(8);
+    huge.U8(0xFF).U32(0xFF102030u);
+    EXPECT_FALSE(ReadTarga(Bytes(huge.Str()), huge.Size(), image));
+    kit::LeBytes wide;
+    wide.U8(0).U8(0).U8(2).Zeros(5).U16(0).U16(0).U16(9000).U16(1).U8(24).U8(0).Zeros(27000);
+    EXPECT_FALSE(ReadTarga(Bytes(wide.Str()), wide.Size(), image));
     // Unknown image type, zero size.
     std::string other = kit::TargaFile({});
     other[2] = 7;

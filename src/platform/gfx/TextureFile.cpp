@@ -219,7 +219,8 @@ bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* re
     const bool rle = type >= 9;
     const uint32_t base = rle ? type - 8 : type;
     if (base != 1 && base != 2 && base != 3) return Fail(reason, "unsupported Targa image type");
-    if (width == 0 || height == 0) return Fail(reason, "bad Targa size");
+    if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+        return Fail(reason, "bad Targa size");
     if (mapType > 1 || (base == 1 && mapType != 1)) return Fail(reason, "bad Targa colour map");
     if (base == 1 ? depth != 8 && depth != 16 : base == 3 ? depth != 8 : depth != 15 && depth != 16 && depth != 24 && depth != 32)
         return Fail(reason, "unsupported Targa pixel depth");
@@ -256,6 +257,11 @@ bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* re
     const bool hasAlpha = (depth == 32 && alphaBits) || (depth == 16 && alphaBits) ||
                           (base == 1 && mapBits == 32);
     const size_t pixels = size_t(width) * height;
+    // The data must be able to cover the image before the image is made: raw pixels one by one, runs
+    // at most 128 pixels per packet of at least 1 + pixelBytes bytes.
+    const uint64_t available = size - pos;
+    if (rle ? uint64_t(pixels) > available / (1 + pixelBytes) * 128 + 128 : uint64_t(pixels) * pixelBytes > available)
+        return Fail(reason, "Targa data cut short");
     std::vector<uint8_t> image(pixels * 4);
     auto put = [&](const uint8_t* src, size_t index) -> bool {
         uint8_t* d = &image[index * 4];
@@ -281,7 +287,6 @@ bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* re
         return true;
     };
     if (!rle) {
-        if (uint64_t(pixels) * pixelBytes > size - pos) return Fail(reason, "Targa data cut short");
         for (size_t i = 0; i < pixels; ++i)
             if (!put(data + pos + i * pixelBytes, i)) return Fail(reason, "Targa colour index outside its map");
     } else {
@@ -327,7 +332,9 @@ bool ReadCommonImage(const uint8_t* data, size_t size, ImageData& out, std::stri
     if (!data || size == 0 || size > size_t(INT32_MAX)) return Fail(reason, "no image bytes");
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &channels)) return Fail(reason, "not a readable image");
-    if (w <= 0 || h <= 0 || uint32_t(w) > kMaxTextureSide || uint32_t(h) > kMaxTextureSide)
+    // A few compressed bytes may claim a huge picture: the decoder would make it before failing.
+    if (w <= 0 || h <= 0 || uint32_t(w) > kMaxTextureSide || uint32_t(h) > kMaxTextureSide ||
+        uint64_t(w) * uint64_t(h) > uint64_t(4096) * 4096)
         return Fail(reason, "bad image size");
     stbi_uc* rgba = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
     if (!rgba) return Fail(reason, "image data cannot be decoded");

@@ -13,7 +13,7 @@ namespace gfx {
 
 // "Default" of the loader's size and level arguments.
 constexpr uint32_t kLoaderDefault = 0xFFFFFFFFu;
-constexpr uint32_t kMaxTextureSide = 16384;
+constexpr uint32_t kMaxTextureSide = 8192;
 
 // A decoded image: its format and every level's bytes, level 0 first (rows top first, tightly packed;
 // compressed levels as 4 x 4 blocks).
