@@ -70,7 +70,9 @@ private:
 
 NuvorTexture2::NuvorTexture2() = default;
 
-NuvorTexture2::~NuvorTexture2() = default;
+// A texture still held when the object goes (one never destroyed through the manager) is given back
+// with its bytes, so neither the device texture nor the total is left behind.
+NuvorTexture2::~NuvorTexture2() { Unload(); }
 
 void NuvorTexture2::SetOwner(Nuvor3D* root, NuvorMultiRender* batcher) {
     m_root = root;
