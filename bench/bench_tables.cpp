@@ -1,5 +1,6 @@
 // Loading record tables against reading the same bytes raw. The set is about 60 MB of generated
-// tables; the ratio of the two times is the cost of the per-record reading and allocation.
+// text and region tables and 500 records of every other table; the ratio of the two times is the
+// cost of the per-record reading and allocation.
 #include "support/TableKit.h"
 #include "tables/RecordTable.h"
 #include "tables/TableSchemas.h"
@@ -39,6 +40,15 @@ struct TableSet {
             }
             paths.push_back(root.WriteFile("data/" + std::string(s.name), bytes));
             this->bytes += bytes.size();
+        }
+        for (const TableLayout* layout : AllTableLayouts()) {
+            bool listed = false;
+            for (const TableSpec& s : specs) listed = listed || s.layout == layout;
+            if (listed) continue;
+            kit::RecordFileBuilder records(*layout);
+            for (int i = 0; i < 500; ++i) records.AddKnown(i);
+            paths.push_back(records.WriteTo(root, "data/" + layout->fileName));
+            this->bytes += records.Bytes().size();
         }
     }
 };

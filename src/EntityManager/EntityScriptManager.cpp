@@ -32,6 +32,9 @@ const PlayerAnimationEntry* CPlayerScript::FindAnimation(const std::string& aniN
 }
 
 EntityScriptManager::EntityScriptManager(const std::string& folder) {
+    // The animation vocabulary comes first: the player templates resolve their animation names by it.
+    m_aniNames = std::make_unique<CAniNameTable>();
+    SetAniNameTable(m_aniNames.get());
     LoadEtc(folder + "\\etc.bin");
     LoadPlayers(folder + "\\Player.bin");
     LoadPets(folder + "\\PetAsItem.bin");
@@ -39,7 +42,9 @@ EntityScriptManager::EntityScriptManager(const std::string& folder) {
         for (int i = 0; i < kRidingKindCount; ++i) m_ridingKinds.emplace(RidingKindNames[i], i);
 }
 
-EntityScriptManager::~EntityScriptManager() = default;
+EntityScriptManager::~EntityScriptManager() {
+    if (GetAniNameTable() == m_aniNames.get()) SetAniNameTable(nullptr);
+}
 
 void EntityScriptManager::Insert(std::unique_ptr<CEntityScript> script) {
     const uint32_t typeWord = script->TypeWord;
@@ -98,6 +103,15 @@ void EntityScriptManager::LoadPlayers(const std::string& path) {
             const uint8_t* sub = table.GetSubRecord(i, k);
             PlayerAnimationEntry e{SubInt(sub, "SubKey"), SubText(sub, "AniName"), SubInt(sub, "SubValue1"),
                                    SubText(sub, "SubCode"), SubInt(sub, "SubValue2"), SubText(sub, "SubFile")};
+            const int32_t aniId = m_aniNames->FindId(e.AniName);
+            auto event = std::make_unique<CAniEventEntry>();
+            event->AnimationId = aniId;
+            event->EventKey = e.SubKey;
+            event->FirstValue = e.SubValue1;
+            event->SecondValue = e.SubValue2;
+            event->FirstText = e.SubFile;
+            event->SecondText = e.SubCode;
+            s->Events.Add(aniId, e.SubKey, std::move(event));
             s->Animations.emplace(std::make_pair(e.AniName, e.SubKey), e);
         }
         Insert(std::move(s));

@@ -2,6 +2,7 @@
 // The entity template database: one template per entity type word, built from the entity tables of
 // the data folder. The high 16 bits of a type word are its kind.
 #include "app/base/Singleton.h"
+#include "tables/AniNameTable.h"
 
 #include <cstdint>
 #include <map>
@@ -49,6 +50,8 @@ public:
     // Animation entries filed by animation name and sub-key.
     std::map<std::pair<std::string, int32_t>, PlayerAnimationEntry> Animations;
     const PlayerAnimationEntry* FindAnimation(const std::string& aniName, int32_t subKey) const;
+    // The same entries as animation events, filed by animation id and sub-key.
+    CAniEventTable Events;
 };
 
 class CPetAsItemScript : public CEntityScript {
@@ -91,6 +94,7 @@ private:
     void LoadPets(const std::string& path);
     bool LoadVehicles(const std::string& path);
 
+    std::unique_ptr<CAniNameTable> m_aniNames;
     std::map<uint16_t, KindMap> m_scripts;
     std::map<std::string, int32_t> m_ridingKinds;
 };

@@ -66,6 +66,7 @@
 #include "tables/ChangeAccessoryTable.h"
 #include "tables/CraftSystemMgr.h"
 #include "tables/ExpTable.h"
+#include "tables/GameDataTables.h"
 #include "tables/NpcPortalPriceMgr.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
@@ -485,6 +486,8 @@ bool GameClientManagerClass::StartServices() {
     ChangeAccessoryTable::Instance().Load(data);
     Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
     Create<CQuestSignMgr>(rootPath.c_str(), true);
+    // The tables of the item, entity, crafting, character and trade data, kept for their managers.
+    if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
 
     // 46. Small singletons, each once.
     if (!MainInterfaceKeyMap::HasInstance()) Create<MainInterfaceKeyMap>();
@@ -541,6 +544,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CItemReinforceMgr>();
     delete g_pExpTable;
     g_pExpTable = nullptr;
+    DeleteInstance<CGameDataTables>();
     DeleteInstance<CNpcPortalPriceMgr>();
     DeleteInstance<CQuestSignMgr>();
     DeleteInstance<CUIMsgBoxMgr>();

@@ -3,6 +3,7 @@
 #include "tables/SkillTableSchemas.h"
 
 #include "tables/RuleTableSchemas.h"
+#include "tables/DataTableSchemas.h"
 
 #include <strings.h>
 
@@ -97,6 +98,7 @@ const std::vector<const TableLayout*>& AllTableLayouts() {
             &TranscendenceAuthorityTableLayout(), &NpcPortalPriceTableLayout(), &QuestSignTableLayout()};
         v.insert(v.end(), WorldTableLayouts().begin(), WorldTableLayouts().end());
         v.insert(v.end(), SkillTableLayouts().begin(), SkillTableLayouts().end());
+        v.insert(v.end(), DataTableLayouts().begin(), DataTableLayouts().end());
         return v;
     }();
     return all;

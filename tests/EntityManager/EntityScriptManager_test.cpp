@@ -67,6 +67,12 @@ TEST_F(EntityScripts, LoadsTheStartUpTablesKeyedByKindAndTypeWord) {
     ASSERT_NE(elf->FindAnimation("ani_walk", 3), nullptr);
     EXPECT_EQ(elf->FindAnimation("ani_walk", 3)->SubFile, "ani_walk.ani");
     EXPECT_EQ(elf->FindAnimation("ani_walk", 0), nullptr);
+    // The same entries as events under the animation ids the vocabulary gives their names.
+    ASSERT_NE(GetAniNameTable(), nullptr);
+    const CAniEventTable::EntryList* walk = elf->Events.Find(1, 3);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->front()->FirstText, "ani_walk.ani");
+    EXPECT_NE(elf->Events.Find(0, 0), nullptr);
 
     auto* cat = dynamic_cast<const CPetAsItemScript*>(scripts.FindScript(0x003E0001));
     ASSERT_NE(cat, nullptr);

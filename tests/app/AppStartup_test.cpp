@@ -41,6 +41,7 @@
 #include "support/TableKit.h"
 #include "tables/IndunTables.h"
 #include "tables/PvPArenaData.h"
+#include "tables/GameDataTables.h"
 #include "tables/GuildSkillInfoTable.h"
 #include "quest/SiegeCastleTable.h"
 #include "tables/WorldTableSchemas.h"
@@ -392,8 +393,11 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
     EXPECT_EQ(CIndunStageMgr::GetInstance()->GetStageCount(0), 0);
     for (bool present : {CIndunElementMgr::HasInstance(), CIndunRewardMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
                          CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance(),
-                         CGuildSkillInfoTable::HasInstance(), SiegeCastleTable::HasInstance()})
+                         CGuildSkillInfoTable::HasInstance(), SiegeCastleTable::HasInstance(),
+                         CGameDataTables::HasInstance()})
         EXPECT_TRUE(present);
+    EXPECT_EQ(CGameDataTables::GetInstance()->GetTableCount(), CGameDataTables::Entries().size());
+    EXPECT_FALSE(CGameDataTables::GetInstance()->WasLoaded("ItemWeapon.bin"));
     ASSERT_NE(SiegeCastleTable::GetInstance()->GetEventProcessor(), nullptr);
     EXPECT_NE(SiegeCastleTable::GetInstance()->GetCalculateHelper(), nullptr);
     EXPECT_EQ(CGuildSkillInfoTable::GetInstance()->Find(36865), nullptr);
@@ -404,7 +408,8 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
     for (bool present : {CIndunMapMgr::HasInstance(), CIndunInfoMgr::HasInstance(), CIndunElementMgr::HasInstance(),
                          CIndunRewardMgr::HasInstance(), CIndunStageMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
                          CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance(),
-                         CGuildSkillInfoTable::HasInstance(), SiegeCastleTable::HasInstance()})
+                         CGuildSkillInfoTable::HasInstance(), SiegeCastleTable::HasInstance(),
+                         CGameDataTables::HasInstance()})
         EXPECT_FALSE(present);
 }
 

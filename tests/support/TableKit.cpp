@@ -1,5 +1,6 @@
 #include "support/TableKit.h"
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -34,6 +35,40 @@ RecordFileBuilder& RecordFileBuilder::SetFloat(const std::string& column, float 
 RecordFileBuilder& RecordFileBuilder::Set(const std::string& column, const std::string& text) {
     WriteFieldText(Last(), Column(column), text);
     return *this;
+}
+
+RecordFileBuilder& RecordFileBuilder::AddKnown(int seed) {
+    Add();
+    for (size_t i = 0; i < m_layout.fields.size(); ++i)
+        if (!WriteFieldFromCell(Last(), m_layout.fields[i], KnownCell(m_layout, i, seed)))
+            throw std::logic_error(m_layout.fileName + ": known value does not fit " + m_layout.fields[i].name);
+    return *this;
+}
+
+std::string KnownCell(const TableLayout& layout, size_t field, int seed) {
+    const FieldDesc& f = layout.fields.at(field);
+    const int64_t n = int64_t(field) + 1;
+    const bool high = seed % 2 != 0;
+    switch (f.type) {
+        case FieldType::Int8: return std::to_string(high ? -n % 128 : n % 128);
+        case FieldType::UInt8: return std::to_string(high ? 255 - n % 128 : n % 128);
+        case FieldType::Int16: return std::to_string(high ? -(n * 97 % 32768) : n * 97 % 32768);
+        case FieldType::UInt16: return std::to_string(high ? 65535 - n : n * 97 % 32768);
+        case FieldType::Int32: return std::to_string(high ? -(n * 100003 + seed) : n * 100003 + seed);
+        case FieldType::UInt32: return std::to_string(high ? 4294967295 - n : n * 100003 + seed);
+        case FieldType::Int64: return std::to_string(high ? 5000000000 + n : -(n * 1000003));
+        case FieldType::Float: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%f", double(n) + (high ? 0.25 : 0.5));
+            return buf;
+        }
+        case FieldType::Text: {
+            std::string text = "s" + std::to_string(seed) + "f" + std::to_string(field);
+            if (high) text.append(f.width > text.size() + 1 ? f.width - 1 - text.size() : 0, 'x');
+            return text.substr(0, f.width - 1);
+        }
+    }
+    return {};
 }
 
 RecordFileBuilder& RecordFileBuilder::AppendRaw(const std::string& bytes) {

@@ -19,6 +19,8 @@ public:
     RecordFileBuilder& SetFloat(const std::string& column, float value);
     RecordFileBuilder& Set(const std::string& column, const std::string& text);
     RecordFileBuilder& Set(const std::string& column, const char* text) { return Set(column, std::string(text)); }
+    // Starts a record whose every field holds its known value for seed (see KnownCell).
+    RecordFileBuilder& AddKnown(int seed);
     // Raw bytes after the records (a damaged tail).
     RecordFileBuilder& AppendRaw(const std::string& bytes);
     std::string Bytes() const;
@@ -31,6 +33,11 @@ private:
     const TableLayout& m_layout;
     std::string m_bytes;
 };
+
+// The known value of field of a layout for seed, as its text cell: each field gets its own value,
+// at the ends of its type's range where seeds are odd (negative, high unsigned, 64-bit above 2^32),
+// texts as long as their width allows.
+std::string KnownCell(const TableLayout& layout, size_t field, int seed);
 
 struct GridCell {
     int cx, cz;

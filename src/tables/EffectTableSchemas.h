@@ -1,0 +1,15 @@
+#pragma once
+// The layouts of the skill sound, effect and far-ambient-sound tables, described once as data, with their schema
+// classes.
+#include "tables/TableSchemas.h"
+
+const TableLayout& SkillSoundTableLayout();            // "skillsound.bin", 1282 bytes
+const TableLayout& EtcEffectTableLayout();             // "etceffect.bin", 212 bytes
+const TableLayout& FarDistanceAmbiSoundTableLayout();  // "fardistanceambisound.bin", 208 bytes
+
+// Every layout of this file, in the order above.
+const std::vector<const TableLayout*>& EffectTableLayouts();
+
+KAVEL_SCHEMA_CLASS(CSkillSoundRecordTable, SkillSoundTableLayout)
+KAVEL_SCHEMA_CLASS(CEtcEffectRecordTable, EtcEffectTableLayout)
+KAVEL_SCHEMA_CLASS(CFarDistanceAmbiSoundRecordTable, FarDistanceAmbiSoundTableLayout)

@@ -1,0 +1,133 @@
+#include "tables/GameDataTables.h"
+
+#include "app/DeveloperTrace.h"
+#include "tables/DataTableSchemas.h"
+
+#include <strings.h>
+
+#include <cstdio>
+
+const std::vector<CGameDataTables::Entry>& CGameDataTables::Entries() {
+    // The effect and far-ambient-sound tables are the effect catalogue's own reading.
+    static const std::vector<Entry> entries = {
+        {"ItemWeapon.bin", ItemWeaponTableLayout, LoadKind::ServiceFile},
+        {"ItemArmor.bin", ItemArmorTableLayout, LoadKind::ServiceFile},
+        {"ItemShield.bin", ItemShieldTableLayout, LoadKind::ServiceFile},
+        {"ItemAccessory.bin", ItemAccessoryTableLayout, LoadKind::Whole},
+        {"ItemCostume.bin", ItemCostumeTableLayout, LoadKind::Whole},
+        {"ItemSocket.bin", ItemSocketTableLayout, LoadKind::Whole},
+        {"ItemPotion.bin", ItemPotionTableLayout, LoadKind::Whole},
+        {"ItemEtc.bin", ItemEtcTableLayout, LoadKind::Whole},
+        {"ItemEtcDetails.bin", ItemEtcDetailsTableLayout, LoadKind::Whole},
+        {"ItemOption.bin", ItemOptionTableLayout, LoadKind::Whole},
+        {"ItemScroll.bin", ItemScrollTableLayout, LoadKind::Whole},
+        {"ItemQuest.bin", ItemQuestTableLayout, LoadKind::Whole},
+        {"ItemSiege.bin", ItemSiegeTableLayout, LoadKind::Whole},
+        {"ItemRiding.bin", ItemRidingTableLayout, LoadKind::Whole},
+        {"ItemReset.bin", ItemResetTableLayout, LoadKind::Whole},
+        {"ItemPet.bin", ItemPetTableLayout, LoadKind::Whole},
+        {"ItemFish.bin", ItemFishTableLayout, LoadKind::Whole},
+        {"ItemRandomBox.bin", ItemRandomBoxTableLayout, LoadKind::Whole},
+        {"ItemBuffScroll.bin", ItemBuffScrollTableLayout, LoadKind::Whole},
+        {"ItemCharm.bin", ItemCharmTableLayout, LoadKind::Whole},
+        {"ItemRecipe.bin", ItemRecipeTableLayout, LoadKind::Whole},
+        {"RewardItem.bin", RewardItemTableLayout, LoadKind::Whole},
+        {"ItemMall.bin", ItemMallTableLayout, LoadKind::Whole},
+        {"BeginItem.bin", BeginItemTableLayout, LoadKind::Whole},
+        {"Monster.bin", MonsterTableLayout, LoadKind::ServiceFileByRecord},
+        {"indunMonster.bin", IndunMonsterTableLayout, LoadKind::ServiceFileByRecord},
+        {"MonsterWorldHonorDrop.bin", MonsterWorldHonorDropTableLayout, LoadKind::File},
+        {"NPC.bin", NpcTableLayout, LoadKind::ServiceFileByRecord},
+        {"Portal.bin", PortalTableLayout, LoadKind::ServiceFileByRecord},
+        {"Statue.bin", StatueTableLayout, LoadKind::ServiceFileByRecord},
+        {"SiegeNpcGuard.bin", SiegeNpcGuardTableLayout, LoadKind::ServiceFile},
+        {"CraftResource.bin", CraftResourceTableLayout, LoadKind::ServiceFile},
+        {"MagicBox.bin", MagicBoxTableLayout, LoadKind::ServiceFile},
+        {"EtcSound.bin", EtcSoundTableLayout, LoadKind::FileByRecord},
+        {"Trigger.bin", TriggerTableLayout, LoadKind::FileByRecord},
+        {"Trap.bin", TrapTableLayout, LoadKind::File},
+        {"BillboardLodData.bin", BillboardLodDataTableLayout, LoadKind::File},
+        {"SiegeWeapon.bin", SiegeWeaponTableLayout, LoadKind::File},
+        {"SiegeBuilding.bin", SiegeBuildingTableLayout, LoadKind::File},
+        {"MagicDoor.bin", MagicDoorTableLayout, LoadKind::File},
+        {"SkillSound.bin", SkillSoundTableLayout, LoadKind::FileByRecord},
+        {"MinimapRegistDetail.bin", MinimapRegistDetailTableLayout, LoadKind::FileByRecord},
+        {"ItemComPlusRate.bin", ItemComPlusRateTableLayout, LoadKind::File},
+        {"ItemComGradeUp.bin", ItemComGradeUpTableLayout, LoadKind::File},
+        {"ItemCom.bin", ItemComTableLayout, LoadKind::File},
+        {"ItemCombination.bin", ItemCombinationTableLayout, LoadKind::ServiceFile},
+        {"ItemSet.bin", ItemSetTableLayout, LoadKind::File},
+        {"ItemSetAdvance.bin", ItemSetAdvanceTableLayout, LoadKind::File},
+        {"IUpgrade.bin", IUpgradeTableLayout, LoadKind::ServiceFile},
+        {"ItemOptionCombination.bin", ItemOptionCombinationTableLayout, LoadKind::ServiceFile},
+        {"ItemEnchant.bin", ItemEnchantTableLayout, LoadKind::ServiceFile},
+        {"RecipeList.bin", RecipeListTableLayout, LoadKind::ServiceFile},
+        {"TranscendenceRacipe.bin", TranscendenceRacipeTableLayout, LoadKind::File},
+        {"ItemSpiritWeaponGrowth.bin", ItemSpiritWeaponGrowthTableLayout, LoadKind::File},
+        {"ItemWeaponTransition.bin", ItemWeaponTransitionTableLayout, LoadKind::File},
+        {"ItemWeaponEvolution.bin", ItemWeaponEvolutionTableLayout, LoadKind::File},
+        {"StatExchange.bin", StatExchangeTableLayout, LoadKind::File},
+        {"InitCreate.bin", InitCreateTableLayout, LoadKind::File},
+        {"InitOption.bin", InitOptionTableLayout, LoadKind::File},
+        {"InitLimitStatus.bin", InitLimitStatusTableLayout, LoadKind::File},
+        {"InitItem.bin", InitItemTableLayout, LoadKind::File},
+        {"Achieve.bin", AchieveTableLayout, LoadKind::File},
+        {"SpecialTitle.bin", SpecialTitleTableLayout, LoadKind::File},
+        {"ConquerorLevel.bin", ConquerorLevelTableLayout, LoadKind::File},
+        {"Attendance.bin", AttendanceTableLayout, LoadKind::File},
+        {"LuckyNumber.bin", LuckyNumberTableLayout, LoadKind::File},
+        {"Crime.bin", CrimeTableLayout, LoadKind::File},
+        {"BlackPoint.bin", BlackPointTableLayout, LoadKind::File},
+        {"PlayerClassDamage.bin", PlayerClassDamageTableLayout, LoadKind::Whole},
+        {"GuildSkillBuyMoney.bin", GuildSkillBuyMoneyTableLayout, LoadKind::File},
+        {"ItemTrade.bin", ItemTradeTableLayout, LoadKind::File},
+        {"ItemTradeMall.bin", ItemTradeMallTableLayout, LoadKind::File},
+        {"BankCost.bin", BankCostTableLayout, LoadKind::File},
+        {"ItemFishingBait.bin", ItemFishingBaitTableLayout, LoadKind::File},
+        {"ItemFishingReward.bin", ItemFishingRewardTableLayout, LoadKind::File},
+        {"ItemFishingSpecialReward.bin", ItemFishingSpecialRewardTableLayout, LoadKind::File},
+    };
+    return entries;
+}
+
+int CGameDataTables::Load(const std::string& dataFolder) {
+    m_tables.clear();
+    m_tables.reserve(Entries().size());
+    int loaded = 0;
+    for (const Entry& entry : Entries()) {
+        auto schema = std::make_unique<CSchemaTable>(entry.layout());
+        const std::string path = dataFolder + "\\" + entry.fileName;
+        int result = 0;
+        switch (entry.load) {
+            case LoadKind::Whole: result = schema->Load(path.c_str(), -1); break;
+            case LoadKind::File: result = schema->LoadFile(path.c_str()); break;
+            case LoadKind::ServiceFile: result = schema->LoadServiceFile(path.c_str()); break;
+            case LoadKind::ServiceFileByRecord: result = schema->LoadServiceFileByRecord(path.c_str()); break;
+            case LoadKind::FileByRecord: result = schema->LoadFileByRecord(path.c_str()); break;
+        }
+        char line[192];
+        std::snprintf(line, sizeof line, "table %s: %d records%s", entry.fileName, schema->GetRecordCount(),
+                      result ? "" : ", not read whole");
+        DeveloperTrace(line);
+        loaded += result ? 1 : 0;
+        m_tables.push_back(Table{&entry, std::move(schema), result != 0});
+    }
+    return loaded;
+}
+
+const CGameDataTables::Table* CGameDataTables::FindTable(std::string_view fileName) const {
+    const std::string file = TableFileNameOf(std::string(fileName));
+    for (const Table& table : m_tables)
+        if (strcasecmp(table.entry->fileName, file.c_str()) == 0) return &table;
+    return nullptr;
+}
+
+const CSchemaTable* CGameDataTables::Find(std::string_view fileName) const {
+    const Table* table = FindTable(fileName);
+    return table ? table->schema.get() : nullptr;
+}
+
+bool CGameDataTables::WasLoaded(std::string_view fileName) const {
+    const Table* table = FindTable(fileName);
+    return table && table->loaded;
+}
