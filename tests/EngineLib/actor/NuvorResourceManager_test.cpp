@@ -4,6 +4,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "support/EngineReports.h"
+#include "support/EngineTestKit.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,32 @@ TEST(ResourceBudgets, MinimumsAreAcceptedAndOneByteLessEndsTheProcessWithTheGrou
         EXPECT_EQ(boxes.Boxes().back().caption, "");
         EXPECT_EQ(manager.GetFactory(), nullptr);
     }
+}
+
+// The engine root makes the manager with its pools, budgets and factory at start-up, ages its
+// frame caches every frame and deletes it at shutdown.
+TEST(ResourceManagerInEngine, CreatedWithTheEngineAgedEachFrameAndDeletedAtShutdown) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->GetFactory(), nullptr);
+    EXPECT_EQ(manager->GetBudget(NuvorResourceManager::kCommon), 60u << 20);
+    EXPECT_EQ(manager->GetBudget(NuvorResourceManager::kTexture), 80u << 20);
+    EXPECT_EQ(manager->GetBudget(NuvorResourceManager::kMesh), 60u << 20);
+    EXPECT_EQ(manager->GetBudget(NuvorResourceManager::kSound), 25u << 20);
+    EXPECT_EQ(manager->GetTexturePool().GetFreeCount(), 1000u);
+
+    auto* big = new ScriptedResource(41 * kMB);
+    manager->RegisterResourceUncounted(ResHandle(10 << 16 | 10, 1), big);
+    manager->GetResource(ResHandle(10 << 16 | 10, 1));
+    EXPECT_EQ(big->GetRefCount(), 1);
+    engine.root->FlushFrame(true, 0.05f, nullptr);
+    EXPECT_EQ(big->GetRefCount(), 0);
+    EXPECT_EQ(manager->GetCacheSize(0), 0u);
+
+    engine.root->Shutdown();
+    EXPECT_FALSE(NuvorResourceManager::HasInstance());
 }
 
 TEST(ResourcePools, TheFourteenPoolsStartFullAndTheTexturePoolGrowsByTwoHundred) {
