@@ -34,12 +34,12 @@ TEST(DdsReader, EveryLayoutAndItsMipChain) {
         {kit::DdsLayout::L8, fmt::X8R8G8B8, 128},
     };
     for (const auto& c : cases) {
-        kit::DdsSpec spec;
-        spec.layout = c.layout;
-        spec.width = 8;
-        spec.height = 4;
-        spec.levels = 4;
-        const std::string file = kit::DdsFile(spec);
+        kit::DdsDesc desc;
+        desc.layout = c.layout;
+        desc.width = 8;
+        desc.height = 4;
+        desc.levels = 4;
+        const std::string file = kit::DdsFile(desc);
         ImageData image;
         std::string reason;
         ASSERT_TRUE(ReadDds(Bytes(file), file.size(), image, &reason)) << int(c.layout) << " " << reason;
@@ -50,10 +50,10 @@ TEST(DdsReader, EveryLayoutAndItsMipChain) {
         EXPECT_EQ(image.levels[0].size(), c.levelZeroBytes) << int(c.layout);
     }
     // Converted pixels keep their colours.
-    kit::DdsSpec spec;
-    spec.layout = kit::DdsLayout::A8B8G8R8;
-    spec.levels = 2;
-    const std::string file = kit::DdsFile(spec);
+    kit::DdsDesc desc;
+    desc.layout = kit::DdsLayout::A8B8G8R8;
+    desc.levels = 2;
+    const std::string file = kit::DdsFile(desc);
     ImageData image;
     ASSERT_TRUE(ReadDds(Bytes(file), file.size(), image));
     EXPECT_EQ(Pixel32(image, 0, 3, 1), kit::CheckerPixels(3, 1, 0));
@@ -61,23 +61,23 @@ TEST(DdsReader, EveryLayoutAndItsMipChain) {
 }
 
 TEST(DdsReader, LengthsAndCountsAreCheckedAgainstTheFile) {
-    kit::DdsSpec spec;
-    spec.width = spec.height = 8;
-    spec.levels = 2;
+    kit::DdsDesc desc;
+    desc.width = desc.height = 8;
+    desc.levels = 2;
     ImageData image;
     // A header claiming ten levels over data for two keeps the two that are there.
-    spec.declaredLevels = 10;
-    std::string file = kit::DdsFile(spec);
+    desc.declaredLevels = 10;
+    std::string file = kit::DdsFile(desc);
     ASSERT_TRUE(ReadDds(Bytes(file), file.size(), image));
     EXPECT_EQ(image.levels.size(), 2u);
     // A cut second level is dropped; a cut first level is no image.
-    spec.declaredLevels = 0;
-    spec.cutBytes = 1;
-    file = kit::DdsFile(spec);
+    desc.declaredLevels = 0;
+    desc.cutBytes = 1;
+    file = kit::DdsFile(desc);
     ASSERT_TRUE(ReadDds(Bytes(file), file.size(), image));
     EXPECT_EQ(image.levels.size(), 1u);
-    spec.levels = 1;
-    file = kit::DdsFile(spec);
+    desc.levels = 1;
+    file = kit::DdsFile(desc);
     EXPECT_FALSE(ReadDds(Bytes(file), file.size(), image));
     // Header fields at their offsets of the byte table: size 124 at 4, height at 12, width at 16,
     // pixel-format size 32 at 76.
@@ -95,13 +95,13 @@ TEST(TargaReader, OrientationDepthsAndRuns) {
     for (bool rle : {false, true})
         for (bool top : {false, true})
             for (uint32_t bits : {24u, 32u}) {
-                kit::TargaSpec spec;
-                spec.width = 5;
-                spec.height = 3;
-                spec.bits = bits;
-                spec.rle = rle;
-                spec.topFirst = top;
-                const std::string file = kit::TargaFile(spec);
+                kit::TargaDesc desc;
+                desc.width = 5;
+                desc.height = 3;
+                desc.bits = bits;
+                desc.rle = rle;
+                desc.topFirst = top;
+                const std::string file = kit::TargaFile(desc);
                 ImageData image;
                 std::string reason;
                 ASSERT_TRUE(ReadTarga(Bytes(file), file.size(), image, &reason)) << reason;
@@ -114,9 +114,9 @@ TEST(TargaReader, OrientationDepthsAndRuns) {
 }
 
 TEST(TargaReader, TruncatedAndOverlongDataIsRefused) {
-    kit::TargaSpec spec;
-    spec.rle = true;
-    const std::string file = kit::TargaFile(spec);
+    kit::TargaDesc desc;
+    desc.rle = true;
+    const std::string file = kit::TargaFile(desc);
     ImageData image;
     for (size_t cut = 1; cut < file.size() - 18; cut += 3)
         EXPECT_FALSE(ReadTarga(Bytes(file), file.size() - cut, image)) << cut;
@@ -169,9 +169,9 @@ TEST(ImageLoader, CommonFormatsThroughStbAndTheDeviceMakesTheTexture) {
     EXPECT_EQ(texture, nullptr);
     // Compressed levels on a device without block compression arrive decompressed.
     device.textureFormats.erase(fmt::DXT1);
-    kit::DdsSpec spec;
-    spec.layout = kit::DdsLayout::DXT1;
-    const std::string dds = kit::DdsFile(spec);
+    kit::DdsDesc desc;
+    desc.layout = kit::DdsLayout::DXT1;
+    const std::string dds = kit::DdsFile(desc);
     ASSERT_EQ(CreateTextureFromFileInMemoryEx(device, dds.data(), uint32_t(dds.size()), 0, 0, 1, 0, fmt::Unknown,
                                               pool::Managed, &texture),
               result::Ok);

@@ -67,70 +67,70 @@ uint32_t CheckerPixels(uint32_t x, uint32_t y, uint32_t level) {
     return 0xFF000000u | shade << 16 | (level * 40 & 0xFF) << 8 | (0xFF - shade);
 }
 
-std::string DdsFile(const DdsSpec& spec) {
-    const Masks m = MasksOf(spec.layout);
+std::string DdsFile(const DdsDesc& desc) {
+    const Masks m = MasksOf(desc.layout);
     const bool compressed = m.fourCC != 0;
     LeBytes out;
     out.Bytes("DDS ");
     // DDSD_CAPS 0x1 | HEIGHT 0x2 | WIDTH 0x4 | PIXELFORMAT 0x1000, MIPMAPCOUNT 0x20000, PITCH 0x8 / LINEARSIZE 0x80000.
-    const uint32_t declared = spec.declaredLevels ? spec.declaredLevels : spec.levels;
+    const uint32_t declared = desc.declaredLevels ? desc.declaredLevels : desc.levels;
     uint32_t flags = 0x1 | 0x2 | 0x4 | 0x1000 | (declared > 1 ? 0x20000 : 0) | (compressed ? 0x80000 : 0x8);
-    const uint32_t blockBytes = spec.layout == DdsLayout::DXT1 ? 8 : 16;
-    const uint32_t pitch = compressed ? std::max(1u, (spec.width + 3) / 4) * std::max(1u, (spec.height + 3) / 4) * blockBytes
-                                      : spec.width * (m.bits / 8);
-    out.U32(124).U32(flags).U32(spec.height).U32(spec.width).U32(pitch).U32(0).U32(declared > 1 ? declared : 0);
+    const uint32_t blockBytes = desc.layout == DdsLayout::DXT1 ? 8 : 16;
+    const uint32_t pitch = compressed ? std::max(1u, (desc.width + 3) / 4) * std::max(1u, (desc.height + 3) / 4) * blockBytes
+                                      : desc.width * (m.bits / 8);
+    out.U32(124).U32(flags).U32(desc.height).U32(desc.width).U32(pitch).U32(0).U32(declared > 1 ? declared : 0);
     out.Zeros(44);
     out.U32(32).U32(m.pfFlags).U32(m.fourCC).U32(m.bits).U32(m.r).U32(m.g).U32(m.b).U32(m.a);
     // DDSCAPS_TEXTURE 0x1000, COMPLEX 0x8 and MIPMAP 0x400000 with levels.
     out.U32(0x1000 | (declared > 1 ? 0x400008 : 0)).U32(0).U32(0).U32(0).U32(0);
 
-    uint32_t w = spec.width, h = spec.height;
-    for (uint32_t level = 0; level < spec.levels; ++level) {
+    uint32_t w = desc.width, h = desc.height;
+    for (uint32_t level = 0; level < desc.levels; ++level) {
         if (compressed) {
             std::vector<uint8_t> rgba(size_t(w) * h * 4);
             for (uint32_t y = 0; y < h; ++y)
                 for (uint32_t x = 0; x < w; ++x) {
-                    const uint32_t c = spec.pixels(x, y, level);
+                    const uint32_t c = desc.pixels(x, y, level);
                     uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
                     p[0] = uint8_t(c >> 16);
                     p[1] = uint8_t(c >> 8);
                     p[2] = uint8_t(c);
                     p[3] = uint8_t(c >> 24);
                 }
-            const int kind = spec.layout == DdsLayout::DXT1 ? squish::kDxt1 : spec.layout == DdsLayout::DXT3 ? squish::kDxt3 : squish::kDxt5;
+            const int kind = desc.layout == DdsLayout::DXT1 ? squish::kDxt1 : desc.layout == DdsLayout::DXT3 ? squish::kDxt3 : squish::kDxt5;
             std::string blocks(size_t(squish::GetStorageRequirements(int(w), int(h), kind)), '\0');
             squish::CompressImage(rgba.data(), int(w), int(h), blocks.data(), kind);
             out.Bytes(blocks);
         } else {
             for (uint32_t y = 0; y < h; ++y)
-                for (uint32_t x = 0; x < w; ++x) PutPixel(out, spec.layout, spec.pixels(x, y, level));
+                for (uint32_t x = 0; x < w; ++x) PutPixel(out, desc.layout, desc.pixels(x, y, level));
         }
         w = std::max(1u, w / 2);
         h = std::max(1u, h / 2);
     }
     std::string bytes = out.Str();
-    bytes.resize(bytes.size() - std::min(spec.cutBytes, bytes.size()));
+    bytes.resize(bytes.size() - std::min(desc.cutBytes, bytes.size()));
     return bytes;
 }
 
-std::string QtxFile(const DdsSpec& spec, const std::string& stamp) {
-    std::string bytes = DdsFile(spec);
+std::string QtxFile(const DdsDesc& desc, const std::string& stamp) {
+    std::string bytes = DdsFile(desc);
     for (size_t i = 0; i < 3 && i < stamp.size() && i < bytes.size(); ++i) bytes[i] = stamp[i];
     return bytes;
 }
 
-std::string TargaFile(const TargaSpec& spec) {
+std::string TargaFile(const TargaDesc& desc) {
     LeBytes out;
     // ID length, colour-map type 0, image type 2 (true colour) or 10 (run-length true colour).
-    out.U8(spec.idLength).U8(0).U8(spec.rle ? 10 : 2);
-    out.Zeros(5);  // colour-map specification
-    out.U16(0).U16(0).U16(uint16_t(spec.width)).U16(uint16_t(spec.height)).U8(uint8_t(spec.bits));
-    out.U8(uint8_t((spec.bits == 32 ? 8 : 0) | (spec.topFirst ? 0x20 : 0)));
-    out.Zeros(spec.idLength);
-    const uint32_t bytesPerPixel = spec.bits / 8;
+    out.U8(desc.idLength).U8(0).U8(desc.rle ? 10 : 2);
+    out.Zeros(5);  // colour-map fields
+    out.U16(0).U16(0).U16(uint16_t(desc.width)).U16(uint16_t(desc.height)).U8(uint8_t(desc.bits));
+    out.U8(uint8_t((desc.bits == 32 ? 8 : 0) | (desc.topFirst ? 0x20 : 0)));
+    out.Zeros(desc.idLength);
+    const uint32_t bytesPerPixel = desc.bits / 8;
     auto pixelBytes = [&](uint32_t x, uint32_t fileRow) {
-        const uint32_t y = spec.topFirst ? fileRow : spec.height - 1 - fileRow;
-        const uint32_t c = spec.pixels(x, y, 0);
+        const uint32_t y = desc.topFirst ? fileRow : desc.height - 1 - fileRow;
+        const uint32_t c = desc.pixels(x, y, 0);
         std::string p;
         p += char(c);
         p += char(c >> 8);
@@ -138,16 +138,16 @@ std::string TargaFile(const TargaSpec& spec) {
         if (bytesPerPixel == 4) p += char(c >> 24);
         return p;
     };
-    for (uint32_t row = 0; row < spec.height; ++row) {
+    for (uint32_t row = 0; row < desc.height; ++row) {
         uint32_t x = 0;
-        while (x < spec.width) {
-            if (!spec.rle) {
+        while (x < desc.width) {
+            if (!desc.rle) {
                 out.Bytes(pixelBytes(x++, row));
                 continue;
             }
             // Runs of equal pixels as repeat packets, the rest as raw packets of one pixel.
             uint32_t run = 1;
-            while (x + run < spec.width && run < 128 && pixelBytes(x + run, row) == pixelBytes(x, row)) ++run;
+            while (x + run < desc.width && run < 128 && pixelBytes(x + run, row) == pixelBytes(x, row)) ++run;
             if (run > 1) {
                 out.U8(uint8_t(0x80 | (run - 1))).Bytes(pixelBytes(x, row));
             } else {
@@ -159,10 +159,10 @@ std::string TargaFile(const TargaSpec& spec) {
     return out.Str();
 }
 
-std::string TargaQtxFile(const TargaSpec& spec, const std::string& stamp) {
+std::string TargaQtxFile(const TargaDesc& desc, const std::string& stamp) {
     std::string head = stamp.substr(0, 3);
     head.resize(3, 'Q');
-    return head + TargaFile(spec);
+    return head + TargaFile(desc);
 }
 
 void FailTextureCreations(gfx::RecordingDevice& device, std::initializer_list<gfx::Result> results) {

@@ -18,7 +18,7 @@ uint32_t CheckerPixels(uint32_t x, uint32_t y, uint32_t level);
 // Pixel layouts the DDS writer knows.
 enum class DdsLayout { A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, A4R4G4B4, R8G8B8, A8B8G8R8, L8, DXT1, DXT3, DXT5 };
 
-struct DdsSpec {
+struct DdsDesc {
     DdsLayout layout = DdsLayout::A8R8G8B8;
     uint32_t width = 8, height = 8;
     uint32_t levels = 1;          // written mip levels (mip-map count field when above 1)
@@ -28,12 +28,12 @@ struct DdsSpec {
 };
 
 // A DDS file ("DDS " magic).
-std::string DdsFile(const DdsSpec& spec);
+std::string DdsFile(const DdsDesc& desc);
 // The same with "QIM" (or any stamp) over its first three bytes.
-std::string QtxFile(const DdsSpec& spec, const std::string& stamp = "QIM");
+std::string QtxFile(const DdsDesc& desc, const std::string& stamp = "QIM");
 
 // A Targa file: 24- or 32-bit true colour, optionally run-length coded, rows bottom first unless topFirst.
-struct TargaSpec {
+struct TargaDesc {
     uint32_t width = 4, height = 4;
     uint32_t bits = 32;
     bool rle = false;
@@ -41,9 +41,9 @@ struct TargaSpec {
     uint8_t idLength = 0;  // an image-ID field of this many bytes is written
     PixelFn pixels = CheckerPixels;
 };
-std::string TargaFile(const TargaSpec& spec);
+std::string TargaFile(const TargaDesc& desc);
 // Three stamp bytes, then the Targa file.
-std::string TargaQtxFile(const TargaSpec& spec, const std::string& stamp = "QIM");
+std::string TargaQtxFile(const TargaDesc& desc, const std::string& stamp = "QIM");
 
 // The recording device's texture creations fail with these results, one each, then succeed
 // (NotAvailable, OutOfVideoMemory, InvalidCall, OutOfMemory, InvalidData...).

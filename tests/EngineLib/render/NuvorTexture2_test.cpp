@@ -42,12 +42,12 @@ struct TextureFixture : ::testing::Test {
 };
 
 TEST_F(TextureFixture, AStampedDdsLoadsThroughTheManagerWithItsWholeChain) {
-    kit::DdsSpec spec;
-    spec.layout = kit::DdsLayout::DXT1;
-    spec.width = 16;
-    spec.height = 8;
-    spec.levels = 5;
-    const std::string bytes = kit::QtxFile(spec);
+    kit::DdsDesc desc;
+    desc.layout = kit::DdsLayout::DXT1;
+    desc.width = 16;
+    desc.height = 8;
+    desc.levels = 5;
+    const std::string bytes = kit::QtxFile(desc);
     const ResHandle h = Get(Write("tex/a.qtx", bytes));
     ASSERT_EQ(h, ResHandle(0x00320000u | 160, 0x0FFFFFFE));
     const uint32_t before = NuvorTexture2::GetTextureMemoryTotal();
@@ -78,10 +78,10 @@ TEST_F(TextureFixture, AStampedDdsLoadsThroughTheManagerWithItsWholeChain) {
 }
 
 TEST_F(TextureFixture, AnyStampLoadsAndUncompressedLayoutsKeepTheirPixels) {
-    kit::DdsSpec spec;
-    spec.layout = kit::DdsLayout::A8R8G8B8;
-    spec.width = spec.height = 4;
-    NuvorTexture2* texture = Load(Get(Write("tex/x.qtx", kit::QtxFile(spec, "ZZZ"))));
+    kit::DdsDesc desc;
+    desc.layout = kit::DdsLayout::A8R8G8B8;
+    desc.width = desc.height = 4;
+    NuvorTexture2* texture = Load(Get(Write("tex/x.qtx", kit::QtxFile(desc, "ZZZ"))));
     ASSERT_FALSE(texture->IsEmpty());
     // A file with one level gets its full chain.
     EXPECT_EQ(texture->GetTexture()->Levels(), 3u);
@@ -150,10 +150,10 @@ TEST_F(TextureFixture, EachDeviceFailureIsReportedInItsOwnWords) {
 }
 
 TEST_F(TextureFixture, TargaQtxLoadsWithOneLevelOrTheWholeChain) {
-    kit::TargaSpec spec;
-    spec.width = 8;
-    spec.height = 4;
-    const std::string path = Write("ui/t.qtx", kit::TargaQtxFile(spec));
+    kit::TargaDesc desc;
+    desc.width = 8;
+    desc.height = 4;
+    const std::string path = Write("ui/t.qtx", kit::TargaQtxFile(desc));
     NuvorTexture2* one = Load(Get(path, 50, 4));
     ASSERT_FALSE(one->IsEmpty());
     EXPECT_EQ(one->GetTexture()->Levels(), 1u);
@@ -168,11 +168,11 @@ TEST_F(TextureFixture, TargaQtxLoadsWithOneLevelOrTheWholeChain) {
 }
 
 TEST_F(TextureFixture, ATargaQtxWithAnImageIdFailsItsLoadOnly) {
-    kit::TargaSpec spec;
-    spec.idLength = 2;
+    kit::TargaDesc desc;
+    desc.idLength = 2;
     NuvorTexture2 texture;
     texture.SetOwner(engine.root.get(), nullptr);
-    EXPECT_FALSE(texture.LoadTargaQtx(Write("ui/id.qtx", kit::TargaQtxFile(spec)).c_str(), 1));
+    EXPECT_FALSE(texture.LoadTargaQtx(Write("ui/id.qtx", kit::TargaQtxFile(desc)).c_str(), 1));
     EXPECT_TRUE(reports.Any("badformat targa qtx"));
     reports.Clear();
     EXPECT_FALSE(texture.LoadTargaQtx(Write("ui/tiny.qtx", "QIM").c_str(), 1));
@@ -182,12 +182,12 @@ TEST_F(TextureFixture, ATargaQtxWithAnImageIdFailsItsLoadOnly) {
 }
 
 TEST_F(TextureFixture, ImageFilesLoadStraightFromTheDiskAndFailuresNameTheResult) {
-    kit::TargaSpec spec;
-    spec.bits = 24;
-    spec.rle = true;
+    kit::TargaDesc desc;
+    desc.bits = 24;
+    desc.rle = true;
     NuvorTexture2 texture;
     texture.SetOwner(engine.root.get(), nullptr);
-    EXPECT_TRUE(texture.LoadImageFile(Write("bitmaps/a.tga", kit::TargaFile(spec)).c_str()));
+    EXPECT_TRUE(texture.LoadImageFile(Write("bitmaps/a.tga", kit::TargaFile(desc)).c_str()));
     EXPECT_EQ(texture.GetTexture()->Format(), gfx::fmt::X8R8G8B8);
     texture.ReleaseTexture();
     EXPECT_FALSE(texture.LoadImageFile(Write("bitmaps/b.tga", "not an image").c_str()));
@@ -247,11 +247,11 @@ TEST(TextureOnGL, AStampedDdsLoadsThroughTheManager) {
         engine.SetRenderBackend(gfx::CreateGLDevice());
         ASSERT_TRUE(engine.Init((root.Path() + "/client").c_str(), window, true, 64, 64, 60u << 20, 80u << 20,
                                 60u << 20, 25u << 20, 0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
-        kit::DdsSpec spec;
-        spec.layout = kit::DdsLayout::DXT5;
-        spec.width = spec.height = 8;
-        spec.levels = 4;
-        root.WriteFile("tex/gl.qtx", kit::QtxFile(spec));
+        kit::DdsDesc desc;
+        desc.layout = kit::DdsLayout::DXT5;
+        desc.width = desc.height = 8;
+        desc.levels = 4;
+        root.WriteFile("tex/gl.qtx", kit::QtxFile(desc));
         ResCreateParams params;
         params.path = std::string(engine.GetRootPath()) + "\\tex\\gl.qtx";
         NuvorResourceManager& manager = *NuvorResourceManager::GetInstance();
