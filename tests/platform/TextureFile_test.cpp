@@ -31,7 +31,7 @@ TEST(DdsReader, EveryLayoutAndItsMipChain) {
         {kit::DdsLayout::DXT3, fmt::DXT3, 32},          {kit::DdsLayout::DXT5, fmt::DXT5, 32},
         // Layouts with no device format of their own become A8R8G8B8 / X8R8G8B8.
         {kit::DdsLayout::R8G8B8, fmt::X8R8G8B8, 128},   {kit::DdsLayout::A8B8G8R8, fmt::A8R8G8B8, 128},
-        {kit::DdsLayout::L8, fmt::X8R8G8B8, 128},
+        {kit::DdsLayout::L8, fmt::X8R8G8B8, 128},      {kit::DdsLayout::A8, fmt::A8R8G8B8, 128},
     };
     for (const auto& c : cases) {
         kit::DdsDesc desc;

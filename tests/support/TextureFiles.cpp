@@ -20,7 +20,7 @@ struct Masks {
 };
 
 Masks MasksOf(DdsLayout layout) {
-    // DDPF_ALPHAPIXELS 0x1, DDPF_FOURCC 0x4, DDPF_RGB 0x40, DDPF_LUMINANCE 0x20000.
+    // DDPF_ALPHAPIXELS 0x1, DDPF_ALPHA 0x2, DDPF_FOURCC 0x4, DDPF_RGB 0x40, DDPF_LUMINANCE 0x20000.
     switch (layout) {
     case DdsLayout::A8R8G8B8: return {0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
     case DdsLayout::X8R8G8B8: return {0x40, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0};
@@ -30,6 +30,7 @@ Masks MasksOf(DdsLayout layout) {
     case DdsLayout::R8G8B8: return {0x40, 0, 24, 0xFF0000, 0xFF00, 0xFF, 0};
     case DdsLayout::A8B8G8R8: return {0x41, 0, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000u};
     case DdsLayout::L8: return {0x20000, 0, 8, 0xFF, 0, 0, 0};
+    case DdsLayout::A8: return {0x2, 0, 8, 0, 0, 0, 0xFF};  // DDPF_ALPHA
     case DdsLayout::DXT1: return {0x4, FourCC("DXT1"), 0, 0, 0, 0, 0};
     case DdsLayout::DXT3: return {0x4, FourCC("DXT3"), 0, 0, 0, 0, 0};
     case DdsLayout::DXT5: return {0x4, FourCC("DXT5"), 0, 0, 0, 0, 0};
@@ -55,6 +56,7 @@ void PutPixel(LeBytes& out, DdsLayout layout, uint32_t argb) {
         out.U32((argb & 0xFF00FF00u) | (argb >> 16 & 0xFF) | (argb & 0xFF) << 16);
         break;
     case DdsLayout::L8: out.U8(uint8_t(argb >> 16)); break;
+    case DdsLayout::A8: out.U8(uint8_t(argb >> 24)); break;
     default: break;
     }
 }

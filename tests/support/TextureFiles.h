@@ -16,7 +16,7 @@ using PixelFn = uint32_t (*)(uint32_t x, uint32_t y, uint32_t level);
 uint32_t CheckerPixels(uint32_t x, uint32_t y, uint32_t level);
 
 // Pixel layouts the DDS writer knows.
-enum class DdsLayout { A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, A4R4G4B4, R8G8B8, A8B8G8R8, L8, DXT1, DXT3, DXT5 };
+enum class DdsLayout { A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, A4R4G4B4, R8G8B8, A8B8G8R8, L8, A8, DXT1, DXT3, DXT5 };
 
 struct DdsDesc {
     DdsLayout layout = DdsLayout::A8R8G8B8;

@@ -167,16 +167,14 @@ bool ReadDds(const uint8_t* data, size_t size, ImageData& out, std::string* reas
             return Fail(reason, "unsupported DDS bit count");
         sourceBytes = bitCount / 8;
         const bool alpha = (pfFlags & (kPfAlphaPixels | kPfAlpha)) != 0;
-        if (pfFlags & kPfAlpha && !(pfFlags & (kPfRgb | kPfLuminance)) && bitCount == 8 && aMask == 0xFF) {
-            fileFormat = fmt::A8;
-        } else {
-            fileFormat = (pfFlags & kPfRgb) ? NativeFormat(bitCount, rMask, gMask, bMask, aMask, alpha) : fmt::Unknown;
-            if (fileFormat == fmt::Unknown) {
-                convert = true;
-                luminance = (pfFlags & kPfLuminance) != 0;
-                fileFormat = alpha && aMask ? fmt::A8R8G8B8 : fmt::X8R8G8B8;
-                if ((pfFlags & kPfRgb) && !(rMask | gMask | bMask)) return Fail(reason, "DDS without colour masks");
-            }
+        // Layouts without a device format of their own (24-bit, luminance, alpha only, other masks)
+        // become 32-bit pixels.
+        fileFormat = (pfFlags & kPfRgb) ? NativeFormat(bitCount, rMask, gMask, bMask, aMask, alpha) : fmt::Unknown;
+        if (fileFormat == fmt::Unknown) {
+            convert = true;
+            luminance = (pfFlags & kPfLuminance) != 0;
+            fileFormat = alpha && aMask ? fmt::A8R8G8B8 : fmt::X8R8G8B8;
+            if ((pfFlags & kPfRgb) && !(rMask | gMask | bMask)) return Fail(reason, "DDS without colour masks");
         }
     } else {
         return Fail(reason, "unsupported DDS pixel format");
