@@ -13,3 +13,6 @@ fi
 if [ -x "$build/tools/kavel-maketex" ]; then
   "$build/tools/kavel-maketex" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-makeeffect" ]; then
+  "$build/tools/kavel-makeeffect" "$here/data" "$game"
+fi

@@ -49,6 +49,7 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "devtools/DebugOptions.h"
+#include "app/DeveloperTrace.h"
 #include "effectengine/BgmMgr.h"
 #include "effectengine/EffectServices.h"
 #include "item/EquipManager.h"
@@ -390,8 +391,11 @@ bool GameClientManagerClass::StartServices() {
     Create<CCircumstancesHandler>();
 
     // 33-34. Effects and the action master.
-    KavelEffectExternModule* effectModule = Create<KavelEffectExternModule>();
-    if (!InitEffectSystem(root, root->GetSoundSystem(), data, effectModule)) return FailStart("effect system");
+    // The extern module lives until ShutdownEffectSystem deletes it.
+    Create<KavelEffectExternModule>();
+    const uint8_t effectFlag = contents && contents->IsContentEnabled(6) ? 0 : 1;
+    InitEffectSystem(root, root->GetSoundSystem(), data.c_str(), 0, 0, effectFlag);
+    DeveloperTrace(DescribeEffectSystem().c_str());
     RegisterEffectCommands();
     if (CActionMaster* actions = CActionMaster::GetOrCreate()) {
         actions->LoadCommands(data + "\\KavelActionMaster.act");
@@ -558,7 +562,6 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<FontClass>();
     DeleteInstance<BitmapFont>();
     ShutdownEffectSystem();
-    DeleteInstance<KavelEffectExternModule>();
     DeleteInstance<CActionMaster>();
     DeleteInstance<CUITextureMgr>();
     ClearSkillTrees();

@@ -1,27 +1,5 @@
 #include "effectengine/EffectServices.h"
 
-
-namespace {
-EffectSystemState g_effectSystem;
-}
-
-bool InitEffectSystem(Nuvor3D* root, NuvorSoundSystem* sound, const std::string& dataFolder,
-                      KavelEffectExternModule* externModule) {
-    g_effectSystem = EffectSystemState{root, sound, dataFolder, externModule, root != nullptr, false};
-    return g_effectSystem.running;
-}
-
-void ShutdownEffectSystem() { g_effectSystem = EffectSystemState{}; }
-
-const EffectSystemState& GetEffectSystem() { return g_effectSystem; }
-
-bool RegisterEffectCommands() {
-    // The effect commands act on a running effect system only.
-    if (!g_effectSystem.running) return false;
-    g_effectSystem.commandsRegistered = true;
-    return true;
-}
-
 void FarDistanceAmbientSoundGenerator::Setup(int channels, float farDistance, float nearDistance) {
     m_channels = channels;
     m_far = farDistance;

@@ -1,37 +1,13 @@
 #pragma once
-// Effect services of start-up: the effect system's outside module, the billboard level-of-detail
-// textures, projectiles, the far-distance ambience and the Flash-texture registry.
+// Effect services of start-up: the billboard level-of-detail textures, projectiles, the
+// far-distance ambience and the Flash-texture registry.
 #include "app/base/Singleton.h"
+#include "effectengine/EffectSystem.h"
+#include "effectengine/KavelEffectExternModule.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-class Nuvor3D;
-class NuvorSoundSystem;
-
-// The game's side of the effect system (entity lookups, sounds).
-class KavelEffectExternModule : public Singleton<KavelEffectExternModule> {
-public:
-    KavelEffectExternModule() = default;
-    virtual ~KavelEffectExternModule() = default;
-};
-
-// The effect system's state: where its data lies and what it plays its sounds on.
-struct EffectSystemState {
-    Nuvor3D* root = nullptr;
-    NuvorSoundSystem* sound = nullptr;
-    std::string dataFolder;
-    KavelEffectExternModule* externModule = nullptr;
-    bool running = false;
-    bool commandsRegistered = false;
-};
-bool InitEffectSystem(Nuvor3D* root, NuvorSoundSystem* sound, const std::string& dataFolder,
-                      KavelEffectExternModule* externModule);
-void ShutdownEffectSystem();
-const EffectSystemState& GetEffectSystem();
-// Registers the effect system's console commands; false without a running effect system.
-bool RegisterEffectCommands();
 
 class Billboard_LOD_Texture_Handler : public Singleton<Billboard_LOD_Texture_Handler> {
 public:

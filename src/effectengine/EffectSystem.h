@@ -1,0 +1,82 @@
+#pragma once
+// The game's front door to the effect engine: start-up and shutdown of the effect system's objects
+// in their fixed orders, the effect requests (by catalogue description or bare template name), stop
+// requests by handle or group, and the per-frame render registry of effect lists.
+//
+// Effect handle: sequence 0..9999 in bits 0-15, group in bits 16-31, -1 for none. The sequence
+// follows the whole value of the last handle issued: ((last + 1) mod 10000) | group << 16.
+#include "platform/gfx/Math.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Nuvor3D;
+class NuvorSoundSystem;
+class NuvorActorInstance;
+class CEffectInstance;
+class CEntityEffectList;
+
+// The effect description the catalogue hands out; requests take it by value.
+struct GameEffectInfo {
+    int32_t id = -1;        // catalogue row; -1 no effect
+    char name[50] = {};     // template name, zero-terminated
+    uint8_t checkRange = 0; // non-zero: distance and view test
+    float extraRange = 0.0f;
+
+    void SetName(const std::string& text);
+};
+
+constexpr char kEffectFileName[] = "KavelEffectFile.ebf";
+constexpr char kProgEffectFileName[] = "KavelProgEffectFile.pef";
+constexpr float kEffectBaseRange = 2000.0f;
+constexpr float kEffectCheckedRange = 8000.0f;
+constexpr float kEffectViewRadius = 200.0f;
+
+// folder: the effect data folder (null: no templates, catalogue or etc-effect table). flagA and
+// flagB change nothing; consoleOn asks for the effect console, which this client does not have.
+void InitEffectSystem(Nuvor3D* engine, NuvorSoundSystem* soundSystem, const char* folder, uint8_t flagA,
+                      uint8_t consoleOn, uint8_t flagB);
+void ShutdownEffectSystem();
+// True between InitEffectSystem and ShutdownEffectSystem.
+bool IsEffectSystemUp();
+// One line on what the effect system loaded (templates, programmatic effects, etc-effect rows), for
+// developer traces.
+std::string DescribeEffectSystem();
+// Registers the effect system's console commands; false without a running effect system.
+bool RegisterEffectCommands();
+
+int CreateEffectByName(void* entity, int kind, GameEffectInfo info, CEntityEffectList* list, void* related,
+                       int useRelated);
+CEffectInstance* CreateEffectInstanceByName(void* entity, int kind, GameEffectInfo info, CEntityEffectList* list,
+                                            int ignored, void* related, int useRelated);
+int CreateEffectByNameEx(void* entity, int kind, GameEffectInfo info, CEntityEffectList* list,
+                         NuvorActorInstance* actorInstance);
+int CreateEffectAtPosition(float x, float y, float z, int kind, GameEffectInfo info, CEntityEffectList* list);
+int CreateEffectAtPositionPlain(float x, float y, float z, int kind, GameEffectInfo info, CEntityEffectList* list);
+CEffectInstance* CreateEffectAtPositionChecked(float x, float y, float z, int kind, GameEffectInfo info,
+                                               CEntityEffectList* list);
+int CreateEntityEffect(GameEffectInfo info, void* entity, CEntityEffectList* list);
+int CreateEffectByTemplateName(void* entity, int kind, const std::string& name, CEntityEffectList* list);
+// Starts the named template with the point as the source point of this instance's simple emitters.
+void StartEffectAtAnchor(void* owner, int kind, const gfx::Vector3& point, const std::string& name,
+                         CEntityEffectList* list);
+
+int StopEntityEffect(CEntityEffectList* list, int handle, int byGroup);
+int RemoveEntityEffect(CEntityEffectList* list, int handle, int byGroup);
+
+int RegisterEffectListForRender(CEntityEffectList* list);
+int UnregisterEffectList(CEntityEffectList* list);
+int RenderRegisteredEffectLists();
+size_t GetRegisteredEffectListCount();
+
+// Read-outs of the debug commands.
+void GetEffectTemplateNames(std::vector<std::string>& out);
+void GetPolyDataCounts(int& cylinder, int& quad, int& ellipse);
+struct PolyShapeData;
+void AcquireShapeData(PolyShapeData* record, float& a, float& b, float& c, float& d);
+void ReleaseShapeData(PolyShapeData* record);
+
+// The last handle issued (for the handle arithmetic's checks).
+uint32_t GetLastEffectHandle();
+void SetLastEffectHandle(uint32_t handle);

@@ -1,0 +1,72 @@
+// The real client loads the effect files that the project's tools generate into its game folder.
+#include "Etc/EffectEngine/Src/EffectFileReader.h"
+#include "platform/FileSystem.h"
+#include "support/ClientProcess.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    const std::string command = std::string("bash '") + KAVEL_SOURCE_DIR + "/scripts/make-game-folder.sh' '" +
+                                KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(root.Exists("data/KavelEffectFile.ebf"));
+    ASSERT_TRUE(root.Exists("data/KavelProgEffectFile.pef"));
+    ASSERT_TRUE(root.Exists("data/EtcEffect.bin"));
+    // What the tool wrote reads back as the source says.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(root.Path() + "/data/KavelEffectFile.ebf", bytes));
+    EffectTemplateManager templates;
+    CEffectFileReader reader;
+    ASSERT_EQ(reader.LoadEffectData(bytes.data(), bytes.size(), &templates), 3);
+    const CEffectTemplate* hit = templates.FindTemplate("Kavel_Sample_Hit");
+    ASSERT_NE(hit, nullptr);
+    ASSERT_EQ(hit->polygonDefs.size(), 1u);
+    EXPECT_EQ(hit->polygonDefs[0]->GetTextureFileName(), "hit_flash.dds");
+    EXPECT_EQ(hit->polygonDefs[0]->frameColumns, 4);
+    EXPECT_EQ(hit->polygonDefs[0]->GetKey(0, 0)->endColor.a, 0);
+    ASSERT_EQ(hit->simpleParticleDefs.size(), 1u);
+    EXPECT_FLOAT_EQ(hit->simpleParticleDefs[0]->params.sourcePoint.y, 50.0f);
+    EXPECT_EQ(hit->soundDefs[0]->GetSoundName(), "hit_flash.wav");
+    const CEffectTemplate* aura = templates.FindTemplate("Kavel_Sample_Aura");
+    ASSERT_NE(aura, nullptr);
+    EXPECT_EQ(aura->polygonDefs[0]->GetFirstBoneName(), "Bip01 Spine");
+    EXPECT_EQ(aura->polygonDefs[0]->GetKeyCount(2), 1);
+    {
+        std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
+        config << "\nsetvariable DeveloperTraceLevel 1\n";
+    }
+    root.WriteFile("Tam.cfg", "");
+
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+                             {{"KAVEL_NO_BOXES", "1"},
+                              {"XDG_DATA_HOME", root.UserDataDir()},
+                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+    kit::X11Session x;
+    ASSERT_TRUE(x.IsOpen());
+    kit::X11WindowInfo window;
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    // Three sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
+    // two model effects and two far sounds (data/tables).
+    EXPECT_NE(client.Stderr().find("effect system: 3 effect templates, 2 programmatic effects, 2 model effects, "
+                                   "2 far sounds"),
+              std::string::npos)
+        << client.Stderr();
+    ASSERT_TRUE(x.SendDeleteWindow(window.window));
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
+    EXPECT_EQ(code, 0) << client.Stderr();
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "support/EffectFiles.h"
+
+#include "Etc/EffectEngine/Src/HighResTimer.h"
+
+#include <cstring>
+
+namespace kit {
+
+EffectClock::EffectClock() : m_origin(m_clock.NowNanoseconds()) {
+    if (!CHighResTimer::GetInstance()) m_ownTimer = new CHighResTimer();
+    CHighResTimer::GetInstance()->GetElapsed();
+}
+
+EffectClock::~EffectClock() { delete m_ownTimer; }
+
+void EffectClock::SetSeconds(double seconds) {
+    m_seconds = seconds;
+    m_clock.SetNs(m_origin + uint64_t(seconds * 1e9 + 0.5));
+}
+
+uint32_t FloatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+
+uint32_t EffectRecordSize(EffectKind kind, int version) {
+    switch (kind) {
+    case EffectKind::Polygon: return version == 0 ? 712 : 780;
+    case EffectKind::Particle: return version == 0 ? 596 : 664;
+    case EffectKind::Inert: return 404;
+    case EffectKind::Sound: return 400;
+    case EffectKind::SimpleParticle: return version == 2 ? 720 : 652;
+    }
+    return 0;
+}
+
+namespace {
+
+void Floats(LeBytes& b, const std::array<float, 3>& v) {
+    for (float f : v) b.F32(f);
+}
+
+std::string DefinitionBytes(const EffectDefinitionRecord& d, int version) {
+    LeBytes b;
+    b.Text(d.headName, 64)
+        .U32(uint32_t(d.keys[0].size()))
+        .U32(uint32_t(d.keys[1].size()))
+        .U32(uint32_t(d.keys[2].size()))
+        .U32(uint32_t(d.extra.size()));
+    LeBytes r(EffectRecordSize(d.kind, version));
+    r.At(8).Text(d.name, 64);
+    r.At(92).F32(d.startDelay);
+    r.At(100);
+    for (uint8_t f : d.flags) r.U8(f);
+    r.At(107).Text(d.firstBone, 64).Text(d.secondBone, 64);
+    if (d.fill) d.fill(r);
+    b.Bytes(r.Str());
+    for (const auto& list : d.keys) {
+        for (const EffectKeyRecord& k : list) {
+            b.F32(k.duration);
+            for (int32_t c : k.startColor) b.I32(c);
+            for (int32_t c : k.endColor) b.I32(c);
+            Floats(b, k.startScale);
+            Floats(b, k.endScale);
+            Floats(b, k.startRotation);
+            Floats(b, k.endRotation);
+            Floats(b, k.startPosition);
+            Floats(b, k.endPosition);
+            b.F32(k.extra1).F32(k.extra2);
+        }
+    }
+    b.Bytes(d.extra);
+    if (d.kind == EffectKind::Particle) {
+        b.U32(d.emitters).U32(d.affectors);
+        b.Zeros(size_t(d.emitters) * 1304 + size_t(d.affectors) * 128);
+    }
+    return b.Str();
+}
+
+}  // namespace
+
+std::string EffectRecordBytes(const EffectRecord& e) {
+    static const char* const kTexts[] = {"Release Version", "Release Version:Ver0.1", "Release Version:Ver0.2"};
+    LeBytes b;
+    b.Text(e.versionText.empty() ? kTexts[e.version] : e.versionText, 64)
+        .Text(e.name, 64)
+        .I32(e.playKind)
+        .I32(e.headerValue)
+        .U8(e.headerByte)
+        .Text(e.text, 67);
+    uint32_t counts[5] = {};
+    for (const auto& d : e.definitions) ++counts[int(d.kind)];
+    for (uint32_t c : counts) b.U32(c);
+    for (int kind = 0; kind < 5; ++kind)
+        for (const auto& d : e.definitions)
+            if (int(d.kind) == kind) b.Bytes(DefinitionBytes(d, e.version));
+    return b.Str();
+}
+
+std::string EffectFileBytes(const std::vector<EffectRecord>& effects, int64_t count) {
+    LeBytes b;
+    b.Text("Kavel effect file", 64).U32(count < 0 ? uint32_t(effects.size()) : uint32_t(count));
+    for (const auto& e : effects) b.Bytes(EffectRecordBytes(e));
+    return b.Str();
+}
+
+std::string ProgEffectFileBytes(const std::vector<ProgEffectRecord>& records, int64_t count) {
+    LeBytes b;
+    b.U32(count < 0 ? uint32_t(records.size()) : uint32_t(count));
+    for (const auto& r : records) {
+        b.Text(r.name, 64).I32(r.kind);
+        for (uint32_t v : r.values) b.U32(v);
+        for (const auto& t : r.texts) b.Text(t, 64);
+    }
+    return b.Str();
+}
+
+}  // namespace kit
