@@ -30,6 +30,11 @@ target_link_libraries(KavelPlatform PRIVATE PkgConfig::FREETYPE PkgConfig::FONTC
 # Function names and source lines of crash backtraces.
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 target_link_libraries(KavelPlatform PRIVATE PkgConfig::LIBDW)
+# Texture files: stb_image for the common image formats, libsquish for block-compressed levels.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# (Debian's libsquish.pc names no prefix, so the library is found directly.)
+find_library(SQUISH_LIBRARY squish REQUIRED)
+target_link_libraries(KavelPlatform PRIVATE PkgConfig::STB ${SQUISH_LIBRARY})
 
 add_library(KavelAppBase STATIC ${KAVEL_APPBASE_SOURCES})
 target_link_libraries(KavelAppBase PUBLIC KavelPlatform ZLIB::ZLIB)

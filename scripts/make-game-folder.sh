@@ -13,6 +13,9 @@ fi
 if [ -x "$build/tools/kavel-cursewords" ]; then
   "$build/tools/kavel-cursewords" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-maketex" ]; then
+  "$build/tools/kavel-maketex" "$here/data" "$game"
+fi
 if [ -x "$build/tools/kavel-makeeffect" ]; then
   "$build/tools/kavel-makeeffect" "$here/data" "$game"
 fi

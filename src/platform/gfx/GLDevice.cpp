@@ -389,6 +389,8 @@ protected:
                 return result::NotAvailable;
             }
             m_adapterRead = false;
+            // Asked once here: texture loads also run on loader threads, which must not touch the context.
+            m_s3tc = QueryS3tc();
         }
         ApplyWindowMode(s);
         SDL_GL_SetSwapInterval(s.pp.presentationInterval == present::IntervalImmediate ? 0 : 1);
@@ -464,7 +466,9 @@ private:
         return true;
     }
 
-    bool HasS3tc() {
+    bool HasS3tc() const { return m_s3tc; }
+
+    bool QueryS3tc() {
         if (!MakeCurrent()) return false;
         GLint n = 0;
         glGetIntegerv(GL_NUM_EXTENSIONS, &n);
@@ -666,6 +670,7 @@ private:
             }
             UploadTexture(t);
             glBindTexture(GL_TEXTURE_2D, t->backendName);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, GLint(t->GetLOD()));
             auto filter = [](uint32_t f) { return f == samp::FilterPoint ? GL_NEAREST : GL_LINEAR; };
             uint32_t mip = m_samp[s][samp::MipFilter];
             GLint minf;
@@ -818,6 +823,7 @@ private:
     bool m_videoInit = false;
     bool m_inScene = false;
     bool m_adapterRead = false;
+    bool m_s3tc = false;
     AdapterInfo m_adapter;
     GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ebo = 0;
     std::map<std::string, GLint> m_locations;

@@ -20,6 +20,8 @@ constexpr Result DeviceNotReset = static_cast<Result>(0x88760869u);
 constexpr Result NotAvailable = static_cast<Result>(0x8876086Au);
 constexpr Result InvalidCall = static_cast<Result>(0x8876086Cu);
 constexpr Result OutOfVideoMemory = static_cast<Result>(0x8876017Cu);
+constexpr Result NotFound = static_cast<Result>(0x88760866u);
+constexpr Result InvalidData = static_cast<Result>(0x88760B59u);  // the texture loader's "not an image"
 constexpr Result NoDirect3D = static_cast<Result>(0x82000001u);  // the framework's "no API" code
 }  // namespace result
 inline bool Failed(Result r) { return r < 0; }

@@ -37,6 +37,14 @@ bool RecordingDevice::CheckDeviceFormat(uint32_t, uint32_t, uint32_t, uint32_t u
     return textureFormats.count(format) != 0;
 }
 
+Result RecordingDevice::OnCreateTexture(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+    calls.push_back("CreateTexture");
+    if (textureResults.empty()) return result::Ok;
+    Result r = textureResults.front();
+    textureResults.pop_front();
+    return r;
+}
+
 Result RecordingDevice::OpenApi() {
     calls.push_back("Init");
     return initResult;

@@ -25,6 +25,9 @@ public:
     Result resetResult = result::Ok;
     std::deque<Result> cooperativeResults;  // then Ok
     std::deque<Result> presentResults;      // then Ok
+    // Results of the next texture creations (then Ok): NotAvailable, OutOfVideoMemory, InvalidCall,
+    // OutOfMemory, InvalidData or any other failure a test wants a loader to meet.
+    std::deque<Result> textureResults;
 
     // ---- record ----
     struct ClearRecord { uint32_t flags, color; float z; uint32_t stencil; };
@@ -71,6 +74,7 @@ protected:
     Result BuildDevice(const DeviceSettings& settings) override;
     void DestroyDevice() override;
     Result Draw(const DrawCall& call) override;
+    Result OnCreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format) override;
 };
 
 }  // namespace gfx

@@ -35,6 +35,8 @@ const char* fmt::Name(uint32_t format) {
     case D16: return "D16";
     case DXT1: return "DXT1";
     case DXT2: return "DXT2";
+    case DXT3: return "DXT3";
+    case DXT5: return "DXT5";
     default: return "UNKNOWN";
     }
 }
@@ -147,6 +149,12 @@ Result Texture::UnlockRect(uint32_t level) {
     m_levels[level].locked = false;
     ++m_version;
     return result::Ok;
+}
+
+uint32_t Texture::SetLOD(uint32_t level) {
+    uint32_t previous = m_lod;
+    m_lod = std::min<uint32_t>(level, Levels() ? Levels() - 1 : 0);
+    return previous;
 }
 
 Result Texture::GetSurfaceLevel(uint32_t level, Surface** out) {
@@ -414,6 +422,7 @@ Result RenderDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t lev
     if (!CheckDeviceFormat(0, m_settings.deviceType, m_settings.adapterFormat, usage & usage::RenderTarget,
                            rtype::Texture, format))
         return result::NotAvailable;
+    if (Result scripted = OnCreateTexture(width, height, levels, usage, format); Failed(scripted)) return scripted;
     *out = new Texture(width, height, (usage & usage::RenderTarget) ? 1 : levels, usage, format);
     if (usage & usage::RenderTarget) {
         Surface* s = nullptr;

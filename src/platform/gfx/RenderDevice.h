@@ -103,6 +103,9 @@ public:
     uint32_t Format() const { return m_format; }
     uint32_t Usage() const { return m_usage; }
     Result LockRect(uint32_t level, LockedRect& out, uint32_t flags);
+    // Most detailed level drawn (0 = level 0), clamped to the chain; returns the previous one.
+    uint32_t SetLOD(uint32_t level);
+    uint32_t GetLOD() const { return m_lod; }
     Result UnlockRect(uint32_t level);
     // The surface of a level, with a reference added for the caller.
     Result GetSurfaceLevel(uint32_t level, Surface** out);
@@ -122,6 +125,7 @@ private:
     uint32_t m_width, m_height, m_usage, m_format;
     std::vector<Level> m_levels;
     uint32_t m_version = 0;
+    uint32_t m_lod = 0;
 };
 
 class RenderDevice;
@@ -233,6 +237,10 @@ protected:
     virtual void DestroyDevice() = 0;
     virtual void OnStateChanged() {}
     virtual void OnResourceDestroyed(Texture*) {}
+    // A backend's own verdict on a texture about to be made (after the format check).
+    virtual Result OnCreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format) {
+        return result::Ok;
+    }
     // A draw with everything resolved: vertices of the current format, optional 16/32-bit indices.
     struct DrawCall {
         uint32_t type, primitiveCount, vertexCount, stride, format;

@@ -7,6 +7,7 @@
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -94,6 +95,9 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     m_mainRender->Init();
     CreateCamera(fieldOfView, width, height, nearPlane, farPlane);
     m_engineLog = new NuvorEngineLog();
+    // The resource manager with its pools; its factory comes with the budgets.
+    if (!NuvorResourceManager::HasInstance()) new NuvorResourceManager();
+    NuvorResourceManager::GetInstance()->SetMemoryBudgets(commonBudget, textureBudget, vertexBudget, soundBudget);
     m_billboards = new ActorBillboard(this);
     // A sound system without a device stays disabled and ignores its calls; the engine runs on.
     m_soundSystem = new NuvorSoundSystem(window, m_camera);
@@ -130,7 +134,8 @@ void Nuvor3D::EndFrame() {
 
 int Nuvor3D::FlushFrame(bool skip) {
     if (!skip && m_billboards) m_billboards->Draw();
-    return 0;
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    return resources ? resources->TrimFrameCaches() : 0;
 }
 
 void Nuvor3D::Shutdown() {
@@ -144,6 +149,7 @@ void Nuvor3D::Shutdown() {
     m_camera = nullptr;
     delete m_mainRender;
     m_mainRender = nullptr;
+    delete NuvorResourceManager::GetInstance();
     delete m_soundSystem;
     m_soundSystem = nullptr;
     delete m_engineLog;

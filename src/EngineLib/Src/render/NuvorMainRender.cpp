@@ -4,6 +4,9 @@
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorShadowMap.h"
+#include "platform/gfx/TextureFile.h"
+
+#include <string>
 
 #include <cstring>
 
@@ -13,17 +16,37 @@ NuvorMainRender::NuvorMainRender(Nuvor3D* root) : m_root(root) {}
 
 NuvorMainRender::~NuvorMainRender() { Destroy(); }
 
-void NuvorMainRender::Init() { RestoreDeviceObjects(); }
+void NuvorMainRender::Init() {
+    LoadEnvironmentTextures();
+    RestoreDeviceObjects();
+}
 
 void NuvorMainRender::Destroy() {
     delete m_cloudLayer;
     m_cloudLayer = nullptr;
+    for (Texture** slot : {&m_starTextures[0], &m_starTextures[1], &m_coastTexture}) {
+        if (*slot) (*slot)->Release();
+        *slot = nullptr;
+    }
     InvalidateDeviceObjects();
 }
 
 void NuvorMainRender::AttachCloudLayer(NuvorCloudLayer* layer) {
     if (m_cloudLayer && m_cloudLayer != layer) delete m_cloudLayer;
     m_cloudLayer = layer;
+}
+
+void NuvorMainRender::LoadEnvironmentTextures() {
+    NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+    if (!device) return;
+    // Straight from the disk; a missing file leaves its texture null and its users skip it.
+    const std::string folder = std::string(m_root->GetRootPath()) + "\\shaderbin\\";
+    const struct {
+        const char* name;
+        Texture** slot;
+    } files[] = {{"star1.dds", &m_starTextures[0]}, {"star2.dds", &m_starTextures[1]}, {"coast.dds", &m_coastTexture}};
+    for (const auto& f : files)
+        if (Failed(CreateTextureFromFile(*device->GetD3DDevice(), (folder + f.name).c_str(), f.slot))) *f.slot = nullptr;
 }
 
 void NuvorMainRender::RestoreDeviceObjects() {

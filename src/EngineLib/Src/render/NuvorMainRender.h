@@ -32,15 +32,21 @@ public:
     // The sky's cloud layer; the renderer owns it from then on and deletes it in Destroy.
     void AttachCloudLayer(NuvorCloudLayer* layer);
     NuvorCloudLayer* GetCloudLayer() const { return m_cloudLayer; }
+    // The night sky's two star textures and the water's coast texture (null when their file is missing).
+    gfx::Texture* GetStarTexture(int index) const { return index == 0 || index == 1 ? m_starTextures[index] : nullptr; }
+    gfx::Texture* GetCoastTexture() const { return m_coastTexture; }
     // The two surfaces the post-processing chain holds for one frame; released after each present.
     gfx::Surface* frameSurfaces[2] = {nullptr, nullptr};
     void ReleaseFrameSurfaces();
 
 private:
     void CreateFadeQuad();
+    void LoadEnvironmentTextures();
 
     Nuvor3D* m_root;
     gfx::VertexBuffer* m_fadeQuad = nullptr;
     std::unique_ptr<NuvorShadowMap> m_shadowMap;
     NuvorCloudLayer* m_cloudLayer = nullptr;
+    gfx::Texture* m_starTextures[2] = {nullptr, nullptr};
+    gfx::Texture* m_coastTexture = nullptr;
 };

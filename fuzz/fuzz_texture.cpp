@@ -1,0 +1,41 @@
+// Feeds arbitrary bytes to the texture readers: as a DDS, as a Targa, through the loader's own choice
+// of reader (a qtx with its stamp restored, a Targa qtx past its three stamp bytes), and on into a
+// device texture of the recording device.
+#include "platform/gfx/RecordingDevice.h"
+#include "platform/gfx/TextureFile.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+gfx::RecordingDevice& Device() {
+    static gfx::RecordingDevice* device = [] {
+        auto* d = new gfx::RecordingDevice();
+        static int window;
+        d->Init();
+        d->SetWindow(&window, &window, &window);
+        d->CreateDevice(0, true, 640, 480, nullptr, nullptr, nullptr);
+        return d;
+    }();
+    return *device;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    gfx::ImageData image;
+    gfx::ReadDds(data, size, image);
+    gfx::ReadTarga(data, size, image);
+    if (size >= 4) gfx::ReadTarga(data + 3, size - 3, image);
+
+    std::vector<uint8_t> qtx(data, data + size);
+    if (qtx.size() >= 3) std::memcpy(qtx.data(), "DDS", 3);
+    gfx::Texture* texture = nullptr;
+    if (!qtx.empty() &&
+        gfx::Succeeded(gfx::CreateTextureFromFileInMemoryEx(Device(), qtx.data(), uint32_t(qtx.size()), 0, 0, 0, 0,
+                                                             gfx::fmt::Unknown, gfx::pool::Managed, &texture)))
+        texture->Release();
+    return 0;
+}

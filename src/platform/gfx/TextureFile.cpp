@@ -1,0 +1,473 @@
+#include "platform/gfx/TextureFile.h"
+
+#include "platform/FileSystem.h"
+
+#include <squish.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx {
+
+namespace {
+
+constexpr uint32_t kDdsMagic = 0x20534444u;  // "DDS "
+constexpr uint32_t kDdsHeaderSize = 124;
+constexpr uint32_t kDdsDataOffset = 4 + kDdsHeaderSize;
+constexpr uint32_t kDdsdMipMapCount = 0x20000;
+constexpr uint32_t kPfAlphaPixels = 0x1, kPfAlpha = 0x2, kPfFourCC = 0x4, kPfRgb = 0x40, kPfLuminance = 0x20000;
+constexpr uint32_t kCaps2CubeMap = 0x200, kCaps2Volume = 0x200000;
+// Largest image file the loader takes whole into memory.
+constexpr int64_t kMaxImageFile = 256ll << 20;
+
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+bool Fail(std::string* reason, const char* text) {
+    if (reason) *reason = text;
+    return false;
+}
+
+bool IsCompressed(uint32_t format) {
+    return format == fmt::DXT1 || format == fmt::DXT2 || format == fmt::DXT3 || format == fmt::DXT5;
+}
+
+// Bit position and width of a channel mask.
+void MaskShape(uint32_t mask, uint32_t& shift, uint32_t& bits) {
+    shift = bits = 0;
+    if (!mask) return;
+    while (!(mask & 1u)) { mask >>= 1; ++shift; }
+    while (mask & 1u) { mask >>= 1; ++bits; }
+}
+
+uint32_t Expand8(uint32_t value, uint32_t bits) {
+    if (bits == 0) return 0;
+    if (bits >= 8) return value >> (bits - 8);
+    uint32_t max = (1u << bits) - 1;
+    return (value * 255u + max / 2) / max;
+}
+
+// The device format whose layout the masks name exactly, or Unknown.
+uint32_t NativeFormat(uint32_t bitCount, uint32_t r, uint32_t g, uint32_t b, uint32_t a, bool alpha) {
+    if (!alpha) a = 0;
+    struct Layout { uint32_t bits, r, g, b, a, format; };
+    static const Layout layouts[] = {
+        {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, fmt::A8R8G8B8}, {32, 0xFF0000, 0xFF00, 0xFF, 0, fmt::X8R8G8B8},
+        {16, 0xF800, 0x7E0, 0x1F, 0, fmt::R5G6B5},                {16, 0x7C00, 0x3E0, 0x1F, 0x8000, fmt::A1R5G5B5},
+        {16, 0x7C00, 0x3E0, 0x1F, 0, fmt::X1R5G5B5},              {16, 0xF00, 0xF0, 0xF, 0xF000, fmt::A4R4G4B4},
+        {16, 0xF00, 0xF0, 0xF, 0, fmt::X4R4G4B4},
+    };
+    for (const Layout& l : layouts)
+        if (l.bits == bitCount && l.r == r && l.g == g && l.b == b && l.a == a) return l.format;
+    return fmt::Unknown;
+}
+
+// Pixels of some other uncompressed layout, into A8R8G8B8 (missing alpha is opaque; luminance
+// goes to all three colours).
+void ConvertByMasks(const uint8_t* src, uint32_t pixels, uint32_t bytesPerPixel, uint32_t r, uint32_t g, uint32_t b,
+                    uint32_t a, bool luminance, uint8_t* dst) {
+    uint32_t rs, rb, gs, gb, bs, bb, as, ab;
+    MaskShape(r, rs, rb);
+    MaskShape(g, gs, gb);
+    MaskShape(b, bs, bb);
+    MaskShape(a, as, ab);
+    for (uint32_t i = 0; i < pixels; ++i, src += bytesPerPixel, dst += 4) {
+        uint32_t v = 0;
+        for (uint32_t k = 0; k < bytesPerPixel; ++k) v |= uint32_t(src[k]) << (8 * k);
+        uint32_t red = Expand8((v & r) >> rs, rb);
+        uint32_t green = luminance ? red : Expand8((v & g) >> gs, gb);
+        uint32_t blue = luminance ? red : Expand8((v & b) >> bs, bb);
+        uint32_t alpha = a ? Expand8((v & a) >> as, ab) : 255;
+        dst[0] = uint8_t(blue);
+        dst[1] = uint8_t(green);
+        dst[2] = uint8_t(red);
+        dst[3] = uint8_t(alpha);
+    }
+}
+
+// One 32-bit level halved by a box filter (odd edges repeat their last pixel).
+std::vector<uint8_t> HalveLevel(const std::vector<uint8_t>& src, uint32_t w, uint32_t h) {
+    uint32_t nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
+    std::vector<uint8_t> out(size_t(nw) * nh * 4);
+    for (uint32_t y = 0; y < nh; ++y) {
+        uint32_t y0 = std::min(h - 1, y * 2), y1 = std::min(h - 1, y * 2 + 1);
+        for (uint32_t x = 0; x < nw; ++x) {
+            uint32_t x0 = std::min(w - 1, x * 2), x1 = std::min(w - 1, x * 2 + 1);
+            for (uint32_t c = 0; c < 4; ++c) {
+                uint32_t sum = src[(size_t(y0) * w + x0) * 4 + c] + src[(size_t(y0) * w + x1) * 4 + c] +
+                               src[(size_t(y1) * w + x0) * 4 + c] + src[(size_t(y1) * w + x1) * 4 + c];
+                out[(size_t(y) * nw + x) * 4 + c] = uint8_t((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+// Compressed levels into A8R8G8B8, for a device without block compression.
+bool Decompress(ImageData& image) {
+    int flags = image.format == fmt::DXT1 ? squish::kDxt1 : image.format == fmt::DXT5 ? squish::kDxt5 : squish::kDxt3;
+    uint32_t w = image.width, h = image.height;
+    for (std::vector<uint8_t>& level : image.levels) {
+        std::vector<uint8_t> rgba(size_t(w) * h * 4);
+        squish::DecompressImage(rgba.data(), int(w), int(h), level.data(), flags);
+        for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+        level.swap(rgba);
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+    image.format = fmt::A8R8G8B8;
+    return true;
+}
+
+bool HasMagic(const uint8_t* data, size_t size, const char* magic, size_t length) {
+    return size >= length && std::memcmp(data, magic, length) == 0;
+}
+
+}  // namespace
+
+uint32_t FullChainLevels(uint32_t width, uint32_t height) {
+    uint32_t levels = 1;
+    for (uint32_t s = std::max(width, height); s > 1; s >>= 1) ++levels;
+    return levels;
+}
+
+uint64_t LevelSize(uint32_t format, uint32_t width, uint32_t height) {
+    if (IsCompressed(format)) {
+        uint64_t blocks = uint64_t(std::max(1u, (width + 3) / 4)) * std::max(1u, (height + 3) / 4);
+        return blocks * (format == fmt::DXT1 ? 8 : 16);
+    }
+    return uint64_t(width) * height * fmt::BytesPerPixel(format);
+}
+
+bool ReadDds(const uint8_t* data, size_t size, ImageData& out, std::string* reason) {
+    out = ImageData{};
+    if (!data || size < kDdsDataOffset) return Fail(reason, "shorter than a DDS header");
+    if (Le32(data) != kDdsMagic) return Fail(reason, "no DDS magic");
+    const uint8_t* h = data + 4;
+    if (Le32(h) != kDdsHeaderSize || Le32(h + 72) != 32) return Fail(reason, "bad DDS header size");
+    const uint32_t flags = Le32(h + 4), height = Le32(h + 8), width = Le32(h + 12);
+    const uint32_t pfFlags = Le32(h + 76), fourCC = Le32(h + 80), bitCount = Le32(h + 84);
+    const uint32_t rMask = Le32(h + 88), gMask = Le32(h + 92), bMask = Le32(h + 96), aMask = Le32(h + 100);
+    const uint32_t caps2 = Le32(h + 108);
+    if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+        return Fail(reason, "bad DDS size");
+    if (caps2 & (kCaps2CubeMap | kCaps2Volume)) return Fail(reason, "DDS is not a 2D texture");
+    uint32_t levels = (flags & kDdsdMipMapCount) ? std::max(1u, Le32(h + 24)) : 1;
+    levels = std::min(levels, FullChainLevels(width, height));
+
+    uint32_t fileFormat = fmt::Unknown, sourceBytes = 0;
+    bool convert = false, luminance = false;
+    if (pfFlags & kPfFourCC) {
+        if (fourCC != fmt::DXT1 && fourCC != fmt::DXT2 && fourCC != fmt::DXT3 && fourCC != fmt::DXT5)
+            return Fail(reason, "unsupported DDS compression");
+        fileFormat = fourCC == fmt::DXT2 ? fmt::DXT3 : fourCC;
+    } else if (pfFlags & (kPfRgb | kPfLuminance | kPfAlpha)) {
+        if (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+            return Fail(reason, "unsupported DDS bit count");
+        sourceBytes = bitCount / 8;
+        const bool alpha = (pfFlags & (kPfAlphaPixels | kPfAlpha)) != 0;
+        // Layouts without a device format of their own (24-bit, luminance, alpha only, other masks)
+        // become 32-bit pixels.
+        fileFormat = (pfFlags & kPfRgb) ? NativeFormat(bitCount, rMask, gMask, bMask, aMask, alpha) : fmt::Unknown;
+        if (fileFormat == fmt::Unknown) {
+            convert = true;
+            luminance = (pfFlags & kPfLuminance) != 0;
+            fileFormat = alpha && aMask ? fmt::A8R8G8B8 : fmt::X8R8G8B8;
+            if ((pfFlags & kPfRgb) && !(rMask | gMask | bMask)) return Fail(reason, "DDS without colour masks");
+        }
+    } else {
+        return Fail(reason, "unsupported DDS pixel format");
+    }
+
+    size_t offset = kDdsDataOffset;
+    uint32_t w = width, hgt = height;
+    for (uint32_t level = 0; level < levels; ++level) {
+        uint64_t bytes = IsCompressed(fileFormat) ? LevelSize(fileFormat, w, hgt) : uint64_t(w) * hgt * sourceBytes;
+        if (bytes > size - offset) {
+            if (level == 0) return Fail(reason, "DDS data shorter than its first level");
+            break;  // a chain cut short keeps the levels that are whole
+        }
+        std::vector<uint8_t> pixels;
+        if (convert) {
+            pixels.resize(size_t(w) * hgt * 4);
+            const bool alpha = (pfFlags & (kPfAlphaPixels | kPfAlpha)) != 0;
+            ConvertByMasks(data + offset, w * hgt, sourceBytes, rMask, gMask, bMask, alpha ? aMask : 0, luminance,
+                           pixels.data());
+        } else {
+            pixels.assign(data + offset, data + offset + bytes);
+        }
+        out.levels.push_back(std::move(pixels));
+        offset += size_t(bytes);
+        w = std::max(1u, w / 2);
+        hgt = std::max(1u, hgt / 2);
+    }
+    out.format = fileFormat;
+    out.width = width;
+    out.height = height;
+    return true;
+}
+
+bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* reason) {
+    out = ImageData{};
+    if (!data || size < 18) return Fail(reason, "shorter than a Targa header");
+    const uint32_t idLength = data[0], mapType = data[1], type = data[2];
+    const uint32_t mapFirst = Le16(data + 3), mapLength = Le16(data + 5), mapBits = data[7];
+    const uint32_t width = Le16(data + 12), height = Le16(data + 14), depth = data[16], descriptor = data[17];
+    const bool rle = type >= 9;
+    const uint32_t base = rle ? type - 8 : type;
+    if (base != 1 && base != 2 && base != 3) return Fail(reason, "unsupported Targa image type");
+    if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+        return Fail(reason, "bad Targa size");
+    if (mapType > 1 || (base == 1 && mapType != 1)) return Fail(reason, "bad Targa colour map");
+    if (base == 1 ? depth != 8 && depth != 16 : base == 3 ? depth != 8 : depth != 15 && depth != 16 && depth != 24 && depth != 32)
+        return Fail(reason, "unsupported Targa pixel depth");
+
+    size_t pos = 18 + idLength;
+    std::vector<uint8_t> palette;  // BGRA per entry
+    if (mapType == 1) {
+        if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32) return Fail(reason, "bad Targa colour map");
+        const uint32_t entryBytes = (mapBits + 7) / 8;
+        if (pos > size || uint64_t(mapLength) * entryBytes > size - pos) return Fail(reason, "Targa colour map cut short");
+        palette.resize(size_t(mapLength) * 4);
+        for (uint32_t i = 0; i < mapLength; ++i) {
+            const uint8_t* e = data + pos + size_t(i) * entryBytes;
+            uint8_t* p = &palette[size_t(i) * 4];
+            if (entryBytes == 2) {
+                uint32_t v = Le16(e);
+                p[0] = uint8_t(Expand8(v & 0x1F, 5));
+                p[1] = uint8_t(Expand8((v >> 5) & 0x1F, 5));
+                p[2] = uint8_t(Expand8((v >> 10) & 0x1F, 5));
+                p[3] = 255;
+            } else {
+                p[0] = e[0];
+                p[1] = e[1];
+                p[2] = e[2];
+                p[3] = entryBytes == 4 ? e[3] : 255;
+            }
+        }
+        pos += size_t(mapLength) * entryBytes;
+    }
+    if (pos > size) return Fail(reason, "Targa data cut short");
+
+    const uint32_t pixelBytes = (depth + 7) / 8;
+    const uint32_t alphaBits = descriptor & 0x0F;
+    const bool hasAlpha = (depth == 32 && alphaBits) || (depth == 16 && alphaBits) ||
+                          (base == 1 && mapBits == 32);
+    const size_t pixels = size_t(width) * height;
+    // The data must be able to cover the image before the image is made: raw pixels one by one, runs
+    // at most 128 pixels per packet of at least 1 + pixelBytes bytes.
+    const uint64_t available = size - pos;
+    if (rle ? uint64_t(pixels) > available / (1 + pixelBytes) * 128 + 128 : uint64_t(pixels) * pixelBytes > available)
+        return Fail(reason, "Targa data cut short");
+    std::vector<uint8_t> image(pixels * 4);
+    auto put = [&](const uint8_t* src, size_t index) -> bool {
+        uint8_t* d = &image[index * 4];
+        if (base == 3) {
+            d[0] = d[1] = d[2] = src[0];
+            d[3] = 255;
+        } else if (base == 1) {
+            uint32_t entry = pixelBytes == 2 ? Le16(src) : src[0];
+            if (entry < mapFirst || entry - mapFirst >= mapLength) return false;
+            std::memcpy(d, &palette[size_t(entry - mapFirst) * 4], 4);
+        } else if (pixelBytes == 2) {
+            uint32_t v = Le16(src);
+            d[0] = uint8_t(Expand8(v & 0x1F, 5));
+            d[1] = uint8_t(Expand8((v >> 5) & 0x1F, 5));
+            d[2] = uint8_t(Expand8((v >> 10) & 0x1F, 5));
+            d[3] = hasAlpha ? ((v & 0x8000) ? 255 : 0) : 255;
+        } else {
+            d[0] = src[0];
+            d[1] = src[1];
+            d[2] = src[2];
+            d[3] = pixelBytes == 4 && hasAlpha ? src[3] : 255;
+        }
+        return true;
+    };
+    if (!rle) {
+        for (size_t i = 0; i < pixels; ++i)
+            if (!put(data + pos + i * pixelBytes, i)) return Fail(reason, "Targa colour index outside its map");
+    } else {
+        size_t i = 0;
+        while (i < pixels) {
+            if (pos >= size) return Fail(reason, "Targa data cut short");
+            const uint8_t header = data[pos++];
+            const size_t count = (header & 0x7F) + 1u;
+            if (count > pixels - i) return Fail(reason, "Targa run past the image");
+            if (header & 0x80) {
+                if (pixelBytes > size - pos) return Fail(reason, "Targa data cut short");
+                for (size_t k = 0; k < count; ++k)
+                    if (!put(data + pos, i + k)) return Fail(reason, "Targa colour index outside its map");
+                pos += pixelBytes;
+            } else {
+                if (count * pixelBytes > size - pos) return Fail(reason, "Targa data cut short");
+                for (size_t k = 0; k < count; ++k)
+                    if (!put(data + pos + k * pixelBytes, i + k)) return Fail(reason, "Targa colour index outside its map");
+                pos += count * pixelBytes;
+            }
+            i += count;
+        }
+    }
+    // Rows are stored bottom first unless the descriptor says top first; right-to-left is mirrored.
+    const bool topFirst = (descriptor & 0x20) != 0, rightToLeft = (descriptor & 0x10) != 0;
+    std::vector<uint8_t> level(pixels * 4);
+    for (uint32_t y = 0; y < height; ++y) {
+        uint32_t sy = topFirst ? y : height - 1 - y;
+        for (uint32_t x = 0; x < width; ++x) {
+            uint32_t sx = rightToLeft ? width - 1 - x : x;
+            std::memcpy(&level[(size_t(y) * width + x) * 4], &image[(size_t(sy) * width + sx) * 4], 4);
+        }
+    }
+    out.format = hasAlpha ? fmt::A8R8G8B8 : fmt::X8R8G8B8;
+    out.width = width;
+    out.height = height;
+    out.levels.push_back(std::move(level));
+    return true;
+}
+
+bool ReadCommonImage(const uint8_t* data, size_t size, ImageData& out, std::string* reason) {
+    out = ImageData{};
+    if (!data || size == 0 || size > size_t(INT32_MAX)) return Fail(reason, "no image bytes");
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels)) return Fail(reason, "not a readable image");
+    // A few compressed bytes may claim a huge picture: the decoder would make it before failing.
+    if (w <= 0 || h <= 0 || uint32_t(w) > kMaxTextureSide || uint32_t(h) > kMaxTextureSide ||
+        uint64_t(w) * uint64_t(h) > uint64_t(4096) * 4096)
+        return Fail(reason, "bad image size");
+    stbi_uc* rgba = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
+    if (!rgba) return Fail(reason, "image data cannot be decoded");
+    std::vector<uint8_t> level(size_t(w) * h * 4);
+    for (size_t i = 0; i < level.size(); i += 4) {
+        level[i] = rgba[i + 2];
+        level[i + 1] = rgba[i + 1];
+        level[i + 2] = rgba[i];
+        level[i + 3] = rgba[i + 3];
+    }
+    stbi_image_free(rgba);
+    out.format = (channels == 2 || channels == 4) ? fmt::A8R8G8B8 : fmt::X8R8G8B8;
+    out.width = uint32_t(w);
+    out.height = uint32_t(h);
+    out.levels.push_back(std::move(level));
+    return true;
+}
+
+bool ReadImage(const uint8_t* data, size_t size, ImageData& out, std::string* reason) {
+    if (HasMagic(data, size, "DDS ", 4)) return ReadDds(data, size, out, reason);
+    if (HasMagic(data, size, "\x89PNG", 4) || HasMagic(data, size, "\xFF\xD8\xFF", 3) || HasMagic(data, size, "BM", 2) ||
+        HasMagic(data, size, "GIF8", 4))
+        return ReadCommonImage(data, size, out, reason);
+    return ReadTarga(data, size, out, reason);
+}
+
+void BuildMipChain(ImageData& image) {
+    if ((image.format != fmt::A8R8G8B8 && image.format != fmt::X8R8G8B8) || image.levels.empty()) return;
+    const uint32_t full = FullChainLevels(image.width, image.height);
+    uint32_t last = uint32_t(image.levels.size()) - 1;
+    uint32_t w = std::max(1u, image.width >> last), h = std::max(1u, image.height >> last);
+    while (image.levels.size() < full) {
+        image.levels.push_back(HalveLevel(image.levels.back(), w, h));
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+}
+
+std::vector<uint8_t> WriteDds(const ImageData& image) {
+    const bool compressed = IsCompressed(image.format);
+    if (!compressed && image.format != fmt::A8R8G8B8 && image.format != fmt::X8R8G8B8) return {};
+    std::vector<uint8_t> out;
+    auto u32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    const uint32_t levels = uint32_t(image.levels.size());
+    u32(kDdsMagic);
+    u32(kDdsHeaderSize);
+    u32(0x1 | 0x2 | 0x4 | 0x1000 | (levels > 1 ? kDdsdMipMapCount : 0) | (compressed ? 0x80000 : 0x8));
+    u32(image.height);
+    u32(image.width);
+    u32(compressed ? uint32_t(LevelSize(image.format, image.width, image.height)) : image.width * 4);
+    u32(0);
+    u32(levels > 1 ? levels : 0);
+    for (int i = 0; i < 11; ++i) u32(0);
+    u32(32);
+    if (compressed) {
+        u32(kPfFourCC);
+        u32(image.format);
+        for (int i = 0; i < 5; ++i) u32(0);
+    } else {
+        const bool alpha = image.format == fmt::A8R8G8B8;
+        u32(kPfRgb | (alpha ? kPfAlphaPixels : 0));
+        u32(0);
+        u32(32);
+        u32(0xFF0000);
+        u32(0xFF00);
+        u32(0xFF);
+        u32(alpha ? 0xFF000000u : 0);
+    }
+    u32(0x1000 | (levels > 1 ? 0x400008 : 0));
+    for (int i = 0; i < 4; ++i) u32(0);
+    for (const std::vector<uint8_t>& level : image.levels) out.insert(out.end(), level.begin(), level.end());
+    return out;
+}
+
+Result CreateTextureFromFileInMemoryEx(RenderDevice& device, const void* data, uint32_t size, uint32_t width,
+                                       uint32_t height, uint32_t mipLevels, uint32_t usage, uint32_t format,
+                                       uint32_t pool, Texture** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!data || size == 0) return result::InvalidCall;
+    ImageData image;
+    if (!ReadImage(static_cast<const uint8_t*>(data), size, image)) return result::InvalidData;
+    auto given = [](uint32_t v) { return v != 0 && v != kLoaderDefault; };
+    if ((given(width) && width != image.width) || (given(height) && height != image.height)) return result::InvalidCall;
+    if (given(format) && format != image.format) return result::InvalidCall;
+
+    const uint32_t full = FullChainLevels(image.width, image.height);
+    const uint32_t wanted = given(mipLevels) ? std::min(mipLevels, full) : full;
+    if (!device.CheckDeviceFormat(0, devtype::Hal, fmt::X8R8G8B8, 0, rtype::Texture, image.format) &&
+        IsCompressed(image.format))
+        Decompress(image);
+    if (image.levels.size() > wanted) image.levels.resize(wanted);
+    // Levels the file lacks are filtered down where the pixels are plain 32-bit ones.
+    if (image.levels.size() < wanted) {
+        BuildMipChain(image);
+        if (image.levels.size() > wanted) image.levels.resize(wanted);
+    }
+
+    Texture* texture = nullptr;
+    Result r = device.CreateTexture(image.width, image.height, uint32_t(image.levels.size()), usage, image.format, pool,
+                                    &texture);
+    if (Failed(r)) return r;
+    for (uint32_t level = 0; level < texture->Levels() && level < image.levels.size(); ++level) {
+        LockedRect rect;
+        if (Failed(texture->LockRect(level, rect, 0))) {
+            texture->Release();
+            return result::InvalidCall;
+        }
+        const std::vector<uint8_t>& src = image.levels[level];
+        std::memcpy(rect.bits, src.data(), std::min(src.size(), texture->LevelData(level).size()));
+        texture->UnlockRect(level);
+    }
+    *out = texture;
+    return result::Ok;
+}
+
+Result CreateTextureFromFileEx(RenderDevice& device, const char* path, uint32_t width, uint32_t height,
+                               uint32_t mipLevels, uint32_t usage, uint32_t format, uint32_t pool, Texture** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!path) return result::InvalidCall;
+    const int64_t length = plat::FileSize(path);
+    if (length <= 0) return result::NotFound;
+    if (length > kMaxImageFile) return result::InvalidData;
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(path, bytes) || bytes.empty()) return result::NotFound;
+    return CreateTextureFromFileInMemoryEx(device, bytes.data(), uint32_t(bytes.size()), width, height, mipLevels,
+                                           usage, format, pool, out);
+}
+
+Result CreateTextureFromFile(RenderDevice& device, const char* path, Texture** out) {
+    return CreateTextureFromFileEx(device, path, kLoaderDefault, kLoaderDefault, kLoaderDefault, 0, fmt::Unknown,
+                                   pool::Managed, out);
+}
+
+}  // namespace gfx

@@ -1,0 +1,57 @@
+#pragma once
+// Texture files in place of the original's texture loader library: our own DDS reader
+// (uncompressed layouts, DXT1/3/5, mip chains) and Targa reader, PNG/JPEG/BMP/GIF through
+// stb_image, and the creation of a device texture from any of them. Every size, level count and
+// data length comes from the file and is checked against the bytes actually there.
+#include "platform/gfx/RenderDevice.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gfx {
+
+// "Default" of the loader's size and level arguments.
+constexpr uint32_t kLoaderDefault = 0xFFFFFFFFu;
+constexpr uint32_t kMaxTextureSide = 8192;
+
+// A decoded image: its format and every level's bytes, level 0 first (rows top first, tightly packed;
+// compressed levels as 4 x 4 blocks).
+struct ImageData {
+    uint32_t format = fmt::Unknown;
+    uint32_t width = 0, height = 0;
+    std::vector<std::vector<uint8_t>> levels;
+};
+
+// Each reader: false with a short reason when the bytes are not a whole image of its kind.
+bool ReadDds(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
+bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
+// PNG, JPEG, BMP and GIF (first frame), as A8R8G8B8.
+bool ReadCommonImage(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
+// DDS by its magic, PNG/JPEG/BMP/GIF by theirs, anything else as Targa.
+bool ReadImage(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
+
+// Fills a 32-bit image's chain down to 1 x 1 by box filtering its last level.
+void BuildMipChain(ImageData& image);
+// A DDS file of the image with all its levels (32-bit layouts and DXT1/3/5); empty for other formats.
+std::vector<uint8_t> WriteDds(const ImageData& image);
+
+// Bytes of one level of a format (compressed formats in whole blocks); 0 for an unknown format.
+uint64_t LevelSize(uint32_t format, uint32_t width, uint32_t height);
+// Levels of a full chain down to 1 x 1.
+uint32_t FullChainLevels(uint32_t width, uint32_t height);
+
+// A texture from a whole image file in memory. width/height 0 or kLoaderDefault: the file's size
+// (other sizes are refused: nothing here rescales); mipLevels 0 or kLoaderDefault: a full chain,
+// else at most that many (levels the file lacks are made by box filtering where the format allows);
+// format Unknown: the file's own. InvalidData for bytes that are no image; the device's own result
+// when it cannot make the texture.
+Result CreateTextureFromFileInMemoryEx(RenderDevice& device, const void* data, uint32_t size, uint32_t width,
+                                       uint32_t height, uint32_t mipLevels, uint32_t usage, uint32_t format,
+                                       uint32_t pool, Texture** out);
+// The same for a file on disk (path through the path resolver).
+Result CreateTextureFromFileEx(RenderDevice& device, const char* path, uint32_t width, uint32_t height,
+                               uint32_t mipLevels, uint32_t usage, uint32_t format, uint32_t pool, Texture** out);
+Result CreateTextureFromFile(RenderDevice& device, const char* path, Texture** out);
+
+}  // namespace gfx

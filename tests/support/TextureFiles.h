@@ -1,0 +1,52 @@
+#pragma once
+// Writers of the engine's texture files for tests, made field by field from the file formats' own
+// byte tables (DDS header, Targa header), apart from the readers: qtx files (a DDS with the stamp
+// over its first three bytes), uncompressed or DXT1/3/5 with mip levels, and Targa qtx files.
+#include "platform/gfx/RecordingDevice.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// Colour of pixel (x, y) of mip level `level`, as 0xAARRGGBB.
+using PixelFn = uint32_t (*)(uint32_t x, uint32_t y, uint32_t level);
+uint32_t CheckerPixels(uint32_t x, uint32_t y, uint32_t level);
+
+// Pixel layouts the DDS writer knows.
+enum class DdsLayout { A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, A4R4G4B4, R8G8B8, A8B8G8R8, L8, A8, DXT1, DXT3, DXT5 };
+
+struct DdsDesc {
+    DdsLayout layout = DdsLayout::A8R8G8B8;
+    uint32_t width = 8, height = 8;
+    uint32_t levels = 1;          // written mip levels (mip-map count field when above 1)
+    PixelFn pixels = CheckerPixels;
+    uint32_t declaredLevels = 0;  // mip-map count written in the header when non-zero (may lie)
+    size_t cutBytes = 0;          // bytes cut from the end of the file
+};
+
+// A DDS file ("DDS " magic).
+std::string DdsFile(const DdsDesc& desc);
+// The same with "QIM" (or any stamp) over its first three bytes.
+std::string QtxFile(const DdsDesc& desc, const std::string& stamp = "QIM");
+
+// A Targa file: 24- or 32-bit true colour, optionally run-length coded, rows bottom first unless topFirst.
+struct TargaDesc {
+    uint32_t width = 4, height = 4;
+    uint32_t bits = 32;
+    bool rle = false;
+    bool topFirst = false;
+    uint8_t idLength = 0;  // an image-ID field of this many bytes is written
+    PixelFn pixels = CheckerPixels;
+};
+std::string TargaFile(const TargaDesc& desc);
+// Three stamp bytes, then the Targa file.
+std::string TargaQtxFile(const TargaDesc& desc, const std::string& stamp = "QIM");
+
+// The recording device's texture creations fail with these results, one each, then succeed
+// (NotAvailable, OutOfVideoMemory, InvalidCall, OutOfMemory, InvalidData...).
+void FailTextureCreations(gfx::RecordingDevice& device, std::initializer_list<gfx::Result> results);
+
+}  // namespace kit

@@ -1,0 +1,101 @@
+// kavel-maketex SRC GAME: turns every SRC/textures/<folder>/<name>.ppm (plain-text PPM, "P3") into
+// GAME/<folder>/<name>.dds, 32-bit with its full mip chain, as the engine's texture loader reads them.
+#include "platform/gfx/TextureFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The next number of a PPM text, skipping white space and "#" comments.
+bool NextNumber(std::istream& in, long& value) {
+    std::string token;
+    while (in >> token) {
+        if (token[0] == '#') {
+            std::string rest;
+            std::getline(in, rest);
+            continue;
+        }
+        try {
+            size_t used = 0;
+            value = std::stol(token, &used);
+            return used == token.size();
+        } catch (...) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool ReadPlainPpm(const fs::path& path, gfx::ImageData& image, std::string& error) {
+    std::ifstream in(path);
+    std::string magic;
+    if (!(in >> magic) || magic != "P3") {
+        error = "not a plain PPM (P3)";
+        return false;
+    }
+    long width = 0, height = 0, maxValue = 0;
+    if (!NextNumber(in, width) || !NextNumber(in, height) || !NextNumber(in, maxValue) || width <= 0 || height <= 0 ||
+        width > 4096 || height > 4096 || maxValue <= 0 || maxValue > 65535) {
+        error = "bad PPM header";
+        return false;
+    }
+    std::vector<uint8_t> level(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+        long rgb[3];
+        for (long& c : rgb)
+            if (!NextNumber(in, c) || c < 0 || c > maxValue) {
+                error = "PPM pixel data cut short or out of range";
+                return false;
+            }
+        level[i * 4 + 0] = uint8_t(rgb[2] * 255 / maxValue);
+        level[i * 4 + 1] = uint8_t(rgb[1] * 255 / maxValue);
+        level[i * 4 + 2] = uint8_t(rgb[0] * 255 / maxValue);
+        level[i * 4 + 3] = 255;
+    }
+    image.format = gfx::fmt::X8R8G8B8;
+    image.width = uint32_t(width);
+    image.height = uint32_t(height);
+    image.levels.assign(1, std::move(level));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kavel-maketex SRC GAME\n");
+        return 2;
+    }
+    const fs::path source = fs::path(argv[1]) / "textures", game = argv[2];
+    if (!fs::is_directory(source)) return 0;
+    int failures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".ppm") continue;
+        gfx::ImageData image;
+        std::string error;
+        if (!ReadPlainPpm(entry.path(), image, error)) {
+            std::fprintf(stderr, "kavel-maketex: %s: %s\n", entry.path().c_str(), error.c_str());
+            ++failures;
+            continue;
+        }
+        gfx::BuildMipChain(image);
+        const std::vector<uint8_t> dds = gfx::WriteDds(image);
+        fs::path target = game / fs::relative(entry.path(), source);
+        target.replace_extension(".dds");
+        fs::create_directories(target.parent_path());
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));
+        if (!out) {
+            std::fprintf(stderr, "kavel-maketex: cannot write %s\n", target.c_str());
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
