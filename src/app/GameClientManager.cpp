@@ -60,6 +60,7 @@
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
+#include "quest/QuestSystemManager.h"
 #include "quest/SiegeCastleTable.h"
 #include "tables/GuildSkillInfoTable.h"
 #include "tables/IndunTables.h"
@@ -490,6 +491,9 @@ bool GameClientManagerClass::StartServices() {
     ChangeAccessoryTable::Instance().Load(data);
     Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
     Create<CQuestSignMgr>(rootPath.c_str(), true);
+    // The quest definitions, then the achievements: the later file's reward rate holds for both.
+    Create<QuestSystemManager>(rootPath);
+    Create<AchieveSystemManager>(rootPath);
     // The tables of the item, entity, crafting, character and trade data, kept for their managers.
     if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
 
@@ -551,6 +555,8 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CGameDataTables>();
     DeleteInstance<CNpcPortalPriceMgr>();
     DeleteInstance<CQuestSignMgr>();
+    DeleteInstance<AchieveSystemManager>();
+    DeleteInstance<QuestSystemManager>();
     DeleteInstance<CUIMsgBoxMgr>();
     DeleteInstance<CUIToolTipBox>();
     DeleteInstance<CUIIMEManager>();
