@@ -70,6 +70,7 @@
 #include "tables/ExpTable.h"
 #include "tables/GameDataTables.h"
 #include "tables/NpcPortalPriceMgr.h"
+#include "tables/ConquerorLevelTable.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
 #include "tables/ReinforceMgr.h"
@@ -488,6 +489,14 @@ bool GameClientManagerClass::StartServices() {
                     "\\data\\pvparenaskill.bin", "\\data\\pvparenaschedulepower.bin", "\\data\\pvparenamonsterinfo.bin");
     // 45. Further tables.
     g_pExpTable = Create<CExpTable>(data.c_str());
+    // The conqueror levels, for the character's mini-status and the player's level notices.
+    if (!g_pConquerorLevelTable) (new CConquerorLevelTable())->Load((data + "\\conquerorlevel.bin").c_str());
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "level tables: %d levels, %d conqueror levels",
+                      g_pExpTable ? g_pExpTable->GetCount() : 0, g_pConquerorLevelTable->GetCount());
+        DeveloperTrace(line);
+    }
     ChangeAccessoryTable::Instance().Load(data);
     Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
     Create<CQuestSignMgr>(rootPath.c_str(), true);
@@ -552,6 +561,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CItemReinforceMgr>();
     delete g_pExpTable;
     g_pExpTable = nullptr;
+    DestroyConquerorLevelTable();
     DeleteInstance<CGameDataTables>();
     DeleteInstance<CNpcPortalPriceMgr>();
     DeleteInstance<CQuestSignMgr>();

@@ -1,4 +1,4 @@
-// The real client reads the quest and achievement files that kavel-makedata writes into its game folder.
+// The real client reads the level tables and the quest and achievement files that kavel-makedata writes into its game folder.
 #include "quest/QuestInfo.h"
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
@@ -57,6 +57,8 @@ TEST(QuestStartup, ClientLoadsTheGeneratedQuestFilesAtStartUp) {
     EXPECT_NE(questLine, std::string::npos) << err;
     EXPECT_NE(achieveLine, std::string::npos) << err;
     EXPECT_LT(questLine, achieveLine);  // the quest file first, then the achievements
+    // data/tables/Exp.tsv and ConquerorLevel.tsv.
+    EXPECT_NE(err.find("level tables: 3 levels, 2 conqueror levels"), std::string::npos) << err;
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
     int code = -1;
     ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
