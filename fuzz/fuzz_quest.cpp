@@ -10,7 +10,7 @@
 
 namespace {
 
-volatile int64_t g_sink = 0;  // keeps the walk from being optimised away
+volatile uint64_t g_sink = 0;  // keeps the walk from being optimised away
 
 const std::string& Path() {
     static const std::string path = [] {
@@ -31,16 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int kind : {1, 2}) {
         CQuestInfoMap map;
         map.Load(Path().c_str(), kind);
-        int64_t sum = 0;
+        uint64_t sum = 0;
         for (const auto& [id, info] : map.GetQuests()) {
-            sum += info->GetExpReward() + info->GetObjectiveCount() + int64_t(info->GetText(7).size());
+            sum += uint64_t(info->GetExpReward()) + uint64_t(info->GetObjectiveCount()) + info->GetText(7).size();
             for (const auto& objective : info->GetObjectives())
-                sum += objective->GetTargetId() + int64_t(objective->GetRequiredObjectives().size());
-            if (const auto* npc = map.FindNpcQuests(info->GetNpcId())) sum += int64_t(npc->size());
+                sum += uint64_t(objective->GetTargetId()) + objective->GetRequiredObjectives().size();
+            if (const auto* npc = map.FindNpcQuests(info->GetNpcId())) sum += npc->size();
         }
         CQuestLevelTextList list;
         map.CopyMinLevelTexts(1, list);
-        g_sink = g_sink + sum + list.count;
+        g_sink = g_sink + sum + uint64_t(list.count);
     }
     return 0;
 }

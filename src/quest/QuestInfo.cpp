@@ -2,6 +2,7 @@
 
 #include "app/DeveloperTrace.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -289,6 +290,10 @@ int64_t CQuestInfo::GetExpReward() const {
     const QuestRewardRate& rate = GetQuestRewardRate();
     if (!rate.flag) return m_ExpReward;
     const double product = double(m_ExpReward) * double(rate.rate);
+    // A rate from the file may be anything: keep the result inside what the reward can hold.
+    if (std::isnan(product)) return m_ExpReward;
+    if (product >= 9223372036854775807.0) return INT64_MAX;
+    if (product <= -9223372036854775808.0) return INT64_MIN;
     const int64_t whole = int64_t(product);
     return product - double(whole) > 0 ? whole + 1 : whole;
 }

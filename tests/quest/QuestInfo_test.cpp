@@ -83,6 +83,8 @@ TEST_F(QuestInfoTest, RewardRateByVersionAndRounding) {
     EXPECT_EQ(scaled.Find(1)->GetExpReward(), 13);
     GetQuestRewardRate().rate = 1.5f;
     EXPECT_EQ(scaled.Find(1)->GetExpReward(), 10 * 3 / 2);
+    GetQuestRewardRate().rate = 1e30f;  // a rate from the file cannot overflow the reward
+    EXPECT_EQ(scaled.Find(1)->GetExpReward(), INT64_MAX);
 
     // Flag 0: no float follows, the record right after the flag still reads.
     file.rateFlag = 0;
