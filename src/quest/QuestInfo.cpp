@@ -75,6 +75,27 @@ void ReadCountPairs(CQuestFileReader& in, int64_t n, std::map<int32_t, int32_t>&
 
 size_t SmallCountWidth(uint32_t version) { return version >= 22 ? 2 : 1; }
 
+// The pair count and the ten attribute pairs of a reward item. The item holds ten pairs: a larger
+// count is kept as ten.
+void ReadItemPairs(CQuestFileReader& in, QuestRewardItem& item) {
+    int32_t pairs = 0;
+    in.I32(pairs);
+    for (auto& pair : item.pairs) {
+        in.I32(pair[0]);
+        in.I32(pair[1]);
+    }
+    item.pairCount = pairs < 0 ? 0 : pairs > 10 ? 10 : pairs;
+}
+
+// A reward item stored whole (96 bytes) from its stack count on.
+void ReadWholeItemTail(CQuestFileReader& in, QuestRewardItem& item) {
+    in.I16(item.count);
+    in.U8(item.flag);
+    in.Skip(1);
+    in.I32(item.value);
+    ReadItemPairs(in, item);
+}
+
 }  // namespace
 
 // ---- objectives ----
@@ -302,14 +323,7 @@ void CQuestInfo::ReadRewardItem(CQuestFileReader& in, QuestRewardItem& item) {
     item.count = int16_t(in.SmallCount());
     in.U8(item.flag);
     in.I32(item.value);
-    int32_t pairs = 0;
-    in.I32(pairs);
-    for (auto& pair : item.pairs) {
-        in.I32(pair[0]);
-        in.I32(pair[1]);
-    }
-    // The item holds ten pairs: a larger count is kept as ten.
-    item.pairCount = pairs < 0 ? 0 : pairs > 10 ? 10 : pairs;
+    ReadItemPairs(in, item);
 }
 
 bool CQuestInfo::Read(CQuestFileReader& in, int kind) {
@@ -318,19 +332,8 @@ bool CQuestInfo::Read(CQuestFileReader& in, int kind) {
     if (kind == 2) {
         in.Text(m_AchieveText);
         // The achievement reward is stored whole: 96 bytes.
-        QuestRewardItem& r = m_AchieveReward;
-        in.I32(r.itemId);
-        in.I16(r.count);
-        in.U8(r.flag);
-        in.Skip(1);
-        in.I32(r.value);
-        int32_t pairs = 0;
-        in.I32(pairs);
-        for (auto& pair : r.pairs) {
-            in.I32(pair[0]);
-            in.I32(pair[1]);
-        }
-        r.pairCount = pairs < 0 ? 0 : pairs > 10 ? 10 : pairs;
+        in.I32(m_AchieveReward.itemId);
+        ReadWholeItemTail(in, m_AchieveReward);
     }
     in.Text(m_Name);
     in.Text(m_Text);
@@ -467,17 +470,7 @@ bool CQuestInfo::Read(CQuestFileReader& in, int kind) {
             in.I32(reward.experience);
             in.I32(reward.item.itemId);
             if (v >= 18) {
-                in.I16(reward.item.count);
-                in.U8(reward.item.flag);
-                in.Skip(1);
-                in.I32(reward.item.value);
-                int32_t pairs = 0;
-                in.I32(pairs);
-                for (auto& pair : reward.item.pairs) {
-                    in.I32(pair[0]);
-                    in.I32(pair[1]);
-                }
-                reward.item.pairCount = pairs < 0 ? 0 : pairs > 10 ? 10 : pairs;
+                ReadWholeItemTail(in, reward.item);
             } else {
                 uint8_t oldFlag = 0;
                 int32_t oldValue = 0;

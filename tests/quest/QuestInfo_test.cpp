@@ -308,3 +308,28 @@ TEST(QuestMatchPlace, HoldsForZeroMinusOneAndTheValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuestRewardItems, PairCountsAboveTenAreKeptAsTenAndTheRecordReadsOn) {
+    kit::QuestFile file;
+    file.version = 18;
+    kit::QuestRecord r;
+    r.rewardItems = {{500, 3}, {501, 4}};
+    r.rewardPairCount = 40;
+    kit::QuestRecord next;
+    next.questId = 2;
+    next.name = "next";
+    file.records = {r, next};
+    kit::TempDataRoot root;
+    CQuestInfoMap map;
+    ASSERT_EQ(map.Load(root.WriteFile("q.bin", kit::MakeQuestFile(file)).c_str(), 1), 1);
+    ASSERT_EQ(map.Find(1)->GetRewardItemCount(), 2);
+    EXPECT_EQ(map.Find(1)->GetRewardItems()[1].itemId, 501);
+    EXPECT_EQ(map.Find(1)->GetRewardItems()[1].count, 4);
+    EXPECT_EQ(map.Find(1)->GetRewardItems()[0].pairCount, 10);
+    ASSERT_NE(map.Find(2), nullptr);
+    EXPECT_EQ(map.Find(2)->GetName(), "next");
+}
+
+}  // namespace
