@@ -8,6 +8,8 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EntityManager/D3DTextureDeleter.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/MonsterVoiceSoundManager.h"
@@ -43,22 +45,26 @@
 #include "app/KLogLibrary.h"
 #include "action/WarpPlayer.h"
 #include "app/NuvorSystem.h"
+#include "app/ServiceCode.h"
 #include "devtools/TestManager.h"
 #include "app/StartupBudgets.h"
 #include "app/WinMain.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
+#include "app/base/TamFileSystem.h"
 #include "devtools/DebugOptions.h"
 #include "app/DeveloperTrace.h"
 #include "effectengine/BgmMgr.h"
 #include "effectengine/EffectServices.h"
 #include "item/EquipManager.h"
+#include "item/NuvorItemManager.h"
 #include "platform/CalendarTime.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "platform/SystemError.h"
 #include "platform/Window.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SiegeCastleTable.h"
@@ -242,6 +248,9 @@ GameClientManagerClass::GameClientManagerClass() {
     if (FILE* f = plat::OpenFile(tamConfig, "rb")) {
         std::fclose(f);
         m_bPackConfig = true;
+    } else if (plat::GetLastError() != plat::kErrorFileNotFound && plat::GetLastError() != plat::kErrorPathNotFound) {
+        // There but unreadable (a folder, device or pipe): the packed file system says what is wrong.
+        m_bPackConfig = true;
     } else {
         m_bPackConfig = false;
         SendBugReport(0, "No Tam.cfg", tamConfig.c_str());
@@ -290,10 +299,15 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
                                           g_ScreenHeight, b.common, b.texture, b.vertex, b.sound, 0.7f, 50.0f,
                                           8000.0f, m_bPackConfig ? 1 : 0, 1, g_NewSystem ? 1 : 0, g_OldSystem ? 1 : 0);
     if (!started) {
-        CTextMgr* texts = CTextMgr::GetInstance();
-        const char* text = texts ? texts->GetText(1905263) : "";
-        const char* caption = texts ? texts->GetText(1905264) : "";
-        plat::ShowMessageBox(text, caption, plat::MB_OK);
+        // A damaged or missing archive has already been named in the engine's own box; the
+        // graphics-driver box would send the user the wrong way.
+        CTamFileSystem* packed = CTamFileSystem::GetInstance();
+        if (!packed || packed->GetStartupResult() == 0) {
+            CTextMgr* texts = CTextMgr::GetInstance();
+            const char* text = texts ? texts->GetText(1905263) : "";
+            const char* caption = texts ? texts->GetText(1905264) : "";
+            plat::ShowMessageBox(text, caption, plat::MB_OK);
+        }
         m_bReady = false;
         return false;
     }
@@ -319,7 +333,10 @@ bool GameClientManagerClass::StartServices() {
     Create<CUITextureMgr>();
     if (!CUIMsgBoxMgr::HasInstance()) Create<CUIMsgBoxMgr>();
     Create<CUIToolTipBox>();
-    Create<FontClass>(ClientLoginInfo.NationCode == "JP" ? 2 : 0);
+    // The engine's text queue and 2D batcher come first: the fonts queue their texts there.
+    if (!NuvorTextRender::HasInstance()) Create<NuvorTextRender>();
+    if (!NuvorMultiRender::HasInstance()) Create<NuvorMultiRender>();
+    Create<FontClass>(FontKindOfCountry(ClientLoginInfo.NationCode));
     Create<BitmapFont>();
     Create<CursorManagerClass>();
     Step("after cursor manager");
@@ -503,7 +520,9 @@ bool GameClientManagerClass::StartServices() {
     // The quest definitions, then the achievements: the later file's reward rate holds for both.
     Create<QuestSystemManager>(rootPath);
     Create<AchieveSystemManager>(rootPath);
-    // The tables of the item, entity, crafting, character and trade data, kept for their managers.
+    // The item manager reads the item tables into item scripts.
+    Create<NuvorItemManager>(rootPath, ServiceCode);
+    // The tables of the entity, crafting, character and trade data, kept for their managers.
     if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
 
     // 46. Small singletons, each once.
@@ -577,6 +596,8 @@ void GameClientManagerClass::Shutdown() {
     }
     DeleteInstance<FontClass>();
     DeleteInstance<BitmapFont>();
+    DeleteInstance<NuvorMultiRender>();
+    DeleteInstance<NuvorTextRender>();
     ShutdownEffectSystem();
     DeleteInstance<CActionMaster>();
     DeleteInstance<CUITextureMgr>();
@@ -599,6 +620,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<PlayerPredictionClass>();
     DeleteInstance<HCamera>();
     DeleteInstance<KeyboardManagerClass>();
+    DeleteInstance<NuvorItemManager>();
     DeleteInstance<MsgRoute>();
     DeleteInstance<EditTextInputPoolClass>();
     DeleteInstance<InputDeviceClass>();

@@ -42,6 +42,8 @@
 #include "tables/IndunTables.h"
 #include "tables/PvPArenaData.h"
 #include "tables/GameDataTables.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItemManager.h"
 #include "tables/GuildSkillInfoTable.h"
 #include "quest/SiegeCastleTable.h"
 #include "tables/WorldTableSchemas.h"
@@ -246,9 +248,10 @@ TEST_F(AppStartup, EngineStartFailureShowsItsBoxAndCreatesNothingMore) {
     texts.AddTextRecord(1905264, "Start-up", "", "", 0.0f);
     Start();
     EXPECT_FALSE(app->IsReady());
-    ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_EQ(boxes.Boxes().back().text, "The game could not start.");
-    EXPECT_EQ(boxes.Boxes().back().caption, "Start-up");
+    // One box, naming the archive and what is wrong; not the graphics-driver box.
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Kavel Error");
+    EXPECT_NE(boxes.Boxes()[0].text.find("none.pak: not found"), std::string::npos) << boxes.Boxes()[0].text;
     EXPECT_EQ(steps.back(), "before launch");
     // The services before the engine stay; none after it was made.
     EXPECT_TRUE(CDisposer::HasInstance());
@@ -397,7 +400,11 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
                          CGameDataTables::HasInstance()})
         EXPECT_TRUE(present);
     EXPECT_EQ(CGameDataTables::GetInstance()->GetTableCount(), CGameDataTables::Entries().size());
-    EXPECT_FALSE(CGameDataTables::GetInstance()->WasLoaded("ItemWeapon.bin"));
+    EXPECT_FALSE(CGameDataTables::GetInstance()->WasLoaded("Monster.bin"));
+    // The item manager holds the item scripts; without item tables only the money script.
+    ASSERT_NE(GetItemScriptManager(), nullptr);
+    EXPECT_EQ(GetItemScriptManager()->GetScriptCount(), 1u);
+    EXPECT_NE(GetItemScriptManager()->Find(kMoneyItemType), nullptr);
     ASSERT_NE(SiegeCastleTable::GetInstance()->GetEventProcessor(), nullptr);
     EXPECT_NE(SiegeCastleTable::GetInstance()->GetCalculateHelper(), nullptr);
     EXPECT_EQ(CGuildSkillInfoTable::GetInstance()->Find(36865), nullptr);
@@ -409,7 +416,7 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
                          CIndunRewardMgr::HasInstance(), CIndunStageMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
                          CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance(),
                          CGuildSkillInfoTable::HasInstance(), SiegeCastleTable::HasInstance(),
-                         CGameDataTables::HasInstance()})
+                         CGameDataTables::HasInstance(), NuvorItemManager::HasInstance()})
         EXPECT_FALSE(present);
 }
 

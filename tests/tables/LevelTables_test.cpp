@@ -2,9 +2,10 @@
 // at the format's own offsets.
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
-#include "tables/AchieveTitleData.h"
+#include "tables/CharacterTableSchemas.h"
 #include "tables/ConquerorLevelTable.h"
 #include "tables/ExpTable.h"
+#include "tables/ItemDataTables.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +71,12 @@ TEST(LevelTables, ConquerorGoldenRowsKeepTheFirstOfALevel) {
     DestroyConquerorLevelTable();  // nothing to delete
 }
 
-TEST(LevelTables, AchievementsAndTitlesByIdAndAMissingFileEndsTheClient) {
+TEST(LevelTables, AchievementsAndTitlesGoldenRowsById) {
     kit::TempDataRoot root;
     kit::LeBytes achieve;
-    for (int32_t id : {7, 8}) {
+    for (int32_t id : {7, 8, 7}) {
         const size_t at = achieve.Size();
-        achieve.At(at).I32(1).I32(id).Text("First", 50).Text("", 50).I32(4).I32(1).I32(62).I32(5);
+        achieve.At(at).I32(1).I32(id).Text(at ? "Later" : "First", 50).Text("", 50).I32(4).I32(1).I32(62).I32(5);
         achieve.At(at + 156).Text("icon.dds", 52);
     }
     kit::LeBytes titles;
@@ -83,28 +84,19 @@ TEST(LevelTables, AchievementsAndTitlesByIdAndAMissingFileEndsTheClient) {
     root.WriteFile("data/Achieve.bin", achieve.Str());
     root.WriteFile("data/SpecialTitle.bin", titles.Str());
     CAchieveTitleData data;
-    data.Load(root.Path() + "/data");
-    const TableRecord* a = data.FindAchievement(7);
-    ASSERT_NE(a, nullptr);  // Disable 1 is still filed
-    EXPECT_EQ(a->Text("Name"), "First");
-    EXPECT_EQ(a->Int("AchieveType"), 4);
-    EXPECT_EQ(a->Int("ItemOptionType_1"), 62);
-    EXPECT_EQ(a->Int("ItemOptionValue_1"), 5);
-    EXPECT_EQ(a->Text("IconName"), "icon.dds");
+    ASSERT_TRUE(data.LoadAchievements(root.Path() + "/data"));
+    ASSERT_TRUE(data.LoadSpecialTitles(root.Path() + "/data"));
+    const uint8_t* a = data.FindAchievement(7);
+    ASSERT_NE(a, nullptr);  // Disable 1 is still filed, and the first record of an id stays
+    const TableRecord record(AchieveTableLayout(), a);
+    EXPECT_EQ(record.Text("Name"), "First");
+    EXPECT_EQ(record.Int("AchieveType"), 4);
+    EXPECT_EQ(record.Int("ItemOptionType_1"), 62);
+    EXPECT_EQ(record.Int("ItemOptionValue_1"), 5);
+    EXPECT_EQ(record.Text("IconName"), "icon.dds");
     EXPECT_EQ(data.FindAchievement(9), nullptr);
     ASSERT_NE(data.FindSpecialTitle(12), nullptr);
-    EXPECT_EQ(data.FindSpecialTitle(12)->Int("Count"), 3);
-
-    kit::TempDataRoot bare;
-    bare.WriteFile("data/Achieve.bin", achieve.Str());
-    kit::ExitTrap trap;
-    CAchieveTitleData missing;
-    try {
-        missing.Load(bare.Path() + "/data");
-        FAIL() << "a missing SpecialTitle.bin did not end the client";
-    } catch (const kit::ExitTrap::Exited& e) {
-        EXPECT_EQ(e.code, -1);
-    }
+    EXPECT_EQ(RecordField(SpecialTitleTableLayout(), data.FindSpecialTitle(12), "Count"), 3);
 }
 
 }  // namespace
