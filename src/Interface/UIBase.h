@@ -15,6 +15,15 @@ public:
     CUIBase* GetParent() const { return m_parent; }
     // A key the edit-control pool hands to the window owning the focused edit control.
     virtual void OnEditControlKey(int key) {}
+    // Opens the window with a parameter its kind gives a meaning to.
+    virtual void Open(int param) {
+        (void)param;
+        m_open = true;
+    }
+    bool IsOpen() const { return m_open; }
+
+protected:
+    bool m_open = false;
 
     // The window operations the windows override (the rest come with the window framework).
     virtual void Update(float dt) {}
@@ -54,6 +63,8 @@ public:
     void AddWindow(CUIBase* window);
     void RemoveWindow(CUIBase* window);
     CUIBase* FindWindowById(int id) const;
+    // False when no window has the id.
+    bool OpenWindow(int id, int param);
 
     // The layout's reference resolution.
     int m_RefWidth = 1024;

@@ -1,6 +1,7 @@
 #include "app/GameClientManager.h"
 
 #include "Actor/ActorCacheManager.h"
+#include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
@@ -11,6 +12,7 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EntityManager/D3DTextureDeleter.h"
+#include "EntityManager/EntityFactory.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/MonsterVoiceSoundManager.h"
 #include "EntityManager/WorldServices.h"
@@ -90,7 +92,7 @@
 #include <new>
 
 int g_TargetFrameRate = 20;
-bool g_QuitRequested = false;
+std::atomic<bool> g_QuitRequested{false};
 int g_QuitCountdown = 0;
 double g_LastFrameTime = 0.0;
 int g_ScreenWidth = 1024;
@@ -163,7 +165,7 @@ GameClientManagerClass::GameClientManagerClass() {
     Step("PoolTemplateClass create");
     CD3DTextureDeleter* deleter = Create<CD3DTextureDeleter>();
     Step("CD3DTextureDeleter create");
-    if (deleter && !deleter->StartWorker()) {
+    if (deleter && !deleter->Start()) {
         FailStart("deferred deleter thread");
         return;
     }
@@ -356,7 +358,7 @@ bool GameClientManagerClass::StartServices() {
     if (m_pInitScreen && !m_pInitScreen->Start()) return FailStart("start screen thread");
     Step("initscreen start");
     Create<CircleFenceManager>();
-    CBasicCollisionInfoManager* templates = Create<CBasicCollisionInfoManager>(root);
+    EntityTemplateDb* templates = Create<EntityTemplateDb>(root);
     Step("entity templatedbclass");
     Create<CEntityFactory>();
     Step("entity factory");
@@ -548,7 +550,7 @@ void GameClientManagerClass::Shutdown() {
     // 2.
     ReleaseDeviceObjects();
     // 3.
-    if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->StopWorker();
+    if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->Stop();
     // 4.
     if (COptionConfig* options = COptionConfig::GetInstance()) {
         if (plat::MainWindow::IsFullScreen()) plat::MainWindow::SetDisplayMode(false, g_ScreenWidth, g_ScreenHeight, 32);
@@ -629,7 +631,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CVariableManagerClass>();
     DeleteInstance<KavelSoundScriptManager>();
     DeleteInstance<CEntityFactory>();
-    DeleteInstance<CBasicCollisionInfoManager>();
+    delete g_pEntityTemplateDb;
     DeleteInstance<EntityScriptManager>();
     DeleteInstance<CGroundItemBufferManager>();
     DeleteInstance<SiegeCastleTable>();
@@ -732,6 +734,12 @@ bool GameClientManagerClass::RunFrame() {
     if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) {
         frames->Input(step);
         frames->Update(step);
+    }
+    // The world's step: due entity messages, then what is in view and every entity's update.
+    if (MsgRoute* route = MsgRoute::GetInstance()) route->Update();
+    if (g_pSceneGraph) {
+        g_pSceneGraph->UpdateVisibility();
+        g_pSceneGraph->UpdateEntities();
     }
 
     g_LastFrameTime = GetPerformanceTime();

@@ -1,13 +1,17 @@
 // The application object's start-up order, its failures, its teardown and its handling of the device.
 #include "Actor/ActorCacheManager.h"
+#include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityManager/D3DTextureDeleter.h"
+#include "EntityManager/EntityFactory.h"
 #include "EntityManager/WorldServices.h"
+#include "EntityObject/EntityTemplateDb.h"
 #include "Frame/DocFrameManager.h"
+#include "Frame/FrameServices.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIBase.h"
@@ -276,6 +280,14 @@ TEST_F(AppStartup, MemoryBudgetsAndOperatingSystemFlagsComeFromTheSystemInformat
     EXPECT_EQ(g_QualityCeiling, 2);
     EXPECT_EQ(g_EngineBudgets.texture, 50 * kMegabyte);
     EXPECT_EQ(BugReporter::Instance().SystemInfo, "vmemn/avmem64.0 MB");
+    // The entity core: templates, the factory's filled pools, the scene graph of the client world.
+    ASSERT_NE(g_pEntityTemplateDb, nullptr);
+    ASSERT_TRUE(CEntityFactory::HasInstance());
+    EXPECT_EQ(CEntityFactory::GetInstance()->PlainPool().GetFreeCount(), 1000u);
+    ASSERT_NE(g_pSceneGraph, nullptr);
+    EXPECT_EQ(g_pClientWorld->GetSceneGraph(), g_pSceneGraph);
+    EXPECT_TRUE(MsgRoute::HasInstance());
+    EXPECT_TRUE(CNetCommandManager::HasInstance());
     // One loader on an old system.
     ASSERT_TRUE(ActorCacheManager::HasInstance());
     EXPECT_EQ(ActorCacheManager::GetInstance()->GetLoaderCount(), 1);
@@ -296,7 +308,9 @@ TEST_F(AppStartup, ShutdownStopsTheThreadsAndTakesEveryServiceDown) {
                          FontClass::HasInstance(), CursorManagerClass::HasInstance(), COptionConfig::HasInstance(),
                          DocFrameManagerClass2::HasInstance(), CUIMgr::HasInstance(), g_pClientWorld != nullptr,
                          gPlayerCommandHandler != nullptr, CVariableManagerClass::HasInstance(),
-                         NuvorSystemClass::HasInstance(), NuvorSoundSystem::HasInstance()})
+                         NuvorSystemClass::HasInstance(), NuvorSoundSystem::HasInstance(),
+                         CEntityFactory::HasInstance(), g_pEntityTemplateDb != nullptr, g_pSceneGraph != nullptr,
+                         MsgRoute::HasInstance(), CNetCommandManager::HasInstance()})
         EXPECT_FALSE(present);
     // The destructor deletes only the user-control manager.
     EXPECT_TRUE(CUserCtrlManager::HasInstance());
