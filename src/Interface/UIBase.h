@@ -22,9 +22,6 @@ public:
     }
     bool IsOpen() const { return m_open; }
 
-protected:
-    bool m_open = false;
-
     // The window operations the windows override (the rest come with the window framework).
     virtual void Update(float dt) {}
     virtual void Show() {}
@@ -45,6 +42,7 @@ protected:
     bool IsLoaded() const { return m_bLoaded; }
 
 protected:
+    bool m_open = false;
     bool m_bActive = false;
     bool m_bLoaded = false;
     int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
