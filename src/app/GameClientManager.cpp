@@ -69,6 +69,7 @@
 #include "platform/Random.h"
 #include "platform/SystemError.h"
 #include "platform/Window.h"
+#include "quest/QuestSystemManager.h"
 #include "quest/SiegeCastleTable.h"
 #include "tables/GuildSkillInfoTable.h"
 #include "tables/IndunTables.h"
@@ -78,6 +79,7 @@
 #include "tables/ExpTable.h"
 #include "tables/GameDataTables.h"
 #include "tables/NpcPortalPriceMgr.h"
+#include "tables/ConquerorLevelTable.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
 #include "tables/ReinforceMgr.h"
@@ -517,9 +519,20 @@ bool GameClientManagerClass::StartServices() {
                     "\\data\\pvparenaskill.bin", "\\data\\pvparenaschedulepower.bin", "\\data\\pvparenamonsterinfo.bin");
     // 45. Further tables.
     g_pExpTable = Create<CExpTable>(data.c_str());
+    // The conqueror levels, for the character's mini-status and the player's level notices.
+    if (!g_pConquerorLevelTable) (new CConquerorLevelTable())->Load((data + "\\conquerorlevel.bin").c_str());
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "level tables: %d levels, %d conqueror levels",
+                      g_pExpTable ? g_pExpTable->GetCount() : 0, g_pConquerorLevelTable->GetCount());
+        DeveloperTrace(line);
+    }
     ChangeAccessoryTable::Instance().Load(data);
     Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
     Create<CQuestSignMgr>(rootPath.c_str(), true);
+    // The quest definitions, then the achievements: the later file's reward rate holds for both.
+    Create<QuestSystemManager>(rootPath);
+    Create<AchieveSystemManager>(rootPath);
     // The item manager reads the item tables into item scripts.
     Create<NuvorItemManager>(rootPath, ServiceCode);
     // The tables of the entity, crafting, character and trade data, kept for their managers.
@@ -596,9 +609,12 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CItemReinforceMgr>();
     delete g_pExpTable;
     g_pExpTable = nullptr;
+    DestroyConquerorLevelTable();
     DeleteInstance<CGameDataTables>();
     DeleteInstance<CNpcPortalPriceMgr>();
     DeleteInstance<CQuestSignMgr>();
+    DeleteInstance<AchieveSystemManager>();
+    DeleteInstance<QuestSystemManager>();
     Step("shutdown: message boxes");
     DeleteInstance<CUIMsgBoxMgr>();
     DeleteInstance<CUIToolTipBox>();

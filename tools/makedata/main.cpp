@@ -2,6 +2,7 @@
 // Every SRC_DIR/text/*.tsv and SRC_DIR/tables/*.tsv whose name is a known table ("Text.tsv" ->
 // "text.bin") becomes GAME_DIR/data/<name>.bin, written with the same layout the client reads.
 #include "platform/FileSystem.h"
+#include "QuestData.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -69,6 +71,27 @@ int main(int argc, char** argv) {
         }
         ++written;
         std::printf("kavel-makedata: %s (%zu records)\n", target.c_str(), bytes.size() / layout->recordSize);
+    }
+    // The quest and achievement definitions: SRC_DIR/quest/quest.tsv and questAch.tsv.
+    for (const auto& [name, kind] : {std::pair<const char*, int>{"quest", 1}, {"questAch", 2}}) {
+        const std::string source = src + "/quest/" + name + ".tsv";
+        if (!plat::FileExists(source)) continue;
+        std::vector<uint8_t> text, bytes;
+        std::string err;
+        if (!plat::ReadWholeFile(source, text) ||
+            !MakeQuestData(std::string(reinterpret_cast<const char*>(text.data()), text.size()), kind, bytes, err)) {
+            std::fprintf(stderr, "kavel-makedata: %s: %s\n", source.c_str(), err.empty() ? "cannot read" : err.c_str());
+            ++failures;
+            continue;
+        }
+        const std::string target = outDir + "/" + name + ".bin";
+        if (!WriteBytes(target, bytes)) {
+            std::fprintf(stderr, "kavel-makedata: cannot write %s\n", target.c_str());
+            ++failures;
+            continue;
+        }
+        ++written;
+        std::printf("kavel-makedata: %s\n", target.c_str());
     }
     return failures ? 1 : (written ? 0 : 1);
 }

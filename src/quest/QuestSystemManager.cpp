@@ -1,0 +1,22 @@
+#include "quest/QuestSystemManager.h"
+
+#include "app/DeveloperTrace.h"
+
+#include <cstdio>
+
+int LoadQuestDataFile(CQuestInfoMap& map, const std::string& path, int kind) {
+    const int result = map.Load(path.c_str(), kind);
+    char line[320];
+    if (result == 1)
+        std::snprintf(line, sizeof line, "quest data %s: %d records", path.c_str(), map.GetCount());
+    else
+        std::snprintf(line, sizeof line, "quest data %s: not read (%d)", path.c_str(), result);
+    DeveloperTrace(line);
+    return result;
+}
+
+QuestSystemManager::QuestSystemManager(const std::string& dataRoot)
+    : m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\quest.bin", 1)) {}
+
+AchieveSystemManager::AchieveSystemManager(const std::string& dataRoot)
+    : m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\questAch.bin", 2)) {}

@@ -1,0 +1,109 @@
+#include "support/QuestFiles.h"
+
+namespace kit {
+
+void AppendCountedString(LeBytes& out, const std::string& text) {
+    out.U32(uint32_t(text.size())).Bytes(text);
+}
+
+namespace {
+
+void SmallCount(LeBytes& out, uint32_t v, int32_t count) {
+    if (v >= 22) out.I16(int16_t(count));
+    else out.U8(uint8_t(count));
+}
+
+void Objective(LeBytes& out, uint32_t v, const QuestObjective& o) {
+    out.U8(o.type).U8(o.type).U8(o.number).I16(int16_t(o.required.size()));
+    for (uint8_t b : o.required) out.U8(b);
+    out.U8(0xFF).I32(o.questId);
+    AppendCountedString(out, o.description);
+    out.U8(0);
+    if (v >= 28) out.I64(o.amount1).I64(o.amount2);
+    else out.I32(int32_t(o.amount1)).I32(int32_t(o.amount2));
+    out.I32(o.limit);
+    if (v >= 2) out.Zeros(24);
+    out.Bytes(o.own);
+}
+
+void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
+    if (kind == 2) {
+        AppendCountedString(out, r.achieveText);
+        out.I32(-1).Zeros(92);
+    }
+    AppendCountedString(out, r.name);
+    AppendCountedString(out, r.text);
+    out.I32(r.questId).I32(r.npcId).I32(r.completeNpcId);
+    out.I16(r.minLevel).I16(r.maxLevel).I16(r.questLevel).I16(r.classMask);
+    out.U8(0).I32(-1).I32(-1).U8(r.notOffered).U8(r.repeatable).U8(0).U8(0);
+    if (v >= 28) out.I64(r.exp).I64(r.money);
+    else out.I32(int32_t(r.exp)).I32(int32_t(r.money));
+    out.I32(0).I32(0);
+    out.I16(int16_t(r.rewardItems.size()));
+    for (const auto& [id, count] : r.rewardItems) {
+        out.I32(id);
+        if (v >= 18) {
+            SmallCount(out, v, count);
+            out.U8(0).I32(0).I32(r.rewardPairCount).Zeros(80);
+        } else {
+            out.U8(uint8_t(count));
+        }
+    }
+    out.I16(int16_t(r.itemCounts.size()));
+    for (const auto& [id, count] : r.itemCounts) {
+        out.I32(id);
+        SmallCount(out, v, count);
+    }
+    out.I16(int16_t(r.texts.size()));
+    for (const auto& [slot, text] : r.texts) {
+        out.I8(slot);
+        AppendCountedString(out, text);
+    }
+    out.I16(int16_t(r.objectives.size()));
+    for (const QuestObjective& o : r.objectives) Objective(out, v, o);
+    out.I32(r.timeLimit).U8(0).Zeros(32);
+    if (v >= 1 && v <= 17) out.U8(0).I32(0);
+    if (v >= 2) {
+        out.I32(r.requirementBlocks);
+        for (int i = 0; i < r.requirementBlocks; ++i) out.I32(i + 1).U8(0).Zeros(3).I32(0).I32(0).I32(0).I32(0);
+        out.Zeros(24);
+    }
+    if (v >= 3) out.U8(0);
+    if (v >= 4) out.U8(0);
+    if (v >= 5) out.I32(r.classChange);
+    if (v >= 6) out.U8(0);
+    if (v >= 8) {
+        out.U8(0).Zeros(32).I32(0).I32(0).I32(0).I32(0).Zeros(7).I32(0).I32(0);
+        for (int i = 0; i < 3; ++i) AppendCountedString(out, "");
+    }
+    if (v >= 9) out.U8(0);
+    if (v >= 17) out.U8(0);
+    if (v >= 20) out.U8(1);
+    if (v >= 21) out.U8(0).U8(0).U8(0);
+    if (v >= 24 && kind == 1) {
+        out.U8(r.hasLevelTexts);
+        AppendCountedString(out, r.levelTexts[0]);
+        AppendCountedString(out, r.levelTexts[1]);
+    }
+    if (v >= 25) out.U8(0);
+    if (v >= 26) out.Zeros(3);
+    if (v >= 27) out.Zeros(39);
+}
+
+}  // namespace
+
+std::string MakeQuestFile(const QuestFile& file) {
+    LeBytes out;
+    const uint32_t v = file.version;
+    out.U32(v);
+    if (v >= 6 && v <= 15) out.I32(file.rateInt);
+    else if (v >= 16) {
+        out.U8(file.rateFlag);
+        if (file.rateFlag) out.F32(file.rate);
+    }
+    out.I16(file.countOverride >= 0 ? file.countOverride : int16_t(file.records.size()));
+    for (const QuestRecord& r : file.records) Record(out, v, file.kind, r);
+    return out.Str();
+}
+
+}  // namespace kit

@@ -1,0 +1,58 @@
+#pragma once
+// Quest data files ("quest.bin", "questAch.bin") written field by field from the format's own
+// layout table, for any version, so the reader's offsets and widths are checked from outside.
+#include "support/LeBytes.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+// One objective: the type code, the common fields, then the type's own bytes as given.
+struct QuestObjective {
+    uint8_t type = 3;
+    uint8_t number = 0;
+    std::vector<uint8_t> required;  // count int16, then the bytes
+    int32_t questId = 0;
+    std::string description;
+    int64_t amount1 = 0, amount2 = 0;
+    int32_t limit = 0;
+    std::string own;  // the type's fields, already encoded (see QuestObjectiveOwn* helpers)
+};
+
+struct QuestRecord {
+    std::string achieveText;        // kind 2
+    std::string name = "quest", text;
+    int32_t questId = 1, npcId = 100, completeNpcId = 100;
+    int16_t minLevel = 1, maxLevel = 115, questLevel = 1, classMask = -256;
+    uint8_t notOffered = 0, repeatable = 0;
+    int64_t exp = 0, money = 0;
+    std::vector<std::pair<int32_t, int16_t>> rewardItems;  // id, count (long form: flag 0, value 0, no pairs)
+    int32_t rewardPairCount = 0;                            // pair count written with each long-form item
+    std::vector<std::pair<int32_t, int16_t>> itemCounts;
+    std::vector<std::pair<int8_t, std::string>> texts;
+    std::vector<QuestObjective> objectives;
+    int32_t timeLimit = 0;
+    int requirementBlocks = 0;  // each 24 bytes, kind = index + 1
+    int32_t classChange = 255;
+    uint8_t hasLevelTexts = 0;
+    std::string levelTexts[2];
+};
+
+// Rate block: for versions 6-15 `rateInt`, from 16 `rateFlag` then `rate` when the flag is set.
+struct QuestFile {
+    uint32_t version = 28;
+    int kind = 1;
+    int32_t rateInt = 0;
+    uint8_t rateFlag = 0;
+    float rate = 1.0f;
+    std::vector<QuestRecord> records;
+    int16_t countOverride = -1;  // a record count other than the records' number
+};
+
+std::string MakeQuestFile(const QuestFile& file);
+void AppendCountedString(LeBytes& out, const std::string& text);
+
+}  // namespace kit
