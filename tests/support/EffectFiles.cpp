@@ -116,4 +116,11 @@ std::string ProgEffectFileBytes(const std::vector<ProgEffectRecord>& records, in
     return b.Str();
 }
 
+std::string PathFileBytes(int32_t kind, const std::vector<std::array<float, 4>>& points, int64_t count) {
+    LeBytes b;
+    b.U32(count < 0 ? uint32_t(points.size()) : uint32_t(count)).I32(kind);
+    for (const auto& p : points) b.F32(p[0]).F32(p[1]).F32(p[2]).F32(p[3]);
+    return b.Str();
+}
+
 }  // namespace kit

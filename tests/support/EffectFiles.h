@@ -85,4 +85,7 @@ struct ProgEffectRecord {
 std::string ProgEffectFileBytes(const std::vector<ProgEffectRecord>& records, int64_t count = -1);
 uint32_t FloatBits(float f);
 
+// A motion path file: point count (default: the points given), curve kind, then x, y, z, time each.
+std::string PathFileBytes(int32_t kind, const std::vector<std::array<float, 4>>& points, int64_t count = -1);
+
 }  // namespace kit
