@@ -9,6 +9,7 @@
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/EffectResourceMgr.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
+#include "EngineLib/Src/render/NuvorParticleRender.h"
 #include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
 #include "Etc/EffectEngine/Src/PolyDataStore.h"
 #include "effectengine/GameEffectTable.h"
@@ -127,7 +128,7 @@ void InitEffectSystem(Nuvor3D* engine, NuvorSoundSystem* soundSystem, const char
                       uint8_t) {
     SetEffectEngineHost(engine, soundSystem);
     new CHighResTimer();
-    if (CParticleFactoryRegistry* factories = new CParticleFactoryRegistry(engine)) factories->RegisterDefaultFactories();
+    if (CParticleFactoryRegistry* factories = new CParticleFactoryRegistry(engine)) factories->RegisterDefaults();
     CEffectFileReader* reader = CEffectFileReader::GetInstance();
     if (!reader) reader = new CEffectFileReader();
     if (folder) {
@@ -287,6 +288,7 @@ int RenderRegisteredEffectLists() {
         for (CEntityEffectList* list : lists) list->Render();
         if (root->Hooks().drawParticles) root->Hooks().drawParticles();
     }
+    NuvorParticleRender::Shared().Clear();
     lists.clear();
     return 1;
 }
