@@ -163,6 +163,22 @@ void ShutdownEffectSystem() {
 
 bool IsEffectSystemUp() { return g_up; }
 
+namespace {
+// The emitters and affectors the particle definitions of every template made.
+std::string DescribeParticleSystems(const EffectTemplateManager* templates) {
+    int emitters = 0, affectors = 0;
+    std::vector<std::string> names;
+    if (templates) templates->GetTemplateNames(names);
+    for (const std::string& name : names) {
+        for (const auto& def : templates->FindTemplate(name)->particleDefs) {
+            emitters += def->description.GetEmitterCount();
+            affectors += def->description.GetAffectorCount();
+        }
+    }
+    return std::to_string(emitters) + " particle emitters, " + std::to_string(affectors) + " particle affectors";
+}
+}  // namespace
+
 std::string DescribeEffectSystem() {
     const EffectTemplateManager* templates = EffectTemplateManager::GetInstance();
     CGameEffectTable* catalogue = CGameEffectTable::GetInstance();
@@ -170,7 +186,7 @@ std::string DescribeEffectSystem() {
     return "effect system: " + std::to_string(templates ? templates->GetCount() : 0) + " effect templates, " +
            std::to_string(catalogue ? catalogue->GetProgEffects().size() : 0) + " programmatic effects, " +
            std::to_string(etc ? etc->GetModelCount() : 0) + " model effects, " +
-           std::to_string(etc ? etc->GetFarSoundTotal() : 0) + " far sounds";
+           std::to_string(etc ? etc->GetFarSoundTotal() : 0) + " far sounds, " + DescribeParticleSystems(templates);
 }
 
 bool RegisterEffectCommands() {

@@ -1,5 +1,7 @@
 // The real client loads the effect files that the project's tools generate into its game folder.
 #include "Etc/EffectEngine/Src/EffectFileReader.h"
+#include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
+#include "Etc/EffectEngine/Src/ParticleSystem.h"
 #include "platform/FileSystem.h"
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
@@ -28,6 +30,8 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_TRUE(plat::ReadWholeFile(root.Path() + "/data/KavelEffectFile.ebf", bytes));
     EffectTemplateManager templates;
     CEffectFileReader reader;
+    CParticleFactoryRegistry factories(nullptr);
+    factories.RegisterDefaults();
     ASSERT_EQ(reader.LoadEffectData(bytes.data(), bytes.size(), &templates), 3);
     const CEffectTemplate* hit = templates.FindTemplate("Kavel_Sample_Hit");
     ASSERT_NE(hit, nullptr);
@@ -42,6 +46,17 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_NE(aura, nullptr);
     EXPECT_EQ(aura->polygonDefs[0]->GetFirstBoneName(), "Bip01 Spine");
     EXPECT_EQ(aura->polygonDefs[0]->GetKeyCount(2), 1);
+    // All ten emitter kinds (an unknown one passed over) and the five affector kinds, one emitter on
+    // a motion path the tool laid into the effect bitmap folder.
+    const CParticleSystemTemplate& dust = aura->particleDefs[0]->description;
+    ASSERT_EQ(dust.GetEmitterCount(), 11);
+    EXPECT_EQ(dust.GetAffectorCount(), 5);
+    EXPECT_EQ(dust.GetEmitter(9)->GetTypeName(), "BoneTraceLineEmitter");
+    EXPECT_EQ(dust.GetEmitter(10)->pathFileName, "aura_orbit.pth");
+    CPathFile orbit;
+    ASSERT_TRUE(orbit.Read(root.Path() + "/bitmaps/effect/aura_orbit.pth"));
+    EXPECT_EQ(orbit.GetKind(), 2);
+    EXPECT_EQ(orbit.GetPoints().size(), 5u);
     {
         std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
         config << "\nsetvariable DeveloperTraceLevel 1\n";
@@ -60,7 +75,7 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     // Three sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
     // two model effects and two far sounds (data/tables).
     EXPECT_NE(client.Stderr().find("effect system: 3 effect templates, 2 programmatic effects, 2 model effects, "
-                                   "2 far sounds"),
+                                   "2 far sounds, 11 particle emitters, 5 particle affectors"),
               std::string::npos)
         << client.Stderr();
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
