@@ -5,6 +5,7 @@
 #include "platform/Random.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -124,9 +125,12 @@ ColourFaderAffector::ColourFaderAffector() : CParticleAffector("ColourFader") {
 void ColourFaderAffector::AffectParticles(CParticleSystem& system, float dt) {
     // Steps are signed, so negative rates darken; channels stay within 0..255.
     int step[4];
-    for (size_t c = 0; c < 4; ++c) step[c] = int(std::clamp(float(rates[c]) * dt, -255.0f, 255.0f));
+    for (size_t c = 0; c < 4; ++c) {
+        const float f = float(rates[c]) * dt;
+        step[c] = std::isnan(f) ? 0 : int(std::clamp(f, -255.0f, 255.0f));
+    }
     ForEachParticle(system, [&](CParticle& p) {
-        for (size_t c = 0; c < 4; ++c) p.colour[c] = std::clamp(p.colour[c] + step[c], 0, 255);
+        for (size_t c = 0; c < 4; ++c) p.colour[c] = std::clamp(std::clamp(p.colour[c], 0, 255) + step[c], 0, 255);
     });
 }
 

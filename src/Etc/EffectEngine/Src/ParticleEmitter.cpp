@@ -59,8 +59,9 @@ void CParticleEmitter::MakeColour(Colour& out) {
         out = m_colourStart;
         return;
     }
+    // Worked in double: the range lies between two ints, so the result always fits.
     for (size_t c = 0; c < 4; ++c)
-        out[c] = int(Rand01() * float(m_colourEnd[c] - m_colourStart[c]) + float(m_colourStart[c]));
+        out[c] = int(double(Rand01()) * (double(m_colourEnd[c]) - double(m_colourStart[c])) + double(m_colourStart[c]));
 }
 
 uint16_t CParticleEmitter::EmissionCountFor(float dt) {
@@ -93,7 +94,7 @@ float CParticleEmitter::PathStart() const {
 void CParticleEmitter::FinishParticle(CParticle& p) {
     p.emitterIndex = emitterIndex;
     if (variantCount != 0) p.variant = plat::Rand() % variantCount;
-    p.animator.Setup(frameColumns, frameRows, frameTime, firstFrame, (lastFrame - firstFrame) / 2);
+    p.animator.Setup(frameColumns, frameRows, frameTime, firstFrame, int((int64_t(lastFrame) - firstFrame) / 2));
     p.state = 0;
 }
 

@@ -12,6 +12,15 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// Particles for a float count: truncated, and held within what one step can ever place (file
+// values may be huge or not numbers).
+int CountOf(float f) {
+    if (!(f > 0.0f)) return 0;
+    return f >= float(CParticlePool::kCapacity) ? CParticlePool::kCapacity : int(f);
+}
+}  // namespace
+
 // ---- pool ----
 
 CParticlePool::CParticlePool(int capacity)
@@ -127,15 +136,14 @@ void CParticleSystem::Emit(float h) {
     for (size_t i = 0; i < count; ++i) {
         CParticleEmitter* e = m_description.GetEmitter(uint16_t(i));
         const float rate = e->GetEmissionRate();
-        int n = int(rate * h);
+        int n = CountOf(rate * h);
         if (n == 0) {
             m_carries[i] += h;
-            n = int(rate * m_carries[i]);
+            n = CountOf(rate * m_carries[i]);
             if (n != 0) m_carries[i] = 0.0f;
         } else {
             m_carries[i] = 0.0f;
         }
-        n = std::max(n, 0);
         m_stepCounts[i] = n;
         total += uint32_t(n);
         e->OnStepStart();
@@ -156,14 +164,16 @@ void CParticleSystem::Emit(float h) {
                 n = e->burstSize;
             }
         }
-        for (int k = 0; k < n; ++k) EmitOne(*e, h);
+        // Nothing is released while emitting, so once the pool refuses it refuses the rest.
+        for (int k = 0; k < n; ++k)
+            if (!EmitOne(*e, h)) break;
     }
 }
 
-void CParticleSystem::EmitOne(CParticleEmitter& e, float h) {
+bool CParticleSystem::EmitOne(CParticleEmitter& e, float h) {
     const int index = m_pool.Allocate();
     CParticle* p = index < 0 ? nullptr : m_pool.Get(index);
-    if (!p) return;
+    if (!p) return false;
     m_particles.push_back(index);
     p->sized = 1;
     p->width = m_description.width;
@@ -178,6 +188,7 @@ void CParticleSystem::EmitOne(CParticleEmitter& e, float h) {
             p->timeToLive = p->totalTimeToLive = remaining;
         }
     }
+    return true;
 }
 
 void CParticleSystem::Place(CParticleEmitter& e) {
@@ -216,8 +227,9 @@ void CParticleSystem::Move(float h) {
             (p->totalTimeToLive - p->timeToLive) / p->totalTimeToLive >= e->dyingFraction) {
             p->state = 2;
             const int first = p->animator.GetFirst(), last = p->animator.GetLast();
+            const int64_t dyingLast = int64_t(last) + (int64_t(last) - first) / 2 + 1;
             p->animator.Setup(int(p->animator.GetColumns()), int(p->animator.GetRows()), e->frameTime, first,
-                              last + (last - first) / 2 + 1);
+                              int(std::clamp<int64_t>(dyingLast, INT32_MIN, INT32_MAX)));
         }
         p->animator.Advance(h);
         p->velocity += p->acceleration * h;

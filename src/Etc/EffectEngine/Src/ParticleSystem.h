@@ -150,7 +150,7 @@ private:
     void Age(float h);
     void Emit(float h);
     void Place(CParticleEmitter& emitter);
-    void EmitOne(CParticleEmitter& emitter, float h);
+    bool EmitOne(CParticleEmitter& emitter, float h);
     void Move(float h);
 
     const CParticleSystemTemplate& m_description;
