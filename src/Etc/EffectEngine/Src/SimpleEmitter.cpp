@@ -142,6 +142,12 @@ int CSimpleEmitter::EmissionCount(float dt) {
     return n;
 }
 
+int CSimpleEmitter::OneShotCount() {
+    if (m_oneShotDone) return 0;
+    m_oneShotDone = true;
+    return int(std::clamp(m_params->emissionRate, 0.0f, float(CSimpleParticlePool::kCapacity)));
+}
+
 SimpleParticle* CSimpleEmitter::Spawn() {
     const int index = m_pool.Take();
     SimpleParticle* p = m_pool.Get(index);
@@ -261,14 +267,7 @@ void CSimpleEmitter::Update(float timeScale) {
 // ---- kinds ----
 
 void CStreamEmitter::Emit(float dt) {
-    int n;
-    if (m_params->streamOneShot) {
-        if (m_oneShotDone) return;
-        m_oneShotDone = true;
-        n = int(std::clamp(m_params->emissionRate, 0.0f, float(CSimpleParticlePool::kCapacity)));
-    } else {
-        n = EmissionCount(dt);
-    }
+    const int n = m_params->streamOneShot ? OneShotCount() : EmissionCount(dt);
     const gfx::Vector3 origin = Origin(), base = BaseDirection();
     for (int k = 0; k < n; ++k) {
         SimpleParticle* p = Spawn();
@@ -280,9 +279,7 @@ void CStreamEmitter::Emit(float dt) {
 }
 
 void CBurstEmitter::Emit(float) {
-    if (m_oneShotDone) return;
-    m_oneShotDone = true;
-    const int n = int(std::clamp(m_params->emissionRate, 0.0f, float(CSimpleParticlePool::kCapacity)));
+    const int n = OneShotCount();
     const gfx::Vector3 origin = Origin(), base = BaseDirection();
     for (int k = 0; k < n; ++k) {
         SimpleParticle* p = Spawn();
@@ -305,9 +302,7 @@ void CBurstEmitter::Advance(float dt) {
 }
 
 void CAimedBurstEmitter::Emit(float) {
-    if (m_oneShotDone) return;
-    m_oneShotDone = true;
-    const int n = int(std::clamp(m_params->emissionRate, 0.0f, float(CSimpleParticlePool::kCapacity)));
+    const int n = OneShotCount();
     const gfx::Vector3 d = (target - source).Normalized();
     const gfx::Vector3& box = m_params->sourceBoxHalfExtents;
     for (int k = 0; k < n; ++k) {
@@ -322,11 +317,7 @@ void CAimedBurstEmitter::Emit(float) {
 
 void CAimedBurstEmitter::Advance(float dt) {
     source = gfx::TransformCoord(sourcePoint, anchorMatrix);  // the block's point or its request's
-    gfx::Matrix4 local = localMatrix;
-    local._11 *= scale.x;
-    local._22 *= scale.y;
-    local._33 *= scale.z;
-    target = gfx::TransformCoord(gfx::TransformCoord(position, local) + offset, anchorMatrix);
+    target = Origin();
     attraction = m_params->further[1];
     for (int index : m_live) {
         SimpleParticle* p = m_pool.Get(index);
@@ -356,14 +347,7 @@ void CAreaStreamEmitter::Emit(float dt) {
 }
 
 void CRingStreamEmitter::Emit(float dt) {
-    int n;
-    if (m_params->ringOneShot) {
-        if (m_oneShotDone) return;
-        m_oneShotDone = true;
-        n = int(std::clamp(m_params->emissionRate, 0.0f, float(CSimpleParticlePool::kCapacity)));
-    } else {
-        n = EmissionCount(dt);
-    }
+    const int n = m_params->ringOneShot ? OneShotCount() : EmissionCount(dt);
     const float radius = m_params->ringRadius * scale.x;
     gfx::Vector3 axis;
     if (boneFlag) {

@@ -118,6 +118,8 @@ public:
 protected:
     // Particles due for dt at the block's rate (dt held to 0.25 s); the fraction carries over.
     int EmissionCount(float dt);
+    // The block's rate as a particle count the first time, 0 after.
+    int OneShotCount();
     // A new particle from the pool with its speed, life, size and colour; null when exhausted.
     SimpleParticle* Spawn();
     gfx::Vector3 Origin() const;
