@@ -1,7 +1,10 @@
 // Loading record tables against reading the same bytes raw. The set is about 60 MB of generated
 // text and region tables and 500 records of every other table; the ratio of the two times is the
 // cost of the per-record reading and allocation.
+#include "support/ArchiveWriter.h"
 #include "support/TableKit.h"
+#include "app/base/TamFileSystem.h"
+#include "tables/RegionMgr.h"
 #include "tables/RecordTable.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
@@ -11,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -97,8 +101,49 @@ void BM_TextMgrStartUp(benchmark::State& state) {
     }
 }
 
+// Region grid sub-block lookups, from plain files (arg 0) and from an archive (arg 1): each
+// iteration builds the grid and asks one cell in each of the 64 sub-blocks of a tile, so every
+// lookup loads its sub-block. The counter shows the bytes fetched per lookup (16 KB and the header).
+struct RegionTile {
+    kit::TempDataRoot plain, packed;
+    RegionTile() {
+        std::string rdf(16 + 512 * 2048, '\0');
+        std::memcpy(&rdf[0], "RDF ", 4);
+        const uint8_t size[4] = {0x00, 0x02, 0x00, 0x00};  // 512
+        std::memcpy(&rdf[8], size, 4);
+        std::memcpy(&rdf[12], size, 4);
+        plain.WriteFile("world/region/2-2.rdf", rdf);
+        kit::ArchiveSet set(packed);
+        set.Add("world\\", "world.pak").AddFile("region\\2-2.rdf", rdf);
+        set.Write();
+    }
+};
+
+void BM_RegionSubBlockLookup(benchmark::State& state) {
+    static RegionTile tile;
+    const bool packed = state.range(0) == 1;
+    const kit::TempDataRoot& root = packed ? tile.packed : tile.plain;
+    std::unique_ptr<CTamFileSystem> fs;
+    if (packed) fs = std::make_unique<CTamFileSystem>(true, true, (root.Path() + "/").c_str(), true);
+    const std::string folder = root.Path() + "/world\\region";
+    uint64_t bytes = 0, lookups = 0;
+    for (auto _ : state) {
+        CRegionMgr* mgr = CreateRegionMgr(nullptr, folder.c_str());
+        const uint64_t before = CTableFile::BytesFetched();
+        for (int sx = 0; sx < 8; ++sx)
+            for (int sz = 0; sz < 8; ++sz)
+                benchmark::DoNotOptimize(mgr->GetRoomId(kit::CellCentre(2, sx * 64), kit::CellCentre(2, sz * 64)));
+        bytes += CTableFile::BytesFetched() - before;
+        lookups += 64;
+        DestroyRegionMgr();
+    }
+    state.counters["bytes_per_lookup"] = double(bytes) / double(lookups ? lookups : 1);
+    state.SetLabel(packed ? "archive" : "plain files");
+}
+
 }  // namespace
 
+BENCHMARK(BM_RegionSubBlockLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextMgrStartUp)->Unit(benchmark::kMillisecond);

@@ -4,27 +4,24 @@
 
 #include <cstring>
 
-// RC4 is kept here rather than taken from libcrypto: OpenSSL 3 moved it to the legacy provider, and
-// the client relies on the all-zero state before the first key (a zero key stream), which a library
-// context cannot represent. The digest of the key text comes from libcrypto.
+// RC4_set_key and RC4 are deprecated in OpenSSL 3 but still exported by libcrypto; the low-level key
+// schedule is what the cipher needs: one stream shared by both directions, whose all-zero state
+// before the first key gives a zero key stream.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-void Rc4Stream::Clear() {
-    std::memset(m_s, 0, sizeof(m_s));
-    m_i = m_j = 0;
-}
+void Rc4Stream::Clear() { std::memset(&m_key, 0, sizeof m_key); }
 
 void Rc4Stream::SetKey(const uint8_t* key, size_t length) {
-    for (int i = 0; i < 256; ++i) m_s[i] = static_cast<uint8_t>(i);
-    m_i = m_j = 0;
-    if (length == 0) return;
-    uint8_t j = 0;
-    for (int i = 0; i < 256; ++i) {
-        j = static_cast<uint8_t>(j + m_s[i] + key[static_cast<size_t>(i) % length]);
-        uint8_t t = m_s[i];
-        m_s[i] = m_s[j];
-        m_s[j] = t;
-    }
+    if (!key || length == 0 || length > 256) return;
+    RC4_set_key(&m_key, static_cast<int>(length), key);
 }
+
+void Rc4Stream::Apply(uint8_t* bytes, size_t length) {
+    if (bytes && length) RC4(&m_key, length, bytes, bytes);
+}
+
+#pragma GCC diagnostic pop
 
 void Rc4Stream::SetKeyFromText(const char* field, size_t fieldSize) {
     size_t textLength = field ? strnlen(field, fieldSize) : 0;
@@ -36,22 +33,6 @@ void Rc4Stream::SetKeyFromText(const char* field, size_t fieldSize) {
         return;  // the digest cannot fail short of a broken library; the old key stays
     }
     SetKey(digest, 16);
-}
-
-void Rc4Stream::Apply(uint8_t* bytes, size_t length) {
-    uint8_t i = m_i, j = m_j;
-    uint8_t* s = m_s;
-    for (size_t k = 0; k < length; ++k) {
-        i = static_cast<uint8_t>(i + 1);
-        uint8_t si = s[i];
-        j = static_cast<uint8_t>(j + si);
-        uint8_t sj = s[j];
-        s[i] = sj;
-        s[j] = si;
-        bytes[k] ^= s[static_cast<uint8_t>(si + sj)];
-    }
-    m_i = i;
-    m_j = j;
 }
 
 namespace PayloadCipher {

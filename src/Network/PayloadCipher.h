@@ -1,6 +1,8 @@
 #pragma once
 // The message payload cipher: RC4 keyed by the MD5 digest of a text the server sends at login.
 // One key stream serves both directions and every link, in the order the client uses it.
+#include <openssl/rc4.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -26,16 +28,16 @@ constexpr uint32_t kCipherExemptFlags = 8;
 
 }  // namespace PayloadCipher
 
-// A stand-alone RC4 stream keyed like the client's: the server double keeps its mirror with it.
+// One RC4 key schedule of libcrypto. A copy is a saved position of the stream.
 class Rc4Stream {
 public:
     Rc4Stream() { Clear(); }
-    void Clear();  // all-zero state: a zero key stream
+    void Clear();  // all-zero state: RC4 over it gives a zero key stream
     void SetKey(const uint8_t* key, size_t length);
+    // The key is the MD5 digest of the text up to its first NUL (the whole field without one).
     void SetKeyFromText(const char* field, size_t fieldSize);
     void Apply(uint8_t* bytes, size_t length);
 
 private:
-    uint8_t m_s[256];
-    uint8_t m_i = 0, m_j = 0;
+    RC4_KEY m_key;
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace plat {
 namespace {
@@ -48,9 +49,11 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
     if (MessageBoxResponder* r = g_responder.load()) return r->Answer(text, caption, type);
-    // KAVEL_NO_BOXES=1: unattended runs take the default answer instead of waiting on a box.
+    // KAVEL_NO_BOXES=1: unattended runs take the default answer instead of waiting on a box;
+    // KAVEL_NO_BOXES=yes answers every question with yes (and OK).
     const char* noBoxes = std::getenv("KAVEL_NO_BOXES");
     if (noBoxes && *noBoxes == '1') return (type & 0xF) == MB_YESNO ? IDNO : IDOK;
+    if (noBoxes && std::strcmp(noBoxes, "yes") == 0) return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
     return ShowRealBox(text, caption, type);
 }
 

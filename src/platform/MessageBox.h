@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes. Every box is always written to standard error as one line with its caption and
-// text; when a display is open a real box is shown too (unless KAVEL_NO_BOXES=1). Tests install a responder that records
+// text; when a display is open a real box is shown too (unless KAVEL_NO_BOXES=1, which takes the
+// default answer, or KAVEL_NO_BOXES=yes, which answers yes). Tests install a responder that records
 // each box and answers it.
 #include <string>
 

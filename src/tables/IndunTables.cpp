@@ -76,7 +76,7 @@ bool CIndunInfoMgr::Load(const std::string& path) {
         info.FlagResetPeriod = r.Int("FlagResetPeriod");
         info.FlagResetTime = r.Int("FlagResetTime");
         info.EntranceCount = r.Int("EntranceCount");
-        info.DeleteAble = (r.Int("DeleteAble") & 0xff) != 0;  // a flag in the low byte
+        info.DeleteAble = r.Int("DeleteAble") != 0;
         m_infos.emplace(type, info);
     });
 }

@@ -9,11 +9,14 @@ CNpcPortalPriceMgr::CNpcPortalPriceMgr(const char* dataRoot, bool load) {
     const std::string path = std::string(dataRoot ? dataRoot : "") + "\\data\\npcportalprice.bin";
     CNpcPortalPriceRecordTable table;
     if (table.LoadFile(path.c_str()) == 0) return;
+    // Every word comes through the layout, destination 5's too (the one field without a column).
+    const TableLayout& layout = table.Layout();
     for (int i = 0; i < table.GetRecordCount(); ++i) {
-        // Read by position: destination 5 (offset 24) has no column of its own.
-        const uint8_t* record = table.GetRecord(i);
-        Row row;
-        for (int w = 0; w < kWords; ++w) row[size_t(w)] = LoadLEI32(record + 4 * w);
+        Row row{};
+        for (size_t f = 0; f < layout.fields.size(); ++f) {
+            const uint32_t word = layout.fields[f].offset / 4;
+            if (word < uint32_t(kWords)) row[word] = int32_t(table.GetInt(i, int(f)));
+        }
         AddRow(row);
     }
 }

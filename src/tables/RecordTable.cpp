@@ -1,5 +1,7 @@
 #include "tables/RecordTable.h"
 
+#include "app/DeveloperTrace.h"
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -14,27 +16,32 @@ int g_serviceIndex = 0;
 
 const char* const kSuffixes[kServiceCount] = {"", "_PC", "_Normal", "", "_Drop", "", "", "", "", "", "", "", "", ""};
 
-// Tables that have a variant file under services 2, 3 and 4.
+// Tables that have a variant file under services 2 and 3.
 const char* const kVariantTables[] = {"ItemCombination.bin", "Monster.bin", "PenaltyDrop.bin", "ItemEnchant.bin",
                                       "Exp.bin",             "IUpgrade.bin", "MagicBox.bin",   "Npc.bin",
                                       "Portal.bin",          "ItemWeapon.bin", "ItemArmor.bin", "ItemShield.bin"};
+// Under service 4 Portal.bin and ItemWeapon.bin keep their plain names, as that service's
+// installations ship them.
+const char* const kDropVariantTables[] = {"ItemCombination.bin", "Monster.bin",  "PenaltyDrop.bin", "ItemEnchant.bin",
+                                          "Exp.bin",             "IUpgrade.bin", "MagicBox.bin",    "Npc.bin",
+                                          "ItemArmor.bin",       "ItemShield.bin"};
 
 bool ServiceHasVariants(int index) { return index == 2 || index == 3 || index == 4; }
 
 bool EqualsNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
-// Where a table is read from: the translators' copy when translation mode is on and it exists.
-// The translators' folder is taken inside the table's own folder and may not climb out of it.
+// Where a table is read from: the translators' copy, the translators' folder followed by "\data\"
+// and the table's file name, when translation mode is on and that copy exists. The folder is the
+// local setting start-up stores (a full path); it is resolved like every other game path.
 std::string RedirectedPath(const char* path) {
-    std::string dir = TablesTranslatorsDir();
-    if (dir.empty() || !IsContainedRelativePath(dir)) return path;
-    std::string full = path;
-    std::string name = TableFileNameOf(full);
-    if (name.empty() || name == "." || name == "..") return path;
-    std::string folder = full.substr(0, full.size() - name.size());
-    std::string candidate = folder + dir + "\\data\\" + name;
-    if (candidate.size() >= 260) return path;
-    return TablesFileExists(candidate) ? candidate : std::string(path);
+    const std::string dir = TablesTranslatorsDir();
+    if (dir.empty()) return path;
+    const std::string name = TableFileNameOf(path);
+    if (name.empty()) return path;
+    const std::string candidate = dir + "\\data\\" + name;
+    if (candidate.size() >= 260 || !TablesFileExists(candidate)) return path;
+    DeveloperTrace(("translators' table " + candidate).c_str());
+    return candidate;
 }
 
 }  // namespace
@@ -130,6 +137,7 @@ void CSchemaTable::WriteRecordRow(int index, TableRow& row) const {
     const uint8_t* record = GetRecord(index);
     if (!record) return;
     for (const FieldDesc& f : m_layout.fields) {
+        if (!f.column) continue;
         switch (f.type) {
             case FieldType::Text: row.emplace_back(ReadFieldText(record, f)); break;
             case FieldType::Float: AppendFloatCell(row, ReadFieldFloat(record, f)); break;
@@ -141,7 +149,8 @@ void CSchemaTable::WriteRecordRow(int index, TableRow& row) const {
 }
 
 void CSchemaTable::WriteColumnNames(TableRow& row) const {
-    for (const FieldDesc& f : m_layout.fields) AppendTextCell(row, f.name.c_str());
+    for (const FieldDesc& f : m_layout.fields)
+        if (f.column) AppendTextCell(row, f.name.c_str());
 }
 
 CPlayerRecordTable::CPlayerRecordTable(const TableLayout& recordLayout) : CSchemaTable(recordLayout) {}
@@ -220,6 +229,11 @@ bool HasBinExtension(const char* path) {
 bool IsServiceVariantTable(const char* path) {
     if (!path || !ServiceHasVariants(g_serviceIndex) || !HasBinExtension(path)) return false;
     std::string name = TableFileNameOf(path);
+    if (g_serviceIndex == 4) {
+        for (const char* table : kDropVariantTables)
+            if (EqualsNoCase(name, table)) return true;
+        return false;
+    }
     for (const char* table : kVariantTables)
         if (EqualsNoCase(name, table)) return true;
     return false;

@@ -89,7 +89,7 @@ bool CRegionBlock::LoadRdfSubBlock(int sx, int sz) {
     std::string path = GetFilePath();
     if (path.empty()) return false;
     CTableFile file;
-    if (!file.Open(path)) return false;
+    if (!file.Open(path, true)) return false;
     uint8_t header[kRdfHeader];
     if (file.Read(header, kRdfHeader) != size_t(kRdfHeader)) return false;
     // A wrong header loads nothing; the cell reads as 0 and is tried again next time.
@@ -112,7 +112,7 @@ bool CRegionBlock::LoadNrdSubBlock(int sx, int sz) {
     std::string path = GetFilePath();
     if (path.empty()) return false;
     CTableFile file;
-    if (!file.Open(path)) return false;
+    if (!file.Open(path, true)) return false;
     uint8_t header[kNrdHeader];
     if (file.Read(header, kNrdHeader) != size_t(kNrdHeader)) return false;
     if (std::memcmp(header, "NRD", 3) != 0 || LoadLEI32(header + 4) != 2 || LoadLEI32(header + 8) != kCells ||

@@ -153,6 +153,8 @@ CReservedDef::Value NumberValue(const std::string& text) {
         v.kind = CReservedDef::kInt64;
         for (int i = 0; i < 8; ++i) v.bytes.push_back(uint8_t(uint64_t(n) >> (8 * i)));
     }
+    v.size = uint32_t(v.bytes.size());
+    v.bytes.push_back(0);  // read as a text, the value ends inside its own block
     return v;
 }
 
@@ -161,6 +163,7 @@ CReservedDef::Value TextValue(const std::string& text) {
     v.kind = CReservedDef::kText;
     v.bytes.assign(text.begin(), text.end());
     v.bytes.push_back(0);
+    v.size = uint32_t(v.bytes.size());
     return v;
 }
 
@@ -301,16 +304,14 @@ const uint8_t* CReservedDef::FindValue(int group, int subkey) const {
 
 const char* CReservedDef::GetText(int group, int subkey) const {
     const Value* v = FindEntry(group, subkey);
-    if (!v) return nullptr;
-    // Every stored value is read as a text only up to its end.
-    if (v->kind != kText) return nullptr;
-    return reinterpret_cast<const char*>(v->bytes.data());
+    // The value's bytes whatever its kind; every block ends with a zero byte.
+    return v ? reinterpret_cast<const char*>(v->bytes.data()) : nullptr;
 }
 
 namespace {
 uint64_t LowBytes(const std::vector<uint8_t>& bytes, size_t count) {
     uint64_t v = 0;
-    for (size_t i = 0; i < count && i < bytes.size(); ++i) v |= uint64_t(bytes[i]) << (8 * i);
+    for (size_t i = 0; i < count && i + 1 < bytes.size(); ++i) v |= uint64_t(bytes[i]) << (8 * i);
     return v;
 }
 }  // namespace

@@ -12,7 +12,9 @@ public:
     enum ValueKind { kFloat = 1, kText = 2, kInt64 = 3 };
     struct Value {
         int kind;
-        std::vector<uint8_t> bytes;  // 4-byte real, zero-terminated text, or 8-byte integer (little-endian)
+        uint32_t size = 0;           // bytes of the value: 4, 8, or the text's length + 1
+        std::vector<uint8_t> bytes;  // 4-byte real, zero-terminated text or 8-byte integer (little-endian),
+                                     // always followed by a zero byte, so it reads as a text of its own
     };
 
     // Loads folder + "\ReservedDef.bin" and parses the Args text of every record.
@@ -31,7 +33,7 @@ public:
     // The value's bytes, null when the pair has none.
     const uint8_t* FindValue(int group, int subkey) const;
     const Value* FindEntry(int group, int subkey) const;
-    const char* GetText(int group, int subkey) const;  // null when absent
+    const char* GetText(int group, int subkey) const;  // the bytes of any kind as a text; null when absent
     int GetInt(int group, int subkey) const;           // -1 when absent
     float GetFloat(int group, int subkey) const;       // -1.0 when absent
     int64_t GetInt64(int group, int subkey) const;     // -1 when absent

@@ -180,7 +180,7 @@ const TableLayout& TranscendenceAuthorityTableLayout() {
 }
 
 const TableLayout& NpcPortalPriceTableLayout() {
-    // The word at offset 24 has no column: it is read by position, never rendered.
+    // The word at offset 24 (destination 5's price) has no column of the text row.
     static const TableLayout layout = [] {
         LayoutBuilder b("NpcPortalPrice.bin", 128);
         static const char* const kColumns[] = {
@@ -192,6 +192,7 @@ const TableLayout& NpcPortalPriceTableLayout() {
         uint32_t offset = 0;
         for (const char* name : kColumns) {
             if (name) b.Int32(name, offset);
+            else b.NoColumn(FieldType::Int32, offset);
             offset += 4;
         }
         b.Array("D_LACON%d", FieldType::Int32, offset, 5, 1);

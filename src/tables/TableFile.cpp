@@ -4,38 +4,43 @@
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
 
+#include <atomic>
 #include <cstring>
+
+namespace {
+std::atomic<uint64_t> g_bytesFetched{0};
+}  // namespace
+
+uint64_t CTableFile::BytesFetched() { return g_bytesFetched.load(); }
 
 bool CTableFile::OpenPacked(const std::string& path) {
     CTamFileSystem* tam = CTamFileSystem::GetInstance();
     TamFileHandle* handle = tam->Open(path.c_str());
     if (!handle) return false;
     const int32_t size = tam->GetSize(handle);
-    bool ok = size >= 0;
-    if (ok) {
-        m_owned.resize(size_t(size));
-        ok = size == 0 || tam->Read(handle, m_owned.data(), size);
-    }
-    tam->Close(handle);
-    if (!ok) {
-        m_owned.clear();
+    if (size < 0) {
+        tam->Close(handle);
         return false;
     }
-    static const uint8_t kEmpty = 0;
-    m_memory = m_owned.empty() ? &kEmpty : m_owned.data();
-    m_memorySize = m_owned.size();
-    m_memoryPos = 0;
+    m_packed = handle;
+    m_packedSize = size;
+    m_packedPos = 0;
     return true;
 }
 
-bool CTableFile::Open(const std::string& path) {
+bool CTableFile::Open(const std::string& path, bool randomAccess) {
     Close();
     // Once the packed file system exists every table goes through it (archive or its disk fallback).
     if (CTamFileSystem::GetInstance()) return OpenPacked(path);
     m_file = plat::OpenFile(path, "rb");
     if (!m_file) return false;
-    // Tables are read in record-sized pieces from start to end.
-    setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
+    if (randomAccess) {
+        // Each piece is read where it lies; read-ahead after every seek would fetch far more.
+        setvbuf(m_file, nullptr, _IONBF, 0);
+    } else {
+        // Tables are read in record-sized pieces from start to end.
+        setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
+    }
     return true;
 }
 
@@ -49,7 +54,11 @@ void CTableFile::OpenMemory(const uint8_t* data, size_t size) {
 void CTableFile::Close() {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
-    m_owned.clear();
+    if (m_packed) {
+        if (CTamFileSystem* tam = CTamFileSystem::GetInstance()) tam->Close(m_packed);
+        m_packed = nullptr;
+    }
+    m_packedSize = m_packedPos = 0;
     m_memory = nullptr;
     m_memorySize = m_memoryPos = 0;
     m_eof = false;
@@ -59,6 +68,14 @@ size_t CTableFile::Read(void* buffer, size_t n) {
     size_t got = 0;
     if (m_file) {
         got = std::fread(buffer, 1, n, m_file);
+        g_bytesFetched += got;
+    } else if (m_packed) {
+        const int64_t left = m_packedPos < m_packedSize ? m_packedSize - m_packedPos : 0;
+        const size_t want = uint64_t(left) < n ? size_t(left) : n;
+        CTamFileSystem* tam = CTamFileSystem::GetInstance();
+        if (want > 0 && tam && tam->Read(m_packed, buffer, int32_t(want))) got = want;
+        m_packedPos += int64_t(got);
+        g_bytesFetched += got;
     } else if (m_memory) {
         size_t left = m_memoryPos < m_memorySize ? m_memorySize - m_memoryPos : 0;
         got = n < left ? n : left;
@@ -73,6 +90,11 @@ bool CTableFile::Seek(int64_t offset) {
     if (offset < 0) return false;
     if (m_file) {
         if (fseeko(m_file, off_t(offset), SEEK_SET) != 0) return false;
+    } else if (m_packed) {
+        const int64_t to = offset < m_packedSize ? offset : m_packedSize;
+        CTamFileSystem* tam = CTamFileSystem::GetInstance();
+        if (!tam || !tam->Seek(m_packed, int32_t(to), 0)) return false;
+        m_packedPos = to;
     } else if (m_memory) {
         m_memoryPos = uint64_t(offset) > m_memorySize ? m_memorySize : size_t(offset);
     } else {
@@ -83,6 +105,7 @@ bool CTableFile::Seek(int64_t offset) {
 }
 
 int64_t CTableFile::Size() {
+    if (m_packed) return m_packedSize;
     if (m_memory) return int64_t(m_memorySize);
     if (!m_file) return -1;
     off_t here = ftello(m_file);

@@ -1,12 +1,15 @@
 #pragma once
 // The one way the tables read their files. Table files and region grid files are opened here, by
 // their game path (backslashes, any case); the packed file system takes over behind Open when it
-// exists. A file can also be opened on bytes already in memory (archive entries, fuzzing).
+// exists, and reads go to it as they come (a seek and a read of a few bytes fetch only those bytes
+// from an archive). A file can also be opened on bytes already in memory (fuzzing, tests).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+struct TamFileHandle;
 
 class CTableFile {
 public:
@@ -15,12 +18,13 @@ public:
     CTableFile(const CTableFile&) = delete;
     CTableFile& operator=(const CTableFile&) = delete;
 
-    // Opens a file for binary reading; false when it cannot be opened.
-    bool Open(const std::string& path);
+    // Opens a file for binary reading; false when it cannot be opened. randomAccess: the reader
+    // seeks to small pieces (region grid sub-blocks), so a plain file is read without read-ahead.
+    bool Open(const std::string& path, bool randomAccess = false);
     // Reads from a caller's buffer, which must outlive the reads.
     void OpenMemory(const uint8_t* data, size_t size);
     void Close();
-    bool IsOpen() const { return m_file != nullptr || m_memory != nullptr; }
+    bool IsOpen() const { return m_file != nullptr || m_memory != nullptr || m_packed != nullptr; }
 
     // Reads up to n bytes and returns how many came; fewer than n sets the end-of-file indicator.
     size_t Read(void* buffer, size_t n);
@@ -31,12 +35,16 @@ public:
     // Size in bytes, -1 when unknown.
     int64_t Size();
 
+    // Bytes fetched from files (plain or packed) by every CTableFile of the process so far.
+    static uint64_t BytesFetched();
+
 private:
-    // Reads the whole file through the packed file system into m_owned; false when it cannot.
     bool OpenPacked(const std::string& path);
 
     FILE* m_file = nullptr;
-    std::vector<uint8_t> m_owned;  // bytes of a file read through the packed file system
+    TamFileHandle* m_packed = nullptr;  // a file opened through the packed file system
+    int64_t m_packedSize = 0;
+    int64_t m_packedPos = 0;
     const uint8_t* m_memory = nullptr;
     size_t m_memorySize = 0;
     size_t m_memoryPos = 0;

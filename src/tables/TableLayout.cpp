@@ -38,6 +38,12 @@ LayoutBuilder& LayoutBuilder::Field(std::string name, FieldType type, uint32_t o
     return *this;
 }
 
+LayoutBuilder& LayoutBuilder::NoColumn(FieldType type, uint32_t offset, uint32_t width) {
+    Field("@" + std::to_string(offset), type, offset, width);
+    m_layout.fields.back().column = false;
+    return *this;
+}
+
 LayoutBuilder& LayoutBuilder::Array(const std::string& pattern, FieldType type, uint32_t offset, int count,
                                     int firstIndex, uint32_t textWidth) {
     uint32_t width = type == FieldType::Text ? textWidth : FieldTypeWidth(type);
@@ -128,14 +134,14 @@ void WriteFieldFloat(uint8_t* r, const FieldDesc& f, float value) {
 
 void WriteFieldText(uint8_t* r, const FieldDesc& f, std::string_view text) {
     if (f.type != FieldType::Text || f.width == 0) return;
-    size_t n = text.size() < f.width - 1 ? text.size() : f.width - 1;
+    size_t n = text.size() < f.width ? text.size() : f.width;
     std::memset(r + f.offset, 0, f.width);
     std::memcpy(r + f.offset, text.data(), n);
 }
 
 bool WriteFieldFromCell(uint8_t* r, const FieldDesc& f, std::string_view cell) {
     if (f.type == FieldType::Text) {
-        if (cell.size() >= f.width || cell.find('\0') != std::string_view::npos) return false;
+        if (cell.size() > f.width || cell.find('\0') != std::string_view::npos) return false;
         WriteFieldText(r, f, cell);
         return true;
     }
@@ -151,18 +157,17 @@ bool WriteFieldFromCell(uint8_t* r, const FieldDesc& f, std::string_view cell) {
     }
     int64_t v = 0;
     auto res = std::from_chars(b, e, v);
-    if (res.ec != std::errc() || res.ptr != e) return false;
-    int64_t lo = INT64_MIN, hi = INT64_MAX;
-    switch (f.type) {
-        case FieldType::Int8: lo = INT8_MIN, hi = INT8_MAX; break;
-        case FieldType::UInt8: lo = 0, hi = UINT8_MAX; break;
-        case FieldType::Int16: lo = INT16_MIN, hi = INT16_MAX; break;
-        case FieldType::UInt16: lo = 0, hi = UINT16_MAX; break;
-        case FieldType::Int32: lo = INT32_MIN, hi = INT32_MAX; break;
-        case FieldType::UInt32: lo = INT32_MIN, hi = UINT32_MAX; break;
-        default: break;
+    if (res.ec == std::errc::result_out_of_range && f.type == FieldType::Int64 && *b != '-') {
+        // The upper half of the unsigned range: the same eight bytes as a negative number.
+        uint64_t u = 0;
+        res = std::from_chars(b, e, u);
+        v = int64_t(u);
     }
-    if (v < lo || v > hi) return false;
+    if (res.ec != std::errc() || res.ptr != e) return false;
+    if (f.width < 8) {
+        const int bits = int(f.width) * 8;
+        if (v < -(int64_t(1) << (bits - 1)) || v > (int64_t(1) << bits) - 1) return false;
+    }
     WriteFieldInt(r, f, v);
     return true;
 }

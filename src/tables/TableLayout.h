@@ -14,10 +14,12 @@ struct FieldDesc {
     std::string name;  // column name
     FieldType type;
     uint32_t offset;   // bytes from the start of the record
-    uint32_t width;    // bytes; for texts the width of the field including its terminator
+    uint32_t width;    // bytes; for texts the whole field (a text may fill it without a terminator)
+    bool column = true;  // false: read and written with the record but no cell of the text row
 };
 
-// Fields are kept in column order: cell i of a rendered row is fields[i].
+// Fields are kept in column order: the cells of a rendered row are the fields that have a column,
+// in this order. A field without a column is named "@<offset>" so the text tools can still fill it.
 struct TableLayout {
     std::string fileName;  // as the schema reports it, e.g. "text.bin"
     uint32_t recordSize = 0;
@@ -44,6 +46,8 @@ public:
     LayoutBuilder& Text(std::string name, uint32_t offset, uint32_t width) {
         return Field(std::move(name), FieldType::Text, offset, width);
     }
+    // A field the record holds that has no column of the text row (named "@<offset>").
+    LayoutBuilder& NoColumn(FieldType type, uint32_t offset, uint32_t width = 0);
     // count consecutive entries of one type from offset; the name pattern's "%d" (or, without one,
     // the end of the name) takes firstIndex + k.
     LayoutBuilder& Array(const std::string& pattern, FieldType type, uint32_t offset, int count, int firstIndex = 0,
@@ -72,13 +76,14 @@ std::string_view ReadFieldText(const uint8_t* record, const FieldDesc& field);
 // The field as its text cell: "%d" for integers, "%I64d"-style for 64-bit, "%f" for reals, texts as stored.
 std::string FormatField(const uint8_t* record, const FieldDesc& field);
 
-// Writing one field. Integers are truncated to the field width; a text longer than width - 1 bytes
-// is cut so that the terminator fits.
+// Writing one field. Integers are truncated to the field width; a text of the field's whole width is
+// stored without a terminator, a longer one is cut to the width.
 void WriteFieldInt(uint8_t* record, const FieldDesc& field, int64_t value);
 void WriteFieldFloat(uint8_t* record, const FieldDesc& field, float value);
 void WriteFieldText(uint8_t* record, const FieldDesc& field, std::string_view text);
 // Parses a text cell into the field (the inverse of FormatField); false for a number that does not
-// parse or is out of the field's range, or a text that does not fit.
+// parse or that the field's bytes cannot hold, or a text longer than the field. An N-bit integer
+// field takes -2^(N-1) to 2^N - 1 (its bytes read either way), so 4294967295 fills an int32 with ones.
 bool WriteFieldFromCell(uint8_t* record, const FieldDesc& field, std::string_view cell);
 
 // Little-endian helpers.

@@ -25,7 +25,7 @@ const TableLayout& IndunMapTableLayout() {
                                           .Int32("FieldType", 12)
                                           .Text("Name", 16, 50)
                                           .Text("LocalName", 66, 50)
-                                          .Text("DirectoryName", 116, 50)
+                                          .Text("DirectoryName", 116, 52)
                                           .Build();
     return layout;
 }
@@ -45,7 +45,7 @@ const TableLayout& IndunInfoTableLayout() {
             .Int32("FlagResetPeriod", 184)
             .Int32("FlagResetTime", 188)
             .Int32("EntranceCount", 192)
-            .Int32("DeleteAble", 196)
+            .UInt8("DeleteAble", 196)
             .Build();
     }();
     return layout;
@@ -60,18 +60,23 @@ const TableLayout& IndunElementTableLayout() {
 }
 
 const TableLayout& IndunRewardTableLayout() {
-    static const TableLayout layout = LayoutBuilder("indunreward.bin", 168)
-                                          .Int32("IndunType", 0)
-                                          .Int32("RewardType", 4)
-                                          .Int32("Stage", 8)
-                                          .Int32("DistributionType", 12)
-                                          .Int32("MaxItem", 16)
-                                          .Int32("Crone", 20)
-                                          .Int32("IndunPoint", 24)
-                                          .Int64("EXP", 32)
-                                          .Array("Item%d", FieldType::Int32, 40, 16)
-                                          .Array("Rate%d", FieldType::Int32, 104, 16)
-                                          .Build();
+    // The columns go pair by pair; the record keeps the sixteen items, then the sixteen rates.
+    static const TableLayout layout = [] {
+        LayoutBuilder b("indunreward.bin", 168);
+        b.Int32("IndunType", 0)
+            .Int32("RewardType", 4)
+            .Int32("Stage", 8)
+            .Int32("DistributionType", 12)
+            .Int32("MaxItem", 16)
+            .Int32("Crone", 20)
+            .Int32("IndunPoint", 24)
+            .Int64("EXP", 32);
+        for (int k = 0; k < 16; ++k) {
+            b.Int32("Item" + std::to_string(k), 40 + uint32_t(k) * 4);
+            b.Int32("Rate" + std::to_string(k), 104 + uint32_t(k) * 4);
+        }
+        return b.Build();
+    }();
     return layout;
 }
 
@@ -84,26 +89,32 @@ const TableLayout& IndunStageTableLayout() {
 }
 
 const TableLayout& IndunDiceTableLayout() {
-    static const TableLayout layout = LayoutBuilder("indundice.bin", 184)
-                                          .Int32("IndunType", 0)
-                                          .Int32("ItemRate", 4)
-                                          .Array("ItemGoodsType%d", FieldType::Int32, 8, 3)
-                                          .Array("Item%d", FieldType::Int32, 20, 3)
-                                          .Array("ItemInfo%d", FieldType::Text, 32, 3, 0, 50)
-                                          .Build();
+    // The columns go by entry (goods type, item, info); the record keeps each array whole. The last
+    // text reaches to the end of the record.
+    static const TableLayout layout = [] {
+        LayoutBuilder b("IndunDice.bin", 184);
+        b.Int32("IndunType", 0).Int32("ItemRate", 4);
+        for (int k = 0; k < 3; ++k) {
+            const std::string n = std::to_string(k);
+            b.Int32("ItemGoodsType" + n, 8 + uint32_t(k) * 4);
+            b.Int32("Item" + n, 20 + uint32_t(k) * 4);
+            b.Text("ItemInfo" + n, 32 + uint32_t(k) * 50, k == 2 ? 52 : 50);
+        }
+        return b.Build();
+    }();
     return layout;
 }
 
 const TableLayout& PvPArenaOptionTableLayout() {
     static const TableLayout layout =
-        Int32Columns("pvparenaoption.bin", {"ID", "EntranceMax", "PlayerKillPt", "EntranceLevelMin", "EntranceLevelMax",
+        Int32Columns("PVPArenaOption.bin", {"ID", "EntranceMax", "PlayerKillPt", "EntranceLevelMin", "EntranceLevelMax",
                                             "ShutdownPoint", "MonsterPop", "EraseBuff"});
     return layout;
 }
 
 const TableLayout& PvPArenaRewardTableLayout() {
     static const TableLayout layout = [] {
-        LayoutBuilder b("pvparenareward.bin", 36);
+        LayoutBuilder b("PVPArenaReward.bin", 36);
         b.Int32("ID", 0);
         for (int k = 0; k < 3; ++k) {
             b.Int32("RewardItem" + std::to_string(k + 1), 4 + uint32_t(k) * 8);
@@ -116,7 +127,7 @@ const TableLayout& PvPArenaRewardTableLayout() {
 
 const TableLayout& PvPArenaZoneTableLayout() {
     static const TableLayout layout =
-        Int32Columns("pvparenazone.bin", {"ID", "HomeBaseRevivalTime", "HomeRevivalTime", "DeadZoneRevivalTime",
+        Int32Columns("PVPArenaZone.bin", {"ID", "HomeBaseRevivalTime", "HomeRevivalTime", "DeadZoneRevivalTime",
                                           "AwayRevivalTime", "AwayBaseRevivalTime", "DamageZoneEffect",
                                           "DamageZoneTicTime"});
     return layout;
@@ -124,7 +135,7 @@ const TableLayout& PvPArenaZoneTableLayout() {
 
 const TableLayout& PvPArenaSkillTableLayout() {
     static const TableLayout layout = [] {
-        LayoutBuilder b("pvparenaskill.bin", 96);
+        LayoutBuilder b("PVPArenaSkill.bin", 96);
         b.Int32("ID", 0);
         for (int k = 0; k < 7; ++k) {
             const uint32_t at = 4 + uint32_t(k) * 12;
@@ -139,7 +150,7 @@ const TableLayout& PvPArenaSkillTableLayout() {
 
 const TableLayout& PvPArenaSchedulePowerTableLayout() {
     // Columns 17 and 18 are stored the other way round (win-top before lose-top in the record).
-    static const TableLayout layout = LayoutBuilder("pvparenaschedulepower.bin", 88)
+    static const TableLayout layout = LayoutBuilder("PVPArenaSchedulePower.bin", 88)
                                           .Int32("Disable", 0)
                                           .Int32("ID", 4)
                                           .Int32("Day", 8)
@@ -168,7 +179,7 @@ const TableLayout& PvPArenaSchedulePowerTableLayout() {
 
 const TableLayout& PvPArenaMonsterInfoTableLayout() {
     static const TableLayout layout = Int32Columns(
-        "pvparenamonsterinfo.bin", {"ID", "Monster", "Point", "BeRegen_1st", "BeRegen", "BeSummon"});
+        "PVPArenaMonsterInfo.bin", {"ID", "Monster", "Point", "BeRegen_1st", "BeRegen", "BeSummon"});
     return layout;
 }
 

@@ -7,14 +7,14 @@ const TableLayout& IndunInfoTableLayout();     // "induninfo.bin", 200 bytes
 const TableLayout& IndunElementTableLayout();  // "indunelement.bin", 32 bytes
 const TableLayout& IndunRewardTableLayout();   // "indunreward.bin", 168 bytes
 const TableLayout& IndunStageTableLayout();    // "indunstage.bin", 40 bytes
-const TableLayout& IndunDiceTableLayout();     // "indundice.bin", 184 bytes
+const TableLayout& IndunDiceTableLayout();     // "IndunDice.bin", 184 bytes
 
-const TableLayout& PvPArenaOptionTableLayout();         // "pvparenaoption.bin", 32 bytes
-const TableLayout& PvPArenaRewardTableLayout();         // "pvparenareward.bin", 36 bytes
-const TableLayout& PvPArenaZoneTableLayout();           // "pvparenazone.bin", 32 bytes
-const TableLayout& PvPArenaSkillTableLayout();          // "pvparenaskill.bin", 96 bytes
-const TableLayout& PvPArenaSchedulePowerTableLayout();  // "pvparenaschedulepower.bin", 88 bytes
-const TableLayout& PvPArenaMonsterInfoTableLayout();    // "pvparenamonsterinfo.bin", 24 bytes
+const TableLayout& PvPArenaOptionTableLayout();         // "PVPArenaOption.bin", 32 bytes
+const TableLayout& PvPArenaRewardTableLayout();         // "PVPArenaReward.bin", 36 bytes
+const TableLayout& PvPArenaZoneTableLayout();           // "PVPArenaZone.bin", 32 bytes
+const TableLayout& PvPArenaSkillTableLayout();          // "PVPArenaSkill.bin", 96 bytes
+const TableLayout& PvPArenaSchedulePowerTableLayout();  // "PVPArenaSchedulePower.bin", 88 bytes
+const TableLayout& PvPArenaMonsterInfoTableLayout();    // "PVPArenaMonsterInfo.bin", 24 bytes
 
 const TableLayout& EtcEntityTableLayout();       // "etc.bin", 348 bytes
 const TableLayout& PlayerEntityTableLayout();    // "player.bin", 732 bytes (sub-records apart)

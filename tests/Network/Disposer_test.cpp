@@ -299,9 +299,9 @@ TEST_F(NetCore, CipherRunsOneStreamInProcessingOrderBothWays) {
     EXPECT_EQ(server.Received()[2].body, s3);
 
     // A peer with a separate stream per direction cannot read the received body.
-    Rc4Stream sendSide, recvSide;
-    sendSide.SetKeyFromText(key, sizeof(key));
-    recvSide.SetKeyFromText(key, sizeof(key));
+    kit::PeerCipher sendSide, recvSide;
+    sendSide.SetKeyText(key, sizeof(key));
+    recvSide.SetKeyText(key, sizeof(key));
     auto wrong = r1;
     recvSide.Apply(wrong.data(), wrong.size());
     EXPECT_NE(wrong, r1);

@@ -1,6 +1,7 @@
 #include "Network/NetLocker.h"
 #include "Network/NuvorID.h"
 #include "Network/PayloadCipher.h"
+#include "support/PeerCipher.h"
 #include "Network/ProtocolData.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,50 @@ TEST(NetLocker, LocksUnlocksAndExpiresAfterFortySeconds) {
     EXPECT_FALSE(locker.IsLocked(5200));
     EXPECT_TRUE(locker.IsLocked(7));
     EXPECT_EQ(locker.size(), 1u);
+}
+
+// The server double's cipher is checked on its own against published values, so that the tests
+// that pair it with the client compare two independent implementations.
+TEST(PeerCipher, PublishedRc4VectorsAndMd5) {
+    struct Vector {
+        std::string key, plain;
+        std::vector<uint8_t> cipher;
+    } vectors[] = {{"Key", "Plaintext", {0xBB, 0xF3, 0x16, 0xE8, 0xD9, 0x40, 0xAF, 0x0A, 0xD3}},
+                   {"Wiki", "pedia", {0x10, 0x21, 0xBF, 0x04, 0x20}},
+                   {"Secret", "Attack at dawn",
+                    {0x45, 0xA0, 0x1F, 0x64, 0x5F, 0xC3, 0x5B, 0x38, 0x35, 0x52, 0x54, 0x4B, 0x9B, 0xF5}}};
+    for (const Vector& v : vectors) {
+        kit::PeerCipher peer;
+        peer.SetKey(reinterpret_cast<const uint8_t*>(v.key.data()), v.key.size());
+        std::vector<uint8_t> bytes(v.plain.begin(), v.plain.end());
+        peer.Apply(bytes.data(), bytes.size());
+        EXPECT_EQ(bytes, v.cipher) << v.key;
+        // The client's libcrypto stream agrees.
+        Rc4Stream client;
+        client.SetKey(reinterpret_cast<const uint8_t*>(v.key.data()), v.key.size());
+        std::vector<uint8_t> clientBytes(v.plain.begin(), v.plain.end());
+        client.Apply(clientBytes.data(), clientBytes.size());
+        EXPECT_EQ(clientBytes, v.cipher) << v.key;
+    }
+    const std::string digest = kit::PeerCipher::Md5("abc", 3);
+    const uint8_t expected[16] = {0x90, 0x01, 0x50, 0x98, 0x3c, 0xd2, 0x4f, 0xb0,
+                                  0xd6, 0x96, 0x3f, 0x7d, 0x28, 0xe1, 0x7f, 0x72};
+    ASSERT_EQ(digest.size(), 16u);
+    EXPECT_EQ(std::memcmp(digest.data(), expected, 16), 0);
+    // Keyed from a text: the digest of the text up to its first NUL is the RC4 key.
+    char field[40] = "abc";
+    kit::PeerCipher byText, byDigest;
+    byText.SetKeyText(field, sizeof field);
+    byDigest.SetKey(expected, 16);
+    uint8_t a[8] = {}, b[8] = {};
+    byText.Apply(a, 8);
+    byDigest.Apply(b, 8);
+    EXPECT_EQ(std::memcmp(a, b, 8), 0);
+    kit::PeerCipher unkeyed;  // all-zero state: bodies pass unchanged
+    uint8_t body[3] = {7, 8, 9};
+    unkeyed.Apply(body, 3);
+    EXPECT_EQ(body[0], 7);
+    EXPECT_EQ(body[2], 9);
 }
 
 TEST(PayloadCipher, KnownStreamAndKeyTextUpToFirstNul) {

@@ -194,7 +194,7 @@ void GameServerDouble::ClearReceived() {
 
 void GameServerDouble::SetKeyText(const char* field, size_t fieldSize) {
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_mirror.SetKeyFromText(field, fieldSize);
+    m_mirror.SetKeyText(field, fieldSize);
 }
 
 void GameServerDouble::SetCipherExempt(uint16_t opcode) {

@@ -14,7 +14,7 @@
 // everything sent before it and after WaitForFrames has seen every frame the client sent before.
 // The mirror starts in the client's initial all-zero state (bodies unchanged) and is keyed with
 // SetKeyText. Opcodes listed with SetCipherExempt (kinds registered with flags 8) are left alone.
-#include "Network/PayloadCipher.h"
+#include "support/PeerCipher.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -101,7 +101,7 @@ private:
     std::vector<uint8_t> m_pending;
     std::vector<Frame> m_frames;
     size_t m_bytes = 0;
-    Rc4Stream m_mirror;
+    PeerCipher m_mirror;
     std::set<uint16_t> m_exempt;
 };
 

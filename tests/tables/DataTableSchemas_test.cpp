@@ -521,10 +521,11 @@ TEST(DataTableSchemas, KnownValuesRoundTripThroughTextForEveryTable) {
         CTableFile file;
         file.OpenMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         ASSERT_EQ(table.ReadRecords(file, -1), 1);
-        TableRow row;
+        TableRow row, expected;
         table.WriteRecordRow(1, row);
-        ASSERT_EQ(row.size(), layout->fields.size());
-        for (size_t i = 0; i < row.size(); ++i) EXPECT_EQ(row[i], kit::KnownCell(*layout, i, 2)) << layout->fields[i].name;
+        for (size_t i = 0; i < layout->fields.size(); ++i)
+            if (layout->fields[i].column) expected.push_back(kit::KnownCell(*layout, i, 2));  // a cell per column
+        EXPECT_EQ(row, expected);
         std::vector<uint8_t> imported;
         std::string err;
         ASSERT_TRUE(ImportTableText(*layout, ExportTableText(table), imported, err)) << err;
@@ -665,8 +666,10 @@ TEST(DataTableSchemas, ColumnNamesTakeTheIndexesOfTheirPatterns) {
 
 TEST(DataTableSchemas, PortalPriceWordSixHasNoCell) {
     const TableLayout& prices = NpcPortalPriceTableLayout();
-    EXPECT_EQ(prices.fields.size(), 31u);
-    for (const FieldDesc& f : prices.fields) EXPECT_NE(f.offset, 24u) << f.name;
+    TableRow names;
+    CSchemaTable(prices).WriteColumnNames(names);
+    EXPECT_EQ(names.size(), 31u);
+    for (const FieldDesc& f : prices.fields) EXPECT_EQ(f.column, f.offset != 24u) << f.name;
 }
 
 }  // namespace

@@ -34,18 +34,19 @@ TEST_F(GameDataTablesTest, ReadsEveryTableThroughItsManagersLoad) {
     crimes.WriteTo(root, "data/crime.bin");
     root.WriteFile("data/ItemPotion.bin", "");
 
-    // Under service 4 the variant tables read their "_Drop" files; the others their own names.
+    // Under service 4 the variant tables read their "_Drop" files, except Portal.bin and ItemWeapon.bin,
+    // which keep their plain names; the others their own names.
     SetServiceIndex(4);
     CGameDataTables tables;
     EXPECT_EQ(CGameDataTables::GetInstance(), &tables);
     EXPECT_EQ(tables.Find("ItemWeapon.bin"), nullptr);  // nothing before the load
-    EXPECT_EQ(tables.Load(Folder()), 3);  // the weapon variant, crime.bin and the empty potion file
+    EXPECT_EQ(tables.Load(Folder()), 3);  // the plain weapons, crime.bin and the empty potion file
     EXPECT_EQ(tables.GetTableCount(), CGameDataTables::Entries().size());
 
     const CSchemaTable* weapon = tables.Find("C:\\game\\data\\ITEMWEAPON.BIN");
     ASSERT_NE(weapon, nullptr);
-    ASSERT_EQ(weapon->GetRecordCount(), 1);
-    EXPECT_EQ(weapon->GetInt(0, weapon->Layout().FieldIndex("ID")), 9);
+    ASSERT_EQ(weapon->GetRecordCount(), 2);
+    EXPECT_EQ(weapon->GetInt(0, weapon->Layout().FieldIndex("ID")), 1);
     EXPECT_TRUE(tables.WasLoaded("ItemWeapon.bin"));
 
     // A monster file that ends inside a record keeps its whole records.

@@ -1,6 +1,8 @@
 #include "app/base/TamFileSystem.h"
 #include "support/ArchiveWriter.h"
+#include "support/LeBytes.h"
 #include "support/TableKit.h"
+#include "tables/RegionMgr.h"
 #include "tables/TableFile.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
@@ -31,4 +33,82 @@ TEST(PackedTables, TextTablesLoadFromAnArchiveAndFromTheDiskFallback) {
     CTableFile disk;
     ASSERT_TRUE(disk.Open(set.DataRoot() + "other\\uitext.bin"));
     EXPECT_EQ(disk.Size(), int64_t(ui.Bytes().size()));
+}
+
+namespace {
+
+struct Cell {
+    int cx, cz;
+    uint32_t value;
+};
+
+// Region grid files laid out by their byte tables. ".rdf": "RDF" and a byte, 4 unread bytes, width
+// and height 512, then line cz at 16 + cz * 2048, cell cx at cx * 4 in it. "_s.nrd": "NRD" and a byte,
+// version 2, 512, 512, 8 and 8 sub-blocks, then sub-block (sx, sz) at 24 + (sx * 8 + sz) * 16384,
+// 64 lines of 64 cells each.
+std::string RdfBytes(const std::vector<Cell>& cells) {
+    kit::LeBytes b;
+    b.Bytes("RDF!").U32(0xDEADBEEF).I32(512).I32(512);
+    for (const Cell& c : cells) b.At(16 + size_t(c.cz) * 2048 + size_t(c.cx) * 4).U32(c.value);
+    return b.At(16 + 512 * 2048).Str();
+}
+std::string NrdBytes(const std::vector<Cell>& cells) {
+    kit::LeBytes b;
+    b.Bytes("NRD!").I32(2).I32(512).I32(512).I32(8).I32(8);
+    for (const Cell& c : cells) {
+        const size_t sub = size_t(c.cx / 64) * 8 + size_t(c.cz / 64);
+        b.At(24 + sub * 16384 + (size_t(c.cz % 64) * 64 + size_t(c.cx % 64)) * 4).U32(c.value);
+    }
+    return b.At(24 + 64 * 16384).Str();
+}
+
+}  // namespace
+
+// Cells at the corners of sub-blocks read back the same from an archive and from plain files, and a
+// lookup in a sub-block not yet loaded fetches that sub-block alone (16 KB and the header), never the
+// 1 MB tile.
+TEST(PackedTables, RegionSubBlocksAreReadAloneFromArchivesAndPlainFiles) {
+    const std::vector<Cell> region = {{63, 63, kit::RegionRoomCell(1, 2)},
+                                      {64, 63, kit::RegionRoomCell(3, 4)},
+                                      {63, 64, kit::RegionRoomCell(5, 6)},
+                                      {511, 0, kit::RegionRoomCell(7, 8)},
+                                      {0, 511, kit::RegionRoomCell(4095, 4095)}};
+    const std::vector<Cell> sound = {{63, 63, 101}, {64, 63, 102}, {63, 64, 103}, {511, 0, 104}, {0, 511, 0xFFFFFFFF}};
+    for (bool packed : {true, false}) {
+        SCOPED_TRACE(packed ? "archive" : "plain files");
+        kit::TempDataRoot root;
+        kit::ArchiveSet set{root};
+        std::unique_ptr<CTamFileSystem> fs;
+        if (packed) {
+            TamArchiveWriter& world = set.Add("world\\", "world.pak");
+            world.AddFile("region\\2-2.rdf", RdfBytes(region));
+            world.AddFile("region\\2-2_s.nrd", NrdBytes(sound));
+            set.Write();
+            fs = std::make_unique<CTamFileSystem>(true, true, set.DataRoot().c_str(), true);
+            ASSERT_EQ(fs->GetStartupResult(), 0);
+        } else {
+            root.WriteFile("world/region/2-2.rdf", RdfBytes(region));
+            root.WriteFile("world/region/2-2_s.nrd", NrdBytes(sound));
+        }
+        CRegionMgr* mgr = CreateRegionMgr(nullptr, (root.Path() + "/world\\region").c_str());
+        for (size_t i = 0; i < region.size(); ++i) {
+            const float x = kit::CellCentre(2, region[i].cx), z = kit::CellCentre(2, region[i].cz);
+            uint64_t before = CTableFile::BytesFetched();
+            int regionId = -1, roomId = -1;
+            mgr->GetRegionAndRoom(x, z, regionId, roomId);
+            EXPECT_LE(CTableFile::BytesFetched() - before, 16384u + 24u) << i;
+            EXPECT_EQ(regionId, int(region[i].value >> 12 & 0xFFF)) << i;
+            EXPECT_EQ(roomId, int(region[i].value & 0xFFF)) << i;
+            before = CTableFile::BytesFetched();
+            uint32_t soundId = 0;
+            mgr->GetSoundRegionId(x, z, soundId);
+            EXPECT_LE(CTableFile::BytesFetched() - before, 16384u + 24u) << i;
+            EXPECT_EQ(soundId, sound[i].value) << i;
+        }
+        // A loaded sub-block answers without reading.
+        const uint64_t before = CTableFile::BytesFetched();
+        EXPECT_EQ(mgr->GetRoomId(kit::CellCentre(2, 63), kit::CellCentre(2, 63)), 2);
+        EXPECT_EQ(CTableFile::BytesFetched(), before);
+        DestroyRegionMgr();
+    }
 }

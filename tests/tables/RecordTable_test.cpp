@@ -98,13 +98,17 @@ TEST_F(RecordTableTest, ReadRecordsCountsAndEndOfFile) {
 TEST_F(RecordTableTest, ServiceVariantNames) {
     SetServiceIndex(4);
     EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\monster.BIN"), "C:\\game\\data\\monster_Drop.bin");
-    EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\ItemWeapon.bin"), "C:\\game\\data\\ItemWeapon_Drop.bin");
-    EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\Portal.bin"), "C:\\game\\data\\Portal_Drop.bin");
+    EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\ItemArmor.bin"), "C:\\game\\data\\ItemArmor_Drop.bin");
+    // Ten tables get the "_Drop" variant: Portal.bin and ItemWeapon.bin keep their plain names.
+    EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\ItemWeapon.bin"), "");
+    EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\portal.BIN"), "");
     EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\Text.bin"), "");
     EXPECT_EQ(MakeServiceVariantTableName("C:\\game\\data\\Monster.txt"), "");
     SetServiceIndex(2);
     EXPECT_EQ(MakeServiceVariantTableName("data\\Monster.bin"), "data\\Monster_Normal.bin");
     EXPECT_EQ(MakeServiceVariantTableName("Npc.bin"), "Npc_Normal.bin");
+    EXPECT_EQ(MakeServiceVariantTableName("data\\Portal.bin"), "data\\Portal_Normal.bin");
+    EXPECT_EQ(MakeServiceVariantTableName("data\\ItemWeapon.bin"), "data\\ItemWeapon_Normal.bin");
     SetServiceIndex(3);
     EXPECT_EQ(MakeServiceVariantTableName("data\\Exp.bin"), "data\\Exp.bin");
     EXPECT_EQ(MakeServiceVariantTableName((std::string(250, 'a') + "\\Exp.bin").c_str()), "");
@@ -119,22 +123,37 @@ TEST_F(RecordTableTest, ServiceVariantNames) {
 }
 
 TEST_F(RecordTableTest, ServiceLoadsReadTheVariantWithoutFallBack) {
-    std::string plain = Write("ItemWeapon.bin", Records(1));
+    std::string weapon = Write("ItemWeapon.bin", Records(1));
     Write("ItemWeapon_Drop.bin", Records(4));
+    Write("ItemWeapon_Normal.bin", Records(2));
+    std::string portal = Write("Portal.bin", Records(1));
+    Write("Portal_Drop.bin", Records(4));
+    Write("Portal_Normal.bin", Records(2));
+    std::string armor = Write("ItemArmor.bin", Records(1));
+    Write("ItemArmor_Drop.bin", Records(4));
     std::string monster = Write("Monster.bin", Records(1));
+    struct Case {
+        int service;
+        std::string path;
+        int records;
+    } cases[] = {{4, weapon, 1}, {4, portal, 1}, {4, armor, 4}, {2, weapon, 2}, {2, portal, 2}, {0, portal, 1}};
+    for (const Case& c : cases) {
+        SetServiceIndex(c.service);
+        CSchemaTable whole(SmallLayout()), byRecord(SmallLayout()), plainLoad(SmallLayout());
+        EXPECT_EQ(whole.LoadServiceFile(c.path.c_str()), 1);
+        EXPECT_EQ(whole.GetRecordCount(), c.records) << c.service << " " << c.path;
+        EXPECT_EQ(byRecord.LoadServiceFileByRecord(c.path.c_str()), 1);
+        EXPECT_EQ(byRecord.GetRecordCount(), c.records) << c.service << " " << c.path;
+        EXPECT_EQ(plainLoad.LoadFile(c.path.c_str()), 1);
+        EXPECT_EQ(plainLoad.GetRecordCount(), 1);
+    }
     SetServiceIndex(4);
-    CSchemaTable variant(SmallLayout()), byRecord(SmallLayout()), plainLoad(SmallLayout()), noVariant(SmallLayout());
-    EXPECT_EQ(variant.LoadServiceFile(plain.c_str()), 1);
-    EXPECT_EQ(variant.GetRecordCount(), 4);
-    EXPECT_EQ(byRecord.LoadServiceFileByRecord(plain.c_str()), 1);
-    EXPECT_EQ(byRecord.GetRecordCount(), 4);
-    EXPECT_EQ(plainLoad.LoadFile(plain.c_str()), 1);
-    EXPECT_EQ(plainLoad.GetRecordCount(), 1);
+    CSchemaTable noVariant(SmallLayout());
     EXPECT_EQ(noVariant.LoadServiceFile(monster.c_str()), 0);  // Monster_Drop.bin is missing
     EXPECT_EQ(noVariant.GetRecordCount(), 0);
 }
 
-TEST_F(RecordTableTest, TranslatorsRedirectStaysInsideTheDataFolder) {
+TEST_F(RecordTableTest, TranslatorsRedirectReadsTheFolderTheSettingNames) {
     std::string path = Write("Text.bin", Records(1));
     root.WriteFile("data/work/data/Text.bin", Records(3));
     root.WriteFile("outside/data/Text.bin", Records(5));
@@ -148,8 +167,12 @@ TEST_F(RecordTableTest, TranslatorsRedirectStaysInsideTheDataFolder) {
     struct Case {
         std::string dir;
         int records;
-    } cases[] = {{"work", 3}, {"", 1}, {"missing", 1}, {"..\\outside", 1}, {root.Path() + "/outside", 1},
-                 {"D:\\work", 1}, {"work\\..\\..\\outside", 1}};
+    } cases[] = {{root.Path() + "\\data\\work", 3},  // a full folder, as start-up stores it
+                 {root.Path() + "\\DATA\\Work", 3},  // resolved like any game path
+                 {root.Path() + "/outside", 5},
+                 {"", 1},
+                 {root.Path() + "\\missing", 1},
+                 {root.Path() + "\\" + std::string(260, 'w'), 1}};  // longer than a path may be
     for (const Case& c : cases) {
         translators(c.dir);
         CSchemaTable table(SmallLayout());
@@ -157,7 +180,7 @@ TEST_F(RecordTableTest, TranslatorsRedirectStaysInsideTheDataFolder) {
         EXPECT_EQ(table.GetRecordCount(), c.records) << c.dir;
     }
     // The record-by-record loads never redirect; LoadExistingFile needs the plain file.
-    translators("work");
+    translators(root.Path() + "\\data\\work");
     CSchemaTable byRecord(SmallLayout()), existing(SmallLayout());
     EXPECT_EQ(byRecord.LoadFileByRecord(path.c_str()), 1);
     EXPECT_EQ(byRecord.GetRecordCount(), 1);

@@ -1,3 +1,4 @@
+#include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "tables/ReservedDef.h"
 #include "tables/TableSchemas.h"
@@ -46,6 +47,11 @@ TEST_F(ReservedDefTest, ParsesTheItemKinds) {
     EXPECT_EQ(def.ParseArgs("SKEY_BUGFTP = 9999999999", 7), 1);
     EXPECT_EQ(def.GetInt64(7, Sub("SKEY_BUGFTP")), 9999999999);
     EXPECT_EQ(def.GetInt(7, Sub("SKEY_BUGFTP")), int32_t(uint32_t(9999999999 & 0xFFFFFFFF)));
+    // Any kind reads as a text of its own bytes: 30 is the byte 0x1E, 1.5 begins with a zero byte.
+    EXPECT_STREQ(def.GetText(5, Sub("SKEY_LEVEL_PET_1")), "\x1E");
+    EXPECT_STREQ(def.GetText(5, Sub("SKEY_ITEM_COST")), "");
+    EXPECT_EQ(def.FindEntry(5, Sub("SKEY_ITEM_COST"))->size, 4u);
+    EXPECT_EQ(def.FindEntry(5, Sub("SKEY_PORTALNAME"))->size, 11u);
 }
 
 TEST_F(ReservedDefTest, GrammarErrors) {
@@ -94,16 +100,24 @@ TEST_F(ReservedDefTest, AbsentValues) {
 
 TEST(ReservedDefFile, LoadsEveryKnownRecordIncludingDisabled) {
     kit::TempDataRoot root;
-    kit::RecordFileBuilder b(ReservedDefTableLayout());
-    b.Add().Set("Disable", 1).Set("Key", "KEY_LACON_DUN_5F").Set("Args", "SKEY_QUESTID = 5101;");
-    b.Add().Set("Key", "KEY_UNKNOWN").Set("Args", "SKEY_QUESTID = 1;");
-    b.Add().Set("Key", "key_etc").Set("Args", "SKEY_LEVEL_MAX_30 = 30; SKEY_LEVEL_MAX_30 = 31; SKEY_LEVEL_MAX_50 = 50");
-    b.WriteTo(root, "data/ReservedDef.bin");
+    // Records written from the file's byte table: i32 Disable, Key in 50 bytes, Args in 258 bytes.
+    auto record = [](int32_t disable, const std::string& key, const std::string& args) {
+        return kit::LeBytes().I32(disable).Text(key, 50).Text(args, 258).Str();
+    };
+    std::string args(258, ' ');
+    args.replace(0, 19, "SKEY_LEVEL_PET_2=7;");
+    args.replace(240, 18, "SKEY_LEVEL_PET_3=9");  // an item that ends at the field's last byte
+    root.WriteFile("data/ReservedDef.bin",
+                   record(1, "KEY_LACON_DUN_5F", "SKEY_QUESTID = 5101;") + record(0, "KEY_UNKNOWN", "SKEY_QUESTID = 1;") +
+                       record(0, "key_etc", "SKEY_LEVEL_MAX_30 = 30; SKEY_LEVEL_MAX_30 = 31; SKEY_LEVEL_MAX_50 = 50") +
+                       record(0, "KEY_ITEM_PET", args));
     CReservedDef def((root.Path() + "\\data").c_str());
     EXPECT_EQ(CReservedDef::GetInstance(), &def);
     EXPECT_EQ(def.GetInt(0, 0), 5101);
     EXPECT_EQ(def.GetInt(5, Sub("SKEY_LEVEL_MAX_30")), 30);
     EXPECT_EQ(def.GetInt(5, Sub("SKEY_LEVEL_MAX_50")), -1);  // dropped after the error
+    EXPECT_EQ(def.GetInt(1, Sub("SKEY_LEVEL_PET_2")), 7);
+    EXPECT_EQ(def.GetInt(1, Sub("SKEY_LEVEL_PET_3")), 9);
 }
 
 TEST(ReservedDefFile, RepositoryDefinitionsParseWithoutErrors) {

@@ -5,6 +5,7 @@
 #include "tables/NpcPortalPriceMgr.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RuleTableSchemas.h"
+#include "tables/TableText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST(RuleTableLayouts, SizesColumnsAndTheFieldsThatMatter) {
     EXPECT_EQ(ItemRecipeInfoTableLayout().fields.size(), 42u);
     EXPECT_EQ(ConversionOptionTableLayout().fields.size(), 31u);
     EXPECT_EQ(ExpTableLayout().fields.size(), 20u);
-    EXPECT_EQ(NpcPortalPriceTableLayout().fields.size(), 31u);  // the word at 24 has no column
+    EXPECT_EQ(NpcPortalPriceTableLayout().fields.size(), 32u);  // the word at 24 has no column
 
     const TableLayout& exp = ExpTableLayout();
     EXPECT_EQ(exp.fields[0].type, FieldType::Int16);
@@ -41,10 +42,11 @@ TEST(RuleTableLayouts, SizesColumnsAndTheFieldsThatMatter) {
     EXPECT_EQ(exp.fields[12].name, "AttributeType1");
     EXPECT_EQ(exp.fields[12].offset, 56u);
     const TableLayout& prices = NpcPortalPriceTableLayout();
-    EXPECT_EQ(prices.fields[6].name, "F_AEVRAURY");
-    EXPECT_EQ(prices.fields[6].offset, 28u);
-    EXPECT_EQ(prices.fields[30].name, "D_LACON5");
-    EXPECT_EQ(prices.fields[30].offset, 124u);
+    EXPECT_EQ(prices.fields[6].name, "@24");
+    EXPECT_FALSE(prices.fields[6].column);
+    EXPECT_EQ(prices.fields[7].name, "F_AEVRAURY");
+    EXPECT_EQ(prices.fields[31].name, "D_LACON5");
+    EXPECT_EQ(prices.fields[31].offset, 124u);
     const TableLayout& recipes = ItemRecipeInfoTableLayout();
     EXPECT_EQ(recipes.fields[14].name, "ResourceItem0 Count");
     EXPECT_EQ(recipes.fields[33].name, "ActionConsumption");
@@ -141,13 +143,16 @@ TEST_F(ChangeAccessoryTest, MissingOrDamagedFileLeavesItEmpty) {
 
 TEST(NpcPortalPrice, PricesByStartWorldAndDestination) {
     kit::TempDataRoot root;
-    kit::RecordFileBuilder b(NpcPortalPriceTableLayout());
-    b.Add().Set("STARTWORLD", 2).Set("F_VIAMAREA", 100).Set("F_AEVRAURY", 700).Set("D_LACON5", 3000);
-    b.Add().Set("STARTWORLD", 2).Set("F_VIAMAREA", 999);
-    b.Add().Set("STARTWORLD", 31).Set("F_VIAMAREA", 5);
-    std::string bytes = b.Bytes();
-    const uint8_t word6[4] = {0x2C, 0x01, 0, 0};  // 300 in the word without a column
-    std::memcpy(&bytes[24], word6, 4);
+    // Written as the data tool writes it: the word without a column is named by its offset.
+    std::vector<uint8_t> bytes;
+    std::string err;
+    ASSERT_TRUE(ImportTableText(NpcPortalPriceTableLayout(),
+                                "STARTWORLD\tF_VIAMAREA\t@24\tF_AEVRAURY\tD_LACON5\n"
+                                "2\t100\t300\t700\t3000\n"
+                                "2\t999\t0\t0\t0\n"
+                                "31\t5\t0\t0\t0\n",
+                                bytes, err))
+        << err;
     root.WriteFile("data/NpcPortalPrice.bin", bytes);
 
     CNpcPortalPriceMgr prices(root.Path().c_str(), true);
@@ -169,7 +174,7 @@ TEST(NpcPortalPrice, PricesByStartWorldAndDestination) {
     EXPECT_EQ(unloaded.GetCount(), 0);
     CNpcPortalPriceMgr missing((root.Path() + "/nothing").c_str(), true);
     EXPECT_FALSE(missing.GetPrice(2, 0, price));
-    root.WriteFile("data/NpcPortalPrice.bin", bytes + "tail");
+    root.WriteFile("data/NpcPortalPrice.bin", std::string(bytes.begin(), bytes.end()) + "tail");
     CNpcPortalPriceMgr damaged(root.Path().c_str(), true);
     EXPECT_EQ(damaged.GetCount(), 0);
 }

@@ -65,7 +65,7 @@ TEST(TableSchema, RendersEveryFieldTypeByTheLayout) {
     table.WriteRecordRow(2, missing);
     table.WriteRecordRow(-1, missing);
     EXPECT_EQ(names, (TableRow{"S16", "U16", "S8", "U8", "Name", "Rate", "Id", "Big"}));
-    EXPECT_EQ(row, (TableRow{"-1", "65535", "-1", "255", "abcde", "1.500000", "-7", "1099511627776"}));
+    EXPECT_EQ(row, (TableRow{"-1", "65535", "-1", "255", "abcdef", "1.500000", "-7", "1099511627776"}));
     EXPECT_EQ(second[4], "xyyyyy");
     EXPECT_TRUE(missing.empty());
     EXPECT_STREQ(table.GetFileName(), "all.bin");
@@ -89,6 +89,30 @@ TEST(TableText, ImportThenExportRoundTrips) {
               "ID\tText\tWoman System Voice\tMan System Voice\tMax Time\n"
               "5\tline\\none\\ttab\t\t\t2.500000\n"
               "-3\t\t\t\t0.000000\n");
+}
+
+TEST(TableText, ImportTakesEveryValueTheFieldsCanHold) {
+    const std::string full(256, 'w');  // fills the field: no room for a terminator
+    std::vector<uint8_t> bytes;
+    std::string err;
+    ASSERT_TRUE(ImportTableText(TextTableLayout(), "ID\tText\n4294967295\t" + full + "\n-2147483648\tx\n", bytes, err))
+        << err;
+    CTableFile file;
+    file.OpenMemory(bytes.data(), bytes.size());
+    CTextRecordTable table;
+    ASSERT_EQ(table.ReadRecords(file, -1), 1);
+    EXPECT_EQ(std::memcmp(bytes.data(), "\xFF\xFF\xFF\xFF", 4), 0);  // the unsigned id, all ones
+    EXPECT_EQ(table.GetText(0, 1), full);
+    EXPECT_EQ(table.GetInt(1, 0), INT32_MIN);
+    static const TableLayout narrow =
+        LayoutBuilder("n.bin", 16).UInt8("U8", 0).Int8("S8", 1).Int16("S16", 2).Int64("Big", 8).Build();
+    ASSERT_TRUE(ImportTableText(narrow, "U8\tS8\tS16\tBig\n255\t255\t65535\t18446744073709551615\n", bytes, err))
+        << err;
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 8, bytes.end()), std::vector<uint8_t>(8, 0xFF));
+    const char* tooBig[] = {"U8\n256\n", "S8\n-129\n", "S16\n65536\n", "Big\n18446744073709551616\n"};
+    for (const char* text : tooBig) EXPECT_FALSE(ImportTableText(narrow, text, bytes, err)) << text;
+    EXPECT_FALSE(ImportTableText(TextTableLayout(), "Text\n" + full + "w\n", bytes, err));
 }
 
 TEST(TableText, ImportRejectsWhatDoesNotFit) {

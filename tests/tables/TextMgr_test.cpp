@@ -1,3 +1,4 @@
+#include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
@@ -114,6 +115,23 @@ TEST_F(TextMgrTest, CodeTables) {
     EXPECT_STREQ(texts.GetCollectGradeText(3), "Grade 3");
     EXPECT_STREQ(texts.GetCollectGradeText(7), "None");
     EXPECT_STREQ(texts.GetCodeText70428(9), "Other");
+}
+
+// Records written from the byte tables: Text.bin i32 ID, Text, woman's and man's voice in 256 bytes
+// each, f32 Max Time; UIText.bin i32 ID and Text in 256 bytes.
+TEST(TextMgrFiles, ReadsRecordsLaidOutAsTheirByteTables) {
+    kit::TempDataRoot root;
+    const std::string full(256, 'T');  // a text that fills its field
+    root.WriteFile("data/Text.bin", kit::LeBytes().I32(42).Text(full, 256).Text("w42.wav", 256).Text("m42.wav", 256).F32(2.5f).Str() +
+                                        kit::LeBytes().I32(-7).Text("minus", 256).Zeros(512).F32(0).Str());
+    root.WriteFile("data/UIText.bin", kit::LeBytes().I32(9).Text("Close", 256).Str());
+    CTextMgr texts((root.Path() + "\\data").c_str());
+    EXPECT_EQ(texts.GetText(42), full);
+    EXPECT_EQ(texts.GetVoiceById(42, 0), "w42.wav");
+    EXPECT_EQ(texts.GetVoiceById(42, 1), "m42.wav");
+    EXPECT_STREQ(texts.GetText(-7), "");  // negative numbers give the default text
+    EXPECT_EQ(texts.CountTextRun(42), 1);
+    EXPECT_STREQ(texts.GetUIText(9), "Close");
 }
 
 TEST(TextMgrFiles, MissingOrDamagedTablesLeaveThemEmpty) {

@@ -7,6 +7,9 @@
 // directory; files keep their paths below SUBFOLDER. "tam.cfg" gets one line per archive whose key
 // is the subfolder in the game's form ("sound\interface\"), so every game path inside it is read
 // from the archive.
+//
+// A folder name that a tam.cfg line cannot hold (a space, tab, "=", ":" or line break, or a leading
+// "#"), or two folders that would write the same archive, are refused before anything is written.
 #include "app/base/TamArchiveWriter.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
@@ -33,6 +36,20 @@ std::string Trimmed(std::string s) {
     return s;
 }
 
+// Why a folder name cannot be a key of a tam.cfg line (the key ends at a blank or "=", the archive's
+// file name at a blank or ":", a line beginning with "#" is a comment); empty when it can.
+std::string KeyProblem(const std::string& sub) {
+    if (sub.empty()) return "empty folder name";
+    if (sub[0] == '#') return "a leading '#' makes its tam.cfg line a comment";
+    for (char c : sub) {
+        if (c == ' ' || c == '\t') return "a blank ends the key of its tam.cfg line";
+        if (c == '=') return "'=' ends the key of its tam.cfg line";
+        if (c == ':') return "':' ends the archive name of its tam.cfg line";
+        if (c == '\r' || c == '\n' || c == '\f') return "a line break cannot stand in a tam.cfg line";
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,13 +68,44 @@ int main(int argc, char** argv) {
     std::string root = args[0];
     while (root.size() > 1 && root.back() == '/') root.pop_back();
 
-    std::string config = "# written by kavel-tampack\n";
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string sub = Trimmed(args[i]);
-        if (sub.empty()) {
-            std::fprintf(stderr, "kavel-tampack: empty folder name\n");
+    for (char c : outFolder) {
+        if (c == '\r' || c == '\n' || c == '\f') {
+            std::fprintf(stderr, "kavel-tampack: --out \"%s\": a line break cannot stand in a tam.cfg line\n",
+                         outFolder.c_str());
             return 1;
         }
+    }
+    if (outFolder[0] == ' ' || outFolder[0] == '\t') {
+        std::fprintf(stderr, "kavel-tampack: --out \"%s\": a tam.cfg line drops leading blanks\n", outFolder.c_str());
+        return 1;
+    }
+    // Every name is checked before anything is written.
+    std::vector<std::string> subs, files;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string sub = Trimmed(args[i]);
+        const std::string problem = KeyProblem(sub);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "kavel-tampack: folder \"%s\": %s\n", args[i].c_str(), problem.c_str());
+            return 1;
+        }
+        std::string file = tam::LowerCase(sub) + ".pak";
+        for (char& c : file) {
+            if (c == '/') c = '_';
+        }
+        for (size_t j = 0; j < files.size(); ++j) {
+            if (files[j] == file) {
+                std::fprintf(stderr, "kavel-tampack: folders \"%s\" and \"%s\" would both write the archive %s\n",
+                             subs[j].c_str(), sub.c_str(), file.c_str());
+                return 1;
+            }
+        }
+        subs.push_back(sub);
+        files.push_back(file);
+    }
+
+    std::string config = "# written by kavel-tampack\n";
+    for (size_t i = 0; i < subs.size(); ++i) {
+        const std::string& sub = subs[i];
         TamArchiveWriter writer;
         std::string error;
         // The folder is named in any case, as the game names it.
@@ -65,10 +113,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kavel-tampack: %s\n", error.c_str());
             return 1;
         }
-        std::string file = tam::LowerCase(sub) + ".pak";
-        for (char& c : file) {
-            if (c == '/') c = '_';
-        }
+        const std::string& file = files[i];
         if (!writer.Write(root + "/" + outFolder + "/" + file, &error)) {
             std::fprintf(stderr, "kavel-tampack: %s\n", error.c_str());
             return 1;

@@ -41,7 +41,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool ParseConfigLine(const std::string& line, std::string& key, std::string& file, std::string& folder) {
     size_t i = 0;
-    const size_t n = line.size();
+    // The line's text ends at a NUL, as a text does: whatever follows it is not read.
+    const size_t n = std::min(line.size(), line.find('\0'));
     while (i < n && IsBlank(line[i])) ++i;
     if (i >= n) return false;
     const char first = line[i];
@@ -64,7 +65,7 @@ bool ParseConfigLine(const std::string& line, std::string& key, std::string& fil
     if (i < n && line[i] == ':') {
         ++i;
         while (i < n && IsBlank(line[i])) ++i;
-        std::string rest = line.substr(i);
+        std::string rest = line.substr(i, n - i);
         size_t cut = rest.find('\n');
         if (cut == std::string::npos) cut = rest.find('\r');
         if (cut == std::string::npos) cut = rest.find('\f');
@@ -72,7 +73,7 @@ bool ParseConfigLine(const std::string& line, std::string& key, std::string& fil
         folder = cut == std::string::npos ? rest : rest.substr(0, cut);
     }
     // A line without a key would capture every path; one without a file names no archive.
-    if (key.empty() || key.find('\0') != std::string::npos || file.empty()) return false;
+    if (key.empty() || file.empty()) return false;
     key = LowerCase(key);
     file = LowerCase(file);
     folder = LowerCase(folder);
@@ -389,6 +390,13 @@ TamFileHandle* CTamFileSystem::Open(const char* path) {
     handle->diskFile = plat::OpenFile(lower, "rb");
     if (!handle->diskFile) {
         plat::SetLastError(plat::ErrorFromErrno(errno ? errno : ENOENT));
+        return nullptr;
+    }
+    // A folder opens for reading here but is no file: refused as the game's file layer refuses it.
+    if (plat::DirectoryExists(lower)) {
+        std::fclose(handle->diskFile);
+        handle->diskFile = nullptr;
+        plat::SetLastError(plat::kErrorAccessDenied);
         return nullptr;
     }
     return handle.release();

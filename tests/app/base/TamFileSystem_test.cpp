@@ -70,6 +70,40 @@ TEST(TamConfig, ParsesLinesOfTheConfigurationGrammar) {
     }
 }
 
+TEST(TamConfig, ANulEndsTheLinesText) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string line;
+        bool ok;
+        const char* key;
+        const char* file;
+        const char* folder;
+    } cases[] = {
+        {"k = f.pak\0junk : x"s, true, "k", "f.pak", ""},
+        {"k = f.pak : dir\\\0junk\r"s, true, "k", "f.pak", "dir\\"},
+        {"k\0 = f.pak"s, false, "", "", ""},
+        {"\0k = f.pak"s, false, "", "", ""},
+        {"  \0"s, false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string key, file, folder;
+        EXPECT_EQ(tam::ParseConfigLine(c.line, key, file, folder), c.ok) << c.line;
+        if (!c.ok) continue;
+        EXPECT_EQ(key, c.key);
+        EXPECT_EQ(file, c.file);
+        EXPECT_EQ(folder, c.folder);
+    }
+    // Start-up reads such a configuration without failing.
+    kit::TempDataRoot root;
+    kit::ArchiveSet set(root);
+    set.Add("k\\", "a.pak").AddFile("f", "packed");
+    set.Write();
+    root.WriteFile("tam.cfg", "k\\ = a.pak\0 trailing bytes\n"s);
+    CTamFileSystem fs(true, true, set.DataRoot().c_str(), true);
+    EXPECT_EQ(fs.GetStartupResult(), 0);
+    EXPECT_EQ(ReadAll(fs, set.DataRoot() + "k\\f"), "packed");
+}
+
 TEST(TamConfig, HashTakesBytesAsSignedAndDirectoryPathReplacesExtension) {
     EXPECT_EQ(tam::TamHash(""), 5381u);
     EXPECT_EQ(tam::TamHash("a"), 5381u * 33u + 97u);
@@ -252,6 +286,9 @@ TEST(TamFileSystem, MissingConfigGivesTwoAndPackModeOffReadsDisk) {
     EXPECT_EQ(ReadAll(missing, dataRoot + "sound\\interface\\a.wav"), "abc");
     EXPECT_EQ(missing.GetFileSize((dataRoot + "none").c_str()), 0);
     EXPECT_EQ(missing.Open((dataRoot + "none").c_str()), nullptr);
+    // An existing folder is not a file.
+    EXPECT_EQ(missing.Open((dataRoot + "sound\\interface").c_str()), nullptr);
+    EXPECT_EQ(missing.GetFileSize((dataRoot + "sound\\interface").c_str()), 0);
 
     root.WriteFile("tam.cfg", "sound\\interface\\ = none.pak\n");
     CTamFileSystem off(false, true, dataRoot.c_str(), true);

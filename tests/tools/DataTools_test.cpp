@@ -1,0 +1,83 @@
+// The data tools run as programs, as scripts/make-game-folder.sh runs them.
+#include "support/ClientProcess.h"
+#include "support/TestKit.h"
+
+#include "app/base/TamFileSystem.h"
+#include "tables/NpcPortalPriceMgr.h"
+#include "tables/TextMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    std::string err;
+};
+
+ToolRun RunTool(const std::string& tool, const std::vector<std::string>& args) {
+    kit::ClientProcess process;
+    ToolRun run;
+    EXPECT_TRUE(process.Start(std::string(KAVEL_BINARY_DIR) + "/tools/" + tool, args, "."));
+    EXPECT_TRUE(process.WaitForExit(20000, run.code));
+    run.err = process.Stderr();
+    return run;
+}
+
+TEST(TamPack, RefusesFolderNamesATamCfgLineCannotHoldAndWritesNothing) {
+    kit::TempDataRoot root;
+    for (const char* folder : {"my sound", "a=b", "c:d", "#hidden", "tab\there"}) {
+        root.WriteFile(std::string(folder) + "/f.txt", "x");
+        const ToolRun run = RunTool("kavel-tampack", {root.Path(), "ok", folder});
+        EXPECT_EQ(run.code, 1) << folder;
+        EXPECT_NE(run.err.find(std::string("folder \"") + folder + "\""), std::string::npos) << run.err;
+        EXPECT_FALSE(root.Exists("tam.cfg")) << folder;
+    }
+    // "a/b" and "a_b" would both be a_b.pak; names differing only in case are the same archive.
+    for (auto pair : {std::pair<const char*, const char*>{"a/b", "a_b"}, {"Music", "music"}}) {
+        const ToolRun run = RunTool("kavel-tampack", {root.Path(), pair.first, pair.second});
+        EXPECT_EQ(run.code, 1) << pair.first;
+        EXPECT_NE(run.err.find("would both write the archive"), std::string::npos) << run.err;
+        EXPECT_FALSE(root.Exists("tam.cfg"));
+    }
+}
+
+TEST(TamPack, PackedFoldersReadBackThroughThePackedFileSystem) {
+    kit::TempDataRoot root;
+    root.WriteFile("sound/interface/click.wav", "click");
+    root.WriteFile("world/region/1-1.rdf", "cells");
+    const ToolRun run = RunTool("kavel-tampack", {root.Path(), "sound/interface", "world"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    CTamFileSystem fs(true, true, (root.Path() + "/").c_str(), true);
+    EXPECT_EQ(fs.GetStartupResult(), 0);
+    EXPECT_EQ(fs.GetFileSize((root.Path() + "\\sound\\interface\\click.wav").c_str()), 5);
+    EXPECT_EQ(fs.GetFileSize((root.Path() + "\\world\\region\\1-1.rdf").c_str()), 5);
+}
+
+TEST(MakeData, WritesEveryValueTheFieldsHold) {
+    kit::TempDataRoot src, game;
+    const std::string full(256, 'F');
+    src.WriteFile("text/Text.tsv", "ID\tText\n4294967295\t" + full + "\n5\tfive\n");
+    src.WriteFile("tables/NpcPortalPrice.tsv", "STARTWORLD\tF_ARMENES\t@24\tF_AEVRAURY\n3\t40\t50\t60\n");
+    const ToolRun run = RunTool("kavel-makedata", {src.Path(), game.Path()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    CTextMgr texts((game.Path() + "\\data").c_str());
+    EXPECT_EQ(texts.GetText(5), std::string("five"));
+    const std::string bytes = game.ReadFile("data/Text.bin");
+    ASSERT_EQ(bytes.size(), 2 * 776u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string(4, '\xFF'));  // 4294967295
+    EXPECT_EQ(bytes.substr(4, 256), full);                  // no terminator: the text fills its field
+    CNpcPortalPriceMgr prices(game.Path().c_str(), true);
+    int price = 0;
+    ASSERT_TRUE(prices.GetPrice(3, 5, price));  // destination 5 is the word without a column
+    EXPECT_EQ(price, 50);
+    ASSERT_TRUE(prices.GetPrice(3, 6, price));
+    EXPECT_EQ(price, 60);
+
+    src.WriteFile("text/Text.tsv", "ID\tText\n1\t" + full + "F\n");  // one byte too long
+    const ToolRun tooLong = RunTool("kavel-makedata", {src.Path(), game.Path()});
+    EXPECT_EQ(tooLong.code, 1);
+    EXPECT_NE(tooLong.err.find("cannot hold"), std::string::npos) << tooLong.err;
+}
+
+}  // namespace
