@@ -70,6 +70,7 @@ float CKnotCurve::ParameterAtLength(float length, int iterationLimit, float tole
     if (length >= m_cumulative.back()) return m_end;
     int i = 0;
     while (i < m_n && !(length < m_cumulative[size_t(i)])) ++i;
+    if (i >= m_n) return kCurveNoParameter;  // a length or a table that is not a number
     const float e = i == 0 ? length : length - m_cumulative[size_t(i) - 1];
     if (m_segmentLengths[size_t(i)] <= 0.0f) return m_knots[size_t(i)];
     float s = Step(i) / m_segmentLengths[size_t(i)] * e;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 CPathFile Read(const std::string& bytes) {
@@ -127,6 +130,18 @@ TEST(CurveTools, RombergGaussJordanPolynomial) {
     gfx::Vector3 tiny(1e-7f, 0, 0);
     EXPECT_EQ(tiny.NormalizeAbove(1e-6f), 0.0f);
     EXPECT_EQ(tiny.x, 1e-7f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PathFile, LengthsThatAreNotNumbersFindNoParameter) {
+    CCubicSplineCurve s(0, {0, 1, 2}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    EXPECT_EQ(s.ParameterAtLength(std::nanf(""), 10, 1e-4f), kCurveNoParameter);
+    const float inf = std::numeric_limits<float>::infinity();
+    CCubicSplineCurve wild(0, {0, 1, 2}, {{0, 0, 0}, {inf, 0, 0}, {2, 0, 0}});
+    EXPECT_EQ(wild.ParameterAtLength(1.0f, 10, 1e-4f), kCurveNoParameter);
 }
 
 }  // namespace
