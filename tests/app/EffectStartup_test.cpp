@@ -4,6 +4,8 @@
 #include "Etc/EffectEngine/Src/ParticleSystem.h"
 #include "platform/FileSystem.h"
 #include "support/ClientProcess.h"
+#include "support/EffectFiles.h"
+#include "support/LoopbackServers.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,50 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     int code = -1;
     ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
     EXPECT_EQ(code, 0) << client.Stderr();
+}
+
+// A particle trailer that claims more records than the file holds: the client reports it once to the
+// report host and runs on.
+TEST(EffectStartup, ClientReportsACutParticleTrailerOnceAndRunsOn) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    const std::string command = std::string("bash '") + KAVEL_SOURCE_DIR + "/scripts/make-game-folder.sh' '" +
+                                KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    kit::EffectRecord e;
+    e.name = "Cut";
+    kit::EffectDefinitionRecord particles;
+    particles.kind = kit::EffectKind::Particle;
+    particles.headName = "Particle";
+    particles.emitterRecords = {kit::EmitterRecord()};
+    particles.claimedEmitters = 1000;
+    e.definitions = {particles};
+    root.WriteFile("data/KavelEffectFile.ebf", kit::EffectFileBytes({e}));
+    kit::HttpTestServer http;
+    {
+        std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
+        config << "\nsetvariable BugReportHost " << http.HostPort() << "\n";
+    }
+    root.WriteFile("Tam.cfg", "");
+
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+                             {{"KAVEL_NO_BOXES", "1"},
+                              {"XDG_DATA_HOME", root.UserDataDir()},
+                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+    kit::X11Session x;
+    ASSERT_TRUE(x.IsOpen());
+    kit::X11WindowInfo window;
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    ASSERT_TRUE(http.WaitForRequests(1, 5000)) << client.Stderr();
+    ASSERT_TRUE(x.SendDeleteWindow(window.window));
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(10000, code));
+    EXPECT_EQ(code, 0) << client.Stderr();
+    const auto requests = http.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].body.find("past%20the%20end"), std::string::npos) << requests[0].body;
 }
 
 }  // namespace
