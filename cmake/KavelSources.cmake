@@ -23,6 +23,10 @@ target_link_libraries(KavelPlatform PUBLIC Threads::Threads ${CMAKE_DL_LIBS}
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 target_link_libraries(KavelPlatform PRIVATE PkgConfig::OPENAL PkgConfig::SNDFILE)
+# Fonts: fontconfig finds the faces, FreeType rasterises them.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+target_link_libraries(KavelPlatform PRIVATE PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
 
 add_library(KavelAppBase STATIC ${KAVEL_APPBASE_SOURCES})
 target_link_libraries(KavelAppBase PUBLIC KavelPlatform ZLIB::ZLIB)

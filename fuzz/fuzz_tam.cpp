@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the packed file system as a ".tel" directory, as "tam.cfg" or as a data
 // file, then opens, reads, seeks and lists what it accepted.
-#include "app/base/TamArchiveWriter.h"
+#include "FuzzWorld.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/Clock.h"
 
@@ -38,27 +38,50 @@ const std::string& Root() {
     return root;
 }
 
+void ReadAround(CTamFileSystem& fs, TamFileHandle* h, std::vector<uint8_t>& buf) {
+    const int32_t size = fs.GetSize(h);
+    fs.Read(h, buf.data(), std::min<int32_t>(size, 4096));
+    for (int origin = 0; origin < 4; ++origin) fs.Seek(h, origin == 2 ? -3 : 2, origin);
+    int32_t value = 0;
+    fs.ReadInt(h, &value);
+    fs.Seek(h, 0, 0);
+    char text[8];
+    int32_t needed = 0;
+    fs.ReadString(h, text, sizeof text, &needed);
+    std::string s;
+    fs.ReadStdString(h, s);
+    fs.Read(h, buf.data(), 64);  // past the end
+}
+
 void Exercise(CTamFileSystem& fs) {
-    static const char* names[] = {"k\\a.bin", "k\\sub\\b.bin", "k\\", "other\\c.bin", "k\\\xE9.bin"};
+    static const char* names[] = {"k\\a.bin", "k\\sub\\b.bin", "k\\gone.bin", "k\\", "other\\c.bin", "k\\\xE9.bin"};
     std::vector<uint8_t> buf(4096);
     for (const char* name : names) {
         const std::string path = Root() + name;
         fs.GetFileSize(path.c_str());
         TamFileHandle* h = fs.Open(path.c_str());
         if (!h) continue;
-        const int32_t size = fs.GetSize(h);
-        fs.Read(h, buf.data(), std::min<int32_t>(size, 4096));
-        fs.Seek(h, -3, 2);
-        std::string s;
-        fs.ReadStdString(h, s);
+        ReadAround(fs, h, buf);
         fs.Close(h);
     }
-    if (TamArchiveSlot* slot = fs.AcquireArchive("k\\")) {
-        size_t live = 0;
-        if (slot->archive)
-            for (const TamDirEntry& e : slot->archive->entries) live += e.size != -1;
-        (void)live;
-        fs.ReleaseArchive(slot);
+    // Configurations naming many keys open more archives than the limit: eviction and reopening.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 48; ++i) {
+            const std::string path = Root() + "k" + std::to_string(i) + "\\a.bin";
+            if (TamFileHandle* h = fs.Open(path.c_str())) {
+                if (i % 7 == 0) ReadAround(fs, h, buf);
+                fs.Close(h);
+            }
+        }
+    }
+    for (const char* key : {"k\\", "K0\\", "none\\"}) {
+        if (TamArchiveSlot* slot = fs.AcquireArchive(key)) {
+            size_t live = 0;
+            if (slot->archive)
+                for (const TamDirEntry& e : slot->archive->entries) live += e.size != -1;
+            (void)live;
+            fs.ReleaseArchive(slot);
+        }
     }
 }
 
@@ -72,12 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data++;
     size--;
 
-    TamArchiveWriter writer(0x1234);
-    writer.AddFile("a.bin", std::string(100, 'a'));
-    writer.AddFile("sub\\b.bin", std::string(10, 'b'));
     std::vector<uint8_t> pak, tel;
-    writer.Build(pak, tel);
-    const std::string cfg = TamConfigLine("k\\", "k.pak", "") + "\n";
+    std::string cfg;
+    fuzzkit::TamFixture(pak, tel, cfg);
     Put(Root() + "k.pak", pak.data(), pak.size());
     Put(Root() + "k.tel", tel.data(), tel.size());
     Put(Root() + "tam.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());

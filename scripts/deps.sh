@@ -8,6 +8,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev libtinyxml-dev librecast-dev
   libfreetype-dev libfontconfig-dev libopenal-dev libsndfile1-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswscale-dev libsquish-dev libstb-dev
+  fonts-dejavu-core fonts-wqy-microhei
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

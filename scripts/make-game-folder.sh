@@ -10,6 +10,9 @@ cp -f "$here/data/config.cfg" "$game/config.cfg"
 if [ -x "$build/tools/kavel-makedata" ]; then
   "$build/tools/kavel-makedata" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-cursewords" ]; then
+  "$build/tools/kavel-cursewords" "$here/data" "$game"
+fi
 if [ -x "$build/tools/kavel-makeeffect" ]; then
   "$build/tools/kavel-makeeffect" "$here/data" "$game"
 fi

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time ($1 seconds, default 30).
+# Builds the libFuzzer targets with clang and runs each for a bounded time ($1 seconds, default 30),
+# starting from a seed corpus that the project's own writers make at this point (kavel-fuzzseeds)
+# and with the target's dictionary (fuzz/<target>.dict) when there is one.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 secs="${1:-30}"
@@ -11,18 +13,23 @@ if ((${#sources[@]} == 0)); then
   exit 0
 fi
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
-shopt -s nullglob
+cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}"
+seeds="$build/seeds"
+rm -rf "$seeds"
+ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/kavel-fuzzseeds" "$seeds" "$here/data"
 ran=0
 for target in "$build"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name="$(basename "$target")"
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  seeds=()
-  [ -d "$here/fuzz/seeds/$name" ] && seeds=("$here/fuzz/seeds/$name")
+  args=(-max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1)
+  [ -f "$here/fuzz/$name.dict" ] && args+=(-dict="$here/fuzz/$name.dict")
+  dirs=("$corpus")
+  [ -d "$seeds/$name" ] && dirs+=("$seeds/$name")
   echo "fuzz: $name for ${secs}s"
-  "$target" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 12
+  # The closing note: coverage reached (cov:) and the run's statistics.
+  "$target" "${args[@]}" "${dirs[@]}" 2>&1 | grep -vE '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' | tail -n 25
   ran=$((ran + 1))
 done
 echo "fuzz: $ran target(s) ran"

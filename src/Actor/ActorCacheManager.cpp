@@ -57,9 +57,31 @@ void ActorCacheManager::StopLoaders() {
     for (auto& t : loaders) t.join();
 }
 
+std::shared_ptr<ActorPart> ActorCacheManager::RequestPart(const ActorPartRequest& request) {
+    auto part = std::make_shared<ActorPart>(request);
+    if (request.loadNow || IsSynchronous()) {
+        LoadRoutine load;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            load = m_load;
+        }
+        if (load) load(part->GetPath());
+        part->MarkArrived();
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++m_loaded;
+        return part;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_partQueue.push_back(part);
+    }
+    m_wake.notify_one();
+    return part;
+}
+
 size_t ActorCacheManager::Pending() const {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_queue.size();
+    return m_queue.size() + m_partQueue.size();
 }
 
 size_t ActorCacheManager::Loaded() const {
@@ -70,13 +92,23 @@ size_t ActorCacheManager::Loaded() const {
 void ActorCacheManager::LoaderLoop() {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty() || !m_partQueue.empty(); });
         if (m_stop) return;
-        const std::string model = std::move(m_queue.front());
-        m_queue.pop_front();
+        // Parts of entities in view come before the preloading of known models.
+        std::shared_ptr<ActorPart> part;
+        std::string model;
+        if (!m_partQueue.empty()) {
+            part = std::move(m_partQueue.front());
+            m_partQueue.pop_front();
+            model = part->GetPath();
+        } else {
+            model = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
         LoadRoutine load = m_load;
         lock.unlock();
         if (load) load(model);
+        if (part) part->MarkArrived();
         lock.lock();
         ++m_loaded;
     }

@@ -1,7 +1,11 @@
 #pragma once
 // The model cache: model loads are queued, then run by one or three loader threads so the world
 // does not wait for them on first sight.
+#include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
+
+#include <atomic>
+#include <memory>
 
 #include <condition_variable>
 #include <deque>
@@ -10,6 +14,32 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// One model part an actor asked for; the loader marks it arrived once the model is in memory.
+struct ActorPartRequest {
+    EntityKey key;
+    bool isStatic = false;
+    int category = 0;
+    std::string model;
+    std::string folder;
+    Vector3 position, angles;
+    bool loadNow = false;
+    int part = 0;
+};
+
+class ActorPart {
+public:
+    explicit ActorPart(ActorPartRequest request) : m_request(std::move(request)) {}
+    bool IsArrived() const { return m_arrived.load(std::memory_order_acquire); }
+    void MarkArrived() { m_arrived.store(true, std::memory_order_release); }
+    const ActorPartRequest& GetRequest() const { return m_request; }
+    // The model's file: its folder and name.
+    std::string GetPath() const { return m_request.folder + "\\" + m_request.model; }
+
+private:
+    const ActorPartRequest m_request;
+    std::atomic<bool> m_arrived{false};
+};
 
 class ActorCacheManager : public Singleton<ActorCacheManager> {
 public:
@@ -29,6 +59,11 @@ public:
     bool StartLoaders();
     void StopLoaders();
     bool AreLoadersRunning() const { return !m_loaders.empty(); }
+    // Asks for one model part: loaded here when asked to load now or in synchronous mode, else
+    // queued for the loaders.
+    std::shared_ptr<ActorPart> RequestPart(const ActorPartRequest& request);
+    void SetSynchronous(bool on) { m_synchronous.store(on); }
+    bool IsSynchronous() const { return m_synchronous.load(); }
     size_t Pending() const;
     size_t Loaded() const;
 
@@ -39,6 +74,8 @@ private:
     LoadRoutine m_load;
     std::vector<std::string> m_known;
     std::deque<std::string> m_queue;
+    std::deque<std::shared_ptr<ActorPart>> m_partQueue;
+    std::atomic<bool> m_synchronous{false};
     std::vector<std::thread> m_loaders;
     size_t m_loaded = 0;
     bool m_stop = false;

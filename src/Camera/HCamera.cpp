@@ -1,5 +1,7 @@
 #include "Camera/HCamera.h"
 
+#include "app/NuvorSystem.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -10,3 +12,14 @@ void HCamera::MiddleButtonTurn(float playerFacing) {
     else
         m_yaw = side;
 }
+
+void HCamera::StartShake(float seconds) {
+    m_shakeTimer.Reset(30, 10);
+    m_shakeEnd = FrameClockNow() + seconds;
+}
+
+void HCamera::StepShake() {
+    if (IsShaking()) m_shakeTimer.Step();
+}
+
+bool HCamera::IsShaking() const { return FrameClockNow() < m_shakeEnd; }

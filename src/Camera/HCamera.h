@@ -1,5 +1,6 @@
 #pragma once
 // The game camera.
+#include "Camera/RateTimer.h"
 #include "app/base/Singleton.h"
 
 #include <cstdint>
@@ -17,7 +18,15 @@ public:
     // the other side; otherwise it moves to the player's side (facing + a quarter turn).
     void MiddleButtonTurn(float playerFacing);
 
+    // The shake of a critical hit: ticks at 30 per second in cycles of 10 while it lasts.
+    void StartShake(float seconds);
+    void StepShake();
+    bool IsShaking() const;
+    int GetShakeTick() const { return m_shakeTimer.GetCount(); }
+
 private:
     uint64_t m_objectId;
     float m_yaw = 0.0f;
+    RateTimer m_shakeTimer;
+    double m_shakeEnd = 0.0;
 };

@@ -1,35 +1,60 @@
 #pragma once
-// The deferred deleter: objects whose release must not stall the frame are handed to it and
-// released by its worker thread in the order they were queued.
+// The deferred deleter: released entities and device objects are destroyed by its worker thread
+// once nothing on the main thread can still draw them: an entity no sooner than 3 seconds after its
+// release and once its actor has loaded (at once while the client quits). Scenery objects go back
+// to their pool instead.
 #include "app/base/Singleton.h"
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+class EntityObjectClass;
 
 class CD3DTextureDeleter : public Singleton<CD3DTextureDeleter> {
 public:
-    CD3DTextureDeleter();
-    virtual ~CD3DTextureDeleter();  // stops the worker when still running; runs what is left
+    static constexpr size_t kRingSize = 10000;
+    static constexpr double kReleaseDelay = 3.0;
+    // An actor that has not loaded after this long is destroyed anyway.
+    static constexpr double kActorWaitLimit = 60.0;
 
-    // Starts the worker; false when it is already running or cannot start.
-    bool StartWorker();
-    // Stops the worker after it has run everything queued, and waits for it.
-    void StopWorker();
+    struct Entry {
+        int kind = 0;                       // 0 a device object, 1 an entity
+        std::function<void()> release;      // kind 0
+        EntityObjectClass* entity = nullptr;  // kind 1
+    };
+
+    CD3DTextureDeleter();
+    virtual ~CD3DTextureDeleter();  // stops the worker; what is left is destroyed at once
+
+    bool Start();
+    void Stop();
     bool IsWorkerRunning() const { return m_worker.joinable(); }
 
-    // Queues a release. Without a running worker it runs at once.
+    // Never drops: a full ring grows.
+    bool Push(Entry entry);
+    bool EnqueueEntity(EntityObjectClass* entity);
+    // Queues a device object's release; without a running worker it runs at once.
     void Defer(std::function<void()> release);
     size_t Pending() const;
+    // One worker pass over the entries present when it starts (the worker's loop body).
+    void RunPass();
 
 private:
-    void WorkerLoop();
+    static void WorkerThread(CD3DTextureDeleter* deleter);
+    // True when the entry was destroyed or released.
+    bool ProcessEntry(Entry& entry, bool quitting);
+    bool PopHead(Entry& out);
 
-    std::thread m_worker;
+    std::vector<Entry> m_ring;
+    size_t m_count = 0;
+    size_t m_head = 0;
+    size_t m_tail = 0;
     mutable std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_queue;
+    std::mutex m_stopLock;
+    std::condition_variable m_stopSignal;
     bool m_stop = false;
+    std::thread m_worker;
 };

@@ -30,6 +30,12 @@ public:
     float DeactivateTime = 0.0f;
     int32_t CollisionSvrLoad = 0;
     int32_t Reflection = 0;
+    // Read by the actor and collision set-up; filled by the tables that carry them.
+    float Height = 0.0f;           // bounding length when no model box is known
+    std::string CollisionModel;    // below "\collision\" for collision shape 2
+    int32_t BodyShape = 0;         // 2: long body (monsters and pets)
+    int32_t Billboard = 0;         // 1: has a billboard
+    std::string BillboardName;
 };
 
 // One animation entry of a player race: a sub-record of Player.bin.

@@ -1,17 +1,15 @@
 #pragma once
-// The entity and world services of start-up: entity factory, player prediction, environment, ground
-// items, the entity template database, the shadow services and the client world.
+// The entity and world services of start-up: player prediction, environment, ground items, the
+// shadow services and the client world.
 #include "EngineLib/Src/render/Nuvor3D.h"
+#include "EntityManager/EntityFactory.h"
+#include "EntityObject/EntityTemplateDb.h"
 #include "app/base/Singleton.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
-
-class CEntityFactory : public Singleton<CEntityFactory> {
-public:
-    CEntityFactory() = default;
-    virtual ~CEntityFactory() = default;
-};
 
 class PlayerPredictionClass : public Singleton<PlayerPredictionClass> {
 public:
@@ -29,17 +27,6 @@ class CGroundItemBufferManager : public Singleton<CGroundItemBufferManager> {
 public:
     CGroundItemBufferManager() = default;
     virtual ~CGroundItemBufferManager() = default;
-};
-
-// The entity template database.
-class CBasicCollisionInfoManager : public Singleton<CBasicCollisionInfoManager> {
-public:
-    explicit CBasicCollisionInfoManager(Nuvor3D* root) : m_root(root) {}
-    virtual ~CBasicCollisionInfoManager() = default;
-    Nuvor3D* GetRoot() const { return m_root; }
-
-private:
-    Nuvor3D* m_root;
 };
 
 class CShadowVolumeRenderer : public Singleton<CShadowVolumeRenderer> {
@@ -75,15 +62,20 @@ private:
     std::vector<std::string> m_maps;
 };
 
+class SceneGraphClass;
+
+// The world around the local player; it makes the scene graph when it is built.
 class ClientWorldClass {
 public:
-    ClientWorldClass(Nuvor3D* root, CBasicCollisionInfoManager* templates);
+    ClientWorldClass(Nuvor3D* root, EntityTemplateDb* templates);
     virtual ~ClientWorldClass();
     Nuvor3D* GetRoot() const { return m_root; }
-    CBasicCollisionInfoManager* GetTemplates() const { return m_templates; }
+    EntityTemplateDb* GetTemplates() const { return m_templates; }
+    SceneGraphClass* GetSceneGraph() const { return m_sceneGraph.get(); }
 
 private:
     Nuvor3D* m_root;
-    CBasicCollisionInfoManager* m_templates;
+    EntityTemplateDb* m_templates;
+    std::unique_ptr<SceneGraphClass> m_sceneGraph;
 };
 extern ClientWorldClass* g_pClientWorld;

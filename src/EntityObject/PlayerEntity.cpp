@@ -1,3 +1,3 @@
 #include "EntityObject/PlayerEntity.h"
 
-CPlayerEntity* g_pPlayerEntity = nullptr;
+CPlayer* g_pPlayerEntity = nullptr;

@@ -1,5 +1,7 @@
 #include "Frame/DocFrameManager.h"
 
+#include "Interface/InputDeviceClass.h"
+
 #include <map>
 
 namespace {
@@ -34,6 +36,10 @@ void DocFrameManagerClass2::SwitchToRequestedFrame() {
 
 void DocFrameManagerClass2::Input(double dt) {
     if (m_RequestedFrame != DOCFRAME_NONE) SwitchToRequestedFrame();
+    if (InputDeviceClass* input = InputDeviceClass::GetInstance()) {
+        input->UpdateCursorPos();
+        input->ReadRawKeys();
+    }
     if (m_pCurrentFrame) m_pCurrentFrame->Input(dt);
 }
 

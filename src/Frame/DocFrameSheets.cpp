@@ -1,6 +1,7 @@
 #include "Frame/DocFrame.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/SheetManager.h"
+#include "Interface/UIIMEManager.h"
 #include "Network/Disposer.h"
 
 void DocFrameClass::ProcessSheetRequest() {
@@ -27,4 +28,5 @@ void DocFrameClass::UpdateSheetFrame(int entrySheetId, double stepSeconds) {
 void DocFrameClass::RenderSheetFrame(double stepSeconds) {
     SheetManagerClass* sheets = GetSheetManager();
     if (SheetClass* sheet = sheets ? sheets->GetCurrentSheet() : nullptr) sheet->Render(stepSeconds);
+    CUIIMEManager::FrameStep();
 }

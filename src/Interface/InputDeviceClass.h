@@ -1,28 +1,37 @@
 #pragma once
 // The mouse state the window procedure keeps for the game: where the cursor is in client
-// coordinates, where it was at the last button event and which buttons are down.
+// coordinates of the main window, where it was before and which buttons are held; and the raw
+// keyboard interface the game frame's keyboards are made from.
 #include "app/base/Singleton.h"
+
+namespace plat { class DirectInput; }
 
 class InputDeviceClass : public Singleton<InputDeviceClass> {
 public:
-    InputDeviceClass() = default;
-    virtual ~InputDeviceClass() = default;
+    // Current and previous position: the cursor's, when the window can tell it.
+    InputDeviceClass();
+    virtual ~InputDeviceClass();
 
     int m_MouseX = 0;
     int m_MouseY = 0;
     int m_PrevMouseX = 0;
     int m_PrevMouseY = 0;
     bool m_LButton = false;
-    bool m_MButton = false;
     bool m_RButton = false;
 
-    void ClearButtons() { m_LButton = m_MButton = m_RButton = false; }
+    void ResetButtons() { m_LButton = m_RButton = false; }
+    // Once per tick: the previous position takes the current one and the current one the cursor's;
+    // nothing changes when the cursor cannot be read.
+    void UpdateCursorPos();
 
-    // The mouse reaches the game through the main window's messages; the device interface exists
-    // once the window does.
+    // The raw keyboard interface; false when it cannot be made (no main window).
     bool CreateDirectInput();
-    bool HasDirectInput() const { return m_directInput; }
+    plat::DirectInput* GetDirectInput() const { return m_directInput; }
+    void Release();
+    // Once per tick: the raw keys since the last tick; with a developer trace level set each is
+    // traced as "raw key DIK 0x.. down/up".
+    void ReadRawKeys();
 
 private:
-    bool m_directInput = false;
+    plat::DirectInput* m_directInput = nullptr;
 };

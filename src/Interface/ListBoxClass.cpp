@@ -1,6 +1,7 @@
 #include "Interface/ListBoxClass.h"
 
 #include "Text/FontClass.h"
+#include "app/GameClientManager.h"
 
 namespace {
 uint32_t PackColour(const float c[4]) {
@@ -26,11 +27,11 @@ void ListBoxClass::AddLine(const std::string& text, const float colour[4], int f
 void ListBoxClass::Draw() {
     FontClass* fonts = FontClass::GetInstance();
     if (!fonts) return;
-    const uint32_t saved = fonts->GetColour();
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const Line& line = m_lines[i];
-        fonts->SetColour(PackColour(line.colour));
-        fonts->DrawText(line.font, m_x, m_y + (static_cast<int>(i) - 1) * m_lineHeight, 3, fonts->GetColour(), line.text);
+        const int y = m_y + (static_cast<int>(i) - 1) * m_lineHeight;
+        // Drawn as text, left and top in its line.
+        fonts->DrawText(line.font, {m_x, y, g_ScreenWidth, y + m_lineHeight}, 8, PackColour(line.colour), 3, 0,
+                        line.text.c_str());
     }
-    fonts->SetColour(saved);
 }

@@ -14,3 +14,10 @@ CUIBase* CUIMgr::FindWindowById(int id) const {
     auto it = m_windows.find(id);
     return it == m_windows.end() ? nullptr : it->second;
 }
+
+bool CUIMgr::OpenWindow(int id, int param) {
+    CUIBase* window = FindWindowById(id);
+    if (!window) return false;
+    window->Open(param);
+    return true;
+}

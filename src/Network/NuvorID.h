@@ -14,6 +14,9 @@ struct NuvorID2 {
     bool operator!=(const NuvorID2& other) const { return !(*this == other); }
     bool operator<(const NuvorID2& other) const { return type != other.type ? type < other.type : id < other.id; }
     bool IsNull() const { return type == 0 && id == 0; }
+    // Entity kind: the signed high half of the type word.
+    int Kind() const { return int16_t(type >> 16); }
+    int SubType() const { return int(type & 0xFFFFu); }
 };
 using EntityKey = NuvorID2;
 
@@ -30,6 +33,7 @@ struct StateId {
     explicit StateId(uint32_t code_) : code(code_) {}
     bool operator==(const StateId& other) const { return code == other.code; }
     bool operator!=(const StateId& other) const { return code != other.code; }
+    uint32_t Class() const { return code >> 16; }
 };
 
 struct Vector3 {

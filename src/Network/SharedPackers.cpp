@@ -9,8 +9,8 @@ bool g_gameStarted = false;
 
 int AppendBlock(CProtocolData* packet, const void* argumentBlock, int32_t count) {
     if (!packet || !argumentBlock) return 1;
-    packet->WriteBytes(count, argumentBlock);  // a block that does not fit leaves the body empty
-    return 0;
+    // A block that does not fit is a failure: the message must not go out with an empty body.
+    return packet->WriteBytes(count, argumentBlock) == 0 ? 0 : 1;
 }
 }  // namespace
 

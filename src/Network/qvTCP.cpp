@@ -157,7 +157,10 @@ int qvQueue::mf__Get(qvMessage* record, uint32_t* peekSize) {
 qvTrans::qvTrans(uint32_t log2Size, int operation, int* result) : m__queue(log2Size, result), m__operation(operation) {}
 
 int qvTrans::mf__PutMessage(uint16_t opcode, uint16_t lengthWord, const uint8_t* body) {
-    uint32_t n = lengthWord & 0x0FFFu;
+    // Only lengthWord & 0x0FFF bytes would follow the word: a longer body would put the stream
+    // out of step at the peer.
+    if (lengthWord > 0x0FFFu) return -4;
+    uint32_t n = lengthWord;
     if (m__queue.m__size < m__queue.m__used + n + 4) return -3;
     uint8_t header[4];
     PutLE16(header, opcode);
@@ -264,9 +267,31 @@ int qvPseudoTCP::mf__Send(const qvMessage& message) {
 
 int qvPseudoTCP::mf__UpdateAllQueues(qvQueue* publicQueue, uint32_t bytes) {
     if (!m__lpRecv) return -1;
-    m__lpRecv->m__queue.CommitWrite(bytes);
+    qvQueue& ring = m__lpRecv->m__queue;
+    ring.CommitWrite(bytes);
     int moved = 0;
+    m__stalled = false;
     for (;;) {
+        if (ring.m__used >= 4) {
+            uint8_t header[4];
+            ring.PeekAt(0, header, 4);
+            const uint32_t length = GetLE16(header + 2);
+            const uint32_t need = length + 8;
+            if (length <= m__client->mf__MaxMessage() && ring.m__used >= length + 4 && publicQueue->Free() < need) {
+                if (need > publicQueue->m__size) {
+                    // It could never fit: the queue is smaller than the frame.
+                    m__client->mf__Print("qvPseudoTCP::mf__UpdateAllQueues: 공용큐가 가득찼다.\n");
+                    return -1;
+                }
+                // Held back in the ring until the game has taken enough out of the queue.
+                m__stalled = true;
+                m__stallNeed = need;
+                m__client->m__anyStalled = true;
+                if (moved > 0) m__client->mf__SignalReceive();
+                if (publicQueue->m__used > m__client->m__maxQueued) m__client->m__maxQueued = publicQueue->m__used;
+                return moved;
+            }
+        }
         qvMessage record;
         record.body = m__message;
         int r = m__lpRecv->mf__GetMessage(&record, m__client->mf__MaxMessage());
@@ -281,11 +306,7 @@ int qvPseudoTCP::mf__UpdateAllQueues(qvQueue* publicQueue, uint32_t bytes) {
             return moved;
         }
         record.connection = m__index;  // the local-notice bit stays clear for server frames
-        if (publicQueue->mf__Put(record) != 0) {
-            m__client->mf__Print("qvPseudoTCP::mf__UpdateAllQueues: 공용큐가 가득찼다.\n");
-            if (moved > 0) m__client->mf__SignalReceive();
-            return -2;
-        }
+        publicQueue->mf__Put(record);  // room was checked above
         ++moved;
     }
 }
@@ -333,7 +354,65 @@ qvTCPBase::~qvTCPBase() {
 int qvTCPBase::mf__GetMessage(qvMessage* record) {
     std::lock_guard<std::recursive_mutex> guard(m__lock);
     if (!m__lpPublicQueue) return -1;
-    return m__lpPublicQueue->mf__Get(record);
+    const int r = m__lpPublicQueue->mf__Get(record);
+    if (m__anyStalled) mf__ResumeStalled();
+    return r;
+}
+
+void qvTCPBase::mf__ResumeStalled() {
+    std::lock_guard<std::recursive_mutex> guard(m__lock);
+    if (!m__lpPublicQueue) return;
+    bool still = false;
+    bool resumed = false;
+    for (uint32_t n = 0; n < m__connectionCount; ++n) {
+        qvPseudoTCP* c = &m__connections[n];
+        if (c->m__closeNoticePending) {
+            if (!mf__PutCloseNotice(c)) still = true;
+            continue;
+        }
+        if (!c->m__stalled) continue;
+        if (!c->m__lpRecv) {
+            c->m__stalled = false;
+            continue;
+        }
+        if (m__lpPublicQueue->Free() < c->m__stallNeed) {
+            still = true;
+            continue;
+        }
+        if (c->mf__UpdateAllQueues(m__lpPublicQueue, 0) < 0) {
+            mf__Print("qvTCPClient::mf__IOCPWork: qvPseudoTCP::mf__UpdateAllQueues() failed!: 특정 클라이언트(0x%08X: #%u)의 "
+                      "서버와의 연결을 \"강제로\" 끊는다.\n",
+                      c->m__index, c->m__index);
+            c->m__stalled = false;
+            mf__closeRecv(c);
+            if (c->m__closeNoticePending) still = true;
+            continue;
+        }
+        if (c->m__stalled) {
+            still = true;
+        } else {
+            resumed = true;
+        }
+    }
+    m__anyStalled = still;
+    // The worker reads the socket again.
+    if (resumed) mf__WakeWorker();
+}
+
+bool qvTCPBase::mf__PutCloseNotice(qvPseudoTCP* connection) {
+    uint8_t body[4];
+    PutLE32(body, kQvCloseNoticeBody);
+    qvMessage notice;
+    notice.connection = connection->m__index | kQvLocalNotice;
+    notice.opcode = kQvCloseNoticeOpcode;
+    notice.length = 4;
+    notice.body = body;
+    const bool put = m__lpPublicQueue && m__lpPublicQueue->mf__Put(notice) == 0;
+    // A full queue keeps the notice until the game has drained it: the close must not be lost.
+    connection->m__closeNoticePending = !put;
+    if (!put) m__anyStalled = true;
+    if (put) mf__SignalReceive();
+    return put;
 }
 
 void qvTCPBase::mf__OnSendDone(qvPseudoTCP* connection, uint32_t bytes) {
@@ -371,16 +450,9 @@ int qvTCPBase::mf__closeRecv(qvPseudoTCP* connection) {
     }
     delete connection->m__lpRecv;
     connection->m__lpRecv = nullptr;
-    uint8_t body[4];
-    PutLE32(body, kQvCloseNoticeBody);
-    qvMessage notice;
-    notice.connection = connection->m__index | kQvLocalNotice;
-    notice.opcode = kQvCloseNoticeOpcode;
-    notice.length = 4;
-    notice.body = body;
-    if (m__lpPublicQueue) m__lpPublicQueue->mf__Put(notice);
+    connection->m__stalled = false;
     connection->m__state = qvPseudoTCP::kStateRecvClosed;
-    mf__SignalReceive();
+    mf__PutCloseNotice(connection);
     return 0;
 }
 
@@ -406,6 +478,8 @@ int qvTCPBase::mf__closeConnection(qvPseudoTCP* connection) {
     connection->m__socket = plat::kInvalidSocket;
     connection->mf__FreeTrans();
     connection->m__sendPending = false;
+    connection->m__stalled = false;
+    connection->m__closeNoticePending = false;
     if (connection->m__state != qvPseudoTCP::kStateIdle && m__connected > 0) --m__connected;
     connection->m__state = qvPseudoTCP::kStateIdle;
     return 0;
@@ -492,7 +566,9 @@ void qvTCPClient::mf__EventWork() {
             for (uint32_t n = 0; n < m__connectionCount; ++n) {
                 qvPseudoTCP* c = &m__connections[n];
                 if (c->m__state != qvPseudoTCP::kStateConnected) continue;
-                bool wantRead = c->m__lpRecv && c->m__lpRecv->m__queue.Free() > 0;
+                // A stalled connection is not read: its frames wait in the socket until the game
+                // has made room, so nothing is dropped and the cipher stream keeps its place.
+                bool wantRead = c->m__lpRecv && c->m__lpRecv->m__queue.Free() > 0 && !c->m__stalled;
                 bool wantWrite = c->m__sendPending;
                 if (!wantRead && !wantWrite) continue;
                 entries.push_back({c->m__socket, wantRead, wantWrite, false, false, false});
@@ -581,16 +657,15 @@ void qvTCPClient::mf__IOCPWork(qvPseudoTCP* c, uint32_t bytes) {
         return;
     }
     int r = c->mf__UpdateAllQueues(m__lpPublicQueue, bytes);
-    if (r == -2) {
-        mf__Print("qvTCPClient::mf__IOCPWork: qvPseudoTCP::mf__UpdateAllQueues() failed!: 공용큐에 문제가 있다!\n");
-    } else if (r == -1) {
+    if (r == -1) {
         mf__Print("qvTCPClient::mf__IOCPWork: qvPseudoTCP::mf__UpdateAllQueues() failed!: 특정 클라이언트(0x%08X: #%u)의 "
                   "서버와의 연결을 \"강제로\" 끊는다.\n",
                   c->m__index, c->m__index);
         mf__closeRecv(c);
         return;
     }
-    if (c->mf__IOCPRecv() < 0) {
+    // A stalled connection's ring may be full; it drains once the game makes room.
+    if (!c->m__stalled && c->mf__IOCPRecv() < 0) {
         mf__Print("qvTCPClient::mf__IOCPWork: mf__IOCPRecv: 특정 클라이언트(0x%08X: #%u)와의 연결을 \"강제로\" 끊는다.\n",
                   c->m__index, c->m__index);
         mf__closeRecv(c);

@@ -87,7 +87,8 @@ public:
     qvTrans(uint32_t log2Size, int operation, int* result);
     virtual ~qvTrans() = default;
 
-    // Send ring: opcode, the length word unmasked, then (lengthWord & 0x0FFF) body bytes.
+    // Send ring: opcode, the length word, then its body bytes; -3 when it does not fit. A length
+    // word above 0x0FFF is refused (-4): the wire would carry a word that differs from the bytes.
     int mf__PutMessage(uint16_t opcode, uint16_t lengthWord, const uint8_t* body);
     // Receive ring: cuts one frame whose length is at most 'limit' into record->body.
     int mf__GetMessage(qvMessage* record, uint32_t limit);
@@ -112,8 +113,10 @@ public:
     int mf__IOCPRecv();
     // 2 nothing to send, 0 all sent at once, 1 pending, -1 failed. Called under the lock.
     int mf__IOCPSend();
-    // Moves every complete frame of the receive ring into the public queue: the number moved,
-    // -1 when the stream is out of step, -2 when the public queue is full.
+    // Moves every complete frame of the receive ring into the public queue: the number moved, or
+    // -1 when the stream is out of step. A frame the public queue has no room for stays in the ring
+    // and marks the connection stalled: nothing is read from its socket until the game drains the
+    // queue (the TCP window holds the rest), so no frame is ever dropped.
     int mf__UpdateAllQueues(qvQueue* publicQueue, uint32_t bytes);
 
     qvTCPBase* m__client = nullptr;
@@ -124,6 +127,9 @@ public:
     int m__socket = plat::kInvalidSocket;
     int m__state = kStateIdle;
     bool m__sendPending = false;
+    bool m__stalled = false;            // a complete frame waits for room in the public queue
+    uint32_t m__stallNeed = 0;          // the room it needs
+    bool m__closeNoticePending = false;  // the close notice waits for room in the public queue
     uint8_t* m__message = nullptr;
     qvTrans* m__lpRecv = nullptr;
     qvTrans* m__lpSend = nullptr;
@@ -155,8 +161,11 @@ public:
     std::recursive_mutex& mf__Lock() { return m__lock; }
     qvQueue* mf__PublicQueue() { return m__lpPublicQueue; }
 
-    // Wakes the worker so it rebuilds its wait list (a send became pending).
+    // Wakes the worker so it rebuilds its wait list (a send became pending, a stall ended).
     virtual void mf__WakeWorker() {}
+    // Moves what stalled connections hold back into the public queue once it has room; under the lock.
+    void mf__ResumeStalled();
+    bool mf__AnyStalled() const { return m__anyStalled; }
     void mf__SignalReceive() { m__receiveSignals.fetch_add(1); }
 
 protected:
@@ -169,10 +178,13 @@ protected:
     qvPseudoTCP* m__connections = nullptr;
     uint32_t m__connectionCount = 0;
     uint32_t m__connected = 0;
+    bool m__anyStalled = false;  // some connection holds a frame or notice back; under the lock
     // The receive event: counted, since the client polls the queue once per frame and never waits.
     std::atomic<uint64_t> m__receiveSignals{0};
     std::recursive_mutex m__lock;
     int m__result = 0;
+
+    bool mf__PutCloseNotice(qvPseudoTCP* connection);
 
     friend class qvPseudoTCP;
 };

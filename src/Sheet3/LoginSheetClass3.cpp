@@ -94,9 +94,12 @@ void LoginSheetClass3::StartWait(uint8_t code, int32_t value) {
 }
 
 void LoginSheetClass3::UpdateWait(int32_t value) {
-    waitKept -= value;
-    if (waitKept < 0) waitKept = 0;
+    // The value comes from the server: count in 64 bits so no pair of notices can overflow.
+    int64_t kept = int64_t(waitKept) - int64_t(value);
+    if (kept < 0) kept = 0;
+    if (kept > INT32_MAX) kept = INT32_MAX;
+    waitKept = static_cast<int32_t>(kept);
     if (value <= 0) return;
-    int64_t seconds = int64_t(60 / value) * waitKept * 60;
+    int64_t seconds = int64_t(60 / value) * kept * 60;
     waitRemainingSeconds = seconds > INT32_MAX ? INT32_MAX : static_cast<int32_t>(seconds);
 }

@@ -1,47 +1,128 @@
 #pragma once
-// The client's fonts: every text is measured and drawn through it by font index and style.
-// Drawn texts are queued as draw commands for the text renderer, which consumes them each frame.
+// The client's fonts: every text is measured and drawn through this object by font index and
+// alignment code. Drawing queues the text with the engine's text renderer, which draws the queue
+// at the end of the frame; one immediate form serves screens drawn outside the frame. It also owns
+// the word filter and the name checks built on it.
 #include "app/base/Singleton.h"
+#include "platform/gfx/Font.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-struct FontDrawCommand {
-    int font;
-    int x, y;
-    int style;
-    uint32_t colour;  // ARGB
-    std::string text;
-};
+class CCurseFilter;
 
 class FontClass : public Singleton<FontClass> {
 public:
-    explicit FontClass(int fontSet);
+    static constexpr int kFontCount = 15;  // indexes 0..14; 5 has no font
+    using FontFactory = gfx::Result (*)(const gfx::FontDesc& desc, gfx::Font** out);
+
+    // kind: the font kind chosen by the service country (0..14). The factory makes the fonts (the
+    // system's fonts unless another source is given).
+    explicit FontClass(int kind, FontFactory factory = nullptr);
     virtual ~FontClass();
+    FontClass(const FontClass&) = delete;
+    FontClass& operator=(const FontClass&) = delete;
 
-    int GetFontSet() const { return m_fontSet; }
-    // Formats (printf) a text and draws it at (x, y) in the font with a style (1, 2 or 3).
-    void PutString(int font, int x, int y, int style, const char* format, ...) __attribute__((format(printf, 6, 7)));
-    // Draws a text as it stands, in a colour.
-    void DrawText(int font, int x, int y, int style, uint32_t colour, const std::string& text);
+    int GetFontKind() const { return m_kind; }
+    int GetConversionCodePage() const { return m_conversionCodePage; }
+    // The code page texts are converted with: the conversion code page, else the system's.
+    int TextCodePage() const;
+    gfx::Font* GetFont(int index) const;
+    const std::string& GetFaceName() const { return m_face; }
+    int GetCharset() const { return m_charset; }
+    // The edit windows' small font.
+    gfx::Font* GetSmallGdiFont() const { return m_smallFont; }
+    bool IsTextDrawingOn() const { return m_drawing; }
+    void SetTextDrawingOn(bool on) { m_drawing = on; }
 
-    void SetColour(uint32_t colour) { m_colour = colour; }
-    uint32_t GetColour() const { return m_colour; }
-
-    // Around a device reset: the drawn texts of the lost device are dropped, nothing is drawn until
-    // the restore.
-    void ReleaseDeviceObjects();
-    void RestoreDeviceObjects() { m_deviceObjects = true; }
+    void OnLostDevice();
+    void OnResetDevice();
     bool HasDeviceObjects() const { return m_deviceObjects; }
 
-    const std::vector<FontDrawCommand>& Queued() const { return m_queued; }
-    // Hands the queued commands to the renderer and starts an empty queue.
-    std::vector<FontDrawCommand> TakeQueued();
+    // ---- measuring ----
+    // (-1, -1) for a null text, one of 2048 bytes or more, or an index without a font.
+    gfx::TextSize MeasureText(const char* text, int fontIndex) const;
+    int GetTextWidth(const char* text, int fontIndex) const { return MeasureText(text, fontIndex).cx; }
+    int GetTextWidthAt(int fontIndex, const char* text) const { return MeasureText(text, fontIndex).cx; }
+    int GetWideTextWidth(const char16_t* text, int fontIndex) const;
+    int GetFontHeight(int fontIndex) const;
+    int GetTallLineHeight(int fontIndex) const;
+    // Bytes of the text that fit before the width reaches the limit; never splits a double-byte
+    // character.
+    int GetFitLength(int fontIndex, const char* text, int limit) const;
+
+    // ---- drawing (queued) ----
+    static uint32_t AlignmentFlags(int alignment);
+    void DrawText(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour, int layer, int shadow,
+                  const char* text);
+    void PutStringToRect(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour, int layer,
+                         const char* format, ...) __attribute__((format(printf, 7, 8)));
+    void PutWhiteStringToRect(int fontIndex, const gfx::Rect& rect, int alignment, int layer, const char* format, ...)
+        __attribute__((format(printf, 6, 7)));
+    void DrawShadowedText(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour, int layer,
+                          const char* text);
+    // One white, shadowed, left-aligned line at (x, y), clipped to the camera's viewport.
+    void PutString(int fontIndex, int x, int y, int layer, const char* format, ...)
+        __attribute__((format(printf, 6, 7)));
+    void PutStringLine(int fontIndex, int x, int y, int layer, uint32_t colour, const char* text);
+    // Formats, then draws the result as text on layer 3 (never read as a format again).
+    void PrintAt(int fontIndex, int x, int y, const char* format, ...) __attribute__((format(printf, 5, 6)));
+    void PrintText(int fontIndex, int x, int y, const char* text) { PrintText(fontIndex, x, y, 3, text); }
+    void PrintText(int fontIndex, int x, int y, int layer, const char* text);
+    void DrawTextARGB(int fontIndex, const char* text, const gfx::Rect& rect, uint8_t a, uint8_t r, uint8_t g, uint8_t b,
+                      int alignment, int layer, uint32_t flags);
+    // A text hung over a world position (second vector); the first vector and the extra value go
+    // with it. Drawn whatever the text-drawing switch says.
+    void DrawWorldText(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour, const float first[3],
+                       const float second[3], const char* text, void* extra);
+    // A text in one of the engine renderer's own fonts, chosen by the size number.
+    void DrawTextInEngineFont(const char* text, const gfx::Rect& rect, uint32_t colour, int alignment, int size,
+                              int layer, int extra1, float extra2);
+    // Immediate: drawn on the device at once (the loading screen).
+    void DrawTextImmediate(int fontIndex, const gfx::Rect& rect, int alignment, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
+    void SetTextColour(uint8_t a, uint8_t r, uint8_t g, uint8_t b) { m_colour = uint32_t(a) << 24 | r << 16 | g << 8 | b; }
+    uint32_t GetTextColour() const { return m_colour; }
+    void SaveTextColour() { m_savedColour = m_colour; }
+    void RestoreTextColour() { m_colour = m_savedColour; }
+
+    // ---- formatting and checks ----
+    // "1,000,000" and 2 for one million; "0" and 0 for zero; an empty text and 0 below zero.
+    static int FormatNumber(std::string& out, int64_t value);
+    // Doubles every '%' in place (texts under 2048 bytes); size is the buffer's.
+    static void EscapePercent(char* text, size_t size);
+    bool FilterCurseWords(std::string& text);
+    // 7 null, 1 short, 2 long, 5 bad character, 3 listed word, 6 only digits, 0 good.
+    int CheckName(const char* text);
+    int CheckTitle(const char* text);
+    static bool HasSpace(const char* text);
+    static bool IsAllDigits(const char* text);
+    static bool ContainsNoCase(const char* text, const char* part);
+    static int GetFontIndexBySize(int size, bool bold);
+
+    CCurseFilter* GetCurseFilter() const { return m_filter; }
 
 private:
-    int m_fontSet;
-    uint32_t m_colour = 0xFFFFFFFFu;
-    std::vector<FontDrawCommand> m_queued;
+    void LoadCurseFilter();
+    void ChooseFace();
+    bool CreateFonts(FontFactory factory);
+    // Text in the conversion code page as UTF-16.
+    std::u16string Widen(const char* text, size_t length) const;
+
+    bool m_drawing = true;
+    int m_kind;
+    int m_conversionCodePage = 0;
+    CCurseFilter* m_filter = nullptr;
+    gfx::Font* m_fonts[kFontCount] = {};
+    std::string m_face;
+    int m_charset = 1;
+    gfx::Font* m_smallFont = nullptr;
+    uint32_t m_colour = 0;
+    uint32_t m_savedColour = 0;
     bool m_deviceObjects = true;
 };
+
+// Expected code page of a service country ("KR" 949, "JP" 932, ...); 0 for any other.
+int ExpectedCodePageOfCountry(const std::string& country);
+// Font kind of a service country, as start-up chooses it.
+int FontKindOfCountry(const std::string& country);

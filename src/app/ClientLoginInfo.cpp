@@ -1,5 +1,8 @@
 #include "app/ClientLoginInfo.h"
 
+#include "app/base/ConsoleVariables.h"
+#include "platform/Http.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -12,6 +15,45 @@ LoginAddressSettings LoginAddressSettings::FromEnvironment() {
     if (const char* v = std::getenv("KAVEL_LOGIN_DEFAULT_ADDRESS"); v && *v) s.keywordAddress = v;
     if (const char* v = std::getenv("KAVEL_LOGIN_PLAIN_ADDRESS"); v && *v) s.plainAddress = v;
     return s;
+}
+
+std::string LoginAllowedHosts(const LoginAddressSettings& addresses) {
+    const char* setting = GetCVarString(kLoginAllowedHostsVariable);
+    if (setting && *setting) return setting;
+    std::string list;
+    for (const std::string& address : {addresses.keywordAddress, addresses.plainAddress}) {
+        std::string scheme, host;
+        if (!plat::SplitAddress(address, scheme, host)) continue;
+        if (!list.empty()) list += ',';
+        list += scheme == "http" ? "http://" + host : host;
+    }
+    return list;
+}
+
+std::string CheckLoginAddress(const std::string& address, const std::string& allowedHosts) {
+    std::string scheme, host;
+    const bool split = plat::SplitAddress(address, scheme, host);
+    if (!scheme.empty() && scheme != "http" && scheme != "https") return "only http and https addresses are allowed";
+    if (!split) return "not a web address with a host";
+    size_t pos = 0;
+    while (pos <= allowedHosts.size()) {
+        size_t comma = allowedHosts.find(',', pos);
+        if (comma == std::string::npos) comma = allowedHosts.size();
+        std::string entry = allowedHosts.substr(pos, comma - pos);
+        pos = comma + 1;
+        bool plainToo = false;
+        if (strncasecmp(entry.c_str(), "http://", 7) == 0) {
+            entry.erase(0, 7);
+            plainToo = true;
+        } else if (strncasecmp(entry.c_str(), "https://", 8) == 0) {
+            entry.erase(0, 8);
+        }
+        while (!entry.empty() && entry.back() == '/') entry.pop_back();
+        if (entry.empty() || strcasecmp(entry.c_str(), host.c_str()) != 0) continue;
+        if (scheme == "http" && !plainToo) return "the host " + host + " is allowed over https only";
+        return {};
+    }
+    return "the host " + host + " is not in " + kLoginAllowedHostsVariable;
 }
 
 CommandLineResult ParseClientCommandLine(const char* argument, CClientLoginInfo& info,

@@ -44,6 +44,15 @@ struct LoginAddressSettings {
 inline constexpr const char* kDefaultKeywordLoginAddress = "http://127.0.0.1:8080/kavel";
 inline constexpr const char* kDefaultPlainLoginAddress = "http://127.0.0.1/login";
 
+// Where login requests may go: the console variable "LoginAllowedHosts", a comma-separated list
+// of hosts; a host written plainly allows https only, one written "http://host" allows http too.
+// Without the setting, the hosts of the two built-in addresses with their own schemes.
+inline constexpr const char* kLoginAllowedHostsVariable = "LoginAllowedHosts";
+std::string LoginAllowedHosts(const LoginAddressSettings& addresses);
+// Empty when the address may be used for login requests, else why not (a file: address, another
+// scheme, a host that is not allowed, http to a host allowed for https only).
+std::string CheckLoginAddress(const std::string& address, const std::string& allowedHosts);
+
 enum class CommandLineResult { Accepted, InvalidNation };
 
 // Applies the client's first command-line argument (null when there is none) to the record, whose

@@ -1,11 +1,13 @@
 #include "app/DeveloperTrace.h"
 
 #include "Interface3/Chat/ChatWindows.h"
+#include "app/ClientLoginInfo.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DebugOutput.h"
 #include "platform/CodePage.h"
 
+#include <cstdio>
 #include <string>
 
 const char* const kDeveloperTraceVariable = "DeveloperTraceLevel";
@@ -44,5 +46,13 @@ char* GetQuestMoveQuestionText(char* buffer, uint32_t size) {
 }
 
 int PostLoginRequest(const char* address, char* replyBuffer, uint32_t replySize, const char* body) {
+    // Login requests carry the account's texts: they go only to the allowed hosts.
+    const std::string why =
+        CheckLoginAddress(address ? address : "", LoginAllowedHosts(LoginAddressSettings::FromEnvironment()));
+    if (!why.empty()) {
+        if (replyBuffer && replySize) replyBuffer[0] = '\0';
+        std::fprintf(stderr, "login request to \"%s\" refused: %s\n", address ? address : "", why.c_str());
+        return -1;
+    }
     return HttpPostRequest(address, replyBuffer, replySize, body);
 }

@@ -1,6 +1,7 @@
 #include "app/GameClientManager.h"
 
 #include "Actor/ActorCacheManager.h"
+#include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
@@ -8,7 +9,10 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EntityManager/D3DTextureDeleter.h"
+#include "EntityManager/EntityFactory.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/MonsterVoiceSoundManager.h"
 #include "EntityManager/WorldServices.h"
@@ -43,22 +47,26 @@
 #include "app/KLogLibrary.h"
 #include "action/WarpPlayer.h"
 #include "app/NuvorSystem.h"
+#include "app/ServiceCode.h"
 #include "devtools/TestManager.h"
 #include "app/StartupBudgets.h"
 #include "app/WinMain.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
+#include "app/base/TamFileSystem.h"
 #include "devtools/DebugOptions.h"
 #include "app/DeveloperTrace.h"
 #include "effectengine/BgmMgr.h"
 #include "effectengine/EffectServices.h"
 #include "item/EquipManager.h"
+#include "item/NuvorItemManager.h"
 #include "platform/CalendarTime.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "platform/SystemError.h"
 #include "platform/Window.h"
 #include "quest/SiegeCastleTable.h"
 #include "tables/GuildSkillInfoTable.h"
@@ -82,7 +90,7 @@
 #include <new>
 
 int g_TargetFrameRate = 20;
-bool g_QuitRequested = false;
+std::atomic<bool> g_QuitRequested{false};
 int g_QuitCountdown = 0;
 double g_LastFrameTime = 0.0;
 int g_ScreenWidth = 1024;
@@ -155,7 +163,7 @@ GameClientManagerClass::GameClientManagerClass() {
     Step("PoolTemplateClass create");
     CD3DTextureDeleter* deleter = Create<CD3DTextureDeleter>();
     Step("CD3DTextureDeleter create");
-    if (deleter && !deleter->StartWorker()) {
+    if (deleter && !deleter->Start()) {
         FailStart("deferred deleter thread");
         return;
     }
@@ -240,6 +248,9 @@ GameClientManagerClass::GameClientManagerClass() {
     if (FILE* f = plat::OpenFile(tamConfig, "rb")) {
         std::fclose(f);
         m_bPackConfig = true;
+    } else if (plat::GetLastError() != plat::kErrorFileNotFound && plat::GetLastError() != plat::kErrorPathNotFound) {
+        // There but unreadable (a folder, device or pipe): the packed file system says what is wrong.
+        m_bPackConfig = true;
     } else {
         m_bPackConfig = false;
         SendBugReport(0, "No Tam.cfg", tamConfig.c_str());
@@ -288,10 +299,15 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
                                           g_ScreenHeight, b.common, b.texture, b.vertex, b.sound, 0.7f, 50.0f,
                                           8000.0f, m_bPackConfig ? 1 : 0, 1, g_NewSystem ? 1 : 0, g_OldSystem ? 1 : 0);
     if (!started) {
-        CTextMgr* texts = CTextMgr::GetInstance();
-        const char* text = texts ? texts->GetText(1905263) : "";
-        const char* caption = texts ? texts->GetText(1905264) : "";
-        plat::ShowMessageBox(text, caption, plat::MB_OK);
+        // A damaged or missing archive has already been named in the engine's own box; the
+        // graphics-driver box would send the user the wrong way.
+        CTamFileSystem* packed = CTamFileSystem::GetInstance();
+        if (!packed || packed->GetStartupResult() == 0) {
+            CTextMgr* texts = CTextMgr::GetInstance();
+            const char* text = texts ? texts->GetText(1905263) : "";
+            const char* caption = texts ? texts->GetText(1905264) : "";
+            plat::ShowMessageBox(text, caption, plat::MB_OK);
+        }
         m_bReady = false;
         return false;
     }
@@ -317,7 +333,10 @@ bool GameClientManagerClass::StartServices() {
     Create<CUITextureMgr>();
     if (!CUIMsgBoxMgr::HasInstance()) Create<CUIMsgBoxMgr>();
     Create<CUIToolTipBox>();
-    Create<FontClass>(ClientLoginInfo.NationCode == "JP" ? 2 : 0);
+    // The engine's text queue and 2D batcher come first: the fonts queue their texts there.
+    if (!NuvorTextRender::HasInstance()) Create<NuvorTextRender>();
+    if (!NuvorMultiRender::HasInstance()) Create<NuvorMultiRender>();
+    Create<FontClass>(FontKindOfCountry(ClientLoginInfo.NationCode));
     Create<BitmapFont>();
     Create<CursorManagerClass>();
     Step("after cursor manager");
@@ -337,7 +356,7 @@ bool GameClientManagerClass::StartServices() {
     if (m_pInitScreen && !m_pInitScreen->Start()) return FailStart("start screen thread");
     Step("initscreen start");
     Create<CircleFenceManager>();
-    CBasicCollisionInfoManager* templates = Create<CBasicCollisionInfoManager>(root);
+    EntityTemplateDb* templates = Create<EntityTemplateDb>(root);
     Step("entity templatedbclass");
     Create<CEntityFactory>();
     Step("entity factory");
@@ -490,7 +509,9 @@ bool GameClientManagerClass::StartServices() {
     ChangeAccessoryTable::Instance().Load(data);
     Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
     Create<CQuestSignMgr>(rootPath.c_str(), true);
-    // The tables of the item, entity, crafting, character and trade data, kept for their managers.
+    // The item manager reads the item tables into item scripts.
+    Create<NuvorItemManager>(rootPath, ServiceCode);
+    // The tables of the entity, crafting, character and trade data, kept for their managers.
     if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
 
     // 46. Small singletons, each once.
@@ -516,7 +537,7 @@ void GameClientManagerClass::Shutdown() {
     // 2.
     ReleaseDeviceObjects();
     // 3.
-    if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->StopWorker();
+    if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->Stop();
     // 4.
     if (COptionConfig* options = COptionConfig::GetInstance()) {
         if (plat::MainWindow::IsFullScreen()) plat::MainWindow::SetDisplayMode(false, g_ScreenWidth, g_ScreenHeight, 32);
@@ -561,6 +582,8 @@ void GameClientManagerClass::Shutdown() {
     }
     DeleteInstance<FontClass>();
     DeleteInstance<BitmapFont>();
+    DeleteInstance<NuvorMultiRender>();
+    DeleteInstance<NuvorTextRender>();
     ShutdownEffectSystem();
     DeleteInstance<CActionMaster>();
     DeleteInstance<CUITextureMgr>();
@@ -583,6 +606,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<PlayerPredictionClass>();
     DeleteInstance<HCamera>();
     DeleteInstance<KeyboardManagerClass>();
+    DeleteInstance<NuvorItemManager>();
     DeleteInstance<MsgRoute>();
     DeleteInstance<EditTextInputPoolClass>();
     DeleteInstance<InputDeviceClass>();
@@ -591,7 +615,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CVariableManagerClass>();
     DeleteInstance<KavelSoundScriptManager>();
     DeleteInstance<CEntityFactory>();
-    DeleteInstance<CBasicCollisionInfoManager>();
+    delete g_pEntityTemplateDb;
     DeleteInstance<EntityScriptManager>();
     DeleteInstance<CGroundItemBufferManager>();
     DeleteInstance<SiegeCastleTable>();
@@ -694,6 +718,12 @@ bool GameClientManagerClass::RunFrame() {
     if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) {
         frames->Input(step);
         frames->Update(step);
+    }
+    // The world's step: due entity messages, then what is in view and every entity's update.
+    if (MsgRoute* route = MsgRoute::GetInstance()) route->Update();
+    if (g_pSceneGraph) {
+        g_pSceneGraph->UpdateVisibility();
+        g_pSceneGraph->UpdateEntities();
     }
 
     g_LastFrameTime = GetPerformanceTime();

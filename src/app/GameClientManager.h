@@ -3,6 +3,7 @@
 // takes the services down again.
 #include "app/base/Singleton.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,7 +15,8 @@ class InitScreenSheet;
 
 // Globals of the main loop and the screen.
 extern int g_TargetFrameRate;        // frames per second the loop aims at (20 at load)
-extern bool g_QuitRequested;         // ends the loop after the current pass
+// Ends the loop after the current pass; the deleter thread reads it too.
+extern std::atomic<bool> g_QuitRequested;
 extern int g_QuitCountdown;          // > 0: counts frames towards a delayed quit
 extern double g_LastFrameTime;       // performance-clock reading taken before each drawing
 extern int g_ScreenWidth;            // client-area size (1024 x 768 at load)

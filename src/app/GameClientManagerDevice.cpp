@@ -48,7 +48,7 @@ bool GameClientManagerClass::IsScreenFadeActive() const {
 void GameClientManagerClass::ReleaseDeviceObjects() {
     if (MiniMapManager* miniMap = MiniMapManager::GetInstance()) miniMap->ReleaseDeviceObjects();
     if (FlashTextureRegistry* flash = FlashTextureRegistry::GetInstance()) flash->RecreateAll();
-    if (FontClass* fonts = FontClass::GetInstance()) fonts->ReleaseDeviceObjects();
+    if (FontClass* fonts = FontClass::GetInstance()) fonts->OnLostDevice();
     if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {
         cursors->Release();
         delete cursors;
@@ -58,7 +58,7 @@ void GameClientManagerClass::ReleaseDeviceObjects() {
 
 void GameClientManagerClass::RestoreDeviceObjects() {
     if (MiniMapManager* miniMap = MiniMapManager::GetInstance()) miniMap->RestoreDeviceObjects();
-    if (FontClass* fonts = FontClass::GetInstance()) fonts->RestoreDeviceObjects();
+    if (FontClass* fonts = FontClass::GetInstance()) fonts->OnResetDevice();
     if (g_pNuvor3D && g_pNuvor3D->GetMainRender()) g_pNuvor3D->GetMainRender()->RestoreDeviceObjects();
     // Without memory the cursor manager stays absent.
     if (!CursorManagerClass::HasInstance()) new (std::nothrow) CursorManagerClass();

@@ -133,7 +133,9 @@ int GameClientManagerClass::PlayTextVoice(int textNumber) {
 
     if (CBgmMgr* music = CBgmMgr::GetInstance(); music && name == kDuckingVoice) {
         const COptionConfig* options = COptionConfig::GetInstance();
-        music->DuckMusic(kDuckSeconds, float(options->musicVolume / 100), true);
+        // A share of the full level: 36 of 100 starts the music at 0.36, not at silence.
+        const float level = options ? float(options->musicVolume) / 100.0f : 1.0f;
+        music->DuckMusic(kDuckSeconds, level, true);
     }
     return PlayTextVoiceFile(name, female, it->second, now);
 }

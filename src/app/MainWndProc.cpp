@@ -8,7 +8,8 @@
 #include "Interface/CursorManagerClass.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
-#include "Interface/InputMethod.h"
+#include "Interface/InputLanguage.h"
+#include "platform/KeyboardLayout.h"
 #include "Interface/UIBase.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "app/GameClientManager.h"
@@ -121,13 +122,13 @@ intptr_t MainWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wPar
 
     switch (message) {
         case plat::WM_CREATE:
-            StartInputMethod(window);
+            OnInputLangChange(window, plat::CurrentKeyboardLayout());
             break;
         case plat::WM_DESTROY:
             g_QuitRequested = true;
             break;
         case plat::WM_KILLFOCUS:
-            if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
+            if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ResetButtons();
             g_GameFrameKeyState.ClearDeviceState();
             break;
         case plat::WM_ACTIVATEAPP:

@@ -79,3 +79,8 @@ void NuvorSystemClass::Update(double frameSeconds) {
         FpsTimeAccum = 0.0;
     }
 }
+
+double FrameClockNow() {
+    if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) return clock->GetElapsedTime();
+    return GetPerformanceTime();
+}

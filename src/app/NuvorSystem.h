@@ -33,3 +33,6 @@ public:
     float Fps;
     float PrevFps;
 };
+
+// Seconds of the frame clock; the performance clock while no frame clock exists.
+double FrameClockNow();

@@ -18,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/SystemError.h"
 #include "tables/DebugSwitches.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
@@ -99,7 +100,20 @@ int WinMain(int argc, char** argv) {
     CVariableManagerClass* vars = new CVariableManagerClass();
     BugReporter::Instance().SetLastStep("CVariableManagerClass create");
     CConfigLoader configLoader;
-    configLoader.LoadConfigFile((currentFolder + "\\config.cfg").c_str());
+    const std::string configPath = currentFolder + "\\config.cfg";
+    if (!configLoader.LoadConfigFile(configPath.c_str()) && plat::GetLastError() != plat::kErrorFileNotFound)
+        std::fprintf(stderr, "%s: %s; the default settings are used\n", plat::ResolvePath(configPath).c_str(),
+                     plat::ErrorText(plat::GetLastError()));
+    // The login address of the command line is checked once the settings are read.
+    if (!ClientLoginInfo.LoginAddress.empty()) {
+        const std::string why = CheckLoginAddress(ClientLoginInfo.LoginAddress,
+                                                  LoginAllowedHosts(LoginAddressSettings::FromEnvironment()));
+        if (!why.empty()) {
+            plat::ShowMessageBox(("The login address \"" + ClientLoginInfo.LoginAddress + "\" is refused: " + why).c_str(),
+                                 "Kavel", plat::MB_OK);
+            return 0;
+        }
+    }
     g_GameTextDebug = CVarIsOne(vars, "GAME_TEXT_DEBUG");
     if (g_GameTextDebug) textMgr.EnableShowTextIds();
     g_UIFileDebug = CVarIsOne(vars, "UI_FILE_DEBUG");

@@ -121,7 +121,31 @@ int CrashCreateFile(const char* realPath) {
         ::mkdir(dir, 0755);
         dir[i] = '/';
     }
-    return ::open(realPath, O_WRONLY | O_CREAT | O_TRUNC | O_SYNC | O_CLOEXEC, 0600);
+    // A fresh file, never one found in its place: a link planted at the report's path must not send
+    // the report (or a truncation) elsewhere. It is created new beside the path and renamed over it;
+    // the rename replaces a link itself and never follows it. Signal-safe calls only.
+    char temp[4096 + 32];
+    if (len + 24 >= sizeof temp) return -1;
+    std::memcpy(temp, realPath, len);
+    size_t at = len;
+    const char suffix[] = ".new.";
+    std::memcpy(temp + at, suffix, sizeof suffix - 1);
+    at += sizeof suffix - 1;
+    char digits[16];
+    int count = 0;
+    for (unsigned long pid = static_cast<unsigned long>(::getpid()); count == 0 || pid > 0; pid /= 10)
+        digits[count++] = static_cast<char>('0' + pid % 10);
+    while (count > 0) temp[at++] = digits[--count];
+    temp[at] = '\0';
+    ::unlink(temp);  // left over by an earlier crash of a process with the same id
+    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_SYNC | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::rename(temp, realPath) != 0) {
+        ::unlink(temp);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void CrashWrite(int fd, const char* text) {

@@ -1,11 +1,14 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Process.h"
+#include "platform/SystemError.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -171,6 +174,20 @@ std::string ResolveWritePath(const std::string& gamePath) {
     return real;
 }
 
+bool IsContainedRelativePath(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    if (path[0] == '\\' || path[0] == '/') return false;
+    if (path.size() >= 2 && path[1] == ':') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos) end = path.size();
+        if (end - start == 2 && path.compare(start, 2, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string ParentOf(const std::string& realPath) {
     size_t slash = realPath.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -186,6 +203,31 @@ bool MakeDirectories(const std::string& realPath) {
     return ::mkdir(realPath.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
+int OpenRegularFileForRead(const std::string& realPath) {
+    // Non-blocking for the open only: opening a named pipe would otherwise wait for a writer.
+    int fd;
+    do {
+        fd = ::open(realPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int err = errno;
+        SetLastError(ErrorFromErrno(err));
+        errno = err;
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        SetLastError(kErrorNotRegularFile);
+        errno = folder ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 FILE* OpenFile(const std::string& gamePath, const char* mode) {
     std::string m = mode ? mode : "r";
     bool writes = m.find('w') != std::string::npos || m.find('a') != std::string::npos;
@@ -196,7 +238,16 @@ FILE* OpenFile(const std::string& gamePath, const char* mode) {
         real = ResolvePath(gamePath);
         if (m.find('+') != std::string::npos && !Exists(real)) real = ResolveWritePath(gamePath);
     }
-    return std::fopen(real.c_str(), m.c_str());
+    if (writes || m.find('+') != std::string::npos) return std::fopen(real.c_str(), m.c_str());
+    const int fd = OpenRegularFileForRead(real);
+    if (fd < 0) return nullptr;
+    FILE* f = ::fdopen(fd, m.c_str());
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+    }
+    return f;
 }
 
 bool FileExists(const std::string& gamePath) {
@@ -215,15 +266,46 @@ int64_t FileSize(const std::string& gamePath) {
     return int64_t(st.st_size);
 }
 
-bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out) {
-    FILE* f = OpenFile(gamePath, "rb");
-    if (!f) return false;
+bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out, int64_t maxBytes) {
     out.clear();
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+    const int fd = OpenRegularFileForRead(ResolvePath(gamePath));
+    if (fd < 0) return false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || st.st_size > maxBytes) {
+        ::close(fd);
+        SetLastError(kErrorFileTooLarge);
+        return false;
+    }
+    // One read past the stated size tells a file that grew beyond the limit since fstat.
+    out.resize(size_t(st.st_size) + 1);
+    size_t have = 0;
+    bool ok = true;
+    for (;;) {
+        if (have == out.size()) {
+            if (int64_t(have) > maxBytes) {
+                SetLastError(kErrorFileTooLarge);
+                ok = false;
+                break;
+            }
+            out.resize(std::min<size_t>(size_t(maxBytes) + 1, out.size() * 2 + 4096));
+        }
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetLastError(ErrorFromErrno(errno));
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        have += size_t(n);
+    }
+    ::close(fd);
+    if (ok && int64_t(have) > maxBytes) {
+        SetLastError(kErrorFileTooLarge);
+        ok = false;
+    }
+    out.resize(ok ? have : 0);
+    if (ok) SetLastError(kErrorSuccess);
     return ok;
 }
 

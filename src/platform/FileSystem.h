@@ -32,15 +32,28 @@ void SetGameFolderOverride(const std::string& folder);
 void SetUserDirsOverride(const std::string& dataDir, const std::string& configDir);
 
 // fopen through the resolver; modes with 'w' or 'a' (or '+' on a missing file) go through
-// ResolveWritePath.
+// ResolveWritePath. A read-only mode opens regular files only: a folder, device or named pipe is
+// refused at once (errno EISDIR or EINVAL, last error kErrorNotRegularFile), never waited on.
 FILE* OpenFile(const std::string& gamePath, const char* mode);
+// Opens a real path for reading as a regular file, without blocking on a pipe; the descriptor
+// is blocking again on return. -1 with errno and the last error set on failure.
+int OpenRegularFileForRead(const std::string& realPath);
 
 bool FileExists(const std::string& gamePath);
 bool DirectoryExists(const std::string& gamePath);
 // Size in bytes, or -1 when the file cannot be examined.
 int64_t FileSize(const std::string& gamePath);
-// Whole file into out; false when it cannot be read.
-bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out);
+// The largest file ReadWholeFile takes unless told otherwise: every game and user file it serves
+// (settings, configurations, tables, scripts) is far smaller.
+constexpr int64_t kWholeFileLimit = int64_t(256) << 20;
+// The limit for settings and configuration files (config.cfg, tam.cfg, Option.cfg).
+constexpr int64_t kSettingsFileLimit = int64_t(16) << 20;
+// Whole regular file into out; false when it cannot be read, is not a regular file or holds more
+// than maxBytes (the last error says which).
+bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out, int64_t maxBytes = kWholeFileLimit);
+// A relative path that stays inside the folder it is joined to: not empty, no ".." component, not
+// absolute, no drive letter, no NUL. Paths taken from data or settings are checked with it.
+bool IsContainedRelativePath(const std::string& path);
 // Creates every missing folder of a real (already resolved) path.
 bool MakeDirectories(const std::string& realPath);
 // Real folder holding a real path ("." for a bare name).

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -45,6 +46,41 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 }  // namespace
+
+bool SplitAddress(const std::string& address, std::string& scheme, std::string& host) {
+    scheme.clear();
+    host.clear();
+    CURLU* url = curl_url();
+    if (!url) return false;
+    bool ok = curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    char* part = nullptr;
+    if (ok && curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) scheme = part;
+    curl_free(part);
+    part = nullptr;
+    if (ok && curl_url_get(url, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) host = part;
+    curl_free(part);
+    curl_url_cleanup(url);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ok && !scheme.empty() && !host.empty();
+}
+
+std::string PercentEncode(const std::string& value) {
+    static const char kHex[] = "0123456789abcdef";  // lower case, as the whitespace escapes of the form
+    std::string out;
+    out.reserve(value.size() * 3);
+    for (unsigned char c : value) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
 
 HttpResult HttpPost(const HttpPostRequest& request, HttpResponse& response) {
     response = HttpResponse{};
@@ -148,6 +184,10 @@ FtpResult FtpUpload(const std::string& host, const std::string& user, const std:
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    // The password and the crash file go only over TLS, to a server whose certificate checks out.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "FTP");
@@ -176,6 +216,10 @@ static FtpResult MapConnectError(int code) {
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_OPERATION_TIMEDOUT:
             return FtpResult::NoConnection;
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return FtpResult::NoTls;
         default:
             return FtpResult::PutFailed;
     }

@@ -37,10 +37,19 @@ struct HttpResponse {
 
 HttpResult HttpPost(const HttpPostRequest& request, HttpResponse& response);
 
-enum class FtpResult { Ok, NoSession, NoConnection, PutFailed };
+// The scheme (lower case) and host of an address, as the transfer library reads it (user
+// names and ports stripped). False when the address cannot be split or names no host.
+bool SplitAddress(const std::string& address, std::string& scheme, std::string& host);
+
+// Percent-encodes every byte but letters, digits and "-._~", for a form value or a path part.
+std::string PercentEncode(const std::string& value);
+
+enum class FtpResult { Ok, NoSession, NoConnection, NoTls, PutFailed };
 
 // Uploads a local (real) file in binary mode as remoteName on host ("name" or "name:port";
-// port 21 when none is given). The credentials never reach a log.
+// port 21 when none is given), over FTP with TLS required for the login and the data (the
+// server's certificate is checked); a server that offers no TLS gets nothing (NoTls). The
+// credentials never reach a log.
 FtpResult FtpUpload(const std::string& host, const std::string& user, const std::string& password,
                     const std::string& localRealPath, const std::string& remoteName, uint32_t timeoutMs = 30000);
 

@@ -19,21 +19,9 @@ namespace plat {
 
 bool ReadOnlyFile::Open(const std::string& gamePath) {
     Close();
-    const std::string real = ResolvePath(gamePath);
-    int fd;
-    do {
-        fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        SetLastError(ErrorFromErrno(errno));
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        SetLastError(kErrorFileNotFound);
-        return false;
-    }
+    // Regular files only: a folder, device or pipe in an archive's place is refused, not waited on.
+    const int fd = OpenRegularFileForRead(ResolvePath(gamePath));
+    if (fd < 0) return false;
     m_fd = fd;
     return true;
 }

@@ -30,4 +30,23 @@ uint32_t ErrorFromErrno(int err) {
     }
 }
 
+const char* ErrorText(uint32_t code) {
+    switch (code) {
+        case kErrorSuccess: return "no error";
+        case kErrorFileNotFound: return "not found";
+        case kErrorPathNotFound: return "folder not found";
+        case kErrorTooManyOpenFiles: return "too many open files";
+        case kErrorAccessDenied: return "access denied";
+        case kErrorNotEnoughMemory: return "not enough memory";
+        case kErrorBadFormat: return "damaged or not in the expected format";
+        case kErrorReadFault: return "read error";
+        case kErrorSharingViolation: return "in use";
+        case kErrorHandleEof: return "shorter than it claims";
+        case kErrorInvalidParameter: return "invalid request";
+        case kErrorNotRegularFile: return "not a regular file (a folder, device or pipe)";
+        case kErrorFileTooLarge: return "too large";
+        default: return "cannot be read";
+    }
+}
+
 }  // namespace plat

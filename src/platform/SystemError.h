@@ -17,6 +17,8 @@ enum : uint32_t {
     kErrorSharingViolation = 32,
     kErrorHandleEof = 38,
     kErrorInvalidParameter = 87,
+    kErrorNotRegularFile = 222,  // a device, pipe or folder where a file was expected
+    kErrorFileTooLarge = 223,
     kErrorCanNotComplete = 1003,
 };
 
@@ -24,5 +26,7 @@ uint32_t GetLastError();
 void SetLastError(uint32_t code);
 // The code that stands for a C library errno value.
 uint32_t ErrorFromErrno(int err);
+// A short English text for a code, for messages that name a file and what is wrong with it.
+const char* ErrorText(uint32_t code);
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/DirectInput.h"
+
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 
@@ -516,7 +518,13 @@ void PumpBackend() {
     if (s.events.empty()) return;
     s.translated.clear();
     const uint32_t now = TickCount();
-    for (const InputEvent& e : s.events) s.translator.Translate(e, s.handle, now, s.translated);
+    for (const InputEvent& e : s.events) {
+        if (e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp)
+            RecordRawKey(e.scancode, e.kind == InputEvent::KeyDown, now);
+        else if (e.kind == InputEvent::FocusLost)
+            ReleaseAllRawKeys();
+        s.translator.Translate(e, s.handle, now, s.translated);
+    }
     std::lock_guard<std::mutex> lock(s.queueMutex);
     for (auto& m : s.translated) s.queue.push_back(m);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The game data tables of the item, entity, skill-sound, mini-map, crafting, character and trade
-// managers: read at start-up from the data folder, each through the load its manager uses, and kept
-// whole for those managers, which look them up by file name.
+// The game data tables of the entity, skill-sound, mini-map, crafting, character and trade
+// managers (the item tables are the item script manager's own): read at start-up from the data
+// folder, each through the load its manager uses, and kept whole for those managers, which look
+// them up by file name.
 #include "app/base/Singleton.h"
 #include "tables/RecordTable.h"
 

@@ -136,20 +136,6 @@ std::string TablesTranslatorsDir() {
     return dir ? dir : "";
 }
 
-bool IsContainedRelativePath(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) return false;
-    if (path[0] == '\\' || path[0] == '/') return false;
-    if (path.size() >= 2 && path[1] == ':') return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("\\/", start);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 std::string TableFileNameOf(const std::string& path) {
     size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -3,6 +3,8 @@
 // their game path (backslashes, any case); the packed file system takes over behind Open when it
 // exists, and reads go to it as they come (a seek and a read of a few bytes fetch only those bytes
 // from an archive). A file can also be opened on bytes already in memory (fuzzing, tests).
+#include "platform/FileSystem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -57,8 +59,7 @@ bool TablesFileExists(const std::string& path);
 // The translators' folder: the content setting "TRANSMODEDIR" when "TRANSMODE" is non-zero, else empty.
 std::string TablesTranslatorsDir();
 
-// A relative path that stays inside the folder it is joined to: not empty, no "..", not absolute,
-// no drive letter.
-bool IsContainedRelativePath(const std::string& path);
+// A relative path that stays inside the folder it is joined to (plat::IsContainedRelativePath).
+using plat::IsContainedRelativePath;
 // The file name of a path: the text after its last backslash or slash (the whole path without one).
 std::string TableFileNameOf(const std::string& path);

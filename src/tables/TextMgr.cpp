@@ -1,5 +1,7 @@
 #include "tables/TextMgr.h"
 
+#include "platform/FileSystem.h"
+#include "platform/SystemError.h"
 #include "tables/TableSchemas.h"
 
 #include <cstdarg>
@@ -36,6 +38,15 @@ std::string VoiceOrNone(std::string voice) {
     return voice;
 }
 
+// A text file that is there but cannot be used is named on standard error; a missing one is not.
+void ReportUnloadable(const std::string& path) {
+    FILE* f = plat::OpenFile(path, "rb");
+    const uint32_t error = f ? uint32_t(plat::kErrorBadFormat) : plat::GetLastError();
+    if (f) std::fclose(f);
+    if (error == plat::kErrorFileNotFound || error == plat::kErrorPathNotFound) return;
+    std::fprintf(stderr, "%s: %s; its texts are missing\n", plat::ResolvePath(path).c_str(), plat::ErrorText(error));
+}
+
 }  // namespace
 
 CTextMgr::CTextMgr(const char* dataFolder) {
@@ -48,7 +59,10 @@ CTextMgr::~CTextMgr() = default;
 
 void CTextMgr::LoadTextFile(const std::string& path) {
     CTextRecordTable table;
-    if (table.LoadFile(path.c_str()) != 1) return;
+    if (table.LoadFile(path.c_str()) != 1) {
+        ReportUnloadable(path);
+        return;
+    }
     for (int i = 0; i < table.GetRecordCount(); ++i)
         AddTextRecord(int(table.GetInt(i, 0)), std::string(table.GetText(i, 1)), std::string(table.GetText(i, 2)),
                       std::string(table.GetText(i, 3)), table.GetFloat(i, 4));
@@ -56,7 +70,10 @@ void CTextMgr::LoadTextFile(const std::string& path) {
 
 void CTextMgr::LoadUITextFile(const std::string& path) {
     CUITextRecordTable table;
-    if (table.LoadFile(path.c_str()) != 1) return;
+    if (table.LoadFile(path.c_str()) != 1) {
+        ReportUnloadable(path);
+        return;
+    }
     for (int i = 0; i < table.GetRecordCount(); ++i) AddUITextRecord(int(table.GetInt(i, 0)), std::string(table.GetText(i, 1)));
 }
 

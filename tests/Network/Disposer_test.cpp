@@ -218,6 +218,41 @@ TEST_F(NetCore, ReceiveRingWrapsOverManyFrames) {
     for (int i = 0; i < 40; ++i) ASSERT_EQ(g_got[i].body, Bytes(8192, uint8_t(i))) << i;
 }
 
+// A flood larger than the public queue: the worker stops reading while the queue is full, so every
+// frame reaches dispatch in order, plain and enciphered (a lost frame would put the cipher out of step).
+TEST_F(NetCore, FloodBeyondThePublicQueueLosesNoFrame) {
+    core->registry[0x1001]->unpack = RECORDING(0x1001);
+    core->registry[0xE003]->unpack = RECORDING(0xE003);
+    Connect();
+    const char key[] = "flood-key";
+    PayloadCipher::SetKeyFromText(key, sizeof(key));
+    server.SetKeyText(key, sizeof(key));
+    constexpr uint32_t kFrames = 200000;
+    std::vector<std::vector<uint8_t>> frames;
+    frames.reserve(kFrames);
+    auto body = [](uint32_t i) {
+        return std::vector<uint8_t>{uint8_t(i), uint8_t(i >> 8), uint8_t(i >> 16), uint8_t(i >> 24)};
+    };
+    for (uint32_t i = 0; i < kFrames; ++i) frames.push_back(server.BuildFrame(i % 2 ? 0xE003 : 0x1001, body(i)));
+    g_got.reserve(kFrames);
+    std::thread sender([&]() { server.SendBatch(frames); });
+    // Let the queue fill before the game drains it.
+    qvTCPClient* client = core->GetLink(0)->tcpClient;
+    const qvQueue* queue = client->mf__PublicQueue();
+    for (int i = 0; i < 500 && client->mf__MaxQueued() + 16 < queue->m__size; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(client->mf__MaxQueued() + 16, queue->m__size);
+    bool all = Pump(kFrames, kFrameGame, 20000);
+    sender.join();
+    ASSERT_TRUE(all) << g_got.size();
+    for (uint32_t i = 0; i < kFrames; ++i) {
+        ASSERT_EQ(g_got[i].opcode, i % 2 ? 0xE003u : 0x1001u) << i;
+        ASSERT_EQ(g_got[i].body, body(i)) << i;
+    }
+    EXPECT_TRUE(BoxCodes().empty());
+    EXPECT_EQ(Connection()->m__state, qvPseudoTCP::kStateConnected);
+}
+
 TEST_F(NetCore, OversizedFrameClosesTheLinkWithOneBox) {
     Connect();
     ASSERT_TRUE(server.SendFrame(0x1001, Bytes(4, 1)));

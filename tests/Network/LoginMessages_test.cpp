@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -611,6 +613,18 @@ TEST_F(LoginMessages, AccountLinkLogin) {
     EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({2})), 0);
     EXPECT_EQ(sheet.waitKept, 3);
     EXPECT_EQ(sheet.waitRemainingSeconds, 30 * 3 * 60);
+    // Hostile notices: extreme values neither overflow nor leave a negative wait.
+    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({INT32_MIN})), 0);
+    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({INT32_MIN})), 0);
+    EXPECT_EQ(sheet.waitKept, INT32_MAX);
+    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({1})), 0);
+    EXPECT_EQ(sheet.waitKept, INT32_MAX - 1);
+    EXPECT_EQ(sheet.waitRemainingSeconds, INT32_MAX);
+    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({INT32_MAX})), 0);
+    EXPECT_EQ(sheet.waitKept, 0);
+    EXPECT_EQ(sheet.waitRemainingSeconds, 0);
+    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({3})), 0);
+    EXPECT_EQ(sheet.waitKept, 0);
     EXPECT_EQ(Call(Unflat_AccountWaitStart, Bytes{52, 0, 0, 0, 0}), 0);
     EXPECT_EQ(sheet.waitMessageText, 20039);
     EXPECT_EQ(Call(Unflat_AccountEnterGate, I32s({17})), 0);

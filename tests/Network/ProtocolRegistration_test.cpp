@@ -116,11 +116,11 @@ TEST(SharedPackers, BytesFamilyCopiesTheBlockPrefix) {
 
     std::vector<uint8_t> big(7842, 0xAB);
     CProtocolData fresh(CProtocolDataPool::kPacketCapacity);
-    EXPECT_EQ(Flat_Bytes7842(&fresh, big.data()), 0);  // cannot fit: empty body, still 0
+    EXPECT_EQ(Flat_Bytes7842(&fresh, big.data()), 1);  // cannot fit: a failure, nothing written
     EXPECT_EQ(fresh.length, 0);
     EXPECT_EQ(Flat_Bytes1010(&fresh, big.data()), 0);
     EXPECT_EQ(fresh.length, 1010);
-    EXPECT_EQ(Flat_Bytes18(&fresh, big.data()), 0);  // does not fit; the plain member still gives 0
+    EXPECT_EQ(Flat_Bytes18(&fresh, big.data()), 1);  // does not fit: a failure, as the strict member
     EXPECT_EQ(fresh.length, 1010);
     EXPECT_EQ(Flat_Bytes18Strict(&fresh, big.data()), 1);
     EXPECT_EQ(Flat_Bytes14(&fresh, big.data()), 0);

@@ -51,7 +51,7 @@ TEST(qvRing, IncompleteAndOversizedFramesAreNotConsumed) {
     EXPECT_EQ(big.m__queue.m__used, 4u);
 }
 
-TEST(qvRing, SendRingFillsExactlyAndMasksTheLengthWord) {
+TEST(qvRing, SendRingFillsExactlyAndRefusesABodyLongerThanTheLengthMask) {
     int r = -1;
     qvTrans ring(14, qvTrans::kOpSend, &r);
     std::vector<uint8_t> body(4095, 7);
@@ -61,12 +61,15 @@ TEST(qvRing, SendRingFillsExactlyAndMasksTheLengthWord) {
 
     int r2 = -1;
     qvTrans other(14, qvTrans::kOpSend, &r2);
-    EXPECT_EQ(other.mf__PutMessage(0x8004, 0x1010, body.data()), 0);
-    EXPECT_EQ(other.m__queue.m__used, 4u + 16u);
+    // The word 0x1010 would go out with only 16 body bytes: refused, nothing queued.
+    EXPECT_EQ(other.mf__PutMessage(0x8004, 0x1010, body.data()), -4);
+    EXPECT_EQ(other.m__queue.m__used, 0u);
+    EXPECT_EQ(other.mf__PutMessage(0x8004, 0x0FFF, body.data()), 0);
+    EXPECT_EQ(other.m__queue.m__used, 4u + 0x0FFFu);
     uint8_t header[4];
     other.m__queue.PeekAt(0, header, 4);
-    EXPECT_EQ(header[2], 0x10);
-    EXPECT_EQ(header[3], 0x10);
+    EXPECT_EQ(header[2], 0xFF);
+    EXPECT_EQ(header[3], 0x0F);
 }
 
 TEST(qvRing, PublicQueueKeepsAMessageTooBigForTheCaller) {

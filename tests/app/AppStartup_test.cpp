@@ -1,13 +1,17 @@
 // The application object's start-up order, its failures, its teardown and its handling of the device.
 #include "Actor/ActorCacheManager.h"
+#include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityManager/D3DTextureDeleter.h"
+#include "EntityManager/EntityFactory.h"
 #include "EntityManager/WorldServices.h"
+#include "EntityObject/EntityTemplateDb.h"
 #include "Frame/DocFrameManager.h"
+#include "Frame/FrameServices.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIBase.h"
@@ -42,6 +46,8 @@
 #include "tables/IndunTables.h"
 #include "tables/PvPArenaData.h"
 #include "tables/GameDataTables.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItemManager.h"
 #include "tables/GuildSkillInfoTable.h"
 #include "quest/SiegeCastleTable.h"
 #include "tables/WorldTableSchemas.h"
@@ -246,9 +252,10 @@ TEST_F(AppStartup, EngineStartFailureShowsItsBoxAndCreatesNothingMore) {
     texts.AddTextRecord(1905264, "Start-up", "", "", 0.0f);
     Start();
     EXPECT_FALSE(app->IsReady());
-    ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_EQ(boxes.Boxes().back().text, "The game could not start.");
-    EXPECT_EQ(boxes.Boxes().back().caption, "Start-up");
+    // One box, naming the archive and what is wrong; not the graphics-driver box.
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Kavel Error");
+    EXPECT_NE(boxes.Boxes()[0].text.find("none.pak: not found"), std::string::npos) << boxes.Boxes()[0].text;
     EXPECT_EQ(steps.back(), "before launch");
     // The services before the engine stay; none after it was made.
     EXPECT_TRUE(CDisposer::HasInstance());
@@ -273,6 +280,14 @@ TEST_F(AppStartup, MemoryBudgetsAndOperatingSystemFlagsComeFromTheSystemInformat
     EXPECT_EQ(g_QualityCeiling, 2);
     EXPECT_EQ(g_EngineBudgets.texture, 50 * kMegabyte);
     EXPECT_EQ(BugReporter::Instance().SystemInfo, "vmemn/avmem64.0 MB");
+    // The entity core: templates, the factory's filled pools, the scene graph of the client world.
+    ASSERT_NE(g_pEntityTemplateDb, nullptr);
+    ASSERT_TRUE(CEntityFactory::HasInstance());
+    EXPECT_EQ(CEntityFactory::GetInstance()->PlainPool().GetFreeCount(), 1000u);
+    ASSERT_NE(g_pSceneGraph, nullptr);
+    EXPECT_EQ(g_pClientWorld->GetSceneGraph(), g_pSceneGraph);
+    EXPECT_TRUE(MsgRoute::HasInstance());
+    EXPECT_TRUE(CNetCommandManager::HasInstance());
     // One loader on an old system.
     ASSERT_TRUE(ActorCacheManager::HasInstance());
     EXPECT_EQ(ActorCacheManager::GetInstance()->GetLoaderCount(), 1);
@@ -293,7 +308,9 @@ TEST_F(AppStartup, ShutdownStopsTheThreadsAndTakesEveryServiceDown) {
                          FontClass::HasInstance(), CursorManagerClass::HasInstance(), COptionConfig::HasInstance(),
                          DocFrameManagerClass2::HasInstance(), CUIMgr::HasInstance(), g_pClientWorld != nullptr,
                          gPlayerCommandHandler != nullptr, CVariableManagerClass::HasInstance(),
-                         NuvorSystemClass::HasInstance(), NuvorSoundSystem::HasInstance()})
+                         NuvorSystemClass::HasInstance(), NuvorSoundSystem::HasInstance(),
+                         CEntityFactory::HasInstance(), g_pEntityTemplateDb != nullptr, g_pSceneGraph != nullptr,
+                         MsgRoute::HasInstance(), CNetCommandManager::HasInstance()})
         EXPECT_FALSE(present);
     // The destructor deletes only the user-control manager.
     EXPECT_TRUE(CUserCtrlManager::HasInstance());
@@ -397,7 +414,11 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
                          CGameDataTables::HasInstance()})
         EXPECT_TRUE(present);
     EXPECT_EQ(CGameDataTables::GetInstance()->GetTableCount(), CGameDataTables::Entries().size());
-    EXPECT_FALSE(CGameDataTables::GetInstance()->WasLoaded("ItemWeapon.bin"));
+    EXPECT_FALSE(CGameDataTables::GetInstance()->WasLoaded("Monster.bin"));
+    // The item manager holds the item scripts; without item tables only the money script.
+    ASSERT_NE(GetItemScriptManager(), nullptr);
+    EXPECT_EQ(GetItemScriptManager()->GetScriptCount(), 1u);
+    EXPECT_NE(GetItemScriptManager()->Find(kMoneyItemType), nullptr);
     ASSERT_NE(SiegeCastleTable::GetInstance()->GetEventProcessor(), nullptr);
     EXPECT_NE(SiegeCastleTable::GetInstance()->GetCalculateHelper(), nullptr);
     EXPECT_EQ(CGuildSkillInfoTable::GetInstance()->Find(36865), nullptr);
@@ -409,7 +430,7 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
                          CIndunRewardMgr::HasInstance(), CIndunStageMgr::HasInstance(), CIndunDiceMgr::HasInstance(),
                          CPvPArenaData::HasInstance(), EntityScriptManager::HasInstance(),
                          CGuildSkillInfoTable::HasInstance(), SiegeCastleTable::HasInstance(),
-                         CGameDataTables::HasInstance()})
+                         CGameDataTables::HasInstance(), NuvorItemManager::HasInstance()})
         EXPECT_FALSE(present);
 }
 

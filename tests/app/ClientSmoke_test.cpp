@@ -1,5 +1,6 @@
 // The real client, started as a person starts it.
 #include "support/ClientProcess.h"
+#include "support/CurseFile.h"
 #include "support/LoopbackServers.h"
 #include "support/TestKit.h"
 
@@ -79,9 +80,11 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
     kit::HttpTestServer http;
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable BugReportHost " + http.HostPort() + "\n");
 
-    // Laid out as an installed game folder with its "Tam.cfg", so that start-up sends no report of its own.
+    // Laid out as an installed game folder with its "Tam.cfg" and word list, so that start-up sends no
+    // report of its own.
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
     root.WriteFile("Tam.cfg", "");
+    root.WriteFile("data/curse.cdf", kit::CurseFileWide({u"badword"}));
 
     kit::ClientProcess client;
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));

@@ -86,3 +86,34 @@ TEST(CommandLine, ArgumentLongerThanTheBufferIsCut) {
 }
 
 }  // namespace
+
+TEST(LoginAddressCheck, OnlyHttpsToAllowedHostsAndHttpWhereTheListSaysSo) {
+    const std::string allowed = "login.example.com,http://plain.example.com,https://Secure.Example.com/";
+    const struct {
+        const char* address;
+        bool accepted;
+    } cases[] = {
+        {"https://login.example.com/kavel", true},
+        {"https://LOGIN.example.com:8443/x", true},
+        {"http://login.example.com/kavel", false},  // https only
+        {"http://plain.example.com/login", true},
+        {"https://plain.example.com/login", true},
+        {"https://secure.example.com", true},
+        {"https://evil.example.com/", false},
+        {"https://login.example.com@evil.example.com/", false},  // the host is evil.example.com
+        {"file:///etc/passwd", false},
+        {"ftp://login.example.com/", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheckLoginAddress(c.address, allowed).empty(), c.accepted) << c.address;
+    EXPECT_NE(CheckLoginAddress("file:///etc/passwd", allowed).find("http"), std::string::npos);
+}
+
+TEST(LoginAddressCheck, WithoutTheSettingTheBuiltInHostsAreAllowed) {
+    const std::string allowed = LoginAllowedHosts({"https://gate.example.com/kavel", "http://127.0.0.1/login"});
+    EXPECT_EQ(allowed, "gate.example.com,http://127.0.0.1");
+    EXPECT_TRUE(CheckLoginAddress("https://gate.example.com/other", allowed).empty());
+    EXPECT_FALSE(CheckLoginAddress("http://gate.example.com/other", allowed).empty());
+    EXPECT_TRUE(CheckLoginAddress("http://127.0.0.1:9000/", allowed).empty());
+}

@@ -40,6 +40,19 @@ TEST_F(Vars, TruncatedFileKeepsWhatCameBefore) {
     EXPECT_EQ(mgr.Find("b"), nullptr);
 }
 
+// Whatever the bytes hold, the walk ends at their end: NULs end a word as in a C string, words
+// longer than 1023 bytes are cut into pieces, and a device or folder in the file's place is refused.
+TEST_F(Vars, AnyBytesEndAtTheEndOfTheFile) {
+    Load(std::string("setvariable n\0x 7\0\0\0 ", 21) + std::string(3000, 'w') + "\tsetvariable\vlong " +
+         std::string(1500, 'v') + "\fsetvariable");
+    EXPECT_EQ(mgr.GetValue("n"), 7.0);
+    ASSERT_NE(mgr.Find("long"), nullptr);
+    EXPECT_EQ(std::string(mgr.GetString("long")), std::string(1023, 'v'));
+    for (const std::string path : {std::string("/dev/zero"), root.Path()}) {
+        EXPECT_FALSE(CConfigLoader().LoadConfigFile(path.c_str())) << path;
+    }
+}
+
 TEST_F(Vars, MissingFileDefinesNothing) {
     EXPECT_FALSE(CConfigLoader().LoadConfigFile((root.Path() + "/none.cfg").c_str()));
     EXPECT_EQ(mgr.Count(), 0u);

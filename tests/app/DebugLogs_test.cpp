@@ -2,6 +2,7 @@
 
 #include "Interface/ListBoxClass.h"
 #include "Text/FontClass.h"
+#include "support/UiKit.h"
 #include "support/TestKit.h"
 
 #include "app/ContentsManager.h"
@@ -49,7 +50,8 @@ TEST_F(DebugLogsTest, ItemLogFollowsItsContentSwitch) {
 }
 
 TEST_F(DebugLogsTest, ConsoleWithoutDeveloperModeKeepsNothing) {
-    FontClass fonts(0);
+    kit::TextQueue queue;
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
     ConsoleManagerClass console(150, 350, 20, 5);
     EXPECT_EQ(console.GetListBox(), nullptr);
     console.AddLine("/warp 1 2");
@@ -57,7 +59,7 @@ TEST_F(DebugLogsTest, ConsoleWithoutDeveloperModeKeepsNothing) {
     console.Draw();
     QueueDebugText(1, 2, "x %d", 3);
     DrawDebugText();
-    EXPECT_TRUE(fonts.Queued().empty());
+    EXPECT_EQ(queue.Texts().QueuedCount(), 0u);
     EXPECT_EQ(GetDeveloperLog(kDevLogClient), nullptr);
 }
 
@@ -85,44 +87,45 @@ TEST_F(DebugLogsTest, DeveloperConsoleOpensLogsAndListBox) {
 }
 
 TEST_F(DebugLogsTest, ListBoxDrawsFromOneLineAboveTheTop) {
-    FontClass fonts(0);
+    kit::TextQueue queue;
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
     ListBoxClass box(0, 150, 350, 20, 5);
     box.Draw();
-    EXPECT_TRUE(fonts.Queued().empty());
+    EXPECT_EQ(queue.Texts().QueuedCount(), 0u);
     const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 0.5f};
     box.AddLine("first %d", red, 4);
     box.AddLine("second", blue, 2);
     box.Draw();
-    auto drawn = fonts.TakeQueued();
+    const auto& drawn = queue.Texts().Queued(3);
     ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[0].text, "first %d");  // drawn literally
-    EXPECT_EQ(drawn[0].y, 330);
-    EXPECT_EQ(drawn[0].colour, 0xFFFF0000u);
-    EXPECT_EQ(drawn[0].font, 4);
-    EXPECT_EQ(drawn[0].style, 3);
-    EXPECT_EQ(drawn[1].y, 350);
-    EXPECT_EQ(drawn[1].colour, 0x800000FFu);
-    EXPECT_EQ(fonts.GetColour(), 0xFFFFFFFFu);  // font state restored
+    EXPECT_EQ(drawn[0]->text, "first %d");  // drawn literally
+    EXPECT_EQ(drawn[0]->rect.left, 150);
+    EXPECT_EQ(drawn[0]->rect.top, 330);
+    EXPECT_EQ(drawn[0]->colour, 0xFFFF0000u);
+    EXPECT_EQ(drawn[0]->font, fonts.GetFont(4));
+    EXPECT_EQ(drawn[1]->rect.top, 350);
+    EXPECT_EQ(drawn[1]->colour, 0x800000FFu);
+    EXPECT_EQ(drawn[1]->font, fonts.GetFont(2));
 }
 
 TEST_F(DebugLogsTest, OverlayDrawsQueuedTextsOnceAsText) {
-    FontClass fonts(0);
+    kit::TextQueue queue;
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
     g_DeveloperMode = 1;
     QueueDebugText(10, 20, "hp %d%%", 50);
     QueueDebugText(30, 40, "%s", "%s %n literal");
     ASSERT_EQ(QueuedDebugText().size(), 2u);
     DrawDebugText();
     EXPECT_TRUE(QueuedDebugText().empty());
-    auto drawn = fonts.TakeQueued();
+    const auto& drawn = queue.Texts().Queued(2);
     ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[0].text, "hp 50%");
-    EXPECT_EQ(drawn[0].x, 10);
-    EXPECT_EQ(drawn[0].y, 20);
-    EXPECT_EQ(drawn[0].font, 2);
-    EXPECT_EQ(drawn[0].style, 2);
-    EXPECT_EQ(drawn[1].text, "%s %n literal");
+    EXPECT_EQ(drawn[0]->text, "hp 50%");
+    EXPECT_EQ(drawn[0]->rect.left, 10);
+    EXPECT_EQ(drawn[0]->rect.top, 20);
+    EXPECT_EQ(drawn[0]->font, fonts.GetFont(2));
+    EXPECT_EQ(drawn[1]->text, "%s %n literal");
     DrawDebugText();
-    EXPECT_TRUE(fonts.Queued().empty());
+    EXPECT_EQ(queue.Texts().QueuedCount(), 2u);
 }
 
 TEST_F(DebugLogsTest, SimpleFileLogLinesAndEndLine) {

@@ -8,7 +8,8 @@
 #include "Interface/CursorManagerClass.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
-#include "Interface/InputMethod.h"
+#include "Interface/InputLanguage.h"
+#include "platform/KeyboardLayout.h"
 #include "Interface/UIBase.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "app/GameClientManager.h"
@@ -116,9 +117,8 @@ protected:
     InputDeviceClass input;
 };
 
-TEST_F(MainWindowProcedure, CreationStartsTheInputMethodAndDestroyRequestsQuit) {
-    EXPECT_TRUE(GetInputMethodState().started);
-    EXPECT_EQ(GetInputMethodState().window, window);
+TEST_F(MainWindowProcedure, CreationTakesTheInputLanguageAndDestroyRequestsQuit) {
+    EXPECT_EQ(GetInputLanguageState().layout, plat::CurrentKeyboardLayout());
     EXPECT_FALSE(g_QuitRequested);
     Send(plat::WM_DESTROY);
     EXPECT_TRUE(g_QuitRequested);
@@ -202,11 +202,11 @@ TEST_F(MainWindowProcedure, ButtonsKeepTheMouseState) {
     EXPECT_TRUE(input.m_RButton);
 
     // Losing the focus lets go of every button and of the game frame's key tables.
-    input.m_MButton = true;
+    input.m_LButton = true;
     g_GameFrameKeyState.keys[65] = 0x80;
     g_GameFrameKeyState.keyFlags[0] = true;
     Send(plat::WM_KILLFOCUS);
-    EXPECT_FALSE(input.m_LButton || input.m_MButton || input.m_RButton);
+    EXPECT_FALSE(input.m_LButton || input.m_RButton);
     EXPECT_EQ(g_GameFrameKeyState.keys[65], 0);
     EXPECT_TRUE(g_GameFrameKeyState.keyFlags[0]);
     // Activation clears the key flags too; deactivation leaves them.

@@ -171,7 +171,7 @@ TEST_F(Voices, TheDuckingVoiceLowersTheMusic) {
     app->PlayTextVoice(103);
     EXPECT_TRUE(music.IsDucking());
     EXPECT_EQ(music.GetDuckSeconds(), 11.0f);
-    EXPECT_EQ(music.GetDuckStartLevel(), 0.0f);
+    EXPECT_NEAR(music.GetDuckStartLevel(), 0.36f, 1e-6);
     Advance(2.0);
     options.musicVolume = 100;
     app->PlayTextVoice(103);

@@ -103,6 +103,22 @@ TEST_F(StartUp, SystemInformationFailureShowsDxInitError) {
     EXPECT_EQ(BugReporter::Instance().LastStep, "before dxdiaginfo");
 }
 
+// A login address outside http(s) or the allowed hosts ends start-up with a box that names it.
+TEST_F(StartUp, RefusesALoginAddressOutsideTheAllowedHosts) {
+    EXPECT_EQ(Start("file:///etc/passwd&0&JP"), 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("The login address \"file:///etc/passwd\" is refused: ", 0), 0u)
+        << boxes.Boxes()[0].text;
+    EXPECT_FALSE(plat::MainWindow::Exists());
+    delete CVariableManagerClass::GetInstance();
+
+    // The setting in config.cfg names the host; http needs it written with its scheme.
+    root.WriteFile("config.cfg", "setvariable LoginAllowedHosts gate.example.com\n");
+    EXPECT_EQ(Start("http://gate.example.com/&0&JP"), 0);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_NE(boxes.Boxes()[1].text.find("over https only"), std::string::npos) << boxes.Boxes()[1].text;
+}
+
 void CloseAfterTwoHundredSleeps(kit::ScriptedClock&, void* arg) {
     int& sleeps = *static_cast<int*>(arg);
     if (++sleeps == 200) {
@@ -113,7 +129,8 @@ void CloseAfterTwoHundredSleeps(kit::ScriptedClock&, void* arg) {
 }
 
 TEST_F(StartUp, RunsTheLoopAndTearsDownInOrderWhenTheWindowIsClosed) {
-    root.WriteFile("config.cfg", "setvariable GAME_TEXT_DEBUG 1\nsetvariable TESTCLIENT 1\n");
+    root.WriteFile("config.cfg",
+                   "setvariable GAME_TEXT_DEBUG 1\nsetvariable TESTCLIENT 1\nsetvariable LoginAllowedHosts login.example\n");
     int sleeps = 0;
     clock.onSleep = &CloseAfterTwoHundredSleeps;
     clock.onSleepArg = &sleeps;

@@ -1,9 +1,13 @@
+#include "platform/Crash.h"
 #include "platform/FileSystem.h"
+#include "platform/MappedFile.h"
+#include "platform/SystemError.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(PathResolver, NormalizesSeparators) {
     EXPECT_EQ(plat::NormalizeSeparators("a\\b\\\\c/d"), "a/b/c/d");
@@ -48,4 +52,53 @@ TEST(PathResolver, WritesLandInTheUserDataFolder) {
     EXPECT_FALSE(root.Exists("data/Kavel.txt"));
     // A fixed drive path goes there too.
     EXPECT_EQ(plat::ResolveWritePath("c:\\kamini.dmp"), root.UserDataDir() + "/kamini.dmp");
+}
+
+// A folder, a device or a named pipe in a file's place is refused at once, never read or waited
+// on; a file beyond the stated limit is refused without being read.
+TEST(WholeFileReads, RefuseWhatIsNotARegularFileAndWhatIsTooLarge) {
+    kit::TempDataRoot root;
+    root.WriteFile("folder/inside.txt", "x");
+    const std::string pipe = root.Path() + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::vector<uint8_t> bytes;
+    for (const std::string& path : {root.Path() + "\\folder", pipe, std::string("/dev/zero")}) {
+        EXPECT_FALSE(plat::ReadWholeFile(path, bytes)) << path;
+        EXPECT_EQ(plat::GetLastError(), plat::kErrorNotRegularFile) << path;
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(plat::OpenFile(path, "rb"), nullptr) << path;
+        plat::ReadOnlyFile file;
+        EXPECT_FALSE(file.Open(path)) << path;
+    }
+    root.WriteFile("big.cfg", std::string(1000, 'a'));
+    EXPECT_FALSE(plat::ReadWholeFile(root.Path() + "/big.cfg", bytes, 999));
+    EXPECT_EQ(plat::GetLastError(), plat::kErrorFileTooLarge);
+    ASSERT_TRUE(plat::ReadWholeFile(root.Path() + "/big.cfg", bytes, 1000));
+    EXPECT_EQ(bytes.size(), 1000u);
+    EXPECT_FALSE(plat::ReadWholeFile(root.Path() + "/none.cfg", bytes));
+    EXPECT_EQ(plat::GetLastError(), plat::kErrorFileNotFound);
+}
+
+TEST(ContainedPaths, RefuseClimbingAbsoluteAndDrivePaths) {
+    for (const char* good : {"sound\\", "a\\b", "a/b.pak", "x..y"}) EXPECT_TRUE(plat::IsContainedRelativePath(good)) << good;
+    for (const char* bad : {"", "..", "..\\x", "a\\..\\..\\b", "a/../b", "\\abs", "/abs", "c:\\x"})
+        EXPECT_FALSE(plat::IsContainedRelativePath(bad)) << bad;
+}
+
+// The crash report never follows a link planted at its path.
+TEST(CrashFile, IsCreatedNewAndNeverThroughALink) {
+    kit::TempDataRoot root;
+    const std::string target = root.WriteFile("precious.txt", "keep");
+    const std::string report = root.Path() + "/kamini.dmp";
+    ASSERT_EQ(::symlink(target.c_str(), report.c_str()), 0);
+    const int fd = plat::CrashCreateFile(report.c_str());
+    ASSERT_GE(fd, 0);
+    plat::CrashWrite(fd, "report");
+    ::close(fd);
+    EXPECT_EQ(root.ReadFile("precious.txt"), "keep");
+    struct stat st{};
+    ASSERT_EQ(::lstat(report.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(root.ReadFile("kamini.dmp"), "report");
 }

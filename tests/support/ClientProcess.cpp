@@ -1,5 +1,7 @@
 #include "support/ClientProcess.h"
 
+#include "support/TestKit.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <thread>
 
@@ -191,6 +194,28 @@ bool X11Session::SendDeleteWindow(unsigned long window) {
     return s != 0;
 }
 
+bool X11Session::SendKey(unsigned long window, const char* keysymName, bool press) {
+    if (!m_display || !keysymName) return false;
+    Display* d = static_cast<Display*>(m_display);
+    const KeySym sym = XStringToKeysym(keysymName);
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    if (code == 0) return false;
+    // The window takes the keyboard focus first, as a click on it would give it.
+    XSetInputFocus(d, Window(window), RevertToParent, CurrentTime);
+    XEvent ev{};
+    ev.xkey.type = press ? KeyPress : KeyRelease;
+    ev.xkey.display = d;
+    ev.xkey.window = Window(window);
+    ev.xkey.root = DefaultRootWindow(d);
+    ev.xkey.subwindow = None;
+    ev.xkey.time = CurrentTime;
+    ev.xkey.same_screen = True;
+    ev.xkey.keycode = code;
+    Status s = XSendEvent(d, Window(window), True, press ? KeyPressMask : KeyReleaseMask, &ev);
+    XFlush(d);
+    return s != 0;
+}
+
 bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int height,
                             std::vector<uint32_t>& rgb) {
     rgb.clear();
@@ -204,6 +229,38 @@ bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int h
         for (int col = 0; col < width; ++col) rgb.push_back(uint32_t(XGetPixel(image, col, row)) & 0xFFFFFFu);
     XDestroyImage(image);
     return true;
+}
+
+bool RunClientOnGeneratedGameFolder(const TempDataRoot& root, std::string& trace) {
+    const std::string makedata = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makedata";
+    const std::string command =
+        makedata + " '" + std::string(KAVEL_SOURCE_DIR) + "/data' '" + root.Path() + "' > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+        trace = "kavel-makedata failed";
+        return false;
+    }
+    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient",
+                               std::filesystem::copy_options::overwrite_existing);
+    root.WriteFile("Tam.cfg", "");
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n");
+
+    ClientProcess client;
+    if (!client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+                      {{"KAVEL_NO_BOXES", "1"},
+                       {"XDG_DATA_HOME", root.UserDataDir()},
+                       {"XDG_CONFIG_HOME", root.UserConfigDir()}})) {
+        trace = "the client did not start";
+        return false;
+    }
+    X11Session x;
+    X11WindowInfo window;
+    int code = -1;
+    const bool shown = x.WaitForViewableWindow(client.Pid(), 10000, window);
+    const bool closed = shown && x.SendDeleteWindow(window.window) && client.WaitForExit(10000, code);
+    trace = client.Stderr();
+    if (!closed) client.Kill();
+    if (!closed || code != 0) trace = "the client did not show its window and exit with 0\n" + trace;
+    return closed && code == 0;
 }
 
 }  // namespace kit

@@ -57,6 +57,8 @@ public:
     bool WaitForViewableWindow(pid_t pid, int timeoutMs, X11WindowInfo& out);
     // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
     bool SendDeleteWindow(unsigned long window);
+    // Sends a key press or release (a keysym name such as "a" or "Up") to the window, focused first.
+    bool SendKey(unsigned long window, const char* keysymName, bool press);
     // The window's pixels in a rectangle as 0xRRGGBB (on a 24-bit TrueColor display), row by row.
     bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 
@@ -64,5 +66,12 @@ private:
     bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out);
     void* m_display = nullptr;
 };
+
+class TempDataRoot;
+
+// Builds the game folder in root from the readable sources of data/ with kavel-makedata, starts the
+// real client there with the developer trace on, closes its window and hands back what the client
+// wrote to stderr. False (with why in trace) when a step fails.
+bool RunClientOnGeneratedGameFolder(const TempDataRoot& root, std::string& trace);
 
 }  // namespace kit

@@ -1,5 +1,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 
+#include "platform/gfx/RenderDevice.h"
+
 #include "platform/FileSystem.h"
 #include "platform/FileTree.h"
 
@@ -10,4 +12,21 @@ int CUITextureMgr::LoadSkillIcons(const std::string& folder) {
     std::vector<std::string> files;
     m_skillIconCount = plat::ListFilesRecursive(plat::ResolvePath(folder), files) ? int(files.size()) : 0;
     return m_skillIconCount;
+}
+
+CUITextureMgr::~CUITextureMgr() {
+    for (auto& [id, texture] : m_images)
+        if (texture) texture->Release();
+}
+
+bool CUITextureMgr::RegisterImage(int id, gfx::Texture* texture) {
+    if (!texture || m_images.count(id)) return false;
+    texture->AddRef();
+    m_images.emplace(id, texture);
+    return true;
+}
+
+gfx::Texture* CUITextureMgr::GetImageTexture(int id) const {
+    auto it = m_images.find(id);
+    return it == m_images.end() ? nullptr : it->second;
 }

@@ -4,20 +4,28 @@
 #include "app/base/Singleton.h"
 
 #include <map>
+
+namespace gfx { class Texture; }
 #include <string>
 
 class CUITextureMgr : public Singleton<CUITextureMgr> {
 public:
     CUITextureMgr() = default;
-    virtual ~CUITextureMgr() = default;
+    virtual ~CUITextureMgr();
     // Files the skill icons of folder (ends with a separator); the number of icons found.
     int LoadSkillIcons(const std::string& folder);
     const std::string& GetSkillIconFolder() const { return m_skillIconFolder; }
     int GetSkillIconCount() const { return m_skillIconCount; }
 
+    // Interface images by id; false when the id is taken. The manager keeps a reference.
+    bool RegisterImage(int id, gfx::Texture* texture);
+    // The texture of an image id; null for an unknown id.
+    gfx::Texture* GetImageTexture(int id) const;
+
 private:
     std::string m_skillIconFolder;
     int m_skillIconCount = 0;
+    std::map<int, gfx::Texture*> m_images;
 };
 
 class CUIToolTipBox : public Singleton<CUIToolTipBox> {

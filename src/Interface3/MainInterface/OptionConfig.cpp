@@ -5,8 +5,10 @@
 #include "app/base/ConsoleVariables.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/SystemError.h"
 #include "tables/TextMgr.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -86,8 +88,12 @@ void COptionConfig::SetDefaults() {
 
 bool COptionConfig::Load(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(path, bytes)) {
+    if (!plat::ReadWholeFile(path, bytes, plat::kSettingsFileLimit)) {
         fileMissing = true;
+        // Present but unusable (a folder, device, pipe or an oversized file): say so, run on defaults.
+        if (plat::GetLastError() != plat::kErrorFileNotFound)
+            std::fprintf(stderr, "%s: %s; the default options are used\n", plat::ResolvePath(path).c_str(),
+                         plat::ErrorText(plat::GetLastError()));
         return false;
     }
     FieldReader in(bytes);

@@ -42,7 +42,7 @@ const SettingDefault kSettingDefaults[] = {
     {bugreport_settings::kReportHost, ""},
     {bugreport_settings::kUploadHost, ""},
     {bugreport_settings::kUploadUser, ""},
-    {bugreport_settings::kUploadPassword, "pelvoranquist"},
+    {bugreport_settings::kUploadPassword, ""},  // no built-in password: unset means no upload
     {bugreport_settings::kMailServer, ""},
     {bugreport_settings::kMailSender, ""},
     {bugreport_settings::kMailRecipients, ""},
@@ -150,12 +150,18 @@ int SendBugReport(int32_t key, const char* subject, const char* body, const char
     char module[80];
     std::snprintf(module, sizeof module, "%s[@ERR(%d)]", exeName.c_str(), lastError);
 
-    char form[2048];
-    std::snprintf(form, sizeof form,
-                  "modname=%s&version=%s&keycode=%08x&subject=%s(%d)&body=%s&Servername=%s&dumpfile=%s&strSysinfo=%s",
-                  module, version.c_str(), static_cast<unsigned>(key), subject ? subject : "",
-                  static_cast<int>(g_reportCount), body ? body : "", reporter.ServerName.c_str(), dumpName,
-                  reporter.SystemInfo.c_str());
+    // Every value is percent-encoded, so a "&" or "=" in a folder name or a server text cannot
+    // add or change a field of the form.
+    char keycode[16];
+    std::snprintf(keycode, sizeof keycode, "%08x", static_cast<unsigned>(key));
+    char subjectText[1100];
+    std::snprintf(subjectText, sizeof subjectText, "%s(%d)", subject ? subject : "", static_cast<int>(g_reportCount));
+    const std::string form = "modname=" + plat::PercentEncode(module) + "&version=" + plat::PercentEncode(version) +
+                             "&keycode=" + keycode + "&subject=" + plat::PercentEncode(subjectText) +
+                             "&body=" + plat::PercentEncode(body ? body : "") +
+                             "&Servername=" + plat::PercentEncode(reporter.ServerName) +
+                             "&dumpfile=" + plat::PercentEncode(dumpName) +
+                             "&strSysinfo=" + plat::PercentEncode(reporter.SystemInfo);
 
     // Under the release name one report goes out at a time, until a report with the bypass key.
     if (IsReleaseExecutable(exeName)) {
@@ -165,12 +171,18 @@ int SendBugReport(int32_t key, const char* subject, const char* body, const char
     }
 
     char answer[512];
-    HttpPostRequest(address.c_str(), answer, sizeof answer, form);
+    HttpPostRequest(address.c_str(), answer, sizeof answer, form.c_str());
 
-    if (dumpPath && dumpName[0]) {
+    if (dumpPath && dumpName[0] && !reporter.UploadHost.empty()) {
         std::string user = bugreport_settings::Get(bugreport_settings::kUploadUser);
         std::string password = bugreport_settings::Get(bugreport_settings::kUploadPassword);
-        FtpUploadFile(reporter.UploadHost.c_str(), user.c_str(), password.c_str(), dumpPath, dumpName);
+        if (password.empty()) {
+            std::fprintf(stderr, "%s was not uploaded: no upload password is set (%s)\n", dumpName,
+                         bugreport_settings::kUploadPassword);
+        } else if (FtpUploadFile(reporter.UploadHost.c_str(), user.c_str(), password.c_str(), dumpPath, dumpName) ==
+                   kFtpNoTls) {
+            std::fprintf(stderr, "%s was not uploaded: %s offers no TLS\n", dumpName, reporter.UploadHost.c_str());
+        }
     }
 
     if (g_firstResetSwitch && !reporter.LastStep.empty() && !reporter.ServerName.empty()) {
@@ -258,6 +270,7 @@ int FtpUploadFile(const char* host, const char* user, const char* password, cons
         case plat::FtpResult::Ok: return 0;
         case plat::FtpResult::NoSession: return -2;
         case plat::FtpResult::NoConnection: return -3;
+        case plat::FtpResult::NoTls: return kFtpNoTls;
         case plat::FtpResult::PutFailed: return -4;
     }
     return -4;

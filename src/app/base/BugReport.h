@@ -52,8 +52,10 @@ int HttpPostRequest(const char* address, char* answer, uint32_t answerSize, cons
 // resulting length). destination must hold *length + 1 bytes. Always returns 1.
 int EscapeFormChars(const char* source, char* destination, uint32_t* length, const char* characters);
 
-// Uploads a local file (a game path) by FTP in binary mode: 0 put, -2 no session, -3 no
-// connection or login, -4 the file could not be put.
+// Uploads a local file (a game path) by FTP over TLS in binary mode: 0 put, -2 no session, -3 no
+// connection or login, -4 the file could not be put, kFtpNoTls the server offers no TLS (or its
+// certificate does not check out): nothing was sent.
+constexpr int kFtpNoTls = -5;
 int FtpUploadFile(const char* host, const char* user, const char* password, const char* localPath,
                   const char* remoteName);
 
@@ -63,7 +65,7 @@ namespace bugreport_settings {
 const char* const kReportHost = "BugReportHost";        // default: none (reports stay local)
 const char* const kUploadHost = "BugUploadHost";        // default: none
 const char* const kUploadUser = "BugUploadUser";        // default: "kavel"
-const char* const kUploadPassword = "BugUploadPassword";
+const char* const kUploadPassword = "BugUploadPassword";  // default: none, and then no upload
 const char* const kMailServer = "CrashMailServer";      // "host" or "host:port"; default: none
 const char* const kMailSender = "CrashMailFrom";
 const char* const kMailRecipients = "CrashMailTo";      // comma-separated

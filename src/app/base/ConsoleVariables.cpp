@@ -104,21 +104,31 @@ bool CVariableManagerClass::Register(CVariable* variable) {
 }
 
 bool CConfigLoader::LoadConfigFile(const char* path) {
-    FILE* f = plat::OpenFile(path ? path : "", "r");
-    if (!f) return false;
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(path ? path : "", bytes, plat::kSettingsFileLimit)) return false;
     CVariableManagerClass* mgr = CVariableManagerClass::GetInstance();
-    char word[1024];
-    char name[1024];
-    char value[1024];
-    while (std::fscanf(f, "%1023s", word) == 1) {
-        if (std::strcmp(word, "setvariable") != 0) continue;
-        if (std::fscanf(f, "%1023s", name) != 1) break;
-        if (std::fscanf(f, "%1023s", value) != 1) break;
-        if (!name[0] || !value[0] || !mgr) continue;
-        auto* v = new CVariable(name, value);
+    // Words are runs of non-blank bytes, each cut into pieces of at most 1023; the walk ends at
+    // the end of the bytes whatever they hold.
+    size_t pos = 0;
+    auto nextWord = [&bytes, &pos](std::string& word) {
+        auto blank = [](uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        while (pos < bytes.size() && blank(bytes[pos])) ++pos;
+        const size_t start = pos;
+        while (pos < bytes.size() && !blank(bytes[pos]) && pos - start < 1023) ++pos;
+        word.assign(reinterpret_cast<const char*>(bytes.data()) + start, pos - start);
+        return pos > start;
+    };
+    std::string word, name, value;
+    while (nextWord(word)) {
+        if (std::strcmp(word.c_str(), "setvariable") != 0) continue;
+        if (!nextWord(name) || !nextWord(value)) break;
+        // A NUL ends a name or value as it would a C string.
+        name.resize(std::strlen(name.c_str()));
+        value.resize(std::strlen(value.c_str()));
+        if (name.empty() || value.empty() || !mgr) continue;
+        auto* v = new CVariable(name.c_str(), value.c_str());
         if (!mgr->Register(v)) delete v;
     }
-    std::fclose(f);
     return true;
 }
 

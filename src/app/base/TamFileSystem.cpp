@@ -123,9 +123,13 @@ CTamFileSystem::~CTamFileSystem() {
 int CTamFileSystem::LoadConfig() {
     if (!m_packMode) return 0;
     std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(m_root + "tam.cfg", bytes)) return 2;
+    if (!plat::ReadWholeFile(m_root + "tam.cfg", bytes, plat::kSettingsFileLimit)) {
+        m_startupProblem = plat::ResolvePath(m_root + "tam.cfg") + ": " + plat::ErrorText(plat::GetLastError());
+        return 2;
+    }
 
     int result = 0;
+    int failedArchives = 0;
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = start;
@@ -144,13 +148,23 @@ int CTamFileSystem::LoadConfig() {
 
         std::unique_ptr<TamArchive> archive;
         bool opened = false;
-        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-            if (OpenArchiveFiles(dataPath, m_mapping, archive)) {
-                opened = true;
-                break;
+        uint32_t error = 0;
+        m_failedFile.clear();
+        // Archives stay inside the data root: a folder or file name that climbs out is refused.
+        if ((!folder.empty() && !plat::IsContainedRelativePath(folder)) || !plat::IsContainedRelativePath(file)) {
+            error = plat::kErrorInvalidParameter;
+        } else {
+            for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+                if (OpenArchiveFiles(dataPath, m_mapping, archive)) {
+                    opened = true;
+                    break;
+                }
+                error = plat::GetLastError();
+                // Only a file held by another program may open a moment later; a missing or damaged
+                // archive stays so, and 2,000 of them must not cost a minute of waiting.
+                if (error != plat::kErrorSharingViolation && error != plat::kErrorTooManyOpenFiles) break;
+                plat::SleepMs(kRetryWaitMs);
             }
-            result = static_cast<int>(plat::GetLastError());
-            plat::SleepMs(kRetryWaitMs);
         }
         if (opened) {
             for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
@@ -159,15 +173,26 @@ int CTamFileSystem::LoadConfig() {
                 plat::SleepMs(kRetryWaitMs);
             }
             slot->archive = std::move(archive);
+        } else {
+            result = static_cast<int>(error);
+            if (failedArchives++ == 0) {
+                const std::string& failed = m_failedFile.empty() ? dataPath : m_failedFile;
+                m_startupProblem = plat::ResolvePath(failed) + ": " +
+                                   (error == plat::kErrorInvalidParameter ? "lies outside the data folder"
+                                                                          : plat::ErrorText(error));
+            }
         }
         // The first line of a key wins.
         if (m_closed.find(key) == m_closed.end()) m_closed.emplace(key, slot.release());
     }
+    if (failedArchives > 1)
+        m_startupProblem += " (and " + std::to_string(failedArchives - 1) + " more archives could not be opened)";
     return result;
 }
 
 bool CTamFileSystem::OpenArchiveFiles(const std::string& path, bool mapping, std::unique_ptr<TamArchive>& out) {
     out.reset();
+    m_failedFile = path;
     auto archive = std::make_unique<TamArchive>();
     if (!archive->dataFile.Open(path)) return false;
     archive->dataPath = path;
@@ -194,6 +219,7 @@ bool CTamFileSystem::OpenArchiveFiles(const std::string& path, bool mapping, std
 
 bool CTamFileSystem::ReadTamDirectory(TamArchive& archive) {
     archive.dirPath = tam::DirectoryPathOf(archive.dataPath);
+    m_failedFile = archive.dirPath;
     plat::ReadOnlyFile dir;
     if (!dir.Open(archive.dirPath)) return false;
     const int64_t dirSize = dir.Size();
@@ -267,10 +293,23 @@ bool CTamFileSystem::ReopenArchive(TamArchive& archive) {
     return true;
 }
 
+size_t CTamFileSystem::KeySearchStart(const std::string& path) const {
+    if (m_root.empty() || path.size() < m_root.size()) return 0;
+    for (size_t i = 0; i < m_root.size(); ++i) {
+        const char a = path[i] == '/' ? '\\' : path[i];
+        const char b = m_root[i] == '/' ? '\\' : m_root[i];
+        if (a != b) return 0;
+    }
+    // From the root's own closing separator, so a key written with a leading one still matches.
+    const char last = m_root.back();
+    return (last == '\\' || last == '/') ? m_root.size() - 1 : m_root.size();
+}
+
 bool CTamFileSystem::FindEntry(const std::string& path, TamFileHandle& handle) {
     std::lock_guard<std::mutex> lock(m_mapLock);
+    const size_t from = KeySearchStart(path);
     for (auto& [key, slot] : m_open) {
-        const size_t at = path.find(key);
+        const size_t at = path.find(key, from);
         if (at == std::string::npos) continue;
         slot->useCount++;
         slot->lastUse = m_useCounter++;
@@ -281,7 +320,7 @@ bool CTamFileSystem::FindEntry(const std::string& path, TamFileHandle& handle) {
         return true;
     }
     for (auto it = m_closed.begin(); it != m_closed.end(); ++it) {
-        const size_t at = path.find(it->first);
+        const size_t at = path.find(it->first, from);
         if (at == std::string::npos) continue;
         TamArchiveSlot* slot = it->second;
         const std::string key = it->first;

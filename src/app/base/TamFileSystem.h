@@ -106,6 +106,9 @@ public:
     // 0 when every configured archive loaded, 2 when "tam.cfg" could not be opened, else the last
     // error code of an archive that failed.
     int GetStartupResult() const { return m_startupResult; }
+    // What went wrong at start-up, naming the file ("" when nothing did): the first archive that
+    // failed and why, with the number of others, or why "tam.cfg" could not be read.
+    const std::string& GetStartupProblem() const { return m_startupProblem; }
     bool IsPackMode() const { return m_packMode; }
     const std::string& GetRoot() const { return m_root; }
 
@@ -134,6 +137,9 @@ protected:
     bool CloseArchiveHandles(TamArchive& archive);
     bool ReopenArchive(TamArchive& archive);
     bool FindEntry(const std::string& path, TamFileHandle& handle);
+    // Where in a lower-cased path the archive keys are looked for: after the data root when the
+    // path lies under it, so a key that happens to occur in the install folder's name is not matched.
+    size_t KeySearchStart(const std::string& path) const;
     bool OpenArchive(const std::string& key, TamArchiveSlot* slot);
     bool OpenEntryStream(TamFileHandle& handle);
     bool ReadEntryStream(TamEntryStream* stream, void* buffer, uint32_t count, uint32_t& delivered);
@@ -152,6 +158,8 @@ private:
     SlotMap m_open;
     std::string m_root;
     int m_startupResult = 0;
+    std::string m_startupProblem;
+    std::string m_failedFile;  // the data or directory file the last OpenArchiveFiles stopped at
     bool m_packMode;
     bool m_mapping;
 };

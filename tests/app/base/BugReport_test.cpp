@@ -1,5 +1,6 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
+#include "platform/Http.h"
 #include "platform/Process.h"
 #include "platform/Socket.h"
 #include "support/BugReportRecorder.h"
@@ -58,8 +59,9 @@ TEST_F(BugReportTest, PostsTheExactForm) {
     EXPECT_EQ(req.Header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(req.Header("Accept-Encoding"), "gzip, deflate");
     EXPECT_EQ(req.Header("Connection "), "Keep-Alive");
-    std::regex form("modname=kavel-test\\[@ERR\\(-?[0-9]+\\)\\]&version=" + plat::FileVersionText() +
-                    "&keycode=00001234&subject=Bad%20item\\(1\\)&body=slot=3&count%202%0d%0aend"
+    // Every value percent-encoded: the "=" and "&" of the body stay inside its field.
+    std::regex form("modname=kavel-test%5b%40ERR%28-?[0-9]+%29%5d&version=" + plat::PercentEncode(plat::FileVersionText()) +
+                    "&keycode=00001234&subject=Bad%20item%281%29&body=slot%3d3%26count%202%0d%0aend"
                     "&Servername=Aurora%09East&dumpfile=&strSysinfo=cpu%20x");
     EXPECT_TRUE(std::regex_match(req.body, form)) << req.body;
 }
@@ -75,7 +77,7 @@ TEST_F(BugReportTest, HundredAndFirstReportWithoutFileIsDropped) {
     std::string file = root.WriteFile("crash.dmp", "data");
     SendBugReport(1, "with file", "b", file.c_str());
     ASSERT_TRUE(server.WaitForRequests(1, 3000));
-    EXPECT_NE(server.Requests()[0].body.find("subject=with%20file(102)&"), std::string::npos);
+    EXPECT_NE(server.Requests()[0].body.find("subject=with%20file%28102%29&"), std::string::npos);
 }
 
 TEST_F(BugReportTest, ReleaseNameSendsOneReportUntilTheBypassKey) {
@@ -125,23 +127,51 @@ TEST_F(BugReportTest, SinkReceivesReportsAndNothingIsSent) {
     EXPECT_FALSE(server.WaitForRequests(1, 200));
 }
 
-TEST_F(BugReportTest, ReportWithFileUploadsItUnderTheAddressAndTime) {
+// The crash file names the dump in the form; it is uploaded only with a configured password and
+// only over TLS: a server without it receives neither the password nor the file.
+TEST_F(BugReportTest, ReportWithFileIsUploadedOnlyWithAPasswordAndOverTls) {
     kit::HttpTestServer http;
-    kit::FtpTestServer ftp("reports", "pelvoranquist");
+    kit::FtpTestServer ftp("reports", "secret");
     ReportTo(http);
     vars.SetVariable(bugreport_settings::kUploadHost, ftp.HostPort().c_str());
     vars.SetVariable(bugreport_settings::kUploadUser, "reports");
     std::string file = root.WriteFile("crash.dmp", std::string("bin\0ary\r\n", 9));
     SendBugReport(0, "crash", "b", file.c_str());
-    ASSERT_TRUE(ftp.WaitForFiles(1, 3000));
+    ASSERT_TRUE(http.WaitForRequests(1, 3000));
     std::string ip = plat::LocalHostLastIPv4();
     if (ip.empty()) ip = "0.0.0.0";
     const std::string name = ip + "_14_3_9.dmp";
-    auto files = ftp.Files();
-    ASSERT_EQ(files.count(name), 1u) << files.begin()->first;
-    EXPECT_EQ(files[name], std::string("bin\0ary\r\n", 9));
-    ASSERT_TRUE(http.WaitForRequests(1, 3000));
     EXPECT_NE(http.Requests()[0].body.find("&dumpfile=" + name + "&"), std::string::npos);
+    EXPECT_TRUE(ftp.Commands().empty());  // no password: not even a connection
+
+    vars.SetVariable(bugreport_settings::kUploadPassword, "secret");
+    SendBugReport(0, "crash", "b", file.c_str());
+    ASSERT_TRUE(http.WaitForRequests(2, 3000));
+    const auto commands = ftp.Commands();
+    EXPECT_NE(std::find_if(commands.begin(), commands.end(), [](const std::string& c) { return c.rfind("AUTH", 0) == 0; }),
+              commands.end());
+    for (const std::string& c : commands) {
+        EXPECT_NE(c.rfind("PASS", 0), 0u) << "the password went out in clear";
+        EXPECT_NE(c.rfind("STOR", 0), 0u);
+    }
+    EXPECT_TRUE(ftp.Files().empty());
+}
+
+// Each value of the form is percent-encoded: a folder named "a&b=c" stays one field.
+TEST_F(BugReportTest, FormValuesCannotAddFields) {
+    kit::HttpTestServer http;
+    ReportTo(http);
+    BugReporter::Instance().ServerName = "x&subject=forged";
+    SendBugReport(0, "sub ject", "C:\\games\\a&b=c\\data", nullptr);
+    ASSERT_TRUE(http.WaitForRequests(1, 3000));
+    const std::string body = http.Requests()[0].body;
+    EXPECT_NE(body.find("&body=C%3a%5cgames%5ca%26b%3dc%5cdata&"), std::string::npos) << body;
+    EXPECT_NE(body.find("&Servername=x%26subject%3dforged&"), std::string::npos) << body;
+    EXPECT_NE(body.find("&subject=sub%20ject%28"), std::string::npos) << body;
+    size_t fields = 0;
+    for (char c : body) fields += c == '=';
+    EXPECT_EQ(fields, 8u) << body;
+    BugReporter::Instance().ServerName.clear();
 }
 
 TEST(EscapeFormChars, ReplacesWhitespaceWithinTheCapacity) {
@@ -213,16 +243,10 @@ TEST(FtpUploadFile, ResultCodes) {
     kit::FtpTestServer ftp("user", "secret");
     const std::string host = ftp.HostPort();
 
-    EXPECT_EQ(FtpUploadFile(host.c_str(), "user", "secret", file.c_str(), "r1.dmp"), 0);
-    EXPECT_EQ(ftp.Files()["r1.dmp"], "payload");
-    auto cmds = ftp.Commands();
-    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "TYPE I"), cmds.end());
-
-    EXPECT_EQ(FtpUploadFile(host.c_str(), "user", "wrong", file.c_str(), "r2.dmp"), -3);
-    EXPECT_EQ(FtpUploadFile(host.c_str(), "user", "secret", (root.Path() + "/missing").c_str(), "r3.dmp"), -4);
-    ftp.RefuseStore(true);
-    EXPECT_EQ(FtpUploadFile(host.c_str(), "user", "secret", file.c_str(), "r4.dmp"), -4);
-    EXPECT_EQ(ftp.Files().size(), 1u);
+    // A server without TLS: nothing is sent, not even the user name.
+    EXPECT_EQ(FtpUploadFile(host.c_str(), "user", "secret", file.c_str(), "r1.dmp"), kFtpNoTls);
+    EXPECT_TRUE(ftp.Files().empty());
+    for (const std::string& c : ftp.Commands()) EXPECT_EQ(c.rfind("AUTH", 0), 0u) << c;
 
     uint16_t closedPort;
     {

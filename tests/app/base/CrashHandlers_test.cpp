@@ -101,9 +101,11 @@ TEST_F(CrashTest, BufferOverrunWritesMailsShowsBoxAndExits) {
     EXPECT_NE(smtp.Messages()[0].find("backtrace:"), std::string::npos);
 }
 
-TEST_F(CrashTest, FaultWritesReportSendsUploadsAndMails) {
+// No upload password is configured: the report is posted and mailed, and the crash file goes to
+// no FTP server.
+TEST_F(CrashTest, FaultWritesReportSendsAndMails) {
     kit::HttpTestServer http;
-    kit::FtpTestServer ftp("crash", "pelvoranquist");
+    kit::FtpTestServer ftp("crash", "secret");
     kit::SmtpTestServer smtp;
     vars.SetVariable(bugreport_settings::kReportHost, http.HostPort().c_str());
     vars.SetVariable(bugreport_settings::kUploadHost, ftp.HostPort().c_str());
@@ -118,17 +120,15 @@ TEST_F(CrashTest, FaultWritesReportSendsUploadsAndMails) {
     EXPECT_NE(form.find("&subject=crash%20"), std::string::npos) << form;
     EXPECT_NE(form.find("&body=crash&"), std::string::npos);
 
-    ASSERT_TRUE(ftp.WaitForFiles(1, 5000));
-    const std::string report = ftp.Files().begin()->second;
+    ASSERT_TRUE(smtp.WaitForMessages(1, 5000));
+    const std::string report = smtp.Messages()[0];
     EXPECT_NE(report.find("Kavel crash report"), std::string::npos);
     EXPECT_NE(report.find("signal: 11 SIGSEGV"), std::string::npos);
     EXPECT_NE(report.find("fault address: 0x00000000"), std::string::npos);
     EXPECT_NE(report.find("last step: entering world"), std::string::npos);
     EXPECT_NE(report.find("backtrace:\n"), std::string::npos);
-    EXPECT_EQ(report.find("pelvoranquist"), std::string::npos);
-
-    ASSERT_TRUE(smtp.WaitForMessages(1, 5000));
-    EXPECT_NE(smtp.Messages()[0].find(report), std::string::npos);
+    EXPECT_TRUE(ftp.Commands().empty());
+    EXPECT_TRUE(ftp.Files().empty());
     EXPECT_FALSE(root.Exists("user/data/kamini.dmp"));  // mailed, then removed
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -327,7 +328,8 @@ TEST(TamFileSystem, DamagedArchivesFailAloneWithoutEndingTheProcess) {
         kit::MessageBoxRecorder boxes;
         CTamFileSystem fs(true, true, set.DataRoot().c_str(), true);
         EXPECT_EQ(fs.GetStartupResult(), static_cast<int>(plat::kErrorBadFormat)) << c.what;
-        EXPECT_EQ(clock.SleptMs(), 30u) << c.what;  // three attempts, 10 ms after each
+        EXPECT_EQ(clock.SleptMs(), 0u) << c.what;  // a damaged archive stays damaged: no retries
+        EXPECT_NE(fs.GetStartupProblem().find("bad."), std::string::npos) << c.what << fs.GetStartupProblem();
         EXPECT_EQ(fs.Open((set.DataRoot() + "bad\\f").c_str()), nullptr) << c.what;
         EXPECT_EQ(ReadAll(fs, set.DataRoot() + "good\\f"), "fine") << c.what;
         EXPECT_TRUE(boxes.Boxes().empty()) << c.what;
@@ -467,4 +469,68 @@ TEST(TamArchiveWriter, WritesTheDocumentedLayoutFieldByField) {
     EXPECT_EQ(u32(dir, 176 + 136), 176u);
     EXPECT_EQ(u32(dir, 176 + 140), 13u);
     EXPECT_EQ(u32(dir, 176 + 144), 0xFFFFFFFFu);
+}
+
+// Keys are looked for in the path below the data root only: an install folder whose name holds a
+// key does not send its files to that archive.
+TEST(TamFileSystem, KeysMatchBelowTheDataRootOnly) {
+    kit::TempDataRoot root;
+    // Written the way the client writes its root: with backslashes, so "world\\" occurs in it.
+    const std::string dataRoot = root.Path() + "\\world\\";
+    TamArchiveWriter world;
+    world.AddFile("map.rdf", "from the archive");
+    ASSERT_TRUE(world.Write(root.Path() + "/world/world.pak"));
+    root.WriteFile("world/tam.cfg", TamConfigLine("world\\", "world.pak", "") + "\n");
+    root.WriteFile("world/data/text.bin", "from the disk");
+    CTamFileSystem fs(true, true, dataRoot.c_str(), true);
+    ASSERT_EQ(fs.GetStartupResult(), 0);
+    EXPECT_EQ(ReadAll(fs, dataRoot + "data\\text.bin"), "from the disk");
+    EXPECT_EQ(ReadAll(fs, dataRoot + "world\\map.rdf"), "from the archive");
+}
+
+// Folders and files of tam.cfg stay inside the data root; each such line fails with a message
+// naming it, and 2,000 missing archives are reported at once, without waiting between attempts.
+TEST(TamFileSystem, ClimbingAndMissingArchivesFailAtOnceWithAMessage) {
+    kit::TempDataRoot root;
+    std::string config = "up\\ = x.pak : ..\\outside\\\n";
+    for (int i = 0; i < 2000; ++i) config += "k" + std::to_string(i) + "\\ = missing" + std::to_string(i) + ".pak\n";
+    root.WriteFile("tam.cfg", config);
+    kit::ScriptedClock clock;
+    CTamFileSystem fs(true, true, (root.Path() + "/").c_str(), true);
+    EXPECT_NE(fs.GetStartupResult(), 0);
+    EXPECT_EQ(clock.SleptMs(), 0u);
+    EXPECT_NE(fs.GetStartupProblem().find("x.pak: lies outside the data folder"), std::string::npos)
+        << fs.GetStartupProblem();
+    EXPECT_NE(fs.GetStartupProblem().find("and 2000 more archives"), std::string::npos) << fs.GetStartupProblem();
+    EXPECT_EQ(fs.Open((root.Path() + "/up\\f").c_str()), nullptr);
+}
+
+// A folder, a named pipe or a device in place of tam.cfg or of a directory file is refused at once.
+TEST(TamFileSystem, HostileFilesInPlaceOfTheConfigurationOrADirectory) {
+    for (const char* kind : {"folder", "pipe", "device"}) {
+        kit::TempDataRoot root;
+        kit::ArchiveSet set(root);
+        set.Add("k\\", "k.pak").AddFile("f", "x");
+        set.Write();
+        for (const std::string name : {"tam.cfg", "k.tel"}) {
+            const std::string saved = root.ReadFile(name);
+            const std::string path = root.Path() + "/" + name;
+            ::unlink(path.c_str());
+            const std::string k = kind;
+            const int made = k == "folder" ? ::mkdir(path.c_str(), 0755)
+                             : k == "pipe" ? ::mkfifo(path.c_str(), 0600)
+                                           : ::symlink("/dev/zero", path.c_str());
+            ASSERT_EQ(made, 0) << kind;
+            CTamFileSystem fs(true, true, set.DataRoot().c_str(), true);
+            EXPECT_NE(fs.GetStartupResult(), 0) << kind << " " << name;
+            EXPECT_NE(fs.GetStartupProblem().find(name + ": not a regular file"), std::string::npos)
+                << kind << " " << fs.GetStartupProblem();
+            if (k == "folder") {
+                ::rmdir(path.c_str());
+            } else {
+                ::unlink(path.c_str());
+            }
+            root.WriteFile(name, saved);
+        }
+    }
 }

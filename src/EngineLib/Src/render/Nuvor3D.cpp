@@ -3,6 +3,7 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorSky.h"
@@ -89,7 +90,9 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     const int packResult = m_packedFiles->GetStartupResult();
     if (packResult != 0) {
         char text[1024];
-        std::snprintf(text, sizeof text, "Failed to load Tam.cfg - %d\n", errno);
+        // Name the archive (or tam.cfg) and what is wrong with it, so the user can mend the install.
+        std::snprintf(text, sizeof text, "Failed to load Tam.cfg - %d\n%s\n", packResult,
+                      m_packedFiles->GetStartupProblem().c_str());
         plat::ShowMessageBox(text, "Kavel Error", 0);
         NuvorException(9, text, "load!", __FILE__, 175);  // building it sends the report
         return false;
@@ -137,7 +140,11 @@ void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, 
 void Nuvor3D::EndFrame() {
     if (m_postFrameActive && m_hooks.postProcessEndFrame) m_hooks.postProcessEndFrame();
     m_postFrameActive = false;
-    if (m_device) m_device->Present();
+    // The frame's 2D sprites and texts go over everything else.
+    if (m_device) {
+        if (NuvorMultiRender* batcher = NuvorMultiRender::GetInstance()) batcher->FlushFrame(m_device->GetD3DDevice());
+        m_device->Present();
+    }
 }
 
 int Nuvor3D::FlushFrame(bool skip, float elapsed, void* water) {

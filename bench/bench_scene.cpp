@@ -1,0 +1,128 @@
+// One visibility pass and a set of range queries over 10000 spheres of which 2000 move every frame,
+// through the sphere tree, against testing every sphere directly.
+#include "Actor/SpherePack.h"
+#include "EngineLib/Src/render/NuvorFrustum.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kSpheres = 10000;
+constexpr int kMoving = 2000;
+constexpr int kRangeQueries = 8;
+
+struct Object {
+    Vector3 centre;
+    float radius;
+    SpherePack* sphere;
+};
+
+struct Counter : SpherePackCallback {
+    void OnSphereVisible(const NuvorFrustum&, SpherePack*, int) override { ++count; }
+    void OnRangeHit(const Vector3&, float, SpherePack*, int) override { ++count; }
+    size_t count = 0;
+};
+
+NuvorFrustum ViewBox(float x, float z) {
+    NuvorFrustum f;
+    f.planeCount = 6;
+    f.planes[0] = {1, 0, 0, -x};
+    f.planes[1] = {-1, 0, 0, x + 12000.0f};
+    f.planes[2] = {0, 1, 0, 5000.0f};
+    f.planes[3] = {0, -1, 0, 5000.0f};
+    f.planes[4] = {0, 0, 1, -z};
+    f.planes[5] = {0, 0, -1, z + 12000.0f};
+    return f;
+}
+
+struct World {
+    explicit World(bool tree) : random(7), coord(-100000.0f, 100000.0f), step(-30.0f, 30.0f) {
+        if (tree) factory = std::make_unique<SpherePackFactory>(Vector3(), kSpheres, 108140.0f, 15000.0f, 500.0f);
+        objects.resize(kSpheres);
+        for (Object& o : objects) {
+            o.centre = Vector3(coord(random), 0, coord(random));
+            o.radius = 50.0f + float(random() % 400);
+            o.sphere = factory ? factory->CreateSphere(o.centre, o.radius, &o, SpherePack::kLeafTree) : nullptr;
+            if (factory) factory->Update();
+        }
+    }
+    void MoveSome() {
+        for (int i = 0; i < kMoving; ++i) {
+            Object& o = objects[size_t(i) * (kSpheres / kMoving)];
+            o.centre = Vector3(o.centre.x + step(random), 0, o.centre.z + step(random));
+            if (o.sphere) o.sphere->MoveSphere(o.centre);
+        }
+        if (factory) factory->Update();
+    }
+    std::mt19937 random;
+    std::uniform_real_distribution<float> coord, step;
+    std::unique_ptr<SpherePackFactory> factory;
+    std::vector<Object> objects;
+};
+
+void BM_FrameSphereTree(benchmark::State& state) {
+    World w(true);
+    Counter counter;
+    float x = -50000.0f;
+    for (auto _ : state) {
+        w.MoveSome();
+        w.factory->CollectVisible(ViewBox(x, x), &counter);
+        for (int q = 0; q < kRangeQueries; ++q)
+            w.factory->CollectInRange(Vector3(x + float(q) * 1000.0f, 0, x), 3000.0f, &counter);
+        x = x > 50000.0f ? -50000.0f : x + 10.0f;
+    }
+    benchmark::DoNotOptimize(counter.count);
+}
+
+void BM_FrameEverySphere(benchmark::State& state) {
+    World w(false);
+    size_t count = 0;
+    float x = -50000.0f;
+    for (auto _ : state) {
+        w.MoveSome();
+        const NuvorFrustum frustum = ViewBox(x, x);
+        for (const Object& o : w.objects)
+            count += frustum.TestSphere(6, gfx::Vector3(o.centre.x, o.centre.y, o.centre.z), o.radius) != 2;
+        for (int q = 0; q < kRangeQueries; ++q) {
+            const Vector3 c(x + float(q) * 1000.0f, 0, x);
+            for (const Object& o : w.objects) {
+                const float dx = o.centre.x - c.x, dz = o.centre.z - c.z, reach = 3000.0f + o.radius;
+                count += dx * dx + dz * dz <= reach * reach;
+            }
+        }
+        x = x > 50000.0f ? -50000.0f : x + 10.0f;
+    }
+    benchmark::DoNotOptimize(count);
+}
+
+// The two halves of a frame apart: moving 2000 spheres, and the queries alone.
+void BM_MoveOnlySphereTree(benchmark::State& state) {
+    World w(true);
+    for (auto _ : state) w.MoveSome();
+}
+
+void BM_QueriesOnlySphereTree(benchmark::State& state) {
+    World w(true);
+    Counter counter;
+    float x = -50000.0f;
+    for (auto _ : state) {
+        w.factory->CollectVisible(ViewBox(x, x), &counter);
+        for (int q = 0; q < kRangeQueries; ++q)
+            w.factory->CollectInRange(Vector3(x + float(q) * 1000.0f, 0, x), 3000.0f, &counter);
+        x = x > 50000.0f ? -50000.0f : x + 10.0f;
+    }
+    benchmark::DoNotOptimize(counter.count);
+}
+
+BENCHMARK(BM_FrameSphereTree);
+BENCHMARK(BM_MoveOnlySphereTree);
+BENCHMARK(BM_QueriesOnlySphereTree);
+BENCHMARK(BM_FrameEverySphere);
+
+}  // namespace
+
+BENCHMARK_MAIN();

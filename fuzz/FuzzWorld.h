@@ -1,0 +1,120 @@
+#pragma once
+// What the fuzz targets and their seed generator share: the client's network core with its real
+// message handlers, the login frames and sheets those handlers address, and the fixtures the
+// targets start from (so that the seeds are made by the same writers the targets read).
+#include "Frame/DocFrameManager.h"
+#include "Frame/LoginFrames.h"
+#include "Frame/SheetManager.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Network/Disposer.h"
+#include "Network/PayloadCipher.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/login_func.h"
+#include "app/ClientLoginInfo.h"
+#include "app/ContentsManager.h"
+#include "app/base/BugReport.h"
+#include "app/base/TamArchiveWriter.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fuzzkit {
+
+// Reports the handlers send go nowhere.
+class QuietReports : public BugReportSink {
+public:
+    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
+};
+
+// The network core with every message kind the client registers, the frame manager in the gate
+// frame with its select sheet, and the login record as a logged-in account leaves it.
+struct ClientWorld {
+    QuietReports reports;
+    std::unique_ptr<CProtocolDataPool> pool;
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
+    std::unique_ptr<CDisposer> core;
+    std::unique_ptr<DocFrameManagerClass2> frames;
+
+    ClientWorld() {
+        SetBugReportSink(&reports);
+        CContentsManager::GetInstance()->SetServiceTag("KV_0.0.0.0");
+        pool = std::make_unique<CProtocolDataPool>(300, 50);
+        boxes = std::make_unique<CUIMsgBoxMgr>();
+        core = std::make_unique<CDisposer>(0, 20000);
+        RegisterAllProtocols(*core);
+        RegisterLoginFrames();
+        frames = std::make_unique<DocFrameManagerClass2>();
+        Reset(DOCFRAME_GATE);
+    }
+    // Puts the frame manager back into a frame of that kind with its entry sheet, and the login
+    // record into its logged-in state.
+    void Reset(int frameKind) {
+        frames->RequestFrame(frameKind);
+        frames->Input(0.0);
+        frames->RequestSheet(frameKind == DOCFRAME_GATE ? SHEET_SELECT_PLAYER : SHEET_LOGIN);
+        if (DocFrameClass* frame = frames->GetCurrentFrame()) frame->ProcessSheetRequest();
+        CClientLoginInfo& v = ClientLoginInfo;
+        v = CClientLoginInfo{};
+        v.AccountNo = 0x01020304;
+        v.LoginKey = std::string(36, 'k');
+        v.LoginId = "wanderer";
+        v.NationCode = "JP";
+        PayloadCipher::ResetState();
+    }
+};
+
+// The login and gate handlers, in a fixed order: the login target's first byte picks one.
+struct LoginHandler {
+    uint16_t opcode;
+    UnflatFunc handler;
+};
+inline const std::vector<LoginHandler>& LoginHandlers() {
+    static const std::vector<LoginHandler> handlers = {
+        {RCM_ACCOUNT_HELLO, Unflat_AccountHello},
+        {RCM_SYSTEM_ERROR, Unflat_SystemError},
+        {RCM_GATE_HELLO, Unflat_GateHello},
+        {RCM_GATE_HELLO_RETRY, Unflat_GateHelloRetry},
+        {RCM_GATE_LOGIN, Unflat_GateLogin},
+        {RCM_GATE_ALLCHARACTER, Unflat_GateAllCharacter},
+        {RCM_GATE_ADAPTER_ADDRESS, Unflat_GateAdapterAddress},
+        {RCM_GATE_LAST_CHARACTER, Unflat_GateLastCharacter},
+        {RCM_GATE_MSG_E005, Unflat_GateMsgE005},
+        {RCM_GATE_MSG_E006, Unflat_GateMsgE006},
+        {RCM_GATE_RENAME_CHARACTER, Unflat_GateRenameCharacter},
+        {RCM_GATE_MSG_E008, Unflat_GateMsgE008},
+        {RCM_CHAR_CREATE, Unflat_CharCreate},
+        {RCM_CHAR_DELETE, Unflat_CharDelete},
+        {RCM_CHAR_SET_STATE1, Unflat_CharSetState1},
+        {RCM_CHAR_CHECK_STATE1, Unflat_CharCheckState1},
+        {RCM_CHAR_SET_STATE2, Unflat_CharSetState2},
+        {RCM_CHAR_CHECK_STATE2, Unflat_CharCheckState2},
+        {RCM_ACCOUNT_LOGIN, Unflat_AccountLogin},
+        {RCM_ACCOUNT_AUTH, Unflat_AccountAuth},
+        {RCM_ACCOUNT_SERVER_LIST, Unflat_AccountServerList},
+        {RCM_ACCOUNT_SERVER_LIST2, Unflat_AccountServerList2},
+        {RCM_ACCOUNT_MSG_C008, Unflat_AccountMsgC008},
+        {RCM_ACCOUNT_WAIT_START, Unflat_AccountWaitStart},
+        {RCM_ACCOUNT_ENTER_GATE, Unflat_AccountEnterGate},
+        {RCM_ACCOUNT_WAIT_UPDATE, Unflat_AccountWaitUpdate},
+        {RCM_ACCOUNT_MSG_C00D, Unflat_AccountMsgC00D},
+    };
+    return handlers;
+}
+
+// The body sizes the seeds give each handler: the fixed records of the login messages and the
+// character list's whole block.
+inline std::vector<size_t> SeedBodySizes() { return {0, 4, 5, 8, 12, 40, 71, 91, 127, 172, 340, kCharacterListSize}; }
+
+// The archive the packed-file target starts from.
+inline void TamFixture(std::vector<uint8_t>& pak, std::vector<uint8_t>& tel, std::string& config) {
+    TamArchiveWriter writer(0x1234);
+    writer.AddFile("a.bin", std::string(100, 'a'));
+    writer.AddFile("sub\\b.bin", std::string(10, 'b'));
+    writer.AddDeletedFile("gone.bin", std::vector<uint8_t>(7, 'g'));
+    writer.Build(pak, tel);
+    config = TamConfigLine("k\\", "k.pak", "") + "\n";
+}
+
+}  // namespace fuzzkit

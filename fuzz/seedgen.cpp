@@ -1,0 +1,144 @@
+// kavel-fuzzseeds OUT_DIR [SRC_DIR]: writes the seed corpus of every fuzz target into
+// OUT_DIR/<target>/, made by the project's own writers: archives and their configuration, whole
+// tables of every layout (and the readable sources of SRC_DIR/text and SRC_DIR/tables), gate-road
+// frames for the client's real handlers and login bodies. Nothing binary is kept in the sources.
+#include "FuzzWorld.h"
+#include "tables/TableSchemas.h"
+#include "tables/TableText.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int g_written = 0;
+
+void Seed(const fs::path& dir, const std::string& name, uint8_t first, const std::vector<uint8_t>& rest) {
+    fs::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.put(static_cast<char>(first));
+    out.write(reinterpret_cast<const char*>(rest.data()), static_cast<std::streamsize>(rest.size()));
+    ++g_written;
+}
+
+void SeedRaw(const fs::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ++g_written;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+void PutFrame(std::vector<uint8_t>& out, uint16_t opcode, const std::vector<uint8_t>& body) {
+    out.push_back(uint8_t(opcode));
+    out.push_back(uint8_t(opcode >> 8));
+    out.push_back(uint8_t(body.size()));
+    out.push_back(uint8_t(body.size() >> 8));
+    out.insert(out.end(), body.begin(), body.end());
+}
+
+// A body whose first word is the given result and whose further words count up, so counted
+// fields and indexes inside the seeds stay small.
+std::vector<uint8_t> Body(size_t size, int32_t result) {
+    std::vector<uint8_t> b(size, 0);
+    for (size_t i = 0; i < 4 && i < size; ++i) b[i] = uint8_t(uint32_t(result) >> (8 * i));
+    for (size_t i = 4; i + 4 <= size && i < 16; i += 4) b[i] = uint8_t(i / 4);
+    return b;
+}
+
+void TamSeeds(const fs::path& dir) {
+    std::vector<uint8_t> pak, tel;
+    std::string config;
+    fuzzkit::TamFixture(pak, tel, config);
+    for (uint8_t mode : {0x00, 0x04, 0x08, 0x0C}) Seed(dir, "tel-" + std::to_string(mode), mode, tel);
+    const std::string lines = config + "# a comment\n\t  other\\ = o.pak : sub\\\nno equals here\nk2 =k.pak\r\n=\n";
+    for (uint8_t mode : {0x01, 0x05}) Seed(dir, "cfg-" + std::to_string(mode), mode, Bytes(lines));
+    for (uint8_t mode : {0x02, 0x06}) Seed(dir, "pak-" + std::to_string(mode), mode, pak);
+    // More keys than the archive limit, all on the one archive.
+    std::string many;
+    for (int i = 0; i < 48; ++i) many += TamConfigLine("k" + std::to_string(i) + "\\", "k.pak", "") + "\n";
+    for (uint8_t mode : {0x01, 0x05}) Seed(dir, "cfg-many-" + std::to_string(mode), mode, Bytes(many));
+}
+
+void TableSeeds(const fs::path& dir, const std::string& sources) {
+    for (const TableLayout* layout : AllTableLayouts()) {
+        std::string text;
+        for (size_t i = 0; i < layout->fields.size(); ++i) text += (i ? "\t" : "") + layout->fields[i].name;
+        text += "\n";
+        for (int row = 1; row <= 3; ++row) {
+            for (size_t i = 0; i < layout->fields.size(); ++i) text += (i ? "\t" : "") + std::to_string(row);
+            text += "\n";
+        }
+        std::vector<uint8_t> bytes;
+        std::string err;
+        if (ImportTableText(*layout, text, bytes, err)) SeedRaw(dir, "layout-" + layout->fileName, bytes);
+    }
+    if (sources.empty()) return;
+    std::error_code ec;
+    for (const char* sub : {"text", "tables"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(sources) / sub, ec)) {
+            if (entry.path().extension() != ".tsv") continue;
+            const TableLayout* layout = FindTableLayout(entry.path().stem().string() + ".bin");
+            if (!layout) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<uint8_t> bytes;
+            std::string err;
+            if (ImportTableText(*layout, text, bytes, err)) SeedRaw(dir, "data-" + layout->fileName, bytes);
+        }
+    }
+}
+
+void NetworkSeeds(const fs::path& dir) {
+    // One frame per login kind and size, in both frames, and the whole gate road in one stream.
+    std::vector<uint8_t> road;
+    for (const fuzzkit::LoginHandler& h : fuzzkit::LoginHandlers()) {
+        for (size_t size : fuzzkit::SeedBodySizes()) {
+            std::vector<uint8_t> frames;
+            PutFrame(frames, h.opcode, Body(size, 0));
+            char name[64];
+            std::snprintf(name, sizeof name, "frame-%04x-%zu", h.opcode, size);
+            Seed(dir, std::string(name) + "-gate", 0xFF, frames);
+            Seed(dir, std::string(name) + "-game", 0xFE, frames);
+        }
+        PutFrame(road, h.opcode, Body(h.opcode == RCM_GATE_ALLCHARACTER ? size_t(kCharacterListSize) : 40, 0));
+    }
+    Seed(dir, "gate-road-whole", 0xFF, road);
+    Seed(dir, "gate-road-chunks", 0x21, road);
+}
+
+void LoginSeeds(const fs::path& dir) {
+    const auto& handlers = fuzzkit::LoginHandlers();
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        for (size_t size : fuzzkit::SeedBodySizes()) {
+            for (int32_t result : {0, 1, -1}) {
+                char name[64];
+                std::snprintf(name, sizeof name, "h%02zu-%zu-%d", i, size, result);
+                Seed(dir, std::string(name) + "-gate", uint8_t(i), Body(size, result));
+                Seed(dir, std::string(name) + "-system", uint8_t(i | 0x80), Body(size, result));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR]\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    TamSeeds(out / "fuzz_tam");
+    TableSeeds(out / "fuzz_tables", argc == 3 ? argv[2] : "");
+    NetworkSeeds(out / "fuzz_network");
+    LoginSeeds(out / "fuzz_login");
+    std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
+    return 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The game's actors: an entity's model, made of parts that the actor cache loads (at once or on
+// its loader threads). A static actor draws scenery; a dynamic actor is animated.
+#include "Actor/ActorCacheManager.h"
+#include "Network/NuvorID.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class EntityObjectClass;
+class CEntityScript;
+
+class NuvorActorClass {
+public:
+    NuvorActorClass(EntityObjectClass* owner, const CEntityScript* script, bool isStatic);
+    virtual ~NuvorActorClass() = default;
+
+    // True once every part has arrived; a part that has just arrived completes the owner's collision.
+    virtual bool IsLoaded();
+    // Whether every part has arrived, without handing arrivals to the owner (any thread).
+    virtual bool AllPartsArrived() const;
+    // Starts an animation; true when it started (the actor must be loaded).
+    virtual bool SetAnimation(int number, bool loop, int arg);
+    int GetAnimation() const { return m_animation; }
+    bool IsLooping() const { return m_loop; }
+    // Steps the current animation by seconds x time scale; 1 when a play-once animation has ended.
+    virtual int Advance(float seconds, float timeScale);
+    // Length of the current animation's clip, once its data is known (0 = unknown, never ends).
+    void SetClipLength(float seconds) { m_clipLength = seconds; }
+
+    bool IsStatic() const { return m_isStatic; }
+    void AddPart(std::shared_ptr<ActorPart> part) { m_parts.push_back(std::move(part)); }
+    const std::vector<std::shared_ptr<ActorPart>>& GetParts() const { return m_parts; }
+    EntityObjectClass* GetOwner() const { return m_owner; }
+    bool WasDrawn() const { return m_drawn; }
+    void SetDrawn(bool drawn) { m_drawn = drawn; }
+    float highlight = 0.0f;  // written by the owner each drawn frame
+
+private:
+    EntityObjectClass* m_owner;
+    const CEntityScript* m_script;
+    bool m_isStatic;
+    std::vector<std::shared_ptr<ActorPart>> m_parts;
+    std::vector<bool> m_taken;  // arrivals already seen
+    bool m_collisionDue = false;
+    int m_animation = -1;
+    bool m_loop = true;
+    bool m_ended = false;
+    float m_animTime = 0.0f;
+    float m_clipLength = 0.0f;
+    bool m_drawn = false;
+};
+
+class StaticActorClass : public NuvorActorClass {
+public:
+    StaticActorClass(EntityObjectClass* owner, const CEntityScript* script) : NuvorActorClass(owner, script, true) {}
+    std::string billboard;  // billboard name when the template has one
+};
+
+class CDynamicActor : public NuvorActorClass {
+public:
+    CDynamicActor(EntityObjectClass* owner, const CEntityScript* script) : NuvorActorClass(owner, script, false) {}
+};

@@ -1,0 +1,461 @@
+#include "Actor/SceneGraph.h"
+
+#include "Actor/CollisionBase.h"
+#include "Actor/SceneServices.h"
+#include "Camera/HCamera.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EntityManager/EntityFactory.h"
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/EntityTemplateDb.h"
+#include "EntityObject/PlayerEntity.h"
+#include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
+#include "item/NuvorItemSlotManager.h"
+#include "app/base/BugReport.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+SceneGraphClass* g_pSceneGraph = nullptr;
+
+namespace {
+
+bool SwitchOn(int n) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(n);
+}
+
+float Distance(const Vector3& a, const Vector3& b) {
+    return Vector3(a.x - b.x, a.y - b.y, a.z - b.z).Length();
+}
+
+void Trace(const char* format, uint32_t a, uint32_t b) {
+    if (NuvorEngineLog* log = NuvorEngineLog::GetInstance()) log->Log(format, int(a), int(b));
+}
+
+}  // namespace
+
+SceneGraphClass::SceneGraphClass(Nuvor3D* root, ClientWorldClass* world, EntityTemplateDb* templates,
+                                 const Vector3& centre, float sphereCount, float rootGroupLimit, float leafGroupLimit,
+                                 float slack)
+    : m_root(root), m_world(world), m_templates(templates) {
+    const int count = int(sphereCount);
+    m_treeA = std::make_unique<SpherePackFactory>(centre, count, rootGroupLimit, leafGroupLimit, slack);
+    m_treeB = std::make_unique<SpherePackFactory>(centre, count, rootGroupLimit, leafGroupLimit, slack);
+    m_treeC = std::make_unique<SpherePackFactory>(centre, 2000, rootGroupLimit, leafGroupLimit, slack);
+    g_pSceneGraph = this;
+    DeveloperTrace("scene graph: trees of 10000, 10000 and 2000 spheres");
+}
+
+SceneGraphClass::~SceneGraphClass() {
+    if (g_pSceneGraph == this) g_pSceneGraph = nullptr;
+    // The maps give their entities to the factory; the entities' spheres go with the trees.
+    for (EntityManagerClass& map : m_maps)
+        for (const auto& [key, entity] : map.GetEntities()) {
+            entity->cullingSphere = nullptr;
+            if (entity == g_pPlayerEntity) g_pPlayerEntity = nullptr;  // released with the rest
+        }
+}
+
+void SceneGraphClass::ShutdownClear() {
+    for (MapIndex index : {kMapPlayers, kMapNet}) {
+        std::set<EntityKey> keys;
+        for (const auto& [key, entity] : m_maps[index].GetEntities()) keys.insert(key);
+        for (const EntityKey& key : keys) DeleteNetEntity(key);
+    }
+    m_monsterKeys.clear();
+    m_playerKeys.clear();
+    m_lineResults.clear();
+    m_rangeResults.clear();
+    m_visible.clear();
+    m_previousVisible.clear();
+}
+
+EntityObjectClass* SceneGraphClass::FindEntity(const EntityKey& key) const {
+    const int kind = key.Kind();
+    if (kind == EntityKinds::kPlayer) return m_maps[kMapPlayers].FindEntity(key);
+    if (kind == EntityKinds::kSiegeBuilding) return m_maps[kMapSiege].FindEntity(key);
+    if (kind == EntityKinds::kItemPet) return m_maps[kMapItemPet].FindEntity(key);
+    if (GetEntityKindInfo(kind).mask & kCategoryCharacter) return m_maps[kMapNet].FindEntity(key);
+    return nullptr;
+}
+
+EntityObjectClass* SceneGraphClass::FindEntityByType(uint32_t typeWord) const {
+    return m_maps[kMapNet].FindByTypeWord(typeWord);
+}
+
+EntityObjectClass* SceneGraphClass::FindNetEntityById(uint32_t id) const { return m_maps[kMapNet].FindById(id); }
+
+EntityObjectClass* SceneGraphClass::FindPlayerById(uint32_t id) const { return m_maps[kMapPlayers].FindById(id); }
+
+EntityManagerClass* SceneGraphClass::GetEntityMap(const EntityObjectClass* entity) {
+    const int kind = entity->key.Kind();
+    if (kind == EntityKinds::kPlayer) return &m_maps[kMapPlayers];
+    if (entity->categoryMask & kCategoryCharacter) return &m_maps[kMapNet];
+    if (kind == EntityKinds::kSound) return &m_maps[kMapSound];
+    if (kind == EntityKinds::kEffect) return &m_maps[kMapEffect];
+    if (kind == EntityKinds::kTrigger) return &m_maps[kMapTrigger];
+    if (kind == EntityKinds::kNature && entity->key.type > 0x000A018Fu) return &m_maps[kMapNature];
+    if (kind == EntityKinds::kSiegeBuilding) return &m_maps[kMapSiege];
+    if (kind == EntityKinds::kItemPet) return &m_maps[kMapItemPet];
+    return nullptr;
+}
+
+SpherePackFactory* SceneGraphClass::GetCullingTree(const EntityObjectClass* entity) {
+    if (entity->key.Kind() == EntityKinds::kPlayer || (entity->categoryMask & kCategoryCharacter))
+        return m_treeC.get();
+    if (entity->collisionBase && entity->collisionBase->GetShape() != 0) return m_treeA.get();
+    return m_treeB.get();
+}
+
+void SceneGraphClass::SetEntityPosition(EntityObjectClass* entity, float x, float y, float z) {
+    entity->position = Vector3(x, y, z);
+    SpherePack* sphere = entity->cullingSphere;
+    if (sphere && (sphere->centre.x != x || sphere->centre.y != y || sphere->centre.z != z))
+        sphere->MoveSphere(entity->position);
+}
+
+Vector3* SceneGraphClass::SetEntityAngles(EntityObjectClass* entity, float a, float b, float c) {
+    entity->angles = Vector3(a, b, c);
+    return &entity->angles;
+}
+
+bool SceneGraphClass::InsertEntity(EntityObjectClass* entity) {
+    if (!entity) return false;
+    if (EntityManagerClass* map = GetEntityMap(entity)) {
+        const size_t before = map->GetCount();
+        map->AddEntity(entity);  // a key filed already is refused and reported there
+        if (map->GetCount() == before) return false;
+    }
+    if (!entity->cullingSphere) {
+        SpherePackFactory* tree = GetCullingTree(entity);
+        // An entity without a collision shape is culled with its kind's default radius.
+        const float radius = entity->collisionBase ? entity->collisionBase->boundingRadius
+                                                   : EntityTemplateDb::DefaultBoundingRadius(entity->key.Kind());
+        entity->cullingSphere = tree->CreateSphere(entity->position, radius, entity, SpherePack::kLeafTree);
+        tree->Update();
+    }
+    const int kind = entity->key.Kind();
+    if (kind == EntityKinds::kPlayer) m_playerKeys.push_back(entity->key);
+    if (kind == EntityKinds::kMonster && SwitchOn(78)) m_monsterKeys.push_back(entity->key);
+    return true;
+}
+
+void SceneGraphClass::ResizeCullingSphere(EntityObjectClass* entity) {
+    SpherePack* sphere = entity->cullingSphere;
+    if (!sphere || !entity->collisionBase) return;
+    SpherePackFactory* tree = GetCullingTree(entity);
+    tree->RemoveSphere(sphere);
+    entity->cullingSphere =
+        tree->CreateSphere(entity->position, entity->collisionBase->boundingRadius, entity, SpherePack::kLeafTree);
+    tree->Update();
+}
+
+void SceneGraphClass::RemoveEntity(EntityObjectClass* entity) {
+    if (!entity) return;
+    const int kind = entity->key.Kind();
+    if (kind == EntityKinds::kPlayer || kind == EntityKinds::kNpc) {
+        auto it = std::find(m_playerKeys.begin(), m_playerKeys.end(), entity->key);
+        if (it != m_playerKeys.end()) m_playerKeys.erase(it);
+    } else if (kind == EntityKinds::kMonster) {
+        // Keys of monsters that have vanished meanwhile go too.
+        for (EntityKey& k : m_monsterKeys)
+            if (k == entity->key || !FindEntity(k)) k = EntityKey();
+        m_monsterKeys.erase(std::remove(m_monsterKeys.begin(), m_monsterKeys.end(), EntityKey()), m_monsterKeys.end());
+    }
+    if (entity->cullingSphere) {
+        GetCullingTree(entity)->RemoveSphere(entity->cullingSphere);
+        entity->cullingSphere = nullptr;
+    }
+    if (EntityManagerClass* map = GetEntityMap(entity)) map->RemoveEntity(entity->key);
+    const size_t before = m_visible.size();
+    m_visible.erase(std::remove(m_visible.begin(), m_visible.end(), entity), m_visible.end());
+    if (before - m_visible.size() > 1) SendBugReport(0, "doublescenegraphresultvector", "scene graph result twice");
+    m_previousVisible.erase(std::remove(m_previousVisible.begin(), m_previousVisible.end(), entity),
+                            m_previousVisible.end());
+}
+
+void SceneGraphClass::RemoveEntityByKey(const EntityKey& key) {
+    EntityObjectClass* entity = FindEntity(key);
+    if (!entity) return;
+    Trace("removeentity %d %d\n", key.type, key.id);
+    RemoveEntity(entity);
+}
+
+bool SceneGraphClass::WantsVanishEffect(const EntityObjectClass* monster) const {
+    auto* living = dynamic_cast<const CBiotic*>(monster);
+    if (!living || !g_pPlayerEntity || monster->key.Kind() != EntityKinds::kMonster) return false;
+    if (monster->IsDeadState()) return false;
+    return Distance(monster->position, g_pPlayerEntity->position) < 1500.0f && living->GetLife() > 0;
+}
+
+void SceneGraphClass::DeleteNetEntity(const EntityKey& key) {
+    EntityObjectClass* entity = FindEntity(key);
+    if (!entity) {
+        Trace("no exist deletenetentity%d %d\n", key.type, key.id);
+        return;
+    }
+    if (key.Kind() == EntityKinds::kPlayer && entity == g_pPlayerEntity) g_pPlayerEntity = nullptr;
+    RemoveEntity(entity);
+    if (CEntityFactory* factory = CEntityFactory::GetInstance())
+        factory->ReleaseEntity(entity);
+    else
+        delete entity;
+}
+
+EntityObjectClass* SceneGraphClass::AddNetEntity(const EntityAppearRecord* record, const AppearEquipmentEntry* extra) {
+    if (!record) return nullptr;
+    EntityAppearRecord placed = *record;
+    if (record->key.Kind() != EntityKinds::kNpc)
+        if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
+            Vector3 normal;
+            physics->SnapToGround(placed.key, placed.position, &normal, 100.0f);
+        }
+    if (EntityObjectClass* known = FindEntity(record->key)) return known;
+    Trace("addnetentity %d %d\n", record->key.type, record->key.id);
+    CEntityFactory* factory = CEntityFactory::GetInstance();
+    EntityObjectClass* entity = factory ? factory->CreateNetEntity(&placed, extra) : nullptr;
+    if (!entity) return nullptr;  // kind 28 makes none
+    if (record->life < 0 || record->maxLife < 0 || record->mana < 0 || record->maxMana < 0) {
+        Trace("net2 errrir \n", 0, 0);
+        char body[1024];
+        std::snprintf(body, sizeof body, "add net entity  hp:%d, maxhp:%d, mp:%d, maxmp:%d\n", record->life,
+                      record->maxLife, record->mana, record->maxMana);
+        SendBugReport(33, "error lifemana", body);
+    }
+    if (auto* living = dynamic_cast<CBiotic*>(entity)) {
+        living->SetLife(record->life);
+        living->SetMaxLife(record->maxLife);
+        living->SetMana(record->mana);
+        living->SetMaxMana(record->maxMana);
+        if (CharacterStatusRecord* status = living->GetStatus()) {
+            status->level = record->level;
+            if (record->key.Kind() == EntityKinds::kPlayer) {
+                if (status->level >= 116) {
+                    status->secondLevel = int16_t(status->level - 115);
+                    status->level = 115;
+                } else {
+                    status->secondLevel = 0;
+                }
+            }
+        }
+    }
+    return entity;
+}
+
+CPlayer* SceneGraphClass::AddLocalPlayer(const EntityAppearRecord& record) {
+    if (record.key.Kind() != EntityKinds::kPlayer) return nullptr;
+    EntityAppearRecord placed = record;
+    if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
+        Vector3 normal;
+        physics->SnapToGround(placed.key, placed.position, &normal, 100.0f);
+    }
+    CEntityFactory* factory = CEntityFactory::GetInstance();
+    if (!factory) return nullptr;
+    auto* player = static_cast<CPlayer*>(factory->AllocForKind(EntityKinds::kPlayer));
+    player->Init(&placed.key, std::string(), placed.name, placed.position, placed.angles, Vector3(1, 1, 1), true,
+                 int(placed.startState));
+    player->SetLife(placed.life);
+    player->SetMaxLife(placed.maxLife);
+    player->SetMana(placed.mana);
+    player->SetMaxMana(placed.maxMana);
+    if (player->GetTargetSelect()) player->GetTargetSelect()->Reset();
+    if (!InsertEntity(player)) {
+        factory->ReleaseEntity(player);
+        return nullptr;
+    }
+    g_pPlayerEntity = player;
+    return player;
+}
+
+void SceneGraphClass::UpdateVisibility() {
+    m_previousVisible.swap(m_visible);
+    m_visible.clear();
+    NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
+    NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    if (!frustum) return;
+    m_treeC->CollectVisible(*frustum, this);
+    m_treeA->CollectVisible(*frustum, this);
+    m_treeB->CollectVisible(*frustum, this);
+}
+
+void SceneGraphClass::UpdateEntities() {
+    if (!m_updatedOnce) {
+        m_updatedOnce = true;
+        DeveloperTrace("scene graph: first frame update");
+    }
+    if (HCamera* camera = HCamera::GetInstance()) camera->StepShake();
+    m_treeC->Update();
+    for (int i = 0; i < kMapCount; ++i) m_maps[i].UpdateAll(i == kMapPlayers);
+    // Entities that reached the to-be-removed state leave the players' and characters' maps.
+    for (MapIndex index : {kMapPlayers, kMapNet}) {
+        const std::vector<EntityObjectClass*> removal = m_maps[index].GetRemovalList();
+        for (EntityObjectClass* entity : removal) DeleteNetEntity(entity->key);
+    }
+}
+
+void SceneGraphClass::CollectInRangeCB(const Vector3& centre, float radius) {
+    m_rangeResults.clear();
+    m_treeC->CollectInRange(centre, radius, this);
+    m_treeB->CollectInRange(centre, radius, this);
+}
+
+void SceneGraphClass::CollectInRangeCA(const Vector3& centre, float radius) {
+    m_rangeResults.clear();
+    m_treeC->CollectInRange(centre, radius, this);
+    m_treeA->CollectInRange(centre, radius, this);
+}
+
+void SceneGraphClass::CollectInRangeAll(const Vector3& centre, float radius) {
+    m_rangeResults.clear();
+    m_treeC->CollectInRange(centre, radius, this);
+    m_treeA->CollectInRange(centre, radius, this);
+    m_treeB->CollectInRange(centre, radius, this);
+}
+
+void SceneGraphClass::CollectInRangeA(const Vector3& centre, float radius) {
+    m_rangeResults.clear();
+    m_treeA->CollectInRange(centre, radius, this);
+}
+
+void SceneGraphClass::OnSphereVisible(const NuvorFrustum& frustum, SpherePack* sphere, int state) {
+    (void)frustum;
+    auto* entity = static_cast<EntityObjectClass*>(sphere->GetUserData());
+    if (state == 2 || !entity) return;
+    entity->OnVisible();
+    m_visible.push_back(entity);
+}
+
+void SceneGraphClass::OnLineHit(const SphereSegment& line, SpherePack* sphere) {
+    (void)line;
+    auto* entity = static_cast<EntityObjectClass*>(sphere->GetUserData());
+    if (entity && std::find(m_lineResults.begin(), m_lineResults.end(), entity) == m_lineResults.end())
+        m_lineResults.push_back(entity);
+}
+
+void SceneGraphClass::OnRangeHit(const Vector3& centre, float radius, SpherePack* sphere, int state) {
+    (void)centre;
+    (void)radius;
+    auto* entity = static_cast<EntityObjectClass*>(sphere->GetUserData());
+    if (state != 2 && entity) m_rangeResults.push_back(entity);
+}
+
+float SceneGraphClass::DistanceToLocal(const EntityObjectClass* entity) {
+    if (!entity || !g_pPlayerEntity) return 3.4e38f;
+    return Distance(entity->position, g_pPlayerEntity->position);
+}
+
+void SceneGraphClass::SortIfDue(std::vector<EntityKey>& keys, uint32_t& lastSort, bool& sorted) {
+    const uint32_t now = plat::TickCount();
+    if (sorted && now - lastSort <= kSortIntervalMs) return;
+    sorted = true;
+    lastSort = now;
+    // A key whose entity is gone never counts as nearer.
+    std::vector<std::pair<float, EntityKey>> keyed;
+    keyed.reserve(keys.size());
+    for (const EntityKey& k : keys) keyed.emplace_back(DistanceToLocal(FindEntity(k)), k);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = keyed[i].second;
+}
+
+EntityObjectClass* SceneGraphClass::NextMonsterRoundRobin() {
+    SortIfDue(m_monsterKeys, m_monsterSortMs, m_monsterSorted);
+    if (g_pPlayerEntity && Distance(g_pPlayerEntity->position, m_roundRobinPoint) > 100.0f) {
+        m_roundRobinPoint = g_pPlayerEntity->position;
+        m_roundRobin = 0;
+    }
+    if (m_monsterKeys.empty()) return nullptr;
+    const EntityKey key = m_monsterKeys[m_roundRobin % m_monsterKeys.size()];
+    ++m_roundRobin;
+    return FindEntity(key);
+}
+
+EntityObjectClass* SceneGraphClass::PlayerAt(size_t index) {
+    SortIfDue(m_playerKeys, m_playerSortMs, m_playerSorted);
+    if (index >= m_playerKeys.size()) return nullptr;
+    EntityObjectClass* player = FindEntity(m_playerKeys[index]);
+    if (!player || DistanceToLocal(player) > 2000.0f) return nullptr;
+    return player;
+}
+
+EntityObjectClass* SceneGraphClass::NextPlayerForCycling() {
+    for (;;) {
+        EntityObjectClass* player = PlayerAt(m_playerCursor);
+        if (!player || m_playerCursor >= m_playerKeys.size()) {
+            m_playerCursor = 0;
+            return nullptr;
+        }
+        ++m_playerCursor;
+        auto* living = dynamic_cast<CBiotic*>(player);
+        if (living && player != g_pPlayerEntity && living->skillSlots.IsHidden() && !living->skillSlots.revealed)
+            continue;
+        return player;
+    }
+}
+
+EntityObjectClass* SceneGraphClass::MonsterAt(int index) {
+    if (index < 0) return nullptr;
+    SortIfDue(m_monsterKeys, m_monsterSortMs, m_monsterSorted);
+    for (size_t i = size_t(index); i < m_monsterKeys.size(); ++i) {
+        EntityObjectClass* monster = FindEntity(m_monsterKeys[i]);
+        if (!monster || monster->currentState.Class() == EntityStates::kDeathClass) continue;
+        if (DistanceToLocal(monster) < 3000.0f) return monster;
+    }
+    return nullptr;
+}
+
+EntityObjectClass* SceneGraphClass::FindNearestGroundItem() {
+    if (!g_pPlayerEntity) return nullptr;
+    EntityObjectClass* nearest = nullptr;
+    EntityObjectClass* money = nullptr;
+    float nearestDistance = 1000.0f, moneyDistance = 1000.0f;
+    for (EntityObjectClass* entity : m_visible) {
+        if (entity->key.Kind() != EntityKinds::kNetItem) continue;
+        const float d = DistanceToLocal(entity);
+        if (d <= nearestDistance && (!nearest || d < nearestDistance)) {
+            nearest = entity;
+            nearestDistance = d;
+        }
+        if (entity->key.type == 0x000B0000u && d <= moneyDistance && (!money || d < moneyDistance)) {
+            money = entity;
+            moneyDistance = d;
+        }
+    }
+    // With no room for items, money within 200 of the nearest item is the better pick.
+    const bool bagsFull = g_pPlayerEntity->GetItemSlotManager() && g_pPlayerEntity->GetItemSlotManager()->IsFull();
+    if (bagsFull && nearest && money && (money == nearest || moneyDistance - nearestDistance < 200.0f)) return money;
+    return nearest;
+}
+
+bool SceneGraphClass::UpdateAreaAuras() {
+    // The area attribute grid is read by the world; without one no player is inside an area.
+    if (!g_pPlayerEntity || !m_world) return false;
+    SortIfDue(m_playerKeys, m_playerSortMs, m_playerSorted);
+    auto carries = [](CBiotic* p) { return p->skillSlots.IsAffected(36897) || p->skillSlots.IsAffected(40975); };
+    for (size_t i = 1; i < m_playerKeys.size(); ++i) {
+        auto* player = dynamic_cast<CPlayer*>(FindEntity(m_playerKeys[i]));
+        if (!player || !carries(player)) continue;
+        if (player->auraMode != 1) player->SetAuraMode(1);
+    }
+    if (!carries(g_pPlayerEntity)) return false;
+    if (g_pPlayerEntity->auraMode != 1) g_pPlayerEntity->SetAuraMode(1);
+    return false;
+}
+
+void SceneGraphClass::SetKind71State(uint32_t value) {
+    for (const auto& [key, entity] : m_maps[kMapNet].GetEntities())
+        if (key.Kind() == EntityKinds::kStatue) entity->currentState = StateId(value);
+}
+
+void SceneGraphClass::ForgetTargetKey(const EntityKey& key) {
+    if (!g_pPlayerEntity || key == g_pPlayerEntity->key) return;
+    TargetSelectClass* target = g_pPlayerEntity->GetTargetSelect();
+    if (!target) return;
+    if (target->GetAttackTargetId() == key) target->StopAttack();
+    if (target->GetTargetId() == key) target->ClearTargetId();
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The one container of every entity in the world: files each entity under its key in one of eight
+// entity maps chosen by its kind, gives it a culling sphere in one of three sphere trees, and
+// offers the lookups, the adding and removing entry points, the range queries and the two short
+// distance-ordered key lists (players, monsters) the rest of the client uses.
+#include "Actor/SpherePack.h"
+#include "EntityManager/EntityAppearRecord.h"
+#include "EntityManager/EntityManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Nuvor3D;
+class ClientWorldClass;
+class EntityTemplateDb;
+class EntityObjectClass;
+class CPlayer;
+
+class SceneGraphClass : public SpherePackCallback {
+public:
+    enum MapIndex { kMapNet, kMapPlayers, kMapSound, kMapEffect, kMapNature, kMapTrigger, kMapSiege, kMapItemPet,
+                    kMapCount };
+    static constexpr uint32_t kSortIntervalMs = 3000;
+
+    SceneGraphClass(Nuvor3D* root, ClientWorldClass* world, EntityTemplateDb* templates, const Vector3& centre,
+                    float sphereCount, float rootGroupLimit, float leafGroupLimit, float slack);
+    ~SceneGraphClass() override;
+
+    // When the world is left: every player and net entity is deleted, the lists emptied.
+    void ShutdownClear();
+
+    EntityObjectClass* FindEntity(const EntityKey& key) const;
+    EntityObjectClass* FindEntityByType(uint32_t typeWord) const;
+    EntityObjectClass* FindNetEntityById(uint32_t id) const;
+    EntityObjectClass* FindPlayerById(uint32_t id) const;
+    EntityManagerClass* GetEntityMap(const EntityObjectClass* entity);
+    SpherePackFactory* GetCullingTree(const EntityObjectClass* entity);
+
+    void SetEntityPosition(EntityObjectClass* entity, float x, float y, float z);
+    Vector3* SetEntityAngles(EntityObjectClass* entity, float a, float b, float c);
+
+    // False (and nothing set up) when the key is filed already.
+    bool InsertEntity(EntityObjectClass* entity);
+    // The entity already filed under the key, or a new one; null when the factory makes none.
+    EntityObjectClass* AddNetEntity(const EntityAppearRecord* record, const AppearEquipmentEntry* extra);
+    CPlayer* AddLocalPlayer(const EntityAppearRecord& record);
+    void RemoveEntity(EntityObjectClass* entity);
+    void RemoveEntityByKey(const EntityKey& key);
+    void DeleteNetEntity(const EntityKey& key);
+    // A monster that vanishes alive near the local player leaves a mark (catalogue effect (4, 71)).
+    bool WantsVanishEffect(const EntityObjectClass* monster) const;
+    // The sphere again with the entity's new bounding radius.
+    void ResizeCullingSphere(EntityObjectClass* entity);
+
+    // Per frame: the visible list from the camera's view, then every map's update.
+    void UpdateVisibility();
+    void UpdateEntities();
+
+    void CollectInRangeCB(const Vector3& centre, float radius);
+    void CollectInRangeCA(const Vector3& centre, float radius);
+    void CollectInRangeAll(const Vector3& centre, float radius);
+    void CollectInRangeA(const Vector3& centre, float radius);
+    const std::vector<EntityObjectClass*>& GetRangeResults() const { return m_rangeResults; }
+    const std::vector<EntityObjectClass*>& GetVisible() const { return m_visible; }
+    const std::vector<EntityObjectClass*>& GetLineResults() const { return m_lineResults; }
+
+    EntityObjectClass* NextMonsterRoundRobin();
+    EntityObjectClass* PlayerAt(size_t index);
+    EntityObjectClass* NextPlayerForCycling();
+    EntityObjectClass* MonsterAt(int index);
+    EntityObjectClass* FindNearestGroundItem();
+    bool UpdateAreaAuras();
+    void SetKind71State(uint32_t value);
+    void ForgetTargetKey(const EntityKey& key);
+
+    void OnSphereVisible(const NuvorFrustum& frustum, SpherePack* sphere, int state) override;
+    void OnLineHit(const SphereSegment& line, SpherePack* sphere) override;
+    void OnRangeHit(const Vector3& centre, float radius, SpherePack* sphere, int state) override;
+
+    EntityManagerClass& GetMap(MapIndex index) { return m_maps[index]; }
+    const std::vector<EntityKey>& GetMonsterKeys() const { return m_monsterKeys; }
+    const std::vector<EntityKey>& GetPlayerKeys() const { return m_playerKeys; }
+    SpherePackFactory& TreeA() { return *m_treeA; }
+    SpherePackFactory& TreeB() { return *m_treeB; }
+    SpherePackFactory& TreeC() { return *m_treeC; }
+
+    uint8_t secondPassDrawing = 1;
+    uint8_t drawing = 1;
+
+private:
+    // Stable sort by distance to the local player, at most every 3 s per list.
+    void SortIfDue(std::vector<EntityKey>& keys, uint32_t& lastSort, bool& sorted);
+    static float DistanceToLocal(const EntityObjectClass* entity);
+
+    EntityManagerClass m_maps[kMapCount];
+    std::vector<EntityKey> m_monsterKeys;
+    std::vector<EntityKey> m_playerKeys;
+    uint32_t m_roundRobin = 0;
+    uint32_t m_playerCursor = 0;
+    std::vector<EntityObjectClass*> m_visible;
+    std::vector<EntityObjectClass*> m_previousVisible;
+    std::vector<EntityObjectClass*> m_rangeResults;
+    std::vector<EntityObjectClass*> m_lineResults;
+    Nuvor3D* m_root;
+    ClientWorldClass* m_world;
+    EntityTemplateDb* m_templates;
+    std::unique_ptr<SpherePackFactory> m_treeA;
+    std::unique_ptr<SpherePackFactory> m_treeB;
+    std::unique_ptr<SpherePackFactory> m_treeC;
+    uint32_t m_monsterSortMs = 0, m_playerSortMs = 0;
+    bool m_monsterSorted = false, m_playerSorted = false;
+    Vector3 m_roundRobinPoint;
+    bool m_updatedOnce = false;
+};
+
+extern SceneGraphClass* g_pSceneGraph;

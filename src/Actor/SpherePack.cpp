@@ -1,0 +1,389 @@
+#include "Actor/SpherePack.h"
+
+#include "EngineLib/Src/render/NuvorFrustum.h"
+
+#include <cmath>
+
+namespace {
+
+float Distance2(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+void SpherePack::Reset() {
+    centre = Vector3();
+    radius = radius2 = 0.0f;
+    parent = firstChild = next = prev = nullptr;
+    recomputeCell = integrationCell = nullptr;
+    flags = 0;
+    childCount = 0;
+    leeway = 0.0f;
+    userData = nullptr;
+    factory = nullptr;
+}
+
+void SpherePack::MoveSphere(const Vector3& newCentre) {
+    centre = newCentre;
+    if (!parent || HasFlag(kIntegrate)) return;
+    if (Distance2(centre, parent->centre) < leeway) return;
+    SpherePackFactory* f = factory;
+    f->QueueRecompute(parent);
+    f->Detach(this);
+    f->QueueIntegration(this);
+    f->Update();
+}
+
+void SpherePack::MoveAndResize(const Vector3& newCentre, float newRadius) {
+    centre = newCentre;
+    // The radius is kept even while the sphere waits for placement: a waiting link is still walked
+    // by queries and must not hide a group that grew.
+    const bool resized = radius != newRadius;
+    if (resized) {
+        radius = newRadius;
+        radius2 = newRadius * newRadius;
+    }
+    if (!parent || HasFlag(kIntegrate)) return;
+    if (resized) SpherePackFactory::SetLeeway(this, parent);
+    SpherePackFactory* f = factory;
+    if (Distance2(centre, parent->centre) >= leeway) {
+        f->QueueRecompute(parent);
+        f->Detach(this);
+        f->QueueIntegration(this);
+    } else {
+        f->QueueRecompute(parent);
+    }
+}
+
+SphereWorkQueue::SphereWorkQueue(size_t capacity, SpherePack** SpherePack::*cellField)
+    : m_cells(capacity < 1 ? 1 : capacity, nullptr), m_cellField(cellField) {}
+
+SpherePack** SphereWorkQueue::Push(SpherePack* sphere) {
+    if (m_count == m_cells.size()) Grow();
+    SpherePack** cell = &m_cells[m_push];
+    *cell = sphere;
+    m_push = (m_push + 1) % m_cells.size();
+    ++m_count;
+    return cell;
+}
+
+SpherePack* SphereWorkQueue::Pop() {
+    while (m_count > 0) {
+        SpherePack* sphere = m_cells[m_pop];
+        m_cells[m_pop] = nullptr;
+        m_pop = (m_pop + 1) % m_cells.size();
+        --m_count;
+        if (sphere) return sphere;
+    }
+    return nullptr;
+}
+
+void SphereWorkQueue::Grow() {
+    std::vector<SpherePack*> grown(m_cells.size() * 2, nullptr);
+    for (size_t i = 0; i < m_count; ++i) {
+        SpherePack* sphere = m_cells[(m_pop + i) % m_cells.size()];
+        grown[i] = sphere;
+        if (sphere) sphere->*m_cellField = &grown[i];
+    }
+    m_cells.swap(grown);
+    m_pop = 0;
+    m_push = m_count;
+}
+
+SpherePackFactory::SpherePackFactory(const Vector3& centre, int sphereCount, float rootGroupLimit,
+                                     float leafGroupLimit, float slack)
+    : m_pool(200),
+      m_integration(size_t(sphereCount > 0 ? sphereCount : 1) * 4, &SpherePack::integrationCell),
+      m_recompute(size_t(sphereCount > 0 ? sphereCount : 1) * 4, &SpherePack::recomputeCell),
+      m_rootGroupLimit(rootGroupLimit),
+      m_leafGroupLimit(leafGroupLimit),
+      m_slack(slack) {
+    for (SpherePack** root : {&m_rootTree, &m_leafTree}) {
+        SpherePack* s = TakeSphere();
+        s->centre = centre;
+        s->radius = kRootRadius;
+        s->radius2 = kRootRadius * kRootRadius;
+        s->flags = SpherePack::kGroup | SpherePack::kRootSphere |
+                   (root == &m_rootTree ? SpherePack::kRootTree : SpherePack::kLeafTree);
+        *root = s;
+    }
+}
+
+SpherePackFactory::~SpherePackFactory() {
+    for (SpherePack* sphere : m_handedOut) delete sphere;
+    m_handedOut.clear();
+}
+
+SpherePack* SpherePackFactory::TakeSphere() {
+    SpherePack* sphere = m_pool.Alloc();
+    sphere->Reset();
+    sphere->factory = this;
+    m_handedOut.insert(sphere);
+    return sphere;
+}
+
+void SpherePackFactory::GiveBack(SpherePack* sphere) {
+    m_handedOut.erase(sphere);
+    m_pool.Free(sphere);
+}
+
+SpherePack* SpherePackFactory::CreateSphere(const Vector3& centre, float radius, void* userData, uint32_t treeFlag) {
+    SpherePack* sphere = TakeSphere();
+    sphere->centre = centre;
+    sphere->radius = radius;
+    sphere->radius2 = radius * radius;
+    sphere->userData = userData;
+    sphere->flags = (treeFlag & SpherePack::kRootTree) ? SpherePack::kRootTree : SpherePack::kLeafTree;
+    QueueIntegration(sphere);
+    return sphere;
+}
+
+void SpherePackFactory::AddChild(SpherePack* parent, SpherePack* child) {
+    child->parent = parent;
+    child->prev = nullptr;
+    child->next = parent->firstChild;
+    if (parent->firstChild) parent->firstChild->prev = child;
+    parent->firstChild = child;
+    ++parent->childCount;
+}
+
+void SpherePackFactory::SetLeeway(SpherePack* child, const SpherePack* parent) {
+    const float d = parent->radius - child->radius;
+    child->leeway = d > 0.0f ? d * d : 0.0f;
+}
+
+void SpherePackFactory::QueueIntegration(SpherePack* sphere) {
+    AddChild(sphere->HasFlag(SpherePack::kRootTree) ? m_rootTree : m_leafTree, sphere);
+    sphere->flags |= SpherePack::kIntegrate;
+    sphere->integrationCell = m_integration.Push(sphere);
+}
+
+void SpherePackFactory::QueueRecompute(SpherePack* group) {
+    if (group->HasFlag(SpherePack::kRecompute)) return;
+    if (group->childCount > 0) {
+        group->flags |= SpherePack::kRecompute;
+        group->recomputeCell = m_recompute.Push(group);
+    } else {
+        RemoveSphere(group);
+    }
+}
+
+void SpherePackFactory::RemoveSphere(SpherePack* sphere) {
+    if (!sphere || sphere->HasFlag(SpherePack::kRootSphere)) return;
+    if (sphere->HasFlag(SpherePack::kGroup) && sphere->HasFlag(SpherePack::kLeafTree) && sphere->userData) {
+        auto* link = static_cast<SpherePack*>(sphere->userData);
+        sphere->userData = nullptr;
+        RemoveSphere(link);
+    }
+    Detach(sphere);
+    GiveBack(sphere);
+}
+
+void SpherePackFactory::Detach(SpherePack* sphere) {
+    if (sphere->recomputeCell) *sphere->recomputeCell = nullptr;
+    if (sphere->integrationCell) *sphere->integrationCell = nullptr;
+    sphere->recomputeCell = sphere->integrationCell = nullptr;
+    sphere->flags &= ~uint32_t(SpherePack::kRecompute | SpherePack::kIntegrate);
+    SpherePack* parent = sphere->parent;
+    if (!parent) return;
+    if (sphere->prev)
+        sphere->prev->next = sphere->next;
+    else
+        parent->firstChild = sphere->next;
+    if (sphere->next) sphere->next->prev = sphere->prev;
+    sphere->next = sphere->prev = nullptr;
+    sphere->parent = nullptr;
+    --parent->childCount;
+    // The last child leaving takes its group (and a leaf group's link) with it at once.
+    if (parent->childCount == 0 && parent->HasFlag(SpherePack::kGroup) && !parent->HasFlag(SpherePack::kRootSphere))
+        RemoveSphere(parent);
+}
+
+bool SpherePackFactory::Refit(SpherePack* group) {
+    if (group->childCount == 0) return true;
+    if (group->HasFlag(SpherePack::kRootSphere)) return false;
+    Vector3 mean;
+    for (SpherePack* c = group->firstChild; c; c = c->next) {
+        mean.x += c->centre.x;
+        mean.y += c->centre.y;
+        mean.z += c->centre.z;
+    }
+    const float n = float(group->childCount);
+    mean = Vector3(mean.x / n, mean.y / n, mean.z / n);
+    float largest = 0.0f;
+    for (SpherePack* c = group->firstChild; c; c = c->next) {
+        const float need = std::sqrt(Distance2(mean, c->centre)) + c->radius;
+        if (need > largest) largest = need;
+        if (largest + m_slack >= group->radius) {
+            // Not worth shrinking: the group keeps its centre and radius.
+            group->flags &= ~uint32_t(SpherePack::kRecompute);
+            return false;
+        }
+    }
+    group->centre = mean;
+    group->radius = largest + m_slack;
+    group->radius2 = group->radius * group->radius;
+    for (SpherePack* c = group->firstChild; c; c = c->next) SetLeeway(c, group);
+    group->flags &= ~uint32_t(SpherePack::kRecompute);
+    return false;
+}
+
+void SpherePackFactory::MoveLink(SpherePack* group) {
+    if (group->HasFlag(SpherePack::kLeafTree) && group->userData)
+        static_cast<SpherePack*>(group->userData)->MoveAndResize(group->centre, group->radius);
+}
+
+void SpherePackFactory::Place(SpherePack* sphere, SpherePack* treeRoot, float groupLimit) {
+    SpherePack* enclosing = nullptr;
+    SpherePack* least = nullptr;
+    float enclosingDistance2 = 1e9f;
+    float bestGrowth = 1e9f;
+    for (SpherePack* g = treeRoot->firstChild; g; g = g->next) {
+        if (!g->HasFlag(SpherePack::kGroup) || g->HasFlag(SpherePack::kRootSphere) || g->childCount < 1) continue;
+        const float d2 = Distance2(g->centre, sphere->centre);
+        const float d = std::sqrt(d2);
+        if (!enclosing) {
+            const float growth = d + sphere->radius - g->radius;
+            if (growth < bestGrowth) {
+                if (growth < 0.0f) {
+                    enclosing = g;
+                    enclosingDistance2 = d2;
+                } else {
+                    least = g;
+                    bestGrowth = growth;
+                }
+            }
+        } else if (d2 < enclosingDistance2 && d + sphere->radius <= g->radius) {
+            enclosing = g;
+            enclosingDistance2 = d2;
+        }
+    }
+    if (enclosing) {
+        Detach(sphere);
+        AddChild(enclosing, sphere);
+        SetLeeway(sphere, enclosing);
+        Refit(enclosing);
+        MoveLink(enclosing);
+        return;
+    }
+    if (least && bestGrowth + m_slack + least->radius <= groupLimit) {
+        Detach(sphere);
+        least->radius = bestGrowth + m_slack + least->radius;
+        least->radius2 = least->radius * least->radius;
+        AddChild(least, sphere);
+        Refit(least);
+        SetLeeway(sphere, least);
+        MoveLink(least);
+        return;
+    }
+    Detach(sphere);
+    SpherePack* group = TakeSphere();
+    group->centre = sphere->centre;
+    group->radius = sphere->radius + m_slack;
+    group->radius2 = group->radius * group->radius;
+    group->flags = SpherePack::kGroup | (treeRoot->flags & (SpherePack::kRootTree | SpherePack::kLeafTree));
+    AddChild(group, sphere);
+    AddChild(treeRoot, group);
+    Refit(group);
+    SetLeeway(sphere, group);
+    if (group->HasFlag(SpherePack::kLeafTree))
+        group->userData = CreateSphere(group->centre, group->radius, group, SpherePack::kRootTree);
+}
+
+void SpherePackFactory::Update() {
+    size_t n = m_recompute.GetCount();
+    for (size_t i = 0; i < n; ++i) {
+        SpherePack* group = m_recompute.Pop();
+        if (!group) break;
+        group->recomputeCell = nullptr;
+        if (Refit(group)) {
+            if (!group->HasFlag(SpherePack::kRootSphere)) RemoveSphere(group);
+        } else {
+            // The link must keep standing for the group it leads to, or queries would miss it.
+            MoveLink(group);
+        }
+    }
+    n = m_integration.GetCount();
+    for (size_t i = 0; i < n; ++i) {
+        SpherePack* sphere = m_integration.Pop();
+        if (!sphere) break;
+        sphere->integrationCell = nullptr;
+        sphere->flags &= ~uint32_t(SpherePack::kIntegrate);
+        if (sphere->HasFlag(SpherePack::kRootTree))
+            Place(sphere, m_rootTree, m_rootGroupLimit);
+        else
+            Place(sphere, m_leafTree, m_leafGroupLimit);
+    }
+}
+
+void SpherePackFactory::CollectVisible(const NuvorFrustum& frustum, SpherePackCallback* callback) {
+    m_callback = callback;
+    VisitVisible(m_rootTree, frustum, this, 1);
+}
+
+void SpherePackFactory::CollectInRange(const Vector3& centre, float radius, SpherePackCallback* callback) {
+    m_callback = callback;
+    VisitRange(m_rootTree, centre, radius, this, 1);
+}
+
+void SpherePackFactory::CollectOnLine(const SphereSegment& line, SpherePackCallback* callback) {
+    m_callback = callback;
+    VisitLine(m_rootTree, line, this);
+}
+
+void SpherePackFactory::OnSphereVisible(const NuvorFrustum& frustum, SpherePack* link, int state) {
+    if (auto* group = static_cast<SpherePack*>(link->userData)) VisitVisible(group, frustum, m_callback, state);
+}
+
+void SpherePackFactory::OnLineHit(const SphereSegment& line, SpherePack* link) {
+    if (auto* group = static_cast<SpherePack*>(link->userData)) VisitLine(group, line, m_callback);
+}
+
+void SpherePackFactory::OnRangeHit(const Vector3& centre, float radius, SpherePack* link, int state) {
+    if (auto* group = static_cast<SpherePack*>(link->userData)) VisitRange(group, centre, radius, m_callback, state);
+}
+
+void SpherePackFactory::VisitVisible(SpherePack* sphere, const NuvorFrustum& frustum, SpherePackCallback* callback,
+                                     int state) {
+    if (state == 1 &&
+        frustum.TestSphere(6, gfx::Vector3(sphere->centre.x, sphere->centre.y, sphere->centre.z), sphere->radius) == 2)
+        return;
+    if (sphere->HasFlag(SpherePack::kGroup)) {
+        for (SpherePack* c = sphere->firstChild; c; c = c->next) VisitVisible(c, frustum, callback, state);
+    } else {
+        callback->OnSphereVisible(frustum, sphere, state);
+    }
+}
+
+void SpherePackFactory::VisitRange(SpherePack* sphere, const Vector3& centre, float radius,
+                                   SpherePackCallback* callback, int state) {
+    if (state == 1) {
+        const float reach = radius + sphere->radius;
+        if (Distance2(centre, sphere->centre) > reach * reach) return;
+    }
+    if (sphere->HasFlag(SpherePack::kGroup)) {
+        for (SpherePack* c = sphere->firstChild; c; c = c->next) VisitRange(c, centre, radius, callback, state);
+    } else {
+        callback->OnRangeHit(centre, radius, sphere, state);
+    }
+}
+
+void SpherePackFactory::VisitLine(SpherePack* sphere, const SphereSegment& line, SpherePackCallback* callback) {
+    const Vector3& d = line.delta;
+    const float len2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    float t = 0.0f;
+    if (len2 > 0.0f) {
+        t = ((sphere->centre.x - line.start.x) * d.x + (sphere->centre.y - line.start.y) * d.y +
+             (sphere->centre.z - line.start.z) * d.z) / len2;
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    }
+    const Vector3 closest(line.start.x + d.x * t, line.start.y + d.y * t, line.start.z + d.z * t);
+    if (Distance2(closest, sphere->centre) > sphere->radius2) return;
+    if (sphere->HasFlag(SpherePack::kGroup)) {
+        for (SpherePack* c = sphere->firstChild; c; c = c->next) VisitLine(c, line, callback);
+    } else {
+        callback->OnLineHit(line, sphere);
+    }
+}

@@ -1,0 +1,169 @@
+#pragma once
+// Sphere-tree culling: the bounding spheres of many moving objects in a loose hierarchy, so that
+// the objects in view, within a distance of a point or near a segment are found without testing
+// every object. One factory holds two trees: the leaf tree (root -> groups -> object spheres) and
+// the root tree (root -> groups -> link spheres, each standing for one leaf-tree group). Queries
+// walk the root tree and continue inside the leaf group a link stands for. Groups are formed,
+// refitted and dropped through two work queues that Update() drains.
+#include "EngineLib/Src/actor/PoolTemplate.h"
+#include "Network/NuvorID.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class NuvorFrustum;
+class SpherePack;
+class SpherePackFactory;
+
+struct SphereSegment {
+    Vector3 start;
+    Vector3 delta;
+};
+
+class SpherePackCallback {
+public:
+    virtual void OnSphereVisible(const NuvorFrustum& frustum, SpherePack* sphere, int state) {
+        (void)frustum;
+        (void)sphere;
+        (void)state;
+    }
+    virtual void OnLineHit(const SphereSegment& line, SpherePack* sphere) {
+        (void)line;
+        (void)sphere;
+    }
+    virtual void OnRangeHit(const Vector3& centre, float radius, SpherePack* sphere, int state) {
+        (void)centre;
+        (void)radius;
+        (void)sphere;
+        (void)state;
+    }
+    virtual ~SpherePackCallback() = default;
+};
+
+class Sphere {
+public:
+    virtual ~Sphere() = default;
+    Vector3 centre;
+    float radius = 0.0f;
+    float radius2 = 0.0f;
+};
+
+class SpherePack : public Sphere {
+public:
+    enum Flags : uint32_t {
+        kGroup = 0x01,
+        kRootTree = 0x02,
+        kLeafTree = 0x04,
+        kRootSphere = 0x08,
+        kRecompute = 0x10,
+        kIntegrate = 0x20,
+    };
+
+    // Within the leeway nothing happens; beyond it the sphere leaves its group and is placed again
+    // at once.
+    void MoveSphere(const Vector3& newCentre);
+    // For link spheres: the group is refitted, and the sphere re-placed at the next update when it
+    // left its leeway.
+    void MoveAndResize(const Vector3& newCentre, float newRadius);
+
+    bool HasFlag(uint32_t flag) const { return (flags & flag) != 0; }
+    void* GetUserData() const { return userData; }
+    SpherePack* GetParent() const { return parent; }
+    SpherePack* GetFirstChild() const { return firstChild; }
+    SpherePack* GetNextSibling() const { return next; }
+    int GetChildCount() const { return childCount; }
+    float GetLeeway() const { return leeway; }
+
+private:
+    friend class SpherePackFactory;
+    void Reset();
+
+    SpherePack* parent = nullptr;
+    SpherePack* firstChild = nullptr;
+    SpherePack* next = nullptr;
+    SpherePack* prev = nullptr;
+    SpherePack** recomputeCell = nullptr;
+    SpherePack** integrationCell = nullptr;
+    uint32_t flags = 0;
+    int32_t childCount = 0;
+    float leeway = 0.0f;
+    void* userData = nullptr;
+    SpherePackFactory* factory = nullptr;
+};
+
+// A ring of sphere pointers; cells of spheres that left early are cleared and skipped.
+class SphereWorkQueue {
+public:
+    SphereWorkQueue(size_t capacity, SpherePack** SpherePack::*cellField);
+    // Returns the cell the sphere must remember. A full ring grows (the cells move, and every
+    // waiting sphere is told its new cell), so no waiting sphere is ever overwritten.
+    SpherePack** Push(SpherePack* sphere);
+    SpherePack* Pop();
+    size_t GetCount() const { return m_count; }
+    size_t GetCapacity() const { return m_cells.size(); }
+
+private:
+    void Grow();
+    std::vector<SpherePack*> m_cells;
+    size_t m_count = 0;
+    size_t m_push = 0;
+    size_t m_pop = 0;
+    SpherePack** SpherePack::*m_cellField;
+};
+
+class SpherePackFactory : public SpherePackCallback {
+public:
+    static constexpr float kRootRadius = 5000000.0f;
+
+    SpherePackFactory(const Vector3& centre, int sphereCount, float rootGroupLimit, float leafGroupLimit,
+                      float slack);
+    ~SpherePackFactory() override;
+
+    // treeFlag bit 0x02: the root tree; otherwise the leaf tree. Waits for placement until Update().
+    SpherePack* CreateSphere(const Vector3& centre, float radius, void* userData, uint32_t treeFlag);
+    void RemoveSphere(SpherePack* sphere);
+    void Update();
+
+    void CollectVisible(const NuvorFrustum& frustum, SpherePackCallback* callback);
+    void CollectInRange(const Vector3& centre, float radius, SpherePackCallback* callback);
+    void CollectOnLine(const SphereSegment& line, SpherePackCallback* callback);
+
+    void OnSphereVisible(const NuvorFrustum& frustum, SpherePack* sphere, int state) override;
+    void OnLineHit(const SphereSegment& line, SpherePack* sphere) override;
+    void OnRangeHit(const Vector3& centre, float radius, SpherePack* sphere, int state) override;
+
+    SpherePack* GetRootTree() const { return m_rootTree; }
+    SpherePack* GetLeafTree() const { return m_leafTree; }
+    size_t GetHandedOutCount() const { return m_handedOut.size(); }
+    uint32_t GetFreeCount() const { return m_pool.GetFreeCount(); }
+    const SphereWorkQueue& GetIntegrationQueue() const { return m_integration; }
+
+private:
+    friend class SpherePack;
+    SpherePack* TakeSphere();
+    void GiveBack(SpherePack* sphere);
+    void QueueIntegration(SpherePack* sphere);
+    void QueueRecompute(SpherePack* group);
+    void Detach(SpherePack* sphere);
+    static void AddChild(SpherePack* parent, SpherePack* child);
+    static void SetLeeway(SpherePack* child, const SpherePack* parent);
+    bool Refit(SpherePack* group);
+    void Place(SpherePack* sphere, SpherePack* treeRoot, float groupLimit);
+    void MoveLink(SpherePack* group);
+
+    void VisitVisible(SpherePack* sphere, const NuvorFrustum& frustum, SpherePackCallback* callback, int state);
+    void VisitRange(SpherePack* sphere, const Vector3& centre, float radius, SpherePackCallback* callback, int state);
+    void VisitLine(SpherePack* sphere, const SphereSegment& line, SpherePackCallback* callback);
+
+    std::set<SpherePack*> m_handedOut;
+    PoolTemplateClass<SpherePack> m_pool;
+    SphereWorkQueue m_integration;
+    SphereWorkQueue m_recompute;
+    SpherePack* m_rootTree = nullptr;
+    SpherePack* m_leafTree = nullptr;
+    SpherePackCallback* m_callback = nullptr;
+    float m_rootGroupLimit;
+    float m_leafGroupLimit;
+    float m_slack;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The engine's 2D draw batcher: sprites (parts of textures) queued during the frame by layer (1, 2,
+// 3) and drawn at the end of the frame, each layer's sprites before its texts.
+#include "app/base/Singleton.h"
+#include "platform/gfx/RenderDevice.h"
+
+#include <cstdint>
+#include <vector>
+
+struct NuvorSpriteRecord {
+    gfx::Texture* texture = nullptr;  // a reference is held while queued
+    gfx::Rect source;                 // left, top, right, bottom in texels
+    float x = 0, y = 0;
+    uint32_t colour = 0xFFFFFFFFu;
+    int extraValue = 0;
+    float extraFactor = 1.0f;  // scale of the sprite
+};
+
+class NuvorMultiRender : public Singleton<NuvorMultiRender> {
+public:
+    static constexpr int kLayers = 3;
+    // Sprites a layer holds at most: frames that are not drawn (a lost device) queue no further.
+    static constexpr size_t kMaxQueued = 16384;
+
+    NuvorMultiRender() = default;
+    virtual ~NuvorMultiRender();
+
+    // The whole texture at (x, y) in white.
+    void DrawTexture(gfx::Texture* texture, float x, float y, int layer);
+    // The part of the texture inside the source rectangle at (x, y) in white.
+    void DrawTextureRect(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer);
+    // The same with the batcher's two extra values (0 and 1.0 elsewhere).
+    void DrawTextureRectEx(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
+                           int extraValue, float extraFactor);
+
+    const std::vector<NuvorSpriteRecord>& Queued(int layer) const { return m_queues[Index(layer)]; }
+    size_t QueuedCount() const;
+    // Draws every layer (its sprites, then the text renderer's texts of that layer) and empties the
+    // queues; without a device they are dropped.
+    void FlushFrame(gfx::RenderDevice* device);
+    void Clear();
+
+private:
+    static int Index(int layer) { return layer >= 1 && layer <= kLayers ? layer - 1 : 0; }
+    void Queue(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer, int extraValue,
+               float extraFactor);
+    void DrawLayer(gfx::RenderDevice& device, int layer);
+
+    std::vector<NuvorSpriteRecord> m_queues[kLayers];
+};

@@ -1,0 +1,181 @@
+#include "EntityManager/EntityFactory.h"
+
+#include "Actor/CollisionBase.h"
+#include "Actor/NuvorActor.h"
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EntityManager/D3DTextureDeleter.h"
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/EntityKinds.h"
+#include "Frame/NetCommandManager.h"
+#include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
+#include "app/NuvorSystem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "tables/StyleShopMgr.h"
+
+CEntityFactory::CEntityFactory() {
+    // Players take their slot managers from the first pool while the player pool fills.
+    m_itemSlots = std::make_unique<PoolTemplateClass<NuvorItemSlotManager>>(500);
+    m_plain = std::make_unique<PoolTemplateClass<EntityObjectClass>>(1000);
+    m_players = std::make_unique<PoolTemplateClass<CPlayer>>(500);
+    m_monsters = std::make_unique<PoolTemplateClass<NuvorMonsterClass>>(1000);
+    m_netEntities = std::make_unique<PoolTemplateClass<NetEntityClass2>>(1000);
+    m_npcs = std::make_unique<PoolTemplateClass<CNpc>>(200);
+    m_siegeBuildings = std::make_unique<PoolTemplateClass<CSiegeBuildingObject>>(100);
+    m_itemPets = std::make_unique<PoolTemplateClass<ItemPetEntity>>(50);
+    m_traps = std::make_unique<PoolTemplateClass<NuvorTrap>>(100);
+    m_statues = std::make_unique<PoolTemplateClass<CNuvorStatue>>(20);
+    DeveloperTrace("entity factory: 10 pools, 4470 objects");
+}
+
+CEntityFactory::~CEntityFactory() {
+    // Destroying players gives their slot managers back: that pool goes last.
+    m_players.reset();
+    m_monsters.reset();
+    m_netEntities.reset();
+    m_npcs.reset();
+    m_plain.reset();
+    m_siegeBuildings.reset();
+    m_itemPets.reset();
+    m_traps.reset();
+    m_statues.reset();
+    m_itemSlots.reset();
+}
+
+NuvorItemSlotManager* CEntityFactory::TakeItemSlotManager() { return m_itemSlots ? m_itemSlots->Alloc() : nullptr; }
+
+void CEntityFactory::ReturnItemSlotManager(NuvorItemSlotManager* slots) {
+    if (!slots) return;
+    slots->Reset();
+    if (m_itemSlots)
+        m_itemSlots->Free(slots);
+    else
+        delete slots;
+}
+
+void CEntityFactory::ReturnPlainEntity(EntityObjectClass* entity) { m_plain->Free(entity); }
+
+EntityObjectClass* CEntityFactory::AllocForKind(int kind) {
+    switch (kind) {
+        case EntityKinds::kPlayer: return m_players->Alloc();
+        case EntityKinds::kMonster: return m_monsters->Alloc();
+        case EntityKinds::kNpc:
+        case EntityKinds::kNpc2: return m_npcs->Alloc();
+        case EntityKinds::kNetItem:
+        case EntityKinds::kMarkedItem:
+        case EntityKinds::kMarkedItem2: return m_netEntities->Alloc();
+        case EntityKinds::kSiegeBuilding: return m_siegeBuildings->Alloc();
+        case EntityKinds::kItemPet: return m_itemPets->Alloc();
+        case EntityKinds::kTrap: return m_traps->Alloc();
+        case EntityKinds::kStatue: return m_statues->Alloc();
+        case EntityKinds::kLight: return new CLightEntity();
+        case EntityKinds::kAniClientObject: return new CAniClientObject();
+        case EntityKinds::kPet: return new CPet();
+        default: return m_plain->Alloc();
+    }
+}
+
+EntityObjectClass* CEntityFactory::CreateNetEntity(const EntityAppearRecord* record,
+                                                   const AppearEquipmentEntry* equipment) {
+    if (!record) return nullptr;
+    const int kind = record->key.Kind();
+    if (kind == EntityKinds::kNeverCreated) return nullptr;
+    EntityObjectClass* entity = AllocForKind(kind);
+    uint32_t state = record->startState;
+    if (kind == EntityKinds::kPlayer) {
+        auto* player = static_cast<CPlayer*>(entity);
+        (void)equipment;  // dressing the equipment list is the item manager's
+        player->SetStyleVariant(record->styleVariant);
+        player->SetAppearanceCode(record->appearanceCode);
+        player->SetAuthorityLevel(record->authorityLevel);
+        player->SetCharacterOptions(record->characterOptions);
+        CStyleShopMgr* styles = CStyleShopMgr::GetInstance();
+        if (record->styleByte >= 1 && record->styleByte <= 254 && styles &&
+            styles->GetRaceValue(record->key.type, record->styleByte, record->styleVariantByte) != 0)
+            player->SetStylePart(record->styleByte, record->styleVariantByte);
+        if (record->vehicleByte != 0) {
+            NuvorItemSlotManager* slots = player->GetItemSlotManager();
+            if (slots && record->vehicleItemType != 0) {
+                slots->ridingItemType = record->vehicleItemType;
+                slots->ridingMode = record->vehicleByte;
+                if (record->vehicleByte == 1) state = 0x12000B;
+                if (record->vehicleByte == 2) state = 0x60014;
+            } else {
+                NuvorException(10, "Invalid Vehicle Item Type!", "no function info");
+            }
+        }
+    }
+    const bool trigger = kind == EntityKinds::kTrigger;
+    entity->Init(&record->key, std::string(), record->name, record->position, record->angles,
+                 trigger ? record->scale : Vector3(1.0f, 1.0f, 1.0f), false,
+                 int(trigger ? EntityStates::kStart : state));
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (kind == EntityKinds::kNpc && contents && contents->IsContentEnabled(98))
+        for (int i = 0; i < 3; ++i) static_cast<CNpc*>(entity)->npcValues[i] = record->npcValues[i];
+    // A key the scene graph holds already: the newcomer would be reachable by nobody, so it goes back.
+    if (kind != EntityKinds::kLight && g_pSceneGraph && !g_pSceneGraph->InsertEntity(entity)) {
+        ReleaseEntity(entity);
+        return nullptr;
+    }
+    return entity;
+}
+
+CPlayer* CEntityFactory::CreateDisplayPlayer(const DisplayPlayerRecord& record) {
+    if (record.key.Kind() != EntityKinds::kPlayer) return nullptr;
+    auto* player = static_cast<CPlayer*>(AllocForKind(EntityKinds::kPlayer));
+    player->SetStyleVariant(record.styleVariant);
+    player->SetAppearanceCode(record.appearanceCode);
+    player->SetAuthorityLevel(record.authorityLevel);
+    if (record.style < 1 || record.style > 254) {
+        player->SetStylePart(0, 0);
+    } else if (CStyleShopMgr* styles = CStyleShopMgr::GetInstance();
+               styles && styles->GetRaceValue(record.key.type, record.style, record.variant) != 0) {
+        player->SetStylePart(record.style, record.variant);
+    }
+    player->Init(&record.key, record.title, record.name, record.position, record.angles, Vector3(1, 1, 1), true,
+                 int(EntityStates::kStart));
+    return player;
+}
+
+EntityObjectClass* CEntityFactory::CreateFromPlacement(const PlacementRecord& placement) {
+    EntityAppearRecord record;
+    record.key = placement.key;
+    record.name = placement.name;
+    record.position = placement.position;
+    record.angles = placement.angles;
+    record.scale = placement.scale;
+    EntityObjectClass* entity = CreateNetEntity(&record, nullptr);
+    if (!entity || placement.key.Kind() != EntityKinds::kLight) return entity;
+    auto* light = static_cast<CLightEntity*>(entity);
+    light->SetLight(placement.lightRadius, placement.lightColour[0], placement.lightColour[1],
+                    placement.lightColour[2]);
+    if (light->collisionBase) light->collisionBase->boundingRadius = placement.lightRadius + 100.0f;
+    if (g_pSceneGraph) g_pSceneGraph->InsertEntity(light);
+    return entity;
+}
+
+void CEntityFactory::ReleaseEntity(EntityObjectClass* entity) {
+    if (!entity) return;
+    entity->released = 1;
+    entity->DropEffectList();
+    const int k = entity->key.Kind();
+    auto* net = dynamic_cast<NetEntityClass2*>(entity);
+    // Everything the main thread still links to the entity goes here, never on the worker.
+    const bool commandKind = k == 3 || k == 4 || k == 5 || k == 27 || k == 65 || k == 50 || k == 71 || k == 76;
+    if (net && commandKind) {
+        if (CNetCommandManager* commands = CNetCommandManager::GetInstance()) {
+            net->SetCurrentNetCommand(nullptr);
+            commands->FlushCommands(net);
+        }
+        net->SetCurrentNetCommand(nullptr);
+    }
+    // Server-driven kinds keep their fields for the destructor; every other kind is cleared now.
+    const bool netKind = k == 3 || k == 4 || k == 5 || k == 27 || k == 65 || k == 11 || k == 13 || k == 22 || k == 62;
+    if (!netKind) entity->ResetForReuse();
+    entity->releaseTime = float(GetPerformanceTime());
+    if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance())
+        deleter->EnqueueEntity(entity);
+    else
+        delete entity;
+}

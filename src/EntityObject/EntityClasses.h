@@ -1,0 +1,84 @@
+#pragma once
+// The entity classes the factory makes per kind (their own behaviour is added by their features).
+#include "EntityObject/NetEntity2.h"
+
+#include <string>
+
+class NuvorItemSlotManager;
+
+class CPlayer : public NetEntityClass2 {
+public:
+    // Takes an item slot manager from the factory's pool (none without a factory) and gives it back.
+    CPlayer();
+    ~CPlayer() override;
+
+    void SetStyleVariant(uint8_t v) { styleVariant = v; }
+    void SetAppearanceCode(uint8_t v) { appearanceCode = v; }
+    void SetAuthorityLevel(uint8_t v) { authorityLevel = v; }
+    void SetCharacterOptions(uint32_t v) { characterOptions = v; }
+    void SetStylePart(int style, int variant) {
+        stylePart = style;
+        stylePartVariant = variant;
+    }
+    void SetAuraMode(int mode) { auraMode = mode; }
+    NuvorItemSlotManager* GetItemSlotManager() const { return m_itemSlots; }
+    // Facing (yaw) in radians: the second angle.
+    float GetFacing() const { return angles.y; }
+    void SetFacing(float radians) { angles.y = radians; }
+    // Stores the position only; moves in the world go through the scene graph, which moves the
+    // culling sphere too.
+    void SetPosition(float x, float y, float z) { position = Vector3(x, y, z); }
+    float GetX() const { return position.x; }
+    float GetY() const { return position.y; }
+    float GetZ() const { return position.z; }
+
+    uint8_t styleVariant = 0;
+    uint8_t appearanceCode = 0;
+    uint8_t authorityLevel = 0;
+    uint32_t characterOptions = 0;
+    int stylePart = 0;
+    int stylePartVariant = 0;
+    int auraMode = 0;
+    int32_t guildKey = 0;
+    std::string guildName;
+
+private:
+    NuvorItemSlotManager* m_itemSlots = nullptr;
+};
+
+class NuvorMonsterClass : public NetEntityClass2 {
+public:
+    int32_t attackerCount = 0;  // players that have it as their current target
+};
+
+class CNpc : public NetEntityClass2 {
+public:
+    int32_t npcValues[3] = {};
+};
+
+class CSiegeBuildingObject : public NetEntityClass2 {};
+
+class ItemPetEntity : public NetEntityClass2 {};
+
+class NuvorTrap : public NetEntityClass2 {};
+
+class CNuvorStatue : public NetEntityClass2 {
+public:
+    int32_t statueValue = 0;
+};
+
+class CAniClientObject : public NetEntityClass2 {};
+
+class CPet : public NetEntityClass2 {};
+
+class CLightEntity : public EntityObjectClass {
+public:
+    void SetLight(float r, float red, float green, float blue) {
+        radius = r;
+        colour[0] = red;
+        colour[1] = green;
+        colour[2] = blue;
+    }
+    float radius = 0.0f;
+    float colour[3] = {};
+};

@@ -1,0 +1,321 @@
+#include "EntityObject/EntityObject.h"
+
+#include "Actor/CollisionBase.h"
+#include "Actor/NuvorActor.h"
+#include "Actor/SceneServices.h"
+#include "Camera/HCamera.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/EntityTemplateDb.h"
+#include "Etc/EffectEngine/Src/EffectInstance.h"
+#include "effectengine/EffectSystem.h"
+#include "Frame/MsgRoute.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/PlayerEntity.h"
+#include "app/NuvorSystem.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+#include <cmath>
+
+namespace {
+
+double FrameStep() {
+    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
+    return clock ? clock->StepTime : 0.0;
+}
+
+}  // namespace
+
+float RandomFloatRange(float a, float b) {
+    const float lo = a < b ? a : b;
+    const float hi = a < b ? b : a;
+    const int r1 = plat::Rand();
+    const int r2 = plat::Rand();
+    return lo + float(std::abs(r1 - r2)) / 32767.0f * (hi - lo);
+}
+
+int RandomIntRange(int a, int b) {
+    if (b < a) std::swap(a, b);
+    return a + plat::Rand() % (b - a + 1);
+}
+
+EntityObjectClass::EntityObjectClass() {
+    soundDelay = RandomFloatRange(0.0f, 10.0f);
+    soundMark = GetPerformanceTime();
+}
+
+EntityObjectClass::~EntityObjectClass() {
+    released = 1;
+    titleId = 0;
+    DropEffectList();
+}
+
+void EntityObjectClass::DropEffectList() {
+    if (!effectList) return;
+    UnregisterEffectList(effectList.get());
+    effectList.reset();
+}
+
+namespace {
+
+bool HoldsEffects(const CEntityEffectList* list) { return list && list->GetCount() > 0; }
+
+bool KeepsEffectList(int kind) {
+    switch (kind) {
+        case 3: case 4: case 5: case 11: case 27: case 49: case 50: case 51: case 62: case 65: case 71: case 76:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void EntityObjectClass::Init(const EntityKey* entityKey, const std::string& titleText, const std::string& nameText,
+                             const Vector3& pos, const Vector3& ang, const Vector3& scl, bool loadActorNow,
+                             int startState) {
+    key = *entityKey;
+    name = nameText;
+    initialName = nameText;
+    title = titleText;
+    SetTitle(titleText, 0);
+    scale = scl;
+    position = pos;
+    drawPosition = pos;
+    angles = ang;
+    SetNextState(startState);
+    categoryMask = EntityTemplateDb::GetCategoryMask(&key);
+    if (!collisionBase && g_pEntityTemplateDb) g_pEntityTemplateDb->GetCollisionBase(this);
+    const int kind = key.Kind();
+    if (kind == EntityKinds::kGrass || kind == EntityKinds::kDynaGrass) renderOptions[1] = renderOptions[2] = 1;
+    if ((KeepsEffectList(kind) || kind == EntityKinds::kEffect) && !effectList)
+        effectList = std::make_unique<CEntityEffectList>(this);
+    // Effects, sounds, portals and triggers get no actor and never enter a state.
+    if (kind == EntityKinds::kEffect || kind == EntityKinds::kSound || kind == EntityKinds::kPortal ||
+        kind == EntityKinds::kTrigger)
+        return;
+    if (!actor && g_pEntityTemplateDb) g_pEntityTemplateDb->AllocNuvorActor(this, loadActorNow);
+    Start();
+}
+
+bool EntityObjectClass::IsInView() const {
+    Nuvor3D* root = g_pNuvor3D;
+    NuvorCamera* camera = root ? root->GetCamera() : nullptr;
+    NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    if (!frustum) return false;
+    const float radius = collisionBase ? collisionBase->boundingRadius : 0.0f;
+    return frustum->TestSphere(6, gfx::Vector3(position.x, position.y, position.z), radius) != 2;
+}
+
+void EntityObjectClass::Update() {
+    const int kind = key.Kind();
+    // Effects, sounds and triggers run their own steps.
+    if (kind == EntityKinds::kEffect || kind == EntityKinds::kSound || kind == EntityKinds::kTrigger) return;
+    if (kind == EntityKinds::kSiegeBuilding) {
+        if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
+        return;
+    }
+    if (key.type == 0x60181) return;
+    if (!(categoryMask & kCategoryAnimated) || (categoryMask & kCategoryStaticModel)) return;
+    if (!actor || !actor->IsLoaded()) return;
+    AdvanceActor(IsInView());
+    if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
+}
+
+void EntityObjectClass::AdvanceActor(bool place) {
+    if (!(categoryMask & kCategoryAnimated) || !actor || !actor->IsLoaded()) return;
+    const float now = float(FrameClockNow());
+    drawPosition = position;
+    if (shakeCounter != -1.0f) {
+        if (shakeCounter == 0.0f) shakeStart = now;
+        HCamera* camera = HCamera::GetInstance();
+        if (shakeCounter < 4.0f && now - shakeStart < 0.4f && camera && camera->IsShaking()) {
+            // Right axis of the yaw rotation; odd camera ticks to the right, even ones to the left.
+            const float yaw = angles.y;
+            const float side = (camera->GetShakeTick() & 1) ? 5.0f : -5.0f;
+            drawPosition.x += std::cos(yaw) * side;
+            drawPosition.z -= std::sin(yaw) * side;
+            shakeCounter += 1.0f;
+        } else {
+            shakeCounter = -1.0f;
+        }
+    }
+    frameCounter = (frameCounter + 1) % 10;
+    ApproachScale();
+    const int kind = key.Kind();
+    bool tilted = currentState.Class() == EntityStates::kDeathClass;
+    if (kind == EntityKinds::kMonster || kind == EntityKinds::kPet) {
+        if (const CEntityScript* script =
+                EntityScriptManager::GetInstance() ? EntityScriptManager::GetInstance()->FindScript(key.type) : nullptr;
+            script && script->BodyShape == 2)
+            tilted = true;
+    }
+    // The ground under the entity is sampled once every ten frames.
+    if (tilted && frameCounter == 1)
+        if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
+            Vector3 ground = position;
+            physics->SnapToGround(key, ground, &groundNormal, 100.0f);
+        }
+    (void)place;  // placing the instance outside the view is the renderer's business
+    updatedOnce = 1;
+    if (actor->Advance(float(FrameStep()), animationTimeScale) == 1)
+        if (MsgRoute* route = MsgRoute::GetInstance()) route->SendMsgNow(kMsgAnimationEnd, key, key, StateId());
+}
+
+void EntityObjectClass::UpdateAnimation() {
+    const int kind = key.Kind();
+    if (kind == EntityKinds::kSound || kind == EntityKinds::kPortal || kind == EntityKinds::kTrigger ||
+        kind == EntityKinds::kEffect)
+        return;
+    if (!(categoryMask & kCategoryAnimated) || (categoryMask & kCategoryStaticModel)) return;
+    if (!actor || !actor->IsLoaded()) return;
+    if (IsInView()) updatedOnce = 1;
+    if (actor->Advance(float(FrameStep()), 1.0f) == 1)
+        if (MsgRoute* route = MsgRoute::GetInstance()) route->SendMsgNow(kMsgAnimationEnd, key, key, StateId());
+    if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
+}
+
+float EntityObjectClass::ComputeHighlight(uint32_t nowMs) {
+    if (highlightMode == 0) {
+        const uint32_t t = (nowMs - highlightStart) % 3001u;
+        float f = float(t) * 0.00033333333f * 2.0f;
+        if (f > 1.0f) f = 2.0f - f;
+        highlight = f * 0.3f + 0.2f;
+    } else if (highlightMode == 2) {
+        const uint32_t e = nowMs - highlightStart;
+        if (e > 1000) {
+            highlight = 0.2f;
+            highlightMode = 0;
+            highlightStart = nowMs;
+        } else {
+            highlight = (1.0f - float(e) * 0.001f) * 0.8f + 0.2f;
+        }
+    }
+    return highlight;
+}
+
+void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {
+    (void)drawInfo;
+    (void)drawCollisionBox;
+    (void)mountInPass19;
+    const int kind = key.Kind();
+    if ((kind == EntityKinds::kPlayer || kind == EntityKinds::kMonster || kind == EntityKinds::kNpc ||
+         kind == EntityKinds::kNpc2) &&
+        actor) {
+        actor->highlight = ComputeHighlight(plat::TickCount());
+    }
+    if (kind == EntityKinds::kEffect) return;
+    if (actor && pass == 0) actor->SetDrawn(true);
+    // Effects are drawn near the player only, once the actor is up and in view.
+    if (pass != 0 || !HoldsEffects(effectList.get()) || !g_pPlayerEntity || !actor || !actor->IsLoaded() ||
+        !actor->WasDrawn())
+        return;
+    const Vector3& p = g_pPlayerEntity->position;
+    const float d = Vector3(position.x - p.x, position.y - p.y, position.z - p.z).Length();
+    if (d >= (kind == EntityKinds::kStatue ? 12000.0f : 5000.0f)) return;
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    if (frustum && frustum->TestSphere(6, gfx::Vector3(position.x, position.y, position.z), 400.0f) == 2) return;
+    RegisterEffectListForRender(effectList.get());
+}
+
+void EntityObjectClass::RenderActor() {
+    if (key.Kind() == EntityKinds::kEffect) return;
+    if (actor) actor->SetDrawn(true);
+    if (HoldsEffects(effectList.get())) RegisterEffectListForRender(effectList.get());
+}
+
+void EntityObjectClass::SetTitle(const std::string& titleText, int id) {
+    title = titleText;
+    titleId = id;
+    displayName = title.empty() ? name : title + " " + name;
+}
+
+bool EntityObjectClass::Activate() {
+    if (key.Kind() == EntityKinds::kSound && !active) {
+        soundDelay = 0.0f;
+        soundPlaying = 0;
+        soundMark = GetPerformanceTime();
+    }
+    active = 1;
+    return true;
+}
+
+bool EntityObjectClass::Deactivate() {
+    const bool wasActive = active != 0;
+    if (key.Kind() == EntityKinds::kEffect && HoldsEffects(effectList.get())) effectList->Stop(-1, false);
+    if (key.Kind() == EntityKinds::kSound && wasActive && soundChannel >= 0) {
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->StopSound(soundChannel);
+        soundChannel = -1;
+    }
+    soundPlaying = 0;
+    active = 0;
+    return wasActive;
+}
+
+void EntityObjectClass::SetTargetScale(float f) { targetScale = f < 0.5f ? 0.5f : (f > 2.0f ? 2.0f : f); }
+
+void EntityObjectClass::ApproachScale() {
+    if (currentScale == targetScale) return;
+    if (std::fabs(currentScale - targetScale) > 0.00001f) {
+        if (currentScale < targetScale) currentScale += 0.05f;
+        if (currentScale > targetScale) currentScale -= 0.05f;
+    } else {
+        currentScale = targetScale;
+    }
+}
+
+void EntityObjectClass::SetHighlightFull() {
+    highlight = 1.0f;
+    highlightMode = 1;
+}
+
+void EntityObjectClass::StartHighlightFade() {
+    highlightMode = 2;
+    highlightStart = plat::TickCount();
+}
+
+bool EntityObjectClass::AcceptUpdateSequence(uint32_t sequence) {
+    if (updateSequence > sequence) return false;
+    updateSequence = sequence;
+    return true;
+}
+
+int EntityObjectClass::GetCurrentAnimation() const {
+    if (!actor || (categoryMask & kCategoryStaticModel) || !actor->IsLoaded()) return -1;
+    return actor->GetAnimation();
+}
+
+bool EntityObjectClass::HasLoadedActor() const { return actor && actor->IsLoaded(); }
+
+void EntityObjectClass::ClearReusableFields() {
+    pushResistance = 0;
+    cullingSphere = nullptr;
+    velocity = Vector3();
+    updateSequence = 0;
+    shakeCounter = -1.0f;
+    renderOptions[0] = renderOptions[1] = renderOptions[2] = 0;
+    shadowPass = 0;
+    soundDelay = RandomFloatRange(0.0f, 10.0f);
+    soundPlaying = 0;
+    soundMark = GetPerformanceTime();
+    active = 0;
+    updatedOnce = 0;
+    currentScale = 1.0f;
+    targetScale = 1.0f;
+}
+
+void EntityObjectClass::ResetForReuse() {
+    // The channel goes back to the sound system and the handle with it, so a reused sound entity
+    // never stops a channel that now plays someone else's sound.
+    if (soundChannel >= 0) {
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->StopSound(soundChannel);
+        soundChannel = -1;
+    }
+    DropEffectList();
+    collisionBase.reset();
+    ClearReusableFields();
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Base of every entity object and the whole class of the plain kinds (scenery, vegetation,
+// effects, sounds, portals, triggers): placement, names and title, category mask, actor, collision
+// base, and the small visual states every entity shares (highlight, struck shake, scale, tilt).
+#include "Actor/CollisionBase.h"
+#include "Frame/StateMachine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class NuvorActorClass;
+class SpherePack;
+class CEntityEffectList;
+
+// lo + |r1 - r2| / 32767 x (hi - lo) over two draws of the runtime's generator; leans toward lo.
+float RandomFloatRange(float a, float b);
+// a..b inclusive from one draw of the runtime's generator.
+int RandomIntRange(int a, int b);
+
+class EntityObjectClass : public StateMachine {
+public:
+    EntityObjectClass();
+    ~EntityObjectClass() override;
+
+    virtual void Init(const EntityKey* key, const std::string& title, const std::string& name, const Vector3& position,
+                      const Vector3& angles, const Vector3& scale, bool loadActorNow, int startState);
+    virtual void Update();
+    virtual void Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19);
+    virtual void OnVisible() {}
+    virtual void OnHidden() {}
+    virtual void UpdateAttackEffects() {}
+    virtual void StopEffects() {}
+    virtual void UpdateAnimation();
+    virtual void RenderActor();
+
+    void SetTitle(const std::string& title, int titleId);
+    bool Activate();
+    bool Deactivate();
+    void SetTargetScale(float f);
+    void ApproachScale();
+    void SetHighlightFull();
+    void StartHighlightFade();
+    // The highlight of a drawn character for the millisecond clock now.
+    float ComputeHighlight(uint32_t nowMs);
+    bool AcceptUpdateSequence(uint32_t sequence);
+    uint8_t GetRenderOption() const { return renderOptions[1]; }
+    int GetCurrentAnimation() const;
+    bool HasLoadedActor() const;
+    void ResetForReuse();
+    void AdvanceActor(bool place);
+    // Whether the entity's bounding sphere is not wholly outside the camera's view.
+    bool IsInView() const;
+    CEntityEffectList* GetEffectList() const { return effectList.get(); }
+    // Withdraws the effect list from the draw queue and deletes it.
+    void DropEffectList();
+
+    int GetKind() const { return key.Kind(); }
+    uint32_t GetTypeWord() const { return key.type; }
+    uint32_t GetId() const { return key.id; }
+    const std::string& GetName() const { return name; }
+    const std::string& GetDisplayName() const { return displayName; }
+    NuvorActorClass* GetActor() const { return actor.get(); }
+    EntityCollisionBase* GetCollisionBase() const { return collisionBase.get(); }
+    // The drawn position: the stored one plus the struck shake's offset.
+    const Vector3& GetDrawPosition() const { return drawPosition; }
+
+    int32_t pushResistance = 0;
+    uint8_t released = 0;
+    Vector3 position;
+    Vector3 angles;
+    Vector3 velocity;
+    SpherePack* cullingSphere = nullptr;
+    std::unique_ptr<EntityCollisionBase> collisionBase;
+    uint32_t categoryMask = 0;
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+    std::unique_ptr<NuvorActorClass> actor;
+    uint32_t updateSequence = 0;
+    int32_t soundChannel = -1;
+    float releaseTime = 0.0f;
+    uint8_t updatedOnce = 0;
+    int32_t shadowPass = 0;
+    float shakeCounter = -1.0f;
+    float shakeStart = 0.0f;
+    float animationTimeScale = 1.0f;
+    std::string displayName;
+    std::string name;
+    std::string initialName;
+    std::string title;
+    int32_t titleId = 0;
+    uint8_t renderOptions[3] = {};
+    std::unique_ptr<CEntityEffectList> effectList;
+    float soundDelay = 0.0f;
+    int32_t soundPlaying = 0;
+    double soundMark = 0.0;
+    uint8_t active = 0;
+    Vector3 groundNormal{0.0f, 1.0f, 0.0f};
+    int32_t frameCounter = 0;
+    float currentScale = 1.0f;
+    float targetScale = 1.0f;
+    float highlight = 0.0f;
+    int32_t highlightMode = 0;  // 0 pulse, 1 hold, 2 fade
+    uint32_t highlightStart = 0;
+    uint8_t secondPass = 0;     // detail objects drawn after everything else
+    int32_t renderPassWord = 0; // 0 normal, 2 shadow pass, 3 reflection pass
+
+private:
+    void ClearReusableFields();
+    Vector3 drawPosition;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The server-driven entity: every entity whose states follow the server's messages and its net
+// commands.
+#include "EntityObject/Biotic.h"
+
+struct NetCommand;
+
+class NetEntityClass2 : public CBiotic {
+public:
+    NetEntityClass2() = default;
+    ~NetEntityClass2() override = default;
+
+    // The command being carried out; set around the skill it plays.
+    NetCommand* GetCurrentNetCommand() const { return m_currentCommand; }
+    void SetCurrentNetCommand(NetCommand* command) { m_currentCommand = command; }
+    // Plays the skill a command carries: the skill states take it from here.
+    virtual void PlayCommandSkill(uint16_t skillId) { lastCommandSkill = skillId; }
+
+    uint16_t lastCommandSkill = 0;
+    int32_t approachStep = 0;  // the approach to a target, step by step
+
+private:
+    NetCommand* m_currentCommand = nullptr;
+};

@@ -1,0 +1,76 @@
+#include "Frame/MsgRoute.h"
+
+#include "Actor/SceneGraph.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/EntityObject.h"
+#include "Frame/StateMachine.h"
+#include "app/NuvorSystem.h"
+
+#include <algorithm>
+
+MsgRoute::~MsgRoute() {
+    for (NuvorMessage* message : m_queue) GetMsgPool().GiveBack(message);  // null is ignored
+    m_queue.clear();
+}
+
+StateMachine* MsgRoute::FindReceiver(const EntityKey& key) {
+    if (key.IsNull() || !g_pSceneGraph) return nullptr;
+    return g_pSceneGraph->FindEntity(key);
+}
+
+void MsgRoute::Deliver(NuvorMessage* message) {
+    if (StateMachine* receiver = FindReceiver(message->receiver); receiver && !message->delivered) {
+        message->delivered = 1;
+        receiver->Dispatch(kStateEventMessage, message);
+    }
+}
+
+void MsgRoute::SendMsgNow(int type, const EntityKey& receiver, const EntityKey& sender, const StateId& payload) {
+    NuvorMessage* message = GetMsgPool().Take();
+    message->type = type;
+    message->sender = sender;
+    message->receiver = receiver;
+    message->time = float(FrameClockNow());
+    message->payload = payload;
+    message->delivered = 0;
+    Deliver(message);
+    GetMsgPool().GiveBack(message);
+}
+
+void MsgRoute::SendMsg(float delay, int type, const EntityKey& receiver, const EntityKey& sender,
+                       const StateId& payload) {
+    if (!(delay > 0.0f)) {
+        SendMsgNow(type, receiver, sender, payload);
+        return;
+    }
+    for (const NuvorMessage* queued : m_queue) {
+        if (!queued || queued->delivered) continue;
+        if (queued->type == type && queued->receiver == receiver && queued->sender == sender &&
+            queued->payload == payload)
+            return;
+    }
+    NuvorMessage* message = GetMsgPool().Take();
+    message->type = type;
+    message->sender = sender;
+    message->receiver = receiver;
+    message->time = float(FrameClockNow() + delay);
+    message->payload = payload;
+    message->delivered = 0;
+    m_queue.push_back(message);
+}
+
+void MsgRoute::Update() {
+    const float now = float(FrameClockNow());
+    // Handlers may append while we walk (by index: the vector may move); appended messages are
+    // never due in this walk.
+    bool delivered = false;
+    for (size_t i = 0; i < m_queue.size(); ++i) {
+        NuvorMessage* message = m_queue[i];
+        if (!message || message->time > now) continue;
+        m_queue[i] = nullptr;
+        Deliver(message);
+        GetMsgPool().GiveBack(message);
+        delivered = true;
+    }
+    if (delivered) m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), nullptr), m_queue.end());
+}

@@ -1,0 +1,36 @@
+#include "Interface/UIControlImage.h"
+
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+
+gfx::Texture* InterfaceImageTexture(int imageId) {
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    return textures ? textures->GetImageTexture(imageId) : nullptr;
+}
+
+bool CUIControlImage::OnMouseMove() {
+    if (!m_enabled || !m_visible) return false;
+    int x = 0, y = 0;
+    CursorPos(x, y);
+    return CUIControlBase::HitTest(x, y) && !InterfaceTookClick();
+}
+
+void CUIControlImage::Show() {
+    if (!m_visible) return;
+    gfx::Texture* texture = InterfaceImageTexture(m_imageId);
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    if (!texture || !batcher) return;
+    batcher->DrawTextureRectEx(texture, {0, 0, m_width, m_height}, float(m_x), float(m_y), 2, m_drawValue, m_drawFactor);
+}
+
+void DrawTiledStrip(gfx::Texture* texture, int x, int y, int width, int length, int step) {
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    if (!texture || !batcher || step < 1 || length <= 0) return;
+    int remaining = length;
+    while (step < remaining) {
+        batcher->DrawTexture(texture, float(x), float(y), 2);
+        y += step;
+        remaining -= step;
+    }
+    batcher->DrawTextureRect(texture, {0, 0, width, remaining}, float(x), float(y), 2);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The image control draws one interface picture by its image id; the box control only groups
+// children and draws nothing (whoever uses it as a container draws the parts).
+#include "Interface/UIControlBase.h"
+
+class CUIControlImage : public CUIControlBase {
+public:
+    CUIControlImage() : CUIControlBase(kImage) {}
+    // The template's base fields and image id; draw value 0, draw factor 1.0.
+    CUIControlImage(const CUIControlImage& templ) : CUIControlBase(templ), m_imageId(templ.m_imageId) {}
+
+    int GetImageId() const { return m_imageId; }
+    void SetImageId(int id) { m_imageId = id; }
+    int GetDrawValue() const { return m_drawValue; }
+    float GetDrawFactor() const { return m_drawFactor; }
+    void SetDrawValues(int value, float factor) {
+        m_drawValue = value;
+        m_drawFactor = factor;
+    }
+
+    // Enabled, visible, the cursor inside and the click not taken by the interface yet.
+    bool OnMouseMove() override;
+    // The top-left width x height of the picture at the control's place, layer 2.
+    void Show() override;
+
+private:
+    int m_imageId = 0;
+    int m_drawValue = 0;
+    float m_drawFactor = 1.0f;
+};
+
+class CUIControlBox : public CUIControlBase {
+public:
+    CUIControlBox() : CUIControlBase(kBox) {}
+};
+
+// Tiles a picture down a strip of a width: a whole copy every step while the step is shorter than
+// the length that remains, then the rest cut to (width, remaining). A step below 1 draws nothing.
+namespace gfx { class Texture; }
+void DrawTiledStrip(gfx::Texture* texture, int x, int y, int width, int length, int step);
+// The texture of an interface image, null when unknown.
+gfx::Texture* InterfaceImageTexture(int imageId);

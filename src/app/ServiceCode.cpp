@@ -1,0 +1,3 @@
+#include "app/ServiceCode.h"
+
+int ServiceCode = 0;

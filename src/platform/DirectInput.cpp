@@ -1,0 +1,100 @@
+#include "platform/DirectInput.h"
+
+#include "platform/Window.h"
+
+#include <deque>
+#include <mutex>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+constexpr size_t kBufferSize = 256;
+
+struct RawKeyboard {
+    std::mutex mutex;
+    uint8_t state[256] = {};
+    // Each interface reads its own buffer of key events.
+    std::vector<std::pair<const DirectInput*, std::deque<RawKeyEvent>>> readers;
+    std::deque<RawKeyEvent>* BufferOf(const DirectInput* reader) {
+        for (auto& r : readers)
+            if (r.first == reader) return &r.second;
+        return nullptr;
+    }
+};
+
+RawKeyboard& Keyboard() {
+    static RawKeyboard k;
+    return k;
+}
+
+}  // namespace
+
+uint8_t DikFromScancode(int usbScancode) {
+    const KeyCode k = KeyFromScancode(usbScancode);
+    if (k.scan == 0 || k.scan > 0x7F) return 0;
+    return uint8_t(k.scan | (k.extended ? 0x80 : 0));
+}
+
+void RecordRawKey(int usbScancode, bool down, uint32_t time) {
+    const uint8_t dik = DikFromScancode(usbScancode);
+    if (dik == 0) return;
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    k.state[dik] = down ? 0x80 : 0;
+    for (auto& reader : k.readers) {
+        if (reader.second.size() == kBufferSize) reader.second.pop_front();
+        reader.second.push_back({dik, down, time});
+    }
+}
+
+void ReleaseAllRawKeys() {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    for (uint8_t& s : k.state) s = 0;
+}
+
+DirectInput* DirectInput::Create() {
+    if (!MainWindow::Exists()) return nullptr;
+    auto* input = new DirectInput();
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    k.readers.emplace_back(input, std::deque<RawKeyEvent>());
+    return input;
+}
+
+DirectInput::~DirectInput() {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    for (auto it = k.readers.begin(); it != k.readers.end(); ++it) {
+        if (it->first != this) continue;
+        k.readers.erase(it);
+        break;
+    }
+}
+
+bool DirectInput::IsKeyDown(uint8_t dik) const {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    return (k.state[dik] & 0x80) != 0;
+}
+
+void DirectInput::GetKeyboardState(uint8_t (&state)[256]) const {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    for (int i = 0; i < 256; ++i) state[i] = k.state[i];
+}
+
+size_t DirectInput::ReadBufferedKeys(std::vector<RawKeyEvent>& out) {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    std::deque<RawKeyEvent>* buffer = k.BufferOf(this);
+    if (!buffer) return 0;
+    const size_t n = buffer->size();
+    out.insert(out.end(), buffer->begin(), buffer->end());
+    buffer->clear();
+    return n;
+}
+
+}  // namespace plat

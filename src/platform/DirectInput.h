@@ -1,0 +1,43 @@
+#pragma once
+// The raw keyboard in place of DirectInput: the keys of the main window by DirectInput key code
+// (the set-1 scan code, with 0x80 added for the extended keys: DIK_UP is 0xC8), as an immediate
+// state of 256 bytes (0x80 = down) and as a buffer of key events. The window's message pump feeds
+// it from the same native key events that become WM_KEYDOWN / WM_KEYUP.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+struct RawKeyEvent {
+    uint8_t dik = 0;
+    bool down = false;
+    uint32_t time = 0;  // tick count
+};
+
+// DirectInput key code of a physical key given by its USB usage id; 0 for keys without one.
+uint8_t DikFromScancode(int usbScancode);
+
+// Fed by the message pump of the main window.
+void RecordRawKey(int usbScancode, bool down, uint32_t time);
+// Lost focus: every key up, the buffer kept.
+void ReleaseAllRawKeys();
+
+class DirectInput {
+public:
+    // Null when there is no main window to read keys from.
+    static DirectInput* Create();
+    ~DirectInput();
+    DirectInput(const DirectInput&) = delete;
+    DirectInput& operator=(const DirectInput&) = delete;
+
+    bool IsKeyDown(uint8_t dik) const;
+    void GetKeyboardState(uint8_t (&state)[256]) const;
+    // Appends and removes the key events since the last read (at most the buffer's 256 newest).
+    size_t ReadBufferedKeys(std::vector<RawKeyEvent>& out);
+
+private:
+    DirectInput() = default;
+};
+
+}  // namespace plat

@@ -1,0 +1,67 @@
+#pragma once
+// Text fonts in place of D3DX fonts and GDI text measuring: a face found by fontconfig from a face
+// name, a character set, a weight and a height, rasterised by FreeType into a glyph texture and
+// drawn as textured quads through the render device. Text is UTF-16.
+#include "platform/gfx/RenderDevice.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace gfx {
+
+// What a font is created with (the values of the original creation call).
+struct FontDesc {
+    int height = 0;      // cell height in pixels (ascent + descent)
+    int width = 0;       // average character width; 0 = the face's own
+    int weight = 0;      // 0 (any), 100..1000; 600 and above draw bold
+    int mipLevels = 0;
+    bool italic = false;
+    int charset = 1;     // character set: 128 Japanese, 129 Korean, 134/136 Chinese, 238, ...
+    int quality = 0;     // 3 non-antialiased; else antialiased
+    std::string face;
+};
+
+struct TextSize {
+    int cx = -1, cy = -1;
+};
+
+// Text format flags (the DrawText set).
+namespace dt {
+constexpr uint32_t Center = 0x1, Right = 0x2, VCenter = 0x4, Bottom = 0x8, WordBreak = 0x10, SingleLine = 0x20,
+                   NoClip = 0x100, CalcRect = 0x400, EditControl = 0x2000;
+}
+
+class Font : public Resource {
+public:
+    explicit Font(const FontDesc& desc) : m_desc(desc) {}
+    ~Font() override = default;
+    const FontDesc& Desc() const { return m_desc; }
+    // Height of a line and the extent of one line of text.
+    virtual int LineHeight() = 0;
+    virtual TextSize Extent(std::u16string_view text) = 0;
+    // Draws the text into the rectangle with the format flags (lines, word wrap, alignment, clip);
+    // returns the height of the text. With CalcRect nothing is drawn and the rectangle's right and
+    // bottom become the text's extent.
+    int DrawText(RenderDevice* device, std::u16string_view text, Rect& rect, uint32_t format, uint32_t colour);
+    virtual void OnLostDevice() {}
+    virtual void OnResetDevice() {}
+
+    // The advance of one character (layout uses it).
+    virtual int Advance(char16_t c) = 0;
+
+protected:
+    // Draws one laid-out line with its pen at (x, baseline top y), clipped to the clip rectangle.
+    virtual void DrawLine(RenderDevice& device, std::u16string_view line, int x, int y, const Rect& clip,
+                          uint32_t colour) = 0;
+
+private:
+    FontDesc m_desc;
+};
+
+// Creates a font from the system's fonts. Fails (OutOfMemory, InvalidCall) when no face can be
+// found or loaded.
+Result CreateFont(const FontDesc& desc, Font** out);
+
+}  // namespace gfx

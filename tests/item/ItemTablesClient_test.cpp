@@ -1,0 +1,41 @@
+#include "support/ClientProcess.h"
+#include "support/TableKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The real client's item manager reads the item tables that kavel-makedata generates into the game
+// folder, in their fixed order, each whole, with the item data tables it embeds, and says so in its
+// developer trace.
+TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    std::string trace;
+    ASSERT_TRUE(kit::RunClientOnGeneratedGameFolder(root, trace)) << trace;
+    const char* order[] = {"ItemWeapon.bin",   "ItemArmor.bin",     "ItemShield.bin",     "ItemAccessory.bin",
+                           "ItemPotion.bin",   "ItemEtc.bin",       "ItemEtcDetails.bin", "ItemOption.bin",
+                           "ItemScroll.bin",   "ItemQuest.bin",     "ItemSiege.bin",      "ItemRiding.bin",
+                           "ItemReset.bin",    "ItemPet.bin",       "ItemFish.bin",       "ItemCostume.bin",
+                           "Itembuffscroll.bin", "ItemCharm.bin",   "ItemRecipe.bin",     "RewardItem.bin",
+                           "ItemMall.bin",     "ItemSocket.bin",    "BeginItem.bin",
+                           // the embedded item data managers, then the random boxes
+                           "Achieve.bin", "SpecialTitle.bin", "MonsterWorldHonorDrop.bin", "ItemSpiritWeaponGrowth.bin",
+                           "ItemWeaponTransition.bin", "ItemWeaponEvolution.bin", "Attendance.bin", "LuckyNumber.bin",
+                           "transcendenceracipe.bin", "statexchange.bin", "ItemRandombox.bin"};
+    size_t from = 0;
+    for (const char* file : order) {
+        const bool dataTable = trace.find(std::string("item data table ") + file, from) != std::string::npos;
+        const std::string line = std::string(dataTable ? "item data table " : "item table ") + file + ": 2 records";
+        const size_t at = trace.find(line, from);
+        ASSERT_NE(at, std::string::npos) << file << " missing or out of order\n" << trace;
+        EXPECT_NE(trace.compare(at + line.size(), 2, ", "), 0) << file << " not read whole";
+        from = at + line.size();
+    }
+}
+
+}  // namespace

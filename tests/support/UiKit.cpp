@@ -1,0 +1,144 @@
+#include "UiKit.h"
+
+#include "platform/Window.h"
+
+namespace kit {
+
+gfx::TextSize FixedMetricFont::Extent(std::u16string_view text) {
+    gfx::TextSize s{0, LineHeight()};
+    for (char16_t c : text) s.cx += Advance(c);
+    return s;
+}
+
+gfx::Result FixedFontFactory::Make(const gfx::FontDesc& desc, gfx::Font** out) {
+    ++calls;
+    *out = nullptr;
+    if (calls == failAtCall) return failResult;
+    *out = new FixedMetricFont(desc);
+    return gfx::result::Ok;
+}
+
+TextQueue::TextQueue() {
+    if (!NuvorTextRender::HasInstance()) m_texts = std::make_unique<NuvorTextRender>();
+    if (!NuvorMultiRender::HasInstance()) m_sprites = std::make_unique<NuvorMultiRender>();
+}
+
+TextQueue::~TextQueue() {
+    if (m_sprites) m_sprites->Clear();
+    if (m_texts) m_texts->Clear();
+}
+
+std::vector<std::string> TextQueue::TextsOf(int layer) const {
+    std::vector<std::string> out;
+    for (const NuvorTextRecord* r : NuvorTextRender::GetInstance()->Queued(layer)) out.push_back(r->text);
+    return out;
+}
+
+void TextQueue::Clear() {
+    Sprites().Clear();
+    Texts().Clear();
+}
+
+CursorState::CursorState() {
+    if (!InputDeviceClass::HasInstance()) m_input = std::make_unique<InputDeviceClass>();
+    if (!CMouseHandler::HasInstance()) m_mouse = std::make_unique<CMouseHandler>();
+}
+
+CursorState::~CursorState() = default;
+
+void CursorState::MoveTo(int x, int y) {
+    InputDeviceClass* input = InputDeviceClass::GetInstance();
+    input->m_PrevMouseX = input->m_MouseX;
+    input->m_PrevMouseY = input->m_MouseY;
+    input->m_MouseX = x;
+    input->m_MouseY = y;
+}
+
+namespace {
+template <typename T>
+T* Shape(T* c, int width, int height, int offsetX, int offsetY, int pieceWidth = 0, int pieceHeight = 0) {
+    c->SetSize(width, height);
+    c->SetOffset(offsetX, offsetY);
+    c->SetPieceSize(pieceWidth, pieceHeight);
+    return c;
+}
+}  // namespace
+
+CUIControlImage* Image(int width, int height, int offsetX, int offsetY, int imageId, int pieceWidth, int pieceHeight) {
+    auto* image = Shape(new CUIControlImage(), width, height, offsetX, offsetY, pieceWidth, pieceHeight);
+    image->SetImageId(imageId);
+    return image;
+}
+
+CUIControlTextBox* TextBox(int width, int height, int offsetX, int offsetY, const std::string& text) {
+    auto* box = Shape(new CUIControlTextBox(), width, height, offsetX, offsetY);
+    box->SetText(text);
+    return box;
+}
+
+CUIControlButton* Button(int width, int height, int offsetX, int offsetY, CUIControlTextBox* caption) {
+    auto* button = Shape(new CUIControlButton(), width, height, offsetX, offsetY);
+    for (int i = 0; i < 3; ++i) button->AddChild(Image(width, height, 0, 0, 100 + i));
+    if (caption) button->AddChild(caption);
+    return button;
+}
+
+CUIControlScrollBar* ScrollBar(bool vertical, int x, int y, int width, int length, int arrowLength, int pieceLength) {
+    auto* bar = new CUIControlScrollBar();
+    bar->SetOrientation(vertical ? 1 : 2);
+    const int w = vertical ? width : length, h = vertical ? length : width;
+    Shape(bar, w, h, 0, 0);
+    const int aw = vertical ? width : arrowLength, ah = vertical ? arrowLength : width;
+    bar->AddChild(Button(aw, ah, 0, 0));
+    bar->AddChild(vertical ? Button(aw, ah, 0, length - arrowLength) : Button(aw, ah, length - arrowLength, 0));
+    const int tl = length - 2 * arrowLength;
+    CUIControlButton* track = vertical ? Button(width, tl, 0, arrowLength) : Button(tl, width, arrowLength, 0);
+    bar->AddChild(track);
+    bar->AddChild(vertical ? Button(width, pieceLength * 3, 0, arrowLength) : Button(pieceLength * 3, width, arrowLength, 0));
+    for (int i = 0; i < 3; ++i)
+        bar->AddChild(vertical ? Image(width, pieceLength, 0, 0, 200 + i, width, pieceLength)
+                               : Image(pieceLength, width, 0, 0, 200 + i, pieceLength, width));
+    Place(*bar, x, y);
+    return bar;
+}
+
+void Place(CUIControlBase& control, int x, int y) {
+    control.SetPosition(x, y);
+    for (size_t i = 0; i < control.GetChildCount(); ++i) {
+        CUIControlBase* child = control.GetChild(i);
+        Place(*child, x + child->GetOffsetX(), y + child->GetOffsetY());
+    }
+    control.Relayout();
+}
+
+void InputInjector::Key(int usbScancode, bool down) {
+    plat::InputEvent e;
+    e.kind = down ? plat::InputEvent::KeyDown : plat::InputEvent::KeyUp;
+    e.scancode = usbScancode;
+    plat::MainWindow::InjectInput(e);
+}
+
+void InputInjector::MouseMove(int x, int y) {
+    plat::InputEvent e;
+    e.kind = plat::InputEvent::MouseMove;
+    e.x = x;
+    e.y = y;
+    plat::MainWindow::InjectInput(e);
+}
+
+void InputInjector::Button(int button, bool down, int x, int y) {
+    plat::InputEvent e;
+    e.kind = down ? plat::InputEvent::ButtonDown : plat::InputEvent::ButtonUp;
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    plat::MainWindow::InjectInput(e);
+}
+
+void InputInjector::FocusLost() {
+    plat::InputEvent e;
+    e.kind = plat::InputEvent::FocusLost;
+    plat::MainWindow::InjectInput(e);
+}
+
+}  // namespace kit

@@ -1,0 +1,109 @@
+#pragma once
+// Test kit for fonts, controls and input: a fixed-metric font double, the engine's text queue and
+// 2D batcher for a test's lifetime (what was queued stays readable), the cursor and mouse-handler
+// state the controls read, builders that assemble controls the way layout records do, and an
+// injector of native input into a headless main window.
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlImage.h"
+#include "Interface/UIControlScrollBar.h"
+#include "Interface/UIControlTextBox.h"
+#include "platform/gfx/Font.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// Exact metrics: every character below 0x80 advances kNarrowAdvance pixels, every other one (a
+// two-byte character of the code page) kWideAdvance; a line is the font's height.
+class FixedMetricFont : public gfx::Font {
+public:
+    static constexpr int kNarrowAdvance = 6;
+    static constexpr int kWideAdvance = 12;
+    explicit FixedMetricFont(const gfx::FontDesc& desc) : gfx::Font(desc) {}
+    int LineHeight() override { return Desc().height; }
+    gfx::TextSize Extent(std::u16string_view text) override;
+    int Advance(char16_t c) override { return c < 0x80 ? kNarrowAdvance : kWideAdvance; }
+    struct Line {
+        std::u16string text;
+        int x, y;
+        uint32_t colour;
+    };
+    std::vector<Line> drawn;
+
+protected:
+    void DrawLine(gfx::RenderDevice&, std::u16string_view line, int x, int y, const gfx::Rect&, uint32_t colour) override {
+        drawn.push_back({std::u16string(line), x, y, colour});
+    }
+};
+
+// A FontClass font factory that makes fixed-metric fonts; failAtCall > 0 makes that call (1-based)
+// fail with failResult.
+struct FixedFontFactory {
+    static inline int calls = 0;
+    static inline int failAtCall = 0;
+    static inline gfx::Result failResult = gfx::result::InvalidCall;
+    static gfx::Result Make(const gfx::FontDesc& desc, gfx::Font** out);
+    static void Reset() {
+        calls = 0;
+        failAtCall = 0;
+        failResult = gfx::result::InvalidCall;
+    }
+};
+
+// The engine's text queue and batcher (made when absent, removed again at the end).
+class TextQueue {
+public:
+    TextQueue();
+    ~TextQueue();
+    NuvorTextRender& Texts() { return *NuvorTextRender::GetInstance(); }
+    NuvorMultiRender& Sprites() { return *NuvorMultiRender::GetInstance(); }
+    // The texts of a layer, as queued.
+    std::vector<std::string> TextsOf(int layer) const;
+    void Clear();
+
+private:
+    std::unique_ptr<NuvorTextRender> m_texts;
+    std::unique_ptr<NuvorMultiRender> m_sprites;
+};
+
+// The cursor position and mouse handler the controls read, for a test's lifetime.
+class CursorState {
+public:
+    CursorState();
+    ~CursorState();
+    void MoveTo(int x, int y);
+    CMouseHandler& Mouse() { return *CMouseHandler::GetInstance(); }
+
+private:
+    std::unique_ptr<InputDeviceClass> m_input;
+    std::unique_ptr<CMouseHandler> m_mouse;
+};
+
+// Controls assembled like layout records: size, offsets from the parent, piece size; placed at the
+// parent's position plus the offsets.
+CUIControlImage* Image(int width, int height, int offsetX, int offsetY, int imageId, int pieceWidth = 0,
+                       int pieceHeight = 0);
+CUIControlTextBox* TextBox(int width, int height, int offsetX, int offsetY, const std::string& text = {});
+// A button with normal, hover and pressed images (and a caption when given).
+CUIControlButton* Button(int width, int height, int offsetX, int offsetY, CUIControlTextBox* caption = nullptr);
+// A vertical (or horizontal) scroll bar of 7 children: arrows of arrowLength, a track button with its
+// image, the thumb button and its three pieces of pieceLength.
+CUIControlScrollBar* ScrollBar(bool vertical, int x, int y, int width, int length, int arrowLength, int pieceLength);
+// Places a control and its children (depth first) from (x, y), then lays the control out.
+void Place(CUIControlBase& control, int x, int y);
+
+// Native input into the headless main window: keys by USB usage id, the mouse, focus loss.
+struct InputInjector {
+    static void Key(int usbScancode, bool down);
+    static void MouseMove(int x, int y);
+    static void Button(int button, bool down, int x, int y);
+    static void FocusLost();
+};
+
+}  // namespace kit
