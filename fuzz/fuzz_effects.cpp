@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the effect file reader and the programmatic effect file reader, then
 // makes and runs an instance of every template that was filed (keys with any durations, element
-// kinds and emitter kinds the bytes name).
+// kinds, particle trailers with the emitter and affector kinds the bytes name). The same bytes are
+// read as a motion path file, whose curves are sampled and measured.
 #include "Etc/EffectEngine/Src/EffectFileReader.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
+#include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
+#include "Etc/EffectEngine/Src/PathFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +17,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CHighResTimer* timer = new CHighResTimer();
     (void)timer;
+    static CParticleFactoryRegistry* factories = [] {
+        auto* f = new CParticleFactoryRegistry(nullptr);
+        f->RegisterDefaults();
+        return f;
+    }();
+    (void)factories;
     CEffectFileReader reader;
     {
         EffectTemplateManager registry;
@@ -34,5 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ProgramaticEffectMap map;
     reader.LoadProgramaticData(data, size, map);
+
+    CPathFile path;
+    if (path.ReadData(data, size)) {
+        std::unique_ptr<CCubicSplineCurve> spline;
+        std::unique_ptr<CPolylinePath> polyline;
+        path.BuildSpline(spline);
+        path.BuildPolyline(polyline);
+        const float start = path.GetTimes().front(), end = path.GetTimes().back();
+        for (int k = -1; k <= 5; ++k) {
+            const float t = start + (end - start) * float(k) / 4.0f;
+            if (spline) (void)spline->PointAt(t);
+            if (polyline) (void)polyline->PointAt(t), (void)polyline->DirectionAt(t);
+        }
+        if (spline) {
+            (void)spline->ParameterAtLength(spline->Length(start, end) * 0.5f, 8, 1e-3f);
+            (void)spline->DeviationFromLine(start, end, nullptr, nullptr);
+        }
+    }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/EffectResourceMgr.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
+#include "EngineLib/Src/render/NuvorParticleRender.h"
 #include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
 #include "Etc/EffectEngine/Src/PolyDataStore.h"
 #include "effectengine/GameEffectTable.h"
@@ -127,7 +128,7 @@ void InitEffectSystem(Nuvor3D* engine, NuvorSoundSystem* soundSystem, const char
                       uint8_t) {
     SetEffectEngineHost(engine, soundSystem);
     new CHighResTimer();
-    if (CParticleFactoryRegistry* factories = new CParticleFactoryRegistry(engine)) factories->RegisterDefaultFactories();
+    if (CParticleFactoryRegistry* factories = new CParticleFactoryRegistry(engine)) factories->RegisterDefaults();
     CEffectFileReader* reader = CEffectFileReader::GetInstance();
     if (!reader) reader = new CEffectFileReader();
     if (folder) {
@@ -162,6 +163,22 @@ void ShutdownEffectSystem() {
 
 bool IsEffectSystemUp() { return g_up; }
 
+namespace {
+// The emitters and affectors the particle definitions of every template made.
+std::string DescribeParticleSystems(const EffectTemplateManager* templates) {
+    int emitters = 0, affectors = 0;
+    std::vector<std::string> names;
+    if (templates) templates->GetTemplateNames(names);
+    for (const std::string& name : names) {
+        for (const auto& def : templates->FindTemplate(name)->particleDefs) {
+            emitters += def->description.GetEmitterCount();
+            affectors += def->description.GetAffectorCount();
+        }
+    }
+    return std::to_string(emitters) + " particle emitters, " + std::to_string(affectors) + " particle affectors";
+}
+}  // namespace
+
 std::string DescribeEffectSystem() {
     const EffectTemplateManager* templates = EffectTemplateManager::GetInstance();
     CGameEffectTable* catalogue = CGameEffectTable::GetInstance();
@@ -169,7 +186,7 @@ std::string DescribeEffectSystem() {
     return "effect system: " + std::to_string(templates ? templates->GetCount() : 0) + " effect templates, " +
            std::to_string(catalogue ? catalogue->GetProgEffects().size() : 0) + " programmatic effects, " +
            std::to_string(etc ? etc->GetModelCount() : 0) + " model effects, " +
-           std::to_string(etc ? etc->GetFarSoundTotal() : 0) + " far sounds";
+           std::to_string(etc ? etc->GetFarSoundTotal() : 0) + " far sounds, " + DescribeParticleSystems(templates);
 }
 
 bool RegisterEffectCommands() {
@@ -283,9 +300,10 @@ int UnregisterEffectList(CEntityEffectList* list) {
 int RenderRegisteredEffectLists() {
     std::lock_guard<std::mutex> hold(RegistryLock());
     auto& lists = Registry();
-    // The queued particles are drawn by the engine root's frame step.
     if (GetEffectEngineRoot())
         for (CEntityEffectList* list : lists) list->Render();
+    // Quads left undrawn by this frame must not pile up into the next.
+    NuvorParticleRender::Shared().Clear();
     lists.clear();
     return 1;
 }

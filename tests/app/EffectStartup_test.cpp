@@ -1,7 +1,11 @@
 // The real client loads the effect files that the project's tools generate into its game folder.
 #include "Etc/EffectEngine/Src/EffectFileReader.h"
+#include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
+#include "Etc/EffectEngine/Src/ParticleSystem.h"
 #include "platform/FileSystem.h"
 #include "support/ClientProcess.h"
+#include "support/EffectFiles.h"
+#include "support/LoopbackServers.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +32,8 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_TRUE(plat::ReadWholeFile(root.Path() + "/data/KavelEffectFile.ebf", bytes));
     EffectTemplateManager templates;
     CEffectFileReader reader;
+    CParticleFactoryRegistry factories(nullptr);
+    factories.RegisterDefaults();
     ASSERT_EQ(reader.LoadEffectData(bytes.data(), bytes.size(), &templates), 3);
     const CEffectTemplate* hit = templates.FindTemplate("Kavel_Sample_Hit");
     ASSERT_NE(hit, nullptr);
@@ -42,6 +48,17 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_NE(aura, nullptr);
     EXPECT_EQ(aura->polygonDefs[0]->GetFirstBoneName(), "Bip01 Spine");
     EXPECT_EQ(aura->polygonDefs[0]->GetKeyCount(2), 1);
+    // All ten emitter kinds (an unknown one passed over) and the five affector kinds, one emitter on
+    // a motion path the tool laid into the effect bitmap folder.
+    const CParticleSystemTemplate& dust = aura->particleDefs[0]->description;
+    ASSERT_EQ(dust.GetEmitterCount(), 11);
+    EXPECT_EQ(dust.GetAffectorCount(), 5);
+    EXPECT_EQ(dust.GetEmitter(9)->GetTypeName(), "BoneTraceLineEmitter");
+    EXPECT_EQ(dust.GetEmitter(10)->pathFileName, "aura_orbit.pth");
+    CPathFile orbit;
+    ASSERT_TRUE(orbit.Read(root.Path() + "/bitmaps/effect/aura_orbit.pth"));
+    EXPECT_EQ(orbit.GetKind(), 2);
+    EXPECT_EQ(orbit.GetPoints().size(), 5u);
     {
         std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
         config << "\nsetvariable DeveloperTraceLevel 1\n";
@@ -60,13 +77,57 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     // Three sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
     // two model effects and two far sounds (data/tables).
     EXPECT_NE(client.Stderr().find("effect system: 3 effect templates, 2 programmatic effects, 2 model effects, "
-                                   "2 far sounds"),
+                                   "2 far sounds, 11 particle emitters, 5 particle affectors"),
               std::string::npos)
         << client.Stderr();
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
     int code = -1;
     ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
     EXPECT_EQ(code, 0) << client.Stderr();
+}
+
+// A particle trailer that claims more records than the file holds: the client reports it once to the
+// report host and runs on.
+TEST(EffectStartup, ClientReportsACutParticleTrailerOnceAndRunsOn) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    const std::string command = std::string("bash '") + KAVEL_SOURCE_DIR + "/scripts/make-game-folder.sh' '" +
+                                KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    kit::EffectRecord e;
+    e.name = "Cut";
+    kit::EffectDefinitionRecord particles;
+    particles.kind = kit::EffectKind::Particle;
+    particles.headName = "Particle";
+    particles.emitterRecords = {kit::EmitterRecord()};
+    particles.claimedEmitters = 1000;
+    e.definitions = {particles};
+    root.WriteFile("data/KavelEffectFile.ebf", kit::EffectFileBytes({e}));
+    kit::HttpTestServer http;
+    {
+        std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
+        config << "\nsetvariable BugReportHost " << http.HostPort() << "\n";
+    }
+    root.WriteFile("Tam.cfg", "");
+
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+                             {{"KAVEL_NO_BOXES", "1"},
+                              {"XDG_DATA_HOME", root.UserDataDir()},
+                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+    kit::X11Session x;
+    ASSERT_TRUE(x.IsOpen());
+    kit::X11WindowInfo window;
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    ASSERT_TRUE(http.WaitForRequests(1, 5000)) << client.Stderr();
+    ASSERT_TRUE(x.SendDeleteWindow(window.window));
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(10000, code));
+    EXPECT_EQ(code, 0) << client.Stderr();
+    const auto requests = http.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].body.find("past%20the%20end"), std::string::npos) << requests[0].body;
 }
 
 }  // namespace

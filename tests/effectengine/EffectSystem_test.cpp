@@ -61,6 +61,12 @@ protected:
         simple.kind = kit::EffectKind::SimpleParticle;
         simple.fill = [](kit::LeBytes& r) { r.At(536).F32(1).F32(2).F32(3); };  // source point
         anchored.definitions.push_back(simple);
+        kit::EffectDefinitionRecord particles;  // its records are made through the start-up registry
+        particles.kind = kit::EffectKind::Particle;
+        particles.headName = "Particle";
+        particles.emitterRecords = {kit::EmitterRecord()};
+        particles.affectorRecords = {kit::AffectorRecord()};
+        anchored.definitions.push_back(particles);
         root.WriteFile("data/KavelEffectFile.ebf", kit::EffectFileBytes({Effect("Hit"), Effect("Aura"), anchored}));
         kit::ProgEffectRecord trail;
         trail.name = "Trail";
@@ -104,7 +110,8 @@ TEST_F(EffectSystemTest, StartUpLoadsTheFilesAndShutdownClearsEveryObject) {
     ASSERT_NE(CEtcEffectTable::GetInstance()->FindByModel("tree.nmd"), nullptr);
     EXPECT_NE(CHighResTimer::GetInstance(), nullptr);
     EXPECT_EQ(DescribeEffectSystem(),
-              "effect system: 3 effect templates, 1 programmatic effects, 1 model effects, 0 far sounds");
+              "effect system: 3 effect templates, 1 programmatic effects, 1 model effects, 0 far sounds, "
+              "1 particle emitters, 1 particle affectors");
     EXPECT_TRUE(RegisterEffectCommands());
 
     ShutdownEffectSystem();

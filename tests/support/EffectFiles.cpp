@@ -72,13 +72,66 @@ std::string DefinitionBytes(const EffectDefinitionRecord& d, int version) {
     }
     b.Bytes(d.extra);
     if (d.kind == EffectKind::Particle) {
-        b.U32(d.emitters).U32(d.affectors);
-        b.Zeros(size_t(d.emitters) * 1304 + size_t(d.affectors) * 128);
+        const uint32_t emitters = uint32_t(d.emitterRecords.size()) + d.emitters;
+        const uint32_t affectors = uint32_t(d.affectorRecords.size()) + d.affectors;
+        b.U32(d.claimedEmitters < 0 ? emitters : uint32_t(d.claimedEmitters))
+            .U32(d.claimedAffectors < 0 ? affectors : uint32_t(d.claimedAffectors));
+        for (const EmitterRecord& e : d.emitterRecords) b.Bytes(EmitterRecordBytes(e));
+        b.Zeros(size_t(d.emitters) * 1304);
+        for (const AffectorRecord& a : d.affectorRecords) b.Bytes(AffectorRecordBytes(a));
+        b.Zeros(size_t(d.affectors) * 128);
     }
     return b.Str();
 }
 
 }  // namespace
+
+std::string EmitterRecordBytes(const EmitterRecord& e) {
+    LeBytes r(1304);
+    r.At(0);
+    Floats(r, e.offset);
+    r.At(12).F32(e.rate);
+    r.At(16).Text(e.type, 64);
+    r.At(80);
+    Floats(r, e.fixedDirection);
+    r.At(92).F32(e.angle).F32(e.minSpeed).F32(e.maxSpeed).F32(e.minLife).F32(e.maxLife);
+    r.At(112).U8(e.flagA).U8(e.flagB);
+    r.At(116);
+    for (int32_t c : e.colourStart) r.I32(c);
+    r.At(132);
+    for (int32_t c : e.colourEnd) r.I32(c);
+    r.At(660).Text(e.texture, 256);
+    r.At(920).F32(e.dyingFraction);
+    r.At(932);
+    Floats(r, e.box);
+    r.At(944).F32(e.concentrationRadius).Text(e.concentrationMode, 64);
+    r.At(1012);
+    Floats(r, e.fortop);
+    r.At(1024).F32(e.rotationRadius);
+    r.At(1028);
+    Floats(r, e.soul);
+    r.At(1040).F32(e.sphereRadius);
+    r.At(1044).Text(e.attachBone, 64);
+    r.At(1108).Text(e.targetBone, 64);
+    r.At(1172).I32(e.burstLimit).I32(e.burstSize).F32(e.secondRate).U8(e.endAtLife);
+    r.At(1192).I32(e.variantCount).I32(e.normalBlend);
+    r.At(1204).I32(e.dyingBlend).Text(e.path, 64);
+    r.At(1272).F32(e.pathTimeOffset).I32(e.columns).I32(e.rows).I32(e.firstFrame).I32(e.lastFrame).F32(e.frameTime);
+    r.At(1296).F32(e.fractions[0]).F32(e.fractions[1]);
+    return r.Str();
+}
+
+std::string AffectorRecordBytes(const AffectorRecord& a) {
+    LeBytes r(128);
+    r.At(0).Text(a.type, 64).I32(a.value);
+    for (int32_t v : a.rates) r.I32(v);
+    Floats(r, a.force);
+    r.I32(a.forceApplication);
+    Floats(r, a.wind);
+    r.I32(a.windApplication);
+    Floats(r, a.circle);
+    return r.Str();
+}
 
 std::string EffectRecordBytes(const EffectRecord& e) {
     static const char* const kTexts[] = {"Release Version", "Release Version:Ver0.1", "Release Version:Ver0.2"};
@@ -113,6 +166,13 @@ std::string ProgEffectFileBytes(const std::vector<ProgEffectRecord>& records, in
         for (uint32_t v : r.values) b.U32(v);
         for (const auto& t : r.texts) b.Text(t, 64);
     }
+    return b.Str();
+}
+
+std::string PathFileBytes(int32_t kind, const std::vector<std::array<float, 4>>& points, int64_t count) {
+    LeBytes b;
+    b.U32(count < 0 ? uint32_t(points.size()) : uint32_t(count)).I32(kind);
+    for (const auto& p : points) b.F32(p[0]).F32(p[1]).F32(p[2]).F32(p[3]);
     return b.Str();
 }
 

@@ -45,6 +45,50 @@ struct EffectKeyRecord {
     float extra1 = 0.0f, extra2 = 0.0f;
 };
 
+// One emitter record of a particle trailer (1304 bytes), field by field.
+struct EmitterRecord {
+    std::string type = "Point";
+    std::array<float, 3> offset{0, 0, 0};
+    float rate = 10.0f;
+    std::array<float, 3> fixedDirection{0, 0, 0};
+    float angle = 0.0f, minSpeed = 1.0f, maxSpeed = 1.0f, minLife = 5.0f, maxLife = 5.0f;
+    uint8_t flagA = 0, flagB = 0;
+    std::array<int32_t, 4> colourStart{255, 255, 255, 255}, colourEnd{255, 255, 255, 255};
+    std::string texture;
+    float dyingFraction = 0.0f;
+    std::array<float, 3> box{0, 0, 0};  // Box: width, height, depth
+    float concentrationRadius = 0.0f;
+    std::string concentrationMode;
+    std::array<float, 3> fortop{0, 0, 0};
+    float rotationRadius = 0.0f;
+    std::array<float, 3> soul{0, 0, 0};
+    float sphereRadius = 0.0f;
+    std::string attachBone, targetBone;
+    int32_t burstLimit = 0, burstSize = 0;
+    float secondRate = 0.0f;
+    uint8_t endAtLife = 0;
+    int32_t variantCount = 0, normalBlend = 0, dyingBlend = 0;
+    std::string path;
+    float pathTimeOffset = 0.0f;
+    int32_t columns = 1, rows = 1, firstFrame = 0, lastFrame = 0;
+    float frameTime = 1.0f;
+    std::array<float, 2> fractions{0, 0};  // BoneTraceLineEmitter
+};
+std::string EmitterRecordBytes(const EmitterRecord& e);
+
+// One affector record of a particle trailer (128 bytes).
+struct AffectorRecord {
+    std::string type = "LinearForce";
+    int32_t value = 0;
+    std::array<int32_t, 4> rates{0, 0, 0, 0};
+    std::array<float, 3> force{0, 0, 0};
+    int32_t forceApplication = 0;
+    std::array<float, 3> wind{0, 0, 0};
+    int32_t windApplication = 0;
+    std::array<float, 3> circle{0, 0, 0};
+};
+std::string AffectorRecordBytes(const AffectorRecord& a);
+
 struct EffectDefinitionRecord {
     EffectKind kind = EffectKind::Polygon;
     std::string headName;  // kind name (polygon: the shape name), sound name for sounds
@@ -54,7 +98,12 @@ struct EffectDefinitionRecord {
     std::string firstBone, secondBone;
     std::vector<EffectKeyRecord> keys[3];
     std::string extra;  // the extra data block
-    uint32_t emitters = 0, affectors = 0;  // particle trailer
+    // Particle trailer: the records, then as many zero-filled records again as the counts add; the
+    // claimed counts replace the written ones when not negative.
+    std::vector<EmitterRecord> emitterRecords;
+    std::vector<AffectorRecord> affectorRecords;
+    uint32_t emitters = 0, affectors = 0;
+    int64_t claimedEmitters = -1, claimedAffectors = -1;
     // Further fields of the definition record, written at their offsets from the record's start.
     std::function<void(LeBytes& record)> fill;
 };
@@ -84,5 +133,8 @@ struct ProgEffectRecord {
 };
 std::string ProgEffectFileBytes(const std::vector<ProgEffectRecord>& records, int64_t count = -1);
 uint32_t FloatBits(float f);
+
+// A motion path file: point count (default: the points given), curve kind, then x, y, z, time each.
+std::string PathFileBytes(int32_t kind, const std::vector<std::array<float, 4>>& points, int64_t count = -1);
 
 }  // namespace kit

@@ -13,6 +13,14 @@
 //   sound name=F [value=1] COMMON
 //   simple [texture=F] [emitter=0] [rate= lifetime=a,b speed=a,b columns= rows= frametime= source=x,y,z] COMMON
 //     COMMON: [kind=NAME] [label=N] [delay=S] [flags=7 bytes] [bone1=B] [bone2=B]
+//   emitter type=Point|Box|Rotation|Concentration|SerialShot|Fortop|Sphere|Soul|Splinter|BoneTraceLineEmitter
+//     [offset=x,y,z rate= direction=x,y,z angle= speed=min,max life=min,max flags=a,b color=r,g,b,a:r,g,b,a
+//      texture=F dying= box=w,h,d radius= mode=in fortop=r,a,b soul=a,b,c bone=B target=B burst=limit,size
+//      rate2= endatlife=0|1 variants= blend=normal,dying path=F pathoffset= frames=cols,rows,first,last
+//      frametime= fractions=start,end]   (records of the particle definition above)
+//   affector type=LinearForce|RandForce|ColourFader|Circle|CheckCollisionToTerrian
+//     [value= rates=r,g,b,a force=x,y,z wind=x,y,z apply=0|1|2 circle=pull,rise,speed]
+//   path name=F kind=0..3 points=x,y,z,t;x,y,z,t;...   (GAME_DIR/bitmaps/effect/F, a motion path)
 //   key list=0|1|2 duration=S [color=r,g,b,a:r,g,b,a] [scale=x,y,z:x,y,z] [rotation=..] [position=..] [extra=a,b]
 //   prog name=N [kind=0] [columns= rows= start= end= frametime= segment=] [bone1= bone2= texture=]
 #include "platform/FileSystem.h"
@@ -71,6 +79,12 @@ struct Definition {
     std::string head;
     Record record;
     std::vector<Key> keys;
+    std::vector<Record> emitters, affectors;  // particle trailer
+};
+
+struct PathFile {
+    std::string name;
+    Record bytes;
 };
 
 struct Effect {
@@ -246,6 +260,102 @@ Definition MakeDefinition(const std::string& word, Line& l, int version) {
     return d;
 }
 
+Record MakeEmitter(Line& l) {
+    Record r(1304);
+    const std::string type = l.Str("type", "Point");
+    const auto floats = [&](const char* key, size_t off, size_t count, std::vector<double> def) {
+        const auto v = l.Numbers(key, count, def);
+        for (size_t i = 0; i < count; ++i) r.F32(off + 4 * i, float(v[i]));
+    };
+    floats("offset", 0, 3, {0, 0, 0});
+    r.F32(12, float(l.Number("rate", 10)));
+    Text(r, 16, 64, type);
+    floats("direction", 80, 3, {0, 1, 0});
+    r.F32(92, float(l.Number("angle", 0)));
+    floats("speed", 96, 2, {1, 1});
+    floats("life", 104, 2, {1, 1});
+    const auto flags = l.Numbers("flags", 2, {0, 0});
+    r.U8(112, uint8_t(flags[0]));
+    r.U8(113, uint8_t(flags[1]));
+    const auto color = l.Pair("color", 4, 255);
+    for (size_t i = 0; i < 4; ++i) {
+        r.I32(116 + 4 * i, int32_t(color.first[i]));
+        r.I32(132 + 4 * i, int32_t(color.second[i]));
+    }
+    Text(r, 660, 256, l.Str("texture"));
+    r.F32(920, float(l.Number("dying", 0.8)));
+    floats("box", 932, 3, {0, 0, 0});
+    const float radius = float(l.Number("radius", 3));
+    r.F32(944, radius);
+    Text(r, 948, 64, l.Str("mode", "in"));
+    floats("fortop", 1012, 3, {radius, 0, 0});
+    r.F32(1024, radius);
+    floats("soul", 1028, 3, {0, 0, 0});
+    r.F32(1040, radius);
+    Text(r, 1044, 64, l.Str("bone"));
+    Text(r, 1108, 64, l.Str("target"));
+    const auto burst = l.Numbers("burst", 2, {0, 0});
+    r.I32(1172, int32_t(burst[0]));
+    r.I32(1176, int32_t(burst[1]));
+    r.F32(1180, float(l.Number("rate2", 0)));
+    r.U8(1184, uint8_t(l.Number("endatlife", 0)));
+    r.I32(1192, int32_t(l.Number("variants", 0)));
+    const auto blend = l.Numbers("blend", 2, {0, 0});
+    r.I32(1196, int32_t(blend[0]));
+    r.I32(1204, int32_t(blend[1]));
+    Text(r, 1208, 64, l.Str("path"));
+    r.F32(1272, float(l.Number("pathoffset", 0)));
+    const auto frames = l.Numbers("frames", 4, {1, 1, 0, 0});
+    for (size_t i = 0; i < 4; ++i) r.I32(1276 + 4 * i, int32_t(frames[i]));
+    r.F32(1292, float(l.Number("frametime", 1)));
+    floats("fractions", 1296, 2, {0, 1});
+    return r;
+}
+
+Record MakeAffector(Line& l) {
+    Record r(128);
+    const std::string type = l.Str("type", "LinearForce");
+    Text(r, 0, 64, type);
+    r.I32(64, int32_t(l.Number("value", 0)));
+    const auto rates = l.Numbers("rates", 4, {0, 0, 0, 0});
+    for (size_t i = 0; i < 4; ++i) r.I32(68 + 4 * i, int32_t(rates[i]));
+    const auto force = l.Numbers("force", 3, {0, -100, 0});
+    const auto wind = l.Numbers("wind", 3, {0, -100, 0});
+    const auto circle = l.Numbers("circle", 3, {0, 0, 0});
+    const int32_t apply = int32_t(l.Number("apply", 1));
+    for (size_t i = 0; i < 3; ++i) {
+        r.F32(84 + 4 * i, float(force[i]));
+        r.F32(100 + 4 * i, float(wind[i]));
+        r.F32(116 + 4 * i, float(circle[i]));
+    }
+    r.I32(96, type == "LinearForce" ? apply : 0);
+    r.I32(112, type == "RandForce" ? apply : 0);
+    return r;
+}
+
+PathFile MakePath(Line& l) {
+    PathFile p;
+    p.name = l.Str("name");
+    if (p.name.empty() || p.name.find_first_of("/\\") != std::string::npos || p.name[0] == '.')
+        throw Failure("path needs a plain file name=");
+    const int32_t kind = int32_t(l.Number("kind", 3));
+    std::stringstream s(l.Str("points"));
+    std::string point;
+    uint32_t count = 0;
+    p.bytes.I32(4, kind);
+    while (std::getline(s, point, ';')) {
+        Fields tmp;
+        tmp.values["p"] = point;
+        Line pl(tmp);
+        const auto v = pl.Numbers("p", 4, {});
+        for (size_t i = 0; i < 4; ++i) p.bytes.F32(8 + 16 * size_t(count) + 4 * i, float(v[i]));
+        ++count;
+    }
+    if (count < 2) throw Failure("path needs two points or more");
+    p.bytes.U32(0, count);
+    return p;
+}
+
 Key MakeKey(Line& l) {
     Key k;
     k.list = int(l.Number("list", 0));
@@ -311,7 +421,14 @@ Record EffectBytes(const Effect& e) {
             for (int list = 0; list < 3; ++list)
                 for (const Key& k : d.keys)
                     if (k.list == list) out.Append(k.bytes);
-            if (d.kind == 1) out.Append(Record(8));  // no emitter or affector records
+            if (d.kind == 1) {
+                Record counts(8);
+                counts.U32(0, uint32_t(d.emitters.size()));
+                counts.U32(4, uint32_t(d.affectors.size()));
+                out.Append(counts);
+                for (const Record& r : d.emitters) out.Append(r);
+                for (const Record& r : d.affectors) out.Append(r);
+            }
         }
     }
     return out;
@@ -339,6 +456,7 @@ int main(int argc, char** argv) {
     }
     std::vector<Effect> effects;
     std::vector<Record> progs;
+    std::vector<PathFile> paths;
     std::istringstream in(std::string(text.begin(), text.end()));
     std::string raw;
     int lineNo = 0;
@@ -363,6 +481,14 @@ int main(int argc, char** argv) {
                 effects.push_back(std::move(e));
             } else if (f.word == "prog") {
                 progs.push_back(MakeProg(l));
+            } else if (f.word == "emitter" || f.word == "affector") {
+                if (effects.empty() || effects.back().defs.empty() || effects.back().defs.back().kind != 1)
+                    throw Failure(f.word + " outside a particle definition");
+                Definition& d = effects.back().defs.back();
+                if (f.word == "emitter") d.emitters.push_back(MakeEmitter(l));
+                else d.affectors.push_back(MakeAffector(l));
+            } else if (f.word == "path") {
+                paths.push_back(MakePath(l));
             } else if (f.word == "key") {
                 if (effects.empty() || effects.back().defs.empty()) throw Failure("key before a definition");
                 effects.back().defs.back().keys.push_back(MakeKey(l));
@@ -394,6 +520,14 @@ int main(int argc, char** argv) {
                                       {"KavelProgEffectFile.pef", &pef}}) {
         if (!WriteFile(out + "/" + name, *bytes)) {
             std::fprintf(stderr, "kavel-makeeffect: cannot write %s/%s\n", out.c_str(), name);
+            return 1;
+        }
+    }
+    const std::string bitmaps = std::string(argv[2]) + "/bitmaps/effect";
+    if (!paths.empty()) plat::MakeDirectories(plat::ResolvePath(bitmaps));
+    for (const PathFile& p : paths) {
+        if (!WriteFile(bitmaps + "/" + p.name, p.bytes)) {
+            std::fprintf(stderr, "kavel-makeeffect: cannot write %s/%s\n", bitmaps.c_str(), p.name.c_str());
             return 1;
         }
     }

@@ -24,6 +24,14 @@ struct Vector3 {
         return *this;
     }
     Vector3 Normalized() const { Vector3 v = *this; return v.Normalize(); }
+    // Divides by the length when it is above the threshold and answers it; otherwise leaves the
+    // vector as it is and answers 0.
+    float NormalizeAbove(float threshold) {
+        const float len = Length();
+        if (len <= threshold) return 0.0f;
+        x /= len; y /= len; z /= len;
+        return len;
+    }
 };
 
 inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

@@ -222,7 +222,7 @@ bool CParticleSystemElement::Update(float dt, float timeScale) {
     }
     if (m_system) {
         UpdateKeys(dt);
-        m_system->Advance(dt);
+        m_system->Update(dt);
     }
     if (IsFinished()) return false;
     m_life += dt;

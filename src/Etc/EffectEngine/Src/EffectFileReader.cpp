@@ -1,7 +1,11 @@
 #include "Etc/EffectEngine/Src/EffectFileReader.h"
 
+#include "EngineLib/Src/render/EngineCallbacks.h"
+#include "Etc/EffectEngine/Src/ParticleSystem.h"
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 // ---- registry
 
@@ -245,6 +249,7 @@ int CEffectFileReader::LoadEffectFile(FILE* file, EffectTemplateManager* registr
 
 int CEffectFileReader::LoadEffectData(const uint8_t* data, size_t size, EffectTemplateManager* registry) {
     if (!registry) return 0;
+    m_trailerReported = false;
     EffectFileBytes in(data, size);
     uint8_t header[kFileHeaderSize];
     in.Read(header, sizeof header);
@@ -332,12 +337,122 @@ void CEffectFileReader::ReadDefinition(EffectFileBytes& in, CEffectElementDef& d
         in.Read(block.get(), size);
         def.SetExtraData(std::move(block), size);
     }
-    if (kind == kParticle) {
-        uint8_t counts[8];
-        in.Read(counts, sizeof counts);
-        // The emitter and affector records are passed over until the description builds them.
-        in.Skip(uint64_t(U32(counts, 0)) * kEmitterRecordSize);
-        in.Skip(uint64_t(U32(counts, 4)) * kAffectorRecordSize);
+    if (kind == kParticle) ReadParticleTrailer(in, static_cast<CParticleElementDef&>(def).description);
+}
+
+void CEffectFileReader::ReadParticleTrailer(EffectFileBytes& in, CParticleSystemTemplate& description) {
+    uint8_t counts[8];
+    in.Read(counts, sizeof counts);
+    const uint32_t emitters = U32(counts, 0), affectors = U32(counts, 4);
+    if (uint64_t(emitters) * kEmitterRecordSize + uint64_t(affectors) * kAffectorRecordSize > in.Left() &&
+        !m_trailerReported) {
+        m_trailerReported = true;
+        const std::string body = "particle definition \"" + description.name + "\" claims " + std::to_string(emitters) +
+                                 " emitters and " + std::to_string(affectors) + " affectors past the end of the file";
+        nuvor::ReportToGame(0, "Effect file damaged", body.c_str());
+    }
+    // Each record is read into a zero-filled buffer, so a cut record never takes bytes of the one before.
+    std::vector<uint8_t> record(kEmitterRecordSize);
+    for (uint32_t i = 0; i < emitters && !in.AtEnd(); ++i) {
+        std::fill(record.begin(), record.end(), 0);
+        in.Read(record.data(), kEmitterRecordSize);
+        ApplyEmitterRecord(record.data(), description);
+    }
+    for (uint32_t i = 0; i < affectors && !in.AtEnd(); ++i) {
+        std::fill(record.begin(), record.end(), 0);
+        in.Read(record.data(), kAffectorRecordSize);
+        ApplyAffectorRecord(record.data(), description);
+    }
+}
+
+void CEffectFileReader::ApplyEmitterRecord(const uint8_t* r, CParticleSystemTemplate& description) {
+    CParticleEmitter* e = description.AddEmitter(Text(r, 16, 64));
+    if (!e) return;  // a kind the registry does not know: the record is passed over
+    e->offset = V3(r, 0);
+    e->SetEmissionRate(F32(r, 12));
+    e->fixedDirection = V3(r, 80);
+    e->SetAngle(F32(r, 92));
+    e->SetMinSpeed(F32(r, 96));
+    e->SetMaxSpeed(F32(r, 100));
+    e->SetMinLifeTime(F32(r, 104));
+    e->SetMaxLifeTime(F32(r, 108));
+    e->SetFlagA(r[112]);
+    e->SetFlagB(r[113]);
+    e->SetColourRangeStart({I32(r, 116), I32(r, 120), I32(r, 124), I32(r, 128)});
+    e->SetColourRangeEnd({I32(r, 132), I32(r, 136), I32(r, 140), I32(r, 144)});
+    e->textureName = Text(r, 660, 256);
+    e->reserved[0] = U32(r, 916);
+    e->dyingFraction = F32(r, 920);
+    e->reserved[1] = r[924];
+    e->reserved[2] = U32(r, 928);
+    const std::string& type = e->GetTypeName();
+    if (type == "Box") {
+        auto* box = static_cast<CBoxEmitter*>(e);
+        box->SetWidth(F32(r, 932));
+        box->SetHeight(F32(r, 936));
+        box->SetDepth(F32(r, 940));
+    } else if (type == "Concentration") {
+        auto* c = static_cast<CConcentrationEmitter*>(e);
+        c->radius = F32(r, 944);
+        c->mode = Text(r, 948, 64);
+    } else if (type == "Fortop") {
+        auto* f = static_cast<CFortopEmitter*>(e);
+        f->radius = F32(r, 1012);
+        f->further[0] = F32(r, 1016);
+        f->further[1] = F32(r, 1020);
+    } else if (type == "Rotation") {
+        static_cast<CRotationEmitter*>(e)->radius = F32(r, 1024);
+    } else if (type == "Soul") {
+        auto* s = static_cast<CSoulEmitter*>(e);
+        for (size_t k = 0; k < 3; ++k) s->values[k] = F32(r, 1028 + 4 * k);
+    } else if (type == "Sphere") {
+        static_cast<CSphereEmitter*>(e)->radius = F32(r, 1040);
+    } else if (type == "BoneTraceLineEmitter") {
+        auto* b = static_cast<BoneTraceLineEmitter*>(e);
+        b->startFraction = F32(r, 1296);
+        b->endFraction = F32(r, 1300);
+    }
+    e->attachBone = Text(r, 1044, 64);
+    e->targetBone = Text(r, 1108, 64);
+    e->burstLimit = I32(r, 1172);
+    e->burstSize = I32(r, 1176);
+    e->secondRate = F32(r, 1180);
+    e->endAtLife = r[1184];
+    e->reserved[3] = U32(r, 1188);
+    e->variantCount = I32(r, 1192);
+    e->normalBlend = I32(r, 1196);
+    e->reserved[4] = U32(r, 1200);
+    e->dyingBlend = I32(r, 1204);
+    e->pathFileName = Text(r, 1208, 64);
+    e->pathTimeOffset = F32(r, 1272);
+    e->frameColumns = I32(r, 1276);
+    e->frameRows = I32(r, 1280);
+    e->firstFrame = I32(r, 1284);
+    e->lastFrame = I32(r, 1288);
+    e->frameTime = F32(r, 1292);
+}
+
+void CEffectFileReader::ApplyAffectorRecord(const uint8_t* r, CParticleSystemTemplate& description) {
+    CParticleAffector* a = description.AddAffector(Text(r, 0, 64));
+    if (!a) return;
+    a->value = I32(r, 64);
+    const std::string& type = a->typeName;
+    if (type == "ColourFader") {
+        auto* f = static_cast<ColourFaderAffector*>(a);
+        for (size_t k = 0; k < 4; ++k) f->rates[k] = I32(r, 68 + 4 * k);
+    } else if (type == "LinearForce") {
+        auto* f = static_cast<LinearForceAffector*>(a);
+        f->force = V3(r, 84);
+        f->application = I32(r, 96);
+    } else if (type == "RandForce") {
+        auto* f = static_cast<RandForceAffector*>(a);
+        f->wind = V3(r, 100);
+        f->application = I32(r, 112);
+    } else if (type == "Circle") {
+        auto* c = static_cast<CCircleAffector*>(a);
+        c->radialPull = F32(r, 116);
+        c->riseRate = F32(r, 120);
+        c->circlingSpeed = F32(r, 124);
     }
 }
 

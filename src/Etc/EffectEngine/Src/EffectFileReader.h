@@ -80,7 +80,12 @@ public:
 
 private:
     void ReadDefinition(EffectFileBytes& in, CEffectElementDef& def, Kind kind);
+    // The emitter and affector records after a particle definition, made through the description.
+    void ReadParticleTrailer(EffectFileBytes& in, CParticleSystemTemplate& description);
+    static void ApplyEmitterRecord(const uint8_t* record, CParticleSystemTemplate& description);
+    static void ApplyAffectorRecord(const uint8_t* record, CParticleSystemTemplate& description);
     int m_version = 0;
+    bool m_trailerReported = false;  // one report of a cut trailer per file
 };
 
 // Every byte of an open file from its current position.

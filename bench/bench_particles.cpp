@@ -1,0 +1,69 @@
+// A frame of 20 particle systems holding 900 particles between them (45 each): one update step and
+// one render into the particle batch. The baseline advances the same number of particles stored in a
+// plain vector (velocity, position, life) with no pool, emitters or affectors; the ratio of the two
+// is the cost of the particle system's road.
+#include "EngineLib/Src/render/NuvorParticleRender.h"
+#include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
+#include "Etc/EffectEngine/Src/ParticleSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSystems = 20;
+constexpr int kPerSystem = 45;
+
+void BM_ParticleSystemsFrame(benchmark::State& state) {
+    CParticleFactoryRegistry factories(nullptr);
+    factories.RegisterDefaults();
+    std::vector<std::unique_ptr<CParticleSystemTemplate>> descriptions;
+    std::vector<std::unique_ptr<CParticleSystem>> systems;
+    for (int i = 0; i < kSystems; ++i) {
+        auto d = std::make_unique<CParticleSystemTemplate>();
+        CParticleEmitter* e = d->AddEmitter("Point");
+        e->burstLimit = 1;
+        e->burstSize = kPerSystem;
+        e->SetLifeTime(1e9f);
+        e->SetAngle(30.0f);
+        d->AddAffector("LinearForce");
+        d->AddAffector("ColourFader");
+        d->width = d->height = 4.0f;
+        systems.push_back(std::make_unique<CParticleSystem>(*d, nullptr, gfx::Vector3(), nullptr, 0));
+        descriptions.push_back(std::move(d));
+    }
+    for (auto& s : systems) s->Update(0.03f);
+    for (auto _ : state) {
+        for (auto& s : systems) s->Update(0.03f);
+        for (auto& s : systems) s->Render();
+        benchmark::DoNotOptimize(NuvorParticleRender::Shared().GetQueued().data());
+        NuvorParticleRender::Shared().Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * kSystems * kPerSystem);
+}
+BENCHMARK(BM_ParticleSystemsFrame);
+
+struct PlainParticle {
+    gfx::Vector3 position, velocity;
+    float life = 1e9f;
+};
+
+void BM_PlainVectorFrame(benchmark::State& state) {
+    std::vector<PlainParticle> particles(size_t(kSystems) * kPerSystem);
+    for (auto _ : state) {
+        for (PlainParticle& p : particles) {
+            p.life -= 0.03f;
+            p.velocity.y -= 0.09f;
+            p.position += p.velocity * 0.03f;
+        }
+        benchmark::DoNotOptimize(particles.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSystems * kPerSystem);
+}
+BENCHMARK(BM_PlainVectorFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

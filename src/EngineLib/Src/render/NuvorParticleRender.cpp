@@ -1,0 +1,6 @@
+#include "EngineLib/Src/render/NuvorParticleRender.h"
+
+NuvorParticleRender& NuvorParticleRender::Shared() {
+    static NuvorParticleRender render;
+    return render;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The engine's particle batch: effect code queues one quad record per particle during the effect
+// pass; the renderer copies each record, so callers may reuse theirs. The queue is handed to the
+// frame's particle drawing and emptied after it.
+#include "platform/gfx/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+struct NuvorParticleCorner {
+    gfx::Vector3 position;
+    uint32_t colour = 0;  // A << 24 | R << 16 | G << 8 | B
+    float u = 0.0f, v = 0.0f;
+    float offsetX = 0.0f, offsetY = 0.0f;  // from the centre, expanded towards the camera
+};
+
+struct NuvorParticleQuad {
+    enum Kind { kBillboard = 1, kFree = 3 };
+    gfx::Vector3 centre;
+    NuvorParticleCorner corners[4];  // top-left, top-right, bottom-right, bottom-left
+    int textureHandle[2] = {-1, -1};
+    int drawMode = 0;
+    int kind = kBillboard;
+    int quadCount = 1;
+};
+
+class NuvorParticleRender {
+public:
+    static NuvorParticleRender& Shared();
+    void QueueQuad(const NuvorParticleQuad& quad) { m_queued.push_back(quad); }
+    const std::vector<NuvorParticleQuad>& GetQueued() const { return m_queued; }
+    void Clear() { m_queued.clear(); }
+
+private:
+    std::vector<NuvorParticleQuad> m_queued;
+};
