@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/deps.sh"
 # Only what the client and its game folder need; the tests are built by run-tests.sh.
-KAVEL_TARGETS="KavelClient kavel-makedata" bash "$here/scripts/build.sh"
+KAVEL_TARGETS="KavelClient kavel-tools" bash "$here/scripts/build.sh"
 build="${KAVEL_BUILD_DIR:-$here/build}"
 game="$build/game"
 bash "$here/scripts/make-game-folder.sh" "$build" "$game"
