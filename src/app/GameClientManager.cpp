@@ -343,6 +343,7 @@ bool GameClientManagerClass::StartServices() {
     // The engine's text queue and 2D batcher come first: the fonts queue their texts there.
     if (!NuvorTextRender::HasInstance()) Create<NuvorTextRender>();
     if (!NuvorMultiRender::HasInstance()) Create<NuvorMultiRender>();
+    NuvorMultiRender::GetInstance()->Setup();
     Create<FontClass>(FontKindOfCountry(ClientLoginInfo.NationCode));
     Create<BitmapFont>();
     Create<CursorManagerClass>();

@@ -169,7 +169,8 @@ size_t OnUploadRead(char* buffer, size_t size, size_t count, void* user) {
 static FtpResult MapConnectError(int code);
 
 FtpResult FtpUpload(const std::string& host, const std::string& user, const std::string& password,
-                    const std::string& localRealPath, const std::string& remoteName, uint32_t timeoutMs) {
+                    const std::string& localRealPath, const std::string& remoteName,
+                    const std::string& caFileRealPath, uint32_t timeoutMs) {
     GlobalInit();
     CURL* curl = curl_easy_init();
     if (!curl) return FtpResult::NoSession;
@@ -186,8 +187,10 @@ FtpResult FtpUpload(const std::string& host, const std::string& user, const std:
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     // The password and the crash file go only over TLS, to a server whose certificate checks out.
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFileRealPath.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFileRealPath.c_str());
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "FTP");

@@ -48,9 +48,11 @@ enum class FtpResult { Ok, NoSession, NoConnection, NoTls, PutFailed };
 
 // Uploads a local (real) file in binary mode as remoteName on host ("name" or "name:port";
 // port 21 when none is given), over FTP with TLS required for the login and the data (the
-// server's certificate is checked); a server that offers no TLS gets nothing (NoTls). The
+// server's certificate is checked against caFileRealPath, a PEM file, or the system's trusted
+// certificates when it is empty); a server that offers no TLS gets nothing (NoTls). The
 // credentials never reach a log.
 FtpResult FtpUpload(const std::string& host, const std::string& user, const std::string& password,
-                    const std::string& localRealPath, const std::string& remoteName, uint32_t timeoutMs = 30000);
+                    const std::string& localRealPath, const std::string& remoteName,
+                    const std::string& caFileRealPath = {}, uint32_t timeoutMs = 30000);
 
 }  // namespace plat

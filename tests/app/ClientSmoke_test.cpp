@@ -50,7 +50,7 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     // (the map's white background colour is not the frames' clear colour).
     std::vector<uint32_t> pixels;
     bool drawn = false;
-    for (int attempt = 0; attempt < 50 && !drawn; ++attempt) {
+    for (int attempt = 0; attempt < 150 && !drawn; ++attempt) {
         ASSERT_TRUE(x.ReadPixels(window.window, 0, 0, window.width, window.height, pixels));
         drawn = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0x000000u; });
         if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(100));

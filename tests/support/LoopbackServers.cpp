@@ -2,9 +2,18 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/bn.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +32,39 @@ bool WaitUntil(Pred pred, int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return pred();
+}
+
+bool PlainSendAll(int fd, const std::string& text) {
+    size_t sent = 0;
+    while (sent < text.size()) {
+        ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool PlainReadMore(int fd, std::string& pending) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, kSilenceMs) <= 0) return false;
+    char buf[4096];
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return false;
+    pending.append(buf, static_cast<size_t>(n));
+    return true;
+}
+
+template <typename More>
+bool ReadLineWith(More readMore, std::string& pending, std::string& line) {
+    for (;;) {
+        size_t eol = pending.find("\r\n");
+        if (eol != std::string::npos) {
+            line = pending.substr(0, eol);
+            pending.erase(0, eol + 2);
+            return true;
+        }
+        if (!readMore()) return false;
+    }
 }
 }  // namespace
 
@@ -70,6 +112,12 @@ int LoopbackServer::AcceptOne(int listenFd, int timeoutMs) {
 }
 
 void LoopbackServer::Loop() {
+    // A peer that hangs up mid-write gives EPIPE here, not a signal ending the test program
+    // (TLS writes go through write(), which has no MSG_NOSIGNAL).
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (!m_stop) {
         int fd = AcceptOne(m_listen, 20);
         if (fd < 0) continue;
@@ -78,36 +126,12 @@ void LoopbackServer::Loop() {
     }
 }
 
-bool LoopbackServer::SendAll(int fd, const std::string& text) {
-    size_t sent = 0;
-    while (sent < text.size()) {
-        ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
-}
+bool LoopbackServer::SendAll(int fd, const std::string& text) { return PlainSendAll(fd, text); }
 
-bool LoopbackServer::ReadMore(int fd, std::string& pending) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, kSilenceMs) <= 0) return false;
-    char buf[4096];
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) return false;
-    pending.append(buf, static_cast<size_t>(n));
-    return true;
-}
+bool LoopbackServer::ReadMore(int fd, std::string& pending) { return PlainReadMore(fd, pending); }
 
 bool LoopbackServer::ReadLine(int fd, std::string& pending, std::string& line) {
-    for (;;) {
-        size_t eol = pending.find("\r\n");
-        if (eol != std::string::npos) {
-            line = pending.substr(0, eol);
-            pending.erase(0, eol + 2);
-            return true;
-        }
-        if (!ReadMore(fd, pending)) return false;
-    }
+    return ReadLineWith([&] { return PlainReadMore(fd, pending); }, pending, line);
 }
 
 // ---- HTTP ----
@@ -179,8 +203,121 @@ void HttpTestServer::Serve(int fd) {
 
 // ---- FTP ----
 
-FtpTestServer::FtpTestServer(std::string user, std::string password)
+// The server's TLS context: a P-256 key and a self-signed certificate for 127.0.0.1, made anew
+// for each server so nothing secret or dated lies in the tree.
+struct FtpTestServer::Tls {
+    SSL_CTX* ctx = nullptr;
+    std::string certificatePem;
+    ~Tls() { SSL_CTX_free(ctx); }
+
+    static std::unique_ptr<Tls> Make() {
+        auto tls = std::make_unique<Tls>();
+        EVP_PKEY* key = EVP_EC_gen("P-256");
+        X509* cert = X509_new();
+        BIGNUM* serial = BN_new();
+        bool ok = key && cert && serial && X509_set_version(cert, 2) == 1 &&
+                  BN_rand(serial, 63, BN_RAND_TOP_ANY, BN_RAND_BOTTOM_ANY) == 1 &&
+                  BN_to_ASN1_INTEGER(serial, X509_get_serialNumber(cert)) &&
+                  X509_gmtime_adj(X509_getm_notBefore(cert), -3600) && X509_gmtime_adj(X509_getm_notAfter(cert), 86400) &&
+                  X509_set_pubkey(cert, key) == 1;
+        X509_NAME* name = ok ? X509_get_subject_name(cert) : nullptr;
+        ok = ok && X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                              reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0) == 1 &&
+             X509_set_issuer_name(cert, name) == 1;
+        if (ok) {
+            X509V3_CTX v3;
+            X509V3_set_ctx_nodb(&v3);
+            X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
+            const std::pair<int, const char*> extensions[] = {
+                {NID_basic_constraints, "critical,CA:TRUE"},
+                {NID_key_usage, "critical,digitalSignature,keyCertSign"},
+                {NID_subject_key_identifier, "hash"},
+                {NID_subject_alt_name, "IP:127.0.0.1"},
+            };
+            for (const auto& [nid, value] : extensions) {
+                X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
+                ok = ok && ext && X509_add_ext(cert, ext, -1) == 1;
+                X509_EXTENSION_free(ext);
+            }
+        }
+        ok = ok && X509_sign(cert, key, EVP_sha256()) > 0;
+        if (ok) {
+            tls->ctx = SSL_CTX_new(TLS_server_method());
+            ok = tls->ctx && SSL_CTX_set_min_proto_version(tls->ctx, TLS1_2_VERSION) == 1 &&
+                 SSL_CTX_use_certificate(tls->ctx, cert) == 1 && SSL_CTX_use_PrivateKey(tls->ctx, key) == 1;
+        }
+        if (ok) {
+            BIO* pem = BIO_new(BIO_s_mem());
+            char* data = nullptr;
+            long size = 0;
+            ok = pem && PEM_write_bio_X509(pem, cert) == 1 && (size = BIO_get_mem_data(pem, &data)) > 0;
+            if (ok) tls->certificatePem.assign(data, static_cast<size_t>(size));
+            BIO_free(pem);
+        }
+        BN_free(serial);
+        X509_free(cert);
+        EVP_PKEY_free(key);
+        if (!ok) {
+            std::fprintf(stderr, "FtpTestServer: the TLS certificate could not be made\n");
+            return nullptr;
+        }
+        return tls;
+    }
+};
+
+namespace {
+// One connection of the FTP server: plain until TLS is started on it.
+struct FtpLink {
+    int fd;
+    SSL* ssl = nullptr;
+    explicit FtpLink(int socket) : fd(socket) {}
+    ~FtpLink() { EndTls(); }
+    FtpLink(const FtpLink&) = delete;
+    FtpLink& operator=(const FtpLink&) = delete;
+
+    // The handshake and every later read and write give up after the silence limit.
+    bool StartTls(SSL_CTX* ctx, bool issueTickets) {
+        timeval limit{kSilenceMs / 1000, (kSilenceMs % 1000) * 1000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        ssl = ctx ? SSL_new(ctx) : nullptr;
+        if (!ssl) return false;
+        // A data connection resumes the control connection's session; new tickets sent on it would
+        // lie unread at the uploading client, whose close would then reset the connection.
+        if (!issueTickets) SSL_set_num_tickets(ssl, 0);
+        if (SSL_set_fd(ssl, fd) == 1 && SSL_accept(ssl) == 1) return true;
+        SSL_free(ssl);
+        ssl = nullptr;
+        return false;
+    }
+    void EndTls() {
+        if (!ssl) return;
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+        ssl = nullptr;
+    }
+    bool Send(const std::string& text) {
+        if (!ssl) return PlainSendAll(fd, text);
+        size_t written = 0;
+        return text.empty() || SSL_write_ex(ssl, text.data(), text.size(), &written) == 1;
+    }
+    bool ReadMore(std::string& pending) {
+        if (!ssl) return PlainReadMore(fd, pending);
+        char buf[4096];
+        size_t n = 0;
+        if (SSL_read_ex(ssl, buf, sizeof buf, &n) != 1) return false;
+        pending.append(buf, n);
+        return true;
+    }
+    bool ReadLine(std::string& pending, std::string& line) {
+        return ReadLineWith([&] { return ReadMore(pending); }, pending, line);
+    }
+};
+}  // namespace
+
+FtpTestServer::FtpTestServer(std::string user, std::string password, Security security)
     : m_user(std::move(user)), m_password(std::move(password)) {
+    if (security == Security::ExplicitTls) m_tls = Tls::Make();
     Start();
 }
 FtpTestServer::~FtpTestServer() { Stop(); }
@@ -204,12 +341,16 @@ bool FtpTestServer::WaitForFiles(size_t count, int timeoutMs) const {
     return WaitUntil([&] { return Files().size() >= count; }, timeoutMs);
 }
 
+std::string FtpTestServer::CertificatePem() const { return m_tls ? m_tls->certificatePem : std::string(); }
+
 void FtpTestServer::Serve(int fd) {
+    FtpLink control(fd);
     std::string pending, line, user;
     bool loggedIn = false;
+    bool protectData = false;
     int dataListen = -1;
-    SendAll(fd, "220 test ftp\r\n");
-    while (ReadLine(fd, pending, line)) {
+    control.Send("220 test ftp\r\n");
+    while (control.ReadLine(pending, line)) {
         std::string cmd = line.substr(0, line.find(' '));
         std::string arg = line.size() > cmd.size() + 1 ? line.substr(cmd.size() + 1) : "";
         for (char& c : cmd) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -219,59 +360,89 @@ void FtpTestServer::Serve(int fd) {
             m_commands.push_back(cmd + (arg.empty() ? "" : " " + arg));
             refuse = m_refuse;
         }
-        if (cmd == "USER") {
+        if (m_tls && cmd == "AUTH") {
+            if (control.ssl || strcasecmp(arg.c_str(), "TLS") != 0) {
+                control.Send("504 only AUTH TLS, once\r\n");
+                continue;
+            }
+            control.Send("234 AUTH TLS ok\r\n");
+            // Nothing sent in clear before the handshake may count as sent under TLS.
+            if (!pending.empty() || !control.StartTls(m_tls->ctx, true)) break;
+            continue;
+        }
+        if (m_tls && !control.ssl && cmd != "QUIT") {
+            control.Send("530 TLS required: AUTH TLS first\r\n");
+            continue;
+        }
+        if (cmd == "PBSZ" && m_tls) {
+            control.Send(arg == "0" ? "200 PBSZ=0\r\n" : "501 PBSZ 0 only\r\n");
+        } else if (cmd == "PROT" && m_tls) {
+            if (arg == "P" || arg == "C") {
+                protectData = arg == "P";
+                control.Send("200 protection set\r\n");
+            } else {
+                control.Send("504 PROT P or C only\r\n");
+            }
+        } else if (cmd == "USER") {
             user = arg;
-            SendAll(fd, "331 password please\r\n");
+            control.Send("331 password please\r\n");
         } else if (cmd == "PASS") {
             loggedIn = user == m_user && arg == m_password;
-            SendAll(fd, loggedIn ? "230 logged in\r\n" : "530 login incorrect\r\n");
+            control.Send(loggedIn ? "230 logged in\r\n" : "530 login incorrect\r\n");
         } else if (cmd == "QUIT") {
-            SendAll(fd, "221 bye\r\n");
+            control.Send("221 bye\r\n");
             break;
         } else if (!loggedIn) {
-            SendAll(fd, "530 not logged in\r\n");
+            control.Send("530 not logged in\r\n");
         } else if (cmd == "PWD") {
-            SendAll(fd, "257 \"/\"\r\n");
+            control.Send("257 \"/\"\r\n");
         } else if (cmd == "CWD") {
-            SendAll(fd, "250 ok\r\n");
+            control.Send("250 ok\r\n");
         } else if (cmd == "TYPE") {
-            SendAll(fd, "200 type set\r\n");
+            control.Send("200 type set\r\n");
         } else if (cmd == "PASV") {
             if (dataListen >= 0) ::close(dataListen);
             uint16_t port = 0;
             dataListen = Listen(port);
             char reply[80];
             std::snprintf(reply, sizeof reply, "227 Entering Passive Mode (127,0,0,1,%d,%d)\r\n", port >> 8, port & 0xFF);
-            SendAll(fd, reply);
+            control.Send(reply);
         } else if (cmd == "STOR") {
-            if (dataListen < 0) {
-                SendAll(fd, "425 no data connection\r\n");
-                continue;
-            }
-            int data = AcceptOne(dataListen, kSilenceMs);
-            ::close(dataListen);
+            int data = dataListen < 0 ? -1 : AcceptOne(dataListen, kSilenceMs);
+            if (dataListen >= 0) ::close(dataListen);
             dataListen = -1;
             if (data < 0) {
-                SendAll(fd, "425 no data connection\r\n");
+                control.Send("425 no data connection\r\n");
                 continue;
             }
-            if (refuse) {
+            if (refuse || (m_tls && !protectData)) {
                 ::close(data);
-                SendAll(fd, "553 not allowed\r\n");
+                control.Send(refuse ? "553 not allowed\r\n" : "521 data connections must be protected (PROT P)\r\n");
                 continue;
             }
-            SendAll(fd, "150 go ahead\r\n");
+            control.Send("150 go ahead\r\n");
             std::string bytes;
-            while (ReadMore(data, bytes)) {
+            bool received;
+            {
+                FtpLink link(data);
+                // As strict servers do, the data connection must resume the control connection's
+                // session, so no other party can slip in the data.
+                received = !m_tls || (link.StartTls(m_tls->ctx, false) && SSL_session_reused(link.ssl) == 1);
+                while (received && link.ReadMore(bytes)) {
+                }
             }
             ::close(data);
+            if (!received) {
+                control.Send("425 TLS on the data connection failed or started a new session\r\n");
+                continue;
+            }
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_files[arg] = bytes;
             }
-            SendAll(fd, "226 stored\r\n");
+            control.Send("226 stored\r\n");
         } else {
-            SendAll(fd, "502 command unknown\r\n");
+            control.Send("502 command unknown\r\n");
         }
     }
     if (dataListen >= 0) ::close(dataListen);

@@ -1,10 +1,12 @@
 #pragma once
 // Servers on 127.0.0.1 (a free port) for tests of the client's network paths: an HTTP server with
-// scripted answers, a minimal FTP server receiving uploads and a minimal SMTP server. Each records
-// what it received, serves one connection at a time on its own thread and stops when destroyed.
+// scripted answers, a minimal FTP server receiving uploads (plain, or explicit TLS with a
+// certificate made when it starts) and a minimal SMTP server. Each records what it received,
+// serves one connection at a time on its own thread and stops when destroyed.
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -77,18 +79,28 @@ private:
 
 class FtpTestServer : public LoopbackServer {
 public:
-    FtpTestServer(std::string user, std::string password);
+    // Plain: AUTH is refused and everything goes in clear. ExplicitTls: only "AUTH TLS" opens the
+    // session, USER and PASS before it are refused, and STOR needs "PBSZ 0" and "PROT P" first, its
+    // data going over TLS as well, resuming the control connection's session; the certificate is
+    // self-signed for 127.0.0.1, made at start.
+    enum class Security { Plain, ExplicitTls };
+    FtpTestServer(std::string user, std::string password, Security security = Security::Plain);
     ~FtpTestServer() override;
 
     // While set, STOR answers 553 and stores nothing.
     void RefuseStore(bool refuse);
-    std::vector<std::string> Commands() const;  // PASS arguments are recorded as given
+    // Each command as received (after AUTH TLS: as decrypted); PASS arguments are recorded as given.
+    std::vector<std::string> Commands() const;
     std::map<std::string, std::string> Files() const;
     bool WaitForFiles(size_t count, int timeoutMs) const;
+    // The server's certificate (PEM), for a client to trust; empty for a plain server.
+    std::string CertificatePem() const;
 
 private:
+    struct Tls;
     void Serve(int fd) override;
     std::string m_user, m_password;
+    std::unique_ptr<Tls> m_tls;
     bool m_refuse = false;
     std::vector<std::string> m_commands;
     std::map<std::string, std::string> m_files;

@@ -43,6 +43,7 @@ const SettingDefault kSettingDefaults[] = {
     {bugreport_settings::kUploadHost, ""},
     {bugreport_settings::kUploadUser, ""},
     {bugreport_settings::kUploadPassword, ""},  // no built-in password: unset means no upload
+    {bugreport_settings::kUploadCaFile, ""},
     {bugreport_settings::kMailServer, ""},
     {bugreport_settings::kMailSender, ""},
     {bugreport_settings::kMailRecipients, ""},
@@ -265,8 +266,9 @@ int HttpPostRequest(const char* address, char* answer, uint32_t answerSize, cons
 int FtpUploadFile(const char* host, const char* user, const char* password, const char* localPath,
                   const char* remoteName) {
     std::string local = localPath ? plat::ResolvePath(localPath) : std::string();
+    const std::string caFile = bugreport_settings::Get(bugreport_settings::kUploadCaFile);
     switch (plat::FtpUpload(host ? host : "", user ? user : "", password ? password : "", local,
-                            remoteName ? remoteName : "")) {
+                            remoteName ? remoteName : "", caFile.empty() ? caFile : plat::ResolvePath(caFile))) {
         case plat::FtpResult::Ok: return 0;
         case plat::FtpResult::NoSession: return -2;
         case plat::FtpResult::NoConnection: return -3;

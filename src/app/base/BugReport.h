@@ -54,7 +54,8 @@ int EscapeFormChars(const char* source, char* destination, uint32_t* length, con
 
 // Uploads a local file (a game path) by FTP over TLS in binary mode: 0 put, -2 no session, -3 no
 // connection or login, -4 the file could not be put, kFtpNoTls the server offers no TLS (or its
-// certificate does not check out): nothing was sent.
+// certificate does not check out against the BugUploadCaFile setting or the system's trusted
+// certificates): nothing was sent.
 constexpr int kFtpNoTls = -5;
 int FtpUploadFile(const char* host, const char* user, const char* password, const char* localPath,
                   const char* remoteName);
@@ -66,6 +67,9 @@ const char* const kReportHost = "BugReportHost";        // default: none (report
 const char* const kUploadHost = "BugUploadHost";        // default: none
 const char* const kUploadUser = "BugUploadUser";        // default: "kavel"
 const char* const kUploadPassword = "BugUploadPassword";  // default: none, and then no upload
+// PEM file of the certificates the upload server's certificate is checked against; default: none,
+// and then the system's trusted certificates.
+const char* const kUploadCaFile = "BugUploadCaFile";
 const char* const kMailServer = "CrashMailServer";      // "host" or "host:port"; default: none
 const char* const kMailSender = "CrashMailFrom";
 const char* const kMailRecipients = "CrashMailTo";      // comma-separated

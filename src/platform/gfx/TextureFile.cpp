@@ -104,15 +104,87 @@ std::vector<uint8_t> HalveLevel(const std::vector<uint8_t>& src, uint32_t w, uin
     return out;
 }
 
+// Sixteen-bit layouts by their channel masks.
+struct Layout16 {
+    uint32_t format, r, g, b, a;
+};
+const Layout16* FindLayout16(uint32_t format) {
+    static const Layout16 layouts[] = {
+        {fmt::R5G6B5, 0xF800, 0x7E0, 0x1F, 0},          {fmt::X1R5G5B5, 0x7C00, 0x3E0, 0x1F, 0},
+        {fmt::A1R5G5B5, 0x7C00, 0x3E0, 0x1F, 0x8000},   {fmt::A4R4G4B4, 0xF00, 0xF0, 0xF, 0xF000},
+        {fmt::X4R4G4B4, 0xF00, 0xF0, 0xF, 0},
+    };
+    for (const Layout16& l : layouts)
+        if (l.format == format) return &l;
+    return nullptr;
+}
+
+int SquishFlags(uint32_t format) {
+    return format == fmt::DXT1 ? squish::kDxt1 : format == fmt::DXT5 ? squish::kDxt5 : squish::kDxt3;
+}
+
+// Swaps the red and blue bytes of 32-bit pixels (squish works on RGBA, the device on BGRA bytes).
+void SwapRedBlue(std::vector<uint8_t>& pixels) {
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
+}
+
+// One level of any format the loader makes as A8R8G8B8 pixels; false for a format it does not know.
+bool LevelToArgb(uint32_t format, const std::vector<uint8_t>& level, uint32_t w, uint32_t h,
+                 std::vector<uint8_t>& out) {
+    const size_t pixels = size_t(w) * h;
+    if (format == fmt::A8R8G8B8 || format == fmt::X8R8G8B8) {
+        out = level;
+        return out.size() == pixels * 4;
+    }
+    if (IsCompressed(format)) {
+        if (level.size() != LevelSize(format, w, h)) return false;
+        out.assign(pixels * 4, 0);
+        squish::DecompressImage(out.data(), int(w), int(h), level.data(), SquishFlags(format));
+        SwapRedBlue(out);
+        return true;
+    }
+    const Layout16* l = FindLayout16(format);
+    if (!l || level.size() != pixels * 2) return false;
+    out.assign(pixels * 4, 0);
+    ConvertByMasks(level.data(), uint32_t(pixels), 2, l->r, l->g, l->b, l->a, false, out.data());
+    return true;
+}
+
+// A8R8G8B8 pixels back into the level bytes of the format (LevelToArgb's formats).
+std::vector<uint8_t> ArgbToLevel(uint32_t format, std::vector<uint8_t> argb, uint32_t w, uint32_t h) {
+    if (format == fmt::A8R8G8B8 || format == fmt::X8R8G8B8) return argb;
+    if (IsCompressed(format)) {
+        std::vector<uint8_t> blocks(size_t(LevelSize(format, w, h)));
+        SwapRedBlue(argb);
+        squish::CompressImage(argb.data(), int(w), int(h), blocks.data(), SquishFlags(format));
+        return blocks;
+    }
+    const Layout16* l = FindLayout16(format);
+    const size_t pixels = size_t(w) * h;
+    std::vector<uint8_t> out(pixels * 2);
+    auto pack = [](uint32_t value8, uint32_t mask) -> uint32_t {
+        uint32_t shift, bits;
+        MaskShape(mask, shift, bits);
+        if (!bits) return 0;
+        const uint32_t max = (1u << bits) - 1;
+        return ((value8 * max + 127) / 255) << shift;
+    };
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* p = &argb[i * 4];
+        const uint32_t v = pack(p[2], l->r) | pack(p[1], l->g) | pack(p[0], l->b) | pack(p[3], l->a);
+        out[i * 2] = uint8_t(v);
+        out[i * 2 + 1] = uint8_t(v >> 8);
+    }
+    return out;
+}
+
 // Compressed levels into A8R8G8B8, for a device without block compression.
 bool Decompress(ImageData& image) {
-    int flags = image.format == fmt::DXT1 ? squish::kDxt1 : image.format == fmt::DXT5 ? squish::kDxt5 : squish::kDxt3;
     uint32_t w = image.width, h = image.height;
     for (std::vector<uint8_t>& level : image.levels) {
-        std::vector<uint8_t> rgba(size_t(w) * h * 4);
-        squish::DecompressImage(rgba.data(), int(w), int(h), level.data(), flags);
-        for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
-        level.swap(rgba);
+        std::vector<uint8_t> argb;
+        if (!LevelToArgb(image.format, level, w, h, argb)) return false;
+        level.swap(argb);
         w = std::max(1u, w / 2);
         h = std::max(1u, h / 2);
     }
@@ -360,15 +432,37 @@ bool ReadImage(const uint8_t* data, size_t size, ImageData& out, std::string* re
 }
 
 void BuildMipChain(ImageData& image) {
-    if ((image.format != fmt::A8R8G8B8 && image.format != fmt::X8R8G8B8) || image.levels.empty()) return;
+    if (image.levels.empty()) return;
     const uint32_t full = FullChainLevels(image.width, image.height);
-    uint32_t last = uint32_t(image.levels.size()) - 1;
+    if (image.levels.size() >= full) return;
+    const uint32_t last = uint32_t(image.levels.size()) - 1;
     uint32_t w = std::max(1u, image.width >> last), h = std::max(1u, image.height >> last);
+    // Filtered as 32-bit pixels and stored back in the image's own format.
+    std::vector<uint8_t> argb;
+    if (!LevelToArgb(image.format, image.levels.back(), w, h, argb)) return;
     while (image.levels.size() < full) {
-        image.levels.push_back(HalveLevel(image.levels.back(), w, h));
+        argb = HalveLevel(argb, w, h);
         w = std::max(1u, w / 2);
         h = std::max(1u, h / 2);
+        image.levels.push_back(ArgbToLevel(image.format, argb, w, h));
     }
+}
+
+bool FitToSize(ImageData& image, uint32_t maxWidth, uint32_t maxHeight) {
+    while (!image.levels.empty() && ((maxWidth && image.width > maxWidth) || (maxHeight && image.height > maxHeight))) {
+        if (image.levels.size() > 1) {
+            // The file's own smaller level is the picture at half size.
+            image.levels.erase(image.levels.begin());
+        } else {
+            std::vector<uint8_t> argb;
+            if (!LevelToArgb(image.format, image.levels[0], image.width, image.height, argb)) return false;
+            image.levels[0] = ArgbToLevel(image.format, HalveLevel(argb, image.width, image.height),
+                                          std::max(1u, image.width / 2), std::max(1u, image.height / 2));
+        }
+        image.width = std::max(1u, image.width / 2);
+        image.height = std::max(1u, image.height / 2);
+    }
+    return true;
 }
 
 std::vector<uint8_t> WriteDds(const ImageData& image) {
@@ -421,13 +515,16 @@ Result CreateTextureFromFileInMemoryEx(RenderDevice& device, const void* data, u
     if ((given(width) && width != image.width) || (given(height) && height != image.height)) return result::InvalidCall;
     if (given(format) && format != image.format) return result::InvalidCall;
 
+    if (!device.CheckDeviceFormat(0, devtype::Hal, fmt::X8R8G8B8, 0, rtype::Texture, image.format) &&
+        IsCompressed(image.format) && !Decompress(image))
+        return result::InvalidData;
+    // A picture larger than the device takes is halved until it fits.
+    const Caps& caps = device.GetDeviceCaps();
+    if (!FitToSize(image, caps.maxTextureWidth, caps.maxTextureHeight)) return result::NotAvailable;
     const uint32_t full = FullChainLevels(image.width, image.height);
     const uint32_t wanted = given(mipLevels) ? std::min(mipLevels, full) : full;
-    if (!device.CheckDeviceFormat(0, devtype::Hal, fmt::X8R8G8B8, 0, rtype::Texture, image.format) &&
-        IsCompressed(image.format))
-        Decompress(image);
     if (image.levels.size() > wanted) image.levels.resize(wanted);
-    // Levels the file lacks are filtered down where the pixels are plain 32-bit ones.
+    // Levels the file lacks are filtered down from its last one.
     if (image.levels.size() < wanted) {
         BuildMipChain(image);
         if (image.levels.size() > wanted) image.levels.resize(wanted);

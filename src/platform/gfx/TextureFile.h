@@ -31,8 +31,12 @@ bool ReadCommonImage(const uint8_t* data, size_t size, ImageData& out, std::stri
 // DDS by its magic, PNG/JPEG/BMP/GIF by theirs, anything else as Targa.
 bool ReadImage(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
 
-// Fills a 32-bit image's chain down to 1 x 1 by box filtering its last level.
+// Fills an image's chain down to 1 x 1 by box filtering its last level (16-bit and compressed
+// levels through 32-bit pixels, stored back in the image's format).
 void BuildMipChain(ImageData& image);
+// Halves the image (dropping its first level where it has a smaller one) until it is no larger
+// than the given sides (0: no limit); false for a format it cannot filter.
+bool FitToSize(ImageData& image, uint32_t maxWidth, uint32_t maxHeight);
 // A DDS file of the image with all its levels (32-bit layouts and DXT1/3/5); empty for other formats.
 std::vector<uint8_t> WriteDds(const ImageData& image);
 
@@ -41,9 +45,9 @@ uint64_t LevelSize(uint32_t format, uint32_t width, uint32_t height);
 // Levels of a full chain down to 1 x 1.
 uint32_t FullChainLevels(uint32_t width, uint32_t height);
 
-// A texture from a whole image file in memory. width/height 0 or kLoaderDefault: the file's size
-// (other sizes are refused: nothing here rescales); mipLevels 0 or kLoaderDefault: a full chain,
-// else at most that many (levels the file lacks are made by box filtering where the format allows);
+// A texture from a whole image file in memory. width/height 0 or kLoaderDefault: the file's size,
+// halved until it fits the device's largest texture (other sizes are refused); mipLevels 0 or
+// kLoaderDefault: a full chain, else at most that many (levels the file lacks are box filtered);
 // format Unknown: the file's own. InvalidData for bytes that are no image; the device's own result
 // when it cannot make the texture.
 Result CreateTextureFromFileInMemoryEx(RenderDevice& device, const void* data, uint32_t size, uint32_t width,

@@ -1,6 +1,7 @@
 #include "EngineLib/Src/render/NuvorTexture2.h"
 
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "platform/gfx/GLDevice.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
@@ -233,6 +234,143 @@ TEST_F(TextureFixture, EmptyTexturesAreMadeAndLockedByLevel) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "no surface lock");
     EXPECT_EQ(boxes.Boxes()[0].caption, "exit");
+}
+
+uint32_t SolidPixels(uint32_t, uint32_t, uint32_t) { return 0xFFF08040u; }
+
+// Files of one level in 16-bit and compressed layouts get the whole chain in their own format.
+TEST_F(TextureFixture, SixteenBitAndCompressedFilesGetTheirMissingLevels) {
+    const struct {
+        kit::DdsLayout layout;
+        uint32_t format;
+        uint32_t pixelBytes;  // 0: compressed
+    } cases[] = {{kit::DdsLayout::R5G6B5, gfx::fmt::R5G6B5, 2},
+                 {kit::DdsLayout::A1R5G5B5, gfx::fmt::A1R5G5B5, 2},
+                 {kit::DdsLayout::A4R4G4B4, gfx::fmt::A4R4G4B4, 2},
+                 {kit::DdsLayout::DXT1, gfx::fmt::DXT1, 0},
+                 {kit::DdsLayout::DXT5, gfx::fmt::DXT5, 0}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        kit::DdsDesc desc;
+        desc.layout = c.layout;
+        desc.width = 16;
+        desc.height = 8;
+        desc.pixels = SolidPixels;
+        NuvorTexture2* texture = Load(Get(Write("tex/m" + std::to_string(n++) + ".qtx", kit::QtxFile(desc))));
+        ASSERT_NE(texture, nullptr);
+        ASSERT_FALSE(texture->IsEmpty());
+        const gfx::Texture* t = texture->GetTexture();
+        EXPECT_EQ(t->Format(), c.format);
+        ASSERT_EQ(t->Levels(), 5u);
+        if (c.pixelBytes) {
+            // A solid picture stays the same colour down to 1 x 1.
+            const std::vector<uint8_t>& top = t->LevelData(0);
+            const std::vector<uint8_t>& last = t->LevelData(4);
+            ASSERT_EQ(last.size(), 2u);
+            EXPECT_EQ(last[0], top[0]);
+            EXPECT_EQ(last[1], top[1]);
+            EXPECT_EQ(t->LevelData(2).size(), 4u * 2u * 2u);
+        } else {
+            EXPECT_EQ(t->LevelData(4).size(), c.format == gfx::fmt::DXT1 ? 8u : 16u);
+        }
+    }
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+// Textures take the 2D batcher's surface code and are drawn by it at their own size.
+TEST_F(TextureFixture, TheBatcherGivesTheSurfaceCodeAndDrawsEngineTextures) {
+    NuvorMultiRender batcher;
+    EXPECT_EQ(batcher.GetPixelFormatCode(), 0);
+    ASSERT_TRUE(batcher.Setup());
+    EXPECT_EQ(batcher.GetPixelFormatCode(), pixcode::A8R8G8B8);
+    EXPECT_EQ(batcher.GetBytesPerPixel(), 4);
+    gfx::Texture* made = nullptr;
+    ASSERT_TRUE(batcher.CreateTexture(&made, 32, 16, gfx::fmt::A8R8G8B8, 1));
+    made->Release();
+
+    kit::DdsDesc desc;
+    desc.width = 16;
+    desc.height = 8;
+    const ResHandle h = Get(Write("tex/b.qtx", kit::QtxFile(desc)));
+    NuvorTexture2* texture = Load(h);
+    ASSERT_NE(texture, nullptr);
+    batcher.DrawTexture(texture, 5, 6, 2);
+    batcher.DrawTextureRect(texture, {2, 2, 6, 4}, 0, 0, 3);
+    ASSERT_EQ(batcher.Queued(2).size(), 1u);
+    EXPECT_EQ(batcher.Queued(2)[0].texture, texture->GetTexture());
+    EXPECT_EQ(batcher.Queued(2)[0].source.right, 16);
+    EXPECT_EQ(batcher.Queued(2)[0].source.bottom, 8);
+    ASSERT_EQ(batcher.Queued(3).size(), 1u);
+    EXPECT_EQ(batcher.Queued(3)[0].source.left, 2);
+    batcher.Clear();
+    // An unloaded texture queues nothing.
+    texture->Unload();
+    batcher.DrawTexture(texture, 0, 0, 1);
+    EXPECT_EQ(batcher.QueuedCount(), 0u);
+
+    NuvorTexture2 own;
+    own.SetOwner(engine.root.get(), &batcher);
+    own.SetDimensions(64, 64);
+    EXPECT_EQ(own.GetPixelFormat(), pixcode::A8R8G8B8);
+}
+
+// A picture larger than the device's largest texture is halved until it fits: the file's own
+// smaller levels where it has them, else filtered down.
+TEST(TextureOnSmallDevice, LargePicturesAreBroughtDownToTheDeviceLimits) {
+    kit::TempDataRoot root;
+    kit::EngineReportRecorder reports;
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start([](gfx::RecordingDevice& d) { d.caps.maxTextureWidth = d.caps.maxTextureHeight = 8; },
+                             (root.Path() + "/client").c_str()));
+    ASSERT_EQ(engine.device->GetDeviceCaps().maxTextureWidth, 8u);
+    auto load = [&](const std::string& name, const std::string& bytes, int32_t loadKind) {
+        root.WriteFile("tex/" + name, bytes);
+        ResCreateParams params;
+        params.path = std::string(engine.root->GetRootPath()) + "\\tex\\" + name;
+        params.kind = 160;
+        params.loadKind = loadKind;
+        NuvorResourceManager& m = *NuvorResourceManager::GetInstance();
+        return static_cast<NuvorTexture2*>(m.LoadResource(m.GetResHandle(params)));
+    };
+
+    kit::DdsDesc one;
+    one.width = 32;
+    one.height = 16;
+    one.pixels = SolidPixels;
+    NuvorTexture2* filtered = load("one.qtx", kit::QtxFile(one), 1);
+    ASSERT_NE(filtered, nullptr);
+    EXPECT_EQ(filtered->GetWidth(), 8);
+    EXPECT_EQ(filtered->GetHeight(), 4);
+    EXPECT_EQ(filtered->GetTexture()->Levels(), 4u);
+    const std::vector<uint8_t>& pixels = filtered->GetTexture()->LevelData(0);
+    ASSERT_EQ(pixels.size(), 8u * 4u * 4u);
+    EXPECT_EQ(pixels[0] | pixels[1] << 8 | pixels[2] << 16 | uint32_t(pixels[3]) << 24, 0xFFF08040u);
+
+    kit::DdsDesc chain;
+    chain.layout = kit::DdsLayout::DXT1;
+    chain.width = 32;
+    chain.height = 16;
+    chain.levels = 6;
+    const std::string file = kit::DdsFile(chain);
+    NuvorTexture2* dropped = load("chain.qtx", kit::QtxFile(chain), 1);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->GetWidth(), 8);
+    EXPECT_EQ(dropped->GetHeight(), 4);
+    ASSERT_EQ(dropped->GetTexture()->Levels(), 4u);
+    // Level 0 is the file's third level: after the header, 32 x 16 and 16 x 8 in 8-byte blocks.
+    const size_t third = 128 + (8 * 4 + 4 * 2) * 8;
+    EXPECT_EQ(dropped->GetTexture()->LevelData(0),
+              std::vector<uint8_t>(file.begin() + long(third), file.begin() + long(third + 2 * 1 * 8)));
+
+    kit::TargaDesc targa;
+    targa.width = 20;
+    targa.height = 12;
+    NuvorTexture2* image = load("pic.qtx", kit::TargaQtxFile(targa), 4);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 5);
+    EXPECT_EQ(image->GetHeight(), 3);
+    EXPECT_TRUE(reports.Reports().empty());
 }
 
 // The same road on the OpenGL device: the level data reaches a GL texture that draws.

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <sys/time.h>
 
@@ -157,6 +159,46 @@ TEST_F(BugReportTest, ReportWithFileIsUploadedOnlyWithAPasswordAndOverTls) {
     EXPECT_TRUE(ftp.Files().empty());
 }
 
+// With the server's certificate trusted through the CA-file setting, the crash file goes over TLS
+// byte for byte, the configured account logging in only after AUTH TLS and the data protected.
+TEST_F(BugReportTest, ReportWithFileIsUploadedIntactOverTls) {
+    kit::HttpTestServer http;
+    kit::FtpTestServer ftp("reports", "s3cret", kit::FtpTestServer::Security::ExplicitTls);
+    ASSERT_FALSE(ftp.CertificatePem().empty());
+    ReportTo(http);
+    vars.SetVariable(bugreport_settings::kUploadHost, ftp.HostPort().c_str());
+    vars.SetVariable(bugreport_settings::kUploadUser, "reports");
+    vars.SetVariable(bugreport_settings::kUploadPassword, "s3cret");
+    vars.SetVariable(bugreport_settings::kUploadCaFile, root.WriteFile("upload-ca.pem", ftp.CertificatePem()).c_str());
+    std::string content(70000, '\0');  // several TLS records, every byte value, CR LF among them
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 131 + i / 256) & 0xFF);
+    std::string file = root.WriteFile("crash.dmp", content);
+
+    SendBugReport(0, "crash", "b", file.c_str());
+    ASSERT_TRUE(http.WaitForRequests(1, 3000));
+    ASSERT_TRUE(ftp.WaitForFiles(1, 3000));
+    std::string ip = plat::LocalHostLastIPv4();
+    if (ip.empty()) ip = "0.0.0.0";
+    const auto files = ftp.Files();
+    ASSERT_EQ(files.count(ip + "_14_3_9.dmp"), 1u);
+    const std::string& stored = files.at(ip + "_14_3_9.dmp");
+    EXPECT_EQ(stored.size(), content.size());
+    EXPECT_TRUE(stored == content) << "the uploaded bytes differ";
+
+    const auto commands = ftp.Commands();
+    auto at = [&](const std::string& c) { return std::find(commands.begin(), commands.end(), c) - commands.begin(); };
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), "AUTH TLS");
+    const std::ptrdiff_t order[] = {at("USER reports"), at("PASS s3cret"), at("PBSZ 0"), at("PROT P"),
+                                    at("STOR " + ip + "_14_3_9.dmp")};
+    for (size_t i = 0; i < std::size(order); ++i) {
+        EXPECT_LT(order[i], static_cast<std::ptrdiff_t>(commands.size())) << i;
+        if (i) {
+            EXPECT_LT(order[i - 1], order[i]) << i;
+        }
+    }
+}
+
 // Each value of the form is percent-encoded: a folder named "a&b=c" stays one field.
 TEST_F(BugReportTest, FormValuesCannotAddFields) {
     kit::HttpTestServer http;
@@ -255,6 +297,40 @@ TEST(FtpUploadFile, ResultCodes) {
     }
     EXPECT_EQ(FtpUploadFile(("127.0.0.1:" + std::to_string(closedPort)).c_str(), "user", "secret", file.c_str(), "r5"),
               -3);
+}
+
+// Over TLS the server's certificate must check out against the CA-file setting (or the system's
+// certificates, which know nothing of a test server) before the account goes out.
+TEST(FtpUploadFile, TlsServerResultCodes) {
+    kit::TempDataRoot root;
+    CVariableManagerClass vars;
+    std::string file = root.WriteFile("up.dmp", "payload\r\n");
+    kit::FtpTestServer ftp("user", "secret", kit::FtpTestServer::Security::ExplicitTls);
+    kit::FtpTestServer other("user", "secret", kit::FtpTestServer::Security::ExplicitTls);
+    const std::string trusted = root.WriteFile("ca.pem", ftp.CertificatePem());
+    const std::string stranger = root.WriteFile("other.pem", other.CertificatePem());
+    const struct {
+        std::string caFile;
+        const char* password;
+        int expected;
+    } cases[] = {
+        {"", "secret", kFtpNoTls},         // the system's certificates
+        {stranger, "secret", kFtpNoTls},   // another server's certificate
+        {trusted, "wrong", -3},
+        {trusted, "secret", 0},
+    };
+    for (const auto& c : cases) {
+        vars.SetVariable(bugreport_settings::kUploadCaFile, c.caFile.c_str());
+        const std::string remote = "r-" + std::string(c.password) + std::to_string(c.caFile.size()) + ".dmp";
+        EXPECT_EQ(FtpUploadFile(ftp.HostPort().c_str(), "user", c.password, file.c_str(), remote.c_str()), c.expected)
+            << c.caFile << " " << c.password;
+        if (c.expected != 0) {
+            EXPECT_EQ(ftp.Files().count(remote), 0u);
+            for (const std::string& cmd : ftp.Commands()) EXPECT_NE(cmd, "PASS secret") << c.caFile;
+        }
+    }
+    EXPECT_EQ(ftp.Files(), (std::map<std::string, std::string>{{"r-secret" + std::to_string(trusted.size()) + ".dmp",
+                                                                  "payload\r\n"}}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorMusicFileResource.h"
 #include "EngineLib/Src/render/NuvorSoundSampleResource.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
@@ -56,7 +57,7 @@ public:
 protected:
     NuvorBaseResource* NewResource(NuvorResourceManager& m) override {
         NuvorTexture2* texture = m.GetTexturePool().Alloc();
-        if (texture) texture->SetOwner(g_pNuvor3D, nullptr);
+        if (texture) texture->SetOwner(g_pNuvor3D, NuvorMultiRender::GetInstance());
         return texture;
     }
 };

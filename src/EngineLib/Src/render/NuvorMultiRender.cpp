@@ -1,6 +1,8 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 
+#include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
 
 NuvorMultiRender::~NuvorMultiRender() { Clear(); }
 
@@ -15,6 +17,31 @@ void NuvorMultiRender::Queue(gfx::Texture* texture, const gfx::Rect& source, flo
 void NuvorMultiRender::DrawTexture(gfx::Texture* texture, float x, float y, int layer) {
     if (!texture) return;
     Queue(texture, {0, 0, int32_t(texture->Width()), int32_t(texture->Height())}, x, y, layer, 0, 1.0f);
+}
+
+bool NuvorMultiRender::Setup() {
+    if (!g_pNuvorDevice) return false;
+    m_pixelFormat = pixcode::OfDeviceFormat(g_pNuvorDevice->GetSurfaceFormat());
+    m_bytesPerPixel = pixcode::BytesPerPixel(m_pixelFormat);
+    m_device = g_pNuvorDevice->GetD3DDevice();
+    return true;
+}
+
+bool NuvorMultiRender::CreateTexture(gfx::Texture** out, uint32_t width, uint32_t height, uint32_t d3dFormat,
+                                     uint32_t mipLevels) {
+    if (!out) return false;
+    *out = nullptr;
+    return m_device &&
+           m_device->CreateTexture(width, height, mipLevels, 0, d3dFormat, gfx::pool::Managed, out) == gfx::result::Ok;
+}
+
+void NuvorMultiRender::DrawTexture(NuvorTexture2* texture, float x, float y, int layer) {
+    if (!texture) return;
+    Queue(texture->GetTexture(), {0, 0, texture->GetWidth(), texture->GetHeight()}, x, y, layer, 0, 1.0f);
+}
+
+void NuvorMultiRender::DrawTextureRect(NuvorTexture2* texture, const gfx::Rect& source, float x, float y, int layer) {
+    if (texture) Queue(texture->GetTexture(), source, x, y, layer, 0, 1.0f);
 }
 
 void NuvorMultiRender::DrawTextureRect(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class NuvorTexture2;
+
 struct NuvorSpriteRecord {
     gfx::Texture* texture = nullptr;  // a reference is held while queued
     gfx::Rect source;                 // left, top, right, bottom in texels
@@ -25,8 +27,19 @@ public:
     NuvorMultiRender() = default;
     virtual ~NuvorMultiRender();
 
+    // Takes the surface format of the engine's device: textures made for the 2D layer take its code.
+    bool Setup();
+    int GetBytesPerPixel() const { return m_bytesPerPixel; }
+    // Engine pixel-format code of the 2D surfaces (0 before the set-up).
+    int GetPixelFormatCode() const { return m_pixelFormat; }
+    // Device texture creation for the 2D layer's image textures.
+    bool CreateTexture(gfx::Texture** out, uint32_t width, uint32_t height, uint32_t d3dFormat, uint32_t mipLevels);
+
     // The whole texture at (x, y) in white.
     void DrawTexture(gfx::Texture* texture, float x, float y, int layer);
+    // An engine texture, whole (its own width and height) or a part of it; nothing while it is unloaded.
+    void DrawTexture(NuvorTexture2* texture, float x, float y, int layer);
+    void DrawTextureRect(NuvorTexture2* texture, const gfx::Rect& source, float x, float y, int layer);
     // The part of the texture inside the source rectangle at (x, y) in white.
     void DrawTextureRect(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer);
     // The same with the batcher's two extra values (0 and 1.0 elsewhere).
@@ -47,4 +60,7 @@ private:
     void DrawLayer(gfx::RenderDevice& device, int layer);
 
     std::vector<NuvorSpriteRecord> m_queues[kLayers];
+    int m_bytesPerPixel = 0;
+    int m_pixelFormat = 0;
+    gfx::RenderDevice* m_device = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "app/base/StringFormat.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/MessageBox.h"
@@ -84,16 +85,26 @@ gfx::RenderDevice* NuvorTexture2::Device() const {
     return g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr;
 }
 
-int32_t NuvorTexture2::SurfaceCode() const {
-    gfx::RenderDevice* device = Device();
-    switch (device ? device->GetPresentParameters().backBufferFormat : gfx::fmt::Unknown) {
-    case gfx::fmt::R5G6B5: return pixcode::R5G6B5;
-    case gfx::fmt::X1R5G5B5: return pixcode::X1R5G5B5;
-    case gfx::fmt::A1R5G5B5: return pixcode::A1R5G5B5;
-    case gfx::fmt::A4R4G4B4: return pixcode::A4R4G4B4;
-    case gfx::fmt::X8R8G8B8: return pixcode::X8R8G8B8;
-    default: return pixcode::A8R8G8B8;
+namespace pixcode {
+int OfDeviceFormat(uint32_t format) {
+    switch (format) {
+    case gfx::fmt::R5G6B5: return R5G6B5;
+    case gfx::fmt::X1R5G5B5: return X1R5G5B5;
+    case gfx::fmt::A1R5G5B5: return A1R5G5B5;
+    case gfx::fmt::A4R4G4B4: return A4R4G4B4;
+    case gfx::fmt::X8R8G8B8: return X8R8G8B8;
+    default: return A8R8G8B8;
     }
+}
+
+int BytesPerPixel(int code) { return code == X8R8G8B8 || code == A8R8G8B8 ? 4 : 2; }
+}  // namespace pixcode
+
+int32_t NuvorTexture2::SurfaceCode() const {
+    // The 2D batcher says what its surfaces hold; before its set-up the device's surface format does.
+    NuvorMultiRender* batcher = m_batcher ? m_batcher : NuvorMultiRender::GetInstance();
+    if (batcher && batcher->GetPixelFormatCode()) return batcher->GetPixelFormatCode();
+    return pixcode::OfDeviceFormat(g_pNuvorDevice ? g_pNuvorDevice->GetSurfaceFormat() : gfx::fmt::A8R8G8B8);
 }
 
 bool NuvorTexture2::Create(uint32_t word1, uint32_t word2, const ResCreateParams& params) {

@@ -14,6 +14,10 @@ class NuvorMultiRender;
 // Engine pixel-format codes.
 namespace pixcode {
 constexpr int X1R5G5B5 = 3, R5G6B5 = 5, A4R4G4B4 = 7, A1R5G5B5 = 8, X8R8G8B8 = 13, A8R8G8B8 = 17;
+// The engine code of a device format (A8R8G8B8 for formats without one).
+int OfDeviceFormat(uint32_t format);
+// Bytes of one pixel of an engine code.
+int BytesPerPixel(int code);
 }
 
 class NuvorTexture2 : public NuvorBaseResource {
