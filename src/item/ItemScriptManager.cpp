@@ -95,9 +95,9 @@ CItemScriptManager::CItemScriptManager(const std::string& dataFolder, int servic
     LoadItemTable(nullptr, ItemTableKind::Socket, false);
     LoadRawList("BeginItem.bin", BeginItemTableLayout(), m_beginItems);
     AddScript(MakeMoneyScript());
-    // The embedded managers each read their own files; a missing file leaves that one empty.
-    m_achieveTitles.LoadAchievements(dataFolder);
-    m_achieveTitles.LoadSpecialTitles(dataFolder);
+    // The achievements and titles are required (a missing file ends the client); the other embedded
+    // managers each read their own files, a missing one leaving that manager empty.
+    m_achieveTitles.Load(dataFolder);
     m_honorDrops.Load(dataFolder.c_str());
     m_growth.Load(dataFolder);
     m_transition.Load(dataFolder);

@@ -1,6 +1,8 @@
 #include "tables/ItemDataTables.h"
 
 #include "app/DeveloperTrace.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "tables/CharacterTableSchemas.h"
 #include "tables/CraftingTableSchemas.h"
 #include "tables/MonsterTableSchemas.h"
@@ -50,6 +52,15 @@ bool LoadKeyed(std::map<int, RecordBytes>& rows, const std::string& folder, cons
     });
 }
 
+// A table the client cannot run without: when it cannot be read it is named and the process ends.
+void LoadRequired(std::map<int, RecordBytes>& rows, const std::string& folder, const char* fileName,
+                  const TableLayout& layout) {
+    if (LoadKeyed(rows, folder, fileName, layout, "ID", false)) return;
+    std::fprintf(stderr, "%s: missing or unreadable; the client cannot run without it\n",
+                 plat::ResolvePath(folder + "\\" + fileName).c_str());
+    plat::ExitProcess(-1);
+}
+
 }  // namespace
 
 int64_t RecordField(const TableLayout& layout, const uint8_t* record, const char* column) {
@@ -57,12 +68,17 @@ int64_t RecordField(const TableLayout& layout, const uint8_t* record, const char
     return record && field >= 0 ? ReadFieldInt(record, layout.fields[size_t(field)]) : 0;
 }
 
-bool CAchieveTitleData::LoadAchievements(const std::string& folder) {
-    return LoadKeyed(m_achievements, folder, "Achieve.bin", AchieveTableLayout(), "ID", false);
+void CAchieveTitleData::Load(const std::string& folder) {
+    LoadAchievements(folder);
+    LoadSpecialTitles(folder);
 }
 
-bool CAchieveTitleData::LoadSpecialTitles(const std::string& folder) {
-    return LoadKeyed(m_titles, folder, "SpecialTitle.bin", SpecialTitleTableLayout(), "ID", false);
+void CAchieveTitleData::LoadAchievements(const std::string& folder) {
+    LoadRequired(m_achievements, folder, "Achieve.bin", AchieveTableLayout());
+}
+
+void CAchieveTitleData::LoadSpecialTitles(const std::string& folder) {
+    LoadRequired(m_titles, folder, "SpecialTitle.bin", SpecialTitleTableLayout());
 }
 
 const uint8_t* CAchieveTitleData::FindAchievement(int id) const { return Found(m_achievements, id); }

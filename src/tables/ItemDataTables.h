@@ -15,10 +15,13 @@ using RecordBytes = std::vector<uint8_t>;
 // A record copy's field by column name (layout of its table); 0 for a null record or unknown column.
 int64_t RecordField(const TableLayout& layout, const uint8_t* record, const char* column);
 
+// Both files are required: one that cannot be read is named on standard error and the process
+// ends with -1.
 class CAchieveTitleData {
 public:
-    bool LoadAchievements(const std::string& folder);   // folder + "\Achieve.bin", keyed by its "ID"
-    bool LoadSpecialTitles(const std::string& folder);  // folder + "\SpecialTitle.bin"
+    void Load(const std::string& folder);  // the achievements, then the special titles
+    void LoadAchievements(const std::string& folder);   // folder + "\Achieve.bin", keyed by its "ID"
+    void LoadSpecialTitles(const std::string& folder);  // folder + "\SpecialTitle.bin"
     const uint8_t* FindAchievement(int id) const;
     const uint8_t* FindSpecialTitle(int id) const;
 

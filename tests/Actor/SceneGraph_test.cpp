@@ -7,6 +7,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/ContentsManager.h"
+#include "support/ItemKit.h"
 #include "support/BugReportRecorder.h"
 #include "support/ClientProcess.h"
 #include "support/EntityKit.h"
@@ -192,6 +193,7 @@ TEST(SceneGraphClient, StartUpLoopAndShutdownOfTheEntityCore) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    kit::WriteRequiredItemData(root);
     root.WriteFile("Tam.cfg", "");
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n");
     kit::ClientProcess client;

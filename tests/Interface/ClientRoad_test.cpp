@@ -1,5 +1,6 @@
 // The real client: the word filter and the fonts load at start-up, and keys pressed on its window
 // reach the raw keyboard as DirectInput key codes.
+#include "support/ItemKit.h"
 #include "support/ClientProcess.h"
 #include "support/CurseFile.h"
 #include "support/LoopbackServers.h"
@@ -22,6 +23,7 @@ TEST(ClientRoad, WordListAndFontsLoadAndKeysReachTheRawKeyboard) {
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\nsetvariable BugReportHost " +
                                      http.HostPort() + "\n");
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    kit::WriteRequiredItemData(root);
     root.WriteFile("Tam.cfg", "");
     root.WriteFile("data/curse.cdf", kit::CurseFileWide({u"badword"}));
 

@@ -31,6 +31,7 @@
 #include "platform/Window.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "support/BugReportRecorder.h"
+#include "support/ItemKit.h"
 #include "support/TestKit.h"
 #include "EntityManager/MonsterVoiceSoundManager.h"
 #include "support/TableKit.h"
@@ -89,6 +90,7 @@ protected:
         g_steps = &steps;
         previousObserver = BugReporter::SetStepObserver(&RecordStep);
         BugReporter::Instance().SetSystemInfo("");
+        kit::WriteRequiredItemData(root);
     }
     void TearDown() override {
         BugReporter::SetStepObserver(previousObserver);

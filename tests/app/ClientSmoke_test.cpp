@@ -1,4 +1,5 @@
 // The real client, started as a person starts it.
+#include "support/ItemKit.h"
 #include "support/ClientProcess.h"
 #include "support/CurseFile.h"
 #include "support/GameServerDouble.h"
@@ -32,9 +33,11 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
+    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    kit::WriteRequiredItemData(root);
 
     kit::ClientProcess client;
-    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
     kit::X11Session x;
     ASSERT_TRUE(x.IsOpen());
     kit::X11WindowInfo window;
@@ -86,6 +89,7 @@ TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
     // Service 4 reads "Monster_Drop.bin" in place of "Monster.bin".
     kit::WriteServiceVariantPair(root, MonsterTableLayout(), "Monster", "_Drop", 1, 2);
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    kit::WriteRequiredItemData(root);
     root.WriteFile("Tam.cfg", "");
     kit::ClientProcess client;
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
@@ -120,8 +124,10 @@ TEST(ClientSmoke, StartsAndShutsDownItsServicesInOrder) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable StartupTrace 1\n");
+    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    kit::WriteRequiredItemData(root);
     kit::ClientProcess client;
-    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
     kit::X11Session x;
     kit::X11WindowInfo window;
     ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
@@ -182,6 +188,7 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
     // Laid out as an installed game folder with its "Tam.cfg" and word list, so that start-up sends no
     // report of its own.
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    kit::WriteRequiredItemData(root);
     root.WriteFile("Tam.cfg", "");
     root.WriteFile("data/curse.cdf", kit::CurseFileWide({u"badword"}));
 

@@ -11,6 +11,7 @@
 #include "app/base/ConsoleVariables.h"
 #include "platform/SystemInfo.h"
 #include "platform/Window.h"
+#include "support/ItemKit.h"
 #include "support/TestKit.h"
 #include "tables/DebugSwitches.h"
 #include "tables/ReservedDef.h"
@@ -44,6 +45,7 @@ protected:
         plat::MainWindow::UseHeadless(true);
         // The headless window has no surface: the engine draws on the recording device.
         GameClientStartOptions start;
+        start.modulePath = root.Path() + "/KavelClient";  // its data folder is the root's
         start.renderBackend = [] { return std::unique_ptr<gfx::RenderDevice>(new gfx::RecordingDevice()); };
         GameClientManagerClass::SetStartOptions(start);
         char buf[4096];
@@ -52,6 +54,7 @@ protected:
         ResetPerformanceTimer();
         plat::ClearWindowMessages();
         ClientLoginInfo = CClientLoginInfo{};
+        kit::WriteRequiredItemData(root);
         g_QuitRequested = false;
         g_QuitCountdown = 0;
     }

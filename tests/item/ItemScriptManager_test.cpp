@@ -13,7 +13,10 @@ namespace {
 
 class ItemScriptManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetServiceIndex(0); }
+    void SetUp() override {
+        SetServiceIndex(0);
+        kit::WriteRequiredItemData(root);
+    }
     void TearDown() override { SetServiceIndex(0); }
 
     std::unique_ptr<CItemScriptManager> Load(int serviceCode = 0) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -36,6 +37,23 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         EXPECT_NE(trace.compare(at + line.size(), 2, ", "), 0) << file << " not read whole";
         from = at + line.size();
     }
+}
+
+// Without its special titles the real client names the file and ends with -1 before any window.
+TEST(ItemTablesClient, AMissingSpecialTitleFileEndsTheClient) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
+    ASSERT_TRUE(std::filesystem::remove(root.Path() + "/data/SpecialTitle.bin"));
+    kit::ClientProcess client;
+    ASSERT_TRUE(kit::StartClientInGameFolder(client, root));
+    int code = 0;
+    ASSERT_TRUE(client.WaitForExit(10000, code)) << client.Stderr();
+    EXPECT_EQ(code, 255);
+    EXPECT_NE(client.Stderr().find(root.Path() + "/data/SpecialTitle.bin: missing"), std::string::npos)
+        << client.Stderr();
 }
 
 }  // namespace

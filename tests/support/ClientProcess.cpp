@@ -231,24 +231,32 @@ bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int h
     return true;
 }
 
-bool RunClientOnGeneratedGameFolder(const TempDataRoot& root, std::string& trace) {
+bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why) {
     const std::string makedata = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makedata";
     const std::string command =
         makedata + " '" + std::string(KAVEL_SOURCE_DIR) + "/data' '" + root.Path() + "' > /dev/null";
     if (std::system(command.c_str()) != 0) {
-        trace = "kavel-makedata failed";
+        why = "kavel-makedata failed";
         return false;
     }
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient",
                                std::filesystem::copy_options::overwrite_existing);
     root.WriteFile("Tam.cfg", "");
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n");
+    return true;
+}
 
+bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root) {
+    return client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+                        {{"KAVEL_NO_BOXES", "1"},
+                         {"XDG_DATA_HOME", root.UserDataDir()},
+                         {"XDG_CONFIG_HOME", root.UserConfigDir()}});
+}
+
+bool RunClientOnGeneratedGameFolder(const TempDataRoot& root, std::string& trace) {
+    if (!MakeGeneratedGameFolder(root, trace)) return false;
     ClientProcess client;
-    if (!client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
-                      {{"KAVEL_NO_BOXES", "1"},
-                       {"XDG_DATA_HOME", root.UserDataDir()},
-                       {"XDG_CONFIG_HOME", root.UserConfigDir()}})) {
+    if (!StartClientInGameFolder(client, root)) {
         trace = "the client did not start";
         return false;
     }

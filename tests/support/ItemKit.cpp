@@ -1,5 +1,6 @@
 #include "support/ItemKit.h"
 
+#include "tables/CharacterTableSchemas.h"
 #include "tables/RuleTableSchemas.h"
 
 namespace kit {
@@ -13,6 +14,15 @@ std::string WriteProductReinforceTable(const TempDataRoot& root, const std::stri
             table.Set("ReinforceValue" + std::to_string(level - 1), value);
     }
     return table.WriteTo(root, relative);
+}
+
+void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder) {
+    RecordFileBuilder(AchieveTableLayout()).Add().Set("ID", 1).Set("Name", "Achieve 1").WriteTo(root, folder + "/Achieve.bin");
+    RecordFileBuilder(SpecialTitleTableLayout())
+        .Add()
+        .Set("ID", 1)
+        .Set("Explain1", "Title 1")
+        .WriteTo(root, folder + "/SpecialTitle.bin");
 }
 
 }  // namespace kit

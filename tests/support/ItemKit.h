@@ -53,4 +53,8 @@ struct ProductReinforceRow {
 std::string WriteProductReinforceTable(const TempDataRoot& root, const std::string& relative,
                                        const std::vector<ProductReinforceRow>& rows);
 
+// The achievement and special-title tables the item script manager cannot start without, one record
+// each, in folder (relative to the root, slashes).
+void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder = "data");
+
 }  // namespace kit

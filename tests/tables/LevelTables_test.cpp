@@ -71,21 +71,26 @@ TEST(LevelTables, ConquerorGoldenRowsKeepTheFirstOfALevel) {
     DestroyConquerorLevelTable();  // nothing to delete
 }
 
-TEST(LevelTables, AchievementsAndTitlesGoldenRowsById) {
-    kit::TempDataRoot root;
+// "Achieve.bin" with ids 7, 8, 7 (the first 7 disabled and named "First"), "SpecialTitle.bin" with
+// two records of id 12 (counts 3, 4).
+void WriteAchievementsAndTitles(const kit::TempDataRoot& root, bool achievements, bool titles) {
     kit::LeBytes achieve;
     for (int32_t id : {7, 8, 7}) {
         const size_t at = achieve.Size();
         achieve.At(at).I32(1).I32(id).Text(at ? "Later" : "First", 50).Text("", 50).I32(4).I32(1).I32(62).I32(5);
         achieve.At(at + 156).Text("icon.dds", 52);
     }
-    kit::LeBytes titles;
-    for (int32_t count : {3, 4}) titles.At(titles.Size()).I32(12).I32(2).I32(count).Text("title", 52);
-    root.WriteFile("data/Achieve.bin", achieve.Str());
-    root.WriteFile("data/SpecialTitle.bin", titles.Str());
+    kit::LeBytes title;
+    for (int32_t count : {3, 4}) title.At(title.Size()).I32(12).I32(2).I32(count).Text("title", 52);
+    if (achievements) root.WriteFile("data/Achieve.bin", achieve.Str());
+    if (titles) root.WriteFile("data/SpecialTitle.bin", title.Str());
+}
+
+TEST(LevelTables, AchievementsAndTitlesGoldenRowsById) {
+    kit::TempDataRoot root;
+    WriteAchievementsAndTitles(root, true, true);
     CAchieveTitleData data;
-    ASSERT_TRUE(data.LoadAchievements(root.Path() + "/data"));
-    ASSERT_TRUE(data.LoadSpecialTitles(root.Path() + "/data"));
+    data.Load(root.Path() + "/data");
     const uint8_t* a = data.FindAchievement(7);
     ASSERT_NE(a, nullptr);  // Disable 1 is still filed, and the first record of an id stays
     const TableRecord record(AchieveTableLayout(), a);
@@ -97,6 +102,27 @@ TEST(LevelTables, AchievementsAndTitlesGoldenRowsById) {
     EXPECT_EQ(data.FindAchievement(9), nullptr);
     ASSERT_NE(data.FindSpecialTitle(12), nullptr);
     EXPECT_EQ(RecordField(SpecialTitleTableLayout(), data.FindSpecialTitle(12), "Count"), 3);
+}
+
+TEST(LevelTables, AMissingAchievementOrTitleFileIsNamedAndEndsTheClient) {
+    for (const char* missing : {"Achieve.bin", "SpecialTitle.bin"}) {
+        const bool achievements = std::string(missing) != "Achieve.bin";
+        kit::TempDataRoot root;
+        WriteAchievementsAndTitles(root, achievements, !achievements);
+        CAchieveTitleData data;
+        kit::ExitTrap trap;
+        testing::internal::CaptureStderr();
+        int code = 0;
+        try {
+            data.Load(root.Path() + "/data");
+            ADD_FAILURE() << missing << ": the load went on";
+        } catch (const kit::ExitTrap::Exited& exited) {
+            code = exited.code;
+        }
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, -1) << missing;
+        EXPECT_NE(report.find(root.Path() + "/data/" + missing), std::string::npos) << report;
+    }
 }
 
 }  // namespace
