@@ -193,3 +193,22 @@ TEST(BinaryFile, ReadsAndWritesLittleEndianValuesAndStrings) {
     EXPECT_FALSE(in.ReadStdString(s));
     EXPECT_FALSE(in.OpenRead((root.Path() + "/none.bin").c_str()));
 }
+
+// A length word of INT32_MAX fits no buffer: both readers refuse it and say so without overflowing.
+TEST_F(EngineMemoryFileTest, TheLargestStringLengthIsRefusedWithoutOverflow) {
+    const std::string bytes = Le32(0x7FFFFFFFu) + "abc";
+    root.WriteFile("disk/huge.qmf", bytes);
+    char buf[8];
+    int32_t needed = 0;
+
+    EngineMemoryFile memory;
+    ASSERT_TRUE(memory.Open(Path("disk\\huge.qmf").c_str(), true));
+    EXPECT_FALSE(memory.ReadString(buf, 8, &needed));
+    EXPECT_EQ(needed, INT32_MAX);
+
+    BinaryFile file;
+    ASSERT_TRUE(file.OpenRead(Path("disk\\huge.qmf").c_str()));
+    needed = 0;
+    EXPECT_FALSE(file.ReadString(buf, 8, &needed));
+    EXPECT_EQ(needed, INT32_MAX);
+}

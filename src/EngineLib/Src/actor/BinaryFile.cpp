@@ -58,7 +58,8 @@ bool BinaryFile::ReadString(char* buffer, int32_t capacity, int32_t* needed) {
         *needed = length;
         return false;
     }
-    *needed = length + 1;
+    // The largest length cannot fit any buffer; its size stays the length itself.
+    *needed = length < INT32_MAX ? length + 1 : length;
     if (!buffer || length >= capacity) {
         std::fseek(m_File, start, SEEK_SET);
         return false;

@@ -266,7 +266,8 @@ bool EngineMemoryFile::ReadString(char* buffer, int32_t capacity, int32_t* neede
         Report("size is negative");
         return false;
     }
-    *needed = length + 1;
+    // The largest length cannot fit any buffer; its size stays the length itself.
+    *needed = length < INT32_MAX ? length + 1 : length;
     if (length >= capacity) {
         if (!disk) m_ReadPos = start;
         Report("buffer overflow");
