@@ -6,12 +6,16 @@ namespace nuvor {
 
 // Sends a bug report (key, subject, body, optional dump path).
 using BugReportCallback = void (*)(int32_t key, const char* subject, const char* body, const char* dumpPath);
-// Opens a navigation mesh stream by path; returns an opaque stream or null.
-using NavMeshOpenCallback = void* (*)(const char* path);
+// Loads a map piece's navigation file ("%s%d-%d.navi") into a fresh navigation mesh manager;
+// returns the owned manager (opaque to the engine) or null when the file cannot be read.
+using NavMeshLoadCallback = void* (*)(const char* fileName);
+// Deletes a manager returned by the load callback.
+using NavMeshReleaseCallback = void (*)(void* manager);
 
 struct EngineCallbacks {
     BugReportCallback bugReport = nullptr;
-    NavMeshOpenCallback openNavMesh = nullptr;
+    NavMeshLoadCallback loadNavMesh = nullptr;
+    NavMeshReleaseCallback releaseNavMesh = nullptr;
 };
 
 void SetEngineCallbacks(const EngineCallbacks& callbacks);
