@@ -1,8 +1,14 @@
 #include "Actor/SceneServices.h"
 
+#include "tables/MonsterSoundTable.h"
+
+KavelSoundScriptManager::KavelSoundScriptManager() = default;
+KavelSoundScriptManager::~KavelSoundScriptManager() = default;
+
 bool KavelSoundScriptManager::Init(const std::string& dataFolder) {
     m_dataFolder = dataFolder;
-    return !m_dataFolder.empty();
+    m_table = std::make_unique<CMonsterSoundTable>(dataFolder);
+    return true;
 }
 
 bool PhysicsClass::SnapToGround(const EntityKey& key, Vector3& position, Vector3* normal, float probeHeight) {

@@ -7,6 +7,7 @@
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -786,6 +787,13 @@ bool GameClientManagerClass::RunFrame() {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
     }
+
+    // The sound step (fades, streams, listener), heard from the camera until the game frame places
+    // the listener.
+    if (Nuvor3D* root = g_pNuvor3D)
+        if (NuvorSoundSystem* sound = root->GetSoundSystem())
+            if (NuvorCamera* camera = root->GetCamera())
+                sound->UpdateListener(camera->GetPosition(), camera->GetDirection(), float(step), true);
 
     g_LastFrameTime = GetPerformanceTime();
     Render(step);
