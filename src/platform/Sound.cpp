@@ -375,7 +375,7 @@ RecordingSoundDevice::Channel* RecordingSoundDevice::Live(int channel) {
 }
 
 int RecordingSoundDevice::Start(Channel channel) {
-    const int limit = std::min(m_script.channels, m_initChannels > 0 ? m_initChannels : m_script.channels);
+    const int limit = m_script.channels;
     int live = 0;
     for (auto& [id, c] : m_channels)
         if (c.remaining != 0.0) ++live;
@@ -1125,7 +1125,7 @@ private:
 };
 
 bool g_silentRequested = false;
-std::function<std::unique_ptr<SoundDevice>()> g_deviceMaker;
+SoundDeviceMaker g_deviceMaker;
 
 }  // namespace
 
@@ -1133,7 +1133,11 @@ std::unique_ptr<SoundDevice> CreateAudioDevice() { return std::make_unique<OpenA
 
 void UseSilentSound(bool silent) { g_silentRequested = silent; }
 
-void UseSoundDeviceMaker(std::function<std::unique_ptr<SoundDevice>()> maker) { g_deviceMaker = std::move(maker); }
+SoundDeviceMaker UseSoundDeviceMaker(SoundDeviceMaker maker) {
+    SoundDeviceMaker previous = std::move(g_deviceMaker);
+    g_deviceMaker = std::move(maker);
+    return previous;
+}
 
 std::unique_ptr<SoundDevice> CreateSoundDevice() {
     const char* mode = std::getenv("KAVEL_SOUND");

@@ -248,8 +248,10 @@ std::unique_ptr<SoundDevice> CreateAudioDevice();
 // the OpenAL device. Null only when sound is switched off (KAVEL_SOUND=off).
 std::unique_ptr<SoundDevice> CreateSoundDevice();
 void UseSilentSound(bool silent);
-// Tests install a maker of their own device; an empty function removes it.
-void UseSoundDeviceMaker(std::function<std::unique_ptr<SoundDevice>()> maker);
+// Tests install a maker of their own device (an empty function removes it); the previous one is
+// returned.
+using SoundDeviceMaker = std::function<std::unique_ptr<SoundDevice>()>;
+SoundDeviceMaker UseSoundDeviceMaker(SoundDeviceMaker maker);
 // Says once per process that no audio device opened and sound is off.
 void ReportNoSoundDevice();
 

@@ -598,7 +598,8 @@ void NuvorSoundSystem::ScanEntityFolder(const std::string& directory) {
     for (const plat::FolderEntry& entry : entries) {
         const std::string name = Lower(entry.name);
         if (name == "." || name == "..") continue;
-        if (entry.directory) ScanEntityFolder(directory + "\\" + name);
+        // The folder's own spelling: two spellings may be two folders here.
+        if (entry.directory) ScanEntityFolder(directory + "\\" + entry.name);
         const size_t dot = name.find_last_of('.');
         if ((dot == std::string::npos ? name : name.substr(dot + 1)) == "wav") LoadEntitySample(key, name);
     }
