@@ -41,6 +41,10 @@ public:
     virtual ~TransformedActorInstManager() = default;
 };
 
+// One line on the sound system and the sound scripts for the developer trace: the output, the
+// samples and streams filed, the monster sounds.
+std::string DescribeSound();
+
 // Owns the monster-sound table from start-up to shutdown.
 class KavelSoundScriptManager : public Singleton<KavelSoundScriptManager> {
 public:

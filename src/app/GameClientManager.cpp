@@ -401,6 +401,7 @@ bool GameClientManagerClass::StartServices() {
     if (CGuildSkillInfoTable* guildSkills = Create<CGuildSkillInfoTable>()) guildSkills->Load(data.c_str());
     Step("skill bin load and icon");
     if (KavelSoundScriptManager* scripts = Create<KavelSoundScriptManager>()) scripts->Init(data);
+    DeveloperTrace(DescribeSound().c_str());
     Step("sound script manager");
 
     // 31. Frames and DirectInput.

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +219,87 @@ void MixToMono(SoundClip& clip) {
         clip.samples[i] = int16_t((int32_t(clip.samples[2 * i]) + int32_t(clip.samples[2 * i + 1])) / 2);
     clip.samples.resize(frames);
     clip.channels = 1;
+}
+
+SoundClip MakeTone(int channels, int sampleRate, int frames, double hertz) {
+    SoundClip clip;
+    clip.channels = channels;
+    clip.sampleRate = sampleRate;
+    clip.samples.resize(size_t(std::max(frames, 0)) * size_t(std::max(channels, 0)));
+    for (int i = 0; i < frames; ++i) {
+        const auto v = int16_t(16384.0 * std::sin(2.0 * 3.14159265358979 * hertz * double(i) / double(sampleRate)));
+        for (int c = 0; c < channels; ++c) clip.samples[size_t(i) * size_t(channels) + size_t(c)] = v;
+    }
+    return clip;
+}
+
+namespace {
+// libsndfile writes into a growing buffer.
+struct GrowingStream {
+    std::vector<uint8_t>* bytes;
+    sf_count_t position;
+};
+sf_count_t GrowLength(void* user) { return sf_count_t(static_cast<GrowingStream*>(user)->bytes->size()); }
+sf_count_t GrowSeek(sf_count_t offset, int whence, void* user) {
+    auto* s = static_cast<GrowingStream*>(user);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s->position : sf_count_t(s->bytes->size());
+    if (base + offset < 0) return -1;
+    s->position = base + offset;
+    return s->position;
+}
+sf_count_t GrowRead(void* buffer, sf_count_t count, void* user) {
+    auto* s = static_cast<GrowingStream*>(user);
+    const sf_count_t n = std::min(count, sf_count_t(s->bytes->size()) - s->position);
+    if (n <= 0) return 0;
+    std::memcpy(buffer, s->bytes->data() + s->position, size_t(n));
+    s->position += n;
+    return n;
+}
+sf_count_t GrowWrite(const void* buffer, sf_count_t count, void* user) {
+    auto* s = static_cast<GrowingStream*>(user);
+    if (size_t(s->position + count) > s->bytes->size()) s->bytes->resize(size_t(s->position + count));
+    std::memcpy(s->bytes->data() + s->position, buffer, size_t(count));
+    s->position += count;
+    return count;
+}
+sf_count_t GrowTell(void* user) { return static_cast<GrowingStream*>(user)->position; }
+}  // namespace
+
+bool EncodeSound(const SoundClip& clip, const std::string& format, std::vector<uint8_t>& out, std::string& error) {
+    out.clear();
+    if (clip.channels < 1 || clip.channels > 2 || clip.sampleRate <= 0) {
+        error = "no channels or rate";
+        return false;
+    }
+    SF_INFO info{};
+    info.channels = clip.channels;
+    info.samplerate = clip.sampleRate;
+    if (format == "wav")
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    else if (format == "ogg")
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    else if (format == "mp3")
+        info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    else {
+        error = "unknown format " + format;
+        return false;
+    }
+    GrowingStream stream{&out, 0};
+    SF_VIRTUAL_IO io{&GrowLength, &GrowSeek, &GrowRead, &GrowWrite, &GrowTell};
+    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &stream);
+    if (!file) {
+        error = std::string("cannot encode: ") + sf_strerror(nullptr);
+        return false;
+    }
+    const sf_count_t frames = sf_count_t(clip.Frames());
+    const bool wrote = sf_writef_short(file, clip.samples.data(), frames) == frames;
+    sf_close(file);
+    if (!wrote || out.empty()) {
+        error = "encoding failed";
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 namespace {

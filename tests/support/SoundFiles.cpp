@@ -5,7 +5,6 @@
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
-#include <sndfile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -54,32 +53,9 @@ std::vector<uint8_t> MakeNotRiff() {
 }
 
 std::vector<uint8_t> EncodeTone(const std::string& format, int channels, int sampleRate, int frames) {
-    char path[] = "/tmp/kavel_toneXXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return {};
-    close(fd);
-    SF_INFO info{};
-    info.channels = channels;
-    info.samplerate = sampleRate;
-    info.format = format == "ogg"   ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS)
-                  : format == "mp3" ? (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III)
-                                    : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     std::vector<uint8_t> bytes;
-    if (SNDFILE* f = sf_open(path, SFM_WRITE, &info)) {
-        std::vector<float> samples(size_t(frames) * size_t(channels));
-        for (int i = 0; i < frames; ++i)
-            for (int c = 0; c < channels; ++c)
-                samples[size_t(i) * size_t(channels) + size_t(c)] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * float(i) / float(sampleRate));
-        sf_writef_float(f, samples.data(), frames);
-        sf_close(f);
-        if (FILE* in = std::fopen(path, "rb")) {
-            uint8_t buffer[4096];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-            std::fclose(in);
-        }
-    }
-    std::remove(path);
+    std::string error;
+    if (!plat::EncodeSound(plat::MakeTone(channels, sampleRate, frames, 440.0), format, bytes, error)) bytes.clear();
     return bytes;
 }
 

@@ -119,6 +119,12 @@ NuvorSoundSystem::~NuvorSoundSystem() {
 
 uint32_t NuvorSoundSystem::GetDeviceSerial() { return g_deviceSerial.load(); }
 
+size_t NuvorSoundSystem::GetEntitySampleCount() const {
+    size_t count = m_defaultEntityTable.size();
+    for (const auto& [key, table] : m_folderTables) count += table->size();
+    return count;
+}
+
 int NuvorSoundSystem::GetHardware3DChannels() const { return g_hardware3DChannels; }
 
 int32_t NuvorSoundSystem::Init(void* window) {

@@ -113,6 +113,8 @@ public:
     const SoundSampleTable& GetInterfaceTable() const { return m_interfaceTable; }
     const SoundSampleTable& GetDefaultEntityTable() const { return m_defaultEntityTable; }
     size_t GetFolderTableCount() const { return m_folderTables.size(); }
+    // Entity samples of the default table and every folder table.
+    size_t GetEntitySampleCount() const;
     size_t GetStreamCount() const { return m_streamTable.size(); }
     const std::string& GetRootPath() const { return m_root; }
     bool HasDirectSound() const { return m_outputDirect; }
