@@ -3,6 +3,7 @@
 // tables of every layout (and the readable sources of SRC_DIR/text and SRC_DIR/tables), gate-road
 // frames for the client's real handlers and login bodies. Nothing binary is kept in the sources.
 #include "FuzzWorld.h"
+#include "platform/Sound.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
 
@@ -127,6 +128,17 @@ void LoginSeeds(const fs::path& dir) {
     }
 }
 
+// Wave files as libsndfile writes them: PCM, and formats with extra format bytes and a "fact" chunk.
+void WaveSeeds(const fs::path& dir) {
+    for (const char* format : {"wav", "wav-adpcm", "wav-float"})
+        for (int channels : {1, 2}) {
+            std::vector<uint8_t> bytes;
+            std::string error;
+            if (plat::EncodeSound(plat::MakeTone(channels, 8000, 64, 440.0), format, bytes, error))
+                SeedRaw(dir, std::string(format) + "-" + std::to_string(channels), bytes);
+        }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +151,7 @@ int main(int argc, char** argv) {
     TableSeeds(out / "fuzz_tables", argc == 3 ? argv[2] : "");
     NetworkSeeds(out / "fuzz_network");
     LoginSeeds(out / "fuzz_login");
+    WaveSeeds(out / "fuzz_wave");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

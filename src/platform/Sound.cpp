@@ -276,6 +276,10 @@ bool EncodeSound(const SoundClip& clip, const std::string& format, std::vector<u
     info.samplerate = clip.sampleRate;
     if (format == "wav")
         info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    else if (format == "wav-adpcm")
+        info.format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;
+    else if (format == "wav-float")
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     else if (format == "ogg")
         info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     else if (format == "mp3")

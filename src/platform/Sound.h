@@ -29,7 +29,8 @@ bool DecodeSound(const uint8_t* data, size_t size, SoundClip& out, std::string& 
 void MixToMono(SoundClip& clip);
 // A sine tone at half of full scale.
 SoundClip MakeTone(int channels, int sampleRate, int frames, double hertz);
-// Encodes a clip as "wav" (16-bit PCM), "ogg" (Vorbis) or "mp3"; false with a reason.
+// Encodes a clip as "wav" (16-bit PCM), "wav-adpcm" (IMA ADPCM), "wav-float", "ogg" (Vorbis) or
+// "mp3"; false with a reason.
 bool EncodeSound(const SoundClip& clip, const std::string& format, std::vector<uint8_t>& out, std::string& error);
 
 // Outputs, driver caps and modes keep the numbers the engine was written against.
