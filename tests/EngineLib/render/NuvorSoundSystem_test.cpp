@@ -3,6 +3,8 @@
 #include "EngineLib/Src/render/FMOD_SndBufferCache.h"
 #include "EngineLib/Src/render/NuvorStreamSound.h"
 #include "platform/Sound.h"
+#include "app/base/TamFileSystem.h"
+#include "support/ArchiveWriter.h"
 #include "support/EngineReports.h"
 #include "support/SoundFiles.h"
 #include "support/TestKit.h"
@@ -464,6 +466,48 @@ TEST_F(SoundSystem, DuplicatesAndUnreadableFilesAreReported) {
     std::string broken = "broken.wav";
     EXPECT_EQ(again.PlaySound(broken, false, 0.0f), -1);
     EXPECT_EQ(again.GetCache()->FreeCount(), 70);
+}
+
+}  // namespace
+
+namespace {
+
+bool CalledWithMode(const plat::RecordingSoundDevice& device, const char* mode) {
+    return std::any_of(device.Calls().begin(), device.Calls().end(), [&](const std::string& c) {
+        return c.rfind("LoadSample memory", 0) == 0 && c.find(mode) != std::string::npos;
+    });
+}
+
+TEST(PackedSounds, ArchivesFillTheTablesAndSamplesLoadFromMemory) {
+    kit::TempDataRoot root;
+    kit::ArchiveSet set{root};
+    const auto& tone = kit::SoundFolderBuilder::ShortTone();
+    TamArchiveWriter& ui = set.Add("sound\\interface\\", "interface.pak");
+    ui.AddFile("click.wav", tone);
+    ui.AddFile("systemvoice\\v1.ogg", kit::EncodeTone("ogg", 1, 8000, 800));
+    ui.AddFile("readme.txt", std::string("no sound"));
+    TamArchiveWriter& entity = set.Add("sound\\entity\\", "entity.pak");
+    entity.AddFile("step.wav", tone);
+    entity.AddFile("monster\\orc\\attack.wav", tone);
+    set.Write();
+    auto files = std::make_unique<CTamFileSystem>(true, true, set.DataRoot().c_str(), true);
+    ASSERT_EQ(files->GetStartupResult(), 0);
+
+    kit::SoundRig rig(root);
+    NuvorSoundSystem& sound = rig.Start();
+    std::vector<std::string> keys;
+    for (const auto& [key, handle] : sound.GetInterfaceTable()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"click.wav", "systemvoice\\v1.ogg"}));
+    EXPECT_EQ(sound.GetDefaultEntityTable().count("step.wav"), 1u);
+    std::string orc = "monster\\orc";
+    ASSERT_NE(sound.FindSampleTable(orc), nullptr);
+
+    std::string click = "click.wav", attack = "Monster\\Orc\\Attack.wav";
+    EXPECT_NE(sound.PlaySound(click, false, 0.0f), -1);
+    EXPECT_TRUE(CalledWithMode(rig.Device(), "0x88002"));
+    EXPECT_NE(sound.PlaySound3D(attack, {0, 0, 0}, false, 1, 10, 1, 0), -1);
+    EXPECT_TRUE(CalledWithMode(rig.Device(), "0x49002"));
+    rig.Stop();
 }
 
 }  // namespace
