@@ -488,28 +488,26 @@ int RecordingSoundDevice::PlayPaused(SoundSample* sample) {
     return id;
 }
 
-bool RecordingSoundDevice::SetLoopMode(int channel, bool loop) {
-    Log(Format("SetLoopMode %d %d", channel, loop ? 2 : 1));
+template <typename Change>
+bool RecordingSoundDevice::Modify(int channel, const std::string& call, Change change) {
+    Log(call);
     Channel* c = Live(channel);
     if (!c) return false;
-    c->loop = loop;
+    change(*c);
     return true;
+}
+
+bool RecordingSoundDevice::SetLoopMode(int channel, bool loop) {
+    return Modify(channel, Format("SetLoopMode %d %d", channel, loop ? 2 : 1), [&](Channel& c) { c.loop = loop; });
 }
 
 bool RecordingSoundDevice::SetVolume(int channel, int volume) {
-    Log(Format("SetVolume %d %d", channel, volume));
-    Channel* c = Live(channel);
-    if (!c) return false;
-    c->volume = std::clamp(volume, 0, 255);
-    return true;
+    return Modify(channel, Format("SetVolume %d %d", channel, volume),
+                  [&](Channel& c) { c.volume = std::clamp(volume, 0, 255); });
 }
 
 bool RecordingSoundDevice::SetMute(int channel, bool mute) {
-    Log(Format("SetMute %d %d", channel, mute ? 1 : 0));
-    Channel* c = Live(channel);
-    if (!c) return false;
-    c->mute = mute;
-    return true;
+    return Modify(channel, Format("SetMute %d %d", channel, mute ? 1 : 0), [&](Channel& c) { c.mute = mute; });
 }
 
 bool RecordingSoundDevice::SetPaused(int channel, bool paused) {
@@ -523,29 +521,21 @@ bool RecordingSoundDevice::SetPaused(int channel, bool paused) {
 }
 
 bool RecordingSoundDevice::SetPriority(int channel, int priority) {
-    Log(Format("SetPriority %d %d", channel, priority));
-    Channel* c = Live(channel);
-    if (!c) return false;
-    c->priority = priority;
-    return true;
+    return Modify(channel, Format("SetPriority %d %d", channel, priority), [&](Channel& c) { c.priority = priority; });
 }
 
 bool RecordingSoundDevice::Set3DAttributes(int channel, const SoundVector& position, const SoundVector& velocity) {
-    Log(Format("Set3DAttributes %d %g %g %g %g %g %g", channel, position.x, position.y, position.z, velocity.x,
-               velocity.y, velocity.z));
-    Channel* c = Live(channel);
-    if (!c) return false;
-    c->position = position;
-    return true;
+    return Modify(channel,
+                  Format("Set3DAttributes %d %g %g %g %g %g %g", channel, position.x, position.y, position.z,
+                         velocity.x, velocity.y, velocity.z),
+                  [&](Channel& c) { c.position = position; });
 }
 
 bool RecordingSoundDevice::Set3DMinMaxDistance(int channel, float minDistance, float maxDistance) {
-    Log(Format("Set3DMinMaxDistance %d %g %g", channel, minDistance, maxDistance));
-    Channel* c = Live(channel);
-    if (!c) return false;
-    c->minDistance = minDistance;
-    c->maxDistance = maxDistance;
-    return true;
+    return Modify(channel, Format("Set3DMinMaxDistance %d %g %g", channel, minDistance, maxDistance), [&](Channel& c) {
+        c.minDistance = minDistance;
+        c.maxDistance = maxDistance;
+    });
 }
 
 bool RecordingSoundDevice::IsPlaying(int channel) { return Live(channel) != nullptr; }

@@ -229,6 +229,9 @@ private:
     void Log(const std::string& line) { m_calls.push_back(line); }
     Channel* Live(int channel);
     int Start(Channel channel);
+    // Logs the call and changes the channel when it is live.
+    template <typename Change>
+    bool Modify(int channel, const std::string& call, Change change);
 
     Script m_script;
     std::vector<std::string> m_calls;

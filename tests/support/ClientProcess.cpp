@@ -239,6 +239,13 @@ bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why) {
         why = "kavel-makedata failed";
         return false;
     }
+    // The sample sounds, when their tool is built.
+    const std::string makesound = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makesound";
+    if (std::filesystem::exists(makesound) &&
+        std::system((makesound + " '" + KAVEL_SOURCE_DIR + "/data' '" + root.Path() + "' > /dev/null").c_str()) != 0) {
+        why = "kavel-makesound failed";
+        return false;
+    }
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient",
                                std::filesystem::copy_options::overwrite_existing);
     root.WriteFile("Tam.cfg", "");

@@ -69,9 +69,9 @@ private:
 
 class TempDataRoot;
 
-// Builds the game folder in root from the readable sources of data/ with kavel-makedata, with the
-// client program, an empty "Tam.cfg" and a windowed "config.cfg" with the developer trace on. False
-// (with why) when a step fails.
+// Builds the game folder in root from the readable sources of data/ with kavel-makedata (and the
+// sample sounds with kavel-makesound), with the client program, an empty "Tam.cfg" and a windowed
+// "config.cfg" with the developer trace on. False (with why) when a step fails.
 bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why);
 // Starts the client of a game folder made as above, there, without message boxes.
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root);

@@ -257,15 +257,23 @@ int FMOD_SndBufferCache::Play2D(const ResHandle& handle, int volume, bool loop, 
         return idle->Play(loop);
     }
     if (!CanPlay(handle, k2D) || !MakeRoom(handle, k2D)) return -1;
+    return StartFreeObject(handle, k2D, loop, [&](NuvorSndChannel* o) {
+        o->volume = volume;
+        setFade(o);
+    });
+}
+
+template <typename Setup>
+int FMOD_SndBufferCache::StartFreeObject(const ResHandle& handle, int kind, bool loop, Setup setup) {
     NuvorSndChannel* o = m_free->Pop();
     if (!o) return -1;
     o->handle = handle;
-    o->volume = volume;
+    setup(o);
     if (!o->Acquire()) {
+        o->Reset();
         m_free->Push(o);
         return -1;
     }
-    setFade(o);
     const int channel = o->Play(loop);
     if (channel == -1) {
         o->Release();
@@ -273,8 +281,8 @@ int FMOD_SndBufferCache::Play2D(const ResHandle& handle, int volume, bool loop, 
         m_free->Push(o);
         return -1;
     }
-    IncrementCount(handle, k2D);
-    m_list2D.push_back(o);
+    IncrementCount(handle, kind);
+    ListOf(kind)->push_back(o);
     return channel;
 }
 
@@ -299,25 +307,11 @@ int FMOD_SndBufferCache::Play3D(const ResHandle& handle, const gfx::Vector3& wor
     }
     if (CanPlay(handle, k3D)) {
         if (!MakeRoom(handle, k3D) && !StealFarthest(d)) return -1;
-        NuvorSndChannel* o = m_free->Pop();
-        if (!o) return -1;
-        o->handle = handle;
-        place(o);
-        o->priorityClass = priorityClass;
-        if (!o->Acquire()) {
-            m_free->Push(o);
-            return -1;
-        }
-        const int channel = o->Play(loop);
-        if (channel == -1) {
-            o->Release();
-            o->Reset();
-            m_free->Push(o);
-            return -1;
-        }
-        IncrementCount(handle, k3D);
-        m_list3D.push_back(o);
-        return channel;
+        // The list is sorted again on the next frame.
+        return StartFreeObject(handle, k3D, loop, [&](NuvorSndChannel* o) {
+            place(o);
+            o->priorityClass = priorityClass;
+        });
     }
     // The sample holds all its objects: the first of them moves here when it is farther away.
     NuvorSndChannel* first = FindByHandle(handle, k3D);

@@ -122,6 +122,10 @@ private:
     std::list<NuvorSndChannel*>* ListOf(int kind);
     static int LimitOf(const uint8_t* limits, int kind);
     void ReturnToStack(NuvorSndChannel* object, int kind, bool stop);
+    // A free object for the handle, set up, its sample taken and started; listed and counted when
+    // it plays, back on the stack when not.
+    template <typename Setup>
+    int StartFreeObject(const ResHandle& handle, int kind, bool loop, Setup setup);
     void SetChannelVolume(NuvorSndChannel& object);
 
     std::map<ResHandle, int> m_counters3D;
