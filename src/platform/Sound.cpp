@@ -885,13 +885,9 @@ public:
     int PlayPaused(SoundSample* sample) override {
         auto* s = dynamic_cast<AlSample*>(sample);
         if (!s || !m_context) return -1;
-        const int index = FreeSlot();
-        if (index < 0) {
-            m_lastError = snd::kErrChannelAlloc;
-            return -1;
-        }
+        const int index = TakeSlot();
+        if (index < 0) return -1;
         Slot& slot = m_slots[size_t(index)];
-        slot.busy = true;
         slot.sample = s;
         slot.is3D = s->is3D;
         alSourcei(slot.source, AL_BUFFER, ALint(s->buffer));
@@ -1044,13 +1040,9 @@ public:
     int PlayStreamPaused(SoundStream* stream) override {
         auto* s = dynamic_cast<AlStream*>(stream);
         if (!s || s->slot >= 0) return -1;
-        const int index = FreeSlot();
-        if (index < 0) {
-            m_lastError = snd::kErrChannelAlloc;
-            return -1;
-        }
+        const int index = TakeSlot();
+        if (index < 0) return -1;
         Slot& slot = m_slots[size_t(index)];
-        slot.busy = true;
         slot.stream = s;
         slot.is3D = false;
         slot.priority = 255;
@@ -1163,6 +1155,17 @@ private:
         }
         if (lowest >= 0) Release(lowest);
         return lowest;
+    }
+
+    // A free channel marked busy, or -1 (with the error) when none can be had.
+    int TakeSlot() {
+        const int index = FreeSlot();
+        if (index < 0) {
+            m_lastError = snd::kErrChannelAlloc;
+            return -1;
+        }
+        m_slots[size_t(index)].busy = true;
+        return index;
     }
 
     void StopWorker(AlStream& s) {

@@ -242,6 +242,24 @@ TEST_F(SoundSystem, FiftyPlaying3DSoundsGiveWayOnlyToANearerOne) {
     EXPECT_EQ(Cache().Count(farthest, FMOD_SndBufferCache::k3D), 0);
 }
 
+TEST_F(SoundSystem, UnknownKindsAndBrokenCountersAreReported) {
+    NuvorSoundSystem& sound = Start();
+    (void)sound;
+    kit::EngineReportRecorder reports;
+    const ResHandle handle(60u << 16, 5);
+    EXPECT_FALSE(Cache().CanPlay(handle, 2));
+    EXPECT_EQ(Cache().FindIdle(handle, 7), nullptr);
+    EXPECT_TRUE(reports.Any("Unknown Type!"));
+    reports.Clear();
+    EXPECT_TRUE(Cache().DecrementCount(handle, FMOD_SndBufferCache::k2D));
+    EXPECT_TRUE(reports.Any("Invalid Snd Counter!"));
+    EXPECT_TRUE(Cache().IncrementCount(handle, FMOD_SndBufferCache::k2D));
+    EXPECT_TRUE(Cache().IncrementCount(handle, FMOD_SndBufferCache::k2D));
+    EXPECT_FALSE(Cache().IncrementCount(handle, FMOD_SndBufferCache::k2D));  // at the limit of 2
+    EXPECT_FALSE(Cache().DecrementCount(handle, FMOD_SndBufferCache::k2D));
+    EXPECT_TRUE(Cache().DecrementCount(handle, FMOD_SndBufferCache::k2D));
+}
+
 TEST_F(SoundSystem, AFifthPlayOfOne3DSampleMovesItsFarthestInstance) {
     folders.Entity("roar.wav");
     NuvorSoundSystem& sound = Start();
