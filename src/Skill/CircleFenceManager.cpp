@@ -10,6 +10,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
+#include "app/DeveloperTrace.h"
 #include "platform/Clock.h"
 #include "platform/Timer.h"
 
@@ -81,6 +82,11 @@ bool CircleFenceManager::StartTimer() {
 
 void FenceTimerProc(plat::WindowHandle, uint32_t message, uintptr_t id, uint32_t) {
     if (message != plat::WM_TIMER || id != CircleFenceManager::kTimerId) return;
+    static bool traced = false;
+    if (!traced) {
+        traced = true;
+        DeveloperTrace("circle fences: timer 201 runs");
+    }
     if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->RemoveExpired();
 }
 

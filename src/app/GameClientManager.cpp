@@ -395,6 +395,12 @@ bool GameClientManagerClass::StartServices() {
     // 29-30. Skills and sound scripts. A skill file that does not load leaves its table empty.
     LoadSkillTreeTable(rootPath + "\\skilltree.bin");
     LoadSkillTables(rootPath + "\\data\\skill.bin", rootPath + "\\data\\skilllevel.bin");
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "skill tables: %zu skills, %zu skill tree nodes", GetSkillCount(),
+                      GetSkillTreeNodeCount());
+        DeveloperTrace(line);
+    }
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
         textures->LoadSkillIcons(std::string(root->GetBitmapPath()) + "\\interface4\\SkillIcon\\");
     if (CGuildSkillInfoTable* guildSkills = Create<CGuildSkillInfoTable>()) guildSkills->Load(data.c_str());
