@@ -8,6 +8,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
+#include "Text/BitmapFont.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "effectengine/SkillEffectNotice.h"
@@ -45,6 +46,7 @@ const char* Text(int number) {
 }
 
 constexpr uint32_t kStateMoving = 0x60001;
+constexpr float kStrikeMergeSeconds = 0.12f;
 constexpr uint32_t kMaxDurationMs = 100000000;
 
 }  // namespace
@@ -192,6 +194,38 @@ void CSkillSlotManager::ApplyAffectTick(uint16_t kind, uint8_t level, uint32_t c
     int life = living->GetLife() - amount;
     if (life == 0) life = 1;
     living->SetLife(life);
+    // The local player sees the amount over the owner when it is the owner or the one credited.
+    const bool ownerLocal = IsLocalPlayer();
+    const EntityObjectClass* credited = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(casterHandle) : nullptr;
+    const bool creditedLocal = credited && credited == static_cast<const EntityObjectClass*>(g_pPlayerEntity);
+    if (ownerLocal || creditedLocal)
+        if (BitmapFont* font = BitmapFont::GetInstance()) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", amount);
+            font->AddStrikeInfo(m_owner->key, text, 0, kStrikeMergeSeconds, 0);
+        }
+}
+
+void CSkillSlotManager::ClearGuildSkillsOnLeave() {
+    std::vector<uint16_t> stop;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (auto it = m_affects.begin(); it != m_affects.end();) {
+            if (!IsGuildKind(it->first) || it->first == 36897) {
+                ++it;
+                continue;
+            }
+            AffectSkillRecord* record = it->second;
+            it = m_affects.erase(it);
+            FreeAffect(record, 0, 0);
+        }
+        for (SkillSlotEntry* e : m_active)
+            if (IsGuildKind(e->kind) && e->kind != 36897) stop.push_back(e->kind);
+        if (m_currentToggle && IsGuildKind(m_currentToggle->kind)) m_currentToggle = nullptr;
+        if (m_currentChannel && IsGuildKind(m_currentChannel->kind)) m_currentChannel = nullptr;
+        StopKinds(stop);
+    }
+    RemoveGuildSkills();
 }
 
 int CSkillSlotManager::ApplyGuildAffect(AffectSkillRecord record) {

@@ -39,6 +39,11 @@ public:
     void ApplyAffectTick(uint16_t kind, uint8_t level, uint32_t casterHandle, int amount);
     int ApplyGuildAffect(AffectSkillRecord record);
     void RemoveGuildAffect(const AffectSkillRecord& record);
+    // Leaving the guild (0x2102): guild affects except 36897 removed, guild skills stopped and
+    // forgotten.
+    void ClearGuildSkillsOnLeave();
+    // A new guild skill list (0x160C): the learned guild skills are marked as taken over.
+    int ResetGuildSkillsForNewList() { return MarkGuildSkills(); }
     void GrantSkill(uint16_t kind);
     void RevokeSkill(uint16_t kind);
     // The key the caster field of an affect names: a value with either top bit set is an entity

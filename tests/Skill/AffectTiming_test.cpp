@@ -3,6 +3,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Skill/CircleFenceManager.h"
+#include "Text/BitmapFont.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
 #include "Skill/SkillTree.h"
@@ -81,17 +82,25 @@ TEST_F(AffectTiming, AnEndlessDurationTakesTheLevelsOwnAndUnknownKindsAreIgnored
 }
 
 TEST_F(AffectTiming, TicksTakeLifeButNeverKillByAnExactHit) {
+    BitmapFont font;
     Slots().ApplyAffectTick(134, 0, 0, 50);
     EXPECT_EQ(player->GetLife(), 1);
+    ASSERT_EQ(font.GetStrikes().size(), 1u);  // the local player sees its own ticks
+    EXPECT_EQ(font.GetStrikes()[0].text, "50");
+    EXPECT_EQ(font.GetStrikes()[0].target, player->key);
     player->SetLife(50);
     Slots().ApplyAffectTick(134, 0, 0, 60);
     EXPECT_EQ(player->GetLife(), 0);
     player->SetLife(50);
     Slots().ApplyAffectTick(5000, 0, 0, 30);  // not a life-tick kind
     EXPECT_EQ(player->GetLife(), 50);
+    std::unique_ptr<CPlayer> other(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).Life(50).Build()));
+    other->skillSlots.ApplyAffectTick(134, 0, 0, 10);
+    EXPECT_EQ(other->GetLife(), 40);
+    EXPECT_EQ(font.GetStrikes().size(), 2u);  // 60 above; nobody's tick for a stranger
     const SkillEffectNotice n = GetLastSkillEffectNotice();
     EXPECT_EQ(n.state, SkillEffectNotice::kAffectTick);
-    EXPECT_EQ(n.target, player->key);
+    EXPECT_EQ(n.target, other->key);
 }
 
 TEST_F(AffectTiming, CasterHandlesAreOnlyMatchedAgainstLiveEntities) {
@@ -140,6 +149,17 @@ TEST_F(AffectTiming, FenceAffectsMakeAndRemoveTheOwnersFence) {
     EXPECT_TRUE(Slots().IsFenceBound());
     Slots().RemoveAffectSkill(*Slots().GetAffect(1070));
     EXPECT_EQ(fences.FindFenceByOwner(player->key), nullptr);
+}
+
+TEST_F(AffectTiming, LeavingTheGuildDropsGuildAffectsAndSkills) {
+    for (uint16_t k : {36897, 36900, 5000}) Slots().AddAffect(kit::MakeAffect(k));
+    for (uint16_t k : {36880, 10}) Slots().AddSkill(new SkillSlotEntry(k));
+    Slots().ClearGuildSkillsOnLeave();
+    EXPECT_TRUE(Slots().HasAffect(36897));
+    EXPECT_FALSE(Slots().HasAffect(36900));
+    EXPECT_TRUE(Slots().HasAffect(5000));
+    EXPECT_EQ(Slots().GetSkill(36880), nullptr);
+    EXPECT_NE(Slots().GetSkill(10), nullptr);
 }
 
 TEST_F(AffectTiming, GuildAffectsNeedTheirContentSwitch) {
