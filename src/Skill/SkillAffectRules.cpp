@@ -201,21 +201,16 @@ bool CSkillSlotManager::HasControlAffectFrom(uint32_t casterId) const {
     return false;
 }
 
-bool CSkillSlotManager::IsHidden() const {
+bool CSkillSlotManager::HiddenBy(bool (*hideKind)(int kind)) const {
     if (m_owner && PlayerHasRace(m_owner->key.type, PlayerRace::kDan) && IsSkillActive(1028)) return true;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     for (const auto& entry : m_affects)
-        if (IsHideKind(entry.first)) return true;
+        if (hideKind(entry.first)) return true;
     return false;
 }
 
-bool CSkillSlotManager::IsHiddenStrict() const {
-    if (m_owner && PlayerHasRace(m_owner->key.type, PlayerRace::kDan) && IsSkillActive(1028)) return true;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (const auto& entry : m_affects)
-        if (IsHideKindStrict(entry.first)) return true;
-    return false;
-}
+bool CSkillSlotManager::IsHidden() const { return HiddenBy(IsHideKind); }
+bool CSkillSlotManager::IsHiddenStrict() const { return HiddenBy(IsHideKindStrict); }
 
 bool CSkillSlotManager::IsConcealedFromLocalPlayer() const {
     if (!m_owner || revealed || !g_pPlayerEntity || m_owner == static_cast<EntityObjectClass*>(g_pPlayerEntity))

@@ -542,43 +542,32 @@ void CSkillSlot::RemoveAffectsAndSkills(uint32_t arg, bool all) {
     StopKinds(stop);
 }
 
-void CSkillSlot::RemoveAffectsStopCurrent(uint32_t arg, bool all) {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    SweepAffects(Sweep::Selected, arg, all);
+void CSkillSlot::StopCurrent(bool (*selected)(int kind), bool all) {
     std::vector<uint16_t> stop;
     for (SkillSlotEntry** current : {&m_currentToggle, &m_currentChannel})
-        if (*current && (all || IsRemovalSelectedKind((*current)->kind))) {
+        if (*current && (all || selected((*current)->kind))) {
             stop.push_back((*current)->kind);
             *current = nullptr;
         }
     StopKinds(stop);
+}
+
+void CSkillSlot::RemoveAffectsStopCurrent(uint32_t arg, bool all) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    SweepAffects(Sweep::Selected, arg, all);
+    StopCurrent(IsRemovalSelectedKind, all);
 }
 
 void CSkillSlot::RemoveAffectsKeep32996(uint32_t arg, bool all) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     SweepAffects(Sweep::Keep32996, arg, all);
-    std::vector<uint16_t> stop;
-    for (SkillSlotEntry** current : {&m_currentToggle, &m_currentChannel})
-        if (*current && (all || IsRemovalSelectedKind((*current)->kind))) {
-            stop.push_back((*current)->kind);
-            *current = nullptr;
-        }
-    StopKinds(stop);
+    StopCurrent(IsRemovalSelectedKind, all);
 }
 
 void CSkillSlot::RemoveGuildAffects(uint32_t arg, bool all) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     SweepAffects(Sweep::Guild, arg, all);
-    std::vector<uint16_t> stop;
-    for (SkillSlotEntry** current : {&m_currentToggle, &m_currentChannel}) {
-        if (!*current) continue;
-        const int k = (*current)->kind;
-        if (all || (!IsRemovalRangeKind(k) && IsRemovalListKind(k))) {
-            stop.push_back(uint16_t(k));
-            *current = nullptr;
-        }
-    }
-    StopKinds(stop);
+    StopCurrent([](int k) { return !IsRemovalRangeKind(k) && IsRemovalListKind(k); }, all);
 }
 
 int CSkillSlot::ResetSkillLevels(bool deleteAll) {

@@ -183,6 +183,8 @@ protected:
     enum class Sweep { Plain, KeepPassive, Selected, Keep32996, Guild };
     void SweepAffects(Sweep sweep, uint32_t arg, bool all);
     void StopKinds(const std::vector<uint16_t>& kinds);
+    // Stops and clears the current toggle and channel when `all` or when their kind is selected.
+    void StopCurrent(bool (*selected)(int kind), bool all);
     void FreeAffect(AffectSkillRecord* record, uint32_t first, uint32_t second);
     int RemoveTreeSkills(int treeIndex, std::vector<uint16_t>& outKinds);
 

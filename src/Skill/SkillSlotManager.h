@@ -144,6 +144,8 @@ private:
     // Param 0 - Param 1 of the current channel's level record when its kind is the one given.
     int ChannelParamSpan(uint16_t kind) const;
     bool IsLocalPlayer() const;
+    // The Dan player's running 1028, or an affect of the set.
+    bool HiddenBy(bool (*hideKind)(int kind)) const;
     void SendEffectNotice(uint16_t kind, uint8_t level, int state, const EntityKey& caster) const;
     void ChatSkillLine(uint16_t kind, int textNumber) const;
 
