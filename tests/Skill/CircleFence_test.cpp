@@ -1,3 +1,4 @@
+#include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Skill/CircleFenceManager.h"
@@ -145,6 +146,15 @@ TEST_F(CircleFences, PullInsideMovesBoundEntitiesBackOrReportsThoseInside) {
     EXPECT_FALSE(fences->PullInside(f, player.get()));
     EXPECT_FLOAT_EQ(player->position.x, 230.0f);
     EXPECT_TRUE(reports.Any("Damn It!"));
+}
+
+TEST_F(CircleFences, AReleasedOwnerTakesItsFenceAlong) {
+    kit::EntityWorld world;
+    EntityObjectClass* owner = kit::EntityBuilder(4, 1, 70).Build();
+    const EntityKey key = owner->key;
+    ASSERT_NE(fences->CreateFence(owner, 1070, 0, 0), nullptr);
+    CEntityFactory::GetInstance()->ReleaseEntity(owner);
+    EXPECT_EQ(fences->FindFenceByOwner(key), nullptr);
 }
 
 TEST(CircleFenceLines, EdgePointsAlongTheMoveAndWithoutHorizontalChange) {
