@@ -65,6 +65,14 @@ bool CSkillSlotManager::IsHarmfulKind(int k) {
               {{32820, 32909}, {32966, 32971}});
 }
 
+bool CSkillSlotManager::IsSilenceKind(int k) {
+    return In(k, {151,   169,   174,   177,  190,  192,  259,  275,  295,  308,  321,  528,  541,  582,  1031, 1036,
+                  1056,  1067,  1070,  1072, 1082, 1089, 1090, 1094, 1096, 2060, 2066, 2069, 2072, 2075, 2093, 2096,
+                  4098,  4105,  4108,  4110, 4120, 4121, 4124, 4128, 4129, 4131, 4139, 4142, 4150, 8196, 8220, 8226,
+                  8232,  16404, 16415, 16423, 32988, 36927, 41104},
+              {{1078, 1080}});
+}
+
 bool CSkillSlotManager::IsStanceKind(int k) { return In(k, {1082, 1100, 2090, 2092, 2095, 2098}, {{1078, 1080}, {1093, 1096}}); }
 bool CSkillSlotManager::IsResurrectionKind(int k) { return In(k, {264, 300, 313, 16400, 16418}); }
 bool CSkillSlotManager::IsSelectTargetKind(int k) { return In(k, {4105, 4150, 16415}); }

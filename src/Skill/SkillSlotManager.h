@@ -58,6 +58,8 @@ public:
     static bool IsBlinkBlockKind(int kind);
     static bool IsFreezeKind(int kind);
     static bool IsHarmfulKind(int kind);
+    // The kinds a silence (affect 4124) refuses.
+    static bool IsSilenceKind(int kind);
     static bool IsStanceKind(int kind);
     static bool IsResurrectionKind(int kind);
     static bool IsSelectTargetKind(int kind);

@@ -181,6 +181,8 @@ TEST_F(AffectRules, KindSetsAsData) {
     EXPECT_TRUE(CSkillSlotManager::IsInstantCastKind(310));
     EXPECT_FALSE(CSkillSlotManager::IsHideKindStrict(40974));
     EXPECT_TRUE(CSkillSlotManager::IsHideKind(40974));
+    EXPECT_TRUE(CSkillSlotManager::IsSilenceKind(1079));
+    EXPECT_FALSE(CSkillSlotManager::IsSilenceKind(1081));
     CSkillSlotManager slots;
     slots.AddAffect(kit::MakeAffect(1030));
     EXPECT_EQ(slots.GetReflectAffectKind(), 1030);
