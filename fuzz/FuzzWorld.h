@@ -14,6 +14,7 @@
 #include "app/ContentsManager.h"
 #include "app/base/BugReport.h"
 #include "app/base/TamArchiveWriter.h"
+#include "tables/TableSchemas.h"
 
 #include <cstdint>
 #include <memory>
@@ -116,5 +117,32 @@ inline void TamFixture(std::vector<uint8_t>& pak, std::vector<uint8_t>& tel, std
     writer.Build(pak, tel);
     config = TamConfigLine("k\\", "k.pak", "") + "\n";
 }
+
+// The tables target's first byte picks one reader: a layout's binary records (0 .. n-1), a layout's
+// text form (n .. 2n-1), then the readers below, in this order (modulo their count).
+enum TableReader : int {
+    kTableReservedArgs,   // the Args grammar of reserved definitions
+    kTableTextFiles,      // "Text.bin" and "UIText.bin" through the text manager
+    kTableReservedFile,   // "ReservedDef.bin" through the reserved definitions
+    kTableRegionRecords,  // "Region.bin" and "Room.bin" through the region table and manager
+    kTableRegionGrids,    // the region grid files after valid headers
+    kTableRegionRaw,      // the region grid files as given
+    kTablePlayer,         // "Player.bin" with its animation sub-records
+    kTableLoadPaths,      // the table file opened by path, whole and record by record
+    kTableReaderCount
+};
+inline size_t TableSelectorCount() { return 2 * AllTableLayouts().size() + kTableReaderCount; }
+inline uint8_t TableSelector(size_t reader) { return static_cast<uint8_t>(reader % TableSelectorCount()); }
+inline uint8_t TableReaderSelector(TableReader reader) { return TableSelector(2 * AllTableLayouts().size() + reader); }
+
+// A region grid file's header: its magic and 32-bit words.
+inline std::string GridHeader(const char* magic, std::initializer_list<int32_t> words) {
+    std::string h(magic, 4);
+    for (int32_t w : words)
+        for (int i = 0; i < 4; ++i) h += char(uint8_t(uint32_t(w) >> (8 * i)));
+    return h;
+}
+inline std::string RegionGridHeader() { return GridHeader("RDF ", {0, 512, 512}); }
+inline std::string SoundGridHeader() { return GridHeader("NRD ", {2, 512, 512, 8, 8}); }
 
 }  // namespace fuzzkit

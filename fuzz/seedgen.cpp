@@ -5,6 +5,10 @@
 #include "FuzzWorld.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
+#include "tables/RuleTableSchemas.h"
+#include "tables/WorldTableSchemas.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,13 +27,6 @@ void Seed(const fs::path& dir, const std::string& name, uint8_t first, const std
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
     out.put(static_cast<char>(first));
     out.write(reinterpret_cast<const char*>(rest.data()), static_cast<std::streamsize>(rest.size()));
-    ++g_written;
-}
-
-void SeedRaw(const fs::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
-    fs::create_directories(dir);
-    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ++g_written;
 }
 
@@ -66,33 +63,86 @@ void TamSeeds(const fs::path& dir) {
     for (uint8_t mode : {0x01, 0x05}) Seed(dir, "cfg-many-" + std::to_string(mode), mode, Bytes(many));
 }
 
-void TableSeeds(const fs::path& dir, const std::string& sources) {
-    for (const TableLayout* layout : AllTableLayouts()) {
-        std::string text;
-        for (size_t i = 0; i < layout->fields.size(); ++i) text += (i ? "\t" : "") + layout->fields[i].name;
+size_t LayoutIndex(const TableLayout* layout) {
+    const auto& all = AllTableLayouts();
+    return size_t(std::find(all.begin(), all.end(), layout) - all.begin());
+}
+
+// A layout's table as text: its header and three rows of small numbers.
+std::string LayoutText(const TableLayout& layout) {
+    std::string text;
+    for (size_t i = 0; i < layout.fields.size(); ++i) text += (i ? "\t" : "") + layout.fields[i].name;
+    text += "\n";
+    for (int row = 1; row <= 3; ++row) {
+        for (size_t i = 0; i < layout.fields.size(); ++i) text += (i ? "\t" : "") + std::to_string(row);
         text += "\n";
-        for (int row = 1; row <= 3; ++row) {
-            for (size_t i = 0; i < layout->fields.size(); ++i) text += (i ? "\t" : "") + std::to_string(row);
-            text += "\n";
-        }
+    }
+    return text;
+}
+
+// Every layout read as records and as text, from made-up rows and from the readable sources of
+// SRC_DIR/text and SRC_DIR/tables; then each of the other readers from the tables it reads.
+void TableSeeds(const fs::path& dir, const std::string& sources) {
+    const size_t layouts = AllTableLayouts().size();
+    std::vector<uint8_t> exp, region, reserved, text, player;
+    for (const TableLayout* layout : AllTableLayouts()) {
+        const std::string made = LayoutText(*layout);
         std::vector<uint8_t> bytes;
         std::string err;
-        if (ImportTableText(*layout, text, bytes, err)) SeedRaw(dir, "layout-" + layout->fileName, bytes);
+        const size_t at = LayoutIndex(layout);
+        Seed(dir, "text-" + layout->fileName, fuzzkit::TableSelector(layouts + at), Bytes(made));
+        if (!ImportTableText(*layout, made, bytes, err)) continue;
+        Seed(dir, "layout-" + layout->fileName, fuzzkit::TableSelector(at), bytes);
+        if (layout == &ExpTableLayout()) exp = bytes;
+        if (layout == &RegionTableLayout()) region = bytes;
+        if (layout == &ReservedDefTableLayout()) reserved = bytes;
+        if (layout == &TextTableLayout()) text = bytes;
+        if (layout == &PlayerEntityTableLayout()) player = bytes;
     }
-    if (sources.empty()) return;
     std::error_code ec;
-    for (const char* sub : {"text", "tables"}) {
-        for (const auto& entry : fs::directory_iterator(fs::path(sources) / sub, ec)) {
-            if (entry.path().extension() != ".tsv") continue;
-            const TableLayout* layout = FindTableLayout(entry.path().stem().string() + ".bin");
-            if (!layout) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::vector<uint8_t> bytes;
-            std::string err;
-            if (ImportTableText(*layout, text, bytes, err)) SeedRaw(dir, "data-" + layout->fileName, bytes);
+    if (!sources.empty()) {
+        for (const char* sub : {"text", "tables"}) {
+            for (const auto& entry : fs::directory_iterator(fs::path(sources) / sub, ec)) {
+                if (entry.path().extension() != ".tsv") continue;
+                const TableLayout* layout = FindTableLayout(entry.path().stem().string() + ".bin");
+                if (!layout) continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const size_t at = LayoutIndex(layout);
+                Seed(dir, "data-text-" + layout->fileName, fuzzkit::TableSelector(layouts + at), Bytes(source));
+                std::vector<uint8_t> bytes;
+                std::string err;
+                if (!ImportTableText(*layout, source, bytes, err)) continue;
+                Seed(dir, "data-" + layout->fileName, fuzzkit::TableSelector(at), bytes);
+                if (layout == &TextTableLayout()) text = bytes;
+                if (layout == &ReservedDefTableLayout()) reserved = bytes;
+            }
         }
     }
+    using fuzzkit::TableReaderSelector;
+    for (const char* args : {"count=3;name=\"north gate\";rate=-2.5;big=123456789012", "a=1/b=2 ; c = \"x\"",
+                             "level10=7;-3;\"open", "x=1.5.5;y==2"})
+        Seed(dir, "reserved-args-" + std::to_string(g_written), TableReaderSelector(fuzzkit::kTableReservedArgs),
+             Bytes(args));
+    Seed(dir, "reader-text", TableReaderSelector(fuzzkit::kTableTextFiles), text);
+    Seed(dir, "reader-reserved", TableReaderSelector(fuzzkit::kTableReservedFile), reserved);
+    Seed(dir, "reader-region", TableReaderSelector(fuzzkit::kTableRegionRecords), region);
+    // Grid cells after the header: region ids 1..3 in the first lines.
+    std::vector<uint8_t> cells(4 * 512 * 2, 0);
+    for (size_t i = 0; i < cells.size(); i += 4) cells[i] = uint8_t(1 + (i / 4) % 3);
+    Seed(dir, "reader-grids", TableReaderSelector(fuzzkit::kTableRegionGrids), cells);
+    std::vector<uint8_t> raw = Bytes(fuzzkit::SoundGridHeader());
+    raw.insert(raw.end(), cells.begin(), cells.end());
+    Seed(dir, "reader-grids-raw", TableReaderSelector(fuzzkit::kTableRegionRaw), raw);
+    // Each player record followed by its sub-record count (two) and the sub-records.
+    std::vector<uint8_t> players;
+    for (size_t at = 0; at + CPlayerRecordTable::kRecordSize <= player.size(); at += CPlayerRecordTable::kRecordSize) {
+        players.insert(players.end(), player.begin() + long(at), player.begin() + long(at + CPlayerRecordTable::kRecordSize));
+        players.insert(players.end(), {2, 0, 0, 0});
+        players.insert(players.end(), 2 * CPlayerRecordTable::kSubRecordSize, uint8_t('a'));
+    }
+    Seed(dir, "reader-player", TableReaderSelector(fuzzkit::kTablePlayer), players);
+    Seed(dir, "reader-paths", TableReaderSelector(fuzzkit::kTableLoadPaths), exp);
 }
 
 void NetworkSeeds(const fs::path& dir) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time ($1 seconds, default 30),
-# starting from a seed corpus that the project's own writers make at this point (kavel-fuzzseeds)
-# and with the target's dictionary (fuzz/<target>.dict) when there is one.
+# starting from a seed corpus that the project's own writers make at this point (kavel-fuzzseeds),
+# the sample files kept in fuzz/seeds/<target>, and with the target's dictionary
+# (fuzz/<target>.dict) when there is one. scripts/fuzz-coverage.sh measures what such a run reaches.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 secs="${1:-30}"
@@ -27,6 +28,7 @@ for target in "$build"/fuzz/fuzz_*; do
   [ -f "$here/fuzz/$name.dict" ] && args+=(-dict="$here/fuzz/$name.dict")
   dirs=("$corpus")
   [ -d "$seeds/$name" ] && dirs+=("$seeds/$name")
+  [ -d "$here/fuzz/seeds/$name" ] && dirs+=("$here/fuzz/seeds/$name")
   echo "fuzz: $name for ${secs}s"
   # The closing note: coverage reached (cov:) and the run's statistics.
   "$target" "${args[@]}" "${dirs[@]}" 2>&1 | grep -vE '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' | tail -n 25
