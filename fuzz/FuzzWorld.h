@@ -16,9 +16,16 @@
 #include "app/base/TamArchiveWriter.h"
 #include "tables/TableSchemas.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fuzzkit {
@@ -29,10 +36,54 @@ public:
     void OnBugReport(int32_t, const char*, const char*, const char*) override {}
 };
 
+// A server on 127.0.0.1 that takes every connection and reads and drops all it is sent, so that the
+// gate frame connects as it does in the game and what the handlers answer leaves through the real
+// send path (the frames are not looked at: the targets fuzz what the client receives).
+class LoopbackSink {
+public:
+    LoopbackSink() {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof sa;
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), len) != 0 || ::listen(m_listen, 64) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
+            return;
+        m_port = ntohs(sa.sin_port);
+        std::thread([this] { Drain(); }).detach();  // lives as long as the process
+    }
+    uint16_t Port() const { return m_port; }
+
+private:
+    void Drain() {
+        std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+        uint8_t buffer[65536];
+        for (;;) {
+            if (::poll(fds.data(), fds.size(), -1) <= 0) continue;
+            for (size_t i = fds.size(); i-- > 1;) {
+                if (!fds[i].revents) continue;
+                if (::recv(fds[i].fd, buffer, sizeof buffer, MSG_DONTWAIT) == 0 || (fds[i].revents & (POLLHUP | POLLERR))) {
+                    ::close(fds[i].fd);
+                    fds.erase(fds.begin() + long(i));
+                }
+            }
+            if (fds[0].revents & POLLIN) {
+                const int c = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c >= 0) fds.push_back({c, POLLIN, 0});
+            }
+        }
+    }
+    int m_listen = -1;
+    uint16_t m_port = 0;
+};
+
 // The network core with every message kind the client registers, the frame manager in the gate
-// frame with its select sheet, and the login record as a logged-in account leaves it.
+// frame with its select sheet (connected to a loopback sink, as to the chosen server), and the
+// login record as a logged-in account leaves it.
 struct ClientWorld {
     QuietReports reports;
+    LoopbackSink server;
     std::unique_ptr<CProtocolDataPool> pool;
     std::unique_ptr<CUIMsgBoxMgr> boxes;
     std::unique_ptr<CDisposer> core;
@@ -52,6 +103,8 @@ struct ClientWorld {
     // Puts the frame manager back into a frame of that kind with its entry sheet, and the login
     // record into its logged-in state.
     void Reset(int frameKind) {
+        ClientLoginInfo.ChosenServer.address = "127.0.0.1";
+        ClientLoginInfo.ChosenServer.port = server.Port();
         frames->RequestFrame(frameKind);
         frames->Input(0.0);
         frames->RequestSheet(frameKind == DOCFRAME_GATE ? SHEET_SELECT_PLAYER : SHEET_LOGIN);
@@ -62,6 +115,8 @@ struct ClientWorld {
         v.LoginKey = std::string(36, 'k');
         v.LoginId = "wanderer";
         v.NationCode = "JP";
+        v.ChosenServer.address = "127.0.0.1";
+        v.ChosenServer.port = server.Port();
         PayloadCipher::ResetState();
     }
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures what a bounded fuzz run reaches of each target's own code (fuzz/targets.txt).
 #   scripts/fuzz-coverage.sh [SECONDS] [TARGET...]     (default 60 s, every target of fuzz/targets.txt)
-# Each target runs as CI runs it (build-fuzz, the seeds of kavel-fuzzseeds and fuzz/seeds, the
+# Each target runs as CI runs it (build-fuzz, the seeds of scripts/fuzz-seeds.sh, the
 # dictionary) for SECONDS into a fresh corpus; the corpus is then replayed once by the same target
 # built with clang's source-based coverage (build-fuzzcov), and llvm-cov reports the lines, regions
 # and functions of the target's own files that ran. One "coverage:" line a target.
@@ -19,8 +19,7 @@ CC=clang CXX=clang++ cmake -S "$here" -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=RelW
   -DKAVEL_FUZZ_COVERAGE=ON >/dev/null
 cmake --build "$cov" --parallel "$jobs" >/dev/null
 seeds="$cov/seeds"
-rm -rf "$seeds"
-ASAN_OPTIONS=detect_leaks=0 "$run/fuzz/kavel-fuzzseeds" "$seeds" "$here/data" >/dev/null
+bash "$here/scripts/fuzz-seeds.sh" "$run" "$seeds" >/dev/null
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
@@ -38,7 +37,6 @@ measure() {
   mkdir -p "$work/corpus"
   dirs=("$work/corpus")
   [ -d "$seeds/$name" ] && dirs+=("$seeds/$name")
-  [ -d "$here/fuzz/seeds/$name" ] && dirs+=("$here/fuzz/seeds/$name")
   args=(-max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1)
   [ -f "$here/fuzz/$name.dict" ] && args+=(-dict="$here/fuzz/$name.dict")
   ASAN_OPTIONS=detect_leaks=0 "$run/fuzz/$name" "${args[@]}" "${dirs[@]}" >"$work/fuzz.log" 2>&1 || true
