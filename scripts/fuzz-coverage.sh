@@ -26,7 +26,7 @@ if ((${#targets[@]} == 0)); then
   mapfile -t targets < <(sed -n 's/^\(fuzz_[a-z_]*\):.*/\1/p' "$here/fuzz/targets.txt")
 fi
 measure() {
-  local name="$1" work files t edges dirs args paths f
+  local name="$1" work files t edges dirs args
   work="$cov/measure/$name"
   files=$(sed -n "s/^$name: *//p" "$here/fuzz/targets.txt")
   if [ -z "$files" ] || [ ! -x "$run/fuzz/$name" ]; then
