@@ -9,7 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <list>
 #include <string>
 #include <thread>
 
@@ -19,9 +19,8 @@ TEST(SkillStartup, ClientLoadsTheSampleSkillsAndRunsTheFenceTimer) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    const std::string command = std::string("bash '") + KAVEL_SOURCE_DIR + "/scripts/make-game-folder.sh' '" +
-                                KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
     // What the tool wrote from data/tables reads back as the sources say.
     ASSERT_TRUE(LoadSkillTables(root.Path() + "/data/skill.bin", root.Path() + "/data/skilllevel.bin"));
     ASSERT_TRUE(LoadSkillTrees(root.Path() + "/skilltree.bin"));
@@ -32,32 +31,17 @@ TEST(SkillStartup, ClientLoadsTheSampleSkillsAndRunsTheFenceTimer) {
     EXPECT_EQ(*GetParents(10, 1070), std::list<uint16_t>{101});
     ClearSkillTables();
     ClearSkillTrees();
-    {
-        std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
-        config << "\nsetvariable DeveloperTraceLevel 1\n";
-    }
-    root.WriteFile("Tam.cfg", "");
 
-    kit::ClientProcess client;
-    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
-                             {{"KAVEL_NO_BOXES", "1"},
-                              {"XDG_DATA_HOME", root.UserDataDir()},
-                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
-    kit::X11Session x;
-    ASSERT_TRUE(x.IsOpen());
-    kit::X11WindowInfo window;
-    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    kit::ShownClient client;
+    ASSERT_TRUE(client.Show(root, why)) << why;
     EXPECT_NE(client.Stderr().find("skill tables: 3 skills, 3 skill tree nodes"), std::string::npos) << client.Stderr();
     // The fence timer fires every 2 s from the main loop's message pump.
+    const std::string fenceLine = "circle fences: timer 201 runs";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    while (client.Stderr().find("circle fences: timer 201 runs") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
+    while (client.Stderr().find(fenceLine) == std::string::npos && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_NE(client.Stderr().find("circle fences: timer 201 runs"), std::string::npos) << client.Stderr();
-    ASSERT_TRUE(x.SendDeleteWindow(window.window));
-    int code = -1;
-    ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
-    EXPECT_EQ(code, 0) << client.Stderr();
+    EXPECT_NE(client.Stderr().find(fenceLine), std::string::npos) << client.Stderr();
+    EXPECT_TRUE(client.Close(why)) << why;
 }
 
 }  // namespace
