@@ -1,6 +1,7 @@
 #pragma once
 // A decal that lies on the terrain: placed with a centre and a size, drawn with one of the decal
-// textures. It keeps where it was last laid and what it was last drawn with.
+// textures. It keeps where it was last laid and what it was last drawn with; no geometry is sent to
+// the device yet, as the terrain the decal follows is not loaded by the client.
 #include "Network/NuvorID.h"
 
 #include <cstdint>
