@@ -331,6 +331,16 @@ TEST_F(SoundSystem, VolumesMutesAndDucking) {
     EXPECT_EQ(ChannelOf(sound.FindStream("battle.mp3")->GetChannel()).volume, musicByte);
 }
 
+TEST_F(SoundSystem, TheMusicSwitchLooksAtTheStreamsNameNotItsFolders) {
+    root.WriteFile("bg_data/music/background/battle.mp3", kit::EncodeTone("mp3", 1, 22050, 2205));
+    const std::string dataRoot = root.Path() + "/bg_data";
+    NuvorSoundSystem sound(nullptr, nullptr, dataRoot.c_str());
+    std::string battle = "battle.mp3";
+    ASSERT_TRUE(sound.PlayStream(battle, true, 0.0f));
+    sound.SetMusicMute(true);
+    EXPECT_TRUE(ChannelOf(sound.FindStream(battle)->GetChannel()).mute);
+}
+
 TEST_F(SoundSystem, A2DFadeOutFollowsTheFadeCurveThenStops) {
     folders.Interface("hum.wav");
     NuvorSoundSystem& sound = Start();

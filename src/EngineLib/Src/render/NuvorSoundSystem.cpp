@@ -364,8 +364,8 @@ void NuvorSoundSystem::ApplyStreamVolume(int volumeByte) {
 
 void NuvorSoundSystem::MuteStreams(bool muted) {
     for (NuvorStreamSound* stream : m_playingStreams) {
-        const std::string path = Lower(stream->GetPath().substr(0, 256));
-        if (path.find("bg") != std::string::npos) continue;
+        // The stream's own name decides, not the folders above it.
+        if (stream->GetName().find("bg") != std::string::npos) continue;
         if (stream->IsOpen() && stream->GetChannel() != -1) m_device->SetMute(stream->GetChannel(), muted);
     }
 }
@@ -674,7 +674,7 @@ void NuvorSoundSystem::LoadMusicStreams() {
     ScanFolder(base, names, "mp3", "");
     for (const std::string& name : names) {
         // The short path is the long path here.
-        auto* stream = new NuvorStreamSound(this, base + name);
+        auto* stream = new NuvorStreamSound(this, name, base + name);
         NuvorStreamSound*& slot = m_streamTable[name];
         delete slot;
         slot = stream;

@@ -14,8 +14,8 @@ constexpr int32_t kCodeSound = 10;
 constexpr uint32_t kStreamMode = plat::snd::kBits16 | plat::snd::kSigned | plat::snd::kMono | plat::snd::kMpegAccurate;
 }  // namespace
 
-NuvorStreamSound::NuvorStreamSound(NuvorSoundSystem* system, const std::string& path)
-    : m_system(system), m_path(path) {}
+NuvorStreamSound::NuvorStreamSound(NuvorSoundSystem* system, const std::string& name, const std::string& path)
+    : m_system(system), m_name(name), m_path(path) {}
 
 NuvorStreamSound::~NuvorStreamSound() { Close(); }
 

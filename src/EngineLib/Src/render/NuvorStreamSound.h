@@ -14,7 +14,8 @@ class NuvorStreamSound {
 public:
     enum FadeState : uint8_t { kNone = 0, kFadeIn = 1, kFadeOut = 2, kFinished = 7 };
 
-    NuvorStreamSound(NuvorSoundSystem* system, const std::string& path);
+    // name: the key below the music folder; path: the file opened.
+    NuvorStreamSound(NuvorSoundSystem* system, const std::string& name, const std::string& path);
     ~NuvorStreamSound();
     NuvorStreamSound(const NuvorStreamSound&) = delete;
     NuvorStreamSound& operator=(const NuvorStreamSound&) = delete;
@@ -36,11 +37,13 @@ public:
     int GetVolume() const { return m_volume; }
     uint8_t GetFadeState() const { return m_fadeState; }
     const std::string& GetPath() const { return m_path; }
+    const std::string& GetName() const { return m_name; }
 
 private:
     plat::SoundDevice* Device() const;
 
     NuvorSoundSystem* m_system;
+    std::string m_name;
     std::string m_path;
     uint8_t m_volume = 128;
     int m_channel = -1;
