@@ -16,7 +16,18 @@ public:
     // Plays the skill a command carries: the skill states take it from here.
     virtual void PlayCommandSkill(uint16_t skillId) { lastCommandSkill = skillId; }
 
+    // Where the entity walks to; the movement step reads it. The flag byte and value say how the
+    // target was given (the path finder and the movement step give 0 and 1).
+    void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value) {
+        moveTarget = Vector3(x, y, z);
+        moveTargetFlag = flag;
+        moveTargetValue = value;
+    }
+
     uint16_t lastCommandSkill = 0;
+    Vector3 moveTarget;
+    uint8_t moveTargetFlag = 0;
+    int32_t moveTargetValue = 0;
     int32_t approachStep = 0;  // the approach to a target, step by step
 
 private:

@@ -1,0 +1,305 @@
+#include "PathFind/PathFindManager.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIBase.h"
+#include "PathFind/KavelNaviMeshStream.h"
+#include "PathFind/PathFindCommandStateFSM.h"
+#include "PathFind/PathFindCommandStates.h"
+#include "app/DebugLogs.h"
+#include "app/base/ConsoleVariables.h"
+#include "app/base/TamFileSystem.h"
+#include "tables/QuestSignMgr.h"
+#include "tables/RegionMgr.h"
+
+#include <cmath>
+
+using namespace PathFinder;
+using KavelUIHelper::CExtraDataFloat;
+using KavelUIHelper::CExtraDataINT;
+using KavelUIHelper::CExtraDataUINT;
+
+namespace {
+
+constexpr uint32_t kPlayerKind = 3;
+
+Vector3 PlayerPosition() {
+    return g_pPlayerEntity ? Vector3(g_pPlayerEntity->GetX(), g_pPlayerEntity->GetY(), g_pPlayerEntity->GetZ())
+                           : Vector3();
+}
+
+float Distance(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void TileOf(const Vector3& p, int& tx, int& tz) { CRegionMgr::WorldToTile(p.x, p.z, tx, tz); }
+
+bool IsSpecial(const Vector3& p) {
+    int tx, tz;
+    TileOf(p, tx, tz);
+    return CRegionMgr::IsSpecialTile(tx, tz);
+}
+
+// Tiles whose signs and search results the path finder never walks to.
+bool IsExcludedTile(int tx, int tz) { return (tx == 4 && (tz == 0 || tz == 1)) || (tx == 5 && tz == 2); }
+
+}  // namespace
+
+PathFindManager::PathFindManager() : m_machine(std::make_unique<PathFindCommandStateFSM>()) {
+    m_machine->Init();
+    CTamFileSystem* tam = CTamFileSystem::GetInstance();
+    if (tam) {
+        if (TamArchiveSlot* world = tam->AcquireArchive("world\\")) {
+            KavelRecast::SetNaviLoadHook(&LoadNaviFromTam);
+            tam->ReleaseArchive(world);
+        }
+    }
+}
+
+PathFindManager::~PathFindManager() {
+    Shutdown();
+    if (KavelRecast::GetNaviLoadHook() == &LoadNaviFromTam) KavelRecast::SetNaviLoadHook(nullptr);
+}
+
+void PathFindManager::Shutdown() {
+    if (!m_machine) return;
+    m_machine->Clear();
+    m_machine.reset();
+}
+
+void PathFindManager::Update() {
+    if (m_machine) m_machine->Update();
+}
+
+bool PathFindManager::CancelPath() {
+    if (!m_machine || !m_machine->GetCommander()) return false;
+    m_machine->GetCommander()->Clear();
+    return true;
+}
+
+bool PathFindManager::RequestReSearch() {
+    if (!m_machine || m_machine->GetCurrentId() != kStateGotoMove) return false;
+    if (!m_machine->GetState(kStateGotoMove) || !m_machine->GetState(kStateReSerchGotoMove)) return false;
+    m_machine->RequestState(kStateReSerchGotoMove);
+    return true;
+}
+
+bool PathFindManager::IsWorldMapReady() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui && ui->FindWindowById(kWorldMapWindowId) != nullptr;
+}
+
+bool PathFindManager::RequestFishZonePortal(bool enter) {
+    // The fishing-zone portal's request needs the portal data of the game rules, which the client
+    // does not load yet: the trip cannot go on.
+    (void)enter;
+    return false;
+}
+
+bool PathFindManager::JumpInsteadOfTrip() const {
+    // A developer's shortcut: never in a player's client.
+    return g_DeveloperMode && GetCVarValue("ENTITY_PATH_FIND_JUMP") == 1.0;
+}
+
+bool PathFindManager::JumpToPosition(const Vector3& target) const {
+    if (!g_pPlayerEntity) return false;
+    g_pPlayerEntity->SetPosition(target.x, target.y, target.z);
+    g_pPlayerEntity->SetMoveTarget(target.x, target.y, target.z, 0, 1);
+    return true;
+}
+
+void PathFindManager::QueueGoto(const Vector3& p, int32_t kind, const int* gotoMode) {
+    NamedEvent event("Goto");
+    event.AddArgument(new CExtraDataFloat(p.x)).AddArgument(new CExtraDataFloat(p.y)).AddArgument(new CExtraDataFloat(p.z));
+    if (gotoMode) event.AddArgument(new CExtraDataINT(*gotoMode));
+    m_machine->GetCommander()->AddCommand(kind, event);
+}
+
+void PathFindManager::QueueWorldJump(int32_t kind, const MapNpcEntry* from, const MapNpcEntry* to) {
+    NamedEvent event("WorldJump");
+    if (from && to) {
+        for (uint32_t v : {from->typeWord, from->typeWord & 0xffffu, to->typeWord, to->typeWord & 0xffffu,
+                           uint32_t(from->zone), uint32_t(to->zone)})
+            event.AddArgument(new CExtraDataUINT(v));
+    }
+    m_machine->GetCommander()->AddCommand(kind, event);
+}
+
+void PathFindManager::Run() { m_machine->GetCommander()->Run(); }
+
+bool PathFindManager::InFishingZone(const Vector3& p) const {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    return regions && regions->IsInRoom141(p.x, p.z);
+}
+
+bool PathFindManager::GotoPosition(const Vector3& target, int gotoMode) {
+    if (!m_machine || !m_machine->GetCommander()) return false;
+    if (JumpInsteadOfTrip()) {
+        JumpToPosition(target);
+        return true;
+    }
+    if (!IsWorldMapReady()) return false;
+    m_machine->GetCommander()->Clear();
+    return IsSpecial(target) ? GotoSpecialTile(target, gotoMode) : GotoNormal(target, gotoMode);
+}
+
+bool PathFindManager::GotoNormal(const Vector3& target, int gotoMode) {
+    const Vector3 player = PlayerPosition();
+    MapNpcEntry from, to;
+    if (!FindJumpRoute(player, target, from, to)) return false;
+    if (from.SameMap(to)) {
+        QueueGoto(target, kCommandGotoMove, &gotoMode);
+    } else {
+        QueueGoto(from.position, kCommandGotoMove, nullptr);
+        if (InFishingZone(player)) {
+            QueueWorldJump(kCommandFishZoneOut, nullptr, nullptr);
+            QueueGoto(target, kCommandGotoMoveReserch, &gotoMode);
+        } else {
+            QueueWorldJump(kCommandNpcJumpPotal, &from, &to);
+            QueueGoto(target, kCommandGotoMove, &gotoMode);
+        }
+    }
+    Run();
+    return true;
+}
+
+bool PathFindManager::GotoSpecialTile(const Vector3& target, int gotoMode) {
+    if (!m_machine || !m_machine->GetCommander()) return false;
+    if (JumpInsteadOfTrip()) {
+        JumpToPosition(target);
+        return true;
+    }
+    if (!IsWorldMapReady()) return false;
+    m_machine->GetCommander()->Clear();
+    if (InFishingZone(target)) return GotoFishingZone(target, gotoMode);
+    MapNpcEntry from, to;
+    if (!FindJumpRoute(PlayerPosition(), target, from, to)) return false;
+    if (from.SameMap(to)) {
+        QueueGoto(target, kCommandGotoMove, &gotoMode);
+    } else {
+        QueueGoto(from.position, kCommandGotoMove, nullptr);
+        QueueWorldJump(kCommandNpcJumpPotal, &from, &to);
+        QueueGoto(target, kCommandGotoMove, &gotoMode);
+    }
+    Run();
+    // The trip is queued: say so (the caller takes false for "nothing will happen").
+    return true;
+}
+
+bool PathFindManager::GotoFishingZone(const Vector3& target, int gotoMode) {
+    if (!m_machine || !m_machine->GetCommander()) return false;
+    if (JumpInsteadOfTrip()) {
+        JumpToPosition(target);
+        return true;
+    }
+    if (!InFishingZone(target)) return false;
+    if (InFishingZone(PlayerPosition())) {
+        QueueGoto(target, kCommandGotoMove, &gotoMode);
+        Run();
+        return true;
+    }
+    // Entering the zone goes through its characters, whose placements the route does not know yet.
+    return false;
+}
+
+bool PathFindManager::HomeTileOf(uint32_t flag, int& tx, int& tz) {
+    struct Home {
+        uint32_t flag;
+        int tx, tz;
+    };
+    static const Home kHomes[] = {{0x100, 1, 1}, {0x200, 1, 0}, {0x400, 2, 1}, {0x800, 2, 4},
+                                  {0x1000, 3, 4}, {0x2000, 3, 0}, {0x8000, 1, 4}};
+    for (const Home& h : kHomes)
+        if (h.flag == flag) {
+            tx = h.tx;
+            tz = h.tz;
+            return true;
+        }
+    return false;
+}
+
+bool PathFindManager::IsOnHomeTile() const {
+    if (!g_pPlayerEntity) return false;
+    const uint32_t type = g_pPlayerEntity->GetTypeWord();
+    if ((type >> 16) != kPlayerKind) return false;
+    int ptx, ptz;
+    TileOf(PlayerPosition(), ptx, ptz);
+    for (uint32_t flag = 0x100; flag <= 0x8000; flag <<= 1) {
+        int tx, tz;
+        if ((type & flag) && HomeTileOf(flag, tx, tz) && tx == ptx && tz == ptz) return true;
+    }
+    return false;
+}
+
+bool PathFindManager::FindJumpRoute(const Vector3& start, const Vector3& target, MapNpcEntry& from,
+                                    MapNpcEntry& to) const {
+    from = MapNpcEntry();
+    to = MapNpcEntry();
+    TileOf(start, from.mapX, from.mapZ);
+    TileOf(target, to.mapX, to.mapZ);
+    from.position = start;
+    to.position = target;
+    // Between map tiles the route runs through jump-portal characters, whose placements the client
+    // does not read yet: only trips on the player's own map are found.
+    return from.SameMap(to) && !InFishingZone(start);
+}
+
+bool PathFindManager::FindNearestSign(const Vector3& player, const std::string& name, Vector3& pos) const {
+    CQuestSignMgr* signs = CQuestSignMgr::GetInstance();
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (!signs) return false;
+    std::vector<QuestSignEntry*> found;
+    signs->GetSigns(name, found);
+    bool any = false;
+    float best = 0;
+    for (const QuestSignEntry* sign : found) {
+        const Vector3 p(sign->x, sign->y, sign->z);
+        if (IsSpecial(p) || (regions && regions->GetRoom191To194Group(p.x, p.z) != 0)) continue;
+        const float d = Distance(player, p);
+        if (!any || d < best) {
+            any = true;
+            best = d;
+            pos = p;
+        }
+    }
+    return any;
+}
+
+bool PathFindManager::FindSpecialSign(const std::string& name, Vector3& pos) const {
+    CQuestSignMgr* signs = CQuestSignMgr::GetInstance();
+    if (!signs) return false;
+    std::vector<QuestSignEntry*> found;
+    signs->GetSigns(name, found);
+    for (const QuestSignEntry* sign : found) {
+        int tx, tz;
+        CRegionMgr::WorldToTile(sign->x, sign->z, tx, tz);
+        if (CRegionMgr::IsSpecialTile(tx, tz) && !IsExcludedTile(tx, tz)) {
+            pos = Vector3(sign->x, sign->y, sign->z);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PathFindManager::GotoByName(const std::string& name) {
+    Vector3 pos;
+    if (FindNearestSign(PlayerPosition(), name, pos)) return GotoPosition(pos, kGotoModeByName);
+    return GotoBySpecialSign(name);
+}
+
+bool PathFindManager::GotoBySpecialSign(const std::string& name) {
+    Vector3 pos;
+    return FindSpecialSign(name, pos) && GotoPosition(pos, kGotoModeByName);
+}
+
+bool PathFindManager::GotoByLink(int, int linkType, const std::string& name, int quest) {
+    (void)quest;
+    switch (linkType) {
+        case 4:
+            return GotoByName(name);
+        default:
+            // 5 (world-map search) and 11 (quest item) need the world map's character search and
+            // the quest objectives' drop lists.
+            return false;
+    }
+}
