@@ -301,6 +301,19 @@ bool KavelNaviMeshMgr::BuildTile(const float* pos, float addMinY, float addMaxY)
     return AddTile(tx, tz, std::move(data));
 }
 
+int KavelNaviMeshMgr::BuildAllTiles() {
+    const float w = float(m_tileSize) * m_cellSize;
+    int built = 0;
+    for (int z = 0; z < m_tilesZ; ++z) {
+        for (int x = 0; x < m_tilesX; ++x) {
+            const float center[3] = {m_meshBMin[0] + (float(x) + 0.5f) * w, m_meshBMin[1],
+                                     m_meshBMin[2] + (float(z) + 0.5f) * w};
+            if (BuildTile(center, 0.0f, 0.0f)) ++built;
+        }
+    }
+    return built;
+}
+
 bool KavelNaviMeshMgr::RemoveTile(const float* pos) {
     std::lock_guard<std::recursive_mutex> lock(m_buildLock);
     if (!m_navMesh) return false;

@@ -76,6 +76,8 @@ public:
 
     bool BuildTile(const float* pos, float addMinY, float addMaxY);
     bool RemoveTile(const float* pos);
+    // Builds every tile of the grid (for making files); the number of tiles added.
+    int BuildAllTiles();
     // A new "NAVT" 2 tile for the box, or empty (see the build log).
     std::vector<uint8_t> buildNavigation(const float* tileMin, const float* tileMax);
 

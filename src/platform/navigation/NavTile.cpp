@@ -74,7 +74,7 @@ bool ReadTile(const uint8_t* data, size_t size, NavtTile& tile, std::string& err
         uint8_t linkCount;
         for (uint16_t& v : p.v) r.U16(v);
         for (uint16_t& n : p.n) r.U16(n);
-        r.U16(firstLink), r.U8(linkCount), r.U8(p.vertCount), r.U8(p.flags);
+        r.U16(firstLink), r.U8(linkCount), r.U8(p.vertCount), r.U8(p.flags), r.Skip(1);
         if (p.vertCount < 3 || p.vertCount > kVertsPerPoly) return Fail(error, "polygon vertex count out of range");
         for (int j = 0; j < p.vertCount; ++j) {
             if (p.v[j] >= nverts) return Fail(error, "polygon vertex index out of range");
@@ -131,7 +131,7 @@ std::vector<uint8_t> WriteTile(const NavtTile& tile) {
     for (const NavtPoly& p : tile.polys) {
         for (uint16_t v : p.v) w.U16(v);
         for (uint16_t n : p.n) w.U16(n);
-        w.U16(0), w.U8(0), w.U8(p.vertCount), w.U8(p.flags);
+        w.U16(0), w.U8(0), w.U8(p.vertCount), w.U8(p.flags), w.U8(0);
     }
     w.Pad();
     w.Bytes().resize(w.Bytes().size() + size_t(tile.linkCapacity) * kLinkSize, 0);

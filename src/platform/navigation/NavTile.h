@@ -12,7 +12,7 @@
 //    60  six uint32 pointer slots of the writing program (not read)
 //   vertices:  V x float32 (x, y, z), in the mesh's local units
 //   polygons:  P x 30 bytes: uint16 v[6], uint16 n[6], uint16 first link, uint8 link count,
-//              uint8 vertex count (3..6), uint8 flags
+//              uint8 vertex count (3..6), uint8 flags, one padding byte
 //              n: 0 no neighbour, 1..P neighbour index + 1, 0x8000 | side a portal to the next
 //              tile (side 0 x+, 1 z+, 2 x-, 3 z-)
 //   links:     L x 12 bytes, filled at run time by the writing program (not read)
