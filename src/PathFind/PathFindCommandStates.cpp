@@ -60,7 +60,12 @@ bool PathFindCommandStateNone::Enter() {
 PathFindCommandStateGotoMove::PathFindCommandStateGotoMove() : PathFindCommandState(kStateGotoMove) {}
 
 bool PathFindCommandStateGotoMove::Enter() {
-    if (!PlanPath(m_target)) return true;  // the trip waits with no waypoints
+    if (!PlanPath(m_target)) {
+        // Nothing to walk: the trip ends here rather than waiting with no waypoints.
+        if (auto* machine = dynamic_cast<PathFindCommandStateFSM*>(GetOwner()))
+            if (machine->GetCommander()) machine->GetCommander()->Clear();
+        return true;
+    }
     if (HCamera::GetInstance()) SetPathFlags(true);
     for (int i = 0; i < 4; ++i) MakeDisplayPath(float(kDisplaySpacings[i]), m_displayPaths[i]);
     return true;

@@ -5,6 +5,7 @@
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindCommandStates.h"
 #include "PathFind/PathFindManager.h"
+#include "platform/Clock.h"
 #include "tables/RegionMgr.h"
 
 namespace PathFinder {
@@ -136,7 +137,13 @@ bool PathFindCommander::PopFront() {
 }
 
 bool PathFindCommander::Step() {
-    if (!m_run) return true;
+    if (!m_run) {
+        // A lost teleport notice would leave the trip waiting for ever.
+        const bool jumped = m_currentKind == kCommandNpcJumpPotal || m_currentKind == kCommandFishZoneIn ||
+                            m_currentKind == kCommandFishZoneOut;
+        if (jumped && plat::TickCount() - m_jumpSentAt > kJumpWaitMs) Clear();
+        return true;
+    }
     if (m_queue.empty()) {
         if (m_machine) m_machine->RequestState(kStateNone);
         return true;
@@ -146,6 +153,7 @@ bool PathFindCommander::Step() {
     if (!command) return false;
     if (command->Execute(m_queue.front().event)) {
         m_currentKind = kind;
+        m_jumpSentAt = plat::TickCount();
         PopFront();
     } else {
         Clear();

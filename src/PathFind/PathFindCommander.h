@@ -85,6 +85,9 @@ public:
     bool PopFront();
     bool Step();
 
+    // A jump waits this long for its teleport; then the trip is abandoned.
+    static constexpr uint32_t kJumpWaitMs = 40000;
+
     bool IsRunning() const { return m_run; }
     int32_t GetCurrentKind() const { return m_currentKind; }
     const std::deque<Entry>& GetQueue() const { return m_queue; }
@@ -96,6 +99,7 @@ private:
     std::deque<Entry> m_queue;
     bool m_run = false;
     int32_t m_currentKind = -1;
+    uint32_t m_jumpSentAt = 0;  // tick count when the last jump command ran
 };
 
 }  // namespace PathFinder
