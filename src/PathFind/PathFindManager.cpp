@@ -6,12 +6,14 @@
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindCommandStates.h"
 #include "app/DebugLogs.h"
+#include "app/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "app/base/TamFileSystem.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
 
 #include <cmath>
+#include <cstdio>
 
 using namespace PathFinder;
 using KavelUIHelper::CExtraDataFloat;
@@ -54,6 +56,10 @@ PathFindManager::PathFindManager() : m_machine(std::make_unique<PathFindCommandS
             tam->ReleaseArchive(world);
         }
     }
+    char line[96];
+    std::snprintf(line, sizeof line, "path finder: state %d, navigation files from %s", m_machine->GetCurrentId(),
+                  KavelRecast::GetNaviLoadHook() ? "the pack" : "disk");
+    DeveloperTrace(line);
 }
 
 PathFindManager::~PathFindManager() {
