@@ -127,6 +127,14 @@ void LoginSeeds(const fs::path& dir) {
     }
 }
 
+void NaviSeeds(const fs::path& dir) {
+    std::vector<uint8_t> navi, tile;
+    fuzzkit::NaviFixture((fs::temp_directory_path() / "kavel-seed.navi").string(), navi, tile);
+    Seed(dir, "navi-disk", 0, navi);
+    Seed(dir, "navi-pack", 1, navi);
+    Seed(dir, "navt-tile", 2, tile);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +147,7 @@ int main(int argc, char** argv) {
     TableSeeds(out / "fuzz_tables", argc == 3 ? argv[2] : "");
     NetworkSeeds(out / "fuzz_network");
     LoginSeeds(out / "fuzz_login");
+    NaviSeeds(out / "fuzz_navi");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }
