@@ -73,9 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         default: {
-            plat::nav::TiledNavMesh mesh;
-            const float origin[3] = {0, 0, 0};
-            mesh.Init(origin, 8.0f, plat::nav::kMaxPolysPerTile, {0.5f, 0.25f, 1.5f, 0.5f, 0.5f});
+            // One mesh for every run (making one is the slow part); each run's tile goes again.
+            static plat::nav::TiledNavMesh mesh;
+            static bool ready = [] {
+                const float origin[3] = {0, 0, 0};
+                return mesh.Init(origin, 8.0f, plat::nav::kMaxPolysPerTile, {0.5f, 0.25f, 1.5f, 0.5f, 0.5f});
+            }();
+            (void)ready;
             std::string error;
             if (mesh.AddTile(0, 0, std::vector<uint8_t>(data, data + size), error)) {
                 std::vector<float> triangles;
@@ -84,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 plat::nav::PolyRef ref;
                 float nearest[3];
                 mesh.FindNearestPoly(center, extents, ref, nearest);
+                mesh.RemoveTile(0, 0);
             }
             break;
         }
