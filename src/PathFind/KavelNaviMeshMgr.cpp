@@ -99,6 +99,16 @@ void KavelNaviMeshMgr::ResetDefaults() {
     m_detailSampleMaxError = 1.0f;
 }
 
+void KavelNaviMeshMgr::SetFileSettings(int32_t tileSize, const float settings[6]) {
+    m_tileSize = tileSize;
+    m_cellSize = settings[0];
+    m_cellHeight = settings[1];
+    m_agentHeight = settings[2];
+    m_agentRadius = settings[3];
+    m_agentMaxClimb = settings[4];
+    m_agentMaxSlope = settings[5];
+}
+
 void KavelNaviMeshMgr::ReleaseMesh() {
     m_verts.reset();
     m_tris.reset();

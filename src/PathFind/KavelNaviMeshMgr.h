@@ -47,6 +47,9 @@ public:
     KavelNaviMeshMgr& operator=(const KavelNaviMeshMgr&) = delete;
 
     void ResetDefaults();
+    // The settings a navigation file stores: the tile size, then cell size, cell height, agent
+    // height, agent radius, agent max climb and agent max slope.
+    void SetFileSettings(int32_t tileSize, const float settings[6]);
     void ReleaseMesh();
     void ReleaseBuildData();
 

@@ -56,13 +56,7 @@ bool ReadHeader(plat::nav::ByteReader& r, NaviGeometry& g, NaviHeader& h) {
 
 // Settings into the manager, then its mesh over the geometry.
 bool CreateMesh(KavelNaviMeshMgr& m, const NaviGeometry& g, const NaviHeader& h) {
-    m.m_tileSize = h.tileSize;
-    m.m_cellSize = h.settings[0];
-    m.m_cellHeight = h.settings[1];
-    m.m_agentHeight = h.settings[2];
-    m.m_agentRadius = h.settings[3];
-    m.m_agentMaxClimb = h.settings[4];
-    m.m_agentMaxSlope = h.settings[5];
+    m.SetFileSettings(h.tileSize, h.settings);
     float bmin[3], bmax[3];
     return m.CreateTiledMesh(g.verts.data(), int32_t(g.verts.size() / 3), g.tris.data(), g.normals.data(),
                              int32_t(g.tris.size() / 3), h.word1, h.word2, bmin, bmax) &&

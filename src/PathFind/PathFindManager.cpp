@@ -153,11 +153,18 @@ bool PathFindManager::GotoNormal(const Vector3& target, int gotoMode) {
     const Vector3 player = PlayerPosition();
     MapNpcEntry from, to;
     if (!FindJumpRoute(player, target, from, to)) return false;
+    QueueRoute(from, to, target, gotoMode, InFishingZone(player));
+    return true;
+}
+
+void PathFindManager::QueueRoute(const MapNpcEntry& from, const MapNpcEntry& to, const Vector3& target, int gotoMode,
+                                 bool leaveFishingZone) {
     if (from.SameMap(to)) {
         QueueGoto(target, kCommandGotoMove, &gotoMode);
     } else {
         QueueGoto(from.position, kCommandGotoMove, nullptr);
-        if (InFishingZone(player)) {
+        if (leaveFishingZone) {
+            // Out of the zone first; the walk after the jump is planned again from where it lands.
             QueueWorldJump(kCommandFishZoneOut, nullptr, nullptr);
             QueueGoto(target, kCommandGotoMoveReserch, &gotoMode);
         } else {
@@ -166,7 +173,6 @@ bool PathFindManager::GotoNormal(const Vector3& target, int gotoMode) {
         }
     }
     Run();
-    return true;
 }
 
 bool PathFindManager::GotoSpecialTile(const Vector3& target, int gotoMode) {
@@ -180,14 +186,7 @@ bool PathFindManager::GotoSpecialTile(const Vector3& target, int gotoMode) {
     if (InFishingZone(target)) return GotoFishingZone(target, gotoMode);
     MapNpcEntry from, to;
     if (!FindJumpRoute(PlayerPosition(), target, from, to)) return false;
-    if (from.SameMap(to)) {
-        QueueGoto(target, kCommandGotoMove, &gotoMode);
-    } else {
-        QueueGoto(from.position, kCommandGotoMove, nullptr);
-        QueueWorldJump(kCommandNpcJumpPotal, &from, &to);
-        QueueGoto(target, kCommandGotoMove, &gotoMode);
-    }
-    Run();
+    QueueRoute(from, to, target, gotoMode, false);
     // The trip is queued: say so (the caller takes false for "nothing will happen").
     return true;
 }

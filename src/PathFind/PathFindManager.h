@@ -70,6 +70,10 @@ private:
     bool GotoFishingZone(const Vector3& target, int gotoMode);
     bool GotoBySpecialSign(const std::string& name);
     bool InFishingZone(const Vector3& p) const;
+    // Same map: one walk; else a walk to the jump point, the jump (or the way out of the fishing
+    // zone) and the walk to the target. Then the trip starts.
+    void QueueRoute(const MapNpcEntry& from, const MapNpcEntry& to, const Vector3& target, int gotoMode,
+                    bool leaveFishingZone);
     void QueueGoto(const Vector3& p, int32_t kind, const int* gotoMode);
     void QueueWorldJump(int32_t kind, const MapNpcEntry* from, const MapNpcEntry* to);
     void Run();

@@ -136,13 +136,7 @@ int main(int argc, char** argv) {
             continue;
         }
         KavelRecast::KavelNaviMeshMgr manager;
-        manager.m_tileSize = soup.tileSize;
-        manager.m_cellSize = soup.settings[0];
-        manager.m_cellHeight = soup.settings[1];
-        manager.m_agentHeight = soup.settings[2];
-        manager.m_agentRadius = soup.settings[3];
-        manager.m_agentMaxClimb = soup.settings[4];
-        manager.m_agentMaxSlope = soup.settings[5];
+        manager.SetFileSettings(soup.tileSize, soup.settings);
         const std::vector<float> normals = Normals(soup);
         float bmin[3], bmax[3];
         if (!manager.CreateTiledMesh(soup.verts.data(), int32_t(soup.verts.size() / 3), soup.tris.data(),
