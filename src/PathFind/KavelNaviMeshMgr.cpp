@@ -349,7 +349,7 @@ std::vector<uint8_t> KavelNaviMeshMgr::buildNavigation(const float* tileMin, con
     std::vector<uint8_t> result;
     if (!m_verts || !m_tris || !m_chunkyMesh) return result;
     ReleaseBuildData();
-    rcConfig cfg;
+    rcConfig& cfg = m_cfg;
     std::memset(&cfg, 0, sizeof cfg);
     cfg.cs = m_cellSize;
     cfg.ch = m_cellHeight;

@@ -6,17 +6,13 @@
 #include "PathFind/ChunkyTriMesh.h"
 #include "platform/navigation/TiledNavMesh.h"
 
+#include <Recast.h>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-struct rcHeightfield;
-struct rcCompactHeightfield;
-struct rcContourSet;
-struct rcPolyMesh;
-struct rcPolyMeshDetail;
 
 namespace KavelRecast {
 
@@ -115,6 +111,8 @@ public:
     int32_t GetTileTriCount() const { return m_tileTriCount; }
     int32_t GetBuildTime(BuildTimer timer) const { return m_buildTimes[timer]; }
     const rcPolyMesh* GetPolyMesh() const { return m_pmesh; }
+    // The configuration of the last tile build.
+    const rcConfig& GetBuildConfig() const { return m_cfg; }
 
     // Settings (the file stores the tile size and the first six).
     int32_t m_tileSize = 0;
@@ -136,6 +134,7 @@ private:
     float m_totalBuildTime = 0;
     std::unique_ptr<float[]> m_verts;
     int32_t m_nverts = 0;
+    rcConfig m_cfg{};
     std::unique_ptr<int32_t[]> m_tris;
     std::unique_ptr<float[]> m_normals;
     int32_t m_ntris = 0;

@@ -177,6 +177,32 @@ TEST_F(NaviMeshTest, LCorridorPathTurnsTheCornerAndAnUnreachableEndIsIncomplete)
     EXPECT_NEAR(t, 0.5f - settings.cellHeight / 2, 0.01);
 }
 
+TEST_F(NaviMeshTest, BuildSettingsComeFromTheManagersSettings) {
+    KavelNaviMeshMgr manager;  // the defaults
+    manager.m_tileSize = 48;
+    const kit::NaviSoup soup = kit::OneQuadSoup();
+    float bmin[3], bmax[3];
+    ASSERT_TRUE(manager.CreateTiledMesh(soup.verts.data(), soup.VertCount(), soup.tris.data(), soup.normals.data(),
+                                        soup.TriCount(), 0, 0, bmin, bmax));
+    const float tmin[3] = {0, -1, 0}, tmax[3] = {30.72f, 1, 30.72f};
+    manager.buildNavigation(tmin, tmax);
+    const rcConfig& c = manager.GetBuildConfig();
+    EXPECT_EQ(c.walkableHeight, 8);
+    EXPECT_EQ(c.walkableClimb, 2);
+    EXPECT_EQ(c.walkableRadius, 2);
+    EXPECT_EQ(c.maxEdgeLen, 18);
+    EXPECT_EQ(c.minRegionArea, 2500);
+    EXPECT_EQ(c.mergeRegionArea, 400);
+    EXPECT_EQ(c.borderSize, 6);
+    EXPECT_EQ(c.width, 48 + 12);
+    EXPECT_NEAR(c.detailSampleDist, 10.24f, 1e-4);
+    EXPECT_NEAR(c.detailSampleMaxError, 0.2f, 1e-6);
+    EXPECT_NEAR(c.bmin[0], -6 * 0.64f, 1e-4);
+    manager.m_detailSampleDist = 0.5f;
+    manager.buildNavigation(tmin, tmax);
+    EXPECT_EQ(manager.GetBuildConfig().detailSampleDist, 0.0f);
+}
+
 TEST_F(NaviMeshTest, FivePointPolygonsBuildNothing) {
     kit::NaviSettings settings;
     settings.tileSize = 16;
