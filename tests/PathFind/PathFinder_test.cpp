@@ -18,6 +18,9 @@
 #include "support/ArchiveWriter.h"
 #include "support/GameServerDouble.h"
 #include "support/NaviFiles.h"
+#include "support/TableKit.h"
+#include "tables/QuestSignMgr.h"
+#include "tables/RuleTableSchemas.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +388,39 @@ TEST_F(PathFinderTest, TheJumpSwitchWorksOnlyInDeveloperBuilds) {
     g_DeveloperMode = 0;
     EXPECT_TRUE(QueueKinds().empty());
     EXPECT_FLOAT_EQ(player.GetX(), kTile + 3000);
+}
+
+TEST_F(PathFinderTest, NamesGoToTheNearestUsableSignOrTheFirstSpecialOne) {
+    kit::TempDataRoot root;
+    kit::RecordFileBuilder b(QuestSignTableLayout());
+    // "Mill": two signs on the player's tile; "Tower": only on special tiles, first on the excluded
+    // (4, 0), then on (4, 3).
+    b.Add().Set("ID", 1).Set("ManyLangugeName", "Mill");
+    b.SetFloat("CoordX", kTile + 9000).SetFloat("CoordZ", kTile + 9000);
+    b.Add().Set("ID", 2).Set("ManyLangugeName", "Mill");
+    b.SetFloat("CoordX", kTile + 3000).SetFloat("CoordZ", kTile + 3000);
+    b.Add().Set("ID", 3).Set("ManyLangugeName", "Tower");
+    b.SetFloat("CoordX", 4 * kTile + 10).SetFloat("CoordZ", 10);
+    b.Add().Set("ID", 4).Set("ManyLangugeName", "Tower");
+    b.SetFloat("CoordX", 4 * kTile + 20).SetFloat("CoordZ", 3 * kTile + 20);
+    b.WriteTo(root, "data/QuestSign.bin");
+    CQuestSignMgr signs(root.Path().c_str(), true);
+    Vector3 pos;
+    ASSERT_TRUE(manager->FindNearestSign(Vector3(kTile + 1000, 0, kTile + 1000), "Mill", pos));
+    EXPECT_FLOAT_EQ(pos.x, kTile + 3000);
+    EXPECT_FALSE(manager->FindNearestSign(Vector3(kTile + 1000, 0, kTile + 1000), "Tower", pos));
+    ASSERT_TRUE(manager->FindSpecialSign("Tower", pos));
+    EXPECT_FLOAT_EQ(pos.x, 4 * kTile + 20);
+    // By link 4 (a name): the trip goes to the nearest usable sign with the by-name mode.
+    EXPECT_TRUE(manager->GotoByLink(0, 4, "Mill", 0));
+    ASSERT_EQ(QueueKinds(), std::vector<int32_t>{kCommandGotoMove});
+    float x = 0;
+    int32_t mode = 0;
+    EXPECT_TRUE(Commander().GetQueue().front().event.GetValue<CExtraDataFloat>(0, x));
+    EXPECT_TRUE(Commander().GetQueue().front().event.GetValue<CExtraDataINT>(3, mode));
+    EXPECT_FLOAT_EQ(x, kTile + 3000);
+    EXPECT_EQ(mode, PathFindManager::kGotoModeByName);
+    EXPECT_FALSE(manager->GotoByName("Nowhere"));
 }
 
 TEST_F(PathFinderTest, HomeTilesAreData) {
