@@ -5,6 +5,7 @@
 #include "PathFind/KavelNaviMeshStream.h"
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindCommandStates.h"
+#include "PathFind/PathFindProtocols.h"
 #include "app/DebugLogs.h"
 #include "app/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
@@ -111,6 +112,7 @@ bool PathFindManager::JumpToPosition(const Vector3& target) const {
     if (!g_pPlayerEntity) return false;
     g_pPlayerEntity->SetPosition(target.x, target.y, target.z);
     g_pPlayerEntity->SetMoveTarget(target.x, target.y, target.z, 0, 1);
+    SendPositionJump(target.x, target.y, target.z);
     return true;
 }
 

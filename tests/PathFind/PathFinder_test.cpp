@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -232,6 +233,28 @@ TEST_F(PathFinderTest, WorldJumpNeedsSixValuesAndSendsThe25ByteRequest) {
     const uint8_t answer[26] = {3};
     CProtocolData body = CProtocolData::Wrap(26, answer);
     Unflat_NpcJumpPotal(&body);
+    EXPECT_TRUE(Commander().GetQueue().empty());
+
+    // A developer's direct jump sends the position; its successful answer is a "GMTeleport".
+    CVariableManagerClass variables;
+    variables.SetVariable("ENTITY_PATH_FIND_JUMP", "1");
+    g_DeveloperMode = 1;
+    server.ClearReceived();
+    EXPECT_TRUE(manager->GotoPosition(Vector3(kTile + 700, 5, kTile + 800), 5));
+    g_DeveloperMode = 0;
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(1));
+    const auto jump = server.Received();
+    ASSERT_EQ(jump.size(), 1u);
+    EXPECT_EQ(jump[0].opcode, kPositionJumpOpcode);
+    ASSERT_EQ(jump[0].body.size(), 12u);
+    float z = 0;
+    std::memcpy(&z, &jump[0].body[8], 4);
+    EXPECT_FLOAT_EQ(z, kTile + 800);
+    Commander().AddCommand(kCommandGotoMove, Goto(kTile + 10, 0, kTile + 10));
+    const uint8_t landed[1] = {0};
+    CProtocolData landedBody = CProtocolData::Wrap(1, landed);
+    Unflat_PositionJump(&landedBody);
     EXPECT_TRUE(Commander().GetQueue().empty());
 }
 
