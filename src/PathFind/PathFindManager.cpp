@@ -1,5 +1,6 @@
 #include "PathFind/PathFindManager.h"
 
+#include "EntityManager/NpcInfoManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIBase.h"
 #include "PathFind/KavelNaviMeshStream.h"
@@ -12,6 +13,7 @@
 #include "app/base/TamFileSystem.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
+#include "tables/RegionTable.h"
 
 #include <cmath>
 #include <cstdio>
@@ -205,8 +207,23 @@ bool PathFindManager::GotoFishingZone(const Vector3& target, int gotoMode) {
         Run();
         return true;
     }
-    // Entering the zone goes through its characters, whose placements the route does not know yet.
-    return false;
+    MapNpcEntry home;
+    if (!FindHomeFishNpc(home)) return false;
+    if (!IsSpecial(PlayerPosition()) && IsOnHomeTile()) {
+        QueueGoto(home.position, kCommandGotoMove, nullptr);
+        QueueWorldJump(kCommandFishZoneIn, nullptr, nullptr);
+        QueueGoto(target, kCommandGotoMove, &gotoMode);
+        Run();
+        return true;
+    }
+    MapNpcEntry from, to;
+    if (!FindJumpRoute(PlayerPosition(), home.position, from, to)) return false;
+    QueueGoto(from.position, kCommandGotoMove, nullptr);
+    QueueWorldJump(kCommandNpcJumpPotal, &from, &to);
+    // Planned again once the jump has landed.
+    QueueGoto(target, kCommandGotoMoveReserch, &gotoMode);
+    Run();
+    return true;
 }
 
 bool PathFindManager::HomeTileOf(uint32_t flag, int& tx, int& tz) {
@@ -238,17 +255,82 @@ bool PathFindManager::IsOnHomeTile() const {
     return false;
 }
 
+bool PathFindManager::CollectNpcsOfKind(int mapX, int mapZ, int32_t kind, std::vector<MapNpcEntry>& list) const {
+    const CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
+    if (!npcs) return !list.empty();
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const CRegionTable* table = GetRegionTable();
+    for (const NpcInfo& info : npcs->GetNpcInfoList(mapX, mapZ)) {
+        if (info.job != kind) continue;
+        MapNpcEntry e;
+        e.typeWord = info.typeWord;
+        e.secondId = info.id;
+        e.name = info.name;
+        e.title = info.jobName;
+        e.functionKind = info.job;
+        e.position = info.position;
+        e.mapView = info.mapView;
+        e.mapX = mapX;
+        e.mapZ = mapZ;
+        int region = 0, room = 0;
+        if (regions) regions->GetRegionAndRoom(info.position.x, info.position.z, region, room);
+        if (table) {
+            if (const RoomRecord* r = table->GetRoom(room)) e.level = r->mapIndex;
+            if (const RegionRecord* r = table->GetRegion(region)) {
+                e.level = r->worldMapIndex;
+                e.regionId = region;
+            }
+        }
+        if (kind == kJumpPortalKind) e.regionId = region;
+        list.push_back(std::move(e));
+    }
+    return !list.empty();
+}
+
+bool PathFindManager::CollectJumpNpcs(int mapX, int mapZ, std::vector<MapNpcEntry>& list) const {
+    return CollectNpcsOfKind(mapX, mapZ, kJumpPortalKind, list);
+}
+
+bool PathFindManager::FindHomeFishNpc(MapNpcEntry& entry) const {
+    if (!g_pPlayerEntity) return false;
+    const uint32_t type = g_pPlayerEntity->GetTypeWord();
+    if ((type >> 16) != kPlayerKind) return false;
+    std::vector<MapNpcEntry> list;
+    for (uint32_t flag : {0x100u, 0x200u, 0x800u, 0x1000u, 0x2000u, 0x400u, 0x8000u}) {
+        int tx, tz;
+        if ((type & flag) && HomeTileOf(flag, tx, tz)) CollectNpcsOfKind(tx, tz, kFishZoneInKind, list);
+    }
+    if (list.empty()) return false;
+    entry = list.front();
+    return true;
+}
+
 bool PathFindManager::FindJumpRoute(const Vector3& start, const Vector3& target, MapNpcEntry& from,
                                     MapNpcEntry& to) const {
     from = MapNpcEntry();
     to = MapNpcEntry();
-    TileOf(start, from.mapX, from.mapZ);
-    TileOf(target, to.mapX, to.mapZ);
-    from.position = start;
-    to.position = target;
-    // Between map tiles the route runs through jump-portal characters, whose placements the client
-    // does not read yet: only trips on the player's own map are found.
-    return from.SameMap(to) && !InFishingZone(start);
+    int sx, sz, tx, tz;
+    TileOf(start, sx, sz);
+    TileOf(target, tx, tz);
+    if (InFishingZone(start)) {
+        std::vector<MapNpcEntry> exits;
+        if (!CollectNpcsOfKind(6, 0, kFishZoneOutKind, exits)) return false;
+        from = exits.front();
+        return true;
+    }
+    if (sx == tx && sz == tz) {
+        from.mapX = to.mapX = sx;
+        from.mapZ = to.mapZ = sz;
+        from.position = start;
+        to.position = target;
+        return true;
+    }
+    // The route tables that pick intermediate maps are not read yet: only direct jumps are found.
+    std::vector<MapNpcEntry> here, there;
+    if (!CollectJumpNpcs(sx, sz, here) || !CollectJumpNpcs(tx, tz, there)) return false;
+    from = here.front();
+    to = there.front();
+    return true;
 }
 
 bool PathFindManager::FindNearestSign(const Vector3& player, const std::string& name, Vector3& pos) const {

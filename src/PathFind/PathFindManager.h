@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace PathFinder {
 class PathFindCommandStateFSM;
@@ -47,8 +48,19 @@ public:
     bool GotoByLink(int ignored, int linkType, const std::string& name, int quest);
     bool GotoByName(const std::string& name);
 
+    static constexpr int32_t kJumpPortalKind = 1055;
+    static constexpr int32_t kFishZoneInKind = 12;
+    static constexpr int32_t kFishZoneOutKind = 13;
+
     // The route between the player's map tile and the target's; same map: both points name the tile.
+    // Between maps: the first jump-portal character of each map; out of the fishing zone: its exit
+    // character on map (6, 0).
     bool FindJumpRoute(const Vector3& start, const Vector3& target, MapNpcEntry& from, MapNpcEntry& to) const;
+    // The placed characters of a map tile with the function kind (appended); false when none.
+    bool CollectNpcsOfKind(int mapX, int mapZ, int32_t kind, std::vector<MapNpcEntry>& list) const;
+    bool CollectJumpNpcs(int mapX, int mapZ, std::vector<MapNpcEntry>& list) const;
+    // The fishing-zone entry character of the player's first home tile that has one.
+    bool FindHomeFishNpc(MapNpcEntry& entry) const;
     bool FindNearestSign(const Vector3& player, const std::string& name, Vector3& pos) const;
     bool FindSpecialSign(const std::string& name, Vector3& pos) const;
     bool IsOnHomeTile() const;

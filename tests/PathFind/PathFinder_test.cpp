@@ -19,6 +19,9 @@
 #include "support/GameServerDouble.h"
 #include "support/NaviFiles.h"
 #include "support/TableKit.h"
+#include "EntityManager/NpcInfoManager.h"
+#include "tables/EntityTableSchemas.h"
+#include "tables/GameDataTables.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RuleTableSchemas.h"
 #include "support/TestKit.h"
@@ -395,6 +398,43 @@ TEST_F(PathFinderTest, GotosQueueTheirTrips) {
     // Cancel stops; a re-search needs GotoMove.
     EXPECT_FALSE(manager->RequestReSearch());
     EXPECT_TRUE(manager->CancelPath());
+}
+
+TEST_F(PathFinderTest, ATargetOnAnotherMapGoesThroughItsJumpPortalCharacters) {
+    kit::TempDataRoot root;
+    kit::RecordFileBuilder npcs(NpcTableLayout());
+    npcs.Add().Set("Type", 0x50011).Set("KoreanName", "Ferryman").Set("Job", PathFindManager::kJumpPortalKind);
+    npcs.Add().Set("Type", 0x50022).Set("KoreanName", "Boatman").Set("Job", PathFindManager::kJumpPortalKind);
+    npcs.Add().Set("Type", 0x50033).Set("KoreanName", "Baker").Set("Job", 7);
+    npcs.WriteTo(root, "data/NPC.bin");
+    CGameDataTables tables;
+    tables.Load(root.Path() + "\\data");
+    root.WriteFile("world/1-1/1-1.npc", kit::NpcFileBytes({{0x50033, 1, 50, 0, 50}, {0x50011, 2, 4000, 0, 4000}}, 1));
+    root.WriteFile("world/2-1/2-1.npc", kit::NpcFileBytes({{0x50022, 3, 100, 0, 100}}, 1));
+    CTamFileSystem tam(false, true, (root.Path() + "/").c_str(), false);
+    CNpcInfoManager placements;
+    placements.LoadAll(true, root.Path(), 0);
+
+    const Vector3 target(2 * kTile + 5000, 0, kTile + 5000);
+    ASSERT_TRUE(manager->GotoPosition(target, 5));
+    EXPECT_EQ(QueueKinds(), (std::vector<int32_t>{kCommandGotoMove, kCommandNpcJumpPotal, kCommandGotoMove}));
+    const auto& queue = Commander().GetQueue();
+    EXPECT_EQ(queue[0].event.GetArgumentCount(), 3u);
+    float x = 0;
+    ASSERT_TRUE(queue[0].event.GetValue<CExtraDataFloat>(0, x));
+    EXPECT_FLOAT_EQ(x, kTile + 4000);  // the ferryman
+    ASSERT_EQ(queue[1].event.GetArgumentCount(), 6u);
+    uint32_t values[6];
+    for (size_t i = 0; i < 6; ++i) ASSERT_TRUE(queue[1].event.GetValue<CExtraDataUINT>(i, values[i]));
+    EXPECT_EQ(values[0], 0x50011u);
+    EXPECT_EQ(values[1], 0x11u);
+    EXPECT_EQ(values[2], 0x50022u);
+    EXPECT_EQ(values[3], 0x22u);
+    EXPECT_EQ(queue[2].event.GetArgumentCount(), 4u);
+    // A map without a jump-portal character has no route.
+    Commander().Clear();
+    EXPECT_FALSE(manager->GotoPosition(Vector3(3 * kTile + 10, 0, kTile + 10), 5));
+    EXPECT_TRUE(QueueKinds().empty());
 }
 
 TEST_F(PathFinderTest, TheJumpSwitchWorksOnlyInDeveloperBuilds) {

@@ -100,3 +100,18 @@ NaviSoup OneQuadSoup() {
 }
 
 }  // namespace kit
+
+namespace kit {
+
+std::string NpcFileBytes(const std::vector<NpcPlacement>& records, float version, bool header) {
+    LeBytes b;
+    if (header) b.I32(11).Bytes("KAVELENTITY").F32(version);
+    for (const NpcPlacement& r : records) {
+        b.I32(7).I32(8).U32(r.typeWord).I32(r.id).F32(r.x).F32(r.y).F32(r.z);
+        b.F32(0).F32(1.5f).F32(0).F32(1).F32(1).F32(1);
+        if (header && version >= 1.0f) b.I32(1).I32(2).I32(3).I32(4);
+    }
+    return b.Str();
+}
+
+}  // namespace kit

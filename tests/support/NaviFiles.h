@@ -51,3 +51,16 @@ NaviSettings OneQuadSettings();
 NaviSoup OneQuadSoup();
 
 }  // namespace kit
+
+namespace kit {
+
+// One placement record of a ".npc" file (version 0.5 files have no trailing words, 1.0 files four).
+struct NpcPlacement {
+    uint32_t typeWord = 0;
+    int32_t id = 0;
+    float x = 0, y = 0, z = 0;
+};
+// A placement file: with a version, the "KAVELENTITY" header first; without, records only.
+std::string NpcFileBytes(const std::vector<NpcPlacement>& records, float version, bool header = true);
+
+}  // namespace kit
