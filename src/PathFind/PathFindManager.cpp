@@ -142,14 +142,23 @@ bool PathFindManager::InFishingZone(const Vector3& p) const {
     return regions && regions->IsInRoom141(p.x, p.z);
 }
 
-bool PathFindManager::GotoPosition(const Vector3& target, int gotoMode) {
+bool PathFindManager::BeginGoto(const Vector3& target, bool clearTrip, bool& answer) {
+    answer = false;
     if (!m_machine || !m_machine->GetCommander()) return false;
     if (JumpInsteadOfTrip()) {
         JumpToPosition(target);
-        return true;
+        answer = true;
+        return false;
     }
+    if (!clearTrip) return true;
     if (!IsWorldMapReady()) return false;
     m_machine->GetCommander()->Clear();
+    return true;
+}
+
+bool PathFindManager::GotoPosition(const Vector3& target, int gotoMode) {
+    bool answer;
+    if (!BeginGoto(target, true, answer)) return answer;
     return IsSpecial(target) ? GotoSpecialTile(target, gotoMode) : GotoNormal(target, gotoMode);
 }
 
@@ -180,13 +189,8 @@ void PathFindManager::QueueRoute(const MapNpcEntry& from, const MapNpcEntry& to,
 }
 
 bool PathFindManager::GotoSpecialTile(const Vector3& target, int gotoMode) {
-    if (!m_machine || !m_machine->GetCommander()) return false;
-    if (JumpInsteadOfTrip()) {
-        JumpToPosition(target);
-        return true;
-    }
-    if (!IsWorldMapReady()) return false;
-    m_machine->GetCommander()->Clear();
+    bool answer;
+    if (!BeginGoto(target, true, answer)) return answer;
     if (InFishingZone(target)) return GotoFishingZone(target, gotoMode);
     MapNpcEntry from, to;
     if (!FindJumpRoute(PlayerPosition(), target, from, to)) return false;
@@ -196,11 +200,8 @@ bool PathFindManager::GotoSpecialTile(const Vector3& target, int gotoMode) {
 }
 
 bool PathFindManager::GotoFishingZone(const Vector3& target, int gotoMode) {
-    if (!m_machine || !m_machine->GetCommander()) return false;
-    if (JumpInsteadOfTrip()) {
-        JumpToPosition(target);
-        return true;
-    }
+    bool answer;
+    if (!BeginGoto(target, false, answer)) return answer;
     if (!InFishingZone(target)) return false;
     if (InFishingZone(PlayerPosition())) {
         QueueGoto(target, kCommandGotoMove, &gotoMode);

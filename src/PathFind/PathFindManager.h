@@ -76,6 +76,10 @@ public:
 
 private:
     bool JumpInsteadOfTrip() const;
+    // The start every goto shares: false with the answer when there is no machine, the developer's
+    // jump took the place of the trip or (with clearTrip) the world map is missing; else the
+    // running trip is cleared (with clearTrip) and true.
+    bool BeginGoto(const Vector3& target, bool clearTrip, bool& answer);
     bool JumpToPosition(const Vector3& target) const;
     bool GotoNormal(const Vector3& target, int gotoMode);
     bool GotoSpecialTile(const Vector3& target, int gotoMode);
