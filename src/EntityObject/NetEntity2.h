@@ -16,8 +16,11 @@ public:
     // Plays the skill a command carries: the skill states take it from here.
     virtual void PlayCommandSkill(uint16_t skillId) { lastCommandSkill = skillId; }
 
-    // Where the entity walks to; the movement step reads it. The flag byte and value say how the
-    // target was given (the path finder and the movement step give 0 and 1).
+    // Where the entity is walking to; its position while it stands.
+    const Vector3& GetMoveTarget() const { return moveTarget; }
+    void SetMoveTarget(const Vector3& target) { moveTarget = target; }
+    // The same with how the target was given: a flag byte and a value (the path finder and the
+    // movement step give 0 and 1).
     void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value) {
         moveTarget = Vector3(x, y, z);
         moveTargetFlag = flag;
