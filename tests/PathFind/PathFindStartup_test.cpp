@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -15,28 +15,19 @@ TEST(PathFindStartup, ClientInstallsThePackReaderWhenTheWorldIsPacked) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    const std::string make = std::string("bash '") + KAVEL_SOURCE_DIR + "/scripts/make-game-folder.sh' '" +
-                             KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
-    ASSERT_EQ(std::system(make.c_str()), 0);
-    // kavel-makenavi laid the sample navigation file into the world data; pack that folder.
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, "setvariable StartupTrace 1")) << why;
+    // kavel-makenavi laid the sample navigation file into the world data; pack that folder (the
+    // packer writes the archive list in place of the empty one).
     ASSERT_TRUE(root.Exists("world/1-1/1-1.navi"));
+    std::filesystem::remove(root.Path() + "/Tam.cfg");
     const std::string pack = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-tampack '" + root.Path() +
                              "' world > /dev/null";
     ASSERT_EQ(std::system(pack.c_str()), 0);
-    {
-        std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
-        config << "\nsetvariable DeveloperTraceLevel 1\nsetvariable StartupTrace 1\n";
-    }
-    kit::ClientProcess client;
-    ASSERT_TRUE(kit::StartClientInGameFolder(client, root));
-    kit::X11Session x;
-    ASSERT_TRUE(x.IsOpen());
-    kit::X11WindowInfo window;
-    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
-    ASSERT_TRUE(x.SendDeleteWindow(window.window));
-    int code = -1;
-    ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
-    EXPECT_EQ(code, 0) << client.Stderr();
+
+    kit::ShownClient client;
+    ASSERT_TRUE(client.Show(root, why)) << why;
+    EXPECT_TRUE(client.Close(why)) << why;
     const std::string err = client.Stderr();
     const size_t made = err.find("path finder: state 0, navigation files from the pack");
     const size_t ended = err.find("shutdown: small singletons");
