@@ -199,6 +199,14 @@ void WaveSeeds(const fs::path& dir) {
         }
 }
 
+void NaviSeeds(const fs::path& dir) {
+    std::vector<uint8_t> navi, tile;
+    fuzzkit::NaviFixture((fs::temp_directory_path() / "kavel-seed.navi").string(), navi, tile);
+    Seed(dir, "navi-disk", 0, navi);
+    Seed(dir, "navi-pack", 1, navi);
+    Seed(dir, "navt-tile", 2, tile);
+}
+
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -275,6 +283,7 @@ int main(int argc, char** argv) {
     TextureSeeds(out / "fuzz_texture");
     WaveSeeds(out / "fuzz_wave");
     if (argc == 4) GameFolderSeeds(out, argv[3]);
+    NaviSeeds(out / "fuzz_navi");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }
