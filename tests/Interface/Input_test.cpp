@@ -132,7 +132,7 @@ TEST(IMEManager, LanguageWindowByTheLayoutAtCreation) {
         manager.Show();
         manager.Activate();
         EXPECT_FALSE(manager.IsCandidateOpen());
-        EXPECT_FALSE(manager.HitTest(0, 0));
+        EXPECT_FALSE(manager.HitTest());
     }
     const struct {
         uint32_t layout;
