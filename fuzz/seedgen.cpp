@@ -3,6 +3,7 @@
 // tables of every layout (and the readable sources of SRC_DIR/text and SRC_DIR/tables), gate-road
 // frames for the client's real handlers and login bodies. Nothing binary is kept in the sources.
 #include "FuzzWorld.h"
+#include "../tests/support/UiLayoutFile.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
 
@@ -127,6 +128,30 @@ void LoginSeeds(const fs::path& dir) {
     }
 }
 
+// Layout files of the three versions with a record of every type code (children and a bad code too).
+void UiLayoutSeeds(const fs::path& dir) {
+    for (uint32_t version : {kit::UiLayoutVersion::k12, kit::UiLayoutVersion::k13, kit::UiLayoutVersion::k14}) {
+        kit::UiLayoutFile file;
+        file.versionBits = version;
+        file.anchor = 4;
+        file.oldImages.push_back({0, 1, 0, 0, 8, 8, 1, 1, 8, 8, 5});
+        for (int type = 0; type <= 13; ++type) {
+            kit::UiControlRecord c;
+            c.type = type;
+            c.id = type;
+            c.version = type % 2 ? 1.5f : 1.1f;
+            c.text = "text";
+            c.columnFlags = {1, 0};
+            kit::UiControlRecord child;
+            child.type = 1;
+            c.children.push_back(child);
+            (type == 13 ? file.controls : (version == kit::UiLayoutVersion::k14 && type < 3 ? file.images : file.controls))
+                .push_back(c);
+        }
+        SeedRaw(dir, "layout-" + std::to_string(version), Bytes(file.Bytes()));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +164,7 @@ int main(int argc, char** argv) {
     TableSeeds(out / "fuzz_tables", argc == 3 ? argv[2] : "");
     NetworkSeeds(out / "fuzz_network");
     LoginSeeds(out / "fuzz_login");
+    UiLayoutSeeds(out / "fuzz_uilayout");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

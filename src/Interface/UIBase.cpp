@@ -135,19 +135,23 @@ int CUIBase::GetScreenHeight() { return g_ScreenHeight; }
 
 void CUIBase::ApplyAnchor(int kind) {
     m_anchorKind = kind;
-    const int W = GetScreenWidth(), H = GetScreenHeight();
-    const int w = m_width, h = m_height, ox = m_layoutX, oy = m_layoutY;
+    // Sizes and offsets come from layout files: the sums are taken wide and wrap.
+    const int64_t W = GetScreenWidth(), H = GetScreenHeight();
+    const int64_t w = m_width, h = m_height, ox = m_layoutX, oy = m_layoutY;
+    int64_t x = 0, y = 0;
     switch (kind) {
-        case 1: m_x = W / 2 + ox - w / 2; m_y = oy; break;
-        case 2: m_x = W - ox - w; m_y = oy; break;
-        case 3: m_x = ox; m_y = H / 2 + oy - h / 2; break;
-        case 4: m_x = W / 2 - w / 2; m_y = H / 2 - h / 2; break;
-        case 5: m_x = W - ox - w; m_y = H / 2 + oy - h / 2; break;
-        case 6: m_x = ox; m_y = H - oy - h; break;
-        case 7: m_x = W / 2 + ox - w / 2; m_y = H - oy - h; break;
-        case 8: m_x = W - ox - w; m_y = H - oy - h; break;
-        default: m_x = ox; m_y = oy; break;
+        case 1: x = W / 2 + ox - w / 2; y = oy; break;
+        case 2: x = W - ox - w; y = oy; break;
+        case 3: x = ox; y = H / 2 + oy - h / 2; break;
+        case 4: x = W / 2 - w / 2; y = H / 2 - h / 2; break;
+        case 5: x = W - ox - w; y = H / 2 + oy - h / 2; break;
+        case 6: x = ox; y = H - oy - h; break;
+        case 7: x = W / 2 + ox - w / 2; y = H - oy - h; break;
+        case 8: x = W - ox - w; y = H - oy - h; break;
+        default: x = ox; y = oy; break;
     }
+    m_x = int(x);
+    m_y = int(y);
 }
 
 void CUIBase::RescaleToScreen(int* outX, int* outY) {
@@ -188,7 +192,7 @@ void CUIBase::PlaceControl(CUIControlBase* control, CUIControlBase* parent) {
     if (!control) return;
     const int baseX = parent ? parent->GetX() : m_x;
     const int baseY = parent ? parent->GetY() : m_y;
-    control->SetPosition(baseX + control->GetOffsetX(), baseY + control->GetOffsetY());
+    control->SetPosition(AddPosition(baseX, control->GetOffsetX()), AddPosition(baseY, control->GetOffsetY()));
     for (size_t i = 0; i < control->GetChildCount(); ++i) PlaceControl(control->GetChild(i), control);
     control->Relayout();
 }
@@ -196,10 +200,10 @@ void CUIBase::PlaceControl(CUIControlBase* control, CUIControlBase* parent) {
 void CUIBase::UpdateChildPositions() {
     for (auto& list : m_pieces)
         for (UIPlacedPiece* piece : list) {
-            piece->x = m_x + piece->offsetX;
-            piece->y = m_y + piece->offsetY;
+            piece->x = AddPosition(m_x, piece->offsetX);
+            piece->y = AddPosition(m_y, piece->offsetY);
         }
-    for (UIMovingPiece* sprite : m_sprites) sprite->MoveTo(m_x + sprite->offsetX, m_y + sprite->offsetY);
+    for (UIMovingPiece* sprite : m_sprites) sprite->MoveTo(AddPosition(m_x, sprite->offsetX), AddPosition(m_y, sprite->offsetY));
     for (CUIControlBase* control : m_images) PlaceControl(control, nullptr);
     for (CUIControlBase* control : m_controls) PlaceControl(control, nullptr);
 }

@@ -25,6 +25,13 @@ struct UIMovingPiece {
     int offsetX = 0, offsetY = 0;
 };
 
+// Windows that move together: the group's own move places each of them.
+class UIWindowGroup {
+public:
+    virtual ~UIWindowGroup() = default;
+    virtual void SetPosition(int x, int y) = 0;
+};
+
 struct UIClipRect {
     int left, top, right, bottom;
 };
@@ -106,7 +113,9 @@ public:
     // are placed in it.
     bool LoadLayoutKeepingRect(const char* file);
 
-    bool IsPointInside(int px, int py) const { return px >= m_x && px < m_x + m_width && py >= m_y && py < m_y + m_height; }
+    bool IsPointInside(int px, int py) const {
+        return px >= m_x && px < int64_t(m_x) + m_width && py >= m_y && py < int64_t(m_y) + m_height;
+    }
     bool IsMouseInRect() const;
     void ApplyAnchor(int anchorKind);
     static int GetScreenWidth();
@@ -160,6 +169,33 @@ public:
     void SetParent(CUIBase* parent) { m_parent = parent; }
 
 protected:
+    // Bodies shared by many windows: a window class fills a slot by calling one of them.
+    // SetPosition bodies:
+    void MoveAndPlace(int x, int y);
+    void SnapMoveAndPlace(int x, int y);
+    // SetRect bodies:
+    void SnapRect(int x, int y, int width, int height);
+    void MoveIgnoringSize(int x, int y);
+    // ResetPosition: back to the layout file's place and size.
+    void ResetToLayout();
+    // OnResolutionChanged: follow the screen proportionally.
+    void RescaleAndMove();
+    // OnMouseMove bodies: while the first control is held, the window (or its group) follows the
+    // cursor at the drag offset; every control then sees the move; the answer is the hit test.
+    bool DragByTitleButton(int dragX, int dragY);
+    bool DragGroupByTitle(int dragX, int dragY, UIWindowGroup* group);
+    // OnLButtonDown: the first control to take the press; a press on the first control starts a drag.
+    bool PressAndStartDrag(int& dragX, int& dragY);
+    // OnRButtonDown: the first control to take the press (no cursor test of the window).
+    bool AnyControlRButtonDown();
+    // Show and Deactivate of windows that show a page window inside them.
+    static void ShowPageWindow(CUIBase* page) {
+        if (page) page->Show();
+    }
+    static void DeactivatePageWindow(CUIBase* page) {
+        if (page) page->Deactivate();
+    }
+
     std::map<std::string, int> m_controlNames;
     std::string m_name;
     float m_layoutVersion = 1.0f;

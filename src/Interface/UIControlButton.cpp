@@ -106,7 +106,7 @@ void CUIControlButton::Show() {
     if (CUIControlBase* picture = GetChild(size_t(image))) picture->Show();
     CUIControlTextBox* caption = GetCaption();
     if (!caption) return;
-    int x = m_x + caption->GetOffsetX(), y = m_y + caption->GetOffsetY();
+    int x = AddPosition(m_x, caption->GetOffsetX()), y = AddPosition(m_y, caption->GetOffsetY());
     uint32_t colour = caption->GetNormalColour();
     if (state == kHover) {
         colour = caption->GetHoverColour();
@@ -123,7 +123,7 @@ void CUIControlButton::Show() {
                                 caption->GetAlignment(), colour, 2, caption->GetText().c_str());
     DrawTextIdOverlay(caption->GetTextId(), x, y, caption->GetWidth(), 3, 1);
     // A caption moved for the pressed look goes back to its place.
-    if (state == kPressed) caption->SetPosition(m_x + caption->GetOffsetX(), m_y + caption->GetOffsetY());
+    if (state == kPressed) caption->SetPosition(AddPosition(m_x, caption->GetOffsetX()), AddPosition(m_y, caption->GetOffsetY()));
 }
 
 // ---- check box ----

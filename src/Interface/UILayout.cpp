@@ -164,7 +164,7 @@ void CUIBase::ReadLayout12(EngineMemoryFile& file) {
         if (!in.ok) break;
         auto* image = new CUIControlImage();
         image->SetId(v[1]);
-        image->SetPosition(m_x + v[6], m_y + v[7]);
+        image->SetPosition(AddPosition(m_x, v[6]), AddPosition(m_y, v[7]));
         image->SetSize(v[4], v[5]);
         image->SetOffset(v[6], v[7]);
         image->SetPieceSize(v[8], v[9]);
@@ -317,7 +317,7 @@ bool CUIBase::ReadControl(EngineMemoryFile& file, CUIControlBase* parent, bool t
 
     const int baseX = parent ? parent->GetX() : m_x;
     const int baseY = parent ? parent->GetY() : m_y;
-    control->SetPosition(baseX + offsetX, baseY + offsetY);
+    control->SetPosition(AddPosition(baseX, offsetX), AddPosition(baseY, offsetY));
     control->SetVersion(cv);
     control->SetId(id);
     control->SetSize(width, height);

@@ -8,6 +8,9 @@
 namespace gfx { class Texture; }
 #include <string>
 
+// Keeps a window off the screen edges: within 10 pixels of an edge it snaps onto it.
+void SnapToScreenEdges(int& x, int& y, int width, int height);
+
 class CUITextureMgr : public Singleton<CUITextureMgr> {
 public:
     CUITextureMgr() = default;

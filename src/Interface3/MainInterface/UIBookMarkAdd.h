@@ -10,6 +10,8 @@ class CUIBookMarkAdd : public CUIBase {
 public:
     static constexpr int kWindowId = 452;
     CUIBookMarkAdd() : CUIBase(kWindowId) { LoadLayout("Developer_Bookmark_add.ui"); }
+    // Moves with its controls (it is placed beside the bookmark list).
+    void SetPosition(int x, int y) override { MoveAndPlace(x, y); }
 };
 
 }  // namespace KavelUIHelper
