@@ -147,6 +147,8 @@ public:
     int GetId() const { return m_id; }
     const std::string& GetName() const { return m_name; }
     float GetLayoutVersion() const { return m_layoutVersion; }
+    // The last LoadUI read a layout of a known version.
+    bool IsLaidOut() const { return m_laidOut; }
     bool IsActive() const { return m_active; }
     bool IsOpenable() const { return m_openable; }
     void SetOpenable(bool on) { m_openable = on; }
@@ -215,6 +217,7 @@ protected:
     int m_openParam = 0;
 
 private:
+    bool m_laidOut = false;
     // The layout reader's steps: header, the two bodies and one record with its children.
     bool ReadLayoutHeader(EngineMemoryFile& file);
     void ReadLayout14(EngineMemoryFile& file);

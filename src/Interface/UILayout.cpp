@@ -84,6 +84,7 @@ struct RecordReader {
 
 bool CUIBase::LoadUI(const char* path) {
     ClearItems();
+    m_laidOut = false;
     const std::string full = path ? path : "";
     const size_t slash = full.find_last_of("\\/");
     m_name = slash == std::string::npos ? full : full.substr(slash + 1);
@@ -114,6 +115,7 @@ bool CUIBase::LoadUI(const char* path) {
         Fail(message, __LINE__);
         return false;
     }
+    m_laidOut = true;
     UpdateChildPositions();
     return true;
 }

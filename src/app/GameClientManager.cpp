@@ -324,7 +324,18 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
     // The window manager lays its windows out against the screen size; it builds every registered
     // window from its layout file.
     CUIMgr::SetReferenceSize(g_ScreenWidth, g_ScreenHeight);
-    if (!CUIMgr::HasInstance()) Create<CUIMgr>();
+    if (!CUIMgr::HasInstance())
+        if (CUIMgr* ui = Create<CUIMgr>()) {
+            size_t named = 0, laidOut = 0;
+            for (const CUIBase* window : ui->AllWindows()) {
+                named += !window->GetName().empty();
+                laidOut += window->IsLaidOut();
+            }
+            char text[128];
+            std::snprintf(text, sizeof text, "window manager: %zu windows, %zu name a layout file, %zu laid out from it",
+                          ui->AllWindows().size(), named, laidOut);
+            DeveloperTrace(text);
+        }
     Step("uimgr set window resolution");
     return true;
 }

@@ -239,6 +239,12 @@ bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why) {
         why = "kavel-makedata failed";
         return false;
     }
+    const std::string makeui = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makeui '" + std::string(KAVEL_SOURCE_DIR) +
+                               "/data' '" + root.Path() + "' > /dev/null";
+    if (std::system(makeui.c_str()) != 0) {
+        why = "kavel-makeui failed";
+        return false;
+    }
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient",
                                std::filesystem::copy_options::overwrite_existing);
     root.WriteFile("Tam.cfg", "");
