@@ -2,6 +2,7 @@
 
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/FontClass.h"
 
 // ---- button ----
@@ -103,6 +104,15 @@ void CUIControlButton::Show() {
     else if (m_pressed) image = 2, state = kPressed;
     else if (m_hover) image = 1, state = kHover;
     m_shownImage = image;
+    if (m_hover && state == kHover && m_tooltipOn && !m_tooltip.empty() && IsMouseOver())
+        if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) {
+            int cx = 0, cy = 0;
+            CursorPos(cx, cy);
+            tip->Deactivate();
+            tip->Activate();
+            tip->SetPosition(cx, cy);
+            tip->AddText(m_tooltip, 13);
+        }
     if (CUIControlBase* picture = GetChild(size_t(image))) picture->Show();
     CUIControlTextBox* caption = GetCaption();
     if (!caption) return;
