@@ -2,25 +2,10 @@
 
 #include "Interface/UIBase.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIStandardWindowBase.h"
+#include "Interface/UIWindowStates.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
-#include "Interface3/Composition/UIEquipMentReinforce.h"
-#include "Interface3/Composition/UIEquipmentExtraction.h"
-#include "Interface3/Composition/UIProcessingInfo.h"
-#include "Interface3/Composition/UISlotBooster.h"
-#include "Interface3/Inventory/DownEnchantMgr.h"
-#include "Interface3/Inventory/UIDownEnchant.h"
-#include "Interface3/Inventory/UIPointResetMgr.h"
-#include "Interface3/Inventory/UISkillStatInitMgr.h"
-#include "Interface3/MainInterface/UIChangeAccessory.h"
 #include "Interface3/MainInterface/UIFantasyItemExchange.h"
-#include "Interface3/MainInterface/UISpecialReinforce12Ticket.h"
-#include "Interface3/MainInterface/UISpecialReinforce15Ticket.h"
-#include "Interface3/MainInterface/UISpecialReinforce18Ticket.h"
-#include "Interface3/MainInterface/UISpecialReinforce21Ticket.h"
-#include "Interface3/MainInterface/UISpecialReinforce24Ticket.h"
-#include "Interface3/MainInterface/UITrinityWeaponCopy.h"
-#include "Interface3/MainInterface/UITrinityWeaponEvolution.h"
-#include "Interface3/MainInterface/UITrinityWeaponGrowth.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "app/ContentsManager.h"
@@ -39,22 +24,19 @@ constexpr int kOptionsWindow = 16;
 constexpr int kCardGameWindow = 331;
 constexpr int kCardGameContent = 153;
 
-template <typename Window>
 bool Holds(CUIBase& window) {
-    auto* w = dynamic_cast<Window*>(&window);
-    return w && w->GetItem();
+    auto* state = dynamic_cast<UIHeldItem*>(&window);
+    return state && state->GetItem();
 }
 
-template <typename Window>
 bool Waiting(CUIBase& window) {
-    auto* w = dynamic_cast<Window*>(&window);
-    return w && w->IsRequestPending();
+    auto* state = dynamic_cast<UIRequestState*>(&window);
+    return state && state->IsRequestPending();
 }
 
-template <typename Window>
 bool Applying(CUIBase& window) {
-    auto* w = dynamic_cast<Window*>(&window);
-    return w && w->GetApplyState() != 0;
+    auto* standard = dynamic_cast<CUIStandardWindowBase*>(&window);
+    return standard && standard->GetApplyState() != 0;
 }
 
 }  // namespace
@@ -72,14 +54,9 @@ CloseRule RuleOf(CUIBase& window) {
             busy = composition && composition->HasWorkInProgress();
             break;
         }
-        case 39: busy = Holds<CUIDownEnchant>(window); break;
-        case 40: busy = Holds<CDownEnchantMgr>(window); break;
-        case 231: busy = Holds<CUIPointResetMgr>(window) || Waiting<CUIPointResetMgr>(window); break;
-        case 234: busy = Holds<CUISkillStatInitMgr>(window) || Waiting<CUISkillStatInitMgr>(window); break;
-        case 349: busy = Waiting<CUIEquipMentReinforce>(window); break;
-        case 350: busy = Waiting<CUIEquipmentExtraction>(window); break;
-        case 359: busy = Waiting<CUIProcessingInfo>(window); break;
-        case 362: busy = Waiting<CUISlotBooster>(window); break;
+        case 39: case 40: busy = Holds(window); break;
+        case 231: case 234: busy = Holds(window) || Waiting(window); break;
+        case 349: case 350: case 359: case 362: busy = Waiting(window); break;
         case 477: {
             auto* reuse = dynamic_cast<CUIReuseItemSystem*>(&window);
             busy = reuse && !reuse->IsIdle();
@@ -90,15 +67,9 @@ CloseRule RuleOf(CUIBase& window) {
             busy = exchange && exchange->IsExchangeRequested();
             break;
         }
-        case 550: busy = Applying<CUITrinityWeaponGrowth>(window); break;
-        case 551: busy = Applying<CUITrinityWeaponCopy>(window); break;
-        case 552: busy = Applying<CUITrinityWeaponEvolution>(window); break;
-        case 578: busy = Applying<CUISpecialReinforce12Ticket>(window); break;
-        case 579: busy = Applying<CUISpecialReinforce15Ticket>(window); break;
-        case 580: busy = Applying<CUISpecialReinforce18Ticket>(window); break;
-        case 581: busy = Applying<CUISpecialReinforce21Ticket>(window); break;
-        case 586: busy = Applying<CUISpecialReinforce24Ticket>(window); break;
-        case 589: busy = Applying<CUIChangeAccessory>(window); break;
+        case 550: case 551: case 552: case 578: case 579: case 580: case 581: case 586: case 589:
+            busy = Applying(window);
+            break;
         default: break;
     }
     return busy ? kBusy : kClose;

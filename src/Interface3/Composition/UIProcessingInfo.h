@@ -1,21 +1,18 @@
 #pragma once
 // Window 359, laid out by "08_Made_10_3.ui".
 #include "Interface/UIBase.h"
+#include "Interface/UIWindowStates.h"
 
 class CUIMgr;
 
-class CUIProcessingInfo : public CUIBase {
+class CUIProcessingInfo : public CUIBase, public UIRequestState {
 public:
     static constexpr int kWindowId = 359;
     explicit CUIProcessingInfo(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
         LoadLayout("08_Made_10_3.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
-    // Set while the window's request waits for its answer.
-    bool IsRequestPending() const { return m_requestPending; }
-    void SetRequestPending(bool on) { m_requestPending = on; }
 
 private:
     CUIMgr* m_manager;
-    bool m_requestPending = false;
 };

@@ -1,21 +1,17 @@
 #pragma once
 // Window 578, laid out by "safereinforce_new_12.ui".
-#include "Interface/UIBase.h"
+#include "Interface/UIStandardWindowBase.h"
 
 class CUIMgr;
 
-class CUISpecialReinforce12Ticket : public CUIBase {
+class CUISpecialReinforce12Ticket : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 578;
-    explicit CUISpecialReinforce12Ticket(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    explicit CUISpecialReinforce12Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
         LoadLayout("safereinforce_new_12.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
-    // 0 while no apply request is outstanding.
-    int GetApplyState() const { return m_applyState; }
-    void SetApplyState(int state) { m_applyState = state; }
 
 private:
     CUIMgr* m_manager;
-    int m_applyState = 0;
 };

@@ -1,21 +1,17 @@
 #pragma once
 // Window 580, laid out by "safereinforce_new_18.ui".
-#include "Interface/UIBase.h"
+#include "Interface/UIStandardWindowBase.h"
 
 class CUIMgr;
 
-class CUISpecialReinforce18Ticket : public CUIBase {
+class CUISpecialReinforce18Ticket : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 580;
-    explicit CUISpecialReinforce18Ticket(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    explicit CUISpecialReinforce18Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
         LoadLayout("safereinforce_new_18.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
-    // 0 while no apply request is outstanding.
-    int GetApplyState() const { return m_applyState; }
-    void SetApplyState(int state) { m_applyState = state; }
 
 private:
     CUIMgr* m_manager;
-    int m_applyState = 0;
 };

@@ -1,21 +1,17 @@
 #pragma once
 // Window 581, laid out by "safereinforce_new_21.ui".
-#include "Interface/UIBase.h"
+#include "Interface/UIStandardWindowBase.h"
 
 class CUIMgr;
 
-class CUISpecialReinforce21Ticket : public CUIBase {
+class CUISpecialReinforce21Ticket : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 581;
-    explicit CUISpecialReinforce21Ticket(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    explicit CUISpecialReinforce21Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
         LoadLayout("safereinforce_new_21.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
-    // 0 while no apply request is outstanding.
-    int GetApplyState() const { return m_applyState; }
-    void SetApplyState(int state) { m_applyState = state; }
 
 private:
     CUIMgr* m_manager;
-    int m_applyState = 0;
 };
