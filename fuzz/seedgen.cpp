@@ -208,7 +208,7 @@ void UiLayoutSeeds(const fs::path& dir) {
             (type == 13 ? file.controls : (version == kit::UiLayoutVersion::k14 && type < 3 ? file.images : file.controls))
                 .push_back(c);
         }
-        SeedRaw(dir, "layout-" + std::to_string(version), Bytes(file.Bytes()));
+        SeedFile(dir, "layout-" + std::to_string(version), Bytes(file.Bytes()));
     }
 }
 
