@@ -130,6 +130,19 @@ TEST_F(Manager, PositionsOfClosedWindowsAndTheResolutionRefit) {
     EXPECT_EQ(owned[22]->GetX(), 10);
 }
 
+TEST_F(Manager, FixedWindowsFollowTheScreenAndTheReferenceSizeIsTaken) {
+    WindowDouble* target = Add(20, 0, 50, 198, 42);
+    CUIMgr::SetReferenceSize(800, 600);
+    ui.ArrangeFixedWindows();  // closed: the first window 20 is placed all the same
+    EXPECT_EQ(target->GetX(), (1024 - 198) / 2);
+    EXPECT_EQ(target->GetY(), 0);
+    ui.OnResolutionChanged();
+    EXPECT_EQ(CUIMgr::GetRefWidth(), 1024);
+    EXPECT_EQ(CUIMgr::GetRefHeight(), 768);
+    ui.OpenDefaultWindows();  // none of the default ids exists here
+    EXPECT_TRUE(ui.OpenWindows().empty());
+}
+
 TEST_F(Manager, CountdownEndsAfterItsMinutes) {
     ui.StartCountdown(false, 1);
     EXPECT_FALSE(ui.IsCountdownOff());
