@@ -5,6 +5,7 @@
 // effect, path, quest and word-list files the data tools laid into the game folder GAME_DIR.
 // Nothing binary is kept in the sources.
 #include "FuzzWorld.h"
+#include "platform/Sound.h"
 #include "support/TextureFiles.h"
 #include "support/UiLayoutFile.h"
 #include "tables/TableSchemas.h"
@@ -188,6 +189,7 @@ void LoginSeeds(const fs::path& dir) {
     }
 }
 
+<<<<<<< HEAD
 // Layout files of the three versions with a record of every type code (children and a bad code too).
 void UiLayoutSeeds(const fs::path& dir) {
     for (uint32_t version : {kit::UiLayoutVersion::k12, kit::UiLayoutVersion::k13, kit::UiLayoutVersion::k14}) {
@@ -210,6 +212,17 @@ void UiLayoutSeeds(const fs::path& dir) {
         }
         SeedFile(dir, "layout-" + std::to_string(version), Bytes(file.Bytes()));
     }
+=======
+// Wave files as libsndfile writes them: PCM, and formats with extra format bytes and a "fact" chunk.
+void WaveSeeds(const fs::path& dir) {
+    for (const char* format : {"wav", "wav-adpcm", "wav-float"})
+        for (int channels : {1, 2}) {
+            std::vector<uint8_t> bytes;
+            std::string error;
+            if (plat::EncodeSound(plat::MakeTone(channels, 8000, 64, 440.0), format, bytes, error))
+                SeedFile(dir, std::string(format) + "-" + std::to_string(channels), bytes);
+        }
+>>>>>>> main
 }
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
@@ -289,6 +302,7 @@ int main(int argc, char** argv) {
     LoginSeeds(out / "fuzz_login");
     UiLayoutSeeds(out / "fuzz_uilayout");
     TextureSeeds(out / "fuzz_texture");
+    WaveSeeds(out / "fuzz_wave");
     if (argc == 4) GameFolderSeeds(out, argv[3]);
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
