@@ -189,7 +189,6 @@ void LoginSeeds(const fs::path& dir) {
     }
 }
 
-<<<<<<< HEAD
 // Layout files of the three versions with a record of every type code (children and a bad code too).
 void UiLayoutSeeds(const fs::path& dir) {
     for (uint32_t version : {kit::UiLayoutVersion::k12, kit::UiLayoutVersion::k13, kit::UiLayoutVersion::k14}) {
@@ -212,7 +211,8 @@ void UiLayoutSeeds(const fs::path& dir) {
         }
         SeedFile(dir, "layout-" + std::to_string(version), Bytes(file.Bytes()));
     }
-=======
+}
+
 // Wave files as libsndfile writes them: PCM, and formats with extra format bytes and a "fact" chunk.
 void WaveSeeds(const fs::path& dir) {
     for (const char* format : {"wav", "wav-adpcm", "wav-float"})
@@ -222,7 +222,6 @@ void WaveSeeds(const fs::path& dir) {
             if (plat::EncodeSound(plat::MakeTone(channels, 8000, 64, 440.0), format, bytes, error))
                 SeedFile(dir, std::string(format) + "-" + std::to_string(channels), bytes);
         }
->>>>>>> main
 }
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
