@@ -7,6 +7,7 @@
 #include "FuzzWorld.h"
 #include "platform/Sound.h"
 #include "support/TextureFiles.h"
+#include "support/UiLayoutFile.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
 #include "tables/RuleTableSchemas.h"
@@ -188,6 +189,30 @@ void LoginSeeds(const fs::path& dir) {
     }
 }
 
+// Layout files of the three versions with a record of every type code (children and a bad code too).
+void UiLayoutSeeds(const fs::path& dir) {
+    for (uint32_t version : {kit::UiLayoutVersion::k12, kit::UiLayoutVersion::k13, kit::UiLayoutVersion::k14}) {
+        kit::UiLayoutFile file;
+        file.versionBits = version;
+        file.anchor = 4;
+        file.oldImages.push_back({0, 1, 0, 0, 8, 8, 1, 1, 8, 8, 5});
+        for (int type = 0; type <= 13; ++type) {
+            kit::UiControlRecord c;
+            c.type = type;
+            c.id = type;
+            c.version = type % 2 ? 1.5f : 1.1f;
+            c.text = "text";
+            c.columnFlags = {1, 0};
+            kit::UiControlRecord child;
+            child.type = 1;
+            c.children.push_back(child);
+            (type == 13 ? file.controls : (version == kit::UiLayoutVersion::k14 && type < 3 ? file.images : file.controls))
+                .push_back(c);
+        }
+        SeedFile(dir, "layout-" + std::to_string(version), Bytes(file.Bytes()));
+    }
+}
+
 // Wave files as libsndfile writes them: PCM, and formats with extra format bytes and a "fact" chunk.
 void WaveSeeds(const fs::path& dir) {
     for (const char* format : {"wav", "wav-adpcm", "wav-float"})
@@ -247,6 +272,8 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         if (fs::exists(file, ec)) SeedFile(out / "fuzz_effects", file.filename().string(), ReadFile(file));
     for (const auto& entry : fs::directory_iterator(game / "bitmaps" / "effect", ec))
         if (entry.path().extension() == ".pth") SeedFile(out / "fuzz_effects", entry.path().filename().string(), ReadFile(entry.path()));
+    for (const auto& entry : fs::directory_iterator(game / "bitmaps" / "interface4" / "ui", ec))
+        if (entry.path().extension() == ".ui") SeedFile(out / "fuzz_uilayout", entry.path().filename().string(), ReadFile(entry.path()));
     for (const char* name : {"quest.bin", "questAch.bin"})
         if (fs::exists(game / "data" / name, ec)) SeedFile(out / "fuzz_quest", name, ReadFile(game / "data" / name));
     for (const auto& entry : fs::recursive_directory_iterator(game, ec))
@@ -280,6 +307,7 @@ int main(int argc, char** argv) {
     TableSeeds(out / "fuzz_tables", argc >= 3 ? argv[2] : "");
     NetworkSeeds(out / "fuzz_network");
     LoginSeeds(out / "fuzz_login");
+    UiLayoutSeeds(out / "fuzz_uilayout");
     TextureSeeds(out / "fuzz_texture");
     WaveSeeds(out / "fuzz_wave");
     if (argc == 4) GameFolderSeeds(out, argv[3]);

@@ -22,6 +22,9 @@ fi
 if [ -x "$build/tools/kavel-makeeffect" ]; then
   "$build/tools/kavel-makeeffect" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-makeui" ]; then
+  "$build/tools/kavel-makeui" "$here/data" "$game"
+fi
 if [ -x "$build/tools/kavel-makesound" ]; then
   "$build/tools/kavel-makesound" "$here/data" "$game"
 fi

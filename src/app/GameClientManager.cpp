@@ -24,7 +24,7 @@
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
-#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Consign/ConsignWebBrowser.h"
@@ -322,12 +322,21 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
         plat::MainWindow::SetBorderless(true);
         plat::MainWindow::SetBounds(0, 0, g_ScreenWidth, g_ScreenHeight);
     }
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) ui = Create<CUIMgr>();
-    if (ui) {
-        ui->m_RefWidth = g_ScreenWidth;
-        ui->m_RefHeight = g_ScreenHeight;
-    }
+    // The window manager lays its windows out against the screen size; it builds every registered
+    // window from its layout file.
+    CUIMgr::SetReferenceSize(g_ScreenWidth, g_ScreenHeight);
+    if (!CUIMgr::HasInstance())
+        if (CUIMgr* ui = Create<CUIMgr>()) {
+            size_t named = 0, laidOut = 0;
+            for (const CUIBase* window : ui->AllWindows()) {
+                named += !window->GetName().empty();
+                laidOut += window->IsLaidOut();
+            }
+            char text[128];
+            std::snprintf(text, sizeof text, "window manager: %zu windows, %zu name a layout file, %zu laid out from it",
+                          ui->AllWindows().size(), named, laidOut);
+            DeveloperTrace(text);
+        }
     Step("uimgr set window resolution");
     return true;
 }
