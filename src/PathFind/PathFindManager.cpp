@@ -2,7 +2,7 @@
 
 #include "EntityManager/NpcInfoManager.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "PathFind/KavelNaviMeshStream.h"
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindCommandStates.h"

@@ -1,6 +1,6 @@
 // The path finder: its state machine, command queue and commands, path following and the manager.
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
