@@ -7,10 +7,12 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/PixelFormatTable.h"
 #include "EngineLib/Src/render/TerrainAttributeMap.h"
+#include "EngineLib/Src/render/TerrainLayers.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 #include "support/TerrainFiles.h"
 #include "support/TestKit.h"
+#include "support/TextureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +43,10 @@ struct TerrainFixture : ::testing::Test {
     kit::MessageBoxRecorder boxes;
     kit::RecordingEngine engine;
     std::unique_ptr<NuvorTerrainManager> manager;
+    void (*script)(gfx::RecordingDevice&) = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+        ASSERT_TRUE(engine.Start(script, (root.Path() + "/client").c_str()));
         manager = std::make_unique<NuvorTerrainManager>(engine.root.get(), nullptr, 10);
         manager->SetCellSize(4.0f);
         manager->SetHeightRange(0.0f, 65535.0f);
@@ -354,6 +357,229 @@ TEST_F(TerrainFixture, ThePieceLoadsAndReleasesItsNavigationMeshThroughTheGame) 
     }
     EXPECT_EQ(g_navReleased, 1);
     nuvor::SetEngineCallbacks(previous);
+}
+
+// ---- layers ----
+
+std::vector<uint8_t> Alpha(uint8_t value) { return std::vector<uint8_t>(512 * 512, value); }
+
+// A layer piece at (0, 0) built from a layer file.
+struct LayerFixture : TerrainFixture {
+    std::shared_ptr<NuvorMapPiece> WithLayers(const std::string& layerFile, int32_t x = 0) {
+        Write(x, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
+        Write(x, 0, "t.lay", layerFile);
+        Settings(x, 0).layerFileName = "t.lay";
+        return Build(x, 0);
+    }
+};
+
+bool HasTriangle(const LeafIndexSlot& slot, uint16_t a, uint16_t b, uint16_t c) {
+    for (size_t i = 0; i + 2 < slot.indices.size(); i += 3)
+        if (slot.indices[i] == a && slot.indices[i + 1] == b && slot.indices[i + 2] == c) return true;
+    return false;
+}
+
+TEST_F(LayerFixture, OldLayerFilesGetTheirFlagsAndListsFromTheAlphaMaps) {
+    kit::LayerSpec hidden, full, spot, empty;
+    hidden.alpha = Alpha(0);
+    hidden.alpha[40 * 512 + 40] = 90;  // something to draw, but under a full layer
+    full.alpha = Alpha(255);
+    full.textureName = "Rock.DDS";
+    spot.alpha = Alpha(0);
+    spot.alpha[20 * 512 + 19] = 5;    // texel (x 19, z 20) of leaf (1, 1)
+    spot.alpha[500 * 512 + 500] = 1;  // leaf (31, 31)
+    empty.alpha = Alpha(0);
+    empty.disabled = 0;
+    auto piece = WithLayers(kit::LayerFile(1.0f, 32, {hidden, full, spot, empty}));
+    ASSERT_TRUE(piece->IsLoaded());
+    TerrainLayerSet* layers = piece->GetLayers();
+    ASSERT_EQ(layers->GetLayerCount(), 4u);
+    EXPECT_EQ(layers->GetLayer(1).textureName, "Rock.DDS");
+
+    // The hidden layer and the empty one: every leaf empty, disabled.
+    for (size_t i : {size_t(0), size_t(3)}) {
+        const TerrainLayer& layer = layers->GetLayer(i);
+        EXPECT_EQ(layer.disabled, 1) << i;
+        for (int x = 0; x < 32; ++x)
+            for (int z = 0; z < 32; ++z) ASSERT_TRUE(layer.IsEmptyOn(x, z)) << i << " " << x << "," << z;
+    }
+    EXPECT_EQ(layers->GetCoveredLeaves(), 1);
+    EXPECT_EQ(layers->GetLayer(1).disabled, 0);
+    EXPECT_EQ(layers->GetLayer(2).disabled, 0);
+    EXPECT_FALSE(layers->GetLayer(2).IsEmptyOn(1, 1));
+    EXPECT_TRUE(layers->GetLayer(2).IsEmptyOn(1, 2));
+
+    // The full layer is whole on every leaf, in slot 0; no slot for the others but the spot layer.
+    const LeafIndexLists* plain = layers->GetLeafIndexLists(5, 9);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->slots[0].indices, kit::FullLeafIndices());
+    EXPECT_EQ(plain->slots[1].count, 0);
+    // Seven cells around texel (19, 20): cell (20, 20) draws through its neighbour (19, 20), (21, 20) not.
+    const LeafIndexLists* spotted = layers->GetLeafIndexLists(1, 1);
+    ASSERT_EQ(spotted->slots[1].count, 7 * 6);
+    EXPECT_TRUE(HasTriangle(spotted->slots[1], 4 * 17 + 4, 5 * 17 + 4, 4 * 17 + 5));
+    EXPECT_FALSE(HasTriangle(spotted->slots[1], 4 * 17 + 5, 5 * 17 + 5, 4 * 17 + 6));
+    // Leaf (31, 31): the piece's last column and row always draw.
+    const LeafIndexLists* corner = layers->GetLeafIndexLists(31, 31);
+    EXPECT_EQ(corner->slots[1].count, (31 + 7) * 6);
+    EXPECT_TRUE(HasTriangle(corner->slots[1], 15, 32, 16));
+    EXPECT_EQ(layers->GetLeafIndexLists(32, 0), nullptr);
+
+    // The alpha maps are image textures with their levels; the layer texture came from the cache.
+    gfx::Texture* alpha = layers->GetAlphaTexture(1);
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(Texel(alpha, 3, 2, 2), (std::vector<uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ(manager->GetLayerTextureCache().GetCount(), 2u);  // "grass.dds" of three layers and "Rock.DDS"
+}
+
+TEST_F(LayerFixture, AFifthLayerWithTrianglesOnALeafFailsTheLayers) {
+    std::vector<kit::LayerSpec> five(5);
+    for (kit::LayerSpec& layer : five) layer.alpha = Alpha(10);
+    auto piece = WithLayers(kit::LayerFile(1.0f, 32, five));
+    ASSERT_TRUE(piece->IsLoaded());  // the piece goes on without layers
+    EXPECT_EQ(piece->GetLayers()->GetLayerCount(), 0u);
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Boxes().back().text, "LAYERFILTER FAILED");
+    // Four are drawn.
+    five.pop_back();
+    auto four = WithLayers(kit::LayerFile(1.0f, 32, five), 1);
+    EXPECT_EQ(four->GetLayers()->GetLayerCount(), 4u);
+    EXPECT_EQ(four->GetLayers()->GetLeafIndexLists(0, 0)->slots[3].count, 1536);
+}
+
+TEST_F(LayerFixture, DamagedLayerFilesLeaveNoLayers) {
+    kit::LayerSpec layer;
+    layer.alphaFileName = "a.qtx";
+    EXPECT_EQ(WithLayers(kit::LayerFile(3.0f, 33, {layer}))->GetLayers()->GetLayerCount(), 0u);
+    std::string cut = kit::LayerFile(3.0f, 32, {layer});
+    cut.resize(cut.size() - 3);
+    EXPECT_EQ(WithLayers(cut, 1)->GetLayers()->GetLayerCount(), 0u);
+    // An alpha file outside the piece folder cannot be resolved.
+    layer.alphaFileName = "..\\..\\a.qtx";
+    EXPECT_EQ(WithLayers(kit::LayerFile(3.0f, 32, {layer}), 2)->GetLayers()->GetLayerCount(), 0u);
+    bool reported = false;
+    for (const auto& r : reports.Reports()) reported |= r.subject == "terraintex " && r.body == "terrain alphatex failed";
+    EXPECT_TRUE(reported);
+    // An index of 289 in a 2.0 table.
+    layer.alphaFileName = "a.qtx";
+    std::vector<kit::LeafListsSpec> table(4);
+    table[2].slots[0] = {0, 17, 289};
+    EXPECT_EQ(WithLayers(kit::LayerFile(2.0f, 2, {layer}, table), 3)->GetLayers()->GetLayerCount(), 0u);
+    // A missing layer file: no layers, no report.
+    Write(4, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
+    Settings(4, 0).layerFileName = "missing.lay";
+    EXPECT_EQ(Build(4, 0)->GetLayers()->GetLayerCount(), 0u);
+}
+
+void ShaderModel2(gfx::RecordingDevice& d) {
+    d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
+    d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
+    d.adapter.description = "Mesa llvmpipe";
+}
+void Nvidia(gfx::RecordingDevice& d) {
+    ShaderModel2(d);
+    d.adapter.description = "NVIDIA GeForce";
+}
+struct ShaderModel2Layers : LayerFixture {
+    ShaderModel2Layers() { script = ShaderModel2; }
+};
+struct NvidiaLayers : LayerFixture {
+    NvidiaLayers() { script = Nvidia; }
+};
+
+std::string Version2File() {
+    kit::LayerSpec layer;
+    layer.alphaFileName = "Alpha0.qtx";
+    std::vector<kit::LeafListsSpec> table(4);  // leaves (0, 0), (1, 0), (0, 1), (1, 1)
+    table[1].slots[0] = {0, 17, 1};
+    table[2].slots[1] = {1, 17, 18};
+    return kit::LayerFile(2.0f, 2, {layer, layer}, table);
+}
+
+TEST_F(ShaderModel2Layers, Version2ListsAreReadAndLetGoOnTheSinglePassPath) {
+    EXPECT_FALSE(manager->UsesLayerIndexLists());
+    auto piece = WithLayers(Version2File());
+    TerrainLayerSet* layers = piece->GetLayers();
+    ASSERT_EQ(layers->GetLayerCount(), 2u);
+    EXPECT_FALSE(layers->HasIndexTable());
+    EXPECT_EQ(layers->GetLeafIndexLists(1, 0), nullptr);
+    // Both layers share the one alpha handle of their file name; its path lies in "layer\".
+    EXPECT_EQ(manager->GetAlphaTextureMap().GetCount(), 1u);
+    EXPECT_EQ(layers->GetLayer(0).alphaHandle, layers->GetLayer(1).alphaHandle);
+    EXPECT_FALSE(layers->GetLayer(0).alphaHandle.IsNull());
+}
+
+TEST_F(NvidiaLayers, Version2ListsAreKeptOnThePerLayerPath) {
+    EXPECT_TRUE(manager->UsesLayerIndexLists());
+    kit::DdsDesc desc;
+    root.WriteFile("world/0-0/layer/alpha0.qtx", kit::TargaQtxFile(kit::TargaDesc{}));
+    root.WriteFile("world/texture/grass.qtx", kit::QtxFile(desc));
+    auto piece = WithLayers(Version2File());
+    TerrainLayerSet* layers = piece->GetLayers();
+    ASSERT_TRUE(layers->HasIndexTable());
+    EXPECT_EQ(layers->GetLeafIndexLists(1, 0)->slots[0].indices, (std::vector<uint16_t>{0, 17, 1}));
+    EXPECT_EQ(layers->GetLeafIndexLists(0, 1)->slots[1].indices, (std::vector<uint16_t>{1, 17, 18}));
+    EXPECT_EQ(layers->GetLeafIndexLists(1, 1)->TotalCount(), 0);
+    EXPECT_NE(layers->GetAlphaTexture(1), nullptr);
+    EXPECT_NE(layers->GetLayerTexture(0), nullptr);
+    // Between 2.0 and 3.0 nothing is stored: leaves are drawn whole.
+    EXPECT_EQ(WithLayers(kit::LayerFile(2.5f, 2, {kit::LayerSpec{}}), 1)->GetLayers()->GetLeafIndexLists(0, 0),
+              nullptr);
+}
+
+TEST_F(LayerFixture, Version3ListsComeFromTheIndexListFilesThroughTheCache) {
+    kit::LayerSpec layer;
+    layer.alphaFileName = "a.qtx";
+    auto piece = WithLayers(kit::LayerFile(3.0f, 32, {layer}));
+    std::vector<kit::LeafListsSpec> records(16);
+    records[0].slots[0] = kit::FullLeafIndices();
+    records[15].slots[0] = {5, 22, 6};  // row 3, column 3: leaf (3, 3)
+    records[4].slots[2] = {7, 24, 8};   // row 1, column 0: leaf (0, 1)
+    Write(0, 0, "layer/lay0-0.ilc", kit::IndexListFile(records));
+    TerrainLayerSet* layers = piece->GetLayers();
+    LeafIndexListCache& cache = manager->GetLeafIndexListCache();
+    const LeafIndexLists* first = layers->GetLeafIndexLists(0, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->slots[0].count, 1536);
+    const LeafIndexLists* last = layers->GetLeafIndexLists(3, 3);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->slots[0].indices, (std::vector<uint16_t>{5, 22, 6}));
+    EXPECT_EQ(layers->GetLeafIndexLists(0, 1)->slots[2].indices, (std::vector<uint16_t>{7, 24, 8}));
+    EXPECT_EQ(cache.GetFileReads(), 1);
+    EXPECT_EQ(cache.GetRecordCount(), 16u);
+    EXPECT_EQ(cache.GetTotal(), 1536 + 3 + 3);
+    EXPECT_EQ(last->key, LeafIndexListCache::KeyOf(0, 0, 3, 3));
+
+    // A missing file: no lists, one box for it however often it is asked.
+    EXPECT_EQ(layers->GetLeafIndexLists(4, 0), nullptr);
+    EXPECT_EQ(layers->GetLeafIndexLists(5, 1), nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "indexlistread fault");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "err");
+    // An index past the leaf's vertices is refused.
+    records[3].slots[1] = {1, 2, 289};
+    Write(0, 0, "layer/lay0-1.ilc", kit::IndexListFile(records));
+    EXPECT_EQ(layers->GetLeafIndexLists(0, 4), nullptr);
+}
+
+TEST(LeafIndexListCacheReset, StartsAgainOnceItHoldsMoreThanItsLimit) {
+    kit::TempDataRoot root;
+    std::vector<kit::LeafListsSpec> records(16);
+    for (kit::LeafListsSpec& r : records)
+        for (auto& slot : r.slots) slot = kit::FullLeafIndices();
+    root.WriteFile("p/layer/lay0-0.ilc", kit::IndexListFile(records));
+    const std::string folder = root.Path() + "/p/";
+    LeafIndexListCache cache;
+    // 98,304 indices per file: 22 files pass 2,097,152.
+    for (int32_t px = 0; px < 22; ++px) ASSERT_NE(cache.Get(folder, px, 0, 1, 2), nullptr);
+    EXPECT_EQ(cache.GetRecordCount(), 22u * 16u);
+    EXPECT_GT(cache.GetTotal(), LeafIndexListCache::kResetTotal);
+    // A cached leaf is still served; a new one empties the cache first.
+    EXPECT_NE(cache.Get(folder, 0, 0, 3, 3), nullptr);
+    EXPECT_EQ(cache.GetFileReads(), 22);
+    ASSERT_NE(cache.Get(folder, 40, 0, 0, 0), nullptr);
+    EXPECT_EQ(cache.GetRecordCount(), 16u);
+    EXPECT_EQ(cache.GetTotal(), 98304);
 }
 
 TEST(PixelFormats, WritePixelPacksEachCodeAsItsTableSays) {
