@@ -9,6 +9,7 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EntityManager/D3DTextureDeleter.h"
@@ -51,6 +52,7 @@
 #include "app/ServiceCode.h"
 #include "devtools/TestManager.h"
 #include "app/StartupBudgets.h"
+#include "app/StartupTerrain.h"
 #include "app/WinMain.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
@@ -441,6 +443,8 @@ bool GameClientManagerClass::StartServices() {
     Create<CGroundItemBufferManager>();
     Create<ClientWorldClass>(root, templates);
     Step("client world");
+    if (NuvorTerrainManager* terrain = StartTerrain(root, g_pClientWorld)) DeveloperTrace(DescribeTerrain(*terrain).c_str());
+    Step("terrain manager");
 
     // 37. Siege data.
     if (SiegeCastleTable* siege = Create<SiegeCastleTable>(EntityScriptManager::GetInstance())) {
@@ -621,6 +625,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CUIToolTipBox>();
     DeleteInstance<CUIIMEManager>();
     Step("shutdown: client world");
+    DeleteInstance<NuvorTerrainManager>();
     delete g_pClientWorld;
     Step("shutdown: cursor and fonts");
     if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {

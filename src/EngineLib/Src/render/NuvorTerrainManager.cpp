@@ -125,6 +125,14 @@ std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::FindPiece(int32_t pieceX, in
     return piece;
 }
 
+std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::LoadPiece(const MapSettings& settings) {
+    m_mapSettings = settings;
+    auto piece = std::make_shared<NuvorMapPiece>(this);
+    if (!piece->IsLoaded()) return nullptr;
+    SetPiece(KeyOf(settings.pieceX, settings.pieceZ), piece);
+    return piece;
+}
+
 size_t NuvorTerrainManager::GetEntryCount() {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_pieces.size();
