@@ -3,6 +3,7 @@
 // tables of every layout (and the readable sources of SRC_DIR/text and SRC_DIR/tables), gate-road
 // frames for the client's real handlers and login bodies. Nothing binary is kept in the sources.
 #include "FuzzWorld.h"
+#include "support/TerrainFiles.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
 
@@ -129,6 +130,32 @@ void LoginSeeds(const fs::path& dir) {
 
 }  // namespace
 
+// Terrain files by the test kit's writers, behind the byte that chooses the reader.
+void TerrainSeeds(const fs::path& dir) {
+    std::vector<uint16_t> samples(513 * 513);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint16_t(i * 7);
+    Seed(dir, "heights-headered", 0, Bytes(kit::HeightMapHeadered(513, 513, samples)));
+    Seed(dir, "heights-bare", 0, Bytes(kit::HeightMapBare(513, samples)));
+    const std::vector<uint8_t> plane(16, 90);
+    Seed(dir, "light", 1, Bytes(kit::LightMapFile(4, 4, plane, plane, plane)));
+    std::vector<uint8_t> grid(512 * 512, 0);
+    grid[1] = 5;
+    Seed(dir, "attributes", 2, Bytes(kit::AttributeFile(512, 512, grid)));
+    kit::LayerSpec layer;
+    layer.alpha.assign(512 * 512, 0);
+    layer.alpha[5000] = 200;
+    layer.alphaFileName = "a.qtx";
+    Seed(dir, "layers-1.0", 3, Bytes(kit::LayerFile(1.0f, 32, {layer})));
+    std::vector<kit::LeafListsSpec> table(4);
+    table[1].slots[0] = {0, 17, 1};
+    Seed(dir, "layers-2.0", 3, Bytes(kit::LayerFile(2.0f, 2, {layer}, table)));
+    Seed(dir, "layers-3.0", 3, Bytes(kit::LayerFile(3.0f, 32, {layer, layer})));
+    std::vector<kit::LeafListsSpec> records(16);
+    records[3].slots[0] = {0, 17, 1, 1, 17, 18};
+    records[12].slots[1] = kit::FullLeafIndices();
+    Seed(dir, "ilc", 4, Bytes(kit::IndexListFile(records)));
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR]\n");
@@ -139,6 +166,7 @@ int main(int argc, char** argv) {
     TableSeeds(out / "fuzz_tables", argc == 3 ? argv[2] : "");
     NetworkSeeds(out / "fuzz_network");
     LoginSeeds(out / "fuzz_login");
+    TerrainSeeds(out / "fuzz_terrain");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }
