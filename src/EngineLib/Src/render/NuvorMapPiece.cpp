@@ -223,47 +223,38 @@ bool NuvorMapPiece::LoadNavigationMesh(const std::string& folder, int32_t pieceX
 
 // ---- queries ----
 
-void NuvorMapPiece::CellAt(float localX, float localZ, int32_t& i, int32_t& j, float& x0, float& z0,
-                           float& c) const {
+NuvorMapPiece::Triangle NuvorMapPiece::TriangleAt(float localX, float localZ) const {
     const int32_t cell = int32_t(m_manager->GetCellSize());
-    c = float(cell);
+    const float c = float(cell);
     const float inverse = 1.0f / c;
-    i = CellIndex(localX * inverse);
-    j = CellIndex(localZ * inverse);
-    x0 = float(i * cell);
-    z0 = float(j * cell);
+    const int32_t i = CellIndex(localX * inverse), j = CellIndex(localZ * inverse);
+    Triangle t;
+    t.c = c;
+    t.u = localX - float(i * cell);
+    t.v = localZ - float(j * cell);
+    t.h10 = Sample(i + 1, j);
+    t.h01 = Sample(i, j + 1);
+    // Exactly on the diagonal the near triangle counts.
+    t.far = t.u + t.v > c;
+    t.h = t.far ? Sample(i + 1, j + 1) : Sample(i, j);
+    return t;
 }
 
 float NuvorMapPiece::GetHeight(float localX, float localZ) const {
     if (m_heights.empty() || !(m_manager->GetCellSize() >= 1.0f)) return 0.0f;
-    int32_t i, j;
-    float x0, z0, c;
-    CellAt(localX, localZ, i, j, x0, z0, c);
-    const float u = localX - x0, v = localZ - z0;
-    const float h10 = Sample(i + 1, j), h01 = Sample(i, j + 1);
-    if (u + v > c) {
-        const float h11 = Sample(i + 1, j + 1);
-        return h11 + (h01 - h11) * (c - u) / c + (h10 - h11) * (c - v) / c;
-    }
-    const float h00 = Sample(i, j);
-    return h00 + (h10 - h00) * u / c + (h01 - h00) * v / c;
+    const Triangle t = TriangleAt(localX, localZ);
+    if (t.far) return t.h + (t.h01 - t.h) * (t.c - t.u) / t.c + (t.h10 - t.h) * (t.c - t.v) / t.c;
+    return t.h + (t.h10 - t.h) * t.u / t.c + (t.h01 - t.h) * t.v / t.c;
 }
 
 int32_t NuvorMapPiece::GetNormal(float localX, float localZ, gfx::Vector3& normal) const {
     normal = gfx::Vector3(0.0f, 1.0f, 0.0f);
     if (m_heights.empty() || !(m_manager->GetCellSize() >= 1.0f)) return 1;
-    int32_t i, j;
-    float x0, z0, c;
-    CellAt(localX, localZ, i, j, x0, z0, c);
-    const float u = localX - x0, v = localZ - z0;
-    const float h10 = Sample(i + 1, j), h01 = Sample(i, j + 1);
-    if (u + v > c) {
-        const float h11 = Sample(i + 1, j + 1);
-        normal = gfx::Vector3(c * (h01 - h11), c * c, c * (h10 - h11));
-    } else {
-        const float h00 = Sample(i, j);
-        normal = gfx::Vector3(-c * (h10 - h00), c * c, -c * (h01 - h00));
-    }
+    const Triangle t = TriangleAt(localX, localZ);
+    if (t.far)
+        normal = gfx::Vector3(t.c * (t.h01 - t.h), t.c * t.c, t.c * (t.h10 - t.h));
+    else
+        normal = gfx::Vector3(-t.c * (t.h10 - t.h), t.c * t.c, -t.c * (t.h01 - t.h));
     normal.Normalize();
     return 1;
 }

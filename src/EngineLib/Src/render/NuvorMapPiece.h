@@ -71,8 +71,13 @@ private:
     void Fail(const std::string& text);
     // A file of the piece folder named by the map settings, or "" when the name would leave it.
     std::string PiecePath(const std::string& folder, const std::string& name) const;
-    // The corner samples of the cell under (lx, lz) and its origin and size.
-    void CellAt(float localX, float localZ, int32_t& i, int32_t& j, float& x0, float& z0, float& c) const;
+    // The triangle under (lx, lz): the cell size, the point's offset in its cell, the two diagonal
+    // corners and the third corner (h00 of the near triangle, h11 of the far one).
+    struct Triangle {
+        float c, u, v, h10, h01, h;
+        bool far;
+    };
+    Triangle TriangleAt(float localX, float localZ) const;
     float Sample(int32_t x, int32_t z) const { return m_heights[size_t(x) + size_t(kSamples) * size_t(z)]; }
 
     MapSettings m_settings;

@@ -196,12 +196,16 @@ bool NuvorTerrainManager::IsPieceInRange(float localX, float, float localZ, int3
 
 // ---- ground queries ----
 
+std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::PieceAt(float x, float z, float& localX, float& localZ) {
+    int32_t px, pz;
+    ToPieceLocal(x, z, localX, localZ);
+    GetPieceIndex(x, z, px, pz);
+    return FindPiece(px, pz);
+}
+
 bool NuvorTerrainManager::GetHeight(float x, float z, float& height) {
     float lx, lz;
-    int32_t px, pz;
-    ToPieceLocal(x, z, lx, lz);
-    GetPieceIndex(x, z, px, pz);
-    const std::shared_ptr<NuvorMapPiece> piece = FindPiece(px, pz);
+    const std::shared_ptr<NuvorMapPiece> piece = PieceAt(x, z, lx, lz);
     if (!piece) {
         height = 0.0f;
         return false;
@@ -212,10 +216,7 @@ bool NuvorTerrainManager::GetHeight(float x, float z, float& height) {
 
 bool NuvorTerrainManager::GetNormal(float x, float z, gfx::Vector3& normal) {
     float lx, lz;
-    int32_t px, pz;
-    ToPieceLocal(x, z, lx, lz);
-    GetPieceIndex(x, z, px, pz);
-    const std::shared_ptr<NuvorMapPiece> piece = FindPiece(px, pz);
+    const std::shared_ptr<NuvorMapPiece> piece = PieceAt(x, z, lx, lz);
     if (!piece) {
         normal = gfx::Vector3(0.0f, 1.0f, 0.0f);
         return false;
@@ -226,10 +227,7 @@ bool NuvorTerrainManager::GetNormal(float x, float z, gfx::Vector3& normal) {
 
 bool NuvorTerrainManager::GetAttribute(int32_t bit, float x, float, float z) {
     float lx, lz;
-    int32_t px, pz;
-    ToPieceLocal(x, z, lx, lz);
-    GetPieceIndex(x, z, px, pz);
-    const std::shared_ptr<NuvorMapPiece> piece = FindPiece(px, pz);
+    const std::shared_ptr<NuvorMapPiece> piece = PieceAt(x, z, lx, lz);
     if (!piece || !piece->GetAttributeMap()) return false;
     return piece->GetAttributeMap()->GetBit(bit, lx, lz);
 }

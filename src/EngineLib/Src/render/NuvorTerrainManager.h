@@ -135,6 +135,8 @@ public:
 
 private:
     static void SetAlive(bool alive);
+    // The piece under a world point (held for the caller) and the point in its frame.
+    std::shared_ptr<NuvorMapPiece> PieceAt(float x, float z, float& localX, float& localZ);
 
     Nuvor3D* m_root;
     void* m_world;
