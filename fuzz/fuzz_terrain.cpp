@@ -28,6 +28,7 @@ struct Terrain {
     std::unique_ptr<Nuvor3D> root;
     std::unique_ptr<NuvorTerrainManager> manager;
     SilentBoxes boxes;
+    std::shared_ptr<NuvorMapPiece> base;  // a good piece the attribute and layer files are read for
 
     Terrain() {
         plat::SetMessageBoxResponder(&boxes);
@@ -49,6 +50,14 @@ struct Terrain {
         std::string heights = std::string("\x01\x02\x00\x00\x01\x02\x00\x00", 8);
         heights.resize(size_t(NuvorMapPiece::kHeaderedSize), '\x11');
         Write("h.hgt", reinterpret_cast<const uint8_t*>(heights.data()), heights.size());
+        // A 1 x 1 light map, so the other files are not slowed by building the default one.
+        const uint8_t light[] = {1, 0, 0, 0, 1, 0, 0, 0, 200, 200, 200};
+        Write("l.lmp", light, sizeof light);
+        MapSettings settings;
+        settings.pieceFolder = Folder();
+        settings.heightMapName = "h.hgt";
+        settings.lightMapName = "l.lmp";
+        base = manager->LoadPiece(settings);
     }
     void Write(const std::string& name, const uint8_t* data, size_t size) {
         std::ofstream out(dir + "/world/0-0/" + name, std::ios::binary | std::ios::trunc);
@@ -72,11 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MapSettings settings;
     settings.pieceFolder = t.Folder();
     settings.heightMapName = "h.hgt";
+    settings.lightMapName = "l.lmp";
     switch (kind) {
     case 0: settings.heightMapName = "x.bin"; break;
     case 1: settings.lightMapName = "x.bin"; break;
-    case 2: settings.attributeFileName = "x.bin"; break;
-    case 3: settings.layerFileName = "x.bin"; break;
+    case 2: {
+        TerrainAttributeMap attributes(t.base.get());
+        if (attributes.Load((t.Folder() + "x.bin").c_str())) (void)attributes.GetBit(2, 5.0f, 2040.0f);
+        return 0;
+    }
+    case 3: {
+        TerrainLayerSet layers(t.base.get());
+        if (layers.Load((t.Folder() + "x.bin").c_str()))
+            for (int32_t leaf = 0; leaf < 32; leaf += 7) (void)layers.GetLeafIndexLists(leaf, 31 - leaf);
+        return 0;
+    }
     case 4: {
         t.Write("layer/lay0-0.ilc", data + 1, size - 1);
         LeafIndexListCache cache;
@@ -89,9 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!piece) return 0;
     float h = 0.0f;
     t.manager->GetHeight(100.0f, 2000.0f, h);
-    t.manager->GetAttribute(1, 5.0f, 0.0f, 2040.0f);
-    if (TerrainLayerSet* layers = piece->GetLayers())
-        for (int32_t leaf = 0; leaf < 32; leaf += 7) (void)layers->GetLeafIndexLists(leaf, 31 - leaf);
+    gfx::Vector3 normal;
+    t.manager->GetNormal(2000.0f, 100.0f, normal);
     t.manager->RemovePiece(NuvorTerrainManager::KeyOf(0, 0));
     return 0;
 }
