@@ -444,7 +444,6 @@ bool GameClientManagerClass::StartServices() {
     Create<ClientWorldClass>(root, templates);
     Step("client world");
     if (NuvorTerrainManager* terrain = StartTerrain(root, g_pClientWorld)) DeveloperTrace(DescribeTerrain(*terrain).c_str());
-    Step("terrain manager");
 
     // 37. Siege data.
     if (SiegeCastleTable* siege = Create<SiegeCastleTable>(EntityScriptManager::GetInstance())) {
