@@ -56,9 +56,9 @@ std::string DescribeTerrain(NuvorTerrainManager& terrain) {
     std::string text = StringFormat("terrain: %zu map piece(s)", terrain.GetLoadedPieceCount());
     for (int32_t x = 0; x < kGridSize; ++x) {
         for (int32_t z = 0; z < kGridSize; ++z) {
-            PieceEntry* entry = terrain.FindEntry(x, z);
-            if (!entry || !entry->piece) continue;
-            const NuvorMapPiece& piece = *entry->piece;
+            const std::shared_ptr<NuvorMapPiece> held = terrain.FindPiece(x, z);
+            if (!held) continue;
+            const NuvorMapPiece& piece = *held;
             float ox, oz, centre = 0.0f;
             terrain.GetPieceOrigin(x, z, ox, oz);
             const float half = 0.5f * float(terrain.GetPieceWidth());

@@ -95,6 +95,7 @@ public:
     LeafIndexListCache& GetLeafIndexListCache() { return *m_leafIndexLists; }
 
     // ---- piece table (under the manager's lock) ----
+    // Entries stay until the manager goes; their pieces are taken through FindPiece, which holds them.
     PieceEntry* FindEntry(int32_t pieceX, int32_t pieceZ);
     // An existing entry is kept and the new one is not stored (false then).
     bool AddEntry(int32_t key, const PieceEntry& entry);
