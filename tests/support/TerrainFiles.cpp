@@ -8,7 +8,7 @@ void PutString(LeBytes& out, const std::string& text) {
     out.I32(int32_t(text.size())).Bytes(text);
 }
 
-void PutLeaf(LeBytes& out, const LeafListsSpec& leaf) {
+void PutLeaf(LeBytes& out, const LeafListsDesc& leaf) {
     for (const std::vector<uint16_t>& slot : leaf.slots) {
         out.I32(int32_t(slot.size()));
         for (uint16_t index : slot) out.U16(index);
@@ -58,11 +58,11 @@ std::vector<uint16_t> FullLeafIndices() {
     return indices;
 }
 
-std::string LayerFile(float version, int32_t leaves, const std::vector<LayerSpec>& layers,
-                      const std::vector<LeafListsSpec>& table) {
+std::string LayerFile(float version, int32_t leaves, const std::vector<LayerDesc>& layers,
+                      const std::vector<LeafListsDesc>& table) {
     LeBytes out;
     out.F32(version).I32(int32_t(layers.size())).I32(leaves);
-    for (const LayerSpec& layer : layers) {
+    for (const LayerDesc& layer : layers) {
         PutString(out, layer.layerName);
         PutString(out, layer.textureName);
         out.F32(layer.tiling).F32(layer.angle).I32(layer.disabled);
@@ -80,13 +80,13 @@ std::string LayerFile(float version, int32_t leaves, const std::vector<LayerSpec
         }
     }
     if (version == 2.0f)
-        for (const LeafListsSpec& leaf : table) PutLeaf(out, leaf);
+        for (const LeafListsDesc& leaf : table) PutLeaf(out, leaf);
     return out.Str();
 }
 
-std::string IndexListFile(const std::vector<LeafListsSpec>& records) {
+std::string IndexListFile(const std::vector<LeafListsDesc>& records) {
     LeBytes out;
-    for (const LeafListsSpec& leaf : records) PutLeaf(out, leaf);
+    for (const LeafListsDesc& leaf : records) PutLeaf(out, leaf);
     return out.Str();
 }
 

@@ -24,13 +24,13 @@ std::string AttributeFile(int32_t rows, int32_t columns, const std::vector<uint8
                           const std::string& tag = "KAVELATTR", float version = 1.0f);
 
 // The four index lists of one leaf (slot s: the s-th layer present there).
-struct LeafListsSpec {
+struct LeafListsDesc {
     std::vector<uint16_t> slots[4];
 };
 // The 1536 indices of a whole leaf: cell (r, c) as (Q, Q + 17, Q + 1), (Q + 1, Q + 17, Q + 18).
 std::vector<uint16_t> FullLeafIndices();
 
-struct LayerSpec {
+struct LayerDesc {
     std::string layerName = "layer";
     std::string textureName = "grass.dds";
     float tiling = 1.0f;
@@ -41,9 +41,9 @@ struct LayerSpec {
     std::string alphaFileName;        // 2.0 and later
 };
 // A layer file; table (exactly 2.0 only) holds leaves x leaves records in file order (z outer, x inner).
-std::string LayerFile(float version, int32_t leaves, const std::vector<LayerSpec>& layers,
-                      const std::vector<LeafListsSpec>& table = {});
+std::string LayerFile(float version, int32_t leaves, const std::vector<LayerDesc>& layers,
+                      const std::vector<LeafListsDesc>& table = {});
 // A ".ilc" file of 16 records: leaf row r = 0..3 outer, column k = 0..3 inner.
-std::string IndexListFile(const std::vector<LeafListsSpec>& records);
+std::string IndexListFile(const std::vector<LeafListsDesc>& records);
 
 }  // namespace kit

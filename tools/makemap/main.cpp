@@ -233,37 +233,37 @@ bool MakePiece(const Piece& piece, const fs::path& game) {
         auto alphaOn = [](const Layer& layer, int leafX, int leafZ) {
             return layer.mask[size_t(Block(layer.maskSide, leafZ * 16) * layer.maskSide + Block(layer.maskSide, leafX * 16))];
         };
-        std::vector<kit::LayerSpec> specs;
+        std::vector<kit::LayerDesc> layerRecords;
         for (const Layer& layer : piece.layers) {
             if (32 % layer.maskSide != 0) return Fail(name, "a mask side must divide 32");
-            kit::LayerSpec spec;
-            spec.layerName = layer.name;
-            spec.textureName = layer.texture;
-            spec.tiling = layer.tiling;
-            spec.angle = layer.angle;
-            spec.alphaFileName = layer.name + ".qtx";
-            spec.emptyFlags.resize(32 * 32);
+            kit::LayerDesc record;
+            record.layerName = layer.name;
+            record.textureName = layer.texture;
+            record.tiling = layer.tiling;
+            record.angle = layer.angle;
+            record.alphaFileName = layer.name + ".qtx";
+            record.emptyFlags.resize(32 * 32);
             bool any = false;
             for (int x = 0; x < 32; ++x)
                 for (int z = 0; z < 32; ++z) {
                     const bool empty = alphaOn(layer, x, z) == 0;
-                    spec.emptyFlags[size_t(x) * 32 + size_t(z)] = empty;
+                    record.emptyFlags[size_t(x) * 32 + size_t(z)] = empty;
                     any |= !empty;
                 }
-            spec.disabled = any ? 0 : 1;
-            specs.push_back(spec);
+            record.disabled = any ? 0 : 1;
+            layerRecords.push_back(record);
             g_layer = &layer;
             kit::TargaDesc targa;
             targa.width = targa.height = 512;
             targa.pixels = MaskPixels;
-            if (!WriteFile(folder / "layer" / spec.alphaFileName, kit::TargaQtxFile(targa))) return false;
+            if (!WriteFile(folder / "layer" / record.alphaFileName, kit::TargaQtxFile(targa))) return false;
         }
-        if (!WriteFile(folder / (name + ".lay"), kit::LayerFile(3.0f, 32, specs))) return false;
+        if (!WriteFile(folder / (name + ".lay"), kit::LayerFile(3.0f, 32, layerRecords))) return false;
         // One ".ilc" per 4 x 4 leaves: each layer present on a leaf covers it whole.
         const std::vector<uint16_t> whole = kit::FullLeafIndices();
         for (int fz = 0; fz < 8; ++fz)
             for (int fx = 0; fx < 8; ++fx) {
-                std::vector<kit::LeafListsSpec> records(16);
+                std::vector<kit::LeafListsDesc> records(16);
                 for (int r = 0; r < 4; ++r)
                     for (int k = 0; k < 4; ++k) {
                         int slot = 0;

@@ -380,7 +380,7 @@ bool HasTriangle(const LeafIndexSlot& slot, uint16_t a, uint16_t b, uint16_t c) 
 }
 
 TEST_F(LayerFixture, OldLayerFilesGetTheirFlagsAndListsFromTheAlphaMaps) {
-    kit::LayerSpec hidden, full, spot, empty;
+    kit::LayerDesc hidden, full, spot, empty;
     hidden.alpha = Alpha(0);
     hidden.alpha[40 * 512 + 40] = 90;  // something to draw, but under a full layer
     full.alpha = Alpha(255);
@@ -433,8 +433,8 @@ TEST_F(LayerFixture, OldLayerFilesGetTheirFlagsAndListsFromTheAlphaMaps) {
 }
 
 TEST_F(LayerFixture, AFifthLayerWithTrianglesOnALeafFailsTheLayers) {
-    std::vector<kit::LayerSpec> five(5);
-    for (kit::LayerSpec& layer : five) layer.alpha = Alpha(10);
+    std::vector<kit::LayerDesc> five(5);
+    for (kit::LayerDesc& layer : five) layer.alpha = Alpha(10);
     auto piece = WithLayers(kit::LayerFile(1.0f, 32, five));
     ASSERT_TRUE(piece->IsLoaded());  // the piece goes on without layers
     EXPECT_EQ(piece->GetLayers()->GetLayerCount(), 0u);
@@ -448,7 +448,7 @@ TEST_F(LayerFixture, AFifthLayerWithTrianglesOnALeafFailsTheLayers) {
 }
 
 TEST_F(LayerFixture, DamagedLayerFilesLeaveNoLayers) {
-    kit::LayerSpec layer;
+    kit::LayerDesc layer;
     layer.alphaFileName = "a.qtx";
     EXPECT_EQ(WithLayers(kit::LayerFile(3.0f, 33, {layer}))->GetLayers()->GetLayerCount(), 0u);
     std::string cut = kit::LayerFile(3.0f, 32, {layer});
@@ -462,7 +462,7 @@ TEST_F(LayerFixture, DamagedLayerFilesLeaveNoLayers) {
     EXPECT_TRUE(reported);
     // An index of 289 in a 2.0 table.
     layer.alphaFileName = "a.qtx";
-    std::vector<kit::LeafListsSpec> table(4);
+    std::vector<kit::LeafListsDesc> table(4);
     table[2].slots[0] = {0, 17, 289};
     EXPECT_EQ(WithLayers(kit::LayerFile(2.0f, 2, {layer}, table), 3)->GetLayers()->GetLayerCount(), 0u);
     // A missing layer file: no layers, no report.
@@ -488,9 +488,9 @@ struct NvidiaLayers : LayerFixture {
 };
 
 std::string Version2File() {
-    kit::LayerSpec layer;
+    kit::LayerDesc layer;
     layer.alphaFileName = "Alpha0.qtx";
-    std::vector<kit::LeafListsSpec> table(4);  // leaves (0, 0), (1, 0), (0, 1), (1, 1)
+    std::vector<kit::LeafListsDesc> table(4);  // leaves (0, 0), (1, 0), (0, 1), (1, 1)
     table[1].slots[0] = {0, 17, 1};
     table[2].slots[1] = {1, 17, 18};
     return kit::LayerFile(2.0f, 2, {layer, layer}, table);
@@ -523,15 +523,15 @@ TEST_F(NvidiaLayers, Version2ListsAreKeptOnThePerLayerPath) {
     EXPECT_NE(layers->GetAlphaTexture(1), nullptr);
     EXPECT_NE(layers->GetLayerTexture(0), nullptr);
     // Between 2.0 and 3.0 nothing is stored: leaves are drawn whole.
-    EXPECT_EQ(WithLayers(kit::LayerFile(2.5f, 2, {kit::LayerSpec{}}), 1)->GetLayers()->GetLeafIndexLists(0, 0),
+    EXPECT_EQ(WithLayers(kit::LayerFile(2.5f, 2, {kit::LayerDesc{}}), 1)->GetLayers()->GetLeafIndexLists(0, 0),
               nullptr);
 }
 
 TEST_F(LayerFixture, Version3ListsComeFromTheIndexListFilesThroughTheCache) {
-    kit::LayerSpec layer;
+    kit::LayerDesc layer;
     layer.alphaFileName = "a.qtx";
     auto piece = WithLayers(kit::LayerFile(3.0f, 32, {layer}));
-    std::vector<kit::LeafListsSpec> records(16);
+    std::vector<kit::LeafListsDesc> records(16);
     records[0].slots[0] = kit::FullLeafIndices();
     records[15].slots[0] = {5, 22, 6};  // row 3, column 3: leaf (3, 3)
     records[4].slots[2] = {7, 24, 8};   // row 1, column 0: leaf (0, 1)
@@ -564,8 +564,8 @@ TEST_F(LayerFixture, Version3ListsComeFromTheIndexListFilesThroughTheCache) {
 
 TEST(LeafIndexListCacheReset, StartsAgainOnceItHoldsMoreThanItsLimit) {
     kit::TempDataRoot root;
-    std::vector<kit::LeafListsSpec> records(16);
-    for (kit::LeafListsSpec& r : records)
+    std::vector<kit::LeafListsDesc> records(16);
+    for (kit::LeafListsDesc& r : records)
         for (auto& slot : r.slots) slot = kit::FullLeafIndices();
     root.WriteFile("p/layer/lay0-0.ilc", kit::IndexListFile(records));
     const std::string folder = root.Path() + "/p/";
