@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -236,6 +239,42 @@ TEST_F(TerrainFixture, TheManagerAnswersForWorldPointsThroughItsPieces) {
     EXPECT_TRUE(NuvorTerrainManager::IsAlive());
 }
 
+TEST_F(TerrainFixture, PiecesReplacedByTheLoaderThreadStayWholeWhileTheyAreQueried) {
+    // The loader thread swaps the piece at (0, 0) for new ones of another level while this thread
+    // queries it: every answer is one whole piece's.
+    std::vector<std::shared_ptr<NuvorMapPiece>> built;
+    for (uint16_t level : {100, 200, 300, 400}) {
+        Write(0, 0, "h" + std::to_string(level) + ".hgt",
+              kit::HeightMapHeadered(kSide, kSide, std::vector<uint16_t>(size_t(kSide) * kSide, level)));
+        Settings(0, 0).heightMapName = "h" + std::to_string(level) + ".hgt";
+        built.push_back(std::make_shared<NuvorMapPiece>(manager.get()));
+    }
+    manager->SetPiece(0, built[0]);
+    std::vector<std::weak_ptr<NuvorMapPiece>> watched(built.begin(), built.end());
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (size_t i = 1; i < built.size(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            manager->SetPiece(0, std::move(built[i]));
+        }
+        done = true;
+    });
+    built[0].reset();
+    int queries = 0;
+    while (!done || queries < 100) {
+        float h = 0.0f;
+        ASSERT_TRUE(manager->GetHeight(5.0f, 7.0f, h));
+        ASSERT_TRUE(h == 100.0f || h == 200.0f || h == 300.0f || h == 400.0f) << h;
+        ++queries;
+    }
+    loader.join();
+    float h = 0.0f;
+    ASSERT_TRUE(manager->GetHeight(5.0f, 7.0f, h));
+    EXPECT_EQ(h, 400.0f);
+    // Every replaced piece is gone once nobody holds it.
+    for (size_t i = 0; i + 1 < watched.size(); ++i) EXPECT_TRUE(watched[i].expired()) << i;
+}
+
 TEST_F(TerrainFixture, PieceRangeAndNearTestFollowTheDrawDistance) {
     manager->SetCellSize(2.0f);
     int32_t x0, x1, z0, z1;
@@ -365,10 +404,13 @@ std::vector<uint8_t> Alpha(uint8_t value) { return std::vector<uint8_t>(512 * 51
 
 // A layer piece at (0, 0) built from a layer file.
 struct LayerFixture : TerrainFixture {
-    std::shared_ptr<NuvorMapPiece> WithLayers(const std::string& layerFile, int32_t x = 0) {
+    // lightMapName: "" for the default light map.
+    std::shared_ptr<NuvorMapPiece> WithLayers(const std::string& layerFile, int32_t x = 0,
+                                              const std::string& lightMapName = "") {
         Write(x, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
         Write(x, 0, "t.lay", layerFile);
         Settings(x, 0).layerFileName = "t.lay";
+        manager->GetMapSettings().lightMapName = lightMapName;
         return Build(x, 0);
     }
 };
@@ -469,6 +511,22 @@ TEST_F(LayerFixture, DamagedLayerFilesLeaveNoLayers) {
     Write(4, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
     Settings(4, 0).layerFileName = "missing.lay";
     EXPECT_EQ(Build(4, 0)->GetLayers()->GetLayerCount(), 0u);
+}
+
+TEST_F(LayerFixture, AnAlphaMapTheDeviceCannotMakeIsTriedOnceMoreThenReported) {
+    kit::LayerDesc layer;
+    layer.alpha = Alpha(3);
+    engine.device->textureResults.push_back(gfx::result::OutOfVideoMemory);
+    // (A light map file that is not there: the alpha maps are the piece's only textures.)
+    EXPECT_EQ(WithLayers(kit::LayerFile(1.0f, 32, {layer}), 0, "none.lmp")->GetLayers()->GetLayerCount(), 1u);
+    EXPECT_TRUE(engine.device->textureResults.empty());
+    EXPECT_FALSE(reports.Any("terrain alphatex failed"));
+    engine.device->textureResults.push_back(gfx::result::OutOfVideoMemory);
+    engine.device->textureResults.push_back(gfx::result::OutOfVideoMemory);
+    EXPECT_EQ(WithLayers(kit::LayerFile(1.0f, 32, {layer}), 1, "none.lmp")->GetLayers()->GetLayerCount(), 0u);
+    ASSERT_FALSE(reports.Reports().empty());
+    EXPECT_EQ(reports.Reports().back().subject, "terraintex ");
+    EXPECT_EQ(reports.Reports().back().body, "terrain alphatex failed");
 }
 
 void ShaderModel2(gfx::RecordingDevice& d) {
