@@ -65,17 +65,10 @@ TEST(TerrainStartup, TheClientLoadsTheGeneratedPieceAtStartUp) {
     kit::TempDataRoot root;
     std::string why;
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
-    ASSERT_TRUE(MakeMap(root));
-    kit::ClientProcess client;
-    ASSERT_TRUE(kit::StartClientInGameFolder(client, root));
-    kit::X11Session x;
-    ASSERT_TRUE(x.IsOpen());
-    kit::X11WindowInfo window;
-    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
-    ASSERT_TRUE(x.SendDeleteWindow(window.window));
-    int code = -1;
-    ASSERT_TRUE(client.WaitForExit(10000, code)) << client.Stderr();
-    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(root.Exists("world/0-0/0-0.hgt"));
+    kit::ShownClient client;
+    ASSERT_TRUE(client.Show(root, why)) << why;
+    ASSERT_TRUE(client.Close(why)) << why;
     // 30000 of 65535 over 0..12800 at the centre; the safe-zone bit at the origin.
     EXPECT_NE(client.Stderr().find("terrain: 1 map piece(s); piece 0-0: height 5859.5 at its centre, light map 512, "
                                    "2 layer(s) of version 3.0, attribute 0x02 at its origin"),
