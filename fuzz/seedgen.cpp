@@ -6,6 +6,7 @@
 // Nothing binary is kept in the sources.
 #include "FuzzWorld.h"
 #include "platform/Sound.h"
+#include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
 #include "support/UiLayoutFile.h"
 #include "tables/TableSchemas.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,13 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
     for (const auto& entry : fs::recursive_directory_iterator(game, ec))
         if (entry.path().extension() == ".dds" || entry.path().extension() == ".qtx")
             SeedFile(out / "fuzz_texture", "game-" + entry.path().filename().string(), ReadFile(entry.path()));
+    // The map tool's piece files, behind the byte that chooses the terrain reader.
+    const std::map<std::string, uint8_t> terrainKinds = {{".hgt", 0}, {".lmp", 1}, {".att", 2}, {".lay", 3}, {".ilc", 4}};
+    for (const auto& entry : fs::recursive_directory_iterator(game / "world", ec)) {
+        const auto kind = terrainKinds.find(entry.path().extension().string());
+        if (kind != terrainKinds.end() && (kind->second != 4 || entry.path().filename() == "lay1-1.ilc"))
+            Seed(out / "fuzz_terrain", "game-" + entry.path().filename().string(), kind->second, ReadFile(entry.path()));
+    }
     // The word list and queries after it: the first byte splits the rest where the list ends.
     const std::vector<uint8_t> words = ReadFile(game / "data" / "curse.cdf");
     if (words.empty()) return;
@@ -297,6 +306,32 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
 
 }  // namespace
 
+// Terrain files by the test kit's writers, behind the byte that chooses the reader.
+void TerrainSeeds(const fs::path& dir) {
+    std::vector<uint16_t> samples(513 * 513);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint16_t(i * 7);
+    Seed(dir, "heights-headered", 0, Bytes(kit::HeightMapHeadered(513, 513, samples)));
+    Seed(dir, "heights-bare", 0, Bytes(kit::HeightMapBare(513, samples)));
+    const std::vector<uint8_t> plane(16, 90);
+    Seed(dir, "light", 1, Bytes(kit::LightMapFile(4, 4, plane, plane, plane)));
+    std::vector<uint8_t> grid(512 * 512, 0);
+    grid[1] = 5;
+    Seed(dir, "attributes", 2, Bytes(kit::AttributeFile(512, 512, grid)));
+    kit::LayerDesc layer;
+    layer.alpha.assign(512 * 512, 0);
+    layer.alpha[5000] = 200;
+    layer.alphaFileName = "a.qtx";
+    Seed(dir, "layers-1.0", 3, Bytes(kit::LayerFile(1.0f, 32, {layer})));
+    std::vector<kit::LeafListsDesc> table(4);
+    table[1].slots[0] = {0, 17, 1};
+    Seed(dir, "layers-2.0", 3, Bytes(kit::LayerFile(2.0f, 2, {layer}, table)));
+    Seed(dir, "layers-3.0", 3, Bytes(kit::LayerFile(3.0f, 32, {layer, layer})));
+    std::vector<kit::LeafListsDesc> records(16);
+    records[3].slots[0] = {0, 17, 1, 1, 17, 18};
+    records[12].slots[1] = kit::FullLeafIndices();
+    Seed(dir, "ilc", 4, Bytes(kit::IndexListFile(records)));
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]\n");
@@ -309,6 +344,7 @@ int main(int argc, char** argv) {
     LoginSeeds(out / "fuzz_login");
     UiLayoutSeeds(out / "fuzz_uilayout");
     TextureSeeds(out / "fuzz_texture");
+    TerrainSeeds(out / "fuzz_terrain");
     WaveSeeds(out / "fuzz_wave");
     if (argc == 4) GameFolderSeeds(out, argv[3]);
     NaviSeeds(out / "fuzz_navi");

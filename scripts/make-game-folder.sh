@@ -16,6 +16,9 @@ fi
 if [ -x "$build/tools/kavel-maketex" ]; then
   "$build/tools/kavel-maketex" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-makemap" ]; then
+  "$build/tools/kavel-makemap" "$here/data" "$game" > /dev/null
+fi
 if [ -x "$build/tools/kavel-makenavi" ]; then
   "$build/tools/kavel-makenavi" "$here/data" "$game" > /dev/null
 fi

@@ -10,6 +10,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EntityManager/D3DTextureDeleter.h"
@@ -52,6 +53,7 @@
 #include "app/ServiceCode.h"
 #include "devtools/TestManager.h"
 #include "app/StartupBudgets.h"
+#include "app/StartupTerrain.h"
 #include "app/WinMain.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
@@ -458,6 +460,7 @@ bool GameClientManagerClass::StartServices() {
     Create<CGroundItemBufferManager>();
     Create<ClientWorldClass>(root, templates);
     Step("client world");
+    if (NuvorTerrainManager* terrain = StartTerrain(root, g_pClientWorld)) DeveloperTrace(DescribeTerrain(*terrain).c_str());
 
     // 37. Siege data.
     if (SiegeCastleTable* siege = Create<SiegeCastleTable>(EntityScriptManager::GetInstance())) {
@@ -638,6 +641,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CUIToolTipBox>();
     DeleteInstance<CUIIMEManager>();
     Step("shutdown: client world");
+    DeleteInstance<NuvorTerrainManager>();
     delete g_pClientWorld;
     Step("shutdown: cursor and fonts");
     if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {
