@@ -59,6 +59,8 @@ bool SegmentsCross(float ax, float az, float bx, float bz, float cx, float cz, f
     return !SameSign(c3, c4);
 }
 
+constexpr uint8_t kMeshColour[4] = {123, 255, 255, 255};
+
 void DestroyNode(CollisionMeshNode* node) {
     if (!node) return;
     for (auto& row : node->children)
@@ -255,12 +257,11 @@ bool CollisionMesh::IntersectWalls(const Vector3& from, const Vector3& to, Vecto
 void CollisionMesh::Render() const {
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     if (!render || !m_root) return;
-    static constexpr uint8_t kColour[4] = {123, 255, 255, 255};
     auto visit = [&](auto&& self, const CollisionMeshNode* node) -> void {
         for (int iz = 0; iz < 2; ++iz)
             for (int ix = 0; ix < 2; ++ix)
                 if (node->children[iz][ix]) self(self, node->children[iz][ix]);
-        for (const Triangle* t : node->triangles) render->DrawDebugTriangle(t->p0, t->p1, t->p2, kColour, true);
+        for (const Triangle* t : node->triangles) render->DrawDebugTriangle(t->p0, t->p1, t->p2, kMeshColour, true);
     };
     visit(visit, m_root);
 }

@@ -18,9 +18,10 @@ constexpr uint32_t kShapeBits = TriangleAttr::kModel | kBoxBits;
 constexpr int kMaxFallSteps = 100000;
 
 Vector3 AllBitsSet() {
-    Vector3 v;
-    std::memset(&v, 0xFF, sizeof v);
-    return v;
+    const uint32_t bits = 0xFFFFFFFFu;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return Vector3(f, f, f);
 }
 
 Vector3 Unit(const Vector3& v) { return v.Normalized(); }
