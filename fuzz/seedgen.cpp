@@ -7,6 +7,7 @@
 #include "tables/TableText.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,6 +130,42 @@ void LoginSeeds(const fs::path& dir) {
 
 }  // namespace
 
+// Collision files (a floor, a wall and a ledge) behind their two-byte length, then a few moves.
+void CollisionSeeds(const fs::path& dir) {
+    auto f32 = [](std::vector<uint8_t>& out, float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(bits >> (8 * i)));
+    };
+    // File frame is z-up: floors have constant z.
+    const std::vector<std::vector<float>> shapes = {
+        {0, 0, 0, 0, -200, 0, 200, 0, 0, 0, -200, 0, 200, -200, 0, 200, 0, 0},
+        {0, 0, 0, 0, -200, 0, 200, 0, 0, 100, 0, 0, 100, -200, 0, 100, 0, 100},
+        {0, 0, 0, 0, -200, 0, 100, 0, 0, 100, 0, 0, 100, -200, 0, 100, 0, 50, 100, 0, 50, 100, -200, 50, 300, 0, 50},
+    };
+    int n = 0;
+    for (const auto& floats : shapes) {
+        std::vector<uint8_t> file;
+        const uint32_t count = uint32_t(floats.size() / 9);
+        for (int i = 0; i < 4; ++i) file.push_back(uint8_t(count >> (8 * i)));
+        for (float v : floats) f32(file, v);
+        std::vector<uint8_t> seed = {uint8_t(file.size()), uint8_t(file.size() >> 8)};
+        seed.insert(seed.end(), file.begin(), file.end());
+        // Placement at the origin, then moves across the shape at walking height.
+        for (int i = 0; i < 8; ++i) seed.push_back(i < 6 ? 0x00 : 0x80);
+        for (int move = 0; move < 4; ++move) {
+            const uint16_t coords[6] = {uint16_t(32768 + 64 * (10 + move * 20)), 32768, uint16_t(32768 + 64 * 50),
+                                        uint16_t(32768 + 64 * 190), 32768, uint16_t(32768 + 64 * (60 + move))};
+            for (uint16_t c : coords) {
+                seed.push_back(uint8_t(c));
+                seed.push_back(uint8_t(c >> 8));
+            }
+            for (uint8_t b : {uint8_t(40), uint8_t(100), uint8_t(move), uint8_t(move & 1), uint8_t(1)}) seed.push_back(b);
+        }
+        SeedRaw(dir, "collision-" + std::to_string(n++), seed);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR]\n");
@@ -139,6 +176,7 @@ int main(int argc, char** argv) {
     TableSeeds(out / "fuzz_tables", argc == 3 ? argv[2] : "");
     NetworkSeeds(out / "fuzz_network");
     LoginSeeds(out / "fuzz_login");
+    CollisionSeeds(out / "fuzz_collision");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

@@ -15,7 +15,9 @@ const Vector3 kUp(0.0f, 1.0f, 0.0f);
 constexpr uint32_t kBoxBits = TriangleAttr::kStaticBox | TriangleAttr::kMovingBox | TriangleAttr::kTarget;
 constexpr uint32_t kShapeBits = TriangleAttr::kModel | kBoxBits;
 // A walk's fall sub-steps are not counted as iterations; this bounds them all the same.
-constexpr int kMaxFallSteps = 100000;
+constexpr int kMaxFallSteps = 4096;
+// A fan that turns back to the crease's own triangles ends here.
+constexpr int kMaxFanSteps = 2 * SurfaceWalker::kListSize + 2;
 
 Vector3 AllBitsSet() {
     const uint32_t bits = 0xFFFFFFFFu;
@@ -580,7 +582,8 @@ SurfaceWalker::Step SurfaceWalker::CreaseSlide(Vector3& position, const Vector3&
     Triangle* stopper = nullptr;
     if (flags & kFollowEdge) {
         if (cIndex < 0 || cIndex > 2 || gIndex < 0 || gIndex > 2) return Step::kFail;
-        for (;;) {
+        for (int steps = 0;; ++steps) {
+            if (steps > kMaxFanSteps) return Step::kFail;
             Triangle* next = cFan->neighbour[cIndex];
             if (!next) {
                 endOfMesh = true;
@@ -595,7 +598,8 @@ SurfaceWalker::Step SurfaceWalker::CreaseSlide(Vector3& position, const Vector3&
             cFan = next;
             cIndex = sign ? (ne + 2) % 3 : (ne + 4) % 3;
         }
-        for (;;) {
+        for (int steps = 0;; ++steps) {
+            if (steps > kMaxFanSteps) return Step::kFail;
             Triangle* next = gFan->neighbour[gIndex];
             if (!next) {
                 endOfMesh = true;
