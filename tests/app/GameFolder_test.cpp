@@ -16,7 +16,8 @@ TEST(GameFolder, TheClientStartsOnTheGeneratedFolderWithItsTextureSamples) {
     const std::string command =
         "bash " + kit::SourceDir() + "/scripts/make-game-folder.sh " + kit::BinaryDir() + " " + game + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (const char* sample : {"game/shaderbin/star1.dds", "game/shaderbin/star2.dds", "game/shaderbin/coast.dds"})
+    for (const char* sample : {"game/shaderbin/star1.dds", "game/shaderbin/star2.dds", "game/shaderbin/coast.dds",
+                               "game/collision/sample_gate.col"})
         EXPECT_TRUE(root.Exists(sample)) << sample;
 
     kit::ClientProcess client;
