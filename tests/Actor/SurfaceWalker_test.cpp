@@ -180,6 +180,40 @@ TEST(SurfaceWalkerSteps, ALedgeOf50IsSteppedAnd51IsNot) {
     }
 }
 
+TEST(SurfaceWalkerSteps, AlongAFallingLedgeTheStepIsTakenWhereTheRiseIs50) {
+    // A riser at x = 50 whose top falls from 160 at z = -200 to 140 at z = 200, and the top beyond.
+    WalkerMesh mesh;
+    Triangle* floor = mesh.Add({-100, 100, -200}, {-100, 100, 200}, {50, 100, -200}, kModel);
+    mesh.Add({-100, 100, 200}, {50, 100, 200}, {50, 100, -200}, kModel);
+    Triangle* riser = mesh.Add({50, 100, -200}, {50, 100, 200}, {50, 160, -200}, kModel);
+    mesh.Add({50, 100, 200}, {50, 140, 200}, {50, 160, -200}, kModel);
+    Triangle* top = mesh.Add({50, 160, -200}, {50, 140, 200}, {300, 160, -200}, kModel);
+    mesh.Add({50, 140, 200}, {300, 140, 200}, {300, 160, -200}, kModel);
+    SurfaceWalker walker;
+    V hit;
+    walker.FindGround(mesh.List(), {0, 100, 0}, &hit);  // stitches the links
+    walker.ground = floor;
+    walker.contact = riser;
+    V out;
+    float fraction = -1;
+    // The rise is 55 where the walker stands and 45 at the step's end: half way it is 50.
+    ASSERT_TRUE(walker.StepOver({50, 100, -100}, {50, 100, 100}, &out, &fraction));
+    EXPECT_NEAR(fraction, 0.5f, 1e-4f);
+    EXPECT_NEAR(out.y, 150, 1e-2f);
+    EXPECT_NEAR(out.z, 0, 1e-1f);
+    EXPECT_EQ(walker.ground, top);
+    // Where the rise is 50 at once the walker steps without cost.
+    walker.ground = floor;
+    walker.contact = riser;
+    ASSERT_TRUE(walker.StepOver({50, 100, 0}, {50, 100, 50}, &out, &fraction));
+    EXPECT_EQ(fraction, 0.0f);
+    EXPECT_NEAR(out.y, 150, 1e-2f);
+    // Rising everywhere above 50 along the step: no step.
+    walker.ground = floor;
+    walker.contact = riser;
+    EXPECT_FALSE(walker.StepOver({50, 100, -180}, {50, 100, -120}, &out, &fraction));
+}
+
 TEST(SurfaceWalkerSteps, WalkingOffALedgeFallsAndLandsInTheNextFrame) {
     WalkerMesh mesh;
     mesh.Floor(-200, -200, 50, 200, 300, 50, kModel);
