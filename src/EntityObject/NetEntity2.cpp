@@ -3,6 +3,7 @@
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/WorldServices.h"
+#include "EntityObject/PlayerEntity.h"
 #include "app/NuvorSystem.h"
 
 #include <cmath>
@@ -39,6 +40,12 @@ bool NetEntityClass2::StepMovement(double elapsed) {
     record.target = moveTarget;
     record.angleX = angles.x;
     record.angleY = angles.y;
+    if (static_cast<const EntityObjectClass*>(g_pPlayerEntity) == this) {
+        // The local player's prediction runs a little ahead of the server's speed.
+        const uint32_t state = GetState();
+        record.forwardSpeed = state == 0x6001E || state == 0x6001F ? 600.0f : GetMoveSpeed() * 1.05f;
+        record.angleX = record.angleY = 0.0f;
+    }
     record.owner = this;
     const bool moved = physics->MoveEntity(record, elapsed);
     if (g_pSceneGraph)
