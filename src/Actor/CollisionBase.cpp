@@ -206,28 +206,27 @@ void CModelCollisionBase::CollectTriangles(EntityObjectClass* entity, std::vecto
         mesh->Collect(list, (cubeMin + cubeMax) * 0.5f, (cubeMax.x - cubeMin.x) * std::sqrt(2.0f) * 0.5f, flag);
 }
 
-bool CModelCollisionBase::IntersectSegment(const GV& from, const GV& to, const GV& boundsMin,
-                                           const GV& boundsMax, EntityObjectClass* entity, GV* hit,
-                                           GV* normal, float* distance) {
-    (void)boundsMin, (void)boundsMax, (void)entity;
+bool CModelCollisionBase::MeshTest(bool wallsOnly, const GV& from, const GV& to, GV* hit, GV* normal,
+                                   float* distance) {
     const CollisionMesh* mesh = GetMesh();
     GV p;
-    if (!mesh || !mesh->IntersectSegment(from, to, &p, normal)) return false;
+    if (!mesh || !(wallsOnly ? mesh->IntersectWalls(from, to, &p, normal) : mesh->IntersectSegment(from, to, &p, normal)))
+        return false;
     if (hit) *hit = p;
     if (distance) *distance = (p - from).Length();
     return true;
 }
 
-bool CModelCollisionBase::IntersectWalls(const GV& from, const GV& to, const GV& boundsMin,
-                                         const GV& boundsMax, EntityObjectClass* entity, GV* hit,
-                                         GV* normal, float* distance) {
+bool CModelCollisionBase::IntersectSegment(const GV& from, const GV& to, const GV& boundsMin, const GV& boundsMax,
+                                           EntityObjectClass* entity, GV* hit, GV* normal, float* distance) {
     (void)boundsMin, (void)boundsMax, (void)entity;
-    const CollisionMesh* mesh = GetMesh();
-    GV p;
-    if (!mesh || !mesh->IntersectWalls(from, to, &p, normal)) return false;
-    if (hit) *hit = p;
-    if (distance) *distance = (p - from).Length();
-    return true;
+    return MeshTest(false, from, to, hit, normal, distance);
+}
+
+bool CModelCollisionBase::IntersectWalls(const GV& from, const GV& to, const GV& boundsMin, const GV& boundsMax,
+                                         EntityObjectClass* entity, GV* hit, GV* normal, float* distance) {
+    (void)boundsMin, (void)boundsMax, (void)entity;
+    return MeshTest(true, from, to, hit, normal, distance);
 }
 
 void CModelCollisionBase::RenderBox(EntityObjectClass* entity) {

@@ -136,6 +136,8 @@ public:
     const CollisionMesh* GetMesh();
 
 private:
+    bool MeshTest(bool wallsOnly, const gfx::Vector3& from, const gfx::Vector3& to, gfx::Vector3* hit,
+                  gfx::Vector3* normal, float* distance);
     const CollisionMesh* m_mesh = nullptr;
     CollisionMeshHandle m_handle;
 };

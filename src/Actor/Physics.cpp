@@ -78,45 +78,39 @@ bool PhysicsClass::TerrainHeight(float x, float z, float* height) const {
     return m_terrain && m_terrain->GetHeight(x, z, height);
 }
 
+bool PhysicsClass::SnapBetween(EntityKey ignore, Vector3& position, Vector3* normal, float top, float bottom,
+                               float terrainHeight) {
+    GV hit, hitNormal;
+    float distance;
+    // A collision object standing on the terrain wins, also when exactly level with it.
+    if (RayCastStatic(ignore, GV(position.x, top, position.z), GV(position.x, bottom, position.z), &hit, &distance,
+                      &hitNormal) &&
+        hit.y >= terrainHeight) {
+        position = FromGfx(hit);
+        if (normal) *normal = FromGfx(hitNormal);
+        return false;
+    }
+    position.y = terrainHeight;
+    GV n(0.0f, 1.0f, 0.0f);
+    m_terrain->GetNormal(position.x, position.z, &n);
+    if (normal) *normal = FromGfx(n);
+    return true;
+}
+
 void PhysicsClass::SnapToGround(EntityKey ignore, Vector3& position, Vector3* normal, int probeHeight) {
     float h;
     if (!TerrainHeight(position.x, position.z, &h)) {
         if (normal) *normal = Vector3(0.0f, 1.0f, 0.0f);
         return;
     }
-    const float probe = float(probeHeight);
-    GV hit, hitNormal;
-    float distance;
-    if (RayCastStatic(ignore, GV(position.x, position.y + probe, position.z),
-                      GV(position.x, position.y - 1000.0f, position.z), &hit, &distance, &hitNormal) &&
-        hit.y >= h) {
-        position = FromGfx(hit);
-        if (normal) *normal = FromGfx(hitNormal);
-        return;
-    }
-    position.y = h;
-    GV n(0.0f, 1.0f, 0.0f);
-    if (m_terrain) m_terrain->GetNormal(position.x, position.z, &n);
-    if (normal) *normal = FromGfx(n);
+    SnapBetween(ignore, position, normal, position.y + float(probeHeight), position.y - 1000.0f, h);
 }
 
 bool PhysicsClass::SnapToGroundAbove(EntityKey ignore, Vector3& position, Vector3* normal, float probeHeight) {
     if (normal) *normal = Vector3(0.0f, 1.0f, 0.0f);
     float h;
     if (!(probeHeight > 0.0f) || !TerrainHeight(position.x, position.z, &h)) return false;
-    GV hit, hitNormal;
-    float distance;
-    if (RayCastStatic(ignore, GV(position.x, position.y + probeHeight, position.z), GV(position.x, h, position.z), &hit,
-                      &distance, &hitNormal) &&
-        hit.y >= h) {
-        position = FromGfx(hit);
-        if (normal) *normal = FromGfx(hitNormal);
-        return true;
-    }
-    position.y = h;
-    GV n(0.0f, 1.0f, 0.0f);
-    m_terrain->GetNormal(position.x, position.z, &n);
-    if (normal) *normal = FromGfx(n);
+    SnapBetween(ignore, position, normal, position.y + probeHeight, h, h);
     return true;
 }
 
@@ -124,20 +118,7 @@ bool PhysicsClass::SnapToGroundTerrainTest(EntityKey ignore, Vector3& position, 
     if (normal) *normal = Vector3(0.0f, 1.0f, 0.0f);
     float h;
     if (!TerrainHeight(position.x, position.z, &h)) return false;
-    GV hit, hitNormal;
-    float distance;
-    if (RayCastStatic(ignore, GV(position.x, position.y + probeHeight, position.z),
-                      GV(position.x, position.y - 1000.0f, position.z), &hit, &distance, &hitNormal) &&
-        hit.y >= h) {
-        position = FromGfx(hit);
-        if (normal) *normal = FromGfx(hitNormal);
-        return false;
-    }
-    position.y = h;
-    GV n(0.0f, 1.0f, 0.0f);
-    m_terrain->GetNormal(position.x, position.z, &n);
-    if (normal) *normal = FromGfx(n);
-    return true;
+    return SnapBetween(ignore, position, normal, position.y + probeHeight, position.y - 1000.0f, h);
 }
 
 EntityObjectClass* PhysicsClass::RayCastStatic(EntityKey ignore, const GV& from, const GV& to, GV* hit,

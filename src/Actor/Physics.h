@@ -73,5 +73,8 @@ public:
 
 private:
     bool TerrainHeight(float x, float z, float* height) const;
+    // The ground between the two heights at the point: true when the terrain gave it.
+    bool SnapBetween(EntityKey ignore, Vector3& position, Vector3* normal, float top, float bottom,
+                     float terrainHeight);
     const PhysicsTerrain* m_terrain = nullptr;
 };

@@ -32,6 +32,14 @@ bool Near(const Vector3& a, const Vector3& b) {
     return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f && std::fabs(a.z - b.z) < 0.0001f;
 }
 
+// The ground searches' rule: terrain only while nothing is taken, other triangles when they are no
+// steep shape; either only when nearer than the best so far.
+bool TakesAsGround(Triangle* t, const Triangle* taken, float distance, float best) {
+    if (!(distance < best)) return false;
+    if (t->attribute & TriangleAttr::kTerrain) return taken == nullptr;
+    return !(t->attribute & kShapeBits) || t->SlopeDegrees() < 60.0f;
+}
+
 Triangle* FindByCentroid(std::vector<Triangle*>& list, const Vector3& key) {
     for (Triangle* t : list)
         if (t->centroid == key) return t;
@@ -243,18 +251,10 @@ Triangle* SurfaceWalker::FindGround(std::vector<Triangle*>& list, const Vector3&
         if (t->attribute & kBoxBits) continue;
         Vector3 point;
         float distance;
-        if (!t->IntersectSegment(from, to, &point, &distance)) continue;
-        if (t->attribute & TriangleAttr::kTerrain) {
-            if (!taken && distance < best) {
-                taken = t;
-                best = distance;
-                *hit = point;
-            }
-        } else if (distance < best && (!(t->attribute & kShapeBits) || t->SlopeDegrees() < 60.0f)) {
-            taken = t;
-            best = distance;
-            *hit = point;
-        }
+        if (!t->IntersectSegment(from, to, &point, &distance) || !TakesAsGround(t, taken, distance, best)) continue;
+        taken = t;
+        best = distance;
+        *hit = point;
     }
     return taken;
 }
@@ -265,17 +265,10 @@ Triangle* SurfaceWalker::FindNearest(std::vector<Triangle*>& list, const Vector3
     for (Triangle* t : list) {
         const Vector3 p = t->ClosestPoint(position);
         const float distance = (p - position).Length();
-        if (t->attribute & TriangleAttr::kTerrain) {
-            if (!taken && distance < best) {
-                taken = t;
-                best = distance;
-                *point = p;
-            }
-        } else if (distance < best && (!(t->attribute & kShapeBits) || t->SlopeDegrees() < 60.0f)) {
-            taken = t;
-            best = distance;
-            *point = p;
-        }
+        if (!TakesAsGround(t, taken, distance, best)) continue;
+        taken = t;
+        best = distance;
+        *point = p;
     }
     return taken;
 }
