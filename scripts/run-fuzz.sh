@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time ($1 seconds, default 30),
-# starting from a seed corpus that the project's own writers make at this point (kavel-fuzzseeds)
-# and with the target's dictionary (fuzz/<target>.dict) when there is one.
+# starting from a seed corpus that the project's own writers and data tools make at this point
+# (scripts/fuzz-seeds.sh), and with the target's dictionary
+# (fuzz/<target>.dict) when there is one. scripts/fuzz-coverage.sh measures what such a run reaches.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 secs="${1:-30}"
@@ -15,8 +16,7 @@ fi
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON >/dev/null
 cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}"
 seeds="$build/seeds"
-rm -rf "$seeds"
-ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/kavel-fuzzseeds" "$seeds" "$here/data"
+bash "$here/scripts/fuzz-seeds.sh" "$build" "$seeds"
 ran=0
 for target in "$build"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
