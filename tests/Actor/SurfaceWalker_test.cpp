@@ -4,6 +4,7 @@
 #include "Actor/SurfaceWalker.h"
 #include "Actor/TrianglePools.h"
 #include "EntityManager/WorldServices.h"
+#include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/NetEntity2.h"
 #include "support/CollisionKit.h"
@@ -258,7 +259,14 @@ protected:
         record.target = Vector3(5000, 100, 50);
         record.forwardSpeed = 100;
     }
+    ~MovementWorld() override {
+        for (EntityObjectClass* e : obstacles) {
+            world.Scene().RemoveEntity(e);
+            CEntityFactory::GetInstance()->ReleaseEntity(e);
+        }
+    }
     kit::EntityWorld world;
+    std::vector<EntityObjectClass*> obstacles;
     PhysicsClass physics;
     PlayerPredictionClass prediction;
     kit::PlaneTerrain terrain{100.0f};
@@ -320,7 +328,8 @@ TEST_F(MovementWorld, AHoleInTheTerrainFailsResetsAndStopsTheMover) {
 }
 
 TEST_F(MovementWorld, ABoxInTheWayIsGatheredAndWalkedAround) {
-    kit::InsertBoxEntity(world, EntityKinds::kBuilding, 9, 9, {200, 100, 50}, {-20, 0, -20}, {20, 50, 20}, false);
+    obstacles.push_back(
+        kit::InsertBoxEntity(world, EntityKinds::kBuilding, 9, 9, {200, 100, 50}, {-20, 0, -20}, {20, 50, 20}, false));
     record.target = Vector3(400, 100, 90);
     kit::RunFrames(physics, record, 0.5, 12);
     // Never inside the box.
