@@ -19,8 +19,11 @@ public:
     // Plays the skill a command carries: the skill states take it from here.
     virtual void PlayCommandSkill(uint16_t skillId) { lastCommandSkill = skillId; }
 
-    // Where the entity walks; value 0 stands still (the path finder and the movement step stop an
-    // entity with its own position, flag 0 and value 1).
+    // Where the entity is walking to; its position while it stands.
+    const Vector3& GetMoveTarget() const { return moveTarget; }
+    void SetMoveTarget(const Vector3& target) { moveTarget = target; }
+    // The same with the mover's flag and value; value 0 stands still (the path finder and the
+    // movement step stop an entity with its own position, flag 0 and value 1).
     void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value);
     // Units per second the entity walks at (the status record's move speed for characters).
     virtual float GetMoveSpeed() const;
@@ -29,8 +32,8 @@ public:
     bool StepMovement(double elapsed);
 
     uint16_t lastCommandSkill = 0;
-    int32_t approachStep = 0;  // the approach to a target, step by step
     Vector3 moveTarget;
+    int32_t approachStep = 0;  // the approach to a target, step by step
     uint8_t moveTargetFlag = 0;
     int32_t moveTargetValue = 0;
     float moveSpeed = 0.0f;  // used when no status record gives one
