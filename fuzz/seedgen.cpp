@@ -304,7 +304,7 @@ void CollisionSeeds(const fs::path& dir) {
             }
             for (uint8_t b : {uint8_t(40), uint8_t(100), uint8_t(move), uint8_t(move & 1), uint8_t(1)}) seed.push_back(b);
         }
-        SeedRaw(dir, "collision-" + std::to_string(n++), seed);
+        SeedFile(dir, "collision-" + std::to_string(n++), seed);
     }
 }
 
