@@ -8,12 +8,6 @@
 
 #include <cmath>
 
-void NetEntityClass2::SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value) {
-    moveTarget = Vector3(x, y, z);
-    moveTargetFlag = flag;
-    moveTargetValue = value;
-}
-
 float NetEntityClass2::GetMoveSpeed() const {
     if (status && status->moveSpeed > 0) return float(status->moveSpeed);
     return moveSpeed;

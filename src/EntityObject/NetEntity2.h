@@ -22,9 +22,13 @@ public:
     // Where the entity is walking to; its position while it stands.
     const Vector3& GetMoveTarget() const { return moveTarget; }
     void SetMoveTarget(const Vector3& target) { moveTarget = target; }
-    // The same with the mover's flag and value; value 0 stands still (the path finder and the
-    // movement step stop an entity with its own position, flag 0 and value 1).
-    void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value);
+    // The same with how the target was given: a flag byte and a value (the path finder and the
+    // movement step give 0 and 1).
+    void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value) {
+        moveTarget = Vector3(x, y, z);
+        moveTargetFlag = flag;
+        moveTargetValue = value;
+    }
     // Units per second the entity walks at (the status record's move speed for characters).
     virtual float GetMoveSpeed() const;
     // One frame's walk towards the move target through the physics and the prediction record;
@@ -33,9 +37,9 @@ public:
 
     uint16_t lastCommandSkill = 0;
     Vector3 moveTarget;
-    int32_t approachStep = 0;  // the approach to a target, step by step
     uint8_t moveTargetFlag = 0;
     int32_t moveTargetValue = 0;
+    int32_t approachStep = 0;  // the approach to a target, step by step
     float moveSpeed = 0.0f;  // used when no status record gives one
     SurfaceWalker walker;
 
