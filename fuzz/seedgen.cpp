@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -276,6 +277,15 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         if (entry.path().extension() == ".pth") SeedFile(out / "fuzz_effects", entry.path().filename().string(), ReadFile(entry.path()));
     for (const auto& entry : fs::directory_iterator(game / "bitmaps" / "interface4" / "ui", ec))
         if (entry.path().extension() == ".ui") SeedFile(out / "fuzz_uilayout", entry.path().filename().string(), ReadFile(entry.path()));
+    // The game folder's collision files behind the collision target's two-byte length.
+    for (const auto& entry : fs::directory_iterator(game / "collision", ec))
+        if (entry.path().extension() == ".col") {
+            const std::vector<uint8_t> file = ReadFile(entry.path());
+            if (file.size() > 0xFFFF) continue;
+            std::vector<uint8_t> seed = {uint8_t(file.size()), uint8_t(file.size() >> 8)};
+            seed.insert(seed.end(), file.begin(), file.end());
+            SeedFile(out / "fuzz_collision", "game-" + entry.path().filename().string(), seed);
+        }
     for (const char* name : {"quest.bin", "questAch.bin"})
         if (fs::exists(game / "data" / name, ec)) SeedFile(out / "fuzz_quest", name, ReadFile(game / "data" / name));
     for (const auto& entry : fs::recursive_directory_iterator(game, ec))
@@ -332,6 +342,42 @@ void TerrainSeeds(const fs::path& dir) {
     Seed(dir, "ilc", 4, Bytes(kit::IndexListFile(records)));
 }
 
+// Collision files (a floor, a wall and a ledge) behind their two-byte length, then a few moves.
+void CollisionSeeds(const fs::path& dir) {
+    auto f32 = [](std::vector<uint8_t>& out, float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(bits >> (8 * i)));
+    };
+    // File frame is z-up: floors have constant z.
+    const std::vector<std::vector<float>> shapes = {
+        {0, 0, 0, 0, -200, 0, 200, 0, 0, 0, -200, 0, 200, -200, 0, 200, 0, 0},
+        {0, 0, 0, 0, -200, 0, 200, 0, 0, 100, 0, 0, 100, -200, 0, 100, 0, 100},
+        {0, 0, 0, 0, -200, 0, 100, 0, 0, 100, 0, 0, 100, -200, 0, 100, 0, 50, 100, 0, 50, 100, -200, 50, 300, 0, 50},
+    };
+    int n = 0;
+    for (const auto& floats : shapes) {
+        std::vector<uint8_t> file;
+        const uint32_t count = uint32_t(floats.size() / 9);
+        for (int i = 0; i < 4; ++i) file.push_back(uint8_t(count >> (8 * i)));
+        for (float v : floats) f32(file, v);
+        std::vector<uint8_t> seed = {uint8_t(file.size()), uint8_t(file.size() >> 8)};
+        seed.insert(seed.end(), file.begin(), file.end());
+        // Placement at the origin, then moves across the shape at walking height.
+        for (int i = 0; i < 8; ++i) seed.push_back(i < 6 ? 0x00 : 0x80);
+        for (int move = 0; move < 4; ++move) {
+            const uint16_t coords[6] = {uint16_t(32768 + 64 * (10 + move * 20)), 32768, uint16_t(32768 + 64 * 50),
+                                        uint16_t(32768 + 64 * 190), 32768, uint16_t(32768 + 64 * (60 + move))};
+            for (uint16_t c : coords) {
+                seed.push_back(uint8_t(c));
+                seed.push_back(uint8_t(c >> 8));
+            }
+            for (uint8_t b : {uint8_t(40), uint8_t(100), uint8_t(move), uint8_t(move & 1), uint8_t(1)}) seed.push_back(b);
+        }
+        SeedFile(dir, "collision-" + std::to_string(n++), seed);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]\n");
@@ -346,6 +392,7 @@ int main(int argc, char** argv) {
     TextureSeeds(out / "fuzz_texture");
     TerrainSeeds(out / "fuzz_terrain");
     WaveSeeds(out / "fuzz_wave");
+    CollisionSeeds(out / "fuzz_collision");
     if (argc == 4) GameFolderSeeds(out, argv[3]);
     NaviSeeds(out / "fuzz_navi");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());

@@ -1,10 +1,17 @@
 #include "Actor/ActorCacheManager.h"
 
+#include "Actor/CollisionMesh.h"
+#include "Actor/CollisionBase.h"
+
 #include <system_error>
 
 ActorCacheManager::ActorCacheManager(bool threeLoaders) : m_loaderCount(threeLoaders ? 3 : 1) {}
 
-ActorCacheManager::~ActorCacheManager() { StopLoaders(); }
+ActorCacheManager::~ActorCacheManager() {
+    StopLoaders();
+    std::lock_guard<std::mutex> lock(m_collisionLock);
+    m_collisionMeshes.clear();
+}
 
 void ActorCacheManager::SetLoadRoutine(LoadRoutine routine) {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -81,7 +88,7 @@ std::shared_ptr<ActorPart> ActorCacheManager::RequestPart(const ActorPartRequest
 
 size_t ActorCacheManager::Pending() const {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_queue.size() + m_partQueue.size();
+    return m_queue.size() + m_partQueue.size() + m_collisionQueue.size();
 }
 
 size_t ActorCacheManager::Loaded() const {
@@ -92,8 +99,18 @@ size_t ActorCacheManager::Loaded() const {
 void ActorCacheManager::LoaderLoop() {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty() || !m_partQueue.empty(); });
+        m_wake.wait(lock, [this] {
+            return m_stop || !m_queue.empty() || !m_partQueue.empty() || !m_collisionQueue.empty();
+        });
         if (m_stop) return;
+        if (!m_collisionQueue.empty()) {
+            const CollisionJob job = std::move(m_collisionQueue.front());
+            m_collisionQueue.pop_front();
+            lock.unlock();
+            RunCollisionJob(job);
+            lock.lock();
+            continue;
+        }
         // Parts of entities in view come before the preloading of known models.
         std::shared_ptr<ActorPart> part;
         std::string model;
@@ -112,4 +129,71 @@ void ActorCacheManager::LoaderLoop() {
         lock.lock();
         ++m_loaded;
     }
+}
+
+CollisionMeshHandle ActorCacheManager::RequestCollisionMesh(const EntityKey& key, const std::string& file,
+                                                            const Vector3& position, const Vector3& angles,
+                                                            bool synchronous) {
+    const int32_t request = ++m_requestCounter;
+    CollisionJob job;
+    job.request = request;
+    job.file = file;
+    job.position = position;
+    job.angles = angles;
+    if (synchronous || IsSynchronous()) {
+        RunCollisionJob(job);
+    } else {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_collisionQueue.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+    return CollisionMeshHandle{key.type, request};
+}
+
+const CollisionMesh* ActorCacheManager::FindCollisionMesh(int32_t request) const {
+    std::lock_guard<std::mutex> lock(m_collisionLock);
+    auto it = m_collisionMeshes.find(request);
+    return it == m_collisionMeshes.end() ? nullptr : it->second.get();
+}
+
+void ActorCacheManager::ReleaseCollisionMesh(const CollisionMeshHandle& handle) {
+    if (handle.request == 0) return;
+    CollisionJob job;
+    job.release = true;
+    job.request = handle.request;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_collisionQueue.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+size_t ActorCacheManager::CollisionMeshCount() const {
+    std::lock_guard<std::mutex> lock(m_collisionLock);
+    return m_collisionMeshes.size();
+}
+
+void ActorCacheManager::RunCollisionJob(const CollisionJob& job) {
+    if (job.release) {
+        std::unique_ptr<CollisionMesh> gone;
+        {
+            std::lock_guard<std::mutex> lock(m_collisionLock);
+            auto it = m_collisionMeshes.find(job.request);
+            if (it != m_collisionMeshes.end()) {
+                gone = std::move(it->second);
+                m_collisionMeshes.erase(it);
+            } else {
+                // Another loader is still building it: the build drops it when done.
+                m_releasedEarly.insert(job.request);
+            }
+        }
+        return;  // destroyed here, outside the lock
+    }
+    auto mesh = std::make_unique<CollisionMesh>();
+    mesh->Build(job.file, ToGfx(job.position), ToGfx(job.angles));
+    std::lock_guard<std::mutex> lock(m_collisionLock);
+    if (m_releasedEarly.erase(job.request)) return;
+    m_collisionMeshes[job.request] = std::move(mesh);
 }

@@ -10,7 +10,9 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,14 @@ private:
     std::atomic<bool> m_arrived{false};
 };
 
+class CollisionMesh;
+
+// A collision mesh request: the requester's type word and the request's number (0: none).
+struct CollisionMeshHandle {
+    uint32_t typeWord = 0;
+    int32_t request = 0;
+};
+
 class ActorCacheManager : public Singleton<ActorCacheManager> {
 public:
     using LoadRoutine = std::function<void(const std::string& model)>;
@@ -67,14 +77,36 @@ public:
     size_t Pending() const;
     size_t Loaded() const;
 
+    // Collision meshes: built from the file at the placement on a loader thread (at once when
+    // asked or in synchronous mode), filed by request number under the collision lock, destroyed
+    // when released (releases always queue).
+    CollisionMeshHandle RequestCollisionMesh(const EntityKey& key, const std::string& file, const Vector3& position,
+                                             const Vector3& angles, bool synchronous);
+    const CollisionMesh* FindCollisionMesh(int32_t request) const;
+    void ReleaseCollisionMesh(const CollisionMeshHandle& handle);
+    size_t CollisionMeshCount() const;
+
 private:
+    struct CollisionJob {
+        bool release = false;
+        int32_t request = 0;
+        std::string file;
+        Vector3 position, angles;
+    };
     void LoaderLoop();
+    void RunCollisionJob(const CollisionJob& job);
 
     int m_loaderCount;
     LoadRoutine m_load;
     std::vector<std::string> m_known;
     std::deque<std::string> m_queue;
     std::deque<std::shared_ptr<ActorPart>> m_partQueue;
+    std::deque<CollisionJob> m_collisionQueue;
+    std::atomic<int32_t> m_requestCounter{0};
+    // Collision meshes by request number, and the numbers released before their build ran.
+    std::map<int32_t, std::unique_ptr<CollisionMesh>> m_collisionMeshes;
+    std::set<int32_t> m_releasedEarly;
+    mutable std::mutex m_collisionLock;
     std::atomic<bool> m_synchronous{false};
     std::vector<std::thread> m_loaders;
     size_t m_loaded = 0;

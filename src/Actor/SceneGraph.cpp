@@ -214,7 +214,7 @@ EntityObjectClass* SceneGraphClass::AddNetEntity(const EntityAppearRecord* recor
     if (record->key.Kind() != EntityKinds::kNpc)
         if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
             Vector3 normal;
-            physics->SnapToGround(placed.key, placed.position, &normal, 100.0f);
+            physics->SnapToGround(placed.key, placed.position, &normal, 100);
         }
     if (EntityObjectClass* known = FindEntity(record->key)) return known;
     Trace("addnetentity %d %d\n", record->key.type, record->key.id);
@@ -253,7 +253,7 @@ CPlayer* SceneGraphClass::AddLocalPlayer(const EntityAppearRecord& record) {
     EntityAppearRecord placed = record;
     if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
         Vector3 normal;
-        physics->SnapToGround(placed.key, placed.position, &normal, 100.0f);
+        physics->SnapToGround(placed.key, placed.position, &normal, 100);
     }
     CEntityFactory* factory = CEntityFactory::GetInstance();
     if (!factory) return nullptr;

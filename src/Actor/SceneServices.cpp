@@ -26,12 +26,3 @@ bool KavelSoundScriptManager::Init(const std::string& dataFolder) {
     m_table = std::make_unique<CMonsterSoundTable>(dataFolder);
     return true;
 }
-
-bool PhysicsClass::SnapToGround(const EntityKey& key, Vector3& position, Vector3* normal, float probeHeight) {
-    // No collision ground is loaded by this client yet: the position stays where the server put it.
-    (void)key;
-    (void)position;
-    (void)normal;
-    (void)probeHeight;
-    return false;
-}

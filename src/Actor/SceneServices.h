@@ -1,6 +1,7 @@
 #pragma once
 // Scene and movement services created at start-up: physics, the circumstances handler, snapshots,
 // transformed actor instances and the sound scripts.
+#include "Actor/Physics.h"
 #include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
 
@@ -8,20 +9,6 @@
 #include <string>
 
 class CMonsterSoundTable;
-
-class PhysicsClass : public Singleton<PhysicsClass> {
-public:
-    PhysicsClass() = default;
-    virtual ~PhysicsClass() = default;
-    // Drops the position onto the collision ground found within the probe height above and below
-    // it; false (position and normal untouched) where no ground is loaded.
-    virtual bool SnapToGround(const EntityKey& key, Vector3& position, Vector3* normal, float probeHeight);
-};
-
-// The physics triangle pools; at exit their triangles go with the process instead of one by one.
-struct PhysicsTrianglePools {
-    static inline bool SkipFreeAtExit = false;
-};
 
 class CCircumstancesHandler : public Singleton<CCircumstancesHandler> {
 public:

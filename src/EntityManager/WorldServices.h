@@ -3,6 +3,7 @@
 // shadow services and the client world.
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EntityManager/EntityFactory.h"
+#include "EntityManager/MovementRecord.h"
 #include "EntityObject/EntityTemplateDb.h"
 #include "app/base/Singleton.h"
 
@@ -11,10 +12,14 @@
 #include <string>
 #include <vector>
 
+// Holds the one movement record every entity's movement step fills, hands to the physics and reads
+// back; steps run on the main thread one after another.
 class PlayerPredictionClass : public Singleton<PlayerPredictionClass> {
 public:
     PlayerPredictionClass() = default;
     virtual ~PlayerPredictionClass() = default;
+
+    MovementRecord record;
 };
 
 class EnviornmentSystemClass : public Singleton<EnviornmentSystemClass> {

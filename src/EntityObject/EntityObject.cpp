@@ -157,7 +157,7 @@ void EntityObjectClass::AdvanceActor(bool place) {
     if (tilted && frameCounter == 1)
         if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
             Vector3 ground = position;
-            physics->SnapToGround(key, ground, &groundNormal, 100.0f);
+            physics->SnapToGround(key, ground, &groundNormal, 100);
         }
     (void)place;  // placing the instance outside the view is the renderer's business
     updatedOnce = 1;

@@ -232,8 +232,7 @@ void EntityTemplateDb::GetCollisionBase(EntityObjectClass* entity) {
             base->SetBox(Vector3(-50, -20, -50), Vector3(50, 100, 50), entity);
     } else if (shape == 2) {
         const std::string root = m_root ? m_root->GetRootPath() : "";
-        base->LoadModel(root + "\\collision\\" + script->CollisionModel, entity->position, entity->angles,
-                        entity->scale);
+        base->Load(root + "\\collision\\" + script->CollisionModel, entity->position, entity->angles);
     }
     if (known) {
         base->horizontalRadius = horizontal;
@@ -255,7 +254,7 @@ void EntityTemplateDb::FinalizeCollisionLoading(EntityObjectClass* entity) {
     Vector3 boxMin, boxMax;
     float horizontal = base->horizontalRadius, length = base->boundingRadius;
     if (!GetCollisionBounds(entity, boxMin, boxMax, &horizontal, &length)) return;
-    if (base->GetShape() == 1) base->SetBox(boxMin, boxMax, entity);
+    if (base->GetShape() == 1) base->RefreshBox(boxMin, boxMax, entity);
     base->horizontalRadius = horizontal;
     base->boundingRadius = length;
     if (g_pSceneGraph && entity->cullingSphere) g_pSceneGraph->ResizeCullingSphere(entity);

@@ -1,6 +1,7 @@
 #pragma once
 // The server-driven entity: every entity whose states follow the server's messages and its net
 // commands.
+#include "Actor/SurfaceWalker.h"
 #include "EntityObject/Biotic.h"
 
 struct NetCommand;
@@ -9,6 +10,8 @@ class NetEntityClass2 : public CBiotic {
 public:
     NetEntityClass2() = default;
     ~NetEntityClass2() override = default;
+
+    void Update() override;
 
     // The command being carried out; set around the skill it plays.
     NetCommand* GetCurrentNetCommand() const { return m_currentCommand; }
@@ -26,12 +29,19 @@ public:
         moveTargetFlag = flag;
         moveTargetValue = value;
     }
+    // Units per second the entity walks at (the status record's move speed for characters).
+    virtual float GetMoveSpeed() const;
+    // One frame's walk towards the move target through the physics and the prediction record;
+    // false when the entity stands or the walk failed.
+    bool StepMovement(double elapsed);
 
     uint16_t lastCommandSkill = 0;
     Vector3 moveTarget;
     uint8_t moveTargetFlag = 0;
     int32_t moveTargetValue = 0;
     int32_t approachStep = 0;  // the approach to a target, step by step
+    float moveSpeed = 0.0f;  // used when no status record gives one
+    SurfaceWalker walker;
 
 private:
     NetCommand* m_currentCommand = nullptr;

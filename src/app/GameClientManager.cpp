@@ -225,7 +225,6 @@ GameClientManagerClass::GameClientManagerClass() {
     Create<CDisposer>(CDisposer::kDatagramPort, CDisposer::kSocketBufferSize);
     Step("CDisposer create");
     g_QualityCeiling = 3;
-    PhysicsTrianglePools::SkipFreeAtExit = true;
     const int osMajor = g_pDxDiagInfo ? g_pDxDiagInfo->OSMajorVersion : 0;
     g_NewSystem = osMajor >= 5;
     g_OldSystem = osMajor < 5;

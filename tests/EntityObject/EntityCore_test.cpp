@@ -270,7 +270,8 @@ TEST_F(EntityObjects, PendingCollisionCompletesWhenTheModelArrives) {
     EXPECT_FLOAT_EQ(e->GetCollisionBase()->boundingRadius, 500.0f);
     auto* box = dynamic_cast<CBoxCollisionBase*>(e->GetCollisionBase());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->boxMin.y, -30.0f);
+    ASSERT_NE(box->GetBox(), nullptr);
+    EXPECT_EQ(box->GetBox()->Min().y, -30.0f);
 }
 
 TEST_F(EntityObjects, ActorPartsArriveFromTheLoadersAndCompleteTheCollisionOnceBoxesAreFiled) {

@@ -14,7 +14,8 @@ TEST(GameFolder, TheClientStartsOnTheGeneratedFolderWithItsTextureSamples) {
     kit::TempDataRoot root;
     std::string why;
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
-    for (const char* sample : {"shaderbin/star1.dds", "shaderbin/star2.dds", "shaderbin/coast.dds"})
+    for (const char* sample : {"shaderbin/star1.dds", "shaderbin/star2.dds", "shaderbin/coast.dds",
+                               "collision/sample_gate.col"})
         EXPECT_TRUE(root.Exists(sample)) << sample;
 
     kit::ShownClient client;

@@ -2,7 +2,9 @@
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 
+#include "Actor/CollisionMesh.h"
 #include "app/base/TamFileSystem.h"
+#include "support/CollisionKit.h"
 #include "tables/NpcPortalPriceMgr.h"
 #include "tables/TextMgr.h"
 
@@ -78,6 +80,32 @@ TEST(MakeData, WritesEveryValueTheFieldsHold) {
     const ToolRun tooLong = RunTool("kavel-makedata", {src.Path(), game.Path()});
     EXPECT_EQ(tooLong.code, 1);
     EXPECT_NE(tooLong.err.find("cannot hold"), std::string::npos) << tooLong.err;
+}
+
+TEST(MakeData, CollisionTextsBecomeCollisionFilesTheReaderTakes) {
+    kit::TempDataRoot src, game;
+    src.WriteFile("collision/step.txt", "# a comment\n\n0 0 0  100 0 0  0 100 0\r\n1 2 3 101 2 3 1 2 103\n");
+    const ToolRun run = RunTool("kavel-makedata", {src.Path(), game.Path()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(game.ReadFile("collision/step.col"),
+              kit::CollisionFileBytes({{0, 0, 0, 100, 0, 0, 0, 100, 0}, {1, 2, 3, 101, 2, 3, 1, 2, 103}}));
+    CollisionMesh mesh;
+    EXPECT_TRUE(mesh.Build(game.Path() + "/collision/step.col", {}, {}));
+    EXPECT_EQ(mesh.GetTriangleCount(), 2u);
+
+    // The sample of the game folder reads whole.
+    kit::TempDataRoot sample;
+    ASSERT_EQ(RunTool("kavel-makedata", {kit::SourceDir() + "/data", sample.Path()}).code, 0);
+    CollisionMesh gate;
+    EXPECT_TRUE(gate.Build(sample.Path() + "/collision/sample_gate.col", {}, {}));
+    EXPECT_EQ(gate.GetTriangleCount(), 10u);
+
+    for (const char* bad : {"1 2 3 4 5 6 7 8\n", "1 2 3 4 5 6 7 8 9 10\n", "1 2 3 4 5 6 7 8 nan\n"}) {
+        src.WriteFile("collision/step.txt", bad);
+        const ToolRun failed = RunTool("kavel-makedata", {src.Path(), game.Path()});
+        EXPECT_EQ(failed.code, 1) << bad;
+        EXPECT_NE(failed.err.find("line 1"), std::string::npos) << failed.err;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // kavel-makedata SRC_DIR GAME_DIR: builds the client's data folder from the readable sources.
 // Every SRC_DIR/text/*.tsv and SRC_DIR/tables/*.tsv whose name is a known table ("Text.tsv" ->
 // "text.bin") becomes GAME_DIR/data/<name>.bin (GAME_DIR/skilltree.bin for the skill tree), written
-// with the same layout the client reads.
+// with the same layout the client reads; every SRC_DIR/collision/*.txt becomes the collision file
+// GAME_DIR/collision/<name>.col.
+#include "CollisionData.h"
 #include "platform/FileSystem.h"
 #include "QuestData.h"
 #include "tables/TableSchemas.h"
@@ -97,6 +99,33 @@ int main(int argc, char** argv) {
         }
         ++written;
         std::printf("kavel-makedata: %s\n", target.c_str());
+    }
+    // Collision files: SRC_DIR/collision/<name>.txt -> GAME_DIR/collision/<name>.col.
+    std::vector<fs::path> shapes;
+    const fs::path shapeDir = fs::path(plat::ResolvePath(src)) / "collision";
+    if (fs::is_directory(shapeDir, ec))
+        for (const auto& entry : fs::directory_iterator(shapeDir, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".txt") shapes.push_back(entry.path());
+    std::sort(shapes.begin(), shapes.end());
+    if (!shapes.empty()) fs::create_directories(plat::ResolvePath(game + "/collision"), ec);
+    for (const fs::path& source : shapes) {
+        std::vector<uint8_t> text, bytes;
+        std::string err;
+        if (!plat::ReadWholeFile(source.string(), text) ||
+            !MakeCollisionFile(std::string(reinterpret_cast<const char*>(text.data()), text.size()), bytes, err)) {
+            std::fprintf(stderr, "kavel-makedata: %s: %s\n", source.string().c_str(),
+                         err.empty() ? "cannot read" : err.c_str());
+            ++failures;
+            continue;
+        }
+        const std::string target = game + "/collision/" + source.stem().string() + ".col";
+        if (!WriteBytes(target, bytes)) {
+            std::fprintf(stderr, "kavel-makedata: cannot write %s\n", target.c_str());
+            ++failures;
+            continue;
+        }
+        ++written;
+        std::printf("kavel-makedata: %s (%zu triangles)\n", target.c_str(), (bytes.size() - 4) / 36);
     }
     return failures ? 1 : (written ? 0 : 1);
 }

@@ -105,6 +105,55 @@ void NuvorMultiRender::FlushFrame(gfx::RenderDevice* device) {
         m_queues[layer - 1].clear();
         if (texts) texts->FlushLayer(device, layer);
     }
+    m_debugDraws = 0;
+}
+
+namespace {
+struct DebugVertex {
+    float x, y, z;
+    uint32_t colour;
+};
+uint32_t DebugColour(const uint8_t c[4]) {
+    return uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | uint32_t(c[3]);
+}
+}  // namespace
+
+void NuvorMultiRender::DrawDebugTriangle(const gfx::Vector3& p0, const gfx::Vector3& p1, const gfx::Vector3& p2,
+                                         const uint8_t colour[4], bool wire) {
+    ++m_debugDraws;
+    if (!m_device) return;
+    const uint32_t c = DebugColour(colour);
+    const DebugVertex v[6] = {{p0.x, p0.y, p0.z, c}, {p1.x, p1.y, p1.z, c}, {p1.x, p1.y, p1.z, c},
+                              {p2.x, p2.y, p2.z, c}, {p2.x, p2.y, p2.z, c}, {p0.x, p0.y, p0.z, c}};
+    m_device->SetTexture(0, nullptr);
+    m_device->SetFVF(gfx::fvf::XYZ | gfx::fvf::Diffuse);
+    m_device->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
+    if (wire)
+        m_device->DrawPrimitiveUP(gfx::prim::LineList, 3, v, sizeof(DebugVertex));
+    else
+        m_device->DrawPrimitiveUP(gfx::prim::TriangleList, 1, v, sizeof(DebugVertex));
+}
+
+void NuvorMultiRender::DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vector3& maximum,
+                                    const uint8_t colour[4], const gfx::Matrix4& world) {
+    ++m_debugDraws;
+    if (!m_device) return;
+    const uint32_t c = DebugColour(colour);
+    gfx::Vector3 k[8];
+    for (int i = 0; i < 8; ++i)
+        k[i] = gfx::Vector3(i & 1 ? maximum.x : minimum.x, i & 2 ? maximum.y : minimum.y, i & 4 ? maximum.z : minimum.z);
+    static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                          {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    DebugVertex v[24];
+    for (int e = 0; e < 12; ++e)
+        for (int j = 0; j < 2; ++j) {
+            const gfx::Vector3& p = k[kEdges[e][j]];
+            v[e * 2 + j] = {p.x, p.y, p.z, c};
+        }
+    m_device->SetTexture(0, nullptr);
+    m_device->SetFVF(gfx::fvf::XYZ | gfx::fvf::Diffuse);
+    m_device->SetTransform(gfx::ts::World, world);
+    m_device->DrawPrimitiveUP(gfx::prim::LineList, 12, v, sizeof(DebugVertex));
 }
 
 void NuvorMultiRender::Clear() {

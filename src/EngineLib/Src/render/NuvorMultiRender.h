@@ -49,6 +49,14 @@ public:
     void DrawTextureRectColor(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
                               uint32_t colour, int extraValue, float extraFactor);
 
+    // Debug drawing of collision shapes in the world, drawn at once with the device's current view:
+    // colour bytes are alpha, red, green, blue. Counted for the frame (without a device too).
+    void DrawDebugTriangle(const gfx::Vector3& p0, const gfx::Vector3& p1, const gfx::Vector3& p2,
+                           const uint8_t colour[4], bool wire);
+    void DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vector3& maximum, const uint8_t colour[4],
+                      const gfx::Matrix4& world);
+    size_t DebugDrawCount() const { return m_debugDraws; }
+
     const std::vector<NuvorSpriteRecord>& Queued(int layer) const { return m_queues[Index(layer)]; }
     size_t QueuedCount() const;
     // Draws every layer (its sprites, then the text renderer's texts of that layer) and empties the
@@ -66,4 +74,5 @@ private:
     int m_bytesPerPixel = 0;
     int m_pixelFormat = 0;
     gfx::RenderDevice* m_device = nullptr;
+    size_t m_debugDraws = 0;
 };
