@@ -460,6 +460,7 @@ bool GameClientManagerClass::StartServices() {
     Create<ClientWorldClass>(root, templates);
     Step("client world");
     if (NuvorTerrainManager* terrain = StartTerrain(root, g_pClientWorld)) DeveloperTrace(DescribeTerrain(*terrain).c_str());
+    if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->SetTerrain(&TerrainGround());
 
     // 37. Siege data.
     if (SiegeCastleTable* siege = Create<SiegeCastleTable>(EntityScriptManager::GetInstance())) {

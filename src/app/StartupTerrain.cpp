@@ -1,5 +1,6 @@
 #include "app/StartupTerrain.h"
 
+#include "Actor/Physics.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
@@ -23,7 +24,34 @@ bool HasFile(const std::string& path) {
     return files && files->GetFileSize(path.c_str()) > 0;
 }
 
+class TerrainManagerGround final : public PhysicsTerrain {
+public:
+    bool GetHeight(float x, float z, float* height) const override {
+        float value = 0.0f;
+        NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+        const bool found = terrain && terrain->GetHeight(x, z, value);
+        if (height) *height = found ? value : 0.0f;
+        return found;
+    }
+    bool GetNormal(float x, float z, gfx::Vector3* normal) const override {
+        gfx::Vector3 value(0.0f, 1.0f, 0.0f);
+        NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+        const bool found = terrain && terrain->GetNormal(x, z, value);
+        if (normal) *normal = found ? value : gfx::Vector3(0.0f, 1.0f, 0.0f);
+        return found;
+    }
+    float GetCellSize() const override {
+        NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+        return terrain ? terrain->GetCellSize() : kCellSize;
+    }
+};
+
 }  // namespace
+
+const PhysicsTerrain& TerrainGround() {
+    static const TerrainManagerGround ground;
+    return ground;
+}
 
 NuvorTerrainManager* StartTerrain(Nuvor3D* root, void* world) {
     auto* terrain = new (std::nothrow) NuvorTerrainManager(root, world, kGridSize);

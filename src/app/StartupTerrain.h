@@ -4,6 +4,7 @@
 
 class Nuvor3D;
 class NuvorTerrainManager;
+class PhysicsTerrain;
 
 // Creates the terrain manager (grid 10) with the world's terrain values and loads every map piece of
 // that grid whose height map "world\X-Z\X-Z.hgt" exists, with its light map (".lmp"), attribute grid
@@ -11,3 +12,6 @@ class NuvorTerrainManager;
 NuvorTerrainManager* StartTerrain(Nuvor3D* root, void* world);
 // One line on what the terrain loaded, for the developer trace.
 std::string DescribeTerrain(NuvorTerrainManager& terrain);
+// The physics' view of the ground: the terrain manager of the moment (none: no ground anywhere), so
+// the physics never holds a manager that shutdown has deleted.
+const PhysicsTerrain& TerrainGround();

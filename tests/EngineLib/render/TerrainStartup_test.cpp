@@ -3,6 +3,8 @@
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
+#include "Actor/Physics.h"
+#include "app/StartupTerrain.h"
 #include "support/ClientProcess.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
@@ -42,6 +44,13 @@ TEST(TerrainStartup, TheGeneratedMapPieceReadsBackAsItsSourceSays) {
     EXPECT_FLOAT_EQ(piece->GetHeight(0.0f, 0.0f), 20000.0f);
     EXPECT_FLOAT_EQ(piece->GetHeight(512 * 512.0f, 512 * 512.0f), 22000.0f);
     EXPECT_FLOAT_EQ(piece->GetHeight(256 * 512.0f, 256 * 512.0f), 30000.0f);
+    // The physics sees the same ground through the manager of the moment, and none beyond the piece.
+    float ground = -1.0f;
+    EXPECT_TRUE(TerrainGround().GetHeight(256 * 512.0f, 256 * 512.0f, &ground));
+    EXPECT_FLOAT_EQ(ground, 30000.0f);
+    EXPECT_FALSE(TerrainGround().GetHeight(600 * 512.0f, 10.0f, &ground));
+    EXPECT_EQ(ground, 0.0f);
+    EXPECT_EQ(TerrainGround().GetCellSize(), 512.0f);
     EXPECT_TRUE(terrain.GetAttribute(1, 10.0f, 0.0f, 10.0f));           // block (0, 0): safe zone
     EXPECT_TRUE(terrain.GetAttribute(0, 511 * 512.0f, 0.0f, 300 * 512.0f));  // row block 3, column 2
     EXPECT_FALSE(terrain.GetAttribute(0, 10.0f, 0.0f, 511 * 512.0f));        // row block 0, column 3
