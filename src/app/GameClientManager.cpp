@@ -61,6 +61,7 @@
 #include "effectengine/EffectServices.h"
 #include "item/EquipManager.h"
 #include "item/NuvorItemManager.h"
+#include "tables/TradeShopData.h"
 #include "platform/CalendarTime.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -536,6 +537,9 @@ bool GameClientManagerClass::StartServices() {
     Create<AchieveSystemManager>(rootPath);
     // The item manager reads the item tables into item scripts.
     Create<NuvorItemManager>(rootPath, ServiceCode);
+    // The NPC shop and mall trade lists, sorted into the tabs their windows show.
+    Create<CNpcTradeShopSlot>(data, LookupIn(GetItemScriptManager()));
+    Create<CMallTradeShopSlot>(data, LookupIn(GetItemScriptManager()));
     // The tables of the entity, crafting, character and trade data, kept for their managers.
     if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
 
@@ -660,6 +664,8 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<PlayerPredictionClass>();
     DeleteInstance<HCamera>();
     DeleteInstance<KeyboardManagerClass>();
+    DeleteInstance<CMallTradeShopSlot>();
+    DeleteInstance<CNpcTradeShopSlot>();
     DeleteInstance<NuvorItemManager>();
     DeleteInstance<MsgRoute>();
     DeleteInstance<EditTextInputPoolClass>();
