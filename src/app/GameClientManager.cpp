@@ -62,6 +62,7 @@
 #include "item/EquipManager.h"
 #include "item/NuvorItemManager.h"
 #include "tables/TradeShopData.h"
+#include "tables/ItemComposeTables.h"
 #include "platform/CalendarTime.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -542,6 +543,10 @@ bool GameClientManagerClass::StartServices() {
     Create<CMallTradeShopSlot>(data, LookupIn(GetItemScriptManager()));
     // The tables of the entity, crafting, character and trade data, kept for their managers.
     if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
+    // The item composition data of the combination window.
+    if (!CItemComData::GetInstance().Load(rootPath, CItemComData::ItemComFileName(GetServiceIndex()),
+                                          "\\data\\ItemComGradeUp.bin", "\\data\\ItemComPlusRate.bin"))
+        DeveloperTrace("item composition data: not read whole");
 
     // 46. Small singletons, each once.
     if (!MainInterfaceKeyMap::HasInstance()) Create<MainInterfaceKeyMap>();

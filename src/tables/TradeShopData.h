@@ -3,20 +3,18 @@
 // the tab buckets the shop and mall windows show, and an NPC's three shop pages rebuilt from them.
 #include "app/base/Singleton.h"
 #include "item/InventorySlotManager.h"
+#include "item/ItemScript.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CItemScript;
 class CItemScriptManager;
 
-// The item script of an item type, null when none: the trade lists resolve their items through it.
-using ItemScriptLookup = std::function<CItemScript*(int itemType)>;
+// The lookup of the manager's scripts (none while it does not exist).
 ItemScriptLookup LookupIn(const CItemScriptManager* scripts);
 
 struct TradeEntry {
