@@ -5,6 +5,8 @@
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemBase.h"
+#include "tables/ItemDataTables.h"
+#include "tables/ItemTableSchemas.h"
 #include "tables/TradeTableSchemas.h"
 
 #include <algorithm>
@@ -72,6 +74,13 @@ bool ReadTradeFile(CSchemaTable& table, const std::string& path) {
                   read ? "" : ", not read");
     DeveloperTrace(line);
     return read;
+}
+
+// A new shop item of the entry's script: serial 0, a stack of one.
+std::unique_ptr<NuvorItemBase> MakeShopItem(const TradeEntry& entry) {
+    auto item = std::make_unique<NuvorItemBase>(NuvorID2(uint32_t(entry.script->type), 0), entry.script);
+    item->SetAttribute(IAT_CUR_STACK, 1);
+    return item;
 }
 
 CItemScript* Resolve(const ItemScriptLookup& scripts, int64_t itemId) {
@@ -248,10 +257,51 @@ void CNpcShopInventory::Fill(const ShopBuckets& buckets, int page, int bucket, i
         const TradeEntry& entry = entries[size_t(i)];
         if (!entry.script || entry.Grade < level) continue;
         if (i >= m_pages->GetSlotCount(page) || m_pages->GetSlotItem(page, i)) continue;
-        auto item = std::make_unique<NuvorItemBase>(NuvorID2(uint32_t(entry.script->type), 0), entry.script);
-        item->SetAttribute(IAT_CUR_STACK, 1);
+        auto item = MakeShopItem(entry);
         if (m_pages->SetSlotItem(page, i, item.get())) item.release();
     }
+}
+
+int MallInventoryCount(const CItemScriptManager* scripts, int32_t mallId) {
+    if (!scripts) return 0;
+    const TableLayout& layout = ItemMallTableLayout();
+    for (const auto& record : scripts->GetMallItems())
+        if (record.size() >= size_t(layout.recordSize) && RecordField(layout, record.data(), "MallID") == mallId)
+            return int(RecordField(layout, record.data(), "InventoryCount"));
+    return 0;
+}
+
+CPointMallPages::CPointMallPages(int32_t mallKey, const CMallTradeShopData* mallData, int pageCount)
+    : m_mallKey(mallKey), m_mallData(mallData), m_pageCount(pageCount) {
+    if (m_pageCount <= 0) return;
+    m_pages = std::make_unique<CInventorySlotManager>();
+    if (!m_pages->CreateInventories(m_pageCount)) m_pages.reset();
+}
+
+CPointMallPages::~CPointMallPages() { Clear(); }
+
+void CPointMallPages::Clear() {
+    if (!m_pages) return;
+    for (int page = 0; page < m_pages->GetInventoryCount(); ++page) m_pages->ClearInventory(page);
+}
+
+int CPointMallPages::Refresh(int minimumGrade) {
+    if (m_pageCount <= 0) return m_pageCount;
+    Clear();
+    const MallBuckets* buckets = m_mallData ? m_mallData->FindBuckets(m_mallKey) : nullptr;
+    if (!m_pages || !buckets) return 0;
+    for (int page = 0; page < m_pageCount && page < kMaxPages; ++page) {
+        const TradeList& entries = buckets->buckets[size_t(page)];
+        const int count = int(std::min<size_t>(entries.size(), InventorySlot::kMaxSlots));
+        if (count > 0) m_pages->OpenInventory(page, count);
+        for (int i = 0; i < count; ++i) {
+            const TradeEntry& entry = entries[size_t(i)];
+            if (!entry.script || entry.Grade < minimumGrade) continue;
+            auto item = MakeShopItem(entry);
+            if (m_pages->SetSlotItem(page, i, item.get())) item.release();
+        }
+    }
+    return m_pageCount;
 }
 
 CNpcTradeShopSlot::CNpcTradeShopSlot(const std::string& dataFolder, const ItemScriptLookup& scripts,

@@ -129,6 +129,35 @@ private:
 // The page fills (page, bucket) of a shop kind, in order; none for a kind without pages.
 std::vector<std::pair<int, int>> ShopPageFills(int shopKind);
 
+// The item pages of the instance-dungeon point mall: one page per bucket of the mall, as many
+// pages as the mall's "InventoryCount" in ItemMall.bin (buckets exist for the first 20 only).
+class CPointMallPages {
+public:
+    static constexpr int kMaxPages = 20;
+
+    // pageCount: the mall's "InventoryCount" (see MallInventoryCount); pages exist only above 0.
+    CPointMallPages(int32_t mallKey, const CMallTradeShopData* mallData, int pageCount);
+    virtual ~CPointMallPages();
+    CPointMallPages(const CPointMallPages&) = delete;
+    CPointMallPages& operator=(const CPointMallPages&) = delete;
+
+    // Refills every page from the mall's buckets, leaving out entries graded below minimumGrade.
+    // The page count; 0 when there are no pages or the mall has no buckets.
+    virtual int Refresh(int minimumGrade);
+    // Deletes every item of every page.
+    void Clear();
+    int GetPageCount() const { return m_pageCount; }
+    const CInventorySlotManager* Pages() const { return m_pages.get(); }
+
+private:
+    int32_t m_mallKey;
+    const CMallTradeShopData* m_mallData;
+    int m_pageCount;
+    std::unique_ptr<CInventorySlotManager> m_pages;
+};
+// The "InventoryCount" of the mall's ItemMall.bin record among the manager's mall records; 0 when none.
+int MallInventoryCount(const CItemScriptManager* scripts, int32_t mallId);
+
 // The trade-shop slots: each builds its trade data once, from the data folder and the item scripts,
 // and keeps it for the run.
 class CNpcTradeShopSlot : public Singleton<CNpcTradeShopSlot> {

@@ -154,3 +154,69 @@ TEST_F(TradeShopDataTest, MallPricesAndCategories) {
 }
 
 }  // namespace
+
+#include "item/ItemScriptManager.h"
+#include "tables/EffectTableSchemas.h"
+#include "tables/ItemTableSchemas.h"
+
+namespace {
+
+TEST_F(TradeShopDataTest, PointMallPagesFillTheFirstTwentyPages) {
+    kit::WriteRequiredItemData(root);
+    kit::RecordFileBuilder(ItemMallTableLayout())
+        .Add().Set("MallID", 5).Set("InventoryCount", 22)
+        .Add().Set("MallID", 6).Set("InventoryCount", 1)
+        .WriteTo(root, "data/ItemMall.bin");
+    CItemScriptManager manager(Folder(), 0);
+    EXPECT_EQ(MallInventoryCount(&manager, 5), 22);
+    EXPECT_EQ(MallInventoryCount(&manager, 7), 0);
+    EXPECT_EQ(MallInventoryCount(nullptr, 5), 0);
+
+    scripts.Add(10, 1);
+    kit::RecordFileBuilder rows(ItemTradeMallTableLayout());
+    rows.Add().Set("MallID", 5).Set("ItemID", 10).Set("Category", 1);
+    rows.Add().Set("MallID", 5).Set("ItemID", 11).Set("Category", 1);  // no script: an empty slot
+    rows.Add().Set("MallID", 5).Set("ItemID", 10).Set("Category", 1);
+    rows.Add().Set("MallID", 5).Set("ItemID", 10).Set("Category", 11);
+    rows.WriteTo(root, "data/ItemTradeMall.bin");
+    CMallTradeShopData mall(Folder(), scripts.Lookup());
+
+    CPointMallPages pages(5, &mall, MallInventoryCount(&manager, 5));
+    EXPECT_EQ(pages.Refresh(0), 22);
+    const CInventorySlotManager* inventories = pages.Pages();
+    ASSERT_NE(inventories, nullptr);
+    EXPECT_EQ(inventories->GetInventoryCount(), 22);
+    // Bucket 0 holds both scripted entries (the script-less one is dropped by the mall's sort).
+    EXPECT_EQ(inventories->GetSlotCount(0), 2);
+    EXPECT_EQ(inventories->GetItemCount(0), 2);
+    EXPECT_EQ(inventories->GetSlotItem(0, 0)->GetAttribute(9), 1);
+    EXPECT_EQ(inventories->GetItemCount(10), 1);
+    EXPECT_FALSE(inventories->IsInventoryOpen(20));
+    EXPECT_FALSE(inventories->IsInventoryOpen(21));
+    EXPECT_EQ(pages.Refresh(2), 22);  // a mall entry's grade is its category
+    EXPECT_EQ(inventories->GetItemCount(0), 0);
+    EXPECT_EQ(inventories->GetItemCount(10), 1);
+
+    CPointMallPages unknown(7, &mall, MallInventoryCount(&manager, 7));
+    EXPECT_EQ(unknown.Pages(), nullptr);
+    EXPECT_EQ(unknown.Refresh(0), 0);
+    unknown.Clear();
+    CPointMallPages noBuckets(6, &mall, 1);
+    EXPECT_EQ(noBuckets.Refresh(0), 0);
+}
+
+TEST(GameEffectRecordTable, RecordsWithoutColumns) {
+    kit::TempDataRoot root;
+    root.WriteFile("data/GameEffect.bin", std::string(268 * 2, '\x01'));
+    CGameEffectRecordTable table;
+    ASSERT_EQ(table.LoadFile((root.Path() + "\\data\\GameEffect.bin").c_str()), 1);
+    EXPECT_EQ(table.GetRecordCount(), 2);
+    EXPECT_EQ(table.GetRecordSize(), 268);
+    EXPECT_STREQ(table.GetFileName(), "unknown");
+    TableRow row;
+    table.WriteRecordRow(0, row);
+    table.WriteColumnNames(row);
+    EXPECT_TRUE(row.empty());
+}
+
+}  // namespace
