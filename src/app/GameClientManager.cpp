@@ -7,6 +7,7 @@
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -397,11 +398,18 @@ bool GameClientManagerClass::StartServices() {
     // 29-30. Skills and sound scripts. A skill file that does not load leaves its table empty.
     LoadSkillTreeTable(rootPath + "\\skilltree.bin");
     LoadSkillTables(rootPath + "\\data\\skill.bin", rootPath + "\\data\\skilllevel.bin");
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "skill tables: %zu skills, %zu skill tree nodes", GetSkillCount(),
+                      GetSkillTreeNodeCount());
+        DeveloperTrace(line);
+    }
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
         textures->LoadSkillIcons(std::string(root->GetBitmapPath()) + "\\interface4\\SkillIcon\\");
     if (CGuildSkillInfoTable* guildSkills = Create<CGuildSkillInfoTable>()) guildSkills->Load(data.c_str());
     Step("skill bin load and icon");
     if (KavelSoundScriptManager* scripts = Create<KavelSoundScriptManager>()) scripts->Init(data);
+    DeveloperTrace(DescribeSound().c_str());
     Step("sound script manager");
 
     // 31. Frames and DirectInput.
@@ -797,6 +805,15 @@ bool GameClientManagerClass::RunFrame() {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
     }
+    // The circle fences near the camera are laid on the ground for this frame.
+    if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->PlaceDecals();
+
+    // The sound step (fades, streams, listener), heard from the camera until the game frame places
+    // the listener.
+    if (Nuvor3D* root = g_pNuvor3D)
+        if (NuvorSoundSystem* sound = root->GetSoundSystem())
+            if (NuvorCamera* camera = root->GetCamera())
+                sound->UpdateListener(camera->GetPosition(), camera->GetDirection(), float(step), true);
 
     g_LastFrameTime = GetPerformanceTime();
     Render(step);
@@ -818,6 +835,7 @@ void GameClientManagerClass::ApplyPendingWarp() {
 void GameClientManagerClass::Render(double stepSeconds) {
     // A started screen fade is drawn to its end within one call.
     do {
+        if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->DrawDecals();
         if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->Display(stepSeconds);
         PlayPendingVoice();
     } while (IsScreenFadeActive());

@@ -9,6 +9,7 @@
 #include "effectengine/BgmMgr.h"
 #include "platform/Sound.h"
 #include "support/SoundFiles.h"
+#include "support/VoiceBench.h"
 #include "support/TestKit.h"
 #include "tables/TextMgr.h"
 
@@ -23,23 +24,14 @@
 
 namespace {
 
-class Voices : public testing::Test {
+class Voices : public testing::Test, public kit::VoiceBench {
 protected:
     void SetUp() override {
-        ResetVoiceTables();
-        ResetPerformanceTimer();
-        clock.GetElapsedTime();  // the frame clock's mark
-        scripted.AdvanceMs(1000);
         for (int n : {55, 68, 100}) Switch(n, true);
-        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
-
-        plat::UseSilentSound(true);
-        sound = std::make_unique<NuvorSoundSystem>(nullptr, nullptr);
-        sound->SetRootPath(root.Path() + "/");
         const auto wav = kit::MakeWav(std::vector<int16_t>(80, 7), 1, 8000);
         for (const char* f : {"sys_voice01.wav", "sys_voice02.wav", "sys_voice29.wav", "women/f1.wav", "man/m1.wav",
                               "women/f2.wav", "women/f0.wav", "women/m_voice_70315.wav"})
-            root.WriteFile(std::string("sound/SystemVoice/") + f, wav);
+            root.WriteFile(std::string("sound/interface/SystemVoice/") + f, wav);
 
         texts.AddTextRecord(100, "first text", "f1.wav", "m1.wav", 2.0f);
         texts.AddTextRecord(101, "second text", "f2.wav", "m2.wav", 1.0f);
@@ -48,32 +40,8 @@ protected:
         texts.AddTextRecord(104, "silent", "", "", 1.0f);
         options.voiceSet1 = false;
         options.voiceSet2 = true;
-        app = std::make_unique<GameClientManagerClass>(GameClientManagerClass::LoopOnly{});
+        StartApp();
     }
-    void TearDown() override {
-        app.reset();
-        delete DocFrameManagerClass2::GetInstance();
-        CChatWindows::SetVoiceHook(nullptr);
-        sound.reset();
-        plat::UseSilentSound(false);
-        ResetVoiceTables();
-    }
-    void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
-    void Advance(double seconds) { scripted.AdvanceNs(uint64_t(seconds * 1e9)); }
-    std::vector<std::string> Played() const {
-        std::vector<std::string> names;
-        for (const auto& p : dynamic_cast<plat::RecordingSoundDevice*>(sound->Device())->History()) names.push_back(p.name);
-        return names;
-    }
-
-    kit::ScriptedClock scripted;
-    kit::TempDataRoot root;
-    NuvorSystemClass clock;
-    CContentsManager contents;
-    CTextMgr texts{(root.Path() + "/nothing").c_str()};
-    COptionConfig options{false, false};
-    std::unique_ptr<NuvorSoundSystem> sound;
-    std::unique_ptr<GameClientManagerClass> app;
 };
 
 TEST_F(Voices, SystemVoicesWaitForTheirReplayInterval) {
@@ -91,7 +59,7 @@ TEST_F(Voices, SystemVoicesWaitForTheirReplayInterval) {
         EXPECT_GE(app->PlaySystemVoice(c.name), 0);
     }
     EXPECT_EQ(Played().size(), 6u);
-    EXPECT_EQ(Played()[0], "SystemVoice\\sys_voice02.wav");
+    EXPECT_EQ(Played()[0], "systemvoice\\sys_voice02.wav");
 }
 
 TEST_F(Voices, SystemVoicesNeedTheirKeyTheFlagAndTheSwitch) {
@@ -117,7 +85,7 @@ TEST_F(Voices, TextVoicesComeFromTheChosenVoiceFolder) {
     options.voiceSet2 = false;
     options.voiceSet1 = true;
     app->PlayTextVoice(100);  // m1.wav
-    EXPECT_EQ(Played(), (std::vector<std::string>{"SystemVoice\\women\\f1.wav", "SystemVoice\\man\\m1.wav"}));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"systemvoice\\women\\f1.wav", "systemvoice\\man\\m1.wav"}));
 
     // Refused: no voice for the number, voices switched off in the options, no set chosen, switch 100 off.
     options.voiceSet1 = false;
@@ -190,7 +158,7 @@ TEST_F(Voices, RenderPlaysThePendingVoiceOnceUnderSwitch100) {
     app->Render(0.05);
     EXPECT_EQ(texts.PendingVoiceNumber, -1);
     app->Render(0.05);
-    EXPECT_EQ(Played(), (std::vector<std::string>{"SystemVoice\\women\\f1.wav"}));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"systemvoice\\women\\f1.wav"}));
 
     Switch(100, false);
     texts.PendingVoiceNumber = 101;
@@ -204,14 +172,14 @@ TEST_F(Voices, RenderPlaysThePendingVoiceOnceUnderSwitch100) {
     texts.SetVoiceSelector(0);
     texts.GetText(101);
     app->Render(0.05);
-    EXPECT_EQ(Played().back(), "SystemVoice\\women\\f2.wav");
+    EXPECT_EQ(Played().back(), "systemvoice\\women\\f2.wav");
 }
 
 TEST_F(Voices, ChatMessagesSpeakTheirTexts) {
     CChatWindows chat;
     chat.AddMessage("second text", 1);
     chat.AddMessage("no voice here", 1);
-    EXPECT_EQ(Played(), (std::vector<std::string>{"SystemVoice\\women\\f2.wav"}));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"systemvoice\\women\\f2.wav"}));
 }
 
 TEST(OptionConfig, ReadsTheVoiceSwitchesFromOptionCfg) {
