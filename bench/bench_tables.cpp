@@ -8,6 +8,13 @@
 #include "tables/RecordTable.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
+#include "item/ItemScript.h"
+#include "tables/CraftTables.h"
+#include "tables/FeatureTables.h"
+#include "tables/ItemClassTables.h"
+#include "tables/ItemComposeTables.h"
+#include "tables/ItemResetTables.h"
+#include "tables/TradeShopData.h"
 
 #include "platform/FileSystem.h"
 
@@ -101,6 +108,41 @@ void BM_TextMgrStartUp(benchmark::State& state) {
     }
 }
 
+// The game-rule lookup tables built from the same set (500 records each): their cost against
+// BM_ReadRaw is the reading plus the filing by key.
+void BM_LoadRuleTables(benchmark::State& state) {
+    TableSet& set = Set();
+    const std::string root = set.root.Path(), folder = root + "\\data";
+    static CItemScript script;
+    script.attributes.Set(0, 1);
+    const ItemScriptLookup lookup = [](int) { return &script; };
+    for (auto _ : state) {
+        size_t filed = 0;
+        filed += CNpcTradeShopData(folder, lookup).Table().Lists().size();
+        filed += CMallTradeShopData(folder, lookup).Table().Lists().size();
+        filed += size_t(CGuildSkillBuyMoneyTable(folder).GetCount());
+        filed += CPenaltyTable(root).AllReasons().size();
+        filed += CMinimapRegistTable(folder).Entries().size();
+        CBankCostTable bank;
+        filed += size_t(bank.Load((folder + "\\bankcost.bin").c_str()));
+        filed += CPlayerClassDamageTable(folder).GetCount();
+        CItemEnchantTable enchant;
+        filed += size_t(enchant.Load((folder + "\\ItemEnchant.bin").c_str()));
+        CItemInitTable init;
+        filed += size_t(init.Load(folder.c_str()));
+        filed += size_t(CItemComData::GetInstance().Load(root, "\\data\\ItemCom.bin", "\\data\\ItemComGradeUp.bin",
+                                                         "\\data\\ItemComPlusRate.bin"));
+        filed += CSetItemAdvanceScriptManager(folder).FindSet(1) != nullptr;
+        filed += CItemCombinationTable(folder, lookup).FindByMakeItem(1) != nullptr;
+        filed += CItemUpgradeTable(folder, lookup).FindByMakeItem(1) != nullptr;
+        filed += CItemOptionCombinationTable(folder).FindByMakeItem(1) != nullptr;
+        filed += CSetItemScriptManager(folder).FindSet(1) != nullptr;
+        CRecipeListTable recipes;
+        filed += size_t(recipes.Load((folder + "\\RecipeList.bin").c_str()));
+        benchmark::DoNotOptimize(filed);
+    }
+}
+
 // Region grid sub-block lookups, from plain files (arg 0) and from an archive (arg 1): each
 // iteration builds the grid and asks one cell in each of the 64 sub-blocks of a tile, so every
 // lookup loads its sub-block. The counter shows the bytes fetched per lookup (16 KB and the header).
@@ -146,5 +188,6 @@ void BM_RegionSubBlockLookup(benchmark::State& state) {
 BENCHMARK(BM_RegionSubBlockLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRuleTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextMgrStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

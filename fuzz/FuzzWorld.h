@@ -221,6 +221,7 @@ enum TableReader : int {
     kTableRegionRaw,      // the region grid files as given
     kTablePlayer,         // "Player.bin" with its animation sub-records
     kTableLoadPaths,      // the table file opened by path, whole and record by record
+    kTableRuleTables,     // the same bytes as every game-rule table, through their lookup tables
     kTableReaderCount
 };
 inline size_t TableSelectorCount() { return 2 * AllTableLayouts().size() + kTableReaderCount; }

@@ -1,15 +1,23 @@
 // Feeds arbitrary bytes to one of the table readers, which the first byte picks (fuzzkit::TableReader):
 // the record reader and schema rendering of any layout, the text form of any layout (imported, read
 // back and rendered), the reserved-definition grammar, the text tables, the reserved definitions,
-// the region tables and grids, the player table with its sub-records, and the file paths by which
-// the game opens tables.
+// the region tables and grids, the player table with its sub-records, the file paths by which
+// the game opens tables, and the game-rule lookup tables built from the same bytes.
 #include "FuzzWorld.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItemBase.h"
+#include "tables/CraftTables.h"
+#include "tables/FeatureTables.h"
+#include "tables/ItemClassTables.h"
+#include "tables/ItemComposeTables.h"
+#include "tables/ItemResetTables.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/ReservedDef.h"
 #include "tables/TableFile.h"
 #include "tables/TableText.h"
 #include "tables/TextMgr.h"
+#include "tables/TradeShopData.h"
 #include "tables/WorldTableSchemas.h"
 
 #include <cstdint>
@@ -185,6 +193,68 @@ void LoadPaths(const uint8_t* data, size_t size) {
     }
 }
 
+// The same bytes as every game-rule table file, then their lookup tables built and asked.
+void RuleTables(const uint8_t* data, size_t size) {
+    const std::string dir = Folder() + "/data";
+    for (const char* name : {"ItemTrade.bin", "ItemTradeMall.bin", "GuildSkillBuyMoney.bin", "BlackPoint.bin",
+                             "Crime.bin", "MinimapRegistDetail.bin", "BankCost.bin", "PlayerClassDamage.bin",
+                             "ItemEnchant.bin", "InitItem.bin", "InitLimitStatus.bin", "InitOption.bin",
+                             "InitCreate.bin", "ItemCom.bin", "ItemComGradeUp.bin", "ItemComPlusRate.bin",
+                             "ItemSetAdvance.bin", "ItemCombination.bin", "IUpgrade.bin", "ItemOptionCombination.bin",
+                             "ItemSet.bin", "RecipeList.bin"})
+        Write(dir + "/" + name, data, size);
+    // Every item type has a script whose kind and description come from the input.
+    static CItemScript script;
+    const int32_t word = FirstWord(data, size);
+    script.type = word;
+    script.attributes.Set(0, word & 0x1FF);
+    script.attributes.Set(1, (word >> 9) & 0x1F);
+    const ItemScriptLookup lookup = [](int) { return &script; };
+    const std::string folder = Folder() + "\\data";
+
+    CNpcTradeShopData npcData(folder, lookup);
+    CMallTradeShopData mallData(folder, lookup);
+    for (const auto& [npcId, list] : npcData.Table().Lists()) {
+        CNpcShopInventory shop(NpcShopInfo{npcId, 0x100 | (word & 0xFFF)}, &npcData);
+        shop.Refresh(word & 3);
+        break;
+    }
+    for (const auto& [mallId, list] : mallData.Table().Lists()) {
+        CPointMallPages pages(mallId, &mallData, (word >> 4) & 0x1F);
+        pages.Refresh(0);
+        break;
+    }
+    (void)CGuildSkillBuyMoneyTable(folder).GetBuyMoney(word);
+    (void)CPenaltyTable(Folder()).FindReason(word);
+    (void)CMinimapRegistTable(folder).Entries().size();
+    CBankCostTable bank;
+    bank.Load((folder + "\\BankCost.bin").c_str());
+    (void)bank.GetCost(word);
+    (void)CPlayerClassDamageTable(folder).GetShieldValue(word);
+    (void)CItemUsableClassTable::Instance().IsUsableBy(word & 0xFF, uint32_t(word));
+    CItemEnchantTable enchant;
+    enchant.Load((folder + "\\ItemEnchant.bin").c_str());
+    (void)enchant.GetIntelligenceStep(word, word & 7);
+    CItemInitTable init;
+    init.Load(folder.c_str());
+    NuvorItemBase item(NuvorID2(uint32_t(word), 0), &script);
+    item.SetOption(1 + (word & 0x3F), word >> 8);
+    (void)init.GetResetValue(&item);
+    CItemComData& com = CItemComData::GetInstance();
+    com.Load(Folder(), "/data/ItemCom.bin", "/data/ItemComGradeUp.bin", "/data/ItemComPlusRate.bin");
+    bool plus = false;
+    (void)com.FindCombination(word, word >> 8, &plus);
+    ItemComPlusRate rate;
+    com.GetPlusRate(word, &rate);
+    (void)CSetItemAdvanceScriptManager(folder).FindSet(word);
+    (void)CItemCombinationTable(folder, lookup).GetByKind(word & 0x1FF, 3);
+    (void)CItemUpgradeTable(folder, lookup).GetByKind(word & 0x1FF, 11);
+    (void)CItemOptionCombinationTable(folder).GetByGrade(word);
+    (void)CSetItemScriptManager(folder).GetSetsOfCategoryByRecipe(3, true);
+    CRecipeListTable recipes;
+    recipes.Load((folder + "\\RecipeList.bin").c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -210,6 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case fuzzkit::kTableRegionRaw: RegionGrids(data, size, true); break;
         case fuzzkit::kTablePlayer: Player(data, size); break;
         case fuzzkit::kTableLoadPaths: LoadPaths(data, size); break;
+        case fuzzkit::kTableRuleTables: RuleTables(data, size); break;
         case fuzzkit::kTableReaderCount: break;
     }
     return 0;

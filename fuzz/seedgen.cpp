@@ -158,6 +158,10 @@ void TableSeeds(const fs::path& dir, const std::string& sources) {
     }
     Seed(dir, "reader-player", TableReaderSelector(fuzzkit::kTablePlayer), players);
     Seed(dir, "reader-paths", TableReaderSelector(fuzzkit::kTableLoadPaths), exp);
+    // Records of small keys and kinds: every rule table finds entries, buckets and pages in them.
+    std::vector<uint8_t> rules(4 * 620, 0);
+    for (size_t i = 0; i < rules.size(); i += 4) rules[i] = uint8_t(1 + (i / 4) % 11);
+    Seed(dir, "reader-rules", TableReaderSelector(fuzzkit::kTableRuleTables), rules);
 }
 
 void NetworkSeeds(const fs::path& dir) {

@@ -64,6 +64,8 @@
 #include "effectengine/EffectServices.h"
 #include "item/EquipManager.h"
 #include "item/NuvorItemManager.h"
+#include "tables/TradeShopData.h"
+#include "tables/ItemComposeTables.h"
 #include "platform/CalendarTime.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -556,8 +558,15 @@ bool GameClientManagerClass::StartServices() {
     Create<AchieveSystemManager>(rootPath);
     // The item manager reads the item tables into item scripts.
     Create<NuvorItemManager>(rootPath, ServiceCode);
+    // The NPC shop and mall trade lists, sorted into the tabs their windows show.
+    Create<CNpcTradeShopSlot>(data, LookupIn(GetItemScriptManager()));
+    Create<CMallTradeShopSlot>(data, LookupIn(GetItemScriptManager()));
     // The tables of the entity, crafting, character and trade data, kept for their managers.
     if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
+    // The item composition data of the combination window.
+    if (!CItemComData::GetInstance().Load(rootPath, CItemComData::ItemComFileName(GetServiceIndex()),
+                                          "\\data\\ItemComGradeUp.bin", "\\data\\ItemComPlusRate.bin"))
+        DeveloperTrace("item composition data: not read whole");
 
     // 46. Small singletons, each once.
     if (!MainInterfaceKeyMap::HasInstance()) Create<MainInterfaceKeyMap>();
@@ -681,6 +690,8 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<PlayerPredictionClass>();
     DeleteInstance<HCamera>();
     DeleteInstance<KeyboardManagerClass>();
+    DeleteInstance<CMallTradeShopSlot>();
+    DeleteInstance<CNpcTradeShopSlot>();
     DeleteInstance<NuvorItemManager>();
     DeleteInstance<MsgRoute>();
     DeleteInstance<EditTextInputPoolClass>();

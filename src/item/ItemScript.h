@@ -6,10 +6,16 @@
 #include "tables/LockedIndexMap.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CItemScript;
+// The item script of an item type, null when none: the item data tables resolve their items through
+// it (the item script manager's Find in the client).
+using ItemScriptLookup = std::function<CItemScript*(int itemType)>;
 
 class CItemScript {
 public:

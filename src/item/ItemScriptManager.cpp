@@ -95,16 +95,16 @@ CItemScriptManager::CItemScriptManager(const std::string& dataFolder, int servic
     LoadItemTable(nullptr, ItemTableKind::Socket, false);
     LoadRawList("BeginItem.bin", BeginItemTableLayout(), m_beginItems);
     AddScript(MakeMoneyScript());
-    // The achievements and titles are required (a missing file ends the client); the other embedded
-    // managers each read their own files, a missing one leaving that manager empty.
+    // The achievements, titles, upgrade and event tables are required (a missing file ends the
+    // client); the honour drops and the status exchange leave their manager empty when missing.
     m_achieveTitles.Load(dataFolder);
     m_honorDrops.Load(dataFolder.c_str());
-    m_growth.Load(dataFolder);
-    m_transition.Load(dataFolder);
-    m_evolution.Load(dataFolder);
-    m_attendance.Load(dataFolder);
-    m_luckyNumbers.Load(dataFolder);
-    m_transcendence.Load(dataFolder);
+    RequireTable(m_growth.Load(dataFolder), dataFolder, CSpiritWeaponGrowthTable::kFileName);
+    RequireTable(m_transition.Load(dataFolder), dataFolder, CWeaponTransitionTable::kFileName);
+    RequireTable(m_evolution.Load(dataFolder), dataFolder, CWeaponEvolutionTable::kFileName);
+    RequireTable(m_attendance.Load(dataFolder), dataFolder, CAttendanceTable::kFileName);
+    RequireTable(m_luckyNumbers.Load(dataFolder), dataFolder, CLuckyNumberTable::kFileName);
+    RequireTable(m_transcendence.Load(dataFolder), dataFolder, CTranscendenceRecipeTable::kFileName);
     m_statExchange.Load(dataFolder);
     LoadItemTable(nullptr, ItemTableKind::RandomBox, false);
 }

@@ -11,8 +11,8 @@ public:
     virtual ~CCraftSystemMgr();
 
     // Creates and loads, in order, the option-conversion, decomposition, item-recipe, collect-grade
-    // and craft-action tables from rootFolder + "\data\...". Stops at the first load that fails
-    // (false); the tables made so far stay, the others stay absent.
+    // and craft-action tables from rootFolder + "\data\...". A table that does not load is reported
+    // once by its file name and stays empty; the others still load. True when all five loaded.
     bool Load(const char* rootFolder);
 
     // Each null until created.

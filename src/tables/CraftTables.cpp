@@ -1,5 +1,7 @@
 #include "tables/CraftTables.h"
 
+#include "tables/CraftingTableSchemas.h"
+
 CKeyedRecordTable::~CKeyedRecordTable() = default;
 
 const TableRecord* CKeyedRecordTable::FindKey(int64_t key) const {
@@ -14,10 +16,10 @@ void CKeyedRecordTable::File(int64_t key, const CSchemaTable& table, int index) 
 int CConversionOptionTable::Load(const char* path) {
     if (!path) return 0;
     CConversionOptionRecordTable table;
-    table.LoadServiceFile(path);
+    const int read = table.LoadServiceFile(path);
     const int itemId = table.Layout().FieldIndex("ItemId");
     for (int i = 0; i < table.GetRecordCount(); ++i) File(table.GetInt(i, itemId), table, i);
-    return 1;
+    return read ? 1 : 0;
 }
 
 int CDecompositionInfoTable::Load(const char* path) {
@@ -33,21 +35,30 @@ int CDecompositionInfoTable::Load(const char* path) {
 int CItemRecipeInfoTable::Load(const char* path) {
     if (!path) return 0;
     CItemRecipeInfoRecordTable table;
-    table.LoadFile(path);
+    const int read = table.LoadFile(path);
     const int recipeItem = table.Layout().FieldIndex("RecipeItem");
     for (int i = 0; i < table.GetRecordCount(); ++i) File(table.GetInt(i, recipeItem), table, i);
-    return 1;
+    return read ? 1 : 0;
 }
 
 int CCraftActionTable::Load(const char* path) {
     if (!path) return 0;
     CCraftActionRecordTable table;
-    table.LoadFile(path);
+    const int read = table.LoadFile(path);
     const int skillType = table.Layout().FieldIndex("CraftSkillType"),
               actionType = table.Layout().FieldIndex("CraftActionType");
     for (int i = 0; i < table.GetRecordCount(); ++i)
         File(KeyOf(int(table.GetInt(i, skillType)), int(table.GetInt(i, actionType))), table, i);
-    return 1;
+    return read ? 1 : 0;
+}
+
+int CRecipeListTable::Load(const char* path) {
+    if (!path) return 0;
+    CSchemaTable table(RecipeListTableLayout());
+    const int read = table.LoadServiceFile(path);
+    const int productType = table.Layout().FieldIndex("ProductType");
+    for (int i = 0; i < table.GetRecordCount(); ++i) File(table.GetInt(i, productType), table, i);
+    return read ? 1 : 0;
 }
 
 CCollectGradeTable::~CCollectGradeTable() = default;
@@ -55,12 +66,12 @@ CCollectGradeTable::~CCollectGradeTable() = default;
 int CCollectGradeTable::Load(const char* path) {
     if (!path) return 0;
     CCollectGradeRecordTable table;
-    table.LoadFile(path);
+    const int read = table.LoadFile(path);
     const int proficiencyMax = table.Layout().FieldIndex("ProficiencyMax"),
               gradeName = table.Layout().FieldIndex("GradeName");
     for (int i = 0; i < table.GetRecordCount(); ++i)
         m_grades.try_emplace(int(table.GetInt(i, gradeName)), int(table.GetInt(i, proficiencyMax)));
-    return 1;
+    return read ? 1 : 0;
 }
 
 int CCollectGradeTable::GetProficiencyMax(int grade) const {

@@ -23,7 +23,7 @@ protected:
 // ConverstionOptionInfo.bin by "ItemId".
 class CConversionOptionTable : public CKeyedRecordTable {
 public:
-    // 0 for no path; otherwise 1, also when the file could not be read (what was read is filed).
+    // 0 for no path or a file that could not be read (what was read is filed); otherwise 1.
     int Load(const char* path);
     const TableRecord* Find(int itemId) const { return FindKey(itemId); }
 };
@@ -39,7 +39,7 @@ public:
 // itemrecipeinfo.bin by "RecipeItem".
 class CItemRecipeInfoTable : public CKeyedRecordTable {
 public:
-    // 0 for no path; otherwise 1 (what was read is filed).
+    // 0 for no path or a file that could not be read (what was read is filed); otherwise 1.
     int Load(const char* path);
     const TableRecord* Find(int recipeItem) const { return FindKey(recipeItem); }
 };
@@ -50,18 +50,26 @@ public:
     static int64_t KeyOf(int craftSkillType, int craftActionType) {
         return int64_t(craftActionType) + int64_t(craftSkillType) * 256;
     }
-    // 0 for no path; otherwise 1 (what was read is filed).
+    // 0 for no path or a file that could not be read (what was read is filed); otherwise 1.
     int Load(const char* path);
     const TableRecord* Find(int craftSkillType, int craftActionType) const {
         return FindKey(KeyOf(craftSkillType, craftActionType));
     }
 };
 
+// RecipeList.bin by "ProductType", for the recipe sort list.
+class CRecipeListTable : public CKeyedRecordTable {
+public:
+    // 0 for no path or a file that could not be read; otherwise 1.
+    int Load(const char* path);
+    const TableRecord* Find(int productType) const { return FindKey(productType); }
+};
+
 // CollectGrade.bin: grade number ("GradeName") -> the proficiency that ends it.
 class CCollectGradeTable {
 public:
     virtual ~CCollectGradeTable();
-    // 0 for no path; otherwise 1 whether or not the file could be read.
+    // 0 for no path or a file that could not be read; otherwise 1.
     int Load(const char* path);
     // -1 for a grade not in the table.
     int GetProficiencyMax(int grade) const;

@@ -13,3 +13,11 @@ const std::vector<const TableLayout*>& EffectTableLayouts();
 KAVEL_SCHEMA_CLASS(CSkillSoundRecordTable, SkillSoundTableLayout)
 KAVEL_SCHEMA_CLASS(CEtcEffectRecordTable, EtcEffectTableLayout)
 KAVEL_SCHEMA_CLASS(CFarDistanceAmbiSoundRecordTable, FarDistanceAmbiSoundTableLayout)
+
+// The rows of "GameEffect.bin" that the game-effect catalogue reads: 268-byte records with no
+// columns of their own (no cells, no column names, the base's file name "unknown").
+class CGameEffectRecordTable : public CRecordTable {
+public:
+    static constexpr int kRecordSize = 268;
+    CGameEffectRecordTable() : CRecordTable(kRecordSize) {}
+};

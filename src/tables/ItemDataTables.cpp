@@ -2,6 +2,7 @@
 
 #include "app/DeveloperTrace.h"
 #include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "tables/CharacterTableSchemas.h"
 #include "tables/CraftingTableSchemas.h"
@@ -63,6 +64,12 @@ void LoadRequired(std::map<int, RecordBytes>& rows, const std::string& folder, c
 
 }  // namespace
 
+void RequireTable(bool loaded, const std::string& folder, const char* fileName) {
+    if (loaded) return;
+    plat::ShowMessageBox(plat::ResolvePath(folder + "\\" + fileName) + ": missing or unreadable", fileName, plat::MB_OK);
+    plat::ExitProcess(-1);
+}
+
 int64_t RecordField(const TableLayout& layout, const uint8_t* record, const char* column) {
     const int field = layout.FieldIndex(column);
     return record && field >= 0 ? ReadFieldInt(record, layout.fields[size_t(field)]) : 0;
@@ -116,7 +123,7 @@ int CMonsterWorldHonorDropMgr::IsHonorDropType(int itemType) const {
 
 bool CSpiritWeaponGrowthTable::Load(const std::string& folder) {
     m_rows.clear();
-    return ReadRecords(folder, "ItemSpiritWeaponGrowth.bin", ItemSpiritWeaponGrowthTableLayout(),
+    return ReadRecords(folder, kFileName, ItemSpiritWeaponGrowthTableLayout(),
                        [&](const CSchemaTable& table, int i) {
                            if (Column(table, i, "Disable") != 0) return;
                            m_rows[int(Column(table, i, "ItemDescription"))].emplace(
@@ -130,7 +137,7 @@ const uint8_t* CSpiritWeaponGrowthTable::Find(int itemDescription, int levelGap)
 }
 
 bool CWeaponTransitionTable::Load(const std::string& folder) {
-    return LoadKeyed(m_rows, folder, "ItemWeaponTransition.bin", ItemWeaponTransitionTableLayout(), "Material_Weapon",
+    return LoadKeyed(m_rows, folder, kFileName, ItemWeaponTransitionTableLayout(), "Material_Weapon",
                      true);
 }
 
@@ -138,7 +145,7 @@ const uint8_t* CWeaponTransitionTable::Find(int materialWeapon) const { return F
 
 bool CWeaponEvolutionTable::Load(const std::string& folder) {
     m_rows.clear();
-    return ReadRecords(folder, "ItemWeaponEvolution.bin", ItemWeaponEvolutionTableLayout(),
+    return ReadRecords(folder, kFileName, ItemWeaponEvolutionTableLayout(),
                        [&](const CSchemaTable& table, int i) {
                            if (Column(table, i, "Disable") != 0) return;
                            m_rows[int(Column(table, i, "Spirit_Weapon"))].emplace(
@@ -154,19 +161,19 @@ const uint8_t* CWeaponEvolutionTable::Find(int spiritWeapon, uint32_t materialWe
 }
 
 bool CAttendanceTable::Load(const std::string& folder) {
-    return LoadKeyed(m_rows, folder, "Attendance.bin", AttendanceTableLayout(), "ID", false);
+    return LoadKeyed(m_rows, folder, kFileName, AttendanceTableLayout(), "ID", false);
 }
 
 const uint8_t* CAttendanceTable::Find(int id) const { return Found(m_rows, id); }
 
 bool CLuckyNumberTable::Load(const std::string& folder) {
-    return LoadKeyed(m_rows, folder, "LuckyNumber.bin", LuckyNumberTableLayout(), "ID", false);
+    return LoadKeyed(m_rows, folder, kFileName, LuckyNumberTableLayout(), "ID", false);
 }
 
 const uint8_t* CLuckyNumberTable::Find(int id) const { return Found(m_rows, id); }
 
 bool CTranscendenceRecipeTable::Load(const std::string& folder) {
-    return LoadKeyed(m_rows, folder, "transcendenceracipe.bin", TranscendenceRacipeTableLayout(), "ID", false);
+    return LoadKeyed(m_rows, folder, kFileName, TranscendenceRacipeTableLayout(), "ID", false);
 }
 
 const uint8_t* CTranscendenceRecipeTable::FindByMaterial(int materialItem) const {

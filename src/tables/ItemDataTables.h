@@ -30,6 +30,10 @@ private:
     std::map<int, RecordBytes> m_titles;
 };
 
+// A table the client cannot run without that was not read: a box names the file, then the client
+// ends with -1. Nothing when loaded.
+void RequireTable(bool loaded, const std::string& folder, const char* fileName);
+
 class CMonsterWorldHonorDropMgr {
 public:
     // folder + "\MonsterWorldHonorDrop.bin"; 1 when read, else 0.
@@ -46,6 +50,7 @@ private:
 
 class CSpiritWeaponGrowthTable {
 public:
+    static constexpr const char* kFileName = "ItemSpiritWeaponGrowth.bin";
     bool Load(const std::string& folder);
     const uint8_t* Find(int itemDescription, int levelGap) const;
 
@@ -55,6 +60,7 @@ private:
 
 class CWeaponTransitionTable {
 public:
+    static constexpr const char* kFileName = "ItemWeaponTransition.bin";
     bool Load(const std::string& folder);
     const uint8_t* Find(int materialWeapon) const;
 
@@ -64,6 +70,7 @@ private:
 
 class CWeaponEvolutionTable {
 public:
+    static constexpr const char* kFileName = "ItemWeaponEvolution.bin";
     bool Load(const std::string& folder);
     const uint8_t* Find(int spiritWeapon, uint32_t materialWeapon) const;
     bool Has(int spiritWeapon) const { return m_rows.count(spiritWeapon) != 0; }
@@ -74,6 +81,7 @@ private:
 
 class CAttendanceTable {
 public:
+    static constexpr const char* kFileName = "Attendance.bin";
     bool Load(const std::string& folder);
     const uint8_t* Find(int id) const;
 
@@ -83,6 +91,7 @@ private:
 
 class CLuckyNumberTable {
 public:
+    static constexpr const char* kFileName = "LuckyNumber.bin";
     bool Load(const std::string& folder);
     const uint8_t* Find(int id) const;
 
@@ -92,6 +101,7 @@ private:
 
 class CTranscendenceRecipeTable {
 public:
+    static constexpr const char* kFileName = "transcendenceracipe.bin";
     bool Load(const std::string& folder);
     // The enabled recipe of the lowest "ID" whose "MaterialItem" is materialItem; null when none.
     const uint8_t* FindByMaterial(int materialItem) const;

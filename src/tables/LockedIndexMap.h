@@ -18,6 +18,10 @@ public:
     void Erase(int key);
     // Replaces target's contents with a snapshot of the values.
     void CopyTo(std::map<int, int>& target) const;
+    // A value wider than 32 bits (mall prices): kept whole, and its low 32 bits answer Find.
+    void SetWide(int key, int64_t value);
+    // The wide value of key, else its 32-bit value; 0 and false when absent.
+    bool FindWide(int key, int64_t* out) const;
     void SetPair(int key, intptr_t first, int second);
     // Both outputs 0 unless key is present.
     bool FindPair(int key, intptr_t* first, int* second) const;
@@ -29,6 +33,7 @@ private:
         int second;
     };
     std::map<int, int> m_values;
+    std::map<int, int64_t> m_wide;
     std::map<int, Pair> m_pairs;
     mutable std::mutex m_lock;
 };

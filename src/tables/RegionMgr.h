@@ -154,9 +154,9 @@ void DestroyRegionMgr();
 CRegionMgr* GetRegionMgr();
 
 // Tile tests of a position: mode 0 tile (4,0), mode 1 tile (6,3).
-template <class V> bool IsOnTile40Or63(const V& p, int mode) {
+template <class V> bool IsOnSpecialTile(const V& p, int mode) {
     int tx, tz;
     CRegionMgr::WorldToTile(p.x, p.z, tx, tz);
     return mode == 0 ? (tx == 4 && tz == 0) : mode == 1 ? (tx == 6 && tz == 3) : false;
 }
-template <class V> void WorldToTileOfVector(const V& p, int& tx, int& tz) { CRegionMgr::WorldToTile(p.x, p.z, tx, tz); }
+template <class V> void TileOfPosition(const V& p, int& tx, int& tz) { CRegionMgr::WorldToTile(p.x, p.z, tx, tz); }

@@ -90,6 +90,7 @@ TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
     kit::WriteServiceVariantPair(root, MonsterTableLayout(), "Monster", "_Drop", 1, 2);
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
     kit::WriteRequiredItemData(root);
+    kit::WriteStartupCraftTables(root);
     root.WriteFile("Tam.cfg", "");
     kit::ClientProcess client;
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
@@ -189,6 +190,7 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
     // start-up sends no report of its own.
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
     kit::WriteRequiredItemData(root);
+    kit::WriteStartupCraftTables(root);
     ASSERT_TRUE(kit::WriteWindowLayouts(root));
     root.WriteFile("Tam.cfg", "");
     root.WriteFile("data/curse.cdf", kit::CurseFileWide({u"badword"}));

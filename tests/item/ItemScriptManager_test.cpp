@@ -2,10 +2,12 @@
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptManager.h"
 #include "support/ItemKit.h"
+#include "tables/CharacterTableSchemas.h"
 #include "tables/DataTableSchemas.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -291,6 +293,44 @@ TEST(ItemScripts, RidingKindsAreMatchedInAnyCase) {
     EXPECT_EQ(GetRidingKind("IN_ETC_RIDING_SEAHORSE"), 19);
     EXPECT_EQ(GetRidingKind("in_etc_riding_unknown"), 0);
     EXPECT_EQ(GetRidingKind(""), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each required table of the manager: without it a box names the file and the client ends with -1.
+TEST(ItemScriptManagerRequired, AMissingRequiredTableShowsItsBoxAndExits) {
+    for (const char* missing : {"Attendance.bin", "LuckyNumber.bin", "transcendenceracipe.bin",
+                                "ItemSpiritWeaponGrowth.bin", "ItemWeaponTransition.bin", "ItemWeaponEvolution.bin"}) {
+        kit::TempDataRoot root;
+        kit::WriteRequiredItemData(root);
+        ASSERT_EQ(std::remove((root.Path() + "/data/" + missing).c_str()), 0) << missing;
+        kit::MessageBoxRecorder boxes;
+        kit::ExitTrap trap;
+        int code = 0;
+        try {
+            CItemScriptManager scripts(root.Path() + "\\data", 0);
+            ADD_FAILURE() << missing << ": the load went on";
+        } catch (const kit::ExitTrap::Exited& exited) {
+            code = exited.code;
+        }
+        EXPECT_EQ(code, -1) << missing;
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << missing;
+        EXPECT_NE(boxes.Boxes()[0].text.find(missing), std::string::npos) << boxes.Boxes()[0].text;
+    }
+}
+
+TEST(ItemScriptManagerRequired, DuplicateAttendanceIdsKeepTheFirst) {
+    kit::TempDataRoot root;
+    kit::WriteRequiredItemData(root);
+    kit::RecordFileBuilder(AttendanceTableLayout())
+        .Add().Set("ID", 4).Set("Days_GetItem_1", 11)
+        .Add().Set("ID", 4).Set("Days_GetItem_1", 22)
+        .WriteTo(root, "data/Attendance.bin");
+    CItemScriptManager scripts(root.Path() + "\\data", 0);
+    EXPECT_EQ(RecordField(AttendanceTableLayout(), scripts.GetAttendanceTable().Find(4), "Days_GetItem_1"), 11);
+    EXPECT_EQ(scripts.GetAttendanceTable().Find(5), nullptr);
 }
 
 }  // namespace

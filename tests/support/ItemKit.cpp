@@ -1,6 +1,7 @@
 #include "support/ItemKit.h"
 
 #include "tables/CharacterTableSchemas.h"
+#include "tables/CraftingTableSchemas.h"
 #include "tables/RuleTableSchemas.h"
 
 namespace kit {
@@ -23,6 +24,15 @@ void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder) 
         .Set("ID", 1)
         .Set("Explain1", "Title 1")
         .WriteTo(root, folder + "/SpecialTitle.bin");
+    const std::pair<const char*, const TableLayout& (*)()> required[] = {
+        {"ItemSpiritWeaponGrowth.bin", ItemSpiritWeaponGrowthTableLayout},
+        {"ItemWeaponTransition.bin", ItemWeaponTransitionTableLayout},
+        {"ItemWeaponEvolution.bin", ItemWeaponEvolutionTableLayout},
+        {"Attendance.bin", AttendanceTableLayout},
+        {"LuckyNumber.bin", LuckyNumberTableLayout},
+        {"transcendenceracipe.bin", TranscendenceRacipeTableLayout}};
+    for (const auto& [fileName, layout] : required)
+        RecordFileBuilder(layout()).Add().WriteTo(root, folder + "/" + fileName);
 }
 
 }  // namespace kit

@@ -3,8 +3,12 @@
 // name through the record-table writer, and a product-reinforcement table.
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
+#include "item/ItemScript.h"
+#include "tables/TradeShopData.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,8 +57,34 @@ struct ProductReinforceRow {
 std::string WriteProductReinforceTable(const TempDataRoot& root, const std::string& relative,
                                        const std::vector<ProductReinforceRow>& rows);
 
-// The achievement and special-title tables the item script manager cannot start without, one record
-// each, in folder (relative to the root, slashes).
+// The tables the item script manager cannot start without (achievements, special titles, the
+// spirit-weapon, event and transcendence tables), one record each, in folder (relative to the root,
+// slashes).
 void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder = "data");
+
+// Item scripts made in the test, with the item kind (attribute 0) and description (attribute 1) the
+// trade lists sort by, answered through the same lookup the tables take from the item manager.
+class ItemScriptDouble {
+public:
+    CItemScript& Add(int itemType, int kind, int description = 0) {
+        auto script = std::make_unique<CItemScript>();
+        script->type = itemType;
+        script->attributes.Set(0, kind);
+        script->attributes.Set(1, description);
+        CItemScript& added = *script;
+        m_scripts[itemType] = std::move(script);
+        return added;
+    }
+    CItemScript* Find(int itemType) const {
+        auto at = m_scripts.find(itemType);
+        return at == m_scripts.end() ? nullptr : at->second.get();
+    }
+    ItemScriptLookup Lookup() const {
+        return [this](int itemType) { return Find(itemType); };
+    }
+
+private:
+    std::map<int, std::unique_ptr<CItemScript>> m_scripts;
+};
 
 }  // namespace kit

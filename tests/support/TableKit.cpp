@@ -1,5 +1,7 @@
 #include "support/TableKit.h"
 
+#include "tables/RuleTableSchemas.h"
+
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -123,6 +125,14 @@ void WriteServiceVariantPair(const TempDataRoot& root, const TableLayout& layout
     for (int i = 1; i <= variantRecords; ++i) variant.Add().Set("Type", i);
     plain.WriteTo(root, "data/" + name + ".bin");
     variant.WriteTo(root, "data/" + name + suffix + ".bin");
+}
+
+void WriteStartupCraftTables(const TempDataRoot& root) {
+    const std::pair<const char*, const TableLayout& (*)()> tables[] = {
+        {"ConverstionOptionInfo.bin", ConversionOptionTableLayout}, {"DecompositionInfo.bin", DecompositionInfoTableLayout},
+        {"itemrecipeinfo.bin", ItemRecipeInfoTableLayout},          {"CollectGrade.bin", CollectGradeTableLayout},
+        {"CraftAction.bin", CraftActionTableLayout}};
+    for (const auto& [fileName, layout] : tables) RecordFileBuilder(layout()).Add().WriteTo(root, std::string("data/") + fileName);
 }
 
 }  // namespace kit

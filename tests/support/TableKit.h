@@ -45,6 +45,10 @@ void WriteServiceVariantPair(const TempDataRoot& root, const TableLayout& layout
 // texts as long as their width allows.
 std::string KnownCell(const TableLayout& layout, size_t field, int seed);
 
+// The five crafting tables the client loads at start-up, one record each, in root's "data" folder:
+// a start-up that must send no report has them all.
+void WriteStartupCraftTables(const TempDataRoot& root);
+
 struct GridCell {
     int cx, cz;
     uint32_t value;

@@ -1,8 +1,13 @@
+#include "support/BugReportRecorder.h"
+#include "support/LeBytes.h"
 #include "support/TableKit.h"
+#include "tables/CraftingTableSchemas.h"
 #include "tables/CraftSystemMgr.h"
 #include "tables/RuleTableSchemas.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -71,27 +76,33 @@ TEST_F(CraftSystemTest, LoadsTheFiveTablesAndAnswersByTheirKeys) {
     EXPECT_EQ(actions->Find(3, 2), nullptr);
 }
 
-TEST_F(CraftSystemTest, MissingDecompositionStopsTheChainAfterTheFirstTable) {
+TEST_F(CraftSystemTest, EachMissingTableIsReportedOnceAndTheOthersStillLoad) {
+    WriteAll();
+    ASSERT_EQ(std::remove((root.Path() + "/data/ConverstionOptionInfo.bin").c_str()), 0);
+    ASSERT_EQ(std::remove((root.Path() + "/data/CollectGrade.bin").c_str()), 0);
+    kit::BugReportRecorder reports;
     CCraftSystemMgr craft;
     EXPECT_FALSE(craft.Load(root.Path().c_str()));
     ASSERT_NE(craft.GetConversionOptionTable(), nullptr);
     EXPECT_EQ(craft.GetConversionOptionTable()->GetCount(), 0);
-    ASSERT_NE(craft.GetDecompositionInfoTable(), nullptr);
-    EXPECT_EQ(craft.GetDecompositionInfoTable()->Find(700), nullptr);
-    EXPECT_EQ(craft.GetItemRecipeInfoTable(), nullptr);
-    EXPECT_EQ(craft.GetCollectGradeTable(), nullptr);
-    EXPECT_EQ(craft.GetCraftActionTable(), nullptr);
+    EXPECT_NE(craft.GetDecompositionInfoTable()->Find(700), nullptr);
+    EXPECT_NE(craft.GetCraftActionTable()->Find(3, 1), nullptr);
+    EXPECT_EQ(craft.GetCollectGradeTable()->GetProficiencyMax(1), -1);
+    const auto sent = reports.Reports();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[0].body.find("ConverstionOptionInfo.bin"), std::string::npos) << sent[0].body;
+    EXPECT_NE(sent[1].body.find("CollectGrade.bin"), std::string::npos) << sent[1].body;
 }
 
-TEST_F(CraftSystemTest, EmptyDecompositionFileLetsTheChainGoOn) {
+TEST_F(CraftSystemTest, EmptyFilesLoad) {
+    WriteAll();
     root.WriteFile("data/DecompositionInfo.bin", "");
-    kit::RecordFileBuilder(CollectGradeTableLayout()).Add().Set("ProficiencyMax", 5).Set("GradeName", 1)
-        .WriteTo(root, "data/CollectGrade.bin");
+    root.WriteFile("data/CraftAction.bin", "");
+    kit::BugReportRecorder reports;
     CCraftSystemMgr craft;
     EXPECT_TRUE(craft.Load(root.Path().c_str()));
-    ASSERT_NE(craft.GetCraftActionTable(), nullptr);
     EXPECT_EQ(craft.GetCraftActionTable()->GetCount(), 0);
-    EXPECT_EQ(craft.GetCollectGradeTable()->GetProficiencyMax(1), 5);
+    EXPECT_TRUE(reports.Reports().empty());
 }
 
 TEST_F(CraftSystemTest, DamagedDecompositionFailsItsLoadAndFilesNothing) {
@@ -113,9 +124,44 @@ TEST(CraftTables, NullPathsLoadNothing) {
     EXPECT_EQ(recipes.Load(nullptr), 0);
     EXPECT_EQ(actions.Load(nullptr), 0);
     EXPECT_EQ(grades.Load(nullptr), 0);
-    // A missing file still answers 1 for these four.
-    EXPECT_EQ(grades.Load("/nonexistent/CollectGrade.bin"), 1);
+    // A missing file answers 0.
+    EXPECT_EQ(grades.Load("/nonexistent/CollectGrade.bin"), 0);
+    EXPECT_EQ(conv.Load("/nonexistent/ConverstionOptionInfo.bin"), 0);
     EXPECT_EQ(grades.GetProficiencyMax(1), -1);
+    CRecipeListTable lists;
+    EXPECT_EQ(lists.Load(nullptr), 0);
+    EXPECT_EQ(lists.Load("/nonexistent/RecipeList.bin"), 0);
+}
+
+TEST(CraftTables, RecipeListsByProductType) {
+    kit::TempDataRoot root;
+    kit::RecordFileBuilder(RecipeListTableLayout())
+        .Add().Set("ID", 1).Set("ProductType", 30).Set("RecipeList0 ItemType", 7)
+        .Add().Set("ID", 30).Set("ProductType", 31)
+        .Add().Set("ID", 2).Set("ProductType", 30).Set("RecipeList0 ItemType", 8)
+        .WriteTo(root, "data/RecipeList.bin");
+    CRecipeListTable lists;
+    ASSERT_EQ(lists.Load((root.Path() + "\\data\\RecipeList.bin").c_str()), 1);
+    ASSERT_NE(lists.Find(30), nullptr);
+    EXPECT_EQ(lists.Find(30)->Int("RecipeList0 ItemType"), 7);
+    EXPECT_EQ(lists.Find(31)->Int("ID"), 30);
+    EXPECT_EQ(lists.Find(1), nullptr);
+}
+
+TEST(CraftTables, CraftActionKeysFromTheirOffsets) {
+    // Hand-typed 428-byte records: CraftSkillType at 108, CraftActionType at 112; (2, 5) and (1, 261)
+    // share the key 517 and the first stays.
+    kit::LeBytes first(428), second(428);
+    first.At(4).I32(1).At(108).I32(2).I32(5);
+    second.At(4).I32(2).At(108).I32(1).I32(261);
+    kit::TempDataRoot root;
+    root.WriteFile("data/CraftAction.bin", first.Str() + second.Str());
+    CCraftActionTable actions;
+    ASSERT_EQ(actions.Load((root.Path() + "\\data\\CraftAction.bin").c_str()), 1);
+    EXPECT_EQ(actions.GetCount(), 1);
+    EXPECT_EQ(CCraftActionTable::KeyOf(2, 5), 517);
+    ASSERT_NE(actions.Find(1, 261), nullptr);
+    EXPECT_EQ(actions.Find(1, 261)->Int("ID"), 1);
 }
 
 }  // namespace

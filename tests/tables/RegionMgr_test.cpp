@@ -66,9 +66,17 @@ TEST_F(RegionMgrTest, CoordinatesAndTileEdges) {
     EXPECT_FALSE(CRegionMgr::GetLocalCoords(16 * 262144.0f, 10.0f, tile, cx, cz));
     EXPECT_FALSE(CRegionMgr::GetLocalCoords(NAN, 10.0f, tile, cx, cz));
     EXPECT_FALSE(CRegionMgr::GetLocalCoords(1e30f, 10.0f, tile, cx, cz));
-    EXPECT_TRUE(IsOnTile40Or63(At(4, 0, 1, 1), 0));
-    EXPECT_TRUE(IsOnTile40Or63(At(6, 3, 1, 1), 1));
-    EXPECT_FALSE(IsOnTile40Or63(At(6, 3, 1, 1), 2));
+    EXPECT_TRUE(IsOnSpecialTile(At(4, 0, 1, 1), 0));
+    EXPECT_TRUE(IsOnSpecialTile(At(6, 3, 1, 1), 1));
+    EXPECT_FALSE(IsOnSpecialTile(At(6, 3, 1, 1), 2));
+    EXPECT_FALSE(IsOnSpecialTile(At(4, 0, 1, 1), 1));
+    tx = tz = -9;
+    TileOfPosition(Pos{262143.9f, 0, -1.0f}, tx, tz);
+    EXPECT_EQ(tx, 0);
+    EXPECT_EQ(tz, 0);
+    TileOfPosition(Pos{524288.0f, 0, 786431.0f}, tx, tz);
+    EXPECT_EQ(tx, 2);
+    EXPECT_EQ(tz, 2);
 }
 
 TEST_F(RegionMgrTest, CellLookups) {

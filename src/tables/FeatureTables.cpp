@@ -1,0 +1,74 @@
+#include "tables/FeatureTables.h"
+
+#include "tables/MinimapTableSchemas.h"
+#include "tables/TradeTableSchemas.h"
+
+namespace {
+
+int64_t Column(const CSchemaTable& table, int index, const char* column) {
+    return table.GetInt(index, table.Layout().FieldIndex(column));
+}
+
+}  // namespace
+
+CGuildSkillBuyMoneyTable::CGuildSkillBuyMoneyTable(const std::string& dataDirectory) {
+    CGuildSkillBuyMoneyRecordTable table;
+    table.LoadFile((dataDirectory + "\\GuildSkillBuyMoney.bin").c_str());
+    for (int i = 0; i < table.GetRecordCount(); ++i) m_prices.push_back(Column(table, i, "BuyMoney"));
+}
+
+int64_t CGuildSkillBuyMoneyTable::GetBuyMoney(int position) const {
+    return uint32_t(position) < m_prices.size() ? m_prices[size_t(position)] : -1;
+}
+
+CPenaltyTable::CPenaltyTable(const std::string& dataRoot) {
+    CBlackPointRecordTable reasons;
+    reasons.LoadFile((dataRoot + "\\data\\BlackPoint.bin").c_str());
+    for (int i = 0; i < reasons.GetRecordCount(); ++i) {
+        m_reasons.try_emplace(int32_t(Column(reasons, i, "Reason")), reasons.Layout(), reasons.GetRecord(i));
+        m_allReasons.emplace_back(reasons.Layout(), reasons.GetRecord(i));
+    }
+    CCrimeRecordTable crimes;
+    crimes.LoadFile((dataRoot + "\\data\\Crime.bin").c_str());
+    for (int i = 0; i < crimes.GetRecordCount(); ++i)
+        m_crimeGrades.try_emplace(int32_t(Column(crimes, i, "Grade")), crimes.Layout(), crimes.GetRecord(i));
+}
+
+const TableRecord* CPenaltyTable::FindReason(int reason) const {
+    auto at = m_reasons.find(reason);
+    return at == m_reasons.end() ? nullptr : &at->second;
+}
+
+const TableRecord* CPenaltyTable::FindCrimeGrade(int grade) const {
+    auto at = m_crimeGrades.find(grade);
+    return at == m_crimeGrades.end() ? nullptr : &at->second;
+}
+
+CMinimapRegistTable::CMinimapRegistTable(const std::string& dataDirectory) {
+    CSchemaTable table(MinimapRegistDetailTableLayout());
+    table.LoadFileByRecord((dataDirectory + "\\MinimapRegistDetail.bin").c_str());
+    const TableLayout& layout = table.Layout();
+    for (int i = 0; i < table.GetRecordCount(); ++i) {
+        MinimapRegistEntry entry;
+        entry.roomIndex = int32_t(table.GetInt(i, layout.FieldIndex("Room Index")));
+        entry.left = table.GetFloat(i, layout.FieldIndex("Left"));
+        entry.right = table.GetFloat(i, layout.FieldIndex("Right"));
+        entry.top = table.GetFloat(i, layout.FieldIndex("Top"));
+        entry.bottom = table.GetFloat(i, layout.FieldIndex("Bottom"));
+        entry.texName = std::string(table.GetText(i, layout.FieldIndex("TexName")));
+        m_entries.try_emplace(entry.roomIndex, std::move(entry));
+    }
+}
+
+int CBankCostTable::Load(const char* path) {
+    if (!path) return 0;
+    CBankCostRecordTable table;
+    table.LoadFile(path);
+    for (int i = 0; i < table.GetRecordCount(); ++i)
+        m_costs.emplace_back(int32_t(Column(table, i, "ExtensionCount")), int32_t(Column(table, i, "Cost")));
+    return 1;
+}
+
+int32_t CBankCostTable::GetCost(int position) const {
+    return position >= 0 && size_t(position) < m_costs.size() ? m_costs[size_t(position)].second : 0;
+}

@@ -1,0 +1,122 @@
+#include "tables/ItemResetTables.h"
+
+#include "item/ItemAttributes.h"
+#include "item/NuvorItemBase.h"
+#include "tables/CharacterTableSchemas.h"
+#include "tables/CraftingTableSchemas.h"
+
+namespace {
+
+int64_t Column(const CSchemaTable& table, int index, const std::string& column) {
+    return table.GetInt(index, table.Layout().FieldIndex(column));
+}
+
+}  // namespace
+
+int CItemEnchantTable::Load(const char* path) {
+    if (!path) return 0;
+    CSchemaTable table(ItemEnchantTableLayout());
+    table.LoadServiceFile(path);
+    for (int i = 0; i < table.GetRecordCount(); ++i) {
+        if (Column(table, i, "Disable") != 0) continue;
+        Entry entry;
+        const uint8_t* record = table.GetRecord(i);
+        entry.record.assign(record, record + table.GetRecordSize());
+        size_t at = 0;
+        auto pairs = [&](const char* stat, int count) {
+            for (int n = 0; n < count; ++n, ++at) {
+                const std::string prefix = stat + std::to_string(n);
+                entry.steps[at].successRate = int32_t(Column(table, i, prefix + " SuccessRate"));
+                entry.steps[at].money = int32_t(Column(table, i, prefix + " Money"));
+            }
+        };
+        pairs("Rank", kRankSteps);
+        pairs("Strength", kAbilitySteps);
+        pairs("Dexterity", kAbilitySteps);
+        pairs("Intelligence", kAbilitySteps);
+        m_entries.try_emplace(int32_t(Column(table, i, "ItemId")), std::move(entry));
+    }
+    return 1;
+}
+
+const uint8_t* CItemEnchantTable::Find(int itemId) const {
+    auto at = m_entries.find(itemId);
+    return at == m_entries.end() ? nullptr : at->second.record.data();
+}
+
+const EnchantStep* CItemEnchantTable::Step(int itemId, int first, int count, int n) const {
+    if (n < 1 || n > count) return nullptr;
+    auto at = m_entries.find(itemId);
+    return at == m_entries.end() ? nullptr : &at->second.steps[size_t(first + n - 1)];
+}
+
+const EnchantStep* CItemEnchantTable::GetRankStep(int itemId, int n) const { return Step(itemId, 0, kRankSteps, n); }
+const EnchantStep* CItemEnchantTable::GetStrengthStep(int itemId, int n) const {
+    return Step(itemId, kRankSteps, kAbilitySteps, n);
+}
+const EnchantStep* CItemEnchantTable::GetDexterityStep(int itemId, int n) const {
+    return Step(itemId, kRankSteps + kAbilitySteps, kAbilitySteps, n);
+}
+const EnchantStep* CItemEnchantTable::GetIntelligenceStep(int itemId, int n) const {
+    return Step(itemId, kRankSteps + 2 * kAbilitySteps, kAbilitySteps, n);
+}
+
+int CItemInitTable::Load(const char* folder) {
+    if (!folder) return 0;
+    const std::string base = folder;
+    CSchemaTable items(InitItemTableLayout());
+    if (!items.LoadFile((base + "\\InitItem.bin").c_str())) return 0;
+    for (int i = 0; i < items.GetRecordCount(); ++i)
+        if (Column(items, i, "Disable") == 0)
+            m_initItems.try_emplace(int32_t(Column(items, i, "Item ID")), int32_t(Column(items, i, "Probability")));
+    CSchemaTable limits(InitLimitStatusTableLayout());
+    if (!limits.LoadFile((base + "\\InitLimitStatus.bin").c_str())) return 0;
+    for (int i = 0; i < limits.GetRecordCount(); ++i) {
+        std::array<int32_t, 4> status{};
+        for (int s = 0; s < 4; ++s) status[size_t(s)] = int32_t(Column(limits, i, "Status" + std::to_string(s)));
+        m_limitStatus.try_emplace(int32_t(Column(limits, i, "Value")), status);
+    }
+    CSchemaTable options(InitOptionTableLayout());
+    if (!options.LoadFile((base + "\\InitOption.bin").c_str())) return 0;
+    for (int i = 0; i < options.GetRecordCount(); ++i) {
+        std::array<int32_t, kProbabilities> row{};
+        for (int p = 0; p < kProbabilities; ++p) row[size_t(p)] = int32_t(Column(options, i, "Prob" + std::to_string(p)));
+        m_initOptions.try_emplace(int32_t(Column(options, i, "Option")), row);
+    }
+    CSchemaTable create(InitCreateTableLayout());
+    if (!create.LoadFile((base + "\\InitCreate.bin").c_str())) return 0;
+    for (int i = 0; i < create.GetRecordCount(); ++i) {
+        // The status item-type column's name ends in a blank in the file's own header.
+        m_statusCreate.emplace_back(int32_t(Column(create, i, "Status Probability")),
+                                    int32_t(Column(create, i, "Status Init Item Type ")));
+        m_skillCreate.emplace_back(int32_t(Column(create, i, "Skill Probability")),
+                                   int32_t(Column(create, i, "Skill Init Item Type")));
+    }
+    return 1;
+}
+
+int CItemInitTable::GetOptionValue(int option, int value) const {
+    // 160 would read past the row's last value: it answers 0 as the values outside the row do.
+    if (value <= 0 || value >= kProbabilities) return 0;
+    auto at = m_initOptions.find(option);
+    return at == m_initOptions.end() ? 0 : at->second[size_t(value)];
+}
+
+int CItemInitTable::GetResetValue(const NuvorItemBase* item) const {
+    if (!item) return 0;
+    auto initItem = m_initItems.find(int32_t(item->GetId().type));
+    if (initItem == m_initItems.end() || initItem->second == 0) return 0;
+    int64_t value = initItem->second;
+    for (int kind = 0; kind <= kLastOptionKind; ++kind) {
+        const int option = item->GetOption(kind);
+        if (option > 0) value += GetOptionValue(kind, option);
+    }
+    const int attributes[4] = {6, 7, 8, 11};
+    for (int s = 0; s < 4; ++s) {
+        const int attribute = item->GetAttribute(attributes[s]);
+        if (attribute <= 0) continue;
+        auto limit = m_limitStatus.find(attribute);
+        if (limit != m_limitStatus.end()) value -= limit->second[size_t(s)];
+    }
+    return int32_t(uint32_t(uint64_t(value)));
+}
