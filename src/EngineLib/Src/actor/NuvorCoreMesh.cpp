@@ -9,6 +9,8 @@ bool NuvorCoreMesh::Create(uint32_t word1, uint32_t word2, const ResCreateParams
     if (!NuvorBaseResource::Create(word1, word2, params)) return false;
     NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
     if (!manager) return false;
+    const size_t slash = params.path.find_last_of('\\');
+    m_name = slash == std::string::npos ? params.path : params.path.substr(slash + 1);
     const ResHandle handle(word1, word2);
     if (handle.Kind() == 20) return manager->RegisterResourceUncounted(handle, this);
     const bool loaded = Recreate();

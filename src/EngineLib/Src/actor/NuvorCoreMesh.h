@@ -1,6 +1,9 @@
 #pragma once
 // The mesh resource (category 20, "qmf" files): submeshes with their vertex and index buffers.
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
+#include "platform/gfx/Math.h"
+
+#include <string>
 
 #include <vector>
 
@@ -24,8 +27,24 @@ public:
     void AddSubmesh(NuvorCoreSubmesh* submesh);
     const std::vector<NuvorCoreSubmesh*>& GetSubmeshes() const { return m_submeshes; }
 
+    // The file name the mesh was created from.
+    const std::string& GetName() const { return m_name; }
+    // The bounds of the model part this mesh draws (the view test's sphere is made from them).
+    void SetBounds(const gfx::Vector3& first, const gfx::Vector3& second) {
+        m_boundsFirst = first;
+        m_boundsSecond = second;
+    }
+    const gfx::Vector3& GetBoundsFirst() const { return m_boundsFirst; }
+    const gfx::Vector3& GetBoundsSecond() const { return m_boundsSecond; }
+    // The bundle's mark of this mesh.
+    void SetMark(bool on) { m_mark = on; }
+    bool HasMark() const { return m_mark; }
+
 private:
     void FreeSubmeshes();
 
     std::vector<NuvorCoreSubmesh*> m_submeshes;
+    std::string m_name;
+    gfx::Vector3 m_boundsFirst, m_boundsSecond;
+    bool m_mark = false;
 };
