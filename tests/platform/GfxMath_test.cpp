@@ -77,6 +77,8 @@ TEST(GfxMath, SmallVectorAndMatrixOperations) {
     const Vector3 turned = Vector3(0, 0, 1).RandomDeviant(float(M_PI / 2), Vector3(0, 1, 0));
     EXPECT_NEAR(turned.z, 0.0f, 1e-5f);
     EXPECT_NEAR(turned.Length(), 1.0f, 1e-5f);
+    // A longer vector is turned, not scaled.
+    EXPECT_NEAR(Vector3(0, -100, 0).RandomDeviant(1.0f, Vector3()).Length(), 100.0f, 1e-3f);
 
     ExpectVec(Quaternion::RotateVector(Quaternion::FromAngleAxis(float(M_PI / 2), {0, 0, 1}), {1, 0, 0}), 0, 1, 0);
     const Quaternion q = Quaternion::FromAngleAxis(1.0f, {0, 2, 0});  // the axis is taken as given

@@ -46,8 +46,9 @@ Vector3 Vector3::RandomDeviant(float angle, const Vector3& up) const {
     const bool noUp = std::fabs(up.x) <= 0.0001f && std::fabs(up.y) <= 0.0001f && std::fabs(up.z) <= 0.0001f;
     Vector3 axis = noUp ? Perpendicular() : up;
     const float turn = float(plat::Rand()) * 0.0000305185f * 6.283184f;
-    axis = Quaternion::RotateVector(Quaternion::FromAngleAxis(turn, *this), axis);
-    return Quaternion::RotateVector(Quaternion::FromAngleAxis(angle, axis), *this);
+    // Turns about unit axes: a quaternion of a longer axis would scale the vector as well as turn it.
+    axis = Quaternion::RotateVector(Quaternion::FromAngleAxis(turn, Normalized()), axis);
+    return Quaternion::RotateVector(Quaternion::FromAngleAxis(angle, axis.Normalized()), *this);
 }
 
 Quaternion Quaternion::FromAngleAxis(float angle, const Vector3& axis) {

@@ -39,7 +39,7 @@ struct Vector3 {
     // this x (1, 0, 0), or this x (0, 1, 0) when that is (nearly) zero; not normalised.
     Vector3 Perpendicular() const;
     // This direction turned by angle about an axis (up, or Perpendicular() when up is zero) that is
-    // first turned about this direction by a random amount (the C runtime's rand). Not normalised.
+    // first turned about this direction by a random amount (the C runtime's rand). The length is kept.
     Vector3 RandomDeviant(float angle, const Vector3& up) const;
 };
 
