@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,6 +42,9 @@ private:
     std::atomic<bool> m_arrived{false};
 };
 
+class NuvorActorCoreClass;
+class Nuvor3D;
+
 class ActorCacheManager : public Singleton<ActorCacheManager> {
 public:
     using LoadRoutine = std::function<void(const std::string& model)>;
@@ -67,6 +71,16 @@ public:
     size_t Pending() const;
     size_t Loaded() const;
 
+    // ---- the model cache: one actor core per model file, kept until the manager goes ----
+    // Moving models' load value, which also selects their resources' loader group.
+    static constexpr int32_t kModelGroup = 20;
+    // The core of a model file ("folder\\name.qbf"), read through the actor core on first request.
+    NuvorActorCoreClass* LoadModelCore(const std::string& path, Nuvor3D* root);
+    NuvorActorCoreClass* FindModelCore(const std::string& path) const;
+    // Queues the player models of the 14 race and class type words whose templates name a model,
+    // from rootPath + "\\model\\player".
+    void PreloadPlayerModels(const std::string& rootPath);
+
 private:
     void LoaderLoop();
 
@@ -81,4 +95,6 @@ private:
     bool m_stop = false;
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
+    mutable std::mutex m_coreLock;
+    std::map<std::string, std::unique_ptr<NuvorActorCoreClass>> m_cores;
 };

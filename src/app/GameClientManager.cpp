@@ -4,6 +4,8 @@
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
@@ -358,7 +360,18 @@ bool GameClientManagerClass::StartServices() {
     Step("equip mgr");
     CContentsManager* contents = CContentsManager::GetInstance();
     const bool threeLoaders = contents && contents->IsContentEnabled(15) && !g_OldSystem;
-    Create<ActorCacheManager>(threeLoaders);
+    if (ActorCacheManager* cache = Create<ActorCacheManager>(threeLoaders)) {
+        // Queued models load through the actor core into the cache; the developer trace names each.
+        cache->SetLoadRoutine([cache](const std::string& path) {
+            const NuvorActorCoreClass* core = cache->LoadModelCore(path, g_pNuvor3D);
+            NuvorCoreModel* model = core ? core->GetCoreModel() : nullptr;
+            if (!model) return;
+            const std::string line = "model: " + path + ": " + std::to_string(model->GetMaterialCount()) +
+                                     " materials, " + std::to_string(model->GetLoadedMeshCount()) + " meshes, " +
+                                     std::to_string(model->GetAnimationCount()) + " animations";
+            DeveloperTrace(line.c_str());
+        });
+    }
     Step("actor cache mgr create thread");
     m_pInitScreen = new (std::nothrow) InitScreenSheet();
     if (m_pInitScreen && !m_pInitScreen->Start()) return FailStart("start screen thread");
@@ -707,6 +720,7 @@ void GameClientManagerClass::PreloadPlayerModels() {
     if (GetCVarValue("LOCALMODE") != 0.0) return;
     if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) {
         cache->QueueAllModels();
+        if (g_pNuvor3D) cache->PreloadPlayerModels(g_pNuvor3D->GetRootPath());
         cache->StartLoaders();
     }
 }
