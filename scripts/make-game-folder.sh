@@ -19,3 +19,6 @@ fi
 if [ -x "$build/tools/kavel-makeeffect" ]; then
   "$build/tools/kavel-makeeffect" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-makemodel" ]; then
+  "$build/tools/kavel-makemodel" "$here/data" "$game"
+fi

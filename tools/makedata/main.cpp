@@ -5,6 +5,7 @@
 #include "QuestData.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
+#include "tables/WorldTableSchemas.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,17 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
+        const size_t records = bytes.size() / layout->recordSize;
+        if (layout == &PlayerEntityTableLayout()) {
+            // Every player record is followed by its animation sub-record count; the samples have none.
+            std::vector<uint8_t> withCounts;
+            for (size_t r = 0; r < records; ++r) {
+                withCounts.insert(withCounts.end(), bytes.begin() + long(r * layout->recordSize),
+                                  bytes.begin() + long((r + 1) * layout->recordSize));
+                withCounts.insert(withCounts.end(), 4, uint8_t(0));
+            }
+            bytes.swap(withCounts);
+        }
         std::string target = outDir + "/" + stem + ".bin";
         if (!WriteBytes(target, bytes)) {
             std::fprintf(stderr, "kavel-makedata: cannot write %s\n", target.c_str());
@@ -70,7 +82,7 @@ int main(int argc, char** argv) {
             continue;
         }
         ++written;
-        std::printf("kavel-makedata: %s (%zu records)\n", target.c_str(), bytes.size() / layout->recordSize);
+        std::printf("kavel-makedata: %s (%zu records)\n", target.c_str(), records);
     }
     // The quest and achievement definitions: SRC_DIR/quest/quest.tsv and questAch.tsv.
     for (const auto& [name, kind] : {std::pair<const char*, int>{"quest", 1}, {"questAch", 2}}) {

@@ -1,0 +1,61 @@
+// The real client's player-model preload reads the bundles, material summaries and materials that
+// the project's tools generate, from the game folder's archives.
+#include "support/ClientProcess.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    const std::string command = std::string("bash '") + KAVEL_SOURCE_DIR + "/scripts/make-game-folder.sh' '" +
+                                KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(root.Exists("model/player/bin/hm_s.qbf"));
+    ASSERT_TRUE(root.Exists("model/player/material/hf_s.tst"));
+    {
+        std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
+        config << "\nsetvariable DeveloperTraceLevel 1\n";
+    }
+    // Everything into archives; the loose model folder goes, so only the archives can serve it.
+    const std::string pack = std::string("cd '") + root.Path() + "' && '" + KAVEL_BINARY_DIR +
+                             "/tools/kavel-tampack' . $(ls -d */ | tr -d /) > /dev/null && rm -rf model";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    ASSERT_FALSE(root.Exists("model/player/bin/hm_s.qbf"));
+
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+                             {{"KAVEL_NO_BOXES", "1"},
+                              {"XDG_DATA_HOME", root.UserDataDir()},
+                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+    kit::X11Session x;
+    ASSERT_TRUE(x.IsOpen());
+    kit::X11WindowInfo window;
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    // Both player templates (data/tables/Player.tsv) name a bundle: the male one with two material
+    // lines, the female one with a two-material summary that replaces its own material line.
+    for (const char* model : {"model\\player\\hm_s.qbf: 2 materials", "model\\player\\hf_s.qbf: 2 materials"}) {
+        bool seen = false;
+        for (int i = 0; i < 100 && !seen; ++i) {
+            seen = client.Stderr().find(model) != std::string::npos;
+            if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(seen) << model << "\n" << client.Stderr();
+    }
+    EXPECT_EQ(client.Stderr().find("is not exist!"), std::string::npos) << client.Stderr();
+    ASSERT_TRUE(x.SendDeleteWindow(window.window));
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
+    EXPECT_EQ(code, 0) << client.Stderr();
+}
+
+}  // namespace
