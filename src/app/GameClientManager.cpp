@@ -7,6 +7,7 @@
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
+#include "EngineLib/Src/actor/RenderControl.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -766,6 +767,8 @@ bool GameClientManagerClass::RunFrame() {
         const double e = clock->GetElapsedTime();
         clock->Update(e - m_PrevElapsed);
         m_PrevElapsed = e;
+        // The engine time the texture scrolling runs on.
+        g_EngineTime = e;
     }
 
     if (g_QuitCountdown > 0) {

@@ -242,6 +242,37 @@ TEST_F(ActorCoreFixture, SummaryMaterialsReplaceTheMaterialLinesOnlyWhenTheSumma
     EXPECT_FALSE(reports.Any("tree.tst"));
 }
 
+TEST_F(ActorCoreFixture, MeshLinesTakeTheirPartBoundsMarksAndDefaultChoice) {
+    // Group-20 meshes are shells until drawn: their file is only measured here.
+    Write("Mesh/body.qmf", "shell");
+    Write("Mesh/cape.qmf", "shell");
+    kit::QbfBundle bundle;
+    bundle.flags = 0x10000000 | 0x8;
+    bundle.parts = {{"BODY.qmf", {1, 2, 3}, {4, 5, 6}}};
+    bundle.lines = {"mesh=Body.qmf", "mesh=cape.qmf"};
+    bundle.marks = {{"BODY.QMF", 1}, {"CAPE.QMF", 0}};
+    Write("bin/mesh.qbf", bundle.Bytes());
+    NuvorResourceManager::AddListedName("BODY.QMF");
+    NuvorActorCoreClass core("mesh.qbf", Folder(), nullptr, 20, true);
+    NuvorCoreModel& model = *core.GetCoreModel();
+    EXPECT_EQ(model.GetLoadedMeshCount(), 2);
+    const ResHandle body = model.GetMeshHandle("BODY.QMF");
+    ASSERT_FALSE(body.IsNull());
+    auto* mesh = dynamic_cast<NuvorCoreMesh*>(manager.FindResource(body));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetBoundsFirst(), gfx::Vector3(1, 2, 3));
+    EXPECT_EQ(mesh->GetBoundsSecond(), gfx::Vector3(4, 5, 6));
+    EXPECT_TRUE(mesh->HasMark());
+    EXPECT_TRUE(mesh->IsSkinned());
+    auto* cape = dynamic_cast<NuvorCoreMesh*>(manager.FindResource(model.GetMeshHandle("CAPE.QMF")));
+    ASSERT_NE(cape, nullptr);
+    EXPECT_FALSE(cape->HasMark());
+    EXPECT_EQ(cape->GetBoundsSecond(), gfx::Vector3());
+    // Of group 20 only the listed base part is shown by default.
+    ASSERT_EQ(model.GetDefaultMeshCount(), 1);
+    EXPECT_EQ(model.getCoreMeshHandle(0), "BODY.QMF");
+}
+
 // ---- materials ----
 
 TEST_F(ActorCoreFixture, MaterialFilesOlderAnd1300Bodies) {

@@ -189,6 +189,8 @@ bool NuvorActorCoreClass::ParseModelConfiguration(const std::string& folder, con
         loaded = m_coreModel->LoadAnimation(request);
     } else if (key == "mesh") {
         request.name = extra;
+        request.loadAnimations = loadAnimations;
+        request.skeleton = m_coreModel->GetSkeleton();
         if (m_flags >= kFlagCurrentVersion) {
             gfx::Vector3 first, second;
             auto bounds = m_partBounds.find(Lower(value));

@@ -3,6 +3,8 @@
 #include "EngineLib/Src/actor/NuvorCoreSubmesh.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 
+#include <cctype>
+
 NuvorCoreMesh::~NuvorCoreMesh() { FreeSubmeshes(); }
 
 bool NuvorCoreMesh::Create(uint32_t word1, uint32_t word2, const ResCreateParams& params) {
@@ -10,7 +12,10 @@ bool NuvorCoreMesh::Create(uint32_t word1, uint32_t word2, const ResCreateParams
     NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
     if (!manager) return false;
     const size_t slash = params.path.find_last_of('\\');
-    m_name = slash == std::string::npos ? params.path : params.path.substr(slash + 1);
+    m_fileName = slash == std::string::npos ? params.path : params.path.substr(slash + 1);
+    for (char& c : m_fileName) c = char(std::toupper(uint8_t(c)));
+    m_skinned = params.loadAnimations;
+    m_skeleton = params.skeleton;
     const ResHandle handle(word1, word2);
     if (handle.Kind() == 20) return manager->RegisterResourceUncounted(handle, this);
     const bool loaded = Recreate();

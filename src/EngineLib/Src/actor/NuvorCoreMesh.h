@@ -8,6 +8,7 @@
 #include <vector>
 
 class NuvorCoreSubmesh;
+class NuvorCoreSkeleton;
 
 class NuvorCoreMesh : public NuvorBaseResource {
 public:
@@ -27,8 +28,10 @@ public:
     void AddSubmesh(NuvorCoreSubmesh* submesh);
     const std::vector<NuvorCoreSubmesh*>& GetSubmeshes() const { return m_submeshes; }
 
-    // The file name the mesh was created from.
-    const std::string& GetName() const { return m_name; }
+    // The file name the mesh was created from, upper-cased.
+    const std::string& GetFileName() const { return m_fileName; }
+    bool IsSkinned() const { return m_skinned; }
+    NuvorCoreSkeleton* GetSkeleton() const { return m_skeleton; }
     // The bounds of the model part this mesh draws (the view test's sphere is made from them).
     void SetBounds(const gfx::Vector3& first, const gfx::Vector3& second) {
         m_boundsFirst = first;
@@ -44,7 +47,9 @@ private:
     void FreeSubmeshes();
 
     std::vector<NuvorCoreSubmesh*> m_submeshes;
-    std::string m_name;
+    std::string m_fileName;
+    bool m_skinned = false;
+    NuvorCoreSkeleton* m_skeleton = nullptr;
     gfx::Vector3 m_boundsFirst, m_boundsSecond;
     bool m_mark = false;
 };

@@ -172,24 +172,24 @@ void NuvorCoreModel::LoadComplete() {
             Report(10, m_name + " CoreMesh Null!", "no function info", __LINE__);
             continue;
         }
-        m_meshesByName[mesh->GetName()] = handle;
+        m_meshesByName[mesh->GetFileName()] = handle;
         if (mesh->IsEmpty()) {
-            Report(4, mesh->GetName(), "loadcompletedisposed", __LINE__);
+            Report(4, mesh->GetFileName(), "loadcompletedisposed", __LINE__);
         } else {
             for (NuvorCoreSubmesh* submesh : mesh->GetSubmeshes()) {
                 auto found = m_materialsByName.find(submesh->materialName);
                 if (found != m_materialsByName.end()) {
                     submesh->materialHandle = found->second;
                 } else {
-                    Report(4, m_name + " : There is no " + submesh->materialName + " Material in the " + mesh->GetName(),
+                    Report(4, m_name + " : There is no " + submesh->materialName + " Material in the " + mesh->GetFileName(),
                            "NuvorCoreModel::LoadComplete", __LINE__);
                 }
             }
         }
         const bool shell = handle.Kind() == kShellMeshGroup;
-        if (!shell || NuvorResourceManager::IsListedName(3, mesh->GetName())) m_defaultMeshes.push_back(handle);
+        if (!shell || NuvorResourceManager::IsListedName(3, mesh->GetFileName())) m_defaultMeshes.push_back(handle);
         if (shell) shells.push_back(mesh);
-        if (manager->ReleaseResource(handle) < 0) Report(4, mesh->GetName(), "loadcompletelockcountminus", __LINE__);
+        if (manager->ReleaseResource(handle) < 0) Report(4, mesh->GetFileName(), "loadcompletelockcountminus", __LINE__);
     }
 
     // 3. Meshes of group 20 keep only their shell until an instance draws them.
