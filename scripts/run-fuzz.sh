@@ -17,6 +17,18 @@ cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}"
 seeds="$build/seeds"
 rm -rf "$seeds"
 ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/kavel-fuzzseeds" "$seeds" "$here/data"
+# The model readers start from what the model tool makes of data/model; the first byte picks the
+# reader (0 bundle, 1 material summary, 2 material file).
+if [ -x "$build/fuzz/kavel-makemodel" ]; then
+  models="$build/model-seeds"
+  rm -rf "$models"
+  ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/kavel-makemodel" "$here/data" "$models" >/dev/null
+  mkdir -p "$seeds/fuzz_models"
+  for f in "$models"/model/*/bin/*.qbf "$models"/model/*/material/*.tst "$models"/model/*/material/*.crf; do
+    case "$f" in *.qbf) pick='\000' ;; *.tst) pick='\001' ;; *) pick='\002' ;; esac
+    { printf "$pick"; cat "$f"; } > "$seeds/fuzz_models/$(basename "$f")"
+  done
+fi
 ran=0
 for target in "$build"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue

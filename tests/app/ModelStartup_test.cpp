@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -17,26 +16,19 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    const std::string command = std::string("bash '") + KAVEL_SOURCE_DIR + "/scripts/make-game-folder.sh' '" +
-                                KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
     ASSERT_TRUE(root.Exists("model/player/bin/hm_s.qbf"));
     ASSERT_TRUE(root.Exists("model/player/material/hf_s.tst"));
-    {
-        std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
-        config << "\nsetvariable DeveloperTraceLevel 1\n";
-    }
     // Everything into archives; the loose model folder goes, so only the archives can serve it.
-    const std::string pack = std::string("cd '") + root.Path() + "' && '" + KAVEL_BINARY_DIR +
+    const std::string pack = std::string("cd '") + root.Path() + "' && rm -f Tam.cfg && '" + KAVEL_BINARY_DIR +
                              "/tools/kavel-tampack' . $(ls -d */ | tr -d /) > /dev/null && rm -rf model";
     ASSERT_EQ(std::system(pack.c_str()), 0);
+    ASSERT_TRUE(root.Exists("pack/model.pak"));
     ASSERT_FALSE(root.Exists("model/player/bin/hm_s.qbf"));
 
     kit::ClientProcess client;
-    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
-                             {{"KAVEL_NO_BOXES", "1"},
-                              {"XDG_DATA_HOME", root.UserDataDir()},
-                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+    ASSERT_TRUE(kit::StartClientInGameFolder(client, root));
     kit::X11Session x;
     ASSERT_TRUE(x.IsOpen());
     kit::X11WindowInfo window;

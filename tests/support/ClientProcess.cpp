@@ -239,6 +239,13 @@ bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why) {
         why = "kavel-makedata failed";
         return false;
     }
+    // The player templates name bundles: the models of data/model go with the tables.
+    const std::string makemodel = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makemodel '" +
+                                  std::string(KAVEL_SOURCE_DIR) + "/data' '" + root.Path() + "' > /dev/null";
+    if (std::system(makemodel.c_str()) != 0) {
+        why = "kavel-makemodel failed";
+        return false;
+    }
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient",
                                std::filesystem::copy_options::overwrite_existing);
     root.WriteFile("Tam.cfg", "");

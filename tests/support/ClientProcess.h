@@ -69,7 +69,8 @@ private:
 
 class TempDataRoot;
 
-// Builds the game folder in root from the readable sources of data/ with kavel-makedata, with the
+// Builds the game folder in root from the readable sources of data/ with kavel-makedata and
+// kavel-makemodel, with the
 // client program, an empty "Tam.cfg" and a windowed "config.cfg" with the developer trace on. False
 // (with why) when a step fails.
 bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why);
