@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +50,12 @@ struct World {
 };
 
 World& TheWorld() {
-    static World* world = new World();
+    static World* world = [] {
+        auto* w = new World();
+        // The scratch folder goes with the process.
+        std::atexit([] { std::filesystem::remove_all(TheWorld().root); });
+        return w;
+    }();
     return *world;
 }
 

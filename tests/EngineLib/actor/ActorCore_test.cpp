@@ -1,6 +1,7 @@
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 
 #include "EngineLib/Src/actor/MaterialTable.h"
+#include "EngineLib/Src/actor/NuvorCoreAnimation.h"
 #include "EngineLib/Src/actor/NuvorCoreMaterial.h"
 #include "EngineLib/Src/actor/NuvorCoreMesh.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
@@ -192,6 +193,15 @@ TEST_F(ActorCoreFixture, OldMissingAndDamagedBundles) {
     EXPECT_EQ(missing.GetCoreModel()->GetDefaultMeshCount(), 0);
     EXPECT_EQ(missing.GetCoreModel()->getCoreAnimationId("walk"), -1);
 
+    // A text longer than 1023 bytes stops reading; the lines before it stay applied.
+    kit::QbfBundle longLine;
+    longLine.lines = {"material=skin.crf", std::string(1024, 'x'), "sNuvore=1"};
+    Write("bin/long.qbf", longLine.Bytes());
+    reports.Clear();
+    NuvorActorCoreClass longCore("long.qbf", Folder(), nullptr, 30, false);
+    EXPECT_EQ(longCore.GetCoreModel()->GetMaterialCount(), 1);
+    EXPECT_TRUE(reports.Any("buffer overflow"));
+
     // A count past the end stops reading; the lines read before it stay applied.
     kit::QbfBundle damaged;
     damaged.flags = 0x10000000 | 0x1;
@@ -268,9 +278,42 @@ TEST_F(ActorCoreFixture, MeshLinesTakeTheirPartBoundsMarksAndDefaultChoice) {
     ASSERT_NE(cape, nullptr);
     EXPECT_FALSE(cape->HasMark());
     EXPECT_EQ(cape->GetBoundsSecond(), gfx::Vector3());
+    EXPECT_EQ(model.GetAnimationCount(), 0);  // no animation lines
     // Of group 20 only the listed base part is shown by default.
     ASSERT_EQ(model.GetDefaultMeshCount(), 1);
     EXPECT_EQ(model.getCoreMeshHandle(0), "BODY.QMF");
+}
+
+TEST_F(ActorCoreFixture, AnimationsAreNamedByTheirLineTextAndTakeTheirKinds) {
+    // The animation files are only measured while the model completes.
+    Write("Animation/walk01.qaf", "animation");
+    Write("Animation/run01.qaf", "animation");
+    kit::QbfBundle bundle;
+    bundle.flags = 0x10000000 | 0x4;
+    bundle.lines = {"animation=walk01.qaf : Walk", "animation=run01.qaf : run"};
+    bundle.kinds = {{"walk", -2}, {"walk", 5}, {"RUN", 1}};
+    Write("bin/anim.qbf", bundle.Bytes());
+    reports.Clear();
+    NuvorActorCoreClass core("anim.qbf", Folder(), nullptr, 30, true);
+    NuvorCoreModel& model = *core.GetCoreModel();
+    ASSERT_EQ(model.GetAnimationCount(), 2);
+    EXPECT_EQ(model.getCoreAnimationId("WALK"), 0);
+    EXPECT_EQ(model.getCoreAnimationId("Run"), 1);
+    EXPECT_EQ(model.getCoreAnimationId("jump"), -1);
+    auto* walk = dynamic_cast<NuvorCoreAnimation*>(manager.FindResource(model.FindAnimationHandle("walk")));
+    ASSERT_NE(walk, nullptr);
+    // Kinds are sign-extended; the first record of a name wins, looked up as the animation names are.
+    EXPECT_EQ(walk->GetKind(), -2);
+    EXPECT_EQ(walk->GetRefCount(), 0);  // the reference loading took is let go
+    auto* run = dynamic_cast<NuvorCoreAnimation*>(manager.FindResource(model.FindAnimationHandle("run")));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetKind(), 1);
+    EXPECT_EQ(model.GetAnimationHandle(1), model.FindAnimationHandle("RUN"));
+    EXPECT_FALSE(reports.Any("loadcompleteockcountminus"));
+
+    // Loaded without animations, the lines are accepted and nothing loads.
+    NuvorActorCoreClass still("anim.qbf", Folder(), nullptr, 30, false);
+    EXPECT_EQ(still.GetCoreModel()->GetAnimationCount(), 0);
 }
 
 // ---- materials ----
