@@ -274,6 +274,9 @@ TEST_F(ActorCoreFixture, MeshLinesTakeTheirPartBoundsMarksAndDefaultChoice) {
     EXPECT_EQ(mesh->GetBoundsSecond(), gfx::Vector3(4, 5, 6));
     EXPECT_TRUE(mesh->HasMark());
     EXPECT_TRUE(mesh->IsSkinned());
+    // The shell's reference for the requester was let go at completion, without a report.
+    EXPECT_EQ(mesh->GetRefCount(), 0);
+    EXPECT_FALSE(reports.Any("loadcompletelockcountminus"));
     auto* cape = dynamic_cast<NuvorCoreMesh*>(manager.FindResource(model.GetMeshHandle("CAPE.QMF")));
     ASSERT_NE(cape, nullptr);
     EXPECT_FALSE(cape->HasMark());

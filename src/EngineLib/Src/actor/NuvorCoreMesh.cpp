@@ -17,7 +17,12 @@ bool NuvorCoreMesh::Create(uint32_t word1, uint32_t word2, const ResCreateParams
     m_skinned = params.loadAnimations;
     m_skeleton = params.skeleton;
     const ResHandle handle(word1, word2);
-    if (handle.Kind() == 20) return manager->RegisterResourceUncounted(handle, this);
+    if (handle.Kind() == 20) {
+        // A shell holds one reference for its requester, as a read mesh does.
+        if (!manager->RegisterResourceUncounted(handle, this)) return false;
+        AddRef();
+        return true;
+    }
     const bool loaded = Recreate();
     const bool registered =
         loaded ? manager->RegisterResource(handle, this) : manager->RegisterResourceUncounted(handle, this);

@@ -16,7 +16,7 @@ public:
     ~NuvorCoreMesh() override;
 
     // Kind 20: registered still empty, uncounted. Other kinds: read at once, registered counted when
-    // that worked, and then holding one reference to itself.
+    // that worked. Both then hold one reference for the requester (a read that failed holds none).
     bool Create(uint32_t word1, uint32_t word2, const ResCreateParams& params) override;
     void Destroy() override { FreeSubmeshes(); }
     bool Recreate() override;
