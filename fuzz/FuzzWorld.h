@@ -14,10 +14,18 @@
 #include "app/ContentsManager.h"
 #include "app/base/BugReport.h"
 #include "app/base/TamArchiveWriter.h"
+#include "tables/TableSchemas.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fuzzkit {
@@ -28,10 +36,54 @@ public:
     void OnBugReport(int32_t, const char*, const char*, const char*) override {}
 };
 
+// A server on 127.0.0.1 that takes every connection and reads and drops all it is sent, so that the
+// gate frame connects as it does in the game and what the handlers answer leaves through the real
+// send path (the frames are not looked at: the targets fuzz what the client receives).
+class LoopbackSink {
+public:
+    LoopbackSink() {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof sa;
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), len) != 0 || ::listen(m_listen, 64) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
+            return;
+        m_port = ntohs(sa.sin_port);
+        std::thread([this] { Drain(); }).detach();  // lives as long as the process
+    }
+    uint16_t Port() const { return m_port; }
+
+private:
+    void Drain() {
+        std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+        uint8_t buffer[65536];
+        for (;;) {
+            if (::poll(fds.data(), fds.size(), -1) <= 0) continue;
+            for (size_t i = fds.size(); i-- > 1;) {
+                if (!fds[i].revents) continue;
+                if (::recv(fds[i].fd, buffer, sizeof buffer, MSG_DONTWAIT) == 0 || (fds[i].revents & (POLLHUP | POLLERR))) {
+                    ::close(fds[i].fd);
+                    fds.erase(fds.begin() + long(i));
+                }
+            }
+            if (fds[0].revents & POLLIN) {
+                const int c = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c >= 0) fds.push_back({c, POLLIN, 0});
+            }
+        }
+    }
+    int m_listen = -1;
+    uint16_t m_port = 0;
+};
+
 // The network core with every message kind the client registers, the frame manager in the gate
-// frame with its select sheet, and the login record as a logged-in account leaves it.
+// frame with its select sheet (connected to a loopback sink, as to the chosen server), and the
+// login record as a logged-in account leaves it.
 struct ClientWorld {
     QuietReports reports;
+    LoopbackSink server;
     std::unique_ptr<CProtocolDataPool> pool;
     std::unique_ptr<CUIMsgBoxMgr> boxes;
     std::unique_ptr<CDisposer> core;
@@ -51,6 +103,8 @@ struct ClientWorld {
     // Puts the frame manager back into a frame of that kind with its entry sheet, and the login
     // record into its logged-in state.
     void Reset(int frameKind) {
+        ClientLoginInfo.ChosenServer.address = "127.0.0.1";
+        ClientLoginInfo.ChosenServer.port = server.Port();
         frames->RequestFrame(frameKind);
         frames->Input(0.0);
         frames->RequestSheet(frameKind == DOCFRAME_GATE ? SHEET_SELECT_PLAYER : SHEET_LOGIN);
@@ -61,6 +115,8 @@ struct ClientWorld {
         v.LoginKey = std::string(36, 'k');
         v.LoginId = "wanderer";
         v.NationCode = "JP";
+        v.ChosenServer.address = "127.0.0.1";
+        v.ChosenServer.port = server.Port();
         PayloadCipher::ResetState();
     }
 };
@@ -116,5 +172,32 @@ inline void TamFixture(std::vector<uint8_t>& pak, std::vector<uint8_t>& tel, std
     writer.Build(pak, tel);
     config = TamConfigLine("k\\", "k.pak", "") + "\n";
 }
+
+// The tables target's first byte picks one reader: a layout's binary records (0 .. n-1), a layout's
+// text form (n .. 2n-1), then the readers below, in this order (modulo their count).
+enum TableReader : int {
+    kTableReservedArgs,   // the Args grammar of reserved definitions
+    kTableTextFiles,      // "Text.bin" and "UIText.bin" through the text manager
+    kTableReservedFile,   // "ReservedDef.bin" through the reserved definitions
+    kTableRegionRecords,  // "Region.bin" and "Room.bin" through the region table and manager
+    kTableRegionGrids,    // the region grid files after valid headers
+    kTableRegionRaw,      // the region grid files as given
+    kTablePlayer,         // "Player.bin" with its animation sub-records
+    kTableLoadPaths,      // the table file opened by path, whole and record by record
+    kTableReaderCount
+};
+inline size_t TableSelectorCount() { return 2 * AllTableLayouts().size() + kTableReaderCount; }
+inline uint8_t TableSelector(size_t reader) { return static_cast<uint8_t>(reader % TableSelectorCount()); }
+inline uint8_t TableReaderSelector(TableReader reader) { return TableSelector(2 * AllTableLayouts().size() + reader); }
+
+// A region grid file's header: its magic and 32-bit words.
+inline std::string GridHeader(const char* magic, std::initializer_list<int32_t> words) {
+    std::string h(magic, 4);
+    for (int32_t w : words)
+        for (int i = 0; i < 4; ++i) h += char(uint8_t(uint32_t(w) >> (8 * i)));
+    return h;
+}
+inline std::string RegionGridHeader() { return GridHeader("RDF ", {0, 512, 512}); }
+inline std::string SoundGridHeader() { return GridHeader("NRD ", {2, 512, 512, 8, 8}); }
 
 }  // namespace fuzzkit

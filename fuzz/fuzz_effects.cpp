@@ -1,12 +1,16 @@
 // Feeds arbitrary bytes to the effect file reader and the programmatic effect file reader, then
 // makes and runs an instance of every template that was filed (keys with any durations, element
-// kinds, particle trailers with the emitter and affector kinds the bytes name). The same bytes are
-// read as a motion path file, whose curves are sampled and measured.
+// kinds, particle trailers with the emitter and affector kinds the bytes name), and runs every
+// particle description and simple emitter that was filed on its own, whatever the template's play
+// kind, so emitters and affectors move particles. The same bytes are read as a motion path file,
+// whose curves are sampled and measured.
 #include "Etc/EffectEngine/Src/EffectFileReader.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
 #include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
+#include "Etc/EffectEngine/Src/ParticleSystem.h"
 #include "Etc/EffectEngine/Src/PathFile.h"
+#include "Etc/EffectEngine/Src/SimpleEmitter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +44,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         list.Stop(-1, false);
         list.Update(1.0f);
+        for (const std::string& name : names) {
+            CEffectTemplate* t = registry.FindTemplate(name);
+            for (const auto& def : t->particleDefs) {
+                CParticleSystem system(def->description, nullptr, gfx::Vector3{1.0f, 2.0f, 3.0f}, nullptr, 0);
+                for (int step = 0; step < 12; ++step) system.Update(step < 10 ? 0.03f : 2.0f);
+                system.Render();
+            }
+            for (const auto& def : t->simpleParticleDefs) {
+                std::unique_ptr<CSimpleEmitter> emitter = CSimpleEmitter::Create(def->params.emitterKind);
+                if (!emitter) continue;
+                emitter->Init(def->params, t->templateNumber, def->runningIndex);
+                emitter->SetEmitting(true);
+                for (int step = 0; step < 12; ++step) {
+                    if (step == 8) emitter->SetStop(true);
+                    emitter->Update(step < 10 ? 1.0f : 50.0f);
+                }
+                emitter->Render();
+            }
+        }
     }
     ProgramaticEffectMap map;
     reader.LoadProgramaticData(data, size, map);

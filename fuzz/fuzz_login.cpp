@@ -20,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CProtocolData again = CProtocolData::Wrap(static_cast<int32_t>(body.size()), body.data());
     h.handler(&again);
     world.frames->Input(0.0);
+    world.core->FlushSend();
     return 0;
 }

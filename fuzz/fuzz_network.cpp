@@ -1,7 +1,8 @@
 // Feeds arbitrary server bytes through the receive path: the worker's frame cutting from the
 // receive ring into the public queue (in chunks whose sizes the input picks), then the main
 // thread's dispatch with deciphering into the client's own message handlers (every kind the client
-// registers), in the gate frame or the game frame as the first byte says.
+// registers), in the gate frame or the game frame as the first byte says. The handlers' answers
+// leave through the gate frame's real connection (to a loopback sink) and the send flush.
 #include "FuzzWorld.h"
 #include "Network/qvTCP.h"
 
@@ -56,5 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         link->DispatchFrom(&client, frameKind);
     }
     link->DispatchFrom(&client, frameKind);
+    // What the handlers answered goes out as the frame's end does it.
+    world.core->FlushSend();
     return 0;
 }

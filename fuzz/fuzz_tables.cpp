@@ -1,17 +1,23 @@
-// Feeds arbitrary bytes to the record-table reader, the schema rendering, the text tables, the
-// reserved-definition grammar and the region grid readers.
+// Feeds arbitrary bytes to one of the table readers, which the first byte picks (fuzzkit::TableReader):
+// the record reader and schema rendering of any layout, the text form of any layout (imported, read
+// back and rendered), the reserved-definition grammar, the text tables, the reserved definitions,
+// the region tables and grids, the player table with its sub-records, and the file paths by which
+// the game opens tables.
+#include "FuzzWorld.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/ReservedDef.h"
-#include "tables/TableSchemas.h"
+#include "tables/TableFile.h"
 #include "tables/TableText.h"
 #include "tables/TextMgr.h"
+#include "tables/WorldTableSchemas.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,69 +39,85 @@ void Write(const std::string& path, const uint8_t* data, size_t size, const std:
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
-std::string Header(const char* magic, std::initializer_list<int32_t> words) {
-    std::string h(magic, 4);
-    for (int32_t w : words)
-        for (int i = 0; i < 4; ++i) h += char(uint8_t(uint32_t(w) >> (8 * i)));
-    return h;
+int32_t FirstWord(const uint8_t* data, size_t size) {
+    return size >= 4 ? int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
+                               uint32_t(data[3]) << 24)
+                     : 0;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Record reading and rendering with every layout.
-    for (const TableLayout* layout : AllTableLayouts()) {
-        CTableFile file;
-        file.OpenMemory(data, size);
-        CSchemaTable table(*layout);
-        table.ReadRecords(file, 1);
-        table.ReadRecords(file, -1);
-        (void)ExportTableText(table);
-    }
-    std::vector<uint8_t> imported;
+// Reads the records as the game does (one, then the rest), renders them as text and imports that
+// text again, which must give the bytes of the records read.
+void ReadLayout(const TableLayout& layout, const uint8_t* data, size_t size) {
+    CTableFile file;
+    file.OpenMemory(data, size);
+    CSchemaTable table(layout);
+    table.ReadRecords(file, 1);
+    table.ReadRecords(file, -1);
+    for (int i = 0; i < table.GetRecordCount(); ++i)
+        for (size_t f = 0; f < layout.fields.size(); ++f) (void)FormatField(table.GetRecord(i), layout.fields[f]);
+    const std::string text = ExportTableText(table);
+    std::vector<uint8_t> again;
     std::string err;
-    ImportTableText(TextTableLayout(), std::string_view(reinterpret_cast<const char*>(data), size), imported, err);
+    if (ImportTableText(layout, text, again, err) &&
+        again.size() != size_t(table.GetRecordCount()) * size_t(table.GetRecordSize()))
+        __builtin_trap();
+}
 
-    // The Args grammar on the bytes as a text.
-    std::string args(reinterpret_cast<const char*>(data), size < 1024 ? size : 1024);
-    const std::string& dir = Folder();
-    {
-        CReservedDef def((dir + "/data").c_str());
-        def.ParseArgs(args.c_str(), 0);
-        def.ParseArgs(args.c_str(), 0);
-        (void)def.GetInt(0, 0);
-        (void)def.GetText(0, 1);
-        (void)def.GetInt64(0, 2);
-    }
+void ImportLayout(const TableLayout& layout, const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes;
+    std::string err;
+    if (!ImportTableText(layout, std::string_view(reinterpret_cast<const char*>(data), size), bytes, err)) return;
+    ReadLayout(layout, bytes.data(), bytes.size());
+}
 
-    // Text tables and reserved definitions from files of these bytes.
-    Write(dir + "/data/Text.bin", data, size);
-    Write(dir + "/data/UIText.bin", data, size);
-    Write(dir + "/data/ReservedDef.bin", data, size);
-    Write(dir + "/data/Region.bin", data, size);
-    Write(dir + "/data/Room.bin", data, size);
-    {
-        CTextMgr texts((dir + "/data").c_str());
-        CReservedDef def((dir + "/data").c_str());
-        int32_t id = size >= 4 ? int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
-                                         uint32_t(data[3]) << 24)
-                               : 0;
-        texts.EnableShowTextIds();
+void ReservedArgs(const uint8_t* data, size_t size) {
+    const std::string args(reinterpret_cast<const char*>(data), size < 1024 ? size : 1024);
+    CReservedDef def((Folder() + "/data").c_str());
+    def.ParseArgs(args.c_str(), 0);
+    def.ParseArgs(args.c_str(), 0);
+    (void)def.GetInt(0, 0);
+    (void)def.GetText(0, 1);
+    (void)def.GetInt64(0, 2);
+}
+
+void TextFiles(const uint8_t* data, size_t size) {
+    const std::string dir = Folder() + "/data";
+    Write(dir + "/Text.bin", data, size);
+    Write(dir + "/UIText.bin", data, size);
+    CTextMgr texts(dir.c_str());
+    const int32_t id = FirstWord(data, size);
+    for (bool showIds : {false, true}) {
+        if (showIds) texts.EnableShowTextIds();
         (void)texts.GetText(id);
         (void)texts.GetUIText(id);
         (void)texts.GetVoiceById(id, 0);
         (void)texts.GetJobText(uint32_t(id));
         char out[512];
-        texts.FormatText(id, out, sizeof out, "%s,%d,%s", args.c_str(), id, "x");
+        texts.FormatText(id, out, sizeof out, "%s,%d,%s", "a", id, "x");
     }
+    std::remove((dir + "/Text.bin").c_str());
+    std::remove((dir + "/UIText.bin").c_str());
+}
 
-    // Region grid files: with a valid header when the first byte is even, as given otherwise.
-    bool raw = size > 0 && (data[0] & 1);
-    Write(dir + "/region/4-0.rdf", data, size, raw ? std::string() : Header("RDF ", {0, 512, 512}));
-    Write(dir + "/region/4-0_s.nrd", data, size, raw ? std::string() : Header("NRD ", {2, 512, 512, 8, 8}));
-    Write(dir + "/region/instancezone/zone.rdf", data, size, Header("RDF ", {0, 512, 512}));
+void ReservedFile(const uint8_t* data, size_t size) {
+    const std::string dir = Folder() + "/data";
+    Write(dir + "/ReservedDef.bin", data, size);
+    CReservedDef def(dir.c_str());
+    const int32_t id = FirstWord(data, size);
+    for (int32_t key : {id, 0, 1, 2}) {
+        (void)def.GetInt(key, 0);
+        (void)def.GetText(key, 1);
+        (void)def.GetInt64(key, 2);
+    }
+    std::remove((dir + "/ReservedDef.bin").c_str());
+}
+
+// The region manager over the table folder and the grid files written before, asked at places in
+// and around the grids.
+void AskRegions() {
+    const std::string dir = Folder();
     CRegionMgr* mgr = CreateRegionMgr((dir + "/data").c_str(), (dir + "/region").c_str());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         float x = 4 * 262144.0f + float(i) * 70000.0f + 17.0f, z = float(i) * 60000.0f + 3.0f;
         uint32_t sound;
         (void)mgr->GetRegionId(x, z);
@@ -105,8 +127,90 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     mgr->RegisterNamedBlockFile("zone.rdf", 6, 5, 0);
     (void)mgr->GetRoomId(6 * 262144.0f + 1000.0f, 5 * 262144.0f + 1000.0f);
-    mgr->Update(16.0f);
-    if (CRegionTable* table = GetRegionTable()) (void)table->GetPlaceName(1, 1);
+    for (int step = 0; step < 8; ++step) mgr->Update(16.0f);
+    if (CRegionTable* table = GetRegionTable()) {
+        for (int32_t a : {0, 1, 2})
+            for (int32_t b : {0, 1, 2}) (void)table->GetPlaceName(a, b);
+    }
     DestroyRegionMgr();
+}
+
+void RegionRecords(const uint8_t* data, size_t size) {
+    const std::string dir = Folder();
+    Write(dir + "/data/Region.bin", data, size);
+    Write(dir + "/data/Room.bin", data, size);
+    Write(dir + "/region/4-0.rdf", nullptr, 0, fuzzkit::RegionGridHeader() + std::string(64, '\1'));
+    AskRegions();
+}
+
+void RegionGrids(const uint8_t* data, size_t size, bool raw) {
+    const std::string dir = Folder();
+    std::remove((dir + "/data/Region.bin").c_str());
+    std::remove((dir + "/data/Room.bin").c_str());
+    Write(dir + "/region/4-0.rdf", data, size, raw ? std::string() : fuzzkit::RegionGridHeader());
+    Write(dir + "/region/4-0_s.nrd", data, size, raw ? std::string() : fuzzkit::SoundGridHeader());
+    Write(dir + "/region/instancezone/zone.rdf", data, size, fuzzkit::RegionGridHeader());
+    AskRegions();
+}
+
+void Player(const uint8_t* data, size_t size) {
+    CTableFile file;
+    file.OpenMemory(data, size);
+    CPlayerRecordTable table(PlayerEntityTableLayout());
+    table.ReadRecords(file, -1);
+    (void)ExportTableText(table);
+}
+
+void LoadPaths(const uint8_t* data, size_t size) {
+    const std::string path = Folder() + "/data/Exp.bin";
+    Write(path, data, size);
+    const TableLayout* layout = FindTableLayout("Exp.bin");
+    if (!layout) return;
+    for (int way = 0; way < 5; ++way) {
+        CSchemaTable table(*layout);
+        switch (way) {
+            case 0: table.LoadFile(path.c_str()); break;
+            case 1: table.LoadServiceFile(path.c_str()); break;
+            case 2: table.LoadServiceFileByRecord(path.c_str()); break;
+            case 3: table.LoadFileByRecord(path.c_str()); break;
+            default: table.LoadExistingFile(path.c_str()); break;
+        }
+        (void)ExportTableText(table);
+    }
+    CTableFile file;
+    if (file.Open(path, true)) {
+        uint8_t buffer[64];
+        file.Seek(int64_t(FirstWord(data, size) & 0xFFF));
+        (void)file.Read(buffer, sizeof buffer);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const auto& layouts = AllTableLayouts();
+    const size_t pick = data[0] % fuzzkit::TableSelectorCount();
+    data++;
+    size--;
+    if (pick < layouts.size()) {
+        ReadLayout(*layouts[pick], data, size);
+        return 0;
+    }
+    if (pick < 2 * layouts.size()) {
+        ImportLayout(*layouts[pick - layouts.size()], data, size);
+        return 0;
+    }
+    switch (static_cast<fuzzkit::TableReader>(pick - 2 * layouts.size())) {
+        case fuzzkit::kTableReservedArgs: ReservedArgs(data, size); break;
+        case fuzzkit::kTableTextFiles: TextFiles(data, size); break;
+        case fuzzkit::kTableReservedFile: ReservedFile(data, size); break;
+        case fuzzkit::kTableRegionRecords: RegionRecords(data, size); break;
+        case fuzzkit::kTableRegionGrids: RegionGrids(data, size, false); break;
+        case fuzzkit::kTableRegionRaw: RegionGrids(data, size, true); break;
+        case fuzzkit::kTablePlayer: Player(data, size); break;
+        case fuzzkit::kTableLoadPaths: LoadPaths(data, size); break;
+        case fuzzkit::kTableReaderCount: break;
+    }
     return 0;
 }

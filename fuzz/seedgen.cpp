@@ -1,10 +1,17 @@
-// kavel-fuzzseeds OUT_DIR [SRC_DIR]: writes the seed corpus of every fuzz target into
+// kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]: writes the seed corpus of every fuzz target into
 // OUT_DIR/<target>/, made by the project's own writers: archives and their configuration, whole
 // tables of every layout (and the readable sources of SRC_DIR/text and SRC_DIR/tables), gate-road
-// frames for the client's real handlers and login bodies. Nothing binary is kept in the sources.
+// frames for the client's real handlers and login bodies, the test kit's texture files, and the
+// effect, path, quest and word-list files the data tools laid into the game folder GAME_DIR.
+// Nothing binary is kept in the sources.
 #include "FuzzWorld.h"
+#include "support/TextureFiles.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
+#include "tables/RuleTableSchemas.h"
+#include "tables/WorldTableSchemas.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,18 +25,18 @@ namespace {
 
 int g_written = 0;
 
+void SeedFile(const fs::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ++g_written;
+}
+
 void Seed(const fs::path& dir, const std::string& name, uint8_t first, const std::vector<uint8_t>& rest) {
     fs::create_directories(dir);
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
     out.put(static_cast<char>(first));
     out.write(reinterpret_cast<const char*>(rest.data()), static_cast<std::streamsize>(rest.size()));
-    ++g_written;
-}
-
-void SeedRaw(const fs::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
-    fs::create_directories(dir);
-    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ++g_written;
 }
 
@@ -66,33 +73,86 @@ void TamSeeds(const fs::path& dir) {
     for (uint8_t mode : {0x01, 0x05}) Seed(dir, "cfg-many-" + std::to_string(mode), mode, Bytes(many));
 }
 
-void TableSeeds(const fs::path& dir, const std::string& sources) {
-    for (const TableLayout* layout : AllTableLayouts()) {
-        std::string text;
-        for (size_t i = 0; i < layout->fields.size(); ++i) text += (i ? "\t" : "") + layout->fields[i].name;
+size_t LayoutIndex(const TableLayout* layout) {
+    const auto& all = AllTableLayouts();
+    return size_t(std::find(all.begin(), all.end(), layout) - all.begin());
+}
+
+// A layout's table as text: its header and three rows of small numbers.
+std::string LayoutText(const TableLayout& layout) {
+    std::string text;
+    for (size_t i = 0; i < layout.fields.size(); ++i) text += (i ? "\t" : "") + layout.fields[i].name;
+    text += "\n";
+    for (int row = 1; row <= 3; ++row) {
+        for (size_t i = 0; i < layout.fields.size(); ++i) text += (i ? "\t" : "") + std::to_string(row);
         text += "\n";
-        for (int row = 1; row <= 3; ++row) {
-            for (size_t i = 0; i < layout->fields.size(); ++i) text += (i ? "\t" : "") + std::to_string(row);
-            text += "\n";
-        }
+    }
+    return text;
+}
+
+// Every layout read as records and as text, from made-up rows and from the readable sources of
+// SRC_DIR/text and SRC_DIR/tables; then each of the other readers from the tables it reads.
+void TableSeeds(const fs::path& dir, const std::string& sources) {
+    const size_t layouts = AllTableLayouts().size();
+    std::vector<uint8_t> exp, region, reserved, text, player;
+    for (const TableLayout* layout : AllTableLayouts()) {
+        const std::string made = LayoutText(*layout);
         std::vector<uint8_t> bytes;
         std::string err;
-        if (ImportTableText(*layout, text, bytes, err)) SeedRaw(dir, "layout-" + layout->fileName, bytes);
+        const size_t at = LayoutIndex(layout);
+        Seed(dir, "text-" + layout->fileName, fuzzkit::TableSelector(layouts + at), Bytes(made));
+        if (!ImportTableText(*layout, made, bytes, err)) continue;
+        Seed(dir, "layout-" + layout->fileName, fuzzkit::TableSelector(at), bytes);
+        if (layout == &ExpTableLayout()) exp = bytes;
+        if (layout == &RegionTableLayout()) region = bytes;
+        if (layout == &ReservedDefTableLayout()) reserved = bytes;
+        if (layout == &TextTableLayout()) text = bytes;
+        if (layout == &PlayerEntityTableLayout()) player = bytes;
     }
-    if (sources.empty()) return;
     std::error_code ec;
-    for (const char* sub : {"text", "tables"}) {
-        for (const auto& entry : fs::directory_iterator(fs::path(sources) / sub, ec)) {
-            if (entry.path().extension() != ".tsv") continue;
-            const TableLayout* layout = FindTableLayout(entry.path().stem().string() + ".bin");
-            if (!layout) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::vector<uint8_t> bytes;
-            std::string err;
-            if (ImportTableText(*layout, text, bytes, err)) SeedRaw(dir, "data-" + layout->fileName, bytes);
+    if (!sources.empty()) {
+        for (const char* sub : {"text", "tables"}) {
+            for (const auto& entry : fs::directory_iterator(fs::path(sources) / sub, ec)) {
+                if (entry.path().extension() != ".tsv") continue;
+                const TableLayout* layout = FindTableLayout(entry.path().stem().string() + ".bin");
+                if (!layout) continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const size_t at = LayoutIndex(layout);
+                Seed(dir, "data-text-" + layout->fileName, fuzzkit::TableSelector(layouts + at), Bytes(source));
+                std::vector<uint8_t> bytes;
+                std::string err;
+                if (!ImportTableText(*layout, source, bytes, err)) continue;
+                Seed(dir, "data-" + layout->fileName, fuzzkit::TableSelector(at), bytes);
+                if (layout == &TextTableLayout()) text = bytes;
+                if (layout == &ReservedDefTableLayout()) reserved = bytes;
+            }
         }
     }
+    using fuzzkit::TableReaderSelector;
+    for (const char* args : {"count=3;name=\"north gate\";rate=-2.5;big=123456789012", "a=1/b=2 ; c = \"x\"",
+                             "level10=7;-3;\"open", "x=1.5.5;y==2"})
+        Seed(dir, "reserved-args-" + std::to_string(g_written), TableReaderSelector(fuzzkit::kTableReservedArgs),
+             Bytes(args));
+    Seed(dir, "reader-text", TableReaderSelector(fuzzkit::kTableTextFiles), text);
+    Seed(dir, "reader-reserved", TableReaderSelector(fuzzkit::kTableReservedFile), reserved);
+    Seed(dir, "reader-region", TableReaderSelector(fuzzkit::kTableRegionRecords), region);
+    // Grid cells after the header: region ids 1..3 in the first lines.
+    std::vector<uint8_t> cells(4 * 512 * 2, 0);
+    for (size_t i = 0; i < cells.size(); i += 4) cells[i] = uint8_t(1 + (i / 4) % 3);
+    Seed(dir, "reader-grids", TableReaderSelector(fuzzkit::kTableRegionGrids), cells);
+    std::vector<uint8_t> raw = Bytes(fuzzkit::SoundGridHeader());
+    raw.insert(raw.end(), cells.begin(), cells.end());
+    Seed(dir, "reader-grids-raw", TableReaderSelector(fuzzkit::kTableRegionRaw), raw);
+    // Each player record followed by its sub-record count (two) and the sub-records.
+    std::vector<uint8_t> players;
+    for (size_t at = 0; at + CPlayerRecordTable::kRecordSize <= player.size(); at += CPlayerRecordTable::kRecordSize) {
+        players.insert(players.end(), player.begin() + long(at), player.begin() + long(at + CPlayerRecordTable::kRecordSize));
+        players.insert(players.end(), {2, 0, 0, 0});
+        players.insert(players.end(), 2 * CPlayerRecordTable::kSubRecordSize, uint8_t('a'));
+    }
+    Seed(dir, "reader-player", TableReaderSelector(fuzzkit::kTablePlayer), players);
+    Seed(dir, "reader-paths", TableReaderSelector(fuzzkit::kTableLoadPaths), exp);
 }
 
 void NetworkSeeds(const fs::path& dir) {
@@ -127,18 +187,81 @@ void LoginSeeds(const fs::path& dir) {
     }
 }
 
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void TextureSeeds(const fs::path& dir) {
+    using kit::DdsLayout;
+    for (DdsLayout layout : {DdsLayout::A8R8G8B8, DdsLayout::X8R8G8B8, DdsLayout::R5G6B5, DdsLayout::A1R5G5B5,
+                             DdsLayout::A4R4G4B4, DdsLayout::R8G8B8, DdsLayout::A8B8G8R8, DdsLayout::L8, DdsLayout::A8,
+                             DdsLayout::DXT1, DdsLayout::DXT3, DdsLayout::DXT5}) {
+        kit::DdsDesc desc;
+        desc.layout = layout;
+        desc.levels = 4;
+        const std::string name = "dds-" + std::to_string(int(layout));
+        SeedFile(dir, name, Bytes(kit::DdsFile(desc)));
+        desc.levels = 1;
+        desc.declaredLevels = 4;  // claims levels it does not hold
+        SeedFile(dir, name + "-short", Bytes(kit::DdsFile(desc)));
+    }
+    for (bool rle : {false, true}) {
+        for (uint32_t bits : {24u, 32u}) {
+            kit::TargaDesc desc;
+            desc.rle = rle;
+            desc.bits = bits;
+            desc.idLength = rle ? 3 : 0;
+            desc.topFirst = bits == 24;
+            const std::string name = "tga-" + std::to_string(bits) + (rle ? "-rle" : "");
+            SeedFile(dir, name, Bytes(kit::TargaFile(desc)));
+            SeedFile(dir, name + "-qtx", Bytes(kit::TargaQtxFile(desc)));
+        }
+    }
+}
+
+// The game folder's files for the effect, quest and word-list targets, as the data tools made them.
+void GameFolderSeeds(const fs::path& out, const fs::path& game) {
+    std::error_code ec;
+    for (const fs::path& file : {game / "data" / "KavelEffectFile.ebf", game / "data" / "KavelProgEffectFile.pef"})
+        if (fs::exists(file, ec)) SeedFile(out / "fuzz_effects", file.filename().string(), ReadFile(file));
+    for (const auto& entry : fs::directory_iterator(game / "bitmaps" / "effect", ec))
+        if (entry.path().extension() == ".pth") SeedFile(out / "fuzz_effects", entry.path().filename().string(), ReadFile(entry.path()));
+    for (const char* name : {"quest.bin", "questAch.bin"})
+        if (fs::exists(game / "data" / name, ec)) SeedFile(out / "fuzz_quest", name, ReadFile(game / "data" / name));
+    for (const auto& entry : fs::recursive_directory_iterator(game, ec))
+        if (entry.path().extension() == ".dds" || entry.path().extension() == ".qtx")
+            SeedFile(out / "fuzz_texture", "game-" + entry.path().filename().string(), ReadFile(entry.path()));
+    // The word list and queries after it: the first byte splits the rest where the list ends.
+    const std::vector<uint8_t> words = ReadFile(game / "data" / "curse.cdf");
+    if (words.empty()) return;
+    std::string queries = "\nhello there\nbadword\nBADWORD in a line\n\xea\xb0\x80\xea\xb0\x81";
+    for (int pad = 0; pad < 512; ++pad, queries += '\n') {
+        const size_t rest = words.size() + queries.size();
+        for (int first = 0; first < 256; ++first) {
+            if (size_t(first) * rest / 255 != words.size()) continue;
+            std::vector<uint8_t> bytes = words;
+            bytes.insert(bytes.end(), queries.begin(), queries.end());
+            Seed(out / "fuzz_cursefilter", "curse-cdf", uint8_t(first), bytes);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]\n");
         return 2;
     }
     const fs::path out = argv[1];
     TamSeeds(out / "fuzz_tam");
-    TableSeeds(out / "fuzz_tables", argc == 3 ? argv[2] : "");
+    TableSeeds(out / "fuzz_tables", argc >= 3 ? argv[2] : "");
     NetworkSeeds(out / "fuzz_network");
     LoginSeeds(out / "fuzz_login");
+    TextureSeeds(out / "fuzz_texture");
+    if (argc == 4) GameFolderSeeds(out, argv[3]);
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

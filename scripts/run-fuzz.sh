@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time ($1 seconds, default 30),
-# starting from a seed corpus that the project's own writers make at this point (kavel-fuzzseeds)
-# and with the target's dictionary (fuzz/<target>.dict) when there is one.
+# starting from a seed corpus that the project's own writers and data tools make at this point
+# (scripts/fuzz-seeds.sh), and with the target's dictionary
+# (fuzz/<target>.dict) when there is one. scripts/fuzz-coverage.sh measures what such a run reaches.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 secs="${1:-30}"
@@ -15,20 +16,7 @@ fi
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON >/dev/null
 cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}"
 seeds="$build/seeds"
-rm -rf "$seeds"
-ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/kavel-fuzzseeds" "$seeds" "$here/data"
-# The model readers start from what the model tool makes of data/model; the first byte picks the
-# reader (0 bundle, 1 material summary, 2 material file).
-if [ -x "$build/fuzz/kavel-makemodel" ]; then
-  models="$build/model-seeds"
-  rm -rf "$models"
-  ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/kavel-makemodel" "$here/data" "$models" >/dev/null
-  mkdir -p "$seeds/fuzz_models"
-  for f in "$models"/model/*/bin/*.qbf "$models"/model/*/material/*.tst "$models"/model/*/material/*.crf; do
-    case "$f" in *.qbf) pick='\000' ;; *.tst) pick='\001' ;; *) pick='\002' ;; esac
-    { printf "$pick"; cat "$f"; } > "$seeds/fuzz_models/$(basename "$f")"
-  done
-fi
+bash "$here/scripts/fuzz-seeds.sh" "$build" "$seeds"
 ran=0
 for target in "$build"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue

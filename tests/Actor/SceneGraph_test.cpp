@@ -7,7 +7,6 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/ContentsManager.h"
-#include "support/ItemKit.h"
 #include "support/BugReportRecorder.h"
 #include "support/ClientProcess.h"
 #include "support/EntityKit.h"
@@ -17,7 +16,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 namespace {
@@ -192,27 +190,16 @@ TEST(SceneGraphClient, StartUpLoopAndShutdownOfTheEntityCore) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
-    kit::WriteRequiredItemData(root);
-    root.WriteFile("Tam.cfg", "");
-    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n");
-    kit::ClientProcess client;
-    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
-                             {{"KAVEL_NO_BOXES", "1"},
-                              {"XDG_DATA_HOME", root.UserDataDir()},
-                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
-    kit::X11Session x;
-    kit::X11WindowInfo window;
-    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
+    kit::ShownClient client;
+    ASSERT_TRUE(client.Show(root, why)) << why;
     std::string trace;
     for (int i = 0; i < 100 && trace.find("scene graph: first frame update") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         trace = client.Stderr();
     }
-    ASSERT_TRUE(x.SendDeleteWindow(window.window));
-    int code = -1;
-    ASSERT_TRUE(client.WaitForExit(10000, code));
-    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(client.Close(why)) << why;
     trace = client.Stderr();
     size_t at = 0;
     for (const char* line : {"entity factory: 10 pools, 4470 objects", "scene graph: trees of 10000, 10000 and 2000",

@@ -34,7 +34,13 @@ namespace {
 
 constexpr uint16_t kSentinel = 0x0F01;
 int g_sentinelSeen = 0;
-int Unflat_Sentinel(CProtocolData*) { return ++g_sentinelSeen, 0; }
+uint32_t g_sentinelMark = 0;  // the mark of the last sentinel that carried one
+int Unflat_Sentinel(CProtocolData* packet) {
+    if (packet->length >= 4)
+        g_sentinelMark = uint32_t(packet->data[0]) | uint32_t(packet->data[1]) << 8 | uint32_t(packet->data[2]) << 16 |
+                         uint32_t(packet->data[3]) << 24;
+    return ++g_sentinelSeen, 0;
+}
 
 using Bytes = std::vector<uint8_t>;
 
@@ -122,6 +128,7 @@ protected:
         texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
 
         g_sentinelSeen = 0;
+        g_sentinelMark = 0;
         PayloadCipher::ResetState();
         for (int n : {kContentAdapterAddress, kContentNoGateLoginBox, kContentLastCharacter}) Content(n, false);
         contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
@@ -196,17 +203,20 @@ protected:
     }
     NetLocker& Locker() { return *frames->GetNetLocker(); }
     bool m_greeted = false;
-    // Sends a frame from the server and dispatches until it was handled.
+    // Sends a frame from the server and dispatches until it was handled: until the sentinel sent
+    // after it, with a mark of its own, was. A sentinel left over from an earlier step (one that
+    // arrived after that step's own) must not end this step before its frame was dispatched.
     bool Deliver(uint16_t opcode, const Bytes& body) {
-        int before = g_sentinelSeen;
-        if (!server.SendFrame(opcode, body) || !server.SendFrame(kSentinel, {})) return false;
+        const uint32_t mark = ++m_sentinelMark;
+        if (!server.SendFrame(opcode, body) || !server.SendFrame(kSentinel, I32s({int32_t(mark)}))) return false;
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (g_sentinelSeen == before && std::chrono::steady_clock::now() < end) {
+        while (g_sentinelMark != mark && std::chrono::steady_clock::now() < end) {
             core->ProcessNetwork(kFrameGate);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return g_sentinelSeen > before;
+        return g_sentinelMark == mark;
     }
+    uint32_t m_sentinelMark = 0;
     // The frames the client sent, once 'count' have arrived.
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core->FlushSend();

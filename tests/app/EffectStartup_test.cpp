@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,8 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    const std::string command = std::string("bash '") + KAVEL_SOURCE_DIR + "/scripts/make-game-folder.sh' '" +
-                                KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
     ASSERT_TRUE(root.Exists("data/KavelEffectFile.ebf"));
     ASSERT_TRUE(root.Exists("data/KavelProgEffectFile.pef"));
     ASSERT_TRUE(root.Exists("data/EtcEffect.bin"));
@@ -59,31 +57,15 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_TRUE(orbit.Read(root.Path() + "/bitmaps/effect/aura_orbit.pth"));
     EXPECT_EQ(orbit.GetKind(), 2);
     EXPECT_EQ(orbit.GetPoints().size(), 5u);
-    {
-        std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
-        config << "\nsetvariable DeveloperTraceLevel 1\n";
-    }
-    root.WriteFile("Tam.cfg", "");
-
-    kit::ClientProcess client;
-    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
-                             {{"KAVEL_NO_BOXES", "1"},
-                              {"XDG_DATA_HOME", root.UserDataDir()},
-                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
-    kit::X11Session x;
-    ASSERT_TRUE(x.IsOpen());
-    kit::X11WindowInfo window;
-    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    kit::ShownClient client;
+    ASSERT_TRUE(client.Show(root, why)) << why;
     // Three sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
     // two model effects and two far sounds (data/tables).
     EXPECT_NE(client.Stderr().find("effect system: 3 effect templates, 2 programmatic effects, 2 model effects, "
                                    "2 far sounds, 11 particle emitters, 5 particle affectors"),
               std::string::npos)
         << client.Stderr();
-    ASSERT_TRUE(x.SendDeleteWindow(window.window));
-    int code = -1;
-    ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
-    EXPECT_EQ(code, 0) << client.Stderr();
+    EXPECT_TRUE(client.Close(why)) << why;
 }
 
 // A particle trailer that claims more records than the file holds: the client reports it once to the
@@ -92,9 +74,9 @@ TEST(EffectStartup, ClientReportsACutParticleTrailerOnceAndRunsOn) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    const std::string command = std::string("bash '") + KAVEL_SOURCE_DIR + "/scripts/make-game-folder.sh' '" +
-                                KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    kit::HttpTestServer http;
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, "setvariable BugReportHost " + http.HostPort() + "\n")) << why;
     kit::EffectRecord e;
     e.name = "Cut";
     kit::EffectDefinitionRecord particles;
@@ -104,27 +86,10 @@ TEST(EffectStartup, ClientReportsACutParticleTrailerOnceAndRunsOn) {
     particles.claimedEmitters = 1000;
     e.definitions = {particles};
     root.WriteFile("data/KavelEffectFile.ebf", kit::EffectFileBytes({e}));
-    kit::HttpTestServer http;
-    {
-        std::ofstream config(root.Path() + "/config.cfg", std::ios::app);
-        config << "\nsetvariable BugReportHost " << http.HostPort() << "\n";
-    }
-    root.WriteFile("Tam.cfg", "");
-
-    kit::ClientProcess client;
-    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
-                             {{"KAVEL_NO_BOXES", "1"},
-                              {"XDG_DATA_HOME", root.UserDataDir()},
-                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
-    kit::X11Session x;
-    ASSERT_TRUE(x.IsOpen());
-    kit::X11WindowInfo window;
-    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    kit::ShownClient client;
+    ASSERT_TRUE(client.Show(root, why)) << why;
     ASSERT_TRUE(http.WaitForRequests(1, 5000)) << client.Stderr();
-    ASSERT_TRUE(x.SendDeleteWindow(window.window));
-    int code = -1;
-    ASSERT_TRUE(client.WaitForExit(10000, code));
-    EXPECT_EQ(code, 0) << client.Stderr();
+    EXPECT_TRUE(client.Close(why)) << why;
     const auto requests = http.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].body.find("past%20the%20end"), std::string::npos) << requests[0].body;

@@ -27,12 +27,8 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     ASSERT_TRUE(root.Exists("pack/model.pak"));
     ASSERT_FALSE(root.Exists("model/player/bin/hm_s.qbf"));
 
-    kit::ClientProcess client;
-    ASSERT_TRUE(kit::StartClientInGameFolder(client, root));
-    kit::X11Session x;
-    ASSERT_TRUE(x.IsOpen());
-    kit::X11WindowInfo window;
-    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    kit::ShownClient client;
+    ASSERT_TRUE(client.Show(root, why)) << why;
     // Both player templates (data/tables/Player.tsv) name a bundle: the male one with two material
     // lines, the female one with a two-material summary that replaces its own material line.
     for (const char* model : {"model\\player\\hm_s.qbf: 2 materials", "model\\player\\hf_s.qbf: 2 materials"}) {
@@ -44,10 +40,7 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
         EXPECT_TRUE(seen) << model << "\n" << client.Stderr();
     }
     EXPECT_EQ(client.Stderr().find("is not exist!"), std::string::npos) << client.Stderr();
-    ASSERT_TRUE(x.SendDeleteWindow(window.window));
-    int code = -1;
-    ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
-    EXPECT_EQ(code, 0) << client.Stderr();
+    EXPECT_TRUE(client.Close(why)) << why;
 }
 
 }  // namespace

@@ -231,25 +231,15 @@ bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int h
     return true;
 }
 
-bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why) {
-    const std::string makedata = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makedata";
-    const std::string command =
-        makedata + " '" + std::string(KAVEL_SOURCE_DIR) + "/data' '" + root.Path() + "' > /dev/null";
+bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
+    const std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" +
+                                KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
     if (std::system(command.c_str()) != 0) {
-        why = "kavel-makedata failed";
+        why = "scripts/make-game-folder.sh failed";
         return false;
     }
-    // The player templates name bundles: the models of data/model go with the tables.
-    const std::string makemodel = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makemodel '" +
-                                  std::string(KAVEL_SOURCE_DIR) + "/data' '" + root.Path() + "' > /dev/null";
-    if (std::system(makemodel.c_str()) != 0) {
-        why = "kavel-makemodel failed";
-        return false;
-    }
-    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient",
-                               std::filesystem::copy_options::overwrite_existing);
     root.WriteFile("Tam.cfg", "");
-    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n");
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n" + extraConfig);
     return true;
 }
 
@@ -260,22 +250,37 @@ bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root) {
                          {"XDG_CONFIG_HOME", root.UserConfigDir()}});
 }
 
-bool RunClientOnGeneratedGameFolder(const TempDataRoot& root, std::string& trace) {
-    if (!MakeGeneratedGameFolder(root, trace)) return false;
-    ClientProcess client;
-    if (!StartClientInGameFolder(client, root)) {
-        trace = "the client did not start";
+bool ShownClient::Show(const TempDataRoot& root, std::string& why) {
+    if (!x.IsOpen()) {
+        why = "no X display";
         return false;
     }
-    X11Session x;
-    X11WindowInfo window;
+    if (!StartClientInGameFolder(process, root)) {
+        why = "the client did not start";
+        return false;
+    }
+    if (x.WaitForViewableWindow(process.Pid(), 10000, window)) return true;
+    why = "the client did not show its window\n" + process.Stderr();
+    return false;
+}
+
+bool ShownClient::Close(std::string& why) {
     int code = -1;
-    const bool shown = x.WaitForViewableWindow(client.Pid(), 10000, window);
-    const bool closed = shown && x.SendDeleteWindow(window.window) && client.WaitForExit(10000, code);
+    const bool ended = x.SendDeleteWindow(window.window) && process.WaitForExit(10000, code);
+    if (!ended) process.Kill();
+    if (ended && code == 0) return true;
+    why = (ended ? "the client ended with " + std::to_string(code) : std::string("the client did not end")) +
+          " after its window was closed\n" + process.Stderr();
+    return false;
+}
+
+bool RunClientOnGeneratedGameFolder(const TempDataRoot& root, std::string& trace) {
+    if (!MakeGeneratedGameFolder(root, trace)) return false;
+    ShownClient client;
+    if (!client.Show(root, trace)) return false;
+    if (!client.Close(trace)) return false;
     trace = client.Stderr();
-    if (!closed) client.Kill();
-    if (!closed || code != 0) trace = "the client did not show its window and exit with 0\n" + trace;
-    return closed && code == 0;
+    return true;
 }
 
 }  // namespace kit

@@ -69,17 +69,31 @@ private:
 
 class TempDataRoot;
 
-// Builds the game folder in root from the readable sources of data/ with kavel-makedata and
-// kavel-makemodel, with the
-// client program, an empty "Tam.cfg" and a windowed "config.cfg" with the developer trace on. False
-// (with why) when a step fails.
-bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why);
+// Lays out the game folder in root with scripts/make-game-folder.sh (the client program and all the
+// data the project's tools make from data/), an empty "Tam.cfg" and a windowed "config.cfg" with the
+// developer trace on, followed by extraConfig's lines. False (with why) when a step fails.
+bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const std::string& extraConfig = {});
 // Starts the client of a game folder made as above, there, without message boxes.
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root);
 
-// Builds the game folder in root from the readable sources of data/ with kavel-makedata, starts the
-// real client there with the developer trace on, closes its window and hands back what the client
-// wrote to stderr. False (with why in trace) when a step fails.
+// The real client of a game folder with its window on the screen: Show starts it and waits for the
+// window, Close closes that window as a window manager does and waits for the exit.
+class ShownClient {
+public:
+    // False (with why, and what the client wrote) when it did not start or show its window in time.
+    bool Show(const TempDataRoot& root, std::string& why);
+    // True when the client ended with 0 after its window was closed; why says what happened otherwise.
+    bool Close(std::string& why);
+    std::string Stderr() { return process.Stderr(); }
+
+    ClientProcess process;
+    X11Session x;
+    X11WindowInfo window;
+};
+
+// Builds the game folder in root as MakeGeneratedGameFolder does, starts the real client there,
+// closes its window and hands back what the client wrote to stderr. False (with why in trace) when
+// a step fails.
 bool RunClientOnGeneratedGameFolder(const TempDataRoot& root, std::string& trace);
 
 }  // namespace kit

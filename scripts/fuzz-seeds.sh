@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# scripts/fuzz-seeds.sh BUILD OUT: the seed corpus of every fuzz target in OUT/<target>, made by the
+# project's own writers (kavel-fuzzseeds of the fuzz build BUILD) and by its data tools, which lay a
+# game folder out from data/ first (OUT/.game) for the file-reader targets.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$1"
+out="$2"
+rm -rf "$out"
+mkdir -p "$out/.game/data"
+export ASAN_OPTIONS=detect_leaks=0
+for tool in makedata cursewords maketex makeeffect makemodel; do
+  "$build/tools/kavel-$tool" "$here/data" "$out/.game" >/dev/null
+done
+"$build/fuzz/kavel-fuzzseeds" "$out" "$here/data" "$out/.game"
+# The model readers' target picks its reader by the first byte: 0 bundle, 1 material summary,
+# 2 material file.
+mkdir -p "$out/fuzz_models"
+for f in "$out"/.game/model/*/bin/*.qbf "$out"/.game/model/*/material/*.tst "$out"/.game/model/*/material/*.crf; do
+  [ -f "$f" ] || continue
+  case "$f" in *.qbf) pick='\000' ;; *.tst) pick='\001' ;; *) pick='\002' ;; esac
+  { printf "$pick"; cat "$f"; } > "$out/fuzz_models/$(basename "$f")"
+done
