@@ -8,6 +8,7 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
 #include "Frame/NetCommandManager.h"
+#include "Skill/CircleFenceManager.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
 #include "app/NuvorSystem.h"
@@ -159,6 +160,8 @@ void CEntityFactory::ReleaseEntity(EntityObjectClass* entity) {
     if (!entity) return;
     entity->released = 1;
     entity->DropEffectList();
+    // A released entity's circle fence goes with it.
+    if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->RemoveFence(entity->key);
     const int k = entity->key.Kind();
     auto* net = dynamic_cast<NetEntityClass2*>(entity);
     // Everything the main thread still links to the entity goes here, never on the worker.

@@ -43,6 +43,11 @@ void CBiotic::ApplyCharacterStatus(const CharacterStatusMessage* message) {
     for (int i = 0; i < 17; ++i) s.valuesJ[i] = int32_t(w[kJWords[i]]);
 }
 
+void CBiotic::Update() {
+    EntityObjectClass::Update();
+    skillSlots.Update();
+}
+
 void CBiotic::ApplyLifeManaUpdate(uint32_t updateKind, uint32_t sequence, int newLife, int newMana) {
     if (updateKind <= 3) {
         if (!AcceptUpdateSequence(sequence)) return;

@@ -43,6 +43,8 @@ public:
     ~CBiotic() override;
 
     void ChangeAnimation(int state, int arg) override;
+    // The entity's own step, then its skill slots' (request time-out and affect expiry).
+    void Update() override;
     virtual void SetAuraGrade(int grade) { auraGrade = grade; }
 
     void SetMaxLife(int v) { maxLife = v; }

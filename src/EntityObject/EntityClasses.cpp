@@ -1,9 +1,10 @@
 #include "EntityObject/EntityClasses.h"
 
+#include "EntityObject/ClientPvPSystem.h"
 #include "EntityManager/EntityFactory.h"
 #include "item/NuvorItemSlotManager.h"
 
-CPlayer::CPlayer() {
+CPlayer::CPlayer() : m_pvp(std::make_unique<CClientPvPSystem>(this)) {
     if (CEntityFactory* factory = CEntityFactory::GetInstance()) m_itemSlots = factory->TakeItemSlotManager();
 }
 

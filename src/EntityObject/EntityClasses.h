@@ -2,9 +2,11 @@
 // The entity classes the factory makes per kind (their own behaviour is added by their features).
 #include "EntityObject/NetEntity2.h"
 
+#include <memory>
 #include <string>
 
 class NuvorItemSlotManager;
+class CClientPvPSystem;
 
 class CPlayer : public NetEntityClass2 {
 public:
@@ -22,6 +24,7 @@ public:
     }
     void SetAuraMode(int mode) { auraMode = mode; }
     NuvorItemSlotManager* GetItemSlotManager() const { return m_itemSlots; }
+    CClientPvPSystem* GetPvP() const { return m_pvp.get(); }
     // Facing (yaw) in radians: the second angle.
     float GetFacing() const { return angles.y; }
     void SetFacing(float radians) { angles.y = radians; }
@@ -47,10 +50,13 @@ public:
     int stylePartVariant = 0;
     int auraMode = 0;
     int32_t guildKey = 0;
+    int32_t guildLevel = 0;  // the level of the player's guild
+    uint32_t conditionWord = 0;  // bit 0 assassin mode, bit 1, and the restriction bits 0x20-0x80
     std::string guildName;
 
 private:
     NuvorItemSlotManager* m_itemSlots = nullptr;
+    std::unique_ptr<CClientPvPSystem> m_pvp;
 };
 
 class NuvorMonsterClass : public NetEntityClass2 {

@@ -16,7 +16,12 @@ public:
     // Plays the skill a command carries: the skill states take it from here.
     virtual void PlayCommandSkill(uint16_t skillId) { lastCommandSkill = skillId; }
 
+    // Where the entity is walking to; its position while it stands.
+    const Vector3& GetMoveTarget() const { return moveTarget; }
+    void SetMoveTarget(const Vector3& target) { moveTarget = target; }
+
     uint16_t lastCommandSkill = 0;
+    Vector3 moveTarget;
     int32_t approachStep = 0;  // the approach to a target, step by step
 
 private:

@@ -1,64 +1,265 @@
 #include "Skill/SkillSlotManager.h"
 
+#include "Actor/SceneGraph.h"
+#include "EntityObject/Biotic.h"
 #include "EntityObject/EntityKinds.h"
-#include "EntityObject/EntityObject.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/MsgRoute.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
+#include "Text/BitmapFont.h"
 #include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
+#include "effectengine/SkillEffectNotice.h"
+#include "tables/TextMgr.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+bool ContentOn(int number) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(number);
+}
+
+bool IsMovementAffectKind(int k) { return k == 516 || k == 576 || k == 1032; }
+bool IsFenceKind(int k) { return k == 1070 || k == 1089; }
+
+// Kinds whose ticks take life.
+bool IsLifeTickKind(int k) {
+    switch (k) {
+        case 134: case 175: case 267: case 521: case 555: case 1025: case 1034: case 1073: case 1101: case 2062:
+        case 2099: case 4114: case 4126: case 4127: case 4134: case 8208: case 8222: case 8253: case 16429:
+        case 32770: case 32779: case 32784: case 32799: case 32816: case 32971: case 32989: case 33009:
+            return true;
+        default:
+            return k >= 32910 && k <= 32918;
+    }
+}
+
+const char* Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* t = texts ? texts->GetText(number) : nullptr;
+    return t ? t : "";
+}
+
+constexpr uint32_t kStateMoving = 0x60001;
+constexpr float kStrikeMergeSeconds = 0.12f;
+constexpr uint32_t kMaxDurationMs = 100000000;
+
+}  // namespace
+
+CSkillSlotManager::~CSkillSlotManager() {
+    m_linked.clear();
+    useQueue.clear();
+    pendingRequest = nullptr;
+    ClearLearnedSkills();
+}
 
 int CSkillSlotManager::GetAffectGrade(int kind) const {
-    auto it = m_affects.find(kind);
-    return it == m_affects.end() ? -1 : it->second;
+    if (kind < 0 || kind > 0xFFFF) return -1;
+    const AffectSkillRecord* r = GetAffect(uint16_t(kind));
+    return r ? r->Level() : -1;
 }
 
-bool CSkillSlotManager::IsHideKind(int kind) {
-    switch (kind) {
-        case 566: case 1028: case 1102: case 16405: case 36882: case 36886: case 40974: case 41096: case 41123:
-            return true;
-        default:
-            return false;
+bool CSkillSlotManager::IsLocalPlayer() const {
+    return m_owner && g_pPlayerEntity && m_owner == static_cast<EntityObjectClass*>(g_pPlayerEntity);
+}
+
+void CSkillSlotManager::Update() {
+    if (requestInFlight && FrameClockNow() - double(lastRequestTime) > 1.0) requestInFlight = false;
+    ExpireAffects();
+}
+
+EntityKey CSkillSlotManager::ResolveCaster(uint32_t caster) const {
+    if ((caster & 0xC0000000u) == 0) return m_owner ? m_owner->key : EntityKey();
+    // A handle from the server is only ever matched against live entities, never followed.
+    if (!g_pSceneGraph) return EntityKey();
+    if (EntityObjectClass* e = g_pSceneGraph->FindPlayerById(caster)) return e->key;
+    if (EntityObjectClass* e = g_pSceneGraph->FindNetEntityById(caster)) return e->key;
+    return EntityKey();
+}
+
+void CSkillSlotManager::SendEffectNotice(uint16_t kind, uint8_t level, int state, const EntityKey& caster) const {
+    SkillEffectNotice notice;
+    notice.kind = kind;
+    notice.level = level;
+    notice.state = state;
+    notice.caster = caster;
+    notice.target = m_owner ? m_owner->key : EntityKey();
+    SendSkillEffectNotice(notice);
+}
+
+void CSkillSlotManager::ChatSkillLine(uint16_t kind, int textNumber) const {
+    CChatWindows* chat = CChatWindows::GetInstance();
+    const SkillData* data = FindSkillData(kind);
+    if (!chat || !data) return;
+    char line[512];
+    std::snprintf(line, sizeof line, "%s %s", data->name, Text(textNumber));
+    chat->AddMessage(line, 10);
+}
+
+int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
+    const uint16_t kind = arriving.Kind();
+    const SkillData* data = FindSkillData(kind);
+    if (!data) return 0;
+    AffectSkillRecord record(arriving);
+    // A duration beyond any real one stands for the level's own.
+    if (record.Duration() > kMaxDurationMs) {
+        const SkillLevelData* level = FindSkillLevelData(kind, record.Level());
+        record.SetDuration(level ? uint32_t(level->DurationTime) : 0);
+    }
+    if (!AddAffect(record)) return 0;
+    AffectSkillRecord* stored = GetAffect(kind);
+    uint32_t startTime = SkillTickNow();
+    if (stored) {
+        startTime -= record.Time();  // the time already elapsed on arrival
+        stored->SetTime(startTime);
+        stored->SetType(data->Type);
+    }
+    SendEffectNotice(kind, record.Level(), SkillEffectNotice::kAffectAdded, ResolveCaster(record.Caster()));
+
+    if (IsMovementAffectKind(kind) && m_owner) {
+        if (m_owner->GetState() == kStateMoving) m_owner->ChangeAnimation(kStateMoving, 0);
+        if (IsLocalPlayer() && m_owner->GetState() == 0x60007) m_owner->SetNextState(kStateMoving);
+    }
+    if (IsFenceKind(kind) && stored && m_owner)
+        if (CircleFenceManager* fences = CircleFenceManager::GetInstance())
+            fences->CreateFence(m_owner, kind, record.Level(), startTime);
+    if (kind == 4132 && m_owner) {
+        // Instant death.
+        if (CBiotic* living = dynamic_cast<CBiotic*>(m_owner))
+            if (TargetSelectClass* target = living->GetTargetSelect()) {
+                target->ClearTargetId();
+                target->StopAttack();
+            }
+        m_owner->ChangeAnimation(0x80001, 0);
+        m_owner->SetNextState(0x80001);
+    }
+    if (IsLocalPlayer()) {
+        const uint8_t type = data->Type;
+        if (type == 16 || type == 48 || type == 128 || type == 144)
+            ChatSkillLine(kind, IsBeneficialAffectKind(kind) ? 902 : 905);
+    }
+    return 1;
+}
+
+void CSkillSlotManager::RemoveAffectSkill(const AffectSkillRecord& record) {
+    const uint16_t kind = record.Kind();
+    if (kind == 0 || kind > 41173) return;
+    const SkillData* data = FindSkillData(kind);
+    if (!data) return;
+    if (record.Duration() != 0 || data->Type == 144)
+        SendEffectNotice(kind, record.Level(), SkillEffectNotice::kAffectRemoved, ResolveCaster(record.Caster()));
+    if (kind == 4132 && m_owner) m_owner->SetNextState(0xC0001);
+    if (IsLocalPlayer() && record.Duration() != 0 && (data->Type == 16 || data->Type == 48 || data->Type == 144))
+        ChatSkillLine(kind, 903);
+    if (IsFenceKind(kind) && m_owner)
+        if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->RemoveFence(m_owner->key);
+    if ((IsMovementAffectKind(kind) || kind == 566) && m_owner && m_owner->GetState() == kStateMoving)
+        m_owner->ChangeAnimation(kStateMoving, 0);
+    RemoveAffectRecord(kind, 0, 0);
+    if ((kind == 16406 || kind == 16425) && m_owner) {
+        // The owner's state follows from the affects that remain.
+        static const uint32_t kStates[] = {0x60006, 0x120001, 0x120002, 0x120004, 0x6001C};
+        const int code = GetActionLockCode();
+        if (MsgRoute* route = MsgRoute::GetInstance())
+            route->SendMsgNow(513, m_owner->key, m_owner->key, StateId(kStates[code]));
     }
 }
 
-bool CSkillSlotManager::IsDetectionKind(int kind) {
-    switch (kind) {
-        case 269: case 526: case 565: case 1087: case 4101: case 16421: case 40972: case 41063: case 41064:
-            return true;
-        default:
-            return false;
+void CSkillSlotManager::ExpireAffects() {
+    if (m_affects.empty()) return;
+    const uint32_t now = SkillTickNow();
+    std::vector<AffectSkillRecord> due;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (const auto& [kind, record] : m_affects) {
+            if (record->Type() == 128 || record->Type() == 144) continue;
+            if (int64_t(int32_t(record->Duration())) < int64_t(int32_t(now - record->Time()))) due.push_back(*record);
+        }
     }
+    for (const AffectSkillRecord& record : due) RemoveAffectSkill(record);
 }
 
-bool CSkillSlotManager::IsHidden() const {
-    if (m_owner && PlayerHasRace(m_owner->key.type, PlayerRace::kDan) && IsAffected(1028)) return true;
-    for (const auto& [kind, grade] : m_affects)
-        if (IsHideKind(kind)) return true;
-    return false;
+void CSkillSlotManager::ApplyAffectTick(uint16_t kind, uint8_t level, uint32_t casterHandle, int amount) {
+    const EntityKey self = m_owner ? m_owner->key : EntityKey();
+    SendEffectNotice(kind, level, SkillEffectNotice::kAffectTick, self);
+    if (!IsLifeTickKind(kind) || amount == 0) return;
+    CBiotic* living = dynamic_cast<CBiotic*>(m_owner);
+    if (!living) return;
+    // A tick never kills by itself: an exact zero leaves one point; an overshoot is stored as 0.
+    int life = living->GetLife() - amount;
+    if (life == 0) life = 1;
+    living->SetLife(life);
+    // The local player sees the amount over the owner when it is the owner or the one credited.
+    const bool ownerLocal = IsLocalPlayer();
+    const EntityObjectClass* credited = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(casterHandle) : nullptr;
+    const bool creditedLocal = credited && credited == static_cast<const EntityObjectClass*>(g_pPlayerEntity);
+    if (ownerLocal || creditedLocal)
+        if (BitmapFont* font = BitmapFont::GetInstance()) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", amount);
+            font->AddStrikeInfo(m_owner->key, text, 0, kStrikeMergeSeconds, 0);
+        }
 }
 
-bool CSkillSlotManager::HasDetectionAffect() const {
-    for (const auto& [kind, grade] : m_affects)
-        if (IsDetectionKind(kind)) return true;
-    return false;
+void CSkillSlotManager::ClearGuildSkillsOnLeave() {
+    std::vector<uint16_t> stop;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (auto it = m_affects.begin(); it != m_affects.end();) {
+            if (!IsGuildKind(it->first) || it->first == 36897) {
+                ++it;
+                continue;
+            }
+            AffectSkillRecord* record = it->second;
+            it = m_affects.erase(it);
+            FreeAffect(record, 0, 0);
+        }
+        for (SkillSlotEntry* e : m_active)
+            if (IsGuildKind(e->kind) && e->kind != 36897) stop.push_back(e->kind);
+        if (m_currentToggle && IsGuildKind(m_currentToggle->kind)) m_currentToggle = nullptr;
+        if (m_currentChannel && IsGuildKind(m_currentChannel->kind)) m_currentChannel = nullptr;
+        StopKinds(stop);
+    }
+    RemoveGuildSkills();
 }
 
-float CSkillSlotManager::AffectParam3(int kind) const {
-    const int grade = GetAffectGrade(kind);
-    if (grade < 0) return 0.0f;
-    const SkillLevelData* level = FindSkillLevelData(uint16_t(kind), unsigned(grade));
-    return level ? float(uint32_t(level->Param[3])) : 0.0f;
+int CSkillSlotManager::ApplyGuildAffect(AffectSkillRecord record) {
+    if (!ContentOn(102)) return 0;
+    const uint16_t kind = record.Kind();
+    if (IsLocalPlayer()) {
+        if ((kind == 36882 || kind == 36886 || kind == 41096 || kind == 41123) && IsAffectedBy16406Or16425()) return 0;
+        if ((kind == 36911 || kind == 41145) && ContentOn(121)) GrantSkill(32985);
+    }
+    record.SetTime(0);
+    ApplyAffectSkill(record);
+    return 1;
 }
 
-float CSkillSlotManager::GetDetectionRange() const {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    if (contents && contents->IsContentEnabled(109))
-        for (int kind : {40972, 41063, 41064})
-            if (IsAffected(kind)) return AffectParam3(kind);
-    if (!m_owner || !IsPlayerTypeWord(m_owner->key.type)) return 0.0f;
-    const uint32_t type = m_owner->key.type;
-    if (type & PlayerRace::kElf) return AffectParam3(269);
-    if (type == 198811u || type == 198687u) return AffectParam3(1087);
-    if (type & PlayerRace::kHalfElf) return AffectParam3(IsAffected(526) ? 526 : 565);
-    if (type & PlayerRace::kDekan) return AffectParam3(16421);
-    if (type & PlayerRace::kDarkElf) return AffectParam3(4101);
-    return 0.0f;
+void CSkillSlotManager::RemoveGuildAffect(const AffectSkillRecord& record) {
+    if (!ContentOn(102)) return;
+    const uint16_t kind = record.Kind();
+    if (IsLocalPlayer() && (kind == 36911 || kind == 41145) && ContentOn(121)) RevokeSkill(32985);
+    RemoveAffectSkill(record);
+}
+
+void CSkillSlotManager::GrantSkill(uint16_t kind) {
+    if (SkillSlotEntry* entry = GetSkill(kind)) {
+        entry->level = 0;
+        entry->points = 1;
+        entry->stateValue = 0;
+        return;
+    }
+    AddSkill(new SkillSlotEntry(kind, 0, 0));
+}
+
+void CSkillSlotManager::RevokeSkill(uint16_t kind) {
+    SkillSlotEntry* entry = GetSkill(kind);
+    if (!entry) return;
+    RemoveSkill(kind);
+    delete entry;
 }

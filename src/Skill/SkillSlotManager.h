@@ -1,34 +1,126 @@
 #pragma once
-// The skill slots of one living entity: the affects it carries (by affect kind, with their grade)
-// and what the world asks of them: hiding, detection and the revealed flag of this frame.
+// The skill slots every living entity carries: its learned skills, running skills and affects
+// (CSkillSlot), the local player's request state, and what the world asks of the affects: hiding,
+// detection, action locks, speed rates, and what happens when an affect arrives, ticks or ends.
+#include "Skill/SkillSlot.h"
+
 #include <cstdint>
-#include <map>
+#include <list>
 
 class EntityObjectClass;
 
-class CSkillSlotManager {
+// The record the effect system gets when an affect is added (6), removed (7) or ticks (8).
+struct SkillEffectNotice;
+
+class CSkillSlotManager : public CSkillSlot {
 public:
     CSkillSlotManager() = default;
+    ~CSkillSlotManager() override;
 
     void SetOwner(EntityObjectClass* owner) { m_owner = owner; }
     EntityObjectClass* GetOwner() const { return m_owner; }
 
-    void ApplyAffectSkill(int kind, int grade) { m_affects[kind] = grade; }
-    void RemoveAffectSkill(int kind) { m_affects.erase(kind); }
-    void ClearAffects() { m_affects.clear(); }
-    bool IsAffected(int kind) const { return m_affects.count(kind) != 0; }
-    bool HasAffect(int kind) const { return IsAffected(kind); }
-    // -1 when the affect is not carried.
+    uint32_t UseSkill(uint16_t kind, uint32_t arg) override { return 0; }
+    int GetMana() override { return 32767; }
+    int GetPoolValue() override { return 32767; }
+    int GetPoolMaximum() override { return 32767; }
+    // Once per frame from the owner's update: the request flag's time-out and affect expiry.
+    void Update() override;
+
+    // The grade (level) of a carried affect; -1 when it is not carried.
     int GetAffectGrade(int kind) const;
 
+    // --- Arrival, ticks and removal of affects ---
+    // 0 for an unknown kind or a refused record, 1 when stored.
+    int ApplyAffectSkill(const AffectSkillRecord& record);
+    void RemoveAffectSkill(const AffectSkillRecord& record);
+    // Removes every affect whose time is up (passive and Type 144 affects never time out here).
+    void ExpireAffects();
+    void ApplyAffectTick(uint16_t kind, uint8_t level, uint32_t casterHandle, int amount);
+    int ApplyGuildAffect(AffectSkillRecord record);
+    void RemoveGuildAffect(const AffectSkillRecord& record);
+    // Leaving the guild (0x2102): guild affects except 36897 removed, guild skills stopped and
+    // forgotten.
+    void ClearGuildSkillsOnLeave();
+    // A new guild skill list (0x160C): the learned guild skills are marked as taken over.
+    int ResetGuildSkillsForNewList() { return MarkGuildSkills(); }
+    void GrantSkill(uint16_t kind);
+    void RevokeSkill(uint16_t kind);
+    // The key the caster field of an affect names: a value with either top bit set is an entity
+    // handle and gives that entity's key (zero when no live entity has it); otherwise the owner's.
+    EntityKey ResolveCaster(uint32_t caster) const;
+
+    // --- Fixed kind sets ---
     static bool IsHideKind(int kind);
+    static bool IsHideKindStrict(int kind);
+    static bool IsStunKind(int kind);
+    static bool IsActionLockKind(int kind);
+    static bool IsBlinkBlockKind(int kind);
+    static bool IsFreezeKind(int kind);
+    static bool IsHarmfulKind(int kind);
+    // The kinds a silence (affect 4124) refuses.
+    static bool IsSilenceKind(int kind);
+    static bool IsStanceKind(int kind);
+    static bool IsResurrectionKind(int kind);
+    static bool IsSelectTargetKind(int kind);
+    static bool IsPartySkillKind(int kind);
+    static bool IsNoticeAffectKind(int kind);
+    static bool IsDisplacementKind(int kind);
+    static bool IsInstantCastKind(int kind);
+    static bool IsCastState7Kind(int kind);
+    static bool IsCastState5Kind(int kind);
+    static bool IsApplierSpecialKind(int kind);
+    static bool IsUnreflectableKindA(int kind);
+    static bool IsUnreflectableKindB(int kind);
+    static bool IsMarkAffectKind(int kind);
     static bool IsDetectionKind(int kind);
-    // A hiding affect, or the Dan race's skill 1028.
-    bool IsHidden() const;
+    static bool IsSealKind(int kind);
+    static bool IsImmunityKind(int kind);
+    static int GetLevelIndexForGuildLevel(int level);
+
+    // --- Scans over the affects ---
+    bool HasActionLockAffect() const;
+    bool HasStunAffect() const;
+    bool HasBlinkBlockAffect() const;
+    bool HasFreezeAffect() const;
+    bool HasStanceAffect() const;
+    bool HasSealAffect() const;
     bool HasDetectionAffect() const;
-    // How far this entity sees hidden ones: from its race's detection affect and that affect's
-    // level data.
+    bool HasDetectionBlockAffect() const { return HasAffect(4101); }
+    bool HasReflectAffect() const;
+    bool HasReflectAffectWide() const { return GetReflectAffectKind() >= 0; }
+    int GetReflectAffectKind() const;
+    bool HasPartyAffect() const;
+    bool HasImmunity() const;
+    bool IsFenceBound() const;
+    bool IsAffectedBy16406Or16425() const { return HasAffect(16406) || HasAffect(16425); }
+    bool IsAffectedBy32977() const { return HasAffect(32977); }
+    bool IsAffectedBy32986() const { return HasAffect(32986); }
+
+    // --- Composite tests ---
+    bool IsActionLocked() const;
+    bool IsCrowdControlledFor(int kind) const;
+    bool IsImmuneTo(int kind) const;
+    static bool IsBeneficialSkill(const SkillSlotEntry* entry);
+    static bool IsBeneficialKind(int kind);
+    static bool IsBeneficialAffectKind(int kind);
+    bool HasControlAffectFrom(uint32_t casterId) const;
+    // A hiding affect, or a Dan player running skill 1028.
+    bool IsHidden() const;
+    bool IsHiddenStrict() const;
+    bool IsConcealedFromLocalPlayer() const;
+    // 0 none, 1 stun or action lock, 2 blink block, 3 freeze, 4 kind 1072.
+    int GetActionLockCode() const;
+    // The action-lock code, with the matching state sent to the owner.
+    int GetAffectStateCode();
+    float GetMoveSpeedRate(const EntityObjectClass* entity) const;
+    float GetAnimationSpeedRate(const EntityObjectClass* entity) const;
+    // How far this entity sees hidden ones.
     float GetDetectionRange() const;
+    float GetGuildBonusRate() const;
+    // The running toggles and channels for the skill-state window: 14-byte records {u16 kind, u8
+    // level, u8 points, u8 state, u32 state since, u8 bonus, u32 extra word}.
+    int CopyActiveSkillRecords(uint8_t* buffer, int max, uint8_t stateMask) const;
 
     // The skill being cast; ended by the server's end-of-cast command.
     void StartSkillCast(uint16_t skill) { castingSkill = skill; }
@@ -36,12 +128,28 @@ public:
         if (castingSkill == skill) castingSkill = 0;
     }
 
-    bool revealed = false;
-    uint16_t castingSkill = 0;  // cleared by the entity manager every frame, set by its detection pass
+    // The local player's request state.
+    std::list<SkillUseRequest> useQueue;
+    SkillSlotEntry* pendingRequest = nullptr;
+    EntityKey lastRequestKey;
+    float lastRequestTime = 0.0f;
+    bool requestInFlight = false;
+    bool revealed = false;  // cleared by the entity manager every frame, set by its detection pass
+    uint16_t lastCastKind = 0;
+    bool learnRequestPending = false;
+    uint16_t castingSkill = 0;
 
 private:
-    float AffectParam3(int kind) const;
+    // Param element n of the level record of a carried affect (read as unsigned); 0 when absent.
+    uint32_t AffectParam(int kind, int n) const;
+    uint32_t RecordParam(const AffectSkillRecord* record, int n) const;
+    // Param 0 - Param 1 of the current channel's level record when its kind is the one given.
+    int ChannelParamSpan(uint16_t kind) const;
+    bool IsLocalPlayer() const;
+    // The Dan player's running 1028, or an affect of the set.
+    bool HiddenBy(bool (*hideKind)(int kind)) const;
+    void SendEffectNotice(uint16_t kind, uint8_t level, int state, const EntityKey& caster) const;
+    void ChatSkillLine(uint16_t kind, int textNumber) const;
 
     EntityObjectClass* m_owner = nullptr;
-    std::map<int, int> m_affects;  // kind -> grade
 };

@@ -45,6 +45,12 @@ bool LoadSkillTrees(const std::string& path) {
     return true;
 }
 
+size_t GetSkillTreeNodeCount() {
+    size_t n = 0;
+    for (const SkillTree& tree : g_skillTrees) n += tree.nodes.size();
+    return n;
+}
+
 const std::list<uint16_t>* GetParents(int skillClass, uint16_t skill) {
     const SkillTree* tree = TreeOf(skillClass);
     return tree ? FindIn(tree->parentsBySkill, skill) : nullptr;

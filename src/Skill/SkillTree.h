@@ -28,6 +28,8 @@ bool LoadSkillTrees(const std::string& path);
 // The application's name for the same load.
 inline bool LoadSkillTreeTable(const std::string& path) { return LoadSkillTrees(path); }
 void ClearSkillTrees();
+// The skills held by all trees together (one per tree record kept).
+size_t GetSkillTreeNodeCount();
 
 // Null for a class outside 0-32 or a skill the tree does not hold; a skill that is nobody's
 // parent has no children list.

@@ -409,6 +409,12 @@ bool GameClientManagerClass::StartServices() {
     // 29-30. Skills and sound scripts. A skill file that does not load leaves its table empty.
     LoadSkillTreeTable(rootPath + "\\skilltree.bin");
     LoadSkillTables(rootPath + "\\data\\skill.bin", rootPath + "\\data\\skilllevel.bin");
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "skill tables: %zu skills, %zu skill tree nodes", GetSkillCount(),
+                      GetSkillTreeNodeCount());
+        DeveloperTrace(line);
+    }
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
         textures->LoadSkillIcons(std::string(root->GetBitmapPath()) + "\\interface4\\SkillIcon\\");
     if (CGuildSkillInfoTable* guildSkills = Create<CGuildSkillInfoTable>()) guildSkills->Load(data.c_str());
@@ -803,6 +809,8 @@ bool GameClientManagerClass::RunFrame() {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
     }
+    // The circle fences near the camera are laid on the ground for this frame.
+    if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->PlaceDecals();
 
     g_LastFrameTime = GetPerformanceTime();
     Render(step);
@@ -824,6 +832,7 @@ void GameClientManagerClass::ApplyPendingWarp() {
 void GameClientManagerClass::Render(double stepSeconds) {
     // A started screen fade is drawn to its end within one call.
     do {
+        if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->DrawDecals();
         if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->Display(stepSeconds);
         PlayPendingVoice();
     } while (IsScreenFadeActive());

@@ -1,4 +1,5 @@
 #include "platform/Window.h"
+#include "platform/Timer.h"
 
 #include "platform/DirectInput.h"
 
@@ -579,7 +580,8 @@ void MainWindow::Destroy() {
     s.backend.reset();
     s.headless = nullptr;
     s.handle = nullptr;
-    // Posted messages die with their window.
+    KillTimersOfWindow(h);
+    // Posted messages and timers die with their window.
     std::lock_guard<std::mutex> lock(s.queueMutex);
     for (auto it = s.queue.begin(); it != s.queue.end();) it = it->hwnd == h ? s.queue.erase(it) : it + 1;
 }
@@ -656,7 +658,8 @@ bool PeekWindowMessage(WindowMessage& msg, uint32_t removeFlag) {
         if (removeFlag & PM_REMOVE) s.quitPending = false;
         return true;
     }
-    return false;
+    // Timers come last, as WM_TIMER is only made when nothing else waits.
+    return TakeDueTimerMessage(msg, (removeFlag & PM_REMOVE) != 0);
 }
 
 bool GetWindowMessage(WindowMessage& msg) {
@@ -688,6 +691,11 @@ bool TranslateWindowMessage(const WindowMessage& msg) {
 }
 
 intptr_t DispatchWindowMessage(const WindowMessage& msg) {
+    // A timer with a callback runs it; one without reaches the window procedure.
+    if (msg.message == WM_TIMER && msg.lParam != 0) {
+        DispatchTimerMessage(msg);
+        return 0;
+    }
     WindowState& s = State();
     if (!msg.hwnd || msg.hwnd != s.handle || !s.procedure) return 0;
     return s.procedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);

@@ -9,6 +9,7 @@
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/SkillKit.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/EntityKit.h"
@@ -86,12 +87,12 @@ TEST_F(EntityMaps, NextNearestOfAKind) {
 
 TEST_F(EntityMaps, DetectionPassTakesTheFirst149HiddenOnly) {
     auto* source = static_cast<CBiotic*>(kit::EntityBuilder(3, 0x200, 1).Build());  // an ELF player
-    source->skillSlots.ApplyAffectSkill(269, 0);
+    source->skillSlots.AddAffect(kit::MakeAffect(269));
     map.AddEntity(source);
     std::vector<CBiotic*> hidden;
     for (uint32_t id = 10; id < 10 + 151; ++id) {
         auto* h = static_cast<CBiotic*>(kit::EntityBuilder(4, 1, id).Build());
-        h->skillSlots.ApplyAffectSkill(566, 0);
+        h->skillSlots.AddAffect(kit::MakeAffect(566));
         map.AddEntity(h);
         hidden.push_back(h);
     }

@@ -9,6 +9,7 @@
 #include "effectengine/BgmMgr.h"
 #include "platform/Sound.h"
 #include "support/SoundFiles.h"
+#include "support/VoiceBench.h"
 #include "support/TestKit.h"
 #include "tables/TextMgr.h"
 
@@ -23,19 +24,10 @@
 
 namespace {
 
-class Voices : public testing::Test {
+class Voices : public testing::Test, public kit::VoiceBench {
 protected:
     void SetUp() override {
-        ResetVoiceTables();
-        ResetPerformanceTimer();
-        clock.GetElapsedTime();  // the frame clock's mark
-        scripted.AdvanceMs(1000);
         for (int n : {55, 68, 100}) Switch(n, true);
-        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
-
-        plat::UseSilentSound(true);
-        sound = std::make_unique<NuvorSoundSystem>(nullptr, nullptr);
-        sound->SetRootPath(root.Path() + "/");
         const auto wav = kit::MakeWav(std::vector<int16_t>(80, 7), 1, 8000);
         for (const char* f : {"sys_voice01.wav", "sys_voice02.wav", "sys_voice29.wav", "women/f1.wav", "man/m1.wav",
                               "women/f2.wav", "women/f0.wav", "women/m_voice_70315.wav"})
@@ -48,32 +40,8 @@ protected:
         texts.AddTextRecord(104, "silent", "", "", 1.0f);
         options.voiceSet1 = false;
         options.voiceSet2 = true;
-        app = std::make_unique<GameClientManagerClass>(GameClientManagerClass::LoopOnly{});
+        StartApp();
     }
-    void TearDown() override {
-        app.reset();
-        delete DocFrameManagerClass2::GetInstance();
-        CChatWindows::SetVoiceHook(nullptr);
-        sound.reset();
-        plat::UseSilentSound(false);
-        ResetVoiceTables();
-    }
-    void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
-    void Advance(double seconds) { scripted.AdvanceNs(uint64_t(seconds * 1e9)); }
-    std::vector<std::string> Played() const {
-        std::vector<std::string> names;
-        for (const auto& p : dynamic_cast<plat::RecordingSoundDevice*>(sound->Device())->History()) names.push_back(p.name);
-        return names;
-    }
-
-    kit::ScriptedClock scripted;
-    kit::TempDataRoot root;
-    NuvorSystemClass clock;
-    CContentsManager contents;
-    CTextMgr texts{(root.Path() + "/nothing").c_str()};
-    COptionConfig options{false, false};
-    std::unique_ptr<NuvorSoundSystem> sound;
-    std::unique_ptr<GameClientManagerClass> app;
 };
 
 TEST_F(Voices, SystemVoicesWaitForTheirReplayInterval) {

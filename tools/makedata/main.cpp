@@ -1,11 +1,14 @@
 // kavel-makedata SRC_DIR GAME_DIR: builds the client's data folder from the readable sources.
 // Every SRC_DIR/text/*.tsv and SRC_DIR/tables/*.tsv whose name is a known table ("Text.tsv" ->
-// "text.bin") becomes GAME_DIR/data/<name>.bin, written with the same layout the client reads.
+// "text.bin") becomes GAME_DIR/data/<name>.bin (GAME_DIR/skilltree.bin for the skill tree), written
+// with the same layout the client reads.
 #include "platform/FileSystem.h"
 #include "QuestData.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
 #include "tables/WorldTableSchemas.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +78,9 @@ int main(int argc, char** argv) {
             }
             bytes.swap(withCounts);
         }
-        std::string target = outDir + "/" + stem + ".bin";
+        // The skill tree is read from the game folder itself, every other table from its data folder.
+        const bool inRoot = strcasecmp(layout->fileName.c_str(), "skilltree.bin") == 0;
+        std::string target = (inRoot ? game : outDir) + "/" + stem + ".bin";
         if (!WriteBytes(target, bytes)) {
             std::fprintf(stderr, "kavel-makedata: cannot write %s\n", target.c_str());
             ++failures;

@@ -1,0 +1,98 @@
+#pragma once
+// A player's PvP state: the state with its countdown, the players it attacked first and those who
+// attacked it first, two counters and the kill lists. The client class (CClientPvPSystem) answers
+// the questions about the owner and its targets.
+#include "Network/NuvorID.h"
+#include "Skill/KillList.h"
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+
+class PvPStateTimer {
+public:
+    enum : uint8_t { kNormal = 1, kEngaged = 2, kLasting = 3 };
+
+    void Reset();
+    void Set(uint8_t state, int32_t seconds);
+    // Takes whole seconds passed since the last count off the countdown (never below 0).
+    int32_t GetRemainingSeconds();
+    // A state other than 3 whose countdown ran out becomes 1.
+    uint8_t GetState();
+
+    uint32_t startTick = 0;
+    uint8_t state = kNormal;
+    int32_t remainingSeconds = 0;
+};
+
+// A set of player ids under its own lock.
+class LockedIdSet {
+public:
+    void Insert(uint32_t id);
+    void Erase(uint32_t id);
+    bool Contains(uint32_t id) const;
+    void Clear();
+    size_t Size() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::set<uint32_t> m_ids;
+};
+
+class CPVPSystem {
+public:
+    static constexpr int32_t kEngagedSeconds = 40;
+
+    CPVPSystem() = default;
+    virtual ~CPVPSystem() = default;
+    CPVPSystem(const CPVPSystem&) = delete;
+    CPVPSystem& operator=(const CPVPSystem&) = delete;
+
+    virtual void Reset() {}
+    // Counts a combat result and lists the opponent; 0 when nothing was listed.
+    virtual int RecordResult(const EntityKey& key, int mode, int a, int b, int c, int d, int e, int f);
+    virtual int RecordResultUnchecked(const EntityKey& key, int mode, int a, int b, int c, int d, int e, int f, int g);
+    virtual bool IsOwnerAssassin() const = 0;
+    virtual bool OwnerConditionBit1() const = 0;
+    virtual bool IsTargetAssassin(const EntityKey& key) const = 0;
+    virtual bool TargetConditionBit1(const EntityKey& key) const = 0;
+    virtual uint8_t GetTargetState(const EntityKey& key) const = 0;
+    // Fills the kill-list entry of the opponent; false when it cannot be built.
+    virtual bool MakeEntry(const EntityKey& key, KillEntry& out, int a, int b, int c, int d, int e, int f) = 0;
+    virtual bool MayAttack(const EntityKey& key);
+    virtual bool MayFightBack(const EntityKey& key);
+
+    void SetCounts(int32_t a, int32_t b);
+    int32_t GetCountA() const { return countA; }
+    int32_t GetCountB() const { return countB; }
+    // count entries of 59 bytes each, as the server sends them.
+    void LoadKillEntries(const uint8_t* entries, int count);
+    void LoadRankEntries(const uint8_t* entries, int count);
+    bool OnAttackTarget(const EntityKey& key);
+    bool CheckAttackTarget(const EntityKey& key);
+    void OnAttackReported(const EntityKey& key);
+    void OnAttackedBy(const EntityKey& key);
+    void OnAttackedByChecked(const EntityKey& key);
+    void ResetPvPState();
+    void ForgetTarget(const EntityKey& key) { attackedIds.Erase(key.id); }
+    bool IsKillListed(uint32_t id);
+    uint8_t GetRankFlag(uint32_t id);
+
+    uint8_t GetState() { return timer.GetState(); }
+    bool ListsLoaded() const { return listsLoaded; }
+
+    int32_t countA = 0;
+    int32_t countB = 0;
+    KillListBook killListBook;
+    LockedIdSet attackedIds;
+    LockedIdSet attackerIds;
+    PvPStateTimer timer;
+    bool listsLoaded = false;
+    KillListBook rankLists;
+
+protected:
+    bool MayAttackTest(const EntityKey& key);
+    int Record(const EntityKey& key, int mode, bool checkTarget, int a, int b, int c, int d, int e, int f);
+
+    std::mutex m_listLock;
+};

@@ -1,0 +1,183 @@
+#include "Actor/SceneGraph.h"
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Skill/CircleFenceManager.h"
+#include "Text/BitmapFont.h"
+#include "Skill/SkillData.h"
+#include "Skill/SkillSlotManager.h"
+#include "Skill/SkillTree.h"
+#include "app/ContentsManager.h"
+#include "effectengine/SkillEffectNotice.h"
+#include "support/EntityKit.h"
+#include "support/SkillKit.h"
+#include "support/TestKit.h"
+#include "tables/TextMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class AffectTiming : public testing::Test {
+protected:
+    void SetUp() override {
+        kit::SkillTableWriter w;
+        w.Skill(5000, 16, "Swift").Level(5000, 2, {.duration = 12345});
+        w.Skill(174, 16, "Snare").Skill(134, 16).Skill(7000, 128).Skill(36911, 1).Skill(32985, 1).Skill(8000, 3);
+        w.Skill(1070, 16).Level(1070, 0, {.duration = 10000, .param = {0, 0, 0, 500, 0}});
+        w.Skill(8100, 128).Skill(8200, 1);
+        ASSERT_TRUE(w.Load(root));
+        texts.AddTextRecord(902, "is on you", "", "", 0.0f);
+        texts.AddTextRecord(903, "has worn off", "", "", 0.0f);
+        texts.AddTextRecord(905, "hurts you", "", "", 0.0f);
+        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+        player.reset(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 1).Life(50).At(100, 0, 100).Build()));
+        g_pPlayerEntity = player.get();
+    }
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        ClearSkillTables();
+        ClearSkillTrees();
+    }
+    void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
+    CSkillSlotManager& Slots() { return player->skillSlots; }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (const auto& m : chat.History()) out.push_back(m.text);
+        return out;
+    }
+
+    kit::TempDataRoot root;
+    kit::ScriptedClock clock;
+    CTextMgr texts{(root.Path() + "/nothing").c_str()};
+    CChatWindows chat;
+    CContentsManager contents;
+    std::unique_ptr<CPlayer> player;
+};
+
+TEST_F(AffectTiming, ElapsedTimeCountsAgainstTheDurationAndPassivesNeverExpire) {
+    ASSERT_EQ(Slots().ApplyAffectSkill(kit::MakeAffect(5000, 0, 3000, 10000)), 1);
+    ASSERT_EQ(Slots().ApplyAffectSkill(kit::MakeAffect(7000, 0, 0, 10)), 1);
+    EXPECT_EQ(Slots().GetAffect(5000)->Type(), 16);  // taken from the skill table
+    EXPECT_EQ(Slots().GetAffect(7000)->Type(), 128);
+    clock.AdvanceMs(7000);
+    Slots().Update();
+    EXPECT_TRUE(Slots().HasAffect(5000));
+    clock.AdvanceMs(1);
+    Slots().Update();
+    EXPECT_FALSE(Slots().HasAffect(5000));
+    clock.AdvanceMs(100000);
+    Slots().Update();
+    EXPECT_TRUE(Slots().HasAffect(7000));
+}
+
+TEST_F(AffectTiming, AnEndlessDurationTakesTheLevelsOwnAndUnknownKindsAreIgnored) {
+    ASSERT_EQ(Slots().ApplyAffectSkill(kit::MakeAffect(5000, 2, 0, 200000000)), 1);
+    EXPECT_EQ(Slots().GetAffect(5000)->Duration(), 12345u);
+    EXPECT_EQ(Slots().ApplyAffectSkill(kit::MakeAffect(5001)), 0);
+    EXPECT_FALSE(Slots().HasAffect(5001));
+}
+
+TEST_F(AffectTiming, TicksTakeLifeButNeverKillByAnExactHit) {
+    BitmapFont font;
+    Slots().ApplyAffectTick(134, 0, 0, 50);
+    EXPECT_EQ(player->GetLife(), 1);
+    ASSERT_EQ(font.GetStrikes().size(), 1u);  // the local player sees its own ticks
+    EXPECT_EQ(font.GetStrikes()[0].text, "50");
+    EXPECT_EQ(font.GetStrikes()[0].target, player->key);
+    player->SetLife(50);
+    Slots().ApplyAffectTick(134, 0, 0, 60);
+    EXPECT_EQ(player->GetLife(), 0);
+    player->SetLife(50);
+    Slots().ApplyAffectTick(5000, 0, 0, 30);  // not a life-tick kind
+    EXPECT_EQ(player->GetLife(), 50);
+    std::unique_ptr<CPlayer> other(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).Life(50).Build()));
+    other->skillSlots.ApplyAffectTick(134, 0, 0, 10);
+    EXPECT_EQ(other->GetLife(), 40);
+    EXPECT_EQ(font.GetStrikes().size(), 2u);  // 60 above; nobody's tick for a stranger
+    const SkillEffectNotice n = GetLastSkillEffectNotice();
+    EXPECT_EQ(n.state, SkillEffectNotice::kAffectTick);
+    EXPECT_EQ(n.target, other->key);
+}
+
+TEST_F(AffectTiming, CasterHandlesAreOnlyMatchedAgainstLiveEntities) {
+    kit::EntityWorld world;
+    g_pSceneGraph = &world.Scene();
+    EntityObjectClass* caster = kit::EntityBuilder(3, 0x200, 0x40000007).Insert(world.Scene());
+    EXPECT_EQ(Slots().ResolveCaster(0x40000007), caster->key);
+    EXPECT_EQ(Slots().ResolveCaster(0x80001234), EntityKey());  // unknown handle: zero key
+    EXPECT_EQ(Slots().ResolveCaster(77), player->key);          // a plain id: the owner
+    Slots().ApplyAffectSkill(kit::MakeAffect(5000, 0, 0, 100, 0xC0000009));
+    EXPECT_EQ(GetLastSkillEffectNotice().caster, EntityKey());
+    EXPECT_EQ(GetLastSkillEffectNotice().state, SkillEffectNotice::kAffectAdded);
+    g_pSceneGraph = nullptr;
+}
+
+TEST_F(AffectTiming, TheLocalPlayerReadsWhatCameAndWent) {
+    Slots().ApplyAffectSkill(kit::MakeAffect(5000, 0, 0, 1000));
+    Slots().ApplyAffectSkill(kit::MakeAffect(174, 0, 0, 1000));
+    Slots().RemoveAffectSkill(*Slots().GetAffect(5000));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Swift is on you", "Snare hurts you", "Swift has worn off"}));
+    EXPECT_FALSE(Slots().HasAffect(5000));
+
+    // Another entity's affects print nothing.
+    std::unique_ptr<CPlayer> other(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).Build()));
+    other->skillSlots.ApplyAffectSkill(kit::MakeAffect(5000));
+    EXPECT_EQ(Lines().size(), 3u);
+}
+
+TEST_F(AffectTiming, ChannelRecordsStayUnlessTheSkillIsPassiveOrChannelLike) {
+    // Stored with Type 5 (the default of a record) through the plain storage step.
+    Slots().AddAffect(kit::MakeAffect(8200, 0, 0, 0, 0, 5));
+    Slots().AddAffect(kit::MakeAffect(8100, 0, 0, 0, 0, 5));
+    EXPECT_FALSE(Slots().RemoveAffectRecord(8200, 0, 0));
+    EXPECT_TRUE(Slots().RemoveAffectRecord(8100, 0, 0));
+    EXPECT_TRUE(Slots().HasAffect(8200));
+}
+
+TEST_F(AffectTiming, FenceAffectsMakeAndRemoveTheOwnersFence) {
+    CircleFenceManager fences;
+    Slots().ApplyAffectSkill(kit::MakeAffect(1070, 0, 0, 10000));
+    CircleFence* fence = fences.FindFenceByOwner(player->key);
+    ASSERT_NE(fence, nullptr);
+    EXPECT_EQ(fence->radius, 500.0f);
+    EXPECT_EQ(fence->duration, 10000u);
+    EXPECT_EQ(fence->centre.x, 100.0f);
+    EXPECT_TRUE(Slots().IsFenceBound());
+    Slots().RemoveAffectSkill(*Slots().GetAffect(1070));
+    EXPECT_EQ(fences.FindFenceByOwner(player->key), nullptr);
+}
+
+TEST_F(AffectTiming, LeavingTheGuildDropsGuildAffectsAndSkills) {
+    for (uint16_t k : {36897, 36900, 5000}) Slots().AddAffect(kit::MakeAffect(k));
+    for (uint16_t k : {36880, 10}) Slots().AddSkill(new SkillSlotEntry(k));
+    Slots().ClearGuildSkillsOnLeave();
+    EXPECT_TRUE(Slots().HasAffect(36897));
+    EXPECT_FALSE(Slots().HasAffect(36900));
+    EXPECT_TRUE(Slots().HasAffect(5000));
+    EXPECT_EQ(Slots().GetSkill(36880), nullptr);
+    EXPECT_NE(Slots().GetSkill(10), nullptr);
+}
+
+TEST_F(AffectTiming, GuildAffectsNeedTheirContentSwitch) {
+    Switch(102, false);
+    EXPECT_EQ(Slots().ApplyGuildAffect(kit::MakeAffect(36911)), 0);
+    EXPECT_FALSE(Slots().HasAffect(36911));
+    Switch(102, true);
+    Switch(121, true);
+    EXPECT_EQ(Slots().ApplyGuildAffect(kit::MakeAffect(36911, 0, 5000, 1000)), 1);
+    EXPECT_TRUE(Slots().HasAffect(36911));
+    ASSERT_NE(Slots().GetSkill(32985), nullptr);  // granted with the affect
+    Switch(102, false);
+    Slots().RemoveGuildAffect(*Slots().GetAffect(36911));
+    EXPECT_TRUE(Slots().HasAffect(36911));
+    Switch(102, true);
+    Slots().RemoveGuildAffect(*Slots().GetAffect(36911));
+    EXPECT_FALSE(Slots().HasAffect(36911));
+    EXPECT_EQ(Slots().GetSkill(32985), nullptr);
+}
+
+}  // namespace
