@@ -22,3 +22,6 @@ fi
 if [ -x "$build/tools/kavel-makemodel" ]; then
   "$build/tools/kavel-makemodel" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-makesound" ]; then
+  "$build/tools/kavel-makesound" "$here/data" "$game"
+fi
