@@ -67,10 +67,10 @@ std::string DescribeTerrain(NuvorTerrainManager& terrain) {
             for (int32_t bit = 0; bit < 8; ++bit) bits |= terrain.GetAttribute(bit, ox + 1.0f, 0.0f, oz + 1.0f) << bit;
             const TerrainLayerSet* layers = piece.GetLayers();
             text += StringFormat("; piece %d-%d: height %.1f at its centre, light map %d, %zu layer(s) of version %.1f, "
-                                 "attribute 0x%02X at its origin",
+                                 "attribute 0x%02X at its origin, %s",
                                  x, z, centre, piece.GetLightMapTexture() ? piece.GetLightMapSize() : 0,
                                  layers ? layers->GetLayerCount() : size_t(0), layers ? layers->GetVersion() : 0.0f,
-                                 bits);
+                                 bits, piece.GetNavigationMesh() ? "navigation mesh" : "no navigation mesh");
         }
     }
     return text;

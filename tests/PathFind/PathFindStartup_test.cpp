@@ -19,7 +19,7 @@ TEST(PathFindStartup, ClientInstallsThePackReaderWhenTheWorldIsPacked) {
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, "setvariable StartupTrace 1")) << why;
     // kavel-makenavi laid the sample navigation file into the world data; pack that folder (the
     // packer writes the archive list in place of the empty one).
-    ASSERT_TRUE(root.Exists("world/1-1/1-1.navi"));
+    ASSERT_TRUE(root.Exists("world/0-0/0-0.navi"));
     std::filesystem::remove(root.Path() + "/Tam.cfg");
     const std::string pack = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-tampack '" + root.Path() +
                              "' world > /dev/null";

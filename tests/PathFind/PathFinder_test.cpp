@@ -93,7 +93,7 @@ protected:
     }
 
     CPlayerEntity player;
-    CUIMgr ui;
+    CUIMgr ui{false};  // no registered windows: the test lays in its own world map
     CUIBase worldMap{PathFindManager::kWorldMapWindowId};
     std::unique_ptr<PathFindManager> manager;
 };

@@ -69,9 +69,10 @@ TEST(TerrainStartup, TheClientLoadsTheGeneratedPieceAtStartUp) {
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
     ASSERT_TRUE(client.Close(why)) << why;
-    // 30000 of 65535 over 0..12800 at the centre; the safe-zone bit at the origin.
+    // 30000 of 65535 over 0..12800 at the centre; the safe-zone bit at the origin; the navigation file
+    // kavel-makenavi laid beside the piece, loaded through the path finder.
     EXPECT_NE(client.Stderr().find("terrain: 1 map piece(s); piece 0-0: height 5859.5 at its centre, light map 512, "
-                                   "2 layer(s) of version 3.0, attribute 0x02 at its origin"),
+                                   "2 layer(s) of version 3.0, attribute 0x02 at its origin, navigation mesh"),
               std::string::npos)
         << client.Stderr();
 }
