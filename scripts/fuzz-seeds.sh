@@ -9,7 +9,15 @@ out="$2"
 rm -rf "$out"
 mkdir -p "$out/.game/data"
 export ASAN_OPTIONS=detect_leaks=0
-for tool in makedata cursewords maketex makeeffect makemap; do
+for tool in makedata cursewords maketex makeeffect makemap makemodel; do
   "$build/tools/kavel-$tool" "$here/data" "$out/.game" >/dev/null
 done
 "$build/fuzz/kavel-fuzzseeds" "$out" "$here/data" "$out/.game"
+# The model readers' target picks its reader by the first byte: 0 bundle, 1 material summary,
+# 2 material file.
+mkdir -p "$out/fuzz_models"
+for f in "$out"/.game/model/*/bin/*.qbf "$out"/.game/model/*/material/*.tst "$out"/.game/model/*/material/*.crf; do
+  [ -f "$f" ] || continue
+  case "$f" in *.qbf) pick='\000' ;; *.tst) pick='\001' ;; *) pick='\002' ;; esac
+  { printf "$pick"; cat "$f"; } > "$out/fuzz_models/$(basename "$f")"
+done

@@ -25,6 +25,9 @@ fi
 if [ -x "$build/tools/kavel-makeeffect" ]; then
   "$build/tools/kavel-makeeffect" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-makemodel" ]; then
+  "$build/tools/kavel-makemodel" "$here/data" "$game"
+fi
 if [ -x "$build/tools/kavel-makeui" ]; then
   "$build/tools/kavel-makeui" "$here/data" "$game"
 fi

@@ -2,6 +2,8 @@
 
 #include "Actor/CollisionMesh.h"
 #include "Actor/CollisionBase.h"
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EntityManager/EntityScriptManager.h"
 
 #include <system_error>
 
@@ -9,8 +11,42 @@ ActorCacheManager::ActorCacheManager(bool threeLoaders) : m_loaderCount(threeLoa
 
 ActorCacheManager::~ActorCacheManager() {
     StopLoaders();
-    std::lock_guard<std::mutex> lock(m_collisionLock);
-    m_collisionMeshes.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_collisionLock);
+        m_collisionMeshes.clear();
+    }
+    std::lock_guard<std::mutex> lock(m_coreLock);
+    m_cores.clear();
+}
+
+NuvorActorCoreClass* ActorCacheManager::LoadModelCore(const std::string& path, Nuvor3D* root) {
+    // One loader at a time reads cores: two loaders asked for one model build it once.
+    std::lock_guard<std::mutex> lock(m_coreLock);
+    auto found = m_cores.find(path);
+    if (found != m_cores.end()) return found->second.get();
+    const size_t slash = path.find_last_of('\\');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto core = std::make_unique<NuvorActorCoreClass>(name, folder, root, kModelGroup, true);
+    return m_cores.emplace(path, std::move(core)).first->second.get();
+}
+
+NuvorActorCoreClass* ActorCacheManager::FindModelCore(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(m_coreLock);
+    auto found = m_cores.find(path);
+    return found == m_cores.end() ? nullptr : found->second.get();
+}
+
+void ActorCacheManager::PreloadPlayerModels(const std::string& rootPath) {
+    // Race bit in the sub-type's high byte, class code in its low byte.
+    static const uint32_t kPlayers[] = {0x30180, 0x30104, 0x30288, 0x3020C, 0x30490, 0x30414, 0x30898,
+                                        0x3081C, 0x380B8, 0x3803C, 0x320A8, 0x3202C, 0x310A0, 0x31024};
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    if (!scripts) return;
+    for (uint32_t type : kPlayers) {
+        const CEntityScript* script = scripts->FindScript(type);
+        if (script && !script->FileName.empty()) QueueModel(rootPath + "\\model\\player\\" + script->FileName);
+    }
 }
 
 void ActorCacheManager::SetLoadRoutine(LoadRoutine routine) {

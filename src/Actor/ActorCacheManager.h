@@ -50,6 +50,8 @@ struct CollisionMeshHandle {
     uint32_t typeWord = 0;
     int32_t request = 0;
 };
+class NuvorActorCoreClass;
+class Nuvor3D;
 
 class ActorCacheManager : public Singleton<ActorCacheManager> {
 public:
@@ -85,6 +87,15 @@ public:
     const CollisionMesh* FindCollisionMesh(int32_t request) const;
     void ReleaseCollisionMesh(const CollisionMeshHandle& handle);
     size_t CollisionMeshCount() const;
+    // ---- the model cache: one actor core per model file, kept until the manager goes ----
+    // Moving models' load value, which also selects their resources' loader group.
+    static constexpr int32_t kModelGroup = 20;
+    // The core of a model file ("folder\\name.qbf"), read through the actor core on first request.
+    NuvorActorCoreClass* LoadModelCore(const std::string& path, Nuvor3D* root);
+    NuvorActorCoreClass* FindModelCore(const std::string& path) const;
+    // Queues the player models of the 14 race and class type words whose templates name a model,
+    // from rootPath + "\\model\\player".
+    void PreloadPlayerModels(const std::string& rootPath);
 
 private:
     struct CollisionJob {
@@ -113,4 +124,6 @@ private:
     bool m_stop = false;
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
+    mutable std::mutex m_coreLock;
+    std::map<std::string, std::unique_ptr<NuvorActorCoreClass>> m_cores;
 };

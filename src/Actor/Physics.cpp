@@ -275,7 +275,8 @@ void PhysicsClass::ReleaseTriangles(std::vector<Triangle*>& list) {
 bool PhysicsClass::MoveEntity(MovementRecord& record, double elapsed) {
     const double dt = std::clamp(elapsed, double(0.02f), 0.5);
     GV forward, up, right;
-    gfx::Matrix4::SetRotationAxes(record.angleX, record.angleY, 0.0f, forward, up, right);
+    gfx::Matrix4 rotation;
+    rotation.SetRotationAxes(record.angleX, record.angleY, 0.0f, forward, up, right);
     const GV v = forward * (0.5f * record.forwardSpeed) + right * (0.5f * record.sideSpeed);
     if (Dot(v, v) < 0.0001f) return true;
     float h;

@@ -4,7 +4,10 @@
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
+#include "EngineLib/Src/actor/RenderControl.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -371,7 +374,18 @@ bool GameClientManagerClass::StartServices() {
     Step("equip mgr");
     CContentsManager* contents = CContentsManager::GetInstance();
     const bool threeLoaders = contents && contents->IsContentEnabled(15) && !g_OldSystem;
-    Create<ActorCacheManager>(threeLoaders);
+    if (ActorCacheManager* cache = Create<ActorCacheManager>(threeLoaders)) {
+        // Queued models load through the actor core into the cache; the developer trace names each.
+        cache->SetLoadRoutine([cache](const std::string& path) {
+            const NuvorActorCoreClass* core = cache->LoadModelCore(path, g_pNuvor3D);
+            NuvorCoreModel* model = core ? core->GetCoreModel() : nullptr;
+            if (!model) return;
+            const std::string line = "model: " + path + ": " + std::to_string(model->GetMaterialCount()) +
+                                     " materials, " + std::to_string(model->GetLoadedMeshCount()) + " meshes, " +
+                                     std::to_string(model->GetAnimationCount()) + " animations";
+            DeveloperTrace(line.c_str());
+        });
+    }
     Step("actor cache mgr create thread");
     m_pInitScreen = new (std::nothrow) InitScreenSheet();
     if (m_pInitScreen && !m_pInitScreen->Start()) return FailStart("start screen thread");
@@ -739,6 +753,7 @@ void GameClientManagerClass::PreloadPlayerModels() {
     if (GetCVarValue("LOCALMODE") != 0.0) return;
     if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) {
         cache->QueueAllModels();
+        if (g_pNuvor3D) cache->PreloadPlayerModels(g_pNuvor3D->GetRootPath());
         cache->StartLoaders();
     }
 }
@@ -784,6 +799,8 @@ bool GameClientManagerClass::RunFrame() {
         const double e = clock->GetElapsedTime();
         clock->Update(e - m_PrevElapsed);
         m_PrevElapsed = e;
+        // The engine time the texture scrolling runs on.
+        g_EngineTime = e;
     }
 
     if (g_QuitCountdown > 0) {

@@ -37,6 +37,8 @@ uint16_t LanguageFromLocale(std::string_view locale) {
     return 0x0409;
 }
 
+uint32_t UserDefaultLocaleId() { return LanguageFromLocale(DesktopLocale()); }
+
 void SetKeyboardLanguage(uint16_t language) { g_language = language; }
 
 uint32_t CurrentKeyboardLayout() {

@@ -13,6 +13,8 @@ uint32_t CurrentKeyboardLayout();
 void SetKeyboardLanguage(uint16_t language);
 // Language identifier of a locale name ("ko_KR.UTF-8" 0x0412, "zh_TW" 0x0404); 0x0409 when unknown.
 uint16_t LanguageFromLocale(std::string_view locale);
+// The user's locale as a Windows locale identifier (1042 for Korean), from LC_ALL, LC_CTYPE or LANG.
+uint32_t UserDefaultLocaleId();
 // The input methods of this platform deliver Unicode text.
 inline bool InputMethodIsUnicode() { return true; }
 

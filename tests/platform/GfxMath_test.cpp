@@ -51,10 +51,58 @@ TEST(GfxMath, RotationsAndTheirOrder) {
     // Roll, then pitch, then yaw: +y pitches to +z, which yaws to +x.
     ExpectVec(TransformNormal({0, 1, 0}, RotationYawPitchRoll(float(M_PI / 2), float(M_PI / 2), 0)), 1, 0, 0);
     Vector3 f, u, r;
-    Matrix4::SetRotationAxes(0, 0, 0, f, u, r);
-    ExpectVec(f, 0, 0, 1);
+    Matrix4 axes;
+    axes.SetRotationAxes(0, float(M_PI / 2), 0, f, u, r);
+    // Yaw -b: the forward column (m13, m23, m33) turns to +x; the matrix itself is that rotation.
+    ExpectVec(f, 1, 0, 0);
     ExpectVec(u, 0, 1, 0);
-    ExpectVec(r, 1, 0, 0);
+    ExpectVec(r, 0, 0, -1);
+    ExpectVec(TransformNormal({0, 0, 1}, axes), -1, 0, 0);
+    Matrix4 frame;
+    frame.SetFromAxes(f, u, r);
+    EXPECT_EQ(frame._31, -1.0f);
+    EXPECT_EQ(frame._13, 1.0f);
+    EXPECT_EQ(frame._22, 1.0f);
+    EXPECT_EQ(frame._44, 1.0f);
+}
+
+TEST(GfxMath, SmallVectorAndMatrixOperations) {
+    ExpectVec(Vector3(1, 0, 0).Perpendicular(), 0, 0, 1);
+    ExpectVec(Vector3(0, 2, 0).Perpendicular(), 0, 0, -2);
+    EXPECT_TRUE(Vector3(1, 2, 3).NearlyEquals(Vector3(1, 2, 3), 0.0f));
+    EXPECT_FALSE(Vector3(1, 2, 3).NearlyEquals(Vector3(1, 2, 3.0001f), 0.0f));
+    EXPECT_TRUE(Vector3(1, 2, 3).NearlyEquals(Vector3(1.5f, 2, 2.5f), 0.5f));
+    // Angle 0 gives the vector back whatever the draw; a quarter turn stays perpendicular to the up axis.
+    for (int i = 0; i < 4; ++i) ExpectVec(Vector3(0, 0, 2).RandomDeviant(0.0f, Vector3()), 0, 0, 2);
+    const Vector3 turned = Vector3(0, 0, 1).RandomDeviant(float(M_PI / 2), Vector3(0, 1, 0));
+    EXPECT_NEAR(turned.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(turned.Length(), 1.0f, 1e-5f);
+    // A longer vector is turned, not scaled.
+    EXPECT_NEAR(Vector3(0, -100, 0).RandomDeviant(1.0f, Vector3()).Length(), 100.0f, 1e-3f);
+
+    ExpectVec(Quaternion::RotateVector(Quaternion::FromAngleAxis(float(M_PI / 2), {0, 0, 1}), {1, 0, 0}), 0, 1, 0);
+    const Quaternion q = Quaternion::FromAngleAxis(1.0f, {0, 2, 0});  // the axis is taken as given
+    EXPECT_NEAR(q.y, 2 * std::sin(0.5f), 1e-6f);
+    EXPECT_NEAR(q.w, std::cos(0.5f), 1e-6f);
+
+    Matrix4 m;
+    const float values[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    m.Set(values);
+    EXPECT_EQ(m._23, 7.0f);
+    m.Translate({1, 1, 1});
+    ExpectVec(m.GetTranslation(), 14, 15, 16);
+    m.SetScaling({2, 3, 4});
+    EXPECT_EQ(m._33, 4.0f);
+    EXPECT_EQ(m._41, 0.0f);
+
+    const int logs[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {7, 2}, {1024, 10}};
+    for (const auto& c : logs) EXPECT_EQ(IntLog2(c[0]), c[1]) << c[0];
+    const int kinds[][2] = {{0, 10}, {1, 1}, {2, 42}, {3, 43}, {7, 1}, {-1, 1}};
+    for (const auto& c : kinds) {
+        int code = -5;
+        MapRenderKind(c[0], code);
+        EXPECT_EQ(code, c[1]) << c[0];
+    }
 }
 
 TEST(GfxMath, InverseAndMultiply) {

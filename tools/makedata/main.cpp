@@ -8,6 +8,7 @@
 #include "QuestData.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
+#include "tables/WorldTableSchemas.h"
 
 #include <strings.h>
 
@@ -68,6 +69,17 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
+        const size_t records = bytes.size() / layout->recordSize;
+        if (layout == &PlayerEntityTableLayout()) {
+            // Every player record is followed by its animation sub-record count; the samples have none.
+            std::vector<uint8_t> withCounts;
+            for (size_t r = 0; r < records; ++r) {
+                withCounts.insert(withCounts.end(), bytes.begin() + long(r * layout->recordSize),
+                                  bytes.begin() + long((r + 1) * layout->recordSize));
+                withCounts.insert(withCounts.end(), 4, uint8_t(0));
+            }
+            bytes.swap(withCounts);
+        }
         // The skill tree is read from the game folder itself, every other table from its data folder.
         const bool inRoot = strcasecmp(layout->fileName.c_str(), "skilltree.bin") == 0;
         std::string target = (inRoot ? game : outDir) + "/" + stem + ".bin";
@@ -77,7 +89,7 @@ int main(int argc, char** argv) {
             continue;
         }
         ++written;
-        std::printf("kavel-makedata: %s (%zu records)\n", target.c_str(), bytes.size() / layout->recordSize);
+        std::printf("kavel-makedata: %s (%zu records)\n", target.c_str(), records);
     }
     // The quest and achievement definitions: SRC_DIR/quest/quest.tsv and questAch.tsv.
     for (const auto& [name, kind] : {std::pair<const char*, int>{"quest", 1}, {"questAch", 2}}) {

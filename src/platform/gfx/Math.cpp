@@ -1,5 +1,7 @@
 #include "platform/gfx/Math.h"
 
+#include "platform/Random.h"
+
 namespace gfx {
 
 Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
@@ -15,12 +17,52 @@ Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
 
 Matrix4 Matrix4::operator*(const Matrix4& o) const { return Multiply(*this, o); }
 
-void Matrix4::SetRotationAxes(float pitch, float yaw, float roll, Vector3& forward, Vector3& up,
-                              Vector3& right) {
-    Matrix4 r = RotationYawPitchRoll(-yaw, -pitch, -roll);
-    right = Vector3(r._11, r._21, r._31).Normalize();
-    up = Vector3(r._12, r._22, r._32).Normalize();
-    forward = Vector3(r._13, r._23, r._33).Normalize();
+void Matrix4::Set(const float values[16]) {
+    for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = values[i];
+}
+
+void Matrix4::SetRotationAxes(float a, float b, float c, Vector3& forward, Vector3& up, Vector3& right) {
+    *this = RotationYawPitchRoll(-b, -a, -c);
+    forward = Vector3(_13, _23, _33).Normalize();
+    up = Vector3(_12, _22, _32).Normalize();
+    right = Vector3(_11, _21, _31).Normalize();
+}
+
+void Matrix4::SetFromAxes(const Vector3& forward, const Vector3& up, const Vector3& right) {
+    SetIdentity();
+    _11 = right.x; _21 = right.y; _31 = right.z;
+    _12 = up.x; _22 = up.y; _32 = up.z;
+    _13 = forward.x; _23 = forward.y; _33 = forward.z;
+}
+
+Vector3 Vector3::Perpendicular() const {
+    Vector3 r = Cross(*this, Vector3(1, 0, 0));
+    // A squared length that is not a number keeps the first answer.
+    if (Dot(r, r) < 1e-12f) r = Cross(*this, Vector3(0, 1, 0));
+    return r;
+}
+
+Vector3 Vector3::RandomDeviant(float angle, const Vector3& up) const {
+    const bool noUp = std::fabs(up.x) <= 0.0001f && std::fabs(up.y) <= 0.0001f && std::fabs(up.z) <= 0.0001f;
+    Vector3 axis = noUp ? Perpendicular() : up;
+    const float turn = float(plat::Rand()) * 0.0000305185f * 6.283184f;
+    // Turns about unit axes: a quaternion of a longer axis would scale the vector as well as turn it.
+    axis = Quaternion::RotateVector(Quaternion::FromAngleAxis(turn, Normalized()), axis);
+    return Quaternion::RotateVector(Quaternion::FromAngleAxis(angle, axis.Normalized()), *this);
+}
+
+Quaternion Quaternion::FromAngleAxis(float angle, const Vector3& axis) {
+    const float s = std::sin(angle * 0.5f);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
+}
+
+Matrix3 Quaternion::ToMatrix3(const Quaternion& q) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    Matrix3 r;
+    r.m[0][0] = 1 - 2 * y * y - 2 * z * z; r.m[0][1] = 2 * x * y - 2 * z * w; r.m[0][2] = 2 * x * z + 2 * y * w;
+    r.m[1][0] = 2 * x * y + 2 * z * w; r.m[1][1] = 1 - 2 * x * x - 2 * z * z; r.m[1][2] = 2 * y * z - 2 * x * w;
+    r.m[2][0] = 2 * x * z - 2 * y * w; r.m[2][1] = 2 * y * z + 2 * x * w; r.m[2][2] = 1 - 2 * x * x - 2 * y * y;
+    return r;
 }
 
 Matrix4 Transpose(const Matrix4& a) {

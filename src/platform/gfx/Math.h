@@ -32,6 +32,15 @@ struct Vector3 {
         x /= len; y /= len; z /= len;
         return len;
     }
+    // Each component within tolerance of v's (a difference equal to it still counts).
+    bool NearlyEquals(const Vector3& v, float tolerance) const {
+        return std::fabs(x - v.x) <= tolerance && std::fabs(y - v.y) <= tolerance && std::fabs(z - v.z) <= tolerance;
+    }
+    // this x (1, 0, 0), or this x (0, 1, 0) when that is (nearly) zero; not normalised.
+    Vector3 Perpendicular() const;
+    // This direction turned by angle about an axis (up, or Perpendicular() when up is zero) that is
+    // first turned about this direction by a random amount (the C runtime's rand). The length is kept.
+    Vector3 RandomDeviant(float angle, const Vector3& up) const;
 };
 
 inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -75,10 +84,59 @@ struct Matrix4 {
     }
     Matrix4 operator*(const Matrix4& o) const;
 
-    // Builds a rotation from pitch, yaw and roll and hands back its normalised columns.
-    static void SetRotationAxes(float pitch, float yaw, float roll, Vector3& forward, Vector3& up,
-                                Vector3& right);
+    // The sixteen values in row order.
+    void Set(const float values[16]);
+    // Adds v to the translation row.
+    void Translate(const Vector3& v) { _41 += v.x; _42 += v.y; _43 += v.z; }
+    void SetScaling(const Vector3& v) { SetIdentity(); _11 = v.x; _22 = v.y; _33 = v.z; }
+    Vector3 GetTranslation() const { return {_41, _42, _43}; }
+    // The yaw-pitch-roll rotation of (yaw -b, pitch -a, roll -c); its normalised columns 3, 2 and 1
+    // are handed back as forward, up and right.
+    void SetRotationAxes(float a, float b, float c, Vector3& forward, Vector3& up, Vector3& right);
+    // Identity with columns 1, 2 and 3 set to right, up and forward.
+    void SetFromAxes(const Vector3& forward, const Vector3& up, const Vector3& right);
 };
+
+// Three rows of three.
+struct Matrix3 {
+    float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const float* Row(int r) const { return m[r]; }
+    float* Row(int r) { return m[r]; }
+    // Each component is a row dotted with v.
+    Vector3 operator*(const Vector3& v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
+};
+
+// x, y, z, w with w last.
+struct Quaternion {
+    float x = 0, y = 0, z = 0, w = 1;
+    Quaternion() = default;
+    Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    // w = cos(angle / 2), vector part sin(angle / 2) x axis; the axis is taken as given.
+    static Quaternion FromAngleAxis(float angle, const Vector3& axis);
+    static Matrix3 ToMatrix3(const Quaternion& q);
+    // ToMatrix3(q) x v: the rotation by q.
+    static Vector3 RotateVector(const Quaternion& q, const Vector3& v) { return ToMatrix3(q) * v; }
+};
+
+// Halvings of n after the first: 0 below 2, 1 for 2 and 3, 2 for 4 to 7, ...
+inline int IntLog2(int n) {
+    int count = 0;
+    for (n /= 2; n > 0; n /= 2) ++count;
+    return count;
+}
+
+// The engine draw code of a render kind: 0 -> 10, 1 -> 1, 2 -> 42, 3 -> 43, any other -> 1.
+inline void MapRenderKind(int kind, int& code) {
+    switch (kind) {
+    case 0: code = 10; break;
+    case 2: code = 42; break;
+    case 3: code = 43; break;
+    default: code = 1; break;
+    }
+}
 
 Matrix4 Multiply(const Matrix4& a, const Matrix4& b);
 Matrix4 Transpose(const Matrix4& a);

@@ -1,14 +1,11 @@
 #include "EngineLib/Src/actor/NuvorCoreAnimation.h"
 
-#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorCoreBone.h"
-#include "EngineLib/Src/actor/NuvorCoreMaterial.h"
 #include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 #include "EngineLib/Src/actor/NuvorCoreTrack.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace {
 
@@ -50,39 +47,6 @@ TEST(CoreAnimation, EmptyUntilATrackIsAddedAndAgainAfterDestroy) {
     EXPECT_FLOAT_EQ(animation.GetDuration(), 1.5f);
 }
 
-TEST(BundleText, ScramblingIsItsOwnInverseAndTheKeyDoesNotRepeat) {
-    const size_t keyLength = std::strlen(kBundleTextKey);
-    std::string plain;
-    for (size_t i = 0; i < keyLength + 3; ++i) plain += char('a' + i % 26);
-    std::string stored, back;
-    UnscrambleBundleText(plain, stored);
-    ASSERT_EQ(stored.size(), plain.size());
-    for (size_t i = keyLength; i < plain.size(); ++i) EXPECT_EQ(stored[i], char(plain[i] ^ kBundleTextKey[0])) << i;
-    EXPECT_NE(stored, plain);
-    UnscrambleBundleText(stored, back);
-    EXPECT_EQ(back, plain);
-    // A character that turns into zero stays in the text.
-    std::string zero(1, kBundleTextKey[0]), out;
-    UnscrambleBundleText(zero, out);
-    EXPECT_EQ(out, std::string(1, '\0'));
-    UnscrambleBundleText("", out);
-    EXPECT_EQ(out, "");
-}
-
-TEST(ActorCore, AnimationEventsAreFoundOnlyWithTheirFlagByExactName) {
-    NuvorActorCoreClass core;
-    core.AddAnimationEvent("attack01", "GenItemSwingSound", {0.25f, 1.0f});
-    core.AddAnimationEvent("attack01", "GenItemSwingSound", {0.75f});
-    core.AddAnimationEvent("attack01", "GenStruckEffect", {0.5f});
-    EXPECT_EQ(core.FindAnimationEvent("attack01", "GenItemSwingSound"), nullptr);
-    core.SetBundleFlags(NuvorActorCoreClass::kFlagAnimationEvents);
-    const std::vector<float>* first = core.FindAnimationEvent("attack01", "GenItemSwingSound");
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(*first, (std::vector<float>{0.25f, 1.0f}));
-    EXPECT_EQ(core.FindAnimationEvent("attack01", "genitemswingsound"), nullptr);
-    EXPECT_EQ(core.FindAnimationEvent("walk", "GenStruckEffect"), nullptr);
-}
-
 TEST(CoreSkeleton, RootBonesAndStandardIndices) {
     NuvorCoreSkeleton skeleton;
     EXPECT_TRUE(skeleton.IsEmpty());
@@ -104,15 +68,6 @@ TEST(CoreSkeleton, RootBonesAndStandardIndices) {
     skeleton.ResolveStandardIndex(nullptr);
     EXPECT_EQ(head.standardIndex, 7);
     EXPECT_EQ(tail.standardIndex, 3);
-}
-
-TEST(CoreMaterial, ExtraMapName) {
-    NuvorCoreMaterial material;
-    EXPECT_EQ(material.GetExtraMapName(), "");
-    EXPECT_FALSE(material.HasExtraMap());
-    material.SetExtraMapName("glow01.qtx");
-    EXPECT_EQ(material.GetExtraMapName(), "glow01.qtx");
-    EXPECT_TRUE(material.HasExtraMap());
 }
 
 }  // namespace

@@ -1,34 +1,376 @@
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 
+#include "EngineLib/Src/actor/EngineMemoryFile.h"
+#include "EngineLib/Src/actor/NuvorCoreAnimation.h"
+#include "EngineLib/Src/actor/NuvorCoreMesh.h"
+#include "EngineLib/Src/actor/NuvorCoreModel.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorFrustum.h"
+#include "app/base/StringFormat.h"
+#include "platform/FileSystem.h"
+
+#include <cctype>
 #include <cstring>
+#include <mutex>
+
+namespace {
+
+const char* const kSource = "EngineLib\\Src\\actor\\nuvoractorcore.cpp";
+const char* const kParseFunction = "NuvorActorCoreClass::ParseModelConfiguration";
+constexpr size_t kModelNameSize = 1024;
+constexpr char kSummaryMagic[7] = {'Q', 'R', 'F', '_', 'S', 'U', 'M'};
+
+// The last model name: written by every loader thread, so it is kept under a lock.
+std::mutex g_modelNameLock;
+std::string g_modelName;
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(uint8_t(c)));
+    return text;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+size_t SkipBlanks(const std::string& line, size_t at) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    return at;
+}
+
+// A scrambled bundle text: the stored bytes up to the first zero, unscrambled.
+bool ReadBundleText(EngineMemoryFile& file, std::string& text) {
+    std::string stored;
+    if (!file.ReadStdString(stored)) return false;
+    const size_t zero = stored.find('\0');
+    if (zero != std::string::npos) stored.resize(zero);
+    UnscrambleBundleText(stored, text);
+    return true;
+}
+
+int32_t BytesLeft(const EngineMemoryFile& file) { return file.m_BufSize - file.m_ReadPos; }
+
+// A count read from the bundle: not negative, and no larger than the bytes left allow when every
+// record takes at least minRecord bytes.
+bool ReadCount(EngineMemoryFile& file, int32_t minRecord, int32_t& count) {
+    if (!file.ReadInt(&count)) return false;
+    if (count < 0 || count > BytesLeft(file) / minRecord) {
+        NuvorException(10, StringFormat("%s : count %d is past the end of the file", file.m_Name.c_str(), count),
+                       "no function info", kSource, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+enum class SummaryResult { Loaded, NotThere, Failed };
+
+}  // namespace
 
 void UnscrambleBundleText(const std::string& source, std::string& result) {
-    static const size_t keyLength = std::strlen(kBundleTextKey);
     std::string working(source.size(), '\0');
-    for (size_t i = 0; i < source.size(); ++i) {
-        // Past the key's end every character is combined with its first character: the key does not repeat.
-        const char key = kBundleTextKey[i < keyLength ? i : 0];
-        working[i] = char(source[i] ^ key);
-    }
+    for (size_t i = 0; i < source.size(); ++i)
+        // Past the key's eighth byte every byte is combined with its first: the key does not repeat.
+        working[i] = char(uint8_t(source[i]) ^ kBundleTextKey[i < sizeof kBundleTextKey ? i : 0]);
     result = std::move(working);
 }
 
+std::string GetLastModelName() {
+    std::lock_guard<std::mutex> lock(g_modelNameLock);
+    return g_modelName;
+}
+
+// ---- construction ----
+
+NuvorActorCoreClass::NuvorActorCoreClass(const std::string& name, const std::string& folder, Nuvor3D* root,
+                                         int32_t group, bool loadAnimations) {
+    {
+        std::lock_guard<std::mutex> lock(g_modelNameLock);
+        g_modelName = name.substr(0, kModelNameSize - 1);
+    }
+    m_root = root;
+    m_loadAnimations = loadAnimations ? 1 : 0;
+    m_flags = 0;
+    // A bundle that fails still leaves a core: its users find what the core model holds.
+    LoadModel(name, folder, group, loadAnimations);
+}
+
 NuvorActorCoreClass::~NuvorActorCoreClass() {
-    for (auto& entry : m_animationEvents)
-        for (AnimationEvent* event : entry.second) delete event;
+    m_partValues.clear();
+    delete m_coreModel;
+    m_coreModel = nullptr;
+    m_partBounds.clear();
 }
 
-void NuvorActorCoreClass::AddAnimationEvent(const std::string& animation, const std::string& event,
-                                            std::vector<float> values) {
-    m_animationEvents[animation].push_back(new AnimationEvent{event, std::move(values)});
+// ---- configuration lines ----
+
+bool NuvorActorCoreClass::SplitConfigurationLine(const std::string& line, std::string& key, std::string& value,
+                                                 std::string& extra) {
+    size_t at = SkipBlanks(line, 0);
+    if (at >= line.size()) return false;
+    const char first = line[at];
+    if (first == '\n' || first == '\r' || first == '\0' || first == '#') return false;
+
+    const size_t keyEnd = std::min(line.find_first_of(" =\t\n\r", at), line.size());
+    const std::string foundKey = line.substr(at, keyEnd - at);
+    at = SkipBlanks(line, keyEnd);
+    if (at >= line.size() || line[at] != '=') return false;
+
+    at = SkipBlanks(line, at + 1);
+    const size_t valueEnd = std::min(line.find_first_of(" :\t\n\r", at), line.size());
+    // "=" followed by blanks only names nothing.
+    if (valueEnd == at) return false;
+    key = foundKey;
+    value = line.substr(at, valueEnd - at);
+    extra.clear();
+
+    at = SkipBlanks(line, valueEnd);
+    if (at >= line.size() || line[at] != ':') return true;
+    const std::string rest = line.substr(SkipBlanks(line, at + 1));
+    size_t cut = std::string::npos;
+    for (char stop : {'\n', '\r', '\f', '\0'}) {
+        cut = rest.find(stop);
+        if (cut != std::string::npos) break;
+    }
+    extra = rest.substr(0, cut);
+    return true;
 }
 
-const std::vector<float>* NuvorActorCoreClass::FindAnimationEvent(const std::string& animation,
-                                                                  const std::string& event) const {
-    if (!(m_bundleFlags & kFlagAnimationEvents)) return nullptr;
-    auto found = m_animationEvents.find(animation);
-    if (found == m_animationEvents.end()) return nullptr;
-    for (const AnimationEvent* entry : found->second)
-        if (entry->name == event) return &entry->values;
+bool NuvorActorCoreClass::ParseModelConfiguration(const std::string& folder, const std::string& key,
+                                                  const std::string& value, const std::string& extra,
+                                                  bool loadAnimations, int32_t group) {
+    const char* subFolder = nullptr;
+    if (key == "skeleton") subFolder = "\\Skeleton\\";
+    else if (key == "animation") subFolder = "\\Animation\\";
+    else if (key == "mesh") subFolder = "\\Mesh\\";
+    else if (key == "material" || key == "material_sum") subFolder = "\\Material\\";
+    else if (key == "sNuvore") return true;
+    else return false;
+
+    if (key == "animation" && !loadAnimations) return true;
+    const auto failed = [&](const std::string& what) {
+        NuvorException(8, StringFormat("Load Failed : %s", what.c_str()), kParseFunction, kSource, __LINE__);
+        return false;
+    };
+    // Values come from the bundle: they name files below the model folder and nothing else.
+    if (!plat::IsContainedRelativePath(value)) return failed(value);
+    if (!m_coreModel) return failed(value);
+
+    if (key == "material_sum") {
+        const SummaryResult result = [&] {
+            const std::string summaryPath = folder + subFolder + value;
+            EngineMemoryFile file;
+            if (!file.Open(summaryPath.c_str())) return SummaryResult::NotThere;
+            char magic[7] = {};
+            int32_t count = 0;
+            if (BytesLeft(file) < 11 || !file.Read(magic, 7) || std::memcmp(magic, kSummaryMagic, 7) != 0 ||
+                !file.ReadInt(&count) || count <= 0)
+                return SummaryResult::NotThere;
+            for (int32_t i = 0; i < count; ++i) {
+                std::string name;
+                if (!file.ReadStdString(name) || !plat::IsContainedRelativePath(name)) return SummaryResult::Failed;
+                ResCreateParams request;
+                request.path = Lower(folder + "\\Material\\" + name);
+                request.kind = group;
+                if (!m_coreModel->LoadMaterialFromSummary(request, file)) return SummaryResult::Failed;
+            }
+            return SummaryResult::Loaded;
+        }();
+        if (result == SummaryResult::Failed) return failed(folder + subFolder + value);
+        return result == SummaryResult::Loaded;
+    }
+
+    ResCreateParams request;
+    request.path = Lower(folder + subFolder + value);
+    request.kind = group;
+    bool loaded = false;
+    if (key == "skeleton") {
+        loaded = m_coreModel->LoadSkeleton(request);
+    } else if (key == "animation") {
+        request.name = extra;
+        loaded = m_coreModel->LoadAnimation(request);
+    } else if (key == "mesh") {
+        request.name = extra;
+        request.loadAnimations = loadAnimations;
+        request.skeleton = m_coreModel->GetSkeleton();
+        if (m_flags >= kFlagCurrentVersion) {
+            gfx::Vector3 first, second;
+            auto bounds = m_partBounds.find(Lower(value));
+            if (bounds != m_partBounds.end()) {
+                first = bounds->second->first;
+                second = bounds->second->second;
+            }
+            loaded = m_coreModel->LoadMeshWithBounds(first, second, request);
+        } else {
+            loaded = m_coreModel->LoadMesh(request);
+        }
+    } else {
+        loaded = m_coreModel->LoadMaterial(request);
+    }
+    return loaded || failed(value);
+}
+
+// ---- the bundle ----
+
+bool NuvorActorCoreClass::LoadModel(const std::string& name, const std::string& folder, int32_t group,
+                                    bool loadAnimations) {
+    delete m_coreModel;
+    m_coreModel = new NuvorCoreModel();
+    m_coreModel->SetName(name);
+    m_folder = folder;
+
+    const std::string path = folder + "\\bin\\" + name;
+    EngineMemoryFile file;
+    // The name comes from the data tables: it names a file in the bundle folder or nothing.
+    if (!plat::IsContainedRelativePath(name) || !file.Open(path.c_str())) {
+        NuvorException(8, path + " is not exist!", "NuvorActorCoreClass::LoadModel", kSource, __LINE__);
+        m_coreModel->LoadComplete();
+        return true;
+    }
+    if (!file.ReadUInt(&m_flags)) m_flags = 0;
+    if (!(m_flags & kFlagCurrentVersion)) {
+        file.Close();
+        NuvorException(10,
+                       path + " : Old Version QBF File!\n"
+                              "Convert the bundle again with the current model converter.",
+                       "no function info", kSource, __LINE__);
+        return false;
+    }
+    // A damaged bundle keeps what was read before the damage.
+    BundleTables tables;
+    const bool whole = ReadBundle(file, name, folder, group, loadAnimations, tables);
+    file.Close();
+    m_partBounds.clear();
+    m_coreModel->LoadComplete();
+
+    // The tables that tune the model apply once it is complete.
+    if (!tables.aliases.empty()) {
+        m_coreModel->SetAliasesEnabled(true);
+        for (size_t i = 0; i + 1 < tables.aliases.size(); i += 2)
+            m_coreModel->SetMaterialAlias(tables.aliases[i], tables.aliases[i + 1]);
+    }
+    NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
+    for (const auto& [animationName, kind] : tables.kinds) {
+        const ResHandle handle = m_coreModel->FindAnimationHandle(animationName);
+        auto* animation = manager ? dynamic_cast<NuvorCoreAnimation*>(manager->FindResource(handle)) : nullptr;
+        if (animation) animation->SetKind(int32_t(kind));
+    }
+    for (const std::string& meshName : tables.marked) {
+        const ResHandle handle = m_coreModel->GetMeshHandle(meshName);
+        auto* mesh = manager ? dynamic_cast<NuvorCoreMesh*>(manager->FindResource(handle)) : nullptr;
+        if (mesh) mesh->SetMark(true);
+    }
+    return whole;
+}
+
+bool NuvorActorCoreClass::ReadBundle(EngineMemoryFile& file, const std::string& name, const std::string& folder,
+                                     int32_t group, bool loadAnimations, BundleTables& tables) {
+    std::vector<std::string>& aliases = tables.aliases;
+    std::map<std::string, int8_t>& kinds = tables.kinds;
+    std::vector<std::string>& marked = tables.marked;
+    for (gfx::Vector3& v : m_headerVectors)
+        if (!file.ReadVector3(&v.x)) return false;
+
+    // Parts: name, two vectors (at least 28 bytes each). The first part of a name wins.
+    int32_t count = 0;
+    if (!ReadCount(file, 28, count)) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        std::string part;
+        gfx::Vector3 first, second;
+        if (!ReadBundleText(file, part) || !file.ReadVector3(&first.x) || !file.ReadVector3(&second.x)) return false;
+        m_partBounds.try_emplace(Lower(part), std::make_unique<std::pair<gfx::Vector3, gfx::Vector3>>(first, second));
+    }
+
+    bool summaryLoaded = false;
+    if (m_flags & kFlagMaterialSummary) {
+        const size_t dot = name.find_last_of('.');
+        std::string key, value, extra;
+        if (SplitConfigurationLine("material_sum=" + name.substr(0, dot) + ".tst", key, value, extra))
+            summaryLoaded = ParseModelConfiguration(folder, key, value, extra, loadAnimations, group);
+    }
+
+    // Configuration lines; one that fails never stops the model.
+    if (!ReadCount(file, 4, count)) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        std::string line, key, value, extra;
+        if (!ReadBundleText(file, line)) return false;
+        if (!SplitConfigurationLine(line, key, value, extra)) continue;
+        if (summaryLoaded && key == "material") continue;
+        ParseModelConfiguration(folder, key, value, extra, loadAnimations, group);
+    }
+
+    if (m_flags & kFlagPartValues) {
+        if (!ReadCount(file, 8, count)) return false;
+        for (int32_t g = 0; g < count; ++g) {
+            std::string part;
+            int32_t entries = 0;
+            if (!ReadBundleText(file, part) || !ReadCount(file, 8, entries)) return false;
+            std::list<std::unique_ptr<PartValues>> list;
+            for (int32_t e = 0; e < entries; ++e) {
+                auto entry = std::make_unique<PartValues>();
+                int32_t values = 0;
+                if (!ReadBundleText(file, entry->name) || !ReadCount(file, 4, values)) return false;
+                entry->values.resize(size_t(values));
+                for (float& v : entry->values)
+                    if (!file.ReadFloat(&v)) return false;
+                list.push_back(std::move(entry));
+            }
+            m_partValues[part] = std::move(list);
+        }
+    }
+
+    if (m_flags & kFlagMaterialAliases) {
+        if (!ReadCount(file, 4, count)) return false;
+        aliases.resize(size_t(count));
+        for (std::string& alias : aliases)
+            if (!ReadBundleText(file, alias)) return false;
+    }
+    if (m_flags & kFlagAnimationKinds) {
+        if (!ReadCount(file, 5, count)) return false;
+        for (int32_t i = 0; i < count; ++i) {
+            std::string animation;
+            uint8_t kind = 0;
+            if (!ReadBundleText(file, animation) || !file.ReadByte(&kind)) return false;
+            kinds.try_emplace(animation, int8_t(kind));
+        }
+    }
+    if (m_flags & kFlagMeshMarks) {
+        if (!ReadCount(file, 5, count)) return false;
+        for (int32_t i = 0; i < count; ++i) {
+            std::string mesh;
+            uint8_t mark = 0;
+            if (!ReadBundleText(file, mesh) || !file.ReadByte(&mark)) return false;
+            if (mark != 0) marked.push_back(mesh);
+        }
+    }
+
+    return true;
+}
+
+const std::vector<float>* NuvorActorCoreClass::FindPartValues(const std::string& part, const std::string& entry) const {
+    if (!(m_flags & kFlagPartValues)) return nullptr;
+    auto found = m_partValues.find(part);
+    if (found == m_partValues.end()) return nullptr;
+    for (const auto& values : found->second)
+        if (values->name == entry) return &values->values;
     return nullptr;
+}
+
+// ---- the shader-mesh view test ----
+
+const gfx::Matrix4& ShaderMesh::MeshAxisMatrix() {
+    static const gfx::Matrix4 matrix = gfx::RotationX(1.5707963f);
+    return matrix;
+}
+
+bool ShaderMesh::IsMeshCulled(const NuvorActorCoreClass& core, uint32_t instanceId, const gfx::Matrix4& world,
+                              const NuvorCoreMesh& mesh, const NuvorFrustum& frustum) {
+    if (core.LoadsAnimations() && (instanceId >> 16) != 22) return false;
+    const gfx::Matrix4 m = MeshAxisMatrix() * world;
+    const auto point = [&m](const gfx::Vector3& v) {
+        return gfx::Vector3(v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41, v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42,
+                            v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43);
+    };
+    const gfx::Vector3 p1 = point(mesh.GetBoundsFirst()), p2 = point(mesh.GetBoundsSecond());
+    const gfx::Vector3 centre = (p1 + p2) * 0.5f;
+    const float radius = 0.5f * (p2 - p1).Length();
+    return frustum.TestSphere(6, centre, radius) == 2;
 }

@@ -1,42 +1,98 @@
 #pragma once
-// The actor core: one model's shared data as read from its model bundle (qbf). Here: the bundle's
-// flags, its animation-event table and the unscrambling of the bundle's texts.
+// The actor core: the shared, loaded form of one model kind, read from its model bundle (qbf) into a
+// core model. Many placed actors share one core. A bundle holds the part bounds, the model
+// configuration lines that name the skeleton, meshes, animations and materials, and optional tables
+// (part value lists, material aliases, animation kinds, mesh marks); its texts are scrambled.
+#include "platform/gfx/Math.h"
+
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-// The bundle format's fixed scrambling text (a format constant, not a secret); bundles are written
-// with the very same one.
-inline constexpr char kBundleTextKey[] = "KavelBundleText-7c41d2e0";
+class Nuvor3D;
+class NuvorCoreModel;
+class NuvorCoreMesh;
+class NuvorFrustum;
+class EngineMemoryFile;
 
-// The bundle texts' scrambling is its own inverse: the stored form goes in, the plain text comes
-// out (and the other way round). The result has the source's length.
+// The bundle format's fixed 8-byte scrambling key (a format constant, not a secret); the bundle
+// tool writes with the very same one.
+inline constexpr uint8_t kBundleTextKey[8] = {0xA7, 0x3C, 0x91, 0x5E, 0xD2, 0x68, 0xB4, 0x1F};
+
+// The bundle texts' scrambling is its own inverse: byte i is combined with key byte i for the first
+// eight bytes and with key byte 0 for every later one. The result has the source's length.
 void UnscrambleBundleText(const std::string& source, std::string& result);
+
+// The name of the model whose actor core was constructed last (quoted by the mesh reports).
+std::string GetLastModelName();
 
 class NuvorActorCoreClass {
 public:
-    static constexpr uint32_t kFlagAnimationEvents = 0x1;
+    // Bundle flags.
+    static constexpr uint32_t kFlagPartValues = 0x1, kFlagMaterialAliases = 0x2, kFlagAnimationKinds = 0x4,
+                              kFlagMeshMarks = 0x8, kFlagMaterialSummary = 0x10, kFlagCurrentVersion = 0x10000000;
 
-    struct AnimationEvent {
-        std::string name;           // e.g. "GenItemSwingSound"
-        std::vector<float> values;  // in the order read
+    struct PartValues {
+        std::string name;
+        std::vector<float> values;
     };
 
-    NuvorActorCoreClass() = default;
-    virtual ~NuvorActorCoreClass();
+    // name: the bundle's file name ("dd_s.qbf"); folder: the model folder. Reads the bundle at once;
+    // a bundle that fails leaves a core with whatever its core model holds.
+    NuvorActorCoreClass(const std::string& name, const std::string& folder, Nuvor3D* root, int32_t group,
+                        bool loadAnimations);
+    ~NuvorActorCoreClass();
     NuvorActorCoreClass(const NuvorActorCoreClass&) = delete;
     NuvorActorCoreClass& operator=(const NuvorActorCoreClass&) = delete;
 
-    void SetBundleFlags(uint32_t flags) { m_bundleFlags = flags; }
-    uint32_t GetBundleFlags() const { return m_bundleFlags; }
-    // Appends an event (owned by the core) to an animation's list, in reading order.
-    void AddAnimationEvent(const std::string& animation, const std::string& event, std::vector<float> values);
-    // The first event of that name under that animation (exact compare), or null; owned by the core.
-    const std::vector<float>* FindAnimationEvent(const std::string& animation, const std::string& event) const;
+    bool LoadModel(const std::string& name, const std::string& folder, int32_t group, bool loadAnimations);
+    bool ParseModelConfiguration(const std::string& folder, const std::string& key, const std::string& value,
+                                 const std::string& extra, bool loadAnimations, int32_t group);
+    // One configuration line into key, value and extra text; false when the line yields nothing.
+    static bool SplitConfigurationLine(const std::string& line, std::string& key, std::string& value,
+                                       std::string& extra);
+    // The values of the part's first entry of that name (exact compare), or null; only with flag bit 0.
+    const std::vector<float>* FindPartValues(const std::string& part, const std::string& entry) const;
+
+    uint32_t GetFlags() const { return m_flags; }
+    bool LoadsAnimations() const { return m_loadAnimations != 0; }
+    NuvorCoreModel* GetCoreModel() const { return m_coreModel; }
+    const std::string& GetFolder() const { return m_folder; }
+    const gfx::Vector3& GetHeaderVector(int index) const { return m_headerVectors[index]; }
+    Nuvor3D* GetRoot() const { return m_root; }
 
 private:
-    uint32_t m_bundleFlags = 0;
-    std::map<std::string, std::list<AnimationEvent*>> m_animationEvents;
+    // What the bundle holds for the completed model.
+    struct BundleTables {
+        std::vector<std::string> aliases;
+        std::map<std::string, int8_t> kinds;
+        std::vector<std::string> marked;
+    };
+    // Reads the bundle after its flags; false when it ends early or holds an impossible count.
+    bool ReadBundle(EngineMemoryFile& file, const std::string& name, const std::string& folder, int32_t group,
+                    bool loadAnimations, BundleTables& tables);
+
+    std::map<std::string, std::unique_ptr<std::pair<gfx::Vector3, gfx::Vector3>>> m_partBounds;
+    std::map<std::string, std::list<std::unique_ptr<PartValues>>> m_partValues;
+    std::string m_folder;
+    gfx::Vector3 m_headerVectors[4];
+    Nuvor3D* m_root = nullptr;
+    uint32_t m_flags = 0;
+    uint8_t m_loadAnimations = 0;
+    NuvorCoreModel* m_coreModel = nullptr;
+};
+
+// The shader-mesh renderer's view test of one mesh of an actor instance.
+class ShaderMesh {
+public:
+    // The quarter turn about x that takes a model-space point (x, y, z) to (x, -z, y).
+    static const gfx::Matrix4& MeshAxisMatrix();
+    // True when the mesh lies wholly behind one plane of the frustum. Cores loaded with animations
+    // are tested only for instances of kind 22 (the high 16 bits of the instance's id).
+    static bool IsMeshCulled(const NuvorActorCoreClass& core, uint32_t instanceId, const gfx::Matrix4& world,
+                             const NuvorCoreMesh& mesh, const NuvorFrustum& frustum);
 };

@@ -30,6 +30,8 @@ struct ResHandle {
     friend constexpr bool operator<(const ResHandle& a, const ResHandle& b) { return a.Key() < b.Key(); }
 };
 
+class NuvorCoreSkeleton;
+
 // Resource categories (taken from the file's extension by the factory).
 namespace rescat {
 constexpr uint32_t Skeleton = 10, Mesh = 20, Animation = 30, Material = 40, Texture = 50, SoundSample = 60,
@@ -42,6 +44,9 @@ struct ResCreateParams {
     int32_t kind = 160; // 10, 20, ..., 160: selects the factory's name table
     std::string name;   // the animation keeps it as its name; the manager and the factory do not read it
     int32_t loadKind = 1;  // how a texture reads its file
+    // A mesh: skinned when its model loads animations; bone names resolve against the skeleton.
+    bool loadAnimations = false;
+    NuvorCoreSkeleton* skeleton = nullptr;
 };
 
 class NuvorBaseResource {

@@ -7,6 +7,7 @@
 #include <string>
 
 class NuvorCoreTrack;
+class NuvorCoreSkeleton;
 
 class NuvorCoreAnimation : public NuvorBaseResource {
 public:
@@ -34,10 +35,18 @@ public:
     float GetDuration() const { return m_duration; }
     int32_t GetLargestKeyframeCount() const { return m_largestKeyframeCount; }
     const std::string& GetName() const { return m_name; }
+    // The bundle's kind of this animation (read by the actors to choose among animations).
+    void SetKind(int32_t kind) { m_kind = kind; }
+    int32_t GetKind() const { return m_kind; }
+    // The skeleton of the model the animation plays on.
+    void SetSkeleton(NuvorCoreSkeleton* skeleton) { m_skeleton = skeleton; }
+    NuvorCoreSkeleton* GetSkeleton() const { return m_skeleton; }
 
 private:
     float m_duration = 0.0f;
     std::map<std::string, NuvorCoreTrack*> m_tracks;
     int32_t m_largestKeyframeCount = 0;
     std::string m_name;
+    int32_t m_kind = 0;
+    NuvorCoreSkeleton* m_skeleton = nullptr;
 };

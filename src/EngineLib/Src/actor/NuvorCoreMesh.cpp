@@ -3,14 +3,26 @@
 #include "EngineLib/Src/actor/NuvorCoreSubmesh.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 
+#include <cctype>
+
 NuvorCoreMesh::~NuvorCoreMesh() { FreeSubmeshes(); }
 
 bool NuvorCoreMesh::Create(uint32_t word1, uint32_t word2, const ResCreateParams& params) {
     if (!NuvorBaseResource::Create(word1, word2, params)) return false;
     NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
     if (!manager) return false;
+    const size_t slash = params.path.find_last_of('\\');
+    m_fileName = slash == std::string::npos ? params.path : params.path.substr(slash + 1);
+    for (char& c : m_fileName) c = char(std::toupper(uint8_t(c)));
+    m_skinned = params.loadAnimations;
+    m_skeleton = params.skeleton;
     const ResHandle handle(word1, word2);
-    if (handle.Kind() == 20) return manager->RegisterResourceUncounted(handle, this);
+    if (handle.Kind() == 20) {
+        // A shell holds one reference for its requester, as a read mesh does.
+        if (!manager->RegisterResourceUncounted(handle, this)) return false;
+        AddRef();
+        return true;
+    }
     const bool loaded = Recreate();
     const bool registered =
         loaded ? manager->RegisterResource(handle, this) : manager->RegisterResourceUncounted(handle, this);

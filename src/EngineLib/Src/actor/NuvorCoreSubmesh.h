@@ -1,6 +1,9 @@
 #pragma once
 // One submesh of a core mesh: its geometry and material, made by the mesh loading.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
+
 #include <cstdint>
+#include <string>
 
 class NuvorCoreSubmesh {
 public:
@@ -11,4 +14,7 @@ public:
     int32_t lightMap = 0;
     int32_t vertexCount = 0;
     int32_t indexCount = 0;
+    // The material the mesh file names, and its handle once the core model has bound it.
+    std::string materialName;
+    ResHandle materialHandle;
 };

@@ -7,6 +7,8 @@
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
+#include "EngineLib/Src/actor/MaterialTable.h"
+#include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorSky.h"
@@ -98,6 +100,8 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     // The resource manager with its pools; its factory comes with the budgets.
     if (!NuvorResourceManager::HasInstance()) new NuvorResourceManager();
     NuvorResourceManager::GetInstance()->SetMemoryBudgets(commonBudget, textureBudget, vertexBudget, soundBudget);
+    if (!MaterialTable::HasInstance()) new MaterialTable();
+    CreateCoreModelLoadEvent();
     m_billboards = new ActorBillboard(this);
     // A sound system without a device stays disabled and ignores its calls; the engine runs on.
     m_soundSystem = new NuvorSoundSystem(window, m_camera, m_rootPath);
@@ -149,6 +153,8 @@ void Nuvor3D::Shutdown() {
     m_camera = nullptr;
     delete m_mainRender;
     m_mainRender = nullptr;
+    delete MaterialTable::GetInstance();
+    CloseCoreModelLoadEvent();
     delete NuvorResourceManager::GetInstance();
     delete m_soundSystem;
     m_soundSystem = nullptr;

@@ -1,6 +1,5 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 
-#include "EngineLib/Src/actor/ActorMath.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/FMOD_SndBufferCache.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -452,7 +451,7 @@ void NuvorSoundSystem::UpdateListener(const gfx::Vector3& position, const gfx::V
     if (!twoEars) {
         m_device->SetListenerAttributes(ToDevice(s), ToDevice(velocity), ToDevice(facing), up);
     } else {
-        const gfx::Vector3 right = Perpendicular(facing);
+        const gfx::Vector3 right = facing.Perpendicular();
         m_device->SetCurrentListener(0, 2);
         m_device->SetListenerAttributes(ToDevice(s), ToDevice(velocity), ToDevice(gfx::Cross(facing, right)), up);
         m_device->SetCurrentListener(1, 2);

@@ -1,6 +1,5 @@
 #include "Etc/EffectEngine/Src/ParticleAffector.h"
 
-#include "EngineLib/Src/actor/ActorMath.h"
 #include "Etc/EffectEngine/Src/ParticleSystem.h"
 #include "platform/Random.h"
 
@@ -100,7 +99,7 @@ RandForceAffector::RandForceAffector() : CParticleAffector("RandForce") {
 void RandForceAffector::AffectParticles(CParticleSystem& system, float dt) {
     const float a = Rand01() * 3.141592f;
     const gfx::Vector3 w =
-        (application == kAdd || application == kMultiply) ? RandomDeviant(wind, a, gfx::Vector3()) : gfx::Vector3();
+        (application == kAdd || application == kMultiply) ? wind.RandomDeviant(a, gfx::Vector3()) : gfx::Vector3();
     ForEachParticle(system, [&](CParticle& p) {
         switch (application) {
         case kAdd: p.velocity += w * dt; break;

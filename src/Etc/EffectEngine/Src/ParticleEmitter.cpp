@@ -1,6 +1,5 @@
 #include "Etc/EffectEngine/Src/ParticleEmitter.h"
 
-#include "EngineLib/Src/actor/ActorMath.h"
 #include "platform/Random.h"
 
 #include <cmath>
@@ -32,7 +31,7 @@ CParticleEmitter::CParticleEmitter(const char* typeName) : m_typeName(typeName) 
 
 void CParticleEmitter::SetDirection(const gfx::Vector3& d) {
     m_direction = d.Normalized();
-    m_up = Perpendicular(m_direction).Normalize();
+    m_up = m_direction.Perpendicular().Normalize();
 }
 
 void CParticleEmitter::MakeDirection(gfx::Vector3& out) {
@@ -40,7 +39,7 @@ void CParticleEmitter::MakeDirection(gfx::Vector3& out) {
         out = m_direction.Normalized();
         return;
     }
-    out = RandomDeviant(m_direction, Rand01() * m_angle, m_up);
+    out = m_direction.RandomDeviant(Rand01() * m_angle, m_up);
 }
 
 void CParticleEmitter::MakeSpeed(gfx::Vector3& v) {
@@ -194,7 +193,8 @@ void CSphereEmitter::InitParticle(CParticle& p, float) {
     float angles[3];
     for (float& a : angles) a = std::fmod(float(plat::Rand()), 6.283185f);
     gfx::Vector3 up, right;
-    gfx::Matrix4::SetRotationAxes(angles[0], angles[1], angles[2], m_direction, up, right);
+    gfx::Matrix4 rotation;
+    rotation.SetRotationAxes(angles[0], angles[1], angles[2], m_direction, up, right);
     p.position = p.emissionPosition = m_position + m_direction * radius;
     InitTail(p);
 }
@@ -221,7 +221,7 @@ void CSoulEmitter::InitParticle(CParticle& p, float) {
 CSplinterEmitter::CSplinterEmitter() : CParticleEmitter("Splinter") {}
 
 void CSplinterEmitter::MakeDirection(gfx::Vector3& out) {
-    out = RandomDeviant(gfx::Vector3(), Rand01() * m_angle, gfx::Vector3());
+    out = gfx::Vector3().RandomDeviant(Rand01() * m_angle, gfx::Vector3());
 }
 
 void CSplinterEmitter::InitParticle(CParticle& p, float) {

@@ -1,6 +1,5 @@
 #include "Etc/EffectEngine/Src/ParticleSystem.h"
 
-#include "EngineLib/Src/actor/ActorMath.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorFrustum.h"
@@ -13,6 +12,12 @@
 #include <cmath>
 
 namespace {
+int DrawCode(int blend) {
+    int code = 0;
+    gfx::MapRenderKind(blend, code);
+    return code;
+}
+
 // Particles for a float count: truncated, and held within what one step can ever place (file
 // values may be huge or not numbers).
 int CountOf(float f) {
@@ -281,7 +286,7 @@ void CParticleSystem::Render(int) {
         }
         quad.textureHandle[0] = e ? e->textureHandle[0] : -1;
         quad.textureHandle[1] = e ? e->textureHandle[1] : -1;
-        quad.drawMode = !e ? 0 : p->state == 0 ? BlendCodeToDrawMode(e->normalBlend) : p->state == 2 ? BlendCodeToDrawMode(e->dyingBlend) : 0;
+        quad.drawMode = !e ? 0 : p->state == 0 ? DrawCode(e->normalBlend) : p->state == 2 ? DrawCode(e->dyingBlend) : 0;
         quad.kind = NuvorParticleQuad::kBillboard;
         quad.quadCount = 1;
         NuvorParticleRender::Shared().QueueQuad(quad);

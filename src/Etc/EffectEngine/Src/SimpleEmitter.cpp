@@ -1,6 +1,5 @@
 #include "Etc/EffectEngine/Src/SimpleEmitter.h"
 
-#include "EngineLib/Src/actor/ActorMath.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorFrustum.h"
@@ -285,7 +284,7 @@ void CBurstEmitter::Emit(float) {
         SimpleParticle* p = Spawn();
         if (!p) return;
         p->position = origin;
-        p->direction = RandomDeviant(base, kConeAngle, gfx::Vector3()).Normalize();
+        p->direction = base.RandomDeviant(kConeAngle, gfx::Vector3()).Normalize();
         p->initialVelocity = p->direction * p->speed;
     }
 }
@@ -308,7 +307,7 @@ void CAimedBurstEmitter::Emit(float) {
     for (int k = 0; k < n; ++k) {
         SimpleParticle* p = Spawn();
         if (!p) return;
-        p->direction = RandomDeviant(d, kConeAngle, gfx::Vector3()).Normalize();
+        p->direction = d.RandomDeviant(kConeAngle, gfx::Vector3()).Normalize();
         const gfx::Vector3 u = RandomUnit();
         p->position = source + gfx::Vector3(u.x * box.x, u.y * box.y, u.z * box.z);
         p->initialVelocity = p->direction * p->speed;
@@ -406,7 +405,7 @@ void CSimpleEmitter::Render(int) {
         quad.centre = p->position;
         quad.textureHandle[0] = m_textureHandle[0];
         quad.textureHandle[1] = m_textureHandle[1];
-        quad.drawMode = BlendCodeToDrawMode(p->blendType);
+        gfx::MapRenderKind(p->blendType, quad.drawMode);
         quad.quadCount = 1;
         const float hw = p->width * 0.5f, hh = p->height * 0.5f;
         for (int c = 0; c < 4; ++c) {

@@ -1,0 +1,46 @@
+// The real client's player-model preload reads the bundles, material summaries and materials that
+// the project's tools generate, from the game folder's archives.
+#include "support/ClientProcess.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
+    ASSERT_TRUE(root.Exists("model/player/bin/hm_s.qbf"));
+    ASSERT_TRUE(root.Exists("model/player/material/hf_s.tst"));
+    // Everything into archives; the loose model folder goes, so only the archives can serve it.
+    const std::string pack = std::string("cd '") + root.Path() + "' && rm -f Tam.cfg && '" + KAVEL_BINARY_DIR +
+                             "/tools/kavel-tampack' . $(ls -d */ | tr -d /) > /dev/null && rm -rf model";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    ASSERT_TRUE(root.Exists("pack/model.pak"));
+    ASSERT_FALSE(root.Exists("model/player/bin/hm_s.qbf"));
+
+    kit::ShownClient client;
+    ASSERT_TRUE(client.Show(root, why)) << why;
+    // Both player templates (data/tables/Player.tsv) name a bundle: the male one with two material
+    // lines, the female one with a two-material summary that replaces its own material line.
+    for (const char* model : {"model\\player\\hm_s.qbf: 2 materials", "model\\player\\hf_s.qbf: 2 materials"}) {
+        bool seen = false;
+        for (int i = 0; i < 100 && !seen; ++i) {
+            seen = client.Stderr().find(model) != std::string::npos;
+            if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(seen) << model << "\n" << client.Stderr();
+    }
+    EXPECT_EQ(client.Stderr().find("is not exist!"), std::string::npos) << client.Stderr();
+    EXPECT_TRUE(client.Close(why)) << why;
+}
+
+}  // namespace
