@@ -11,7 +11,9 @@
 #include "app/ClientLoginInfo.h"
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
+#include "app/ServiceCode.h"
 #include "app/base/ConsoleVariables.h"
+#include "item/NuvorItemManager.h"
 #include "tables/GameDataTables.h"
 #include "tables/RecordTable.h"
 #include "tables/TextMgr.h"
@@ -70,6 +72,8 @@ bool GateDocFrameClass2::LoadBinFilesAfter() {
             SendBugReport(0, subject, "...");
         }
     }
+    // The item scripts follow the chosen service's tables: made once a run, deleted at shutdown.
+    if (!NuvorItemManager::HasInstance()) new NuvorItemManager(g_pNuvor3D->GetRootPath(), ServiceCode);
     g_binFilesLoaded = true;
     return true;
 }
