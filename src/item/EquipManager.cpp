@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "app/DeveloperTrace.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
 
@@ -124,7 +125,14 @@ EquipPartGroup* CEquipManager::EquipItemManager::GetTransformGroup(int setNumber
 }
 
 CEquipManager::CEquipManager() {
-    if (g_pNuvor3D) m_items.LoadAll(std::string(g_pNuvor3D->GetRootPath()) + kIefFolder);
+    if (!g_pNuvor3D) return;
+    m_items.LoadAll(std::string(g_pNuvor3D->GetRootPath()) + kIefFolder);
+    char line[128];
+    std::snprintf(line, sizeof line, "equip mgr: %zu race tables, %zu pet tables, %zu statue tables, transform sets %zu",
+                  m_items.GetRaceSexTableCount(), m_items.GetPetTableCount(), m_items.GetStatueTableCount(),
+                  m_items.GetTransformTable().GetContainer(0).sets.size() +
+                      m_items.GetTransformTable().GetContainer(1).sets.size());
+    DeveloperTrace(line);
 }
 
 CEquipManager::~CEquipManager() = default;

@@ -32,6 +32,9 @@ public:
         const EquipMeshTable* GetPetTable(int key) const { return Find(petTables, key); }
         const EquipMeshTable* GetStatueTable(int number) const { return Find(statueTables, number); }
         const EquipMeshTable& GetTransformTable() const { return transformTable; }
+        size_t GetRaceSexTableCount() const { return raceSexTables.size(); }
+        size_t GetPetTableCount() const { return petTables.size(); }
+        size_t GetStatueTableCount() const { return statueTables.size(); }
 
         static const char* RaceSexFile(int index);
         static const char* PetFile(int index);
