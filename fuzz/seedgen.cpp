@@ -5,6 +5,7 @@
 // effect, path, quest and word-list files the data tools laid into the game folder GAME_DIR.
 // Nothing binary is kept in the sources.
 #include "FuzzWorld.h"
+#include "platform/Sound.h"
 #include "support/TextureFiles.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
@@ -187,6 +188,17 @@ void LoginSeeds(const fs::path& dir) {
     }
 }
 
+// Wave files as libsndfile writes them: PCM, and formats with extra format bytes and a "fact" chunk.
+void WaveSeeds(const fs::path& dir) {
+    for (const char* format : {"wav", "wav-adpcm", "wav-float"})
+        for (int channels : {1, 2}) {
+            std::vector<uint8_t> bytes;
+            std::string error;
+            if (plat::EncodeSound(plat::MakeTone(channels, 8000, 64, 440.0), format, bytes, error))
+                SeedFile(dir, std::string(format) + "-" + std::to_string(channels), bytes);
+        }
+}
+
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -267,6 +279,7 @@ int main(int argc, char** argv) {
     NetworkSeeds(out / "fuzz_network");
     LoginSeeds(out / "fuzz_login");
     TextureSeeds(out / "fuzz_texture");
+    WaveSeeds(out / "fuzz_wave");
     if (argc == 4) GameFolderSeeds(out, argv[3]);
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;

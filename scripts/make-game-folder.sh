@@ -19,3 +19,6 @@ fi
 if [ -x "$build/tools/kavel-makeeffect" ]; then
   "$build/tools/kavel-makeeffect" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-makesound" ]; then
+  "$build/tools/kavel-makesound" "$here/data" "$game"
+fi

@@ -4,7 +4,10 @@
 #include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
 
+#include <memory>
 #include <string>
+
+class CMonsterSoundTable;
 
 class PhysicsClass : public Singleton<PhysicsClass> {
 public:
@@ -38,14 +41,22 @@ public:
     virtual ~TransformedActorInstManager() = default;
 };
 
+// One line on the sound system and the sound scripts for the developer trace: the output, the
+// samples and streams filed, the monster sounds.
+std::string DescribeSound();
+
+// Owns the monster-sound table from start-up to shutdown.
 class KavelSoundScriptManager : public Singleton<KavelSoundScriptManager> {
 public:
-    KavelSoundScriptManager() = default;
-    virtual ~KavelSoundScriptManager() = default;
-    // Takes the data folder the sound scripts are read from.
+    KavelSoundScriptManager();
+    virtual ~KavelSoundScriptManager();
+    // Loads the table from the data folder (the data root followed by "\\data").
     bool Init(const std::string& dataFolder);
     const std::string& GetDataFolder() const { return m_dataFolder; }
+    // Null before Init.
+    const CMonsterSoundTable* GetMonsterSoundTable() const { return m_table.get(); }
 
 private:
     std::string m_dataFolder;
+    std::unique_ptr<CMonsterSoundTable> m_table;
 };

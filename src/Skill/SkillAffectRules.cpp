@@ -294,7 +294,8 @@ float CSkillSlotManager::GetMoveSpeedRate(const EntityObjectClass* entity) const
         down = ChannelParamSpan(1028);
         up = ChannelParamSpan(16436);
         for (const auto& [k, record] : m_affects) {
-            auto p = [&](int n) { return P(RecordParam(record, n)); };
+            const auto& rec = record;  // a structured binding cannot be captured on every compiler
+            auto p = [&](int n) { return P(RecordParam(rec, n)); };
             if (In(k, {171, 351, 2091, 4108, 4175, 8234, 32999, 33010})) down += p(1);
             else if (In(k, {172, 514, 8227, 19074, 32776})) down += p(2);
             else if (In(k, {528, 2066, 32966, 36932})) down += p(0);
@@ -311,7 +312,8 @@ float CSkillSlotManager::GetMoveSpeedRate(const EntityObjectClass* entity) const
                            m_currentChannel->kind == 1028;
     const bool hidden = IsHidden();
     for (const auto& [k, record] : m_affects) {
-        auto p = [&](int n) { return P(RecordParam(record, n)); };
+        const auto& rec = record;  // a structured binding cannot be captured on every compiler
+        auto p = [&](int n) { return P(RecordParam(rec, n)); };
         if (In(k, {171, 4108, 4175, 33010})) down += p(1);
         else if (In(k, {514, 19074})) down += p(2);
         else if (In(k, {528, 2066, 2091, 8227, 32966, 36932})) down += p(0);
@@ -340,7 +342,8 @@ float CSkillSlotManager::GetAnimationSpeedRate(const EntityObjectClass* entity) 
         int64_t fast = ChannelParamSpan(16436);
         int64_t slow = std::min<int64_t>(0, ChannelParamSpan(1028));
         for (const auto& [k, record] : m_affects) {
-            auto p = [&](int n) { return P(RecordParam(record, n)); };
+            const auto& rec = record;  // a structured binding cannot be captured on every compiler
+            auto p = [&](int n) { return P(RecordParam(rec, n)); };
             if (attack) {
                 if (In(k, {187,   195,   199,   303,   337,   520,   553,   2067,  2082,  2101,  2118,  4116,  4176,  8216, 8225,
                            8239,  8254,  16388, 16409, 16416, 16428, 16470, 32976, 36888, 41036, 41055, 41056, 41127, 41160}))
@@ -361,7 +364,8 @@ float CSkillSlotManager::GetAnimationSpeedRate(const EntityObjectClass* entity) 
     }
     int64_t a = ChannelParamSpan(16436), b = 0;
     for (const auto& [k, record] : m_affects) {
-        auto p = [&](int n) { return P(RecordParam(record, n)); };
+        const auto& rec = record;  // a structured binding cannot be captured on every compiler
+        auto p = [&](int n) { return P(RecordParam(rec, n)); };
         if (attack) {
             if (In(k, {187, 199, 337, 520, 553, 567, 2082, 2118, 8239, 8254}))
                 a = std::max(a, In(k, {199, 553, 8239}) ? p(1) : In(k, {337, 2082, 8254}) ? p(2) : p(0));

@@ -7,6 +7,7 @@
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -406,6 +407,7 @@ bool GameClientManagerClass::StartServices() {
     if (CGuildSkillInfoTable* guildSkills = Create<CGuildSkillInfoTable>()) guildSkills->Load(data.c_str());
     Step("skill bin load and icon");
     if (KavelSoundScriptManager* scripts = Create<KavelSoundScriptManager>()) scripts->Init(data);
+    DeveloperTrace(DescribeSound().c_str());
     Step("sound script manager");
 
     // 31. Frames and DirectInput.
@@ -792,6 +794,13 @@ bool GameClientManagerClass::RunFrame() {
     }
     // The circle fences near the camera are laid on the ground for this frame.
     if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->PlaceDecals();
+
+    // The sound step (fades, streams, listener), heard from the camera until the game frame places
+    // the listener.
+    if (Nuvor3D* root = g_pNuvor3D)
+        if (NuvorSoundSystem* sound = root->GetSoundSystem())
+            if (NuvorCamera* camera = root->GetCamera())
+                sound->UpdateListener(camera->GetPosition(), camera->GetDirection(), float(step), true);
 
     g_LastFrameTime = GetPerformanceTime();
     Render(step);

@@ -43,3 +43,23 @@ bool WriteFileExactly(const std::string& realPath, const std::vector<uint8_t>& b
 }
 
 }  // namespace plat
+
+namespace plat {
+
+bool ListFolder(const std::string& realFolder, std::vector<FolderEntry>& entries) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(realFolder, ec), end;
+    if (ec) return false;
+    std::vector<FolderEntry> found;
+    for (; it != end; it.increment(ec)) {
+        if (ec) return false;
+        const fs::file_status status = it->symlink_status(ec);
+        found.push_back({it->path().filename().string(), !ec && fs::is_directory(status)});
+    }
+    std::sort(found.begin(), found.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    entries.insert(entries.end(), found.begin(), found.end());
+    return true;
+}
+
+}  // namespace plat

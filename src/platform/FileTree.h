@@ -16,3 +16,15 @@ bool ListFilesRecursive(const std::string& realFolder, std::vector<std::string>&
 bool WriteFileExactly(const std::string& realPath, const std::vector<uint8_t>& bytes);
 
 }  // namespace plat
+
+namespace plat {
+
+struct FolderEntry {
+    std::string name;
+    bool directory = false;
+};
+// The entries of one real folder (no "." or ".."), sorted by name; links to folders are listed as
+// files so that a walk never loops. False when the folder cannot be read.
+bool ListFolder(const std::string& realFolder, std::vector<FolderEntry>& entries);
+
+}  // namespace plat

@@ -1,21 +1,61 @@
 #include "platform/Sound.h"
 
+#include "platform/FileSystem.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <fcntl.h>
+#include <mpg123.h>
 #include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <mutex>
+#include <thread>
 
 namespace plat {
 
+namespace snd {
+const char* ErrorText(int code) {
+    static const char* const kTexts[] = {
+        "No errors",
+        "Cannot call this command after FSOUND_Init.  Call FSOUND_Close first.",
+        "This command failed because FSOUND_Init was not called",
+        "Error initializing output device.",
+        "The output device is already in use and cannot be reused.",
+        "Playing the sound failed.",
+        "Soundcard does not support the features needed for this soundsystem (16bit stereo output)",
+        "Error setting cooperative level for hardware.",
+        "Error creating hardware sound buffer.",
+        "File not found",
+        "Unknown file format",
+        "Error loading file",
+        "Not enough memory or resources",
+        "The version number of this file format is not supported",
+        "An invalid parameter was passed to this function",
+        "Tried to use an EAX command on a non EAX enabled channel or output.",
+        "Failed to allocate a new channel",
+        "Recording is not supported on this machine",
+        "Windows Media Player not installed so cannot play wma or use internet streaming.",
+        "An error occured trying to open the specified CD device",
+    };
+    if (code < 0 || size_t(code) >= sizeof kTexts / sizeof kTexts[0]) return "Unknown error";
+    return kTexts[code];
+}
+}  // namespace snd
+
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Decoding
 
 // libsndfile reads the clip straight from memory.
 struct MemoryStream {
@@ -50,6 +90,86 @@ sf_count_t StreamTell(void* user) { return static_cast<MemoryStream*>(user)->pos
 // Decoded clips longer than this are refused (a broken header could claim anything).
 constexpr sf_count_t kMaxFrames = sf_count_t(48000) * 60 * 30;
 
+bool LooksLikeMpeg(const uint8_t* data, size_t size) {
+    if (size >= 3 && std::memcmp(data, "ID3", 3) == 0) return true;
+    return size >= 2 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0;
+}
+
+void InitMpg123Once() {
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+}
+
+// An mpg123 handle giving native 16-bit samples at the file's own rate and channel count.
+mpg123_handle* NewMpegHandle() {
+    InitMpg123Once();
+    int err = MPG123_OK;
+    mpg123_handle* h = mpg123_new(nullptr, &err);
+    if (!h) return nullptr;
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg123_format_none(h);
+    for (long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
+        mpg123_format(h, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    return h;
+}
+
+bool DecodeMpeg(const uint8_t* data, size_t size, SoundClip& out, std::string& error) {
+    mpg123_handle* h = NewMpegHandle();
+    if (!h || mpg123_open_feed(h) != MPG123_OK) {
+        if (h) mpg123_delete(h);
+        error = "mp3 decoder unavailable";
+        return false;
+    }
+    bool ok = true;
+    size_t fed = 0;
+    std::vector<uint8_t> chunk(16384);
+    while (ok) {
+        size_t done = 0;
+        int r = mpg123_read(h, chunk.data(), chunk.size(), &done);
+        if (r == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0, encoding = 0;
+            mpg123_getformat(h, &rate, &channels, &encoding);
+            if (out.channels != 0 && (out.channels != channels || out.sampleRate != rate)) {
+                error = "mp3 changes its format";
+                ok = false;
+            }
+            out.channels = channels;
+            out.sampleRate = int(rate);
+            continue;
+        }
+        if (done > 0) {
+            const size_t n = done / 2;
+            const size_t at = out.samples.size();
+            if (at + n > size_t(kMaxFrames) * 2) {
+                error = "sound file too long";
+                ok = false;
+                break;
+            }
+            out.samples.resize(at + n);
+            std::memcpy(out.samples.data() + at, chunk.data(), n * 2);
+        }
+        if (r == MPG123_NEED_MORE) {
+            if (fed >= size) break;
+            const size_t step = std::min<size_t>(65536, size - fed);
+            mpg123_feed(h, data + fed, step);
+            fed += step;
+        } else if (r == MPG123_DONE) {
+            break;
+        } else if (r != MPG123_OK) {
+            error = std::string("unreadable mp3: ") + mpg123_strerror(h);
+            ok = false;
+        }
+    }
+    mpg123_delete(h);
+    if (ok && (out.channels < 1 || out.channels > 2 || out.Frames() == 0)) {
+        error = "sound file has no usable samples";
+        ok = false;
+    }
+    if (!ok) out = SoundClip{};
+    return ok;
+}
+
 }  // namespace
 
 bool DecodeSound(const uint8_t* data, size_t size, SoundClip& out, std::string& error) {
@@ -63,6 +183,7 @@ bool DecodeSound(const uint8_t* data, size_t size, SoundClip& out, std::string& 
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &stream);
     if (!file) {
+        if (LooksLikeMpeg(data, size)) return DecodeMpeg(data, size, out, error);
         error = std::string("unreadable sound file: ") + sf_strerror(nullptr);
         return false;
     }
@@ -91,38 +212,432 @@ bool DecodeSound(const uint8_t* data, size_t size, SoundClip& out, std::string& 
     return ok;
 }
 
-int RecordingSoundDevice::Play(const std::string& name, const std::shared_ptr<const SoundClip>& clip, bool loop,
-                               float fadeInSeconds, float volume) {
-    if (!clip || clip->Frames() == 0) return -1;
-    Played p;
-    p.name = name;
-    p.loop = loop;
-    p.fadeInSeconds = fadeInSeconds;
-    p.volume = volume;
-    p.channels = clip->channels;
-    p.sampleRate = clip->sampleRate;
-    p.frames = clip->Frames();
-    p.channel = m_nextChannel++;
-    m_history.push_back(p);
-    m_channels.push_back({p.channel, loop ? -1.0 : clip->Seconds()});
-    return p.channel;
+void MixToMono(SoundClip& clip) {
+    if (clip.channels != 2) return;
+    const size_t frames = clip.Frames();
+    for (size_t i = 0; i < frames; ++i)
+        clip.samples[i] = int16_t((int32_t(clip.samples[2 * i]) + int32_t(clip.samples[2 * i + 1])) / 2);
+    clip.samples.resize(frames);
+    clip.channels = 1;
 }
 
-void RecordingSoundDevice::Stop(int channel) {
-    m_channels.erase(std::remove_if(m_channels.begin(), m_channels.end(), [&](const Channel& c) { return c.id == channel; }),
-                     m_channels.end());
+SoundClip MakeTone(int channels, int sampleRate, int frames, double hertz) {
+    SoundClip clip;
+    clip.channels = channels;
+    clip.sampleRate = sampleRate;
+    clip.samples.resize(size_t(std::max(frames, 0)) * size_t(std::max(channels, 0)));
+    for (int i = 0; i < frames; ++i) {
+        const auto v = int16_t(16384.0 * std::sin(2.0 * 3.14159265358979 * hertz * double(i) / double(sampleRate)));
+        for (int c = 0; c < channels; ++c) clip.samples[size_t(i) * size_t(channels) + size_t(c)] = v;
+    }
+    return clip;
 }
 
-bool RecordingSoundDevice::IsPlaying(int channel) {
-    return std::any_of(m_channels.begin(), m_channels.end(), [&](const Channel& c) { return c.id == channel; });
+namespace {
+// libsndfile writes into a growing buffer.
+struct GrowingStream {
+    std::vector<uint8_t>* bytes;
+    sf_count_t position;
+};
+sf_count_t GrowLength(void* user) { return sf_count_t(static_cast<GrowingStream*>(user)->bytes->size()); }
+sf_count_t GrowSeek(sf_count_t offset, int whence, void* user) {
+    auto* s = static_cast<GrowingStream*>(user);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s->position : sf_count_t(s->bytes->size());
+    if (base + offset < 0) return -1;
+    s->position = base + offset;
+    return s->position;
+}
+sf_count_t GrowRead(void* buffer, sf_count_t count, void* user) {
+    auto* s = static_cast<GrowingStream*>(user);
+    const sf_count_t n = std::min(count, sf_count_t(s->bytes->size()) - s->position);
+    if (n <= 0) return 0;
+    std::memcpy(buffer, s->bytes->data() + s->position, size_t(n));
+    s->position += n;
+    return n;
+}
+sf_count_t GrowWrite(const void* buffer, sf_count_t count, void* user) {
+    auto* s = static_cast<GrowingStream*>(user);
+    if (size_t(s->position + count) > s->bytes->size()) s->bytes->resize(size_t(s->position + count));
+    std::memcpy(s->bytes->data() + s->position, buffer, size_t(count));
+    s->position += count;
+    return count;
+}
+sf_count_t GrowTell(void* user) { return static_cast<GrowingStream*>(user)->position; }
+}  // namespace
+
+bool EncodeSound(const SoundClip& clip, const std::string& format, std::vector<uint8_t>& out, std::string& error) {
+    out.clear();
+    if (clip.channels < 1 || clip.channels > 2 || clip.sampleRate <= 0) {
+        error = "no channels or rate";
+        return false;
+    }
+    SF_INFO info{};
+    info.channels = clip.channels;
+    info.samplerate = clip.sampleRate;
+    if (format == "wav")
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    else if (format == "wav-adpcm")
+        info.format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;
+    else if (format == "wav-float")
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    else if (format == "ogg")
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    else if (format == "mp3")
+        info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    else {
+        error = "unknown format " + format;
+        return false;
+    }
+    GrowingStream stream{&out, 0};
+    SF_VIRTUAL_IO io{&GrowLength, &GrowSeek, &GrowRead, &GrowWrite, &GrowTell};
+    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &stream);
+    if (!file) {
+        error = std::string("cannot encode: ") + sf_strerror(nullptr);
+        return false;
+    }
+    const sf_count_t frames = sf_count_t(clip.Frames());
+    const bool wrote = sf_writef_short(file, clip.samples.data(), frames) == frames;
+    sf_close(file);
+    if (!wrote || out.empty()) {
+        error = "encoding failed";
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
-void RecordingSoundDevice::Update(double seconds) {
-    for (Channel& c : m_channels)
-        if (c.remaining >= 0.0) c.remaining -= seconds;
-    m_channels.erase(std::remove_if(m_channels.begin(), m_channels.end(), [](const Channel& c) { return c.remaining == -1.0 ? false : c.remaining <= 0.0; }),
-                     m_channels.end());
+namespace {
+
+bool ReadClip(const std::string& path, const uint8_t* data, size_t size, uint32_t mode, SoundClip& clip,
+              int& error) {
+    std::vector<uint8_t> bytes;
+    if (!data) {
+        if (!FileExists(path)) {
+            error = snd::kErrFileNotFound;
+            return false;
+        }
+        if (!ReadWholeFile(path, bytes)) {
+            error = snd::kErrFileBad;
+            return false;
+        }
+        data = bytes.data();
+        size = bytes.size();
+    }
+    std::string reason;
+    if (!DecodeSound(data, size, clip, reason)) {
+        error = snd::kErrFileFormat;
+        return false;
+    }
+    if (mode & snd::kForceMono) MixToMono(clip);
+    return true;
 }
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The recording device
+
+namespace {
+struct RecordedSample : SoundSample {
+    std::string name;
+    double seconds = 0.0;
+    bool is3D = false;
+};
+struct RecordedStream : SoundStream {
+    std::string path;
+    bool loop = false;
+    int channel = -1;
+};
+}  // namespace
+
+RecordingSoundDevice::RecordingSoundDevice() = default;
+RecordingSoundDevice::RecordingSoundDevice(const Script& script) : m_script(script) {}
+
+float RecordingSoundDevice::GetVersion() {
+    Log("GetVersion");
+    return m_script.version;
+}
+
+bool RecordingSoundDevice::ProbeOutput(int output, int rate, int channels) {
+    Log(Format("ProbeOutput %d %d %d", output, rate, channels));
+    return output == snd::kOutputWaveOut ? m_script.waveOut : output == snd::kOutputDirect ? m_script.direct : false;
+}
+
+bool RecordingSoundDevice::SetOutput(int output) {
+    Log(Format("SetOutput %d", output));
+    return output == snd::kOutputWaveOut || output == snd::kOutputDirect;
+}
+
+int RecordingSoundDevice::GetNumDrivers() { return int(m_script.driverCaps.size()); }
+
+uint32_t RecordingSoundDevice::GetDriverCaps(int driver) {
+    Log(Format("GetDriverCaps %d", driver));
+    return driver >= 0 && size_t(driver) < m_script.driverCaps.size() ? m_script.driverCaps[size_t(driver)] : 0;
+}
+
+bool RecordingSoundDevice::SetDriver(int driver) {
+    Log(Format("SetDriver %d", driver));
+    return m_script.setDriver && driver >= 0 && size_t(driver) < m_script.driverCaps.size();
+}
+
+bool RecordingSoundDevice::SetWindow(void*) {
+    Log("SetWindow");
+    return m_script.setWindow;
+}
+
+void RecordingSoundDevice::GetHardwareChannels(int& hw2d, int& hw3d, int& total) {
+    hw2d = m_script.hw2d;
+    hw3d = m_script.hw3d;
+    total = m_script.hwTotal;
+}
+
+bool RecordingSoundDevice::Init(int rate, int channels) {
+    Log(Format("Init %d %d", rate, channels));
+    if (!m_script.init) {
+        m_lastError = snd::kErrInit;
+        return false;
+    }
+    m_initialised = true;
+    m_initChannels = channels;
+    return true;
+}
+
+void RecordingSoundDevice::Close() {
+    Log("Close");
+    m_initialised = false;
+    m_channels.clear();
+}
+
+void RecordingSoundDevice::SetStreamBufferSize(int milliseconds) { Log(Format("SetStreamBufferSize %d", milliseconds)); }
+
+SoundSample* RecordingSoundDevice::LoadSample(const std::string& path, uint32_t mode) {
+    Log(Format("LoadSample %s 0x%x", path.c_str(), mode));
+    SoundClip clip;
+    if (!ReadClip(path, nullptr, 0, mode, clip, m_lastError)) return nullptr;
+    auto* s = new RecordedSample;
+    s->name = path;
+    s->seconds = clip.Seconds();
+    s->is3D = (mode & snd::kHardware3D) != 0;
+    ++m_liveSamples;
+    return s;
+}
+
+SoundSample* RecordingSoundDevice::LoadSample(const uint8_t* data, size_t size, uint32_t mode) {
+    Log(Format("LoadSample memory %zu 0x%x", size, mode));
+    SoundClip clip;
+    if (!data || !ReadClip("", data, size, mode, clip, m_lastError)) {
+        if (!data) m_lastError = snd::kErrInvalidParam;
+        return nullptr;
+    }
+    auto* s = new RecordedSample;
+    s->name = "memory";
+    s->seconds = clip.Seconds();
+    s->is3D = (mode & snd::kHardware3D) != 0;
+    ++m_liveSamples;
+    return s;
+}
+
+void RecordingSoundDevice::FreeSample(SoundSample* sample) {
+    Log(sample ? "FreeSample" : "FreeSample null");
+    if (!sample) return;
+    --m_liveSamples;
+    delete sample;
+}
+
+RecordingSoundDevice::Channel* RecordingSoundDevice::Live(int channel) {
+    auto it = m_channels.find(channel);
+    if (it == m_channels.end() || it->second.remaining == 0.0) return nullptr;
+    return &it->second;
+}
+
+int RecordingSoundDevice::Start(Channel channel) {
+    const int limit = m_script.channels;
+    int live = 0;
+    for (auto& [id, c] : m_channels)
+        if (c.remaining != 0.0) ++live;
+    if (!m_initialised || live >= limit) {
+        m_lastError = snd::kErrChannelAlloc;
+        return -1;
+    }
+    channel.id = m_nextChannel++;
+    m_channels[channel.id] = channel;
+    return channel.id;
+}
+
+int RecordingSoundDevice::PlayPaused(SoundSample* sample) {
+    auto* s = dynamic_cast<RecordedSample*>(sample);
+    if (!s) {
+        Log("PlayPaused null");
+        return -1;
+    }
+    Channel c;
+    c.name = s->name;
+    c.remaining = s->seconds > 0.0 ? s->seconds : 1e-9;
+    const int id = Start(c);
+    Log(Format("PlayPaused %s -> %d", s->name.c_str(), id));
+    return id;
+}
+
+template <typename Change>
+bool RecordingSoundDevice::Modify(int channel, const std::string& call, Change change) {
+    Log(call);
+    Channel* c = Live(channel);
+    if (!c) return false;
+    change(*c);
+    return true;
+}
+
+bool RecordingSoundDevice::SetLoopMode(int channel, bool loop) {
+    return Modify(channel, Format("SetLoopMode %d %d", channel, loop ? 2 : 1), [&](Channel& c) { c.loop = loop; });
+}
+
+bool RecordingSoundDevice::SetVolume(int channel, int volume) {
+    return Modify(channel, Format("SetVolume %d %d", channel, volume),
+                  [&](Channel& c) { c.volume = std::clamp(volume, 0, 255); });
+}
+
+bool RecordingSoundDevice::SetMute(int channel, bool mute) {
+    return Modify(channel, Format("SetMute %d %d", channel, mute ? 1 : 0), [&](Channel& c) { c.mute = mute; });
+}
+
+bool RecordingSoundDevice::SetPaused(int channel, bool paused) {
+    Log(Format("SetPaused %d %d", channel, paused ? 1 : 0));
+    Channel* c = Live(channel);
+    if (!c) return false;
+    if (!paused && !m_script.unpause) return false;
+    c->paused = paused;
+    if (!paused) c->started = true;
+    return true;
+}
+
+bool RecordingSoundDevice::SetPriority(int channel, int priority) {
+    return Modify(channel, Format("SetPriority %d %d", channel, priority), [&](Channel& c) { c.priority = priority; });
+}
+
+bool RecordingSoundDevice::Set3DAttributes(int channel, const SoundVector& position, const SoundVector& velocity) {
+    return Modify(channel,
+                  Format("Set3DAttributes %d %g %g %g %g %g %g", channel, position.x, position.y, position.z,
+                         velocity.x, velocity.y, velocity.z),
+                  [&](Channel& c) { c.position = position; });
+}
+
+bool RecordingSoundDevice::Set3DMinMaxDistance(int channel, float minDistance, float maxDistance) {
+    return Modify(channel, Format("Set3DMinMaxDistance %d %g %g", channel, minDistance, maxDistance), [&](Channel& c) {
+        c.minDistance = minDistance;
+        c.maxDistance = maxDistance;
+    });
+}
+
+bool RecordingSoundDevice::IsPlaying(int channel) { return Live(channel) != nullptr; }
+
+bool RecordingSoundDevice::StopSound(int channel) {
+    Log(Format("StopSound %d", channel));
+    Channel* c = Live(channel);
+    if (!c) return false;
+    c->remaining = 0.0;
+    return true;
+}
+
+void RecordingSoundDevice::SetCurrentListener(int current, int count) {
+    Log(Format("SetCurrentListener %d %d", current, count));
+    m_currentListener = current & 1;
+    m_listenerCount = std::clamp(count, 1, 2);
+}
+
+void RecordingSoundDevice::SetListenerAttributes(const SoundVector& position, const SoundVector& velocity,
+                                                 const SoundVector& facing, const SoundVector& up) {
+    Log(Format("SetListenerAttributes %d", m_currentListener));
+    m_listeners[m_currentListener] = Listener{position, velocity, facing, up};
+}
+
+SoundVector RecordingSoundDevice::GetListenerPosition() { return m_listeners[m_currentListener].position; }
+
+void RecordingSoundDevice::Update() { Log("Update"); }
+
+bool RecordingSoundDevice::SetReverb(const SoundReverb& reverb) {
+    Log(Format("SetReverb %d", reverb.environment));
+    if (!m_script.reverb) return false;
+    m_reverb = reverb;
+    m_hasReverb = true;
+    return true;
+}
+
+SoundStream* RecordingSoundDevice::OpenStream(const std::string& path, uint32_t mode) {
+    Log(Format("OpenStream %s 0x%x", path.c_str(), mode));
+    if (!FileExists(path)) {
+        m_lastError = snd::kErrFileNotFound;
+        return nullptr;
+    }
+    auto* s = new RecordedStream;
+    s->path = path;
+    ++m_liveStreams;
+    return s;
+}
+
+bool RecordingSoundDevice::SetStreamLoop(SoundStream* stream, bool loop) {
+    Log(Format("SetStreamLoop %d", loop ? 1 : 0));
+    auto* s = dynamic_cast<RecordedStream*>(stream);
+    if (!s) return false;
+    s->loop = loop;
+    return true;
+}
+
+int RecordingSoundDevice::PlayStreamPaused(SoundStream* stream) {
+    auto* s = dynamic_cast<RecordedStream*>(stream);
+    if (!s) return -1;
+    Channel c;
+    c.name = s->path;
+    c.stream = true;
+    c.loop = s->loop;
+    c.remaining = s->loop || m_streamSeconds < 0.0 ? -1.0 : std::max(m_streamSeconds, 1e-9);
+    s->channel = Start(c);
+    Log(Format("PlayStreamPaused %s -> %d", s->path.c_str(), s->channel));
+    return s->channel;
+}
+
+bool RecordingSoundDevice::CloseStream(SoundStream* stream) {
+    auto* s = dynamic_cast<RecordedStream*>(stream);
+    Log("CloseStream");
+    if (!s) return false;
+    if (Channel* c = Live(s->channel)) c->remaining = 0.0;
+    --m_liveStreams;
+    delete s;
+    return true;
+}
+
+bool RecordingSoundDevice::Called(const std::string& prefix) const {
+    return std::any_of(m_calls.begin(), m_calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+}
+
+const RecordingSoundDevice::Channel* RecordingSoundDevice::FindChannel(int channel) const {
+    auto it = m_channels.find(channel);
+    return it == m_channels.end() ? nullptr : &it->second;
+}
+
+void RecordingSoundDevice::Advance(double seconds) {
+    for (auto& [id, c] : m_channels) {
+        if (c.remaining <= 0.0 || !c.started || c.paused || c.loop) continue;
+        c.remaining = std::max(0.0, c.remaining - seconds);
+    }
+}
+
+void RecordingSoundDevice::EndChannel(int channel) {
+    auto it = m_channels.find(channel);
+    if (it != m_channels.end()) it->second.remaining = 0.0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The OpenAL device
 
 namespace {
 
@@ -141,183 +656,580 @@ ALCdevice* OpenQuietly() {
     return device;
 }
 
-class OpenAlSoundDevice : public SoundDevice {
+// The engine's space is left-handed, OpenAL's right-handed.
+void ToAl(const SoundVector& v, ALfloat out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
+
+struct AlSample : SoundSample {
+    ALuint buffer = 0;
+    bool is3D = false;
+    bool loop = false;
+};
+
+// A file decoder for streams: libsndfile (WAV, Ogg) or mpg123 (MP3).
+class StreamDecoder {
 public:
-    ~OpenAlSoundDevice() override {
-        for (Source& s : m_sources) {
-            alSourceStop(s.id);
-            alDeleteSources(1, &s.id);
+    ~StreamDecoder() { Close(); }
+    bool Open(const std::string& realPath) {
+        SF_INFO info{};
+        m_sf = sf_open(realPath.c_str(), SFM_READ, &info);
+        if (m_sf) {
+            if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) return false;
+            m_channels = info.channels;
+            m_rate = info.samplerate;
+            return true;
         }
-        for (auto& [clip, buffer] : m_buffers) alDeleteBuffers(1, &buffer.id);
-        alcMakeContextCurrent(nullptr);
-        if (m_context) alcDestroyContext(m_context);
-        if (m_device) alcCloseDevice(m_device);
+        m_mpg = NewMpegHandle();
+        if (!m_mpg || mpg123_open(m_mpg, realPath.c_str()) != MPG123_OK) return false;
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        if (mpg123_getformat(m_mpg, &rate, &channels, &encoding) != MPG123_OK || channels < 1 || channels > 2)
+            return false;
+        mpg123_format_none(m_mpg);
+        mpg123_format(m_mpg, rate, channels, MPG123_ENC_SIGNED_16);
+        m_channels = channels;
+        m_rate = int(rate);
+        return true;
+    }
+    // Up to frames frames; 0 at the end.
+    size_t Read(int16_t* out, size_t frames) {
+        if (m_sf) {
+            const sf_count_t got = sf_readf_short(m_sf, out, sf_count_t(frames));
+            return got > 0 ? size_t(got) : 0;
+        }
+        if (!m_mpg) return 0;
+        size_t total = 0;
+        while (total < frames) {
+            size_t done = 0;
+            const int r = mpg123_read(m_mpg, reinterpret_cast<unsigned char*>(out + total * size_t(m_channels)),
+                                      (frames - total) * size_t(m_channels) * 2, &done);
+            total += done / (2 * size_t(m_channels));
+            if (r == MPG123_NEW_FORMAT) continue;
+            if (r != MPG123_OK || done == 0) break;
+        }
+        return total;
+    }
+    bool Rewind() {
+        if (m_sf) return sf_seek(m_sf, 0, SEEK_SET) == 0;
+        return m_mpg && mpg123_seek(m_mpg, 0, SEEK_SET) >= 0;
+    }
+    void Close() {
+        if (m_sf) sf_close(m_sf);
+        if (m_mpg) {
+            mpg123_close(m_mpg);
+            mpg123_delete(m_mpg);
+        }
+        m_sf = nullptr;
+        m_mpg = nullptr;
+    }
+    int Channels() const { return m_channels; }
+    int Rate() const { return m_rate; }
+
+private:
+    SNDFILE* m_sf = nullptr;
+    mpg123_handle* m_mpg = nullptr;
+    int m_channels = 0, m_rate = 0;
+};
+
+struct AlStream : SoundStream {
+    static constexpr int kBuffers = 4;
+    StreamDecoder decoder;
+    std::atomic<bool> loop{false};
+    std::atomic<bool> quit{false};
+    std::atomic<bool> finished{false};
+    std::atomic<bool> started{false};
+    bool endOfData = false;
+    ALuint source = 0;
+    int slot = -1;
+    ALuint buffers[kBuffers] = {};
+    size_t framesPerBuffer = 4096;
+    std::vector<int16_t> pcm;
+    std::thread worker;
+    std::mutex wake;
+    std::condition_variable wakeup;
+
+    // Decodes one buffer's worth (rewinding when looping); false when nothing is left.
+    bool Fill(ALuint buffer) {
+        if (endOfData) return false;
+        pcm.resize(framesPerBuffer * size_t(decoder.Channels()));
+        size_t got = decoder.Read(pcm.data(), framesPerBuffer);
+        if (got == 0 && loop.load() && decoder.Rewind()) got = decoder.Read(pcm.data(), framesPerBuffer);
+        if (got == 0) {
+            endOfData = true;
+            return false;
+        }
+        alBufferData(buffer, decoder.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                     ALsizei(got * size_t(decoder.Channels()) * 2), decoder.Rate());
+        return alGetError() == AL_NO_ERROR;
     }
 
-    bool Open() {
-        m_device = OpenQuietly();
-        if (!m_device) return false;
-        m_context = alcCreateContext(m_device, nullptr);
-        if (!m_context || !alcMakeContextCurrent(m_context)) return false;
+    // The worker: keeps the source's queue full, restarts it after an underrun and marks the end.
+    void Run() {
+        std::unique_lock<std::mutex> lock(wake);
+        while (!quit.load()) {
+            ALint processed = 0, queued = 0, state = 0;
+            alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+            while (processed-- > 0) {
+                ALuint b = 0;
+                alSourceUnqueueBuffers(source, 1, &b);
+                if (Fill(b)) alSourceQueueBuffers(source, 1, &b);
+            }
+            alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (started.load() && state == AL_STOPPED) {
+                if (queued > 0 && !endOfData) {
+                    alSourcePlay(source);
+                } else if (endOfData) {
+                    finished = true;
+                    return;
+                }
+            }
+            wakeup.wait_for(lock, std::chrono::milliseconds(15));
+        }
+    }
+};
+
+class OpenAlSoundDevice : public SoundDevice {
+public:
+    ~OpenAlSoundDevice() override { Close(); }
+
+    float GetVersion() override { return 3.75f; }
+
+    bool ProbeOutput(int output, int, int) override {
+        if (output != snd::kOutputWaveOut && output != snd::kOutputDirect) return false;
+        // Both outputs are the default OpenAL device; it is opened once and kept for Init.
+        if (!m_probed) {
+            m_probed = true;
+            m_device = OpenQuietly();
+        }
+        return m_device != nullptr;
+    }
+    bool SetOutput(int output) override {
+        m_output = output;
+        return output == snd::kOutputWaveOut || output == snd::kOutputDirect;
+    }
+    int GetNumDrivers() override { return m_device ? 1 : 0; }
+    // Software mixing only: no hardware 3D, no EAX.
+    uint32_t GetDriverCaps(int) override { return 0; }
+    bool SetDriver(int driver) override { return m_device && driver == 0; }
+    bool SetWindow(void*) override { return true; }
+    void GetHardwareChannels(int& hw2d, int& hw3d, int& total) override { hw2d = hw3d = total = 0; }
+
+    bool Init(int rate, int channels) override {
+        if (!m_device && !ProbeOutput(m_output, rate, channels)) {
+            m_lastError = snd::kErrInit;
+            return false;
+        }
+        if (m_context) return true;
+        const ALCint attributes[] = {ALC_FREQUENCY, rate, 0};
+        m_context = alcCreateContext(m_device, attributes);
+        if (!m_context || !alcMakeContextCurrent(m_context)) {
+            m_lastError = snd::kErrInit;
+            return false;
+        }
         alGetError();
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        m_slots.resize(size_t(std::clamp(channels, 1, 255)));
+        for (Slot& s : m_slots) {
+            alGenSources(1, &s.source);
+            if (alGetError() != AL_NO_ERROR) {
+                m_lastError = snd::kErrMemory;
+                return false;
+            }
+        }
         return true;
     }
 
-    int Play(const std::string&, const std::shared_ptr<const SoundClip>& clip, bool loop, float fadeInSeconds,
-             float volume) override {
-        if (!clip || clip->Frames() == 0) return -1;
-        ALuint buffer = BufferFor(clip);
-        if (!buffer) return -1;
-        Source* source = FreeSource();
-        if (!source) return -1;
-        alSourcei(source->id, AL_BUFFER, ALint(buffer));
-        alSourcei(source->id, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-        alSourcei(source->id, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source->id, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        source->volume = std::clamp(volume, 0.0f, 1.0f);
-        source->fade = fadeInSeconds > 0.0f ? fadeInSeconds : 0.0f;
-        source->elapsed = 0.0;
-        source->clip = clip;
-        alSourcef(source->id, AL_GAIN, source->fade > 0.0f ? 0.0f : source->volume);
-        alSourcePlay(source->id);
+    void Close() override {
+        for (size_t i = 0; i < m_slots.size(); ++i) Release(int(i));
+        for (AlStream* s : m_streams) StopWorker(*s);
+        for (AlStream* s : m_streams) {
+            alDeleteBuffers(AlStream::kBuffers, s->buffers);
+            delete s;
+        }
+        m_streams.clear();
+        for (Slot& s : m_slots) alDeleteSources(1, &s.source);
+        m_slots.clear();
+        alcMakeContextCurrent(nullptr);
+        if (m_context) alcDestroyContext(m_context);
+        if (m_device) alcCloseDevice(m_device);
+        m_context = nullptr;
+        m_device = nullptr;
+        m_probed = false;
+    }
+
+    void SetStreamBufferSize(int milliseconds) override { m_streamMs = std::clamp(milliseconds, 100, 10000); }
+    int GetLastError() override { return m_lastError; }
+
+    SoundSample* LoadSample(const std::string& path, uint32_t mode) override { return Load(path, nullptr, 0, mode); }
+    SoundSample* LoadSample(const uint8_t* data, size_t size, uint32_t mode) override {
+        if (!data) {
+            m_lastError = snd::kErrInvalidParam;
+            return nullptr;
+        }
+        return Load("", data, size, mode);
+    }
+
+    void FreeSample(SoundSample* sample) override {
+        auto* s = dynamic_cast<AlSample*>(sample);
+        if (!s) return;
+        for (size_t i = 0; i < m_slots.size(); ++i)
+            if (m_slots[i].sample == s) Release(int(i));
+        alDeleteBuffers(1, &s->buffer);
+        delete s;
+    }
+
+    int PlayPaused(SoundSample* sample) override {
+        auto* s = dynamic_cast<AlSample*>(sample);
+        if (!s || !m_context) return -1;
+        const int index = TakeSlot();
+        if (index < 0) return -1;
+        Slot& slot = m_slots[size_t(index)];
+        slot.sample = s;
+        slot.is3D = s->is3D;
+        alSourcei(slot.source, AL_BUFFER, ALint(s->buffer));
+        alSourcei(slot.source, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+        alSourcei(slot.source, AL_SOURCE_RELATIVE, s->is3D ? AL_FALSE : AL_TRUE);
+        alSource3f(slot.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSource3f(slot.source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+        alSourcef(slot.source, AL_REFERENCE_DISTANCE, 1.0f);
+        alSourcef(slot.source, AL_MAX_DISTANCE, 1e9f);
+        ApplyGain(slot);
+        return Handle(index);
+    }
+
+    bool SetLoopMode(int channel, bool loop) override {
+        Slot* s = Find(channel);
+        if (!s || s->stream) return false;
+        alSourcei(s->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        return true;
+    }
+    bool SetVolume(int channel, int volume) override {
+        Slot* s = Find(channel);
+        if (!s) return false;
+        s->volume = std::clamp(volume, 0, 255);
+        ApplyGain(*s);
+        return true;
+    }
+    bool SetMute(int channel, bool mute) override {
+        Slot* s = Find(channel);
+        if (!s) return false;
+        s->mute = mute;
+        ApplyGain(*s);
+        return true;
+    }
+    bool SetPaused(int channel, bool paused) override {
+        Slot* s = Find(channel);
+        if (!s) return false;
+        if (paused) {
+            alSourcePause(s->source);
+        } else {
+            alSourcePlay(s->source);
+            s->started = true;
+            if (s->stream) s->stream->started = true;
+        }
+        s->paused = paused;
+        return alGetError() == AL_NO_ERROR;
+    }
+    bool SetPriority(int channel, int priority) override {
+        Slot* s = Find(channel);
+        if (!s) return false;
+        s->priority = std::clamp(priority, 0, 255);
+        return true;
+    }
+    bool Set3DAttributes(int channel, const SoundVector& position, const SoundVector& velocity) override {
+        Slot* s = Find(channel);
+        if (!s || !s->is3D) return false;
+        ALfloat p[3], v[3];
+        ToAl(position, p);
+        ToAl(velocity, v);
+        alSourcefv(s->source, AL_POSITION, p);
+        alSourcefv(s->source, AL_VELOCITY, v);
+        return true;
+    }
+    bool Set3DMinMaxDistance(int channel, float minDistance, float maxDistance) override {
+        Slot* s = Find(channel);
+        if (!s || !s->is3D) return false;
+        alSourcef(s->source, AL_REFERENCE_DISTANCE, std::max(minDistance, 1e-6f));
+        alSourcef(s->source, AL_MAX_DISTANCE, std::max(maxDistance, minDistance));
+        return true;
+    }
+    bool IsPlaying(int channel) override {
+        Slot* s = Find(channel);
+        return s && Sounding(*s);
+    }
+    bool StopSound(int channel) override {
+        Slot* s = Find(channel);
+        if (!s) return false;
+        Release(int(s - m_slots.data()));
+        return true;
+    }
+
+    // OpenAL hears through one listener: the first one's attributes are used.
+    void SetCurrentListener(int current, int count) override {
+        m_currentListener = current & 1;
+        m_listenerCount = std::clamp(count, 1, 2);
+    }
+    void SetListenerAttributes(const SoundVector& position, const SoundVector& velocity, const SoundVector& facing,
+                               const SoundVector& up) override {
+        m_listenerPosition[m_currentListener] = position;
+        if (m_currentListener != 0 || !m_context) return;
+        ALfloat p[3], v[3], orientation[6];
+        ToAl(position, p);
+        ToAl(velocity, v);
+        ToAl(facing, orientation);
+        ToAl(up, orientation + 3);
+        alListenerfv(AL_POSITION, p);
+        alListenerfv(AL_VELOCITY, v);
+        alListenerfv(AL_ORIENTATION, orientation);
+    }
+    SoundVector GetListenerPosition() override { return m_listenerPosition[m_currentListener]; }
+
+    void Update() override {
+        // Channels whose sound ended are free again.
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            Slot& s = m_slots[i];
+            if (s.busy && !s.stream && s.started && !Sounding(s)) Release(int(i));
+        }
+    }
+
+    bool SetReverb(const SoundReverb&) override {
+        m_lastError = snd::kErrNoEax;
+        return false;
+    }
+
+    SoundStream* OpenStream(const std::string& path, uint32_t) override {
+        if (!m_context) {
+            m_lastError = snd::kErrUninitialized;
+            return nullptr;
+        }
+        const std::string real = ResolvePath(path);
+        if (!FileExists(path)) {
+            m_lastError = snd::kErrFileNotFound;
+            return nullptr;
+        }
+        auto* s = new AlStream;
+        if (!s->decoder.Open(real)) {
+            delete s;
+            m_lastError = snd::kErrFileFormat;
+            return nullptr;
+        }
+        alGenBuffers(AlStream::kBuffers, s->buffers);
         if (alGetError() != AL_NO_ERROR) {
-            source->clip.reset();
+            delete s;
+            m_lastError = snd::kErrMemory;
+            return nullptr;
+        }
+        // The buffer time is shared by the queued buffers.
+        s->framesPerBuffer = std::max<size_t>(
+            256, size_t(int64_t(s->decoder.Rate()) * m_streamMs / 1000 / AlStream::kBuffers));
+        m_streams.push_back(s);
+        return s;
+    }
+
+    bool SetStreamLoop(SoundStream* stream, bool loop) override {
+        auto* s = dynamic_cast<AlStream*>(stream);
+        if (!s) return false;
+        s->loop = loop;
+        return true;
+    }
+
+    int PlayStreamPaused(SoundStream* stream) override {
+        auto* s = dynamic_cast<AlStream*>(stream);
+        if (!s || s->slot >= 0) return -1;
+        const int index = TakeSlot();
+        if (index < 0) return -1;
+        Slot& slot = m_slots[size_t(index)];
+        slot.stream = s;
+        slot.is3D = false;
+        slot.priority = 255;
+        alSourcei(slot.source, AL_BUFFER, 0);
+        alSourcei(slot.source, AL_LOOPING, AL_FALSE);
+        alSourcei(slot.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(slot.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        ApplyGain(slot);
+        s->source = slot.source;
+        s->slot = index;
+        s->quit = false;
+        s->finished = false;
+        s->started = false;
+        s->endOfData = false;
+        s->decoder.Rewind();
+        int queued = 0;
+        for (ALuint b : s->buffers)
+            if (s->Fill(b)) {
+                alSourceQueueBuffers(s->source, 1, &b);
+                ++queued;
+            }
+        if (queued == 0) {
+            Release(index);
+            m_lastError = snd::kErrPlay;
             return -1;
         }
-        source->busy = true;
-        return source->channel;
+        s->worker = std::thread([s] { s->Run(); });
+        return Handle(index);
     }
 
-    void Stop(int channel) override {
-        if (Source* s = Find(channel)) {
-            alSourceStop(s->id);
-            alSourcei(s->id, AL_BUFFER, 0);
-            s->busy = false;
-            s->clip.reset();
-        }
-    }
-
-    bool IsPlaying(int channel) override {
-        Source* s = Find(channel);
-        if (!s) return false;
-        ALint state = 0;
-        alGetSourcei(s->id, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING || state == AL_INITIAL;
-    }
-
-    void SetMasterVolume(float volume) override { alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f)); }
-
-    void Update(double seconds) override {
-        for (Source& s : m_sources) {
-            if (!s.busy) continue;
-            if (!IsPlaying(s.channel)) {
-                Stop(s.channel);
-                continue;
-            }
-            if (s.fade > 0.0f) {
-                s.elapsed += seconds;
-                double share = std::min(1.0, s.elapsed / s.fade);
-                alSourcef(s.id, AL_GAIN, float(share) * s.volume);
-                if (share >= 1.0) s.fade = 0.0f;
-            }
-        }
-        // Buffers of clips nobody holds any more are given back.
-        for (auto it = m_buffers.begin(); it != m_buffers.end();) {
-            bool used = std::any_of(m_sources.begin(), m_sources.end(),
-                                    [&](const Source& s) { return s.busy && s.clip.get() == it->first; });
-            if (!used && it->second.clip.use_count() == 1) {
-                alDeleteBuffers(1, &it->second.id);
-                it = m_buffers.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    bool CloseStream(SoundStream* stream) override {
+        auto* s = dynamic_cast<AlStream*>(stream);
+        auto it = std::find(m_streams.begin(), m_streams.end(), s);
+        if (!s || it == m_streams.end()) return false;
+        if (s->slot >= 0) Release(s->slot);
+        alDeleteBuffers(AlStream::kBuffers, s->buffers);
+        m_streams.erase(it);
+        delete s;
+        return true;
     }
 
     bool IsSilent() const override { return false; }
 
 private:
-    struct Source {
-        ALuint id = 0;
-        int channel = 0;
-        bool busy = false;
-        float volume = 1.0f;
-        float fade = 0.0f;
-        double elapsed = 0.0;
-        std::shared_ptr<const SoundClip> clip;
+    struct Slot {
+        ALuint source = 0;
+        uint32_t generation = 1;
+        bool busy = false, started = false, paused = true, mute = false, is3D = false;
+        int volume = 255, priority = 128;
+        AlSample* sample = nullptr;
+        AlStream* stream = nullptr;
     };
-    struct Buffer {
-        ALuint id = 0;
-        std::shared_ptr<const SoundClip> clip;
-    };
-    static constexpr size_t kMaxSources = 32;
 
-    Source* Find(int channel) {
-        if (channel < 0 || size_t(channel) >= m_sources.size()) return nullptr;
-        return m_sources[size_t(channel)].busy ? &m_sources[size_t(channel)] : nullptr;
-    }
-
-    Source* FreeSource() {
-        for (Source& s : m_sources) {
-            if (!s.busy) return &s;
-            if (!IsPlaying(s.channel)) {
-                Stop(s.channel);
-                return &s;
-            }
+    SoundSample* Load(const std::string& path, const uint8_t* data, size_t size, uint32_t mode) {
+        if (!m_context) {
+            m_lastError = snd::kErrUninitialized;
+            return nullptr;
         }
-        if (m_sources.size() >= kMaxSources) return nullptr;
-        Source s;
-        alGenSources(1, &s.id);
-        if (alGetError() != AL_NO_ERROR) return nullptr;
-        s.channel = int(m_sources.size());
-        m_sources.push_back(s);
-        return &m_sources.back();
-    }
-
-    ALuint BufferFor(const std::shared_ptr<const SoundClip>& clip) {
-        auto it = m_buffers.find(clip.get());
-        if (it != m_buffers.end()) return it->second.id;
-        Buffer b;
-        alGenBuffers(1, &b.id);
-        if (alGetError() != AL_NO_ERROR) return 0;
-        alBufferData(b.id, clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip->samples.data(),
-                     ALsizei(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
+        SoundClip clip;
+        const bool is3D = (mode & snd::kHardware3D) != 0;
+        // Only mono sources are placed in space.
+        if (!ReadClip(path, data, size, is3D ? (mode | snd::kForceMono) : mode, clip, m_lastError)) return nullptr;
+        auto* s = new AlSample;
+        s->is3D = is3D;
+        s->loop = (mode & snd::kLoopNormal) != 0 && (mode & snd::kLoopOff) == 0;
+        alGenBuffers(1, &s->buffer);
+        alBufferData(s->buffer, clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip.samples.data(),
+                     ALsizei(clip.samples.size() * sizeof(int16_t)), clip.sampleRate);
         if (alGetError() != AL_NO_ERROR) {
-            alDeleteBuffers(1, &b.id);
-            return 0;
+            alDeleteBuffers(1, &s->buffer);
+            delete s;
+            m_lastError = snd::kErrCreateBuffer;
+            return nullptr;
         }
-        b.clip = clip;
-        m_buffers.emplace(clip.get(), b);
-        return b.id;
+        return s;
+    }
+
+    int Handle(int index) const { return int(m_slots[size_t(index)].generation << 8) | index; }
+
+    Slot* Find(int channel) {
+        if (channel < 0) return nullptr;
+        const size_t index = size_t(channel & 0xFF);
+        if (index >= m_slots.size()) return nullptr;
+        Slot& s = m_slots[index];
+        if (!s.busy || int(s.generation << 8) != (channel & ~0xFF)) return nullptr;
+        return &s;
+    }
+
+    bool Sounding(const Slot& s) {
+        if (s.stream) return !s.stream->finished.load();
+        if (!s.started) return true;  // started paused, not yet let go
+        ALint state = 0;
+        alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+        return state == AL_PLAYING || state == AL_PAUSED;
+    }
+
+    void ApplyGain(const Slot& s) { alSourcef(s.source, AL_GAIN, s.mute ? 0.0f : float(s.volume) / 255.0f); }
+
+    // A free channel; when all are taken, the lowest-priority one below the default is taken over.
+    int FreeSlot() {
+        int lowest = -1;
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            Slot& s = m_slots[i];
+            if (!s.busy) return int(i);
+            if (!s.stream && s.started && !Sounding(s)) {
+                Release(int(i));
+                return int(i);
+            }
+            if (s.priority < 128 && (lowest < 0 || s.priority < m_slots[size_t(lowest)].priority)) lowest = int(i);
+        }
+        if (lowest >= 0) Release(lowest);
+        return lowest;
+    }
+
+    // A free channel marked busy, or -1 (with the error) when none can be had.
+    int TakeSlot() {
+        const int index = FreeSlot();
+        if (index < 0) {
+            m_lastError = snd::kErrChannelAlloc;
+            return -1;
+        }
+        m_slots[size_t(index)].busy = true;
+        return index;
+    }
+
+    void StopWorker(AlStream& s) {
+        s.quit = true;
+        s.wakeup.notify_all();
+        if (s.worker.joinable()) s.worker.join();
+    }
+
+    void Release(int index) {
+        Slot& s = m_slots[size_t(index)];
+        if (!s.busy) return;
+        if (s.stream) StopWorker(*s.stream);
+        alSourceStop(s.source);
+        alSourcei(s.source, AL_BUFFER, 0);
+        if (s.stream) {
+            s.stream->slot = -1;
+            s.stream->finished = true;
+        }
+        const ALuint source = s.source;
+        const uint32_t generation = s.generation + 1;
+        s = Slot{};
+        s.source = source;
+        s.generation = generation > 0xFFFFFu ? 1 : generation;
     }
 
     ALCdevice* m_device = nullptr;
     ALCcontext* m_context = nullptr;
-    std::vector<Source> m_sources;
-    std::map<const SoundClip*, Buffer> m_buffers;
+    bool m_probed = false;
+    int m_output = snd::kOutputDirect;
+    int m_streamMs = 1000;
+    int m_lastError = 0;
+    std::vector<Slot> m_slots;
+    std::vector<AlStream*> m_streams;
+    int m_currentListener = 0, m_listenerCount = 1;
+    SoundVector m_listenerPosition[2];
 };
 
 bool g_silentRequested = false;
+SoundDeviceMaker g_deviceMaker;
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> OpenAudioDevice() {
-    auto device = std::make_unique<OpenAlSoundDevice>();
-    if (!device->Open()) return nullptr;
-    return device;
-}
+std::unique_ptr<SoundDevice> CreateAudioDevice() { return std::make_unique<OpenAlSoundDevice>(); }
 
 void UseSilentSound(bool silent) { g_silentRequested = silent; }
+
+SoundDeviceMaker UseSoundDeviceMaker(SoundDeviceMaker maker) {
+    SoundDeviceMaker previous = std::move(g_deviceMaker);
+    g_deviceMaker = std::move(maker);
+    return previous;
+}
 
 std::unique_ptr<SoundDevice> CreateSoundDevice() {
     const char* mode = std::getenv("KAVEL_SOUND");
     if (mode && std::strcmp(mode, "off") == 0) return nullptr;
-    if (!g_silentRequested && !(mode && std::strcmp(mode, "silent") == 0)) {
-        if (auto device = OpenAudioDevice()) return device;
-        static std::atomic<bool> said{false};
-        if (!said.exchange(true)) std::fputs("[Kavel] No sound device: sound is off.\n", stderr);
-    }
-    return std::make_unique<RecordingSoundDevice>();
+    if (g_deviceMaker) return g_deviceMaker();
+    if (g_silentRequested || (mode && std::strcmp(mode, "silent") == 0))
+        return std::make_unique<RecordingSoundDevice>();
+    return CreateAudioDevice();
+}
+
+void ReportNoSoundDevice() {
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) std::fputs("[Kavel] No sound device: sound is off.\n", stderr);
 }
 
 }  // namespace plat

@@ -64,6 +64,15 @@ const TableLayout& ItemReinforceTableLayout() {
     return layout;
 }
 
+const TableLayout& MonsterSoundTableLayout() {
+    static const TableLayout layout = LayoutBuilder("monstersound.bin", 656)
+                                          .Int32("ID", 0)
+                                          .Array("Sound%d", FieldType::Text, 4, 13, 1, 50)
+                                          .NoColumn(FieldType::UInt16, 654)
+                                          .Build();
+    return layout;
+}
+
 const TableLayout& MonsterNpcTalkVoiceTableLayout() {
     static const TableLayout layout = LayoutBuilder("monsternpctalkvoice.bin", 1664)
                                           .Int32("ID", 0)

@@ -17,6 +17,9 @@ const TableLayout& ExpTableLayout();                  // "exp.bin", 88 bytes
 const TableLayout& TranscendenceAuthorityTableLayout();  // "TranscendenceAuthority.bin", 24 bytes
 const TableLayout& NpcPortalPriceTableLayout();       // "NpcPortalPrice.bin", 128 bytes
 const TableLayout& QuestSignTableLayout();            // "QuestSign.bin", 232 bytes
+// "MonsterSound.bin", 656 bytes: the monster id and thirteen 50-byte sound names. The file's own
+// schema has no columns; these names serve the data tools and the tests.
+const TableLayout& MonsterSoundTableLayout();
 
 KAVEL_SCHEMA_CLASS(CStyleRecordTable, StyleTableLayout)
 KAVEL_SCHEMA_CLASS(CProductReinforceRecordTable, ProductReinforceTableLayout)

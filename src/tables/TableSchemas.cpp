@@ -93,7 +93,7 @@ const std::vector<const TableLayout*>& AllTableLayouts() {
             &RegionTableLayout(), &RegionDefForSoundTableLayout(),
             // game-rule tables
             &StyleTableLayout(), &ProductReinforceTableLayout(), &ItemReinforceTableLayout(),
-            &MonsterNpcTalkVoiceTableLayout(), &ConversionOptionTableLayout(), &DecompositionInfoTableLayout(),
+            &MonsterNpcTalkVoiceTableLayout(), &MonsterSoundTableLayout(), &ConversionOptionTableLayout(), &DecompositionInfoTableLayout(),
             &ItemRecipeInfoTableLayout(), &CollectGradeTableLayout(), &CraftActionTableLayout(), &ExpTableLayout(),
             &TranscendenceAuthorityTableLayout(), &NpcPortalPriceTableLayout(), &QuestSignTableLayout()};
         v.insert(v.end(), WorldTableLayouts().begin(), WorldTableLayouts().end());

@@ -13,7 +13,7 @@ namespace {
 TEST(SkillErrors, CodesBecomeLinesAndSomeSpeak) {
     kit::VoiceBench bench;
     bench.Switch(55, true);
-    bench.root.WriteFile("sound/SystemVoice/sys_voice11.wav", kit::MakeWav(std::vector<int16_t>(80, 7), 1, 8000));
+    bench.root.WriteFile("sound/interface/SystemVoice/sys_voice11.wav", kit::MakeWav(std::vector<int16_t>(80, 7), 1, 8000));
     for (int n : {9001, 7771, 9021, 9904}) bench.texts.AddTextRecord(n, "text " + std::to_string(n), "", "", 0.0f);
     bench.StartApp();
     {
@@ -27,7 +27,7 @@ TEST(SkillErrors, CodesBecomeLinesAndSomeSpeak) {
         EXPECT_EQ(lines, (std::vector<std::string>{"text 9001", "", "skill err : 6", "text 7771", "text 7771",
                                                    "text 9021", "text 9021", "text 9904", "skill err : 34",
                                                    "skill err : -101", "skill err : 0"}));
-        EXPECT_EQ(bench.Played(), std::vector<std::string>{"SystemVoice\\sys_voice11.wav"});
+        EXPECT_EQ(bench.Played(), std::vector<std::string>{"systemvoice\\sys_voice11.wav"});
     }
     // Without chat windows nothing is posted and nothing is played.
     bench.Advance(60);

@@ -318,25 +318,21 @@ class ChatKeys : public MainWindowProcedure {
 protected:
     void SetUp() override {
         MainWindowProcedure::SetUp();
-        plat::UseSilentSound(true);
         root.WriteFile("sound/interface/chat_up.wav", kit::MakeWav(std::vector<int16_t>(400, 9), 1, 8000));
-        sound = std::make_unique<NuvorSoundSystem>(nullptr, nullptr);
-        sound->SetRootPath(root.Path() + "/");
-        sound->RegisterFolderSounds("sound\\interface\\");
+        sound.Start();
         ui.AddWindow(&chat);
         pool.SetCurrentInput(&chat.GetMainChatWindow()->Input());
     }
     void TearDown() override {
-        sound.reset();
-        plat::UseSilentSound(false);
+        sound.Stop();
         MainWindowProcedure::TearDown();
     }
     size_t Played() {
-        return dynamic_cast<plat::RecordingSoundDevice*>(sound->Device())->History().size();
+        return sound.Played().size();
     }
 
     kit::TempDataRoot root;
-    std::unique_ptr<NuvorSoundSystem> sound;
+    kit::SoundRig sound{root};
     EditTextInputPoolClass pool;
     CUIMgr ui;
     CUIChatWindow2Mgr chat;
@@ -358,7 +354,7 @@ TEST_F(ChatKeys, EnterPlaysTheChatSoundAndBeginsTheInput) {
     pool.SetCurrentInput(&otherInput);
     Send(plat::WM_CHAR, 13);
     ASSERT_EQ(Played(), 1u);
-    EXPECT_EQ(dynamic_cast<plat::RecordingSoundDevice*>(sound->Device())->History()[0].name, "chat_up.wav");
+    EXPECT_EQ(sound.Played()[0], "chat_up.wav");
     // The key flag opened the main chat window's input, which has the focus.
     EXPECT_EQ(pool.GetCurrentInput(), &chat.GetMainChatWindow()->Input());
     EXPECT_TRUE(chat.GetMainChatWindow()->Input().HasFocus());
@@ -392,6 +388,7 @@ TEST_F(ChatKeys, BackslashGoesToTheWindowsThatTakeIt) {
         EditTextInputClass input(&owner);
         pool.SetCurrentInput(&input);
         Send(plat::WM_CHAR, '\\');
+        sound.Device().Advance(1.0);  // the chat sound is over before the next key
         EXPECT_EQ(owner.keys, c.takes ? "92 " : "");
         EXPECT_FALSE(input.HasFocus());
     }

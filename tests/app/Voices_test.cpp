@@ -31,7 +31,7 @@ protected:
         const auto wav = kit::MakeWav(std::vector<int16_t>(80, 7), 1, 8000);
         for (const char* f : {"sys_voice01.wav", "sys_voice02.wav", "sys_voice29.wav", "women/f1.wav", "man/m1.wav",
                               "women/f2.wav", "women/f0.wav", "women/m_voice_70315.wav"})
-            root.WriteFile(std::string("sound/SystemVoice/") + f, wav);
+            root.WriteFile(std::string("sound/interface/SystemVoice/") + f, wav);
 
         texts.AddTextRecord(100, "first text", "f1.wav", "m1.wav", 2.0f);
         texts.AddTextRecord(101, "second text", "f2.wav", "m2.wav", 1.0f);
@@ -59,7 +59,7 @@ TEST_F(Voices, SystemVoicesWaitForTheirReplayInterval) {
         EXPECT_GE(app->PlaySystemVoice(c.name), 0);
     }
     EXPECT_EQ(Played().size(), 6u);
-    EXPECT_EQ(Played()[0], "SystemVoice\\sys_voice02.wav");
+    EXPECT_EQ(Played()[0], "systemvoice\\sys_voice02.wav");
 }
 
 TEST_F(Voices, SystemVoicesNeedTheirKeyTheFlagAndTheSwitch) {
@@ -85,7 +85,7 @@ TEST_F(Voices, TextVoicesComeFromTheChosenVoiceFolder) {
     options.voiceSet2 = false;
     options.voiceSet1 = true;
     app->PlayTextVoice(100);  // m1.wav
-    EXPECT_EQ(Played(), (std::vector<std::string>{"SystemVoice\\women\\f1.wav", "SystemVoice\\man\\m1.wav"}));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"systemvoice\\women\\f1.wav", "systemvoice\\man\\m1.wav"}));
 
     // Refused: no voice for the number, voices switched off in the options, no set chosen, switch 100 off.
     options.voiceSet1 = false;
@@ -158,7 +158,7 @@ TEST_F(Voices, RenderPlaysThePendingVoiceOnceUnderSwitch100) {
     app->Render(0.05);
     EXPECT_EQ(texts.PendingVoiceNumber, -1);
     app->Render(0.05);
-    EXPECT_EQ(Played(), (std::vector<std::string>{"SystemVoice\\women\\f1.wav"}));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"systemvoice\\women\\f1.wav"}));
 
     Switch(100, false);
     texts.PendingVoiceNumber = 101;
@@ -172,14 +172,14 @@ TEST_F(Voices, RenderPlaysThePendingVoiceOnceUnderSwitch100) {
     texts.SetVoiceSelector(0);
     texts.GetText(101);
     app->Render(0.05);
-    EXPECT_EQ(Played().back(), "SystemVoice\\women\\f2.wav");
+    EXPECT_EQ(Played().back(), "systemvoice\\women\\f2.wav");
 }
 
 TEST_F(Voices, ChatMessagesSpeakTheirTexts) {
     CChatWindows chat;
     chat.AddMessage("second text", 1);
     chat.AddMessage("no voice here", 1);
-    EXPECT_EQ(Played(), (std::vector<std::string>{"SystemVoice\\women\\f2.wav"}));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"systemvoice\\women\\f2.wav"}));
 }
 
 TEST(OptionConfig, ReadsTheVoiceSwitchesFromOptionCfg) {

@@ -1,6 +1,10 @@
 #include "support/SoundFiles.h"
 
-#include <sndfile.h>
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
 
 #include <cmath>
 #include <cstdio>
@@ -10,62 +14,114 @@
 namespace kit {
 
 namespace {
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+std::string Str(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::vector<uint8_t> Vec(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 }  // namespace
 
 std::vector<uint8_t> MakeWav(const std::vector<int16_t>& samples, int channels, int sampleRate) {
-    std::vector<uint8_t> out;
-    const uint32_t dataBytes = uint32_t(samples.size() * 2);
-    PutTag(out, "RIFF");
-    Put32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, uint16_t(channels));
-    Put32(out, uint32_t(sampleRate));
-    Put32(out, uint32_t(sampleRate * channels * 2));
-    Put16(out, uint16_t(channels * 2));
-    Put16(out, 16);
-    PutTag(out, "data");
-    Put32(out, dataBytes);
-    for (int16_t s : samples) Put16(out, uint16_t(s));
-    return out;
+    WaveSpec spec;
+    spec.channels = uint16_t(channels);
+    spec.sampleRate = uint32_t(sampleRate);
+    LeBytes data;
+    for (int16_t s : samples) data.I16(s);
+    spec.data = Vec(data.Str());
+    return MakeRiffWave(spec);
+}
+
+std::vector<uint8_t> MakeRiffWave(const WaveSpec& spec) {
+    LeBytes fmt;
+    const uint16_t blockAlign = uint16_t(spec.channels * spec.bitsPerSample / 8);
+    fmt.U16(spec.formatTag).U16(spec.channels).U32(spec.sampleRate).U32(spec.sampleRate * blockAlign)
+        .U16(blockAlign).U16(spec.bitsPerSample);
+    if (spec.formatTag != 1) fmt.U16(uint16_t(spec.extra.size())).Bytes(Str(spec.extra));
+    LeBytes body;
+    body.Bytes("WAVE");
+    body.Bytes("fmt ").U32(uint32_t(fmt.Size())).Bytes(fmt.Str());
+    if (fmt.Size() & 1) body.U8(0);
+    if (spec.dataChunk) {
+        body.Bytes("data").U32(uint32_t(spec.data.size())).Bytes(Str(spec.data));
+        if (spec.data.size() & 1) body.U8(0);
+    }
+    LeBytes file;
+    file.Bytes("RIFF").U32(uint32_t(body.Size())).Bytes(body.Str());
+    return Vec(file.Str());
+}
+
+std::vector<uint8_t> MakeNotRiff() {
+    const char text[] = "RIFX\x10\0\0\0WAVEthis is no wave";
+    return std::vector<uint8_t>(text, text + sizeof text - 1);
 }
 
 std::vector<uint8_t> EncodeTone(const std::string& format, int channels, int sampleRate, int frames) {
-    char path[] = "/tmp/kavel_toneXXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return {};
-    close(fd);
-    SF_INFO info{};
-    info.channels = channels;
-    info.samplerate = sampleRate;
-    info.format = format == "ogg" ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     std::vector<uint8_t> bytes;
-    if (SNDFILE* f = sf_open(path, SFM_WRITE, &info)) {
-        std::vector<float> samples(size_t(frames) * size_t(channels));
-        for (int i = 0; i < frames; ++i)
-            for (int c = 0; c < channels; ++c)
-                samples[size_t(i) * size_t(channels) + size_t(c)] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * float(i) / float(sampleRate));
-        sf_writef_float(f, samples.data(), frames);
-        sf_close(f);
-        if (FILE* in = std::fopen(path, "rb")) {
-            uint8_t buffer[4096];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-            std::fclose(in);
-        }
-    }
-    std::remove(path);
+    std::string error;
+    if (!plat::EncodeSound(plat::MakeTone(channels, sampleRate, frames, 440.0), format, bytes, error)) bytes.clear();
     return bytes;
+}
+
+const std::vector<uint8_t>& SoundFolderBuilder::ShortTone() {
+    static const std::vector<uint8_t> tone = EncodeTone("wav", 1, 8000, 800);
+    return tone;
+}
+
+std::string SoundFolderBuilder::Interface(const std::string& relative, std::vector<uint8_t> bytes) const {
+    return m_root.WriteFile("sound/interface/" + relative, bytes.empty() ? ShortTone() : bytes);
+}
+
+std::string SoundFolderBuilder::Entity(const std::string& relative, std::vector<uint8_t> bytes) const {
+    return m_root.WriteFile("sound/entity/" + relative, bytes.empty() ? ShortTone() : bytes);
+}
+
+std::string SoundFolderBuilder::Music(const std::string& relative, std::vector<uint8_t> bytes) const {
+    static const std::vector<uint8_t> mp3 = EncodeTone("mp3", 1, 22050, 4410);
+    return m_root.WriteFile("music/background/" + relative, bytes.empty() ? mp3 : bytes);
+}
+
+RecordingSound::RecordingSound(const plat::RecordingSoundDevice::Script& script) : m_script(script) {
+    m_previous = plat::UseSoundDeviceMaker([this] {
+        auto device = std::make_unique<plat::RecordingSoundDevice>(m_script);
+        m_last = device.get();
+        return device;
+    });
+}
+
+RecordingSound::~RecordingSound() { plat::UseSoundDeviceMaker(std::move(m_previous)); }
+
+SoundRig::SoundRig(const TempDataRoot& root, const plat::RecordingSoundDevice::Script& script)
+    : m_root(root), m_sound(script) {
+    if (!NuvorResourceManager::HasInstance()) {
+        m_resources = std::make_unique<NuvorResourceManager>();
+        m_resources->SetMemoryBudgets(NuvorResourceManager::kMinCommonBudget, NuvorResourceManager::kMinTextureBudget,
+                                      NuvorResourceManager::kMinVertexBudget, NuvorResourceManager::kMinSoundBudget);
+    }
+}
+
+SoundRig::~SoundRig() {
+    m_system.reset();
+    m_resources.reset();
+}
+
+NuvorSoundSystem& SoundRig::Start() {
+    m_system.reset();
+    m_system = std::make_unique<NuvorSoundSystem>(nullptr, nullptr, m_root.Path().c_str());
+    return *m_system;
+}
+
+void SoundRig::Stop() { m_system.reset(); }
+
+std::vector<std::string> SoundRig::Played() const {
+    std::vector<std::string> names;
+    if (!m_sound.Last()) return names;
+    for (const auto& [id, channel] : m_sound.Last()->Channels()) {
+        if (channel.stream) continue;
+        std::string name = channel.name;
+        for (const char* folder : {"\\sound\\interface\\", "\\sound\\entity\\"}) {
+            const size_t at = name.find(folder);
+            if (at != std::string::npos) name = name.substr(at + std::strlen(folder));
+        }
+        names.push_back(name);
+    }
+    return names;
 }
 
 }  // namespace kit

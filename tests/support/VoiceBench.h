@@ -1,13 +1,14 @@
 #pragma once
 // An application object of the main loop alone, with the frame clock, content switches, text
 // table and options it reads, and silent sound that records what played: the bench of the system
-// and text voice tests. Sound files go under root's "sound/" folder; the test sets switches, texts
-// and options, then calls StartApp.
+// and text voice tests. Sound files go under root's "sound/interface/" folder; the test sets
+// switches, texts and options, then calls StartApp, which starts the sound system too.
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
+#include "support/SoundFiles.h"
 #include "support/TestKit.h"
 #include "tables/TextMgr.h"
 
@@ -26,8 +27,9 @@ public:
 
     void StartApp();
     void Switch(int content, bool on);
-    void Advance(double seconds) { scripted.AdvanceNs(uint64_t(seconds * 1e9)); }
-    // The file names the sound device was asked to play, oldest first.
+    // Time passes for the clock and for the sounds playing.
+    void Advance(double seconds);
+    // The sounds the device was asked to play, oldest first, as paths below "sound\\interface\\".
     std::vector<std::string> Played() const;
 
     ScriptedClock scripted;
@@ -36,7 +38,7 @@ public:
     CContentsManager contents;
     CTextMgr texts{(root.Path() + "/nothing").c_str()};
     COptionConfig options{false, false};
-    std::unique_ptr<NuvorSoundSystem> sound;
+    SoundRig sound{root};
     std::unique_ptr<GameClientManagerClass> app;
 };
 

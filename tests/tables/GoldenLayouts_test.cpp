@@ -310,6 +310,8 @@ const std::vector<Case>& Cases() {
              Txt(28, 50, "ImageName", 7) + Txt(78, 50, "VoiceWavName", 8) +
              Arr(128, T::Text, "DialogText%d", 9, 3, 256, 1, 1, 256) +
              Arr(896, T::Text, "TransDialogText%d", 12, 3, 256, 1, 1, 256)},
+        {"monstersound.bin", 656, MonsterSoundTableLayout,
+         {Row{0, T::I32, "ID", 0}, Arr(4, T::Text, "Sound%d", 1, 13, 50, 1, 1, 50), Row{654, T::U16, "", -1}}},
         {"converstionoptioninfo.bin", 124, ConversionOptionTableLayout,
          {Row{0, T::I32, "ItemId", 0}, Arr(4, T::I32, "Info%d Value", 1, 10, 12, 0, 3),
           Arr(8, T::I32, "Info%d Item", 2, 10, 12, 0, 3), Arr(12, T::I32, "Info%d Rate", 3, 10, 12, 0, 3)}},

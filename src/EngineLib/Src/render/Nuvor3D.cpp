@@ -100,7 +100,7 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     NuvorResourceManager::GetInstance()->SetMemoryBudgets(commonBudget, textureBudget, vertexBudget, soundBudget);
     m_billboards = new ActorBillboard(this);
     // A sound system without a device stays disabled and ignores its calls; the engine runs on.
-    m_soundSystem = new NuvorSoundSystem(window, m_camera);
+    m_soundSystem = new NuvorSoundSystem(window, m_camera, m_rootPath);
     delete g_pLoadingEvent;
     g_pLoadingEvent = new NuvorLoadingEvent(true, true);
     if (m_mainRender) m_mainRender->AttachCloudLayer(new NuvorCloudLayer(this));

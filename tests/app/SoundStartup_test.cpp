@@ -1,0 +1,39 @@
+// The real client starts its sound system on the OpenAL backend and files the sample sounds, music and
+// monster-sound table that the project's tools generate into its game folder.
+#include "support/ClientProcess.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(SoundStartup, ClientFilesTheGeneratedSoundsAndMonsterSoundTable) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    // OpenAL Soft's null output stands in for a sound card (the client inherits the variable).
+    const char* previous = std::getenv("ALSOFT_DRIVERS");
+    const std::string saved = previous ? previous : "";
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    std::string trace;
+    const bool ran = kit::RunClientOnGeneratedGameFolder(root, trace);
+    if (previous)
+        setenv("ALSOFT_DRIVERS", saved.c_str(), 1);
+    else
+        unsetenv("ALSOFT_DRIVERS");
+    ASSERT_TRUE(ran) << trace;
+    ASSERT_TRUE(root.Exists("data/MonsterSound.bin"));
+    ASSERT_TRUE(root.Exists("sound/interface/SystemVoice/sys_voice01.wav"));
+    // data/sound/sounds.txt: six interface sounds, three entity sounds (two in Monster\Orc), two mp3
+    // streams; data/tables/MonsterSound.tsv: two monsters.
+    EXPECT_NE(trace.find("sound: OpenAL output, 6 interface samples, 3 entity samples in 1 folders, "
+                         "2 music streams, 2 monster sounds"),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.find("No sound device"), std::string::npos);
+}
+
+}  // namespace
