@@ -72,7 +72,7 @@ bool GateDocFrameClass2::LoadBinFilesAfter() {
             SendBugReport(0, subject, "...");
         }
     }
-    // The item scripts follow the chosen service's tables: made once a run, deleted at shutdown.
+    // The item manager: made once a run (here when start-up has not made it), deleted at shutdown.
     if (!NuvorItemManager::HasInstance()) new NuvorItemManager(g_pNuvor3D->GetRootPath(), ServiceCode);
     g_binFilesLoaded = true;
     return true;

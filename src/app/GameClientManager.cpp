@@ -542,6 +542,9 @@ bool GameClientManagerClass::StartServices() {
     // The quest definitions, then the achievements: the later file's reward rate holds for both.
     Create<QuestSystemManager>(rootPath);
     Create<AchieveSystemManager>(rootPath);
+    // The item manager reads the item tables into item scripts; the gate frame makes it only when
+    // it does not exist yet.
+    Create<NuvorItemManager>(rootPath, ServiceCode);
     // The tables of the entity, crafting, character and trade data, kept for their managers.
     if (CGameDataTables* tables = Create<CGameDataTables>()) tables->Load(data);
 

@@ -100,7 +100,8 @@ void CEquipManager::EquipItemManager::LoadAll(const std::string& folder) {
     for (int i = 0; i < kRaceSexFiles; ++i) LoadInto(raceSexTables, RaceSexCodeByIndex(i), folder + kRaceSexFileNames[i]);
     for (int i = 0; i < kPetFiles; ++i) LoadInto(petTables, PetTableKeyByIndex(i), folder + kPetFileNames[i]);
     for (int i = 0; i < kStatueFiles; ++i) LoadInto(statueTables, i, folder + kStatueFileNames[i]);
-    transformTable.Load(folder + "dd.ief");
+    // A missing transformation file leaves the table empty without a report.
+    if (Probe(folder + "dd.ief")) transformTable.Load(folder + "dd.ief");
 }
 
 EquipPartGroup* CEquipManager::EquipItemManager::GetPlayerGroup(int code, int setNumber, int container,

@@ -525,8 +525,10 @@ TEST_F(AppStartup, DataTablesAreCreatedFromTheDataFolderAndDeletedAtShutdown) {
         EXPECT_TRUE(present);
     EXPECT_EQ(CGameDataTables::GetInstance()->GetTableCount(), CGameDataTables::Entries().size());
     EXPECT_FALSE(CGameDataTables::GetInstance()->WasLoaded("Monster.bin"));
-    // The item manager waits for the chosen service: the gate frame makes it.
-    EXPECT_FALSE(NuvorItemManager::HasInstance());
+    // The item manager holds the item scripts; without item tables only the money script.
+    ASSERT_NE(GetItemScriptManager(), nullptr);
+    EXPECT_EQ(GetItemScriptManager()->GetScriptCount(), 1u);
+    EXPECT_NE(GetItemScriptManager()->Find(kMoneyItemType), nullptr);
     ASSERT_NE(SiegeCastleTable::GetInstance()->GetEventProcessor(), nullptr);
     EXPECT_NE(SiegeCastleTable::GetInstance()->GetCalculateHelper(), nullptr);
     EXPECT_EQ(CGuildSkillInfoTable::GetInstance()->Find(36865), nullptr);
