@@ -36,6 +36,12 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # (Debian's libsquish.pc names no prefix, so the library is found directly.)
 find_library(SQUISH_LIBRARY squish REQUIRED)
 target_link_libraries(KavelPlatform PRIVATE PkgConfig::STB ${SQUISH_LIBRARY})
+# Navigation meshes: Recast builds tiles, Detour holds and searches them (Debian ships no .pc file).
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+target_include_directories(KavelPlatform SYSTEM PUBLIC ${RECAST_INCLUDE_DIR})
+target_link_libraries(KavelPlatform PUBLIC ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
 
 add_library(KavelAppBase STATIC ${KAVEL_APPBASE_SOURCES})
 target_link_libraries(KavelAppBase PUBLIC KavelPlatform ZLIB::ZLIB)

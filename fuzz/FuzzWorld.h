@@ -13,7 +13,10 @@
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "app/base/BugReport.h"
+#include "PathFind/KavelNaviMeshMgr.h"
+#include "PathFind/KavelNaviMeshStream.h"
 #include "app/base/TamArchiveWriter.h"
+#include "platform/FileSystem.h"
 #include "tables/TableSchemas.h"
 
 #include <arpa/inet.h>
@@ -171,6 +174,40 @@ inline void TamFixture(std::vector<uint8_t>& pak, std::vector<uint8_t>& tel, std
     writer.AddDeletedFile("gone.bin", std::vector<uint8_t>(7, 'g'));
     writer.Build(pak, tel);
     config = TamConfigLine("k\\", "k.pak", "") + "\n";
+}
+
+// A small navigation mesh built by Recast: its ".navi" file (written by the stream to path) and its
+// first "NAVT" tile.
+inline void NaviFixture(const std::string& path, std::vector<uint8_t>& navi, std::vector<uint8_t>& tile) {
+    KavelRecast::KavelNaviMeshMgr manager;
+    manager.m_tileSize = 16;
+    manager.m_cellSize = 0.5f;
+    manager.m_cellHeight = 0.25f;
+    manager.m_regionMinSize = 2;
+    manager.m_regionMergeSize = 4;
+    std::vector<float> verts;
+    std::vector<int32_t> tris;
+    std::vector<float> normals;
+    for (int q = 0; q < 2; ++q) {
+        const float x0 = q * 8.0f, x1 = x0 + 8.0f;
+        const int32_t base = int32_t(verts.size() / 3);
+        verts.insert(verts.end(), {x0, 0, 0, x0, 0, 8, x1, 0, 8, x1, 0, 0});
+        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        normals.insert(normals.end(), {0, 1, 0, 0, 1, 0});
+    }
+    float bmin[3], bmax[3];
+    manager.CreateTiledMesh(verts.data(), int32_t(verts.size() / 3), tris.data(), normals.data(),
+                            int32_t(tris.size() / 3), 0, 0, bmin, bmax);
+    manager.BuildAllTiles();
+    KavelRecast::KavelNaviMeshStream stream;
+    stream.Save(path.c_str(), &manager);
+    plat::ReadWholeFile(path, navi);
+    tile.clear();
+    const plat::nav::TiledNavMesh* mesh = manager.GetNavMesh();
+    for (int slot = 0; mesh && slot < mesh->MaxTiles() && tile.empty(); ++slot) {
+        int x, z;
+        if (const std::vector<uint8_t>* bytes = mesh->SlotTile(slot, x, z)) tile = *bytes;
+    }
 }
 
 // The tables target's first byte picks one reader: a layout's binary records (0 .. n-1), a layout's

@@ -6,7 +6,9 @@
 // Nothing binary is kept in the sources.
 #include "FuzzWorld.h"
 #include "platform/Sound.h"
+#include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
+#include "support/UiLayoutFile.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
 #include "tables/RuleTableSchemas.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,30 @@ void LoginSeeds(const fs::path& dir) {
     }
 }
 
+// Layout files of the three versions with a record of every type code (children and a bad code too).
+void UiLayoutSeeds(const fs::path& dir) {
+    for (uint32_t version : {kit::UiLayoutVersion::k12, kit::UiLayoutVersion::k13, kit::UiLayoutVersion::k14}) {
+        kit::UiLayoutFile file;
+        file.versionBits = version;
+        file.anchor = 4;
+        file.oldImages.push_back({0, 1, 0, 0, 8, 8, 1, 1, 8, 8, 5});
+        for (int type = 0; type <= 13; ++type) {
+            kit::UiControlRecord c;
+            c.type = type;
+            c.id = type;
+            c.version = type % 2 ? 1.5f : 1.1f;
+            c.text = "text";
+            c.columnFlags = {1, 0};
+            kit::UiControlRecord child;
+            child.type = 1;
+            c.children.push_back(child);
+            (type == 13 ? file.controls : (version == kit::UiLayoutVersion::k14 && type < 3 ? file.images : file.controls))
+                .push_back(c);
+        }
+        SeedFile(dir, "layout-" + std::to_string(version), Bytes(file.Bytes()));
+    }
+}
+
 // Wave files as libsndfile writes them: PCM, and formats with extra format bytes and a "fact" chunk.
 void WaveSeeds(const fs::path& dir) {
     for (const char* format : {"wav", "wav-adpcm", "wav-float"})
@@ -197,6 +224,14 @@ void WaveSeeds(const fs::path& dir) {
             if (plat::EncodeSound(plat::MakeTone(channels, 8000, 64, 440.0), format, bytes, error))
                 SeedFile(dir, std::string(format) + "-" + std::to_string(channels), bytes);
         }
+}
+
+void NaviSeeds(const fs::path& dir) {
+    std::vector<uint8_t> navi, tile;
+    fuzzkit::NaviFixture((fs::temp_directory_path() / "kavel-seed.navi").string(), navi, tile);
+    Seed(dir, "navi-disk", 0, navi);
+    Seed(dir, "navi-pack", 1, navi);
+    Seed(dir, "navt-tile", 2, tile);
 }
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
@@ -239,6 +274,8 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         if (fs::exists(file, ec)) SeedFile(out / "fuzz_effects", file.filename().string(), ReadFile(file));
     for (const auto& entry : fs::directory_iterator(game / "bitmaps" / "effect", ec))
         if (entry.path().extension() == ".pth") SeedFile(out / "fuzz_effects", entry.path().filename().string(), ReadFile(entry.path()));
+    for (const auto& entry : fs::directory_iterator(game / "bitmaps" / "interface4" / "ui", ec))
+        if (entry.path().extension() == ".ui") SeedFile(out / "fuzz_uilayout", entry.path().filename().string(), ReadFile(entry.path()));
     for (const char* name : {"quest.bin", "questAch.bin"})
         if (fs::exists(game / "data" / name, ec)) SeedFile(out / "fuzz_quest", name, ReadFile(game / "data" / name));
     // The equipment mesh tables (first byte even), and one item record (first byte odd).
@@ -250,6 +287,13 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
     for (const auto& entry : fs::recursive_directory_iterator(game, ec))
         if (entry.path().extension() == ".dds" || entry.path().extension() == ".qtx")
             SeedFile(out / "fuzz_texture", "game-" + entry.path().filename().string(), ReadFile(entry.path()));
+    // The map tool's piece files, behind the byte that chooses the terrain reader.
+    const std::map<std::string, uint8_t> terrainKinds = {{".hgt", 0}, {".lmp", 1}, {".att", 2}, {".lay", 3}, {".ilc", 4}};
+    for (const auto& entry : fs::recursive_directory_iterator(game / "world", ec)) {
+        const auto kind = terrainKinds.find(entry.path().extension().string());
+        if (kind != terrainKinds.end() && (kind->second != 4 || entry.path().filename() == "lay1-1.ilc"))
+            Seed(out / "fuzz_terrain", "game-" + entry.path().filename().string(), kind->second, ReadFile(entry.path()));
+    }
     // The word list and queries after it: the first byte splits the rest where the list ends.
     const std::vector<uint8_t> words = ReadFile(game / "data" / "curse.cdf");
     if (words.empty()) return;
@@ -268,6 +312,32 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
 
 }  // namespace
 
+// Terrain files by the test kit's writers, behind the byte that chooses the reader.
+void TerrainSeeds(const fs::path& dir) {
+    std::vector<uint16_t> samples(513 * 513);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint16_t(i * 7);
+    Seed(dir, "heights-headered", 0, Bytes(kit::HeightMapHeadered(513, 513, samples)));
+    Seed(dir, "heights-bare", 0, Bytes(kit::HeightMapBare(513, samples)));
+    const std::vector<uint8_t> plane(16, 90);
+    Seed(dir, "light", 1, Bytes(kit::LightMapFile(4, 4, plane, plane, plane)));
+    std::vector<uint8_t> grid(512 * 512, 0);
+    grid[1] = 5;
+    Seed(dir, "attributes", 2, Bytes(kit::AttributeFile(512, 512, grid)));
+    kit::LayerDesc layer;
+    layer.alpha.assign(512 * 512, 0);
+    layer.alpha[5000] = 200;
+    layer.alphaFileName = "a.qtx";
+    Seed(dir, "layers-1.0", 3, Bytes(kit::LayerFile(1.0f, 32, {layer})));
+    std::vector<kit::LeafListsDesc> table(4);
+    table[1].slots[0] = {0, 17, 1};
+    Seed(dir, "layers-2.0", 3, Bytes(kit::LayerFile(2.0f, 2, {layer}, table)));
+    Seed(dir, "layers-3.0", 3, Bytes(kit::LayerFile(3.0f, 32, {layer, layer})));
+    std::vector<kit::LeafListsDesc> records(16);
+    records[3].slots[0] = {0, 17, 1, 1, 17, 18};
+    records[12].slots[1] = kit::FullLeafIndices();
+    Seed(dir, "ilc", 4, Bytes(kit::IndexListFile(records)));
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]\n");
@@ -278,9 +348,12 @@ int main(int argc, char** argv) {
     TableSeeds(out / "fuzz_tables", argc >= 3 ? argv[2] : "");
     NetworkSeeds(out / "fuzz_network");
     LoginSeeds(out / "fuzz_login");
+    UiLayoutSeeds(out / "fuzz_uilayout");
     TextureSeeds(out / "fuzz_texture");
+    TerrainSeeds(out / "fuzz_terrain");
     WaveSeeds(out / "fuzz_wave");
     if (argc == 4) GameFolderSeeds(out, argv[3]);
+    NaviSeeds(out / "fuzz_navi");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

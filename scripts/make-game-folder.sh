@@ -16,8 +16,17 @@ fi
 if [ -x "$build/tools/kavel-maketex" ]; then
   "$build/tools/kavel-maketex" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-makemap" ]; then
+  "$build/tools/kavel-makemap" "$here/data" "$game" > /dev/null
+fi
+if [ -x "$build/tools/kavel-makenavi" ]; then
+  "$build/tools/kavel-makenavi" "$here/data" "$game" > /dev/null
+fi
 if [ -x "$build/tools/kavel-makeeffect" ]; then
   "$build/tools/kavel-makeeffect" "$here/data" "$game"
+fi
+if [ -x "$build/tools/kavel-makeui" ]; then
+  "$build/tools/kavel-makeui" "$here/data" "$game"
 fi
 if [ -x "$build/tools/kavel-makesound" ]; then
   "$build/tools/kavel-makesound" "$here/data" "$game"

@@ -13,6 +13,9 @@ public:
     float GetYaw() const { return m_yaw; }
     void SetYaw(float radians) { m_yaw = radians; }
     uint64_t GetObjectId() const { return m_objectId; }
+    // On while the path finder walks the player.
+    bool IsPathMove() const { return m_pathMove; }
+    void SetPathMove(bool on) { m_pathMove = on; }
 
     // The middle-button turn: looking over the player's side already, the camera swings round to
     // the other side; otherwise it moves to the player's side (facing + a quarter turn).
@@ -29,4 +32,5 @@ private:
     float m_yaw = 0.0f;
     RateTimer m_shakeTimer;
     double m_shakeEnd = 0.0;
+    bool m_pathMove = false;
 };

@@ -67,6 +67,7 @@ private:
 };
 
 class SceneGraphClass;
+class CNpcInfoManager;
 
 // The world around the local player; it makes the scene graph when it is built.
 class ClientWorldClass {
@@ -81,5 +82,6 @@ private:
     Nuvor3D* m_root;
     EntityTemplateDb* m_templates;
     std::unique_ptr<SceneGraphClass> m_sceneGraph;
+    std::unique_ptr<CNpcInfoManager> m_npcInfo;
 };
 extern ClientWorldClass* g_pClientWorld;

@@ -1,3 +1,4 @@
 #include "Frame/GameFrameKeyState.h"
 
 GameFrameKeyState g_GameFrameKeyState;
+bool g_InGameWorld = false;

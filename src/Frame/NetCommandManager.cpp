@@ -5,7 +5,7 @@
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
-#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Skill/SkillData.h"
 #include "Text/BitmapFont.h"

@@ -13,7 +13,11 @@ public:
     void ShowHardwareCursor();
     // Gives back what the cursors hold before deletion (device reset, shutdown).
     void Release() {}
+    // The cursor's shape by kind (1 the plain arrow, 19 an item carried).
+    int GetCursorKind() const { return m_cursorKind; }
+    void SetCursorKind(int kind) { m_cursorKind = kind; }
 
 private:
     bool m_bHardwareCursor;
+    int m_cursorKind = 1;
 };

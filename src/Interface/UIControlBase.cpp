@@ -26,7 +26,7 @@ CUIControlBase::~CUIControlBase() {
 }
 
 bool CUIControlBase::HitTest(int x, int y) const {
-    return x >= m_x && x < m_x + m_width && y >= m_y && y < m_y + m_height;
+    return x >= m_x && x < int64_t(m_x) + m_width && y >= m_y && y < int64_t(m_y) + m_height;
 }
 
 void CUIControlBase::SetRect(int x, int y, int width, int height) {
@@ -38,7 +38,7 @@ void CUIControlBase::SetRect(int x, int y, int width, int height) {
 }
 
 void CUIControlBase::PlaceChildren() {
-    for (CUIControlBase* child : m_children) child->SetPosition(m_x + child->m_offsetX, m_y + child->m_offsetY);
+    for (CUIControlBase* child : m_children) child->SetPosition(AddPosition(m_x, child->m_offsetX), AddPosition(m_y, child->m_offsetY));
 }
 
 void CUIControlBase::SetVisible(bool visible) {

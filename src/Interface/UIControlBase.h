@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Positions come from layout files: a base plus an offset wraps instead of overflowing.
+inline int AddPosition(int64_t base, int64_t offset) { return static_cast<int>(base + offset); }
+
 class CUIControlBase {
 public:
     enum Type : int16_t {

@@ -2,6 +2,7 @@
 
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/FontClass.h"
 
 // ---- button ----
@@ -103,10 +104,19 @@ void CUIControlButton::Show() {
     else if (m_pressed) image = 2, state = kPressed;
     else if (m_hover) image = 1, state = kHover;
     m_shownImage = image;
+    if (m_hover && state == kHover && m_tooltipOn && !m_tooltip.empty() && IsMouseOver())
+        if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) {
+            int cx = 0, cy = 0;
+            CursorPos(cx, cy);
+            tip->Deactivate();
+            tip->Activate();
+            tip->SetPosition(cx, cy);
+            tip->AddText(m_tooltip, 13);
+        }
     if (CUIControlBase* picture = GetChild(size_t(image))) picture->Show();
     CUIControlTextBox* caption = GetCaption();
     if (!caption) return;
-    int x = m_x + caption->GetOffsetX(), y = m_y + caption->GetOffsetY();
+    int x = AddPosition(m_x, caption->GetOffsetX()), y = AddPosition(m_y, caption->GetOffsetY());
     uint32_t colour = caption->GetNormalColour();
     if (state == kHover) {
         colour = caption->GetHoverColour();
@@ -123,7 +133,7 @@ void CUIControlButton::Show() {
                                 caption->GetAlignment(), colour, 2, caption->GetText().c_str());
     DrawTextIdOverlay(caption->GetTextId(), x, y, caption->GetWidth(), 3, 1);
     // A caption moved for the pressed look goes back to its place.
-    if (state == kPressed) caption->SetPosition(m_x + caption->GetOffsetX(), m_y + caption->GetOffsetY());
+    if (state == kPressed) caption->SetPosition(AddPosition(m_x, caption->GetOffsetX()), AddPosition(m_y, caption->GetOffsetY()));
 }
 
 // ---- check box ----

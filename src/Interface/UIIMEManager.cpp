@@ -15,10 +15,9 @@ int CUIIMECommon::LastCandidateOfPage() {
 
 CUIIMELanguageWindow::CUIIMELanguageWindow(CUIBase* owner, const char* layout, int requiredControls)
     : CUIIMECommon(owner), m_layout(layout) {
-    // The layout is read by the window framework's reader; until a layout with exactly the required
-    // controls is loaded the window stays not loaded and sets nothing else up.
-    (void)requiredControls;
-    m_bLoaded = false;
+    // A layout without exactly the required controls leaves the window not loaded.
+    LoadUI(CUIBase::LayoutPath(layout).c_str());
+    if (int(GetControlCount()) != requiredControls) m_openable = false;
 }
 
 bool CUIIMELanguageWindow::OnMouseMove() {

@@ -28,7 +28,7 @@ public:
     CUIIMELanguageWindow(CUIBase* owner, const char* layout, int requiredControls);
     const std::string& LayoutPath() const { return m_layout; }
     bool OnMouseMove() override;
-    bool HitTest(int x, int y) override { return IsPointInside(x, y); }
+    bool HitTest() override { return IsMouseInRect(); }
 
 private:
     std::string m_layout;
@@ -81,7 +81,7 @@ public:
     bool OnLButtonDown() override { return m_window && m_window->OnLButtonDown(); }
     bool OnLButtonUp() override { return m_window && m_window->OnLButtonUp(); }
     bool OnMouseMove() override { return m_window && m_window->OnMouseMove(); }
-    bool HitTest(int x, int y) override { return m_window && m_window->HitTest(x, y); }
+    bool HitTest() override { return m_window && m_window->HitTest(); }
     void Update(float dt) override {
         if (m_window) m_window->Update(dt);
     }

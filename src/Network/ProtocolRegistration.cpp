@@ -1,6 +1,7 @@
 #include "Network/ProtocolRegistration.h"
 
 #include "Network/login_func.h"
+#include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
 const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
     static const std::vector<ProtocolRegistrar> registrars = {
         RegisterLoginProtocols,
+        RegisterPathFindProtocols,
     };
     return registrars;
 }

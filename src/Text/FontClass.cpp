@@ -5,6 +5,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
+#include "Frame/GameFrameKeyState.h"
 #include "Text/CurseFilter.h"
 #include "app/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
@@ -452,11 +453,16 @@ int FontClass::CheckName(const char* text) {
     const size_t length = std::strlen(text);
     if (length < 4) return 1;
     if (length > 14) return 2;
+    // In the world of a server whose two numbers differ, a name may carry its server after an '@':
+    // the scan ends there.
+    const bool serverSuffix =
+        g_InGameWorld && ClientLoginInfo.ChosenServer.serverIdA != ClientLoginInfo.ChosenServer.serverIdB;
     for (size_t i = 0; i < length; ++i) {
         if (HasHighBit(text[i])) {
             ++i;  // a double-byte character is allowed with its trail byte
             continue;
         }
+        if (serverSuffix && text[i] == '@') break;
         if (!std::isalnum(uint8_t(text[i]))) return 5;
     }
     std::string copy = text;

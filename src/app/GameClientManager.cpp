@@ -10,6 +10,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EntityManager/D3DTextureDeleter.h"
@@ -24,7 +25,7 @@
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
-#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Consign/ConsignWebBrowser.h"
@@ -52,6 +53,7 @@
 #include "app/ServiceCode.h"
 #include "devtools/TestManager.h"
 #include "app/StartupBudgets.h"
+#include "app/StartupTerrain.h"
 #include "app/WinMain.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
@@ -322,12 +324,21 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
         plat::MainWindow::SetBorderless(true);
         plat::MainWindow::SetBounds(0, 0, g_ScreenWidth, g_ScreenHeight);
     }
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) ui = Create<CUIMgr>();
-    if (ui) {
-        ui->m_RefWidth = g_ScreenWidth;
-        ui->m_RefHeight = g_ScreenHeight;
-    }
+    // The window manager lays its windows out against the screen size; it builds every registered
+    // window from its layout file.
+    CUIMgr::SetReferenceSize(g_ScreenWidth, g_ScreenHeight);
+    if (!CUIMgr::HasInstance())
+        if (CUIMgr* ui = Create<CUIMgr>()) {
+            size_t named = 0, laidOut = 0;
+            for (const CUIBase* window : ui->AllWindows()) {
+                named += !window->GetName().empty();
+                laidOut += window->IsLaidOut();
+            }
+            char text[128];
+            std::snprintf(text, sizeof text, "window manager: %zu windows, %zu name a layout file, %zu laid out from it",
+                          ui->AllWindows().size(), named, laidOut);
+            DeveloperTrace(text);
+        }
     Step("uimgr set window resolution");
     return true;
 }
@@ -449,6 +460,7 @@ bool GameClientManagerClass::StartServices() {
     Create<CGroundItemBufferManager>();
     Create<ClientWorldClass>(root, templates);
     Step("client world");
+    if (NuvorTerrainManager* terrain = StartTerrain(root, g_pClientWorld)) DeveloperTrace(DescribeTerrain(*terrain).c_str());
 
     // 37. Siege data.
     if (SiegeCastleTable* siege = Create<SiegeCastleTable>(EntityScriptManager::GetInstance())) {
@@ -630,6 +642,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CUIToolTipBox>();
     DeleteInstance<CUIIMEManager>();
     Step("shutdown: client world");
+    DeleteInstance<NuvorTerrainManager>();
     delete g_pClientWorld;
     Step("shutdown: cursor and fonts");
     if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {

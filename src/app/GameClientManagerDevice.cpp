@@ -6,7 +6,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "Interface/CursorManagerClass.h"
-#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/MiniMap/MiniMapManager.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Text/FontClass.h"
@@ -108,10 +108,7 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
     g_PrevScreenHeight = g_ScreenHeight;
     g_ScreenWidth = width;
     g_ScreenHeight = height;
-    if (CUIMgr* ui = CUIMgr::GetInstance()) {
-        ui->m_RefWidth = width;
-        ui->m_RefHeight = height;
-    }
+    if (CUIMgr::HasInstance()) CUIMgr::SetReferenceSize(width, height);
     if (storeInOptions && options) {
         options->screenWidth = options->savedWidth = width;
         options->screenHeight = options->savedHeight = height;

@@ -10,7 +10,7 @@
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputLanguage.h"
 #include "platform/KeyboardLayout.h"
-#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "app/GameClientManager.h"
 #include "devtools/KLogConsoleCommand.h"

@@ -3,6 +3,7 @@
 #include "Interface/DebugSwitches.h"
 #include "Sheet3/DebugSwitches.h"
 #include "EngineLib/Src/render/EngineCallbacks.h"
+#include "PathFind/NaviMeshRegistry.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
@@ -83,6 +84,8 @@ int WinMain(int argc, char** argv) {
     nuvor::EngineCallbacks callbacks = nuvor::GetEngineCallbacks();
     callbacks.bugReport = &EngineBugReport;
     nuvor::SetEngineCallbacks(callbacks);
+    // Map pieces load their navigation meshes through the path finder.
+    InstallNavMeshCallbacks();
     BugReporter::SetLogFileName((exeFolder + "\\data\\Kavel.txt").c_str());
     BugReporter::Instance().SetLastStep("end setlogfinename");
 

@@ -39,6 +39,13 @@ public:
 
     CItemScript* GetScript() const { return m_script; }
     const NuvorID2& GetId() const { return m_id; }
+    // Where the item lies: the inventory and the slot in it (-1 while in none).
+    int GetInven() const { return m_inven; }
+    int GetSlot() const { return m_slot; }
+    void SetPlace(int inven, int slot) {
+        m_inven = inven;
+        m_slot = slot;
+    }
     const char* GetName() const { return m_name; }
 
 private:
@@ -47,6 +54,8 @@ private:
 
     CItemScript* m_script;  // owned by the item script manager
     NuvorID2 m_id;
+    int m_inven = -1;
+    int m_slot = -1;
     CLockedIndexMap m_attributes;
     CLockedIndexMap m_options;
     char m_name[kNameSize] = {};

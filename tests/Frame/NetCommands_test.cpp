@@ -6,6 +6,7 @@
 #include "Frame/MsgRoute.h"
 #include "Frame/NetCommandManager.h"
 #include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Text/BitmapFont.h"
 #include "support/EntityKit.h"
@@ -31,9 +32,9 @@ public:
 class TargetWindow : public CUIBase {
 public:
     TargetWindow() : CUIBase(20) {}
-    void Open(int param) override {
-        CUIBase::Open(param);
-        opened = param;
+    void Activate() override {
+        CUIBase::Activate();
+        opened = GetOpenParam();
     }
     int opened = -1;
 };
@@ -58,7 +59,7 @@ protected:
         return m;
     }
     kit::EntityWorld world{kit::EntityWorld::Options{false, true, true, true}};
-    CUIMgr ui;
+    CUIMgr ui{false};
     TargetWindow targetWindow;
     CChatWindows chat;
     BitmapFont font;

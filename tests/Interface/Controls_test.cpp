@@ -278,6 +278,37 @@ TEST_F(Controls, SliderValuesAndADegenerateTrack) {
     EXPECT_EQ(flat.GetValue(), 3);
 }
 
+TEST_F(Controls, AHoveredButtonShowsItsTooltipAtTheCursor) {
+    CUIToolTipBox tip;
+    std::unique_ptr<CUIControlButton> button(kit::Button(40, 20, 0, 0));
+    kit::Place(*button, 10, 10);
+    button->SetTooltip("Close the window", 7);
+    cursor.MoveTo(15, 16);
+    EXPECT_TRUE(button->OnMouseMove());
+    button->Show();
+    button->Show();  // shown again: the box starts over
+    ASSERT_EQ(tip.Lines().size(), 1u);
+    EXPECT_EQ(tip.Lines()[0].text, "Close the window");
+    EXPECT_EQ(tip.Lines()[0].colour, 13);
+    EXPECT_TRUE(tip.IsActive());
+    EXPECT_EQ(tip.GetX(), 15);
+    EXPECT_EQ(tip.GetY(), 16);
+
+    tip.Deactivate();
+    button->SetTooltipOn(false);
+    button->Show();
+    EXPECT_TRUE(tip.Lines().empty());
+    // Highlighted with the cursor away: the hover image, no tool tip.
+    button->SetTooltipOn(true);
+    cursor.MoveTo(100, 100);
+    button->OnMouseMove();
+    button->SetHighlight(true);
+    button->Show();
+    EXPECT_EQ(button->GetShownImage(), 1);
+    EXPECT_TRUE(tip.Lines().empty());
+    queue.Clear();
+}
+
 TEST_F(Controls, ImagesDrawTheirTopLeftOnLayerTwo) {
     CUITextureMgr textures;
     gfx::Texture* picture = new gfx::Texture(64, 64, 1, 0, gfx::fmt::A8R8G8B8);

@@ -8,7 +8,10 @@
 #include "platform/KeyboardLayout.h"
 #include "platform/Window.h"
 #include "support/LeBytes.h"
+#include "support/EngineReports.h"
+#include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +135,7 @@ TEST(IMEManager, LanguageWindowByTheLayoutAtCreation) {
         manager.Show();
         manager.Activate();
         EXPECT_FALSE(manager.IsCandidateOpen());
-        EXPECT_FALSE(manager.HitTest(0, 0));
+        EXPECT_FALSE(manager.HitTest());
     }
     const struct {
         uint32_t layout;
@@ -150,6 +153,23 @@ TEST(IMEManager, LanguageWindowByTheLayoutAtCreation) {
         EXPECT_FALSE(window->IsShown());
     }
     OnInputLangChange(nullptr, 0x04090409u);
+}
+
+TEST(IMEManager, LanguageWindowsNeedTheirLayoutsControlCount) {
+    kit::TempDataRoot root;
+    kit::EngineReportRecorder reports;
+    kit::UiLayoutFile layout;
+    layout.controls.resize(1);
+    root.WriteFile("bitmaps/interface4/ui/childdlg.ui", layout.Bytes());
+    EXPECT_TRUE(CUIIMEJapanese(nullptr).IsOpenable());
+    layout.controls.resize(2);
+    root.WriteFile("bitmaps/interface4/ui/childdlg.ui", layout.Bytes());
+    EXPECT_FALSE(CUIIMETaiwan(nullptr).IsOpenable());
+    layout.controls.resize(11);
+    root.WriteFile("bitmaps/interface4/ui/chatting_korea.ui", layout.Bytes());
+    CUIIMEKorea korea(nullptr);
+    EXPECT_TRUE(korea.IsOpenable());
+    EXPECT_EQ(korea.GetName(), "Chatting_Korea.ui");
 }
 
 TEST(InputDevice, CursorTicksButtonsAndRawKeysFromTheWindow) {

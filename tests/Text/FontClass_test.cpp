@@ -1,3 +1,4 @@
+#include "Frame/GameFrameKeyState.h"
 #include "Text/FontClass.h"
 #include "Text/CurseFilter.h"
 #include "app/ClientLoginInfo.h"
@@ -62,6 +63,19 @@ TEST_F(FontClassTest, NameAndTitleChecks) {
     std::string untouched = "xbadx";
     EXPECT_EQ(fonts->CheckName(untouched.c_str()), 3);
     EXPECT_EQ(untouched, "xbadx");
+
+    // In the world of a server with two different numbers, an '@' ends the scan.
+    EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 5);
+    ClientLoginInfo.ChosenServer.serverIdA = 1;
+    ClientLoginInfo.ChosenServer.serverIdB = 2;
+    EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 5);  // not in the world yet
+    g_InGameWorld = true;
+    EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 0);
+    EXPECT_EQ(fonts->CheckName("He o@srv"), 5);
+    ClientLoginInfo.ChosenServer.serverIdB = 1;
+    EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 5);
+    g_InGameWorld = false;
+    ClientLoginInfo.ChosenServer = CServerItem();
 
     EXPECT_EQ(fonts->CheckTitle("a title of twenty b"), 0);
     EXPECT_EQ(fonts->CheckTitle("a title of twenty one"), 2);

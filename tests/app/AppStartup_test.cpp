@@ -15,6 +15,7 @@
 #include "Interface/CursorManagerClass.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Network/Disposer.h"
@@ -164,7 +165,7 @@ TEST_F(AppStartup, StoresEveryStepInOrderAndBringsTheServicesUp) {
     EXPECT_EQ(g_pNuvor3D->GetCamera()->GetNear(), 40.0f);
     EXPECT_EQ(g_pNuvor3D->GetCamera()->GetFar(), 8000.0f);
     ASSERT_TRUE(CUIMgr::HasInstance());
-    EXPECT_EQ(CUIMgr::GetInstance()->m_RefWidth, 1024);
+    EXPECT_EQ(CUIMgr::GetRefWidth(), 1024);
     // Threads of start-up run.
     ASSERT_NE(CD3DTextureDeleter::GetInstance(), nullptr);
     EXPECT_TRUE(CD3DTextureDeleter::GetInstance()->IsWorkerRunning());
@@ -450,7 +451,7 @@ TEST_F(AppStartup, DisplayChangeResizesTheDeviceAndTheCamera) {
     EXPECT_EQ(g_pNuvor3D->GetDevice()->GetBackBufferWidth(), 800);
     EXPECT_EQ(g_device->resets.size(), 1u);
     EXPECT_EQ(COptionConfig::GetInstance()->savedWidth, 800);
-    EXPECT_EQ(CUIMgr::GetInstance()->m_RefWidth, 800);
+    EXPECT_EQ(CUIMgr::GetRefWidth(), 800);
     EXPECT_EQ(GetCVarValue("WINDOWMODE"), 1.0);
     g_ScreenWidth = g_PrevScreenWidth = 1024;
     g_ScreenHeight = g_PrevScreenHeight = 768;

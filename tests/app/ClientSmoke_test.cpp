@@ -185,10 +185,11 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
     kit::HttpTestServer http;
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable BugReportHost " + http.HostPort() + "\n");
 
-    // Laid out as an installed game folder with its "Tam.cfg" and word list, so that start-up sends no
-    // report of its own.
+    // Laid out as an installed game folder with its "Tam.cfg", word list and window layouts, so that
+    // start-up sends no report of its own.
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
     kit::WriteRequiredItemData(root);
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
     root.WriteFile("Tam.cfg", "");
     root.WriteFile("data/curse.cdf", kit::CurseFileWide({u"badword"}));
 

@@ -11,6 +11,7 @@
 #include "Interface/InputLanguage.h"
 #include "platform/KeyboardLayout.h"
 #include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "app/GameClientManager.h"
 #include "devtools/KLogConsoleCommand.h"
@@ -300,7 +301,7 @@ TEST_F(MainWindowProcedure, MiddleButtonSwingsTheCameraRoundThePlayer) {
 TEST_F(MainWindowProcedure, OutsideLogTextsGoToTheMainChatWindow) {
     g_klogText = "from klog";
     Send(WM_KLOG_MESSAGE);  // no window manager yet
-    CUIMgr ui;
+    CUIMgr ui(false);
     CUIChatWindow2Mgr chat;
     Send(WM_KLOG_MESSAGE);  // chat window not registered
     ui.AddWindow(&chat);
@@ -312,6 +313,7 @@ TEST_F(MainWindowProcedure, OutsideLogTextsGoToTheMainChatWindow) {
     Send(WM_KLOG_MESSAGE);
     ASSERT_EQ(chat.GetMainChatWindow()->Lines().size(), 1u);
     EXPECT_EQ(chat.GetMainChatWindow()->Lines()[0], "from klog");
+    ui.RemoveWindow(&chat);
 }
 
 class ChatKeys : public MainWindowProcedure {
@@ -324,6 +326,7 @@ protected:
         pool.SetCurrentInput(&chat.GetMainChatWindow()->Input());
     }
     void TearDown() override {
+        ui.RemoveWindow(&chat);
         sound.Stop();
         MainWindowProcedure::TearDown();
     }
@@ -334,7 +337,7 @@ protected:
     kit::TempDataRoot root;
     kit::SoundRig sound{root};
     EditTextInputPoolClass pool;
-    CUIMgr ui;
+    CUIMgr ui{false};
     CUIChatWindow2Mgr chat;
     CPlayerEntity player;
 };
@@ -384,7 +387,8 @@ TEST_F(ChatKeys, BackslashGoesToTheWindowsThatTakeIt) {
     for (const Case c : {Case{241, false, true}, Case{337, false, true}, Case{277, true, true}, Case{277, false, false},
                          Case{240, false, false}}) {
         SCOPED_TRACE(c.id);
-        EditOwner owner(c.id, c.childOfChat ? static_cast<CUIBase*>(&chat) : nullptr);
+        EditOwner owner(c.id);
+        owner.SetParent(c.childOfChat ? static_cast<CUIBase*>(&chat) : nullptr);
         EditTextInputClass input(&owner);
         pool.SetCurrentInput(&input);
         Send(plat::WM_CHAR, '\\');

@@ -231,6 +231,12 @@ bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int h
     return true;
 }
 
+bool WriteWindowLayouts(const TempDataRoot& root) {
+    const std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makeui '" + KAVEL_SOURCE_DIR + "/data' '" +
+                                root.Path() + "' > /dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
 bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     const std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" +
                                 KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";

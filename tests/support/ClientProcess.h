@@ -69,6 +69,10 @@ private:
 
 class TempDataRoot;
 
+// Lays the window layout files of data/ui into root (kavel-makeui), as an installed game folder has
+// them; without them start-up reports every window's missing layout.
+bool WriteWindowLayouts(const TempDataRoot& root);
+
 // Lays out the game folder in root with scripts/make-game-folder.sh (the client program and all the
 // data the project's tools make from data/), an empty "Tam.cfg" and a windowed "config.cfg" with the
 // developer trace on, followed by extraConfig's lines. False (with why) when a step fails.

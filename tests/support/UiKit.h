@@ -10,6 +10,7 @@
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlScrollBar.h"
+#include "Interface/UIBase.h"
 #include "Interface/UIControlTextBox.h"
 #include "platform/gfx/Font.h"
 
@@ -97,6 +98,62 @@ CUIControlButton* Button(int width, int height, int offsetX, int offsetY, CUICon
 CUIControlScrollBar* ScrollBar(bool vertical, int x, int y, int width, int length, int arrowLength, int pieceLength);
 // Places a control and its children (depth first) from (x, y), then lays the control out.
 void Place(CUIControlBase& control, int x, int y);
+
+// A window whose hit test, open permission and handler answers a test scripts; every call the
+// manager makes is logged as "<id>:<call>" into a shared log.
+class WindowDouble : public CUIBase {
+public:
+    WindowDouble(int id, std::string* log, int x = 0, int y = 0, int width = 0, int height = 0)
+        : CUIBase(id, x, y, width, height), m_log(log) {}
+    bool hit = false;        // HitTest's answer
+    bool canOpen = true;     // CanOpen's answer
+    bool takes = false;      // the button, wheel and key handlers' answer
+    bool takesMove = false;  // OnMouseMove's answer
+    int activations = 0;
+    int editBox = -1;        // FindEditBoxId's answer for editWindow
+    const void* editWindow = nullptr;
+
+    bool HitTest() override { return hit; }
+    bool CanOpen() override { return canOpen; }
+    void Activate() override {
+        ++activations;
+        CUIBase::Activate();
+        Log("Activate");
+    }
+    void Deactivate() override {
+        CUIBase::Deactivate();
+        Log("Deactivate");
+    }
+    void Update(float) override { Log("Update"); }
+    void Show() override { Log("Show"); }
+    void SetRect(int x, int y, int w, int h) override {
+        CUIBase::SetRect(x, y, w, h);
+        Log("SetRect");
+    }
+    void OnKillFocus() override { Log("KillFocus"); }
+    bool OnLButtonDown() override { return Answer("LDown", takes); }
+    bool OnLButtonUp() override { return Answer("LUp", takes); }
+    bool OnLButtonDblClk() override { return Answer("LDbl", takes); }
+    bool OnRButtonDown() override { return Answer("RDown", takes); }
+    bool OnRButtonUp() override { return Answer("RUp", takes); }
+    bool OnRButtonDblClk() override { return Answer("RDbl", takes); }
+    bool OnMouseMove() override { return Answer("Move", takesMove); }
+    bool OnMouseWheel(int) override { return Answer("Wheel", takes); }
+    bool OnKeyDown(int, int) override { return Answer("Key", takes); }
+    bool OnChar(int, int) override { return Answer("Char", takes); }
+    int FindEditBoxId(const void* window) override { return window == editWindow ? editBox : -1; }
+    void OnEditEnter(int id) override { Log("Enter" + std::to_string(id)); }
+
+private:
+    void Log(const std::string& call) {
+        if (m_log) *m_log += std::to_string(GetId()) + ":" + call + " ";
+    }
+    bool Answer(const std::string& call, bool answer) {
+        Log(call);
+        return answer;
+    }
+    std::string* m_log;
+};
 
 // Native input into the headless main window: keys by USB usage id, the mouse, focus loss.
 struct InputInjector {

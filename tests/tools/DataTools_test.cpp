@@ -81,3 +81,35 @@ TEST(MakeData, WritesEveryValueTheFieldsHold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MakeMap, RefusesADamagedPieceSourceAndNamesWhatIsWrong) {
+    kit::TempDataRoot src, game;
+    const std::string good = "heights 2\n0 1\n2 3\n";
+    struct Case {
+        const char* name;
+        std::string text, why;
+    } cases[] = {
+        {"0-0.txt", "heights 2\n0 1\n2\n", "a grid row needs 2 values"},
+        {"0-0.txt", "heights 2\n0 1\n2 70000\n", "bad value \"70000\""},
+        {"0-0.txt", good + "attributes 2\n00 1ff\n00 00\n", "bad value \"1ff\""},
+        {"0-0.txt", good + "layer base grass.dds 1 0\nmask 3\n00 00 00\n00 00 00\n00 00 00\n", "must divide 32"},
+        {"0-0.txt", good + "water 1\n", "unknown line"},
+        {"64-0.txt", good, "X and Z in 0..63"},
+    };
+    for (const Case& k : cases) {
+        kit::TempDataRoot source;
+        source.WriteFile(std::string("world/") + k.name, k.text);
+        const ToolRun run = RunTool("kavel-makemap", {source.Path(), game.Path()});
+        EXPECT_EQ(run.code, 1) << k.text;
+        EXPECT_NE(run.err.find(k.why), std::string::npos) << run.err;
+    }
+    src.WriteFile("world/1-2.txt", good);
+    const ToolRun run = RunTool("kavel-makemap", {src.Path(), game.Path()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(game.Exists("world/1-2/1-2.hgt"));
+    EXPECT_FALSE(game.Exists("world/1-2/1-2.lay"));
+}
+
+}  // namespace

@@ -4,13 +4,15 @@
 #include "Interface/EditTextInput.h"
 #include "Interface/UIBase.h"
 
+class CUIMgr;
+
 #include <string>
 #include <vector>
 
 class CUIChatWindow2 : public CUIBase {
 public:
     static constexpr int kWindowId = 277;
-    explicit CUIChatWindow2(CUIBase* parent) : CUIBase(kWindowId, parent), m_input(this) {}
+    explicit CUIChatWindow2(CUIBase* parent) : CUIBase(kWindowId), m_input(this) { SetParent(parent); }
 
     // Makes its input the current one and gives it the focus.
     void OpenInput() { m_input.BeginInput(); }
@@ -27,7 +29,7 @@ private:
 class CUIChatWindow2Mgr : public CUIBase {
 public:
     static constexpr int kWindowId = 2;
-    CUIChatWindow2Mgr() : CUIBase(kWindowId), m_main(this) {}
+    explicit CUIChatWindow2Mgr(CUIMgr* manager = nullptr) : CUIBase(kWindowId), m_main(this) {}
 
     CUIChatWindow2* GetMainChatWindow() { return &m_main; }
 

@@ -1,5 +1,6 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 
+#include "app/GameClientManager.h"
 #include "platform/gfx/RenderDevice.h"
 
 #include "platform/FileSystem.h"
@@ -29,4 +30,12 @@ bool CUITextureMgr::RegisterImage(int id, gfx::Texture* texture) {
 gfx::Texture* CUITextureMgr::GetImageTexture(int id) const {
     auto it = m_images.find(id);
     return it == m_images.end() ? nullptr : it->second;
+}
+
+void SnapToScreenEdges(int& x, int& y, int width, int height) {
+    const int W = g_ScreenWidth, H = g_ScreenHeight;
+    if (x < 10) x = 0;
+    if (x + width > W - 10) x = W - width;
+    if (y < 10) y = 0;
+    if (y + height > H - 10) y = H - height;
 }

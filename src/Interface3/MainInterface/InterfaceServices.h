@@ -1,12 +1,17 @@
 #pragma once
 // Services of the main interface created at start-up: the interface texture manager (with the skill
 // icons), the tooltip box and the main interface's key map.
+#include "Interface/UIBase.h"
 #include "app/base/Singleton.h"
 
 #include <map>
 
 namespace gfx { class Texture; }
 #include <string>
+#include <vector>
+
+// Keeps a window off the screen edges: within 10 pixels of an edge it snaps onto it.
+void SnapToScreenEdges(int& x, int& y, int width, int height);
 
 class CUITextureMgr : public Singleton<CUITextureMgr> {
 public:
@@ -28,10 +33,26 @@ private:
     std::map<int, gfx::Texture*> m_images;
 };
 
-class CUIToolTipBox : public Singleton<CUIToolTipBox> {
+// The one shared tool-tip window: lines of text in palette colours, placed at the cursor.
+class CUIToolTipBox : public CUIBase, public Singleton<CUIToolTipBox> {
 public:
-    CUIToolTipBox() = default;
-    virtual ~CUIToolTipBox() = default;
+    struct Line {
+        std::string text;
+        int colour;
+    };
+    CUIToolTipBox() : CUIBase(kInnerWindowId) {}
+    ~CUIToolTipBox() override = default;
+
+    // Hides the box and clears its lines.
+    void Deactivate() override {
+        CUIBase::Deactivate();
+        m_lines.clear();
+    }
+    void AddText(const std::string& text, int colour) { m_lines.push_back({text, colour}); }
+    const std::vector<Line>& Lines() const { return m_lines; }
+
+private:
+    std::vector<Line> m_lines;
 };
 
 class MainInterfaceKeyMap : public Singleton<MainInterfaceKeyMap> {

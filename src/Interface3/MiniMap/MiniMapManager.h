@@ -9,7 +9,11 @@ public:
     virtual void ReleaseDeviceObjects() { m_deviceObjects = false; }
     virtual void RestoreDeviceObjects() { m_deviceObjects = true; }
     bool HasDeviceObjects() const { return m_deviceObjects; }
+    // On while the path finder walks a planned path: the maps draw it.
+    bool GetPathFlag() const { return m_pathFlag; }
+    void SetPathFlag(bool on) { m_pathFlag = on; }
 
 private:
     bool m_deviceObjects = true;
+    bool m_pathFlag = false;
 };

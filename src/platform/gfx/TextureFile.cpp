@@ -448,6 +448,24 @@ void BuildMipChain(ImageData& image) {
     }
 }
 
+Result FilterTexture(Texture& texture, uint32_t srcLevel) {
+    if (srcLevel >= texture.Levels()) return result::InvalidCall;
+    uint32_t w = std::max(1u, texture.Width() >> srcLevel), h = std::max(1u, texture.Height() >> srcLevel);
+    std::vector<uint8_t> argb;
+    if (!LevelToArgb(texture.Format(), texture.LevelData(srcLevel), w, h, argb)) return result::InvalidCall;
+    for (uint32_t level = srcLevel + 1; level < texture.Levels(); ++level) {
+        argb = HalveLevel(argb, w, h);
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+        const std::vector<uint8_t> bytes = ArgbToLevel(texture.Format(), argb, w, h);
+        LockedRect rect;
+        if (Failed(texture.LockRect(level, rect, 0))) return result::InvalidCall;
+        std::memcpy(rect.bits, bytes.data(), std::min(bytes.size(), texture.LevelData(level).size()));
+        texture.UnlockRect(level);
+    }
+    return result::Ok;
+}
+
 bool FitToSize(ImageData& image, uint32_t maxWidth, uint32_t maxHeight) {
     while (!image.levels.empty() && ((maxWidth && image.width > maxWidth) || (maxHeight && image.height > maxHeight))) {
         if (image.levels.size() > 1) {

@@ -34,6 +34,10 @@ bool ReadImage(const uint8_t* data, size_t size, ImageData& out, std::string* re
 // Fills an image's chain down to 1 x 1 by box filtering its last level (16-bit and compressed
 // levels through 32-bit pixels, stored back in the image's format).
 void BuildMipChain(ImageData& image);
+// Fills every level of a texture below srcLevel by box filtering, each from the one above (the
+// effects library's box filter on a texture made in memory). InvalidCall for a missing or locked
+// level or a format it cannot filter.
+Result FilterTexture(Texture& texture, uint32_t srcLevel);
 // Halves the image (dropping its first level where it has a smaller one) until it is no larger
 // than the given sides (0: no limit); false for a format it cannot filter.
 bool FitToSize(ImageData& image, uint32_t maxWidth, uint32_t maxHeight);

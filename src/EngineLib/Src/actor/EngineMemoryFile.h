@@ -25,6 +25,8 @@ public:
     bool ReadString(char* buffer, int32_t capacity, int32_t* needed);
     bool ReadStdString(std::string& text);
     void Close();
+    // True when the read position is at or beyond the data's end.
+    bool IsAtEnd() const { return m_ReadPos >= m_BufSize; }
 
     // The bytes being read (disk buffer or pooled buffer), or null.
     const uint8_t* Data() const;

@@ -7,11 +7,11 @@
 NuvorMultiRender::~NuvorMultiRender() { Clear(); }
 
 void NuvorMultiRender::Queue(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
-                             int extraValue, float extraFactor) {
+                             int extraValue, float extraFactor, uint32_t colour) {
     if (!texture || layer < 1 || layer > kLayers || m_queues[layer - 1].size() >= kMaxQueued) return;
     if (source.right <= source.left || source.bottom <= source.top) return;
     texture->AddRef();
-    m_queues[layer - 1].push_back({texture, source, x, y, 0xFFFFFFFFu, extraValue, extraFactor});
+    m_queues[layer - 1].push_back({texture, source, x, y, colour, extraValue, extraFactor});
 }
 
 void NuvorMultiRender::DrawTexture(gfx::Texture* texture, float x, float y, int layer) {
@@ -112,4 +112,9 @@ void NuvorMultiRender::Clear() {
         for (NuvorSpriteRecord& s : queue) s.texture->Release();
         queue.clear();
     }
+}
+
+void NuvorMultiRender::DrawTextureRectColor(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
+                                            uint32_t colour, int extraValue, float extraFactor) {
+    Queue(texture, source, x, y, layer, extraValue, extraFactor, colour);
 }

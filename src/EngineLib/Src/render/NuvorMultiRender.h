@@ -45,6 +45,9 @@ public:
     // The same with the batcher's two extra values (0 and 1.0 elsewhere).
     void DrawTextureRectEx(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
                            int extraValue, float extraFactor);
+    // The same in a colour (ARGB; the alpha fades the sprite).
+    void DrawTextureRectColor(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
+                              uint32_t colour, int extraValue, float extraFactor);
 
     const std::vector<NuvorSpriteRecord>& Queued(int layer) const { return m_queues[Index(layer)]; }
     size_t QueuedCount() const;
@@ -56,7 +59,7 @@ public:
 private:
     static int Index(int layer) { return layer >= 1 && layer <= kLayers ? layer - 1 : 0; }
     void Queue(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer, int extraValue,
-               float extraFactor);
+               float extraFactor, uint32_t colour = 0xFFFFFFFFu);
     void DrawLayer(gfx::RenderDevice& device, int layer);
 
     std::vector<NuvorSpriteRecord> m_queues[kLayers];

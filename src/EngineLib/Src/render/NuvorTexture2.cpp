@@ -1,4 +1,5 @@
 #include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EngineLib/Src/render/PixelFormatTable.h"
 
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
@@ -97,7 +98,7 @@ int OfDeviceFormat(uint32_t format) {
     }
 }
 
-int BytesPerPixel(int code) { return code == X8R8G8B8 || code == A8R8G8B8 ? 4 : 2; }
+int BytesPerPixel(int code) { return PixelFormatTable::Get(code).bytesPerPixel; }
 }  // namespace pixcode
 
 int32_t NuvorTexture2::SurfaceCode() const {

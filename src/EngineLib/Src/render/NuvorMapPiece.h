@@ -1,0 +1,98 @@
+#pragma once
+// One loaded square of the map: 512 x 512 cells with 513 x 513 height samples, its light map, its
+// texture layers, its attribute grid and its navigation mesh, all loaded by the constructor from the
+// files the terrain manager's map settings name. Once built it answers the ground queries in
+// piece-local coordinates.
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "platform/gfx/Math.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NuvorImageTexture;
+class TerrainAttributeMap;
+class TerrainLayerSet;
+
+class NuvorMapPiece {
+public:
+    static constexpr int32_t kSamples = NuvorTerrainManager::kSamplesPerPiece;
+    static constexpr int32_t kCells = NuvorTerrainManager::kCellsPerPiece;
+    static constexpr int32_t kHeaderedSize = 8 + kSamples * kSamples * 2;  // 526346
+    static constexpr int32_t kDefaultLightMapSize = 512;
+    static constexpr uint8_t kDefaultLight = 200;
+    static constexpr float kShoreWidth = 700.0f;
+
+    // Loads the piece the manager's map settings describe. A piece whose height map could not be
+    // read is reported and comes out not loaded; the loader drops it.
+    explicit NuvorMapPiece(NuvorTerrainManager* manager);
+    virtual ~NuvorMapPiece();
+    NuvorMapPiece(const NuvorMapPiece&) = delete;
+    NuvorMapPiece& operator=(const NuvorMapPiece&) = delete;
+
+    bool IsLoaded() const { return m_loaded; }
+    // Why the piece did not load ("" when it did).
+    const std::string& GetFailure() const { return m_failure; }
+
+    float GetHeight(float localX, float localZ) const;
+    int32_t GetNormal(float localX, float localZ, gfx::Vector3& normal) const;
+    // Sample (gx, gz), each clamped to 1..511.
+    float GetGridHeight(int32_t gridX, int32_t gridZ) const;
+    int32_t GetGridNormal(int32_t gridX, int32_t gridZ, gfx::Vector3& normal) const;
+    float GetShoreWidth() const { return m_shoreWidth; }
+
+    const MapSettings& GetSettings() const { return m_settings; }
+    int32_t GetPieceX() const { return m_pieceX; }
+    int32_t GetPieceZ() const { return m_pieceZ; }
+    double GetKeepUntil() const { return m_keepUntil.load(std::memory_order_relaxed); }
+    void SetKeepUntil(double seconds) { m_keepUntil.store(seconds, std::memory_order_relaxed); }
+    int32_t GetHeightWidth() const { return m_width; }
+    int32_t GetHeightDepth() const { return m_height; }
+    NuvorImageTexture* GetLightMapTexture() const { return m_lightMap.get(); }
+    int32_t GetLightMapSize() const { return m_lightMapSize; }
+    TerrainAttributeMap* GetAttributeMap() const { return m_attributes.get(); }
+    TerrainLayerSet* GetLayers() const { return m_layers.get(); }
+    // The navigation mesh manager the game made for this piece (opaque to the engine), or null.
+    void* GetNavigationMesh() const { return m_navigationMesh; }
+    NuvorTerrainManager* GetManager() const { return m_manager; }
+
+    // The navigation file of a piece: folder + "x-z.navi".
+    static std::string NavigationFileName(const std::string& folder, int32_t pieceX, int32_t pieceZ);
+
+private:
+    bool LoadHeightMap(const std::string& folder, const std::string& name);
+    bool ReadHeightSamples(const std::string& path, std::vector<uint16_t>& samples);
+    void ConvertHeights(const std::vector<uint16_t>& samples);
+    void LoadLightMap(const std::string& folder, const std::string& name);
+    void BuildLightMapTexture();
+    bool LoadNavigationMesh(const std::string& folder, int32_t pieceX, int32_t pieceZ);
+    void Fail(const std::string& text);
+    // A file of the piece folder named by the map settings, or "" when the name would leave it.
+    std::string PiecePath(const std::string& folder, const std::string& name) const;
+    // The triangle under (lx, lz): the cell size, the point's offset in its cell, the two diagonal
+    // corners and the third corner (h00 of the near triangle, h11 of the far one).
+    struct Triangle {
+        float c, u, v, h10, h01, h;
+        bool far;
+    };
+    Triangle TriangleAt(float localX, float localZ) const;
+    float Sample(int32_t x, int32_t z) const { return m_heights[size_t(x) + size_t(kSamples) * size_t(z)]; }
+
+    MapSettings m_settings;
+    float m_shoreWidth = 0.0f;
+    int32_t m_pieceX = 0, m_pieceZ = 0;
+    std::atomic<double> m_keepUntil{0.0};
+    int32_t m_width = 0, m_height = 0;
+    std::vector<float> m_heights;
+    std::unique_ptr<NuvorImageTexture> m_lightMap;
+    int32_t m_lightMapSize = kDefaultLightMapSize;
+    std::vector<uint8_t> m_planes[3];  // red, green, blue; only while the light map is built
+    std::unique_ptr<TerrainAttributeMap> m_attributes;
+    void* m_navigationMesh = nullptr;
+    std::unique_ptr<TerrainLayerSet> m_layers;
+    NuvorTerrainManager* m_manager;
+    bool m_loaded = false;
+    std::string m_failure;
+};

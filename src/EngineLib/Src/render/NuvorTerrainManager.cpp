@@ -1,0 +1,250 @@
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorMapPiece.h"
+#include "EngineLib/Src/render/TerrainAttributeMap.h"
+#include "EngineLib/Src/render/TerrainLayers.h"
+
+#include <cmath>
+
+namespace {
+
+std::mutex& AliveLock() {
+    static std::mutex lock;
+    return lock;
+}
+bool g_terrainAlive = false;
+
+// Truncation toward zero of a float quotient, kept inside int32 for any input.
+int32_t TruncToInt(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483520.0f) return INT32_MAX;
+    if (value <= -2147483520.0f) return INT32_MIN;
+    return int32_t(value);
+}
+
+}  // namespace
+
+bool NuvorTerrainManager::IsAlive() {
+    std::lock_guard<std::mutex> lock(AliveLock());
+    return g_terrainAlive;
+}
+
+void NuvorTerrainManager::SetAlive(bool alive) {
+    std::lock_guard<std::mutex> lock(AliveLock());
+    g_terrainAlive = alive;
+}
+
+NuvorTerrainManager::NuvorTerrainManager(Nuvor3D* root, void* world, int32_t gridSize)
+    : m_root(root),
+      m_world(world),
+      m_layerTextures(std::make_unique<LayerTextureCache>(this)),
+      m_alphaTextures(std::make_unique<AlphaTextureMap>()),
+      m_leafIndexLists(std::make_unique<LeafIndexListCache>()) {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (int32_t x = 0; x < gridSize; ++x)
+            for (int32_t z = 0; z < gridSize; ++z) m_pieces.try_emplace(KeyOf(x, z));
+    }
+    SetAlive(true);
+}
+
+NuvorTerrainManager::~NuvorTerrainManager() {
+    SetAlive(false);
+    std::map<int32_t, PieceEntry> pieces;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        pieces.swap(m_pieces);
+    }
+    pieces.clear();
+}
+
+void NuvorTerrainManager::SetCellSize(float cellSize) {
+    m_cellSize = cellSize;
+    m_pieceWidth = m_pieceDepth = TruncToInt(float(kCellsPerPiece) * cellSize);
+}
+
+void NuvorTerrainManager::SetFolders(const std::string& rootPath, const std::string& developTextureFolder,
+                                     const std::string& textureFolder) {
+    m_rootPath = rootPath;
+    m_developTextureFolder = developTextureFolder;
+    m_textureFolder = textureFolder;
+}
+
+// ---- piece table ----
+
+PieceEntry* NuvorTerrainManager::FindEntry(int32_t pieceX, int32_t pieceZ) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_pieces.find(KeyOf(pieceX, pieceZ));
+    return found == m_pieces.end() ? nullptr : &found->second;
+}
+
+bool NuvorTerrainManager::AddEntry(int32_t key, const PieceEntry& entry) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_pieces.emplace(key, entry).second;
+}
+
+void NuvorTerrainManager::SetPiece(int32_t key, std::shared_ptr<NuvorMapPiece> piece) {
+    std::shared_ptr<NuvorMapPiece> previous;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto found = m_pieces.find(key);
+        if (found == m_pieces.end()) {
+            PieceEntry entry;
+            if (piece) {
+                entry.pieceX = piece->GetPieceX();
+                entry.pieceZ = piece->GetPieceZ();
+            }
+            entry.piece = std::move(piece);
+            m_pieces.emplace(key, std::move(entry));
+            return;
+        }
+        previous = std::move(found->second.piece);
+        found->second.piece = std::move(piece);
+    }
+    // The replaced piece dies here, outside the lock, unless a query still holds it.
+}
+
+std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::RemovePiece(int32_t key) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_pieces.find(key);
+    if (found == m_pieces.end()) return nullptr;
+    return std::move(found->second.piece);
+}
+
+std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::FindPiece(int32_t pieceX, int32_t pieceZ) {
+    std::shared_ptr<NuvorMapPiece> piece;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto found = m_pieces.find(KeyOf(pieceX, pieceZ));
+        if (found == m_pieces.end()) return nullptr;
+        piece = found->second.piece;
+    }
+    if (piece) piece->SetKeepUntil(NuvorPerformanceTime() + kKeepSeconds);
+    return piece;
+}
+
+std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::LoadPiece(const MapSettings& settings) {
+    m_mapSettings = settings;
+    auto piece = std::make_shared<NuvorMapPiece>(this);
+    if (!piece->IsLoaded()) return nullptr;
+    SetPiece(KeyOf(settings.pieceX, settings.pieceZ), piece);
+    return piece;
+}
+
+size_t NuvorTerrainManager::GetEntryCount() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_pieces.size();
+}
+
+size_t NuvorTerrainManager::GetLoadedPieceCount() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    size_t count = 0;
+    for (const auto& [key, entry] : m_pieces) count += entry.piece ? 1 : 0;
+    return count;
+}
+
+// ---- coordinates ----
+
+void NuvorTerrainManager::GetPieceIndex(float x, float z, int32_t& pieceX, int32_t& pieceZ) const {
+    pieceX = m_pieceWidth ? TruncToInt(x / float(m_pieceWidth)) : 0;
+    pieceZ = m_pieceDepth ? TruncToInt(z / float(m_pieceDepth)) : 0;
+}
+
+void NuvorTerrainManager::GetPieceOrigin(int32_t pieceX, int32_t pieceZ, float& x, float& z) const {
+    x = float(pieceX) * float(m_pieceWidth);
+    z = float(pieceZ) * float(m_pieceDepth);
+}
+
+void NuvorTerrainManager::ToPieceLocal(float x, float z, float& localX, float& localZ) const {
+    int32_t px, pz;
+    GetPieceIndex(x, z, px, pz);
+    localX = x - float(m_pieceWidth) * float(px);
+    localZ = z - float(m_pieceDepth) * float(pz);
+}
+
+bool NuvorTerrainManager::GetPieceRange(const gfx::Vector3& position, int32_t& xMin, int32_t& xMax, int32_t& zMin,
+                                        int32_t& zMax) const {
+    const int32_t cx = m_cellSize != 0.0f ? TruncToInt(position.x / m_cellSize) : 0;
+    const int32_t cz = m_cellSize != 0.0f ? TruncToInt(position.z / m_cellSize) : 0;
+    const int64_t reach = int64_t(kLeavesPerPiece) * m_drawDistance;
+    xMin = int32_t((int64_t(cx) - reach) / kCellsPerPiece);
+    xMax = int32_t((int64_t(cx) + reach) / kCellsPerPiece);
+    zMin = int32_t((int64_t(cz) - reach) / kCellsPerPiece);
+    zMax = int32_t((int64_t(cz) + reach) / kCellsPerPiece);
+    if (xMin < 0) xMin = 0;
+    if (zMin < 0) zMin = 0;
+    if (xMax >= m_boundX) xMax = m_boundX - 1;
+    if (zMax >= m_boundZ) zMax = m_boundZ - 1;
+    return true;
+}
+
+bool NuvorTerrainManager::IsPieceInRange(float localX, float, float localZ, int32_t blockSize,
+                                         int32_t blockDistance) const {
+    if (blockSize == 0) return false;
+    const float inverse = 1.0f / float(blockSize);
+    const int32_t bx = TruncToInt(localX * inverse), bz = TruncToInt(localZ * inverse);
+    for (int32_t i = 0; i < 8; ++i) {
+        for (int32_t j = 0; j < 8; ++j) {
+            const double g = double(i) - bx, h = double(j) - bz;
+            if (int64_t(std::sqrt(g * g + h * h)) <= blockDistance) return true;
+        }
+    }
+    return false;
+}
+
+// ---- ground queries ----
+
+std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::PieceAt(float x, float z, float& localX, float& localZ) {
+    int32_t px, pz;
+    ToPieceLocal(x, z, localX, localZ);
+    GetPieceIndex(x, z, px, pz);
+    return FindPiece(px, pz);
+}
+
+bool NuvorTerrainManager::GetHeight(float x, float z, float& height) {
+    float lx, lz;
+    const std::shared_ptr<NuvorMapPiece> piece = PieceAt(x, z, lx, lz);
+    if (!piece) {
+        height = 0.0f;
+        return false;
+    }
+    height = piece->GetHeight(lx, lz);
+    return true;
+}
+
+bool NuvorTerrainManager::GetNormal(float x, float z, gfx::Vector3& normal) {
+    float lx, lz;
+    const std::shared_ptr<NuvorMapPiece> piece = PieceAt(x, z, lx, lz);
+    if (!piece) {
+        normal = gfx::Vector3(0.0f, 1.0f, 0.0f);
+        return false;
+    }
+    piece->GetNormal(lx, lz, normal);
+    return true;
+}
+
+bool NuvorTerrainManager::GetAttribute(int32_t bit, float x, float, float z) {
+    float lx, lz;
+    const std::shared_ptr<NuvorMapPiece> piece = PieceAt(x, z, lx, lz);
+    if (!piece || !piece->GetAttributeMap()) return false;
+    return piece->GetAttributeMap()->GetBit(bit, lx, lz);
+}
+
+bool NuvorTerrainManager::GetSampleHeight(int32_t sampleX, int32_t sampleZ, float& height) {
+    const int32_t px = sampleX / kCellsPerPiece, pz = sampleZ / kCellsPerPiece;
+    const std::shared_ptr<NuvorMapPiece> piece = FindPiece(px, pz);
+    if (!piece) {
+        height = 0.0f;
+        return false;
+    }
+    height = piece->GetGridHeight(sampleX - kCellsPerPiece * px, sampleZ - kCellsPerPiece * pz);
+    return true;
+}
+
+bool NuvorTerrainManager::UsesLayerIndexLists() const {
+    const NuvorDevice* device = m_root && m_root->GetDevice() ? m_root->GetDevice() : g_pNuvorDevice;
+    // Without a device nothing is drawn; the lists are kept as on the simpler devices.
+    return device ? device->IsNvidiaOrBelowModel2() : true;
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The terrain of the current map, held as a grid of map pieces keyed x + 64 z, and the ground
+// queries every part of the game asks of it (height, normal, attribute bits) for any world point.
+// It also owns what all pieces share: the sizes of the grid, the folders and the texture and index
+// list caches of the terrain layers.
+//
+// Pieces are built on the actor-cache loader thread and handed over with SetPiece; the main thread
+// queries them. The piece table is guarded by the manager's lock, and a piece taken from the table
+// stays alive while its taker holds it, so replacing or removing it never pulls it from under a query.
+#include "app/base/Singleton.h"
+#include "platform/gfx/Math.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class Nuvor3D;
+class NuvorMapPiece;
+class LayerTextureCache;
+class AlphaTextureMap;
+class LeafIndexListCache;
+
+// The settings of the map piece loaded next; each piece starts with a copy.
+struct MapSettings {
+    uint8_t hasWater = 0;
+    std::string waterTexture1, waterTexture2;
+    float waterLevel = 0.0f;
+    float waterValueA = 0.0f;
+    float waterValueB = 0.0f;
+    uint32_t waterColor = 0;
+    int32_t pieceX = 0, pieceZ = 0;
+    std::string heightMapName;
+    std::string pieceFolder;  // below the data root, ending with a backslash
+    std::string layerFileName;
+    std::string lightMapName;
+    std::string attributeFileName;
+    std::string reserved;
+};
+
+struct PieceEntry {
+    int32_t requestId = 0;  // the world's own loading request
+    int32_t pieceX = 0, pieceZ = 0;
+    std::shared_ptr<NuvorMapPiece> piece;
+};
+
+class NuvorTerrainManager : public Singleton<NuvorTerrainManager> {
+public:
+    static constexpr int32_t kCellsPerPiece = 512;
+    static constexpr int32_t kSamplesPerPiece = 513;
+    static constexpr int32_t kCellsPerLeaf = 16;
+    static constexpr int32_t kLeavesPerPiece = 32;
+    static constexpr int32_t kKeyStride = 64;
+    static constexpr double kKeepSeconds = 30.0;
+
+    static int32_t KeyOf(int32_t pieceX, int32_t pieceZ) { return pieceX + kKeyStride * pieceZ; }
+
+    // world: the game's world object (opaque to the engine, not owned).
+    NuvorTerrainManager(Nuvor3D* root, void* world, int32_t gridSize);
+    virtual ~NuvorTerrainManager();
+    NuvorTerrainManager(const NuvorTerrainManager&) = delete;
+    NuvorTerrainManager& operator=(const NuvorTerrainManager&) = delete;
+
+    // ---- configuration (by the world, before any piece is loaded) ----
+    void SetCellSize(float cellSize);
+    void SetDrawDistance(int32_t leaves) { m_drawDistance = leaves; }
+    void SetHeightRange(float minimum, float maximum) {
+        m_minHeight = minimum;
+        m_maxHeight = maximum;
+    }
+    void SetFolders(const std::string& rootPath, const std::string& developTextureFolder,
+                    const std::string& textureFolder);
+    void SetPieceBounds(int32_t boundX, int32_t boundZ) {
+        m_boundX = boundX;
+        m_boundZ = boundZ;
+    }
+    // What the next map piece is built from; filled by the loader thread under its own lock.
+    MapSettings& GetMapSettings() { return m_mapSettings; }
+
+    float GetCellSize() const { return m_cellSize; }
+    int32_t GetPieceWidth() const { return m_pieceWidth; }
+    int32_t GetPieceDepth() const { return m_pieceDepth; }
+    float GetMinHeight() const { return m_minHeight; }
+    float GetMaxHeight() const { return m_maxHeight; }
+    int32_t GetDrawDistance() const { return m_drawDistance; }
+    int32_t GetLayerLimit() const { return m_layerLimit; }
+    const std::string& GetRootPath() const { return m_rootPath; }
+    const std::string& GetDevelopTextureFolder() const { return m_developTextureFolder; }
+    const std::string& GetTextureFolder() const { return m_textureFolder; }
+    Nuvor3D* GetRoot() const { return m_root; }
+    void* GetWorld() const { return m_world; }
+    LayerTextureCache& GetLayerTextureCache() { return *m_layerTextures; }
+    AlphaTextureMap& GetAlphaTextureMap() { return *m_alphaTextures; }
+    LeafIndexListCache& GetLeafIndexListCache() { return *m_leafIndexLists; }
+
+    // ---- piece table (under the manager's lock) ----
+    // Entries stay until the manager goes; their pieces are taken through FindPiece, which holds them.
+    PieceEntry* FindEntry(int32_t pieceX, int32_t pieceZ);
+    // An existing entry is kept and the new one is not stored (false then).
+    bool AddEntry(int32_t key, const PieceEntry& entry);
+    // Stores the piece in the key's entry (made when absent). A piece it replaces is let go: it is
+    // deleted once nobody holds it any more.
+    void SetPiece(int32_t key, std::shared_ptr<NuvorMapPiece> piece);
+    // Takes the piece out of the key's entry (the entry stays); the piece lives on while held.
+    std::shared_ptr<NuvorMapPiece> RemovePiece(int32_t key);
+    // The entry's piece, held for the caller; stamps its keep-until time now + 30 s.
+    std::shared_ptr<NuvorMapPiece> FindPiece(int32_t pieceX, int32_t pieceZ);
+    // The loader's step for one piece: the settings become the manager's map settings, a piece is
+    // built from them and, when it loaded, handed to the table. The piece, or null when refused.
+    std::shared_ptr<NuvorMapPiece> LoadPiece(const MapSettings& settings);
+    size_t GetEntryCount();
+    size_t GetLoadedPieceCount();
+
+    // ---- coordinates ----
+    void GetPieceIndex(float x, float z, int32_t& pieceX, int32_t& pieceZ) const;
+    void GetPieceOrigin(int32_t pieceX, int32_t pieceZ, float& x, float& z) const;
+    void ToPieceLocal(float x, float z, float& localX, float& localZ) const;
+    // Pieces within the draw distance of a position, clamped to the piece bounds; always true.
+    bool GetPieceRange(const gfx::Vector3& position, int32_t& xMin, int32_t& xMax, int32_t& zMin, int32_t& zMax) const;
+    // Whether some 64-cell block of a piece lies within blockDistance blocks of a piece-local point.
+    bool IsPieceInRange(float localX, float y, float localZ, int32_t blockSize, int32_t blockDistance) const;
+
+    // ---- ground queries ----
+    bool GetHeight(float x, float z, float& height);
+    bool GetNormal(float x, float z, gfx::Vector3& normal);
+    bool GetAttribute(int32_t bit, float x, float y, float z);
+    bool GetSampleHeight(int32_t sampleX, int32_t sampleZ, float& height);
+
+    // The per-layer drawing path (layer index lists) is in force: devices without vertex and pixel
+    // shader 2.0, and NVIDIA adapters.
+    bool UsesLayerIndexLists() const;
+
+    // True from the end of construction to the start of destruction.
+    static bool IsAlive();
+
+private:
+    static void SetAlive(bool alive);
+    // The piece under a world point (held for the caller) and the point in its frame.
+    std::shared_ptr<NuvorMapPiece> PieceAt(float x, float z, float& localX, float& localZ);
+
+    Nuvor3D* m_root;
+    void* m_world;
+    MapSettings m_mapSettings;
+    std::unique_ptr<LayerTextureCache> m_layerTextures;
+    std::unique_ptr<AlphaTextureMap> m_alphaTextures;
+    std::unique_ptr<LeafIndexListCache> m_leafIndexLists;
+    int32_t m_boundX = 0, m_boundZ = 0;
+    std::string m_rootPath, m_developTextureFolder, m_textureFolder;
+    float m_cellSize = 0.0f;
+    int32_t m_pieceWidth = 0, m_pieceDepth = 0;
+    float m_minHeight = 0.0f, m_maxHeight = 0.0f;
+    int32_t m_drawDistance = 0;
+    int32_t m_layerLimit = 4;
+    std::mutex m_lock;
+    std::map<int32_t, PieceEntry> m_pieces;
+};

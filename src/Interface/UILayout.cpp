@@ -1,0 +1,337 @@
+// The layout reader: a window's ".ui" file (versions 1.2, 1.3 and 1.4) into its two control lists.
+#include "EngineLib/Src/actor/EngineMemoryFile.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "Interface/UIBase.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlEditBox.h"
+#include "Interface/UIControlImage.h"
+#include "Interface/UIControlItemListBox.h"
+#include "Interface/UIControlListBox.h"
+#include "Interface/UIControlScrollBar.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface/UIControlTree.h"
+#include "Interface/UIEffectControl.h"
+#include "tables/TextMgr.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char* const kSource = "Interface\\UILayout.cpp";
+
+void Fail(const std::string& message, int line) { NuvorException(10, message, "no function info", kSource, line); }
+
+uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+const char* UIText(int id) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    return texts ? texts->GetUIText(id) : "";
+}
+
+// Checked reads of one record; the first failed read makes every later one fail too.
+struct RecordReader {
+    EngineMemoryFile& file;
+    bool ok = true;
+
+    int Int() {
+        int32_t v = 0;
+        if (ok) ok = file.ReadInt(&v);
+        return ok ? v : 0;
+    }
+    uint32_t UInt() {
+        uint32_t v = 0;
+        if (ok) ok = file.ReadUInt(&v);
+        return ok ? v : 0;
+    }
+    float Float() {
+        float v = 0;
+        if (ok) ok = file.ReadFloat(&v);
+        return ok ? v : 0.0f;
+    }
+    // A length and that many bytes; the text ends at the first zero byte. Longer than the reader's
+    // limit is refused (the load stops there).
+    std::string Text() {
+        const int length = Int();
+        if (!ok || length <= 0) return {};
+        if (length > CUIBase::kMaxLayoutText) {
+            char message[128];
+            std::snprintf(message, sizeof message, "%s load fail (text length %d)", file.m_Name.c_str(), length);
+            Fail(message, __LINE__);
+            ok = false;
+            return {};
+        }
+        char buffer[CUIBase::kMaxLayoutText + 1] = {};
+        ok = file.Read(buffer, length);
+        return ok ? std::string(buffer) : std::string();
+    }
+    // Visible and enabled, applied to the control (and its children).
+    void Flags(CUIControlBase& control) {
+        const bool visible = Int() != 0;
+        const bool enabled = Int() != 0;
+        if (!ok) return;
+        control.SetVisible(visible);
+        control.SetEnabled(enabled);
+    }
+};
+
+}  // namespace
+
+bool CUIBase::LoadUI(const char* path) {
+    ClearItems();
+    m_laidOut = false;
+    const std::string full = path ? path : "";
+    const size_t slash = full.find_last_of("\\/");
+    m_name = slash == std::string::npos ? full : full.substr(slash + 1);
+
+    EngineMemoryFile file;
+    char message[1200];
+    if (!path || !file.Open(path, false)) {
+        std::snprintf(message, sizeof message, "%s load fail (EngineMemoryFile::Load())", full.c_str());
+        Fail(message, __LINE__);
+        return false;
+    }
+    float version = 0.0f;
+    if (!file.ReadFloat(&version)) {
+        file.Close();
+        std::snprintf(message, sizeof message, "%s load fail (fVer: %f)", full.c_str(), 0.0);
+        Fail(message, __LINE__);
+        return false;
+    }
+    m_layoutVersion = version;
+    const uint32_t bits = Bits(version);
+    if (bits == kLayout12Bits || bits == kLayout13Bits) {
+        ReadLayout12(file);
+    } else if (bits == kLayout14Bits) {
+        ReadLayout14(file);
+    } else {
+        file.Close();
+        std::snprintf(message, sizeof message, "%s load fail (fVer: %f)", full.c_str(), double(version));
+        Fail(message, __LINE__);
+        return false;
+    }
+    m_laidOut = true;
+    UpdateChildPositions();
+    return true;
+}
+
+bool CUIBase::ReadLayoutHeader(EngineMemoryFile& file) {
+    RecordReader in{file};
+    const int x = in.Int(), y = in.Int(), width = in.Int(), height = in.Int();
+    if (!in.ok) return false;
+    m_layoutX = x;
+    m_layoutY = y;
+    m_layoutWidth = width;
+    m_layoutHeight = height;
+    m_x = x;
+    m_y = y;
+    m_width = width;
+    m_height = height;
+    const int anchor = in.Int();
+    if (!in.ok) return false;
+    ApplyAnchor(anchor);
+    const int sizable = in.Int();
+    if (!in.ok) return false;
+    m_sizable = sizable;
+    return true;
+}
+
+void CUIBase::ReadLayout14(EngineMemoryFile& file) {
+    RecordReader in{file};
+    if (ReadLayoutHeader(file)) {
+        bool going = true;
+        const int images = in.Int();
+        for (int i = 0; going && in.ok && i < images; ++i) going = ReadControl(file, nullptr, true);
+        const int controls = going ? in.Int() : 0;
+        for (int i = 0; going && in.ok && i < controls; ++i) going = ReadControl(file, nullptr, false);
+    }
+    file.Close();
+}
+
+void CUIBase::ReadLayout12(EngineMemoryFile& file) {
+    RecordReader in{file};
+    if (!ReadLayoutHeader(file)) {
+        file.Close();
+        return;
+    }
+    const int images = in.Int();
+    for (int i = 0; in.ok && i < images; ++i) {
+        int v[11];
+        for (int& value : v) value = in.Int();
+        if (!in.ok) break;
+        auto* image = new CUIControlImage();
+        image->SetId(v[1]);
+        image->SetPosition(AddPosition(m_x, v[6]), AddPosition(m_y, v[7]));
+        image->SetSize(v[4], v[5]);
+        image->SetOffset(v[6], v[7]);
+        image->SetPieceSize(v[8], v[9]);
+        image->SetImageId(v[10]);
+        m_images.push_back(image);
+    }
+    static const char* const kOldKinds[] = {"it's old button in version 1.2 ui", "it's old box in version 1.2 ui",
+                                            "it's old image in version 1.2 ui"};
+    for (const char* text : kOldKinds) {
+        const int count = in.Int();
+        if (!in.ok) {
+            file.Close();
+            return;
+        }
+        if (count != 0) {
+            file.Close();
+            Fail(text, __LINE__);
+            return;
+        }
+    }
+    const int controls = in.Int();
+    bool going = true;
+    for (int i = 0; going && in.ok && i < controls; ++i) going = ReadControl(file, nullptr, false);
+    file.Close();
+}
+
+bool CUIBase::ReadControl(EngineMemoryFile& file, CUIControlBase* parent, bool toImageList, int depth) {
+    RecordReader in{file};
+    const uint32_t fileBits = Bits(m_layoutVersion);
+    const bool from13 = fileBits == kLayout13Bits || fileBits == kLayout14Bits;
+    const float cv = from13 ? in.Float() : 0.0f;
+    const int type = in.Int();
+    const int id = in.Int();
+    in.Int();  // x and y of the editor, not used
+    in.Int();
+    const int width = in.Int(), height = in.Int();
+    const int offsetX = in.Int(), offsetY = in.Int();
+    const int pieceWidth = in.Int(), pieceHeight = in.Int();
+    if (!in.ok) return false;
+
+    std::unique_ptr<CUIControlBase> control;
+    switch (type) {
+        case CUIControlBase::kButton: {
+            auto* button = new CUIControlButton();
+            control.reset(button);
+            if (cv >= 1.2f) in.Flags(*button);
+            const std::string text = in.Text();
+            if (cv >= 1.1f) {
+                const int textId = in.Int();
+                button->SetTooltip(UIText(textId), textId);
+            } else {
+                button->SetTooltip(text);
+            }
+            break;
+        }
+        case CUIControlBase::kImage: {
+            auto* image = new CUIControlImage();
+            control.reset(image);
+            if (cv >= 1.1f) in.Flags(*image);
+            image->SetImageId(in.Int());
+            break;
+        }
+        case CUIControlBase::kScrollBar: {
+            auto* bar = new CUIControlScrollBar();
+            control.reset(bar);
+            if (cv >= 1.2f) in.Flags(*bar);
+            if (cv >= 1.1f) bar->SetOrientation(in.Int());
+            break;
+        }
+        case CUIControlBase::kListBox: {
+            auto* list = new CUIControlListBox();
+            control.reset(list);
+            if (cv >= 1.4f) in.Flags(*list);
+            if (cv >= 1.2f) {
+                list->SetLineSpacing(in.Int());
+                const int top = in.Int(), left = in.Int(), right = in.Int();
+                list->SetMargins(top, left, right);
+            }
+            if (cv >= 1.3f) list->SetLayoutFlag(in.Int() != 0);
+            break;
+        }
+        case CUIControlBase::kComboBox: control.reset(new CUIControlComboBox()); if (cv >= 1.1f) in.Flags(*control); break;
+        case CUIControlBase::kCheckBox: control.reset(new CUIControlCheckBox()); if (cv >= 1.1f) in.Flags(*control); break;
+        case CUIControlBase::kBox: control.reset(new CUIControlBox()); if (cv >= 1.1f) in.Flags(*control); break;
+        case CUIControlBase::kEditBox: {
+            auto* edit = new CUIControlEditBox();
+            control.reset(edit);
+            if (cv >= 1.2f) in.Flags(*edit);
+            if (cv >= 1.1f) edit->SetEditStyle(in.UInt());
+            break;
+        }
+        case CUIControlBase::kTree: control.reset(new CUIControlTree()); if (cv >= 1.1f) in.Flags(*control); break;
+        case CUIControlBase::kSlider: control.reset(new CUIControlSlider()); if (cv >= 1.1f) in.Flags(*control); break;
+        case CUIControlBase::kTextBox: {
+            auto* box = new CUIControlTextBox();
+            control.reset(box);
+            if (cv >= 1.4f) in.Flags(*box);
+            const std::string text = in.Text();
+            const uint32_t normal = in.UInt(), hover = in.UInt(), pressed = in.UInt();
+            box->SetColours(normal, hover, pressed);
+            const int fontSize = in.Int();
+            if (from13) {
+                const bool first = in.Int() != 0, bold = in.Int() != 0, third = in.Int() != 0;
+                box->SetStyleFlags(first, bold, third);
+            }
+            box->SetFontSize(fontSize);
+            if (cv >= 1.1f) box->SetShadow(in.Int());
+            if (cv >= 1.3f) {
+                const int textId = in.Int();
+                box->SetText(UIText(textId));
+                box->SetTextId(textId);
+            } else {
+                box->SetText(text);
+            }
+            if (cv >= 1.5f) box->SetAlignment(in.Int());
+            break;
+        }
+        case CUIControlBase::kItemListBox: {
+            auto* list = new CUIControlItemListBox();
+            control.reset(list);
+            in.Flags(*list);
+            list->SetRowHeight(in.Int());
+            const int margin = in.Int(), first = in.Int(), second = in.Int();
+            list->SetLayoutValues(margin, first, second);
+            if (cv >= 1.2f) {
+                const int count = in.Int();
+                for (int i = 0; in.ok && i < count; ++i) {
+                    const bool on = in.Int() != 0;
+                    if (in.ok) list->AddColumnFlag(on);
+                }
+            }
+            break;
+        }
+        case CUIControlBase::kEffect: {
+            auto* effect = new CUIEffectControl();
+            control.reset(effect);
+            if (cv >= 1.1f) in.Flags(*effect);
+            const int effectId = in.Int();
+            effect->SetEffect(effectId, in.Float());
+            break;
+        }
+        default: break;
+    }
+    if (!control || depth > kMaxLayoutDepth) {
+        Fail("load fail pControl is NULL", __LINE__);
+        file.Close();
+        return false;
+    }
+    if (!in.ok) return false;
+
+    const int baseX = parent ? parent->GetX() : m_x;
+    const int baseY = parent ? parent->GetY() : m_y;
+    control->SetPosition(AddPosition(baseX, offsetX), AddPosition(baseY, offsetY));
+    control->SetVersion(cv);
+    control->SetId(id);
+    control->SetSize(width, height);
+    control->SetOffset(offsetX, offsetY);
+    control->SetPieceSize(pieceWidth, pieceHeight);
+    CUIControlBase* placed = control.release();
+    if (parent) parent->AddChild(placed);
+    else if (toImageList) m_images.push_back(placed);
+    else m_controls.push_back(placed);
+
+    const int children = in.Int();
+    for (int i = 0; in.ok && i < children; ++i)
+        if (!ReadControl(file, placed, false, depth + 1)) return false;
+    return in.ok;
+}

@@ -1,0 +1,256 @@
+#include "Interface/UIMgr.h"
+
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlBase.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Text/FontClass.h"
+#include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
+
+#include <algorithm>
+
+namespace {
+
+// Info boxes that the features open again every frame they want them drawn.
+constexpr int kInfoBoxes[] = {87, 443, 444};
+// Windows re-fitted by SetRect after a change of screen size (the first of the creation order).
+constexpr size_t kResolutionRefitCount = 23;
+// At most this many windows follow a resolution change or a position reset.
+constexpr size_t kMaxWalkedWindows = 604;
+
+bool ContentOn(int content) {
+    const CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+}  // namespace
+
+CUIMgr::CUIMgr(bool createWindows) {
+    if (!CChatWindows::HasInstance()) {
+        new CChatWindows();
+        m_ownsChatSink = true;
+    }
+    if (s_refWidth == 0 || s_refHeight == 0) SetReferenceSize(CUIBase::GetScreenWidth(), CUIBase::GetScreenHeight());
+    if (createWindows) CreateAllWindows();
+    m_countdownOff = true;
+    m_uiShown = true;
+}
+
+CUIMgr::~CUIMgr() {
+    CloseAllWindows();
+    for (CUIBase* window : m_allWindows) delete window;
+    m_allWindows.clear();
+    if (m_ownsChatSink) delete CChatWindows::GetInstance();
+}
+
+void CUIMgr::AddWindow(CUIBase* window) {
+    if (window) m_allWindows.push_back(window);
+}
+
+void CUIMgr::RemoveWindow(CUIBase* window) {
+    if (!window) return;
+    auto drop = [window](std::vector<CUIBase*>& list) { list.erase(std::remove(list.begin(), list.end(), window), list.end()); };
+    drop(m_allWindows);
+    drop(m_openWindows);
+    drop(m_pendingClose);
+    drop(m_pendingOpen);
+    if (m_windowUnderCursor == window) m_windowUnderCursor = nullptr;
+    if (m_mainMenuBar == window) m_mainMenuBar = nullptr;
+}
+
+CUIBase* CUIMgr::FindWindowById(int id) const {
+    for (CUIBase* window : m_allWindows)
+        if (window->GetId() == id) return window;
+    return nullptr;
+}
+
+CUIBase* CUIMgr::FindOpen(int id) const {
+    for (CUIBase* window : m_openWindows)
+        if (window->GetId() == id) return window;
+    return nullptr;
+}
+
+bool CUIMgr::IsWindowOpen(int id) const { return FindOpen(id) != nullptr; }
+
+bool CUIMgr::IsWindowOpenWithParam(int id, int param) const {
+    for (CUIBase* window : m_openWindows)
+        if (window->GetId() == id && window->GetOpenParam() == param) return true;
+    return false;
+}
+
+void CUIMgr::GetWindowPosition(int id, bool centre, int& x, int& y) const {
+    const CUIBase* window = FindOpen(id);
+    if (!window) {
+        x = y = -1;
+        return;
+    }
+    x = centre ? window->GetX() + (window->GetWidth() >> 1) : window->GetX();
+    y = centre ? window->GetY() + (window->GetHeight() >> 1) : window->GetY();
+}
+
+void CUIMgr::GetControlPosition(int id, const char* controlName, bool centre, int& x, int& y) const {
+    x = y = 0;
+    CUIBase* window = FindOpen(id);
+    if (!window) return;
+    const CUIControlBase* control = window->GetControl(window->GetControlIndexByName(controlName ? controlName : ""));
+    if (!control) return;
+    x = centre ? control->GetX() + (control->GetWidth() >> 1) : control->GetX();
+    y = centre ? control->GetY() + (control->GetHeight() >> 1) : control->GetY();
+}
+
+void CUIMgr::OpenWindow(int id, int param) {
+    if (BringToTop(id)) return;
+    CUIBase* window = FindWindowById(id);
+    if (!window || !window->IsOpenable() || !window->CanOpen()) return;
+    window->SetOpenParam(param);
+    m_openWindows.push_back(window);
+    window->Activate();
+}
+
+void CUIMgr::CloseWindow(int id) {
+    for (size_t i = 0; i < m_openWindows.size(); ++i)
+        if (m_openWindows[i]->GetId() == id) {
+            CUIBase* window = m_openWindows[i];
+            window->Deactivate();
+            m_openWindows.erase(m_openWindows.begin() + std::ptrdiff_t(i));
+            return;
+        }
+}
+
+void CUIMgr::ToggleWindow(int id) {
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("openwindow.wav", false, 0.0f);
+    if (IsWindowOpen(id)) CloseWindow(id);
+    else OpenWindow(id, 0);
+}
+
+bool CUIMgr::BringToTop(int id) {
+    for (size_t i = 0; i < m_openWindows.size(); ++i)
+        if (m_openWindows[i]->GetId() == id) {
+            CUIBase* window = m_openWindows[i];
+            m_openWindows.erase(m_openWindows.begin() + std::ptrdiff_t(i));
+            m_openWindows.push_back(window);
+            return true;
+        }
+    return false;
+}
+
+void CUIMgr::CloseAllWindows() {
+    // Deactivate may queue or close others; walk a copy.
+    const std::vector<CUIBase*> open = m_openWindows;
+    for (CUIBase* window : open) window->Deactivate();
+    m_openWindows.clear();
+}
+
+void CUIMgr::OpenWindowLater(int id) {
+    if (CUIBase* window = FindWindowById(id)) m_pendingOpen.push_back(window);
+}
+
+void CUIMgr::CloseWindowLater(int id) {
+    if (CUIBase* window = FindWindowById(id)) m_pendingClose.push_back(window);
+}
+
+void CUIMgr::ProcessPendingClose() {
+    std::vector<CUIBase*> queued;
+    queued.swap(m_pendingClose);
+    for (CUIBase* window : queued)
+        if (std::find(m_openWindows.begin(), m_openWindows.end(), window) != m_openWindows.end()) CloseWindow(window->GetId());
+}
+
+void CUIMgr::ProcessPendingOpen() {
+    std::vector<CUIBase*> queued;
+    queued.swap(m_pendingOpen);
+    for (CUIBase* window : queued) OpenWindow(window->GetId(), 0);
+}
+
+void CUIMgr::OpenDefaultWindows() {
+    for (int id : {0, 2, 8, 12, 26, 11, 81, 25, 24}) OpenWindow(id, 0);
+    if (ContentOn(117)) OpenWindow(21, 0);
+}
+
+void CUIMgr::StartCountdown(bool off, int minutes) {
+    m_countdownOff = off;
+    if (off) return;
+    m_countdownClock = 0.0;
+    if (NuvorSystemClass* system = NuvorSystemClass::GetInstance()) m_countdownClock = system->GetElapsedTime() * 0.001;
+    m_countdownEnd = m_countdownClock + double(minutes) * 60.0;
+}
+
+void CUIMgr::Update(float dt) {
+    if (!m_countdownOff) {
+        m_countdownClock += dt;
+        if (m_countdownClock > m_countdownEnd) {
+            m_countdownClock = 0.0;
+            StartCountdown(true, 0);
+        }
+    }
+    ProcessPendingClose();
+    ProcessPendingOpen();
+    if (g_pPlayerEntity) {
+        // A handler may only queue changes; the copy keeps the walk safe all the same.
+        const std::vector<CUIBase*> open = m_openWindows;
+        for (CUIBase* window : open) window->Update(dt);
+    }
+}
+
+void CUIMgr::Show() {
+    ProcessPendingClose();
+    ProcessPendingOpen();
+    if (m_uiShown) {
+        const std::vector<CUIBase*> open = m_openWindows;
+        FontClass* font = s_showLayoutNames ? FontClass::GetInstance() : nullptr;
+        for (CUIBase* window : open) {
+            window->Show();
+            if (font) {
+                const gfx::Rect rect{window->GetX(), window->GetY(), window->GetX() + 300, window->GetY() + 20};
+                font->PutStringToRect(0, rect, 0, 0xFFFF0000u, 2, "%s", window->GetName().c_str());
+            }
+        }
+    }
+    for (int id : kInfoBoxes) CloseWindow(id);
+}
+
+void CUIMgr::OnResolutionChanged() {
+    for (size_t i = 0; i < m_allWindows.size() && i < kResolutionRefitCount; ++i) {
+        CUIBase* window = m_allWindows[i];
+        window->SetRect(window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight());
+    }
+    if (ContentOn(199))
+        for (size_t i = 0; i < m_allWindows.size() && i < kMaxWalkedWindows; ++i) m_allWindows[i]->OnResolutionChanged();
+    SetReferenceSize(CUIBase::GetScreenWidth(), CUIBase::GetScreenHeight());
+    if (ContentOn(217)) OpenWindow(405, 0);
+    ArrangeFixedWindows();
+}
+
+void CUIMgr::PlaceTargetWindow(CUIBase& window) {
+    const int W = CUIBase::GetScreenWidth();
+    window.SetRect((W - window.GetWidth()) / 2, 0, window.GetWidth(), window.GetHeight());
+}
+
+void CUIMgr::ArrangeFixedWindows() {
+    const int W = CUIBase::GetScreenWidth(), H = CUIBase::GetScreenHeight();
+    bool targetPlaced = false;
+    if (m_uiShown) {
+        for (CUIBase* window : m_openWindows) {
+            switch (window->GetId()) {
+                case 20:
+                    PlaceTargetWindow(*window);
+                    targetPlaced = true;
+                    break;
+                case 139:
+                    if (ContentOn(122)) window->SetPosition((W - window->GetWidth()) >> 1, H - window->GetHeight() - 53);
+                    break;
+                case 405:
+                    if (ContentOn(217)) window->SetPosition(W, H - 70);
+                    break;
+                default: break;
+            }
+        }
+    }
+    if (!targetPlaced)
+        if (CUIBase* target = FindWindowById(20)) PlaceTargetWindow(*target);
+}
+
+void CUIMgr::ResetAllWindowPositions() {
+    for (size_t i = 0; i < m_allWindows.size() && i < kMaxWalkedWindows; ++i) m_allWindows[i]->ResetPosition();
+}

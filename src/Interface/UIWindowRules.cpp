@@ -1,0 +1,86 @@
+#include "Interface/UIWindowRules.h"
+
+#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIStandardWindowBase.h"
+#include "Interface/UIWindowStates.h"
+#include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/MainInterface/UIFantasyItemExchange.h"
+#include "Interface3/MiniGame/UICardGame.h"
+#include "Interface3/NpcService/UIReuseItemSystem.h"
+#include "app/ContentsManager.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace UIWindowRules {
+
+namespace {
+
+constexpr int kNeverClosedIds[] = {0,   2,   8,   11,  12,  21,  24,  25,  26,  35,  50,  81,  83,  85,  86,  139,
+                                   218, 223, 250, 251, 256, 257, 279, 299, 308, 346, 373, 375, 382, 405, 418, 420,
+                                   424, 427, 428, 481, 482, 483, 484, 486, 487, 488, 502, 526, 530, 531, 534, 587};
+constexpr int kOptionsWindow = 16;
+constexpr int kCardGameWindow = 331;
+constexpr int kCardGameContent = 153;
+
+bool Holds(CUIBase& window) {
+    auto* state = dynamic_cast<UIHeldItem*>(&window);
+    return state && state->GetItem();
+}
+
+bool Waiting(CUIBase& window) {
+    auto* state = dynamic_cast<UIRequestState*>(&window);
+    return state && state->IsRequestPending();
+}
+
+bool Applying(CUIBase& window) {
+    auto* standard = dynamic_cast<CUIStandardWindowBase*>(&window);
+    return standard && standard->GetApplyState() != 0;
+}
+
+}  // namespace
+
+CloseRule RuleOf(CUIBase& window) {
+    const int id = window.GetId();
+    if (std::find(std::begin(kNeverClosedIds), std::end(kNeverClosedIds), id) != std::end(kNeverClosedIds))
+        return kNeverClosed;
+    bool busy = false;
+    switch (id) {
+        case kOptionsWindow: return kCloseNow;
+        case 246: case 247: return kClosePair;
+        case 38: {
+            auto* composition = dynamic_cast<CCompositionWindowMgr*>(&window);
+            busy = composition && composition->HasWorkInProgress();
+            break;
+        }
+        case 39: case 40: busy = Holds(window); break;
+        case 231: case 234: busy = Holds(window) || Waiting(window); break;
+        case 349: case 350: case 359: case 362: busy = Waiting(window); break;
+        case 477: {
+            auto* reuse = dynamic_cast<CUIReuseItemSystem*>(&window);
+            busy = reuse && !reuse->IsIdle();
+            break;
+        }
+        case 544: {
+            auto* exchange = dynamic_cast<CUIFantasyItemExchange*>(&window);
+            busy = exchange && exchange->IsExchangeRequested();
+            break;
+        }
+        case 550: case 551: case 552: case 578: case 579: case 580: case 581: case 586: case 589:
+            busy = Applying(window);
+            break;
+        default: break;
+    }
+    return busy ? kBusy : kClose;
+}
+
+CUIBase* CapturingCardGame() {
+    const CContentsManager* contents = CContentsManager::GetInstance();
+    CUIMgr* manager = CUIMgr::GetInstance();
+    if (!contents || !manager || !contents->IsContentEnabled(kCardGameContent)) return nullptr;
+    auto* cardGame = dynamic_cast<CUICardGame*>(manager->FindWindowById(kCardGameWindow));
+    return cardGame && cardGame->IsInGame() ? cardGame : nullptr;
+}
+
+}  // namespace UIWindowRules

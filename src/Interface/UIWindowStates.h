@@ -1,0 +1,24 @@
+#pragma once
+// State that several windows keep and that the close key reads: an item lying in the window, and a
+// request to the server waiting for its answer.
+class NuvorItem;
+
+class UIHeldItem {
+public:
+    // The item lying in the window (null when none).
+    NuvorItem* GetItem() const { return m_item; }
+    void SetItem(NuvorItem* item) { m_item = item; }
+
+private:
+    NuvorItem* m_item = nullptr;
+};
+
+class UIRequestState {
+public:
+    // Set while the window's request waits for its answer.
+    bool IsRequestPending() const { return m_requestPending; }
+    void SetRequestPending(bool on) { m_requestPending = on; }
+
+private:
+    bool m_requestPending = false;
+};

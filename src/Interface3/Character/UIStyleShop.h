@@ -1,0 +1,17 @@
+#pragma once
+// Window 248, laid out by "Style_Shop.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIStyleShop : public CUIBase {
+public:
+    static constexpr int kWindowId = 248;
+    explicit CUIStyleShop(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("Style_Shop.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

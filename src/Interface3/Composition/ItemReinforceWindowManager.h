@@ -1,0 +1,15 @@
+#pragma once
+// Window 392.
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CItemReinforceWindowManager : public CUIBase {
+public:
+    static constexpr int kWindowId = 392;
+    explicit CItemReinforceWindowManager(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

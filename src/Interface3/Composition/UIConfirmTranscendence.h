@@ -1,0 +1,17 @@
+#pragma once
+// Window 568, laid out by "post_pop_revive.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIConfirmTranscendence : public CUIBase {
+public:
+    static constexpr int kWindowId = 568;
+    explicit CUIConfirmTranscendence(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("post_pop_revive.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Window 202.
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUINpcGuildWareHouseMgr : public CUIBase {
+public:
+    static constexpr int kWindowId = 202;
+    explicit CUINpcGuildWareHouseMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

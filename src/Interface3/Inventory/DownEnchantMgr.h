@@ -1,0 +1,16 @@
+#pragma once
+// Window 40.
+#include "Interface/UIBase.h"
+#include "Interface/UIWindowStates.h"
+
+class CUIMgr;
+
+class CDownEnchantMgr : public CUIBase, public UIHeldItem {
+public:
+    static constexpr int kWindowId = 40;
+    explicit CDownEnchantMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 547, laid out by "08_costumeinven.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUICostumeBanker : public CUIBase {
+public:
+    static constexpr int kWindowId = 547;
+    explicit CUICostumeBanker(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("08_costumeinven.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 310, laid out by "07_Enchant_S.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIDownEnchantItem : public CUIBase {
+public:
+    static constexpr int kWindowId = 310;
+    explicit CUIDownEnchantItem(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("07_Enchant_S.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

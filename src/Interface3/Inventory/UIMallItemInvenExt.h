@@ -1,0 +1,17 @@
+#pragma once
+// Window 247, laid out by "07_Moll_Inventory_30.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIMallItemInvenExt : public CUIBase {
+public:
+    static constexpr int kWindowId = 247;
+    explicit CUIMallItemInvenExt(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("07_Moll_Inventory_30.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Window 231.
+#include "Interface/UIBase.h"
+#include "Interface/UIWindowStates.h"
+
+class CUIMgr;
+
+class CUIPointResetMgr : public CUIBase, public UIHeldItem, public UIRequestState {
+public:
+    static constexpr int kWindowId = 231;
+    explicit CUIPointResetMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

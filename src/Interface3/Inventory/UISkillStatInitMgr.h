@@ -1,0 +1,16 @@
+#pragma once
+// Window 234.
+#include "Interface/UIBase.h"
+#include "Interface/UIWindowStates.h"
+
+class CUIMgr;
+
+class CUISkillStatInitMgr : public CUIBase, public UIHeldItem, public UIRequestState {
+public:
+    static constexpr int kWindowId = 234;
+    explicit CUISkillStatInitMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 589, laid out by "accessory_exchange.ui".
+#include "Interface/UIStandardWindowBase.h"
+
+class CUIMgr;
+
+class CUIChangeAccessory : public CUIStandardWindowBase {
+public:
+    static constexpr int kWindowId = 589;
+    explicit CUIChangeAccessory(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
+        LoadLayout("accessory_exchange.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 305, laid out by "Npc_Exchange.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUICronChangeWindow : public CUIBase {
+public:
+    static constexpr int kWindowId = 305;
+    explicit CUICronChangeWindow(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("Npc_Exchange.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Window 11.
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIQuickSlotMgr : public CUIBase {
+public:
+    static constexpr int kWindowId = 11;
+    CUIQuickSlotMgr(CUIMgr* manager, int x, int y, int width, int height)
+        : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {}
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 578, laid out by "safereinforce_new_12.ui".
+#include "Interface/UIStandardWindowBase.h"
+
+class CUIMgr;
+
+class CUISpecialReinforce12Ticket : public CUIStandardWindowBase {
+public:
+    static constexpr int kWindowId = 578;
+    explicit CUISpecialReinforce12Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
+        LoadLayout("safereinforce_new_12.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

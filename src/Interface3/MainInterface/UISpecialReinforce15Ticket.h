@@ -1,0 +1,17 @@
+#pragma once
+// Window 579, laid out by "safereinforce_new_15.ui".
+#include "Interface/UIStandardWindowBase.h"
+
+class CUIMgr;
+
+class CUISpecialReinforce15Ticket : public CUIStandardWindowBase {
+public:
+    static constexpr int kWindowId = 579;
+    explicit CUISpecialReinforce15Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
+        LoadLayout("safereinforce_new_15.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 580, laid out by "safereinforce_new_18.ui".
+#include "Interface/UIStandardWindowBase.h"
+
+class CUIMgr;
+
+class CUISpecialReinforce18Ticket : public CUIStandardWindowBase {
+public:
+    static constexpr int kWindowId = 580;
+    explicit CUISpecialReinforce18Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
+        LoadLayout("safereinforce_new_18.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 581, laid out by "safereinforce_new_21.ui".
+#include "Interface/UIStandardWindowBase.h"
+
+class CUIMgr;
+
+class CUISpecialReinforce21Ticket : public CUIStandardWindowBase {
+public:
+    static constexpr int kWindowId = 581;
+    explicit CUISpecialReinforce21Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
+        LoadLayout("safereinforce_new_21.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

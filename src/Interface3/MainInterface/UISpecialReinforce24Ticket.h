@@ -1,0 +1,17 @@
+#pragma once
+// Window 586, laid out by "safereinforce_new_24.ui".
+#include "Interface/UIStandardWindowBase.h"
+
+class CUIMgr;
+
+class CUISpecialReinforce24Ticket : public CUIStandardWindowBase {
+public:
+    static constexpr int kWindowId = 586;
+    explicit CUISpecialReinforce24Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
+        LoadLayout("safereinforce_new_24.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

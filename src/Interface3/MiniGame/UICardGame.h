@@ -1,0 +1,19 @@
+#pragma once
+// Window 331.
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUICardGame : public CUIBase {
+public:
+    static constexpr int kWindowId = 331;
+    explicit CUICardGame(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    CUIMgr* GetManager() const { return m_manager; }
+    // Set while a game is played: clicks then go to this window only.
+    bool IsInGame() const { return m_inGame; }
+    void SetInGame(bool on) { m_inGame = on; }
+
+private:
+    CUIMgr* m_manager;
+    bool m_inGame = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Window 43.
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIConsignmentSellMgr : public CUIBase {
+public:
+    static constexpr int kWindowId = 43;
+    explicit CUIConsignmentSellMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

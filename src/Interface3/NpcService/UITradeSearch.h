@@ -1,0 +1,17 @@
+#pragma once
+// Window 48, laid out by "Trade_Search.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUITradeSearch : public CUIBase {
+public:
+    static constexpr int kWindowId = 48;
+    explicit CUITradeSearch(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("Trade_Search.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

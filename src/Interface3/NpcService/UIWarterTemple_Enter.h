@@ -1,0 +1,17 @@
+#pragma once
+// Window 314, laid out by "NpcQuest_Ticket_2.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIWarterTemple_Enter : public CUIBase {
+public:
+    static constexpr int kWindowId = 314;
+    explicit CUIWarterTemple_Enter(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("NpcQuest_Ticket_2.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 51, laid out by "Pet_Revive_2.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CNpcPetRevivalTrade : public CUIBase {
+public:
+    static constexpr int kWindowId = 51;
+    explicit CNpcPetRevivalTrade(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("Pet_Revive_2.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

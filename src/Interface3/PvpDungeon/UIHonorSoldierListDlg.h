@@ -1,0 +1,17 @@
+#pragma once
+// Window 496, laid out by "KillingList_merce_list.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIHonorSoldierListDlg : public CUIBase {
+public:
+    static constexpr int kWindowId = 496;
+    explicit CUIHonorSoldierListDlg(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("KillingList_merce_list.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 491, laid out by "KillingList_merce_popup_register.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIHonorSoldierRegisterDlg : public CUIBase {
+public:
+    static constexpr int kWindowId = 491;
+    explicit CUIHonorSoldierRegisterDlg(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("KillingList_merce_popup_register.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 506, laid out by "KillingList_honor_reward_C.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIHonorWinRewardWnd : public CUIBase {
+public:
+    static constexpr int kWindowId = 506;
+    explicit CUIHonorWinRewardWnd(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("KillingList_honor_reward_C.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 431, laid out by "edungeon_roulette_rank.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIIndunRank : public CUIBase {
+public:
+    static constexpr int kWindowId = 431;
+    explicit CUIIndunRank(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("edungeon_roulette_rank.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 433, laid out by "edungeon_rank.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIIndunRankAlert : public CUIBase {
+public:
+    static constexpr int kWindowId = 433;
+    explicit CUIIndunRankAlert(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("edungeon_rank.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

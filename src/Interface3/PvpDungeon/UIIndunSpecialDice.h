@@ -1,0 +1,17 @@
+#pragma once
+// Window 423, laid out by "edungeon_clear_s_list.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIIndunSpecialDice : public CUIBase {
+public:
+    static constexpr int kWindowId = 423;
+    explicit CUIIndunSpecialDice(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("edungeon_clear_s_list.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

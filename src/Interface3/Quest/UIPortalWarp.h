@@ -1,0 +1,17 @@
+#pragma once
+// Window 180, laid out by "Portal_Warp.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIPortalWarp : public CUIBase {
+public:
+    static constexpr int kWindowId = 180;
+    explicit CUIPortalWarp(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("Portal_Warp.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,77 @@
+#include "app/StartupTerrain.h"
+
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorMapPiece.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EngineLib/Src/render/TerrainLayers.h"
+#include "app/base/StringFormat.h"
+#include "app/base/TamFileSystem.h"
+
+#include <new>
+
+namespace {
+
+// The terrain values of the open world until its map preferences set them: tiles of 512 x 512 cells
+// of 512 units (tile (6, 5) starts at 1572864, 1310720) and heights over 0..12800.
+constexpr int32_t kGridSize = 10;
+constexpr float kCellSize = 512.0f;
+constexpr float kMinHeight = 0.0f, kMaxHeight = 12800.0f;
+constexpr int32_t kDrawDistance = 4;
+
+bool HasFile(const std::string& path) {
+    CTamFileSystem* files = CTamFileSystem::GetInstance();
+    return files && files->GetFileSize(path.c_str()) > 0;
+}
+
+}  // namespace
+
+NuvorTerrainManager* StartTerrain(Nuvor3D* root, void* world) {
+    auto* terrain = new (std::nothrow) NuvorTerrainManager(root, world, kGridSize);
+    if (!terrain) return nullptr;
+    const std::string rootPath = root ? root->GetRootPath() : "";
+    terrain->SetCellSize(kCellSize);
+    terrain->SetDrawDistance(kDrawDistance);
+    terrain->SetHeightRange(kMinHeight, kMaxHeight);
+    terrain->SetFolders(rootPath, rootPath + "\\world\\developtexture\\", rootPath + "\\world\\texture\\");
+    terrain->SetPieceBounds(16, 16);
+    for (int32_t x = 0; x < kGridSize; ++x) {
+        for (int32_t z = 0; z < kGridSize; ++z) {
+            const std::string name = std::to_string(x) + "-" + std::to_string(z);
+            MapSettings settings;
+            settings.pieceX = x;
+            settings.pieceZ = z;
+            settings.pieceFolder = rootPath + "\\world\\" + name + "\\";
+            settings.heightMapName = name + ".hgt";
+            if (!HasFile(settings.pieceFolder + settings.heightMapName)) continue;
+            if (HasFile(settings.pieceFolder + name + ".lmp")) settings.lightMapName = name + ".lmp";
+            if (HasFile(settings.pieceFolder + name + ".att")) settings.attributeFileName = name + ".att";
+            if (HasFile(settings.pieceFolder + name + ".lay")) settings.layerFileName = name + ".lay";
+            terrain->LoadPiece(settings);
+        }
+    }
+    return terrain;
+}
+
+std::string DescribeTerrain(NuvorTerrainManager& terrain) {
+    std::string text = StringFormat("terrain: %zu map piece(s)", terrain.GetLoadedPieceCount());
+    for (int32_t x = 0; x < kGridSize; ++x) {
+        for (int32_t z = 0; z < kGridSize; ++z) {
+            const std::shared_ptr<NuvorMapPiece> held = terrain.FindPiece(x, z);
+            if (!held) continue;
+            const NuvorMapPiece& piece = *held;
+            float ox, oz, centre = 0.0f;
+            terrain.GetPieceOrigin(x, z, ox, oz);
+            const float half = 0.5f * float(terrain.GetPieceWidth());
+            terrain.GetHeight(ox + half, oz + half, centre);
+            int32_t bits = 0;
+            for (int32_t bit = 0; bit < 8; ++bit) bits |= terrain.GetAttribute(bit, ox + 1.0f, 0.0f, oz + 1.0f) << bit;
+            const TerrainLayerSet* layers = piece.GetLayers();
+            text += StringFormat("; piece %d-%d: height %.1f at its centre, light map %d, %zu layer(s) of version %.1f, "
+                                 "attribute 0x%02X at its origin, %s",
+                                 x, z, centre, piece.GetLightMapTexture() ? piece.GetLightMapSize() : 0,
+                                 layers ? layers->GetLayerCount() : size_t(0), layers ? layers->GetVersion() : 0.0f,
+                                 bits, piece.GetNavigationMesh() ? "navigation mesh" : "no navigation mesh");
+        }
+    }
+    return text;
+}

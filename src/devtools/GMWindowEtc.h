@@ -1,0 +1,17 @@
+#pragma once
+// Window 390, laid out by "08_GMWindowEtc.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CGMWindowEtc : public CUIBase {
+public:
+    static constexpr int kWindowId = 390;
+    explicit CGMWindowEtc(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("08_GMWindowEtc.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Window 570, laid out by "levelup_c.ui".
+#include "Interface/UIBase.h"
+
+class CUIMgr;
+
+class CUIQuestLevelNotyDlg2 : public CUIBase {
+public:
+    static constexpr int kWindowId = 570;
+    explicit CUIQuestLevelNotyDlg2(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+        LoadLayout("levelup_c.ui");
+    }
+    CUIMgr* GetManager() const { return m_manager; }
+
+private:
+    CUIMgr* m_manager;
+};

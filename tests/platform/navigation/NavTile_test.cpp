@@ -1,0 +1,120 @@
+// "NAVT" 2 tiles: the reader's checks, the writer's round trip and the conversion into Detour.
+#include "platform/navigation/NavTile.h"
+#include "platform/navigation/TiledNavMesh.h"
+#include "support/LeBytes.h"
+#include "support/NaviFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using plat::nav::NavtTile;
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+void PutI32(std::string& s, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = char(uint32_t(v) >> (8 * i));
+}
+
+TEST(NavTile, HandWrittenQuadReadsFieldByField) {
+    const std::vector<uint8_t> bytes = Bytes(kit::OneQuadTile(0, 0, 8, 0));
+    NavtTile tile;
+    std::string error;
+    ASSERT_TRUE(plat::nav::ReadTile(bytes.data(), bytes.size(), tile, error)) << error;
+    ASSERT_EQ(tile.polys.size(), 1u);
+    EXPECT_EQ(tile.polys[0].vertCount, 4);
+    EXPECT_EQ(tile.polys[0].v[2], 2);
+    EXPECT_EQ(tile.polys[0].flags, 1);
+    ASSERT_EQ(tile.verts.size(), 12u);
+    EXPECT_FLOAT_EQ(tile.verts[6], 8.0f);
+    EXPECT_FLOAT_EQ(tile.bmax[1], 1.0f);
+    EXPECT_EQ(tile.linkCapacity, 4);
+    ASSERT_EQ(tile.detailMeshes.size(), 1u);
+    EXPECT_EQ(tile.detailMeshes[0].triCount, 2);
+    EXPECT_EQ(tile.detailTris[6], 3);
+    // Written back, the tile is the same bytes.
+    EXPECT_EQ(plat::nav::WriteTile(tile), bytes);
+}
+
+TEST(NavTile, UnsoundTilesAreRefusedWithTheReason) {
+    const std::string good = kit::OneQuadTile(0, 0, 8, 0);
+    struct Case {
+        const char* what;
+        size_t at;
+        int32_t value;
+        const char* reason;
+    } cases[] = {
+        {"version 1", 4, 1, "NAVT"},
+        {"no polygons", 8, 0, "without polygons"},
+        {"257 polygons", 8, 257, "256"},
+        {"vertex count beyond the bytes", 12, 1000000, "claim more bytes"},
+        {"links beyond the bytes", 16, 0x7fffffff, "claim more bytes"},
+        {"detail meshes differ", 24, 2, "detail mesh count"},
+        {"detail triangles beyond the bytes", 32, 3, "claim more bytes"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        PutI32(bytes, c.at, c.value);
+        const std::vector<uint8_t> v = Bytes(bytes);
+        NavtTile tile;
+        std::string error;
+        EXPECT_FALSE(plat::nav::ReadTile(v.data(), v.size(), tile, error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+    // A polygon vertex index beyond the vertices, a neighbour beyond the polygons, a bad portal side.
+    const size_t poly = 84 + 48;
+    for (auto [at, value] : {std::pair<size_t, uint16_t>{poly + 2, 4}, {poly + 12, 2}, {poly + 12, 0x8004}}) {
+        std::string bytes = good;
+        bytes[at] = char(value & 0xff);
+        bytes[at + 1] = char(value >> 8);
+        const std::vector<uint8_t> v = Bytes(bytes);
+        NavtTile tile;
+        std::string error;
+        EXPECT_FALSE(plat::nav::ReadTile(v.data(), v.size(), tile, error)) << at << " " << value;
+    }
+    // Every shorter prefix is refused.
+    for (size_t n = 0; n < good.size(); ++n) {
+        NavtTile tile;
+        std::string error;
+        EXPECT_FALSE(plat::nav::ReadTile(reinterpret_cast<const uint8_t*>(good.data()), n, tile, error)) << n;
+    }
+}
+
+TEST(NavTile, ConvertedQuadIsFoundByDetour) {
+    const std::vector<uint8_t> bytes = Bytes(kit::OneQuadTile(0, 0, 8, 0));
+    plat::nav::TiledNavMesh mesh;
+    plat::nav::TileBuildParams params{0.5f, 0.25f, 1.5f, 0.5f, 0.5f};
+    const float origin[3] = {0, 0, 0};
+    ASSERT_TRUE(mesh.Init(origin, 8.0f, 256, params));
+    std::string error;
+    ASSERT_TRUE(mesh.AddTile(0, 0, bytes, error)) << error;
+    const float center[3] = {3, 0, 5}, extents[3] = {1, 1, 1};
+    plat::nav::PolyRef ref = 0;
+    float nearest[3];
+    ASSERT_TRUE(mesh.FindNearestPoly(center, extents, ref, nearest));
+    EXPECT_NEAR(nearest[0], 3.0f, 1e-4);
+    EXPECT_NEAR(nearest[2], 5.0f, 1e-4);
+    // The same cell twice is refused; the tile keeps its bytes for writing back.
+    EXPECT_FALSE(mesh.AddTile(0, 0, bytes, error));
+    int x = -1, z = -1;
+    int found = 0;
+    for (int slot = 0; slot < mesh.MaxTiles(); ++slot)
+        if (const auto* kept = mesh.SlotTile(slot, x, z)) {
+            ++found;
+            EXPECT_EQ(*kept, bytes);
+        }
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(mesh.RemoveTile(0, 0));
+    EXPECT_FALSE(mesh.FindNearestPoly(center, extents, ref, nearest));
+}
+
+TEST(NavTile, InitRefusesMoreThan256PolygonsPerTile) {
+    plat::nav::TiledNavMesh mesh;
+    const float origin[3] = {0, 0, 0};
+    EXPECT_FALSE(mesh.Init(origin, 8.0f, 257, {}));
+    EXPECT_TRUE(mesh.Init(origin, 8.0f, 256, {0.5f, 0.25f, 1, 1, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#pragma once
+// Writer of window layout files (".ui", versions 1.2, 1.3 and 1.4), field by field from the format's
+// byte table: header, the two lists (old-style image records in 1.2/1.3 files) and control records
+// with their per-type fields chosen by control version and file version, nested children included.
+// Header-only so that the layout sample tool writes its files with the same writer.
+#include "LeBytes.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+struct UiLayoutVersion {
+    static constexpr uint32_t k12 = 0x3F99999Au;
+    static constexpr uint32_t k13 = 0x3FA66666u;
+    static constexpr uint32_t k14 = 0x3FB33333u;
+};
+
+struct UiControlRecord {
+    float version = 1.4f;  // the control version; written only in 1.3 and 1.4 files
+    int type = 1;
+    int id = 0;
+    int editorX = 0, editorY = 0;
+    int width = 10, height = 10;
+    int offsetX = 0, offsetY = 0;
+    int pieceWidth = 0, pieceHeight = 0;
+    int visible = 1, enabled = 1;
+    std::string text;               // button tooltip, text box text (length written as given)
+    int textLengthOverride = -1;    // >= 0 writes this length in place of the text's own
+    int textId = 0;                 // button (cv >= 1.1), text box (cv >= 1.3)
+    int imageId = 0;                // image
+    int orientation = 1;            // scroll bar (cv >= 1.1)
+    int lineSpacing = 0, topMargin = 0, leftMargin = 0, rightMargin = 0;  // list box (cv >= 1.2)
+    int listFlag = 0;               // list box (cv >= 1.3)
+    uint32_t editStyle = 0;         // edit box (cv >= 1.1)
+    uint32_t colours[3] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};  // text box
+    int fontSize = 12;
+    int styleFlags[3] = {0, 0, 0};  // text box, file version 1.3 and later
+    int shadow = 1;                 // text box (cv >= 1.1)
+    int alignment = 3;              // text box (cv >= 1.5)
+    int rowHeight = 0, margin = 0, layoutFirst = 0, layoutSecond = 0;  // item list box
+    std::vector<int> columnFlags;   // item list box (cv >= 1.2)
+    int effectId = 0;               // effect control
+    float effectParameter = 0.0f;
+    std::vector<UiControlRecord> children;
+};
+
+struct UiLayoutFile {
+    uint32_t versionBits = UiLayoutVersion::k14;
+    int offsetX = 0, offsetY = 0, width = 100, height = 100, anchor = 0, sizable = 0;
+    // 1.2/1.3 files: 11 ints each (unused, id, unused, unused, width, height, offset x, offset y,
+    // second width, second height, image id), then the three old counts that must be 0.
+    std::vector<std::array<int, 11>> oldImages;
+    int oldButtons = 0, oldBoxes = 0, oldImageCount = 0;
+    // 1.4 files: the first list; 1.2/1.3 files have old images instead.
+    std::vector<UiControlRecord> images;
+    std::vector<UiControlRecord> controls;
+
+    std::string Bytes() const {
+        LeBytes b;
+        b.U32(versionBits).I32(offsetX).I32(offsetY).I32(width).I32(height).I32(anchor).I32(sizable);
+        if (versionBits == UiLayoutVersion::k14) {
+            b.I32(int32_t(images.size()));
+            for (const UiControlRecord& c : images) Control(b, c);
+        } else {
+            b.I32(int32_t(oldImages.size()));
+            for (const auto& image : oldImages)
+                for (int v : image) b.I32(v);
+            b.I32(oldButtons).I32(oldBoxes).I32(oldImageCount);
+        }
+        b.I32(int32_t(controls.size()));
+        for (const UiControlRecord& c : controls) Control(b, c);
+        return b.Str();
+    }
+
+private:
+    bool From13() const { return versionBits == UiLayoutVersion::k13 || versionBits == UiLayoutVersion::k14; }
+
+    static void Text(LeBytes& b, const UiControlRecord& c) {
+        b.I32(c.textLengthOverride >= 0 ? c.textLengthOverride : int32_t(c.text.size()));
+        b.Bytes(c.text);
+    }
+
+    void Control(LeBytes& b, const UiControlRecord& c) const {
+        const float cv = From13() ? c.version : 0.0f;
+        if (From13()) b.F32(c.version);
+        b.I32(c.type).I32(c.id).I32(c.editorX).I32(c.editorY).I32(c.width).I32(c.height);
+        b.I32(c.offsetX).I32(c.offsetY).I32(c.pieceWidth).I32(c.pieceHeight);
+        auto flags = [&](bool present) {
+            if (present) b.I32(c.visible).I32(c.enabled);
+        };
+        switch (c.type) {
+            case 0:
+                flags(cv >= 1.2f);
+                Text(b, c);
+                if (cv >= 1.1f) b.I32(c.textId);
+                break;
+            case 1:
+                flags(cv >= 1.1f);
+                b.I32(c.imageId);
+                break;
+            case 2:
+                flags(cv >= 1.2f);
+                if (cv >= 1.1f) b.I32(c.orientation);
+                break;
+            case 3:
+                flags(cv >= 1.4f);
+                if (cv >= 1.2f) b.I32(c.lineSpacing).I32(c.topMargin).I32(c.leftMargin).I32(c.rightMargin);
+                if (cv >= 1.3f) b.I32(c.listFlag);
+                break;
+            case 4: case 5: case 6: case 8: case 9:
+                flags(cv >= 1.1f);
+                break;
+            case 7:
+                flags(cv >= 1.2f);
+                if (cv >= 1.1f) b.U32(c.editStyle);
+                break;
+            case 10:
+                flags(cv >= 1.4f);
+                Text(b, c);
+                b.U32(c.colours[0]).U32(c.colours[1]).U32(c.colours[2]).I32(c.fontSize);
+                if (From13()) b.I32(c.styleFlags[0]).I32(c.styleFlags[1]).I32(c.styleFlags[2]);
+                if (cv >= 1.1f) b.I32(c.shadow);
+                if (cv >= 1.3f) b.I32(c.textId);
+                if (cv >= 1.5f) b.I32(c.alignment);
+                break;
+            case 11:
+                flags(true);
+                b.I32(c.rowHeight).I32(c.margin).I32(c.layoutFirst).I32(c.layoutSecond);
+                if (cv >= 1.2f) {
+                    b.I32(int32_t(c.columnFlags.size()));
+                    for (int v : c.columnFlags) b.I32(v);
+                }
+                break;
+            case 12:
+                flags(cv >= 1.1f);
+                b.I32(c.effectId).F32(c.effectParameter);
+                break;
+            default: break;  // a bad type code: only the common fields
+        }
+        b.I32(int32_t(c.children.size()));
+        for (const UiControlRecord& child : c.children) Control(b, child);
+    }
+};
+
+}  // namespace kit

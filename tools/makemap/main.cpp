@@ -1,0 +1,301 @@
+// kavel-makemap SRC GAME: turns every SRC/world/X-Z.txt (a readable description of a map piece, see
+// data/world/0-0.txt) into the piece folder GAME/world/X-Z/: height map, light map, attribute grid,
+// layer file of version 3.0 with its alpha maps and ".ilc" leaf index lists, and the layer textures in
+// GAME/world/texture/. The files are written by the test kit's writers of these formats.
+#include "support/TerrainFiles.h"
+#include "support/TextureFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Layer {
+    std::string name, texture;
+    float tiling = 1.0f, angle = 0.0f;
+    int maskSide = 0;
+    std::vector<uint8_t> mask;
+};
+
+struct Piece {
+    int x = 0, z = 0;
+    int heightSide = 0;
+    std::vector<double> heights;
+    int lightSide = 0;
+    std::vector<uint32_t> light;  // 0xRRGGBB
+    int attributeSide = 0;
+    std::vector<uint8_t> attributes;
+    std::map<std::string, uint32_t> textures;
+    std::vector<Layer> layers;
+};
+
+bool Fail(const std::string& where, const std::string& why) {
+    std::fprintf(stderr, "kavel-makemap: %s: %s\n", where.c_str(), why.c_str());
+    return false;
+}
+
+// The next line that is neither blank nor a comment.
+bool NextLine(std::istream& in, std::string& line) {
+    while (std::getline(in, line)) {
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#') continue;
+        return true;
+    }
+    return false;
+}
+
+// side rows of side words, each turned into a value by parse.
+template <typename T, typename Parse>
+bool ReadGrid(std::istream& in, int side, std::vector<T>& out, Parse parse, const std::string& where) {
+    if (side < 1 || side > 64) return Fail(where, "grid side must be 1..64");
+    out.clear();
+    for (int row = 0; row < side; ++row) {
+        std::string line, word;
+        if (!NextLine(in, line)) return Fail(where, "grid ends early");
+        std::istringstream words(line);
+        int count = 0;
+        while (words >> word) {
+            T value;
+            if (!parse(word, value)) return Fail(where, "bad value \"" + word + "\"");
+            out.push_back(value);
+            ++count;
+        }
+        if (count != side) return Fail(where, "a grid row needs " + std::to_string(side) + " values");
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& word, double& value, double low, double high) {
+    try {
+        size_t used = 0;
+        value = std::stod(word, &used);
+        return used == word.size() && value >= low && value <= high;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseHexByte(const std::string& word, uint8_t& value) {
+    if (word.empty() || word.size() > 2) return false;
+    try {
+        size_t used = 0;
+        const unsigned long v = std::stoul(word, &used, 16);
+        value = uint8_t(v);
+        return used == word.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseColour(const std::string& word, uint32_t& value) {
+    std::istringstream in(word);
+    std::string part;
+    value = 0;
+    int parts = 0;
+    while (std::getline(in, part, ',')) {
+        double c;
+        if (!ParseNumber(part, c, 0, 255) || ++parts > 3) return false;
+        value = value << 8 | uint32_t(c);
+    }
+    return parts == 3;
+}
+
+bool ReadPiece(const fs::path& path, Piece& piece) {
+    const std::string where = path.string();
+    if (std::sscanf(path.stem().string().c_str(), "%d-%d", &piece.x, &piece.z) != 2 || piece.x < 0 || piece.z < 0 ||
+        piece.x > 63 || piece.z > 63)
+        return Fail(where, "the file name must be X-Z.txt with X and Z in 0..63");
+    std::ifstream in(path);
+    std::string line;
+    while (NextLine(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "heights") {
+            words >> piece.heightSide;
+            auto parse = [](const std::string& w, double& v) { return ParseNumber(w, v, 0, 65535); };
+            if (!ReadGrid(in, piece.heightSide, piece.heights, parse, where)) return false;
+        } else if (key == "light") {
+            words >> piece.lightSide;
+            if (!ReadGrid(in, piece.lightSide, piece.light, ParseColour, where)) return false;
+        } else if (key == "attributes") {
+            words >> piece.attributeSide;
+            if (!ReadGrid(in, piece.attributeSide, piece.attributes, ParseHexByte, where)) return false;
+        } else if (key == "texture") {
+            std::string name, colour;
+            uint32_t rgb;
+            if (!(words >> name >> colour) || !ParseColour(colour, rgb)) return Fail(where, "texture NAME r,g,b");
+            piece.textures[name] = rgb;
+        } else if (key == "layer") {
+            Layer layer;
+            if (!(words >> layer.name >> layer.texture >> layer.tiling >> layer.angle))
+                return Fail(where, "layer NAME TEXTURE TILING ANGLE");
+            std::string maskLine, maskKey;
+            if (!NextLine(in, maskLine)) return Fail(where, "a layer needs its mask");
+            std::istringstream mask(maskLine);
+            if (!(mask >> maskKey >> layer.maskSide) || maskKey != "mask") return Fail(where, "mask N after a layer");
+            if (!ReadGrid(in, layer.maskSide, layer.mask, ParseHexByte, where)) return false;
+            piece.layers.push_back(std::move(layer));
+        } else {
+            return Fail(where, "unknown line \"" + line + "\"");
+        }
+    }
+    if (piece.heightSide < 2) return Fail(where, "heights need a grid of at least 2 x 2");
+    return true;
+}
+
+// A grid of side x side values spread bilinearly over a square of n x n points.
+template <typename Get>
+double Spread(int side, int n, int x, int z, Get get) {
+    if (side == 1) return get(0, 0);
+    const double gx = double(x) * (side - 1) / (n - 1), gz = double(z) * (side - 1) / (n - 1);
+    const int x0 = std::min(int(gx), side - 2), z0 = std::min(int(gz), side - 2);
+    const double u = gx - x0, v = gz - z0;
+    return get(x0, z0) * (1 - u) * (1 - v) + get(x0 + 1, z0) * u * (1 - v) + get(x0, z0 + 1) * (1 - u) * v +
+           get(x0 + 1, z0 + 1) * u * v;
+}
+
+// The block of an N x N grid holding cell (x, z) of 512.
+int Block(int side, int cell) { return cell * side / 512; }
+
+bool WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out) || Fail(path.string(), "cannot write");
+}
+
+// The pixel functions of the texture writers take no state: the picture being written is here.
+uint32_t g_colour = 0;
+const Layer* g_layer = nullptr;
+uint32_t FlatPixels(uint32_t, uint32_t, uint32_t) { return 0xFF000000u | g_colour; }
+uint32_t MaskPixels(uint32_t x, uint32_t y, uint32_t) {
+    // Texture row y is row z, as in the alpha maps the engine builds in memory.
+    const int z = int(y);
+    const uint32_t a = g_layer->mask[size_t(Block(g_layer->maskSide, z) * g_layer->maskSide +
+                                            Block(g_layer->maskSide, int(x)))];
+    return a << 24 | a << 16 | a << 8 | a;
+}
+
+bool MakePiece(const Piece& piece, const fs::path& game) {
+    const std::string name = std::to_string(piece.x) + "-" + std::to_string(piece.z);
+    const fs::path folder = game / "world" / name;
+
+    std::vector<uint16_t> samples(513 * 513);
+    for (int z = 0; z < 513; ++z)
+        for (int x = 0; x < 513; ++x)
+            samples[size_t(z) * 513 + size_t(x)] = uint16_t(Spread(piece.heightSide, 513, x, z, [&](int gx, int gz) {
+                return piece.heights[size_t(gz * piece.heightSide + gx)];
+            }) + 0.5);
+    if (!WriteFile(folder / (name + ".hgt"), kit::HeightMapHeadered(513, 513, samples))) return false;
+
+    if (piece.lightSide > 0) {
+        std::vector<uint8_t> planes[3];
+        for (auto& plane : planes) plane.resize(512 * 512);
+        for (int z = 0; z < 512; ++z)
+            for (int x = 0; x < 512; ++x)
+                for (int c = 0; c < 3; ++c)
+                    planes[c][size_t(z) * 512 + size_t(x)] = uint8_t(Spread(piece.lightSide, 512, x, z, [&](int gx, int gz) {
+                        return double(piece.light[size_t(gz * piece.lightSide + gx)] >> (16 - 8 * c) & 0xFF);
+                    }) + 0.5);
+        if (!WriteFile(folder / (name + ".lmp"), kit::LightMapFile(512, 512, planes[0], planes[1], planes[2])))
+            return false;
+    }
+
+    if (piece.attributeSide > 0) {
+        std::vector<uint8_t> grid(512 * 512);
+        for (int x = 0; x < 512; ++x)
+            for (int z = 0; z < 512; ++z)
+                grid[size_t(x) * 512 + size_t(z)] = piece.attributes[size_t(
+                    Block(piece.attributeSide, x) * piece.attributeSide + Block(piece.attributeSide, z))];
+        if (!WriteFile(folder / (name + ".att"), kit::AttributeFile(512, 512, grid))) return false;
+    }
+
+    for (const auto& [textureName, colour] : piece.textures) {
+        g_colour = colour;
+        kit::DdsDesc desc;
+        desc.width = desc.height = 16;
+        desc.levels = 5;
+        desc.pixels = FlatPixels;
+        if (!WriteFile(game / "world" / "texture" / (textureName + ".qtx"), kit::QtxFile(desc))) return false;
+    }
+
+    if (!piece.layers.empty()) {
+        // Alpha of a layer on a leaf: a leaf (16 cells) lies inside one mask block when N divides 32.
+        auto alphaOn = [](const Layer& layer, int leafX, int leafZ) {
+            return layer.mask[size_t(Block(layer.maskSide, leafZ * 16) * layer.maskSide + Block(layer.maskSide, leafX * 16))];
+        };
+        std::vector<kit::LayerDesc> layerRecords;
+        for (const Layer& layer : piece.layers) {
+            if (32 % layer.maskSide != 0) return Fail(name, "a mask side must divide 32");
+            kit::LayerDesc record;
+            record.layerName = layer.name;
+            record.textureName = layer.texture;
+            record.tiling = layer.tiling;
+            record.angle = layer.angle;
+            record.alphaFileName = layer.name + ".qtx";
+            record.emptyFlags.resize(32 * 32);
+            bool any = false;
+            for (int x = 0; x < 32; ++x)
+                for (int z = 0; z < 32; ++z) {
+                    const bool empty = alphaOn(layer, x, z) == 0;
+                    record.emptyFlags[size_t(x) * 32 + size_t(z)] = empty;
+                    any |= !empty;
+                }
+            record.disabled = any ? 0 : 1;
+            layerRecords.push_back(record);
+            g_layer = &layer;
+            kit::TargaDesc targa;
+            targa.width = targa.height = 512;
+            targa.pixels = MaskPixels;
+            if (!WriteFile(folder / "layer" / record.alphaFileName, kit::TargaQtxFile(targa))) return false;
+        }
+        if (!WriteFile(folder / (name + ".lay"), kit::LayerFile(3.0f, 32, layerRecords))) return false;
+        // One ".ilc" per 4 x 4 leaves: each layer present on a leaf covers it whole.
+        const std::vector<uint16_t> whole = kit::FullLeafIndices();
+        for (int fz = 0; fz < 8; ++fz)
+            for (int fx = 0; fx < 8; ++fx) {
+                std::vector<kit::LeafListsDesc> records(16);
+                for (int r = 0; r < 4; ++r)
+                    for (int k = 0; k < 4; ++k) {
+                        int slot = 0;
+                        for (const Layer& layer : piece.layers)
+                            if (alphaOn(layer, fx * 4 + k, fz * 4 + r) != 0 && slot < 4)
+                                records[size_t(r * 4 + k)].slots[slot++] = whole;
+                    }
+                const std::string file = "lay" + std::to_string(fx) + "-" + std::to_string(fz) + ".ilc";
+                if (!WriteFile(folder / "layer" / file, kit::IndexListFile(records))) return false;
+            }
+    }
+    std::printf("kavel-makemap: world/%s\n", name.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kavel-makemap SRC GAME\n");
+        return 2;
+    }
+    const fs::path source = fs::path(argv[1]) / "world";
+    const fs::path game = argv[2];
+    if (!fs::is_directory(source)) return 0;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(source))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        Piece piece;
+        if (!ReadPiece(file, piece) || !MakePiece(piece, game)) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,263 @@
+// kavel-makeui SRC_DIR GAME_DIR: writes the window layout files GAME_DIR/bitmaps/interface4/ui/<name>
+// (lower case) from the readable layouts in SRC_DIR/ui/*.txt.
+//
+// A source file holds layouts, one block each:
+//   [MainMenuBar.ui]                     the layout file's name
+//   version = 1.4                        1.2, 1.3 or 1.4
+//   rect = 0 36 91 36                    anchor offsets x and y, width, height
+//   anchor = 6                           0..8
+//   sizable = 0
+//   oldimage 0 1 0 0 16 16 0 0 16 16 5   a 1.2/1.3 old-style image (11 numbers)
+//   image kind=image id=1 size=91,36 imageid=100
+//   control kind=button id=2 cv=1.2 offset=4,4 size=20,20 text="Menu" textid=0
+//     control kind=image id=3 size=20,20 imageid=101      (two more spaces: a child)
+// Record keys: kind (button image scrollbar listbox combobox checkbox box editbox tree slider
+// textbox itemlistbox effect), id, cv, size, offset, piece, visible, enabled, text, textid, imageid,
+// orientation, spacing, margins (top,left,right), listflag, editstyle, colours (a,b,c in hex),
+// fontsize, style (a,b,c), shadow, align, rows (height,margin,first,second), columns (list), effect
+// (id,parameter). '#' starts a comment line.
+#include "../../tests/support/UiLayoutFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::map<std::string, int> kKinds = {
+    {"button", 0}, {"image", 1},    {"scrollbar", 2}, {"listbox", 3}, {"combobox", 4},
+    {"checkbox", 5}, {"box", 6},    {"editbox", 7},   {"tree", 8},    {"slider", 9},
+    {"textbox", 10}, {"itemlistbox", 11}, {"effect", 12},
+};
+
+struct Error {
+    std::string text;
+};
+
+std::vector<std::string> SplitComma(const std::string& value) {
+    std::vector<std::string> parts;
+    std::stringstream in(value);
+    for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+    return parts;
+}
+
+long Number(const std::string& text) {
+    try {
+        size_t used = 0;
+        const long v = std::stol(text, &used, 0);
+        if (used == text.size()) return v;
+    } catch (...) {
+    }
+    throw Error{"not a number: " + text};
+}
+
+std::string SpacesToCommas(std::string text) {
+    for (char& c : text)
+        if (c == ' ') c = ',';
+    return text;
+}
+
+std::vector<int> Numbers(const std::string& value, size_t count) {
+    std::vector<int> out;
+    for (const std::string& part : SplitComma(value)) out.push_back(int(Number(part)));
+    if (count && out.size() != count) throw Error{"expected " + std::to_string(count) + " numbers: " + value};
+    return out;
+}
+
+// key=value pairs; a value in double quotes may hold spaces.
+std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (i >= text.size()) break;
+        const size_t eq = text.find('=', i);
+        if (eq == std::string::npos) throw Error{"expected key=value: " + text.substr(i)};
+        const std::string key = text.substr(i, eq - i);
+        i = eq + 1;
+        std::string value;
+        if (i < text.size() && text[i] == '"') {
+            const size_t close = text.find('"', i + 1);
+            if (close == std::string::npos) throw Error{"unterminated text: " + text.substr(i)};
+            value = text.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            const size_t end = text.find(' ', i);
+            value = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+            i = end == std::string::npos ? text.size() : end;
+        }
+        out.emplace_back(key, value);
+    }
+    return out;
+}
+
+kit::UiControlRecord Record(const std::string& text) {
+    kit::UiControlRecord c;
+    for (const auto& [key, value] : Pairs(text)) {
+        if (key == "kind") {
+            auto it = kKinds.find(value);
+            if (it == kKinds.end()) throw Error{"unknown kind: " + value};
+            c.type = it->second;
+        } else if (key == "id") c.id = int(Number(value));
+        else if (key == "cv") c.version = std::stof(value);
+        else if (key == "size") { auto v = Numbers(value, 2); c.width = v[0]; c.height = v[1]; }
+        else if (key == "offset") { auto v = Numbers(value, 2); c.offsetX = v[0]; c.offsetY = v[1]; }
+        else if (key == "piece") { auto v = Numbers(value, 2); c.pieceWidth = v[0]; c.pieceHeight = v[1]; }
+        else if (key == "visible") c.visible = int(Number(value));
+        else if (key == "enabled") c.enabled = int(Number(value));
+        else if (key == "text") c.text = value;
+        else if (key == "textid") c.textId = int(Number(value));
+        else if (key == "imageid") c.imageId = int(Number(value));
+        else if (key == "orientation") c.orientation = int(Number(value));
+        else if (key == "spacing") c.lineSpacing = int(Number(value));
+        else if (key == "margins") { auto v = Numbers(value, 3); c.topMargin = v[0]; c.leftMargin = v[1]; c.rightMargin = v[2]; }
+        else if (key == "listflag") c.listFlag = int(Number(value));
+        else if (key == "editstyle") c.editStyle = uint32_t(Number(value));
+        else if (key == "colours") {
+            const auto parts = SplitComma(value);
+            if (parts.size() != 3) throw Error{"expected three colours: " + value};
+            for (int k = 0; k < 3; ++k) c.colours[k] = uint32_t(std::stoul(parts[size_t(k)], nullptr, 16));
+        } else if (key == "fontsize") c.fontSize = int(Number(value));
+        else if (key == "style") { auto v = Numbers(value, 3); for (int k = 0; k < 3; ++k) c.styleFlags[k] = v[size_t(k)]; }
+        else if (key == "shadow") c.shadow = int(Number(value));
+        else if (key == "align") c.alignment = int(Number(value));
+        else if (key == "rows") { auto v = Numbers(value, 4); c.rowHeight = v[0]; c.margin = v[1]; c.layoutFirst = v[2]; c.layoutSecond = v[3]; }
+        else if (key == "columns") c.columnFlags = Numbers(value, 0);
+        else if (key == "effect") {
+            const auto parts = SplitComma(value);
+            if (parts.size() != 2) throw Error{"expected effect=id,parameter: " + value};
+            c.effectId = int(Number(parts[0]));
+            c.effectParameter = std::stof(parts[1]);
+        } else throw Error{"unknown key: " + key};
+    }
+    return c;
+}
+
+uint32_t VersionBits(const std::string& value) {
+    if (value == "1.2") return kit::UiLayoutVersion::k12;
+    if (value == "1.3") return kit::UiLayoutVersion::k13;
+    if (value == "1.4") return kit::UiLayoutVersion::k14;
+    throw Error{"unknown version: " + value};
+}
+
+struct Layout {
+    std::string name;
+    kit::UiLayoutFile file;
+};
+
+// Reads every layout of a source file.
+std::vector<Layout> ReadSource(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<Layout> layouts;
+    // The records open at each depth (the top-level list it went to, then its children).
+    std::vector<kit::UiControlRecord*> open;
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        try {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            size_t indent = 0;
+            while (indent < line.size() && line[indent] == ' ') ++indent;
+            const std::string body = line.substr(indent);
+            if (body.empty() || body[0] == '#') continue;
+            if (body[0] == '[') {
+                if (body.back() != ']' || indent) throw Error{"bad layout name line"};
+                layouts.push_back({body.substr(1, body.size() - 2), {}});
+                open.clear();
+                continue;
+            }
+            if (layouts.empty()) throw Error{"a record before the first [name]"};
+            kit::UiLayoutFile& file = layouts.back().file;
+            const size_t space = body.find(' ');
+            const std::string word = body.substr(0, space);
+            const std::string rest = space == std::string::npos ? "" : body.substr(space + 1);
+            if (word == "image" || word == "control") {
+                if (indent % 2) throw Error{"indent by two spaces"};
+                const size_t depth = indent / 2;
+                if (depth > open.size()) throw Error{"a child without a parent"};
+                open.resize(depth);
+                std::vector<kit::UiControlRecord>& list =
+                    depth ? open.back()->children : (word == "image" ? file.images : file.controls);
+                list.push_back(Record(rest));
+                open.push_back(&list.back());
+            } else if (word == "oldimage") {
+                const std::vector<int> v = Numbers(SpacesToCommas(rest), 11);
+                std::array<int, 11> record{};
+                for (size_t k = 0; k < 11; ++k) record[k] = v[k];
+                file.oldImages.push_back(record);
+            } else {
+                const size_t eq = body.find('=');
+                if (eq == std::string::npos) throw Error{"unknown line"};
+                std::string key = body.substr(0, eq), value = body.substr(eq + 1);
+                while (!key.empty() && key.back() == ' ') key.pop_back();
+                while (!value.empty() && value.front() == ' ') value.erase(value.begin());
+                if (key == "version") file.versionBits = VersionBits(value);
+                else if (key == "anchor") file.anchor = int(Number(value));
+                else if (key == "sizable") file.sizable = int(Number(value));
+                else if (key == "rect") {
+                    const std::vector<int> v = Numbers(SpacesToCommas(value), 4);
+                    file.offsetX = v[0];
+                    file.offsetY = v[1];
+                    file.width = v[2];
+                    file.height = v[3];
+                } else throw Error{"unknown header key: " + key};
+            }
+        } catch (const Error& e) {
+            throw Error{path.string() + ":" + std::to_string(lineNumber) + ": " + e.text};
+        } catch (const std::exception&) {
+            throw Error{path.string() + ":" + std::to_string(lineNumber) + ": bad value"};
+        }
+    }
+    return layouts;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kavel-makeui SRC_DIR GAME_DIR\n");
+        return 2;
+    }
+    const fs::path sources = fs::path(argv[1]) / "ui";
+    const fs::path target = fs::path(argv[2]) / "bitmaps" / "interface4" / "ui";
+    std::error_code ec;
+    if (!fs::is_directory(sources, ec)) {
+        std::fprintf(stderr, "kavel-makeui: no folder %s\n", sources.string().c_str());
+        return 1;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(sources, ec))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    fs::create_directories(target, ec);
+    int written = 0;
+    try {
+        for (const fs::path& file : files)
+            for (const Layout& layout : ReadSource(file)) {
+                const std::string bytes = layout.file.Bytes();
+                std::ofstream out(target / Lower(layout.name), std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), std::streamsize(bytes.size()));
+                if (!out) throw Error{"cannot write " + (target / Lower(layout.name)).string()};
+                ++written;
+            }
+    } catch (const Error& e) {
+        std::fprintf(stderr, "kavel-makeui: %s\n", e.text.c_str());
+        return 1;
+    }
+    std::printf("kavel-makeui: %d layouts in %s\n", written, target.string().c_str());
+    return 0;
+}
