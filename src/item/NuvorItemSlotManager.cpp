@@ -2,7 +2,7 @@
 
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "app/ContentsManager.h"
 #include "app/DebugLogs.h"
 #include "app/NuvorSystem.h"
@@ -86,8 +86,7 @@ constexpr WindowLock kWindowLocks[] = {
 
 bool WindowOpen(int id) {
     CUIMgr* windows = CUIMgr::GetInstance();
-    const CUIBase* window = windows ? windows->FindWindowById(id) : nullptr;
-    return window && window->IsOpen();
+    return windows && windows->IsWindowOpen(id);
 }
 
 int CoolDownIndex(int kind) {

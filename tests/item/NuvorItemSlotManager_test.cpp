@@ -1,5 +1,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
@@ -12,14 +13,14 @@ namespace {
 
 TEST(NuvorItemSlotManager, OpenWindowsLockBeforeTheInteractionState) {
     NuvorItemSlotManager slots;
-    CUIMgr windows;
-    CUIBase composition(38);
-    windows.AddWindow(&composition);
+    CUIMgr windows(false);
+    windows.AddWindow(new CUIBase(38));  // the manager owns it
     slots.SetInteractionState(2);
     EXPECT_EQ(slots.GetItemLockReason(), 73);
-    composition.Open(0);
+    windows.OpenWindow(38, 0);
+    ASSERT_TRUE(windows.IsWindowOpen(38));
     EXPECT_EQ(slots.GetItemLockReason(), 70);
-    windows.RemoveWindow(&composition);
+    windows.CloseWindow(38);
     const struct {
         int state, reason;
     } states[] = {{0, 0}, {5, 70}, {6, 0}, {9, 74}, {12, 187}, {17, 34}, {18, 255}, {19, 260}, {21, 263}, {22, 0}};
