@@ -292,6 +292,12 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         }
     for (const char* name : {"quest.bin", "questAch.bin"})
         if (fs::exists(game / "data" / name, ec)) SeedFile(out / "fuzz_quest", name, ReadFile(game / "data" / name));
+    // The equipment mesh tables (first byte even), and one item record (first byte odd).
+    for (const auto& entry : fs::directory_iterator(game / "model" / "player" / "ief", ec))
+        if (entry.path().extension() == ".ief") Seed(out / "fuzz_items", entry.path().filename().string(), 0, ReadFile(entry.path()));
+    std::vector<uint8_t> record(61, 0);
+    record[0] = 1, record[2] = 0x28, record[8] = 85, record[9] = 30, record[50] = 1, record[52] = 1, record[55] = 0xFE;
+    Seed(out / "fuzz_items", "qr-item", 1, record);
     for (const auto& entry : fs::recursive_directory_iterator(game, ec))
         if (entry.path().extension() == ".dds" || entry.path().extension() == ".qtx")
             SeedFile(out / "fuzz_texture", "game-" + entry.path().filename().string(), ReadFile(entry.path()));

@@ -6,6 +6,7 @@
 
 CPlayer::CPlayer() : m_pvp(std::make_unique<CClientPvPSystem>(this)) {
     if (CEntityFactory* factory = CEntityFactory::GetInstance()) m_itemSlots = factory->TakeItemSlotManager();
+    if (m_itemSlots) m_itemSlots->SetOwner(this);
 }
 
 CPlayer::~CPlayer() {

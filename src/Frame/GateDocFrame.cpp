@@ -11,7 +11,9 @@
 #include "app/ClientLoginInfo.h"
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
+#include "app/ServiceCode.h"
 #include "app/base/ConsoleVariables.h"
+#include "item/NuvorItemManager.h"
 #include "tables/GameDataTables.h"
 #include "tables/RecordTable.h"
 #include "tables/TextMgr.h"
@@ -70,6 +72,8 @@ bool GateDocFrameClass2::LoadBinFilesAfter() {
             SendBugReport(0, subject, "...");
         }
     }
+    // The item manager: made once a run (here when start-up has not made it), deleted at shutdown.
+    if (!NuvorItemManager::HasInstance()) new NuvorItemManager(g_pNuvor3D->GetRootPath(), ServiceCode);
     g_binFilesLoaded = true;
     return true;
 }

@@ -137,6 +137,8 @@ public:
     bool revealed = false;  // cleared by the entity manager every frame, set by its detection pass
     uint16_t lastCastKind = 0;
     bool learnRequestPending = false;
+    // Share (0-1) by which the player's skills shorten potion and scroll cool-downs.
+    double itemCoolDownReduction = 0.0;
     uint16_t castingSkill = 0;
 
 private:

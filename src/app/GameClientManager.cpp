@@ -570,7 +570,8 @@ bool GameClientManagerClass::StartServices() {
     // The quest definitions, then the achievements: the later file's reward rate holds for both.
     Create<QuestSystemManager>(rootPath);
     Create<AchieveSystemManager>(rootPath);
-    // The item manager reads the item tables into item scripts.
+    // The item manager reads the item tables into item scripts; the gate frame makes it only when
+    // it does not exist yet.
     Create<NuvorItemManager>(rootPath, ServiceCode);
     // The NPC shop and mall trade lists, sorted into the tabs their windows show.
     Create<CNpcTradeShopSlot>(data, LookupIn(GetItemScriptManager()));

@@ -1,9 +1,71 @@
 #pragma once
-// The equipment manager: which meshes a character wears for each equipment slot.
+// The equipment manager: which meshes a character wears for each equipment slot. Reads every
+// equipment mesh table (".ief") once when it is made.
 #include "app/base/Singleton.h"
+#include "item/EquipDef.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 
 class CEquipManager : public Singleton<CEquipManager> {
 public:
-    CEquipManager() = default;
-    virtual ~CEquipManager() = default;
+    // The tables of every look: race and sex, vehicles, pets, statues and the transformation.
+    class EquipItemManager {
+    public:
+        static constexpr int kRaceSexFiles = 17, kVehicleKinds = 20, kPetFiles = 19, kStatueFiles = 9;
+
+        EquipItemManager() = default;
+        virtual ~EquipItemManager();
+        EquipItemManager(const EquipItemManager&) = delete;
+        EquipItemManager& operator=(const EquipItemManager&) = delete;
+
+        // Reads every file of folder (the data root + "\model\player\ief\"); missing files are skipped.
+        void LoadAll(const std::string& folder);
+
+        EquipPartGroup* GetPlayerGroup(int code, int setNumber, int container, int group) const;
+        EquipPartGroup* GetPetGroup(int petKey, int setNumber, int container, int group) const;
+        EquipPartGroup* GetModelGroup(int templateType, int setNumber, int group) const;
+        EquipPartGroup* GetTransformGroup(int setNumber, int group, bool second) const;
+        const EquipMeshTable* GetRaceSexTable(int code) const { return Find(raceSexTables, code); }
+        const EquipMeshTable* GetPetTable(int key) const { return Find(petTables, key); }
+        const EquipMeshTable* GetStatueTable(int number) const { return Find(statueTables, number); }
+        const EquipMeshTable& GetTransformTable() const { return transformTable; }
+        size_t GetRaceSexTableCount() const { return raceSexTables.size(); }
+        size_t GetPetTableCount() const { return petTables.size(); }
+        size_t GetStatueTableCount() const { return statueTables.size(); }
+
+        static const char* RaceSexFile(int index);
+        static const char* PetFile(int index);
+        static const char* StatueFile(int number);
+
+    private:
+        using TableMap = std::map<int, std::unique_ptr<EquipMeshTable>>;
+        static const EquipMeshTable* Find(const TableMap& map, int key);
+        // Probe, load and enter under key unless the key has a table already.
+        static void LoadInto(TableMap& map, int key, const std::string& path);
+
+        TableMap raceSexTables;
+        TableMap modelTables;
+        TableMap petTables;
+        TableMap statueTables;
+        EquipMeshTable transformTable;
+    };
+
+    // Reads the tables from the engine's data root (none without an engine).
+    CEquipManager();
+    virtual ~CEquipManager();
+
+    const EquipItemManager& GetItemManager() const { return m_items; }
+    std::recursive_mutex& Lock() const { return m_lock; }
+
+private:
+    EquipItemManager m_items;
+    mutable std::recursive_mutex m_lock;
 };
+
+// The character-type code of race and sex file i (0-16); -1 and a report for any other index.
+int RaceSexCodeByIndex(int index);
+// The pet table key of pet file i (0-18); -1 and a report for any other index.
+int PetTableKeyByIndex(int index);

@@ -36,8 +36,9 @@ NuvorItemBase::NuvorItemBase(const QR_ITEM& record, CItemScript* script)
     m_attributes.Set(6, record.attribute6);
     m_attributes.Set(7, record.attribute7);
     m_attributes.Set(8, record.attribute8);
+    // Kind 0 marks an unused entry; kinds outside the option range are not the item's.
     for (const QR_ITEM::Option& option : record.options)
-        if (option.kind != 0) m_options.Set(option.kind, option.value);
+        if (option.kind >= kFirstOptionKind && option.kind <= kLastOptionKind) m_options.Set(option.kind, option.value);
     if (m_script) CopyName();
 }
 

@@ -1,3 +1,5 @@
+#include "item/NuvorItemManager.h"
+#include "support/ItemKit.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EntityManager/WorldServices.h"
 #include "Frame/DocFrameManager.h"
@@ -190,6 +192,8 @@ protected:
         GateDocFrameClass2::ResetBinFilesLoaded();
         SetServiceIndex(0);
         g_pNuvor3D = &engine;  // the gate's tables need an engine root and the template database
+        kit::WriteRequiredItemData(gameRoot);  // the item manager cannot start without them
+        engine.SetModulePath((gameRoot.Path() + "/KavelClient").c_str());
         ClientLoginInfo = CClientLoginInfo{};
         RegisterLoginProtocols(*core);
     }
@@ -202,6 +206,7 @@ protected:
         SetServiceIndex(0);
         GateDocFrameClass2::ResetBinFilesLoaded();
         ClientLoginInfo = CClientLoginInfo{};
+        delete NuvorItemManager::GetInstance();
     }
     void BuildGateFrame() {
         frames->RequestFrame(DOCFRAME_GATE);
@@ -209,6 +214,7 @@ protected:
         ASSERT_EQ(frames->GetCurrentFrameId(), DOCFRAME_GATE);
     }
 
+    kit::TempDataRoot gameRoot;
     Nuvor3D engine;
     EntityTemplateDb templates{&engine};
     kit::BugReportRecorder reports;
@@ -223,6 +229,9 @@ TEST_F(GateFrame, TakesTheServiceOfTheChosenServerOnceARun) {
     BuildGateFrame();
     EXPECT_TRUE(GateDocFrameClass2::HasLoadedBinFiles());
     EXPECT_EQ(GetServiceIndex(), 4);
+    // The item manager is made here, once a run.
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    ASSERT_NE(items, nullptr);
     // The tables loaded from now on take the service's variants.
     EXPECT_EQ(MakeServiceVariantTableName("C:\\Game\\data\\Monster.bin"), "C:\\Game\\data\\Monster_Drop.bin");
 
@@ -231,11 +240,11 @@ TEST_F(GateFrame, TakesTheServiceOfTheChosenServerOnceARun) {
     BuildGateFrame();
     EXPECT_FALSE(GateDocFrameClass2::LoadBinFilesAfter());
     EXPECT_EQ(GetServiceIndex(), 4);
+    EXPECT_EQ(NuvorItemManager::GetInstance(), items);
 }
 
 TEST_F(GateFrame, TablesWithServiceVariantsAreReadAgainFromTheServicesFiles) {
-    kit::TempDataRoot data;
-    engine.SetModulePath((data.Path() + "/KavelClient").c_str());
+    const kit::TempDataRoot& data = gameRoot;
     kit::WriteServiceVariantPair(data, MonsterTableLayout(), "Monster", "_Drop", 1, 2);
     CGameDataTables tables;
     tables.Load(std::string(engine.GetRootPath()) + "\\data");

@@ -5,6 +5,7 @@
 // GAME_DIR/collision/<name>.col.
 #include "CollisionData.h"
 #include "platform/FileSystem.h"
+#include "IefData.h"
 #include "QuestData.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
@@ -138,6 +139,35 @@ int main(int argc, char** argv) {
         }
         ++written;
         std::printf("kavel-makedata: %s (%zu triangles)\n", target.c_str(), (bytes.size() - 4) / 36);
+    }
+    // The equipment mesh tables: SRC_DIR/ief/NAME.txt -> GAME_DIR/model/player/ief/NAME.ief.
+    const fs::path iefDir = fs::path(plat::ResolvePath(src)) / "ief";
+    if (fs::is_directory(iefDir, ec)) {
+        const std::string target = game + "/model/player/ief";
+        fs::create_directories(plat::ResolvePath(target), ec);
+        std::vector<fs::path> iefSources;
+        for (const auto& entry : fs::directory_iterator(iefDir, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".txt") iefSources.push_back(entry.path());
+        std::sort(iefSources.begin(), iefSources.end());
+        for (const fs::path& source : iefSources) {
+            std::vector<uint8_t> text, bytes;
+            std::string err;
+            if (!plat::ReadWholeFile(source.string(), text) ||
+                !MakeIefData(std::string(reinterpret_cast<const char*>(text.data()), text.size()), bytes, err)) {
+                std::fprintf(stderr, "kavel-makedata: %s: %s\n", source.string().c_str(),
+                             err.empty() ? "cannot read" : err.c_str());
+                ++failures;
+                continue;
+            }
+            const std::string file = target + "/" + source.stem().string() + ".ief";
+            if (!WriteBytes(file, bytes)) {
+                std::fprintf(stderr, "kavel-makedata: cannot write %s\n", file.c_str());
+                ++failures;
+                continue;
+            }
+            ++written;
+            std::printf("kavel-makedata: %s\n", file.c_str());
+        }
     }
     return failures ? 1 : (written ? 0 : 1);
 }

@@ -1,0 +1,78 @@
+#pragma once
+// An item the client knows of: in an equipment or bag slot, a bank, a shop, a trade or a reward
+// window. Only the item manager creates items; the container that holds one owns it.
+#include "item/NuvorItemBase.h"
+
+#include <memory>
+
+class CItemScript;
+
+// Per-item behaviour kept beside an item of some categories; lives and dies with the item.
+class NuvorItemHelper {
+public:
+    virtual ~NuvorItemHelper() = default;
+};
+
+// The helper of etc items (category 0x2C).
+class EIHItemEtc : public NuvorItemHelper {};
+
+// The item type's high half: the item table the type belongs to.
+constexpr uint32_t ItemCategory(uint32_t type) { return type >> 16; }
+constexpr uint32_t kCategoryWeapon = 0x28;
+constexpr uint32_t kCategoryArmor = 0x29;
+constexpr uint32_t kCategoryShield = 0x38;
+constexpr uint32_t kCategoryAccessory = 0x2A;
+constexpr uint32_t kCategoryEtc = 0x2C;
+constexpr uint32_t kCategoryCostume = 0x43;
+
+// Attribute 78: 0 and 1,000,000 never expire; below, minutes from the start time in options 66/67;
+// above, minutes of use with the used seconds in options 62/63.
+constexpr int kTimerNone = 1000000;
+constexpr int kOptionUsedSecondsLow = 62, kOptionUsedSecondsHigh = 63;
+constexpr int kOptionStartTimeLow = 66, kOptionStartTimeHigh = 67;
+constexpr int kOptionWeaponReinforce = 85, kOptionArmorReinforce = 86;
+
+class NuvorItem : public NuvorItemBase {
+public:
+    // An item of id's type without server data: inven and slot -1.
+    NuvorItem(const NuvorID2& id, CItemScript* script);
+    // An item as a record describes it: inven and slot from record bytes 50 and 51.
+    NuvorItem(const QR_ITEM& record, CItemScript* script);
+    ~NuvorItem() override;
+
+    // Field and attribute 12 / 13 together.
+    void SetInven(int inven);
+    void SetSlot(int slot);
+    int GetInven() const { return inven; }
+    int GetSlot() const { return slot; }
+
+    void StampTime();
+    void SetExpireTime(double seconds) { expireTime = seconds; }
+
+    // The script manager's script for the item's type; the caller's line and file go into the report
+    // when there is none.
+    CItemScript* GetScript(int line, const char* sourceFile) const;
+    using NuvorItemBase::GetScript;
+    // The script's name; empty without a script.
+    const char* GetName() const;
+    // Attribute 9; a tag writes an item-log line. The local player's weight follows.
+    void SetCurStack(int count, const char* tag);
+    // The set number of the item's script (equipment, accessory and costume tables); 0 otherwise.
+    int GetSetId() const;
+
+    NuvorItemHelper* GetHelper() const { return helper.get(); }
+
+    int inven = -1;
+    int slot = -1;
+    bool inUse = false;
+    double stampTime = 0.0;
+    double expireTime = 0.0;
+
+private:
+    std::unique_ptr<NuvorItemHelper> helper;
+};
+
+// The reinforcement step of an item (option 85 for weapons, else 86) with the base word (6) and the
+// step's word (6 + step) of its ItemReinforce record. Without a record or a step in 1..30: false,
+// step 0, base -1, value 0.
+bool GetItemReinforceStep(const NuvorItem* item, int& step, int& base, int& value);

@@ -1,0 +1,181 @@
+#include "EntityManager/EntityFactory.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
+#include "support/BugReportRecorder.h"
+#include "support/ItemKit.h"
+#include "tables/DataTableSchemas.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kSword = 0x280001, kRing19 = 0x280002, kRing20 = 0x280003, kKind140 = 0x280004,
+                   kKind233 = 0x280005, kBag = 0x280006;
+
+class NuvorItemManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetServiceIndex(0);
+        kit::WriteRequiredItemData(root);
+        const TableLayout& layout = ItemWeaponTableLayout();
+        kit::RecordFileBuilder weapons(layout);
+        kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
+        kit::AddItemRecord(weapons, layout, int(kRing19), "Ring", 19);
+        kit::AddItemRecord(weapons, layout, int(kRing20), "Other ring", 20);
+        kit::AddItemRecord(weapons, layout, int(kKind140), "Wing", 140);
+        kit::AddItemRecord(weapons, layout, int(kKind233), "Odd", 233);
+        kit::AddItemRecord(weapons, layout, int(kBag), "Bag", 28);
+        weapons.WriteTo(root, "data/ItemWeapon.bin");
+        factory = std::make_unique<CEntityFactory>();
+        items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+    }
+    void TearDown() override { g_pPlayerEntity = nullptr; }
+
+    QR_ITEM Record(uint32_t type, uint32_t id, uint8_t inven, uint8_t slot) {
+        QR_ITEM r;
+        r.type = type;
+        r.id = id;
+        r.inventory = inven;
+        r.slot = slot;
+        r.stack = 1;
+        return r;
+    }
+
+    kit::TempDataRoot root;
+    std::unique_ptr<CEntityFactory> factory;
+    std::unique_ptr<NuvorItemManager> items;
+};
+
+TEST_F(NuvorItemManagerTest, MissingScriptsAreReportedWithTheirCodes) {
+    kit::BugReportRecorder reports;
+    EXPECT_EQ(items->CreateItem(Record(0x28FFFF, 1, 1, 0)), nullptr);
+    EXPECT_EQ(items->CreateItemFromID2(NuvorID2(0x28FFFF, 1)), nullptr);
+    QR_NewEntityItem entityItem{0x28FFFF, 1, 0, 5};
+    EXPECT_EQ(items->CreateItemFromEntityItem(entityItem, nullptr), nullptr);
+    const auto r = reports.Reports();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].key, 355);
+    EXPECT_EQ(r[0].subject, "item script null");
+    EXPECT_EQ(r[1].key, 396);
+    EXPECT_EQ(r[1].body, "CreateItem Fail with NuvorID2 item type : 28ffff ");
+    EXPECT_EQ(r[2].body, "CreateItem Fail with qr_NewEntityItem  item type : 28ffff ");
+
+    std::unique_ptr<NuvorItem> item(items->CreateItemFromEntityItem(QR_NewEntityItem{kSword, 4, 0, 5}, nullptr));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->inven, 0);
+    EXPECT_EQ(item->slot, 5);
+}
+
+TEST_F(NuvorItemManagerTest, OtherPlayersBagRecordsAreRefusedAndTheLocalPlayersPlaced) {
+    CPlayerEntity local, other;
+    g_pPlayerEntity = &local;
+    kit::BugReportRecorder reports;
+    EXPECT_EQ(items->CreateAndAddItem(Record(kSword, 7, 3, 0), &other, true), nullptr);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].subject, "Other Client Item info QR_Item");
+
+    local.GetItemSlotManager()->OpenInventory(3, 10);
+    NuvorItem* placed = items->CreateAndAddItem(Record(kSword, 7, 3, 2), &local, true);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(local.GetItemSlotManager()->GetItem(3, 2), placed);
+    EXPECT_EQ(placed->inven, 3);
+
+    // A closed bag refuses the item: reported and not leaked.
+    EXPECT_EQ(items->CreateAndAddItem(Record(kSword, 8, 4, 0), &local, true), nullptr);
+    EXPECT_EQ(reports.Reports().size(), 2u);
+}
+
+TEST_F(NuvorItemManagerTest, TimedItemsExpireByUseOrByStart) {
+    CPlayerEntity local;
+    g_pPlayerEntity = &local;
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
+    script->attributes.Set(IAT_TIMER_TYPE, 1000030);
+    QR_ITEM used = Record(kSword, 1, 1, 0);
+    used.options[0] = {kOptionUsedSecondsLow, 100};
+    EXPECT_EQ(items->CreateAndAddItem(used, &local, true)->expireTime, 1700.0);
+
+    script->attributes.Set(IAT_TIMER_TYPE, kTimerNone);
+    EXPECT_EQ(items->CreateAndAddItem(Record(kSword, 2, 1, 1), &local, true)->expireTime, 0.0);
+
+    script->attributes.Set(IAT_TIMER_TYPE, 10);
+    QR_ITEM started = Record(kSword, 3, 1, 2);
+    started.options[0] = {kOptionStartTimeLow, 0};
+    started.options[1] = {kOptionStartTimeHigh, 1};  // start 65536 s
+    EXPECT_EQ(items->CreateAndAddItem(started, &local, true)->expireTime, 65536.0 + 600.0);
+}
+
+TEST_F(NuvorItemManagerTest, EquipSlotsByKindWithRingsFillingFreeSlots) {
+    CPlayerEntity local;
+    g_pPlayerEntity = &local;
+    NuvorItemSlotManager* slots = local.GetItemSlotManager();
+    auto make = [&](uint32_t type, uint32_t id) { return items->CreateItemFromID2(NuvorID2(type, id)); };
+    std::unique_ptr<NuvorItem> ring(make(kRing19, 100));
+    ASSERT_TRUE(slots->EquipItem(9, make(kRing19, 1)));
+    ASSERT_TRUE(slots->EquipItem(10, make(kRing19, 2)));
+    EXPECT_EQ(NuvorItemManager::GetEquipSlot(ring.get()), 11);
+    ASSERT_TRUE(slots->EquipItem(11, make(kRing19, 3)));
+    ASSERT_TRUE(slots->EquipItem(12, make(kRing19, 4)));
+    std::unique_ptr<NuvorItem> other(make(kRing20, 101));
+    EXPECT_EQ(NuvorItemManager::GetEquipSlot(ring.get()), 9);
+    EXPECT_EQ(NuvorItemManager::GetEquipSlot(other.get()), 9);
+    std::unique_ptr<NuvorItem> wing(make(kKind140, 5)), odd(make(kKind233, 6)), sword(make(kSword, 7));
+    EXPECT_EQ(NuvorItemManager::GetEquipSlot(wing.get()), 23);
+    EXPECT_EQ(NuvorItemManager::GetEquipSlot(odd.get()), -1);
+    EXPECT_EQ(NuvorItemManager::GetEquipSlot(sword.get()), 5);
+    EXPECT_EQ(NuvorItemManager::GetEquipSlot(nullptr), -1);
+    const struct {
+        int kind, slot;
+    } table[] = {{13, 1}, {228, 1}, {15, 0}, {18, 6}, {253, 6}, {22, 7}, {23, 8}, {167, 13}, {117, 14}, {109, 28},
+                 {135, 18}, {144, 27}, {145, -1}};
+    for (auto row : table) EXPECT_EQ(NuvorItemManager::GetEquipSlotOfKind(row.kind), row.slot) << row.kind;
+    EXPECT_TRUE(NuvorItemManager::IsMeleeWeapon(sword.get()));
+    EXPECT_FALSE(NuvorItemManager::IsNonMeleeWeapon(sword.get()));
+}
+
+TEST_F(NuvorItemManagerTest, ItemErrorsPostTheirTextVoiceOrGenericLine) {
+    CChatWindows chat;
+    for (int code : {0, 202, 232}) items->ShowItemError(code);
+    EXPECT_TRUE(chat.History().empty());
+    items->ShowItemError(264);
+    items->ShowItemError(260);
+    ASSERT_EQ(chat.History().size(), 2u);
+    EXPECT_EQ(chat.History()[0].text, "Not Defined Error[EITEM] : 264\n");
+    EXPECT_EQ(chat.History()[0].type, 12);
+    EXPECT_EQ(chat.History()[1].text, "Not Defined Error[EITEM] : 260\n");
+    for (int code : {1, 2, 25}) EXPECT_EQ(NuvorItemManager::ItemErrorText(code), 1101);
+    EXPECT_EQ(NuvorItemManager::ItemErrorText(66), 1103);
+    EXPECT_EQ(NuvorItemManager::ItemErrorText(263), 6545);
+}
+
+TEST_F(NuvorItemManagerTest, CarryRoomCountsThreeTimesTheLimitAndAnUnknownLimitCarriesNothing) {
+    CPlayerEntity local;
+    g_pPlayerEntity = &local;
+    NuvorItemSlotManager* slots = local.GetItemSlotManager();
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
+    std::unique_ptr<NuvorItem> item(items->CreateItemFromID2(NuvorID2(kSword, 1)));
+    EXPECT_EQ(items->CheckCarryRoom(&local, item.get()), 15);  // limit 0
+    slots->weightLimit = 100;
+    slots->carriedWeight = 250;
+    script->attributes.Set(IAT_WEIGHT, 50);
+    EXPECT_EQ(items->CheckCarryRoom(&local, item.get()), 15);
+    script->attributes.Set(IAT_WEIGHT, 49);
+    EXPECT_EQ(items->CheckCarryRoom(&local, item.get()), 0);
+}
+
+TEST_F(NuvorItemManagerTest, KindNamesKeepTheFirstRowOfARepeatedText) {
+    // Without text tables every name is empty: the first row (kind 1) holds the empty key.
+    EXPECT_EQ(items->FindItemKindByName(""), 1);
+    EXPECT_EQ(items->GetItemKindText(96), "");
+    EXPECT_EQ(items->FindItemKindByName("Sword"), 0);
+}
+
+}  // namespace
