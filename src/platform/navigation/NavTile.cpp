@@ -27,9 +27,12 @@ bool Fail(std::string& error, const char* text) {
 // Portal sides of this format and Recast's directions map onto each other the same way both ways.
 uint16_t SwapPortalSide(uint16_t side) { return side == 0 ? 2 : side == 2 ? 0 : side; }
 
+// Finite and within any world's reach: Detour squares distances in single precision, and a square
+// that overflows makes its nearest-edge search come back empty.
 bool Finite(const float* v, size_t n) {
+    constexpr float kMaxCoordinate = 1.0e7f;
     for (size_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > kMaxCoordinate) return false;
     return true;
 }
 
@@ -104,6 +107,8 @@ bool ReadTile(const uint8_t* data, size_t size, NavtTile& tile, std::string& err
             return Fail(error, "detail mesh out of range");
         if (d.vertCount > 255 - nv || d.triCount > 255)
             return Fail(error, "detail mesh too large");
+        // Detour's nearest-point search needs at least one triangle per polygon.
+        if (d.triCount == 0) return Fail(error, "detail mesh without triangles");
         for (int t = d.triBase; t < d.triBase + d.triCount; ++t)
             for (int k = 0; k < 3; ++k)
                 if (tile.detailTris[size_t(t) * 4 + k] >= nv + d.vertCount)

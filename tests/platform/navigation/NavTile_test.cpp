@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -73,6 +74,19 @@ TEST(NavTile, UnsoundTilesAreRefusedWithTheReason) {
         NavtTile tile;
         std::string error;
         EXPECT_FALSE(plat::nav::ReadTile(v.data(), v.size(), tile, error)) << at << " " << value;
+    }
+    // A detail mesh without triangles, and a vertex far beyond any world (Detour's nearest-point search
+    // would read through a null edge for either).
+    for (auto [at, value, reason] : {std::tuple<size_t, uint32_t, const char*>{212 + 6, 0, "without triangles"},
+                                     {84, 0x7F000000u, "not finite"}}) {
+        std::string bytes = good;
+        if (at == 84) PutI32(bytes, at, int32_t(value));
+        else bytes[at] = bytes[at + 1] = 0;
+        const std::vector<uint8_t> v = Bytes(bytes);
+        NavtTile tile;
+        std::string error;
+        EXPECT_FALSE(plat::nav::ReadTile(v.data(), v.size(), tile, error)) << reason;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
     }
     // Every shorter prefix is refused.
     for (size_t n = 0; n < good.size(); ++n) {
