@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,41 @@ static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
     if (!f) return false;
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+}
+
+// The regular files of dir with the extension, sorted; none when dir is not a folder.
+static std::vector<fs::path> SourcesIn(const fs::path& dir, const char* extension) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return found;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == extension) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+using Converter = std::function<bool(const std::string& text, std::vector<uint8_t>& bytes, std::string& err)>;
+
+// Reads one readable source, converts it and writes the game file; a failure is named and counted.
+// The converted bytes stay in bytes for the caller's own summary line.
+static bool ConvertSource(const std::string& source, const std::string& target, const Converter& convert,
+                          std::vector<uint8_t>& bytes, int& written, int& failures) {
+    std::vector<uint8_t> text;
+    std::string err;
+    bytes.clear();
+    if (!plat::ReadWholeFile(source, text) ||
+        !convert(std::string(reinterpret_cast<const char*>(text.data()), text.size()), bytes, err)) {
+        std::fprintf(stderr, "kavel-makedata: %s: %s\n", source.c_str(), err.empty() ? "cannot read" : err.c_str());
+        ++failures;
+        return false;
+    }
+    if (!WriteBytes(target, bytes)) {
+        std::fprintf(stderr, "kavel-makedata: cannot write %s\n", target.c_str());
+        ++failures;
+        return false;
+    }
+    ++written;
+    return true;
 }
 
 int main(int argc, char** argv) {
@@ -41,10 +77,8 @@ int main(int argc, char** argv) {
 
     std::vector<fs::path> sources;
     for (const char* sub : {"text", "tables"}) {
-        fs::path dir = fs::path(plat::ResolvePath(src)) / sub;
-        if (!fs::is_directory(dir, ec)) continue;
-        for (const auto& entry : fs::directory_iterator(dir, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".tsv") sources.push_back(entry.path());
+        const std::vector<fs::path> found = SourcesIn(fs::path(plat::ResolvePath(src)) / sub, ".tsv");
+        sources.insert(sources.end(), found.begin(), found.end());
     }
     std::sort(sources.begin(), sources.end());
 
@@ -93,80 +127,35 @@ int main(int argc, char** argv) {
         std::printf("kavel-makedata: %s (%zu records)\n", target.c_str(), records);
     }
     // The quest and achievement definitions: SRC_DIR/quest/quest.tsv and questAch.tsv.
+    std::vector<uint8_t> bytes;
     for (const auto& [name, kind] : {std::pair<const char*, int>{"quest", 1}, {"questAch", 2}}) {
         const std::string source = src + "/quest/" + name + ".tsv";
         if (!plat::FileExists(source)) continue;
-        std::vector<uint8_t> text, bytes;
-        std::string err;
-        if (!plat::ReadWholeFile(source, text) ||
-            !MakeQuestData(std::string(reinterpret_cast<const char*>(text.data()), text.size()), kind, bytes, err)) {
-            std::fprintf(stderr, "kavel-makedata: %s: %s\n", source.c_str(), err.empty() ? "cannot read" : err.c_str());
-            ++failures;
-            continue;
-        }
         const std::string target = outDir + "/" + name + ".bin";
-        if (!WriteBytes(target, bytes)) {
-            std::fprintf(stderr, "kavel-makedata: cannot write %s\n", target.c_str());
-            ++failures;
-            continue;
-        }
-        ++written;
-        std::printf("kavel-makedata: %s\n", target.c_str());
+        const int questKind = kind;
+        auto convert = [questKind](const std::string& text, std::vector<uint8_t>& out, std::string& err) {
+            return MakeQuestData(text, questKind, out, err);
+        };
+        if (ConvertSource(source, target, convert, bytes, written, failures))
+            std::printf("kavel-makedata: %s\n", target.c_str());
     }
     // Collision files: SRC_DIR/collision/<name>.txt -> GAME_DIR/collision/<name>.col.
-    std::vector<fs::path> shapes;
-    const fs::path shapeDir = fs::path(plat::ResolvePath(src)) / "collision";
-    if (fs::is_directory(shapeDir, ec))
-        for (const auto& entry : fs::directory_iterator(shapeDir, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".txt") shapes.push_back(entry.path());
-    std::sort(shapes.begin(), shapes.end());
+    const std::vector<fs::path> shapes = SourcesIn(fs::path(plat::ResolvePath(src)) / "collision", ".txt");
     if (!shapes.empty()) fs::create_directories(plat::ResolvePath(game + "/collision"), ec);
     for (const fs::path& source : shapes) {
-        std::vector<uint8_t> text, bytes;
-        std::string err;
-        if (!plat::ReadWholeFile(source.string(), text) ||
-            !MakeCollisionFile(std::string(reinterpret_cast<const char*>(text.data()), text.size()), bytes, err)) {
-            std::fprintf(stderr, "kavel-makedata: %s: %s\n", source.string().c_str(),
-                         err.empty() ? "cannot read" : err.c_str());
-            ++failures;
-            continue;
-        }
         const std::string target = game + "/collision/" + source.stem().string() + ".col";
-        if (!WriteBytes(target, bytes)) {
-            std::fprintf(stderr, "kavel-makedata: cannot write %s\n", target.c_str());
-            ++failures;
-            continue;
-        }
-        ++written;
-        std::printf("kavel-makedata: %s (%zu triangles)\n", target.c_str(), (bytes.size() - 4) / 36);
+        if (ConvertSource(source.string(), target, MakeCollisionFile, bytes, written, failures))
+            std::printf("kavel-makedata: %s (%zu triangles)\n", target.c_str(), (bytes.size() - 4) / 36);
     }
     // The equipment mesh tables: SRC_DIR/ief/NAME.txt -> GAME_DIR/model/player/ief/NAME.ief.
     const fs::path iefDir = fs::path(plat::ResolvePath(src)) / "ief";
     if (fs::is_directory(iefDir, ec)) {
-        const std::string target = game + "/model/player/ief";
-        fs::create_directories(plat::ResolvePath(target), ec);
-        std::vector<fs::path> iefSources;
-        for (const auto& entry : fs::directory_iterator(iefDir, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".txt") iefSources.push_back(entry.path());
-        std::sort(iefSources.begin(), iefSources.end());
-        for (const fs::path& source : iefSources) {
-            std::vector<uint8_t> text, bytes;
-            std::string err;
-            if (!plat::ReadWholeFile(source.string(), text) ||
-                !MakeIefData(std::string(reinterpret_cast<const char*>(text.data()), text.size()), bytes, err)) {
-                std::fprintf(stderr, "kavel-makedata: %s: %s\n", source.string().c_str(),
-                             err.empty() ? "cannot read" : err.c_str());
-                ++failures;
-                continue;
-            }
-            const std::string file = target + "/" + source.stem().string() + ".ief";
-            if (!WriteBytes(file, bytes)) {
-                std::fprintf(stderr, "kavel-makedata: cannot write %s\n", file.c_str());
-                ++failures;
-                continue;
-            }
-            ++written;
-            std::printf("kavel-makedata: %s\n", file.c_str());
+        const std::string folder = game + "/model/player/ief";
+        fs::create_directories(plat::ResolvePath(folder), ec);
+        for (const fs::path& source : SourcesIn(iefDir, ".txt")) {
+            const std::string target = folder + "/" + source.stem().string() + ".ief";
+            if (ConvertSource(source.string(), target, MakeIefData, bytes, written, failures))
+                std::printf("kavel-makedata: %s\n", target.c_str());
         }
     }
     return failures ? 1 : (written ? 0 : 1);
