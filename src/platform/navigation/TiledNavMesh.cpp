@@ -4,6 +4,8 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourStatus.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace plat::nav {
@@ -24,7 +26,10 @@ bool TiledNavMesh::Init(const float origin[3], float tileWidth, int maxPolysPerT
     m_query = nullptr;
     m_mesh = nullptr;
     m_navt.clear();
-    if (!(tileWidth > 0) || maxPolysPerTile < 1 || maxPolysPerTile > kMaxPolysPerTile) return false;
+    if (!(tileWidth > 0) || !std::isfinite(tileWidth) || maxPolysPerTile < 1 || maxPolysPerTile > kMaxPolysPerTile)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(origin[i])) return false;
     dtNavMeshParams p;
     std::memset(&p, 0, sizeof p);
     std::memcpy(p.orig, origin, sizeof p.orig);
@@ -47,6 +52,8 @@ bool TiledNavMesh::Init(const float origin[3], float tileWidth, int maxPolysPerT
     m_mesh = mesh;
     m_query = query;
     m_params = params;
+    std::memcpy(m_origin, origin, sizeof m_origin);
+    m_tileWidth = tileWidth;
     m_filter = std::make_unique<dtQueryFilter>();
     m_filter->setIncludeFlags(1);
     m_filter->setExcludeFlags(0);
@@ -99,9 +106,23 @@ const std::vector<uint8_t>* TiledNavMesh::SlotTile(int slot, int& x, int& z) con
     return &it->second;
 }
 
+bool TiledNavMesh::QueryBoxIsSearchable(const float center[3], const float extents[3]) const {
+    // The search visits every tile cell the box covers, so a box (or a tile width read from a file)
+    // that spans millions of cells would stall the caller; such a box finds nothing useful anyway.
+    double cells = 1;
+    for (int axis : {0, 2}) {
+        if (!std::isfinite(center[axis]) || !std::isfinite(extents[axis]) || extents[axis] < 0) return false;
+        const double lo = std::floor((double(center[axis]) - extents[axis] - m_origin[axis]) / m_tileWidth);
+        const double hi = std::floor((double(center[axis]) + extents[axis] - m_origin[axis]) / m_tileWidth);
+        if (hi < double(INT32_MIN) || lo > double(INT32_MAX)) return false;
+        cells *= hi - lo + 1;
+    }
+    return std::isfinite(center[1]) && std::isfinite(extents[1]) && cells <= kMaxQueryTileCells;
+}
+
 bool TiledNavMesh::FindNearestPoly(const float center[3], const float extents[3], PolyRef& ref, float nearest[3]) const {
     ref = 0;
-    if (!m_query) return false;
+    if (!m_query || !QueryBoxIsSearchable(center, extents)) return false;
     dtPolyRef found = 0;
     float point[3] = {center[0], center[1], center[2]};
     if (dtStatusFailed(m_query->findNearestPoly(center, extents, m_filter.get(), &found, point)) || !found) return false;

@@ -52,10 +52,15 @@ public:
     bool CollectTileTriangles(int x, int z, std::vector<float>& triangles) const;
 
 private:
+    bool QueryBoxIsSearchable(const float center[3], const float extents[3]) const;
+
+    static constexpr double kMaxQueryTileCells = 4096;
     dtNavMesh* m_mesh = nullptr;
     dtNavMeshQuery* m_query = nullptr;
     std::unique_ptr<dtQueryFilter> m_filter;
     TileBuildParams m_params;
+    float m_origin[3] = {0, 0, 0};
+    float m_tileWidth = 1;
     std::map<std::pair<int, int>, std::vector<uint8_t>> m_navt;
 };
 

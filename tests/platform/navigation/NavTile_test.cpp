@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <tuple>
 
@@ -129,6 +131,24 @@ TEST(NavTile, InitRefusesMoreThan256PolygonsPerTile) {
     const float origin[3] = {0, 0, 0};
     EXPECT_FALSE(mesh.Init(origin, 8.0f, 257, {}));
     EXPECT_TRUE(mesh.Init(origin, 8.0f, 256, {0.5f, 0.25f, 1, 1, 1}));
+}
+
+// A tile width read from a file can be tiny: a search box then covers millions of tile cells, and
+// the search must give up at once rather than visit them all.
+TEST(NavTile, SearchBoxOverTooManyTileCellsFindsNothingAtOnce) {
+    plat::nav::TiledNavMesh mesh;
+    const float origin[3] = {0, 0, 0};
+    const float bad[3] = {0, NAN, 0};
+    EXPECT_FALSE(mesh.Init(bad, 8.0f, 256, {0.5f, 0.25f, 1, 1, 1}));
+    ASSERT_TRUE(mesh.Init(origin, 1e-6f, 256, {0.5f, 0.25f, 1, 1, 1}));
+    const float center[3] = {1, 0, 1}, extents[3] = {2, 2, 2};
+    plat::nav::PolyRef ref = 7;
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(mesh.FindNearestPoly(center, extents, ref, nullptr));
+    EXPECT_EQ(ref, 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    const float wild[3] = {1, 0, INFINITY};
+    EXPECT_FALSE(mesh.FindNearestPoly(wild, extents, ref, nullptr));
 }
 
 }  // namespace
