@@ -1,7 +1,6 @@
 #include "Frame/GameDocFrame.h"
 
 #include "Actor/SceneGraph.h"
-#include "Camera/HCamera.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -166,7 +165,6 @@ void GameDocFrameClass::Update(double stepSeconds) {
     if (core) core->ProcessNetwork(DOCFRAME_GAME);
     UpdateAliveCall(stepSeconds);
     UpdateCursor();
-    if (HCamera* camera = HCamera::GetInstance(); camera && camera->IsShaking()) camera->StepShake();
     if (MsgRoute* route = MsgRoute::GetInstance()) route->Update();
     if (g_pSceneGraph) {
         g_pSceneGraph->UpdateVisibility();
