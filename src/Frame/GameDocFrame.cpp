@@ -112,8 +112,8 @@ void GameDocFrameClass::ShowQuestItemMessage(const std::string& text) { m_questI
 
 void GameDocFrameClass::Input(double stepSeconds) {
     (void)stepSeconds;
+    // The frame manager has read the cursor for this tick already.
     if (!g_pClientWorld) NuvorException error(10, "", "no function info", "Frame\\GameDocFrame", 883);
-    if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->UpdateCursorPos();
 }
 
 void GameDocFrameClass::UpdateAliveCall(double stepSeconds) {

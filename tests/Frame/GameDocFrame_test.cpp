@@ -20,6 +20,7 @@
 #include "app/ContentsManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/BugReportRecorder.h"
+#include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/TableKit.h"
@@ -320,6 +321,29 @@ TEST_F(GameFrame, RightClicksAndTheCamera) {
     EXPECT_FALSE(camera.IsMouseLook());
     EXPECT_EQ(cursor.GetCursorKind(), 1);
     EXPECT_EQ(frame->GetRightClickPick(), nullptr);
+}
+
+TEST_F(GameFrame, BothButtonsMoveAlongTheCamera) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.Camera().SetLookAt(1000, 10, 900, 1000, 10, 2000);  // looking along +z
+    Enter();
+    InputDeviceClass input;
+    EXPECT_FALSE(frame->MoveForward());  // neither both buttons nor the run switch
+    input.m_LButton = input.m_RButton = true;
+    ASSERT_TRUE(frame->MoveForward());
+    EXPECT_NEAR(player->GetMoveTarget().x, 1000.0f, 0.01f);
+    EXPECT_NEAR(player->GetMoveTarget().z, 1500.0f, 0.01f);
+    frame->SetClicksBlocked(true);
+    EXPECT_FALSE(frame->MoveForward());
+    frame->SetClicksBlocked(false);
+    // The run switch alone: along the camera's heading on the ground.
+    input.m_LButton = input.m_RButton = false;
+    frame->SetAutoRun(true);
+    engine.Camera().SetLookAt(1000, 10, 1000, 2000, 10, 1000);  // along +x
+    ASSERT_TRUE(frame->MoveForward());
+    EXPECT_NEAR(player->GetMoveTarget().x, 1500.0f, 0.01f);
+    EXPECT_NEAR(player->GetMoveTarget().z, 1000.0f, 0.01f);
 }
 
 }  // namespace
