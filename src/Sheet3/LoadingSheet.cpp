@@ -29,6 +29,9 @@ void CLoadingSheet::Enter() {
     m_failed = false;
     // Full screen: the loading window follows the display mode in force.
     if (GetCVarValue("WINDOWMODE") == 0.0) m_window->SetRectAndAnchor(m_window->GetX(), m_window->GetY(), m_window->GetWidth(), m_window->GetHeight(), true);
+    // A game frame built by an earlier entry and never adopted goes first.
+    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+    if (g_pGameDocFrame && !(frames && frames->GetCurrentFrame() == g_pGameDocFrame)) delete g_pGameDocFrame;
     // The game frame's construction sends the first map-login request.
     m_gameFrame = new GameDocFrameClass(DOCFRAME_GAME);
     m_elapsed = 0.0;

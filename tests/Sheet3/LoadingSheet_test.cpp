@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,17 @@ TEST_F(LoadingWindow, TipIsChosenOnceAndWrappedAtTheLimit) {
     CUILoading longTip(nullptr, 0, 0, 0, 0, 0);
     EXPECT_EQ(longTip.GetTipLineCount(), 32);
     EXPECT_EQ(longTip.GetTipLine(31), "xx");
+}
+
+TEST_F(LoadingWindow, InGameLoadingScreenDrawsOnItsThreadAndFinishesWhenStopped) {
+    NuvorLoadingSheet screen(116);
+    EXPECT_EQ(LoadingPercent, 10);
+    ASSERT_TRUE(screen.Start());
+    for (int i = 0; i < 200 && screen.GetFramesDrawn() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    screen.Stop();
+    EXPECT_GE(screen.GetFramesDrawn(), 2);
+    EXPECT_EQ(LoadingTarget, 100);  // loading done: the bar runs on to 100
+    EXPECT_EQ(LoadingPercent, 90);
 }
 
 // The gate frame on a server double with the map-login requests, the loading sheet current.
@@ -288,6 +301,10 @@ TEST_F(MapLogin, LocalModeEntersAtOnce) {
     EXPECT_EQ(frames->GetRequestedFrame(), DOCFRAME_GAME);
     EXPECT_TRUE(IsGameStarted());
     EXPECT_EQ(server.ReceivedCount(), 0u);  // no map-login request in local mode
+    // Entering again replaces a frame that was never adopted.
+    sheet.Enter();
+    EXPECT_NE(sheet.GetGameFrame(), nullptr);
+    EXPECT_EQ(sheet.GetGameFrame(), g_pGameDocFrame);
     // The switch adopts the frame the sheet built.
     GameDocFrameClass* built = sheet.GetGameFrame();
     frames->Input(0.0);
