@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityManager/EntityFactory.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
@@ -81,7 +82,11 @@ GameDocFrameClass::~GameDocFrameClass() {
     m_tutorial = false;
     // The world of this game: the local player leaves the scene graph, the entity messages start
     // afresh.
-    if (g_pPlayerEntity && g_pSceneGraph) g_pSceneGraph->RemoveEntity(g_pPlayerEntity);
+    if (CPlayer* player = g_pPlayerEntity) {
+        if (g_pSceneGraph) g_pSceneGraph->RemoveEntity(player);
+        if (CEntityFactory* factory = CEntityFactory::GetInstance()) factory->ReleaseEntity(player);
+        g_pPlayerEntity = nullptr;
+    }
     if (MsgRoute* route = MsgRoute::GetInstance()) route->Reset();
     m_guildData.reset();
     if (g_pGameDocFrame == this) g_pGameDocFrame = nullptr;

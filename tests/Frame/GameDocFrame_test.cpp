@@ -190,6 +190,8 @@ TEST_F(GameFrame, TimeSpanGameClockAndDestruction) {
     EXPECT_EQ(g_pGameDocFrame, nullptr);
     EXPECT_EQ(route->GetQueuedCount(), 0u);
     EXPECT_EQ(world.Scene().FindEntity(player->key), nullptr);
+    EXPECT_EQ(g_pPlayerEntity, nullptr);
+    EXPECT_TRUE(player->released);  // back to the factory
 }
 
 TEST_F(GameFrame, BindRescueReportsOnceUntilBackInside) {
