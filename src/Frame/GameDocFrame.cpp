@@ -11,6 +11,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
 #include "Interface/InputDeviceClass.h"
+#include "Interface/UIIMEManager.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -219,6 +220,8 @@ void GameDocFrameClass::Display(double stepSeconds) {
         for (EntityObjectClass* entity : g_pSceneGraph->GetVisible()) entity->Render(false, false, 0, false);
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Show();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
+    // The input-method windows over everything.
+    CUIIMEManager::FrameStep();
     ++m_displays;
 }
 
