@@ -25,6 +25,7 @@
 #include "Frame/FrameServices.h"
 #include "Frame/LoginFrames.h"
 #include "Interface/CursorManagerClass.h"
+#include "Interface/MousePicker.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
@@ -468,6 +469,7 @@ bool GameClientManagerClass::StartServices() {
     Create<CShadowVolumeRenderer>(root);
     plat::SeedRandom(uint32_t(plat::WallClockSeconds()));
     Create<CMouseHandler>();
+    Create<MousePickerClass>();
     Create<CNetCommandManager>();
     Create<CStaticProjectShadowManager>(root);
     m_PendingWarpX = m_PendingWarpY = m_PendingWarpZ = 0.0f;
@@ -728,6 +730,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CSnapShot>();
     DeleteInstance<TransformedActorInstManager>();
     DeleteInstance<CircleFenceManager>();
+    DeleteInstance<MousePickerClass>();
     DeleteInstance<CMouseHandler>();
     DeleteInstance<CTimer>();
     Step("shutdown: object pool");
@@ -830,9 +833,12 @@ bool GameClientManagerClass::RunFrame() {
         frames->Input(step);
         frames->Update(step);
     }
-    // The world's step: due entity messages, then what is in view and every entity's update.
-    if (MsgRoute* route = MsgRoute::GetInstance()) route->Update();
-    if (g_pSceneGraph) {
+    // The world's step: due entity messages, then what is in view and every entity's update (the
+    // game frame runs its own, in its order).
+    DocFrameManagerClass2* frameManager = DocFrameManagerClass2::GetInstance();
+    const bool inGameFrame = frameManager && frameManager->GetCurrentFrameId() == DOCFRAME_GAME;
+    if (MsgRoute* route = MsgRoute::GetInstance(); route && !inGameFrame) route->Update();
+    if (g_pSceneGraph && !inGameFrame) {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
     }
@@ -841,7 +847,7 @@ bool GameClientManagerClass::RunFrame() {
 
     // The sound step (fades, streams, listener), heard from the camera until the game frame places
     // the listener.
-    if (Nuvor3D* root = g_pNuvor3D)
+    if (Nuvor3D* root = g_pNuvor3D; root && !inGameFrame)
         if (NuvorSoundSystem* sound = root->GetSoundSystem())
             if (NuvorCamera* camera = root->GetCamera())
                 sound->UpdateListener(camera->GetPosition(), camera->GetDirection(), float(step), true);
