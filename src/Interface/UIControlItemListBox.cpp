@@ -129,6 +129,9 @@ CUIListBoxItem2* CUIControlItemListBox::GetItem(int index) const {
 void CUIControlItemListBox::ResetContent() {
     for (CUIListBoxItem2* row : m_rows) m_rowPool.Free(row);
     m_rows.clear();
+    // The view goes back to the top with the bar, or new rows would stay out of sight.
+    m_topRow = 0;
+    m_selected = -1;
     if (m_scrollBar) m_scrollBar->SetPos(0);
 }
 
