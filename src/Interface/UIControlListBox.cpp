@@ -83,26 +83,29 @@ bool CUIControlListBox::NeedsWrap(const char* text) const {
 
 int CUIControlListBox::GetFitLength(const char* text) const {
     if (!text || !*text || !NeedsWrap(text)) return 0;
+    return CutLength(text, std::strlen(text));
+}
+
+int CUIControlListBox::CutLength(const char* text, size_t length) const {
     const FontClass* fonts = Fonts();
+    if (!fonts) return 0;
     const int limit = TextLimit();
-    const size_t length = std::strlen(text);
     // Character ends; a lead byte at the very end is a character of its own.
-    std::vector<size_t> ends;
-    ends.reserve(length);
+    m_ends.clear();
     for (size_t i = 0; i < length;) {
         i += (uint8_t(text[i]) & 0x80) && i + 1 < length ? 2 : 1;
-        ends.push_back(i);
+        m_ends.push_back(i);
     }
     // Prefix widths only grow: the first prefix as wide as the limit is found by halving.
-    size_t lo = 0, hi = ends.size();
+    size_t lo = 0, hi = m_ends.size();
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
-        m_scratch.assign(text, ends[mid]);
-        if (fonts->GetTextWidthAt(m_font, m_scratch.c_str()) >= limit) hi = mid;
+        m_prefix.assign(text, m_ends[mid]);
+        if (fonts->GetTextWidthAt(m_font, m_prefix.c_str()) >= limit) hi = mid;
         else lo = mid + 1;
     }
-    if (lo >= ends.size()) return 0;
-    return int(lo == 0 ? 0 : ends[lo - 1]);
+    if (lo >= m_ends.size()) return 0;
+    return int(lo == 0 ? 0 : m_ends[lo - 1]);
 }
 
 int CUIControlListBox::GetWideFitLength(const char* text, int codePage) const {
@@ -153,8 +156,7 @@ int CUIControlListBox::AddRows(std::string_view text, const RowStyle& style) {
             }
             return added + 1;
         }
-        const std::string copy = m_scratch;
-        const int n = GetFitLength(copy.c_str());
+        const int n = CutLength(m_scratch.data(), m_scratch.size());
         if (n <= 0) return added;
         std::string_view row = rest.substr(0, size_t(n));
         size_t next = size_t(n);

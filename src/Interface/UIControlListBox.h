@@ -165,6 +165,8 @@ private:
     void KeepLinkRecord(CChattingLinkInfo* record);
     void FollowBar();
     int BarWidth() const;
+    // The bytes before the first character whose prefix reaches the text limit (a text known to wrap).
+    int CutLength(const char* text, size_t length) const;
     void DrawSelection();
     void FreeItem(CUIListBoxItem* item) { m_pool.Free(item); }
 
@@ -190,7 +192,8 @@ private:
     std::vector<CChattingLinkInfo*> m_links;
     bool m_centred = false;
     // Measuring needs terminated prefixes.
-    mutable std::string m_scratch;
+    mutable std::string m_scratch, m_prefix;
+    mutable std::vector<size_t> m_ends;
 };
 
 class CUIControlComboBox : public CUIControlBase {
