@@ -52,3 +52,18 @@ void DrawThreePieceBar(const ThreePieceBar& bar, int x, int y, int rightX, int l
         batcher->DrawTextureRect(middle, {0, 0, std::min(bar.step, length - done), bar.middleHeight},
                                  float(x + bar.leftW + done), float(y), 2);
 }
+
+bool BarOfBox(const CUIControlBase* box, ThreePieceBar& bar) {
+    if (!box || box->GetType() != CUIControlBase::kBox || box->GetChildCount() < 3) return false;
+    bar.left = dynamic_cast<const CUIControlImage*>(box->GetChild(0));
+    bar.middle = dynamic_cast<const CUIControlImage*>(box->GetChild(1));
+    bar.right = dynamic_cast<const CUIControlImage*>(box->GetChild(2));
+    if (!bar.left || !bar.middle || !bar.right) return false;
+    bar.leftW = bar.left->GetPieceWidth();
+    bar.leftH = bar.left->GetPieceHeight();
+    bar.rightW = bar.right->GetPieceWidth();
+    bar.rightH = bar.right->GetPieceHeight();
+    bar.step = bar.middle->GetWidth();
+    bar.middleHeight = bar.middle->GetPieceHeight();
+    return true;
+}

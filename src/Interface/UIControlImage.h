@@ -51,3 +51,6 @@ struct ThreePieceBar {
     int leftW = 0, leftH = 0, rightW = 0, rightH = 0, step = 0, middleHeight = 0;
 };
 void DrawThreePieceBar(const ThreePieceBar& bar, int x, int y, int rightX, int length);
+// The bar of a box whose first three children are the left, middle and right images: their piece
+// sizes, the middle image's width as the step and its piece height; false when they are not images.
+bool BarOfBox(const CUIControlBase* box, ThreePieceBar& bar);

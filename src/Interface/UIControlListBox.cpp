@@ -510,18 +510,8 @@ void CUIControlListBox::DrawSelection() {
         return;
     }
     const CUIControlBase* box = GetChild(0);
-    if (!box || box->GetType() != kBox || box->GetChildCount() < 3) return;
     ThreePieceBar bar;
-    bar.left = dynamic_cast<const CUIControlImage*>(box->GetChild(0));
-    bar.middle = dynamic_cast<const CUIControlImage*>(box->GetChild(1));
-    bar.right = dynamic_cast<const CUIControlImage*>(box->GetChild(2));
-    if (!bar.left || !bar.middle || !bar.right) return;
-    bar.leftW = bar.left->GetPieceWidth();
-    bar.leftH = bar.left->GetPieceHeight();
-    bar.rightW = bar.right->GetPieceWidth();
-    bar.rightH = bar.right->GetPieceHeight();
-    bar.step = bar.middle->GetWidth();
-    bar.middleHeight = bar.middle->GetPieceHeight();
+    if (!BarOfBox(box, bar)) return;
     DrawThreePieceBar(bar, bx, by, bx + box->GetWidth() - bar.rightW, box->GetPieceWidth() - bar.rightW - bar.leftW);
 }
 

@@ -193,18 +193,8 @@ void CUIControlTree::Show() {
     for (CUITreeItem* node : m_shown) node->Show();
     if (!m_selected || std::find(m_shown.begin(), m_shown.end(), m_selected) == m_shown.end()) return;
     const CUIControlBase* box = GetChild(0);
-    if (!box || box->GetType() != kBox || box->GetChildCount() < 3) return;
     ThreePieceBar bar;
-    bar.left = dynamic_cast<const CUIControlImage*>(box->GetChild(0));
-    bar.middle = dynamic_cast<const CUIControlImage*>(box->GetChild(1));
-    bar.right = dynamic_cast<const CUIControlImage*>(box->GetChild(2));
-    if (!bar.left || !bar.middle || !bar.right) return;
-    bar.leftW = bar.left->GetPieceWidth();
-    bar.leftH = bar.left->GetPieceHeight();
-    bar.rightW = bar.right->GetPieceWidth();
-    bar.rightH = bar.right->GetPieceHeight();
-    bar.step = bar.middle->GetWidth();
-    bar.middleHeight = bar.middle->GetPieceHeight();
+    if (!BarOfBox(box, bar)) return;
     const int x = m_selected->GetX(), w = m_selected->GetWidth();
     DrawThreePieceBar(bar, x, m_selected->GetY(), x + w - bar.rightW, w - bar.rightW - bar.leftW);
 }

@@ -28,11 +28,7 @@ protected:
         c.OnLButtonDown();
         c.OnLButtonUp();
     }
-    std::vector<const NuvorTextRecord*> Drawn() const {
-        std::vector<const NuvorTextRecord*> out;
-        for (const NuvorTextRecord* r : NuvorTextRender::GetInstance()->Queued(2)) out.push_back(r);
-        return out;
-    }
+    const std::vector<NuvorTextRecord*>& Drawn() const { return queue.RecordsOf(2); }
 
     kit::MessageBoxRecorder boxes;
     CVariableManagerClass vars;
@@ -179,7 +175,7 @@ TEST_F(ListControls, ColumnsAlignmentAndColours) {
     list->SetColumnWidth(7, 99);  // ignored
     list->AddStringWithTag("name", "level", 4);
     list->Show();
-    const auto drawn = Drawn();
+    const auto& drawn = Drawn();
     ASSERT_EQ(drawn.size(), 2u);
     // Column 0 from the left margin up to the 80-pixel band at the text area's right edge.
     EXPECT_EQ(drawn[0]->rect.left, 12);

@@ -28,11 +28,7 @@ protected:
         c.OnLButtonDown();
         c.OnLButtonUp();
     }
-    std::vector<const NuvorTextRecord*> Drawn() const {
-        std::vector<const NuvorTextRecord*> out;
-        for (const NuvorTextRecord* r : NuvorTextRender::GetInstance()->Queued(2)) out.push_back(r);
-        return out;
-    }
+    const std::vector<NuvorTextRecord*>& Drawn() const { return queue.RecordsOf(2); }
 
     kit::MessageBoxRecorder boxes;
     CVariableManagerClass vars;
@@ -88,7 +84,7 @@ TEST_F(TablesAndTrees, ComboBoxOpensClosesAndKeepsTheShownEntry) {
     queue.Clear();
     combo.SetCurSel(0);
     combo.Show();
-    const auto drawn = Drawn();
+    const auto& drawn = Drawn();
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn[0]->text, "100%");
     EXPECT_EQ(drawn[0]->rect.right, 80);
@@ -166,7 +162,7 @@ TEST_F(ItemTable, TopIndexSelectionAndCellAlignment) {
     CUIListBoxItem2* row = table->AddItem("right", 0xFF00FF00u, 7, 2);
     row->AddCell("plain");
     table->Show();
-    const auto drawn = Drawn();
+    const auto& drawn = Drawn();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0]->format, FontClass::AlignmentFlags(7));
     EXPECT_EQ(drawn[0]->colour, 0xFF00FF00u);

@@ -67,6 +67,8 @@ public:
     NuvorMultiRender& Sprites() { return *NuvorMultiRender::GetInstance(); }
     // The texts of a layer, as queued.
     std::vector<std::string> TextsOf(int layer) const;
+    // The queued records of a layer (text, rectangle, format, colour).
+    const std::vector<NuvorTextRecord*>& RecordsOf(int layer) const { return NuvorTextRender::GetInstance()->Queued(layer); }
     void Clear();
 
 private:
