@@ -63,8 +63,13 @@ void CUIListBoxItem::Reset() {
 
 // ---- list box ----
 
-CUIControlListBox::CUIControlListBox() : CUIControlBase(kListBox), m_pool(200) {
-    if (FontClass* fonts = Fonts()) m_fontHeight = fonts->GetFontHeight(m_font);
+CUIControlListBox::CUIControlListBox() : CUIControlBase(kListBox), m_pool(200) { CacheFontHeight(); }
+
+bool CUIControlListBox::CacheFontHeight() {
+    // Windows are laid out before the fonts exist: the height is taken once they do.
+    if (m_fontHeight > 0) return false;
+    if (FontClass* fonts = Fonts()) m_fontHeight = std::max(0, fonts->GetFontHeight(m_font));
+    return m_fontHeight > 0;
 }
 
 CUIControlListBox::~CUIControlListBox() {
@@ -174,6 +179,7 @@ int CUIControlListBox::AddRows(std::string_view text, const RowStyle& style) {
 }
 
 void CUIControlListBox::AfterAdd() {
+    if (CacheFontHeight()) SetListRect(m_x, m_y, m_width, m_height);
     while (int(m_items.size()) > m_maxItems) {
         FreeItem(m_items.front());
         m_items.pop_front();
@@ -277,6 +283,7 @@ int CUIControlListBox::AddStyledString(const char* text, int styleA, int styleB,
 
 void CUIControlListBox::AddLinkRecord(CChattingLinkInfo* record, bool keep, const char* text) {
     if (!keep || !record || !text) return;
+    if (CacheFontHeight()) SetListRect(m_x, m_y, m_width, m_height);
     record->SetList(this);
     record->SetRow(GetCount());
     record->LayoutLinks(m_font, text, m_scrollBar ? m_scrollBar->GetTrackWidth() : 0,
@@ -369,6 +376,7 @@ void CUIControlListBox::SetListRect(int x, int y, int width, int height) {
     m_y = y;
     m_width = width;
     m_height = height;
+    CacheFontHeight();
     const int divisor = m_fontHeight + m_lineSpacing;
     m_pageRows = divisor > 0 ? (height + m_topExtra) / divisor : 0;
     if (m_scrollBar) {
@@ -457,6 +465,7 @@ void CUIControlListBox::Relayout() {
 
 void CUIControlListBox::Show() {
     if (!m_visible || m_items.empty()) return;
+    if (CacheFontHeight()) SetListRect(m_x, m_y, m_width, m_height);
     FontClass* fonts = Fonts();
     int x0 = m_x + m_leftMargin;
     if (m_scrollBar) {

@@ -165,6 +165,8 @@ private:
     void KeepLinkRecord(CChattingLinkInfo* record);
     void FollowBar();
     int BarWidth() const;
+    // True when the height was taken just now.
+    bool CacheFontHeight();
     // The bytes before the first character whose prefix reaches the text limit (a text known to wrap).
     int CutLength(const char* text, size_t length) const;
     void DrawSelection();

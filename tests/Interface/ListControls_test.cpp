@@ -138,6 +138,17 @@ TEST_F(ListControls, NewRowsFollowTheEndUnlessScrolledUpAndResetClearsTheRange) 
     EXPECT_EQ(list->GetPool().GetFreeCount(), free);
 }
 
+TEST_F(ListControls, ListsLaidOutBeforeTheFontsTakeTheirHeightLater) {
+    fonts.reset();
+    std::unique_ptr<CUIControlListBox> list(kit::ListBox(0, 0, 200, 100, 12));
+    EXPECT_EQ(list->GetFontHeight(), 0);
+    fonts = std::make_unique<FontClass>(0, &kit::FixedFontFactory::Make);
+    list->AddString("first");
+    EXPECT_EQ(list->GetFontHeight(), fonts->GetFontHeight(2));
+    EXPECT_EQ(list->GetPageRows(), (100 + 2) / pitch);
+    EXPECT_EQ(list->GetScrollBar()->GetPage(), (100 + 2) / pitch);
+}
+
 TEST_F(ListControls, SelectionCountsSelectableRowsWhileDoubleClickTakesTheButtonPosition) {
     std::unique_ptr<CUIControlListBox> list(kit::ListBox(0, 0, 200, 100, 12));
     list->AddString("zero", 13, true);
