@@ -1,5 +1,6 @@
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "Interface/ChattingLinkInfo.h"
+#include "Interface/InputLanguage.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlScrollBar.h"
 #include "Text/FontClass.h"
@@ -260,6 +261,23 @@ TEST_F(ListControls, LinksWrapToLaterRowsAndRegisterOnce) {
     list.reset();
     DeleteAllLinkInfos();
     EXPECT_EQ(RegisteredLinkInfoCount(), 0u);
+}
+
+TEST_F(ListControls, WideLinksUseThirteenPixelRowsThreeToTheLeft) {
+    std::unique_ptr<CUIControlListBox> list(kit::ListBox(0, 0, 300, 200));
+    list->AddString("earlier line");
+    auto wide = [](const std::u16string& text) {
+        IMERect rect;
+        return MeasureWideText(text.c_str(), rect, int(text.size())) == 0 ? rect.right - rect.left : 0;
+    };
+    CChattingLinkInfo* record = kit::LinkRecord({{2, 6, 12, 0, 8}});
+    list->AddLinkRecordB(record, 1252, true, "hello [item] x");
+    const auto& r = record->GetFirstRect(0);
+    EXPECT_EQ(r.left, wide(u"hello "));  // track width 0, + 3 - 3
+    EXPECT_EQ(r.right, wide(u"hello [item]"));
+    EXPECT_EQ(r.top, 2 + 1 * (13 + 3));
+    EXPECT_EQ(r.bottom - r.top, 13);
+    EXPECT_EQ(record->GetRow(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Interface/UIControlTree.h"
 #include "Text/FontClass.h"
 #include "app/base/ConsoleVariables.h"
+#include "support/EngineReports.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -88,6 +89,16 @@ TEST_F(TablesAndTrees, ComboBoxOpensClosesAndKeepsTheShownEntry) {
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn[0]->text, "100%");
     EXPECT_EQ(drawn[0]->rect.right, 80);
+
+    // A part that fails its own check: reported, the parts left as they are.
+    kit::EngineReportRecorder reports;
+    auto* bad = new CUIControlButton();
+    bad->AddChild(kit::TextBox(4, 4, 0, 0));
+    combo.AddChild(bad);
+    EXPECT_FALSE(combo.CheckIntegrity());
+    combo.Relayout();
+    EXPECT_TRUE(reports.Any("list box control isn't integrity"));
+    EXPECT_TRUE(reports.Any("Interface/UIControlComboBox"));
 }
 
 // ---- item list box ----
