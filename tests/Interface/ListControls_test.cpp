@@ -5,6 +5,10 @@
 #include "Interface/UIControlScrollBar.h"
 #include "Text/FontClass.h"
 #include "app/base/ConsoleVariables.h"
+#include "item/NuvorItemManager.h"
+#include "support/ItemKit.h"
+#include "tables/DataTableSchemas.h"
+#include "tables/RecordTable.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -261,6 +265,33 @@ TEST_F(ListControls, LinksWrapToLaterRowsAndRegisterOnce) {
     list.reset();
     DeleteAllLinkInfos();
     EXPECT_EQ(RegisteredLinkInfoCount(), 0u);
+}
+
+TEST_F(ListControls, KnownItemLinksDrawInTheirGradeColourAndOpenTheInfoBox) {
+    SetServiceIndex(0);
+    kit::TempDataRoot root;
+    kit::WriteRequiredItemData(root);
+    const TableLayout& layout = ItemWeaponTableLayout();
+    kit::RecordFileBuilder weapons(layout);
+    kit::AddItemRecord(weapons, layout, 0x280001, "Sword", 1).Set("Description", 11);
+    weapons.WriteTo(root, "data/ItemWeapon.bin");
+    NuvorItemManager items(root.Path(), 0);
+
+    std::unique_ptr<CUIControlListBox> list(kit::ListBox(0, 0, 300, 200));
+    CChattingLinkInfo* record = kit::LinkRecord({{1, 4, 11, 0x280001}, {1, 12, 15, 0x28FFFF}});
+    list->AddLinkRecord(record, true, "see [Sword] [x]");
+    list->AddString("see [Sword] [x]");
+    queue.Clear();
+    list->DrawLinks(0, pitch, 0, 10, 20, 2);
+    ASSERT_EQ(Drawn().size(), 1u);  // the unknown item is not drawn
+    EXPECT_EQ(Drawn()[0]->text, "[Sword]");
+    EXPECT_EQ(Drawn()[0]->colour, ListRowColour(34));
+    EXPECT_EQ(Drawn()[0]->rect.left, 10 + 2 + 4 * 6);
+    EXPECT_EQ(Drawn()[0]->rect.top, 20 - 1 + 2);
+
+    cursor.MoveTo(10 + 4 * 6 + 1, 20 + 3);
+    EXPECT_TRUE(list->ClickLinks(0, pitch, 0, 10, 20));
+    EXPECT_EQ(items.GetInfoItemType(), 0x280001);
 }
 
 TEST_F(ListControls, WideLinksUseThirteenPixelRowsThreeToTheLeft) {
