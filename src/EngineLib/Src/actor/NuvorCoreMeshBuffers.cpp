@@ -46,61 +46,93 @@ bool WithinLimits(const std::string& fileName, int64_t vertices, int64_t vertexL
 
 }  // namespace
 
+namespace {
+
+// Every part of one level gathered into the conversion areas: its indices raised by the vertices
+// before it, its records copied by copy(part, destination). False past a limit (reported).
+template <typename Copy>
+bool GatherLevel(const std::vector<NuvorCoreSubmesh*>& submeshes, int32_t level, const std::string& fileName,
+                 uint8_t* area, uint32_t recordSize, uint16_t* indexArea, Copy copy, int32_t& vertices,
+                 int32_t& indices) {
+    vertices = indices = 0;
+    for (NuvorCoreSubmesh* submesh : submeshes) {
+        for (NuvorMeshPart* part : submesh->partsByLevel[level]) {
+            if (!WithinLimits(fileName, int64_t(vertices) + part->vertexCount, NuvorCoreMesh::kSkinVertexLimit,
+                              int64_t(indices) + part->indexCount, NuvorCoreMesh::kSkinIndexLimit,
+                              "%s anivertex size%d >10000 ", "NuvorCoreMesh::SetSkinBuffer"))
+                return false;
+            if (!area || !indexArea) return false;
+            for (int32_t k = 0; k < part->indexCount; ++k)
+                indexArea[indices + k] = uint16_t(part->indices[size_t(k)] + vertices);
+            part->startIndex = indices;
+            part->baseVertex = vertices;
+            copy(part, area + size_t(vertices) * recordSize);
+            vertices += part->vertexCount;
+            indices += part->indexCount;
+        }
+    }
+    return true;
+}
+
+// The gathered level into its two buffers; every part then draws from them and drops its records.
+// Answers the bytes uploaded, or -1 when a buffer could not be made.
+template <typename Bind>
+int64_t UploadLevel(const std::vector<NuvorCoreSubmesh*>& submeshes, int32_t level, const NuvorVertexForm& form,
+                    const uint8_t* area, int32_t vertices, NuvorStaticBuffer*& vertexSlot, const uint16_t* indexArea,
+                    int32_t indices, NuvorStaticIndexBuffer*& indexSlot, Bind bind) {
+    // A level without vertices has nothing to draw and needs no buffer.
+    if (vertices == 0 || indices == 0) return 0;
+    const int32_t vertexStart = NuvorStaticBuffer::Upload(Device(), form, vertices, area, vertexSlot);
+    if (!vertexSlot) return -1;
+    const int32_t indexStart = NuvorStaticIndexBuffer::Upload(Device(), indices, indexArea, indexSlot);
+    if (!indexSlot) return -1;
+    for (NuvorCoreSubmesh* submesh : submeshes) {
+        for (NuvorMeshPart* part : submesh->partsByLevel[level]) {
+            part->bufferStart = vertexStart;
+            bind(part, vertexSlot);
+            part->indexBuffer = indexSlot;
+            part->startIndex += indexStart;
+            part->FreeData();
+        }
+    }
+    return int64_t(vertices) * form.vertexSize + int64_t(indices) * 2;
+}
+
+}  // namespace
+
 bool NuvorCoreMesh::SetSkinBuffer(int32_t levels) {
     if (levels > 3) levels = 3;
     const bool shaderSkinning = g_pNuvorDevice && g_pNuvorDevice->HasShaderSkinning();
     const NuvorVertexForm form = shaderSkinning ? vertexform::Skinned68 : vertexform::SoftSkinned52;
     uint8_t* area = shaderSkinning ? g_MeshScratch.vertices68 : g_MeshScratch.bytes520k;
     auto* indexArea = reinterpret_cast<uint16_t*>(g_MeshScratch.bytes80k);
-    const int32_t size = int32_t(form.vertexSize);
-    uint32_t bytes = 0;
+    const auto copy = [shaderSkinning](NuvorMeshPart* part, uint8_t* to) {
+        if (shaderSkinning) {
+            if (!part->skinnedVertices.empty()) std::memcpy(to, part->skinnedVertices.data(), part->skinnedVertices.size());
+        } else if (!part->softSkinnedVertices.empty()) {
+            std::memcpy(to, part->softSkinnedVertices.data(), part->softSkinnedVertices.size());
+        } else {
+            // Version-1300 parts carry only the 68-byte form.
+            for (int32_t v = 0; v < part->vertexCount && !part->skinnedVertices.empty(); ++v)
+                meshrecord::CutSoftSkinned(part->skinnedVertices.data() + size_t(v) * meshrecord::Skinned,
+                                           to + size_t(v) * meshrecord::SoftSkinned);
+        }
+    };
+    int64_t bytes = 0;
     for (int32_t level = 0; level < levels; ++level) {
         int32_t vertices = 0, indices = 0;
-        for (NuvorCoreSubmesh* submesh : m_submeshes) {
-            for (NuvorMeshPart* part : submesh->partsByLevel[level]) {
-                if (!WithinLimits(m_fileName, int64_t(vertices) + part->vertexCount, kSkinVertexLimit,
-                                  int64_t(indices) + part->indexCount, kSkinIndexLimit, "%s anivertex size%d >10000 ",
-                                  "NuvorCoreMesh::SetSkinBuffer"))
-                    return false;
-                if (!area || !indexArea) return false;
-                for (int32_t k = 0; k < part->indexCount; ++k)
-                    indexArea[indices + k] = uint16_t(part->indices[size_t(k)] + vertices);
-                part->startIndex = indices;
-                part->baseVertex = vertices;
-                uint8_t* to = area + size_t(vertices) * size_t(size);
-                if (shaderSkinning) {
-                    if (!part->skinnedVertices.empty()) std::memcpy(to, part->skinnedVertices.data(), part->skinnedVertices.size());
-                } else if (!part->softSkinnedVertices.empty()) {
-                    std::memcpy(to, part->softSkinnedVertices.data(), part->softSkinnedVertices.size());
-                } else {
-                    // Version-1300 parts carry only the 68-byte form.
-                    for (int32_t v = 0; v < part->vertexCount && !part->skinnedVertices.empty(); ++v)
-                        meshrecord::CutSoftSkinned(part->skinnedVertices.data() + size_t(v) * meshrecord::Skinned,
-                                                   to + size_t(v) * meshrecord::SoftSkinned);
-                }
-                vertices += part->vertexCount;
-                indices += part->indexCount;
-            }
-        }
-        // A level without vertices has nothing to draw and needs no buffer.
-        if (vertices == 0 || indices == 0) continue;
-        NuvorStaticBuffer*& vertexSlot = shaderSkinning ? m_skinnedBuffers[level] : m_softSkinnedBuffers[level];
-        const int32_t vertexStart = NuvorStaticBuffer::Upload(Device(), form, vertices, area, vertexSlot);
-        if (!vertexSlot) return false;
-        const int32_t indexStart = NuvorStaticIndexBuffer::Upload(Device(), indices, indexArea, m_indexBuffers[level]);
-        bytes += uint32_t(vertices) * form.vertexSize + uint32_t(indices) * 2;
-        if (!m_indexBuffers[level]) return false;
-        for (NuvorCoreSubmesh* submesh : m_submeshes) {
-            for (NuvorMeshPart* part : submesh->partsByLevel[level]) {
-                part->bufferStart = vertexStart;
-                (shaderSkinning ? part->skinnedBuffer : part->softSkinnedBuffer) = vertexSlot;
-                part->indexBuffer = m_indexBuffers[level];
-                part->startIndex += indexStart;
-                part->FreeData();
-            }
-        }
+        if (!GatherLevel(m_submeshes, level, m_fileName, area, form.vertexSize, indexArea, copy, vertices, indices))
+            return false;
+        NuvorStaticBuffer*& slot = shaderSkinning ? m_skinnedBuffers[level] : m_softSkinnedBuffers[level];
+        const int64_t uploaded =
+            UploadLevel(m_submeshes, level, form, area, vertices, slot, indexArea, indices, m_indexBuffers[level],
+                        [shaderSkinning](NuvorMeshPart* part, NuvorStaticBuffer* buffer) {
+                            (shaderSkinning ? part->skinnedBuffer : part->softSkinnedBuffer) = buffer;
+                        });
+        if (uploaded < 0) return false;
+        bytes += uploaded;
     }
-    AddSize(bytes);
+    AddSize(uint32_t(bytes));
     for (int32_t level = levels; level < 3; ++level)
         for (NuvorCoreSubmesh* submesh : m_submeshes)
             for (NuvorMeshPart* part : submesh->partsByLevel[level]) part->FreeData();
@@ -112,45 +144,23 @@ bool NuvorCoreMesh::SetStatic1300Buffer(int32_t levels, int32_t version) {
     if (levels > 3) levels = 3;
     uint8_t* area = g_MeshScratch.bytes720k;
     auto* indexArea = reinterpret_cast<uint16_t*>(g_MeshScratch.bytes100k[0]);
-    uint32_t bytes = 0;
+    const auto copy = [](NuvorMeshPart* part, uint8_t* to) {
+        if (!part->staticVertices.empty()) std::memcpy(to, part->staticVertices.data(), part->staticVertices.size());
+    };
+    int64_t bytes = 0;
     for (int32_t level = 0; level < levels; ++level) {
         int32_t vertices = 0, indices = 0;
-        for (NuvorCoreSubmesh* submesh : m_submeshes) {
-            for (NuvorMeshPart* part : submesh->partsByLevel[level]) {
-                if (!WithinLimits(m_fileName, int64_t(vertices) + part->vertexCount, kSkinVertexLimit,
-                                  int64_t(indices) + part->indexCount, kSkinIndexLimit, "%s anivertex size%d >10000 ",
-                                  "NuvorCoreMesh::SetSkinBuffer"))
-                    return false;
-                if (!area || !indexArea) return false;
-                for (int32_t k = 0; k < part->indexCount; ++k)
-                    indexArea[indices + k] = uint16_t(part->indices[size_t(k)] + vertices);
-                part->startIndex = indices;
-                part->baseVertex = vertices;
-                if (!part->staticVertices.empty())
-                    std::memcpy(area + size_t(vertices) * meshrecord::Static, part->staticVertices.data(),
-                                part->staticVertices.size());
-                vertices += part->vertexCount;
-                indices += part->indexCount;
-            }
-        }
-        if (vertices == 0 || indices == 0) continue;
+        if (!GatherLevel(m_submeshes, level, m_fileName, area, meshrecord::Static, indexArea, copy, vertices, indices))
+            return false;
         // One static buffer serves the mesh: the reader builds level 0 only.
-        const int32_t vertexStart = NuvorStaticBuffer::Upload(Device(), vertexform::Static36, vertices, area, m_staticBuffer);
-        if (!m_staticBuffer) return false;
-        const int32_t indexStart = NuvorStaticIndexBuffer::Upload(Device(), indices, indexArea, m_indexBuffers[level]);
-        bytes += uint32_t(vertices) * meshrecord::Static + uint32_t(indices) * 2;
-        if (!m_indexBuffers[level]) return false;
-        for (NuvorCoreSubmesh* submesh : m_submeshes) {
-            for (NuvorMeshPart* part : submesh->partsByLevel[level]) {
-                part->bufferStart = vertexStart;
-                part->staticBuffer = m_staticBuffer;
-                part->indexBuffer = m_indexBuffers[level];
-                part->startIndex += indexStart;
-                part->FreeData();
-            }
-        }
+        const int64_t uploaded =
+            UploadLevel(m_submeshes, level, vertexform::Static36, area, vertices, m_staticBuffer, indexArea, indices,
+                        m_indexBuffers[level],
+                        [](NuvorMeshPart* part, NuvorStaticBuffer* buffer) { part->staticBuffer = buffer; });
+        if (uploaded < 0) return false;
+        bytes += uploaded;
     }
-    AddSize(bytes);
+    AddSize(uint32_t(bytes));
     return true;
 }
 

@@ -1,20 +1,10 @@
 #include "EngineLib/Src/actor/NuvorStaticBuffer.h"
 
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
-#include "EngineLib/Src/render/EngineCallbacks.h"
-#include "platform/MessageBox.h"
-#include "platform/Process.h"
+#include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
 
 #include <cstring>
 
-namespace {
-// The device gave no buffer: nothing can be drawn, so the client ends (non-zero, it is a failure).
-[[noreturn]] void FatalBufferFailure(const char* subject, const char* text) {
-    nuvor::ReportToGame(0, subject, "opps");
-    plat::ShowMessageBox(text, "error", plat::MB_OK);
-    plat::ExitProcess(1);
-}
-}  // namespace
 
 NuvorStaticBuffer::NuvorStaticBuffer(gfx::RenderDevice* device, const NuvorVertexForm& form, int32_t count)
     : m_form(form) {

@@ -7,13 +7,11 @@
 
 #include <cstring>
 
-namespace {
-[[noreturn]] void FatalIndexFailure(const char* subject, const char* text) {
+void FatalBufferFailure(const char* subject, const char* text) {
     nuvor::ReportToGame(0, subject, "opps");
     plat::ShowMessageBox(text, "error", plat::MB_OK);
     plat::ExitProcess(1);
 }
-}  // namespace
 
 NuvorStaticIndexBuffer::NuvorStaticIndexBuffer(gfx::RenderDevice* device, int32_t capacity) {
     m_capacity = capacity > 0 ? capacity : 0;
@@ -26,7 +24,7 @@ NuvorStaticIndexBuffer::NuvorStaticIndexBuffer(gfx::RenderDevice* device, int32_
     m_description[4] = bytes;
     if (!device || gfx::Failed(device->CreateIndexBuffer(bytes, gfx::usage::WriteOnly, gfx::fmt::Index16,
                                                          gfx::pool::Managed, &m_buffer)))
-        FatalIndexFailure("fail to create staticindex", "fail to create static index");
+        FatalBufferFailure("fail to create staticindex", "fail to create static index");
 }
 
 NuvorStaticIndexBuffer::~NuvorStaticIndexBuffer() {
@@ -41,7 +39,7 @@ uint16_t* NuvorStaticIndexBuffer::Lock(int32_t count, int32_t& start) {
     if (count < 0 || count > m_capacity - m_used) return nullptr;
     void* data = nullptr;
     if (gfx::Failed(m_buffer->Lock(uint32_t(m_used) * 2, uint32_t(count) * 2, &data, gfx::lock::NoSysLock)))
-        FatalIndexFailure("fail to lock staticindex", "fail to lock static index");
+        FatalBufferFailure("fail to lock staticindex", "fail to lock static index");
     m_locked = 1;
     start = m_used;
     m_used += count;

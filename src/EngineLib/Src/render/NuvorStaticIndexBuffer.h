@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+// The device gave no buffer, or refused to lock one: nothing can be drawn, so the client reports,
+// shows the box and ends (with a failure code).
+[[noreturn]] void FatalBufferFailure(const char* subject, const char* text);
+
 class NuvorStaticIndexBuffer {
 public:
     static constexpr uint32_t kTypeIndexBuffer = 7;
