@@ -80,8 +80,9 @@ template <typename Bind>
 int64_t UploadLevel(const std::vector<NuvorCoreSubmesh*>& submeshes, int32_t level, const NuvorVertexForm& form,
                     const uint8_t* area, int32_t vertices, NuvorStaticBuffer*& vertexSlot, const uint16_t* indexArea,
                     int32_t indices, NuvorStaticIndexBuffer*& indexSlot, Bind bind) {
-    // A level without vertices has nothing to draw and needs no buffer.
+    // A level without vertices has nothing to draw and needs no buffer; without a device nothing is drawn.
     if (vertices == 0 || indices == 0) return 0;
+    if (!Device()) return -1;
     const int32_t vertexStart = NuvorStaticBuffer::Upload(Device(), form, vertices, area, vertexSlot);
     if (!vertexSlot) return -1;
     const int32_t indexStart = NuvorStaticIndexBuffer::Upload(Device(), indices, indexArea, indexSlot);
@@ -200,6 +201,7 @@ bool NuvorCoreMesh::SetStaticBuffer(int32_t levels) {
         }
     }
     if (vertices == 0) return true;
+    if (!Device()) return false;
     NuvorStaticBuffer*& vertexSlot = twoCoordinates ? m_staticBuffer2 : m_staticBuffer;
     const int32_t vertexStart = NuvorStaticBuffer::Upload(Device(), form, vertices, area, vertexSlot);
     if (!vertexSlot) return false;
