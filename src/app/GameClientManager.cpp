@@ -5,6 +5,7 @@
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "EngineLib/Src/actor/RenderControl.h"
@@ -387,7 +388,9 @@ bool GameClientManagerClass::StartServices() {
             if (!model) return;
             const std::string line = "model: " + path + ": " + std::to_string(model->GetMaterialCount()) +
                                      " materials, " + std::to_string(model->GetLoadedMeshCount()) + " meshes, " +
-                                     std::to_string(model->GetAnimationCount()) + " animations";
+                                     std::to_string(model->GetAnimationCount()) + " animations, " +
+                                     std::to_string(model->GetSkeleton() ? model->GetSkeleton()->GetBoneCount() : 0) +
+                                     " bones";
             DeveloperTrace(line.c_str());
         });
     }
