@@ -7,6 +7,8 @@ game="$2"
 mkdir -p "$game/data"
 cp -f "$build/KavelClient" "$game/KavelClient"
 cp -f "$here/data/config.cfg" "$game/config.cfg"
+# The loading screens' background lists (read as they stand).
+cp -f "$here"/data/loading/*.rsi "$game/data/"
 if [ -x "$build/tools/kavel-makedata" ]; then
   "$build/tools/kavel-makedata" "$here/data" "$game"
 fi
