@@ -18,7 +18,9 @@
 #include "EntityObject/EntityTemplateDb.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
 #include "Network/login_func.h"
+#include "Sheet3/LoadingSheet.h"
 #include "Sheet3/PlayerCreateSheet.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
 #include "app/ClientLoginInfo.h"
@@ -125,8 +127,9 @@ GateDocFrameClass2::GateDocFrameClass2() {
     m_pSheets = std::make_unique<SheetManagerClass>();
     m_pSheets->AddSheet(std::make_unique<SelectPlayerSheetClass3>(this));
     m_pSheets->AddSheet(std::make_unique<PlayerCreateSheet>());
+    m_pSheets->AddSheet(std::make_unique<CLoadingSheet>(SHEET_LOADING, this));
     if (!ClientLoginInfo.BackToCharacterChoice) {
-        if (GetCVarValue("LOCALMODE") != 0.0) ClientLoginInfo.ChosenCharacterNumber = kLocalModeCharacter;
+        if (GetCVarValue("LOCALMODE") != 0.0) ChosenCharacterId = kLocalModeCharacter;
         else ConnectGate();
     }
     if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) clock->Reset();

@@ -3,6 +3,8 @@
 #include "Frame/DocFrameManager.h"
 #include "Frame/GateDocFrame.h"
 #include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
+#include "Sheet3/LoadingSheet.h"
 #include "Text/FontClass.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
@@ -154,8 +156,12 @@ bool SelectPlayerSheetClass3::StartGame() {
         return false;
     }
     if (slot.state != 0) return false;
-    ClientLoginInfo.ChosenCharacterNumber = LocalMode() ? kLocalModeCharacter : slot.id;
+    ChosenCharacterId = LocalMode() ? kLocalModeCharacter : slot.id;
+    // The map login starts: the loading sheet keeps the step it waits for.
     m_startedLoginStep = kStartLoginStep;
+    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance())
+        if (auto* loading = dynamic_cast<CLoadingSheet*>(frames->FindSheet(SHEET_LOADING)))
+            loading->SetLoginStep(int(kStartLoginStep));
     if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(SHEET_CONNECT_GAME, 1);
     return true;
 }

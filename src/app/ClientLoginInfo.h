@@ -29,8 +29,6 @@ public:
     int32_t Link3LoginMark = 0;     // from the account link's authentication answer
     int32_t ServerEntryValue = 0;
     int32_t EnterGateValue = 0;     // from the account link's enter-gate notice
-    // The character the map login sends, set by the character choice's start (27 in LOCALMODE).
-    int32_t ChosenCharacterNumber = 0;
     // Set when the restart request 0x181E is packed: the next gate frame keeps the connection.
     bool BackToCharacterChoice = false;
 };

@@ -5,6 +5,7 @@
 #include "Frame/DocFrameManager.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
 #include "Network/login_func.h"
 #include "app/ClientLoginInfo.h"
 #include "support/BugReportRecorder.h"
@@ -349,7 +350,7 @@ TEST_F(GateFrame, InLocalModeTheMapLoginTakesCharacter27AndNothingConnects) {
     ClientLoginInfo.ChosenServer.address = "127.0.0.1";
     ClientLoginInfo.ChosenServer.port = 1;
     BuildGateFrame();
-    EXPECT_EQ(ClientLoginInfo.ChosenCharacterNumber, 27);
+    EXPECT_EQ(ChosenCharacterId, 27);
     EXPECT_TRUE(boxes.GetBoxes().empty());
     auto* select = dynamic_cast<SelectPlayerSheetClass3*>(frames->FindSheet(SHEET_SELECT_PLAYER));
     ASSERT_NE(select, nullptr);

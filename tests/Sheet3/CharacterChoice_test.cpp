@@ -2,6 +2,7 @@
 #include "Interface3/MainInterface/BeginAdviser.h"
 #include "Interface3/MainInterface/PlayerDisplay.h"
 #include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
 #include "Network/ProtocolData.h"
 #include "Network/login_func.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
@@ -122,7 +123,7 @@ TEST_F(ChoiceRequests, StartGameChoosesTheCharacterAndAsksForTheConnectSheet) {
     EXPECT_FALSE(sheet.StartGame());  // a sealed character does not start
     sheet.slots[1].state = 0;
     ASSERT_TRUE(sheet.StartGame());
-    EXPECT_EQ(ClientLoginInfo.ChosenCharacterNumber, 0x01020304);
+    EXPECT_EQ(ChosenCharacterId, 0x01020304);
     EXPECT_EQ(sheet.GetStartedLoginStep(), 0xD110u);
     EXPECT_EQ(frames.GetRequestedSheet(), SHEET_CONNECT_GAME);
     sheet.selected = -1;
