@@ -29,6 +29,8 @@ public:
     int32_t Link3LoginMark = 0;     // from the account link's authentication answer
     int32_t ServerEntryValue = 0;
     int32_t EnterGateValue = 0;     // from the account link's enter-gate notice
+    // Set when the restart request 0x181E is packed: the next gate frame keeps the connection.
+    bool BackToCharacterChoice = false;
 };
 
 extern CClientLoginInfo ClientLoginInfo;

@@ -396,7 +396,11 @@ bool GameClientManagerClass::StartServices() {
     }
     Step("actor cache mgr create thread");
     m_pInitScreen = new (std::nothrow) InitScreenSheet();
-    if (m_pInitScreen && !m_pInitScreen->Start()) return FailStart("start screen thread");
+    // Without a thread there is no start screen; start-up goes on without it.
+    if (m_pInitScreen && !m_pInitScreen->Start()) {
+        delete m_pInitScreen;
+        m_pInitScreen = nullptr;
+    }
     Step("initscreen start");
     Create<CircleFenceManager>();
     EntityTemplateDb* templates = Create<EntityTemplateDb>(root);
@@ -771,9 +775,9 @@ void GameClientManagerClass::PreloadPlayerModels() {
 }
 
 void GameClientManagerClass::Run() {
-    if (m_pInitScreen) m_pInitScreen->SetState(InitScreenSheet::kStateDone);
     PreloadPlayerModels();
     if (m_pInitScreen) {
+        m_pInitScreen->SetStep(2);
         m_pInitScreen->Stop();
         delete m_pInitScreen;
         m_pInitScreen = nullptr;

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -293,6 +294,17 @@ uint32_t ButtonFlag(int button) {
     }
 }
 
+// Xlib must be told before its first call that more than one thread talks to the display (SDL 2.26
+// has no hint for it). Found at run time, so the platform does not link Xlib for this one call.
+void EnableThreadedDisplay() {
+    static const bool done = [] {
+        if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
+            if (auto init = reinterpret_cast<int (*)()>(dlsym(x11, "XInitThreads"))) init();
+        return true;
+    }();
+    (void)done;
+}
+
 class SdlBackend final : public WindowBackend {
 public:
     ~SdlBackend() override { Destroy(); }
@@ -300,6 +312,8 @@ public:
     bool Create(const std::string& title, int w, int h) override {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Loading threads draw through a second GL context while the main thread pumps events.
+        EnableThreadedDisplay();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "video unavailable: %s\n", SDL_GetError());
             return false;

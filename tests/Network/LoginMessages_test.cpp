@@ -503,7 +503,7 @@ TEST_F(LoginMessages, StateChangeResultsAndChecks) {
     EXPECT_EQ(Call(Unflat_CharCheckState2, I32s({-6016, 1, 2, 3, 0})), 0);
     EXPECT_EQ(Select().confirmationPage, 2);
     EXPECT_EQ(Call(Unflat_CharSetState1, I32s({0, 4444})), 0);  // no such character
-    EXPECT_EQ(GateErrorCodes(), std::vector<int>{20});
+    EXPECT_EQ(GateErrorCodes(), (std::vector<int>{24, 20}));  // the seal answer's box, then no such character
     // A state-1 character refuses selection with its text.
     Select().slots[2].state = 1;
     EXPECT_FALSE(Select().SelectById(88, 7));

@@ -1,8 +1,10 @@
 #pragma once
 // The test backend: capabilities, adapter, formats and results are scripted; every call is recorded.
+// Calls may come from a loading thread while the main thread uploads: each is recorded under a lock.
 #include "platform/gfx/RenderDevice.h"
 
 #include <deque>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +77,9 @@ protected:
     void DestroyDevice() override;
     Result Draw(const DrawCall& call) override;
     Result OnCreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format) override;
+
+private:
+    std::recursive_mutex m_lock;
 };
 
 }  // namespace gfx
