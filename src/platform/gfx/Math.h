@@ -119,6 +119,14 @@ struct Quaternion {
     static Matrix3 ToMatrix3(const Quaternion& q);
     // ToMatrix3(q) x v: the rotation by q.
     static Vector3 RotateVector(const Quaternion& q, const Vector3& v) { return ToMatrix3(q) * v; }
+    // This quaternion times v taken as a quaternion with w = 0, in place.
+    void MultiplyVector(const Vector3& v) {
+        const Quaternion q = *this;
+        x = q.w * v.x + q.y * v.z - q.z * v.y;
+        y = q.w * v.y + q.z * v.x - q.x * v.z;
+        z = q.w * v.z + q.x * v.y - q.y * v.x;
+        w = -(q.x * v.x + q.y * v.y + q.z * v.z);
+    }
 };
 
 // Halvings of n after the first: 0 below 2, 1 for 2 and 3, 2 for 4 to 7, ...

@@ -4,19 +4,26 @@
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 
-NuvorMultiRender::~NuvorMultiRender() { Clear(); }
+NuvorMultiRender::~NuvorMultiRender() = default;
 
 void NuvorMultiRender::Queue(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
-                             int extraValue, float extraFactor, uint32_t colour) {
-    if (!texture || layer < 1 || layer > kLayers || m_queues[layer - 1].size() >= kMaxQueued) return;
-    if (source.right <= source.left || source.bottom <= source.top) return;
-    texture->AddRef();
-    m_queues[layer - 1].push_back({texture, source, x, y, colour, extraValue, extraFactor});
+                             float rotation, float scale, uint32_t colour) {
+    NuvorTextRender* texts = NuvorTextRender::GetInstance();
+    if (!texture || !texts) return;
+    texts->QueueSprite(source, colour, int(x), int(y), texture, rotation, scale, layer, 0);
 }
 
 void NuvorMultiRender::DrawTexture(gfx::Texture* texture, float x, float y, int layer) {
     if (!texture) return;
     Queue(texture, {0, 0, int32_t(texture->Width()), int32_t(texture->Height())}, x, y, layer, 0, 1.0f);
+}
+
+bool NuvorMultiRender::DrawTextureWorld(gfx::Texture* texture, const gfx::Rect& source, uint32_t colour, int x, int y,
+                                        const gfx::Vector3& reference, const gfx::Vector3& world, float rotation,
+                                        float scale) {
+    NuvorTextRender* texts = NuvorTextRender::GetInstance();
+    if (texts) texts->QueueWorldSprite(source, colour, x, y, texture, reference, world, rotation, scale);
+    return true;
 }
 
 bool NuvorMultiRender::Setup() {
@@ -49,63 +56,26 @@ void NuvorMultiRender::DrawTextureRect(gfx::Texture* texture, const gfx::Rect& s
 }
 
 void NuvorMultiRender::DrawTextureRectEx(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
-                                         int extraValue, float extraFactor) {
-    Queue(texture, source, x, y, layer, extraValue, extraFactor);
+                                         float rotation, float scale) {
+    Queue(texture, source, x, y, layer, rotation, scale);
+}
+
+std::vector<NuvorSpriteRecord> NuvorMultiRender::Queued(int layer) const {
+    std::vector<NuvorSpriteRecord> out;
+    NuvorTextRender* texts = NuvorTextRender::GetInstance();
+    if (!texts || layer < 1 || layer > kLayers) return out;
+    for (const TextRenderRecord* r : texts->Queued(layer))
+        if (r->kind == TextRenderRecord::kSprite) {
+            const auto* s = static_cast<const SpriteRecord*>(r);
+            out.push_back({s->texture, s->rect, float(s->x), float(s->y), s->colour, s->rotation, s->scale});
+        }
+    return out;
 }
 
 size_t NuvorMultiRender::QueuedCount() const {
     size_t n = 0;
-    for (const auto& q : m_queues) n += q.size();
+    for (int layer = 1; layer <= kLayers; ++layer) n += Queued(layer).size();
     return n;
-}
-
-void NuvorMultiRender::DrawLayer(gfx::RenderDevice& d, int layer) {
-    std::vector<NuvorSpriteRecord>& queue = m_queues[layer - 1];
-    if (queue.empty()) return;
-    d.SetRenderState(gfx::rs::AlphaBlendEnable, 1);
-    d.SetRenderState(gfx::rs::SrcBlend, gfx::blend::SrcAlpha);
-    d.SetRenderState(gfx::rs::DestBlend, gfx::blend::InvSrcAlpha);
-    d.SetRenderState(gfx::rs::ZEnable, 0);
-    d.SetRenderState(gfx::rs::Lighting, 0);
-    d.SetTextureStageState(0, gfx::tss::ColorOp, gfx::tss::OpModulate);
-    d.SetTextureStageState(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture);
-    d.SetTextureStageState(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse);
-    d.SetTextureStageState(0, gfx::tss::AlphaOp, gfx::tss::OpModulate);
-    d.SetTextureStageState(0, gfx::tss::AlphaArg1, gfx::tss::ArgTexture);
-    d.SetTextureStageState(0, gfx::tss::AlphaArg2, gfx::tss::ArgDiffuse);
-    d.SetFVF(gfx::fvf::XYZRHW | gfx::fvf::Diffuse | gfx::fvf::Tex1);
-    struct Vertex {
-        float x, y, z, rhw;
-        uint32_t colour;
-        float u, v;
-    };
-    for (const NuvorSpriteRecord& s : queue) {
-        const float tw = float(s.texture->Width()), th = float(s.texture->Height());
-        if (tw <= 0 || th <= 0) continue;
-        const float w = float(s.source.right - s.source.left) * s.extraFactor;
-        const float h = float(s.source.bottom - s.source.top) * s.extraFactor;
-        const float u0 = float(s.source.left) / tw, v0 = float(s.source.top) / th;
-        const float u1 = float(s.source.right) / tw, v1 = float(s.source.bottom) / th;
-        const Vertex quad[6] = {{s.x, s.y, 0, 1, s.colour, u0, v0},         {s.x + w, s.y, 0, 1, s.colour, u1, v0},
-                                {s.x, s.y + h, 0, 1, s.colour, u0, v1},     {s.x + w, s.y, 0, 1, s.colour, u1, v0},
-                                {s.x + w, s.y + h, 0, 1, s.colour, u1, v1}, {s.x, s.y + h, 0, 1, s.colour, u0, v1}};
-        d.SetTexture(0, s.texture);
-        d.DrawPrimitiveUP(gfx::prim::TriangleList, 2, quad, sizeof(Vertex));
-    }
-    d.SetTexture(0, nullptr);
-}
-
-void NuvorMultiRender::FlushFrame(gfx::RenderDevice* device) {
-    NuvorTextRender* texts = NuvorTextRender::GetInstance();
-    // The texts over characters go under the interface.
-    if (texts) texts->FlushWorldTexts(device);
-    for (int layer = 1; layer <= kLayers; ++layer) {
-        if (device) DrawLayer(*device, layer);
-        for (NuvorSpriteRecord& s : m_queues[layer - 1]) s.texture->Release();
-        m_queues[layer - 1].clear();
-        if (texts) texts->FlushLayer(device, layer);
-    }
-    m_debugDraws = 0;
 }
 
 namespace {
@@ -157,13 +127,10 @@ void NuvorMultiRender::DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vect
 }
 
 void NuvorMultiRender::Clear() {
-    for (auto& queue : m_queues) {
-        for (NuvorSpriteRecord& s : queue) s.texture->Release();
-        queue.clear();
-    }
+    if (NuvorTextRender* texts = NuvorTextRender::GetInstance()) texts->Clear();
 }
 
 void NuvorMultiRender::DrawTextureRectColor(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
-                                            uint32_t colour, int extraValue, float extraFactor) {
-    Queue(texture, source, x, y, layer, extraValue, extraFactor, colour);
+                                            uint32_t colour, float rotation, float scale) {
+    Queue(texture, source, x, y, layer, rotation, scale, colour);
 }
