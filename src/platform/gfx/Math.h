@@ -159,6 +159,9 @@ Matrix4 RotationY(float angle);
 Matrix4 RotationZ(float angle);
 // Roll about z, then pitch about x, then yaw about y.
 Matrix4 RotationYawPitchRoll(float yaw, float pitch, float roll);
+// Scaling about the origin (none when scaling is null), then a rotation about a centre (the origin
+// when centre is null), then a translation: the 2D transformation of the sprite objects.
+Matrix4 Transformation2D(const float* scaling, const float* rotationCentre, float rotation, float tx, float ty);
 Matrix4 LookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up);
 Matrix4 PerspectiveFovLH(float fovY, float aspect, float zn, float zf);
 Matrix4 OrthoLH(float width, float height, float zn, float zf);

@@ -1,3 +1,5 @@
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
+#include "EngineLib/Src/render/NuvorImageTexture.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
@@ -228,6 +230,47 @@ TEST_F(TextRenderTest, TheBatcherForwardsItsPicturesToTheQueue) {
     engine.root->EndFrame();
     ASSERT_EQ(sprite->Of('D').size(), 1u);
     EXPECT_EQ(queue->Sprites().QueuedCount(), 0u);
+}
+
+TEST_F(TextRenderTest, ImmediateDrawsShowOnlyTheirVisiblePart) {
+    NuvorImageTexture image(engine.root.get(), &queue->Sprites());
+    ASSERT_TRUE(image.Create(50, 20, 1));
+    const struct {
+        int x, y;
+        gfx::Rect shown;
+        float atX, atY;
+    } cases[] = {{-10, 0, {10, 0, 50, 20}, 0, 0},
+                 {1000, 760, {0, 0, 24, 8}, 1000, 760},
+                 {5, -25, {0, 0, 0, 0}, 0, 0},  // wholly above: nothing
+                 {-50, 0, {0, 0, 0, 0}, 0, 0}};
+    for (const auto& c : cases) {
+        sprite->events.clear();
+        EXPECT_TRUE(queue->Sprites().DrawImageNow(&image, nullptr, c.x, c.y, 300, -5, 128, 255, 0.0f, 1.0f));
+        const auto draws = sprite->Of('D');
+        if (c.shown.right == 0) {
+            EXPECT_TRUE(draws.empty()) << c.x;
+            continue;
+        }
+        ASSERT_EQ(draws.size(), 1u) << c.x;
+        EXPECT_EQ(draws[0].source.left, c.shown.left);
+        EXPECT_EQ(draws[0].source.right, c.shown.right);
+        EXPECT_EQ(draws[0].source.bottom, c.shown.bottom);
+        EXPECT_FLOAT_EQ(draws[0].transform._41, c.atX);
+        EXPECT_FLOAT_EQ(draws[0].transform._42, c.atY);
+        EXPECT_EQ(draws[0].colour, 0xFF0080FFu);  // components clamped to 0..255
+    }
+    NuvorImageTexture empty(engine.root.get(), &queue->Sprites());
+    EXPECT_FALSE(queue->Sprites().DrawImage(&empty, 0, 0));
+}
+
+TEST_F(TextRenderTest, AStageTextureOfAnUnknownHandleIsReported) {
+    kit::EngineReportRecorder reports;
+    queue->Sprites().Setup();
+    queue->Sprites().SetStageTexture(1, ResHandle(5, 77));
+    EXPECT_TRUE(reports.Any("pointer null"));
+    EXPECT_EQ(queue->Sprites().GetStageTexture(1), nullptr);
+    queue->Sprites().SetStageTexture(1, ResHandle());
+    EXPECT_EQ(engine.device->GetTexture(1), nullptr);
 }
 
 TEST(FontLayout, WrapsAlignsAndClips) {

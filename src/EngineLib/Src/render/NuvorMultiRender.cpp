@@ -1,6 +1,16 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorImageTexture.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "platform/gfx/Sprite.h"
+
+#include <algorithm>
+#include <cstdio>
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 
@@ -133,4 +143,95 @@ void NuvorMultiRender::Clear() {
 void NuvorMultiRender::DrawTextureRectColor(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
                                             uint32_t colour, float rotation, float scale) {
     Queue(texture, source, x, y, layer, rotation, scale, colour);
+}
+
+bool NuvorMultiRender::DrawNow(gfx::Texture* texture, gfx::Rect r, int x, int y, uint32_t colour, float rotation,
+                               float scale, bool image) {
+    if (!texture) return false;
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    NuvorMainRender* main = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+    gfx::Sprite* sprite = main ? main->GetSprite() : nullptr;
+    if (!camera || !sprite) return true;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const float sw = camera->GetViewportWidth(), sh = camera->GetViewportHeight();
+    if (x + w <= 0 || y + h <= 0 || float(x) >= sw || float(y) >= sh) return true;
+    // Only the part inside the viewport is drawn.
+    if (float(x + w) > sw) r.right += int(sw) - w - x;
+    if (float(y + h) > sh) r.bottom += int(sh) - h - y;
+    if (x < 0) {
+        r.left -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        r.top -= y;
+        y = 0;
+    }
+    if (r.left >= r.right || r.top >= r.bottom) return true;
+    float px = float(x), py = float(y);
+    const float grow[2] = {float(w) * (scale - 1.0f) * 0.5f, float(h) * (scale - 1.0f) * 0.5f};
+    const float scaling[2] = {scale, scale};
+    if (scale != 1.0f) {
+        px -= grow[0];
+        py -= grow[1];
+    }
+    NuvorDevice* device = g_pNuvor3D->GetDevice();
+    if (image && device) {
+        device->EnableZBuffer(false);
+        device->GetD3DDevice()->SetRenderState(gfx::rs::ZWriteEnable, 0);
+    }
+    if (gfx::Succeeded(sprite->Begin(gfx::sprite::AlphaBlend))) {
+        sprite->SetTransform(gfx::Transformation2D(scale != 1.0f ? scaling : nullptr, rotation != 0.0f ? grow : nullptr,
+                                                   rotation, px, py));
+        sprite->Draw(texture, &r, colour);
+        sprite->End();
+    }
+    if (image && device) {
+        device->EnableZBuffer(true);
+        device->GetD3DDevice()->SetRenderState(gfx::rs::ZWriteEnable, 1);
+    }
+    return true;
+}
+
+bool NuvorMultiRender::DrawTextureNow(NuvorTexture2* texture, int x, int y) {
+    return DrawTextureRectNow(texture, nullptr, x, y, 0.0f, 1.0f);
+}
+
+bool NuvorMultiRender::DrawTextureRectNow(NuvorTexture2* texture, const gfx::Rect* source, int x, int y,
+                                          float rotation, float scale) {
+    if (!texture || !texture->GetTexture()) return false;
+    const gfx::Rect r = source ? *source : gfx::Rect{0, 0, texture->GetWidth(), texture->GetHeight()};
+    return DrawNow(texture->GetTexture(), r, x, y, 0xFFFFFFFFu, rotation, scale, false);
+}
+
+bool NuvorMultiRender::DrawImageNow(NuvorImageTexture* image, const gfx::Rect* source, int x, int y, int alpha,
+                                    int red, int green, int blue, float rotation, float scale) {
+    if (!image || !image->GetTexture()) return false;
+    const gfx::Rect r = source ? *source : gfx::Rect{0, 0, image->GetWidth(), image->GetHeight()};
+    auto c = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
+    const uint32_t colour = c(alpha) << 24 | c(red) << 16 | c(green) << 8 | c(blue);
+    return DrawNow(image->GetTexture(), r, x, y, colour, rotation, scale, true);
+}
+
+bool NuvorMultiRender::DrawImage(NuvorImageTexture* image, int x, int y) {
+    return DrawImageNow(image, nullptr, x, y, 255, 255, 255, 255, 0.0f, 1.0f);
+}
+
+void NuvorMultiRender::SetStageTexture(int stage, const ResHandle& handle) {
+    if (stage < 0 || stage > 2) return;
+    gfx::Texture* texture = nullptr;
+    if (!handle.IsNull()) {
+        NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+        NuvorBaseResource* resource = resources ? resources->GetResource(handle) : nullptr;
+        auto* engineTexture = dynamic_cast<NuvorTexture2*>(resource);
+        if (!engineTexture) {
+            char text[512];
+            std::snprintf(text, sizeof text, "%s pointer null",
+                          resources ? resources->GetResourceName(handle).c_str() : "");
+            NuvorException(4, text, "Pointer Null", "EngineLib/Src/render/NuvorMultiRender", 0);
+            return;
+        }
+        texture = engineTexture->GetTexture();
+    }
+    m_stageTextures[stage] = texture;
+    if (m_device) m_device->SetTexture(uint32_t(stage), texture);
 }

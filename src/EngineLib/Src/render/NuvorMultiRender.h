@@ -9,6 +9,8 @@
 #include <vector>
 
 class NuvorTexture2;
+class NuvorImageTexture;
+struct ResHandle;
 
 // A queued picture as the batcher handed it over.
 struct NuvorSpriteRecord {
@@ -52,6 +54,20 @@ public:
     bool DrawTextureWorld(gfx::Texture* texture, const gfx::Rect& source, uint32_t colour, int x, int y,
                           const gfx::Vector3& reference, const gfx::Vector3& world, float rotation, float scale);
 
+    // Drawn at once through the main renderer's sprite, clipped to the viewport (the source rectangle
+    // shrinks with the part outside). False only when the texture holds no device texture.
+    bool DrawTextureNow(NuvorTexture2* texture, int x, int y);
+    bool DrawTextureRectNow(NuvorTexture2* texture, const gfx::Rect* source, int x, int y, float rotation, float scale);
+    // An image texture, depth testing and writes off for the draw; colour components clamp to 0..255.
+    bool DrawImageNow(NuvorImageTexture* image, const gfx::Rect* source, int x, int y, int alpha, int red, int green,
+                      int blue, float rotation, float scale);
+    bool DrawImage(NuvorImageTexture* image, int x, int y);
+
+    // Binds the texture of a resource to stage 0..2 (the null handle unbinds); an unknown handle
+    // reports an engine error and leaves the stage as it was.
+    void SetStageTexture(int stage, const ResHandle& handle);
+    gfx::Texture* GetStageTexture(int stage) const { return stage >= 0 && stage < 3 ? m_stageTextures[stage] : nullptr; }
+
     // Debug drawing of collision shapes in the world, drawn at once with the device's current view:
     // colour bytes are alpha, red, green, blue. Counted for the frame (without a device too).
     void DrawDebugTriangle(const gfx::Vector3& p0, const gfx::Vector3& p1, const gfx::Vector3& p2,
@@ -69,6 +85,10 @@ private:
     void Queue(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer, float rotation,
                float scale, uint32_t colour = 0xFFFFFFFFu);
 
+    bool DrawNow(gfx::Texture* texture, gfx::Rect r, int x, int y, uint32_t colour, float rotation, float scale,
+                 bool image);
+
+    gfx::Texture* m_stageTextures[3] = {};
     int m_bytesPerPixel = 0;
     int m_pixelFormat = 0;
     gfx::RenderDevice* m_device = nullptr;

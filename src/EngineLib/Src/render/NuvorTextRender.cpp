@@ -16,14 +16,6 @@ using namespace gfx;
 
 namespace {
 
-// Scaling (about the origin), then a rotation about a centre, then a translation.
-Matrix4 Transformation2D(float scale, bool scaled, float cx, float cy, float angle, float tx, float ty) {
-    Matrix4 m;
-    if (scaled) m = Scaling(scale, scale, 1.0f);
-    if (angle != 0.0f) m = m * Translation(-cx, -cy, 0) * RotationZ(angle) * Translation(cx, cy, 0);
-    return m * Translation(tx, ty, 0);
-}
-
 Rect Moved(const Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 // Converted text, or false when it does not fit the conversion buffer.
@@ -355,7 +347,8 @@ void NuvorTextRender::DrawSpriteRecord(SpriteRecord* r) {
     }
     RenderDevice* d = s->Device();
     if (bright) d->SetRenderState(rs::DestBlend, blend::SrcAlpha);
-    s->SetTransform(Transformation2D(r->scale, scaled, cx, cy, r->rotation, x, y));
+    const float scaling[2] = {r->scale, r->scale}, centre[2] = {cx, cy};
+    s->SetTransform(Transformation2D(scaled ? scaling : nullptr, centre, r->rotation, x, y));
     s->Draw(r->texture, &r->rect, r->colour);
     if (bright) {
         EndSpriteBatch();
@@ -378,7 +371,8 @@ void NuvorTextRender::DrawScreenText(Font* font, const std::u16string& text, Rec
         d->SetSamplerState(0, samp::MaxMipLevel, 1);
         rect.right = 2 * rect.right - rect.left;
         rect.bottom = 2 * rect.bottom - rect.top;
-        s->SetTransform(Transformation2D(0.5f, true, 0, 0, 0, float(rect.left), float(rect.top)));
+        const float half[2] = {0.5f, 0.5f};
+        s->SetTransform(Transformation2D(half, nullptr, 0.0f, float(rect.left), float(rect.top)));
         rect.right -= rect.left;
         rect.bottom -= rect.top;
         rect.left = rect.top = 0;
