@@ -369,7 +369,9 @@ void FontClass::DrawWorldText(int fontIndex, const gfx::Rect& rect, int alignmen
     gfx::Font* font = GetFont(fontIndex);
     if (!font || !text) return;
     if (NuvorTextRender* texts = NuvorTextRender::GetInstance())
-        texts->QueueWorldText(font, text, colour, rect, AlignmentFlags(alignment), first, second, 1.0f, 2, extra);
+        texts->QueueWorldText(font, text, colour, rect, rect.left, rect.top, AlignmentFlags(alignment),
+                              {first[0], first[1], first[2]}, {second[0], second[1], second[2]}, 0.0f, 1.0f,
+                              2u, nullptr);
 }
 
 void FontClass::DrawTextInEngineFont(const char* text, const gfx::Rect& rect, uint32_t colour, int alignment, int size,

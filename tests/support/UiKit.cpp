@@ -33,7 +33,7 @@ TextQueue::~TextQueue() {
 
 std::vector<std::string> TextQueue::TextsOf(int layer) const {
     std::vector<std::string> out;
-    for (const NuvorTextRecord* r : NuvorTextRender::GetInstance()->Queued(layer)) out.push_back(r->text);
+    for (const TextRecord* r : NuvorTextRender::GetInstance()->QueuedTexts(layer)) out.push_back(r->text);
     return out;
 }
 

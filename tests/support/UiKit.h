@@ -68,7 +68,7 @@ public:
     // The texts of a layer, as queued.
     std::vector<std::string> TextsOf(int layer) const;
     // The queued records of a layer (text, rectangle, format, colour).
-    const std::vector<NuvorTextRecord*>& RecordsOf(int layer) const { return NuvorTextRender::GetInstance()->Queued(layer); }
+    std::vector<const TextRecord*> RecordsOf(int layer) const { return NuvorTextRender::GetInstance()->QueuedTexts(layer); }
     void Clear();
 
 private:

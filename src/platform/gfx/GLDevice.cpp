@@ -376,6 +376,7 @@ protected:
         GLint size = 4096;
         if (m_context) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         c.maxTextureWidth = c.maxTextureHeight = uint32_t(size);
+        c.textureCaps = texcaps::Projected | texcaps::CubeMap;
         return c;
     }
 

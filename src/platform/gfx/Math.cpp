@@ -272,4 +272,14 @@ Plane PlaneTransform(const Plane& p, const Matrix4& m) {
     return {r.x, r.y, r.z, r.w};
 }
 
+Matrix4 Transformation2D(const float* scaling, const float* rotationCentre, float rotation, float tx, float ty) {
+    Matrix4 m;
+    if (scaling) m = Scaling(scaling[0], scaling[1], 1.0f);
+    if (rotation != 0.0f) {
+        const float cx = rotationCentre ? rotationCentre[0] : 0.0f, cy = rotationCentre ? rotationCentre[1] : 0.0f;
+        m = m * Translation(-cx, -cy, 0) * RotationZ(rotation) * Translation(cx, cy, 0);
+    }
+    return m * Translation(tx, ty, 0);
+}
+
 }  // namespace gfx

@@ -138,6 +138,14 @@ struct Quaternion {
     // this = the spherical interpolation from this to other at factor, along the shorter arc
     // (nearly equal rotations interpolate linearly).
     void Slerp(float factor, const Quaternion& other);
+    // This quaternion times v taken as a quaternion with w = 0, in place.
+    void MultiplyVector(const Vector3& v) {
+        const Quaternion q = *this;
+        x = q.w * v.x + q.y * v.z - q.z * v.y;
+        y = q.w * v.y + q.z * v.x - q.x * v.z;
+        z = q.w * v.z + q.x * v.y - q.y * v.x;
+        w = -(q.x * v.x + q.y * v.y + q.z * v.z);
+    }
 };
 
 inline void Vector3::RotateByQuaternion(const Quaternion& q) {
@@ -177,6 +185,9 @@ Matrix4 RotationY(float angle);
 Matrix4 RotationZ(float angle);
 // Roll about z, then pitch about x, then yaw about y.
 Matrix4 RotationYawPitchRoll(float yaw, float pitch, float roll);
+// Scaling about the origin (none when scaling is null), then a rotation about a centre (the origin
+// when centre is null), then a translation: the 2D transformation of the sprite objects.
+Matrix4 Transformation2D(const float* scaling, const float* rotationCentre, float rotation, float tx, float ty);
 Matrix4 LookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up);
 Matrix4 PerspectiveFovLH(float fovY, float aspect, float zn, float zf);
 Matrix4 OrthoLH(float width, float height, float zn, float zf);

@@ -16,6 +16,7 @@ RecordingDevice::RecordingDevice() {
     caps.pixelShaderVersion = caps::PixelShaderVersion(2, 0);
     caps.maxVertexShaderConst = 256;
     caps.maxTextureWidth = caps.maxTextureHeight = 4096;
+    caps.textureCaps = texcaps::Projected | texcaps::CubeMap;
     adapter.description = "Recording Adapter";
     adapter.desktop = DisplayMode{1280, 1024, 60, fmt::X8R8G8B8};
     adapter.modes = {{800, 600, 60, fmt::X8R8G8B8}, {1024, 768, 60, fmt::X8R8G8B8}, {1280, 1024, 60, fmt::X8R8G8B8}};
@@ -44,6 +45,16 @@ Result RecordingDevice::OnCreateTexture(uint32_t, uint32_t, uint32_t, uint32_t, 
     if (textureResults.empty()) return result::Ok;
     Result r = textureResults.front();
     textureResults.pop_front();
+    return r;
+}
+
+Result RecordingDevice::OnCreateBuffer(bool index, uint32_t, uint32_t) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    calls.push_back(index ? "CreateIndexBuffer" : "CreateVertexBuffer");
+    std::deque<Result>& results = index ? indexBufferResults : vertexBufferResults;
+    if (results.empty()) return result::Ok;
+    Result r = results.front();
+    results.pop_front();
     return r;
 }
 
