@@ -16,6 +16,7 @@
 #include "Interface/InputServices.h"
 #include "platform/Window.h"
 #include "platform/gfx/Font.h"
+#include "utility/UIHelperBase.h"
 
 #include <memory>
 #include <string>
@@ -189,6 +190,37 @@ private:
     plat::WindowHandle m_window = nullptr;
     std::unique_ptr<KeyboardManagerClass> m_keyboard;
     std::unique_ptr<EditTextInputPoolClass> m_pool;
+};
+
+// A helper window that records every call-back as "<event>:<kind><index>" with its record.
+class RecordingHelperWindow : public KavelUIHelper::UIHelperBase {
+public:
+    struct Call {
+        char kind;  // t tree, c check box, l list box, o other, e edit box, m combo box, b button
+        int index;
+        int event;
+        KavelUIHelper::UIEventRecord record;
+    };
+    RecordingHelperWindow(int id, const char* layout) : UIHelperBase(id, layout) {}
+    void SetDragButton(int index, bool draggable) {
+        m_dragButton = index;
+        m_draggable = draggable;
+    }
+    std::vector<Call> calls;
+    // The calls of one kind and event, in order.
+    std::vector<Call> Of(char kind, int event) const {
+        std::vector<Call> out;
+        for (const Call& c : calls)
+            if (c.kind == kind && c.event == event) out.push_back(c);
+        return out;
+    }
+    void OnTreeEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'t', i, e, r}); }
+    void OnCheckBoxEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'c', i, e, r}); }
+    void OnListBoxEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'l', i, e, r}); }
+    void OnOtherEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'o', i, e, r}); }
+    void OnEditBoxEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'e', i, e, r}); }
+    void OnComboBoxEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'m', i, e, r}); }
+    void OnButtonEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'b', i, e, r}); }
 };
 
 }  // namespace kit
