@@ -8,13 +8,18 @@
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/EditWindow.h"
+#include "platform/Timer.h"
+#include "support/ClientProcess.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -412,6 +417,51 @@ TEST_F(EditInput, EditBoxMakesOneInputDrawsItsFrameAndHidesWhenInactive) {
     EXPECT_TRUE(box.GetInput()->HasFocus());
     cursor.MoveTo(5, 5);
     EXPECT_TRUE(box.OnLButtonDown());
+}
+
+}  // namespace
+
+namespace {
+
+// The real window: keys typed on the X display reach the focused input through SDL's key and text
+// events.
+TEST(EditInputOnDisplay, TextTypedIntoTheRealWindowReachesTheFocusedInput) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    plat::ClearWindowMessages();
+    plat::ResetChildWindows();
+    plat::MainWindow::UseHeadless(false);
+    plat::WindowHandle window = plat::MainWindow::Create("Kavel edit", 320, 200, &plat::DefWindowProcedure);
+    ASSERT_NE(window, nullptr);
+    if (!plat::MainWindow::NativeHandle()) {
+        plat::MainWindow::Destroy();
+        GTEST_SKIP() << "no video";
+    }
+    plat::MainWindow::Show();
+    kit::CursorState cursor;
+    KeyboardManagerClass keyboard;
+    EditTextInputPoolClass pool;
+    kit::X11Session x;
+    kit::X11WindowInfo info;
+    ASSERT_TRUE(x.IsOpen());
+    ASSERT_TRUE(x.WaitForViewableWindow(getpid(), 5000, info));
+    {
+        EditControlClass input(0, 10, 10, 200, 20, 100, 0);
+        input.BeginInput();
+        char buffer[EditTextInputClass::kTextSize] = {};
+        for (const char* key : {"k", "a", "v", "e", "l"}) {
+            x.SendKey(info.window, key, true);
+            x.SendKey(info.window, key, false);
+        }
+        for (int i = 0; i < 200 && std::strcmp(buffer, "kavel") != 0; ++i) {
+            kit::InputInjector::Pump();
+            plat::SleepMs(10);
+            input.GetText(buffer);
+        }
+        EXPECT_STREQ(buffer, "kavel");
+    }
+    plat::ResetChildWindows();
+    plat::MainWindow::Destroy();
+    plat::ClearWindowMessages();
 }
 
 }  // namespace
