@@ -63,6 +63,13 @@ int CharBefore(const std::string& text, int end) {
     return last;
 }
 
+// Keys that type a character: space, digits, letters, the keypad and the punctuation keys.
+bool IsCharacterKey(int vk) {
+    return vk == plat::VK_SPACE || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') ||
+           (vk >= plat::VK_NUMPAD0 && vk <= plat::VK_DIVIDE) || (vk >= plat::VK_OEM_1 && vk <= plat::VK_OEM_3) ||
+           (vk >= plat::VK_OEM_4 && vk <= plat::VK_OEM_7) || vk == plat::VK_OEM_102;
+}
+
 int CharAt(const std::string& text, int at) {
     if (at < 0 || at >= int(text.size())) return 1;
     return plat::IsLeadByte(CodePage(), uint8_t(text[size_t(at)])) && at + 1 < int(text.size()) ? 2 : 1;
@@ -379,7 +386,31 @@ bool EditControlClass::OnLinkKey(int key, bool replay) {
     const int s = ByteOffset(text, selStart), e = ByteOffset(text, selEnd);
     const plat::InputTranslator& ime = plat::MainWindow::Translator();
     const bool nativeMode = ime.Composing();
+    const bool ctrl = (ime.KeyMods() & plat::InputEvent::ModCtrl) != 0;
+    const bool alt = (ime.KeyMods() & plat::InputEvent::ModAlt) != 0;
+    const bool shift = (ime.KeyMods() & plat::InputEvent::ModShift) != 0;
+    // Cut (Ctrl+X, Shift+Delete) removes the selection as Delete does.
+    if (!replay && s != e && ((ctrl && key == 'X') || (shift && key == plat::VK_DELETE))) key = plat::VK_DELETE;
     const bool typed = key != plat::VK_BACK && key != plat::VK_DELETE;
+    // What a typed key inserts, as far as the limit lets it: a composition's result, a paste, or
+    // one character. Keys that insert nothing leave the links alone.
+    int inserted = 0;
+    if (typed) {
+        const bool paste = (ctrl && !alt && key == 'V') || (shift && !ctrl && key == plat::VK_INSERT);
+        if (replay) {
+            inserted = ime.ResultText().empty() ? 2 : int(ime.ResultText().size());
+        } else if (paste) {
+            std::string clip = plat::GetClipboardText();
+            if (!m_multiLine) clip = clip.substr(0, clip.find_first_of("\r\n"));
+            inserted = int(clip.size());
+        } else if (ctrl || alt || !IsCharacterKey(key)) {
+            return false;
+        } else {
+            inserted = 1;
+        }
+        const int room = m_maxLength - (int(text.size()) - (e - s));
+        inserted = std::clamp(inserted, 0, std::max(0, room));
+    }
     if (typed && nativeMode && !replay) {
         // The move waits for the composition's result.
         m_pendingKey = key;
@@ -390,31 +421,26 @@ bool EditControlClass::OnLinkKey(int key, bool replay) {
         uint16_t* endField = m_itemLinks[slot].kind ? &m_itemLinks[slot].end : &m_questLinks[slot].end;
         const int start = *startField, end = *endField;
         int move = 0;
+        // A selection that covers a link takes it away whatever the key.
+        const bool covered = s < e && s <= start && end <= e;
         if (key == plat::VK_BACK) {
-            if ((start < s && s <= end) || (start < e && e <= end)) {
+            if ((start < s && s <= end) || (start < e && e <= end) || covered) {
                 CutOutLink(slot, text, true);
                 return true;
             }
             if (start >= e && e > 0) move = s != e ? -(e - s) : -CharBefore(text, e);
         } else if (key == plat::VK_DELETE) {
-            if ((start <= s && s < end) || (start <= e && e < end)) {
+            if ((start <= s && s < end) || (start <= e && e < end) || covered) {
                 CutOutLink(slot, text, false);
                 return true;
             }
             if (start >= e) move = s != e ? -(e - s) : (e < int(text.size()) ? -CharAt(text, e) : 0);
         } else {
-            if ((start < s && s < end) || (start < e && e < end)) {
+            if ((start < s && s < end) || (start < e && e < end) || covered) {
                 CutOutLink(slot, text, false);
                 return true;
             }
-            if (start >= e) {
-                if (replay) {
-                    const int typedBytes = ime.ResultText().empty() ? 2 : int(ime.ResultText().size());
-                    move = s - e + typedBytes;
-                } else if (!nativeMode) {
-                    move = s - e + 1;
-                }
-            }
+            if (start >= e && (replay || !nativeMode)) move = s - e + inserted;
         }
         if (move != 0) {
             *startField = uint16_t(std::max(0, start + move));

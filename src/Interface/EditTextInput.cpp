@@ -348,7 +348,9 @@ intptr_t EditInputWndProc(plat::WindowHandle hwnd, uint32_t message, uintptr_t w
         if (wParam == plat::VK_RETURN && pool->IsMultiLineInput(hwnd)) break;
         CUIMgr* ui = CUIMgr::GetInstance();
         if (ui && ui->IsWindowOpen(kChatWindowManagerId)) {
-            if (EditControlClass* chat = MainChatEditControl(); chat && chat->OnLinkKey(int(wParam), false)) return 0;
+            // Only the chat line's own keys move its links.
+            EditControlClass* chat = MainChatEditControl();
+            if (chat && chat->GetHwnd() == hwnd && chat->OnLinkKey(int(wParam), false)) return 0;
         }
         if (wParam == plat::VK_RETURN && ui) ui->OnEditEnter(hwnd);
         if (wParam == plat::VK_RETURN || wParam == plat::VK_ESCAPE || wParam == plat::VK_TAB)
@@ -381,7 +383,7 @@ intptr_t EditInputWndProc(plat::WindowHandle hwnd, uint32_t message, uintptr_t w
         break;
     case plat::WM_IME_COMPOSITION:
         if (uint32_t(lParam) & plat::GCS_RESULTSTR) {
-            if (EditControlClass* chat = MainChatEditControl()) chat->ReplayPendingLinkKey();
+            if (EditControlClass* chat = MainChatEditControl(); chat && chat->GetHwnd() == hwnd) chat->ReplayPendingLinkKey();
         }
         pool->SetComposing(hwnd, true);
         if (uint32_t(lParam) & plat::GCS_RESULTSTR) {
