@@ -46,14 +46,7 @@ void ReportCreationFailure() {
 
 // Copies at most size - 1 bytes of the text, cut on a character boundary.
 void CopyWhole(char* out, size_t size, const char* text) {
-    const int cp = plat::MainWindow::Translator().CodePage();
-    size_t n = 0;
-    const size_t length = std::strlen(text);
-    while (n < length) {
-        const size_t step = plat::IsLeadByte(cp, uint8_t(text[n])) && n + 1 < length ? 2 : 1;
-        if (n + step > size - 1) break;
-        n += step;
-    }
+    const size_t n = plat::CharBoundaryPrefix(plat::MainWindow::Translator().CodePage(), text, size - 1);
     std::memcpy(out, text, n);
     out[n] = '\0';
 }

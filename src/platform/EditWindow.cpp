@@ -99,15 +99,9 @@ int EditModel::CharFromByte(int bytes) const {
 void EditModel::SetText(std::string_view bytes) {
     std::string text(bytes.substr(0, bytes.find('\0')));
     if (int(text.size()) > m_limit) {
-        // Cut on a character boundary.
-        int pos = 0;
-        while (pos < int(text.size())) {
-            const int step = IsLeadByte(m_codePage, uint8_t(text[size_t(pos)])) && pos + 1 < int(text.size()) ? 2 : 1;
-            if (pos + step > m_limit) break;
-            pos += step;
-        }
-        if (IsPassword()) explicit_bzero(text.data() + pos, text.size() - size_t(pos));
-        text.resize(size_t(pos));
+        const size_t keep = CharBoundaryPrefix(m_codePage, text, size_t(m_limit));
+        if (IsPassword()) explicit_bzero(text.data() + keep, text.size() - keep);
+        text.resize(keep);
     }
     SetTextBytes(std::move(text));
     m_anchor = m_caret = 0;
@@ -245,13 +239,7 @@ bool EditModel::ReplaceSelection(std::string_view bytes) {
     }
     const int a = std::min(m_anchor, m_caret), b = std::max(m_anchor, m_caret);
     const int room = m_limit - (int(m_text.size()) - (b - a));
-    int take = 0;
-    while (take < int(insert.size())) {
-        const int step =
-            IsLeadByte(m_codePage, uint8_t(insert[size_t(take)])) && take + 1 < int(insert.size()) ? 2 : 1;
-        if (take + step > room) break;
-        take += step;
-    }
+    const int take = room > 0 ? int(CharBoundaryPrefix(m_codePage, insert, size_t(room))) : 0;
     insert.resize(size_t(std::max(0, take)));
     if (insert.empty() && a == b) return false;
     std::string text = m_text;
@@ -407,15 +395,10 @@ ChildWindow* FindChild(WindowHandle window) {
 
 int CopyOut(const std::string& text, int codePage, char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
-    int n = 0;
-    while (n < int(text.size())) {
-        const int step = IsLeadByte(codePage, uint8_t(text[size_t(n)])) && n + 1 < int(text.size()) ? 2 : 1;
-        if (n + step > size - 1) break;
-        n += step;
-    }
-    std::memcpy(buffer, text.data(), size_t(n));
+    const size_t n = CharBoundaryPrefix(codePage, text, size_t(size - 1));
+    std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
-    return n;
+    return int(n);
 }
 
 }  // namespace

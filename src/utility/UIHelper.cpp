@@ -28,18 +28,7 @@ T* ControlAs(CUIBase*& window, int index) {
 
 // The bytes of a text cut to at most max bytes, on a character boundary of the code page.
 std::string CutTo(std::string text, size_t max, int codePage) {
-    if (text.size() <= max) return text;
-    size_t n = 0;
-    while (n < text.size()) {
-        const size_t step = codePage == plat::CP_UTF8 ? [&] {
-            const uint8_t c = uint8_t(text[n]);
-            return c < 0x80 ? 1u : c >= 0xF0 ? 4u : c >= 0xE0 ? 3u : c >= 0xC0 ? 2u : 1u;
-        }()
-                                                      : (plat::IsLeadByte(codePage, uint8_t(text[n])) ? 2u : 1u);
-        if (n + step > max) break;
-        n += step;
-    }
-    text.resize(n);
+    text.resize(plat::CharBoundaryPrefix(codePage, text, max));
     return text;
 }
 

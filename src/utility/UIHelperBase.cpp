@@ -78,50 +78,50 @@ void UIHelperBase::ShowCall(int controlId) {
     if (it != m_showCalls.end() && it->second) it->second->ShowCall();
 }
 
+void UIHelperBase::Notify(int index, CUIControlBase* control, int event) {
+    UIEventRecord record = IndexRecord(index);
+    switch (control->GetType()) {
+    case CUIControlBase::kEditBox:
+        record.word[4] = 0;
+        record.text = EditText(static_cast<CUIControlEditBox*>(control));
+        OnEditBoxEvent(index, event, record);
+        break;
+    case CUIControlBase::kButton: OnButtonEvent(index, event, record); break;
+    case CUIControlBase::kCheckBox:
+        if (auto* box = dynamic_cast<CUIControlCheckBox*>(control)) record.checked = box->GetCheck();
+        OnCheckBoxEvent(index, event, record);
+        break;
+    default: break;
+    }
+}
+
 bool UIHelperBase::DispatchClick(int event) {
-    const bool taken = [&] {
-        for (int index = 0; index < int(GetControlCount()); ++index) {
-            CUIControlBase* control = GetControl(index);
-            bool answer = false;
-            switch (event) {
-            case kLButtonUp:
-                control->OnLButtonUp();
-                answer = control->OnLButtonRelease();
-                break;
-            case kLButtonDown: answer = control->OnLButtonDown(); break;
-            case kRButtonDown: answer = control->OnRButtonDown(); break;
-            case kRButtonUp: answer = control->OnRButtonUp(); break;
-            default: break;
-            }
-            if (!answer) continue;
-            UIEventRecord record = IndexRecord(index);
-            switch (control->GetType()) {
-            case CUIControlBase::kEditBox:
-                record.word[4] = 0;
-                record.text = EditText(static_cast<CUIControlEditBox*>(control));
-                OnEditBoxEvent(index, event, record);
-                break;
-            case CUIControlBase::kButton:
-                if (event == kLButtonDown && index == m_dragButton && m_draggable) {
-                    int cx = 0, cy = 0;
-                    CUIControlBase::CursorPos(cx, cy);
-                    m_grabX = cx - m_x;
-                    m_grabY = cy - m_y;
-                    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 1;
-                }
-                if (event == kRButtonUp) control->OnRButtonUp();
-                OnButtonEvent(index, event, record);
-                break;
-            case CUIControlBase::kCheckBox:
-                if (auto* box = dynamic_cast<CUIControlCheckBox*>(control)) record.checked = box->GetCheck();
-                OnCheckBoxEvent(index, event, record);
-                break;
-            default: break;
-            }
-            return true;
+    bool taken = false;
+    for (int index = 0; index < int(GetControlCount()) && !taken; ++index) {
+        CUIControlBase* control = GetControl(index);
+        switch (event) {
+        case kLButtonUp:
+            control->OnLButtonUp();
+            taken = control->OnLButtonRelease();
+            break;
+        case kLButtonDown: taken = control->OnLButtonDown(); break;
+        case kRButtonDown: taken = control->OnRButtonDown(); break;
+        case kRButtonUp: taken = control->OnRButtonUp(); break;
+        default: break;
         }
-        return false;
-    }();
+        if (!taken) continue;
+        if (control->GetType() == CUIControlBase::kButton) {
+            if (event == kLButtonDown && index == m_dragButton && m_draggable) {
+                int cx = 0, cy = 0;
+                CUIControlBase::CursorPos(cx, cy);
+                m_grabX = cx - m_x;
+                m_grabY = cy - m_y;
+                if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 1;
+            }
+            if (event == kRButtonUp) control->OnRButtonUp();
+        }
+        Notify(index, control, event);
+    }
     if (taken) PlayClick();
     return taken;
 }
@@ -130,20 +130,7 @@ bool UIHelperBase::OnLButtonDblClk() {
     for (int index = 0; index < int(GetControlCount()); ++index) {
         CUIControlBase* control = GetControl(index);
         if (dynamic_cast<CUIControlTree*>(control) || !control->OnLButtonDblClk()) continue;
-        UIEventRecord record = IndexRecord(index);
-        switch (control->GetType()) {
-        case CUIControlBase::kEditBox:
-            record.word[4] = 0;
-            record.text = EditText(static_cast<CUIControlEditBox*>(control));
-            OnEditBoxEvent(index, kLButtonDblClk, record);
-            break;
-        case CUIControlBase::kButton: OnButtonEvent(index, kLButtonDblClk, record); break;
-        case CUIControlBase::kCheckBox:
-            if (auto* box = dynamic_cast<CUIControlCheckBox*>(control)) record.checked = box->GetCheck();
-            OnCheckBoxEvent(index, kLButtonDblClk, record);
-            break;
-        default: break;
-        }
+        Notify(index, control, kLButtonDblClk);
         return true;
     }
     return false;

@@ -86,6 +86,8 @@ protected:
 private:
     void SortControls();
     bool DispatchClick(int event);
+    // The call-back of the control's kind (edit box, button, check box) with its record.
+    void Notify(int index, CUIControlBase* control, int event);
     bool UpdateDrag();
 
     int m_grabX = 0, m_grabY = 0;
