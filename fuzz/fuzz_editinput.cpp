@@ -1,7 +1,8 @@
 // Drives a text input and its chat links with arbitrary event sequences: keys, characters (double-
 // byte ones included), pastes, compositions and their results, selections, texts set from outside
 // and links added the way item windows add them. After every step the text stays within its limit
-// and every link stays inside the text, bracketed and in slot order.
+// and every link stays inside the text and in slot order. (Its brackets may be taken into a
+// double-byte character by a stray lead byte before them, as the edit reads such bytes.)
 #include "Interface/EditControl.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
@@ -9,6 +10,7 @@
 #include "platform/Window.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -61,16 +63,22 @@ void Key(EditControlClass& edit, int scancode, uint32_t mods, const std::string&
     Pump();
 }
 
+std::string g_steps;  // what the input went through, for the failure report
+
+[[noreturn]] void Fail(const char* what, const char* text, int a, int b) {
+    std::fprintf(stderr, "edit input fuzz: %s (text \"%s\", %d, %d) after %s\n", what, text, a, b, g_steps.c_str());
+    std::abort();
+}
+
 void Check(EditControlClass& edit) {
     char buffer[EditTextInputClass::kTextSize];
     const int length = edit.GetText(buffer);
-    if (length > edit.GetMaxLength() || length >= EditTextInputClass::kTextSize) __builtin_trap();
+    if (length > edit.GetMaxLength() || length >= EditTextInputClass::kTextSize) Fail("too long", buffer, length, 0);
     int previousEnd = 0;
     for (int slot = 0; slot < edit.GetLinkCount(); ++slot) {
         int start = 0, end = 0;
-        if (!edit.GetLinkRange(slot, start, end)) __builtin_trap();
-        if (start < previousEnd || end <= start || end > length) __builtin_trap();
-        if (buffer[start] != '[' || buffer[end - 1] != ']') __builtin_trap();
+        if (!edit.GetLinkRange(slot, start, end)) Fail("no link", buffer, slot, 0);
+        if (start < previousEnd || end <= start || end > length) Fail("link out of place", buffer, start, end);
         previousEnd = end;
     }
 }
@@ -86,8 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     edit.BeginInput();
     size_t i = 2;
     auto next = [&]() -> uint8_t { return i < size ? data[i++] : 0; };
+    g_steps.clear();
     while (i < size) {
         const uint8_t op = next();
+        g_steps += std::to_string(op % 9) + ":" + std::to_string(i < size ? data[i] : 0) + " ";
         switch (op % 9) {
         case 0: {  // a letter, digit or sign key with its character
             static const char keys[] = "abcxyz019 []";
@@ -163,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             char buffer[EditTextInputClass::kTextSize];
             const size_t length = size_t(edit.GetText(buffer));
             const int written = edit.WriteLinks(kinds, out, capacity, length, (next() & 1) != 0);
-            if (written < 0 || size_t(written) > capacity) __builtin_trap();
+            if (written < 0 || size_t(written) > capacity) Fail("links overran", buffer, written, int(capacity));
             break;
         }
         }

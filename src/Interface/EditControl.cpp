@@ -371,12 +371,15 @@ void EditControlClass::CutOutLink(int slot, const std::string& text, bool backsp
 
 bool EditControlClass::OnLinkKey(int key, bool replay) {
     switch (key) {
-    case plat::VK_RETURN: case plat::VK_LEFT: case plat::VK_UP: case plat::VK_RIGHT: case plat::VK_DOWN:
+    case plat::VK_LEFT: case plat::VK_UP: case plat::VK_RIGHT: case plat::VK_DOWN:
     case plat::VK_SHIFT: case plat::VK_CONTROL:
         return false;
     default: break;
     }
     if (m_linkCount == 0 || !m_hwnd) return false;
+    // Enter types a line break only into a multi-line input that is not full.
+    const bool lineBreak = key == plat::VK_RETURN;
+    if (lineBreak && (!m_multiLine || GetLineCount() > 6)) return false;
     char buffer[kTextSize];
     GetText(buffer);
     const std::string text = buffer;
@@ -389,27 +392,25 @@ bool EditControlClass::OnLinkKey(int key, bool replay) {
     const bool ctrl = (ime.KeyMods() & plat::InputEvent::ModCtrl) != 0;
     const bool alt = (ime.KeyMods() & plat::InputEvent::ModAlt) != 0;
     const bool shift = (ime.KeyMods() & plat::InputEvent::ModShift) != 0;
-    // Cut (Ctrl+X, Shift+Delete) removes the selection as Delete does.
-    if (!replay && s != e && ((ctrl && key == 'X') || (shift && key == plat::VK_DELETE))) key = plat::VK_DELETE;
+    // Cut (Ctrl+X, Shift+Delete) removes the selection as Delete does; without a selection, or in
+    // a password input, it changes nothing.
+    const bool cut = !replay && ((ctrl && !shift && key == 'X') || (shift && !ctrl && key == plat::VK_DELETE));
+    if (cut && (s == e || m_password)) return false;
+    if (cut) key = plat::VK_DELETE;
     const bool typed = key != plat::VK_BACK && key != plat::VK_DELETE;
     // What a typed key inserts, as far as the limit lets it: a composition's result, a paste, or
     // one character. Keys that insert nothing leave the links alone.
     int inserted = 0;
     if (typed) {
         const bool paste = (ctrl && !alt && key == 'V') || (shift && !ctrl && key == plat::VK_INSERT);
-        if (replay) {
-            inserted = ime.ResultText().empty() ? 2 : int(ime.ResultText().size());
-        } else if (paste) {
-            std::string clip = plat::GetClipboardText();
-            if (!m_multiLine) clip = clip.substr(0, clip.find_first_of("\r\n"));
-            inserted = int(clip.size());
-        } else if (ctrl || alt || !IsCharacterKey(key)) {
-            return false;
-        } else {
-            inserted = 1;
-        }
-        const int room = m_maxLength - (int(text.size()) - (e - s));
-        inserted = std::clamp(inserted, 0, std::max(0, room));
+        std::string typedText;
+        if (replay) typedText = ime.ResultText().empty() ? std::string(2, 'x') : ime.ResultText();
+        else if (paste) typedText = plat::GetClipboardText();
+        else if (lineBreak) typedText = "\r\n";
+        else if (ctrl || alt || !IsCharacterKey(key)) return false;
+        else typedText = "x";
+        const plat::EditModel* model = plat::GetEditModel(m_hwnd);
+        inserted = model ? int(model->Insertable(typedText).size()) : 0;
     }
     if (typed && nativeMode && !replay) {
         // The move waits for the composition's result.

@@ -77,7 +77,9 @@ void EditTextInputClass::CreateEditWindow(int fontIndex) {
     plat::SendWindowMessage(m_hwnd, plat::WM_SETFONT, reinterpret_cast<uintptr_t>(DefaultEditMetrics(fontIndex)), 0);
     plat::SetWindowText(m_hwnd, "");
     m_prevWndProc = plat::SetWindowProcedure(m_hwnd, &EditInputWndProc);
-    plat::SendWindowMessage(m_hwnd, plat::EM_LIMITTEXT, uintptr_t(m_maxLength), 0);
+    // Straight to the edit class: the shared procedure would not find this input in the pool yet
+    // and the limit would be lost.
+    plat::CallWindowProcedure(m_prevWndProc, m_hwnd, plat::EM_LIMITTEXT, uintptr_t(m_maxLength), 0);
 }
 
 EditTextInputClass::~EditTextInputClass() {

@@ -230,7 +230,7 @@ void EditModel::DeleteRange(int from, int to) {
     m_anchor = m_caret = from;
 }
 
-bool EditModel::ReplaceSelection(std::string_view bytes) {
+std::string EditModel::Insertable(std::string_view bytes) const {
     std::string insert;
     for (char c : bytes) {
         if (c == '\0') continue;
@@ -239,8 +239,13 @@ bool EditModel::ReplaceSelection(std::string_view bytes) {
     }
     const int a = std::min(m_anchor, m_caret), b = std::max(m_anchor, m_caret);
     const int room = m_limit - (int(m_text.size()) - (b - a));
-    const int take = room > 0 ? int(CharBoundaryPrefix(m_codePage, insert, size_t(room))) : 0;
-    insert.resize(size_t(std::max(0, take)));
+    insert.resize(room > 0 ? CharBoundaryPrefix(m_codePage, insert, size_t(room)) : 0);
+    return insert;
+}
+
+bool EditModel::ReplaceSelection(std::string_view bytes) {
+    std::string insert = Insertable(bytes);
+    const int a = std::min(m_anchor, m_caret), b = std::max(m_anchor, m_caret);
     if (insert.empty() && a == b) return false;
     std::string text = m_text;
     text.replace(size_t(a), size_t(b - a), insert);

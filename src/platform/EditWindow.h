@@ -112,6 +112,8 @@ public:
     // Replaces the selection by the bytes (line breaks dropped from a single-line edit), as much as
     // the limit allows on a character boundary.
     bool ReplaceSelection(std::string_view bytes);
+    // What ReplaceSelection would insert of the bytes now.
+    std::string Insertable(std::string_view bytes) const;
     // The selected bytes; empty for a password edit.
     std::string CopySelection() const;
     // Copy and cut through the clipboard: refused by a password edit.

@@ -79,11 +79,14 @@ TEST_F(EditInput, TypedKeysReachTheFocusedInputOnly) {
 }
 
 TEST_F(EditInput, NumericMultiLineAndSingleLineFilters) {
-    EditControlClass number(0, 0, 0, 100, 20, 10, 0);
+    EditControlClass number(0, 0, 0, 100, 20, 4, 0);
     number.m_numericOnly = true;
     number.BeginInput();
     InputInjector::Type("1a2\b3");
     EXPECT_EQ(Text(number), "13");
+    // The maximum length holds.
+    InputInjector::Type("4567");
+    EXPECT_EQ(Text(number), "1345");
 
     EditControlClass single(0, 0, 40, 100, 20, 100, 0);
     single.BeginInput();
