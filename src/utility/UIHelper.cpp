@@ -143,8 +143,6 @@ std::string FromUtf8(const char* text) {
     return CutTo(plat::Utf8ToCodePage(TextCodePage(), text), kMaxConverted, TextCodePage());
 }
 
-}  // namespace KavelUIHelper
-
 std::string StringFormat(const char* format, ...) {
     static char buffer[2048];
     buffer[0] = '\0';
@@ -160,3 +158,5 @@ std::string StringFormat(const char* format, ...) {
     }
     return buffer;
 }
+
+}  // namespace KavelUIHelper

@@ -46,9 +46,10 @@ bool StringDiffers(const char* a, const char* b);
 std::string ToUtf8(const char* text);
 std::string FromUtf8(const char* text);
 
-}  // namespace KavelUIHelper
-
-// printf formatting into a shared 2048-byte buffer (at most 2047 bytes); a line feed is appended
-// when the result is shorter than 2047 bytes. A null format gives an empty text. Callers pass
-// outside data as arguments, never as the format.
+// The helpers' own printf formatting (the client's ::StringFormat adds no line feed): into a
+// shared 2048-byte buffer (at most 2047 bytes), with a line feed appended when the result is
+// shorter than 2047 bytes. A null format gives an empty text. Callers pass outside data as
+// arguments, never as the format.
 std::string StringFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace KavelUIHelper
