@@ -10,6 +10,8 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Sheet3/LoginSheetClass3.h"
+#include "Sheet3/SelectServerSheet.h"
+#include "Sheet3/UISelectServer.h"
 #include "Sheet3/PlayerCreateSheet.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
 #include "app/ClientLoginInfo.h"
@@ -182,8 +184,9 @@ int CheckStateAnswer(CProtocolData* packet, uint32_t opcode, int which) {
 
 int ServerListAnswer(CProtocolData* packet, uint32_t opcode) {
     Body body(packet);
-    LoginSheetClass3* login = SystemLoginSheet();
-    if (!login) return 1;
+    // The list fills the server choice's window in use.
+    auto* choice = InSystemFrame() ? FindSheet<SelectServerSheetClass2>(SHEET_SELECT_SERVER) : nullptr;
+    if (!choice) return 1;
     if (BodyTooShort(body, opcode, kServerListHeaderSize)) return 1;
     int32_t count = body.I32(4);
     if (count < 0 || count > kServerEntryMax) {
@@ -193,7 +196,7 @@ int ServerListAnswer(CProtocolData* packet, uint32_t opcode) {
         return 1;
     }
     if (BodyTooShort(body, opcode, kServerListHeaderSize + count * kServerEntrySize)) return 1;
-    LoginSheetClass3& sheet = *login;
+    std::vector<CServerItem> servers;
     for (int32_t i = 0; i < count; ++i) {
         int32_t at = kServerListHeaderSize + i * kServerEntrySize;
         CServerItem item;
@@ -208,9 +211,9 @@ int ServerListAnswer(CProtocolData* packet, uint32_t opcode) {
         item.kind = body.I32(at + 55);
         item.description = body.Text(at + 59, 101);
         item.furtherWord = body.U16(at + 160);
-        sheet.servers.push_back(std::move(item));
+        servers.push_back(std::move(item));
     }
-    ++sheet.serverListRefreshes;
+    choice->Window()->ShowServers(std::move(servers), count);
     return 0;
 }
 

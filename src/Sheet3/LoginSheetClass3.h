@@ -97,10 +97,6 @@ public:
     bool messageBoxOpen = false;
     int timerRestarts = 0;
 
-    // The server-select window's list.
-    std::vector<CServerItem> servers;
-    int serverListRefreshes = 0;
-
     bool waitOpen = false;
     int32_t waitKept = 0;
     int32_t waitRemainingSeconds = 0;

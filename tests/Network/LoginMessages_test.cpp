@@ -8,6 +8,8 @@
 #include "Network/login_func.h"
 #include "Sheet3/LoginSheetClass3.h"
 #include "Sheet3/UILogin.h"
+#include "Sheet3/SelectServerSheet.h"
+#include "Sheet3/UISelectServer.h"
 #include "Sheet3/PlayerCreateSheet.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
 #include "app/ClientLoginInfo.h"
@@ -612,19 +614,20 @@ TEST_F(LoginMessages, AccountLinkLogin) {
     list[57] = 1;
     PutText(list, 8 + 162 + 2, "Second");
     EXPECT_EQ(Call(Unflat_AccountServerList, list), 0);
-    ASSERT_EQ(sheet.servers.size(), 2u);
-    EXPECT_EQ(sheet.servers[0].name, "Northwind");
-    EXPECT_EQ(sheet.servers[0].address, "10.0.0.5");
-    EXPECT_EQ(sheet.servers[0].port, 0x3039);
-    EXPECT_EQ(sheet.servers[0].serverNo, 1);
-    EXPECT_EQ(sheet.servers[0].worldNo, 2);
-    EXPECT_TRUE(sheet.servers[0].IsBusy());
-    EXPECT_EQ(sheet.servers[1].name, "Second");
+    const auto& servers = dynamic_cast<SelectServerSheetClass2&>(*frames->FindSheet(SHEET_SELECT_SERVER)).Window()->GetServers();
+    ASSERT_EQ(servers.size(), 2u);
+    EXPECT_EQ(servers[0].name, "Northwind");
+    EXPECT_EQ(servers[0].address, "10.0.0.5");
+    EXPECT_EQ(servers[0].port, 0x3039);
+    EXPECT_EQ(servers[0].serverNo, 1);
+    EXPECT_EQ(servers[0].worldNo, 2);
+    EXPECT_TRUE(servers[0].IsBusy());
+    EXPECT_EQ(servers[1].name, "Second");
     PutI32(list, 4, 51);
     EXPECT_EQ(Call(Unflat_AccountServerList2, list), 1);
     PutI32(list, 4, 3);  // three entries claimed, two sent
     EXPECT_EQ(Call(Unflat_AccountServerList2, list), 1);
-    EXPECT_EQ(sheet.servers.size(), 2u);
+    EXPECT_EQ(servers.size(), 2u);
 
     Bytes start{37, 5, 0, 0, 0};
     EXPECT_EQ(Call(Unflat_AccountWaitStart, start), 0);
