@@ -53,8 +53,9 @@ void DocFrameManagerClass2::SwitchFrame() {
     auto it = Creators().find(kind);
     // The new frame's constructor may post the next request.
     DocFrameClass* next = it != Creators().end() ? it->second() : nullptr;
-    // A kind that cannot be made keeps the old frame rather than leaving none to run.
-    if (!next) return;
+    // A kind that cannot be made keeps the old frame rather than leaving none to run; the game
+    // frame is built ahead and adopted, so a request for the frame in place changes nothing.
+    if (!next || next == m_pCurrentFrame) return;
     m_Kind = kind;
     delete m_pCurrentFrame;
     m_pCurrentFrame = next;
