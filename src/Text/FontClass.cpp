@@ -458,7 +458,7 @@ int FontClass::CheckName(const char* text) {
     // In the world of a server whose two numbers differ, a name may carry its server after an '@':
     // the scan ends there.
     const bool serverSuffix =
-        g_InGameWorld && ClientLoginInfo.ChosenServer.serverIdA != ClientLoginInfo.ChosenServer.serverIdB;
+        g_InGameWorld && ClientLoginInfo.ChosenServer.serverNo != ClientLoginInfo.ChosenServer.worldNo;
     for (size_t i = 0; i < length; ++i) {
         if (HasHighBit(text[i])) {
             ++i;  // a double-byte character is allowed with its trail byte

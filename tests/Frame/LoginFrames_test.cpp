@@ -137,7 +137,7 @@ TEST_F(LoginFrames, UpdateEntersTheEntrySheetAndActsOnRequests) {
     frames->Update(0.05);
     EXPECT_EQ(CurrentSheetId(), SHEET_LOGIN);
     // A request for a sheet the frame does not hold leaves none current.
-    frames->RequestSheet(SHEET_SELECT_SERVER);
+    frames->RequestSheet(SHEET_LOADING);
     frames->Update(0.05);
     EXPECT_EQ(CurrentSheetId(), SHEET_NONE);
     EXPECT_EQ(frames->GetRequestedSheet(), SHEET_NONE);

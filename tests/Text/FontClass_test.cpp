@@ -66,13 +66,13 @@ TEST_F(FontClassTest, NameAndTitleChecks) {
 
     // In the world of a server with two different numbers, an '@' ends the scan.
     EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 5);
-    ClientLoginInfo.ChosenServer.serverIdA = 1;
-    ClientLoginInfo.ChosenServer.serverIdB = 2;
+    ClientLoginInfo.ChosenServer.serverNo = 1;
+    ClientLoginInfo.ChosenServer.worldNo = 2;
     EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 5);  // not in the world yet
     g_InGameWorld = true;
     EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 0);
     EXPECT_EQ(fonts->CheckName("He o@srv"), 5);
-    ClientLoginInfo.ChosenServer.serverIdB = 1;
+    ClientLoginInfo.ChosenServer.worldNo = 1;
     EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 5);
     g_InGameWorld = false;
     ClientLoginInfo.ChosenServer = CServerItem();
