@@ -1,4 +1,3 @@
-#include "Network/MapLoginSteps.h"
 #include "Frame/DocFrame.h"
 
 #include "EngineLib/Src/actor/ActorBillboard.h"
@@ -10,6 +9,7 @@
 #include "Interface/UIIMEManager.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
 #include "app/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
