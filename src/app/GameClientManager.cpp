@@ -353,7 +353,10 @@ bool GameClientManagerClass::StartServices() {
     const std::string data = rootPath + "\\data";
 
     // 19-21. Interface services and fonts.
-    Create<CUITextureMgr>();
+    if (CUITextureMgr* images = Create<CUITextureMgr>()) {
+        const std::string line = "interface images: " + std::to_string(images->size()) + " registered";
+        DeveloperTrace(line.c_str());
+    }
     if (!CUIMsgBoxMgr::HasInstance()) Create<CUIMsgBoxMgr>();
     Create<CUIToolTipBox>();
     // The engine's text queue and 2D batcher come first: the fonts queue their texts there.
@@ -428,8 +431,7 @@ bool GameClientManagerClass::StartServices() {
                       GetSkillTreeNodeCount());
         DeveloperTrace(line);
     }
-    if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
-        textures->LoadSkillIcons(std::string(root->GetBitmapPath()) + "\\interface4\\SkillIcon\\");
+    if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) textures->LoadSkillIcons();
     if (CGuildSkillInfoTable* guildSkills = Create<CGuildSkillInfoTable>()) guildSkills->Load(data.c_str());
     Step("skill bin load and icon");
     if (KavelSoundScriptManager* scripts = Create<KavelSoundScriptManager>()) scripts->Init(data);

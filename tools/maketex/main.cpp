@@ -1,5 +1,7 @@
 // kavel-maketex SRC GAME: turns every SRC/textures/<folder>/<name>.ppm (plain-text PPM, "P3") into
 // GAME/<folder>/<name>.dds, 32-bit with its full mip chain, as the engine's texture loader reads them.
+// A <name>.qtx.ppm becomes the interface image GAME/<folder>/<name>.qtx: three stamp bytes, then an
+// uncompressed 32-bit Targa file, bottom row first.
 #include "platform/gfx/TextureFile.h"
 
 #include <cstdio>
@@ -66,6 +68,23 @@ bool ReadPlainPpm(const fs::path& path, gfx::ImageData& image, std::string& erro
     return true;
 }
 
+// The stamp and Targa header (18 bytes: no image id, no colour map, type 2, size, 32 bits, 8 alpha
+// bits), then the rows bottom first in B, G, R, A order.
+std::vector<uint8_t> TargaQtx(const gfx::ImageData& image) {
+    std::vector<uint8_t> out = {'Q', 'I', 'M', 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (uint32_t v : {image.width, image.height}) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    }
+    out.push_back(32);
+    out.push_back(8);
+    const std::vector<uint8_t>& pixels = image.levels[0];
+    for (uint32_t row = image.height; row-- > 0;)
+        out.insert(out.end(), pixels.begin() + std::ptrdiff_t(row * image.width * 4),
+                   pixels.begin() + std::ptrdiff_t((row + 1) * image.width * 4));
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,10 +104,14 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        gfx::BuildMipChain(image);
-        const std::vector<uint8_t> dds = gfx::WriteDds(image);
         fs::path target = game / fs::relative(entry.path(), source);
-        target.replace_extension(".dds");
+        target.replace_extension("");
+        const bool interfaceImage = target.extension() == ".qtx";
+        if (!interfaceImage) {
+            gfx::BuildMipChain(image);
+            target.replace_extension(".dds");
+        }
+        const std::vector<uint8_t> dds = interfaceImage ? TargaQtx(image) : gfx::WriteDds(image);
         fs::create_directories(target.parent_path());
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));
