@@ -76,6 +76,7 @@
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/SystemError.h"
+#include "platform/SystemInfo.h"
 #include "platform/Window.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SiegeCastleTable.h"
@@ -104,6 +105,7 @@ int g_TargetFrameRate = 20;
 std::atomic<bool> g_QuitRequested{false};
 int g_QuitCountdown = 0;
 double g_LastFrameTime = 0.0;
+int g_MemoryTier = 3;
 int g_ScreenWidth = 1024;
 int g_ScreenHeight = 768;
 int g_PrevScreenWidth = 1024;
@@ -264,7 +266,12 @@ GameClientManagerClass::GameClientManagerClass() {
         SendBugReport(0, "No Tam.cfg", tamConfig.c_str());
     }
 
-    // 15. Options.
+    // 15. Options; the memory tier first, the option store takes its character count from it.
+    {
+        plat::SystemInformation system;
+        if (plat::ReadSystemInformation(system) && system.physicalMemoryBytes)
+            g_MemoryTier = system.physicalMemoryBytes < (1ull << 30) ? 1 : system.physicalMemoryBytes < (2ull << 30) ? 2 : 3;
+    }
     Step("before option");
     if (!COptionConfig::HasInstance()) Create<COptionConfig>(g_OldSystem);
     Step("new option config");
@@ -617,7 +624,7 @@ void GameClientManagerClass::Shutdown() {
     // 4.
     Step("shutdown: options");
     if (COptionConfig* options = COptionConfig::GetInstance()) {
-        if (plat::MainWindow::IsFullScreen()) plat::MainWindow::SetDisplayMode(false, g_ScreenWidth, g_ScreenHeight, 32);
+        options->RestoreDisplay();
         options->Save();
         delete options;
     }
