@@ -173,9 +173,9 @@ gfx::Texture* CUITextureMgr::TextureOf(const IconMap& icons, int skill) {
 }
 
 void SnapToScreenEdges(int& x, int& y, int width, int height) {
-    const int W = g_ScreenWidth, H = g_ScreenHeight;
+    const int W = CUIBase::GetScreenWidth(), H = CUIBase::GetScreenHeight();
     if (x < 10) x = 0;
-    if (x + width > W - 10) x = W - width;
+    else if (x + width > W - 10) x = W - width;
     if (y < 10) y = 0;
-    if (y + height > H - 10) y = H - height;
+    else if (y + height > H - 10) y = H - height;
 }
