@@ -151,3 +151,38 @@ TEST_F(ChildDialog, PlacementSnapsAndCentres) {
 }
 
 }  // namespace
+
+#include "Interface3/MainInterface/UIItemCountInput.h"
+
+namespace {
+
+TEST_F(ChildDialog, CountInputReadsOkAndCancelValues) {
+    CUIItemCountInput input(nullptr, 0, 0, 32, 32, 19, false, 0);
+    input.ShowAtCursor("How many?");
+    for (char c : std::string("12345678901234567890")) input.OnChar(c, 0);
+    EXPECT_EQ(input.GetDialog()->GetEditText().size(), 19u);
+    // Enter confirms at the next update.
+    input.OnChar('\r', 0);
+    input.Update(0.05f);
+    EXPECT_EQ(input.GetResult(), 1);
+    EXPECT_EQ(input.okValue, 1234567890123456789LL);
+    EXPECT_EQ(input.cancelValue, 0);
+
+    // Near the bottom-right corner the whole input stays on the screen; Cancel fills cancelValue.
+    cursor.MoveTo(1020, 765);
+    input.ShowAtCursor("Again");
+    EXPECT_EQ(input.GetResult(), 0);
+    EXPECT_EQ(input.GetX() + input.GetWidth(), g_ScreenWidth);
+    EXPECT_EQ(input.GetY() + input.GetHeight(), g_ScreenHeight);
+    EXPECT_EQ(input.tipX, input.GetX() - 10);
+    input.SetNumber(42);
+    const CUIControlBase* cancel = input.GetDialog()->GetControl(1);
+    cursor.MoveTo(cancel->GetX() + 2, cancel->GetY() + 2);
+    EXPECT_TRUE(input.OnLButtonDown());
+    EXPECT_TRUE(input.OnLButtonUp());
+    EXPECT_EQ(input.GetResult(), 2);
+    EXPECT_EQ(input.cancelValue, 42);
+    EXPECT_EQ(input.okValue, 0);
+}
+
+}  // namespace
