@@ -291,8 +291,9 @@ TEST_F(Controls, AHoveredButtonShowsItsTooltipAtTheCursor) {
     EXPECT_EQ(tip.Lines()[0].text, "Close the window");
     EXPECT_EQ(tip.Lines()[0].colour, 13);
     EXPECT_TRUE(tip.IsActive());
+    // Above the cursor, kept on the screen.
     EXPECT_EQ(tip.GetX(), 15);
-    EXPECT_EQ(tip.GetY(), 16);
+    EXPECT_EQ(tip.GetY(), 0);
 
     tip.Deactivate();
     button->SetTooltipOn(false);

@@ -6,10 +6,17 @@
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIControlBase.h"
+#include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Skill/SkillData.h"
+#include "Text/FontClass.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -178,4 +185,107 @@ void SnapToScreenEdges(int& x, int& y, int width, int height) {
     else if (x + width > W - 10) x = W - width;
     if (y < 10) y = 0;
     else if (y + height > H - 10) y = H - height;
+}
+
+const uint32_t kTextColours[kTextColourCount] = {
+    0xFFFF00FF, 0xFFFF0000, 0xFFFFFFFF, 0xFFFFFF80, 0xFF0000FF, 0xFF808080,  // 0-5
+    0xFF008040, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFF00, 0xFFFF8000, 0xFFFF0000,  // 6-11
+    0xFF800080, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,  // 12-17
+    0xFFFF8000, 0xFFFF00FF, 0xFF7F7F7F, 0xFF000000, 0xFFFFC0A4, 0xFFFFFFFF,  // 18-23
+    0xFFBAC9FF, 0xFF42C762, 0xFF5EDBD6, 0xFFFFA5B0, 0xFFE5DF49, 0xFFE863DA,  // 24-29
+    0xFFFD2F2A, 0xFFF9C1FF, 0xFF008F4A, 0xFFAB64F4, 0xFF4080FF, 0xFF909090,  // 30-35
+    0xFF0F238F, 0xFFA3DCF4, 0xFFEEF87F, 0xFFEEF87F, 0xFFFFFFFF, 0x0FFF7320,  // 36-41
+    0xFFBAC9FF, 0xFF82C0FB, 0xFFFFFF99, 0xFFC8FF0B, 0xFFEE82EE, 0xFF42C762,  // 42-47
+    0xFF5EDBD6, 0xFFCEFFFF, 0xFFFFFFFF, 0xFFFFA5B0, 0xFFF9C1FF, 0xFF009CFF,  // 48-53
+    0xFF7FCDFF, 0xFFAB64F4, 0xFFE5DF49, 0xFF11ED00, 0xFF6DFF7B, 0xFFE80000,  // 54-59
+    0xFFE86200, 0xFFFFA800, 0xFFFFDF07, 0xFFFF3333, 0xFF7BB6F5, 0xFF5CE2A2,  // 60-65
+};
+
+uint32_t TextColour(int code) { return code >= 0 && code < kTextColourCount ? kTextColours[code] : 0xFFFFFFFFu; }
+
+CUIToolTipBox::CUIToolTipBox() : CUIBase(kWindowId) {
+    LoadLayoutKeepingRect("ChildDlg.ui");
+    if (GetControlCount() != 1) {
+        SetOpenable(false);
+        return;
+    }
+    UpdateChildPositions();
+    m_frame = std::make_unique<CUIFlexibleSizeWindow>();
+    if (!m_frame->SetPiecesFromLayout(*this, 0, m_x, m_y, m_width, m_height)) {
+        m_frame.reset();
+        SetOpenable(false);
+    }
+}
+
+CUIToolTipBox::~CUIToolTipBox() = default;
+
+void CUIToolTipBox::AddText(const std::string& text, int colour) {
+    if (text.empty()) return;
+    if (m_lines.empty()) m_lines.push_back({text, colour});
+    else m_lines.front().text += "\n" + text;
+    Relayout();
+}
+
+void CUIToolTipBox::AddLine(const std::string& text, int colour) {
+    if (text.empty()) return;
+    m_lines.push_back({text, colour});
+    Relayout();
+}
+
+void CUIToolTipBox::Relayout() {
+    FontClass* fonts = FontClass::GetInstance();
+    int textWidth = 0, rows = 0;
+    for (const Line& line : m_lines) {
+        const int width = fonts ? std::max(0, fonts->GetTextWidth(line.text.c_str(), kFont)) : 0;
+        textWidth = std::min(std::max(textWidth, width), kMaxLineWidth);
+        rows += 1 + ExtraRows(width);
+    }
+    m_width = textWidth + kSideMargin;
+    m_height = rows * kLineHeight + 2 * kTopMargin;
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    y -= m_height;
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    const int viewWidth = camera ? int(camera->GetViewportWidth()) : CUIBase::GetScreenWidth();
+    const int viewHeight = camera ? int(camera->GetViewportHeight()) : CUIBase::GetScreenHeight();
+    if (viewWidth < x + m_width) x = viewWidth - m_width - 1;
+    if (viewHeight < y + m_height) y = viewHeight - m_height - 1;
+    y = std::max(y, 0);
+    m_x = x;
+    m_y = y;
+    UpdateChildPositions();
+    if (m_frame) m_frame->SetRect(m_x, m_y, m_width, m_height);
+}
+
+void CUIToolTipBox::SetPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+    UpdateChildPositions();
+    if (m_frame) m_frame->SetRect(m_x, m_y, m_width, m_height);
+}
+
+bool CUIToolTipBox::HideOnClick() {
+    if (IsActive() && IsMouseInRect())
+        if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 1;
+    Deactivate();
+    return false;
+}
+
+void CUIToolTipBox::Update(float) {
+    if (!m_frame) NuvorException(10, "m_pBackground", "no function info", __FILE__, 280);
+    if (m_lines.size() >= kTooManyLines) NuvorException(10, "too many string item", "no function info", __FILE__, 283);
+}
+
+void CUIToolTipBox::Show() {
+    if (!m_frame || !IsActive()) return;
+    m_frame->Draw();
+    FontClass* fonts = FontClass::GetInstance();
+    if (!fonts) return;
+    int top = m_y + kTopMargin;
+    for (const Line& line : m_lines) {
+        const int rows = 1 + ExtraRows(std::max(0, fonts->GetTextWidth(line.text.c_str(), kFont)));
+        fonts->DrawText(kFont, {m_x, top, m_x + m_width, top + rows * kLineHeight}, 3, TextColour(line.colour), 2, 2,
+                        line.text.c_str());
+        top += rows * kLineHeight;
+    }
 }

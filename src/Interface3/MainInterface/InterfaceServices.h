@@ -5,7 +5,9 @@
 #include "Interface/UIBase.h"
 #include "app/base/Singleton.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 
 namespace gfx { class Texture; }
 #include <string>
@@ -63,26 +65,62 @@ private:
     IconMap m_skillIcons, m_skillSmallIcons, m_skillSmallAffectIcons, m_skillLargeIcons;
 };
 
-// The one shared tool-tip window: lines of text in palette colours, placed at the cursor.
+// The text colour table of info boxes and tool tips: 66 ARGB colours by colour code.
+constexpr int kTextColourCount = 66;
+extern const uint32_t kTextColours[kTextColourCount];
+// The colour of a code; white for a code outside the table.
+uint32_t TextColour(int code);
+
+class CUIFlexibleSizeWindow;
+
+// The one shared tool-tip box (window 89): framed lines of text in table colours, placed above the
+// cursor and kept on the screen. Users reset, activate, place and fill it every frame a hint
+// applies; the next mouse move or click that reaches it hides it.
 class CUIToolTipBox : public CUIBase, public Singleton<CUIToolTipBox> {
 public:
+    static constexpr int kWindowId = 89;
+    static constexpr int kFont = 8;
+    static constexpr int kMaxLineWidth = 170;
+    static constexpr int kLineHeight = 15 + 3;
+    static constexpr int kSideMargin = 2 * 6;
+    static constexpr int kTopMargin = 10;
+    static constexpr size_t kTooManyLines = 50;
     struct Line {
         std::string text;
         int colour;
     };
-    CUIToolTipBox() : CUIBase(kInnerWindowId) {}
-    ~CUIToolTipBox() override = default;
+    CUIToolTipBox();
+    ~CUIToolTipBox() override;
 
-    // Hides the box and clears its lines.
-    void Deactivate() override {
-        CUIBase::Deactivate();
-        m_lines.clear();
-    }
-    void AddText(const std::string& text, int colour) { m_lines.push_back({text, colour}); }
+    // Joins the first line with a line feed when there is one, else adds a line; re-lays out.
+    void AddText(const std::string& text, int colour);
+    // Always a new line; re-lays out.
+    void AddLine(const std::string& text, int colour);
+    void Relayout();
     const std::vector<Line>& Lines() const { return m_lines; }
+    CUIFlexibleSizeWindow* GetFrame() const { return m_frame.get(); }
+
+    void Deactivate() override {
+        m_lines.clear();
+        CUIBase::Deactivate();
+    }
+    void SetPosition(int x, int y) override;
+    bool OnLButtonDown() override { return HideOnClick(); }
+    bool OnLButtonUp() override { return HideOnClick(); }
+    bool OnMouseMove() override {
+        Deactivate();
+        return false;
+    }
+    void Update(float seconds) override;
+    void Show() override;
 
 private:
+    bool HideOnClick();
+    // Extra rows a line needs beyond its first.
+    static int ExtraRows(int width) { return width > kMaxLineWidth ? width / kMaxLineWidth : 0; }
+
     std::vector<Line> m_lines;
+    std::unique_ptr<CUIFlexibleSizeWindow> m_frame;
 };
 
 class MainInterfaceKeyMap : public Singleton<MainInterfaceKeyMap> {
