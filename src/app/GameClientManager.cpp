@@ -274,6 +274,14 @@ GameClientManagerClass::GameClientManagerClass() {
     }
     Step("before option");
     if (!COptionConfig::HasInstance()) Create<COptionConfig>(g_OldSystem);
+    if (COptionConfig* options = COptionConfig::GetInstance()) {
+        char line[96];
+        if (options->loadedFromFile)
+            std::snprintf(line, sizeof line, "options: version %.2f file, %d x %d, music volume %d",
+                          double(options->fileVersion), options->screenWidth, options->screenHeight, options->musicVolume);
+        else std::snprintf(line, sizeof line, "options: defaults");
+        DeveloperTrace(line);
+    }
     Step("new option config");
 
     // 16. Display mode.

@@ -153,6 +153,7 @@ bool COptionConfig::Load(const std::string& path) {
     float version = 0.0f;
     if (!in.Float(version) || !(version >= 1.7f)) return false;
     loadedFromFile = true;
+    fileVersion = version;
 
     // Each group stops at the first missing field; the fields not read keep their defaults.
     [&] {

@@ -103,6 +103,7 @@ public:
     bool oldSystem = false;
     std::string fileName = "Option.cfg";
     bool loadedFromFile = false;
+    float fileVersion = 0.0f;  // of the file last read
     bool fileMissing = false;
 
     int windowMode = 0;
