@@ -15,6 +15,7 @@ list(FILTER KAVEL_GAME_SOURCES EXCLUDE REGEX "/src/(platform|app/base|EngineLib|
 list(FILTER KAVEL_GAME_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 
 add_library(KavelPlatform STATIC ${KAVEL_PLATFORM_SOURCES})
+kavel_precompile(KavelPlatform)
 target_include_directories(KavelPlatform PUBLIC ${KAVEL_SRC})
 target_compile_definitions(KavelPlatform PRIVATE KAVEL_VERSION_TEXT="${KAVEL_VERSION_TEXT}")
 target_link_libraries(KavelPlatform PUBLIC Threads::Threads ${CMAKE_DL_LIBS}
@@ -44,10 +45,13 @@ target_include_directories(KavelPlatform SYSTEM PUBLIC ${RECAST_INCLUDE_DIR})
 target_link_libraries(KavelPlatform PUBLIC ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
 
 add_library(KavelAppBase STATIC ${KAVEL_APPBASE_SOURCES})
+kavel_precompile(KavelAppBase)
 target_link_libraries(KavelAppBase PUBLIC KavelPlatform ZLIB::ZLIB)
 
 add_library(EngineLib STATIC ${KAVEL_ENGINE_SOURCES})
+kavel_precompile(EngineLib)
 target_link_libraries(EngineLib PUBLIC KavelAppBase KavelPlatform)
 
 add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
+kavel_precompile(KavelGame)
 target_link_libraries(KavelGame PUBLIC EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)

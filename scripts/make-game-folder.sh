@@ -5,7 +5,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$1"
 game="$2"
 mkdir -p "$game/data"
-cp -f "$build/KavelClient" "$game/KavelClient"
+# A hard link where the folders share a file system: the program is large and many tests lay out folders.
+ln -f "$build/KavelClient" "$game/KavelClient" 2>/dev/null || cp -f "$build/KavelClient" "$game/KavelClient"
 cp -f "$here/data/config.cfg" "$game/config.cfg"
 if [ -x "$build/tools/kavel-makedata" ]; then
   "$build/tools/kavel-makedata" "$here/data" "$game"

@@ -16,6 +16,10 @@ public:
     // On while the path finder walks the player.
     bool IsPathMove() const { return m_pathMove; }
     void SetPathMove(bool on) { m_pathMove = on; }
+    // On while the camera turns with the mouse (a held right button, or the left one under
+    // keyboard control).
+    bool IsMouseLook() const { return m_mouseLook; }
+    void SetMouseLook(bool on) { m_mouseLook = on; }
 
     // The middle-button turn: looking over the player's side already, the camera swings round to
     // the other side; otherwise it moves to the player's side (facing + a quarter turn).
@@ -33,4 +37,5 @@ private:
     RateTimer m_shakeTimer;
     double m_shakeEnd = 0.0;
     bool m_pathMove = false;
+    bool m_mouseLook = false;
 };

@@ -36,7 +36,8 @@ void DocFrameManagerClass2::SwitchToRequestedFrame() {
     auto it = Creators().find(id);
     if (it == Creators().end()) return;
     DocFrameClass* next = it->second();
-    if (!next) return;
+    // The game frame is built ahead and adopted: a request for the frame in place changes nothing.
+    if (!next || next == m_pCurrentFrame) return;
     delete m_pCurrentFrame;
     m_pCurrentFrame = next;
 }

@@ -6,6 +6,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/login_func.h"
+#include "Sheet3/LoadingSheet.h"
 #include "Sheet3/PlayerCreateSheet.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
 #include "app/ClientLoginInfo.h"
@@ -55,6 +56,7 @@ GateDocFrameClass2::GateDocFrameClass2() : m_pSheets(std::make_unique<SheetManag
     // No sheet is current until the first update enters the character choice.
     m_pSheets->AddSheet(std::make_unique<SelectPlayerSheetClass3>());
     m_pSheets->AddSheet(std::make_unique<PlayerCreateSheet>());
+    m_pSheets->AddSheet(std::make_unique<CLoadingSheet>(SHEET_LOADING, this));
     if (GetCVarValue("LOCALMODE") == 0.0) ConnectGate();
     if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) clock->Reset();
 }

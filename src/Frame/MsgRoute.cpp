@@ -8,7 +8,9 @@
 
 #include <algorithm>
 
-MsgRoute::~MsgRoute() {
+MsgRoute::~MsgRoute() { Reset(); }
+
+void MsgRoute::Reset() {
     for (NuvorMessage* message : m_queue) GetMsgPool().GiveBack(message);  // null is ignored
     m_queue.clear();
 }

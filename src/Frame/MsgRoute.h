@@ -22,6 +22,8 @@ public:
     void SendMsgNow(int type, const EntityKey& receiver, const EntityKey& sender, const StateId& payload);
     // Delivers every queued message that is due, in sending order.
     void Update();
+    // A fresh router: queued messages go back to the pool undelivered (the game world ends).
+    void Reset();
     // Null for the null key or without a scene graph.
     static StateMachine* FindReceiver(const EntityKey& key);
 

@@ -41,4 +41,14 @@ class CUserCtrlManager : public Singleton<CUserCtrlManager> {
 public:
     CUserCtrlManager() = default;
     virtual ~CUserCtrlManager() = default;
+
+    // Keyboard movement on; then the left button turns the camera too.
+    bool keyboardControl = false;
+    // A left click acts on the world; a right click acts on what it was pressed on.
+    bool leftClickOption = true;
+    bool rightClickOption = true;
+    // Under keyboard control: a click on bare ground moves the player.
+    bool groundClickOption = true;
+    // Cleared when the right button turns the camera.
+    bool turnFlag = false;
 };

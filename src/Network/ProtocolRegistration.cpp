@@ -1,5 +1,6 @@
 #include "Network/ProtocolRegistration.h"
 
+#include "Network/MapLoginSteps.h"
 #include "Network/login_func.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
@@ -54,6 +55,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
 const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
     static const std::vector<ProtocolRegistrar> registrars = {
         RegisterLoginProtocols,
+        RegisterMapLoginRequests,
         RegisterPathFindProtocols,
     };
     return registrars;

@@ -254,7 +254,7 @@ int Unflat_SystemError(CProtocolData* packet) {
 int Unflat_GateHello(CProtocolData* packet) {
     Body body(packet);
     if (BodyTooShort(body, RCM_GATE_HELLO, kGateHelloKeySize)) return 1;
-    AppendMapLoginSteps();
+    BuildLoginStepList();
     PayloadCipher::SetKeyFromText(body.Raw(0), kGateHelloKeySize);
     Send(RCM_GATE_LOGIN);
     return 0;
@@ -382,7 +382,7 @@ int Unflat_GateAllCharacter(CProtocolData* packet) {
     }
     sheet->Refresh();
     sheet->selectionMode = 0;
-    ResetLoginStepCounter();
+    ResetLoginStepIndex();
     return 0;
 }
 

@@ -1,15 +1,31 @@
 #pragma once
-// The alive-call index that the game frame owns: seeded from the server and advanced for each
-// alive call, whose request carries it.
+// The rolling value of the alive call, owned by the game frame: seeded from the character answer,
+// advanced once per alive call, whose request carries the owner's id and the new value. The
+// server runs the same rule on its side.
 #include <cstdint>
 
 class AliveCallIndex {
 public:
-    using Callback = void (*)();
+    // The rule's modulus; the game server uses the same one.
+    static constexpr uint32_t kShiftModulus = 5;
 
     AliveCallIndex() = default;
     virtual ~AliveCallIndex() = default;
 
-    Callback callback = nullptr;  // stored by the game frame with the seed
-    uint32_t index = 0;
+    void Init(uint32_t seed, int32_t ownerId) {
+        m_value = seed;
+        m_ownerId = ownerId;
+    }
+    // The value shifted left by (value mod kShiftModulus) + 1 bits, the bits shifted out lost;
+    // 0 stays 0.
+    uint32_t Next() {
+        m_value <<= (m_value % kShiftModulus) + 1;
+        return m_value;
+    }
+    uint32_t GetValue() const { return m_value; }
+    int32_t GetOwnerId() const { return m_ownerId; }
+
+private:
+    int32_t m_ownerId = 0;
+    uint32_t m_value = 0;
 };

@@ -25,9 +25,12 @@
 #include "Frame/FrameServices.h"
 #include "Frame/LoginFrames.h"
 #include "Interface/CursorManagerClass.h"
+#include "Interface/MousePicker.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
+#include "Interface/ListControlCensus.h"
+#include "Interface/UIControlItemListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -173,6 +176,7 @@ GameClientManagerClass::GameClientManagerClass() {
 
     // 2-3. Object pools and the deferred deleter with its worker.
     Create<ActorDrawWorkPool>(200);
+    Create<StringItem2Pool>(200);
     Step("PoolTemplateClass create");
     CD3DTextureDeleter* deleter = Create<CD3DTextureDeleter>();
     Step("CD3DTextureDeleter create");
@@ -357,6 +361,7 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
             std::snprintf(text, sizeof text, "window manager: %zu windows, %zu name a layout file, %zu laid out from it",
                           ui->AllWindows().size(), named, laidOut);
             DeveloperTrace(text);
+            DeveloperTrace(DescribeListControls(CountListControls(ui->AllWindows())).c_str());
         }
     Step("uimgr set window resolution");
     return true;
@@ -485,6 +490,7 @@ bool GameClientManagerClass::StartServices() {
     Create<CShadowVolumeRenderer>(root);
     plat::SeedRandom(uint32_t(plat::WallClockSeconds()));
     Create<CMouseHandler>();
+    Create<MousePickerClass>();
     Create<CNetCommandManager>();
     Create<CStaticProjectShadowManager>(root);
     m_PendingWarpX = m_PendingWarpY = m_PendingWarpZ = 0.0f;
@@ -745,10 +751,12 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CSnapShot>();
     DeleteInstance<TransformedActorInstManager>();
     DeleteInstance<CircleFenceManager>();
+    DeleteInstance<MousePickerClass>();
     DeleteInstance<CMouseHandler>();
     DeleteInstance<CTimer>();
     Step("shutdown: object pool");
     DeleteInstance<ActorDrawWorkPool>();
+    DeleteInstance<StringItem2Pool>();
     Step("shutdown: network core");
     DeleteInstance<CDisposer>();
     DeleteInstance<CProtocolDataPool>();
@@ -847,9 +855,12 @@ bool GameClientManagerClass::RunFrame() {
         frames->Input(step);
         frames->Update(step);
     }
-    // The world's step: due entity messages, then what is in view and every entity's update.
-    if (MsgRoute* route = MsgRoute::GetInstance()) route->Update();
-    if (g_pSceneGraph) {
+    // The world's step: due entity messages, then what is in view and every entity's update (the
+    // game frame runs its own, in its order).
+    DocFrameManagerClass2* frameManager = DocFrameManagerClass2::GetInstance();
+    const bool inGameFrame = frameManager && frameManager->GetCurrentFrameId() == DOCFRAME_GAME;
+    if (MsgRoute* route = MsgRoute::GetInstance(); route && !inGameFrame) route->Update();
+    if (g_pSceneGraph && !inGameFrame) {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
     }
@@ -858,7 +869,7 @@ bool GameClientManagerClass::RunFrame() {
 
     // The sound step (fades, streams, listener), heard from the camera until the game frame places
     // the listener.
-    if (Nuvor3D* root = g_pNuvor3D)
+    if (Nuvor3D* root = g_pNuvor3D; root && !inGameFrame)
         if (NuvorSoundSystem* sound = root->GetSoundSystem())
             if (NuvorCamera* camera = root->GetCamera())
                 sound->UpdateListener(camera->GetPosition(), camera->GetDirection(), float(step), true);

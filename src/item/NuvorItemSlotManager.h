@@ -109,6 +109,7 @@ public:
 
     uint32_t ridingItemType = 0;  // 0: no riding item
     uint32_t ridingMode = 0;
+    bool IsNotRiding() const { return ridingItemType == 0; }
     int32_t pendingRequest = 0;
     // Set by the inventory when no bag has room: nothing but money can be picked up.
     bool bagsFull = false;

@@ -1,5 +1,6 @@
 #include "quest/QuestSystemManager.h"
 
+#include "Interface/UIMgr.h"
 #include "app/DeveloperTrace.h"
 
 #include <cstdio>
@@ -20,3 +21,13 @@ QuestSystemManager::QuestSystemManager(const std::string& dataRoot)
 
 AchieveSystemManager::AchieveSystemManager(const std::string& dataRoot)
     : m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\questAch.bin", 2)) {}
+
+bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
+    if (!m_QuestInfoMap.Find(questId)) return false;
+    m_infoQuestId = questId;
+    CUIMgr* windows = CUIMgr::GetInstance();
+    if (!windows) return true;
+    windows->OpenWindow(87, 0);
+    if (CUIBase* box = windows->FindWindowById(87)) box->SetPosition(x, y);
+    return true;
+}

@@ -13,10 +13,15 @@ public:
     virtual ~QuestSystemManager() = default;
     const CQuestInfoMap& GetQuestInfoMap() const { return m_QuestInfoMap; }
     int GetLoadResult() const { return m_LoadResult; }
+    // Shows a quest in the info box window (id 87) at (x, y); false, and nothing shown, for an
+    // unknown quest id.
+    bool ShowQuestInfo(int questId, int x, int y);
+    int GetInfoQuestId() const { return m_infoQuestId; }
 
 private:
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
+    int m_infoQuestId = 0;
 };
 
 class AchieveSystemManager : public Singleton<AchieveSystemManager> {

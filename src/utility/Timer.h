@@ -12,4 +12,6 @@ public:
     uint32_t lastTick;
     int counter1 = 0;
     int counter2 = 0;
+    // The game clock in seconds; the game frame steps it one minute per real minute (content 171).
+    int64_t clockValue = 0;
 };

@@ -256,7 +256,6 @@ TEST_F(LoginMessages, HelloKeyAndTheEncipheredGateLogin) {
     EXPECT_EQ(frames[0].opcode, RCM_GATE_HELLO);
     EXPECT_TRUE(frames[0].body.empty());
 
-    int stepsBefore = GetLoginStepCount();
     Bytes key = KeyText(kGateHelloKeySize, "gate-session-key-7f3a");
     ASSERT_TRUE(server.SendFrame(RCM_GATE_HELLO, key));
     server.SetKeyText(reinterpret_cast<const char*>(key.data()), key.size());  // before the client answers
@@ -275,13 +274,14 @@ TEST_F(LoginMessages, HelloKeyAndTheEncipheredGateLogin) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + 43)), "wanderer");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + 64)), "KR");
     EXPECT_EQ(GetI32(b, 67), 0);
-    EXPECT_EQ(GetLoginStepCount() - stepsBefore, 20);
-    EXPECT_EQ(GetLoginStep(stepsBefore), 0xD101u);
-    EXPECT_EQ(GetLoginStep(stepsBefore + 19), 0xD10Eu);
+    EXPECT_EQ(GetLoginStepCount(), 20);
+    EXPECT_EQ(GetLoginStepCode(0), 0xD101u);
+    EXPECT_EQ(GetLoginStepCode(19), 0xD10Eu);
 
-    // A second hello appends twenty more steps.
+    // A second hello leaves the same twenty steps.
     EXPECT_EQ(Call(Unflat_GateHello, key), 0);
-    EXPECT_EQ(GetLoginStepCount() - stepsBefore, 40);
+    EXPECT_EQ(GetLoginStepCount(), 20);
+    EXPECT_EQ(GetLoginStepCode(19), 0xD10Eu);
 }
 
 TEST_F(LoginMessages, GateLoginAnswers) {
@@ -332,7 +332,7 @@ TEST_F(LoginMessages, GateLoginAnswers) {
 TEST_F(LoginMessages, CharacterListFillsTheSlots) {
     Connect();
     Content(kContentLastCharacter, true);
-    AdvanceLoginStepCounter();
+    AdvanceLoginStepIndex();
     Select().listMark = true;
     Select().slots[3].inUse = true;
     Select().slots[3].name = "old";
@@ -371,7 +371,7 @@ TEST_F(LoginMessages, CharacterListFillsTheSlots) {
     EXPECT_EQ(Select().slots[3].name, "");
     EXPECT_FALSE(Select().listMark);
     EXPECT_EQ(Select().keptListValue, 55);
-    EXPECT_EQ(GetLoginStepCounter(), 0);
+    EXPECT_EQ(GetLoginStepIndex(), 0);
     EXPECT_TRUE(ReportedBody("ItemSlot Overflow... [nItemSlot:30]"));
     EXPECT_TRUE(ReportedBody("Character item type is zero"));
 

@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+TEST(AliveCallIndex, SeedOwnerAndTheShiftRule) {
+    AliveCallIndex index;
+    EXPECT_EQ(index.GetValue(), 0u);
+    EXPECT_EQ(index.GetOwnerId(), 0);
+    EXPECT_EQ(index.Next(), 0u);  // 0 stays 0
 
-namespace {
-void Seeded() {}
-}  // namespace
-
-TEST(AliveCallIndex, FreshHolderHasIndexZeroAndNoCallback) {
-    auto holder = std::make_unique<AliveCallIndex>();
-    EXPECT_EQ(holder->index, 0u);
-    EXPECT_EQ(holder->callback, nullptr);
-    holder->callback = &Seeded;
-    holder->index = 0xFFFFFFFFu;
-    EXPECT_EQ(holder->index, 0xFFFFFFFFu);
-    std::unique_ptr<AliveCallIndex> second = std::make_unique<AliveCallIndex>();
-    EXPECT_EQ(second->index, 0u);
+    index.Init(0x93, 4242);
+    EXPECT_EQ(index.GetOwnerId(), 4242);
+    // 0x93 = 147; 147 mod 5 = 2 -> shift 3.
+    EXPECT_EQ(index.Next(), 0x498u);
+    // 0x498 = 1176; 1176 mod 5 = 1 -> shift 2.
+    EXPECT_EQ(index.Next(), 0x1260u);
+    // Bits shifted past 32 are lost: 0x80000001 mod 5 = 4 -> shift 5.
+    index.Init(0x80000001u, 1);
+    EXPECT_EQ(index.Next(), 0x20u);
 }

@@ -1,0 +1,280 @@
+#include "Frame/GameDocFrame.h"
+
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityManager/EntityFactory.h"
+#include "EntityManager/WorldServices.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/MsgRoute.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/UIIMEManager.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Network/Disposer.h"
+#include "Network/SharedPackers.h"
+#include "Network/MapLoginSteps.h"
+#include "PathFind/PathFindManager.h"
+#include "Sheet3/LoadingSheet.h"
+#include "Text/FontClass.h"
+#include "app/AliveCallIndex.h"
+#include "app/ContentsManager.h"
+#include "app/LoginSteps.h"
+#include "app/NuvorSystem.h"
+#include "app/base/BugReport.h"
+#include "app/base/ConsoleVariables.h"
+#include "effectengine/BgmMgr.h"
+#include "platform/Clock.h"
+#include "quest/QuestSystemManager.h"
+#include "tables/RegionMgr.h"
+#include "utility/Timer.h"
+
+#include <cmath>
+#include <cstdio>
+
+GameDocFrameClass* g_pGameDocFrame = nullptr;
+GuideArrow* g_pGuideArrow = nullptr;
+
+namespace {
+
+bool ContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+double NowSeconds() { return double(plat::PerfCounter()) / double(plat::PerfFrequency()); }
+
+std::string DataRoot() { return g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : std::string(); }
+
+}  // namespace
+
+int64_t MakeTimeSpan(int64_t days, int64_t hours, int64_t minutes, int64_t seconds) {
+    return ((days * 24 + hours) * 60 + minutes) * 60 + seconds;
+}
+
+GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
+    g_pGameDocFrame = this;
+    m_guildData = std::make_unique<GuildDataManager>();
+    // The quest and achievement managers of this game: made here unless start-up made them.
+    const std::string root = DataRoot();
+    if (!root.empty() && !QuestSystemManager::HasInstance()) m_quests = std::make_unique<QuestSystemManager>(root);
+    if (!root.empty() && !AchieveSystemManager::HasInstance())
+        m_achievements = std::make_unique<AchieveSystemManager>(root);
+    if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ResetButtons();
+    if (GetCVarValue("LOCALMODE") == 0.0) {
+        // The first map-login request, then the character request of the map login.
+        TryLoginStepByStep();
+    }
+    m_aliveCall = std::make_unique<AliveCallIndex>();
+    m_names.clear();
+}
+
+GameDocFrameClass::~GameDocFrameClass() {
+    m_aliveCall.reset();
+    // No alive call goes out any more.
+    SetGameStarted(false);
+    m_quests.reset();
+    m_achievements.reset();
+    DeleteIndunLogic();
+    m_tutorial = false;
+    // The world of this game: the local player leaves the scene graph, the entity messages start
+    // afresh.
+    if (CPlayer* player = g_pPlayerEntity) {
+        if (g_pSceneGraph) g_pSceneGraph->RemoveEntity(player);
+        if (CEntityFactory* factory = CEntityFactory::GetInstance()) factory->ReleaseEntity(player);
+        g_pPlayerEntity = nullptr;
+    }
+    if (MsgRoute* route = MsgRoute::GetInstance()) route->Reset();
+    m_guildData.reset();
+    if (g_pGameDocFrame == this) g_pGameDocFrame = nullptr;
+    m_names.clear();
+}
+
+int GameDocFrameClass::EnterWorld(const Vector3& position) {
+    m_loadingThread = new NuvorLoadingSheet(116);
+    m_loadingThread->Start();
+    (void)position;  // the client world loads around it once it can enter at a position
+    m_loadingThread->Stop();
+    delete m_loadingThread;
+    m_loadingThread = nullptr;
+    if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) clock->Reset();
+    return 0;
+}
+
+void GameDocFrameClass::CreateTutorial() { m_tutorial = true; }
+
+void GameDocFrameClass::CreateIndunLogic(int kind) {
+    DeleteIndunLogic();
+    if (kind == 0 || kind == 2) m_indunKind = kind;
+}
+
+void GameDocFrameClass::DeleteIndunLogic() { m_indunKind = -1; }
+
+void GameDocFrameClass::ShowQuestItemMessage(const std::string& text) { m_questItemMessage = text; }
+
+void GameDocFrameClass::Input(double stepSeconds) {
+    (void)stepSeconds;
+    // The frame manager has read the cursor for this tick already.
+    if (!g_pClientWorld) NuvorException error(10, "", "no function info", "Frame\\GameDocFrame", 883);
+}
+
+void GameDocFrameClass::UpdateAliveCall(double stepSeconds) {
+    m_aliveTimer += stepSeconds;
+    if (m_aliveTimer <= kAliveCallSeconds || !IsGameStarted()) return;
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_ALIVE_CALL, nullptr, NuvorID2());
+    m_aliveTimer = 0.0;
+}
+
+void GameDocFrameClass::UpdateGameClock() {
+    if (!ContentOn(kGameClockContent)) return;
+    const double now = NowSeconds();
+    if (m_clockStepDue) {
+        m_nextClockMinute = now + 60.0;
+        m_clockStepDue = false;
+    }
+    if (now < m_nextClockMinute) return;
+    if (CTimer* timer = CTimer::GetInstance()) timer->clockValue += MakeTimeSpan(0, 0, 1, 0);
+    ++m_gameClockSteps;
+    m_clockStepDue = true;
+}
+
+void GameDocFrameClass::UpdateListener(double stepSeconds) {
+    Nuvor3D* root = g_pNuvor3D;
+    NuvorSoundSystem* sound = root ? root->GetSoundSystem() : nullptr;
+    NuvorCamera* camera = root ? root->GetCamera() : nullptr;
+    if (!sound || !camera) return;
+    gfx::Vector3 direction = camera->GetDirection();
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (length > 0.0f) direction = gfx::Vector3(direction.x / length, direction.y / length, direction.z / length);
+    sound->UpdateListener(camera->GetPosition(), direction, float(stepSeconds), true);
+}
+
+void GameDocFrameClass::Update(double stepSeconds) {
+    if (!g_pPlayerEntity) return;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CDisposer* core = CDisposer::GetInstance();
+    if (boxes && boxes->IsBlocking()) {
+        // A critical box keeps the client disconnected.
+        if (core) {
+            if (core->GetLink(0) && core->GetLink(0)->tcpClient) core->ReplaceLink(0);
+            if (core->GetLink(1) && core->GetLink(1)->tcpClient) core->ReplaceLink(1);
+        }
+        return;
+    }
+    if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->Update(float(stepSeconds));
+    if (CBgmMgr* music = CBgmMgr::GetInstance()) music->Update(stepSeconds);
+    // Every received message, on every tick.
+    if (core) core->ProcessNetwork(DOCFRAME_GAME);
+    UpdateAliveCall(stepSeconds);
+    UpdateCursor();
+    if (MsgRoute* route = MsgRoute::GetInstance()) route->Update();
+    if (g_pSceneGraph) {
+        g_pSceneGraph->UpdateVisibility();
+        g_pSceneGraph->UpdateEntities();
+    }
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Update(float(stepSeconds));
+    // A message of this tick may have ended the game.
+    if (!g_pPlayerEntity) return;
+    UpdateListener(stepSeconds);
+    RescueBindPosition();
+    UpdateGameClock();
+    if (g_pGuideArrow) g_pGuideArrow->Update();
+    if (PathFindManager* paths = PathFindManager::GetInstance()) paths->Update();
+    if (core) core->FlushSend();
+    ++m_updates;
+}
+
+void GameDocFrameClass::RescueBindPosition() {
+    const Vector3& p = g_pPlayerEntity->position;
+    const bool outside = p.y < 0.0f || p.y > 70000.0f || p.x < 0.0f || p.z < 0.0f;
+    if (!outside) {
+        m_rescueReported = false;
+        return;
+    }
+    // The home portal of the player's type; the zero vector while no portal is known, and a
+    // position whose tile is not loaded cannot take the player either.
+    Vector3 portal;
+    const bool known = portal.x != 0.0f || portal.y != 0.0f || portal.z != 0.0f;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (!known || !regions || !regions->GetCellState(portal.x, portal.z)) {
+        // Reported once until the player is back inside.
+        if (m_rescueReported) return;
+        char body[160];
+        std::snprintf(body, sizeof body, "Use Bind Position Teleport Error ( x : %f ,  y : %f ,  z : %f )", portal.x,
+                      portal.y, portal.z);
+        SendBugReport(3962, "Use Bind Position Teleport Error", body);
+        m_rescueReported = true;
+    }
+}
+
+void GameDocFrameClass::Display(double stepSeconds) {
+    (void)stepSeconds;
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    if (!g_pPlayerEntity || !g_pClientWorld || (device && device->IsDeviceLost())) return;
+    // The scene: every entity in view.
+    if (g_pSceneGraph && g_pSceneGraph->drawing)
+        for (EntityObjectClass* entity : g_pSceneGraph->GetVisible()) entity->Render(false, false, 0, false);
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Show();
+    if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
+    // The input-method windows over everything.
+    CUIIMEManager::FrameStep();
+    ++m_displays;
+}
+
+void GameDocFrameClass::DrawRegionCacheGrid() {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    FontClass* font = FontClass::GetInstance();
+    if (!regions || !font) return;
+    int lowArea = 16, lowBlock = 16, highArea = -1, highBlock = -1;
+    for (int area = 0; area < 16; ++area)
+        for (int block = 0; block < 16; ++block)
+            if (regions->GetBlock(0, area + 16 * block)) {
+                lowArea = std::min(lowArea, area);
+                highArea = std::max(highArea, area);
+                lowBlock = std::min(lowBlock, block);
+                highBlock = std::max(highBlock, block);
+            }
+    if (highArea < 0) return;
+    for (int area = lowArea; area <= highArea; ++area)
+        for (int block = lowBlock; block <= highBlock; ++block) {
+            CRegionBlock* cells = regions->GetBlock(0, area + 16 * block);
+            for (int cell = 0; cell < 8; ++cell)
+                for (int sub = 0; sub < 8; ++sub) {
+                    const int value = cells && cells->IsSubBlockLoaded(sub, cell) ? 1 : 0;
+                    const int x = area * 120 + sub * 15, y = cell * 12 + block * 96;
+                    font->PutStringToRect(2, gfx::Rect{x, y, x + 20, y + 12}, 8, value ? 0xFFFF0000u : 0xFFFFFFFFu, 3,
+                                          "%d", value);
+                }
+        }
+    font->PutStringToRect(2, gfx::Rect{0, 0, 200, 12}, 8, 0xFFFFFF00u, 3, "[%d - %d]", lowArea, lowBlock);
+    font->PutStringToRect(2, gfx::Rect{0, 12, 200, 24}, 8, 0xFFFFFF00u, 3, "[%d - %d]", highArea, highBlock);
+}
+
+void GuideArrow::SetDestination(const Vector3& position, float radius) {
+    m_destination = position;
+    m_arriveRadius = radius;
+    m_active = true;
+}
+
+bool GuideArrow::Show() {
+    if (!g_pPlayerEntity || !g_pPlayerEntity->GetEffectList() || !m_active) return false;
+    m_shown = true;
+    return true;
+}
+
+bool GuideArrow::Hide() {
+    if (!g_pPlayerEntity || !g_pPlayerEntity->GetEffectList()) return false;
+    m_shown = false;
+    return true;
+}
+
+void GuideArrow::Update() {
+    if (!g_pPlayerEntity || !m_shown) return;
+    const Vector3& p = g_pPlayerEntity->position;
+    const float dx = m_destination.x - p.x, dy = m_destination.y - p.y, dz = m_destination.z - p.z;
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) < m_arriveRadius) Hide();
+}

@@ -1,0 +1,166 @@
+#pragma once
+// The game frame (kind 3): the frame of the game world. The loading sheet builds it while the gate
+// frame is still current (its construction starts the map-login); the frame manager adopts it on
+// the switch to kind 3. Once per tick it runs the game in a fixed order (keyboards, network, world
+// and entities, messages, interface, listener, housekeeping) and draws the world, the interface
+// and the overlays; its input side turns window messages into clicks on the world.
+#include "Frame/DocFrame.h"
+#include "Network/NuvorID.h"
+#include "platform/gfx/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AliveCallIndex;
+class GuildDataManager;
+class NuvorLoadingSheet;
+class EntityObjectClass;
+class QuestSystemManager;
+class AchieveSystemManager;
+struct CharacterInfo;
+
+// ((days x 24 + hours) x 60 + minutes) x 60 + seconds, in 64-bit arithmetic.
+int64_t MakeTimeSpan(int64_t days, int64_t hours, int64_t minutes, int64_t seconds);
+
+// An object that takes the left button away from the world while it is in mode 1.
+class MouseCaptureObject {
+public:
+    virtual ~MouseCaptureObject() = default;
+    virtual int GetMode() const = 0;
+    virtual void OnLButtonDown() = 0;
+    virtual void OnLButtonUp() = 0;
+};
+
+class GameDocFrameClass : public DocFrameClass {
+public:
+    static constexpr double kAliveCallSeconds = 1.5;
+    static constexpr int kDisplayFrameRateFont = 4;
+    static constexpr uint32_t kGameClockContent = 171;
+    static constexpr float kAttackRepeatSeconds = 2.0f;
+
+    explicit GameDocFrameClass(int kind);
+    ~GameDocFrameClass() override;
+
+    int GetFrameId() const override { return m_kind; }
+    void Input(double stepSeconds) override;
+    void Update(double stepSeconds) override;
+    void Display(double stepSeconds) override;
+
+    // Input (GameDocFrameInput.cpp).
+    void OnKeyDown(uintptr_t wParam, intptr_t lParam) override;
+    void OnChar(uintptr_t wParam, intptr_t lParam) override;
+    void OnLButtonDown(uintptr_t wParam, intptr_t lParam) override;
+    void OnLButtonUp(uintptr_t wParam, intptr_t lParam) override;
+    void OnLButtonDblClk(uintptr_t wParam, intptr_t lParam) override;
+    void OnRButtonDown(uintptr_t wParam, intptr_t lParam) override;
+    void OnRButtonUp(uintptr_t wParam, intptr_t lParam) override;
+    void OnRButtonDblClk(uintptr_t wParam, intptr_t lParam) override;
+    void OnMouseMove(uintptr_t wParam, intptr_t lParam) override;
+    void OnMouseWheel(int steps) override;
+
+    // Loads the world at the character's position behind the in-game loading screen and makes the
+    // keyboards ready.
+    int EnterWorld(const Vector3& position);
+    void CreateTutorial();
+    // Kind 0 and 2 make an instance-dungeon logic; any other kind leaves none.
+    void CreateIndunLogic(int kind);
+    void DeleteIndunLogic();
+    int GetIndunLogicKind() const { return m_indunKind; }
+    // A line in the quest-item message displayer of the interface.
+    void ShowQuestItemMessage(const std::string& text);
+    const std::string& GetQuestItemMessage() const { return m_questItemMessage; }
+    void SetQuestItemMessageFlag(bool on) { m_questItemMessageFlag = on; }
+
+    void UpdateCursor();
+    bool MoveForward();
+    void ClickWorld(EntityObjectClass* picked, const Vector3& ground);
+    void ReleaseOnWorld(EntityObjectClass* picked, const Vector3& ground);
+
+    AliveCallIndex* GetAliveCallIndex() const { return m_aliveCall.get(); }
+    const EntityKey& GetHovered() const { return m_hovered; }
+    EntityObjectClass* GetRightClickPick() const { return m_rightClickPick; }
+    void SetMouseCapture(MouseCaptureObject* capture) { m_mouseCapture = capture; }
+    void SetAutoRun(bool on) { m_autoRun = on; }
+    bool IsAutoRun() const { return m_autoRun; }
+    void SetClicksBlocked(bool on) { m_clicksBlocked = on; }
+    int64_t GetGameClockSteps() const { return m_gameClockSteps; }
+    // The bind-position rescue failed and was reported; cleared once the player is back inside.
+    bool IsRescueFailureReported() const { return m_rescueReported; }
+    // Ticks the update ran to the end (with a local player and no critical box).
+    uint64_t GetUpdateCount() const { return m_updates; }
+    uint64_t GetDisplayCount() const { return m_displays; }
+
+    // The bind-position rescue: a player out of the world goes back to its home portal.
+    void RescueBindPosition();
+
+private:
+    void UpdateAliveCall(double stepSeconds);
+    void UpdateGameClock();
+    void UpdateListener(double stepSeconds);
+    void DrawRegionCacheGrid();
+    // Picks the entity and the ground point under the cursor; false when nothing is there.
+    bool PickUnderCursor(EntityObjectClass*& entity, Vector3& ground) const;
+    bool IsWorldInputBlocked() const;
+    // The mouse guard of the left-button events: true when the event went elsewhere.
+    bool GuardMouse(bool press);
+    void AttackEntity(EntityObjectClass* target);
+    void ActOnRightClick(EntityObjectClass* entity);
+
+    int m_kind;
+    std::unique_ptr<AliveCallIndex> m_aliveCall;
+    std::unique_ptr<GuildDataManager> m_guildData;
+    std::unique_ptr<QuestSystemManager> m_quests;
+    std::unique_ptr<AchieveSystemManager> m_achievements;
+    NuvorLoadingSheet* m_loadingThread = nullptr;
+    MouseCaptureObject* m_mouseCapture = nullptr;
+    int m_indunKind = -1;
+    bool m_tutorial = false;
+    EntityObjectClass* m_rightClickPick = nullptr;
+    EntityKey m_hovered;
+    double m_nextClockMinute = 0.0;
+    bool m_clockStepDue = true;
+    float m_lastSlotCheck = 0.0f;
+    bool m_autoRun = false;
+    bool m_clicksBlocked = false;
+    int32_t m_guildMarkDone = 0;
+    double m_aliveTimer = 0.0;
+    int64_t m_gameClockSteps = 0;
+    bool m_rescueReported = false;
+    double m_lastAttackTime = -1.0e9;
+    EntityKey m_lastAttackTarget;
+    std::string m_questItemMessage;
+    bool m_questItemMessageFlag = false;
+    std::vector<std::string> m_names;
+    uint64_t m_updates = 0;
+    uint64_t m_displays = 0;
+};
+
+// The game frame of the moment (built by the loading sheet, adopted by the frame manager); null
+// outside the game.
+extern GameDocFrameClass* g_pGameDocFrame;
+
+// An arrow around the player that points to a searched destination (catalogue effect 193).
+class GuideArrow {
+public:
+    static constexpr int kEffectNumber = 193;
+    GuideArrow() = default;
+    virtual ~GuideArrow() = default;
+
+    void SetDestination(const Vector3& position, float radius);
+    bool Show();
+    bool Hide();
+    void Update();
+
+    bool IsActive() const { return m_active; }
+    bool IsShown() const { return m_shown; }
+    float GetArriveRadius() const { return m_arriveRadius; }
+
+private:
+    Vector3 m_destination;
+    bool m_active = false;
+    bool m_shown = false;
+    float m_arriveRadius = 600.0f;
+};
+extern GuideArrow* g_pGuideArrow;

@@ -1,0 +1,432 @@
+// The game frame's input: window messages go to the message boxes and the windows first; what no
+// window takes acts on the world under the cursor.
+#include "Frame/GameDocFrame.h"
+
+#include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/CursorManagerClass.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/InputServices.h"
+#include "Interface/MousePicker.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/TargetSelect.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "item/NuvorItemSlotManager.h"
+#include "platform/Clock.h"
+#include "tables/TextMgr.h"
+
+#include <cmath>
+
+namespace {
+
+enum WindowId : int {
+    kInventoryWindow = 1, kQuickSlotWindow = 11, kTargetWindow = 20, kRestartWindow = 30, kMyStoreWindow = 33,
+    kExitWindow = 42, kNpcMenu = 192, kPlayerMenu = 193, kOccupyItemRegister = 216, kMeetPlaceWindow = 313,
+    kProductionGage = 346,
+};
+
+enum EntityKind : int {
+    kKindPlayer = 3, kKindMonster = 4, kKindNpc = 5, kKindGroundItem = 11, kKindPickup49 = 49, kKindOccupyObject = 71,
+    kKindPickup76 = 76,
+};
+
+enum CursorKind : int { kCursorAttack = 0, kCursorNormal = 1, kCursorPickup = 3, kCursorTurn = 9 };
+
+void PrintText(int textId, int type) {
+    CChatWindows* chat = CChatWindows::GetInstance();
+    CTextMgr* texts = CTextMgr::GetInstance();
+    if (chat && texts) chat->AddMessage(texts->GetText(textId), type);
+}
+
+void SetCursor(int kind) {
+    if (CursorManagerClass* cursor = CursorManagerClass::GetInstance()) cursor->SetCursorKind(kind);
+}
+
+int CursorKindNow() {
+    CursorManagerClass* cursor = CursorManagerClass::GetInstance();
+    return cursor ? cursor->GetCursorKind() : kCursorNormal;
+}
+
+void ClearTookClick() {
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 0;
+}
+
+bool WindowTookClick() {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    return mouse && mouse->interfaceTookClick;
+}
+
+bool WindowOpen(int id) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui && ui->IsWindowOpen(id);
+}
+
+void OpenWindow(int id) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
+}
+
+HCamera* Camera() { return HCamera::GetInstance(); }
+
+bool KeyboardControl() {
+    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+    return control && control->keyboardControl;
+}
+
+TargetSelectClass* PlayerTargets() { return g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr; }
+
+float DistanceToPlayer(const EntityObjectClass* entity) {
+    const Vector3& a = g_pPlayerEntity->position;
+    const Vector3& b = entity->position;
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+bool IsAlive(const EntityObjectClass* entity) { return entity && !entity->IsDeadState(); }
+
+double NowSeconds() { return double(plat::PerfCounter()) / double(plat::PerfFrequency()); }
+
+// Moves the local player towards the point (running).
+void MovePlayerTo(const Vector3& point) {
+    g_pPlayerEntity->SetMoveTarget(point.x, point.y, point.z, 0, 1);
+}
+
+}  // namespace
+
+bool GameDocFrameClass::PickUnderCursor(EntityObjectClass*& entity, Vector3& ground) const {
+    entity = nullptr;
+    MousePickerClass* picker = MousePickerClass::GetInstance();
+    return picker && picker->PickUnderCursor(true, entity, ground);
+}
+
+bool GameDocFrameClass::GuardMouse(bool press) {
+    (void)press;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    // A critical box holds every click until it is answered.
+    if (boxes && boxes->IsBlocking()) return true;
+    if (m_mouseCapture && m_mouseCapture->GetMode() == 1) {
+        if (press) m_mouseCapture->OnLButtonDown();
+        else m_mouseCapture->OnLButtonUp();
+        return true;
+    }
+    return false;
+}
+
+bool GameDocFrameClass::IsWorldInputBlocked() const {
+    return WindowOpen(kProductionGage);
+}
+
+void GameDocFrameClass::OnKeyDown(uintptr_t wParam, intptr_t lParam) {
+    if (!g_pPlayerEntity) return;
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnKeyDown(int(wParam), int(lParam));
+}
+
+void GameDocFrameClass::OnChar(uintptr_t wParam, intptr_t lParam) {
+    if (!g_pPlayerEntity) return;
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnChar(int(wParam), int(lParam));
+}
+
+void GameDocFrameClass::OnLButtonDown(uintptr_t, intptr_t) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!g_pPlayerEntity || !ui) return;
+    if (GuardMouse(true)) return;
+    ClearTookClick();
+    ui->OnLButtonDown();
+    if (WindowTookClick()) {
+        ClearTookClick();
+        return;
+    }
+    if (IsWorldInputBlocked()) return;
+    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+    if (KeyboardControl()) {
+        // Under keyboard control the left button turns the camera as well.
+        ClearTookClick();
+        ui->OnRButtonDown();
+        if (!WindowTookClick()) {
+            if (HCamera* camera = Camera()) camera->SetMouseLook(true);
+            SetCursor(kCursorTurn);
+            Vector3 ground;
+            PickUnderCursor(m_rightClickPick, ground);
+        }
+    }
+    if (control && !control->leftClickOption) return;
+    EntityObjectClass* picked = nullptr;
+    Vector3 ground;
+    const bool hit = PickUnderCursor(picked, ground);
+    if (m_clicksBlocked || (!picked && KeyboardControl() && control && !control->groundClickOption)) return;
+    if (hit || picked) ClickWorld(picked, ground);
+}
+
+void GameDocFrameClass::OnLButtonUp(uintptr_t, intptr_t) {
+    if (GuardMouse(false) || !g_pPlayerEntity) return;
+    if (KeyboardControl())
+        if (HCamera* camera = Camera()) camera->SetMouseLook(false);
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    ClearTookClick();
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnLButtonUp();
+    if (WindowTookClick()) {
+        ClearTookClick();
+    } else {
+        CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+        if (!control || control->leftClickOption) {
+            EntityObjectClass* picked = nullptr;
+            Vector3 ground;
+            PickUnderCursor(picked, ground);
+            const int kind = mouse ? mouse->GetKind() : 0;
+            const bool carriesDropKind = kind == 2 || kind == 3 || kind == 10 || kind == 23 || kind == 26 || kind == 27;
+            const bool nothing = !picked && KeyboardControl() && !(mouse && mouse->IsCarrying()) && !carriesDropKind;
+            if (!m_clicksBlocked && !nothing) ReleaseOnWorld(picked, ground);
+        }
+    }
+    // Whatever the cursor carried is dropped.
+    if (mouse) {
+        mouse->ClearToToolMode(false);
+        mouse->Clear();
+    }
+}
+
+void GameDocFrameClass::OnLButtonDblClk(uintptr_t, intptr_t) {
+    if (GuardMouse(true) || !g_pPlayerEntity) return;
+    ClearTookClick();
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnLButtonDblClk();
+    if (WindowTookClick()) {
+        ClearTookClick();
+        return;
+    }
+    if (IsWorldInputBlocked()) return;
+    EntityObjectClass* picked = nullptr;
+    Vector3 ground;
+    PickUnderCursor(picked, ground);
+    if (m_clicksBlocked || (!picked && KeyboardControl())) return;
+    ClickWorld(picked, ground);
+}
+
+void GameDocFrameClass::OnRButtonDown(uintptr_t, intptr_t) {
+    m_rightClickPick = nullptr;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (boxes && boxes->IsBlocking()) return;
+    ClearTookClick();
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnRButtonDown();
+    if (WindowTookClick()) return;
+    if (HCamera* camera = Camera()) camera->SetMouseLook(true);
+    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+    if (control) control->turnFlag = false;
+    SetCursor(kCursorTurn);
+    if (control && !control->rightClickOption) return;
+    Vector3 ground;
+    PickUnderCursor(m_rightClickPick, ground);
+}
+
+void GameDocFrameClass::OnRButtonUp(uintptr_t, intptr_t) {
+    if (HCamera* camera = Camera()) camera->SetMouseLook(false);
+    SetCursor(kCursorNormal);
+    ClearTookClick();
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnRButtonUp();
+    if (!WindowTookClick() && g_pPlayerEntity) {
+        CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+        if (control && !control->rightClickOption) return;
+        EntityObjectClass* picked = nullptr;
+        Vector3 ground;
+        PickUnderCursor(picked, ground);
+        // Only a release over the entity the button went down on acts.
+        if (picked && picked == m_rightClickPick) ActOnRightClick(picked);
+    }
+    m_rightClickPick = nullptr;
+}
+
+void GameDocFrameClass::ActOnRightClick(EntityObjectClass* entity) {
+    switch (entity->GetKind()) {
+        case kKindPlayer:
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kPlayerMenu, int(entity->GetId()));
+            break;
+        case kKindNpc:
+            if (DistanceToPlayer(entity) <= 1000.0f) {
+                if (WindowOpen(kProductionGage)) PrintText(6525, 12);
+                else if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kNpcMenu, int(entity->GetId()));
+            }
+            break;
+        case kKindOccupyObject:
+            if (DistanceToPlayer(entity) <= 2000.0f)
+                if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kOccupyItemRegister, int(entity->GetId()));
+            break;
+        default: break;
+    }
+}
+
+void GameDocFrameClass::OnRButtonDblClk(uintptr_t, intptr_t) {
+    if (!g_pPlayerEntity) return;
+    ClearTookClick();
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnRButtonDblClk();
+}
+
+void GameDocFrameClass::OnMouseMove(uintptr_t, intptr_t) {
+    HCamera* camera = Camera();
+    if (!g_pPlayerEntity || (camera && camera->IsMouseLook())) return;
+    ClearTookClick();
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnMouseMove();
+    ClearTookClick();
+}
+
+void GameDocFrameClass::OnMouseWheel(int steps) {
+    if (!g_pPlayerEntity) return;
+    ClearTookClick();
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnMouseWheel(steps);
+}
+
+void GameDocFrameClass::AttackEntity(EntityObjectClass* target) {
+    TargetSelectClass* targets = PlayerTargets();
+    if (!targets) return;
+    const double now = NowSeconds();
+    // A new target within 2 seconds of the last attack is refused.
+    if (now - m_lastAttackTime < kAttackRepeatSeconds) {
+        PrintText(1303, 9);
+        return;
+    }
+    NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager();
+    if (slots && !slots->IsNotRiding()) {
+        PrintText(1400006, 12);
+        return;
+    }
+    targets->SetAttackTarget(target->key);
+    m_lastAttackTarget = target->key;
+    m_lastAttackTime = now;
+}
+
+void GameDocFrameClass::ClickWorld(EntityObjectClass* picked, const Vector3& ground) {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (mouse && mouse->IsCarrying()) {
+        mouse->Clear();
+        return;
+    }
+    if (WindowOpen(kProductionGage) || WindowOpen(kExitWindow) || WindowOpen(kRestartWindow) ||
+        WindowOpen(kMeetPlaceWindow) || WindowOpen(kMyStoreWindow))
+        return;
+    TargetSelectClass* targets = PlayerTargets();
+    if (!picked) {
+        if (g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return;
+        if (targets) targets->StopAttack();
+        MovePlayerTo(ground);
+        return;
+    }
+    if (!targets) return;
+    const bool selected = targets->GetTargetId() == picked->key;
+    switch (picked->GetKind()) {
+        case kKindNpc:
+            if (!selected) {
+                targets->SetTargetId(picked->key);
+                OpenWindow(kTargetWindow);
+            } else {
+                targets->SetAttackTarget(picked->key);
+            }
+            return;
+        case kKindGroundItem:
+        case kKindPickup49:
+        case kKindPickup76:
+            if (!selected) {
+                targets->SetTargetId(picked->key);
+                OpenWindow(kTargetWindow);
+                return;
+            }
+            if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager(); slots && !slots->IsNotRiding()) {
+                PrintText(1400008, 12);
+                return;
+            }
+            // The player walks to the item and takes it.
+            targets->SetAttackTarget(picked->key);
+            return;
+        default: break;
+    }
+    if (!selected) {
+        targets->SetTargetId(picked->key);
+        OpenWindow(kTargetWindow);
+        return;
+    }
+    EntityObjectClass* last = g_pSceneGraph ? g_pSceneGraph->FindEntity(m_lastAttackTarget) : nullptr;
+    if (last && last != picked && IsAlive(last)) {
+        AttackEntity(picked);
+        return;
+    }
+    if (IsAlive(picked)) AttackEntity(picked);
+}
+
+void GameDocFrameClass::ReleaseOnWorld(EntityObjectClass* picked, const Vector3& ground) {
+    (void)picked;
+    (void)ground;
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (!mouse || mouse->GetPickedItem()) return;
+    switch (mouse->GetKind()) {
+        case CMouseHandler::kToolMode:
+            // Leaving the inventory's tool mode.
+            mouse->ClearToToolMode(false);
+            break;
+        default: break;
+    }
+    mouse->Clear();
+}
+
+void GameDocFrameClass::UpdateCursor() {
+    m_hovered = EntityKey();
+    if (!g_pPlayerEntity || g_pPlayerEntity->IsDeadState()) return;
+    if (m_autoRun) {
+        MoveForward();
+        return;
+    }
+    HCamera* camera = Camera();
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (ui && ui->GetWindowUnderCursor()) {
+        m_rightClickPick = nullptr;
+        if (!(camera && camera->IsMouseLook()) && CursorKindNow() == kCursorTurn) SetCursor(kCursorNormal);
+        return;
+    }
+    if (camera && camera->IsMouseLook()) {
+        SetCursor(kCursorTurn);
+        MoveForward();
+        return;
+    }
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (mouse && (mouse->IsCarrying() || mouse->IsToolMode())) return;
+    EntityObjectClass* entity = nullptr;
+    Vector3 ground;
+    PickUnderCursor(entity, ground);
+    if (!entity) {
+        SetCursor(kCursorNormal);
+        return;
+    }
+    m_hovered = entity->key;
+    if (entity->GetKind() == kKindMonster && IsAlive(entity)) SetCursor(kCursorAttack);
+    else if (entity->GetKind() == kKindGroundItem) SetCursor(kCursorPickup);
+    else SetCursor(kCursorNormal);
+}
+
+bool GameDocFrameClass::MoveForward() {
+    if (!g_pPlayerEntity || m_clicksBlocked) return false;
+    if (WindowOpen(kExitWindow) || WindowOpen(kRestartWindow) || WindowOpen(kMeetPlaceWindow) ||
+        WindowOpen(kProductionGage))
+        return false;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if ((boxes && boxes->IsBlocking()) || (m_mouseCapture && m_mouseCapture->GetMode() == 1)) return false;
+    if (g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return false;
+    InputDeviceClass* input = InputDeviceClass::GetInstance();
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    if (!camera) return false;
+    gfx::Vector3 view = camera->GetDirection();
+    Vector3 direction;
+    if (input && input->m_LButton && input->m_RButton) {
+        view.Normalize();
+        direction = Vector3(view.x, view.y, view.z);
+    } else if (m_autoRun) {
+        // Along the ground: the camera's heading, or the player's own when the camera looks steeply.
+        const float flat = std::sqrt(view.x * view.x + view.z * view.z);
+        const float angle = flat <= 0.1736f ? g_pPlayerEntity->GetFacing() : std::atan2(view.x, view.z);
+        direction = Vector3(std::sin(angle), 0.0f, std::cos(angle));
+    } else {
+        return false;
+    }
+    const Vector3& p = g_pPlayerEntity->position;
+    MovePlayerTo(Vector3(p.x + direction.x * 500.0f, p.y + direction.y * 500.0f, p.z + direction.z * 500.0f));
+    return true;
+}

@@ -1,0 +1,106 @@
+#include "Sheet3/LoadingSheet.h"
+
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "Frame/DocFrameManager.h"
+#include "Frame/GameDocFrame.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Network/SharedPackers.h"
+#include "Sheet3/UILoading.h"
+#include "app/LoginSteps.h"
+#include "app/base/BugReport.h"
+#include "app/base/ConsoleVariables.h"
+#include "platform/Clock.h"
+
+#include <cstdio>
+
+CLoadingSheet::CLoadingSheet(int id, DocFrameClass* owner)
+    : SheetClass(id), m_owner(owner), m_window(std::make_unique<CUILoading>(this, 0, 0, 0, 0, 0)) {}
+
+CLoadingSheet::~CLoadingSheet() = default;
+
+CLoadingSheet* CLoadingSheet::Find() {
+    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+    return frames ? dynamic_cast<CLoadingSheet*>(frames->FindSheet(SHEET_LOADING)) : nullptr;
+}
+
+void CLoadingSheet::Enter() {
+    m_stepTimeText.clear();
+    m_failed = false;
+    // Full screen: the loading window follows the display mode in force.
+    if (GetCVarValue("WINDOWMODE") == 0.0) m_window->SetRectAndAnchor(m_window->GetX(), m_window->GetY(), m_window->GetWidth(), m_window->GetHeight(), true);
+    // A game frame built by an earlier entry and never adopted goes first.
+    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+    if (g_pGameDocFrame && !(frames && frames->GetCurrentFrame() == g_pGameDocFrame)) delete g_pGameDocFrame;
+    // The game frame's construction sends the first map-login request.
+    m_gameFrame = new GameDocFrameClass(DOCFRAME_GAME);
+    m_elapsed = 0.0;
+}
+
+uint16_t CLoadingSheet::Update(double stepSeconds) {
+    if (GetCVarValue("LOCALMODE") != 0.0) {
+        EnterGame();
+        return 0;
+    }
+    if (m_loginStep != 0) m_elapsed += stepSeconds;
+    if (m_elapsed > m_timeout) LoginFail(kLateProtocol, m_loginStep);
+    else plat::SleepMs(kWaitSleepMs);  // about ten main-loop steps a second while the map-login runs
+    return 0;
+}
+
+void CLoadingSheet::Render(double stepSeconds) {
+    (void)stepSeconds;
+    m_window->Show();
+}
+
+void CLoadingSheet::SetLoginStep(int step) {
+    m_loginStep = step;
+    if (step == 0) m_elapsed = 0.0;
+    const plat::LocalTime now = plat::GetLocalTime();
+    char text[96];
+    std::snprintf(text, sizeof text, "Set Login Step Time : Hour:%d  Min:%d Sec:%d", now.hour, now.minute, now.second);
+    m_stepTimeText = text;
+}
+
+void CLoadingSheet::LoginFail(int protocol, int err) {
+    char body[128];
+    std::snprintf(body, sizeof body, "protocol : %d,  err:%d,  Extra Value:%d", protocol, err, int(LoginExtraValue));
+    SendBugReport(kReportCode, protocol == kLateProtocol ? "Login fail Network Time Long!" : "Login Fail", body);
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowCriticalError(NuvorID2(0x10000, uint32_t(protocol)));
+    SetLoginStep(0);
+    // The box decides what follows; the map-login sends nothing more.
+    m_failed = true;
+}
+
+void CLoadingSheet::EnterGame() {
+    if (Nuvor3D* root = g_pNuvor3D)
+        if (NuvorSoundSystem* sound = root->GetSoundSystem()) {
+            std::string music = kEnterMusic;
+            sound->StopStream(music, 0.0f);
+        }
+    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestFrame(DOCFRAME_GAME);
+    SetGameStarted(true);
+}
+
+NuvorLoadingSheet::NuvorLoadingSheet(int number)
+    : m_number(number), m_window(std::make_unique<CUILoading>(nullptr, 0, 0, 0, 0, 10)) {}
+
+NuvorLoadingSheet::~NuvorLoadingSheet() { Stop(); }
+
+void NuvorLoadingSheet::DrawFrame() {
+    Nuvor3D* root = g_pNuvor3D;
+    if (root)
+        root->BeginFrame(0, 0, 0, float(GetCVarValue("LIGHTR")), float(GetCVarValue("LIGHTG")),
+                         float(GetCVarValue("LIGHTB")));
+    m_window->Show();
+    if (root) root->EndFrame();
+    ++m_frames;
+}
+
+void NuvorLoadingSheet::ThreadMain() {
+    while (!WaitForStop(10)) {
+        DrawFrame();
+        plat::SleepMs(kFrameSleepMs);
+    }
+    m_window->FinishProgress();
+}

@@ -1,0 +1,351 @@
+#include "Frame/GameDocFrame.h"
+
+#include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/MsgRoute.h"
+#include "Interface/CursorManagerClass.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/MousePicker.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/TargetSelect.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
+#include "Network/SharedPackers.h"
+#include "Etc/EffectEngine/Src/EffectInstance.h"
+#include "app/AliveCallIndex.h"
+#include "app/ContentsManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/BugReportRecorder.h"
+#include "support/EngineTestKit.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "tables/TableSchemas.h"
+#include "tables/TextMgr.h"
+#include "utility/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The picker double: what lies under the cursor is what the test says.
+class PickerDouble : public MousePickerClass {
+public:
+    bool PickUnderCursor(bool, EntityObjectClass*& entity, Vector3& ground) override {
+        ++picks;
+        entity = under;
+        ground = point;
+        return true;
+    }
+    EntityObjectClass* under = nullptr;
+    Vector3 point{100.0f, 0.0f, 200.0f};
+    int picks = 0;
+};
+
+// A window that takes every click inside its rectangle.
+class ClickWindow : public CUIBase {
+public:
+    ClickWindow(int id) : CUIBase(id, 0, 0, 100, 100) {}
+    bool OnLButtonDown() override {
+        ++presses;
+        return true;
+    }
+    int presses = 0;
+};
+
+uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+class GameFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        kit::RecordFileBuilder text(TextTableLayout());
+        for (int id : {1303, 1400006, 1400008, 6525}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        text.WriteTo(root, "data/Text.bin");
+        texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
+        SetGameStarted(false);
+        frame = std::make_unique<GameDocFrameClass>(DOCFRAME_GAME);
+        player = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 1, 500).At(1000, 10, 1000).Insert(world.Scene()));
+        ASSERT_NE(player, nullptr);
+    }
+    void TearDown() override {
+        frame.reset();
+        g_pPlayerEntity = nullptr;
+        SetGameStarted(false);
+    }
+    void Enter() { g_pPlayerEntity = player; }
+    EntityObjectClass* Add(int kind, uint32_t id, float x = 1100, float z = 1000) {
+        return kit::EntityBuilder(kind, 1, id).At(x, 10, z).Insert(world.Scene());
+    }
+    std::vector<std::string> Chat() const {
+        std::vector<std::string> lines;
+        for (const auto& m : chat.History()) lines.push_back(m.text + "/" + std::to_string(m.type));
+        return lines;
+    }
+
+    kit::TempDataRoot root;
+    std::unique_ptr<CTextMgr> texts;
+    kit::EntityWorld world;
+    kit::BugReportRecorder reports;
+    kit::ScriptedClock clock;
+    CUIMsgBoxMgr boxes;
+    CChatWindows chat;
+    CMouseHandler mouse;
+    CursorManagerClass cursor;
+    HCamera camera;
+    PickerDouble picker;
+    CPlayer* player = nullptr;
+    std::unique_ptr<GameDocFrameClass> frame;
+};
+
+TEST_F(GameFrame, NothingRunsWithoutALocalPlayerAndTheFrameIsAdoptedOnce) {
+    EXPECT_EQ(g_pGameDocFrame, frame.get());
+    frame->Update(0.1);
+    frame->Display(0.1);
+    EXPECT_EQ(frame->GetUpdateCount(), 0u);
+    EXPECT_EQ(frame->GetDisplayCount(), 0u);
+    Enter();
+    frame->Update(0.1);
+    EXPECT_EQ(frame->GetUpdateCount(), 1u);
+    // A critical box stops every update.
+    boxes.SetBlocking(true);
+    frame->Update(0.1);
+    EXPECT_EQ(frame->GetUpdateCount(), 1u);
+}
+
+TEST_F(GameFrame, AliveCallEveryOneAndAHalfSecondsOnlyAfterEntry) {
+    CProtocolDataPool pool(300, 50);
+    CDisposer core(0, 20000);
+    RegisterMapLoginRequests(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+    ASSERT_TRUE(server.WaitForClient());
+    Enter();
+    frame->GetAliveCallIndex()->Init(3, 500);
+
+    for (int i = 0; i < 40; ++i) frame->Update(0.125);  // 5 s before the game is entered
+    EXPECT_FALSE(server.WaitForFrames(1, 100));
+
+    // The timer ran on meanwhile: the first call goes out at once, the next once it passes 1.5 s
+    // again (13 ticks of 0.125 s).
+    SetGameStarted(true);
+    for (int i = 0; i < 26; ++i) frame->Update(0.125);
+    ASSERT_TRUE(server.WaitForFrames(2));
+    EXPECT_FALSE(server.WaitForFrames(3, 100));
+    auto frames = server.Received();
+    ASSERT_EQ(frames.size(), 2u);
+    for (const auto& f : frames) {
+        EXPECT_EQ(f.opcode, RCM_MAP_ALIVE_CALL);
+        ASSERT_EQ(f.body.size(), 8u);
+        EXPECT_EQ(U32At(f.body, 0), 500u);
+    }
+    // 3 -> 3 << 4 = 48 -> 48 << 4 = 768: the rolling rule runs once per call.
+    EXPECT_EQ(U32At(frames[0].body, 4), 48u);
+    EXPECT_EQ(U32At(frames[1].body, 4), 768u);
+}
+
+TEST_F(GameFrame, TimeSpanGameClockAndDestruction) {
+    EXPECT_EQ(MakeTimeSpan(1, 2, 3, 4), 93784);
+    EXPECT_EQ(MakeTimeSpan(0, 0, 1, 0), 60);
+    EXPECT_EQ(MakeTimeSpan(30000, 0, 0, 0), 2592000000LL);  // beyond 32 bits
+
+    Enter();
+    CTimer timer(0);
+    // Switch 171 off: the clock never steps.
+    for (int i = 0; i < 3; ++i) {
+        clock.AdvanceMs(61000);
+        frame->Update(0.1);
+    }
+    EXPECT_EQ(frame->GetGameClockSteps(), 0);
+    CContentsManager& contents = *CContentsManager::GetInstance();
+    contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
+    contents.RegisterContent(171, 1, TAG_0_0_0_0, -1);
+    frame->Update(0.1);  // the next minute is set from now
+    clock.AdvanceMs(59000);
+    frame->Update(0.1);
+    EXPECT_EQ(timer.clockValue, 0);
+    clock.AdvanceMs(1000);
+    frame->Update(0.1);
+    EXPECT_EQ(timer.clockValue, 60);
+    contents.RegisterContent(171, 0, TAG_0_0_0_0, -1);
+
+    // The destructor: no alive call any more, the router starts afresh, the player leaves the scene.
+    SetGameStarted(true);
+    MsgRoute* route = MsgRoute::GetInstance();
+    ASSERT_NE(route, nullptr);
+    route->SendMsg(5.0f, 1, player->key, player->key, StateId());
+    EXPECT_EQ(route->GetQueuedCount(), 1u);
+    frame.reset();
+    EXPECT_FALSE(IsGameStarted());
+    EXPECT_EQ(g_pGameDocFrame, nullptr);
+    EXPECT_EQ(route->GetQueuedCount(), 0u);
+    EXPECT_EQ(world.Scene().FindEntity(player->key), nullptr);
+    EXPECT_EQ(g_pPlayerEntity, nullptr);
+    EXPECT_TRUE(player->released);  // back to the factory
+}
+
+TEST_F(GameFrame, BindRescueReportsOnceUntilBackInside) {
+    Enter();
+    player->position = Vector3(1000, 70000.5f, 1000);
+    frame->Update(0.1);
+    frame->Update(0.1);
+    auto failures = [&] {
+        int n = 0;
+        for (const auto& r : reports.Reports()) n += r.key == 3962 && r.subject == "Use Bind Position Teleport Error";
+        return n;
+    };
+    // No home portal is known: the position is the zero vector and the rescue fails, reported once.
+    EXPECT_EQ(failures(), 1);
+    EXPECT_TRUE(frame->IsRescueFailureReported());
+    player->position = Vector3(1000, 10, 1000);
+    frame->Update(0.1);
+    EXPECT_FALSE(frame->IsRescueFailureReported());
+    player->position = Vector3(-5, 10, 1000);
+    frame->Update(0.1);
+    EXPECT_EQ(failures(), 2);
+}
+
+TEST_F(GameFrame, GuideArrowHidesWithinItsRadius) {
+    GuideArrow arrow;
+    EXPECT_EQ(arrow.GetArriveRadius(), 600.0f);
+    EXPECT_FALSE(arrow.Show());  // no player yet
+    Enter();
+    arrow.SetDestination(Vector3(1000, 10, 1700), 600.0f);
+    player->effectList = std::make_unique<CEntityEffectList>(player);
+    ASSERT_TRUE(arrow.Show());
+    arrow.Update();
+    EXPECT_TRUE(arrow.IsShown());  // 700 away
+    player->position = Vector3(1000, 10, 1099);
+    arrow.Update();
+    EXPECT_TRUE(arrow.IsShown());  // 601 away
+    player->position = Vector3(1000, 10, 1101);
+    arrow.Update();
+    EXPECT_FALSE(arrow.IsShown());  // 599 away
+}
+
+TEST_F(GameFrame, ClicksGoToTheBoxesAndWindowsFirst) {
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    auto* window = new ClickWindow(400);
+    ui.AddWindow(window);
+    ui.OpenWindow(400, 0);
+
+    // A critical box: the click reaches neither the windows nor the world.
+    boxes.SetBlocking(true);
+    input.m_MouseX = input.m_MouseY = 50;
+    frame->OnLButtonDown(0, 0);
+    EXPECT_EQ(window->presses, 0);
+    EXPECT_EQ(picker.picks, 0);
+    boxes.SetBlocking(false);
+
+    // Over a window the turn cursor goes back to the normal one.
+    cursor.SetCursorKind(9);
+    frame->UpdateCursor();
+    EXPECT_EQ(cursor.GetCursorKind(), 1);
+    EXPECT_EQ(picker.picks, 0);
+    input.m_MouseX = input.m_MouseY = 500;
+    EntityObjectClass* monster = Add(4, 7);
+    picker.under = monster;
+    frame->UpdateCursor();
+    EXPECT_EQ(cursor.GetCursorKind(), 0);
+    EXPECT_EQ(frame->GetHovered(), monster->key);
+}
+
+TEST_F(GameFrame, WorldClicks) {
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    TargetSelectClass& targets = *player->GetTargetSelect();
+
+    // A ground item: the first click selects it, the second takes it; riding refuses with 1400008.
+    EntityObjectClass* item = Add(11, 30);
+    picker.under = item;
+    frame->OnLButtonDown(0, 0);
+    EXPECT_EQ(targets.GetTargetId(), item->key);
+    EXPECT_TRUE(targets.GetAttackTargetId().IsNull());
+    player->GetItemSlotManager()->ridingItemType = 9;
+    frame->OnLButtonDown(0, 0);
+    EXPECT_TRUE(targets.GetAttackTargetId().IsNull());
+    player->GetItemSlotManager()->ridingItemType = 0;
+    frame->OnLButtonDown(0, 0);
+    EXPECT_EQ(targets.GetAttackTargetId(), item->key);
+
+    // Two attacks on different monsters within 2 s: the second prints 1303.
+    EntityObjectClass* first = Add(4, 41);
+    EntityObjectClass* second = Add(4, 42);
+    picker.under = first;
+    frame->OnLButtonDown(0, 0);  // select
+    frame->OnLButtonDown(0, 0);  // attack
+    EXPECT_EQ(targets.GetAttackTargetId(), first->key);
+    clock.AdvanceMs(1500);
+    picker.under = second;
+    frame->OnLButtonDown(0, 0);
+    frame->OnLButtonDown(0, 0);
+    EXPECT_EQ(targets.GetAttackTargetId(), first->key);
+    clock.AdvanceMs(600);
+    frame->OnLButtonDown(0, 0);
+    EXPECT_EQ(targets.GetAttackTargetId(), second->key);
+    EXPECT_EQ(Chat(), (std::vector<std::string>{"T1400008/12", "T1303/9"}));
+
+    // A ground click moves the player and stops the attack.
+    picker.under = nullptr;
+    frame->OnLButtonDown(0, 0);
+    EXPECT_TRUE(targets.GetAttackTargetId().IsNull());
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().x, 100.0f);
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().z, 200.0f);
+}
+
+TEST_F(GameFrame, RightClicksAndTheCamera) {
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    EntityObjectClass* npc = Add(5, 60);
+    EntityObjectClass* other = Add(5, 61);
+    picker.under = npc;
+    frame->OnRButtonDown(0, 0);
+    EXPECT_TRUE(camera.IsMouseLook());
+    EXPECT_EQ(cursor.GetCursorKind(), 9);
+    EXPECT_EQ(frame->GetRightClickPick(), npc);
+    // Released over another entity: nothing happens.
+    picker.under = other;
+    frame->OnRButtonUp(0, 0);
+    EXPECT_FALSE(camera.IsMouseLook());
+    EXPECT_EQ(cursor.GetCursorKind(), 1);
+    EXPECT_EQ(frame->GetRightClickPick(), nullptr);
+}
+
+TEST_F(GameFrame, BothButtonsMoveAlongTheCamera) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.Camera().SetLookAt(1000, 10, 900, 1000, 10, 2000);  // looking along +z
+    Enter();
+    InputDeviceClass input;
+    EXPECT_FALSE(frame->MoveForward());  // neither both buttons nor the run switch
+    input.m_LButton = input.m_RButton = true;
+    ASSERT_TRUE(frame->MoveForward());
+    EXPECT_NEAR(player->GetMoveTarget().x, 1000.0f, 0.01f);
+    EXPECT_NEAR(player->GetMoveTarget().z, 1500.0f, 0.01f);
+    frame->SetClicksBlocked(true);
+    EXPECT_FALSE(frame->MoveForward());
+    frame->SetClicksBlocked(false);
+    // The run switch alone: along the camera's heading on the ground.
+    input.m_LButton = input.m_RButton = false;
+    frame->SetAutoRun(true);
+    engine.Camera().SetLookAt(1000, 10, 1000, 2000, 10, 1000);  // along +x
+    ASSERT_TRUE(frame->MoveForward());
+    EXPECT_NEAR(player->GetMoveTarget().x, 1500.0f, 0.01f);
+    EXPECT_NEAR(player->GetMoveTarget().z, 1000.0f, 0.01f);
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+#include "Frame/DocFrameManager.h"
+#include "Frame/GameDocFrame.h"
+#include "Frame/GateDocFrame.h"
+#include "Frame/LoginFrames.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
+#include "Network/SharedPackers.h"
+#include "Network/login_func.h"
+#include "Sheet3/LoadingSheet.h"
+#include "Sheet3/UILoading.h"
+#include "Text/FontClass.h"
+#include "app/ClientLoginInfo.h"
+#include "app/ContentsManager.h"
+#include "app/LoginSteps.h"
+#include "app/base/ConsoleVariables.h"
+#include "support/BugReportRecorder.h"
+#include "support/GameServerDouble.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
+#include "tables/TableSchemas.h"
+#include "tables/TextMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace {
+
+uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// The loading window's layout: a background image, the tip text box (control 0, 84 wide: a line
+// limit of 60 pixels, ten narrow characters) and the bar image (control 1).
+void WriteLoadingLayout(const kit::TempDataRoot& root, int textBoxWidth = 84) {
+    kit::UiLayoutFile layout;
+    layout.width = 1024;
+    layout.height = 768;
+    kit::UiControlRecord background;
+    background.type = 1;
+    background.width = 1024;
+    background.height = 768;
+    layout.images.push_back(background);
+    kit::UiControlRecord tip;
+    tip.type = 10;
+    tip.width = textBoxWidth;
+    tip.height = 60;
+    tip.offsetX = 100;
+    tip.offsetY = 600;
+    layout.controls.push_back(tip);
+    kit::UiControlRecord bar;
+    bar.type = 1;
+    bar.width = 300;
+    bar.height = 16;
+    layout.controls.push_back(bar);
+    root.WriteFile("bitmaps/interface4/UI/loadingsheet_20141224.ui", layout.Bytes());
+}
+
+class LoadingWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        LoadingTipId = -1;
+        WriteLoadingLayout(root);
+        contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
+    }
+    void TearDown() override {
+        contents.RegisterContent(CUILoading::kTipsContent, 0, TAG_0_0_0_0, -1);
+        LoadingTipId = -1;
+    }
+    void Texts(const std::vector<std::pair<int, std::string>>& rows) {
+        kit::RecordFileBuilder text(TextTableLayout());
+        for (const auto& [id, value] : rows) text.Add().Set("ID", id).Set("Text", value);
+        text.WriteTo(root, "data/Text.bin");
+        texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
+    }
+    void Tips(bool on) { contents.RegisterContent(CUILoading::kTipsContent, on ? 1 : 0, TAG_0_0_0_0, -1); }
+
+    kit::TempDataRoot root;
+    kit::ScriptedClock clock;
+    CContentsManager& contents = *CContentsManager::GetInstance();
+    std::unique_ptr<CTextMgr> texts;
+};
+
+TEST_F(LoadingWindow, ProgressFollowsWallTimeAndFinishes) {
+    CUILoading window(nullptr, 0, 0, 0, 0, 10);
+    EXPECT_TRUE(window.IsLaidOut());
+    EXPECT_EQ(window.GetId(), 277);
+    EXPECT_EQ(LoadingPercent, 10);
+    EXPECT_EQ(LoadingTarget, 90);
+    window.Show();
+    EXPECT_EQ(LoadingPercent, 10);
+    for (int i = 0; i < 80; ++i) {
+        clock.AdvanceMs(120);
+        window.Show();
+    }
+    EXPECT_EQ(LoadingPercent, 90);  // 9.6 s
+    clock.AdvanceMs(120);
+    window.Show();
+    EXPECT_EQ(LoadingPercent, 90);  // never above the target
+    window.FinishProgress();
+    EXPECT_EQ(LoadingTarget, 100);
+    for (int i = 0; i < 10; ++i) {
+        clock.AdvanceMs(120);
+        window.Show();
+    }
+    EXPECT_EQ(LoadingPercent, 100);  // 1.2 s later
+
+    // Every 300 ms: one point a call, the bank keeps the rest.
+    CUILoading slow(nullptr, 0, 0, 0, 0, 0);
+    clock.AdvanceMs(300);
+    slow.Show();
+    EXPECT_EQ(LoadingPercent, 1);
+    EXPECT_EQ(slow.GetTimeBank(), 60u);
+    clock.AdvanceMs(300);
+    slow.Show();
+    EXPECT_EQ(LoadingPercent, 2);
+    EXPECT_EQ(slow.GetTimeBank(), 0u);
+
+    EXPECT_EQ(CUILoading::BarWidth(50, 300), 150);
+    EXPECT_EQ(CUILoading::BarWidth(33, 301), int(33 * 0.01f * 301.0f));
+}
+
+TEST_F(LoadingWindow, TipIsChosenOnceAndWrappedAtTheLimit) {
+    FontClass font(0, kit::FixedFontFactory::Make);
+    const std::string tip = "abcdefghijKLMNOPQRSTuvwxy";  // 25 narrow characters, 6 pixels each
+    Texts({{1910002, tip}});
+    Tips(false);
+    {
+        CUILoading off(nullptr, 0, 0, 0, 0, 0);
+        EXPECT_EQ(LoadingTipId, -1);
+        EXPECT_EQ(off.GetTipLineCount(), 0);
+    }
+    Tips(true);
+    for (int round = 0; round < 5; ++round) {
+        CUILoading window(nullptr, 0, 0, 0, 0, 0);
+        EXPECT_EQ(LoadingTipId, 1910002);  // the only tip
+        ASSERT_EQ(window.GetTipLineCount(), 3);
+        // The line breaks after the character that reaches the 60-pixel limit.
+        EXPECT_EQ(window.GetTipLine(0), "abcdefghij");
+        EXPECT_EQ(window.GetTipLine(1), "KLMNOPQRST");
+        EXPECT_EQ(window.GetTipLine(2), "uvwxy");
+    }
+    EXPECT_EQ(LoadingTipId, -1);  // the destructor clears the choice
+
+    // A tip of 40 lines (two characters a line in a 36-pixel box) keeps the first 32.
+    WriteLoadingLayout(root, 36);
+    Texts({{1910002, std::string(80, 'x')}});
+    CUILoading longTip(nullptr, 0, 0, 0, 0, 0);
+    EXPECT_EQ(longTip.GetTipLineCount(), 32);
+    EXPECT_EQ(longTip.GetTipLine(31), "xx");
+}
+
+TEST_F(LoadingWindow, InGameLoadingScreenDrawsOnItsThreadAndFinishesWhenStopped) {
+    NuvorLoadingSheet screen(116);
+    EXPECT_EQ(LoadingPercent, 10);
+    ASSERT_TRUE(screen.Start());
+    for (int i = 0; i < 200 && screen.GetFramesDrawn() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    screen.Stop();
+    EXPECT_GE(screen.GetFramesDrawn(), 2);
+    EXPECT_EQ(LoadingTarget, 100);  // loading done: the bar runs on to 100
+    EXPECT_EQ(LoadingPercent, 90);
+}
+
+// The gate frame on a server double with the map-login requests, the loading sheet current.
+class MapLogin : public testing::Test {
+protected:
+    void SetUp() override {
+        ClientLoginInfo = CClientLoginInfo{};
+        ClientLoginInfo.ChosenServer.address = "127.0.0.1";
+        ClientLoginInfo.ChosenServer.port = server.Port();
+        RegisterLoginProtocols(*core);
+        RegisterMapLoginRequests(*core);
+        RegisterLoginFrames();
+        frames = std::make_unique<DocFrameManagerClass2>();
+        frames->RequestFrame(DOCFRAME_GATE);
+        frames->Input(0.0);
+        ASSERT_TRUE(server.WaitForClient());
+        ASSERT_TRUE(server.WaitForFrames(1));  // the gate hello
+        server.ClearReceived();
+        BuildLoginStepList();
+        ResetLoginStepIndex();
+        ChosenCharacterId = 77;
+        MapLoginItemPage = 0;
+        SetGameStarted(false);
+    }
+    void TearDown() override {
+        frames.reset();
+        delete g_pGameDocFrame;
+        core.reset();
+        DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, nullptr);
+        DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GATE, nullptr);
+        DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, nullptr);
+        ClientLoginInfo = CClientLoginInfo{};
+        SetGameStarted(false);
+        if (CVariableManagerClass* vars = CVariableManagerClass::GetInstance()) vars->SetVariable("LOCALMODE", "0");
+    }
+    CLoadingSheet& EnterLoading() {
+        frames->RequestSheet(SHEET_LOADING);
+        frames->GetCurrentFrame()->ProcessSheetRequest();
+        auto* sheet = dynamic_cast<CLoadingSheet*>(frames->FindSheet(SHEET_LOADING));
+        EXPECT_NE(sheet, nullptr);
+        EXPECT_EQ(CLoadingSheet::Find(), sheet);
+        return *sheet;
+    }
+    std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
+        core->FlushSend();
+        EXPECT_TRUE(server.WaitForFrames(count));
+        return server.Received();
+    }
+
+    kit::TempDataRoot root;
+    kit::BugReportRecorder reports;
+    kit::ScriptedClock clock;
+    kit::GameServerDouble server;
+    CUIMsgBoxMgr boxes;
+    std::unique_ptr<CProtocolDataPool> pool = std::make_unique<CProtocolDataPool>(300, 50);
+    std::unique_ptr<CDisposer> core = std::make_unique<CDisposer>(0, 20000);
+    std::unique_ptr<DocFrameManagerClass2> frames;
+};
+
+TEST_F(MapLogin, StepsGoOutInListOrderAndTheListEndSendsNothing) {
+    BuildLoginStepList();  // a second hello: still the same twenty
+    EXPECT_EQ(GetLoginStepCount(), 20);
+    EXPECT_EQ(GetLoginStepCode(20), 0u);
+
+    CLoadingSheet& sheet = EnterLoading();
+    ASSERT_NE(g_pGameDocFrame, nullptr);
+    EXPECT_EQ(sheet.GetGameFrame(), g_pGameDocFrame);
+    EXPECT_EQ(sheet.GetLoginStep(), int(RCM_MAP_GETCHARACTER));
+    EXPECT_EQ(GetLoginStepIndex(), 1);
+    for (int i = 1; i < 20; ++i) TryLoginStepByStep();
+    auto frames = Sent(20);
+    ASSERT_EQ(frames.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(frames[size_t(i)].opcode, GetLoginStepCode(i)) << i;
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>({77, 0, 0, 0}));
+    EXPECT_EQ(frames[2].body, std::vector<uint8_t>({0}));                  // item page 0
+    EXPECT_EQ(frames[7].body, std::vector<uint8_t>(16, 0));                // the skill list's reserved bytes
+    EXPECT_EQ(frames[17].body, std::vector<uint8_t>({2, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(frames[18].body, std::vector<uint8_t>({1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(sheet.GetLoginStep(), int(RCM_MAP_STARTGAME));
+
+    // Past the end: nothing is sent, the index still advances.
+    server.ClearReceived();
+    TryLoginStepByStep();
+    core->FlushSend();
+    EXPECT_EQ(GetLoginStepIndex(), 21);
+    EXPECT_FALSE(server.WaitForFrames(1, 100));
+}
+
+TEST_F(MapLogin, FortySecondsWithoutAnAnswerFailTheLogin) {
+    CLoadingSheet& sheet = EnterLoading();
+    const uint64_t slept = clock.SleptMs();
+    sheet.SetLoginStep(RCM_MAP_GETITEMOFCHARACTER);
+    EXPECT_EQ(sheet.GetStepTimeText().rfind("Set Login Step Time : Hour:", 0), 0u);
+    sheet.Update(39.0);
+    EXPECT_EQ(clock.SleptMs() - slept, 100u);  // the map-login pace
+    sheet.SetLoginStep(0);  // the answer at 39 s
+    EXPECT_EQ(sheet.GetElapsed(), 0.0);
+    sheet.Update(5.0);  // nothing pending: the time stands
+    sheet.SetLoginStep(RCM_MAP_GETITEMOFCHARACTER);
+    sheet.Update(20.0);
+    sheet.Update(20.0);
+    EXPECT_TRUE(reports.Reports().empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    sheet.Update(0.5);
+
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].key, 33);
+    EXPECT_EQ(reports.Reports()[0].subject, "Login fail Network Time Long!");
+    EXPECT_EQ(reports.Reports()[0].body, "protocol : 100,  err:53506,  Extra Value:0");
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetIdentity(), NuvorID2(0x10000, 100));
+    EXPECT_EQ(sheet.GetLoginStep(), 0);
+
+    // An answer's error: "Login Fail"; after a failure nothing more is sent.
+    boxes.SetBlocking(false);
+    sheet.LoginFail(RCM_MAP_GETGUILD, 7);
+    EXPECT_EQ(reports.Reports()[1].subject, "Login Fail");
+    EXPECT_EQ(reports.Reports()[1].body, "protocol : 53513,  err:7,  Extra Value:0");
+    Sent(1);  // the first step, sent when the game frame was built
+    server.ClearReceived();
+    const int index = GetLoginStepIndex();
+    TryLoginStepByStep();
+    core->FlushSend();
+    EXPECT_EQ(GetLoginStepIndex(), index + 1);
+    EXPECT_FALSE(server.WaitForFrames(1, 100));
+}
+
+TEST_F(MapLogin, LocalModeEntersAtOnce) {
+    CVariableManagerClass vars;
+    vars.SetVariable("LOCALMODE", "1");
+    CLoadingSheet& sheet = EnterLoading();
+    sheet.Update(0.1);
+    EXPECT_EQ(frames->GetRequestedFrame(), DOCFRAME_GAME);
+    EXPECT_TRUE(IsGameStarted());
+    EXPECT_EQ(server.ReceivedCount(), 0u);  // no map-login request in local mode
+    // Entering again replaces a frame that was never adopted.
+    sheet.Enter();
+    EXPECT_NE(sheet.GetGameFrame(), nullptr);
+    EXPECT_EQ(sheet.GetGameFrame(), g_pGameDocFrame);
+    // The switch adopts the frame the sheet built.
+    GameDocFrameClass* built = sheet.GetGameFrame();
+    frames->Input(0.0);
+    EXPECT_EQ(frames->GetCurrentFrame(), built);
+    frames->RequestFrame(DOCFRAME_GAME);
+    frames->Input(0.0);
+    EXPECT_EQ(frames->GetCurrentFrame(), built);
+}
+
+}  // namespace
