@@ -43,7 +43,7 @@ protected:
         return buffer;
     }
     // Texts queued on layer 2 with a colour, in order.
-    std::vector<NuvorTextRecord*> Drawn() { return NuvorTextRender::GetInstance()->Queued(2); }
+    std::vector<const TextRecord*> Drawn() { return NuvorTextRender::GetInstance()->QueuedTexts(2); }
 
     kit::MessageBoxRecorder boxes;
     CVariableManagerClass vars;
@@ -269,7 +269,7 @@ TEST_F(EditInput, MultiLineCaretBlinksOneTickInFour) {
         queue.Clear();
         multi.Draw();
         bool caret = false;
-        for (const NuvorTextRecord* r : Drawn()) caret |= r->text == "|";
+        for (const TextRecord* r : Drawn()) caret |= r->text == "|";
         (caret ? carets : hidden)++;
     }
     EXPECT_EQ(carets, 6);
@@ -380,12 +380,8 @@ TEST_F(EditInput, EditBoxMakesOneInputDrawsItsFrameAndHidesWhenInactive) {
     EXPECT_TRUE(box.GetInput()->IsPassword());
     EXPECT_EQ(box.FindEditBoxId(box.GetHwnd()), box.GetId());
 
-    CUITextureMgr textures;
-    for (int id : {1, 2, 3}) {
-        gfx::Texture* picture = new gfx::Texture(32, 32, 1, 0, gfx::fmt::A8R8G8B8);
-        ASSERT_TRUE(textures.RegisterImage(id, picture));
-        picture->Release();
-    }
+    kit::UiImages images;
+    for (int id : {1, 2, 3}) ASSERT_TRUE(images.Add(id, 32, 32));
     box.AddChild(kit::Image(10, 20, 0, 0, 1));
     box.AddChild(kit::Image(16, 20, 10, 0, 2));
     box.AddChild(kit::Image(10, 20, 190, 0, 3));

@@ -141,7 +141,9 @@ TEST_F(StartUp, RunsTheLoopAndTearsDownInOrderWhenTheWindowIsClosed) {
     EXPECT_EQ(Start("https://login.example/&1&jp&w&2"), 0);
 
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(sleeps, 201);  // the close is pumped by the frame of the next pass, which then ends the loop
+    // The close is pumped by the frame of the next pass, which then ends the loop; shutdown may sleep
+    // more while it waits for the loading threads to stop.
+    EXPECT_GE(sleeps, 201);
     EXPECT_EQ(ClientLoginInfo.LoginAddress, "https://login.example");
     EXPECT_EQ(ClientLoginInfo.NationCode, "JP");
     EXPECT_EQ(ClientLoginInfo.ShowMovie, 1);

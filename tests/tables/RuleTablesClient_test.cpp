@@ -31,7 +31,7 @@ TEST(RuleTablesClient, StartUpTablesLoadAndAMissingCraftingTableIsReportedOnce) 
         EXPECT_NE(trace.find("ItemTrade.bin: 2 records"), std::string::npos) << trace;
         EXPECT_NE(trace.find("ItemTradeMall.bin: 2 records"), std::string::npos) << trace;
         const auto requests = http.Requests();
-        ASSERT_EQ(requests.size(), withConversion ? 0u : 1u) << trace;
+        ASSERT_EQ(requests.size(), withConversion ? 0u : 1u) << (requests.empty() ? trace : requests[0].body);
         if (!withConversion)
             EXPECT_NE(requests[0].body.find("ConverstionOptionInfo.bin"), std::string::npos) << requests[0].body;
     }

@@ -10,43 +10,6 @@
 
 using namespace gfx;
 
-NuvorStaticIndexBuffer::NuvorStaticIndexBuffer(RenderDevice* device, int count) : m_capacity(count < 0 ? 0 : count) {
-    g_IndexBufferTotal += uint32_t(m_capacity) * 2;
-    if (!device || m_capacity == 0 ||
-        Failed(device->CreateIndexBuffer(uint32_t(m_capacity) * 2, usage::WriteOnly, fmt::Index16, pool::Managed,
-                                         &m_buffer))) {
-        nuvor::ReportToGame(0, "fail to create staticindex", "opps");
-        plat::ShowMessageBox("fail to create static index", "error", 0);
-        plat::ExitProcess(1);
-    }
-}
-
-NuvorStaticIndexBuffer::~NuvorStaticIndexBuffer() {
-    Unlock();
-    if (m_buffer) m_buffer->Release();
-    g_IndexBufferTotal -= uint32_t(m_capacity) * 2;
-}
-
-void* NuvorStaticIndexBuffer::Lock(int count, int& start) {
-    start = 0;
-    if (count < 0 || count > m_capacity - m_position || !m_buffer) return nullptr;
-    void* memory = nullptr;
-    if (Failed(m_buffer->Lock(uint32_t(m_position) * 2, uint32_t(count) * 2, &memory, 0))) {
-        nuvor::ReportToGame(0, "fail to lock staticindex", "opps");
-        plat::ShowMessageBox("fail to lock static index", "error", 0);
-        plat::ExitProcess(1);
-    }
-    m_locked = true;
-    start = m_position;
-    m_position += count;
-    return memory;
-}
-
-void NuvorStaticIndexBuffer::Unlock() {
-    if (m_locked && m_buffer) m_buffer->Unlock();
-    m_locked = false;
-}
-
 NuvorStaticIndexBuffer** IndexBufferFactory::CreateStatic(int count, const uint16_t* indices,
                                                            NuvorStaticIndexBuffer** out) {
     if (!out) return nullptr;

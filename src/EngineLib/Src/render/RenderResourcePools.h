@@ -2,6 +2,7 @@
 // Small holders of device resources for other engine parts: static index buffers made from an
 // index array, a pool of them for the terrain, the pool of small render-target textures that the
 // projected shadows borrow, and a set of textures released together.
+#include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
 #include "platform/gfx/RenderDevice.h"
 
 #include <cstdint>
@@ -10,30 +11,6 @@
 #include <vector>
 
 class NuvorDevice;
-
-// 16-bit indices in a managed, write-only buffer, filled front to back. Its bytes count in the
-// process-wide index-buffer total while it lives.
-class NuvorStaticIndexBuffer {
-public:
-    // A failed creation reports, shows its box and ends the process.
-    NuvorStaticIndexBuffer(gfx::RenderDevice* device, int count);
-    ~NuvorStaticIndexBuffer();
-    NuvorStaticIndexBuffer(const NuvorStaticIndexBuffer&) = delete;
-    NuvorStaticIndexBuffer& operator=(const NuvorStaticIndexBuffer&) = delete;
-
-    // Room for count indices at the fill position (start = that position); null above the capacity.
-    void* Lock(int count, int& start);
-    void Unlock();
-    gfx::IndexBuffer* GetBuffer() const { return m_buffer; }
-    int GetCapacity() const { return m_capacity; }
-    bool IsLocked() const { return m_locked; }
-
-private:
-    gfx::IndexBuffer* m_buffer = nullptr;
-    int m_capacity;
-    int m_position = 0;
-    bool m_locked = false;
-};
 
 class IndexBufferFactory {
 public:
