@@ -17,7 +17,7 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
 #include "Network/SharedPackers.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "PathFind/PathFindManager.h"
 #include "Sheet3/LoadingSheet.h"
 #include "Text/FontClass.h"

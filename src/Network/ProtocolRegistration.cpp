@@ -1,6 +1,6 @@
 #include "Network/ProtocolRegistration.h"
 
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "Network/login_func.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
@@ -46,7 +46,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x80, 7, "alive call, warp and summon answers", false},
         {0xA0, 6, "character creation and deletion", true},
         {0xC0, 11, "account link messages", true},
-        {0xD1, 20, "map-login steps", false},
+        {0xD1, 20, "map-login steps", true},
         {0xE0, 9, "gate login, character list", true},
     };
     return groups;

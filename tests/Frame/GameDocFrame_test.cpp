@@ -13,7 +13,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Network/Disposer.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "Network/SharedPackers.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "app/AliveCallIndex.h"
