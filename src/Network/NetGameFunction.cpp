@@ -28,6 +28,7 @@
 #include "app/base/BugReport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -35,6 +36,7 @@
 int32_t ChosenCharacterId = 0;
 int32_t MapLoginItemPage = 0;
 CharacterInfo g_CharacterInfo;
+int32_t AliveCallCounter = 0;
 
 namespace {
 
@@ -134,7 +136,9 @@ int Flat_AliveCall(CProtocolData* packet, const void*) {
     uint8_t body[8];
     PutU32(body, g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0);
     PutU32(body + 4, index ? index->Next() : 0);
-    return packet->WriteBytes(8, body) == 0 ? 0 : 1;
+    if (packet->WriteBytes(8, body) != 0) return 1;
+    ++AliveCallCounter;
+    return 0;
 }
 
 int Flat_Warp(CProtocolData* packet, const void* block) {
@@ -366,6 +370,18 @@ int Unflat_GetAffectSkillList(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_AliveCall(CProtocolData* packet) {
+    MessageBody body(packet);
+    --AliveCallCounter;
+    const int32_t size = body.Has(4, 4) ? body.I32(4) : 0;
+    if (size != 8) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Packet Size (8 : %d)  FlagCount %d ", size, AliveCallCounter);
+        SendBugReport(kSendReportCode, "recv RCM_MAP_ALIVE_CALL", text);
+    }
+    return 0;
+}
+
 namespace {
 
 int CompletionQuestList(CProtocolData* packet, uint32_t opcode) {
@@ -589,5 +605,5 @@ void RegisterMapLoginRequests(CDisposer& core) {
     RegisterProtocolKind(core, RCM_MAP_ACHIEVE_LIST, Flat_Bytes8, Unflat_AchieveList, link0);
     RegisterProtocolKind(core, RCM_MAP_ACHIEVE_PROGRESS_LIST, Flat_Bytes8, Unflat_AchieveProgressList, link0);
     RegisterProtocolKind(core, RCM_MAP_WARP, Flat_Warp, nullptr, link0);
-    RegisterProtocolKind(core, RCM_MAP_ALIVE_CALL, Flat_AliveCall, nullptr, link0);
+    RegisterProtocolKind(core, RCM_MAP_ALIVE_CALL, Flat_AliveCall, Unflat_AliveCall, link0);
 }

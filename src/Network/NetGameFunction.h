@@ -65,6 +65,8 @@ enum : int {
 extern int32_t ChosenCharacterId;
 // The item page the next item step asks for.
 extern int32_t MapLoginItemPage;
+// Alive calls sent minus their answers.
+extern int32_t AliveCallCounter;
 
 // Sends the request of the step at the step index (nothing for 0, 0xD110 or an opcode outside
 // 0xD101-0xD114, and nothing once the loading sheet has failed the login), then advances the index.
@@ -100,3 +102,4 @@ int Unflat_MapTimer(CProtocolData* packet);
 int Unflat_DivorceState(CProtocolData* packet);
 int Unflat_AchieveList(CProtocolData* packet);
 int Unflat_AchieveProgressList(CProtocolData* packet);
+int Unflat_AliveCall(CProtocolData* packet);
