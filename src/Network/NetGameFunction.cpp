@@ -25,6 +25,7 @@
 #include "Sheet3/LoadingSheet.h"
 #include "app/AliveCallIndex.h"
 #include "app/LoginSteps.h"
+#include "app/ServerTime.h"
 #include "app/base/BugReport.h"
 
 #include <algorithm>
@@ -370,6 +371,18 @@ int Unflat_GetAffectSkillList(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_ServerTime(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (TooShort(body, RCM_MAP_SERVER_TIME, 36)) return 0;
+    ServerTimeRecord record;
+    int32_t* fields[] = {&record.second, &record.minute, &record.hour, &record.dayOfMonth, &record.month,
+                         &record.yearsSince1900, &record.weekday, &record.dayOfYear, &record.daylight};
+    for (int i = 0; i < 9; ++i) *fields[i] = body.I32(4 * i);
+    // The answer is taken as a second old.
+    g_ServerTime.Sync(record, 1000);
+    return 0;
+}
+
 int Unflat_AliveCall(CProtocolData* packet) {
     MessageBody body(packet);
     --AliveCallCounter;
@@ -605,5 +618,6 @@ void RegisterMapLoginRequests(CDisposer& core) {
     RegisterProtocolKind(core, RCM_MAP_ACHIEVE_LIST, Flat_Bytes8, Unflat_AchieveList, link0);
     RegisterProtocolKind(core, RCM_MAP_ACHIEVE_PROGRESS_LIST, Flat_Bytes8, Unflat_AchieveProgressList, link0);
     RegisterProtocolKind(core, RCM_MAP_WARP, Flat_Warp, nullptr, link0);
+    RegisterProtocolKind(core, RCM_MAP_SERVER_TIME, Flat_Empty, Unflat_ServerTime, link0);
     RegisterProtocolKind(core, RCM_MAP_ALIVE_CALL, Flat_AliveCall, Unflat_AliveCall, link0);
 }

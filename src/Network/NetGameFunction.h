@@ -9,6 +9,7 @@ class CDisposer;
 class CProtocolData;
 
 enum MapLoginOpcode : uint32_t {
+    RCM_MAP_SERVER_TIME = 0x1A23,
     RCM_MAP_WARP = 0x8002,
     RCM_MAP_ALIVE_CALL = 0x8004,
     RCM_MAP_GETCHARACTER = 0xD101,
@@ -103,3 +104,4 @@ int Unflat_DivorceState(CProtocolData* packet);
 int Unflat_AchieveList(CProtocolData* packet);
 int Unflat_AchieveProgressList(CProtocolData* packet);
 int Unflat_AliveCall(CProtocolData* packet);
+int Unflat_ServerTime(CProtocolData* packet);
