@@ -201,6 +201,8 @@ protected:
         DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, nullptr);
         ClientLoginInfo = CClientLoginInfo{};
         SetGameStarted(false);
+        ApplicationStopFlag = false;
+        g_CharacterInfo = CharacterInfo();
         if (CVariableManagerClass* vars = CVariableManagerClass::GetInstance()) vars->SetVariable("LOCALMODE", "0");
     }
     CLoadingSheet& EnterLoading() {
@@ -321,9 +323,10 @@ TEST_F(MapLogin, TheServerScriptWalksEveryStepIntoTheGame) {
     kit::MapLoginScene scene;
     scene.name = "Walker";
     kit::MapLoginScript script(server, scene);
+    // The loading sheet lives in the gate frame, which runs the network turn.
     auto pump = [&] {
         core->FlushSend();
-        core->ProcessNetwork(kFrameGame);
+        core->ProcessNetwork(kFrameGate);
     };
     const std::vector<uint16_t> answered = script.Run(pump);
     ASSERT_EQ(answered.size(), 20u);
@@ -353,7 +356,7 @@ TEST_F(MapLogin, ItemPageFiveStallsAndARefusedStepFailsTheLogin) {
     auto dispatch = [&](uint16_t opcode, const std::vector<uint8_t>& body) {
         server.ClearReceived();
         ASSERT_TRUE(server.SendFrame(opcode, body));
-        for (int i = 0; i < 30; ++i) core->ProcessNetwork(kFrameGame), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 30; ++i) core->ProcessNetwork(kFrameGate), std::this_thread::sleep_for(std::chrono::milliseconds(1));
         core->FlushSend();
     };
     Sent(1);
