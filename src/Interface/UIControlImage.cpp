@@ -3,6 +3,8 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 
+#include <algorithm>
+
 gfx::Texture* InterfaceImageTexture(int imageId) {
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
     return textures ? textures->GetImageTexture(imageId) : nullptr;
@@ -33,4 +35,35 @@ void DrawTiledStrip(gfx::Texture* texture, int x, int y, int width, int length, 
         remaining -= step;
     }
     batcher->DrawTextureRect(texture, {0, 0, width, remaining}, float(x), float(y), 2);
+}
+
+void DrawThreePieceBar(const ThreePieceBar& bar, int x, int y, int rightX, int length) {
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    if (!batcher) return;
+    auto texture = [](const CUIControlImage* image) {
+        return image && image->GetImageId() != 0 ? InterfaceImageTexture(image->GetImageId()) : nullptr;
+    };
+    if (gfx::Texture* t = texture(bar.left)) batcher->DrawTextureRect(t, {0, 0, bar.leftW, bar.leftH}, float(x), float(y), 2);
+    if (gfx::Texture* t = texture(bar.right))
+        batcher->DrawTextureRect(t, {0, 0, bar.rightW, bar.rightH}, float(rightX), float(y), 2);
+    gfx::Texture* middle = texture(bar.middle);
+    if (!middle || bar.step < 1) return;
+    for (int done = 0; done < length; done += bar.step)
+        batcher->DrawTextureRect(middle, {0, 0, std::min(bar.step, length - done), bar.middleHeight},
+                                 float(x + bar.leftW + done), float(y), 2);
+}
+
+bool BarOfBox(const CUIControlBase* box, ThreePieceBar& bar) {
+    if (!box || box->GetType() != CUIControlBase::kBox || box->GetChildCount() < 3) return false;
+    bar.left = dynamic_cast<const CUIControlImage*>(box->GetChild(0));
+    bar.middle = dynamic_cast<const CUIControlImage*>(box->GetChild(1));
+    bar.right = dynamic_cast<const CUIControlImage*>(box->GetChild(2));
+    if (!bar.left || !bar.middle || !bar.right) return false;
+    bar.leftW = bar.left->GetPieceWidth();
+    bar.leftH = bar.left->GetPieceHeight();
+    bar.rightW = bar.right->GetPieceWidth();
+    bar.rightH = bar.right->GetPieceHeight();
+    bar.step = bar.middle->GetWidth();
+    bar.middleHeight = bar.middle->GetPieceHeight();
+    return true;
 }

@@ -40,3 +40,17 @@ namespace gfx { class Texture; }
 void DrawTiledStrip(gfx::Texture* texture, int x, int y, int width, int length, int step);
 // The texture of an interface image, null when unknown.
 gfx::Texture* InterfaceImageTexture(int imageId);
+
+// A selection bar of three pictures: the left one's (0, 0, leftW, leftH) at (x, y), the right one's
+// (0, 0, rightW, rightH) at (rightX, y), and the middle one repeated from x + leftW over length
+// pixels in steps of step, the last copy cut, middleHeight high. A picture with image id 0 is skipped.
+struct ThreePieceBar {
+    const CUIControlImage* left = nullptr;
+    const CUIControlImage* middle = nullptr;
+    const CUIControlImage* right = nullptr;
+    int leftW = 0, leftH = 0, rightW = 0, rightH = 0, step = 0, middleHeight = 0;
+};
+void DrawThreePieceBar(const ThreePieceBar& bar, int x, int y, int rightX, int length);
+// The bar of a box whose first three children are the left, middle and right images: their piece
+// sizes, the middle image's width as the step and its piece height; false when they are not images.
+bool BarOfBox(const CUIControlBase* box, ThreePieceBar& bar);

@@ -30,6 +30,8 @@ public:
     void UpdateThumb();
 
     int GetPos() const { return m_position; }
+    int GetMinimum() const { return m_minimum; }
+    int GetOrientation() const { return m_orientation; }
     int GetMaxPos() const { return m_maxPosition; }
     int GetTotal() const { return m_total; }
     int GetPage() const { return m_page; }

@@ -288,14 +288,16 @@ bool CUIBase::ReadControl(EngineMemoryFile& file, CUIControlBase* parent, bool t
             auto* list = new CUIControlItemListBox();
             control.reset(list);
             in.Flags(*list);
-            list->SetRowHeight(in.Int());
-            const int margin = in.Int(), first = in.Int(), second = in.Int();
-            list->SetLayoutValues(margin, first, second);
+            list->SetRowGap(in.Int());
+            list->SetHeaderGap(in.Int());
+            const int first = in.Int(), second = in.Int();
+            list->SetFileValues(first, second);
             if (cv >= 1.2f) {
                 const int count = in.Int();
+                list->SetSortFlagCount(count);
                 for (int i = 0; in.ok && i < count; ++i) {
-                    const bool on = in.Int() != 0;
-                    if (in.ok) list->AddColumnFlag(on);
+                    const bool numeric = in.Int() != 0;
+                    if (in.ok) list->AddSortFlag(numeric);
                 }
             }
             break;

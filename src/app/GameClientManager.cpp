@@ -29,6 +29,8 @@
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
+#include "Interface/ListControlCensus.h"
+#include "Interface/UIControlItemListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -172,6 +174,7 @@ GameClientManagerClass::GameClientManagerClass() {
 
     // 2-3. Object pools and the deferred deleter with its worker.
     Create<ActorDrawWorkPool>(200);
+    Create<StringItem2Pool>(200);
     Step("PoolTemplateClass create");
     CD3DTextureDeleter* deleter = Create<CD3DTextureDeleter>();
     Step("CD3DTextureDeleter create");
@@ -343,6 +346,7 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
             std::snprintf(text, sizeof text, "window manager: %zu windows, %zu name a layout file, %zu laid out from it",
                           ui->AllWindows().size(), named, laidOut);
             DeveloperTrace(text);
+            DeveloperTrace(DescribeListControls(CountListControls(ui->AllWindows())).c_str());
         }
     Step("uimgr set window resolution");
     return true;
@@ -735,6 +739,7 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CTimer>();
     Step("shutdown: object pool");
     DeleteInstance<ActorDrawWorkPool>();
+    DeleteInstance<StringItem2Pool>();
     Step("shutdown: network core");
     DeleteInstance<CDisposer>();
     DeleteInstance<CProtocolDataPool>();

@@ -2,6 +2,7 @@
 
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "app/GameClientManager.h"
 #include "app/base/BugReport.h"
@@ -311,6 +312,12 @@ int NuvorItemManager::ItemErrorText(int code) {
     for (const ErrorRow& row : kItemErrors)
         if (row.code == code) return row.text;
     return -1;
+}
+
+void NuvorItemManager::ShowItemInfo(const NuvorItemBase* item, int, int, int, int, int, int) {
+    if (!item) return;
+    m_infoItemType = int(item->GetId().type);
+    if (CUIMgr* windows = CUIMgr::GetInstance()) windows->OpenWindow(87, 0);
 }
 
 void NuvorItemManager::ShowItemError(int code) {

@@ -15,6 +15,7 @@ class CPlayerClassDamageTable;
 class CItemFishingTable;
 class EntityObjectClass;
 class NuvorItem;
+class NuvorItemBase;
 struct QR_ITEM;
 
 // What another player wears, as an entity-appear message lists it (10 bytes: u32 type, u32 id,
@@ -61,6 +62,11 @@ public:
     int FindItemKindByName(const std::string& name) const;
     std::string GetItemKindText(int kind) const;
 
+    // Shows an item's description in the info box window (id 87): opens the window and records the
+    // item type the box describes. The flags are the info box's display switches.
+    void ShowItemInfo(const NuvorItemBase* item, int first, int second, int third, int fourth, int slot, int last);
+    int GetInfoItemType() const { return m_infoItemType; }
+
     // Posts the chat line of an item result code (message type 12) and its system voice.
     void ShowItemError(int code);
     // The game text of an item result code; 0 for a silent code, -1 for a code without a row.
@@ -78,6 +84,7 @@ private:
     std::unique_ptr<CItemFishingTable> m_fishing;
     std::map<std::string, int> m_kindByName;
     std::map<int, std::string> m_nameByKind;
+    int m_infoItemType = 0;
 };
 
 // The item script manager of the item manager; null while either does not exist.

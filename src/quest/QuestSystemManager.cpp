@@ -1,5 +1,6 @@
 #include "quest/QuestSystemManager.h"
 
+#include "Interface/UIMgr.h"
 #include "app/DeveloperTrace.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@ QuestSystemManager::QuestSystemManager(const std::string& dataRoot)
 AchieveSystemManager::AchieveSystemManager(const std::string& dataRoot)
     : m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\questAch.bin", 2)) {}
 
+<<<<<<< HEAD
 void QuestSystemManager::AddQuestProgress(int32_t questId, const uint8_t* record, size_t size) {
     m_progress[questId].assign(record, record + size);
 }
@@ -32,4 +34,14 @@ void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {
 
 void AchieveSystemManager::AddAchievementProgress(int32_t id, const uint8_t* record, size_t size) {
     m_progress[id].assign(record, record + size);
+=======
+bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
+    if (!m_QuestInfoMap.Find(questId)) return false;
+    m_infoQuestId = questId;
+    CUIMgr* windows = CUIMgr::GetInstance();
+    if (!windows) return true;
+    windows->OpenWindow(87, 0);
+    if (CUIBase* box = windows->FindWindowById(87)) box->SetPosition(x, y);
+    return true;
+>>>>>>> main
 }

@@ -17,6 +17,10 @@ public:
     virtual ~QuestSystemManager() = default;
     const CQuestInfoMap& GetQuestInfoMap() const { return m_QuestInfoMap; }
     int GetLoadResult() const { return m_LoadResult; }
+    // Shows a quest in the info box window (id 87) at (x, y); false, and nothing shown, for an
+    // unknown quest id.
+    bool ShowQuestInfo(int questId, int x, int y);
+    int GetInfoQuestId() const { return m_infoQuestId; }
 
     // The map login's lists: completed quests (id and value), and the quests under way as the
     // server's progress records (58 bytes of the long list, 95 of the short one).
@@ -34,6 +38,7 @@ private:
     std::map<int32_t, uint8_t> m_completed;
     std::map<int32_t, std::vector<uint8_t>> m_progress;
     int32_t m_baseValue = 0;
+    int m_infoQuestId = 0;
 };
 
 class AchieveSystemManager : public Singleton<AchieveSystemManager> {

@@ -153,9 +153,9 @@ TEST_F(Layouts, AVersion14FileFillsBothListsWithEveryKindOfControl) {
     EXPECT_EQ(t->GetShadow(), 0);
     EXPECT_EQ(t->GetAlignment(), 3);
     auto* il = dynamic_cast<CUIControlItemListBox*>(window.GetControl(10));
-    EXPECT_EQ(il->GetRowHeight(), 18);
-    EXPECT_EQ(il->GetLayoutSecond(), 4);
-    EXPECT_EQ(il->GetColumnFlags(), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(il->GetRowGap(), 18);
+    EXPECT_EQ(il->GetFileValue(1), 4);
+    EXPECT_EQ(il->GetNumericColumns(), (std::vector<bool>{true, false, true}));
     auto* e = dynamic_cast<CUIEffectControl*>(window.GetControl(11));
     EXPECT_EQ(e->GetEffectId(), 77);
     EXPECT_FLOAT_EQ(e->GetEffectParameter(), 0.5f);

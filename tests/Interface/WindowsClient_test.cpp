@@ -26,6 +26,19 @@ TEST(ClientWindows, StartUpCreatesTheRegisteredWindowsFromTheirLayoutFiles) {
     EXPECT_GE(windows, 150u);
     EXPECT_GE(named, 120u);
     EXPECT_EQ(laidOut, named) << trace.substr(at, 100);
+    // The lists, combo boxes, trees and tables of the layouts are the control classes themselves.
+    const size_t controls = trace.find("window controls: ");
+    ASSERT_NE(controls, std::string::npos) << trace;
+    size_t lists = 0, combos = 0, trees = 0, tables = 0, foreign = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + controls,
+                          "window controls: %zu list boxes, %zu combo boxes, %zu trees, %zu item list boxes, %zu of another class",
+                          &lists, &combos, &trees, &tables, &foreign),
+              5);
+    EXPECT_GE(lists, 2u);  // one on its own, one inside the combo box
+    EXPECT_GE(combos, 1u);
+    EXPECT_GE(trees, 1u);
+    EXPECT_GE(tables, 1u);
+    EXPECT_EQ(foreign, 0u);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "UiKit.h"
 
+#include "Interface/ChattingLinkInfo.h"
+#include "support/ItemKit.h"
+
 #include "platform/Window.h"
 
 namespace kit {
@@ -109,6 +112,50 @@ void Place(CUIControlBase& control, int x, int y) {
         Place(*child, x + child->GetOffsetX(), y + child->GetOffsetY());
     }
     control.Relayout();
+}
+
+CUIControlListBox* ListBox(int x, int y, int width, int height, int barWidth) {
+    auto* list = Shape(new CUIControlListBox(), width, height, 0, 0);
+    auto* selection = Shape(new CUIControlBox(), width, 10, 0, 0, width, 10);
+    for (int i = 0; i < 3; ++i) selection->AddChild(Image(4, 10, 0, 0, 300 + i, 4, 10));
+    list->AddChild(selection);
+    if (barWidth > 0) {
+        CUIControlScrollBar* bar = ScrollBar(true, 0, 0, barWidth, height, 8, 4);
+        bar->SetOffset(width - barWidth - 2, 0);
+        list->AddChild(bar);
+    }
+    Place(*list, x, y);
+    list->SetListRect(x, y, width, height);
+    return list;
+}
+
+CChattingLinkInfo* LinkRecord(const std::vector<LinkSpec>& links, int ownerId) {
+    auto* record = new CChattingLinkInfo();
+    record->Init();
+    record->SetOwnerId(ownerId);
+    for (size_t i = 0; i < links.size() && i < 3; ++i) {
+        const LinkSpec& spec = links[i];
+        const int slot = int(i);
+        record->SetLinkKind(slot, spec.kind);
+        if (spec.kind == CChattingLinkInfo::kItem) {
+            CChattingLinkInfo::ItemLink link;
+            link.kind = 1;
+            link.start = spec.start;
+            link.end = spec.end;
+            QrItemBytes bytes;
+            bytes.type = spec.itemType;
+            bytes.id = 1;
+            const std::string raw = bytes.Bytes();
+            QR_ITEM::Read(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), link.item);
+            record->SetItemLink(slot, link);
+        } else {
+            CChattingLinkInfo::QuestLink link{uint8_t(spec.kind), spec.start, spec.end, spec.questId};
+            if (spec.kind == CChattingLinkInfo::kQuest) record->SetQuestLink(slot, link);
+            else record->SetThirdLink(slot, link);
+        }
+    }
+    record->SetLinkCount(int(links.size()));
+    return record;
 }
 
 void InputInjector::Key(int usbScancode, bool down) {

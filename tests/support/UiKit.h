@@ -9,6 +9,7 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIControlTextBox.h"
@@ -66,6 +67,8 @@ public:
     NuvorMultiRender& Sprites() { return *NuvorMultiRender::GetInstance(); }
     // The texts of a layer, as queued.
     std::vector<std::string> TextsOf(int layer) const;
+    // The queued records of a layer (text, rectangle, format, colour).
+    const std::vector<NuvorTextRecord*>& RecordsOf(int layer) const { return NuvorTextRender::GetInstance()->Queued(layer); }
     void Clear();
 
 private:
@@ -98,6 +101,21 @@ CUIControlButton* Button(int width, int height, int offsetX, int offsetY, CUICon
 CUIControlScrollBar* ScrollBar(bool vertical, int x, int y, int width, int length, int arrowLength, int pieceLength);
 // Places a control and its children (depth first) from (x, y), then lays the control out.
 void Place(CUIControlBase& control, int x, int y);
+
+// A list box as a layout record makes it: child 0 a box of three selection pieces, child 1 (when
+// barWidth > 0) a vertical scroll bar of that width against the right edge; placed and laid out.
+CUIControlListBox* ListBox(int x, int y, int width, int height, int barWidth = 0);
+
+// One link of a chat line: its kind (1 item, 2 quest, 4 third), the byte offsets of its text and the
+// item type (an item record written from its byte table) or quest id.
+struct LinkSpec {
+    int kind;
+    uint16_t start, end;
+    uint32_t itemType = 0;
+    int32_t questId = 0;
+};
+// A link record as the chat message handler fills it: slots in order, the link count, the owner id.
+CChattingLinkInfo* LinkRecord(const std::vector<LinkSpec>& links, int ownerId = 0);
 
 // A window whose hit test, open permission and handler answers a test scripts; every call the
 // manager makes is logged as "<id>:<call>" into a shared log.

@@ -57,8 +57,8 @@ TEST(MakeUi, WritesLayoutsTheWindowBaseReadsBack) {
     EXPECT_EQ(button->GetChild(0)->GetX(), 15);
     auto* list = dynamic_cast<CUIControlItemListBox*>(window.GetControl(1));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->GetRowHeight(), 18);
-    EXPECT_EQ(list->GetColumnFlags().size(), 2u);
+    EXPECT_EQ(list->GetRowGap(), 18);
+    EXPECT_EQ(list->GetNumericColumns().size(), 2u);
 
     ASSERT_TRUE(window.LoadUI((root.Path() + "/game/bitmaps/interface4/ui/old.ui").c_str()));
     EXPECT_EQ(window.GetImageCount(), 1u);

@@ -1,5 +1,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 
+#include "Interface/ChattingLinkInfo.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,7 +9,8 @@ CChatWindows::VoiceHook g_voiceHook = nullptr;
 }
 
 CChatWindows::CChatWindows() = default;
-CChatWindows::~CChatWindows() = default;
+// The chat lines' link records go with the chat windows.
+CChatWindows::~CChatWindows() { DeleteAllLinkInfos(); }
 
 void CChatWindows::SetVoiceHook(VoiceHook hook) { g_voiceHook = hook; }
 

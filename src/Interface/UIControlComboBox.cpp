@@ -1,0 +1,155 @@
+#include "EngineLib/Src/render/NuvorException.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlListBox.h"
+#include "Text/FontClass.h"
+
+// Children: 0 the face, 1 the drop button, 2 the list box.
+
+CUIControlListBox* CUIControlComboBox::GetListBox() const {
+    CUIControlBase* child = GetChild(2);
+    return child && child->GetType() == kListBox ? dynamic_cast<CUIControlListBox*>(child) : nullptr;
+}
+
+int CUIControlComboBox::AddString(const char* text, int colour) {
+    CUIControlListBox* list = GetListBox();
+    return list ? list->AddString(text, colour, false, 15, 0, 0, 2) : 0;
+}
+
+void CUIControlComboBox::SetItemData(int index, intptr_t value) {
+    if (CUIControlListBox* list = GetListBox()) list->SetItemData(index, value);
+}
+
+intptr_t CUIControlComboBox::GetItemData(int index) const {
+    const CUIControlListBox* list = GetListBox();
+    return list ? list->GetItemData(index) : 0;
+}
+
+void CUIControlComboBox::SetCurSel(int index) {
+    m_selected = index;
+    if (CUIControlListBox* list = GetListBox()) list->SetCurSel(index);
+}
+
+int CUIControlComboBox::GetCount() const {
+    const CUIControlListBox* list = GetListBox();
+    return list ? list->GetCount() : 0;
+}
+
+void CUIControlComboBox::SetRect(int x, int y, int width, int height) {
+    m_x = x;
+    m_y = y;
+    m_width = width;
+    m_height = height;
+    if (CUIControlBase* button = GetChild(1)) {
+        button->SetPosition(x + button->GetOffsetX(), y + button->GetOffsetY());
+        button->PlaceChildren();
+    }
+    if (CUIControlBase* face = GetChild(0)) face->SetPosition(x + face->GetOffsetX(), y + face->GetOffsetY());
+    if (CUIControlListBox* list = GetListBox())
+        list->SetListRect(x + list->GetOffsetX(), y + list->GetOffsetY(), list->GetWidth(), list->GetHeight());
+}
+
+bool CUIControlComboBox::HitTest(int x, int y) const {
+    for (size_t i = 0; i < 2; ++i)
+        if (const CUIControlBase* part = GetChild(i); part && part->HitTest(x, y)) return true;
+    const CUIControlListBox* list = GetListBox();
+    return m_open && list && list->HitTest(x, y);
+}
+
+bool CUIControlComboBox::CheckIntegrity() {
+    for (CUIControlBase* child : m_children)
+        if (!child->CheckIntegrity()) return false;
+    return true;
+}
+
+void CUIControlComboBox::Relayout() {
+    if (!CheckIntegrity()) {
+        NuvorException(10, "list box control isn't integrity", "no function info", "Interface/UIControlComboBox", 330);
+        return;
+    }
+    for (CUIControlBase* child : m_children) child->Relayout();
+}
+
+namespace {
+bool OverList(const CUIControlListBox* list) {
+    if (!list) return false;
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    return list->HitTest(x, y);
+}
+}  // namespace
+
+bool CUIControlComboBox::OnLButtonDown() {
+    if (!m_enabled) return false;
+    CUIControlListBox* list = GetListBox();
+    if (m_open) {
+        if (OverList(list)) {
+            list->OnLButtonDown();
+            return true;
+        }
+        if (!list || !list->IsVisible()) m_open = false;
+        return false;
+    }
+    for (size_t i = 0; i < 2; ++i)
+        if (CUIControlBase* part = GetChild(i); part && part->OnLButtonDown()) return true;
+    return false;
+}
+
+bool CUIControlComboBox::OnLButtonUp() {
+    if (!m_enabled) return false;
+    CUIControlListBox* list = GetListBox();
+    if (!m_open) {
+        for (size_t i = 0; i < 2; ++i) {
+            CUIControlBase* part = GetChild(i);
+            if (!part || !part->OnLButtonUp()) continue;
+            if (i == 1) m_open = !m_open;
+            return true;
+        }
+        return false;
+    }
+    if (!OverList(list)) {
+        m_open = false;
+        return false;
+    }
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 1;
+    if (list->OnLButtonUp() && list->GetCurSel() >= 0 && list->GetCurSel() != m_selected) {
+        m_selected = list->GetCurSel();
+        m_open = false;
+    }
+    return true;
+}
+
+bool CUIControlComboBox::OnMouseMove() {
+    if (!m_enabled) return false;
+    m_hovered = -1;
+    CUIControlListBox* list = GetListBox();
+    if (m_open && OverList(list)) {
+        if (list->OnMouseMove()) m_hovered = list->GetHoverIndex();
+        return true;
+    }
+    for (size_t i = 0; i < 2; ++i)
+        if (CUIControlBase* part = GetChild(i); part && part->OnMouseMove()) return true;
+    return false;
+}
+
+bool CUIControlComboBox::OnMouseWheel(int steps) {
+    if (!m_enabled) return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (CUIControlBase* part = GetChild(i); part && part->OnMouseWheel(steps)) return true;
+    return false;
+}
+
+void CUIControlComboBox::Show() {
+    if (!m_visible) return;
+    if (CUIControlBase* button = GetChild(1)) button->Show();
+    CUIControlListBox* list = GetListBox();
+    const CUIControlBase* face = GetChild(0);
+    if (list && face && list->GetCurSel() >= 0)
+        if (const char* text = list->GetCurSelText())
+            if (FontClass* fonts = FontClass::GetInstance())
+                fonts->DrawShadowedText(2,
+                                        {face->GetX(), face->GetY(), face->GetX() + face->GetPieceWidth(),
+                                         face->GetY() + face->GetPieceHeight()},
+                                        3, 0xFFFFFFFFu, 2, text);
+    if (m_open && list) list->Show();
+}
