@@ -22,7 +22,6 @@ QuestSystemManager::QuestSystemManager(const std::string& dataRoot)
 AchieveSystemManager::AchieveSystemManager(const std::string& dataRoot)
     : m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\questAch.bin", 2)) {}
 
-<<<<<<< HEAD
 void QuestSystemManager::AddQuestProgress(int32_t questId, const uint8_t* record, size_t size) {
     m_progress[questId].assign(record, record + size);
 }
@@ -34,7 +33,8 @@ void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {
 
 void AchieveSystemManager::AddAchievementProgress(int32_t id, const uint8_t* record, size_t size) {
     m_progress[id].assign(record, record + size);
-=======
+}
+
 bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
     if (!m_QuestInfoMap.Find(questId)) return false;
     m_infoQuestId = questId;
@@ -43,5 +43,4 @@ bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
     windows->OpenWindow(87, 0);
     if (CUIBase* box = windows->FindWindowById(87)) box->SetPosition(x, y);
     return true;
->>>>>>> main
 }
