@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <string>
@@ -190,6 +191,7 @@ protected:
         ResetLoginStepIndex();
         ChosenCharacterId = 77;
         MapLoginItemPage = 0;
+        LoginExtraValue = 0;
         SetGameStarted(false);
     }
     void TearDown() override {
@@ -202,6 +204,7 @@ protected:
         ClientLoginInfo = CClientLoginInfo{};
         SetGameStarted(false);
         ApplicationStopFlag = false;
+        LoginExtraValue = 0;
         g_CharacterInfo = CharacterInfo();
         if (CVariableManagerClass* vars = CVariableManagerClass::GetInstance()) vars->SetVariable("LOCALMODE", "0");
     }
@@ -338,6 +341,7 @@ TEST_F(MapLogin, TheServerScriptWalksEveryStepIntoTheGame) {
     EXPECT_EQ(g_CharacterInfo.environment[2], 9);
     EXPECT_EQ(g_CharacterInfo.gaugeA, 100);
     EXPECT_EQ(MapLoginItemPage, 5);
+    for (int i = 0; i < 2000 && !IsGameStarted(); ++i) pump(), std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The game entry: the frame is requested once, the start mark is spent.
     EXPECT_TRUE(IsGameStarted());
     EXPECT_EQ(frames->GetRequestedFrame(), DOCFRAME_GAME);

@@ -114,12 +114,13 @@ std::vector<uint16_t> MapLoginScript::Run(const std::function<void()>& pump, int
             page = frame.body[0];
             m_pages.push_back(page);
         }
-        m_server.SendFrame(frame.opcode, MapLoginAnswer(frame.opcode, m_scene, page));
+        std::vector<uint8_t> body = MapLoginAnswer(frame.opcode, m_scene, page);
+        // The client takes bodies of up to 8192 bytes: a longer list ends after its counted
+        // entries, as the game server sends it.
+        if (frame.opcode == 0xD113) body.resize(5 + 21 * size_t(body[1] | body[2] << 8));
+        m_server.SendFrame(frame.opcode, body);
         answered.push_back(frame.opcode);
-        if (frame.opcode == 0xD10E) {
-            pump();
-            return answered;
-        }
+        if (frame.opcode == 0xD10E) return answered;
     }
 }
 

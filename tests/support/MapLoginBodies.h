@@ -4,7 +4,7 @@
 //
 //   kit::MapLoginScene scene;                  // what the answers describe
 //   kit::MapLoginScript script(server, scene);
-//   script.Run([&] { core->ProcessNetwork(kFrameGame); core->FlushSend(); });
+//   script.Run([&] { core->FlushSend(); core->ProcessNetwork(kFrameGate); });
 #include "support/GameServerDouble.h"
 
 #include <cstdint>
@@ -42,7 +42,8 @@ class MapLoginScript {
 public:
     MapLoginScript(GameServerDouble& server, const MapLoginScene& scene) : m_server(server), m_scene(scene) {}
 
-    // Answers each step request the client sends, in order, until the game-entry request has been
+    // Answers each step request the client sends, in order (the achievement list, longer than the
+    // client's 8192-byte frame limit at full size, ends after its counted entries), until the game-entry request has been
     // answered or no request comes within the time-out; pump runs the client's network turn.
     // Returns the opcodes it answered.
     std::vector<uint16_t> Run(const std::function<void()>& pump, int timeoutMs = 3000);
