@@ -5,6 +5,7 @@
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "EngineLib/Src/actor/RenderControl.h"
@@ -387,13 +388,19 @@ bool GameClientManagerClass::StartServices() {
             if (!model) return;
             const std::string line = "model: " + path + ": " + std::to_string(model->GetMaterialCount()) +
                                      " materials, " + std::to_string(model->GetLoadedMeshCount()) + " meshes, " +
-                                     std::to_string(model->GetAnimationCount()) + " animations";
+                                     std::to_string(model->GetAnimationCount()) + " animations, " +
+                                     std::to_string(model->GetSkeleton() ? model->GetSkeleton()->GetBoneCount() : 0) +
+                                     " bones";
             DeveloperTrace(line.c_str());
         });
     }
     Step("actor cache mgr create thread");
     m_pInitScreen = new (std::nothrow) InitScreenSheet();
-    if (m_pInitScreen && !m_pInitScreen->Start()) return FailStart("start screen thread");
+    // Without a thread there is no start screen; start-up goes on without it.
+    if (m_pInitScreen && !m_pInitScreen->Start()) {
+        delete m_pInitScreen;
+        m_pInitScreen = nullptr;
+    }
     Step("initscreen start");
     Create<CircleFenceManager>();
     EntityTemplateDb* templates = Create<EntityTemplateDb>(root);
@@ -768,9 +775,9 @@ void GameClientManagerClass::PreloadPlayerModels() {
 }
 
 void GameClientManagerClass::Run() {
-    if (m_pInitScreen) m_pInitScreen->SetState(InitScreenSheet::kStateDone);
     PreloadPlayerModels();
     if (m_pInitScreen) {
+        m_pInitScreen->SetStep(2);
         m_pInitScreen->Stop();
         delete m_pInitScreen;
         m_pInitScreen = nullptr;

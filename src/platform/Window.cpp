@@ -5,9 +5,11 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/EditWindow.h"
 
 #include <SDL.h>
 
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -293,6 +295,17 @@ uint32_t ButtonFlag(int button) {
     }
 }
 
+// Xlib must be told before its first call that more than one thread talks to the display (SDL 2.26
+// has no hint for it). Found at run time, so the platform does not link Xlib for this one call.
+void EnableThreadedDisplay() {
+    static const bool done = [] {
+        if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
+            if (auto init = reinterpret_cast<int (*)()>(dlsym(x11, "XInitThreads"))) init();
+        return true;
+    }();
+    (void)done;
+}
+
 class SdlBackend final : public WindowBackend {
 public:
     ~SdlBackend() override { Destroy(); }
@@ -300,6 +313,8 @@ public:
     bool Create(const std::string& title, int w, int h) override {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Loading threads draw through a second GL context while the main thread pumps events.
+        EnableThreadedDisplay();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "video unavailable: %s\n", SDL_GetError());
             return false;
@@ -520,6 +535,15 @@ bool HeadlessFromEnvironment() {
     return v && *v == '1';
 }
 
+bool IsKeyboardMessage(uint32_t message) {
+    switch (message) {
+    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_SYSCHAR:
+    case WM_IME_STARTCOMPOSITION: case WM_IME_ENDCOMPOSITION: case WM_IME_COMPOSITION:
+        return true;
+    default: return false;
+    }
+}
+
 // Moves the backend's waiting events into the queue.
 void PumpBackend() {
     WindowState& s = State();
@@ -529,6 +553,8 @@ void PumpBackend() {
     if (s.events.empty()) return;
     s.translated.clear();
     const uint32_t now = TickCount();
+    // Keys, characters and compositions go to the window with the keyboard focus.
+    const size_t first = s.translated.size();
     for (const InputEvent& e : s.events) {
         if (e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp)
             RecordRawKey(e.scancode, e.kind == InputEvent::KeyDown, now);
@@ -536,6 +562,10 @@ void PumpBackend() {
             ReleaseAllRawKeys();
         s.translator.Translate(e, s.handle, now, s.translated);
     }
+    const WindowHandle focus = GetKeyboardFocus();
+    if (focus && focus != s.handle)
+        for (size_t i = first; i < s.translated.size(); ++i)
+            if (IsKeyboardMessage(s.translated[i].message)) s.translated[i].hwnd = focus;
     std::lock_guard<std::mutex> lock(s.queueMutex);
     for (auto& m : s.translated) s.queue.push_back(m);
 }
@@ -697,6 +727,7 @@ intptr_t DispatchWindowMessage(const WindowMessage& msg) {
         return 0;
     }
     WindowState& s = State();
+    if (msg.hwnd && msg.hwnd != s.handle && IsChildWindow(msg.hwnd)) return DispatchChildMessage(msg);
     if (!msg.hwnd || msg.hwnd != s.handle || !s.procedure) return 0;
     return s.procedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
@@ -704,7 +735,7 @@ intptr_t DispatchWindowMessage(const WindowMessage& msg) {
 bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     WindowState& s = State();
     std::lock_guard<std::mutex> lock(s.queueMutex);
-    if (window && window != s.handle) return false;
+    if (window && window != s.handle && !IsChildWindow(window)) return false;
     s.queue.push_back(WindowMessage{window, message, wParam, lParam, TickCount()});
     return true;
 }

@@ -130,7 +130,7 @@ TEST_F(Controls, TextBoxDrawsPlainTextAndTheIdOverlay) {
     vars.SetVariable("SHOW_UI_TEXT_INDEX", "1");
     box.Show();
     ASSERT_EQ(queue.TextsOf(2), (std::vector<std::string>{"100% %s", "[1234]"}));
-    const NuvorTextRecord* overlay = queue.Texts().Queued(2)[1];
+    const TextRecord* overlay = queue.Texts().QueuedTexts(2)[1];
     EXPECT_EQ(overlay->rect.top, 38);
     EXPECT_EQ(overlay->rect.bottom, 50);
     EXPECT_EQ(overlay->colour, 0xB4FF0000u);
@@ -172,8 +172,8 @@ TEST_F(Controls, ButtonClicksAndItsRules) {
     button->Show();
     EXPECT_EQ(button->GetShownImage(), 2);
     ASSERT_EQ(queue.TextsOf(2), std::vector<std::string>{"OK 5%"});
-    EXPECT_EQ(queue.Texts().Queued(2)[0]->rect.left, 101);
-    EXPECT_EQ(queue.Texts().Queued(2)[0]->rect.top, 101);
+    EXPECT_EQ(queue.Texts().QueuedTexts(2)[0]->rect.left, 101);
+    EXPECT_EQ(queue.Texts().QueuedTexts(2)[0]->rect.top, 101);
     EXPECT_EQ(button->GetCaption()->GetX(), 100);
     button->ResetState();
     button->SetHighlight(true);
@@ -319,7 +319,7 @@ TEST_F(Controls, ImagesDrawTheirTopLeftOnLayerTwo) {
     image->SetPosition(5, 6);
     image->Show();
     ASSERT_EQ(queue.Sprites().Queued(2).size(), 1u);
-    const NuvorSpriteRecord& s = queue.Sprites().Queued(2)[0];
+    const NuvorSpriteRecord s = queue.Sprites().Queued(2)[0];
     EXPECT_EQ(s.source.right, 20);
     EXPECT_EQ(s.source.bottom, 10);
     EXPECT_EQ(s.x, 5.0f);

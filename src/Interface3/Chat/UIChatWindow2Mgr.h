@@ -1,10 +1,11 @@
 #pragma once
 // The chat window manager (window 2) and its main chat window: the window whose input Enter opens
 // and into which outside texts are printed.
-#include "Interface/EditTextInput.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
+class EditControlClass;
+class EditTextInputClass;
 
 #include <string>
 #include <vector>
@@ -12,18 +13,32 @@ class CUIMgr;
 class CUIChatWindow2 : public CUIBase {
 public:
     static constexpr int kWindowId = 277;
-    explicit CUIChatWindow2(CUIBase* parent) : CUIBase(kWindowId), m_input(this) { SetParent(parent); }
+    static constexpr int kInputLimit = 200;
+    static constexpr size_t kMaxHistory = 20;
+    explicit CUIChatWindow2(CUIBase* parent) : CUIBase(kWindowId) { SetParent(parent); }
+    ~CUIChatWindow2() override;
 
     // Makes its input the current one and gives it the focus.
-    void OpenInput() { m_input.BeginInput(); }
+    void OpenInput();
     void AddText(const std::string& text);
-    EditTextInputClass& Input() { return m_input; }
+    // The chat line, made on first use: the pool's main chat input, hidden while inactive.
+    EditTextInputClass& Input();
+    bool HasInput() const { return m_input != nullptr; }
     const std::vector<std::string>& Lines() const { return m_lines; }
     static constexpr size_t kMaxLines = 200;
 
+    // Lines sent from the input; the arrows step through them into the input.
+    void AddSentLine(const std::string& line);
+    void HistoryBack();
+    void HistoryForward();
+
 private:
-    EditTextInputClass m_input;
+    void ShowHistoryLine();
+
+    EditControlClass* m_input = nullptr;
     std::vector<std::string> m_lines;
+    std::vector<std::string> m_history;
+    size_t m_historyPos = 0;
 };
 
 class CUIChatWindow2Mgr : public CUIBase {
