@@ -14,6 +14,10 @@
 bool g_PlayPeriodQuiet = false;
 
 namespace {
+constexpr int kNoticeBoxKind = 33;
+}
+
+namespace {
 
 const char* Text(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
@@ -31,15 +35,10 @@ int Unflat_NoticeBox(CProtocolData* packet) {
     const int textNumber = code <= 6 ? 500000 + code : 500007;
     char line[512];
     std::snprintf(line, sizeof line, "%s (%d)", Text(textNumber), code);
-    // A box of its own identity: the same notice twice stays one box.
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
-        const NuvorID2 identity(0x10000, uint32_t(code) | 7000u);
-        for (const auto& box : boxes->GetBoxes())
-            if (box->GetIdentity() == identity) return 0;
-        CUICriticalMsgBox* box = boxes->CreateCriticalBox(identity);
-        box->AddLine(line, 0);
-        box->Activate();
-    }
+    // A blocking box owned by the notice's identity, in the upper quarter of the screen.
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+        if (CUIMsgBox* box = boxes->ShowMsgBox(0, kNoticeBoxKind, 0x10000, code | 7000, 0, 0, 0, 0, line, true, false))
+            box->PlaceUpperQuarter();
     return 0;
 }
 

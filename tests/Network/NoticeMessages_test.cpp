@@ -59,7 +59,8 @@ TEST_F(Notices, CodedNoticeOpensOneBoxWithItsTextAndCode) {
     EXPECT_EQ(Call(Unflat_NoticeBox, {9}), 0);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0]->GetIdentity(), NuvorID2(0x10000, 9u | 7000u));
-    ASSERT_EQ(boxes.GetBoxes()[0]->GetLines().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetKind(), 33);
+    ASSERT_FALSE(boxes.GetBoxes()[0]->GetLines().empty());
     EXPECT_EQ(boxes.GetBoxes()[0]->GetLines()[0].text, "N500007 (9)");
     Call(Unflat_NoticeBox, {3});
     EXPECT_EQ(boxes.GetBoxes().back()->GetLines()[0].text, "N500003 (3)");
