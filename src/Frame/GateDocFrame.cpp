@@ -101,14 +101,6 @@ constexpr float kPlacements[GateDocFrameClass2::kPlacementCount][3] = {
     {-0.05f, -0.05f, 0.0f},
 };
 
-// Network steps a second: the "rate" variable times 0.0125, within 30 and 72.
-double NetworkStepRate() {
-    double rate = GetCVarValue("rate") * 0.0125;
-    if (rate < 30.0) rate = 30.0;
-    if (rate > 72.0) rate = 72.0;
-    return rate;
-}
-
 }  // namespace
 
 GateDocFrameClass2::GateDocFrameClass2() {
@@ -222,12 +214,6 @@ void GateDocFrameClass2::LoadGateInfo() {
         m_placements[size_t(i)] = gfx::Vector3(kPlacements[i][0], kPlacements[i][1], kPlacements[i][2]);
 }
 
-bool GateDocFrameClass2::NetworkStepDue(double stepSeconds) {
-    m_netAccumulator += stepSeconds;
-    if (m_lastNetStep > m_netAccumulator) m_lastNetStep = m_netAccumulator;
-    return m_netAccumulator - m_lastNetStep >= 1.0 / NetworkStepRate();
-}
-
 void GateDocFrameClass2::Update(double stepSeconds) {
     CUIIMEManager::FrameStep();
     DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
@@ -248,7 +234,6 @@ void GateDocFrameClass2::Update(double stepSeconds) {
         }
         return;
     }
-    m_lastNetStep = m_netAccumulator;
     if (core) {
         core->ProcessNetwork(DOCFRAME_GATE);
         core->FlushSend();
@@ -262,8 +247,6 @@ void GateDocFrameClass2::UpdateScene(double stepSeconds) {
         if (object) object->Update(stepSeconds);
     for (GateSceneObject* object : m_sceneObjects)
         if (object) object->Update(stepSeconds);
-    m_netAccumulator += stepSeconds;
-    if (m_lastNetStep > m_netAccumulator) m_lastNetStep = m_netAccumulator;
 }
 
 void GateDocFrameClass2::Display(double stepSeconds) {

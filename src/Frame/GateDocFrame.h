@@ -99,17 +99,12 @@ public:
     static void ConnectGate();
 
 private:
-    // The network step limiter: true when a network step is due.
-    bool NetworkStepDue(double stepSeconds);
-
     bool m_sceneReleased = false;
     std::unique_ptr<SheetManagerClass> m_pSheets;
     bool m_sceneHidden = false;
     std::array<gfx::Vector3, kPlacementCount> m_placements{};
     std::vector<GateSceneObject*> m_sceneObjects;
     std::vector<GateSceneObject*> m_sceneEffects;
-    double m_netAccumulator = 0.0;
-    double m_lastNetStep = 0.0;
     bool m_showedLoadingScreen = false;
     bool m_gateInfoRead = false;
     std::vector<ErrorBox> m_ErrorBoxes;

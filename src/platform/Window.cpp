@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/EditWindow.h"
 
+#include <cstring>
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -220,7 +221,10 @@ namespace {
 
 class HeadlessBackend final : public WindowBackend {
 public:
-    explicit HeadlessBackend(std::vector<std::pair<int, int>> modes) : m_modes(std::move(modes)) {}
+    explicit HeadlessBackend(std::vector<std::pair<int, int>> modes) : m_modes(std::move(modes)) {
+        for (auto& channel : m_gamma)
+            for (int i = 0; i < 256; ++i) channel[i] = uint16_t(i * 257);
+    }
     bool Create(const std::string&, int w, int h) override {
         m_width = w;
         m_height = h;
@@ -267,13 +271,36 @@ public:
         return true;
     }
     bool IsFullScreen() const override { return m_fullScreen; }
+    void ListDisplayModes(std::vector<DisplayModeDesc>& out) const override {
+        for (auto& m : m_modes)
+            for (int bits : {16, 32}) out.push_back({m.first, m.second, bits, 60});
+    }
+    void DesktopSize(int& w, int& h) const override {
+        w = h = 0;
+        for (auto& m : m_modes)
+            if (m.first * m.second > w * h) {
+                w = m.first;
+                h = m.second;
+            }
+    }
+    bool GetGammaRamp(GammaRampTable& ramp) const override {
+        std::memcpy(ramp, m_gamma, sizeof m_gamma);
+        return true;
+    }
+    bool SetGammaRamp(const GammaRampTable& ramp) override {
+        std::memcpy(m_gamma, ramp, sizeof m_gamma);
+        ++gammaChanges;
+        return true;
+    }
     void Inject(const InputEvent& e) { m_pending.push_back(e); }
+    int gammaChanges = 0;
 
 private:
     std::vector<std::pair<int, int>> m_modes;
     std::vector<InputEvent> m_pending;
     int m_width = 0, m_height = 0, m_cursorX = 0, m_cursorY = 0;
     bool m_fullScreen = false;
+    GammaRampTable m_gamma;
 };
 
 uint32_t ModsFromSdl(SDL_Keymod m) {
@@ -414,12 +441,38 @@ public:
         if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 32;
         return int(SDL_BYTESPERPIXEL(mode.format)) * 8;
     }
+    void ListDisplayModes(std::vector<DisplayModeDesc>& out) const override {
+        const int display = DisplayIndex();
+        const int n = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < n; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+            out.push_back({m.w, m.h, int(SDL_BYTESPERPIXEL(m.format)) * 8, m.refresh_rate});
+        }
+    }
+    void DesktopSize(int& w, int& h) const override {
+        SDL_DisplayMode mode;
+        w = h = 0;
+        if (SDL_GetDesktopDisplayMode(DisplayIndex(), &mode) != 0) return;
+        w = mode.w;
+        h = mode.h;
+    }
+    bool GetGammaRamp(GammaRampTable& ramp) const override {
+        return m_window && SDL_GetWindowGammaRamp(m_window, ramp[0], ramp[1], ramp[2]) == 0;
+    }
+    bool SetGammaRamp(const GammaRampTable& ramp) override {
+        return m_window && SDL_SetWindowGammaRamp(m_window, ramp[0], ramp[1], ramp[2]) == 0;
+    }
     void SetBorderless(bool borderless) override {
         WindowBackend::SetBorderless(borderless);
         if (m_window) SDL_SetWindowBordered(m_window, borderless ? SDL_FALSE : SDL_TRUE);
     }
     bool IsFullScreen() const override {
         return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+    int DisplayIndex() const {
+        const int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        return display < 0 ? 0 : display;
     }
 
 private:
@@ -649,6 +702,20 @@ bool MainWindow::SetDisplayMode(bool fullScreen, int w, int h, int depth) {
 
 bool MainWindow::IsFullScreen() { return State().backend && State().backend->IsFullScreen(); }
 int MainWindow::DesktopDepth() { return State().backend ? State().backend->DesktopDepth() : 32; }
+std::vector<DisplayModeDesc> MainWindow::ListDisplayModes() {
+    std::vector<DisplayModeDesc> modes;
+    if (State().backend) State().backend->ListDisplayModes(modes);
+    return modes;
+}
+void MainWindow::DesktopSize(int& width, int& height) {
+    width = height = 0;
+    if (State().backend) State().backend->DesktopSize(width, height);
+}
+bool MainWindow::GetGammaRamp(GammaRampTable& ramp) { return State().backend && State().backend->GetGammaRamp(ramp); }
+bool MainWindow::SetGammaRamp(const GammaRampTable& ramp) {
+    return State().backend && State().backend->SetGammaRamp(ramp);
+}
+int MainWindow::HeadlessGammaChanges() { return State().headless ? State().headless->gammaChanges : 0; }
 void MainWindow::SetBorderless(bool borderless) {
     if (State().backend) State().backend->SetBorderless(borderless);
 }

@@ -291,8 +291,9 @@ TEST_F(Controls, AHoveredButtonShowsItsTooltipAtTheCursor) {
     EXPECT_EQ(tip.Lines()[0].text, "Close the window");
     EXPECT_EQ(tip.Lines()[0].colour, 13);
     EXPECT_TRUE(tip.IsActive());
+    // Above the cursor, kept on the screen.
     EXPECT_EQ(tip.GetX(), 15);
-    EXPECT_EQ(tip.GetY(), 16);
+    EXPECT_EQ(tip.GetY(), 0);
 
     tip.Deactivate();
     button->SetTooltipOn(false);
@@ -310,11 +311,9 @@ TEST_F(Controls, AHoveredButtonShowsItsTooltipAtTheCursor) {
 }
 
 TEST_F(Controls, ImagesDrawTheirTopLeftOnLayerTwo) {
-    CUITextureMgr textures;
-    gfx::Texture* picture = new gfx::Texture(64, 64, 1, 0, gfx::fmt::A8R8G8B8);
-    ASSERT_TRUE(textures.RegisterImage(7, picture));
-    EXPECT_FALSE(textures.RegisterImage(7, picture));
-    picture->Release();
+    kit::UiImages images;
+    ASSERT_TRUE(images.Add(7, 64, 64));
+    EXPECT_FALSE(images.Add(7, 32, 32));
     std::unique_ptr<CUIControlImage> image(kit::Image(20, 10, 0, 0, 7));
     image->SetPosition(5, 6);
     image->Show();

@@ -4,6 +4,7 @@
 #include "Interface/EditTextInput.h"
 #include "Interface/InputServices.h"
 #include "platform/EditWindow.h"
+#include "TextureFiles.h"
 #include "support/ItemKit.h"
 
 #include "platform/Window.h"
@@ -22,6 +23,23 @@ gfx::Result FixedFontFactory::Make(const gfx::FontDesc& desc, gfx::Font** out) {
     if (calls == failAtCall) return failResult;
     *out = new FixedMetricFont(desc);
     return gfx::result::Ok;
+}
+
+UiImages::UiImages() {
+    engine.Start(nullptr, (root.Path() + "/client").c_str());
+    m_registry = std::make_unique<CUITextureMgr>();
+}
+
+UiImages::~UiImages() { m_registry.reset(); }
+
+bool UiImages::Add(int id, uint32_t width, uint32_t height) {
+    TargaDesc desc;
+    desc.width = width;
+    desc.height = height;
+    const std::string name = "image" + std::to_string(id) + ".qtx";
+    root.WriteFile("bitmaps/ui/" + name, TargaQtxFile(desc));
+    std::string path = std::string(engine.root->GetRootPath()) + "\\bitmaps\\ui\\" + name;
+    return m_registry->AddImageRef(id, CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind));
 }
 
 TextQueue::TextQueue() {

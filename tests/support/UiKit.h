@@ -15,8 +15,11 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/InputServices.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
 #include "platform/Window.h"
 #include "platform/gfx/Font.h"
+#include "support/EngineTestKit.h"
+#include "support/TestKit.h"
 #include "utility/UIHelperBase.h"
 
 #include <memory>
@@ -175,6 +178,22 @@ private:
         return answer;
     }
     std::string* m_log;
+};
+
+// Interface images: an engine on the recording device over a temporary data root, and the image
+// registry, whose images are Targa qtx files written under "bitmaps\\ui" and loaded on first draw.
+class UiImages {
+public:
+    UiImages();
+    ~UiImages();
+    // Writes a width x height image file and registers it under id; false when the id is taken.
+    bool Add(int id, uint32_t width, uint32_t height);
+    CUITextureMgr& Registry() { return *m_registry; }
+    TempDataRoot root;
+    RecordingEngine engine;
+
+private:
+    std::unique_ptr<CUITextureMgr> m_registry;
 };
 
 // Native input into the headless main window: keys by USB usage id, the mouse, focus loss, and

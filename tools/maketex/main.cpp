@@ -3,6 +3,8 @@
 // A one-colour picture is a text file <name>.<ext>.solid holding "WIDTH HEIGHT RED GREEN BLUE": with
 // ext "qtx" it becomes GAME/<folder>/<name>.qtx (the DDS bytes, which the qtx reader takes), with
 // "emp" the image map GAME/<folder>/<name>.emp (the loading screens' tiles).
+// A <name>.qtx.ppm becomes the interface image GAME/<folder>/<name>.qtx: three stamp bytes, then an
+// uncompressed 32-bit Targa file, bottom row first.
 #include "platform/gfx/TextureFile.h"
 
 #include <cstdio>
@@ -116,6 +118,23 @@ std::vector<uint8_t> WriteEmp(const gfx::ImageData& image) {
     return out;
 }
 
+// The stamp and Targa header (18 bytes: no image id, no colour map, type 2, size, 32 bits, 8 alpha
+// bits), then the rows bottom first in B, G, R, A order.
+std::vector<uint8_t> TargaQtx(const gfx::ImageData& image) {
+    std::vector<uint8_t> out = {'Q', 'I', 'M', 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (uint32_t v : {image.width, image.height}) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    }
+    out.push_back(32);
+    out.push_back(8);
+    const std::vector<uint8_t>& pixels = image.levels[0];
+    for (uint32_t row = image.height; row-- > 0;)
+        out.insert(out.end(), pixels.begin() + std::ptrdiff_t(row * image.width * 4),
+                   pixels.begin() + std::ptrdiff_t((row + 1) * image.width * 4));
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,16 +162,23 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
+        fs::path target = game / fs::relative(entry.path(), source);
+        target.replace_extension("");  // the source's ".ppm" or ".solid"
         std::vector<uint8_t> dds;
-        if (kind == ".emp") {
-            dds = WriteEmp(image);
+        if (solid) {
+            if (kind == ".emp") {
+                dds = WriteEmp(image);
+            } else {
+                gfx::BuildMipChain(image);
+                dds = gfx::WriteDds(image);
+            }
+        } else if (target.extension() == ".qtx") {
+            dds = TargaQtx(image);
         } else {
             gfx::BuildMipChain(image);
             dds = gfx::WriteDds(image);
+            target.replace_extension(".dds");
         }
-        fs::path target = game / fs::relative(entry.path(), source);
-        if (solid) target.replace_extension();
-        target.replace_extension(kind);
         fs::create_directories(target.parent_path());
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));
