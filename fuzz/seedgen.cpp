@@ -6,6 +6,7 @@
 // Nothing binary is kept in the sources.
 #include "FuzzWorld.h"
 #include "platform/Sound.h"
+#include "support/MapLoginBodies.h"
 #include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
 #include "support/UiLayoutFile.h"
@@ -180,6 +181,18 @@ void NetworkSeeds(const fs::path& dir) {
     }
     Seed(dir, "gate-road-whole", 0xFF, road);
     Seed(dir, "gate-road-chunks", 0x21, road);
+    // One valid answer of every map-login step, alone and as the whole road in the game frame.
+    const kit::MapLoginScene scene;
+    std::vector<uint8_t> mapRoad;
+    for (uint16_t opcode = 0xD101; opcode <= 0xD114; ++opcode) {
+        std::vector<uint8_t> frames;
+        PutFrame(frames, opcode, kit::MapLoginAnswer(opcode, scene));
+        char name[64];
+        std::snprintf(name, sizeof name, "map-login-%04x", opcode);
+        Seed(dir, name, 0xFE, frames);
+        if (opcode != 0xD106) PutFrame(mapRoad, opcode, kit::MapLoginAnswer(opcode, scene));
+    }
+    Seed(dir, "map-login-road", 0xFE, mapRoad);
 }
 
 void LoginSeeds(const fs::path& dir) {

@@ -9,7 +9,7 @@
 #include "Interface/UIIMEManager.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "app/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"

@@ -17,7 +17,7 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
 #include "Network/SharedPackers.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "PathFind/PathFindManager.h"
 #include "Sheet3/LoadingSheet.h"
 #include "Text/FontClass.h"
@@ -25,6 +25,7 @@
 #include "app/ContentsManager.h"
 #include "app/LoginSteps.h"
 #include "app/NuvorSystem.h"
+#include "app/ServerTime.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/BgmMgr.h"
@@ -123,6 +124,13 @@ void GameDocFrameClass::Input(double stepSeconds) {
 }
 
 void GameDocFrameClass::UpdateAliveCall(double stepSeconds) {
+    // The server clock asks once in the game and again whenever it is due, one request at a time.
+    const bool timeDue = g_ServerTime.Update() == 0 || (!g_ServerTime.Synced && !m_serverTimeAsked);
+    if (IsGameStarted() && timeDue && !g_ServerTime.RequestPending) {
+        g_ServerTime.RequestPending = 1;
+        m_serverTimeAsked = true;
+        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SERVER_TIME, nullptr, NuvorID2());
+    }
     m_aliveTimer += stepSeconds;
     if (m_aliveTimer <= kAliveCallSeconds || !IsGameStarted()) return;
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_ALIVE_CALL, nullptr, NuvorID2());

@@ -126,6 +126,7 @@ private:
     bool m_clicksBlocked = false;
     int32_t m_guildMarkDone = 0;
     double m_aliveTimer = 0.0;
+    bool m_serverTimeAsked = false;
     int64_t m_gameClockSteps = 0;
     bool m_rescueReported = false;
     double m_lastAttackTime = -1.0e9;

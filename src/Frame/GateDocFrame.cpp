@@ -18,7 +18,7 @@
 #include "EntityObject/EntityTemplateDb.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "Network/login_func.h"
 #include "Sheet3/LoadingSheet.h"
 #include "Sheet3/PlayerCreateSheet.h"

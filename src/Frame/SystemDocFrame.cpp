@@ -1,7 +1,7 @@
 #include "Frame/SystemDocFrame.h"
 
 #include "Frame/DocFrameManager.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "Sheet3/LoginSheetClass3.h"
 #include "Sheet3/SelectServerSheet.h"
 #include "app/ContentsManager.h"

@@ -1,6 +1,7 @@
 #include "Network/ProtocolRegistration.h"
 
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
+#include "Network/NoticeMessages.h"
 #include "Network/login_func.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
@@ -16,9 +17,9 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
     static const std::vector<ProtocolGroup> groups = {
         {0x00, 4, "account key notice, connection and error notices", true},
         {0x01, 37, "item pets", false},
-        {0x02, 2, "server notice boxes", false},
+        {0x02, 2, "server notice boxes", true},
         {0x03, 76, "mini-games", false},
-        {0x05, 1, "protocol-error notice", false},
+        {0x05, 1, "protocol-error notice", true},
         {0x10, 12, "messenger lists", false},
         {0x12, 22, "entity appear, disappear and movement", false},
         {0x13, 24, "entity state, PvP, net commands", false},
@@ -46,7 +47,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x80, 7, "alive call, warp and summon answers", false},
         {0xA0, 6, "character creation and deletion", true},
         {0xC0, 11, "account link messages", true},
-        {0xD1, 20, "map-login steps", false},
+        {0xD1, 20, "map-login steps", true},
         {0xE0, 9, "gate login, character list", true},
     };
     return groups;
@@ -56,6 +57,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
     static const std::vector<ProtocolRegistrar> registrars = {
         RegisterLoginProtocols,
         RegisterMapLoginRequests,
+        RegisterNoticeProtocols,
         RegisterPathFindProtocols,
     };
     return registrars;

@@ -1,4 +1,5 @@
 #include "Network/login_func.h"
+#include "Network/MessageBody.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Frame/DocFrameManager.h"
@@ -34,46 +35,11 @@ const char* const kGameSource = "Network/NetGameFunction";
 const char* const kGateError = "Gate Error";
 
 // The received body, copied whole; fields are read at fixed offsets after the length was checked.
-class Body {
-public:
-    explicit Body(CProtocolData* packet) {
-        int32_t remaining = packet->length - packet->readPos;
-        if (remaining > 0) {
-            m_bytes.resize(static_cast<size_t>(remaining));
-            if (packet->ReadBytes(remaining, m_bytes.data()) != 0) m_bytes.clear();
-        }
-    }
-    int32_t Size() const { return static_cast<int32_t>(m_bytes.size()); }
-    uint8_t U8(int32_t at) const { return m_bytes[static_cast<size_t>(at)]; }
-    uint16_t U16(int32_t at) const { return static_cast<uint16_t>(U8(at) | U8(at + 1) << 8); }
-    uint32_t U32(int32_t at) const {
-        return uint32_t(U8(at)) | uint32_t(U8(at + 1)) << 8 | uint32_t(U8(at + 2)) << 16 | uint32_t(U8(at + 3)) << 24;
-    }
-    int32_t I32(int32_t at) const { return static_cast<int32_t>(U32(at)); }
-    float F32(int32_t at) const {
-        uint32_t bits = U32(at);
-        float value;
-        std::memcpy(&value, &bits, sizeof(value));
-        return value;
-    }
-    // The text of a field of 'size' bytes: up to its first NUL, at most size - 1 characters.
-    std::string Text(int32_t at, int32_t size) const {
-        const char* field = reinterpret_cast<const char*>(m_bytes.data() + at);
-        return std::string(field, strnlen(field, static_cast<size_t>(size - 1)));
-    }
-    const char* Raw(int32_t at) const { return reinterpret_cast<const char*>(m_bytes.data() + at); }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
+using Body = MessageBody;
 
 // A body too short for what it claims: reported, the message fails and nothing changes.
 bool BodyTooShort(const Body& body, uint32_t opcode, int32_t needed) {
-    if (body.Size() >= needed) return false;
-    char text[128];
-    std::snprintf(text, sizeof(text), "Bad body of 0x%04X: %d bytes, %d needed", opcode, body.Size(), needed);
-    SendBugReport(601, kGateError, text);
-    return true;
+    return MessageBodyTooShort(body, opcode, needed, kGateError);
 }
 
 void ReportGate(const char* text) { SendBugReport(601, kGateError, text); }

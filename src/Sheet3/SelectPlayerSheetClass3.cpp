@@ -3,7 +3,7 @@
 #include "Frame/DocFrameManager.h"
 #include "Frame/GateDocFrame.h"
 #include "Network/Disposer.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "Sheet3/LoadingSheet.h"
 #include "Text/FontClass.h"
 #include "app/ClientLoginInfo.h"

@@ -16,10 +16,11 @@ public:
         m_value = seed;
         m_ownerId = ownerId;
     }
-    // The value shifted left by (value mod kShiftModulus) + 1 bits, the bits shifted out lost;
-    // 0 stays 0.
+    // The value rotated left by (value mod kShiftModulus) + 1 bits: a rotation keeps every bit,
+    // so a non-zero value never falls to 0 (a plain shift would, and stay there). 0 stays 0.
     uint32_t Next() {
-        m_value <<= (m_value % kShiftModulus) + 1;
+        const uint32_t count = (m_value % kShiftModulus) + 1;
+        m_value = (m_value << count) | (m_value >> (32 - count));
         return m_value;
     }
     uint32_t GetValue() const { return m_value; }

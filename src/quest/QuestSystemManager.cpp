@@ -22,6 +22,19 @@ QuestSystemManager::QuestSystemManager(const std::string& dataRoot)
 AchieveSystemManager::AchieveSystemManager(const std::string& dataRoot)
     : m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\questAch.bin", 2)) {}
 
+void QuestSystemManager::AddQuestProgress(int32_t questId, const uint8_t* record, size_t size) {
+    m_progress[questId].assign(record, record + size);
+}
+
+void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {
+    m_done.clear();
+    if (entries && count > 0) m_done.assign(entries, entries + size_t(count) * kEntrySize);
+}
+
+void AchieveSystemManager::AddAchievementProgress(int32_t id, const uint8_t* record, size_t size) {
+    m_progress[id].assign(record, record + size);
+}
+
 bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
     if (!m_QuestInfoMap.Find(questId)) return false;
     m_infoQuestId = questId;

@@ -4,7 +4,11 @@
 #include "app/base/Singleton.h"
 #include "quest/QuestInfo.h"
 
+#include <array>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 class QuestSystemManager : public Singleton<QuestSystemManager> {
 public:
@@ -18,9 +22,22 @@ public:
     bool ShowQuestInfo(int questId, int x, int y);
     int GetInfoQuestId() const { return m_infoQuestId; }
 
+    // The map login's lists: completed quests (id and value), and the quests under way as the
+    // server's progress records (58 bytes of the long list, 95 of the short one).
+    void SetCompletedQuests(const std::map<int32_t, uint8_t>& completed) { m_completed = completed; }
+    const std::map<int32_t, uint8_t>& GetCompletedQuests() const { return m_completed; }
+    void AddQuestProgress(int32_t questId, const uint8_t* record, size_t size);
+    void AddQuestProgress2(int32_t questId, const uint8_t* record, size_t size) { AddQuestProgress(questId, record, size); }
+    const std::map<int32_t, std::vector<uint8_t>>& GetQuestProgress() const { return m_progress; }
+    void SetQuestBaseValue(int32_t value) { m_baseValue = value; }
+    int32_t GetQuestBaseValue() const { return m_baseValue; }
+
 private:
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
+    std::map<int32_t, uint8_t> m_completed;
+    std::map<int32_t, std::vector<uint8_t>> m_progress;
+    int32_t m_baseValue = 0;
     int m_infoQuestId = 0;
 };
 
@@ -32,9 +49,19 @@ public:
     const CQuestInfoMap& GetQuestInfoMap() const { return m_QuestInfoMap; }
     int GetLoadResult() const { return m_LoadResult; }
 
+    // The map login's achievements: the 21-byte entries done so far, and those under way as
+    // 95-byte progress records.
+    static constexpr size_t kEntrySize = 21;
+    void SetAchievements(const uint8_t* entries, int count);
+    int GetAchievementCount() const { return int(m_done.size() / kEntrySize); }
+    void AddAchievementProgress(int32_t id, const uint8_t* record, size_t size);
+    const std::map<int32_t, std::vector<uint8_t>>& GetAchievementProgress() const { return m_progress; }
+
 private:
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
+    std::vector<uint8_t> m_done;
+    std::map<int32_t, std::vector<uint8_t>> m_progress;
 };
 
 // Loads one quest data file into a map and reports the outcome; returns Load's result.

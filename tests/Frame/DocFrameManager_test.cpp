@@ -1,6 +1,6 @@
 #include "Frame/DocFrameManager.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
 #include "app/ClientLoginInfo.h"
 #include "app/GameClientManager.h"

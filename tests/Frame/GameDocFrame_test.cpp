@@ -13,10 +13,11 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Network/Disposer.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "Network/SharedPackers.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "app/AliveCallIndex.h"
+#include "app/ServerTime.h"
 #include "app/ContentsManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/BugReportRecorder.h"
@@ -140,9 +141,17 @@ TEST_F(GameFrame, AliveCallEveryOneAndAHalfSecondsOnlyAfterEntry) {
     // again (13 ticks of 0.125 s).
     SetGameStarted(true);
     for (int i = 0; i < 26; ++i) frame->Update(0.125);
-    ASSERT_TRUE(server.WaitForFrames(2));
-    EXPECT_FALSE(server.WaitForFrames(3, 100));
-    auto frames = server.Received();
+    // The server clock's first request goes out with them, once.
+    ASSERT_TRUE(server.WaitForFrames(3));
+    EXPECT_FALSE(server.WaitForFrames(4, 100));
+    std::vector<kit::GameServerDouble::Frame> frames;
+    int timeRequests = 0;
+    for (const auto& f : server.Received()) {
+        if (f.opcode == RCM_MAP_SERVER_TIME) ++timeRequests;
+        else frames.push_back(f);
+    }
+    EXPECT_EQ(timeRequests, 1);
+    g_ServerTime.RequestPending = 0;
     ASSERT_EQ(frames.size(), 2u);
     for (const auto& f : frames) {
         EXPECT_EQ(f.opcode, RCM_MAP_ALIVE_CALL);

@@ -5,7 +5,7 @@
 #include "Frame/DocFrameManager.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "Network/login_func.h"
 #include "app/ClientLoginInfo.h"
 #include "support/BugReportRecorder.h"

@@ -2,7 +2,7 @@
 #include "Interface3/MainInterface/BeginAdviser.h"
 #include "Interface3/MainInterface/PlayerDisplay.h"
 #include "Network/Disposer.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "Network/ProtocolData.h"
 #include "Network/login_func.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"

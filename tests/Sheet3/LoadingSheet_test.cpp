@@ -4,7 +4,7 @@
 #include "Frame/LoginFrames.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
-#include "Network/MapLoginSteps.h"
+#include "Network/NetGameFunction.h"
 #include "Network/SharedPackers.h"
 #include "Network/login_func.h"
 #include "Sheet3/LoadingSheet.h"
@@ -16,6 +16,8 @@
 #include "app/base/ConsoleVariables.h"
 #include "support/BugReportRecorder.h"
 #include "support/GameServerDouble.h"
+#include "support/MapLoginBodies.h"
+#include "EntityObject/CharacterInfo.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <string>
@@ -188,6 +191,7 @@ protected:
         ResetLoginStepIndex();
         ChosenCharacterId = 77;
         MapLoginItemPage = 0;
+        LoginExtraValue = 0;
         SetGameStarted(false);
     }
     void TearDown() override {
@@ -199,6 +203,9 @@ protected:
         DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, nullptr);
         ClientLoginInfo = CClientLoginInfo{};
         SetGameStarted(false);
+        ApplicationStopFlag = false;
+        LoginExtraValue = 0;
+        g_CharacterInfo = CharacterInfo();
         if (CVariableManagerClass* vars = CVariableManagerClass::GetInstance()) vars->SetVariable("LOCALMODE", "0");
     }
     CLoadingSheet& EnterLoading() {
@@ -312,6 +319,75 @@ TEST_F(MapLogin, LocalModeEntersAtOnce) {
     frames->RequestFrame(DOCFRAME_GAME);
     frames->Input(0.0);
     EXPECT_EQ(frames->GetCurrentFrame(), built);
+}
+
+TEST_F(MapLogin, TheServerScriptWalksEveryStepIntoTheGame) {
+    EnterLoading();
+    kit::MapLoginScene scene;
+    scene.name = "Walker";
+    kit::MapLoginScript script(server, scene);
+    // The loading sheet lives in the gate frame, which runs the network turn.
+    auto pump = [&] {
+        core->FlushSend();
+        core->ProcessNetwork(kFrameGate);
+    };
+    const std::vector<uint16_t> answered = script.Run(pump);
+    ASSERT_EQ(answered.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(answered[size_t(i)], GetLoginStepCode(i)) << i;
+    EXPECT_EQ(script.ItemPages(), std::vector<int>({0, 1, 2, 3, 4}));
+    EXPECT_EQ(g_CharacterInfo.characterId, 77);
+    EXPECT_EQ(g_CharacterInfo.name, "Walker");
+    EXPECT_FLOAT_EQ(g_CharacterInfo.z, 200.0f);
+    EXPECT_EQ(g_CharacterInfo.environment[2], 9);
+    EXPECT_EQ(g_CharacterInfo.gaugeA, 100);
+    EXPECT_EQ(MapLoginItemPage, 5);
+    for (int i = 0; i < 2000 && !IsGameStarted(); ++i) pump(), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The game entry: the frame is requested once, the start mark is spent.
+    EXPECT_TRUE(IsGameStarted());
+    EXPECT_EQ(frames->GetRequestedFrame(), DOCFRAME_GAME);
+    EXPECT_FALSE(core->startGamePending);
+    EXPECT_EQ(CLoadingSheet::Find()->GetLoginStep(), 0);
+    EXPECT_TRUE(reports.Reports().empty());
+    // A second entry answer changes nothing.
+    SetGameStarted(false);
+    ASSERT_TRUE(server.SendFrame(RCM_MAP_STARTGAME, kit::MapLoginAnswer(RCM_MAP_STARTGAME, scene)));
+    for (int i = 0; i < 50; ++i) pump(), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(IsGameStarted());
+}
+
+TEST_F(MapLogin, ItemPageFiveStallsAndARefusedStepFailsTheLogin) {
+    CLoadingSheet& sheet = EnterLoading();
+    auto dispatch = [&](uint16_t opcode, const std::vector<uint8_t>& body) {
+        server.ClearReceived();
+        ASSERT_TRUE(server.SendFrame(opcode, body));
+        for (int i = 0; i < 30; ++i) core->ProcessNetwork(kFrameGate), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        core->FlushSend();
+    };
+    Sent(1);
+    kit::MapLoginScene scene;
+    // The item answer of page 5 applies and sends nothing further.
+    const int index = GetLoginStepIndex();
+    dispatch(RCM_MAP_GETITEMOFCHARACTER, kit::MapLoginAnswer(RCM_MAP_GETITEMOFCHARACTER, scene, 5));
+    EXPECT_EQ(GetLoginStepIndex(), index);
+    EXPECT_FALSE(server.WaitForFrames(1, 50));
+
+    // A body too short for its counted records fails with a report and sends nothing.
+    std::vector<uint8_t> shortItems(6, 0);
+    shortItems[5] = 2;
+    dispatch(RCM_MAP_GETITEMOFCHARACTER, shortItems);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].body, "Bad body of 0xD102: 6 bytes, 128 needed");
+    EXPECT_EQ(GetLoginStepIndex(), index);
+
+    // A refused skill list fails the login.
+    boxes.SetBlocking(false);
+    scene.failOpcode = RCM_SKILL_GETSKILLLIST;
+    scene.failResult = 4;
+    dispatch(RCM_SKILL_GETSKILLLIST, kit::MapLoginAnswer(RCM_SKILL_GETSKILLLIST, scene));
+    EXPECT_TRUE(sheet.HasFailed());
+    ASSERT_EQ(reports.Reports().size(), 2u);
+    EXPECT_EQ(reports.Reports()[1].subject, "Login Fail");
+    EXPECT_EQ(reports.Reports()[1].body, "protocol : 53507,  err:4,  Extra Value:0");
 }
 
 }  // namespace

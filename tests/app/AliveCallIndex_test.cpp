@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(AliveCallIndex, SeedOwnerAndTheShiftRule) {
+TEST(AliveCallIndex, SeedOwnerAndTheRotationRule) {
     AliveCallIndex index;
     EXPECT_EQ(index.GetValue(), 0u);
     EXPECT_EQ(index.GetOwnerId(), 0);
@@ -14,7 +14,11 @@ TEST(AliveCallIndex, SeedOwnerAndTheShiftRule) {
     EXPECT_EQ(index.Next(), 0x498u);
     // 0x498 = 1176; 1176 mod 5 = 1 -> shift 2.
     EXPECT_EQ(index.Next(), 0x1260u);
-    // Bits shifted past 32 are lost: 0x80000001 mod 5 = 4 -> shift 5.
+    // Bits rotated past 32 come back at the bottom: 0x80000001 mod 5 = 4 -> rotate 5.
     index.Init(0x80000001u, 1);
-    EXPECT_EQ(index.Next(), 0x20u);
+    EXPECT_EQ(index.Next(), 0x30u);
+    // A value a shift would empty stays non-zero: 0x80000000 mod 5 = 3 -> rotate 4.
+    index.Init(0x80000000u, 1);
+    EXPECT_EQ(index.Next(), 0x8u);
+    for (int i = 0; i < 1000; ++i) ASSERT_NE(index.Next(), 0u);
 }

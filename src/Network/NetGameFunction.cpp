@@ -1,0 +1,623 @@
+#include "Network/NetGameFunction.h"
+
+#include "Actor/SceneGraph.h"
+#include "EntityManager/EntityAppearRecord.h"
+#include "EntityObject/CharacterInfo.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/EntityKinds.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Network/MessageBody.h"
+#include "Network/login_func.h"
+#include "app/ContentsManager.h"
+#include "item/NuvorItemManager.h"
+#include "item/QrItem.h"
+#include "platform/Clock.h"
+#include "quest/QuestSystemManager.h"
+#include "utility/Timer.h"
+
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/GameDocFrame.h"
+#include "Network/Disposer.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Sheet3/LoadingSheet.h"
+#include "app/AliveCallIndex.h"
+#include "app/LoginSteps.h"
+#include "app/ServerTime.h"
+#include "app/base/BugReport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+int32_t ChosenCharacterId = 0;
+int32_t MapLoginItemPage = 0;
+CharacterInfo g_CharacterInfo;
+int32_t AliveCallCounter = 0;
+
+namespace {
+
+constexpr int kSendReportCode = 33;
+
+struct StepName {
+    uint32_t opcode;
+    const char* subject;
+};
+// The report subjects of the step requests that need the loading sheet.
+constexpr StepName kStepSubjects[] = {
+    {RCM_MAP_GETCHARACTER, "send RCM_MAP_GETCHARACTER "},
+    {RCM_MAP_GETITEMOFCHARACTER, "send RCM_MAP_GETITEMOFCHARACTER"},
+    {RCM_SKILL_GETSKILLLIST, "send RCM_SKILL_GETSKILLLIST"},
+    {RCM_SKILL_GETAFFECTSKILLLIST, "send RCM_SKILL_GETAFFECTSKILLLIST"},
+    {RCM_MAP_COMPLETION_QUEST_LIST, "send RCM_MAP_COMPLETION_QUEST_LIST "},
+    {RCM_MAP_CHAR_QUEST_LIST, "send RCM_MAP_CHAR_QUEST_LIST"},
+    {RCM_MAP_COMPLETION_QUEST_LIST2, "send RCM_MAP_COMPLETION_QUEST_LIST "},
+    {RCM_MAP_CHAR_QUEST_LIST2, "send RCM_MAP_CHAR_QUEST_LIST"},
+    {RCM_MAP_GETGUILD, "send RCM_MAP_GETGUILD"},
+    {RCM_MAP_GETCASTLEINFO, "send RCM_MAP_GETCASTLEINFO"},
+    {RCM_MAP_STARTGAME, "send RCM_MAP_STARTGAME"},
+    {RCM_MAP_LOGIN, "send RCM_MAP_LOGIN"},
+};
+
+void PutU32(uint8_t* out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = uint8_t(value >> (8 * i));
+}
+
+void PutF32(uint8_t* out, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    PutU32(out, bits);
+}
+
+// Marks the step as the loading sheet's pending one; without the sheet the login cannot go on.
+int MarkStep(uint32_t opcode) {
+    if (CLoadingSheet* sheet = CLoadingSheet::Find()) {
+        sheet->SetLoginStep(int(opcode));
+        return 0;
+    }
+    for (const StepName& name : kStepSubjects)
+        if (name.opcode == opcode) SendBugReport(kSendReportCode, name.subject, "loading sheet must valid!");
+    NuvorException error(10, "connect to server failed!", "no function info", "Network/NetGameFunction", __LINE__);
+    ApplicationStopFlag = true;
+    return 1;
+}
+
+// The body is written first, then the step is marked.
+int PackStep(CProtocolData* packet, uint32_t opcode, const uint8_t* body, int32_t size) {
+    if (size > 0) packet->WriteBytes(size, body);
+    return MarkStep(opcode);
+}
+
+int Flat_GetCharInfo(CProtocolData* packet, const void* block) {
+    if (block) std::memcpy(&ChosenCharacterId, block, 4);
+    uint8_t body[4];
+    PutU32(body, uint32_t(ChosenCharacterId));
+    return PackStep(packet, RCM_MAP_GETCHARACTER, body, 4);
+}
+
+int Flat_GetItemOfCharacter(CProtocolData* packet, const void* block) {
+    const uint8_t page = block ? *static_cast<const uint8_t*>(block) : 0;
+    return PackStep(packet, RCM_MAP_GETITEMOFCHARACTER, &page, 1);
+}
+
+int Flat_GetSkillList(CProtocolData* packet, const void*) {
+    const uint8_t reserved[16] = {};
+    return PackStep(packet, RCM_SKILL_GETSKILLLIST, reserved, 16);
+}
+
+#define KAVEL_EMPTY_STEP(Name, Opcode) \
+    int Name(CProtocolData* packet, const void*) { return PackStep(packet, Opcode, nullptr, 0); }
+KAVEL_EMPTY_STEP(Flat_GetAffectSkillList, RCM_SKILL_GETAFFECTSKILLLIST)
+KAVEL_EMPTY_STEP(Flat_CompletionQuestList, RCM_MAP_COMPLETION_QUEST_LIST)
+KAVEL_EMPTY_STEP(Flat_CharQuestList, RCM_MAP_CHAR_QUEST_LIST)
+KAVEL_EMPTY_STEP(Flat_CompletionQuestList2, RCM_MAP_COMPLETION_QUEST_LIST2)
+KAVEL_EMPTY_STEP(Flat_CharQuestList2, RCM_MAP_CHAR_QUEST_LIST2)
+KAVEL_EMPTY_STEP(Flat_GetGuild, RCM_MAP_GETGUILD)
+KAVEL_EMPTY_STEP(Flat_GetCastleInfo, RCM_MAP_GETCASTLEINFO)
+KAVEL_EMPTY_STEP(Flat_MapLogin, RCM_MAP_LOGIN)
+#undef KAVEL_EMPTY_STEP
+
+int Flat_StartGame(CProtocolData* packet, const void*) {
+    if (CDisposer* core = CDisposer::GetInstance()) core->startGamePending = true;
+    return PackStep(packet, RCM_MAP_STARTGAME, nullptr, 0);
+}
+
+int Flat_BlockList(CProtocolData* packet, const void*) {
+    const uint8_t reserved[16] = {};
+    return packet->WriteBytes(16, reserved) == 0 ? 0 : 1;
+}
+
+int Flat_AliveCall(CProtocolData* packet, const void*) {
+    GameDocFrameClass* frame = g_pGameDocFrame;
+    AliveCallIndex* index = frame ? frame->GetAliveCallIndex() : nullptr;
+    uint8_t body[8];
+    PutU32(body, g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0);
+    PutU32(body + 4, index ? index->Next() : 0);
+    if (packet->WriteBytes(8, body) != 0) return 1;
+    ++AliveCallCounter;
+    return 0;
+}
+
+int Flat_Warp(CProtocolData* packet, const void* block) {
+    if (!block) return 1;
+    const WarpRequest& warp = *static_cast<const WarpRequest*>(block);
+    uint8_t body[21];
+    PutF32(body, warp.x);
+    PutF32(body + 4, warp.y);
+    PutF32(body + 8, warp.z);
+    body[12] = warp.kind;
+    PutU32(body + 13, uint32_t(warp.valueA));
+    PutU32(body + 17, uint32_t(warp.valueB));
+    return packet->WriteBytes(21, body) == 0 ? 0 : 1;
+}
+
+
+// --- Answers ---
+
+bool ContentOn(int number) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(number);
+}
+
+// A map-login answer without the loading sheet cannot be applied: the login stops.
+void FailWithoutSheet(const char* subject) {
+    SendBugReport(kSendReportCode, subject, "loading sheet must valid!");
+    NuvorException error(10, "connect to server failed!", "no function info", "Network/NetGameFunction", __LINE__);
+    ApplicationStopFlag = true;
+}
+
+// The loading sheet of a step answer, its pending step cleared; null (and the login stopped) when
+// there is none.
+CLoadingSheet* TakeStepAnswer(const char* subject) {
+    CLoadingSheet* sheet = CLoadingSheet::Find();
+    if (!sheet) {
+        FailWithoutSheet(subject);
+        return nullptr;
+    }
+    sheet->SetLoginStep(0);
+    return sheet;
+}
+
+// A refused step: the sheet reports it and the chain stops (unless content 162 keeps quiet).
+int RefuseStep(CLoadingSheet* sheet, uint32_t opcode, int result) {
+    if (!ContentOn(kContentNoGateLoginBox)) sheet->LoginFail(int(opcode), result);
+    return 1;
+}
+
+bool TooShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "Map Login Error");
+}
+
+// A list count bounded by its record room; the body must then hold the counted records.
+bool ListTooShort(const MessageBody& body, uint32_t opcode, int32_t first, int32_t recordSize, int32_t& count,
+                  int32_t bound) {
+    if (count < 0) count = 0;
+    if (count > bound) count = bound;
+    return TooShort(body, opcode, first + count * recordSize);
+}
+
+void ShowWindow(int id) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
+}
+
+CPlayer* LocalPlayer() { return g_pPlayerEntity; }
+
+}  // namespace
+
+int Unflat_MapLogin(CProtocolData*) {
+    CLoadingSheet* sheet = CLoadingSheet::Find();
+    if (!sheet) {
+        FailWithoutSheet("error RCM_MAP_LOGIN");
+        return 1;
+    }
+    sheet->SetLoginStep(0);
+    return 0;
+}
+
+int Unflat_GetCharacter(CProtocolData* packet) {
+    if (Unflat_MapLogin(packet) != 0) return 1;
+    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_GETCHARACTER ");
+    if (!sheet) return 1;
+    MessageBody body(packet);
+    if (TooShort(body, RCM_MAP_GETCHARACTER, kCharacterAnswerSize)) return 1;
+    if (body.U8(0) != 0) return RefuseStep(sheet, RCM_MAP_GETCHARACTER, body.U8(0));
+
+    CharacterInfo& info = g_CharacterInfo;
+    info = CharacterInfo();
+    info.value1 = body.U8(1);
+    info.characterId = body.I32(2);
+    info.name = body.Text(6, 21);
+    info.typeWord = body.U32(27);
+    info.value31 = body.U16(31);
+    info.value35 = body.U16(35);
+    info.displayFlags = body.U8(39);
+    info.value41 = body.U8(41);
+    info.value42 = body.U8(42);
+    info.value44 = body.U16(44);
+    info.value46 = body.U16(46);
+    for (int i = 0; i < 6; ++i) info.baseAttributes[i] = body.U16(48 + 2 * i);
+    info.value60 = body.U16(60);
+    info.value72 = body.I32(72);
+    info.value76 = body.I32(76);
+    info.x = body.F32(80);
+    info.y = body.F32(84);
+    info.z = body.F32(88);
+    info.mapNumber = body.I32(113);
+    info.appearanceFlags = body.I32(117);
+    info.value121 = body.I32(121);
+    info.timedState[0] = body.I32(125);
+    info.timedDuration = body.I32(129);
+    info.timedByte = body.U8(133);
+    info.timedValues[0] = body.I32(134);
+    info.timedValues[1] = body.I32(138);
+    info.value142 = body.U8(142);
+    info.value143 = body.I32(143);
+    info.value147 = body.U8(147);
+    info.value148 = body.I32(148);
+    info.value152 = body.U8(152);
+    for (int i = 0; i < 3; ++i) info.environment[i] = body.U8(153 + i);
+    info.value172 = body.I32(172);
+    info.value176 = body.I32(176);
+    info.value180 = body.I32(180);
+    info.value184 = body.I32(184);
+    const int32_t window311 = body.I32(188);
+    const uint8_t auraGrade = body.U8(192);
+    info.hidden = (info.appearanceFlags & 0xF0) != 0;
+    // Bug reports name the character after the server.
+    BugReporter& reporter = BugReporter::Instance();
+    reporter.ServerName = reporter.ServerName.substr(0, reporter.ServerName.find('\t')) + "\t" + info.name;
+
+    const Vector3 position(info.x, info.y, info.z);
+    if (GameDocFrameClass* frame = g_pGameDocFrame) frame->EnterWorld(position);
+    CPlayer* player = LocalPlayer();
+    if (!player && g_pSceneGraph) {
+        EntityAppearRecord record;
+        record.key = EntityKey(uint32_t(EntityKinds::kPlayer) << 16 | (info.typeWord & 0xFFFFu), uint32_t(info.characterId));
+        record.name = info.name;
+        record.position = position;
+        record.life = record.maxLife = info.gaugeA;
+        record.mana = record.maxMana = info.gaugeB;
+        player = g_pSceneGraph->AddLocalPlayer(record);
+    }
+    if (!player) ApplicationStopFlag = true;
+    if (window311 == 1 && ContentOn(117) && !ContentOn(158)) ShowWindow(311);
+    if (player) {
+        player->characterOptions = info.displayFlags;
+        if (CClientPvPSystem* pvp = player->GetPvP()) {
+            pvp->Reset();
+            pvp->countA = body.I32(92);
+            pvp->timer.Set(body.U8(96), body.I32(97));
+            pvp->SetCounts(std::max(0, body.I32(101)), std::max(0, body.I32(105)));
+            if (body.U8(96) == 3) pvp->timer.Set(3, body.I32(109));
+        }
+        player->SetAuraGrade(auraGrade);
+        if (info.mapNumber == 191 && ContentOn(158))
+            if (GameDocFrameClass* frame = g_pGameDocFrame) frame->CreateTutorial();
+        if (CharacterStatusRecord* status = player->GetStatus())
+            for (int i = 0; i < 6; ++i) status->baseValues[i] = info.baseAttributes[i];
+        if (GameDocFrameClass* frame = g_pGameDocFrame)
+            if (AliveCallIndex* alive = frame->GetAliveCallIndex()) alive->Init(info.environment[2], info.characterId);
+        if (info.timedDuration > 0) info.timedStateEnd = plat::TickCount() + uint32_t(info.timedDuration) * 1000u;
+    }
+    if (CDisposer* core = CDisposer::GetInstance())
+        if (CServerPacketManager* link = core->GetLink(0)) link->serverKind = 1;
+    MapLoginItemPage = 0;
+    LoginExtraValue = 0;
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_GetItemOfCharacter(CProtocolData* packet) {
+    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_GETITEMOFCHARACTER ");
+    if (!sheet) return 1;
+    MessageBody body(packet);
+    if (TooShort(body, RCM_MAP_GETITEMOFCHARACTER, 6)) return 1;
+    if (body.U8(0) != 0) return RefuseStep(sheet, RCM_MAP_GETITEMOFCHARACTER, body.U8(0));
+    const int32_t page = body.I32(1);
+    int32_t count = body.U8(5);
+    if (ListTooShort(body, RCM_MAP_GETITEMOFCHARACTER, 6, int32_t(QR_ITEM::kSize), count, kItemRecordMax)) return 1;
+    CPlayer* player = LocalPlayer();
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    for (int32_t i = 0; i < count && player && items; ++i) {
+        QR_ITEM record;
+        if (QR_ITEM::Read(body.Bytes(6 + i * int32_t(QR_ITEM::kSize)), QR_ITEM::kSize, record))
+            items->CreateAndAddItem(record, player, true);
+    }
+    // A page outside the five the list asks for leaves the login waiting.
+    if (page < 0 || page > 4) return 0;
+    MapLoginItemPage = page + 1;
+    LoginExtraValue = MapLoginItemPage;
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_GetSkillList(CProtocolData* packet) {
+    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_SKILL_GETSKILLLIST ");
+    if (!sheet) return 1;
+    MessageBody body(packet);
+    if (TooShort(body, RCM_SKILL_GETSKILLLIST, 8)) return 1;
+    if (body.I32(0) != 0) return RefuseStep(sheet, RCM_SKILL_GETSKILLLIST, body.I32(0));
+    int32_t count = body.I32(4);
+    if (count < 0 || count > kSkillRecordMax)
+        NuvorException error(10, "접속에 문제가 있습니다. 버그리포트로 신고해 주세요. skill count", "no function info",
+                             "Network/NetGameFunction", __LINE__);
+    // Only the records the body holds are applied.
+    count = std::clamp<int32_t>(count, 0, kSkillRecordMax);
+    count = std::min(count, std::max(0, body.Size() - 8) / kSkillRecordSize);
+    CPlayer* player = LocalPlayer();
+    for (int32_t i = 0; i < count; ++i) {
+        const uint16_t kind = body.U16(8 + i * kSkillRecordSize);
+        if (kind == 0)
+            NuvorException error(10, "접속에 문제가 있습니다. 버그리포트로 신고해 주세요. skill kind", "no function info",
+                                 "Network/NetGameFunction", __LINE__);
+        if (player) player->GetSkillSlots().GrantSkill(kind);
+    }
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_GetAffectSkillList(CProtocolData* packet) {
+    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_SKILL_GETAFFECTSKILLLIST ");
+    if (!sheet) return 1;
+    MessageBody body(packet);
+    if (TooShort(body, RCM_SKILL_GETAFFECTSKILLLIST, 8)) return 1;
+    if (body.I32(0) != 0) return RefuseStep(sheet, RCM_SKILL_GETAFFECTSKILLLIST, body.I32(0));
+    // The affects of the list are not applied: the appear messages carry them.
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_ServerTime(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (TooShort(body, RCM_MAP_SERVER_TIME, 36)) return 0;
+    ServerTimeRecord record;
+    int32_t* fields[] = {&record.second, &record.minute, &record.hour, &record.dayOfMonth, &record.month,
+                         &record.yearsSince1900, &record.weekday, &record.dayOfYear, &record.daylight};
+    for (int i = 0; i < 9; ++i) *fields[i] = body.I32(4 * i);
+    // The answer is taken as a second old.
+    g_ServerTime.Sync(record, 1000);
+    return 0;
+}
+
+int Unflat_AliveCall(CProtocolData* packet) {
+    MessageBody body(packet);
+    --AliveCallCounter;
+    const int32_t size = body.Has(4, 4) ? body.I32(4) : 0;
+    if (size != 8) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Packet Size (8 : %d)  FlagCount %d ", size, AliveCallCounter);
+        SendBugReport(kSendReportCode, "recv RCM_MAP_ALIVE_CALL", text);
+    }
+    return 0;
+}
+
+namespace {
+
+int CompletionQuestList(CProtocolData* packet, uint32_t opcode) {
+    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_COMPLETION_QUEST_LIST ");
+    if (!sheet) return 1;
+    if (!ContentOn(kContentQuests)) {
+        TryLoginStepByStep();
+        return 0;
+    }
+    MessageBody body(packet);
+    if (TooShort(body, opcode, 5)) return 1;
+    if (body.U8(0) != 0) return RefuseStep(sheet, opcode, body.U8(0));
+    int32_t count = body.I32(1);
+    if (ListTooShort(body, opcode, 5, 5, count, kCompletionMax)) return 1;
+    std::map<int32_t, uint8_t> completed;
+    for (int32_t i = 0; i < count; ++i) completed[body.I32(5 + 5 * i)] = body.U8(9 + 5 * i);
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->SetCompletedQuests(completed);
+    TryLoginStepByStep();
+    return 0;
+}
+
+int CharQuestList(CProtocolData* packet, uint32_t opcode, int32_t first, int32_t recordSize, int32_t bound) {
+    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_CHAR_QUEST_LIST");
+    if (!sheet) return 1;
+    MessageBody body(packet);
+    if (TooShort(body, opcode, first)) return 1;
+    if (body.U8(0) != 0) return RefuseStep(sheet, opcode, body.U8(0));
+    int32_t count = body.I32(1);
+    if (ListTooShort(body, opcode, first, recordSize, count, bound)) return 1;
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    if (quests && opcode == RCM_MAP_CHAR_QUEST_LIST2) quests->SetQuestBaseValue(body.I32(5));
+    for (int32_t i = 0; i < count && quests; ++i) {
+        const int32_t at = first + i * recordSize;
+        const int32_t id = body.I32(at);
+        if (id == -1 || body.U8(at + 4) != 0) continue;
+        if (opcode == RCM_MAP_CHAR_QUEST_LIST2) quests->AddQuestProgress2(id, body.Bytes(at), size_t(recordSize));
+        else quests->AddQuestProgress(id, body.Bytes(at), size_t(recordSize));
+    }
+    TryLoginStepByStep();
+    return 0;
+}
+
+}  // namespace
+
+int Unflat_CompletionQuestList(CProtocolData* packet) { return CompletionQuestList(packet, RCM_MAP_COMPLETION_QUEST_LIST); }
+int Unflat_CompletionQuestList2(CProtocolData* packet) { return CompletionQuestList(packet, RCM_MAP_COMPLETION_QUEST_LIST2); }
+int Unflat_CharQuestList(CProtocolData* packet) { return CharQuestList(packet, RCM_MAP_CHAR_QUEST_LIST, 5, 58, 700); }
+int Unflat_CharQuestList2(CProtocolData* packet) { return CharQuestList(packet, RCM_MAP_CHAR_QUEST_LIST2, 9, 95, 30); }
+
+int Unflat_GetGuild(CProtocolData* packet) {
+    if (!TakeStepAnswer("recv RCM_MAP_GETGUILD")) return 1;
+    MessageBody body(packet);
+    if (TooShort(body, RCM_MAP_GETGUILD, kGuildAnswerSize)) return 1;
+    const uint32_t guildId = body.U32(7);
+    const std::string name = body.Text(15, 34);
+    if (CPlayer* player = LocalPlayer()) {
+        if (body.U8(4) > 0) player->guildLevel = body.U8(4);
+        player->SetGuildId(guildId);
+        player->SetGuildName(name);
+    }
+    if (GuildDataManager* guild = g_pGuildDataMgr) guild->SetGuildName(name.c_str());
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_GetCastleInfo(CProtocolData* packet) {
+    if (!TakeStepAnswer("recv RCM_MAP_GETCASTLEINFO")) return 1;
+    MessageBody body(packet);
+    if (TooShort(body, RCM_MAP_GETCASTLEINFO, 1)) return 1;
+    int32_t count = body.U8(0);
+    if (ListTooShort(body, RCM_MAP_GETCASTLEINFO, 1, 191, count, 100)) return 1;
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_GuildRelations(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (!TooShort(body, RCM_MAP_GUILD_RELATIONS, 1)) {
+        int32_t countA = body.U8(0);
+        (void)ListTooShort(body, RCM_MAP_GUILD_RELATIONS, 1, 8, countA, 20);
+    }
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_LoginFriendList(CProtocolData* packet) {
+    MessageBody body(packet);
+    (void)TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2);
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_LoginBlockList(CProtocolData* packet) {
+    MessageBody body(packet);
+    (void)TooShort(body, RCM_MAP_LOGIN_BLOCK_LIST, 2);
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_StartGame(CProtocolData* packet) {
+    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_STARTGAME");
+    if (!sheet) return 1;
+    MessageBody body(packet);
+    if (TooShort(body, RCM_MAP_STARTGAME, kStartGameAnswerSize)) return 1;
+    if (body.U8(4) != 0) return RefuseStep(sheet, RCM_MAP_STARTGAME, body.U8(4));
+    CDisposer* core = CDisposer::GetInstance();
+    // A second answer finds the mark cleared and changes nothing.
+    if (!core || !core->startGamePending) return 0;
+    sheet->EnterGame();
+    core->startGamePending = false;
+    if (CPlayer* player = LocalPlayer()) {
+        player->AcceptUpdateSequence(body.U32(0));
+        CharacterStatusMessage status;
+        for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) status.words[i] = body.U32(5 + 4 * i);
+        player->ApplyCharacterStatus(&status);
+        if (CharacterStatusRecord* record = player->GetStatus()) record->experience = int64_t(body.U64(181));
+    }
+    return 0;
+}
+
+int Unflat_MsgD10F(CProtocolData*) {
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_MapTimer(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (!TooShort(body, RCM_MAP_TIMER, 5) && body.U8(0) == 0) {
+        const uint32_t now = plat::TickCount();
+        if (CTimer* timer = CTimer::GetInstance()) {
+            timer->startTick = now;
+            timer->lastTick = now;
+            timer->clockValue = body.I32(1);
+        }
+    }
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_DivorceState(CProtocolData* packet) {
+    MessageBody body(packet);
+    (void)TooShort(body, RCM_MAP_DIVORCE_STATE, 1);
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_AchieveList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (!TooShort(body, RCM_MAP_ACHIEVE_LIST, 5) && body.U8(0) == 0) {
+        int32_t count = body.I32(1);
+        if (!ListTooShort(body, RCM_MAP_ACHIEVE_LIST, 5, int32_t(AchieveSystemManager::kEntrySize), count, 700))
+            if (AchieveSystemManager* achieve = AchieveSystemManager::GetInstance())
+                achieve->SetAchievements(body.Bytes(5), count);
+    }
+    TryLoginStepByStep();
+    return 0;
+}
+
+int Unflat_AchieveProgressList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (!TooShort(body, RCM_MAP_ACHIEVE_PROGRESS_LIST, 9) && body.U8(0) == 0) {
+        int32_t count = body.I32(1);
+        if (!ListTooShort(body, RCM_MAP_ACHIEVE_PROGRESS_LIST, 9, 95, count, 20))
+            if (AchieveSystemManager* achieve = AchieveSystemManager::GetInstance())
+                for (int32_t i = 0; i < count; ++i) {
+                    const int32_t at = 9 + 95 * i;
+                    if (body.I32(at) != -1 && body.U8(at + 4) == 0) achieve->AddAchievementProgress(body.I32(at), body.Bytes(at), 95);
+                }
+    }
+    TryLoginStepByStep();
+    return 0;
+}
+
+namespace {
+}  // namespace
+
+void TryLoginStepByStep() {
+    const uint32_t opcode = GetLoginStepCode(GetLoginStepIndex());
+    CLoadingSheet* sheet = CLoadingSheet::Find();
+    CDisposer* core = CDisposer::GetInstance();
+    const bool sendable = opcode >= RCM_MAP_GETCHARACTER && opcode <= RCM_MAP_ACHIEVE_PROGRESS_LIST && opcode != RCM_MAP_LOGIN;
+    // After a failed login nothing more is sent.
+    if (sendable && core && !(sheet && sheet->HasFailed())) {
+        const int32_t zero = 0;
+        uint32_t achieve[2] = {0, 0};
+        const void* argument = nullptr;
+        uint8_t page = uint8_t(MapLoginItemPage);
+        switch (opcode) {
+            case RCM_MAP_GETCHARACTER: argument = &ChosenCharacterId; break;
+            case RCM_MAP_GETITEMOFCHARACTER: argument = &page; break;
+            case RCM_MAP_MSG_D10F: argument = &zero; break;
+            case RCM_MAP_ACHIEVE_LIST: achieve[0] = 2; argument = achieve; break;
+            case RCM_MAP_ACHIEVE_PROGRESS_LIST: achieve[0] = 1; argument = achieve; break;
+            default: break;
+        }
+        core->SendProtocol(opcode, argument, NuvorID2());
+    }
+    AdvanceLoginStepIndex();
+}
+
+void RegisterMapLoginRequests(CDisposer& core) {
+    const uint32_t link0 = kProtoFlagLink0;
+    RegisterProtocolKind(core, RCM_MAP_GETCHARACTER, Flat_GetCharInfo, Unflat_GetCharacter, link0);
+    RegisterProtocolKind(core, RCM_MAP_GETITEMOFCHARACTER, Flat_GetItemOfCharacter, Unflat_GetItemOfCharacter, link0);
+    RegisterProtocolKind(core, RCM_SKILL_GETSKILLLIST, Flat_GetSkillList, Unflat_GetSkillList, link0);
+    RegisterProtocolKind(core, RCM_SKILL_GETAFFECTSKILLLIST, Flat_GetAffectSkillList, Unflat_GetAffectSkillList, link0);
+    RegisterProtocolKind(core, RCM_MAP_COMPLETION_QUEST_LIST, Flat_CompletionQuestList, Unflat_CompletionQuestList, link0);
+    RegisterProtocolKind(core, RCM_MAP_CHAR_QUEST_LIST, Flat_CharQuestList, Unflat_CharQuestList, link0);
+    RegisterProtocolKind(core, RCM_MAP_COMPLETION_QUEST_LIST2, Flat_CompletionQuestList2, Unflat_CompletionQuestList2, link0);
+    RegisterProtocolKind(core, RCM_MAP_CHAR_QUEST_LIST2, Flat_CharQuestList2, Unflat_CharQuestList2, link0);
+    RegisterProtocolKind(core, RCM_MAP_GETGUILD, Flat_GetGuild, Unflat_GetGuild, link0);
+    RegisterProtocolKind(core, RCM_MAP_GETCASTLEINFO, Flat_GetCastleInfo, Unflat_GetCastleInfo, link0);
+    RegisterProtocolKind(core, RCM_MAP_GUILD_RELATIONS, Flat_Empty, Unflat_GuildRelations, link0);
+    RegisterProtocolKind(core, RCM_MAP_LOGIN_FRIEND_LIST, Flat_Empty, Unflat_LoginFriendList, link0);
+    RegisterProtocolKind(core, RCM_MAP_LOGIN_BLOCK_LIST, Flat_BlockList, Unflat_LoginBlockList, link0);
+    RegisterProtocolKind(core, RCM_MAP_STARTGAME, Flat_StartGame, Unflat_StartGame, link0);
+    RegisterProtocolKind(core, RCM_MAP_MSG_D10F, Flat_Bytes4, Unflat_MsgD10F, link0);
+    RegisterProtocolKind(core, RCM_MAP_LOGIN, Flat_MapLogin, Unflat_MapLogin, link0);
+    RegisterProtocolKind(core, RCM_MAP_TIMER, Flat_Empty, Unflat_MapTimer, link0);
+    RegisterProtocolKind(core, RCM_MAP_DIVORCE_STATE, Flat_Empty, Unflat_DivorceState, link0);
+    RegisterProtocolKind(core, RCM_MAP_ACHIEVE_LIST, Flat_Bytes8, Unflat_AchieveList, link0);
+    RegisterProtocolKind(core, RCM_MAP_ACHIEVE_PROGRESS_LIST, Flat_Bytes8, Unflat_AchieveProgressList, link0);
+    RegisterProtocolKind(core, RCM_MAP_WARP, Flat_Warp, nullptr, link0);
+    RegisterProtocolKind(core, RCM_MAP_SERVER_TIME, Flat_Empty, Unflat_ServerTime, link0);
+    RegisterProtocolKind(core, RCM_MAP_ALIVE_CALL, Flat_AliveCall, Unflat_AliveCall, link0);
+}

@@ -1,0 +1,127 @@
+#include "support/MapLoginBodies.h"
+
+#include "support/LeBytes.h"
+
+#include <chrono>
+#include <thread>
+
+namespace kit {
+
+namespace {
+
+std::vector<uint8_t> Bytes(const LeBytes& b, size_t size) {
+    std::vector<uint8_t> out(b.Str().begin(), b.Str().end());
+    out.resize(size, 0);
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> CharacterStatusBytes(uint32_t base) {
+    LeBytes b;
+    for (uint32_t i = 0; i < 44; ++i) b.U32(base + i);
+    return Bytes(b, 176);
+}
+
+std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int32_t itemPage) {
+    const uint8_t result = opcode == s.failOpcode ? s.failResult : s.result;
+    LeBytes b;
+    switch (opcode) {
+        case 0xD101:
+            b.U8(result).U8(1).I32(s.characterId).Text(s.name, 21).U32(s.typeWord);
+            b.At(80).F32(s.x).F32(s.y).F32(s.z);
+            b.At(113).I32(s.mapNumber);
+            b.At(153).U8(3).U8(4).U8(s.aliveSeed);
+            b.At(192).U8(s.auraGrade);
+            return Bytes(b, 193);
+        case 0xD102:
+            b.U8(result).I32(itemPage).U8(0);
+            return Bytes(b, 3666);
+        case 0xD103: {
+            b.I32(result).I32(int32_t(s.skills.size()));
+            for (size_t i = 0; i < s.skills.size(); ++i) b.At(8 + 28 * i).U16(s.skills[i]);
+            return Bytes(b, 2808);
+        }
+        case 0xD104:
+            b.I32(result).I32(0);
+            return Bytes(b, 3608);
+        case 0xD105:
+        case 0xD107: {
+            b.U8(result).I32(int32_t(s.completedQuests.size()));
+            for (auto [id, value] : s.completedQuests) b.I32(id).U8(value);
+            return Bytes(b, 3505);
+        }
+        case 0xD106:
+            b.U8(result).I32(0);
+            return Bytes(b, 40605);
+        case 0xD108:
+            b.U8(result).I32(0).I32(0);
+            return Bytes(b, 2859);
+        case 0xD109:
+            b.At(4).U8(1).U8(0).U8(0).U32(s.guildId).U32(0).Text(s.guildName, 34);
+            return Bytes(b, 49);
+        case 0xD10A:
+            b.U8(0);
+            return Bytes(b, 19101);
+        case 0xD10B:
+            return Bytes(b, 322);
+        case 0xD10C:
+            b.U8(result).U8(0);
+            return Bytes(b, 3202);
+        case 0xD10D:
+            b.U8(result).U8(0);
+            return Bytes(b, 3302);
+        case 0xD10E: {
+            b.U32(1).U8(result);
+            const std::vector<uint8_t> status = CharacterStatusBytes(10);
+            b.Bytes(std::string(status.begin(), status.end()));
+            b.U64(s.experience).U16(7).Zeros(2).U16(8);
+            return Bytes(b, 197);
+        }
+        case 0xD10F:
+            return Bytes(b, 1);
+        case 0xD111:
+            b.U8(result).I32(600);
+            return Bytes(b, 5);
+        case 0xD112:
+            return Bytes(b, 1);
+        case 0xD113:
+            b.U8(result).I32(0);
+            return Bytes(b, 14705);
+        case 0xD114:
+            b.U8(result).I32(0);
+            return Bytes(b, 1909);
+        default:
+            return {};
+    }
+}
+
+std::vector<uint16_t> MapLoginScript::Run(const std::function<void()>& pump, int timeoutMs) {
+    std::vector<uint16_t> answered;
+    size_t seen = 0;
+    for (;;) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (m_server.ReceivedCount() <= seen && std::chrono::steady_clock::now() < until) {
+            pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::vector<GameServerDouble::Frame> frames = m_server.Received();
+        if (frames.size() <= seen) return answered;
+        const GameServerDouble::Frame frame = frames[seen++];
+        if (frame.opcode < 0xD101 || frame.opcode > 0xD114) continue;
+        int32_t page = 0;
+        if (frame.opcode == 0xD102 && !frame.body.empty()) {
+            page = frame.body[0];
+            m_pages.push_back(page);
+        }
+        std::vector<uint8_t> body = MapLoginAnswer(frame.opcode, m_scene, page);
+        // The client takes bodies of up to 8192 bytes: a longer list ends after its counted
+        // entries, as the game server sends it.
+        if (frame.opcode == 0xD113) body.resize(5 + 21 * size_t(body[1] | body[2] << 8));
+        m_server.SendFrame(frame.opcode, body);
+        answered.push_back(frame.opcode);
+        if (frame.opcode == 0xD10E) return answered;
+    }
+}
+
+}  // namespace kit

@@ -1,0 +1,59 @@
+#pragma once
+// The game server's side of the map login: the answer body of every step, written from the
+// message tables at their full sizes, and a script that answers each step request in turn.
+//
+//   kit::MapLoginScene scene;                  // what the answers describe
+//   kit::MapLoginScript script(server, scene);
+//   script.Run([&] { core->FlushSend(); core->ProcessNetwork(kFrameGate); });
+#include "support/GameServerDouble.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+struct MapLoginScene {
+    int32_t characterId = 77;
+    std::string name = "Tester";
+    uint32_t typeWord = 0x0001;
+    float x = 100.0f, y = 0.0f, z = 200.0f;
+    uint8_t aliveSeed = 9;
+    uint8_t auraGrade = 2;
+    int32_t mapNumber = 1;
+    std::vector<uint16_t> skills = {101, 102};
+    std::vector<std::pair<int32_t, uint8_t>> completedQuests = {{5, 1}, {6, 2}};
+    std::string guildName;
+    uint32_t guildId = 0;
+    uint8_t result = 0;         // of every step that has one
+    uint16_t failOpcode = 0;    // the one step answered with failResult
+    uint8_t failResult = 0;
+    uint64_t experience = 12345;
+};
+
+// The answer body of a step (0xD101-0xD114) at its full size: 193, 3666, 2808, 3608, 3505,
+// 40605, 3505, 2859, 49, 19101, 322, 3202, 3302, 197, 1, 0, 5, 1, 14705, 1909 bytes.
+std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& scene, int32_t itemPage = 0);
+// The 176-byte character status record of the game-entry answer: word i holds base + i.
+std::vector<uint8_t> CharacterStatusBytes(uint32_t base);
+
+class MapLoginScript {
+public:
+    MapLoginScript(GameServerDouble& server, const MapLoginScene& scene) : m_server(server), m_scene(scene) {}
+
+    // Answers each step request the client sends, in order (the achievement list, longer than the
+    // client's 8192-byte frame limit at full size, ends after its counted entries), until the game-entry request has been
+    // answered or no request comes within the time-out; pump runs the client's network turn.
+    // Returns the opcodes it answered.
+    std::vector<uint16_t> Run(const std::function<void()>& pump, int timeoutMs = 3000);
+    // The item pages the item requests asked for.
+    const std::vector<int>& ItemPages() const { return m_pages; }
+
+private:
+    GameServerDouble& m_server;
+    MapLoginScene m_scene;
+    std::vector<int> m_pages;
+};
+
+}  // namespace kit
