@@ -1,5 +1,6 @@
 #include "Network/ProtocolRegistration.h"
 
+#include "Network/ChatProtocols.h"
 #include "Network/MapLoginSteps.h"
 #include "Network/login_func.h"
 #include "PathFind/PathFindProtocols.h"
@@ -57,6 +58,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterLoginProtocols,
         RegisterMapLoginRequests,
         RegisterPathFindProtocols,
+        RegisterChatProtocols,
     };
     return registrars;
 }
