@@ -351,6 +351,9 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         if (kind != terrainKinds.end() && (kind->second != 4 || entry.path().filename() == "lay1-1.ilc"))
             Seed(out / "fuzz_terrain", "game-" + entry.path().filename().string(), kind->second, ReadFile(entry.path()));
     }
+    // The loading screen's background lists.
+    for (const char* list : {"DefaultLoadingImage.rsi", "EventLoadingImage.rsi"})
+        if (fs::exists(game / "data" / list)) SeedFile(out / "fuzz_backgrounds", list, ReadFile(game / "data" / list));
     // The word list and queries after it: the first byte splits the rest where the list ends.
     const std::vector<uint8_t> words = ReadFile(game / "data" / "curse.cdf");
     if (words.empty()) return;

@@ -14,10 +14,14 @@ for tool in makedata cursewords maketex makeeffect makemap makemodel; do
 done
 "$build/fuzz/kavel-fuzzseeds" "$out" "$here/data" "$out/.game"
 # The model readers' target picks its reader by the first byte: 0 bundle, 1 material summary,
-# 2 material file.
+# 2 material file, 3 skeleton, 4 animation, 5 mesh.
 mkdir -p "$out/fuzz_models"
-for f in "$out"/.game/model/*/bin/*.qbf "$out"/.game/model/*/material/*.tst "$out"/.game/model/*/material/*.crf; do
+for f in "$out"/.game/model/*/bin/*.qbf "$out"/.game/model/*/material/*.tst "$out"/.game/model/*/material/*.crf \
+         "$out"/.game/model/*/skeleton/*.qsf "$out"/.game/model/*/animation/*.qaf "$out"/.game/model/*/mesh/*.qmf; do
   [ -f "$f" ] || continue
-  case "$f" in *.qbf) pick='\000' ;; *.tst) pick='\001' ;; *) pick='\002' ;; esac
+  case "$f" in
+    *.qbf) pick='\000' ;; *.tst) pick='\001' ;; *.crf) pick='\002' ;;
+    *.qsf) pick='\003' ;; *.qaf) pick='\004' ;; *) pick='\005' ;;
+  esac
   { printf "$pick"; cat "$f"; } > "$out/fuzz_models/$(basename "$f")"
 done

@@ -8,6 +8,8 @@ mkdir -p "$game/data"
 # A hard link where the folders share a file system: the program is large and many tests lay out folders.
 ln -f "$build/KavelClient" "$game/KavelClient" 2>/dev/null || cp -f "$build/KavelClient" "$game/KavelClient"
 cp -f "$here/data/config.cfg" "$game/config.cfg"
+# The loading screens' background lists (read as they stand).
+cp -f "$here"/data/loading/*.rsi "$game/data/"
 if [ -x "$build/tools/kavel-makedata" ]; then
   "$build/tools/kavel-makedata" "$here/data" "$game"
 fi

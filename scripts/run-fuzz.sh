@@ -13,7 +13,10 @@ if ((${#sources[@]} == 0)); then
   echo "fuzz: no targets"
   exit 0
 fi
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON >/dev/null
+# -O1 with line tables only: the usual fuzzing build, quicker to compile, with source lines in the reports.
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DKAVEL_FUZZ=ON >/dev/null
 cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}"
 seeds="$build/seeds"
 bash "$here/scripts/fuzz-seeds.sh" "$build" "$seeds"

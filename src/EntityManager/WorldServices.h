@@ -65,6 +65,7 @@ public:
     }
     const std::vector<std::string>& GetMaps() const { return m_maps; }
     float distance = 0.0f;
+    bool enabled = false;  // the shadow option
 
 private:
     Nuvor3D* m_root;

@@ -9,6 +9,8 @@
 
 #include <map>
 
+SceneRequestRecord SceneRequest;
+
 namespace {
 std::map<int, DocFrameManagerClass2::FrameCreator>& Creators() {
     static std::map<int, DocFrameManagerClass2::FrameCreator> creators;
@@ -30,20 +32,49 @@ void DocFrameManagerClass2::RegisterFrameCreator(int frameId, FrameCreator creat
     else Creators().erase(frameId);
 }
 
-void DocFrameManagerClass2::SwitchToRequestedFrame() {
-    const int id = m_RequestedFrame;
-    m_RequestedFrame = DOCFRAME_NONE;
-    auto it = Creators().find(id);
-    if (it == Creators().end()) return;
-    DocFrameClass* next = it->second();
-    // The game frame is built ahead and adopted: a request for the frame in place changes nothing.
+int DocFrameManagerClass2::GetRequestedFrame() {
+    const int code = SceneRequest.code;
+    return code == SceneRequestRecord::kStartFrame || code == SceneRequestRecord::kSwitchFrame ? SceneRequest.value
+                                                                                              : DOCFRAME_NONE;
+}
+
+void DocFrameManagerClass2::FadeOut() {
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    if (!device) return;
+    device->StartFade(true);
+    // Phase 0 is the darkening; nothing animates meanwhile.
+    while (!device->IsDeviceLost() && device->IsFadeActive() && device->GetFadePhase() == 0) Display(0.0);
+}
+
+void DocFrameManagerClass2::SwitchFrame() {
+    if (m_pCurrentFrame) FadeOut();
+    const int kind = SceneRequest.value;
+    SceneRequest.Reset();
+    auto it = Creators().find(kind);
+    // The new frame's constructor may post the next request.
+    DocFrameClass* next = it != Creators().end() ? it->second() : nullptr;
+    // A kind that cannot be made keeps the old frame rather than leaving none to run; the game
+    // frame is built ahead and adopted, so a request for the frame in place changes nothing.
     if (!next || next == m_pCurrentFrame) return;
+    m_Kind = kind;
     delete m_pCurrentFrame;
     m_pCurrentFrame = next;
 }
 
+void DocFrameManagerClass2::ProcessRequest() {
+    const int code = SceneRequest.code;
+    if (code == 1) {
+        SwitchFrame();
+        if (GetCVarValue("LOCALMODE") == 0.0) SceneRequest.Reset();
+    } else if (code == 2) {
+        SwitchFrame();
+    } else if (code == 5 || code == 8 || code == 10 || code == 12 || (code >= 14 && code <= 22)) {
+        SceneRequest.Reset();
+    }
+}
+
 void DocFrameManagerClass2::Input(double dt) {
-    if (m_RequestedFrame != DOCFRAME_NONE) SwitchToRequestedFrame();
+    if (SceneRequest.code != 0) ProcessRequest();
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) {
         input->UpdateCursorPos();
         input->ReadRawKeys();
@@ -109,11 +140,10 @@ void DocFrameManagerClass2::OnMouseWheel(int steps) {
 bool DocFrameManagerClass2::HasFrameCreator(int frameId) { return Creators().count(frameId) != 0; }
 
 bool DocFrameManagerClass2::TakeSheetRequest(int& sheetId, int& flags) {
-    if (m_RequestedSheet == SHEET_NONE) return false;
-    sheetId = m_RequestedSheet;
-    flags = m_RequestedSheetFlags;
-    m_RequestedSheet = SHEET_NONE;
-    m_RequestedSheetFlags = 0;
+    if (!SceneRequest.IsSheetChange()) return false;
+    sheetId = SceneRequest.sheetId;
+    flags = SceneRequest.value;
+    SceneRequest.Reset();
     return true;
 }
 

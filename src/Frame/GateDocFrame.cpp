@@ -1,10 +1,24 @@
 #include "Frame/GateDocFrame.h"
 
+#include "Actor/CollisionBase.h"
+#include "app/DeveloperTrace.h"
+#include "EngineLib/Src/actor/ActorBillboard.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "Frame/DocFrameManager.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIIMEManager.h"
+#include "Sheet3/GateSceneLoadingThread.h"
+#include "app/base/TamFileSystem.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "tables/ItemComposeTables.h"
+#include "tables/TradeShopData.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/EntityTemplateDb.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
 #include "Network/login_func.h"
 #include "Sheet3/LoadingSheet.h"
 #include "Sheet3/PlayerCreateSheet.h"
@@ -49,25 +63,91 @@ constexpr ErrorEntry kErrors[] = {
 
 bool g_binFilesLoaded = false;
 
+// The gate scene: character platforms, the front spot, the choice screen's camera, and the eight
+// creation spots with their cameras.
+constexpr float kPlacements[GateDocFrameClass2::kPlacementCount][3] = {
+    {1446823.0f, 6480.0f, 610649.0f},
+    {1447011.0f, 6480.0f, 610751.0f},
+    {1447296.0f, 6480.0f, 610753.0f},
+    {1447473.0f, 6480.0f, 610733.0f},
+    {1447148.0f, 6480.0f, 610238.0f},
+    {1447145.0f, 6553.0f, 609614.0f},
+    {-0.12618f, 0.0f, 0.0f},
+    {1410813.125f, 7875.5293f, 592634.125f},
+    {1406667.625f, 7737.5293f, 669657.5625f},
+    {1422579.0f, 9487.5293f, 694403.0f},
+    {1510626.125f, 9164.5293f, 598974.9375f},
+    {1471204.75f, 13209.5293f, 728191.625f},
+    {1488643.5f, 16233.4004f, 701585.875f},
+    {1514110.25f, 6578.5298f, 569131.875f},
+    {1373830.375f, 7564.9199f, 1093493.875f},
+    {1410847.5f, 7928.5293f, 592193.8125f},
+    {-0.113213f, -0.082246f, -0.05f},
+    {1406705.875f, 7812.5293f, 669213.25f},
+    {-0.057416f, -6.41522f, -0.22f},
+    {1422471.375f, 9595.5293f, 693981.25f},
+    {0.006449f, 0.266293f, 0.16f},
+    {1510522.5f, 9228.5293f, 598539.6875f},
+    {-0.081363f, 0.250815f, 0.0f},
+    {1471017.625f, 13220.9629f, 727789.4375f},
+    {-0.190943f, 0.448649f, 0.02f},
+    {1488640.25f, 16240.2695f, 702043.4375f},
+    {-0.230943f, 3.193646f, 0.54f},
+    {1513707.75f, 6578.0f, 569417.125f},
+    {-0.26f, 2.19f, 0.0f},
+    {1373840.375f, 7695.9199f, 1093338.875f},
+    {1373850.375f, 7650.9199f, 1093183.875f},
+    {1373850.375f, 7650.9199f, 1093183.875f},
+    {-0.05f, -0.05f, 0.0f},
+};
+
 }  // namespace
 
-GateDocFrameClass2::GateDocFrameClass2() : m_pSheets(std::make_unique<SheetManagerClass>()) {
+GateDocFrameClass2::GateDocFrameClass2() {
     LoadBinFilesAfter();
+    // The gate loading screen shows while the rest is built. Without the engine's device there is
+    // nothing to draw it on, and a thread that cannot start gives no screen: then there is no wait.
+    std::unique_ptr<GateSceneLoadingThread> loading;
+    if (g_pNuvor3D && g_pNuvor3D->GetDevice()) {
+        loading = std::make_unique<GateSceneLoadingThread>();
+        if (!loading->Start()) loading.reset();
+    }
+    m_sceneReleased = false;
+    m_sceneHidden = false;
+    LoadGateInfo();
     // No sheet is current until the first update enters the character choice.
-    m_pSheets->AddSheet(std::make_unique<SelectPlayerSheetClass3>());
+    m_pSheets = std::make_unique<SheetManagerClass>();
+    m_pSheets->AddSheet(std::make_unique<SelectPlayerSheetClass3>(this));
     m_pSheets->AddSheet(std::make_unique<PlayerCreateSheet>());
     m_pSheets->AddSheet(std::make_unique<CLoadingSheet>(SHEET_LOADING, this));
-    if (GetCVarValue("LOCALMODE") == 0.0) ConnectGate();
+    if (!ClientLoginInfo.BackToCharacterChoice) {
+        if (GetCVarValue("LOCALMODE") != 0.0) ChosenCharacterId = kLocalModeCharacter;
+        else ConnectGate();
+    }
     if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) clock->Reset();
+    if (loading) {
+        // The loading screen stays at least its 3 seconds, also when building took less.
+        while (!loading->IsDone()) plat::SleepMs(kLoadingPollMs);
+        loading->Stop();
+        m_showedLoadingScreen = true;
+    }
 }
+
+const char* GateDocFrameClass2::ShopSuffix(int serviceIndex) {
+    if (serviceIndex == 10 || serviceIndex == 11 || serviceIndex == 13) return "_h";
+    return serviceIndex == 12 ? "_a" : "";
+}
+
+const char* GateDocFrameClass2::CompositionTable(int serviceIndex) { return CItemComData::ItemComFileName(serviceIndex); }
 
 bool GateDocFrameClass2::LoadBinFilesAfter() {
     if (g_binFilesLoaded || !g_pEntityTemplateDb || !g_pNuvor3D) return false;
     SetServiceIndex(ClientLoginInfo.ChosenServer.kind);
+    const std::string root = g_pNuvor3D->GetRootPath();
     // The tables with service variants are read again, now in the chosen service's files.
     if (CGameDataTables* tables = CGameDataTables::GetInstance()) {
         std::string failed;
-        tables->ReloadServiceTables(std::string(g_pNuvor3D->GetRootPath()) + "\\data", &failed);
+        tables->ReloadServiceTables(root + "\\data", &failed);
         if (!failed.empty()) {
             char subject[160];
             std::snprintf(subject, sizeof subject, "LoadBinFilesAfter Fail ( %s )", failed.c_str());
@@ -75,7 +155,17 @@ bool GateDocFrameClass2::LoadBinFilesAfter() {
         }
     }
     // The item manager: made once a run (here when start-up has not made it), deleted at shutdown.
-    if (!NuvorItemManager::HasInstance()) new NuvorItemManager(g_pNuvor3D->GetRootPath(), ServiceCode);
+    if (!NuvorItemManager::HasInstance()) new NuvorItemManager(root, ServiceCode);
+    // The composition tables and the two shop slot lists of the service.
+    const int service = GetServiceIndex();
+    if (!CItemComData::GetInstance().Load(root, CompositionTable(service), "\\data\\ItemComGradeUp.bin",
+                                          "\\data\\ItemComPlusRate.bin"))
+        DeveloperTrace("item composition data: not read whole");
+    const std::string data = root + "\\data";
+    delete CNpcTradeShopSlot::GetInstance();
+    new CNpcTradeShopSlot(data, LookupIn(GetItemScriptManager()), ShopSuffix(service));
+    delete CMallTradeShopSlot::GetInstance();
+    new CMallTradeShopSlot(data, LookupIn(GetItemScriptManager()), ShopSuffix(service));
     g_binFilesLoaded = true;
     return true;
 }
@@ -97,25 +187,126 @@ void GateDocFrameClass2::ConnectGate() {
         char body[1100];
         std::snprintf(body, sizeof body, "ip:%s, port:%d", server.address.c_str(), int(server.port));
         SendBugReport(33, "Gate connect fail", body);
+        // Nothing goes out on a connection that was refused.
+        return;
     }
     core->SendProtocol(RCM_GATE_HELLO, nullptr, NuvorID2());
 }
 
+void GateDocFrameClass2::LoadGateInfo() {
+    m_gateInfoRead = false;
+    if (g_pNuvor3D) {
+        // The gate information is read as the scene is set up; its words are not used.
+        const std::string path = std::string(g_pNuvor3D->GetRootPath()) + "\\world\\region\\GateInfo.gat";
+        if (CTamFileSystem* files = CTamFileSystem::GetInstance()) {
+            if (TamFileHandle* file = files->Open(path.c_str())) {
+                uint8_t scratch[kGateInfoSize];
+                m_gateInfoRead = files->Read(file, scratch, int32_t(sizeof scratch));
+                files->Close(file);
+            }
+        } else {
+            // Before the packed file system exists the file is read from the disk.
+            std::vector<uint8_t> bytes;
+            m_gateInfoRead = plat::ReadWholeFile(path, bytes, 1 << 20) && bytes.size() >= kGateInfoSize;
+        }
+    }
+    for (int i = 0; i < kPlacementCount; ++i)
+        m_placements[size_t(i)] = gfx::Vector3(kPlacements[i][0], kPlacements[i][1], kPlacements[i][2]);
+}
+
 void GateDocFrameClass2::Update(double stepSeconds) {
+    CUIIMEManager::FrameStep();
+    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+    if (!m_pSheets->GetCurrentSheet()) {
+        if (frames) frames->RequestSheet(SHEET_SELECT_PLAYER, 1);
+        ProcessSheetRequest();
+    } else {
+        ProcessSheetRequest();
+    }
+    if (!NetworkStepDue(stepSeconds)) return;
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CDisposer* core = CDisposer::GetInstance();
     if (boxes && boxes->IsBlocking()) {
         // A critical box ends the gate stage's connection.
-        if (CDisposer* core = CDisposer::GetInstance()) {
+        if (core) {
             if (core->GetLink(0) && core->GetLink(0)->tcpClient) core->ReplaceLink(0);
             if (core->GetLink(1) && core->GetLink(1)->tcpClient) core->ReplaceLink(1);
         }
-        ProcessSheetRequest();
         return;
     }
-    UpdateSheetFrame(SHEET_SELECT_PLAYER, stepSeconds);
+    if (core) {
+        core->ProcessNetwork(DOCFRAME_GATE);
+        core->FlushSend();
+    }
+    if (SheetClass* sheet = m_pSheets->GetCurrentSheet()) sheet->Update(stepSeconds);
+    UpdateScene(stepSeconds);
 }
 
-GateDocFrameClass2::~GateDocFrameClass2() = default;
+void GateDocFrameClass2::UpdateScene(double stepSeconds) {
+    for (GateSceneObject* object : m_sceneEffects)
+        if (object) object->Update(stepSeconds);
+    for (GateSceneObject* object : m_sceneObjects)
+        if (object) object->Update(stepSeconds);
+}
+
+void GateDocFrameClass2::Display(double stepSeconds) {
+    if (g_pNuvor3D && g_pNuvor3D->GetDevice() && g_pNuvor3D->GetDevice()->IsDeviceLost()) return;
+    if (SheetClass* sheet = m_pSheets->GetCurrentSheet()) {
+        if (sheet->GetId() != SHEET_CONNECT_GAME && sheet->GetId() != SHEET_LOADING) DrawScene(stepSeconds);
+        sheet->Render(stepSeconds);
+    }
+    if (ActorBillboard* billboards = g_pNuvor3D ? g_pNuvor3D->GetActorBillboard() : nullptr) billboards->Draw();
+}
+
+void GateDocFrameClass2::DrawScene(double) {
+    if (m_sceneHidden) return;
+    for (std::vector<GateSceneObject*>* objects : {&m_sceneEffects, &m_sceneObjects})
+        for (GateSceneObject* object : *objects) {
+            if (!object) continue;
+            object->Draw();
+            if (g_pNuvor3D) g_pNuvor3D->FlushFrame(false);
+        }
+}
+
+gfx::Vector3 GateDocFrameClass2::DropToGround(const gfx::Vector3& position) const {
+    float ground = position.y > 0.0f ? position.y : 0.0f;
+    const gfx::Vector3 from(position.x, position.y + 100000.0f, position.z);
+    const gfx::Vector3 to(position.x, position.y - 100000.0f, position.z);
+    const gfx::Vector3 unitMin(-1, -1, -1), unitMax(1, 1, 1);
+    for (GateSceneObject* object : m_sceneObjects) {
+        EntityCollisionBase* shape = object ? object->GetCollision() : nullptr;
+        if (!shape || shape->GetShape() != 2) continue;
+        gfx::Vector3 hit, normal;
+        float distance = 0.0f;
+        if (shape->IntersectSegment(from, to, unitMin, unitMax, nullptr, &hit, &normal, &distance) && hit.y > ground)
+            ground = hit.y;
+    }
+    return gfx::Vector3(position.x, ground, position.z);
+}
+
+void GateDocFrameClass2::ReleaseScene() {
+    for (std::vector<GateSceneObject*>* objects : {&m_sceneEffects, &m_sceneObjects})
+        for (GateSceneObject*& object : *objects) {
+            delete object;
+            object = nullptr;
+        }
+}
+
+void GateDocFrameClass2::OnRButtonDown(uintptr_t, intptr_t) {
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 0;
+}
+
+void GateDocFrameClass2::OnRButtonUp(uintptr_t, intptr_t) {
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 0;
+}
+
+GateDocFrameClass2::~GateDocFrameClass2() {
+    if (!m_sceneReleased) ReleaseScene();
+    m_pSheets.reset();
+    m_sceneObjects.clear();
+    m_sceneEffects.clear();
+}
+
 
 int GateDocFrameClass2::ErrorText(int code, bool* high) {
     if (high) *high = false;

@@ -29,6 +29,20 @@ public:
     virtual void Process(double stepSeconds) {}
     virtual uint16_t Update(double stepSeconds) { return 0; }
     virtual void Render(double stepSeconds) {}
+    // Input, as the frames hand it on; true when the sheet took it.
+    virtual bool OnKeyDown(uintptr_t wParam, intptr_t lParam) { return false; }
+    virtual bool OnKeyUp(uintptr_t wParam, intptr_t lParam) { return false; }
+    virtual bool OnSysKey(uintptr_t wParam, intptr_t lParam) { return false; }
+    virtual bool OnReservedKey(uintptr_t wParam, intptr_t lParam) { return false; }
+    virtual bool OnChar(uintptr_t wParam, intptr_t lParam) { return false; }
+    // The mouse handlers read the cursor from the input device.
+    virtual bool OnLButtonDown() { return false; }
+    virtual bool OnLButtonUp() { return false; }
+    virtual bool OnLButtonDblClk() { return false; }
+    virtual bool OnRButtonDown() { return false; }
+    virtual bool OnRButtonUp() { return false; }
+    virtual bool OnMouseMove() { return false; }
+    virtual bool OnMouseWheel(int delta) { return false; }
 
 private:
     int m_Id;
@@ -51,4 +65,23 @@ public:
 private:
     std::vector<std::unique_ptr<SheetClass>> m_Sheets;
     SheetClass* m_pCurrent = nullptr;
+};
+
+// Sheet 3 of the gate frame: waits for the chosen character, then moves on to the loading sheet.
+// Without a character after 20 seconds it shows the critical box 2001 once and starts the quit.
+class ConnectGameSheetClass2 : public SheetClass {
+public:
+    static constexpr float kGiveUpSeconds = 20.0f;
+
+    explicit ConnectGameSheetClass2(int id = SHEET_CONNECT_GAME) : SheetClass(id) {}
+    void Process(double stepSeconds) override;
+    uint16_t Update(double stepSeconds) override {
+        Process(stepSeconds);
+        return 0;
+    }
+    float GetWaitedSeconds() const { return m_Waited; }
+
+private:
+    float m_Waited = 0.0f;
+    bool m_GaveUp = false;
 };

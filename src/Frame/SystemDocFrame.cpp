@@ -1,7 +1,10 @@
 #include "Frame/SystemDocFrame.h"
 
 #include "Frame/DocFrameManager.h"
+#include "Network/MapLoginSteps.h"
 #include "Sheet3/LoginSheetClass3.h"
+#include "Sheet3/SelectServerSheet.h"
+#include "app/ContentsManager.h"
 #include "app/ClientLoginInfo.h"
 #include "app/base/ConsoleVariables.h"
 
@@ -11,12 +14,50 @@
 SystemDocFrameClass2::SystemDocFrameClass2() : m_pSheets(std::make_unique<SheetManagerClass>()) {
     // No sheet is current until the first update enters the login sheet.
     m_pSheets->AddSheet(std::make_unique<LoginSheetClass3>());
+    m_pSheets->AddSheet(std::make_unique<SelectServerSheetClass2>());
+    if (GetCVarValue("LOCALMODE") != 0.0) {
+        // Offline: straight to the gate frame with a fixed character and service.
+        SceneRequest.PostFrame(DOCFRAME_GATE);
+        ChosenCharacterId = 27;
+        if (CContentsManager* contents = CContentsManager::GetInstance()) contents->SetServiceTag("KV_8.0.0.0");
+        return;
+    }
     if (ChooseDeveloperGateServer(GetCVarString("DeveloperGateServer"), GetCVarValue("DeveloperGateService"),
                                   ClientLoginInfo.ChosenServer))
-        if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestFrame(DOCFRAME_GATE);
+        m_DeveloperSkip = true;
+}
+
+void SystemDocFrameClass2::Update(double stepSeconds) {
+    // Posted here: the start request that built this frame is reset after its constructor.
+    if (m_DeveloperSkip) {
+        m_DeveloperSkip = false;
+        SceneRequest.PostFrame(DOCFRAME_GATE);
+        return;
+    }
+    UpdateSheetFrame(SHEET_LOGIN, stepSeconds);
 }
 
 SystemDocFrameClass2::~SystemDocFrameClass2() = default;
+
+void SystemDocFrameClass2::OnKeyDown(uintptr_t wParam, intptr_t lParam) {
+    if (SheetClass* sheet = Current()) sheet->OnKeyDown(wParam, lParam);
+}
+void SystemDocFrameClass2::OnKeyUp(uintptr_t wParam, intptr_t lParam) {
+    if (SheetClass* sheet = Current()) sheet->OnKeyUp(wParam, lParam);
+}
+void SystemDocFrameClass2::OnSysKey(uintptr_t wParam, intptr_t lParam) {
+    if (SheetClass* sheet = Current()) sheet->OnSysKey(wParam, lParam);
+}
+void SystemDocFrameClass2::OnReservedKey(uintptr_t wParam, intptr_t lParam) {
+    if (SheetClass* sheet = Current()) sheet->OnReservedKey(wParam, lParam);
+}
+void SystemDocFrameClass2::OnChar(uintptr_t wParam, intptr_t lParam) {
+    if (SheetClass* sheet = Current()) sheet->OnChar(wParam, lParam);
+}
+// The wheel reaches the sheet even while a critical box blocks the clicks.
+void SystemDocFrameClass2::OnMouseWheel(int steps) {
+    if (SheetClass* sheet = Current()) sheet->OnMouseWheel(steps);
+}
 
 bool SystemDocFrameClass2::ChooseDeveloperGateServer(const char* hostPort, double service, CServerItem& server) {
     if (!hostPort || !*hostPort) return false;

@@ -1,46 +1,151 @@
 #pragma once
-// The game's text boxes: each input belongs to a window; the pool knows the current one (the box
-// typing goes to) and which box has the keyboard focus.
+// The game's text inputs. Each input is a hidden edit window (a child of the main window that the
+// game draws itself, see EditControlClass): it mirrors the text, remembers the Enter and Tab keys
+// typed into it and knows its logical rectangle for mouse hit tests. The pool lists every live
+// input, keeps the focused input and the main chat input, and answers the shared window
+// procedure's questions by window handle.
 #include "app/base/Singleton.h"
+#include "platform/Window.h"
+
+#include <cstdint>
+#include <list>
 
 class CUIBase;
-class EditTextInputPoolClass;
 
 class EditTextInputClass {
 public:
-    explicit EditTextInputClass(CUIBase* owner) : m_owner(owner) {}
+    static constexpr int kTextSize = 1024;
+    // Inputs sit this far below their logical place inside the main window.
+    static constexpr int kHiddenOffsetY = 3000;
+
+    // Creates the edit window and joins the pool. A window that cannot be made is fatal: a box,
+    // a bug report, and the process ends.
+    EditTextInputClass(int x, int y, int width, int height, int maxLength, int fontIndex, uint32_t style);
     virtual ~EditTextInputClass();
     EditTextInputClass(const EditTextInputClass&) = delete;
     EditTextInputClass& operator=(const EditTextInputClass&) = delete;
 
-    CUIBase* GetOwner() const { return m_owner; }
-    // Takes the keyboard focus and becomes the pool's current input.
-    virtual void BeginInput();
-    virtual void EndInput();
+    virtual void Reserved() {}
+    // Key numbers: 9 sets the Tab flag; 13 sets the Enter flag and gives the keyboard back to the
+    // main window (the input stays active).
+    virtual void OnKey(int key);
+
+    // Nothing for a disabled input; else active, flags cleared, keyboard focus, focused input of
+    // the pool, no selection.
+    bool BeginInput();
+    void EndInput();
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return m_enabled; }
+    bool IsActive() const { return m_active; }
+    // Active and holding the keyboard focus.
     bool HasFocus() const;
 
+    // At most kTextSize bytes with the terminator into the buffer; the length.
+    int GetText(char* buffer) const;
+    // Keeps at most kTextSize - 1 bytes (cut on a character boundary); selects the whole text.
+    void SetText(const char* text);
+    void ClearText();
+    void MoveCaretToEnd();
+    int GetLineCount() const;
+    void SetRect(int x, int y, int width, int height);
+    void SetPosition(int x, int y) {
+        m_x = x;
+        m_y = y;
+    }
+
+    // Click to focus: a press marks the input, a release in the same input begins input.
+    bool PressInside();
+    bool ReleaseInside();
+    bool ClickToFocus();
+
+    plat::WindowHandle GetHwnd() const { return m_hwnd; }
+    plat::WindowProcedure GetPrevWndProc() const { return m_prevWndProc; }
+    int GetChildId() const { return m_childId; }
+    uint32_t GetStyle() const { return m_style; }
+    int GetX() const { return m_x; }
+    int GetY() const { return m_y; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    int GetMaxLength() const { return m_maxLength; }
+    const char* GetMirrorText() const { return m_mirror; }
+
+    // The window whose chat shortcuts the pool calls; chat windows set it.
+    CUIBase* GetOwner() const { return m_owner; }
+    void SetOwner(CUIBase* owner) { m_owner = owner; }
+
+    // Flags the owning windows read and write directly.
+    bool m_enterPressed = false;
+    bool m_tabPressed = false;
+    bool m_numericOnly = false;
+    bool m_multiLine = false;
+    bool m_pressed = false;
+    bool m_composing = false;
+
+protected:
+    bool IsCursorInside() const;
+    // Wipes the mirror when the input holds a password.
+    void WipeMirror();
+
+    int m_x, m_y;
+    int m_windowWidth, m_windowHeight;
+    int m_width, m_height;
+    int m_maxLength;
+    char m_mirror[kTextSize] = {};
+    plat::WindowHandle m_hwnd = nullptr;
+    plat::WindowProcedure m_prevWndProc = nullptr;
+    int m_childId = 0;
+    uint32_t m_style;
+    bool m_active = false;
+    bool m_enabled = true;
+    CUIBase* m_owner = nullptr;
+
 private:
-    CUIBase* m_owner;
+    void CreateEditWindow(int fontIndex);
 };
 
 class EditTextInputPoolClass : public Singleton<EditTextInputPoolClass> {
 public:
     EditTextInputPoolClass() = default;
-    virtual ~EditTextInputPoolClass() = default;
+    // Deletes every input still listed.
+    virtual ~EditTextInputPoolClass();
 
-    EditTextInputClass* GetCurrentInput() const { return m_current; }
-    void SetCurrentInput(EditTextInputClass* input) { m_current = input; }
-    EditTextInputClass* GetFocus() const { return m_focus; }
-    void SetFocus(EditTextInputClass* input) { m_focus = input; }
-    // An input going away leaves neither slot pointing at it.
-    void Forget(EditTextInputClass* input);
+    bool Add(EditTextInputClass* input);
+    bool Remove(EditTextInputClass* input);
+    const std::list<EditTextInputClass*>& Inputs() const { return m_inputs; }
 
-    // Hands a key to the window owning the current input when that window takes such keys
-    // (windows 241 and 337, and the child windows 277 of the chat window manager, window 2).
-    // True when it was handed over.
+    // The chat line of the game screen (the chat windows set it when they create or switch it).
+    EditTextInputClass* GetCurrentInput() const { return m_mainChatInput; }
+    void SetCurrentInput(EditTextInputClass* input) { m_mainChatInput = input; }
+    EditTextInputClass* GetFocused() const { return m_focused; }
+    // Ends input on another focused input; the listed input becomes the focused one.
+    void SetFocused(EditTextInputClass* input);
+    // Every input ended, none focused, the keyboard back to the main window.
+    void EndAllInputs();
+    bool PressInputsUnderCursor();
+
+    // Lookups by window handle: the first listed input with that window.
+    EditTextInputClass* FindByHwnd(plat::WindowHandle hwnd) const;
+    void ForwardKey(plat::WindowHandle hwnd, int key);
+    plat::WindowProcedure FindPrevWndProc(plat::WindowHandle hwnd) const;
+    bool IsNumericInput(plat::WindowHandle hwnd) const;
+    bool IsMultiLineInput(plat::WindowHandle hwnd) const;
+    // Multi-line and more than 6 lines.
+    bool IsMultiLineFull(plat::WindowHandle hwnd) const;
+    void SetComposing(plat::WindowHandle hwnd, bool composing);
+    // The chat shortcuts of the input's owner: room chat windows (241, 337) and chat tabs (277
+    // under window 2); true when the owner acted.
+    bool OnChatBackslash(plat::WindowHandle hwnd);
+    bool OnChatSpace(plat::WindowHandle hwnd);
+    // The main chat input's owner gets the key when it takes chat shortcuts.
     bool HandKeyToOwner(int key);
 
 private:
-    EditTextInputClass* m_current = nullptr;
-    EditTextInputClass* m_focus = nullptr;
+    static bool HandToChatOwner(EditTextInputClass* input, int key);
+
+    std::list<EditTextInputClass*> m_inputs;
+    EditTextInputClass* m_mainChatInput = nullptr;
+    EditTextInputClass* m_focused = nullptr;
 };
+
+// The procedure every edit window is subclassed with.
+intptr_t EditInputWndProc(plat::WindowHandle hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -98,9 +98,12 @@ public:
     virtual void OnResolutionChanged() {}
     virtual void ResetPosition() {}
 
-    // A backslash typed into an edit control this window owns (chat windows and the two note
-    // windows take it).
-    virtual void OnEditControlKey(int key) { (void)key; }
+    // A chat shortcut (backslash or space) typed into an edit control this window owns (chat
+    // windows and the two note windows take it); true when the window acted on it.
+    virtual bool OnEditControlKey(int key) {
+        (void)key;
+        return false;
+    }
 
     // Reads a layout file into the window; false when it cannot be opened or its version is unknown.
     bool LoadUI(const char* path);

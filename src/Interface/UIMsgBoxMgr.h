@@ -1,6 +1,9 @@
 #pragma once
-// Message boxes of the window framework: the critical boxes the network core raises. A critical
-// box blocks further critical boxes until it is closed.
+// Message boxes: small windows with lines of text and an OK and/or Cancel button. A box's kind
+// decides what confirming it does (OnResult); the manager owns the open boxes, updates, draws and
+// routes the mouse to them, and builds the web-login error and critical error boxes. A critical
+// error sets the input-block flag, which stops normal play until the client quits.
+#include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
 
@@ -8,51 +11,171 @@
 #include <string>
 #include <vector>
 
-class CUICriticalMsgBox {
+class CUIMsgBoxMgr;
+
+struct MsgBoxLine {
+    int colour = 13;
+    std::string text;
+    int width = 0;    // segments only
+    int row = 0;      // segments only
+    bool segment = false;
+};
+
+class CUIMsgBox : public CUIBase {
 public:
-    static constexpr int kKind = 7;
-    static constexpr int kChildWindowId = 277;
+    static constexpr int kMaxLineWidth = 400;
+    static constexpr int kFont = 2;
+    static constexpr int kMaxTextBytes = 1024;
+    static constexpr int kUnanswered = 2;
 
-    explicit CUICriticalMsgBox(const NuvorID2& identity) : m_identity(identity) {}
-    virtual ~CUICriticalMsgBox() = default;
+    CUIMsgBox(CUIMsgBoxMgr* manager, int windowId, int kind, int ownerValue1, int ownerValue2, int x, int y, int width,
+              int height, bool showOk, bool showCancel, float timeout, bool closeDelay, int extraValue2);
+    ~CUIMsgBox() override;
 
-    struct Line {
-        std::string text;
-        int style;
-    };
-    void AddLine(const std::string& text, int style) { m_lines.push_back({text, style}); }
-    virtual void Activate() { m_active = true; }
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    // What answering the box does, by its kind; 1 is OK, 0 Cancel.
+    virtual void OnResult(int answer);
 
-    const NuvorID2& GetIdentity() const { return m_identity; }
-    const std::vector<Line>& GetLines() const { return m_lines; }
-    bool IsActive() const { return m_active; }
-    int GetKind() const { return kKind; }
-    int GetWindowId() const { return kChildWindowId; }
+    void SetMessage(const std::string& text, int colour);
+    void SetSegmentMessage(const std::string& text, int colour);
+    void AddTextLine(const std::string& text, int colour);
+    void AddTextSegment(const std::string& text, int colour, bool newRow);
+    void ResizeToLines();
+    void ResizeToSegments();
+    // 'r' buttons at the right, 'c' centred; any other code lays out only the frame.
+    void ArrangeButtons(char code);
+    void MoveTo(int x, int y, char code);
+    void PlaceAboveCentre();
+    void PlaceUpperQuarter();
+
+    int GetKind() const { return m_kind; }
+    int GetResult() const { return m_result; }
+    int GetOwnerValue1() const { return m_ownerValue1; }
+    int GetOwnerValue2() const { return m_ownerValue2; }
+    NuvorID2 GetIdentity() const { return NuvorID2(uint32_t(m_ownerValue1), uint32_t(m_ownerValue2)); }
+    int GetExtraValue() const { return m_extraValue; }
+    void SetExtraValue(int value) { m_extraValue = value; }
+    int GetExtraValue2() const { return m_extraValue2; }
+    bool IsIdle() const { return m_idle; }
+    bool IsCloseRequested() const { return m_closeRequest; }
+    bool IsOkShown() const { return m_showOk; }
+    bool IsCancelShown() const { return m_showCancel; }
+    const std::vector<MsgBoxLine>& GetLines() const { return m_lines; }
+    // A data block the feature hands over; length 0 keeps a borrowed pointer that is never freed.
+    void SetData(void* data, int length);
+    void ClearData();
+    void* GetData() const { return m_data; }
+    int GetDataLength() const { return m_dataLength; }
+    std::string textValue;
+
+    // The colour of a palette index (13 white ... 22), white for unknown indices.
+    static uint32_t ColourOf(int index);
+    // The height of one line: the font's height plus 3.
+    static int LineHeight();
+
+protected:
+    CUIMsgBoxMgr* m_manager;
+    bool m_answered = false;
 
 private:
-    NuvorID2 m_identity;
-    std::vector<Line> m_lines;
-    bool m_active = false;
+    // Press and release on the shown buttons; result 1 for OK, 0 for Cancel, -1 when none took it.
+    int ReleasedButton();
+    CUIControlBase* OkButton() const { return m_showOk ? GetControl(0) : nullptr; }
+    CUIControlBase* CancelButton() const { return m_showCancel ? GetControl(1) : nullptr; }
+    void ResizeTo(int textWidth, int rows);
+
+    int m_kind;
+    int m_result = kUnanswered;
+    int m_ownerValue1;
+    int m_ownerValue2;
+    int m_extraValue2;
+    bool m_showOk;
+    bool m_showCancel;
+    bool m_idle = true;
+    std::vector<MsgBoxLine> m_lines;
+    int m_extraValue = 0;
+    float m_timeout;
+    float m_elapsed = 0.0f;
+    bool m_closeRequest = false;
+    int m_delayCounter = 0;
+    bool m_closeDelay;
+    int m_dataLength = 0;
+    void* m_data = nullptr;
+};
+
+// A failure that ends the client once the player confirms it.
+struct CriticalError {
+    NuvorID2 key;       // type word 0x10000 and the error code
+    int detail = -1;    // a second code (the socket error of a failed connection), -1 when none
+    int category = -1;  // <= 0 texts by code; 1, 2 text 1900025; 3 and above no text
+};
+
+class CUICriticalMsgBox : public CUIMsgBox {
+public:
+    static constexpr int kKind = 7;
+    CUICriticalMsgBox(CUIMsgBoxMgr* manager, int windowId, int kind, int ownerValue1, int ownerValue2, int x, int y,
+                      int width, int height, bool showOk, bool showCancel, float timeout)
+        : CUIMsgBox(manager, windowId, kind, ownerValue1, ownerValue2, x, y, width, height, showOk, showCancel, timeout,
+                    false, 0) {}
+    // Any answer starts the quit while input is blocked.
+    void OnResult(int answer) override;
 };
 
 class CUIMsgBoxMgr : public Singleton<CUIMsgBoxMgr> {
 public:
     CUIMsgBoxMgr() = default;
-    virtual ~CUIMsgBoxMgr() = default;
+    virtual ~CUIMsgBoxMgr();
 
-    // Opens the critical box of a coded identity {0x10000, code}, unless a critical box blocks or one
-    // with the same identity is open. Texts: "gate server connect failded" for codes 3000-3999,
-    // texts 1700009 and 1700010 for 10000-10999, otherwise text 1 followed by "   %d" of the code.
-    void ShowCriticalError(const NuvorID2& identity, int x = -1, int y = -1);
-    // A new critical box in the manager's list; sets the blocking flag.
+    // Kinds of which one box at most is open.
+    static bool IsUniqueKind(int kind);
+    CUIMsgBox* ShowMsgBox(int windowId, int kind, int ownerValue1, int ownerValue2, int x, int y, int width, int height,
+                          const char* text, bool showOk, bool showCancel, float timeout = 0.0f,
+                          bool closeDelay = false, int extraValue2 = 0);
+    // Offered to the boxes in list order; true at the first that takes it.
+    bool RouteLButtonDown();
+    bool RouteLButtonUp();
+    bool RouteMouseMove();
+    void Render();
+    // Updates the boxes; a box asking to close is closed and the pass restarts with 0 seconds.
+    void Update(float seconds);
+    bool HasBoxOfKind(int kind) const { return FindBoxByKind(kind) != nullptr; }
+    CUIMsgBox* FindBoxByKind(int kind) const;
+    void CloseBox(CUIMsgBox* box);
+    void CloseBoxes(int windowId, int kind, bool all);
+    void CloseAllBoxes();
+    // True when no box is open or every box is idle (not active).
+    bool AreAllBoxesIdle() const;
+
+    // The box for a web-login transport or result code (kind 73, OK quits); null when the code has
+    // no text.
+    CUIMsgBox* ShowWebLoginError(int code);
+    // The game text numbers of a web-login error box: line 1 (0: the "%s(%d)" line) and line 2.
+    static void WebLoginErrorTexts(int code, int& line1, int& line2);
+
+    // One critical box per error, none while input is already blocked; sets the input block.
+    void ShowCriticalError(const CriticalError& error);
+    void ShowCriticalError(const NuvorID2& key, int detail = -1, int category = -1) {
+        ShowCriticalError(CriticalError{key, detail, category});
+    }
+    // The connection-error lines of codes 0xD101 and 0xD110, then game text 1700025.
+    void AddConnectionErrorText(int code, int detail, CUIMsgBox* box);
+    static int ConnectionErrorText(int detail);
+    // A critical box appended to the list with the input block set (the protocol-error box).
     CUICriticalMsgBox* CreateCriticalBox(const NuvorID2& identity);
-    void CloseBox(CUICriticalMsgBox* box);
 
     bool IsBlocking() const { return m_blocking; }
     void SetBlocking(bool blocking) { m_blocking = blocking; }
-    const std::vector<std::unique_ptr<CUICriticalMsgBox>>& GetBoxes() const { return m_boxes; }
+    const std::vector<std::unique_ptr<CUIMsgBox>>& GetBoxes() const { return m_boxes; }
 
 private:
+    CUIMsgBox* Append(std::unique_ptr<CUIMsgBox> box);
+
+    std::vector<std::unique_ptr<CUIMsgBox>> m_boxes;
     bool m_blocking = false;
-    std::vector<std::unique_ptr<CUICriticalMsgBox>> m_boxes;
 };

@@ -522,7 +522,7 @@ void CDisposer::ShowProtocolError(int code, uint32_t opcode) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (firstText.empty() || !boxes) return;
     CUICriticalMsgBox* box = boxes->CreateCriticalBox(NuvorID2(0x10000, 0));
-    box->AddLine(firstText, 13);
-    if (!secondText.empty()) box->AddLine(secondText, 13);
+    box->SetMessage(firstText, 13);
+    if (!secondText.empty()) box->SetMessage(secondText, 13);
     box->Activate();
 }

@@ -10,6 +10,8 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Sheet3/LoginSheetClass3.h"
+#include "Sheet3/SelectServerSheet.h"
+#include "Sheet3/UISelectServer.h"
 #include "Sheet3/PlayerCreateSheet.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
 #include "app/ClientLoginInfo.h"
@@ -182,8 +184,9 @@ int CheckStateAnswer(CProtocolData* packet, uint32_t opcode, int which) {
 
 int ServerListAnswer(CProtocolData* packet, uint32_t opcode) {
     Body body(packet);
-    LoginSheetClass3* login = SystemLoginSheet();
-    if (!login) return 1;
+    // The list fills the server choice's window in use.
+    auto* choice = InSystemFrame() ? FindSheet<SelectServerSheetClass2>(SHEET_SELECT_SERVER) : nullptr;
+    if (!choice) return 1;
     if (BodyTooShort(body, opcode, kServerListHeaderSize)) return 1;
     int32_t count = body.I32(4);
     if (count < 0 || count > kServerEntryMax) {
@@ -193,24 +196,24 @@ int ServerListAnswer(CProtocolData* packet, uint32_t opcode) {
         return 1;
     }
     if (BodyTooShort(body, opcode, kServerListHeaderSize + count * kServerEntrySize)) return 1;
-    LoginSheetClass3& sheet = *login;
+    std::vector<CServerItem> servers;
     for (int32_t i = 0; i < count; ++i) {
         int32_t at = kServerListHeaderSize + i * kServerEntrySize;
         CServerItem item;
-        item.serverIdB = body.U8(at);
-        item.serverIdA = body.U8(at + 1);
+        item.worldNo = body.U8(at);
+        item.serverNo = body.U8(at + 1);
         item.name = body.Text(at + 2, 21);
         item.address = body.Text(at + 23, 16);
         item.port = body.U16(at + 39);
         item.load = body.I32(at + 45);
-        item.open = body.U8(at + 49);
-        item.furtherByte = body.U8(at + 54);
+        item.state = body.U8(at + 49);
+        item.extra = body.U8(at + 54);
         item.kind = body.I32(at + 55);
-        item.text = body.Text(at + 59, 101);
+        item.description = body.Text(at + 59, 101);
         item.furtherWord = body.U16(at + 160);
-        sheet.servers.push_back(std::move(item));
+        servers.push_back(std::move(item));
     }
-    ++sheet.serverListRefreshes;
+    choice->Window()->ShowServers(std::move(servers), count);
     return 0;
 }
 
@@ -230,8 +233,8 @@ int Flat_GateLogin(CProtocolData* packet, const void*) {
     uint8_t block[kGateLoginRequestSize] = {};
     PutU32(block, static_cast<uint32_t>(v.AccountNo));
     WriteTextField(block + 4, 37, v.LoginKey);
-    block[41] = v.ChosenServer.serverIdA;
-    block[42] = v.ChosenServer.serverIdB;
+    block[41] = static_cast<uint8_t>(v.ChosenServer.serverNo);
+    block[42] = static_cast<uint8_t>(v.ChosenServer.worldNo);
     WriteTextField(block + 43, 21, v.LoginId);
     WriteTextField(block + 64, 3, v.NationCode);
     // block + 67: u32 reserved, 0

@@ -1,68 +1,68 @@
 #include "Sheet3/InitScreenSheet.h"
 
-#include <chrono>
-#include <system_error>
+#include "EngineLib/Src/render/EmpImage.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorImageTexture.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "platform/Clock.h"
 
-NuvorClientThread::~NuvorClientThread() { Stop(); }
+namespace {
+constexpr const char* kFolder = "\\interface\\InitScreen\\";
+constexpr const char* kTiles[InitScreenSheet::kTileCount] = {"CL_1", "CL_2", "CL_3", "CL_4"};
+constexpr float kTileX[InitScreenSheet::kTileCount] = {0, 512, 0, 512};
+constexpr float kTileY[InitScreenSheet::kTileCount] = {0, 0, 512, 512};
+}  // namespace
 
-bool NuvorClientThread::Start() {
-    if (m_thread.joinable()) return false;
-    {
-        std::lock_guard<std::mutex> lock(m_stopLock);
-        m_stopRequested = false;
-    }
-    try {
-        m_thread = std::thread([this] { ThreadMain(); });
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
+std::unique_ptr<NuvorImageTexture> LoadImageMapTexture(const std::string& path) {
+    if (!g_pNuvor3D || !g_pNuvor3D->GetDevice()) return nullptr;
+    const int32_t maxWidth = int32_t(g_pNuvor3D->GetDevice()->GetDeviceCaps().maxTextureWidth);
+    EmpImage image(g_pNuvor3D->GetBitmapPath(), maxWidth);
+    if (!image.Load(path.c_str()) || image.m_Width <= 0 || image.m_Height <= 0) return nullptr;
+    auto texture = std::make_unique<NuvorImageTexture>(g_pNuvor3D, NuvorMultiRender::GetInstance());
+    if (!texture->Create(image.m_Width, image.m_Height, 1) || !texture->Lock()) return nullptr;
+    const uint8_t* bgr = image.m_Data.data();
+    for (int32_t y = 0; y < image.m_Height; ++y)
+        for (int32_t x = 0; x < image.m_Width; ++x, bgr += 3) texture->SetPixel(x, y, bgr[2], bgr[1], bgr[0], 255);
+    texture->Unlock();
+    texture->FilterLevels();
+    return texture;
 }
 
-void NuvorClientThread::Stop() {
-    if (!m_thread.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(m_stopLock);
-        m_stopRequested = true;
-    }
-    m_stopWake.notify_all();
-    m_thread.join();
-}
-
-bool NuvorClientThread::WaitForStop(int ms) {
-    std::unique_lock<std::mutex> lock(m_stopLock);
-    return m_stopWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopRequested; });
+InitScreenSheet::InitScreenSheet() {
+    if (!g_pNuvor3D) return;
+    const std::string folder = std::string(g_pNuvor3D->GetRootPath()) + kFolder;
+    for (int i = 0; i < kTileCount; ++i) m_tiles[size_t(i)] = LoadImageMapTexture(folder + kTiles[i] + ".emp");
+    m_picture = LoadImageMapTexture(folder + "NowLoading.emp");
 }
 
 InitScreenSheet::~InitScreenSheet() { Stop(); }
 
-void InitScreenSheet::SetState(int state) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_state = state;
+int InitScreenSheet::GetLoadedImageCount() const {
+    int count = m_picture ? 1 : 0;
+    for (const auto& tile : m_tiles) count += tile ? 1 : 0;
+    return count;
 }
 
-int InitScreenSheet::GetState() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_state;
-}
-
-int InitScreenSheet::GetPasses() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_passes;
-}
-
-void InitScreenSheet::ThreadMain() {
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_state == kStateStarting) m_state = kStateShowing;
-    }
-    // The start screen advances ten times a second until loading is done or the thread is stopped.
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            if (m_state == kStateDone) return;
-            ++m_passes;
+void InitScreenSheet::DrawFrame() {
+    if (g_pNuvor3D) {
+        g_pNuvor3D->BeginFrame(255, 255, 255, 255.0f, 255.0f, 255.0f);
+        NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+        const int step = m_step.load();
+        if (batcher && step >= 0 && step <= 2) {
+            for (int i = 0; i < kTileCount; ++i)
+                if (m_tiles[size_t(i)]) batcher->DrawTexture(m_tiles[size_t(i)]->GetTexture(), kTileX[i], kTileY[i], 1);
+            if (m_picture && m_tick.load() % 2 == 0) batcher->DrawTexture(m_picture->GetTexture(), 400.0f, 530.0f, 1);
         }
-        if (WaitForStop(100)) return;
+        g_pNuvor3D->EndFrame();
     }
+    m_tick.fetch_add(1);
+}
+
+int InitScreenSheet::Run() {
+    while (!WaitStop(10)) {
+        DrawFrame();
+        plat::SleepMs(kFrameSleepMs);
+    }
+    return 0;
 }

@@ -1,52 +1,45 @@
 #pragma once
-// The start-screen thread: runs while the client loads, until the main loop moves it to its last
-// state before the first frame.
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+// The start screen: while the application object is being built, a thread draws four image tiles
+// and a blinking "now loading" picture every 300 ms, until the main loop begins.
+#include "Sheet3/NuvorClientThread.h"
 
-// A thread object: Start runs ThreadMain on a thread of its own, Stop asks it to end and waits.
-class NuvorClientThread {
-public:
-    NuvorClientThread() = default;
-    virtual ~NuvorClientThread();  // stops a running thread
-    NuvorClientThread(const NuvorClientThread&) = delete;
-    NuvorClientThread& operator=(const NuvorClientThread&) = delete;
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
 
-    bool Start();
-    void Stop();
-    bool IsRunning() const { return m_thread.joinable(); }
+class NuvorImageTexture;
 
-protected:
-    virtual void ThreadMain() = 0;
-    // True once Stop was asked for; waits at most ms for it.
-    bool WaitForStop(int ms);
-
-private:
-    std::thread m_thread;
-    std::mutex m_stopLock;
-    std::condition_variable m_stopWake;
-    bool m_stopRequested = false;
-};
+// An engine image texture filled from an ".emp" image map; null without a device or file.
+std::unique_ptr<NuvorImageTexture> LoadImageMapTexture(const std::string& path);
 
 class InitScreenSheet : public NuvorClientThread {
 public:
-    // 0 starting, 1 showing the start screen, 2 loading done (the thread ends).
-    enum { kStateStarting = 0, kStateShowing = 1, kStateDone = 2 };
+    static constexpr int kTileCount = 4;
+    static constexpr int kFrameSleepMs = 300;
 
-    InitScreenSheet() = default;
+    // Loads the tiles "CL_1".."CL_4" and "NowLoading.emp" from "interface\InitScreen" under the
+    // data root (those that are there).
+    InitScreenSheet();
     ~InitScreenSheet() override;
 
-    void SetState(int state);
-    int GetState() const;
-    // Passes the thread made while showing (the start screen's animation steps).
-    int GetPasses() const;
+    // The main loop sets 2 just before it stops the thread.
+    void SetStep(int step) { m_step.store(step); }
+    int GetStep() const { return m_step.load(); }
+    // Frames drawn so far; the picture shows on even counts.
+    uint32_t GetTick() const { return m_tick.load(); }
+    int GetLoadedImageCount() const;
+    // One frame of the start screen.
+    void DrawFrame();
 
 protected:
-    void ThreadMain() override;
+    int Run() override;
+    void OnBegin() override {}
+    void OnEnd() override {}
 
 private:
-    mutable std::mutex m_lock;
-    int m_state = kStateStarting;
-    int m_passes = 0;
+    std::atomic<int> m_step{0};
+    std::array<std::unique_ptr<NuvorImageTexture>, kTileCount> m_tiles;
+    std::unique_ptr<NuvorImageTexture> m_picture;
+    std::atomic<uint32_t> m_tick{0};
 };

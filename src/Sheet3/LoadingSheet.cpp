@@ -97,10 +97,11 @@ void NuvorLoadingSheet::DrawFrame() {
     ++m_frames;
 }
 
-void NuvorLoadingSheet::ThreadMain() {
-    while (!WaitForStop(10)) {
+int NuvorLoadingSheet::Run() {
+    while (!WaitStop(10)) {
         DrawFrame();
         plat::SleepMs(kFrameSleepMs);
     }
     m_window->FinishProgress();
+    return 0;
 }

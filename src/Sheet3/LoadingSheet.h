@@ -4,7 +4,7 @@
 // window meanwhile, gives every pending map-login request 40 seconds, reports a failed or late
 // answer, and hands over to the game frame once the server has started the game.
 #include "Frame/SheetManager.h"
-#include "Sheet3/InitScreenSheet.h"
+#include "Sheet3/NuvorClientThread.h"
 
 #include <memory>
 #include <string>
@@ -70,7 +70,9 @@ public:
     int GetFramesDrawn() const { return m_frames; }
 
 protected:
-    void ThreadMain() override;
+    int Run() override;
+    void OnBegin() override {}
+    void OnEnd() override {}
 
 private:
     void DrawFrame();

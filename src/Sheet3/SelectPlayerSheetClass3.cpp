@@ -1,9 +1,19 @@
 #include "Sheet3/SelectPlayerSheetClass3.h"
 
+#include "Frame/DocFrameManager.h"
+#include "Frame/GateDocFrame.h"
 #include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
+#include "Sheet3/LoadingSheet.h"
+#include "Text/FontClass.h"
+#include "app/ClientLoginInfo.h"
+#include "app/ContentsManager.h"
+#include "app/base/ConsoleVariables.h"
+#include "tables/ReservedDef.h"
 #include "Network/login_func.h"
 #include "tables/TextMgr.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -22,15 +32,138 @@ void PutI32(uint8_t* out, int32_t value) {
     uint32_t v = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
 }
+
+bool ContainsNoCase(const std::string& text, const char* part) {
+    const size_t n = std::strlen(part);
+    if (n == 0 || text.size() < n) return false;
+    for (size_t i = 0; i + n <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < n && std::tolower(static_cast<unsigned char>(text[i + k])) == std::tolower(static_cast<unsigned char>(part[k])))
+            ++k;
+        if (k == n) return true;
+    }
+    return false;
+}
+
+bool ContentOn(int n) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(n);
+}
+
+bool LocalMode() { return GetCVarValue("LOCALMODE") != 0.0; }
 }  // namespace
 
-void SelectPlayerSheetClass3::Refresh() {
-    for (CharacterSlot& slot : slots) {
+SelectPlayerSheetClass3::SelectPlayerSheetClass3(GateDocFrameClass2* owner) : SheetClass(SHEET_SELECT_PLAYER), m_owner(owner) {
+    for (int i = 0; i < kSlotCount; ++i) {
+        m_platforms[size_t(i)] = owner ? owner->DropToGround(owner->GetPlacement(i)) : gfx::Vector3();
+        const gfx::Vector3& at = m_platforms[size_t(i)];
+        m_models[size_t(i)] = std::make_unique<PlayerDisplayClass>(at.x, at.y, at.z, owner);
+        EmptySlot(i);
+    }
+    if (LocalMode()) {
+        const char* names[3] = {"localmode", "localmode2", "localmode3"};
+        const uint8_t firstVariants[3] = {0, 2, 2};
+        for (int i = 0; i < 3; ++i) {
+            CharacterSlot& slot = slots[size_t(i)];
+            slot.inUse = true;
+            slot.id = 10 + i;
+            slot.typeWord = 196992;
+            slot.name = names[i];
+            slot.level = 99;
+            slot.variant = firstVariants[i];
+        }
+        PlaceCharacters();
+    }
+}
+
+SelectPlayerSheetClass3::~SelectPlayerSheetClass3() = default;
+
+void SelectPlayerSheetClass3::PlaceCharacters() {
+    for (int i = 0; i < kSlotCount; ++i) {
+        CharacterSlot& slot = slots[size_t(i)];
         slot.modelShown = slot.inUse;
-        if (!slot.inUse) slot.modelAnimation = 0;
+        if (!slot.inUse) {
+            slot.modelAnimation = 0;
+            continue;
+        }
+        PlayerDisplayClass& model = *m_models[size_t(i)];
+        model.homePos = model.shownPos = m_platforms[size_t(i)];
+        model.facing = gfx::Vector3(0, 0, 0);
+        model.SetAnimState(0);
+        slot.modelAnimation = 0;
     }
     messageBoxOpen = false;
     waiting = false;
+}
+
+void SelectPlayerSheetClass3::Refresh() { PlaceCharacters(); }
+
+std::string SelectPlayerSheetClass3::LevelText(int level) {
+    char text[32];
+    if (level >= 116) std::snprintf(text, sizeof text, "%d (+%d)", 115, level - 115);
+    else std::snprintf(text, sizeof text, "%d", level);
+    return text;
+}
+
+bool SelectPlayerSheetClass3::ConfirmDelete(const std::string& typed) {
+    if (selected < 0 || selected >= kSlotCount) return false;
+    if (typed != slots[size_t(selected)].name) {
+        if (m_owner) m_owner->ShowError(11);
+        return false;
+    }
+    return SendDelete();
+}
+
+int SelectPlayerSheetClass3::TestNewName(const std::string& name) {
+    if (name.size() >= kRenameField) return 2;  // the name field holds 20 bytes and its end
+    if (FontClass* fonts = FontClass::GetInstance()) {
+        const int code = fonts->CheckName(name.c_str());
+        if (code != 0) return code;
+    } else if (!IsNameAcceptable(name)) {
+        return 5;
+    }
+    if (ContainsNoCase(name, "GM")) return 3;
+    if (CReservedDef* reserved = CReservedDef::GetInstance())
+        for (int sub = 39; sub <= 48; ++sub) {
+            const char* word = reserved->GetText(18, sub);
+            if (word && *word && ContainsNoCase(name, word)) return 3;
+        }
+    return 0;
+}
+
+bool SelectPlayerSheetClass3::TryRename(const std::string& typed) {
+    const std::string name = typed.substr(0, 64);
+    lastNameError = TestNewName(name);
+    if (lastNameError != 0) return false;
+    return SendRename(name);
+}
+
+void SelectPlayerSheetClass3::ShowMessage(int code) {
+    messages.push_back(code);
+    if (m_owner) m_owner->ShowError(code);
+}
+
+int32_t SelectPlayerSheetClass3::GetSelectedCharacterId() const {
+    return selected >= 0 && selected < kSlotCount ? slots[size_t(selected)].id : -1;
+}
+
+bool SelectPlayerSheetClass3::StartGame() {
+    if (selected < 0 || selected >= kSlotCount) return false;
+    const CharacterSlot& slot = slots[size_t(selected)];
+    if (ContentOn(kContentRename) && slot.name.find('#') != std::string::npos) {
+        lastNameError = 210;
+        renameWindowOpen = true;
+        return false;
+    }
+    if (slot.state != 0) return false;
+    ChosenCharacterId = LocalMode() ? kLocalModeCharacter : slot.id;
+    // The map login starts: the loading sheet keeps the step it waits for.
+    m_startedLoginStep = kStartLoginStep;
+    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance())
+        if (auto* loading = dynamic_cast<CLoadingSheet*>(frames->FindSheet(SHEET_LOADING)))
+            loading->SetLoginStep(int(kStartLoginStep));
+    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(SHEET_CONNECT_GAME, 1);
+    return true;
 }
 
 void SelectPlayerSheetClass3::EmptySlot(int index) {

@@ -4,10 +4,15 @@
 #include "Frame/SheetManager.h"
 #include "Network/NuvorID.h"
 
+#include "Interface3/MainInterface/PlayerDisplay.h"
+
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class GateDocFrameClass2;
 
 struct CharacterSlot {
     static constexpr int kEquipmentSlots = 30;
@@ -42,8 +47,37 @@ public:
     static constexpr int kChildDialogWaitCount = 134;
     static constexpr int kPopupKind = 9;
 
-    SelectPlayerSheetClass3() : SheetClass(SHEET_SELECT_PLAYER) {}
-    ~SelectPlayerSheetClass3() override = default;
+    static constexpr int kLocalModeCharacter = 27;
+    static constexpr uint32_t kStartLoginStep = 0xD110;
+    static constexpr int kContentRename = 200;
+    static constexpr size_t kRenameField = 21;
+
+    // Built by the gate frame: the platforms are its placements 0-3 dropped to the ground, with one
+    // model on each; in LOCALMODE three test characters stand there.
+    explicit SelectPlayerSheetClass3(GateDocFrameClass2* owner = nullptr);
+    ~SelectPlayerSheetClass3() override;
+
+    // Rebuilds and places the model of every used slot, then closes the wait box.
+    void PlaceCharacters();
+    // The level as the window shows it: "115 (+1)" from 116 on.
+    static std::string LevelText(int level);
+    // The name typed in the delete dialog: the selected slot's own name sends the deletion,
+    // anything else is error 11.
+    bool ConfirmDelete(const std::string& typed);
+    // The local test of a new name: 0 when it may be sent, else the name-error code (3 for a
+    // reserved word or "GM").
+    static int TestNewName(const std::string& name);
+    // Tests the typed name and sends it; false when refused or not sent.
+    bool TryRename(const std::string& typed);
+    // Starts the game with the selected character: the connect sheet takes over.
+    bool StartGame();
+    int32_t GetSelectedCharacterId() const;
+    GateDocFrameClass2* GetOwner() const { return m_owner; }
+    PlayerDisplayClass* GetModel(int i) const { return m_models[size_t(i)].get(); }
+    const gfx::Vector3& GetPlatform(int i) const { return m_platforms[size_t(i)]; }
+    // The login step recorded as the game was started (0 before).
+    uint32_t GetStartedLoginStep() const { return m_startedLoginStep; }
+    int lastNameError = 0;
 
     // Places each used slot's model, closes the sheet's message box, clears the waiting mark.
     virtual void Refresh();
@@ -54,7 +88,8 @@ public:
     // A message box of kind 9 with a text.
     virtual void ShowPopup(const std::string& text);
     // A select-sheet message code (state-change results and the like).
-    virtual void ShowMessage(int code) { messages.push_back(code); }
+    // An error code of the gate stage: shown through the gate frame's error boxes.
+    virtual void ShowMessage(int code);
     // Answer of a state change: result, character id, which state (1 or 2).
     void ApplyStateResult(int32_t result, int32_t characterId, int which);
     // Selects the slot of that character with a model animation; refuses states 1, 2 and 101.
@@ -109,6 +144,12 @@ public:
     bool waitCountShown = false;
     ChildDialog waitCountDialog;
     int32_t keptWaitCount = 0;
+
+private:
+    GateDocFrameClass2* m_owner = nullptr;
+    std::array<std::unique_ptr<PlayerDisplayClass>, kSlotCount> m_models;
+    std::array<gfx::Vector3, kSlotCount> m_platforms{};
+    uint32_t m_startedLoginStep = 0;
 };
 
 // The select-sheet message code of a state-change result.

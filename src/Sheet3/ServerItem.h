@@ -1,5 +1,6 @@
 #pragma once
-// One server of a server list, as the account link describes it.
+// One game server of a server list: the web list's ten fields (the account link's list answer
+// fills the same record).
 #include <cstdint>
 #include <string>
 
@@ -10,18 +11,19 @@ public:
 
     virtual ~CServerItem() = default;
 
+    bool IsOpen() const { return state > 0; }
     bool IsBusy() const { return load > kBusyLoad; }
-    bool IsClosed() const { return open == 0 || load > kClosedLoad; }
+    bool IsClosed() const { return state <= 0 || load > kClosedLoad; }
 
     std::string name;
-    std::string address;
-    uint16_t port = 0;
-    uint8_t serverIdA = 0;
-    uint8_t serverIdB = 0;
-    uint8_t open = 0;
-    int32_t load = 0;
-    int32_t kind = 0;  // 1 shows the first list marker, others the second
-    uint8_t furtherByte = 0;
-    std::string text;
+    std::string address;  // the gate's host
+    uint16_t port = 0;    // the gate's TCP port
+    int32_t serverNo = 0;
+    int32_t worldNo = 0;  // differs from serverNo for a world hosted on another server
+    int32_t state = 0;    // above 0 open, 0 closed, -1 unavailable
+    int32_t load = 0;     // percent
+    int32_t extra = 0;
+    int32_t kind = 0;     // picks the kind text; 1 shows the first list marker
+    std::string description;
     uint16_t furtherWord = 0;
 };

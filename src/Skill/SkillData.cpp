@@ -93,6 +93,10 @@ void ClearSkillTables() { g_skills.clear(); }
 
 size_t GetSkillCount() { return g_skills.size(); }
 
+void ForEachSkillData(const std::function<void(const SkillData&)>& visit) {
+    for (const auto& [kind, skill] : g_skills) visit(skill);
+}
+
 const SkillData* FindSkillData(uint16_t kind) {
     auto it = g_skills.find(kind);
     return it == g_skills.end() ? nullptr : &it->second;

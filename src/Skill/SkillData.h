@@ -2,6 +2,7 @@
 // The global skill table: one SkillData per skill kind, built at start-up from "skill.bin" and
 // "skilllevel.bin", and the two lookups every skill rule uses.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 constexpr int kSkillLevelCount = 7;  // levels 0-6
@@ -50,6 +51,8 @@ struct SkillData {
 bool LoadSkillTables(const std::string& skillPath, const std::string& levelPath);
 void ClearSkillTables();
 size_t GetSkillCount();
+// Every loaded skill, in skill id order.
+void ForEachSkillData(const std::function<void(const SkillData&)>& visit);
 
 const SkillData* FindSkillData(uint16_t kind);
 // Null for an unknown kind or a level of 7 or more.

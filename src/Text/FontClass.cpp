@@ -369,7 +369,9 @@ void FontClass::DrawWorldText(int fontIndex, const gfx::Rect& rect, int alignmen
     gfx::Font* font = GetFont(fontIndex);
     if (!font || !text) return;
     if (NuvorTextRender* texts = NuvorTextRender::GetInstance())
-        texts->QueueWorldText(font, text, colour, rect, AlignmentFlags(alignment), first, second, 1.0f, 2, extra);
+        texts->QueueWorldText(font, text, colour, rect, rect.left, rect.top, AlignmentFlags(alignment),
+                              {first[0], first[1], first[2]}, {second[0], second[1], second[2]}, 0.0f, 1.0f,
+                              2u, nullptr);
 }
 
 void FontClass::DrawTextInEngineFont(const char* text, const gfx::Rect& rect, uint32_t colour, int alignment, int size,
@@ -456,7 +458,7 @@ int FontClass::CheckName(const char* text) {
     // In the world of a server whose two numbers differ, a name may carry its server after an '@':
     // the scan ends there.
     const bool serverSuffix =
-        g_InGameWorld && ClientLoginInfo.ChosenServer.serverIdA != ClientLoginInfo.ChosenServer.serverIdB;
+        g_InGameWorld && ClientLoginInfo.ChosenServer.serverNo != ClientLoginInfo.ChosenServer.worldNo;
     for (size_t i = 0; i < length; ++i) {
         if (HasHighBit(text[i])) {
             ++i;  // a double-byte character is allowed with its trail byte

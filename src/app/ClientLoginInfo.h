@@ -29,6 +29,10 @@ public:
     int32_t Link3LoginMark = 0;     // from the account link's authentication answer
     int32_t ServerEntryValue = 0;
     int32_t EnterGateValue = 0;     // from the account link's enter-gate notice
+    // Set when the restart request 0x181E is packed: the next gate frame keeps the connection.
+    bool BackToCharacterChoice = false;
+    std::string ServiceTag;         // the third field of the web login's answer
+    int32_t LastWorldNo = 0;        // the world of the last server choice; 0 after a web login
 };
 
 extern CClientLoginInfo ClientLoginInfo;
@@ -48,6 +52,16 @@ inline constexpr const char* kDefaultPlainLoginAddress = "http://127.0.0.1/login
 // of hosts; a host written plainly allows https only, one written "http://host" allows http too.
 // Without the setting, the hosts of the two built-in addresses with their own schemes.
 inline constexpr const char* kLoginAllowedHostsVariable = "LoginAllowedHosts";
+// A PEM file the login service's certificate is checked against (unset: the system's trusted
+// certificates).
+inline constexpr const char* kLoginCaFileVariable = "LoginCaFile";
+// The web pages the login flow opens: the game's home page, the security help page, a notice page,
+// the portal's login page; and the address of the fixed-values login (its scheme included).
+inline constexpr const char* kLoginHomePageVariable = "LoginHomePage";
+inline constexpr const char* kLoginSecurityHelpPageVariable = "LoginSecurityHelpPage";
+inline constexpr const char* kLoginNoticePageVariable = "LoginNoticePage";
+inline constexpr const char* kLoginPortalPageVariable = "LoginPortalPage";
+inline constexpr const char* kFixedLoginAddressVariable = "FixedLoginAddress";
 std::string LoginAllowedHosts(const LoginAddressSettings& addresses);
 // Empty when the address may be used for login requests, else why not (a file: address, another
 // scheme, a host that is not allowed, http to a host allowed for https only).

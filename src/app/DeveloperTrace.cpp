@@ -54,5 +54,5 @@ int PostLoginRequest(const char* address, char* replyBuffer, uint32_t replySize,
         std::fprintf(stderr, "login request to \"%s\" refused: %s\n", address ? address : "", why.c_str());
         return -1;
     }
-    return HttpPostRequest(address, replyBuffer, replySize, body);
+    return HttpPostRequest(address, replyBuffer, replySize, body, GetCVarString(kLoginCaFileVariable));
 }

@@ -5,6 +5,7 @@
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "EngineLib/Src/actor/RenderControl.h"
@@ -79,6 +80,7 @@
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/SystemError.h"
+#include "platform/SystemInfo.h"
 #include "platform/Window.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SiegeCastleTable.h"
@@ -107,6 +109,7 @@ int g_TargetFrameRate = 20;
 std::atomic<bool> g_QuitRequested{false};
 int g_QuitCountdown = 0;
 double g_LastFrameTime = 0.0;
+int g_MemoryTier = 3;
 int g_ScreenWidth = 1024;
 int g_ScreenHeight = 768;
 int g_PrevScreenWidth = 1024;
@@ -267,9 +270,22 @@ GameClientManagerClass::GameClientManagerClass() {
         SendBugReport(0, "No Tam.cfg", tamConfig.c_str());
     }
 
-    // 15. Options.
+    // 15. Options; the memory tier first, the option store takes its character count from it.
+    {
+        plat::SystemInformation system;
+        if (plat::ReadSystemInformation(system) && system.physicalMemoryBytes)
+            g_MemoryTier = system.physicalMemoryBytes < (1ull << 30) ? 1 : system.physicalMemoryBytes < (2ull << 30) ? 2 : 3;
+    }
     Step("before option");
     if (!COptionConfig::HasInstance()) Create<COptionConfig>(g_OldSystem);
+    if (COptionConfig* options = COptionConfig::GetInstance()) {
+        char line[96];
+        if (options->loadedFromFile)
+            std::snprintf(line, sizeof line, "options: version %.2f file, %d x %d, music volume %d",
+                          double(options->fileVersion), options->screenWidth, options->screenHeight, options->musicVolume);
+        else std::snprintf(line, sizeof line, "options: defaults");
+        DeveloperTrace(line);
+    }
     Step("new option config");
 
     // 16. Display mode.
@@ -357,7 +373,10 @@ bool GameClientManagerClass::StartServices() {
     const std::string data = rootPath + "\\data";
 
     // 19-21. Interface services and fonts.
-    Create<CUITextureMgr>();
+    if (CUITextureMgr* images = Create<CUITextureMgr>()) {
+        const std::string line = "interface images: " + std::to_string(images->size()) + " registered";
+        DeveloperTrace(line.c_str());
+    }
     if (!CUIMsgBoxMgr::HasInstance()) Create<CUIMsgBoxMgr>();
     Create<CUIToolTipBox>();
     // The engine's text queue and 2D batcher come first: the fonts queue their texts there.
@@ -386,13 +405,19 @@ bool GameClientManagerClass::StartServices() {
             if (!model) return;
             const std::string line = "model: " + path + ": " + std::to_string(model->GetMaterialCount()) +
                                      " materials, " + std::to_string(model->GetLoadedMeshCount()) + " meshes, " +
-                                     std::to_string(model->GetAnimationCount()) + " animations";
+                                     std::to_string(model->GetAnimationCount()) + " animations, " +
+                                     std::to_string(model->GetSkeleton() ? model->GetSkeleton()->GetBoneCount() : 0) +
+                                     " bones";
             DeveloperTrace(line.c_str());
         });
     }
     Step("actor cache mgr create thread");
     m_pInitScreen = new (std::nothrow) InitScreenSheet();
-    if (m_pInitScreen && !m_pInitScreen->Start()) return FailStart("start screen thread");
+    // Without a thread there is no start screen; start-up goes on without it.
+    if (m_pInitScreen && !m_pInitScreen->Start()) {
+        delete m_pInitScreen;
+        m_pInitScreen = nullptr;
+    }
     Step("initscreen start");
     Create<CircleFenceManager>();
     EntityTemplateDb* templates = Create<EntityTemplateDb>(root);
@@ -432,8 +457,7 @@ bool GameClientManagerClass::StartServices() {
                       GetSkillTreeNodeCount());
         DeveloperTrace(line);
     }
-    if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
-        textures->LoadSkillIcons(std::string(root->GetBitmapPath()) + "\\interface4\\SkillIcon\\");
+    if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) textures->LoadSkillIcons();
     if (CGuildSkillInfoTable* guildSkills = Create<CGuildSkillInfoTable>()) guildSkills->Load(data.c_str());
     Step("skill bin load and icon");
     if (KavelSoundScriptManager* scripts = Create<KavelSoundScriptManager>()) scripts->Init(data);
@@ -619,7 +643,7 @@ void GameClientManagerClass::Shutdown() {
     // 4.
     Step("shutdown: options");
     if (COptionConfig* options = COptionConfig::GetInstance()) {
-        if (plat::MainWindow::IsFullScreen()) plat::MainWindow::SetDisplayMode(false, g_ScreenWidth, g_ScreenHeight, 32);
+        options->RestoreDisplay();
         options->Save();
         delete options;
     }
@@ -766,9 +790,9 @@ void GameClientManagerClass::PreloadPlayerModels() {
 }
 
 void GameClientManagerClass::Run() {
-    if (m_pInitScreen) m_pInitScreen->SetState(InitScreenSheet::kStateDone);
     PreloadPlayerModels();
     if (m_pInitScreen) {
+        m_pInitScreen->SetStep(2);
         m_pInitScreen->Stop();
         delete m_pInitScreen;
         m_pInitScreen = nullptr;

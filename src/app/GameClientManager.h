@@ -18,6 +18,9 @@ extern int g_TargetFrameRate;        // frames per second the loop aims at (20 a
 extern std::atomic<bool> g_QuitRequested;
 extern int g_QuitCountdown;          // > 0: counts frames towards a delayed quit
 extern double g_LastFrameTime;       // performance-clock reading taken before each drawing
+// Memory tier of the machine: 3, lowered at start-up to 2 below 2 GiB and 1 below 1 GiB of
+// physical memory; the option store takes the number of characters drawn in full from it.
+extern int g_MemoryTier;
 extern int g_ScreenWidth;            // client-area size (1024 x 768 at load)
 extern int g_ScreenHeight;
 extern int g_PrevScreenWidth;        // the size before the last display change

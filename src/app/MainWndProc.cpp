@@ -9,6 +9,7 @@
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputLanguage.h"
+#include "platform/EditWindow.h"
 #include "platform/KeyboardLayout.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
@@ -134,7 +135,7 @@ intptr_t MainWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wPar
         case plat::WM_ACTIVATEAPP:
             if (wParam) {
                 // The main window takes the keyboard back from any text box.
-                if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->SetFocus(nullptr);
+                plat::SetKeyboardFocus(window);
                 g_GameFrameKeyState.ClearDeviceState();
                 g_GameFrameKeyState.ClearKeyFlags();
             }

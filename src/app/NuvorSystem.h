@@ -24,8 +24,8 @@ public:
     double TotalTime;
     double StepTime;
     double PresentMark;  // the elapsed time at the last present
-    double Reserved1;
-    double Reserved2;
+    double NetStepClock;  // seconds summed by the login frames' network step limiter
+    double NetStepLast;   // NetStepClock at the last network step
     double FpsTimeAccum;
     int FpsFrameCount;
     double ElapsedMark;

@@ -195,4 +195,17 @@ bool IsLeadByte(int codePage, uint8_t b) {
     }
 }
 
+size_t CharBoundaryPrefix(int codePage, std::string_view bytes, size_t max) {
+    size_t n = 0;
+    while (n < bytes.size()) {
+        const uint8_t c = uint8_t(bytes[n]);
+        size_t step = 1;
+        if (codePage == CP_UTF8) step = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        else if (IsLeadByte(codePage, c) && n + 1 < bytes.size()) step = 2;
+        if (n + step > max) break;
+        n += step;
+    }
+    return n;
+}
+
 }  // namespace plat

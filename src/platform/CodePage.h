@@ -36,4 +36,8 @@ size_t WideToCodePage(std::u16string_view text, int codePage, char* out, size_t 
 // True when the byte starts a two-byte character of the code page.
 bool IsLeadByte(int codePage, uint8_t byte);
 
+// The length of the longest start of the bytes that holds at most max bytes and splits no
+// character (two-byte characters of the code page; whole sequences for UTF-8).
+size_t CharBoundaryPrefix(int codePage, std::string_view bytes, size_t max);
+
 }  // namespace plat

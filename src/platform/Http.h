@@ -25,6 +25,8 @@ struct HttpPostRequest {
     uint32_t maxBodyBytes = 0;
     uint32_t connectTimeoutMs = 10000;
     uint32_t totalTimeoutMs = 30000;
+    // PEM file the server's certificate is checked against; empty: the system's trusted ones.
+    std::string caFile;
 };
 
 struct HttpResponse {

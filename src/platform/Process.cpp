@@ -62,6 +62,44 @@ bool StartProgram(const std::string& programPath, const std::string& commandLine
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+namespace {
+std::atomic<BrowserHandler> g_browserHandler{nullptr};
+}
+
+BrowserHandler SetBrowserHandler(BrowserHandler handler) { return g_browserHandler.exchange(handler); }
+
+bool IsWebPageAddress(const std::string& address) {
+    const bool http = address.rfind("http://", 0) == 0, https = address.rfind("https://", 0) == 0;
+    if (!http && !https) return false;
+    const size_t hostStart = http ? 7 : 8;
+    if (address.size() <= hostStart || address.size() > 2048) return false;
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+bool OpenWebPage(const std::string& address) {
+    if (!IsWebPageAddress(address)) return false;
+    if (BrowserHandler handler = g_browserHandler.load()) {
+        handler(address);
+        return true;
+    }
+    pid_t first = ::fork();
+    if (first < 0) return false;
+    if (first == 0) {
+        // Double-forked so that nobody needs to reap the browser.
+        pid_t pid = 0;
+        char program[] = "xdg-open";
+        char* argv[] = {program, const_cast<char*>(address.c_str()), nullptr};
+        int rc = ::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+        ::_exit(rc == 0 ? 0 : 127);
+    }
+    int status = 0;
+    while (::waitpid(first, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void* LoadSharedLibrary(const std::string& name) {
     std::string base = name;
     size_t slash = base.find_last_of("/\\");

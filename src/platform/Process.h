@@ -17,6 +17,14 @@ std::string FileVersionText();
 // the command-line text is handed over as one argument. False when it could not be started.
 bool StartProgram(const std::string& programPath, const std::string& commandLine);
 
+// Opens a web page in the user's browser (xdg-open, found on the path, with the address as its one
+// argument). Only http and https addresses without blanks or control characters are opened. With a
+// browser handler installed, the handler gets the address instead (tests record it).
+bool IsWebPageAddress(const std::string& address);
+bool OpenWebPage(const std::string& address);
+using BrowserHandler = void (*)(const std::string& address);
+BrowserHandler SetBrowserHandler(BrowserHandler handler);
+
 // Optional shared libraries, loaded by name ("KLog.dll" looks for libKLog.so and KLog.so beside
 // the executable and on the loader's path). Null when absent.
 void* LoadSharedLibrary(const std::string& name);

@@ -5,9 +5,12 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/EditWindow.h"
 
+#include <cstring>
 #include <SDL.h>
 
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -218,7 +221,10 @@ namespace {
 
 class HeadlessBackend final : public WindowBackend {
 public:
-    explicit HeadlessBackend(std::vector<std::pair<int, int>> modes) : m_modes(std::move(modes)) {}
+    explicit HeadlessBackend(std::vector<std::pair<int, int>> modes) : m_modes(std::move(modes)) {
+        for (auto& channel : m_gamma)
+            for (int i = 0; i < 256; ++i) channel[i] = uint16_t(i * 257);
+    }
     bool Create(const std::string&, int w, int h) override {
         m_width = w;
         m_height = h;
@@ -265,13 +271,36 @@ public:
         return true;
     }
     bool IsFullScreen() const override { return m_fullScreen; }
+    void ListDisplayModes(std::vector<DisplayModeDesc>& out) const override {
+        for (auto& m : m_modes)
+            for (int bits : {16, 32}) out.push_back({m.first, m.second, bits, 60});
+    }
+    void DesktopSize(int& w, int& h) const override {
+        w = h = 0;
+        for (auto& m : m_modes)
+            if (m.first * m.second > w * h) {
+                w = m.first;
+                h = m.second;
+            }
+    }
+    bool GetGammaRamp(GammaRampTable& ramp) const override {
+        std::memcpy(ramp, m_gamma, sizeof m_gamma);
+        return true;
+    }
+    bool SetGammaRamp(const GammaRampTable& ramp) override {
+        std::memcpy(m_gamma, ramp, sizeof m_gamma);
+        ++gammaChanges;
+        return true;
+    }
     void Inject(const InputEvent& e) { m_pending.push_back(e); }
+    int gammaChanges = 0;
 
 private:
     std::vector<std::pair<int, int>> m_modes;
     std::vector<InputEvent> m_pending;
     int m_width = 0, m_height = 0, m_cursorX = 0, m_cursorY = 0;
     bool m_fullScreen = false;
+    GammaRampTable m_gamma;
 };
 
 uint32_t ModsFromSdl(SDL_Keymod m) {
@@ -293,6 +322,17 @@ uint32_t ButtonFlag(int button) {
     }
 }
 
+// Xlib must be told before its first call that more than one thread talks to the display (SDL 2.26
+// has no hint for it). Found at run time, so the platform does not link Xlib for this one call.
+void EnableThreadedDisplay() {
+    static const bool done = [] {
+        if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
+            if (auto init = reinterpret_cast<int (*)()>(dlsym(x11, "XInitThreads"))) init();
+        return true;
+    }();
+    (void)done;
+}
+
 class SdlBackend final : public WindowBackend {
 public:
     ~SdlBackend() override { Destroy(); }
@@ -300,6 +340,8 @@ public:
     bool Create(const std::string& title, int w, int h) override {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Loading threads draw through a second GL context while the main thread pumps events.
+        EnableThreadedDisplay();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "video unavailable: %s\n", SDL_GetError());
             return false;
@@ -399,12 +441,38 @@ public:
         if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 32;
         return int(SDL_BYTESPERPIXEL(mode.format)) * 8;
     }
+    void ListDisplayModes(std::vector<DisplayModeDesc>& out) const override {
+        const int display = DisplayIndex();
+        const int n = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < n; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+            out.push_back({m.w, m.h, int(SDL_BYTESPERPIXEL(m.format)) * 8, m.refresh_rate});
+        }
+    }
+    void DesktopSize(int& w, int& h) const override {
+        SDL_DisplayMode mode;
+        w = h = 0;
+        if (SDL_GetDesktopDisplayMode(DisplayIndex(), &mode) != 0) return;
+        w = mode.w;
+        h = mode.h;
+    }
+    bool GetGammaRamp(GammaRampTable& ramp) const override {
+        return m_window && SDL_GetWindowGammaRamp(m_window, ramp[0], ramp[1], ramp[2]) == 0;
+    }
+    bool SetGammaRamp(const GammaRampTable& ramp) override {
+        return m_window && SDL_SetWindowGammaRamp(m_window, ramp[0], ramp[1], ramp[2]) == 0;
+    }
     void SetBorderless(bool borderless) override {
         WindowBackend::SetBorderless(borderless);
         if (m_window) SDL_SetWindowBordered(m_window, borderless ? SDL_FALSE : SDL_TRUE);
     }
     bool IsFullScreen() const override {
         return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+    int DisplayIndex() const {
+        const int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        return display < 0 ? 0 : display;
     }
 
 private:
@@ -520,6 +588,15 @@ bool HeadlessFromEnvironment() {
     return v && *v == '1';
 }
 
+bool IsKeyboardMessage(uint32_t message) {
+    switch (message) {
+    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_SYSCHAR:
+    case WM_IME_STARTCOMPOSITION: case WM_IME_ENDCOMPOSITION: case WM_IME_COMPOSITION:
+        return true;
+    default: return false;
+    }
+}
+
 // Moves the backend's waiting events into the queue.
 void PumpBackend() {
     WindowState& s = State();
@@ -529,6 +606,8 @@ void PumpBackend() {
     if (s.events.empty()) return;
     s.translated.clear();
     const uint32_t now = TickCount();
+    // Keys, characters and compositions go to the window with the keyboard focus.
+    const size_t first = s.translated.size();
     for (const InputEvent& e : s.events) {
         if (e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp)
             RecordRawKey(e.scancode, e.kind == InputEvent::KeyDown, now);
@@ -536,6 +615,10 @@ void PumpBackend() {
             ReleaseAllRawKeys();
         s.translator.Translate(e, s.handle, now, s.translated);
     }
+    const WindowHandle focus = GetKeyboardFocus();
+    if (focus && focus != s.handle)
+        for (size_t i = first; i < s.translated.size(); ++i)
+            if (IsKeyboardMessage(s.translated[i].message)) s.translated[i].hwnd = focus;
     std::lock_guard<std::mutex> lock(s.queueMutex);
     for (auto& m : s.translated) s.queue.push_back(m);
 }
@@ -619,6 +702,20 @@ bool MainWindow::SetDisplayMode(bool fullScreen, int w, int h, int depth) {
 
 bool MainWindow::IsFullScreen() { return State().backend && State().backend->IsFullScreen(); }
 int MainWindow::DesktopDepth() { return State().backend ? State().backend->DesktopDepth() : 32; }
+std::vector<DisplayModeDesc> MainWindow::ListDisplayModes() {
+    std::vector<DisplayModeDesc> modes;
+    if (State().backend) State().backend->ListDisplayModes(modes);
+    return modes;
+}
+void MainWindow::DesktopSize(int& width, int& height) {
+    width = height = 0;
+    if (State().backend) State().backend->DesktopSize(width, height);
+}
+bool MainWindow::GetGammaRamp(GammaRampTable& ramp) { return State().backend && State().backend->GetGammaRamp(ramp); }
+bool MainWindow::SetGammaRamp(const GammaRampTable& ramp) {
+    return State().backend && State().backend->SetGammaRamp(ramp);
+}
+int MainWindow::HeadlessGammaChanges() { return State().headless ? State().headless->gammaChanges : 0; }
 void MainWindow::SetBorderless(bool borderless) {
     if (State().backend) State().backend->SetBorderless(borderless);
 }
@@ -697,6 +794,7 @@ intptr_t DispatchWindowMessage(const WindowMessage& msg) {
         return 0;
     }
     WindowState& s = State();
+    if (msg.hwnd && msg.hwnd != s.handle && IsChildWindow(msg.hwnd)) return DispatchChildMessage(msg);
     if (!msg.hwnd || msg.hwnd != s.handle || !s.procedure) return 0;
     return s.procedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
@@ -704,7 +802,7 @@ intptr_t DispatchWindowMessage(const WindowMessage& msg) {
 bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     WindowState& s = State();
     std::lock_guard<std::mutex> lock(s.queueMutex);
-    if (window && window != s.handle) return false;
+    if (window && window != s.handle && !IsChildWindow(window)) return false;
     s.queue.push_back(WindowMessage{window, message, wParam, lParam, TickCount()});
     return true;
 }

@@ -169,6 +169,14 @@ private:
     std::string m_result;
 };
 
+// One display mode of the desktop.
+struct DisplayModeDesc {
+    int width = 0, height = 0, bits = 0, refreshRate = 0;
+};
+
+// The screen's gamma ramp: red, green and blue, 256 entries each.
+using GammaRampTable = uint16_t[3][256];
+
 // What a backend does for the main window.
 class WindowBackend {
 public:
@@ -190,6 +198,12 @@ public:
     virtual bool IsFullScreen() const = 0;
     // Bits per pixel of the desktop's current mode.
     virtual int DesktopDepth() const { return 32; }
+    // The modes the desktop offers, in the system's order.
+    virtual void ListDisplayModes(std::vector<DisplayModeDesc>& out) const = 0;
+    // Size of the desktop's current mode.
+    virtual void DesktopSize(int& width, int& height) const = 0;
+    virtual bool GetGammaRamp(GammaRampTable& ramp) const = 0;
+    virtual bool SetGammaRamp(const GammaRampTable& ramp) = 0;
     // A window without caption, system menu and minimize box (the borderless full-screen style).
     virtual void SetBorderless(bool borderless) { m_borderless = borderless; }
     bool IsBorderless() const { return m_borderless; }
@@ -221,6 +235,14 @@ public:
     static bool IsFullScreen();
     // Bits per pixel of the desktop's current mode (32 when unknown).
     static int DesktopDepth();
+    // The desktop's modes (none without a window) and its current size (0 x 0 without one).
+    static std::vector<DisplayModeDesc> ListDisplayModes();
+    static void DesktopSize(int& width, int& height);
+    // The screen's gamma ramp; false without a window or when the system refuses. The headless
+    // backend keeps what is set (identity at first) and counts the changes.
+    static bool GetGammaRamp(GammaRampTable& ramp);
+    static bool SetGammaRamp(const GammaRampTable& ramp);
+    static int HeadlessGammaChanges();
     static void SetBorderless(bool borderless);
     static bool IsBorderless();
     static void SetProcedure(WindowProcedure procedure);

@@ -1,10 +1,13 @@
 #include "platform/gfx/GLDevice.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
+#include "platform/gfx/Font.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 using namespace gfx;
 
@@ -59,6 +62,60 @@ TEST(GLDevice, ClearsFadesAndReadsBack) {
         ExpectFaded(pixels[0], base, 255);
         dev.Present();
         root.Shutdown();
+    }
+    CloseGLTestWindow(window);
+}
+
+// A queued picture and a queued text reach the real back buffer at the display step's end.
+TEST(GLDevice, QueuedPictureAndTextShowInTheFrame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    void* window = OpenGLTestWindow(320, 240);
+    ASSERT_NE(window, nullptr);
+    {
+        Nuvor3D root;
+        root.SetRenderBackend(CreateGLDevice());
+        ASSERT_TRUE(root.Init("/game/client", window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
+                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
+        NuvorDevice& dev = *root.GetDevice();
+        RenderDevice& gl = *dev.GetD3DDevice();
+        NuvorTextRender texts;
+        Texture* red = nullptr;
+        ASSERT_EQ(gl.CreateTexture(16, 16, 1, 0, fmt::A8R8G8B8, pool::Managed, &red), result::Ok);
+        LockedRect locked;
+        ASSERT_EQ(red->LockRect(0, locked, 0), result::Ok);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const uint32_t px = 0xFFFF0000u;
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &px, 4);
+            }
+        red->UnlockRect(0);
+        FontDesc desc;
+        desc.height = 24;
+        desc.face = "DejaVu Sans";
+        Font* font = nullptr;
+        ASSERT_TRUE(Succeeded(CreateFont(desc, &font)));
+
+        texts.QueueSprite({0, 0, 16, 16}, 0xFFFFFFFFu, 20, 30, red, 0.0f, 2.0f, 2, 0);
+        texts.QueueText(font, "MMMM", 0xFF00FF00u, {120, 100, 300, 140}, 0, 0, 3);
+        dev.BeginFrame(0, 0, 0);
+        texts.DrawFrame();
+        std::vector<uint32_t> pixels;
+        // The picture, scaled 2 about its centre, covers (12, 22) .. (44, 54).
+        ASSERT_EQ(gl.ReadBackBuffer(28, 38, 1, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFF0000u);
+        ASSERT_EQ(gl.ReadBackBuffer(13, 23, 1, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFF0000u);
+        ASSERT_EQ(gl.ReadBackBuffer(60, 38, 1, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0u);
+        // The text: green glyph pixels inside its rectangle, nothing outside.
+        ASSERT_EQ(gl.ReadBackBuffer(120, 100, 180, 40, pixels), result::Ok);
+        int green = 0;
+        for (uint32_t p : pixels)
+            if ((p & 0xFF00u) > 0x8000u && (p & 0xFF0000u) == 0) ++green;
+        EXPECT_GT(green, 50);
+        EXPECT_EQ(texts.QueuedCount(), 0u);
+        font->Release();
+        red->Release();
     }
     CloseGLTestWindow(window);
 }

@@ -1,5 +1,10 @@
 #include "Frame/DocFrameManager.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Network/MapLoginSteps.h"
 #include "Network/NetLocker.h"
+#include "app/ClientLoginInfo.h"
+#include "app/GameClientManager.h"
+#include "app/base/ConsoleVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,108 @@ TEST(FrameManagerLocks, TheManagerOwnsTheRequestLocksAndAgesThemEveryUpdate) {
         EXPECT_FALSE(g_pNetLocker->IsLocked(5200));
     }
     EXPECT_EQ(g_pNetLocker, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameRequests, TheCodeTableSwitchesDropsOrKeepsRequests) {
+    DocFrameManagerClass2 m;
+    for (int code = 3; code <= 30; ++code) {
+        SceneRequest.Post(code, 4, 5);
+        m.Input(0.0);
+        const bool dropped = code == 5 || code == 8 || code == 10 || code == 12 || (code >= 14 && code <= 22);
+        EXPECT_EQ(SceneRequest.code, dropped ? 0 : code) << code;
+    }
+    SceneRequest.Reset();
+}
+
+TEST(FrameRequests, ASwitchToAKindWithoutAFrameKeepsTheOldOne) {
+    static int made = 0;
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] {
+        ++made;
+        struct Frame : DocFrameClass {
+            int GetFrameId() const override { return DOCFRAME_SYSTEM; }
+        };
+        return static_cast<DocFrameClass*>(new Frame);
+    });
+    {
+        DocFrameManagerClass2 m;
+        m.RequestSystemFrame();
+        m.Input(0.0);
+        DocFrameClass* first = m.GetCurrentFrame();
+        ASSERT_NE(first, nullptr);
+        m.RequestFrame(DOCFRAME_GAME);  // nothing makes game frames here
+        m.Input(0.0);
+        EXPECT_EQ(m.GetCurrentFrame(), first);
+        EXPECT_EQ(SceneRequest.code, 0);
+    }
+    EXPECT_EQ(made, 1);
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, nullptr);
+}
+
+TEST(FrameRequests, InLocalModeTheStartRequestKeepsWhatTheNewFramePosted) {
+    CVariableManagerClass variables;
+    variables.SetVariable("LOCALMODE", "1");
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] {
+        struct Frame : DocFrameClass {
+            Frame() { SceneRequest.PostFrame(DOCFRAME_GATE); }
+            int GetFrameId() const override { return DOCFRAME_SYSTEM; }
+        };
+        return static_cast<DocFrameClass*>(new Frame);
+    });
+    {
+        DocFrameManagerClass2 m;
+        m.RequestSystemFrame();
+        m.Input(0.0);
+        EXPECT_EQ(m.GetCurrentFrameId(), DOCFRAME_SYSTEM);
+        EXPECT_EQ(DocFrameManagerClass2::GetRequestedFrame(), DOCFRAME_GATE);
+        variables.SetVariable("LOCALMODE", "0");
+        m.RequestSystemFrame();
+        m.Input(0.0);
+        EXPECT_EQ(DocFrameManagerClass2::GetRequestedFrame(), DOCFRAME_NONE);
+    }
+    SceneRequest.Reset();
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, nullptr);
+}
+
+TEST(FrameRequests, TheNetworkStepRateFollowsRate) {
+    struct Probe : DocFrameClass {
+        int GetFrameId() const override { return DOCFRAME_SYSTEM; }
+        static double Rate(double rate) { return NetworkStepRate(rate); }
+    };
+    EXPECT_EQ(Probe::Rate(0), 30.0);
+    EXPECT_EQ(Probe::Rate(2500), 31.25);
+    EXPECT_EQ(Probe::Rate(10000), 72.0);
+}
+
+TEST(ConnectSheet, WaitsTwentySecondsForTheCharacterThenShowsOneBox) {
+    CVariableManagerClass variables;
+    CUIMsgBoxMgr boxes;
+    ChosenCharacterId = 0;
+    g_QuitCountdown = 0;
+    SceneRequest.Reset();
+    ConnectGameSheetClass2 sheet;
+    sheet.Update(19.5);
+    EXPECT_EQ(SceneRequest.code, 0);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    sheet.Update(0.5);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetIdentity(), NuvorID2(0x10000, 2001));
+    EXPECT_EQ(g_QuitCountdown, 1);
+    EXPECT_EQ(SceneRequest.code, 0);  // it stops after its box
+    sheet.Update(1.0);
+    EXPECT_EQ(SceneRequest.code, 0);
+
+    ConnectGameSheetClass2 chosen;
+    ChosenCharacterId = 3;
+    chosen.Update(0.1);
+    EXPECT_EQ(SceneRequest.code, SceneRequestRecord::kChangeSheet);
+    EXPECT_EQ(SceneRequest.sheetId, SHEET_LOADING);
+    ChosenCharacterId = 0;
+    g_QuitCountdown = 0;
+    SceneRequest.Reset();
 }
 
 }  // namespace

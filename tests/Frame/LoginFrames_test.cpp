@@ -5,6 +5,7 @@
 #include "Frame/DocFrameManager.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
 #include "Network/login_func.h"
 #include "app/ClientLoginInfo.h"
 #include "support/BugReportRecorder.h"
@@ -21,6 +22,8 @@
 #include "support/TableKit.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
+#include "tables/TradeShopData.h"
+#include "app/base/ConsoleVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +137,7 @@ TEST_F(LoginFrames, UpdateEntersTheEntrySheetAndActsOnRequests) {
     frames->Update(0.05);
     EXPECT_EQ(CurrentSheetId(), SHEET_LOGIN);
     // A request for a sheet the frame does not hold leaves none current.
-    frames->RequestSheet(SHEET_SELECT_SERVER);
+    frames->RequestSheet(SHEET_LOADING);
     frames->Update(0.05);
     EXPECT_EQ(CurrentSheetId(), SHEET_NONE);
     EXPECT_EQ(frames->GetRequestedSheet(), SHEET_NONE);
@@ -290,6 +293,73 @@ TEST_F(GateFrame, ARefusedGateShowsItsBoxIsReportedAndEndsTheConnection) {
     EXPECT_EQ(core->GetLink(0)->tcpClient, nullptr);
     frames->Update(0.05);  // still blocked: nothing is received, nothing breaks
     EXPECT_EQ(core->GetLink(0)->tcpClient, nullptr);
+}
+
+TEST_F(GateFrame, BackFromTheGameItKeepsTheConnectionAndSendsNoHello) {
+    kit::GameServerDouble gate;
+    ClientLoginInfo.ChosenServer.address = "127.0.0.1";
+    ClientLoginInfo.ChosenServer.port = gate.Port();
+    ClientLoginInfo.BackToCharacterChoice = true;
+    BuildGateFrame();
+    frames->Update(0.05);
+    EXPECT_FALSE(gate.WaitForClient(200));
+    EXPECT_TRUE(gate.Received().empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+TEST_F(GateFrame, ServiceTablesAndPlacements) {
+    struct Case {
+        int service;
+        const char* suffix;
+        const char* composition;
+    };
+    for (Case c : {Case{12, "_a", "\\data\\ItemCom.bin"}, Case{10, "_h", "\\data\\ItemCom_h.bin"},
+                   Case{11, "_h", "\\data\\ItemCom_h.bin"}, Case{13, "_h", "\\data\\ItemCom_h.bin"},
+                   Case{4, "", "\\data\\ItemCom.bin"}}) {
+        EXPECT_STREQ(GateDocFrameClass2::ShopSuffix(c.service), c.suffix) << c.service;
+        EXPECT_STREQ(GateDocFrameClass2::CompositionTable(c.service), c.composition) << c.service;
+    }
+    // The gate information is read (and its words left unused), the placements are fixed.
+    gameRoot.WriteFile("world/region/GateInfo.gat", std::string(GateDocFrameClass2::kGateInfoSize, '\x5a'));
+    ClientLoginInfo.ChosenServer.kind = 12;
+    ClientLoginInfo.BackToCharacterChoice = true;
+    BuildGateFrame();
+    auto& frame = dynamic_cast<GateDocFrameClass2&>(*frames->GetCurrentFrame());
+    EXPECT_TRUE(frame.ReadGateInfo());
+    EXPECT_FALSE(frame.ShowedLoadingScreen());  // no device: no loading screen and no wait
+    EXPECT_FLOAT_EQ(frame.GetPlacement(4).x, 1447148.0f);
+    EXPECT_FLOAT_EQ(frame.GetPlacement(5).y, 6553.0f);
+    EXPECT_FLOAT_EQ(frame.GetPlacement(18).y, -6.41522f);
+    EXPECT_FLOAT_EQ(frame.GetPlacement(32).x, -0.05f);
+    ASSERT_TRUE(CNpcTradeShopSlot::HasInstance());
+    // Above every object (there is none) the point stays; below 0 it rises to 0.
+    const gfx::Vector3 above = frame.DropToGround(gfx::Vector3(1.0f, 500.0f, 2.0f));
+    EXPECT_FLOAT_EQ(above.y, 500.0f);
+    EXPECT_FLOAT_EQ(frame.DropToGround(gfx::Vector3(1.0f, -40.0f, 2.0f)).y, 0.0f);
+    // The character choice's platforms stand on the placements.
+    auto* select = dynamic_cast<SelectPlayerSheetClass3*>(frames->FindSheet(SHEET_SELECT_PLAYER));
+    ASSERT_NE(select, nullptr);
+    EXPECT_FLOAT_EQ(select->GetPlatform(2).z, 610753.0f);
+    delete CNpcTradeShopSlot::GetInstance();
+    delete CMallTradeShopSlot::GetInstance();
+}
+
+TEST_F(GateFrame, InLocalModeTheMapLoginTakesCharacter27AndNothingConnects) {
+    CVariableManagerClass variables;
+    variables.SetVariable("LOCALMODE", "1");
+    ClientLoginInfo.ChosenServer.address = "127.0.0.1";
+    ClientLoginInfo.ChosenServer.port = 1;
+    BuildGateFrame();
+    EXPECT_EQ(ChosenCharacterId, 27);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    auto* select = dynamic_cast<SelectPlayerSheetClass3*>(frames->FindSheet(SHEET_SELECT_PLAYER));
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->slots[1].name, "localmode2");
+    EXPECT_EQ(select->slots[1].id, 11);
+    EXPECT_EQ(select->slots[2].variant, 2);
+    EXPECT_FALSE(select->slots[3].inUse);
+    delete CNpcTradeShopSlot::GetInstance();
+    delete CMallTradeShopSlot::GetInstance();
 }
 
 TEST_F(GateFrame, ConnectsToTheChosenGateAndGreetsIt) {

@@ -130,7 +130,7 @@ TEST_F(Controls, TextBoxDrawsPlainTextAndTheIdOverlay) {
     vars.SetVariable("SHOW_UI_TEXT_INDEX", "1");
     box.Show();
     ASSERT_EQ(queue.TextsOf(2), (std::vector<std::string>{"100% %s", "[1234]"}));
-    const NuvorTextRecord* overlay = queue.Texts().Queued(2)[1];
+    const TextRecord* overlay = queue.Texts().QueuedTexts(2)[1];
     EXPECT_EQ(overlay->rect.top, 38);
     EXPECT_EQ(overlay->rect.bottom, 50);
     EXPECT_EQ(overlay->colour, 0xB4FF0000u);
@@ -172,8 +172,8 @@ TEST_F(Controls, ButtonClicksAndItsRules) {
     button->Show();
     EXPECT_EQ(button->GetShownImage(), 2);
     ASSERT_EQ(queue.TextsOf(2), std::vector<std::string>{"OK 5%"});
-    EXPECT_EQ(queue.Texts().Queued(2)[0]->rect.left, 101);
-    EXPECT_EQ(queue.Texts().Queued(2)[0]->rect.top, 101);
+    EXPECT_EQ(queue.Texts().QueuedTexts(2)[0]->rect.left, 101);
+    EXPECT_EQ(queue.Texts().QueuedTexts(2)[0]->rect.top, 101);
     EXPECT_EQ(button->GetCaption()->GetX(), 100);
     button->ResetState();
     button->SetHighlight(true);
@@ -291,8 +291,9 @@ TEST_F(Controls, AHoveredButtonShowsItsTooltipAtTheCursor) {
     EXPECT_EQ(tip.Lines()[0].text, "Close the window");
     EXPECT_EQ(tip.Lines()[0].colour, 13);
     EXPECT_TRUE(tip.IsActive());
+    // Above the cursor, kept on the screen.
     EXPECT_EQ(tip.GetX(), 15);
-    EXPECT_EQ(tip.GetY(), 16);
+    EXPECT_EQ(tip.GetY(), 0);
 
     tip.Deactivate();
     button->SetTooltipOn(false);
@@ -310,16 +311,14 @@ TEST_F(Controls, AHoveredButtonShowsItsTooltipAtTheCursor) {
 }
 
 TEST_F(Controls, ImagesDrawTheirTopLeftOnLayerTwo) {
-    CUITextureMgr textures;
-    gfx::Texture* picture = new gfx::Texture(64, 64, 1, 0, gfx::fmt::A8R8G8B8);
-    ASSERT_TRUE(textures.RegisterImage(7, picture));
-    EXPECT_FALSE(textures.RegisterImage(7, picture));
-    picture->Release();
+    kit::UiImages images;
+    ASSERT_TRUE(images.Add(7, 64, 64));
+    EXPECT_FALSE(images.Add(7, 32, 32));
     std::unique_ptr<CUIControlImage> image(kit::Image(20, 10, 0, 0, 7));
     image->SetPosition(5, 6);
     image->Show();
     ASSERT_EQ(queue.Sprites().Queued(2).size(), 1u);
-    const NuvorSpriteRecord& s = queue.Sprites().Queued(2)[0];
+    const NuvorSpriteRecord s = queue.Sprites().Queued(2)[0];
     EXPECT_EQ(s.source.right, 20);
     EXPECT_EQ(s.source.bottom, 10);
     EXPECT_EQ(s.x, 5.0f);

@@ -29,7 +29,7 @@ protected:
         c.OnLButtonDown();
         c.OnLButtonUp();
     }
-    const std::vector<NuvorTextRecord*>& Drawn() const { return queue.RecordsOf(2); }
+    std::vector<const TextRecord*> Drawn() const { return queue.RecordsOf(2); }
 
     kit::MessageBoxRecorder boxes;
     CVariableManagerClass vars;

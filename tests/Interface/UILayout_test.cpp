@@ -400,10 +400,8 @@ TEST_F(WindowBase, ClippedImagesCutTheSourceAtTheScreenAndTheClip) {
 }
 
 TEST_F(WindowBase, DrawControlShowsOnlyMatchingClassesAndNeverBoxes) {
-    CUITextureMgr textures;
-    gfx::Texture* picture = new gfx::Texture(8, 8, 1, 0, gfx::fmt::A8R8G8B8);
-    textures.RegisterImage(3, picture);
-    picture->Release();
+    kit::UiImages images;
+    ASSERT_TRUE(images.Add(3, 8, 8));
     CUIBase w(1);
     CUIControlImage image;
     image.SetImageId(3);

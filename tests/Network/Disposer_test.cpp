@@ -467,7 +467,7 @@ TEST_F(NetCore, ProtocolErrorBoxCarriesOpcodeAndCode) {
     EXPECT_TRUE(boxes->IsBlocking());
     ASSERT_FALSE(box.GetLines().empty());
     EXPECT_EQ(box.GetLines()[0].text, "[4369 - 7]");
-    EXPECT_EQ(box.GetLines()[0].style, 13);
+    EXPECT_EQ(box.GetLines()[0].colour, 13);
 }
 
 TEST_F(NetCore, ConnectFailureLeavesTheLinkWithoutClient) {

@@ -7,6 +7,9 @@
 #include "Network/PayloadCipher.h"
 #include "Network/login_func.h"
 #include "Sheet3/LoginSheetClass3.h"
+#include "Sheet3/UILogin.h"
+#include "Sheet3/SelectServerSheet.h"
+#include "Sheet3/UISelectServer.h"
 #include "Sheet3/PlayerCreateSheet.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
 #include "app/ClientLoginInfo.h"
@@ -119,7 +122,7 @@ class LoginMessages : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {2025, 2026, 2027, 2028, 2029, 2031, 2068, 2069, 2070, 70440, 70442})
+        for (int id : {2025, 2026, 2027, 2028, 2029, 2031, 2068, 2069, 2070, 20023, 70440, 70442})
             text.Add().Set("ID", id).Set("Text", T(id));
         text.WriteTo(root, "data/Text.bin");
         kit::RecordFileBuilder ui(UITextTableLayout());
@@ -147,8 +150,8 @@ protected:
         v.LoginKey = std::string(36, 'k');
         v.LoginId = "wanderer";
         v.NationCode = "KR";
-        v.ChosenServer.serverIdA = 7;
-        v.ChosenServer.serverIdB = 9;
+        v.ChosenServer.serverNo = 7;
+        v.ChosenServer.worldNo = 9;
         v.ChosenServer.address = "127.0.0.1";
         v.ChosenServer.port = server.Port();
 
@@ -503,7 +506,7 @@ TEST_F(LoginMessages, StateChangeResultsAndChecks) {
     EXPECT_EQ(Call(Unflat_CharCheckState2, I32s({-6016, 1, 2, 3, 0})), 0);
     EXPECT_EQ(Select().confirmationPage, 2);
     EXPECT_EQ(Call(Unflat_CharSetState1, I32s({0, 4444})), 0);  // no such character
-    EXPECT_EQ(GateErrorCodes(), std::vector<int>{20});
+    EXPECT_EQ(GateErrorCodes(), (std::vector<int>{24, 20}));  // the seal answer's box, then no such character
     // A state-1 character refuses selection with its text.
     Select().slots[2].state = 1;
     EXPECT_FALSE(Select().SelectById(88, 7));
@@ -583,7 +586,8 @@ TEST_F(LoginMessages, AccountLinkLogin) {
     EXPECT_EQ(Call(Unflat_AccountLogin, I32s({0})), 0);
     EXPECT_EQ(sheet.currentWindow, LoginSheetClass3::kSecondLoginWindow);
     EXPECT_EQ(Call(Unflat_AccountLogin, I32s({0})), 0);
-    EXPECT_EQ(sheet.loginErrors, std::vector<int32_t>{-1002});
+    ASSERT_NE(sheet.GetPopup(), nullptr);  // a new code was sent
+    EXPECT_EQ(sheet.GetPopup()->GetLine(0), T(20023));
     EXPECT_EQ(sheet.timerRestarts, 1);
 
     Bytes auth(kAccountAuthAnswerSize, 0);
@@ -610,19 +614,20 @@ TEST_F(LoginMessages, AccountLinkLogin) {
     list[57] = 1;
     PutText(list, 8 + 162 + 2, "Second");
     EXPECT_EQ(Call(Unflat_AccountServerList, list), 0);
-    ASSERT_EQ(sheet.servers.size(), 2u);
-    EXPECT_EQ(sheet.servers[0].name, "Northwind");
-    EXPECT_EQ(sheet.servers[0].address, "10.0.0.5");
-    EXPECT_EQ(sheet.servers[0].port, 0x3039);
-    EXPECT_EQ(sheet.servers[0].serverIdA, 1);
-    EXPECT_EQ(sheet.servers[0].serverIdB, 2);
-    EXPECT_TRUE(sheet.servers[0].IsBusy());
-    EXPECT_EQ(sheet.servers[1].name, "Second");
+    const auto& servers = dynamic_cast<SelectServerSheetClass2&>(*frames->FindSheet(SHEET_SELECT_SERVER)).Window()->GetServers();
+    ASSERT_EQ(servers.size(), 2u);
+    EXPECT_EQ(servers[0].name, "Northwind");
+    EXPECT_EQ(servers[0].address, "10.0.0.5");
+    EXPECT_EQ(servers[0].port, 0x3039);
+    EXPECT_EQ(servers[0].serverNo, 1);
+    EXPECT_EQ(servers[0].worldNo, 2);
+    EXPECT_TRUE(servers[0].IsBusy());
+    EXPECT_EQ(servers[1].name, "Second");
     PutI32(list, 4, 51);
     EXPECT_EQ(Call(Unflat_AccountServerList2, list), 1);
     PutI32(list, 4, 3);  // three entries claimed, two sent
     EXPECT_EQ(Call(Unflat_AccountServerList2, list), 1);
-    EXPECT_EQ(sheet.servers.size(), 2u);
+    EXPECT_EQ(servers.size(), 2u);
 
     Bytes start{37, 5, 0, 0, 0};
     EXPECT_EQ(Call(Unflat_AccountWaitStart, start), 0);

@@ -66,13 +66,13 @@ TEST_F(FontClassTest, NameAndTitleChecks) {
 
     // In the world of a server with two different numbers, an '@' ends the scan.
     EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 5);
-    ClientLoginInfo.ChosenServer.serverIdA = 1;
-    ClientLoginInfo.ChosenServer.serverIdB = 2;
+    ClientLoginInfo.ChosenServer.serverNo = 1;
+    ClientLoginInfo.ChosenServer.worldNo = 2;
     EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 5);  // not in the world yet
     g_InGameWorld = true;
     EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 0);
     EXPECT_EQ(fonts->CheckName("He o@srv"), 5);
-    ClientLoginInfo.ChosenServer.serverIdB = 1;
+    ClientLoginInfo.ChosenServer.worldNo = 1;
     EXPECT_EQ(fonts->CheckName("Hero@srv_1"), 5);
     g_InGameWorld = false;
     ClientLoginInfo.ChosenServer = CServerItem();
@@ -125,7 +125,7 @@ TEST_F(FontClassTest, DrawTextQueuesOnlyWhatCanBeDrawn) {
 
     fonts->DrawText(1, {1, 2, 100, 20}, 12, 0xFF00FF00u, 2, 0, "100%s");
     ASSERT_EQ(queue.TextsOf(2).size(), 1u);
-    const NuvorTextRecord* r = queue.Texts().Queued(2)[0];
+    const TextRecord* r = queue.Texts().QueuedTexts(2)[0];
     EXPECT_EQ(r->text, "100%s");
     EXPECT_EQ(r->format, 0u);
     EXPECT_EQ(r->flags, 0u);
@@ -134,13 +134,13 @@ TEST_F(FontClassTest, DrawTextQueuesOnlyWhatCanBeDrawn) {
 
     vars->SetVariable("FontShadow", "1");
     fonts->DrawText(1, {0, 0, 100, 20}, 1, 0xFF00FF00u, 3, 0, "shadowed");
-    EXPECT_EQ(queue.Texts().Queued(3)[0]->flags, 1u);
+    EXPECT_EQ(queue.Texts().QueuedTexts(3)[0]->flags, 1u);
 
     fonts->SetTextDrawingOn(false);
     fonts->DrawText(1, {0, 0, 100, 20}, 1, 0xFF00FF00u, 1, 0, "off");
     fonts->DrawTextARGB(1, "still", {0, 0, 10, 10}, 1, 2, 3, 4, 1, 1, 0);
     EXPECT_EQ(queue.TextsOf(1), std::vector<std::string>{"still"});
-    EXPECT_EQ(queue.Texts().Queued(1)[0]->colour, 0x01020304u);
+    EXPECT_EQ(queue.Texts().QueuedTexts(1)[0]->colour, 0x01020304u);
 }
 
 TEST_F(FontClassTest, PrintAtDrawsUserTextLiterallyAndPutStringClips) {
@@ -148,14 +148,14 @@ TEST_F(FontClassTest, PrintAtDrawsUserTextLiterallyAndPutStringClips) {
     fonts->PrintAt(1, 10, 10, "%s", "50% %n %s");
     fonts->PrintText(1, 10, 30, "also 100%");
     EXPECT_EQ(queue.TextsOf(3), (std::vector<std::string>{"50% %n %s", "also 100%"}));
-    const NuvorTextRecord* r = queue.Texts().Queued(3)[0];
+    const TextRecord* r = queue.Texts().QueuedTexts(3)[0];
     EXPECT_EQ(r->rect.right, g_ScreenWidth - 2);
     EXPECT_EQ(r->rect.bottom, 10 + 13);  // the font's line height
     queue.Clear();
     fonts->PutString(1, -5, -4, 2, "x");
     ASSERT_EQ(queue.TextsOf(2).size(), 1u);
-    EXPECT_EQ(queue.Texts().Queued(2)[0]->rect.left, 0);
-    EXPECT_EQ(queue.Texts().Queued(2)[0]->rect.top, 0);
+    EXPECT_EQ(queue.Texts().QueuedTexts(2)[0]->rect.left, 0);
+    EXPECT_EQ(queue.Texts().QueuedTexts(2)[0]->rect.top, 0);
     fonts->PutString(1, g_ScreenWidth, 0, 2, "off screen");
     fonts->PutString(1, 0, -20, 2, "above");
     EXPECT_EQ(queue.TextsOf(2).size(), 1u);

@@ -416,18 +416,22 @@ TEST_F(AppStartup, TheMainLoopBeginsAndPresentsOneFramePerPass) {
     g_device->presents.clear();
     g_device->clears.clear();
     // The harness ticks at the start of each frame: by then every earlier frame was begun and
-    // presented exactly once, cleared to black. (Shutdown takes the device with it.)
+    // presented exactly once, cleared to black. (Shutdown takes the device with it.) The start
+    // screen's thread draws its white frames until the loop begins: counting starts at the first tick.
     struct Seen {
         size_t presents, clears;
         bool black;
     };
     std::vector<Seen> seen;
+    size_t presentBase = 0, clearBase = 0;
     nft::TestManager harness;
-    harness.StartRun([&seen](const nft::TestEvent& e) {
+    harness.StartRun([&](const nft::TestEvent& e) {
         if (e.kind != "tick") return;
+        if (seen.empty()) presentBase = g_device->presents.size(), clearBase = g_device->clears.size();
         bool black = true;
-        for (const auto& clear : g_device->clears) black = black && clear.color == 0xFF000000u;
-        seen.push_back({g_device->presents.size(), g_device->clears.size(), black});
+        for (size_t i = clearBase; i < g_device->clears.size(); ++i)
+            black = black && g_device->clears[i].color == 0xFF000000u;
+        seen.push_back({g_device->presents.size() - presentBase, g_device->clears.size() - clearBase, black});
         if (seen.size() == 5) g_QuitRequested = true;
     });
     app->Run();

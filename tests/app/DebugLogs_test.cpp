@@ -96,7 +96,7 @@ TEST_F(DebugLogsTest, ListBoxDrawsFromOneLineAboveTheTop) {
     box.AddLine("first %d", red, 4);
     box.AddLine("second", blue, 2);
     box.Draw();
-    const auto& drawn = queue.Texts().Queued(3);
+    const auto drawn = queue.Texts().QueuedTexts(3);
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0]->text, "first %d");  // drawn literally
     EXPECT_EQ(drawn[0]->rect.left, 150);
@@ -117,7 +117,7 @@ TEST_F(DebugLogsTest, OverlayDrawsQueuedTextsOnceAsText) {
     ASSERT_EQ(QueuedDebugText().size(), 2u);
     DrawDebugText();
     EXPECT_TRUE(QueuedDebugText().empty());
-    const auto& drawn = queue.Texts().Queued(2);
+    const auto drawn = queue.Texts().QueuedTexts(2);
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0]->text, "hp 50%");
     EXPECT_EQ(drawn[0]->rect.left, 10);

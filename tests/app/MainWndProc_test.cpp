@@ -6,7 +6,7 @@
 #include "Frame/DocFrameManager.h"
 #include "Frame/GameFrameKeyState.h"
 #include "Interface/CursorManagerClass.h"
-#include "Interface/EditTextInput.h"
+#include "Interface/EditControl.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputLanguage.h"
 #include "platform/KeyboardLayout.h"
@@ -56,7 +56,10 @@ private:
 class EditOwner : public CUIBase {
 public:
     using CUIBase::CUIBase;
-    void OnEditControlKey(int key) override { keys += std::to_string(key) + " "; }
+    bool OnEditControlKey(int key) override {
+        keys += std::to_string(key) + " ";
+        return true;
+    }
     std::string keys;
 };
 
@@ -346,14 +349,15 @@ TEST_F(ChatKeys, EnterWithoutAPlayerPlaysNothingAndOpensNothing) {
     EXPECT_EQ(Send(plat::WM_CHAR, 13), 0);
     EXPECT_EQ(Take(), "C13 ");
     EXPECT_EQ(Played(), 0u);
-    EXPECT_EQ(pool.GetFocus(), nullptr);
+    EXPECT_EQ(pool.GetFocused(), nullptr);
 }
 
 TEST_F(ChatKeys, EnterPlaysTheChatSoundAndBeginsTheInput) {
     g_pPlayerEntity = &player;
     g_GameFrameKeyState.keyFlags[0] = true;
     EditOwner other(500);
-    EditTextInputClass otherInput(&other);
+    EditControlClass otherInput(0, 0, 0, 100, 20, 100, 0);
+    otherInput.SetOwner(&other);
     pool.SetCurrentInput(&otherInput);
     Send(plat::WM_CHAR, 13);
     ASSERT_EQ(Played(), 1u);
@@ -389,7 +393,8 @@ TEST_F(ChatKeys, BackslashGoesToTheWindowsThatTakeIt) {
         SCOPED_TRACE(c.id);
         EditOwner owner(c.id);
         owner.SetParent(c.childOfChat ? static_cast<CUIBase*>(&chat) : nullptr);
-        EditTextInputClass input(&owner);
+        EditControlClass input(0, 0, 0, 100, 20, 100, 0);
+        input.SetOwner(&owner);
         pool.SetCurrentInput(&input);
         Send(plat::WM_CHAR, '\\');
         sound.Device().Advance(1.0);  // the chat sound is over before the next key

@@ -20,6 +20,8 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
     ASSERT_TRUE(root.Exists("model/player/bin/hm_s.qbf"));
     ASSERT_TRUE(root.Exists("model/player/material/hf_s.tst"));
+    for (const char* file : {"skeleton/hm.qsf", "animation/hm_walk.qaf", "mesh/hm_body.qmf"})
+        ASSERT_TRUE(root.Exists(std::string("model/player/") + file)) << file;
     // Everything into archives; the loose model folder goes, so only the archives can serve it.
     const std::string pack = std::string("cd '") + root.Path() + "' && rm -f Tam.cfg && '" + KAVEL_BINARY_DIR +
                              "/tools/kavel-tampack' . $(ls -d */ | tr -d /) > /dev/null && rm -rf model";
@@ -30,8 +32,10 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
     // Both player templates (data/tables/Player.tsv) name a bundle: the male one with two material
-    // lines, the female one with a two-material summary that replaces its own material line.
-    for (const char* model : {"model\\player\\hm_s.qbf: 2 materials", "model\\player\\hf_s.qbf: 2 materials"}) {
+    // lines, its skeleton, body mesh (read as a shell) and walk, the female one with a two-material
+    // summary that replaces its own material line.
+    for (const char* model : {"model\\player\\hm_s.qbf: 2 materials, 1 meshes, 1 animations, 8 bones",
+                              "model\\player\\hf_s.qbf: 2 materials"}) {
         bool seen = false;
         for (int i = 0; i < 100 && !seen; ++i) {
             seen = client.Stderr().find(model) != std::string::npos;

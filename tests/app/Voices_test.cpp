@@ -252,14 +252,14 @@ TEST(OptionFile, SavedOptionsComeBackAtTheNextStart) {
         options.musicVolume = 12;
         options.systemVoice = false;
         options.brightness = -40;
-        options.frameRateLevel = 3;
+        options.frameRateLevel = 3;  // not in the file: the next start has the default
         ASSERT_TRUE(options.Save());
     }
     // Written where the client writes, never into the game folder.
     EXPECT_FALSE(root.Exists("Option.cfg"));
     const std::string saved = root.UserDataDir() + "/Option.cfg";
     ASSERT_TRUE(std::filesystem::exists(saved));
-    EXPECT_EQ(std::filesystem::file_size(saved), 54u * 4u);
+    EXPECT_EQ(std::filesystem::file_size(saved), 53u * 4u);
 
     COptionConfig next(false, true);
     EXPECT_TRUE(next.loadedFromFile);
@@ -270,7 +270,7 @@ TEST(OptionFile, SavedOptionsComeBackAtTheNextStart) {
     EXPECT_EQ(next.musicVolume, 12);
     EXPECT_FALSE(next.systemVoice);
     EXPECT_EQ(next.brightness, -40);
-    EXPECT_EQ(next.frameRateLevel, 3);
+    EXPECT_EQ(next.frameRateLevel, 2);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace kit {
 
-RecordingChatWindow::RecordingChatWindow(int id) : CUIChatBaseWindow(id), m_input(new EditTextInputClass(this)) {
+RecordingChatWindow::RecordingChatWindow(int id) : CUIChatBaseWindow(id), m_input(new EditTextInputClass(0, 0, 10, 10, 200, 0, 0)) {
     if (CChatWindows* sink = CChatWindows::GetInstance()) sink->AddWindow(this);
 }
 

@@ -14,4 +14,69 @@ bool RecordingEngine::Start(void (*script)(gfx::RecordingDevice&), const char* m
                       8000.0f, packMode, 1, 1, 0);
 }
 
+gfx::Result SpriteRecorder::Begin(uint32_t flags) {
+    Event e{'B'};
+    e.flags = flags;
+    events.push_back(e);
+    if (gfx::Failed(failBegin)) {
+        const gfx::Result r = failBegin;
+        failBegin = gfx::result::Ok;
+        return r;
+    }
+    return gfx::Sprite::Begin(flags);
+}
+
+gfx::Result SpriteRecorder::Draw(gfx::Texture* texture, const gfx::Rect* source, uint32_t colour) {
+    Event e{'D'};
+    e.texture = texture;
+    e.source = source ? *source : gfx::Rect{};
+    e.colour = colour;
+    e.transform = GetTransform();
+    events.push_back(e);
+    m_inDraw = true;
+    const gfx::Result r = gfx::Sprite::Draw(texture, source, colour);
+    m_inDraw = false;
+    return r;
+}
+
+void SpriteRecorder::DrawQuad(gfx::Texture* texture, float x0, float y0, float x1, float y1, float u0, float v0,
+                              float u1, float v1, uint32_t colour) {
+    // Picture draws come through here too; only the glyphs of fonts are recorded as quads.
+    if (m_inDraw) return gfx::Sprite::DrawQuad(texture, x0, y0, x1, y1, u0, v0, u1, v1, colour);
+    Event e{'Q'};
+    e.texture = texture;
+    e.colour = colour;
+    e.transform = GetTransform();
+    e.x0 = x0;
+    e.y0 = y0;
+    e.x1 = x1;
+    e.y1 = y1;
+    events.push_back(e);
+    gfx::Sprite::DrawQuad(texture, x0, y0, x1, y1, u0, v0, u1, v1, colour);
+}
+
+gfx::Result SpriteRecorder::End() {
+    events.push_back(Event{'E'});
+    return gfx::Sprite::End();
+}
+
+std::vector<SpriteRecorder::Event> SpriteRecorder::Of(char what) const {
+    std::vector<Event> out;
+    for (const Event& e : events)
+        if (e.what == what) out.push_back(e);
+    return out;
+}
+
+std::string SpriteRecorder::Sequence() const {
+    std::string s;
+    for (const Event& e : events) s += e.what;
+    return s;
+}
+
+SpriteRecorder* InstallSpriteRecorder(RecordingEngine& engine) {
+    auto* recorder = new SpriteRecorder(engine.device);
+    engine.root->GetMainRender()->SetSprite(recorder);
+    return recorder;
+}
+
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "platform/gfx/RecordingDevice.h"
+#include "platform/gfx/Sprite.h"
 #include "support/EngineReports.h"
 
 #include <memory>
@@ -29,5 +30,40 @@ struct RecordingEngine {
 private:
     std::unique_ptr<gfx::RecordingDevice> m_pending;
 };
+
+// A sprite object that records what goes through it (and still draws on its device): Begin flags,
+// picture draws with their transform, glyph quads of fonts, End calls.
+class SpriteRecorder : public gfx::Sprite {
+public:
+    explicit SpriteRecorder(gfx::RenderDevice* device) : gfx::Sprite(device) {}
+    struct Event {
+        char what;  // 'B' begin, 'D' picture draw, 'Q' glyph quad, 'E' end
+        uint32_t flags = 0;
+        gfx::Texture* texture = nullptr;
+        gfx::Rect source;
+        uint32_t colour = 0;
+        gfx::Matrix4 transform;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    std::vector<Event> events;
+    // Makes the next Begin fail with this result (Ok: no failure).
+    gfx::Result failBegin = gfx::result::Ok;
+
+    gfx::Result Begin(uint32_t flags) override;
+    gfx::Result Draw(gfx::Texture* texture, const gfx::Rect* source, uint32_t colour) override;
+    void DrawQuad(gfx::Texture* texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                  uint32_t colour) override;
+    gfx::Result End() override;
+    // The events of one kind, in order.
+    std::vector<Event> Of(char what) const;
+    // The letters of the events, e.g. "BDDEBQE".
+    std::string Sequence() const;
+
+private:
+    bool m_inDraw = false;
+};
+
+// Puts a recorder in place of the engine's sprite object; the main renderer owns it.
+SpriteRecorder* InstallSpriteRecorder(RecordingEngine& engine);
 
 }  // namespace kit

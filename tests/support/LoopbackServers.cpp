@@ -142,76 +142,17 @@ std::string HttpTestServer::Request::Header(const std::string& name) const {
     return {};
 }
 
-HttpTestServer::HttpTestServer() { Start(); }
-HttpTestServer::~HttpTestServer() { Stop(); }
-
-void HttpTestServer::SetResponse(int status, const std::string& body, std::vector<std::string> extraHeaders,
-                                 bool sendContentLength) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_status = status;
-    m_body = body;
-    m_extra = std::move(extraHeaders);
-    m_sendLength = sendContentLength;
-}
-
-std::string HttpTestServer::Url(const std::string& path) const { return "http://" + HostPort() + path; }
-
-std::vector<HttpTestServer::Request> HttpTestServer::Requests() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_requests;
-}
-
-bool HttpTestServer::WaitForRequests(size_t count, int timeoutMs) const {
-    return WaitUntil([&] { return Requests().size() >= count; }, timeoutMs);
-}
-
-void HttpTestServer::Serve(int fd) {
-    std::string pending, line;
-    Request req;
-    if (!ReadLine(fd, pending, line)) return;
-    {
-        char method[16] = {}, target[2048] = {}, version[16] = {};
-        std::sscanf(line.c_str(), "%15s %2047s %15s", method, target, version);
-        req.method = method;
-        req.target = target;
-        req.version = version;
-    }
-    size_t length = 0;
-    while (ReadLine(fd, pending, line) && !line.empty()) {
-        size_t colon = line.find(':');
-        std::string name = line.substr(0, colon);
-        std::string value = colon == std::string::npos ? "" : line.substr(colon + 1);
-        while (!value.empty() && value[0] == ' ') value.erase(0, 1);
-        if (strcasecmp(name.c_str(), "Content-Length") == 0) length = std::strtoul(value.c_str(), nullptr, 10);
-        req.headers.emplace_back(name, value);
-    }
-    while (pending.size() < length && ReadMore(fd, pending)) {
-    }
-    req.body = pending.substr(0, length);
-
-    std::string response;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_requests.push_back(req);
-        response = "HTTP/1.0 " + std::to_string(m_status) + " Scripted\r\n";
-        for (const std::string& h : m_extra) response += h + "\r\n";
-        if (m_sendLength) response += "Content-Length: " + std::to_string(m_body.size()) + "\r\n";
-        response += "\r\n" + m_body;
-    }
-    SendAll(fd, response);
-}
-
 // ---- FTP ----
 
 // The server's TLS context: a P-256 key and a self-signed certificate for 127.0.0.1, made anew
 // for each server so nothing secret or dated lies in the tree.
-struct FtpTestServer::Tls {
+struct LoopbackTls {
     SSL_CTX* ctx = nullptr;
     std::string certificatePem;
-    ~Tls() { SSL_CTX_free(ctx); }
+    ~LoopbackTls() { SSL_CTX_free(ctx); }
 
-    static std::unique_ptr<Tls> Make() {
-        auto tls = std::make_unique<Tls>();
+    static std::unique_ptr<LoopbackTls> Make() {
+        auto tls = std::make_unique<LoopbackTls>();
         EVP_PKEY* key = EVP_EC_gen("P-256");
         X509* cert = X509_new();
         BIGNUM* serial = BN_new();
@@ -258,7 +199,7 @@ struct FtpTestServer::Tls {
         X509_free(cert);
         EVP_PKEY_free(key);
         if (!ok) {
-            std::fprintf(stderr, "FtpTestServer: the TLS certificate could not be made\n");
+            std::fprintf(stderr, "test server: the TLS certificate could not be made\n");
             return nullptr;
         }
         return tls;
@@ -266,14 +207,14 @@ struct FtpTestServer::Tls {
 };
 
 namespace {
-// One connection of the FTP server: plain until TLS is started on it.
-struct FtpLink {
+// One connection of a server: plain until TLS is started on it.
+struct ServerLink {
     int fd;
     SSL* ssl = nullptr;
-    explicit FtpLink(int socket) : fd(socket) {}
-    ~FtpLink() { EndTls(); }
-    FtpLink(const FtpLink&) = delete;
-    FtpLink& operator=(const FtpLink&) = delete;
+    explicit ServerLink(int socket) : fd(socket) {}
+    ~ServerLink() { EndTls(); }
+    ServerLink(const ServerLink&) = delete;
+    ServerLink& operator=(const ServerLink&) = delete;
 
     // The handshake and every later read and write give up after the silence limit.
     bool StartTls(SSL_CTX* ctx, bool issueTickets) {
@@ -315,9 +256,101 @@ struct FtpLink {
 };
 }  // namespace
 
+// ---- HTTP ----
+
+HttpTestServer::HttpTestServer(bool tls) {
+    if (tls) m_tls = LoopbackTls::Make();
+    Start();
+}
+HttpTestServer::~HttpTestServer() { Stop(); }
+
+void HttpTestServer::SetResponse(int status, const std::string& body, std::vector<std::string> extraHeaders,
+                                 bool sendContentLength) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_status = status;
+    m_body = body;
+    m_extra = std::move(extraHeaders);
+    m_sendLength = sendContentLength;
+}
+
+std::string HttpTestServer::Url(const std::string& path) const {
+    return (m_tls ? "https://" : "http://") + HostPort() + path;
+}
+
+std::string HttpTestServer::CertificatePem() const { return m_tls ? m_tls->certificatePem : std::string(); }
+
+void HttpTestServer::SetResponseFor(const std::string& pathEnd, int status, const std::string& body) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_byPath)
+        if (entry.first == pathEnd) {
+            entry.second = {status, body};
+            return;
+        }
+    m_byPath.push_back({pathEnd, {status, body}});
+}
+
+std::vector<HttpTestServer::Request> HttpTestServer::Requests() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+bool HttpTestServer::WaitForRequests(size_t count, int timeoutMs) const {
+    return WaitUntil([&] { return Requests().size() >= count; }, timeoutMs);
+}
+
+void HttpTestServer::Serve(int fd) {
+    ServerLink link(fd);
+    if (m_tls && !link.StartTls(m_tls->ctx, true)) return;
+    std::string pending, line;
+    Request req;
+    if (!link.ReadLine(pending, line)) return;
+    {
+        char method[16] = {}, target[2048] = {}, version[16] = {};
+        std::sscanf(line.c_str(), "%15s %2047s %15s", method, target, version);
+        req.method = method;
+        req.target = target;
+        req.version = version;
+    }
+    size_t length = 0;
+    while (link.ReadLine(pending, line) && !line.empty()) {
+        size_t colon = line.find(':');
+        std::string name = line.substr(0, colon);
+        std::string value = colon == std::string::npos ? "" : line.substr(colon + 1);
+        while (!value.empty() && value[0] == ' ') value.erase(0, 1);
+        if (strcasecmp(name.c_str(), "Content-Length") == 0) length = std::strtoul(value.c_str(), nullptr, 10);
+        req.headers.emplace_back(name, value);
+    }
+    while (pending.size() < length && link.ReadMore(pending)) {
+    }
+    req.body = pending.substr(0, length);
+
+    std::string response;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(req);
+        int status = m_status;
+        std::string body = m_body;
+        bool byPath = false;
+        const std::string path = req.target.substr(0, req.target.find('?'));
+        for (const auto& [end, answer] : m_byPath)
+            if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) {
+                status = answer.first;
+                body = answer.second;
+                byPath = true;
+                break;
+            }
+        response = "HTTP/1.0 " + std::to_string(status) + " Scripted\r\n";
+        if (!byPath)
+            for (const std::string& h : m_extra) response += h + "\r\n";
+        if (m_sendLength || byPath) response += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        response += "\r\n" + body;
+    }
+    link.Send(response);
+}
+
 FtpTestServer::FtpTestServer(std::string user, std::string password, Security security)
     : m_user(std::move(user)), m_password(std::move(password)) {
-    if (security == Security::ExplicitTls) m_tls = Tls::Make();
+    if (security == Security::ExplicitTls) m_tls = LoopbackTls::Make();
     Start();
 }
 FtpTestServer::~FtpTestServer() { Stop(); }
@@ -344,7 +377,7 @@ bool FtpTestServer::WaitForFiles(size_t count, int timeoutMs) const {
 std::string FtpTestServer::CertificatePem() const { return m_tls ? m_tls->certificatePem : std::string(); }
 
 void FtpTestServer::Serve(int fd) {
-    FtpLink control(fd);
+    ServerLink control(fd);
     std::string pending, line, user;
     bool loggedIn = false;
     bool protectData = false;
@@ -424,7 +457,7 @@ void FtpTestServer::Serve(int fd) {
             std::string bytes;
             bool received;
             {
-                FtpLink link(data);
+                ServerLink link(data);
                 // As strict servers do, the data connection must resume the control connection's
                 // session, so no other party can slip in the data.
                 received = !m_tls || (link.StartTls(m_tls->ctx, false) && SSL_session_reused(link.ssl) == 1);

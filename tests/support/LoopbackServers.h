@@ -15,6 +15,9 @@
 
 namespace kit {
 
+// A TLS server context with a certificate for 127.0.0.1 made when it starts.
+struct LoopbackTls;
+
 class LoopbackServer {
 public:
     LoopbackServer();
@@ -58,18 +61,27 @@ public:
         std::string body;
         std::string Header(const std::string& name) const;  // first match, case-insensitive
     };
-    HttpTestServer();
+    // tls: every connection speaks TLS with a certificate for 127.0.0.1 made at start; a client
+    // trusts it through CertificatePem (written to a CA file).
+    explicit HttpTestServer(bool tls = false);
     ~HttpTestServer() override;
 
     // The answer to every following request. Content-Length is added unless omitted.
     void SetResponse(int status, const std::string& body, std::vector<std::string> extraHeaders = {},
                      bool sendContentLength = true);
+    // The answer to requests whose path (the target without its query) ends with pathEnd; it takes
+    // precedence over SetResponse.
+    void SetResponseFor(const std::string& pathEnd, int status, const std::string& body);
+    // "http://127.0.0.1:<port><path>", "https://..." for a TLS server.
     std::string Url(const std::string& path) const;
+    std::string CertificatePem() const;
     std::vector<Request> Requests() const;
     bool WaitForRequests(size_t count, int timeoutMs) const;
 
 private:
     void Serve(int fd) override;
+    std::unique_ptr<LoopbackTls> m_tls;
+    std::vector<std::pair<std::string, std::pair<int, std::string>>> m_byPath;
     std::vector<Request> m_requests;
     int m_status = 200;
     std::string m_body;
@@ -97,10 +109,9 @@ public:
     std::string CertificatePem() const;
 
 private:
-    struct Tls;
     void Serve(int fd) override;
     std::string m_user, m_password;
-    std::unique_ptr<Tls> m_tls;
+    std::unique_ptr<LoopbackTls> m_tls;
     bool m_refuse = false;
     std::vector<std::string> m_commands;
     std::map<std::string, std::string> m_files;

@@ -52,4 +52,98 @@ struct MaterialFileSpec {
 // "QRF_SUM", the count, then per material its plain name, the entry size and the material file.
 std::string MaterialSummary(const std::vector<std::pair<std::string, std::string>>& materials);
 
+// Skeleton files ("CSF"): bones in id order; the bind-pose transform is written above version 800.
+struct QsfBone {
+    std::string name;
+    float translation[3] = {0, 0, 0};
+    float rotation[4] = {0, 0, 0, 1};
+    float boneSpaceTranslation[3] = {0, 0, 0};
+    float boneSpaceRotation[4] = {0, 0, 0, 1};
+    std::string parent = "NoParent";
+    std::vector<std::string> children;
+};
+struct QsfFile {
+    std::string magic = std::string("CSF\0", 4);
+    uint32_t version = 1000;
+    std::vector<QsfBone> bones;
+    int64_t boneCount = -1;  // -1: the number of bones
+
+    std::string Bytes() const;
+};
+
+// Animation files ("CAF"): duration, an unread word and the tracks of 32-byte keyframes.
+struct QafKey {
+    float time = 0;
+    float translation[3] = {0, 0, 0};
+    float rotation[4] = {0, 0, 0, 1};
+};
+struct QafTrack {
+    std::string bone;
+    std::vector<QafKey> keys;
+};
+struct QafFile {
+    std::string magic = std::string("CAF\0", 4);
+    uint32_t version = 1000;
+    float duration = 1.0f;
+    int32_t extra = 0;
+    std::vector<QafTrack> tracks;
+    int64_t trackCount = -1;  // -1: the number of tracks
+
+    std::string Bytes() const;
+};
+
+// Mesh files ("CMF"). Vertex records as the buffers hold them: 68-byte skinned, the 80-byte skinned
+// form of versions 1100 and above, 36-byte static.
+std::string SkinnedRecord68(const float position[3], uint32_t colour, const float normal[3], const float tangent[3],
+                            const float uv[2], uint32_t blendIndices, const float weights[4]);
+std::string SkinnedRecord80(const float position[3], uint32_t colour, const float normal[3], const float tangent[3],
+                            const float uv[2], const float uv2[2], uint32_t blendIndices, const float weights[4]);
+std::string StaticRecord36(const float position[3], const float normal[3], uint32_t colour, const float uv[2]);
+
+struct QmfInfluence {
+    std::string bone;
+    float weight = 1.0f;
+    float position[3] = {0, 0, 0};
+    float normal[3] = {0, 0, 0};
+};
+struct QmfVertex {
+    float position[3] = {0, 0, 0};
+    float normal[3] = {0, 1, 0};
+    uint8_t rgb[3] = {255, 255, 255};
+    float texCoord2[2] = {0, 0};
+    int32_t collapseId = -1;
+    int32_t faceCollapseCount = 0;
+    std::vector<std::pair<float, float>> texCoords;  // one per set
+    std::vector<QmfInfluence> influences;
+};
+struct QmfPart {
+    std::vector<std::string> bones;
+    std::vector<uint16_t> indices;  // three per face in the 1300 form
+    std::vector<std::string> records;
+};
+struct QmfSubmesh {
+    std::string material = "skin";
+    int32_t lodCount = 1;
+    int32_t texCoordSets = 1;
+    int32_t secondTexCoord = 0;  // written from version 1100
+    std::vector<QmfVertex> vertices;
+    std::vector<int32_t> faces;  // three per face
+    // Older form: the part blocks of each level, first the one of devices without shader skinning,
+    // then the one of devices with it; written as many as the version has (missing ones empty).
+    std::vector<QmfPart> blocks[3][2];
+    // 1300 form.
+    int32_t levels = 1;
+    int32_t partsPerLevel = 0;
+    bool skinned = true;
+    std::vector<QmfPart> parts;  // levels x partsPerLevel
+};
+struct QmfFile {
+    std::string magic = std::string("CMF\0", 4);
+    uint32_t version = 1000;
+    std::vector<QmfSubmesh> submeshes;
+    int64_t submeshCount = -1;  // -1: the number of submeshes
+
+    std::string Bytes() const;
+};
+
 }  // namespace kit

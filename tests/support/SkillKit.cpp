@@ -32,10 +32,18 @@ SkillTableWriter& SkillTableWriter::TreeRecord(uint8_t skillClass, uint16_t skil
     return *this;
 }
 
+SkillTableWriter& SkillTableWriter::Text(uint16_t kind, const std::string& column, const std::string& text) {
+    m_skills[kind].texts[column] = text;
+    return *this;
+}
+
 std::string SkillTableWriter::SkillBytes() const {
     RecordFileBuilder rows(SkillTableLayout());
-    for (const auto& [kind, row] : m_skills)
-        rows.Add().Set("Idx", kind).Set("KorName", row.name).Set("Type", row.type).Set("AddPoint", row.addPoint);
+    for (const auto& [kind, row] : m_skills) {
+        RecordFileBuilder& record =
+            rows.Add().Set("Idx", kind).Set("KorName", row.name).Set("Type", row.type).Set("AddPoint", row.addPoint);
+        for (const auto& [column, text] : row.texts) record.Set(column, text);
+    }
     return rows.Bytes();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // Shared test kit: temporary data roots, a scripted clock, a message-box recorder and the exit trap.
 // Extend it here; never copy it into a test folder.
 #include "platform/Clock.h"
@@ -44,14 +45,15 @@ public:
     void AdvanceMs(uint64_t milliseconds) { m_now += milliseconds * 1000000ull; }
     void AdvanceNs(uint64_t nanoseconds) { m_now += nanoseconds; }
     void SetNs(uint64_t nanoseconds) { m_now = nanoseconds; }
-    uint64_t SleptMs() const { return m_slept; }
+    uint64_t SleptMs() const { return m_slept.load(); }
     // Called on every Sleep with the current time; lets a test act inside a loop.
     void (*onSleep)(ScriptedClock&, void*) = nullptr;
     void* onSleepArg = nullptr;
 
 private:
-    uint64_t m_now;
-    uint64_t m_slept = 0;
+    // Atomic: loading threads sleep on it while the main thread reads it.
+    std::atomic<uint64_t> m_now;
+    std::atomic<uint64_t> m_slept{0};
     plat::ClockSource* m_previous;
 };
 

@@ -1,6 +1,10 @@
 #include "UiKit.h"
 
 #include "Interface/ChattingLinkInfo.h"
+#include "Interface/EditTextInput.h"
+#include "Interface/InputServices.h"
+#include "platform/EditWindow.h"
+#include "TextureFiles.h"
 #include "support/ItemKit.h"
 
 #include "platform/Window.h"
@@ -21,6 +25,23 @@ gfx::Result FixedFontFactory::Make(const gfx::FontDesc& desc, gfx::Font** out) {
     return gfx::result::Ok;
 }
 
+UiImages::UiImages() {
+    engine.Start(nullptr, (root.Path() + "/client").c_str());
+    m_registry = std::make_unique<CUITextureMgr>();
+}
+
+UiImages::~UiImages() { m_registry.reset(); }
+
+bool UiImages::Add(int id, uint32_t width, uint32_t height) {
+    TargaDesc desc;
+    desc.width = width;
+    desc.height = height;
+    const std::string name = "image" + std::to_string(id) + ".qtx";
+    root.WriteFile("bitmaps/ui/" + name, TargaQtxFile(desc));
+    std::string path = std::string(engine.root->GetRootPath()) + "\\bitmaps\\ui\\" + name;
+    return m_registry->AddImageRef(id, CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind));
+}
+
 TextQueue::TextQueue() {
     if (!NuvorTextRender::HasInstance()) m_texts = std::make_unique<NuvorTextRender>();
     if (!NuvorMultiRender::HasInstance()) m_sprites = std::make_unique<NuvorMultiRender>();
@@ -33,7 +54,7 @@ TextQueue::~TextQueue() {
 
 std::vector<std::string> TextQueue::TextsOf(int layer) const {
     std::vector<std::string> out;
-    for (const NuvorTextRecord* r : NuvorTextRender::GetInstance()->Queued(layer)) out.push_back(r->text);
+    for (const TextRecord* r : NuvorTextRender::GetInstance()->QueuedTexts(layer)) out.push_back(r->text);
     return out;
 }
 
@@ -158,11 +179,96 @@ CChattingLinkInfo* LinkRecord(const std::vector<LinkSpec>& links, int ownerId) {
     return record;
 }
 
-void InputInjector::Key(int usbScancode, bool down) {
+void InputInjector::Key(int usbScancode, bool down, uint32_t mods) {
     plat::InputEvent e;
     e.kind = down ? plat::InputEvent::KeyDown : plat::InputEvent::KeyUp;
     e.scancode = usbScancode;
+    e.mods = mods;
     plat::MainWindow::InjectInput(e);
+}
+
+void InputInjector::Press(int usbScancode, uint32_t mods) {
+    Key(usbScancode, true, mods);
+    Key(usbScancode, false, mods);
+    Pump();
+}
+
+void InputInjector::Text(const std::string& utf8) {
+    plat::InputEvent e;
+    e.kind = plat::InputEvent::Text;
+    e.text = utf8;
+    plat::MainWindow::InjectInput(e);
+}
+
+void InputInjector::Composition(const std::string& utf8) {
+    plat::InputEvent e;
+    e.kind = plat::InputEvent::TextEditing;
+    e.text = utf8;
+    plat::MainWindow::InjectInput(e);
+}
+
+void InputInjector::Pump() {
+    plat::WindowMessage m;
+    while (plat::PeekWindowMessage(m, plat::PM_REMOVE)) {
+        if (m.message == plat::WM_QUIT) break;
+        plat::TranslateWindowMessage(m);
+        plat::DispatchWindowMessage(m);
+    }
+}
+
+namespace {
+
+// USB usage id of an ASCII character's key (letters, digits, space, a few signs); 0 for others.
+int UsageOf(char c) {
+    if (c >= 'a' && c <= 'z') return 4 + (c - 'a');
+    if (c >= 'A' && c <= 'Z') return 4 + (c - 'A');
+    if (c >= '1' && c <= '9') return 30 + (c - '1');
+    switch (c) {
+    case '0': return 39;
+    case '\n': return 40;
+    case '\b': return 42;
+    case '\t': return 43;
+    case ' ': return 44;
+    case '-': return 45;
+    case '[': return 47;
+    case ']': return 48;
+    case '\\': return 49;
+    case ',': return 54;
+    case '.': return 55;
+    case '/': return 56;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void InputInjector::Type(const std::string& ascii) {
+    for (char c : ascii) {
+        const int usage = UsageOf(c);
+        const uint32_t mods = (c >= 'A' && c <= 'Z') ? plat::InputEvent::ModShift : 0;
+        if (usage) Key(usage, true, mods);
+        if (uint8_t(c) >= 0x20) Text(std::string(1, c));
+        if (usage) Key(usage, false, mods);
+        Pump();
+    }
+}
+
+TextInputRig::TextInputRig() {
+    plat::ClearWindowMessages();
+    plat::ResetChildWindows();
+    plat::MainWindow::UseHeadless(true);
+    m_window = plat::MainWindow::Create("Kavel", 1024, 768, &plat::DefWindowProcedure);
+    m_keyboard = std::make_unique<KeyboardManagerClass>();
+    m_pool = std::make_unique<EditTextInputPoolClass>();
+}
+
+TextInputRig::~TextInputRig() {
+    m_pool.reset();
+    m_keyboard.reset();
+    plat::ResetChildWindows();
+    plat::MainWindow::Destroy();
+    plat::MainWindow::UseHeadless(false);
+    plat::ClearWindowMessages();
 }
 
 void InputInjector::MouseMove(int x, int y) {

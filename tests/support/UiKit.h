@@ -13,7 +13,14 @@
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIControlTextBox.h"
+#include "Interface/EditTextInput.h"
+#include "Interface/InputServices.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "platform/Window.h"
 #include "platform/gfx/Font.h"
+#include "support/EngineTestKit.h"
+#include "support/TestKit.h"
+#include "utility/UIHelperBase.h"
 
 #include <memory>
 #include <string>
@@ -68,7 +75,7 @@ public:
     // The texts of a layer, as queued.
     std::vector<std::string> TextsOf(int layer) const;
     // The queued records of a layer (text, rectangle, format, colour).
-    const std::vector<NuvorTextRecord*>& RecordsOf(int layer) const { return NuvorTextRender::GetInstance()->Queued(layer); }
+    std::vector<const TextRecord*> RecordsOf(int layer) const { return NuvorTextRender::GetInstance()->QueuedTexts(layer); }
     void Clear();
 
 private:
@@ -173,12 +180,84 @@ private:
     std::string* m_log;
 };
 
-// Native input into the headless main window: keys by USB usage id, the mouse, focus loss.
+// Interface images: an engine on the recording device over a temporary data root, and the image
+// registry, whose images are Targa qtx files written under "bitmaps\\ui" and loaded on first draw.
+class UiImages {
+public:
+    UiImages();
+    ~UiImages();
+    // Writes a width x height image file and registers it under id; false when the id is taken.
+    bool Add(int id, uint32_t width, uint32_t height);
+    CUITextureMgr& Registry() { return *m_registry; }
+    TempDataRoot root;
+    RecordingEngine engine;
+
+private:
+    std::unique_ptr<CUITextureMgr> m_registry;
+};
+
+// Native input into the headless main window: keys by USB usage id, the mouse, focus loss, and
+// text as the input method delivers it (typed text, a composition in progress, its result).
 struct InputInjector {
-    static void Key(int usbScancode, bool down);
+    static void Key(int usbScancode, bool down, uint32_t mods = 0);
+    // Down and up.
+    static void Press(int usbScancode, uint32_t mods = 0);
     static void MouseMove(int x, int y);
     static void Button(int button, bool down, int x, int y);
     static void FocusLost();
+    static void Text(const std::string& utf8);
+    // An empty text ends the composition without a result.
+    static void Composition(const std::string& utf8);
+    // Runs the main loop's message steps (translate, dispatch) until the queue is empty.
+    static void Pump();
+    // Types a text the way a keyboard does: for each ASCII character its key down, its text and
+    // its key up ("\n" is Enter, "\b" Backspace), then pumps.
+    static void Type(const std::string& ascii);
+};
+
+// A headless main window with the input services the text inputs need (pool, input devices,
+// keyboard), and no child windows left behind.
+class TextInputRig {
+public:
+    TextInputRig();
+    ~TextInputRig();
+    plat::WindowHandle Window() const { return m_window; }
+
+private:
+    plat::WindowHandle m_window = nullptr;
+    std::unique_ptr<KeyboardManagerClass> m_keyboard;
+    std::unique_ptr<EditTextInputPoolClass> m_pool;
+};
+
+// A helper window that records every call-back as "<event>:<kind><index>" with its record.
+class RecordingHelperWindow : public KavelUIHelper::UIHelperBase {
+public:
+    struct Call {
+        char kind;  // t tree, c check box, l list box, o other, e edit box, m combo box, b button
+        int index;
+        int event;
+        KavelUIHelper::UIEventRecord record;
+    };
+    RecordingHelperWindow(int id, const char* layout) : UIHelperBase(id, layout) {}
+    void SetDragButton(int index, bool draggable) {
+        m_dragButton = index;
+        m_draggable = draggable;
+    }
+    std::vector<Call> calls;
+    // The calls of one kind and event, in order.
+    std::vector<Call> Of(char kind, int event) const {
+        std::vector<Call> out;
+        for (const Call& c : calls)
+            if (c.kind == kind && c.event == event) out.push_back(c);
+        return out;
+    }
+    void OnTreeEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'t', i, e, r}); }
+    void OnCheckBoxEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'c', i, e, r}); }
+    void OnListBoxEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'l', i, e, r}); }
+    void OnOtherEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'o', i, e, r}); }
+    void OnEditBoxEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'e', i, e, r}); }
+    void OnComboBoxEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'m', i, e, r}); }
+    void OnButtonEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'b', i, e, r}); }
 };
 
 }  // namespace kit

@@ -15,10 +15,23 @@
 //   kind ANIMATION K     an animation kind (bit 2)
 //   mark MESH M          a mesh mark (bit 3)
 //   summary MATERIAL...  these materials also go into material/<name>.tst (bit 4)
+// <folder>/skeleton/<name>.txt becomes GAME_DIR/model/<folder>/skeleton/<name>.qsf (version 1000):
+//   bone NAME ; PARENT ; TX TY TZ ; RX RY RZ RW     in parent-first order ("NoParent" for a root);
+//                                                  the child lists are made from the parents
+// <folder>/animation/<name>.txt becomes .../animation/<name>.qaf:
+//   duration SECONDS
+//   track BONE                                     then its keys
+//   key TIME ; TX TY TZ ; RX RY RZ RW
+// <folder>/mesh/<name>.txt becomes .../mesh/<name>.qmf (version 1000, one part per submesh with the
+// submesh's bones as its palette, the same part in both blocks of every level):
+//   submesh MATERIAL
+//   vertex X Y Z ; NX NY NZ ; U V ; BONE WEIGHT [; BONE WEIGHT ...]   (at most four bones)
+//   face A B C
 // Lines starting with "#" and blank lines are skipped.
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -158,6 +171,241 @@ bool MakeMaterial(const fs::path& source, std::string& out) {
         } else {
             b.String(file);
         }
+    }
+    out = b.Data();
+    return true;
+}
+
+// The ";"-separated fields of a line after its keyword, each trimmed.
+std::vector<std::string> Fields(const std::string& line, const std::string& keyword) {
+    std::vector<std::string> out;
+    std::string rest = line.substr(line.find(keyword) + keyword.size());
+    size_t at = 0;
+    while (true) {
+        const size_t end = rest.find(';', at);
+        std::string field = rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const size_t first = field.find_first_not_of(" \t");
+        const size_t last = field.find_last_not_of(" \t");
+        out.push_back(first == std::string::npos ? std::string() : field.substr(first, last - first + 1));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return out;
+}
+
+bool Numbers(const std::string& text, size_t count, std::vector<float>& out, const std::string& where) {
+    std::istringstream words(text);
+    out.clear();
+    for (std::string w; words >> w;) {
+        float v;
+        if (!Number(w, v, where)) return false;
+        out.push_back(v);
+    }
+    if (out.size() != count) return Fail(where, "\"" + text + "\" needs " + std::to_string(count) + " numbers");
+    return true;
+}
+
+bool MakeSkeleton(const fs::path& source, std::string& out) {
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> raw;
+    if (!ReadLines(source, lines, raw)) return false;
+    const std::string where = source.string();
+    struct BoneSource {
+        std::string name, parent;
+        std::vector<float> translation, rotation;
+        std::vector<std::string> children;
+    };
+    std::vector<BoneSource> bones;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> f = Fields(raw[i], lines[i][0]);
+        if (lines[i][0] != "bone" || f.size() != 4) return Fail(where, "unknown line \"" + raw[i] + "\"");
+        BoneSource bone{f[0], f[1], {}, {}, {}};
+        if (!Numbers(f[2], 3, bone.translation, where) || !Numbers(f[3], 4, bone.rotation, where)) return false;
+        if (bone.parent != "NoParent") {
+            bool found = false;
+            for (BoneSource& parent : bones)
+                if (parent.name == bone.parent) {
+                    parent.children.push_back(bone.name);
+                    found = true;
+                }
+            if (!found) return Fail(where, "bone \"" + bone.name + "\" comes before its parent");
+        }
+        bones.push_back(bone);
+    }
+    if (bones.empty()) return Fail(where, "no bones");
+    Bytes b;
+    b.Raw(std::string("CSF\0", 4));
+    b.I32(1000);
+    b.I32(int32_t(bones.size()));
+    for (const BoneSource& bone : bones) {
+        b.String(bone.name);
+        for (float v : bone.translation) b.F32(v);
+        for (float v : bone.rotation) b.F32(v);
+        // The bind pose: the inverse of the rest pose is left to the engine; identity here.
+        for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) b.F32(v);
+        b.String(bone.parent);
+        b.I32(int32_t(bone.children.size()));
+        for (const std::string& child : bone.children) b.String(child);
+    }
+    out = b.Data();
+    return true;
+}
+
+bool MakeAnimation(const fs::path& source, std::string& out) {
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> raw;
+    if (!ReadLines(source, lines, raw)) return false;
+    const std::string where = source.string();
+    float duration = 0.0f;
+    std::vector<std::pair<std::string, std::vector<std::vector<float>>>> tracks;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& key = lines[i][0];
+        if (key == "duration" && lines[i].size() == 2) {
+            if (!Number(lines[i][1], duration, where)) return false;
+        } else if (key == "track") {
+            tracks.emplace_back(Fields(raw[i], "track")[0], std::vector<std::vector<float>>());
+        } else if (key == "key" && !tracks.empty()) {
+            const std::vector<std::string> f = Fields(raw[i], "key");
+            std::vector<float> time, t, r;
+            if (f.size() != 3 || !Numbers(f[0], 1, time, where) || !Numbers(f[1], 3, t, where) ||
+                !Numbers(f[2], 4, r, where))
+                return Fail(where, "bad key \"" + raw[i] + "\"");
+            std::vector<float> values = time;
+            values.insert(values.end(), t.begin(), t.end());
+            values.insert(values.end(), r.begin(), r.end());
+            tracks.back().second.push_back(values);
+        } else {
+            return Fail(where, "unknown line \"" + raw[i] + "\"");
+        }
+    }
+    if (!(duration > 0.0f) || tracks.empty()) return Fail(where, "needs a duration and a track");
+    Bytes b;
+    b.Raw(std::string("CAF\0", 4));
+    b.I32(1000);
+    b.F32(duration);
+    b.I32(0);
+    b.I32(int32_t(tracks.size()));
+    for (const auto& [bone, keys] : tracks) {
+        if (keys.empty()) return Fail(where, "track \"" + bone + "\" has no keys");
+        b.String(bone);
+        b.I32(int32_t(keys.size()));
+        for (const auto& values : keys)
+            for (float v : values) b.F32(v);
+    }
+    out = b.Data();
+    return true;
+}
+
+bool MakeMesh(const fs::path& source, std::string& out) {
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> raw;
+    if (!ReadLines(source, lines, raw)) return false;
+    const std::string where = source.string();
+    struct VertexSource {
+        std::vector<float> position, normal, uv;
+        std::vector<std::pair<std::string, float>> influences;
+    };
+    struct SubmeshSource {
+        std::string material;
+        std::vector<VertexSource> vertices;
+        std::vector<long> faces;
+    };
+    std::vector<SubmeshSource> submeshes;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& key = lines[i][0];
+        if (key == "submesh" && lines[i].size() == 2) {
+            submeshes.push_back({lines[i][1], {}, {}});
+        } else if (key == "vertex" && !submeshes.empty()) {
+            const std::vector<std::string> f = Fields(raw[i], "vertex");
+            VertexSource v;
+            if (f.size() < 4 || f.size() > 7 || !Numbers(f[0], 3, v.position, where) ||
+                !Numbers(f[1], 3, v.normal, where) || !Numbers(f[2], 2, v.uv, where))
+                return Fail(where, "bad vertex \"" + raw[i] + "\"");
+            for (size_t k = 3; k < f.size(); ++k) {
+                const size_t space = f[k].find_last_of(' ');
+                float weight;
+                if (space == std::string::npos || !Number(f[k].substr(space + 1), weight, where))
+                    return Fail(where, "bad influence \"" + f[k] + "\"");
+                v.influences.emplace_back(f[k].substr(0, f[k].find_last_not_of(' ', space) + 1), weight);
+            }
+            submeshes.back().vertices.push_back(v);
+        } else if (key == "face" && lines[i].size() == 4 && !submeshes.empty()) {
+            for (int k = 1; k <= 3; ++k) {
+                long index;
+                if (!Integer(lines[i][size_t(k)], 0, long(submeshes.back().vertices.size()) - 1, index, where))
+                    return false;
+                submeshes.back().faces.push_back(index);
+            }
+        } else {
+            return Fail(where, "unknown line \"" + raw[i] + "\"");
+        }
+    }
+    if (submeshes.empty()) return Fail(where, "no submesh");
+    Bytes b;
+    b.Raw(std::string("CMF\0", 4));
+    b.I32(1000);
+    b.I32(int32_t(submeshes.size()));
+    for (const SubmeshSource& s : submeshes) {
+        std::vector<std::string> palette;
+        for (const VertexSource& v : s.vertices)
+            for (const auto& [bone, weight] : v.influences)
+                if (std::find(palette.begin(), palette.end(), bone) == palette.end()) palette.push_back(bone);
+        if (palette.size() > 20) return Fail(where, "a submesh uses more than 20 bones");
+        b.String(s.material);
+        b.I32(int32_t(s.vertices.size()));
+        b.I32(int32_t(s.faces.size() / 3));
+        b.I32(1);  // lod count
+        b.I32(1);  // texture coordinate sets
+        for (const VertexSource& v : s.vertices) {
+            for (float x : v.position) b.F32(x);
+            for (float x : v.normal) b.F32(x);
+            for (int k = 0; k < 3; ++k) b.U8(255);
+            b.I32(-1);
+            b.I32(0);
+            b.F32(v.uv[0]);
+            b.F32(v.uv[1]);
+            b.I32(int32_t(v.influences.size()));
+            for (const auto& [bone, weight] : v.influences) {
+                b.String(bone);
+                b.F32(weight);
+                for (float x : v.position) b.F32(x);
+                for (float x : v.normal) b.F32(x);
+            }
+        }
+        for (long index : s.faces) b.I32(int32_t(index));
+        // One part of every vertex, in both blocks of each of the three levels.
+        Bytes part;
+        part.I32(int32_t(palette.size()));
+        for (const std::string& bone : palette) part.String(bone);
+        part.I32(int32_t(s.faces.size()));
+        for (long index : s.faces) {
+            part.U8(uint8_t(index));
+            part.U8(uint8_t(index >> 8));
+        }
+        part.I32(int32_t(s.vertices.size()));
+        for (const VertexSource& v : s.vertices) {
+            for (float x : v.position) part.F32(x);
+            part.I32(-1);  // white
+            for (float x : v.normal) part.F32(x);
+            for (float x : {1.0f, 0.0f, 0.0f}) part.F32(x);  // tangent
+            part.F32(v.uv[0]);
+            part.F32(v.uv[1]);
+            uint32_t indices = 0;
+            float weights[4] = {0, 0, 0, 0};
+            for (size_t k = 0; k < v.influences.size() && k < 4; ++k) {
+                const size_t slot = size_t(std::find(palette.begin(), palette.end(), v.influences[k].first) - palette.begin());
+                indices |= uint32_t(slot) << (8 * k);
+                weights[k] = v.influences[k].second;
+            }
+            part.I32(int32_t(indices));
+            for (float w : weights) part.F32(w);
+        }
+        for (int level = 0; level < 3; ++level)
+            for (int block = 0; block < 2; ++block) {
+                b.I32(0);
+                b.I32(1);
+                b.Raw(part.Data());
+            }
     }
     out = b.Data();
     return true;
@@ -311,6 +559,26 @@ int main(int argc, char** argv) {
                 }
                 materials[name] = bytes;
                 std::printf("kavel-makemodel: %s/material/%s\n", outFolder.c_str(), name.c_str());
+            }
+        }
+        // Skeletons, animations and meshes: one file per source.
+        const std::pair<const char*, bool (*)(const fs::path&, std::string&)> kinds[] = {
+            {"skeleton", MakeSkeleton}, {"animation", MakeAnimation}, {"mesh", MakeMesh}};
+        const char* const extensions[] = {".qsf", ".qaf", ".qmf"};
+        for (size_t k = 0; k < 3; ++k) {
+            const fs::path sources = folder.path() / kinds[k].first;
+            if (!fs::is_directory(sources, ec)) continue;
+            for (const auto& entry : fs::directory_iterator(sources, ec)) {
+                if (entry.path().extension() != ".txt") continue;
+                std::string bytes;
+                const std::string target =
+                    outFolder + "/" + kinds[k].first + "/" + entry.path().stem().string() + extensions[k];
+                if (!kinds[k].second(entry.path(), bytes) || !WriteFile(target, bytes)) {
+                    std::fprintf(stderr, "kavel-makemodel: %s\n", g_error.c_str());
+                    ++failures;
+                    continue;
+                }
+                std::printf("kavel-makemodel: %s\n", target.c_str());
             }
         }
         for (const auto& entry : fs::directory_iterator(folder.path(), ec)) {

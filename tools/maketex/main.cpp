@@ -1,5 +1,10 @@
 // kavel-maketex SRC GAME: turns every SRC/textures/<folder>/<name>.ppm (plain-text PPM, "P3") into
 // GAME/<folder>/<name>.dds, 32-bit with its full mip chain, as the engine's texture loader reads them.
+// A one-colour picture is a text file <name>.<ext>.solid holding "WIDTH HEIGHT RED GREEN BLUE": with
+// ext "qtx" it becomes GAME/<folder>/<name>.qtx (the DDS bytes, which the qtx reader takes), with
+// "emp" the image map GAME/<folder>/<name>.emp (the loading screens' tiles).
+// A <name>.qtx.ppm becomes the interface image GAME/<folder>/<name>.qtx: three stamp bytes, then an
+// uncompressed 32-bit Targa file, bottom row first.
 #include "platform/gfx/TextureFile.h"
 
 #include <cstdio>
@@ -66,6 +71,70 @@ bool ReadPlainPpm(const fs::path& path, gfx::ImageData& image, std::string& erro
     return true;
 }
 
+bool ReadSolid(const fs::path& path, gfx::ImageData& image, std::string& error) {
+    std::ifstream in(path);
+    long width = 0, height = 0, rgb[3] = {};
+    if (!NextNumber(in, width) || !NextNumber(in, height) || !NextNumber(in, rgb[0]) || !NextNumber(in, rgb[1]) ||
+        !NextNumber(in, rgb[2]) || width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+        error = "expected WIDTH HEIGHT RED GREEN BLUE";
+        return false;
+    }
+    for (long c : rgb)
+        if (c < 0 || c > 255) {
+            error = "colour out of 0..255";
+            return false;
+        }
+    std::vector<uint8_t> level(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < level.size(); i += 4) {
+        level[i + 0] = uint8_t(rgb[2]);
+        level[i + 1] = uint8_t(rgb[1]);
+        level[i + 2] = uint8_t(rgb[0]);
+        level[i + 3] = 255;
+    }
+    image.format = gfx::fmt::X8R8G8B8;
+    image.width = uint32_t(width);
+    image.height = uint32_t(height);
+    image.levels.assign(1, std::move(level));
+    return true;
+}
+
+void PutI32(std::vector<uint8_t>& out, int32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(uint32_t(value) >> (8 * i)));
+}
+
+// An ".emp" image map: length-prefixed "EMP", width, height, rows of blue-green-red bottom row first.
+std::vector<uint8_t> WriteEmp(const gfx::ImageData& image) {
+    std::vector<uint8_t> out;
+    PutI32(out, 3);
+    out.insert(out.end(), {'E', 'M', 'P'});
+    PutI32(out, int32_t(image.width));
+    PutI32(out, int32_t(image.height));
+    const std::vector<uint8_t>& bgra = image.levels[0];
+    for (uint32_t row = image.height; row-- > 0;)
+        for (uint32_t x = 0; x < image.width; ++x) {
+            const size_t at = (size_t(row) * image.width + x) * 4;
+            out.insert(out.end(), {bgra[at], bgra[at + 1], bgra[at + 2]});
+        }
+    return out;
+}
+
+// The stamp and Targa header (18 bytes: no image id, no colour map, type 2, size, 32 bits, 8 alpha
+// bits), then the rows bottom first in B, G, R, A order.
+std::vector<uint8_t> TargaQtx(const gfx::ImageData& image) {
+    std::vector<uint8_t> out = {'Q', 'I', 'M', 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (uint32_t v : {image.width, image.height}) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    }
+    out.push_back(32);
+    out.push_back(8);
+    const std::vector<uint8_t>& pixels = image.levels[0];
+    for (uint32_t row = image.height; row-- > 0;)
+        out.insert(out.end(), pixels.begin() + std::ptrdiff_t(row * image.width * 4),
+                   pixels.begin() + std::ptrdiff_t((row + 1) * image.width * 4));
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,18 +146,39 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(source)) return 0;
     int failures = 0;
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".ppm") continue;
+        const bool solid = entry.path().extension() == ".solid";
+        if (!entry.is_regular_file() || (entry.path().extension() != ".ppm" && !solid)) continue;
+        const std::string kind = solid ? entry.path().stem().extension().string() : ".dds";
+        if (kind != ".dds" && kind != ".qtx" && kind != ".emp") {
+            std::fprintf(stderr, "kavel-maketex: %s: a .solid picture is named NAME.qtx.solid or NAME.emp.solid\n",
+                         entry.path().c_str());
+            ++failures;
+            continue;
+        }
         gfx::ImageData image;
         std::string error;
-        if (!ReadPlainPpm(entry.path(), image, error)) {
+        if (!(solid ? ReadSolid(entry.path(), image, error) : ReadPlainPpm(entry.path(), image, error))) {
             std::fprintf(stderr, "kavel-maketex: %s: %s\n", entry.path().c_str(), error.c_str());
             ++failures;
             continue;
         }
-        gfx::BuildMipChain(image);
-        const std::vector<uint8_t> dds = gfx::WriteDds(image);
         fs::path target = game / fs::relative(entry.path(), source);
-        target.replace_extension(".dds");
+        target.replace_extension("");  // the source's ".ppm" or ".solid"
+        std::vector<uint8_t> dds;
+        if (solid) {
+            if (kind == ".emp") {
+                dds = WriteEmp(image);
+            } else {
+                gfx::BuildMipChain(image);
+                dds = gfx::WriteDds(image);
+            }
+        } else if (target.extension() == ".qtx") {
+            dds = TargaQtx(image);
+        } else {
+            gfx::BuildMipChain(image);
+            dds = gfx::WriteDds(image);
+            target.replace_extension(".dds");
+        }
         fs::create_directories(target.parent_path());
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));

@@ -16,6 +16,10 @@
 // orientation, spacing, margins (top,left,right), listflag, editstyle, colours (a,b,c in hex),
 // fontsize, style (a,b,c), shadow, align, rows (height,margin,first,second), columns (list), effect
 // (id,parameter). '#' starts a comment line.
+//
+// SRC_DIR/ui/InterfaceTexture.cit, the interface image registry, is checked (lines under 500
+// characters, "$" folders below the bitmaps folder, hexadecimal ids with file names of more than
+// four characters) and copied to GAME_DIR/data/InterfaceTexture.cit.
 #include "../../tests/support/UiLayoutFile.h"
 
 #include <algorithm>
@@ -225,6 +229,36 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// Checks the image registry's lines; the number of image lines.
+int CheckImageRegistry(const fs::path& path) {
+    std::ifstream in(path);
+    int images = 0, lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        const std::string where = path.string() + ":" + std::to_string(lineNumber) + ": ";
+        if (line.size() >= 499) throw Error{where + "line too long"};
+        if (line.empty() || line[0] == '#' || line[0] == ' ') continue;
+        std::istringstream words(line[0] == '$' ? line.substr(1) : line);
+        std::string first, second;
+        words >> first >> second;
+        if (line[0] == '$') {
+            if (first.empty() || first[0] == '\\' || first.find("..") != std::string::npos)
+                throw Error{where + "folder must lie below the bitmaps folder"};
+            continue;
+        }
+        size_t used = 0;
+        try {
+            std::stoul(first, &used, 16);
+        } catch (...) {
+            used = 0;
+        }
+        if (used == 0 || used != first.size()) throw Error{where + "image id is not hexadecimal"};
+        if (second.size() <= 4) throw Error{where + "file name of four characters or fewer"};
+        ++images;
+    }
+    return images;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +291,20 @@ int main(int argc, char** argv) {
     } catch (const Error& e) {
         std::fprintf(stderr, "kavel-makeui: %s\n", e.text.c_str());
         return 1;
+    }
+    const fs::path registry = sources / "InterfaceTexture.cit";
+    if (fs::is_regular_file(registry, ec)) {
+        try {
+            const int images = CheckImageRegistry(registry);
+            const fs::path copy = fs::path(argv[2]) / "data" / "InterfaceTexture.cit";
+            fs::create_directories(copy.parent_path(), ec);
+            fs::copy_file(registry, copy, fs::copy_options::overwrite_existing, ec);
+            if (ec) throw Error{"cannot write " + copy.string()};
+            std::printf("kavel-makeui: %d interface images in %s\n", images, copy.string().c_str());
+        } catch (const Error& e) {
+            std::fprintf(stderr, "kavel-makeui: %s\n", e.text.c_str());
+            return 1;
+        }
     }
     std::printf("kavel-makeui: %d layouts in %s\n", written, target.string().c_str());
     return 0;

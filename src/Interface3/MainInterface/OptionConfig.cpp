@@ -1,6 +1,13 @@
 #include "Interface3/MainInterface/OptionConfig.h"
 
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityManager/WorldServices.h"
 #include "app/ContentsManager.h"
+#include "app/base/BugReport.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/FileSystem.h"
@@ -8,6 +15,8 @@
 #include "platform/SystemError.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -91,15 +100,17 @@ std::string OptionReadPath(const std::string& fileName) {
 
 }  // namespace
 
-COptionConfig::COptionConfig(bool oldSystem) : COptionConfig(oldSystem, false) {
-    Load(OptionReadPath(fileName));
-    ApplyVoiceSelector();
-}
+COptionConfig::COptionConfig(bool oldSystem) : COptionConfig(oldSystem, true) {}
 
 COptionConfig::COptionConfig(bool oldSystemFlag, bool loadFile) {
     SetDefaults();
     oldSystem = oldSystemFlag;
+    ReadDisplayModes();
     if (loadFile) Load(OptionReadPath(fileName));
+    plat::MainWindow::DesktopSize(desktopWidth, desktopHeight);
+    desktopBits = plat::MainWindow::DesktopDepth();
+    currentDisplayMode = FindDisplayMode(desktopWidth, desktopHeight);
+    initialGammaRead = plat::MainWindow::GetGammaRamp(initialGammaRamp);
     ApplyVoiceSelector();
 }
 
@@ -113,6 +124,19 @@ void COptionConfig::SetDefaults() {
     screenshotJpg = male;
     voiceSet1 = male;
     voiceSet2 = !male;
+    visibleCharacters = TierCharacterCount(g_MemoryTier);
+}
+
+void COptionConfig::ReadDisplayModes() {
+    // The four classic widths only with their own heights; 16 or 32 bits only.
+    constexpr int kPairs[4][2] = {{800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+    for (const plat::DisplayModeDesc& m : plat::MainWindow::ListDisplayModes()) {
+        if (m.bits != 16 && m.bits != 32) continue;
+        bool taken = true;
+        for (const auto& pair : kPairs)
+            if (m.width == pair[0]) taken = m.height == pair[1];
+        if (taken) displayModes.push_back(std::make_unique<CDisplayInfo>(m.width, m.height, m.bits, m.refreshRate));
+    }
 }
 
 bool COptionConfig::Load(const std::string& path) {
@@ -129,6 +153,7 @@ bool COptionConfig::Load(const std::string& path) {
     float version = 0.0f;
     if (!in.Float(version) || !(version >= 1.7f)) return false;
     loadedFromFile = true;
+    fileVersion = version;
 
     // Each group stops at the first missing field; the fields not read keep their defaults.
     [&] {
@@ -215,12 +240,254 @@ bool COptionConfig::Save() const {
     for (bool v : {playerDisplaySwitch, listenAtCharacter, systemVoice, voiceSet1, voiceSet2, screenshotBmp,
                    screenshotJpg, gameTabSwitch1, showTitleIcons, gameTabSwitch3})
         out.Switch(v);
-    out.Int(frameRateLevel);
     FILE* f = plat::OpenFile(GameOptionPath(fileName), "wb");
     if (!f) return false;
     const std::vector<uint8_t>& bytes = out.Bytes();
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && written;
+}
+
+int TierCharacterCount(int tier) {
+    switch (tier) {
+    case 1: return 25;
+    case 2: return 50;
+    case 3: return 100;
+    default: return 1000;
+    }
+}
+
+bool COptionConfig::IsWindowMode() {
+    CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
+    windowMode = vars && vars->GetValue("WINDOWMODE") != 0.0 ? 1 : 0;
+    return windowMode != 0;
+}
+
+int COptionConfig::GetTierCharacterCount() const { return TierCharacterCount(g_MemoryTier); }
+
+const CDisplayInfo* COptionConfig::FindDisplayMode(int width, int height) const {
+    for (const auto& mode : displayModes)
+        if (mode->width == width && mode->height == height && mode->bits && mode->refreshRate) return mode.get();
+    return nullptr;
+}
+
+int COptionConfig::GetMaxRefreshRate(int width, int height) const {
+    int best = 0;
+    for (const auto& mode : displayModes)
+        if (mode->width == width && mode->height == height && mode->bits) best = std::max(best, mode->refreshRate);
+    return best;
+}
+
+void COptionConfig::RestoreFileResolution() {
+    screenWidth = savedWidth;
+    screenHeight = savedHeight;
+    colorBits = savedColorBits;
+}
+
+void COptionConfig::ApplyResolution() {
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
+    if (!device || screenWidth <= 0 || screenHeight <= 0 || colorBits <= 0) return;
+    if (vars && vars->GetValue("WINDOWMODE") == 1.0) return;
+    if (device->GetBackBufferWidth() == screenWidth && device->GetBackBufferHeight() == screenHeight &&
+        device->GetAdapterBitDepth() == colorBits)
+        return;
+    GameClientManagerClass* app = GameClientManagerClass::GetInstance();
+    if (!app || !app->ChangeDisplayMode(false, screenWidth, screenHeight, colorBits, false)) return;
+    g_ScreenWidth = screenWidth;
+    g_ScreenHeight = screenHeight;
+}
+
+void COptionConfig::RestoreDisplay() {
+    if (plat::MainWindow::IsFullScreen()) plat::MainWindow::SetDisplayMode(false, g_ScreenWidth, g_ScreenHeight, 32);
+    if (!initialGammaRead) return;
+    for (int attempt = 0; attempt < 5; ++attempt)
+        if (plat::MainWindow::SetGammaRamp(initialGammaRamp)) break;
+}
+
+bool COptionConfig::SetWaterReflection(bool on) {
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    waterReflection = on && device && device->CanRenderToTexture();
+    return waterReflection == on;
+}
+
+void COptionConfig::SetShadows(bool on) {
+    shadows = on;
+    if (auto* shadow = dynamic_cast<NuvorClientShadowClass*>(g_pNuvor3D ? g_pNuvor3D->GetShadowObject() : nullptr))
+        shadow->enabled = on;
+}
+
+void COptionConfig::SetTextureLevel(int level) {
+    textureLevel = level;
+    if (level < 0 || level > 2) return;
+    if (NuvorResourceManager* resources = NuvorResourceManager::GetInstance()) resources->SetTextureLOD(uint32_t(level));
+}
+
+void COptionConfig::SetPostEffects(bool on) { postEffects = on; }
+
+void COptionConfig::SetViewRange(int level) {
+    viewRange = level;
+    constexpr float kFar[3] = {30000.0f, 50000.0f, 80000.0f};
+    if (level < 0 || level > 2) return;
+    if (NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr) camera->SetFarPlane(kFar[level]);
+}
+
+void COptionConfig::SetActorRange(int level) {
+    actorRange = level;
+    constexpr float kDistance[3] = {6000.0f, 7000.0f, 8000.0f};
+    if (level >= 0 && level <= 2) actorDistance = kDistance[level];
+}
+
+void COptionConfig::SetFarObjectRange(int level) {
+    farObjectRange = level;
+    farObjectsOn = level != 0;
+    if (level == 0) farObjectDistance = 0.0f;
+    else if (level == 1) farObjectDistance = 8000.0f;
+    else if (level == 2) farObjectDistance = 16000.0f;
+}
+
+void COptionConfig::SetVisibleCharacters(int count) {
+    visibleCharacters = visibleCharactersAuto ? GetTierCharacterCount()
+                                              : std::clamp(count, visibleCharactersMin, std::max(visibleCharactersMin, visibleCharactersMax));
+}
+
+void COptionConfig::SetVisibleCharactersAuto(bool on) {
+    visibleCharactersAuto = on;
+    SetVisibleCharacters(visibleCharacters);
+}
+
+void COptionConfig::SetBloomLevel(int level) { SetBloomParameters(level, 1.0f, 0.03f); }
+
+void COptionConfig::SetBloomParameters(int level, float first, float base) {
+    bloomLevel = std::clamp(level, bloomLevelMin, std::max(bloomLevelMin, bloomLevelMax));
+    bloomFirst = first;
+    bloomSecond = base + base * float(bloomLevel);
+}
+
+void COptionConfig::SetFrameRateLevel(int level) {
+    frameRateLevel = std::clamp(level, 0, 4);
+    g_TargetFrameRate = 5 * frameRateLevel + 20;
+}
+
+void COptionConfig::SetGamma(int value) {
+    gamma = std::clamp(value, gammaMin, std::max(gammaMin, gammaMax));
+    if (!IsWindowMode()) ApplyGamma();
+}
+
+void COptionConfig::SetBrightness(int value) {
+    brightness = std::clamp(value, brightnessMin, std::max(brightnessMin, brightnessMax));
+    ApplyGamma();
+}
+
+void COptionConfig::SetContrast(int value) {
+    contrast = std::clamp(value, contrastMin, std::max(contrastMin, contrastMax));
+    ApplyGamma();
+}
+
+void COptionConfig::ApplyGamma() {
+    CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
+    if (vars && vars->GetValue("WINDOWMODE") != 0.0) return;
+    double b = brightness, c = contrast * 0.1, g = gamma * 0.1;
+    if (g == 0.0) g = 1.0;
+    char body[48];
+    if (brightness < brightnessMin || brightness > brightnessMax) {
+        std::snprintf(body, sizeof body, "bright :%d", brightness);
+        SendBugReport(353, "option bright", body);
+        b = 20.0;
+    }
+    if (contrast < contrastMin || contrast > contrastMax) {
+        std::snprintf(body, sizeof body, "contrast : %d", contrast);
+        SendBugReport(354, "option contrast", body);
+        c = 1.2;
+    }
+    plat::GammaRampTable ramp;
+    for (int i = 0; i < 256; ++i) {
+        const double v = std::clamp(std::pow(i / 256.0, 1.0 / g) * 255.0 * c + b, 0.0, 255.0);
+        ramp[0][i] = ramp[1][i] = ramp[2][i] = uint16_t(int(v) * 256);
+    }
+    for (int attempt = 0; attempt < 5; ++attempt)
+        if (plat::MainWindow::SetGammaRamp(ramp)) break;
+}
+
+void COptionConfig::SetLowSpecMode(bool on) {
+    lowSpecMode = on;
+    if (!on) return;
+    SetShadows(false);
+    SetTextureLevel(0);
+    SetWaterReflection(false);
+    SetPostEffects(false);
+    if (NuvorResourceManager* resources = NuvorResourceManager::GetInstance()) resources->SetTextureLOD(0);
+    SetViewRange(0);
+    SetActorRange(0);
+    SetFarObjectRange(0);
+    SetVisibleCharactersAuto(true);
+    SetVisibleCharactersAuto(false);
+    SetBloomLevel(bloomLevelMin);
+    SetPostEffects(false);
+}
+
+void COptionConfig::ApplyAll() {
+    SetShadows(shadows);
+    SetTextureLevel(textureLevel);
+    SetWaterReflection(waterReflection);
+    SetPostEffects(postEffects);
+    if (NuvorResourceManager* resources = NuvorResourceManager::GetInstance()) resources->SetTextureLOD(0);
+    SetViewRange(viewRange);
+    SetActorRange(actorRange);
+    SetGamma(gamma);
+    SetFarObjectRange(farObjectRange);
+    SetVisibleCharacters(visibleCharacters);
+    SetVisibleCharacters(visibleCharacters);
+    SetBloomLevel(bloomLevel);
+}
+
+namespace {
+NuvorSoundSystem* Sound() { return g_pNuvor3D ? g_pNuvor3D->GetSoundSystem() : nullptr; }
+}  // namespace
+
+void COptionConfig::SetMasterOn(bool on) {
+    masterOn = on;
+    if (NuvorSoundSystem* sound = Sound()) sound->SetAllMute(!on);
+}
+
+void COptionConfig::SetMusicOn(bool on) {
+    musicOn = on;
+    if (NuvorSoundSystem* sound = Sound()) sound->SetMusicMute(!on);
+}
+
+void COptionConfig::SetEffectsOn(bool on) {
+    effectsOn = on;
+    if (NuvorSoundSystem* sound = Sound()) sound->SetEffectsMute(!on);
+}
+
+void COptionConfig::SetMasterVolume(int value) {
+    masterVolume = std::clamp(value, 0, std::max(0, masterVolumeMax));
+    if (NuvorSoundSystem* sound = Sound()) sound->SetMasterVolume(float(masterVolume) * 0.01f);
+}
+
+void COptionConfig::SetMusicVolume(int value) {
+    musicVolume = std::clamp(value, 0, std::max(0, musicVolumeMax));
+    if (NuvorSoundSystem* sound = Sound()) sound->SetStreamVolume(float(musicVolume) * 0.01f);
+}
+
+void COptionConfig::SetEffectsVolume(int value) {
+    effectsVolume = std::clamp(value, 0, std::max(0, effectsVolumeMax));
+    if (NuvorSoundSystem* sound = Sound()) sound->SetSoundVolume(float(effectsVolume) * 0.01f);
+}
+
+void COptionConfig::SetListenAtCharacter(bool on) {
+    listenAtCharacter = on;
+    if (NuvorSoundSystem* sound = Sound()) sound->SetListenerFollowsCamera(!on);
+}
+
+void COptionConfig::ApplySoundOptions() {
+    SetMasterOn(masterOn);
+    SetMusicOn(musicOn);
+    SetEffectsOn(effectsOn);
+    SetMasterVolume(masterVolume);
+    SetMusicVolume(musicVolume);
+    SetEffectsVolume(effectsVolume);
+    SetListenAtCharacter(listenAtCharacter);
+    SetSystemVoice(systemVoice);
 }
 
 void COptionConfig::ApplyVoiceSelector() const {

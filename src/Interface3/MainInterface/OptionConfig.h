@@ -1,12 +1,28 @@
 #pragma once
-// The client's option store, read from "Option.cfg" in the executable's folder when it is created.
-// Binary, little-endian, every field 4 bytes; fields after the version are read only when the
-// file's version is new enough for them.
+// The client's option store, read from "Option.cfg" (the copy the client saved last, else the one
+// in the executable's folder) when it is created. Binary, little-endian, every field 4 bytes;
+// fields after the version are read only when the file's version is new enough for them. The
+// setters clamp, store and apply at once; the screen size it holds is the reference by which the
+// game screen's windows place themselves.
 #include "app/base/Singleton.h"
+#include "platform/Window.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+// One display mode the desktop offers.
+class CDisplayInfo {
+public:
+    CDisplayInfo(int w, int h, int bitsPerPixel, int refresh)
+        : width(w), height(h), bits(bitsPerPixel), refreshRate(refresh) {}
+    virtual ~CDisplayInfo() = default;
+    int width, height, bits, refreshRate;
+};
+
+// Characters drawn in full for a memory tier: 1 -> 25, 2 -> 50, 3 -> 100, else 1000.
+int TierCharacterCount(int tier);
 
 class COptionConfig : public Singleton<COptionConfig> {
 public:
@@ -23,7 +39,57 @@ public:
     // Writes every field in the newest version (1.98) where the client writes its settings; the
     // next start reads that copy before the game folder's. False when it could not be written.
     bool Save() const;
-    static constexpr float kSaveVersion = 1.98f;
+    static constexpr float kSaveVersion = 1.97f;
+
+    // ---- queries ----
+    // Reads the console variable WINDOWMODE into windowMode.
+    bool IsWindowMode();
+    int GetTierCharacterCount() const;
+    // The first mode of that size with non-zero bits and refresh rate, or null.
+    const CDisplayInfo* FindDisplayMode(int width, int height) const;
+    // The highest refresh rate of the modes of that size with non-zero bits; 0 when none.
+    int GetMaxRefreshRate(int width, int height) const;
+
+    // ---- display ----
+    void SetScreenWidth(int width) { screenWidth = width; }
+    void RestoreFileResolution();
+    // Switches the full-screen mode to the stored size and bits when the device's differ.
+    void ApplyResolution();
+    // Back to the desktop's mode and the screen's first gamma ramp.
+    void RestoreDisplay();
+
+    // ---- graphics ----
+    // False (the option off) when the device cannot render to textures.
+    bool SetWaterReflection(bool on);
+    void SetShadows(bool on);
+    void SetTextureLevel(int level);
+    void SetPostEffects(bool on);
+    void SetViewRange(int level);
+    void SetActorRange(int level);
+    void SetFarObjectRange(int level);
+    void SetVisibleCharacters(int count);
+    void SetVisibleCharactersAuto(bool on);
+    void SetBloomLevel(int level);
+    void SetBloomParameters(int level, float first, float base);
+    void SetFrameRateLevel(int level);
+    void SetGamma(int value);
+    void SetBrightness(int value);
+    void SetContrast(int value);
+    void SetLowSpecMode(bool on);
+    // The ramp from gamma, brightness and contrast; full screen only.
+    void ApplyGamma();
+    void ApplyAll();
+
+    // ---- sound ----
+    void SetMasterOn(bool on);
+    void SetMusicOn(bool on);
+    void SetEffectsOn(bool on);
+    void SetMasterVolume(int value);
+    void SetMusicVolume(int value);
+    void SetEffectsVolume(int value);
+    void SetListenAtCharacter(bool on);
+    void SetScreenshotJpg(bool on) { screenshotJpg = on; }
+    void ApplySoundOptions();
 
     // The voice choices: which of the two voice sets the text voices use (1 the male, 2 the
     // female voice). The text tables follow the female switch.
@@ -37,9 +103,20 @@ public:
     bool oldSystem = false;
     std::string fileName = "Option.cfg";
     bool loadedFromFile = false;
+    float fileVersion = 0.0f;  // of the file last read
     bool fileMissing = false;
 
     int windowMode = 0;
+    int desktopWidth = 0, desktopHeight = 0, desktopBits = 0;
+    std::vector<std::unique_ptr<CDisplayInfo>> displayModes;
+    const CDisplayInfo* currentDisplayMode = nullptr;
+    plat::GammaRampTable initialGammaRamp = {};
+    bool initialGammaRead = false;
+    // What the setters handed to the engine's far-object, actor and bloom settings.
+    float actorDistance = 7000.0f;
+    float farObjectDistance = 16000.0f;
+    bool farObjectsOn = true;
+    float bloomFirst = 1.0f, bloomSecond = 0.09f;
     int screenWidth = 0, screenHeight = 0, colorBits = 0;
     int savedWidth = 0, savedHeight = 0, savedColorBits = 0;
     bool showOwnName = true, showNpcNames = true, showPlayerNames = true, showMonsterNames = true;
@@ -71,5 +148,6 @@ public:
 
 private:
     void SetDefaults();
+    void ReadDisplayModes();
     void ApplyVoiceSelector() const;
 };

@@ -1,18 +1,15 @@
 #pragma once
-// Window 443, laid out by "ChildDlg.ui".
-#include "Interface/UIBase.h"
+// Window 443, laid out by "ChildDlg.ui": the parts of the described item's set, beside the item box.
+#include "Interface3/MainInterface/UIInfoBox.h"
 
-class CUIMgr;
-
-class CUIInfoBoxSetItem : public CUIBase {
+class CUIInfoBoxSetItem : public CUIInfoBoxBase {
 public:
     static constexpr int kWindowId = 443;
     CUIInfoBoxSetItem(CUIMgr* manager, int x, int y, int width, int height)
-        : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
-        LoadLayoutKeepingRect("ChildDlg.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+        : CUIInfoBoxBase(kWindowId, manager, x, y, width, height, 1033) {}
+    // Also keeps the item box to its left.
+    void SetPosition(int x, int y) override;
 
-private:
-    CUIMgr* m_manager;
+protected:
+    void Place() override;
 };

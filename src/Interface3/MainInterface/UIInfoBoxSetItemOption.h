@@ -1,18 +1,13 @@
 #pragma once
-// Window 444, laid out by "ChildDlg.ui".
-#include "Interface/UIBase.h"
+// Window 444, laid out by "ChildDlg.ui": the bonus stages of the described item's set, beside the set box.
+#include "Interface3/MainInterface/UIInfoBox.h"
 
-class CUIMgr;
-
-class CUIInfoBoxSetItemOption : public CUIBase {
+class CUIInfoBoxSetItemOption : public CUIInfoBoxBase {
 public:
     static constexpr int kWindowId = 444;
     CUIInfoBoxSetItemOption(CUIMgr* manager, int x, int y, int width, int height)
-        : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
-        LoadLayoutKeepingRect("ChildDlg.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+        : CUIInfoBoxBase(kWindowId, manager, x, y, width, height, 850) {}
 
-private:
-    CUIMgr* m_manager;
+protected:
+    void Place() override;
 };

@@ -222,12 +222,13 @@ int EscapeFormChars(const char* source, char* destination, uint32_t* length, con
     return 1;
 }
 
-int HttpPostRequest(const char* address, char* answer, uint32_t answerSize, const char* form) {
+int HttpPostRequest(const char* address, char* answer, uint32_t answerSize, const char* form, const char* caFile) {
     if (answer && answerSize) answer[0] = '\0';
     if (!address) return -1;
 
     plat::HttpPostRequest request;
     request.url = address;
+    if (caFile) request.caFile = caFile;
     request.userAgent = kHttpUserAgent;
     request.http10 = true;
     request.headers = {"Content-Type: application/x-www-form-urlencoded", "Accept-Encoding: gzip, deflate",

@@ -44,8 +44,10 @@ int SendBugReport(int32_t key, const char* subject, const char* body, const char
 // Posts a form to a web address and copies the answer body into answer (terminated).
 // 0 success (or no request could be made: empty answer); -1 the address cannot be split;
 // -2 no host or no session; -3 any failure once the request exists (sending, status other
-// than 200, answer larger than the buffer, reading).
-int HttpPostRequest(const char* address, char* answer, uint32_t answerSize, const char* form);
+// than 200, answer larger than the buffer, reading). caFile: the PEM file an https server's
+// certificate is checked against (null or empty: the system's trusted certificates).
+int HttpPostRequest(const char* address, char* answer, uint32_t answerSize, const char* form,
+                    const char* caFile = nullptr);
 
 // Replaces each character of `characters`, in that order, by "%xx" (lower-case hex) in a copy of
 // source; stops replacing a character once the length would reach *length (in: capacity, out:

@@ -1,5 +1,7 @@
 #include "platform/gfx/Font.h"
 
+#include "platform/gfx/Sprite.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -41,6 +43,14 @@ void PrepareDevice(RenderDevice& d) {
 }
 
 }  // namespace
+
+int Font::DrawSpriteText(Sprite* sprite, std::u16string_view text, Rect& rect, uint32_t format, uint32_t colour) {
+    if (!sprite || !sprite->IsOpen()) return DrawText(sprite ? sprite->Device() : nullptr, text, rect, format, colour);
+    m_sink = sprite;
+    const int height = DrawText(sprite->Device(), text, rect, format, colour);
+    m_sink = nullptr;
+    return height;
+}
 
 int Font::DrawText(RenderDevice* device, std::u16string_view text, Rect& rect, uint32_t format, uint32_t colour) {
     const int lineHeight = LineHeight();
@@ -102,7 +112,7 @@ int Font::DrawText(RenderDevice* device, std::u16string_view text, Rect& rect, u
     else if (format & dt::Bottom) y = rect.bottom - total;
     Rect clip = rect;
     if (format & dt::NoClip) clip = {-32768, -32768, 32767, 32767};
-    PrepareDevice(*device);
+    if (!m_sink) PrepareDevice(*device);
     for (const LineSpan& l : lines) {
         int x = rect.left;
         if (format & dt::Center) x = rect.left + (maxWidth - l.width) / 2;
@@ -255,6 +265,14 @@ protected:
             pen += g.advance;
         }
         if (vertices.empty() || !UploadAtlas(device)) return;
+        if (Sprite* sprite = Sink()) {
+            for (size_t i = 0; i + 5 < vertices.size(); i += 6) {
+                const Vertex& a = vertices[i];
+                const Vertex& b = vertices[i + 4];
+                sprite->DrawQuad(m_texture, a.x, a.y, b.x, b.y, a.u, a.v, b.u, b.v, colour);
+            }
+            return;
+        }
         device.SetTexture(0, m_texture);
         device.DrawPrimitiveUP(prim::TriangleList, uint32_t(vertices.size() / 3), vertices.data(), sizeof(Vertex));
         device.SetTexture(0, nullptr);

@@ -33,6 +33,8 @@ constexpr uint32_t Center = 0x1, Right = 0x2, VCenter = 0x4, Bottom = 0x8, WordB
                    NoClip = 0x100, CalcRect = 0x400, EditControl = 0x2000;
 }
 
+class Sprite;
+
 class Font : public Resource {
 public:
     explicit Font(const FontDesc& desc) : m_desc(desc) {}
@@ -45,6 +47,8 @@ public:
     // returns the height of the text. With CalcRect nothing is drawn and the rectangle's right and
     // bottom become the text's extent.
     int DrawText(RenderDevice* device, std::u16string_view text, Rect& rect, uint32_t format, uint32_t colour);
+    // The same through an open sprite: the glyphs go to the sprite and take its transform.
+    int DrawSpriteText(Sprite* sprite, std::u16string_view text, Rect& rect, uint32_t format, uint32_t colour);
     virtual void OnLostDevice() {}
     virtual void OnResetDevice() {}
 
@@ -52,12 +56,15 @@ public:
     virtual int Advance(char16_t c) = 0;
 
 protected:
+    // The open sprite the current DrawText goes through, or null.
+    Sprite* Sink() const { return m_sink; }
     // Draws one laid-out line with its pen at (x, baseline top y), clipped to the clip rectangle.
     virtual void DrawLine(RenderDevice& device, std::u16string_view line, int x, int y, const Rect& clip,
                           uint32_t colour) = 0;
 
 private:
     FontDesc m_desc;
+    Sprite* m_sink = nullptr;
 };
 
 // Creates a font from the system's fonts. Fails (OutOfMemory, InvalidCall) when no face can be

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <string>
 
 namespace gfx {
@@ -246,6 +247,7 @@ public:
     }
 
     Result Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         BindTarget();
         GLbitfield bits = 0;
@@ -273,12 +275,14 @@ public:
     }
 
     Result BeginScene() override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (m_inScene) return result::InvalidCall;
         m_inScene = true;
         return result::Ok;
     }
 
     Result EndScene() override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!m_inScene) return result::InvalidCall;
         m_inScene = false;
         if (MakeCurrent()) glFlush();
@@ -286,6 +290,7 @@ public:
     }
 
     Result Present(const Rect* source, const Rect* dest, void*) override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::DeviceLost;
         DeletePending();
         if (!source && !dest) {
@@ -316,6 +321,7 @@ public:
     Result SetDialogBoxMode(bool) override { return result::Ok; }
 
     Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (w <= 0 || h <= 0 || !MakeCurrent()) return result::InvalidCall;
         BindTarget();
         uint32_t targetH = m_target ? m_target->Height() : m_settings.pp.backBufferHeight;
@@ -370,10 +376,12 @@ protected:
         GLint size = 4096;
         if (m_context) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         c.maxTextureWidth = c.maxTextureHeight = uint32_t(size);
+        c.textureCaps = texcaps::Projected | texcaps::CubeMap;
         return c;
     }
 
     Result BuildDevice(const DeviceSettings& s) override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!m_sdlWindow) return result::InvalidCall;
         if (!m_context) {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -388,6 +396,8 @@ protected:
                 DestroyDevice();
                 return result::NotAvailable;
             }
+            m_ownerThread = std::this_thread::get_id();
+            BuildLoaderContext();
             m_adapterRead = false;
             // Asked once here: texture loads also run on loader threads, which must not touch the context.
             m_s3tc = QueryS3tc();
@@ -399,6 +409,7 @@ protected:
     }
 
     void DestroyDevice() override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!m_context) return;
         MakeCurrent();
         DeletePending();
@@ -409,11 +420,19 @@ protected:
         if (m_ebo) glDeleteBuffers(1, &m_ebo);
         if (m_vao) glDeleteVertexArrays(1, &m_vao);
         m_program = m_vbo = m_ebo = m_vao = 0;
+        if (m_loaderContext) {
+            // Its vertex array went with it; a loading thread never outlives the device.
+            SDL_GL_DeleteContext(m_loaderContext);
+            m_loaderContext = nullptr;
+            m_loaderVao = 0;
+            SDL_GL_MakeCurrent(m_sdlWindow, m_context);
+        }
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
     }
 
     void OnSurfaceCreated(Surface* s) override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return;
         if (s->Owner()) {
             UploadTexture(s->Owner());
@@ -427,6 +446,7 @@ protected:
     }
 
     Result Draw(const DrawCall& c) override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         DeletePending();
         BindTarget();
@@ -442,7 +462,7 @@ protected:
             }
             vertexCount = maxIndex + c.vertexBase + 1;
         }
-        glBindVertexArray(m_vao);
+        glBindVertexArray(CurrentVao());
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * c.stride), c.vertices, GL_STREAM_DRAW);
         SetupAttributes(c.format, c.stride);
@@ -460,10 +480,37 @@ protected:
     }
 
 private:
+    bool OnOwnerThread() const { return std::this_thread::get_id() == m_ownerThread; }
+
+    // The main thread draws through the device's context; a loading thread through the second
+    // context, which shares the textures, buffers and program and is current only on that thread.
     bool MakeCurrent() {
-        if (!m_context) return false;
-        if (SDL_GL_GetCurrentContext() != m_context) SDL_GL_MakeCurrent(m_sdlWindow, m_context);
+        SDL_GLContext context = OnOwnerThread() ? m_context : m_loaderContext;
+        if (!m_context || !context) return false;
+        if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(m_sdlWindow, context);
+        if (m_lastThread != std::this_thread::get_id()) {
+            // The other context's bindings are its own.
+            m_lastThread = std::this_thread::get_id();
+            m_boundTarget = ~0u;
+        }
         return true;
+    }
+
+    GLuint CurrentVao() const { return OnOwnerThread() ? m_vao : m_loaderVao; }
+
+    void BuildLoaderContext() {
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        m_loaderContext = SDL_GL_CreateContext(m_sdlWindow);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        if (m_loaderContext) {
+            // Vertex arrays are not shared between contexts.
+            glGenVertexArrays(1, &m_loaderVao);
+            glUseProgram(m_program);
+            glFrontFace(GL_CW);
+            // The loading thread takes the context over when it first draws.
+            SDL_GL_MakeCurrent(m_sdlWindow, nullptr);
+        }
+        SDL_GL_MakeCurrent(m_sdlWindow, m_context);
     }
 
     bool HasS3tc() const { return m_s3tc; }
@@ -820,6 +867,12 @@ private:
 
     SDL_Window* m_sdlWindow = nullptr;
     SDL_GLContext m_context = nullptr;
+    SDL_GLContext m_loaderContext = nullptr;
+    GLuint m_loaderVao = 0;
+    std::thread::id m_ownerThread;
+    std::thread::id m_lastThread;
+    // Frame calls and uploads of the main and a loading thread go one at a time.
+    std::recursive_mutex m_apiLock;
     bool m_videoInit = false;
     bool m_inScene = false;
     bool m_adapterRead = false;

@@ -51,6 +51,26 @@ Vector3 Vector3::RandomDeviant(float angle, const Vector3& up) const {
     return Quaternion::RotateVector(Quaternion::FromAngleAxis(angle, axis.Normalized()), *this);
 }
 
+void Quaternion::Slerp(float factor, const Quaternion& other) {
+    float cosine = x * other.x + y * other.y + z * other.z + w * other.w;
+    float to = factor;
+    if (cosine < 0.0f) {
+        cosine = -cosine;
+        to = -to;
+    }
+    float from = 1.0f - factor;
+    if (1.0f - cosine > 0.001f) {
+        const float theta = std::acos(cosine);
+        const float sine = std::sin(theta);
+        from = std::sin(theta * from) / sine;
+        to = std::sin(theta * to) / sine;
+    }
+    x = from * x + to * other.x;
+    y = from * y + to * other.y;
+    z = from * z + to * other.z;
+    w = from * w + to * other.w;
+}
+
 Quaternion Quaternion::FromAngleAxis(float angle, const Vector3& axis) {
     const float s = std::sin(angle * 0.5f);
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
@@ -250,6 +270,16 @@ Plane PlaneNormalize(const Plane& p) {
 Plane PlaneTransform(const Plane& p, const Matrix4& m) {
     Vector4 r = Transform({p.a, p.b, p.c, p.d}, m);
     return {r.x, r.y, r.z, r.w};
+}
+
+Matrix4 Transformation2D(const float* scaling, const float* rotationCentre, float rotation, float tx, float ty) {
+    Matrix4 m;
+    if (scaling) m = Scaling(scaling[0], scaling[1], 1.0f);
+    if (rotation != 0.0f) {
+        const float cx = rotationCentre ? rotationCentre[0] : 0.0f, cy = rotationCentre ? rotationCentre[1] : 0.0f;
+        m = m * Translation(-cx, -cy, 0) * RotationZ(rotation) * Translation(cx, cy, 0);
+    }
+    return m * Translation(tx, ty, 0);
 }
 
 }  // namespace gfx

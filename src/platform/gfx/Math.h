@@ -6,6 +6,8 @@
 
 namespace gfx {
 
+struct Quaternion;
+
 struct Vector3 {
     float x = 0, y = 0, z = 0;
     Vector3() = default;
@@ -41,6 +43,14 @@ struct Vector3 {
     // This direction turned by angle about an axis (up, or Perpendicular() when up is zero) that is
     // first turned about this direction by a random amount (the C runtime's rand). The length is kept.
     Vector3 RandomDeviant(float angle, const Vector3& up) const;
+    // this += (other - this) x factor, per component.
+    void Lerp(float factor, const Vector3& other) {
+        x += (other.x - x) * factor;
+        y += (other.y - y) * factor;
+        z += (other.z - z) * factor;
+    }
+    // The vector part of conj(q) (v, 0) q: the skeleton files' convention.
+    void RotateByQuaternion(const Quaternion& q);
 };
 
 inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -119,7 +129,31 @@ struct Quaternion {
     static Matrix3 ToMatrix3(const Quaternion& q);
     // ToMatrix3(q) x v: the rotation by q.
     static Vector3 RotateVector(const Quaternion& q, const Vector3& v) { return ToMatrix3(q) * v; }
+    // The Hamilton product this x o.
+    Quaternion operator*(const Quaternion& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Quaternion Conjugate() const { return {-x, -y, -z, w}; }
+    // this = the spherical interpolation from this to other at factor, along the shorter arc
+    // (nearly equal rotations interpolate linearly).
+    void Slerp(float factor, const Quaternion& other);
+    // This quaternion times v taken as a quaternion with w = 0, in place.
+    void MultiplyVector(const Vector3& v) {
+        const Quaternion q = *this;
+        x = q.w * v.x + q.y * v.z - q.z * v.y;
+        y = q.w * v.y + q.z * v.x - q.x * v.z;
+        z = q.w * v.z + q.x * v.y - q.y * v.x;
+        w = -(q.x * v.x + q.y * v.y + q.z * v.z);
+    }
 };
+
+inline void Vector3::RotateByQuaternion(const Quaternion& q) {
+    const Quaternion r = q.Conjugate() * Quaternion(x, y, z, 0.0f) * q;
+    x = r.x;
+    y = r.y;
+    z = r.z;
+}
 
 // Halvings of n after the first: 0 below 2, 1 for 2 and 3, 2 for 4 to 7, ...
 inline int IntLog2(int n) {
@@ -151,6 +185,9 @@ Matrix4 RotationY(float angle);
 Matrix4 RotationZ(float angle);
 // Roll about z, then pitch about x, then yaw about y.
 Matrix4 RotationYawPitchRoll(float yaw, float pitch, float roll);
+// Scaling about the origin (none when scaling is null), then a rotation about a centre (the origin
+// when centre is null), then a translation: the 2D transformation of the sprite objects.
+Matrix4 Transformation2D(const float* scaling, const float* rotationCentre, float rotation, float tx, float ty);
 Matrix4 LookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up);
 Matrix4 PerspectiveFovLH(float fovY, float aspect, float zn, float zf);
 Matrix4 OrthoLH(float width, float height, float zn, float zf);

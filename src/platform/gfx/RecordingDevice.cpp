@@ -16,6 +16,7 @@ RecordingDevice::RecordingDevice() {
     caps.pixelShaderVersion = caps::PixelShaderVersion(2, 0);
     caps.maxVertexShaderConst = 256;
     caps.maxTextureWidth = caps.maxTextureHeight = 4096;
+    caps.textureCaps = texcaps::Projected | texcaps::CubeMap;
     adapter.description = "Recording Adapter";
     adapter.desktop = DisplayMode{1280, 1024, 60, fmt::X8R8G8B8};
     adapter.modes = {{800, 600, 60, fmt::X8R8G8B8}, {1024, 768, 60, fmt::X8R8G8B8}, {1280, 1024, 60, fmt::X8R8G8B8}};
@@ -32,12 +33,14 @@ size_t RecordingDevice::CountCalls(const std::string& name) const {
 }
 
 bool RecordingDevice::CheckDeviceFormat(uint32_t, uint32_t, uint32_t, uint32_t use, uint32_t, uint32_t format) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (use & usage::QueryPostPixelShaderBlending) return blendableFormats.count(format) != 0;
     if (use & usage::RenderTarget) return renderTargetFormats.count(format) != 0;
     return textureFormats.count(format) != 0;
 }
 
 Result RecordingDevice::OnCreateTexture(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("CreateTexture");
     if (textureResults.empty()) return result::Ok;
     Result r = textureResults.front();
@@ -45,12 +48,24 @@ Result RecordingDevice::OnCreateTexture(uint32_t, uint32_t, uint32_t, uint32_t, 
     return r;
 }
 
+Result RecordingDevice::OnCreateBuffer(bool index, uint32_t, uint32_t) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    calls.push_back(index ? "CreateIndexBuffer" : "CreateVertexBuffer");
+    std::deque<Result>& results = index ? indexBufferResults : vertexBufferResults;
+    if (results.empty()) return result::Ok;
+    Result r = results.front();
+    results.pop_front();
+    return r;
+}
+
 Result RecordingDevice::OpenApi() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("Init");
     return initResult;
 }
 
 Result RecordingDevice::AttachWindow(void*) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("SetWindow");
     return setWindowResult;
 }
@@ -58,14 +73,19 @@ Result RecordingDevice::AttachWindow(void*) {
 Caps RecordingDevice::AdapterCaps(uint32_t) { return caps; }
 
 Result RecordingDevice::BuildDevice(const DeviceSettings& settings) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("BuildDevice");
     builds.push_back(settings);
     return createResult;
 }
 
-void RecordingDevice::DestroyDevice() { calls.push_back("DestroyDevice"); }
+void RecordingDevice::DestroyDevice() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    calls.push_back("DestroyDevice");
+}
 
 Result RecordingDevice::TestCooperativeLevel() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("TestCooperativeLevel");
     if (cooperativeResults.empty()) return result::Ok;
     Result r = cooperativeResults.front();
@@ -74,6 +94,7 @@ Result RecordingDevice::TestCooperativeLevel() {
 }
 
 Result RecordingDevice::Reset(const PresentParams& pp) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("Reset");
     resets.push_back(pp);
     if (Succeeded(resetResult)) {
@@ -84,6 +105,7 @@ Result RecordingDevice::Reset(const PresentParams& pp) {
 }
 
 Result RecordingDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("Clear");
     clears.push_back({flags, color, z, stencil});
     if (flags & clear::Target) clearColor = color;
@@ -91,12 +113,14 @@ Result RecordingDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t 
 }
 
 Result RecordingDevice::BeginScene() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("BeginScene");
     ++sceneDepth;
     return result::Ok;
 }
 
 Result RecordingDevice::EndScene() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("EndScene");
     if (sceneDepth == 0) return result::InvalidCall;
     --sceneDepth;
@@ -104,6 +128,7 @@ Result RecordingDevice::EndScene() {
 }
 
 Result RecordingDevice::Present(const Rect* source, const Rect* dest, void* window) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("Present");
     PresentRecord p{source != nullptr, source ? *source : Rect{}, dest ? *dest : Rect{}, window};
     presents.push_back(p);
@@ -114,6 +139,7 @@ Result RecordingDevice::Present(const Rect* source, const Rect* dest, void* wind
 }
 
 Result RecordingDevice::SetGammaRamp(uint32_t, uint32_t flags, const GammaRamp& ramp) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("SetGammaRamp");
     gammaRamps.push_back(ramp);
     gammaFlags.push_back(flags);
@@ -121,18 +147,21 @@ Result RecordingDevice::SetGammaRamp(uint32_t, uint32_t flags, const GammaRamp& 
 }
 
 Result RecordingDevice::SetDialogBoxMode(bool enable) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("SetDialogBoxMode");
     dialogBoxMode = enable;
     return result::Ok;
 }
 
 Result RecordingDevice::ReadBackBuffer(int32_t, int32_t, int32_t w, int32_t h, std::vector<uint32_t>& out) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (w <= 0 || h <= 0) return result::InvalidCall;
     out.assign(size_t(w) * size_t(h), clearColor);
     return result::Ok;
 }
 
 Result RecordingDevice::Draw(const DrawCall& c) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     calls.push_back("Draw");
     DrawRecord d;
     d.type = c.type;

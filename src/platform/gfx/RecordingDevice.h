@@ -1,8 +1,10 @@
 #pragma once
 // The test backend: capabilities, adapter, formats and results are scripted; every call is recorded.
+// Calls may come from a loading thread while the main thread uploads: each is recorded under a lock.
 #include "platform/gfx/RenderDevice.h"
 
 #include <deque>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ public:
     // Results of the next texture creations (then Ok): NotAvailable, OutOfVideoMemory, InvalidCall,
     // OutOfMemory, InvalidData or any other failure a test wants a loader to meet.
     std::deque<Result> textureResults;
+    // Results of the next vertex and index buffer creations (then Ok).
+    std::deque<Result> vertexBufferResults, indexBufferResults;
 
     // ---- record ----
     struct ClearRecord { uint32_t flags, color; float z; uint32_t stencil; };
@@ -75,6 +79,10 @@ protected:
     void DestroyDevice() override;
     Result Draw(const DrawCall& call) override;
     Result OnCreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format) override;
+    Result OnCreateBuffer(bool index, uint32_t length, uint32_t usage) override;
+
+private:
+    std::recursive_mutex m_lock;
 };
 
 }  // namespace gfx

@@ -57,9 +57,11 @@ uint32_t fvf::Stride(uint32_t format) {
 
 // ---- resources ----
 
-Result VertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t) {
+Result VertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
     if (!data) return result::InvalidCall;
     *data = nullptr;
+    m_lastOffset = offset;
+    m_lastFlags = flags;
     if (m_failNextLock) {
         m_failNextLock = false;
         return result::InvalidCall;
@@ -79,9 +81,15 @@ Result VertexBuffer::Unlock() {
     return result::Ok;
 }
 
-Result IndexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t) {
+Result IndexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
     if (!data) return result::InvalidCall;
     *data = nullptr;
+    m_lastOffset = offset;
+    m_lastFlags = flags;
+    if (m_failNextLock) {
+        m_failNextLock = false;
+        return result::InvalidCall;
+    }
     if (m_locked || offset > m_data.size()) return result::InvalidCall;
     if (size == 0) size = static_cast<uint32_t>(m_data.size()) - offset;
     if (size > m_data.size() - offset) return result::InvalidCall;
@@ -402,6 +410,7 @@ Result RenderDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_
     if (!out) return result::InvalidCall;
     *out = nullptr;
     if (!m_hasDevice || length == 0) return result::InvalidCall;
+    if (Result scripted = OnCreateBuffer(false, length, usage); Failed(scripted)) return scripted;
     *out = new VertexBuffer(length, usage, format);
     return result::Ok;
 }
@@ -410,6 +419,7 @@ Result RenderDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t
     if (!out) return result::InvalidCall;
     *out = nullptr;
     if (!m_hasDevice || length == 0 || (format != fmt::Index16 && format != fmt::Index32)) return result::InvalidCall;
+    if (Result scripted = OnCreateBuffer(true, length, usage); Failed(scripted)) return scripted;
     *out = new IndexBuffer(length, usage, format);
     return result::Ok;
 }

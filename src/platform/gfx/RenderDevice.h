@@ -41,12 +41,16 @@ public:
     uint32_t Version() const { return m_version; }  // grows on every unlock
     // Tests make the next lock fail.
     void FailNextLock() { m_failNextLock = true; }
+    // The range and flags of the last lock (discard or no-overwrite for dynamic buffers).
+    uint32_t LastLockOffset() const { return m_lastOffset; }
+    uint32_t LastLockFlags() const { return m_lastFlags; }
 
 private:
     std::vector<uint8_t> m_data;
     uint32_t m_usage, m_format;
     bool m_locked = false, m_failNextLock = false;
     uint32_t m_version = 0;
+    uint32_t m_lastOffset = 0, m_lastFlags = 0;
 };
 
 class IndexBuffer : public Resource {
@@ -56,12 +60,18 @@ public:
     Result Unlock();
     uint32_t Length() const { return static_cast<uint32_t>(m_data.size()); }
     uint32_t Format() const { return m_format; }
+    uint32_t Usage() const { return m_usage; }
+    bool IsLocked() const { return m_locked; }
     const uint8_t* Data() const { return m_data.data(); }
+    void FailNextLock() { m_failNextLock = true; }
+    uint32_t LastLockOffset() const { return m_lastOffset; }
+    uint32_t LastLockFlags() const { return m_lastFlags; }
 
 private:
     std::vector<uint8_t> m_data;
     uint32_t m_usage, m_format;
-    bool m_locked = false;
+    bool m_locked = false, m_failNextLock = false;
+    uint32_t m_lastOffset = 0, m_lastFlags = 0;
 };
 
 class Texture;
@@ -241,6 +251,8 @@ protected:
     virtual Result OnCreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format) {
         return result::Ok;
     }
+    // The same for a vertex or index buffer.
+    virtual Result OnCreateBuffer(bool index, uint32_t length, uint32_t usage) { return result::Ok; }
     // A draw with everything resolved: vertices of the current format, optional 16/32-bit indices.
     struct DrawCall {
         uint32_t type, primitiveCount, vertexCount, stride, format;

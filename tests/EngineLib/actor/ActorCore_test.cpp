@@ -253,9 +253,11 @@ TEST_F(ActorCoreFixture, SummaryMaterialsReplaceTheMaterialLinesOnlyWhenTheSumma
 }
 
 TEST_F(ActorCoreFixture, MeshLinesTakeTheirPartBoundsMarksAndDefaultChoice) {
-    // Group-20 meshes are shells until drawn: their file is only measured here.
-    Write("Mesh/body.qmf", "shell");
-    Write("Mesh/cape.qmf", "shell");
+    // Group-20 meshes are shells until drawn: only their submesh names are read here.
+    kit::QmfFile shell;
+    shell.submeshes.resize(1);
+    Write("Mesh/body.qmf", shell.Bytes());
+    Write("Mesh/cape.qmf", shell.Bytes());
     kit::QbfBundle bundle;
     bundle.flags = 0x10000000 | 0x8;
     bundle.parts = {{"BODY.qmf", {1, 2, 3}, {4, 5, 6}}};

@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
 #include "platform/gfx/GLDevice.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
@@ -280,6 +281,7 @@ TEST_F(TextureFixture, SixteenBitAndCompressedFilesGetTheirMissingLevels) {
 
 // Textures take the 2D batcher's surface code and are drawn by it at their own size.
 TEST_F(TextureFixture, TheBatcherGivesTheSurfaceCodeAndDrawsEngineTextures) {
+    NuvorTextRender queue;  // the batcher hands its pictures to the text renderer's queue
     NuvorMultiRender batcher;
     EXPECT_EQ(batcher.GetPixelFormatCode(), 0);
     ASSERT_TRUE(batcher.Setup());

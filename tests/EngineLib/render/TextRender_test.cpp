@@ -1,3 +1,6 @@
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
+#include "EngineLib/Src/render/NuvorImageTexture.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "support/EngineTestKit.h"
@@ -5,85 +8,272 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
-uint32_t VertexColour(const gfx::RecordingDevice::DrawRecord& d) {
-    uint32_t c = 0;
-    std::memcpy(&c, d.vertices.data() + 16, 4);
-    return c;
+struct TextRenderTest : ::testing::Test {
+    kit::RecordingEngine engine;
+    kit::SpriteRecorder* sprite = nullptr;
+    std::unique_ptr<kit::TextQueue> queue;
+    gfx::Texture* picture = nullptr;
+    kit::FixedMetricFont* font = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(engine.Start());
+        sprite = kit::InstallSpriteRecorder(engine);
+        queue = std::make_unique<kit::TextQueue>();
+        picture = new gfx::Texture(64, 32, 1, 0, gfx::fmt::A8R8G8B8);
+        gfx::FontDesc desc;
+        desc.height = 10;
+        font = new kit::FixedMetricFont(desc);
+    }
+    void TearDown() override {
+        queue.reset();
+        if (picture) picture->Release();
+        if (font) font->Release();
+    }
+    NuvorTextRender& Texts() { return queue->Texts(); }
+    void Picture(int x, int y, int layer, uint32_t colour = 0xFFFFFFFFu, float scale = 1.0f, uint8_t flags = 0,
+                 gfx::Rect source = {0, 0, 10, 10}) {
+        Texts().QueueSprite(source, colour, x, y, picture, 0.0f, scale, layer, flags);
+    }
+};
+
+TEST_F(TextRenderTest, LayersDrawInOrderAndTextsBreakTheBatch) {
+    Picture(1, 1, 3, 0xFF000003u);
+    Picture(2, 2, 3, 0xFF000004u);
+    Picture(3, 3, 1, 0xFF000001u);
+    Picture(4, 4, 2, 0xFF000002u);
+    Texts().QueueText(font, "between", 0xFFFFFFFFu, {0, 0, 100, 20}, 0, 0, 2);
+    Picture(5, 5, 2, 0xFF000005u);
+    Texts().DrawFrame();
+    const auto draws = sprite->Of('D');
+    ASSERT_EQ(draws.size(), 5u);
+    const uint32_t order[5] = {0xFF000001u, 0xFF000002u, 0xFF000005u, 0xFF000003u, 0xFF000004u};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(draws[i].colour, order[i]) << i;
+    // Layer 1 alone; layer 2 closes its batch for the text and opens a new one; layer 3 shares one.
+    EXPECT_EQ(sprite->Sequence(), "BDEBDEBDEBDDE");
+    ASSERT_EQ(font->drawn.size(), 1u);
+    EXPECT_EQ(font->drawn[0].text, u"between");
+    EXPECT_EQ(sprite->Of('B')[0].flags, gfx::sprite::AlphaBlend);
+    EXPECT_EQ(Texts().QueuedCount(), 0u);
+    EXPECT_EQ(Texts().FreeRecords(TextRenderRecord::kSprite), NuvorTextRender::kPoolSize);
+    // The frame's pictures reach the device, depth testing off while they draw.
+    EXPECT_FALSE(engine.device->draws.empty());
+    EXPECT_EQ(engine.device->draws.back().rs[gfx::rs::ZEnable], 0u);
 }
 
-TEST(TextRender, TheFrameEndDrawsSpritesThenTextsLayerByLayer) {
-    kit::RecordingEngine engine;
-    ASSERT_TRUE(engine.Start());
-    kit::TextQueue queue;
-    gfx::FontDesc desc;
-    desc.height = 16;
-    desc.face = "DejaVu Sans";
-    gfx::Font* font = nullptr;
-    ASSERT_TRUE(gfx::Succeeded(gfx::CreateFont(desc, &font)));
-    auto* picture = new gfx::Texture(32, 32, 1, 0, gfx::fmt::A8R8G8B8);
+TEST_F(TextRenderTest, PicturesScaleAboutTheirCentreAndWhollyHiddenOnesAreSkipped) {
+    Picture(100, 100, 2, 0xFFFFFFFFu, 2.0f);
+    Picture(-10, 0, 2, 0xFF000001u);  // right edge on the viewport's left border
+    Picture(-9, 0, 2, 0xFF000002u);
+    Picture(1024, 0, 2, 0xFF000003u);
+    Picture(0, 0, 2, 0xFF000004u, 1.0f, 0, {5, 5, 5, 9});  // empty source
+    Texts().DrawFrame();
+    const auto draws = sprite->Of('D');
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_FLOAT_EQ(draws[0].transform._11, 2.0f);
+    EXPECT_FLOAT_EQ(draws[0].transform._22, 2.0f);
+    EXPECT_FLOAT_EQ(draws[0].transform._41, 95.0f);
+    EXPECT_FLOAT_EQ(draws[0].transform._42, 95.0f);
+    EXPECT_EQ(draws[1].colour, 0xFF000002u);
+    // The 20 x 20 quad lands at (95, 95) .. (115, 115) on the device.
+    const auto& quad = engine.device->draws.front();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::memcpy(&x0, quad.vertices.data(), 4);
+    std::memcpy(&y0, quad.vertices.data() + 4, 4);
+    std::memcpy(&x1, quad.vertices.data() + 28 * 4, 4);
+    std::memcpy(&y1, quad.vertices.data() + 28 * 4 + 4, 4);
+    EXPECT_FLOAT_EQ(x0, 95.0f);
+    EXPECT_FLOAT_EQ(y0, 95.0f);
+    EXPECT_FLOAT_EQ(x1, 115.0f);
+    EXPECT_FLOAT_EQ(y1, 115.0f);
+}
 
-    queue.Texts().QueueText(font, "Shadowed", 0xFF00FF00u, {10, 10, 200, 40}, 0, 1, 2);
-    queue.Sprites().DrawTexture(picture, 5, 5, 2);
-    queue.Texts().QueueText(font, "First", 0xFFFF0000u, {10, 50, 200, 80}, 0, 0, 1);
-    queue.Texts().QueueText(font, "Dropped", 0xFFFF0000u, {10, 50, 200, 80}, 0, 0, 4);
-    queue.Sprites().DrawTextureRect(picture, {0, 0, 0, 10}, 5, 5, 2);  // empty source: nothing
-    EXPECT_EQ(queue.Texts().QueuedCount(), 2u);
-    EXPECT_EQ(queue.Sprites().QueuedCount(), 1u);
+TEST_F(TextRenderTest, BrightBlendPicturesGetABatchOfTheirOwn) {
+    Picture(1, 1, 2);
+    Picture(2, 2, 2, 0xFFFFFFFFu, 1.0f, 1);
+    Picture(3, 3, 2);
+    Texts().DrawFrame();
+    EXPECT_EQ(sprite->Sequence(), "BDEBDEBDE");
+    ASSERT_GE(engine.device->draws.size(), 3u);
+    EXPECT_EQ(engine.device->draws[1].rs[gfx::rs::DestBlend], gfx::blend::SrcAlpha);
+    EXPECT_EQ(engine.device->draws[2].rs[gfx::rs::DestBlend], gfx::blend::InvSrcAlpha);
+}
 
-    engine.device->draws.clear();
+TEST_F(TextRenderTest, ShadowOutlineAndHalfScaleCopies) {
+    const struct {
+        uint32_t flags;
+        size_t copies;
+        bool throughSprite;
+    } cases[] = {{1, 3, false}, {2, 5, false}, {3, 3, false}, {7, 7, true}, {4, 1, true}};
+    for (const auto& c : cases) {
+        font->drawn.clear();
+        sprite->events.clear();
+        Texts().QueueText(font, "ab", 0xFF00FF00u, {10, 20, 60, 40}, 0, c.flags, 2);
+        Texts().DrawFrame();
+        ASSERT_EQ(font->drawn.size(), c.copies) << c.flags;
+        EXPECT_EQ(font->drawn.back().colour, 0xFF00FF00u);
+        EXPECT_EQ(sprite->Sequence(), c.throughSprite ? "BE" : "") << c.flags;
+        const int base = c.throughSprite ? 0 : 0;
+        const int left = c.throughSprite ? 0 : 10, top = c.throughSprite ? 0 : 20;
+        if (c.flags & 1) {
+            EXPECT_EQ(font->drawn[0].colour, 0x88000000u);
+            EXPECT_EQ(font->drawn[0].x, left + 1 + base);
+            EXPECT_EQ(font->drawn[1].x, left + 2);
+            EXPECT_EQ(font->drawn[1].y, top + 2);
+        }
+        if (c.flags == 7) {
+            EXPECT_EQ(font->drawn[2].colour, 0xFF000000u);
+            EXPECT_EQ(font->drawn[2].x, -1);
+            EXPECT_EQ(font->drawn[3].x, 1);
+            EXPECT_EQ(font->drawn[3].y, -1);
+        }
+        if (c.throughSprite) {
+            EXPECT_EQ(sprite->Of('B')[0].flags, gfx::sprite::AlphaBlend | gfx::sprite::SortTexture);
+            EXPECT_EQ(engine.device->GetSamplerState(0, gfx::samp::MaxMipLevel), 1u);
+        }
+    }
+}
+
+TEST_F(TextRenderTest, RecordsOfOtherLayersAndOverlongTextsGoBackUndrawn) {
+    const uint32_t free = Texts().FreeRecords(TextRenderRecord::kText);
+    Texts().QueueText(font, "zero", 0, {0, 0, 100, 20}, 0, 0, 0);
+    Texts().QueueText(font, "four", 0, {0, 0, 100, 20}, 0, 0, 4);
+    Picture(0, 0, 4);
+    EXPECT_EQ(Texts().QueuedCount(), 0u);
+    EXPECT_EQ(Texts().FreeRecords(TextRenderRecord::kText), free);
+    EXPECT_EQ(Texts().FreeRecords(TextRenderRecord::kSprite), NuvorTextRender::kPoolSize);
+    Texts().QueueText(font, std::string(1024, 'x').c_str(), 0, {0, 0, 100, 20}, 0, 0, 2);
+    Texts().QueueText(font, std::string(1023, 'x').c_str(), 0, {0, 0, 100, 20}, gfx::dt::SingleLine, 0, 2);
+    Texts().DrawFrame();
+    ASSERT_EQ(font->drawn.size(), 1u);
+    EXPECT_EQ(font->drawn[0].text.size(), 1023u);
+    // More than a pool holds grows it by its step and keeps the records.
+    for (int i = 0; i < 250; ++i) Picture(0, 0, 1);
+    Texts().DrawFrame();
+    EXPECT_EQ(Texts().FreeRecords(TextRenderRecord::kSprite), 400u);
+}
+
+TEST_F(TextRenderTest, WorldSpritesAndTextsShareADepthOnlyOnFourToThree) {
+    engine.Camera().SetLookAt(0, 0, -500, 0, 0, 0);
+    auto depths = [&](float width, float height) {
+        engine.Camera().SetViewportSize(width, height);
+        sprite->events.clear();
+        const gfx::Vector3 at{30, 10, 200}, zero;
+        EXPECT_TRUE(Texts().QueueWorldSprite({0, 0, 8, 8}, 0xFFFFFFFFu, 300, 200, picture, zero, at, 0, 1.0f));
+        Texts().QueueWorldText(font, "tag", 0xFFFFFFFFu, {0, 0, 40, 12}, 300, 200, 0, zero, at, 0, 1.0f, 2, picture);
+        Texts().DrawFrame();
+        const auto draws = sprite->Of('D');
+        EXPECT_EQ(draws.size(), 2u);
+        return draws.size() == 2 ? std::make_pair(draws[0].transform, draws[1].transform)
+                                 : std::make_pair(gfx::Matrix4(), gfx::Matrix4());
+    };
+    auto [s43, t43] = depths(1024, 768);
+    EXPECT_NEAR(s43._43, t43._43, 1e-3f);
+    EXPECT_FLOAT_EQ(s43._41, t43._41);
+    EXPECT_FLOAT_EQ(s43._22, -1.0f);
+    auto [s169, t169] = depths(1280, 720);
+    EXPECT_GT(std::fabs(s169._43 - t169._43), 1.0f);
+    EXPECT_FLOAT_EQ(s169._42, t169._42);
+    const auto begins = sprite->Of('B');
+    ASSERT_FALSE(begins.empty());
+    EXPECT_EQ(begins[0].flags,
+              gfx::sprite::AlphaBlend | gfx::sprite::Billboard | gfx::sprite::SortDepthBackToFront);
+    // The outline copies of the world text.
+    EXPECT_EQ(font->drawn.size() % 5, 0u);
+    EXPECT_EQ(font->drawn[0].colour, 0x88000000u);
+}
+
+TEST_F(TextRenderTest, WorldItemsAtTheEyeOrWithoutASpriteObjectAreDroppedAndReported) {
+    engine.Camera().SetLookAt(0, 0, -500, 0, 0, 0);
+    const gfx::Vector3 eye{0, 0, -500}, zero;
+    EXPECT_FALSE(Texts().QueueWorldSprite({0, 0, 8, 8}, 0, 0, 0, nullptr, zero, zero, 0, 1.0f));
+    Texts().QueueWorldSprite({0, 0, 8, 8}, 0, 10, 10, picture, zero, eye, 0, 1.0f);
+    Texts().DrawFrame();
+    EXPECT_TRUE(sprite->Of('D').empty());
+    EXPECT_EQ(Texts().FreeRecords(TextRenderRecord::kWorldSprite), NuvorTextRender::kPoolSize);
+
+    kit::EngineReportRecorder reports;
+    sprite->failBegin = gfx::result::InvalidCall;
+    Texts().QueueWorldText(font, "a", 0, {0, 0, 10, 10}, 0, 0, 0, zero, zero, 0, 1.0f, 0, nullptr);
+    Texts().DrawFrame();
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].key, 5101);
+    EXPECT_EQ(reports.Reports()[0].subject, "sprite begin");
+    EXPECT_EQ(reports.Reports()[0].body, "Render World Space Text Begin Ret:" + std::to_string(gfx::result::InvalidCall));
+
+    engine.root->GetMainRender()->SetSprite(nullptr);
+    sprite = nullptr;
+    Texts().QueueWorldSprite({0, 0, 8, 8}, 0, 10, 10, picture, zero, zero, 0, 1.0f);
+    Texts().DrawFrame();
+    ASSERT_EQ(reports.Reports().size(), 2u);
+    EXPECT_EQ(reports.Reports()[1].body, "Render World Space Sprite GetSprite Fail");
+    EXPECT_EQ(Texts().QueuedCount(), 0u);
+    EXPECT_EQ(Texts().FreeRecords(TextRenderRecord::kWorldSprite), NuvorTextRender::kPoolSize);
+}
+
+TEST_F(TextRenderTest, TheBatcherForwardsItsPicturesToTheQueue) {
+    queue->Sprites().DrawTextureRectColor(picture, {2, 2, 12, 6}, 7, 8, 3, 0x80FF0000u, 0.5f, 1.5f);
+    const auto queued = queue->Sprites().Queued(3);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].texture, picture);
+    EXPECT_EQ(queued[0].source.right, 12);
+    EXPECT_EQ(queued[0].colour, 0x80FF0000u);
+    EXPECT_FLOAT_EQ(queued[0].rotation, 0.5f);
+    EXPECT_FLOAT_EQ(queued[0].scale, 1.5f);
+    // A frame drawn by the engine root ends with them.
     engine.root->BeginFrame(0, 0, 0, 1, 1, 1);
     engine.root->EndFrame();
-    const auto& draws = engine.device->draws;
-    ASSERT_EQ(draws.size(), 4u);
-    const uint32_t textFormat = gfx::fvf::XYZRHW | gfx::fvf::Diffuse | gfx::fvf::Tex1;
-    EXPECT_EQ(draws[0].format, textFormat);
-    EXPECT_EQ(VertexColour(draws[0]), 0xFFFF0000u);        // layer 1's text
-    EXPECT_EQ(draws[1].texture0, picture);                 // layer 2's sprite
-    EXPECT_EQ(VertexColour(draws[2]), 0xFF000000u);        // the shadow, then the text
-    EXPECT_EQ(VertexColour(draws[3]), 0xFF00FF00u);
-    EXPECT_NE(draws[3].texture0, nullptr);
-    EXPECT_EQ(draws[3].rs[gfx::rs::AlphaBlendEnable], 1u);
-    EXPECT_EQ(draws[3].primitiveCount, 2u * 8u);  // two triangles a glyph
-    EXPECT_EQ(queue.Texts().QueuedCount(), 0u);
-    EXPECT_EQ(queue.Sprites().QueuedCount(), 0u);
-    // Frames that are never drawn fill a layer only up to its bound.
-    for (size_t i = 0; i < NuvorTextRender::kMaxQueued + 5; ++i)
-        queue.Texts().QueueText(font, "x", 0, {0, 0, 1, 1}, 0, 0, 3);
-    EXPECT_EQ(queue.Texts().QueuedCount(), NuvorTextRender::kMaxQueued);
-    queue.Clear();
-    picture->Release();
-    font->Release();
+    ASSERT_EQ(sprite->Of('D').size(), 1u);
+    EXPECT_EQ(queue->Sprites().QueuedCount(), 0u);
 }
 
-TEST(TextRender, WorldTextsGoAtTheirScreenPointBeforeTheLayers) {
-    kit::RecordingEngine engine;
-    ASSERT_TRUE(engine.Start());
-    engine.Camera().SetLookAt(0, 0, -100, 0, 0, 0);
-    kit::TextQueue queue;
-    gfx::FontDesc desc;
-    desc.height = 10;
-    auto* font = new kit::FixedMetricFont(desc);
-    const float zero[3] = {0, 0, 0};
-    queue.Texts().QueueWorldText(font, "over", 0xFFFFFFFFu, {-20, -10, 20, 0}, 0, zero, zero, 1.0f, 2, nullptr);
-    queue.Texts().QueueEngineFontText("engine font", 0xFFFFFFFFu, {0, 0, 100, 20}, 0, 15, 2, 0, 1.0f);
-    EXPECT_EQ(queue.Texts().Queued(2).size(), 1u);
-    int x = 0, y = 0;
-    engine.Camera().ProjectToScreen({0, 0, 0}, x, y);
-    queue.Sprites().FlushFrame(engine.device);
-    ASSERT_EQ(font->drawn.size(), 1u);
-    EXPECT_EQ(font->drawn[0].text, u"over");
-    EXPECT_EQ(font->drawn[0].x, x - 20);
-    EXPECT_EQ(font->drawn[0].y, y - 10);
-    EXPECT_TRUE(queue.Texts().QueuedWorldTexts().empty());
-    EXPECT_EQ(queue.Texts().QueuedCount(), 0u);
-    font->Release();
+TEST_F(TextRenderTest, ImmediateDrawsShowOnlyTheirVisiblePart) {
+    NuvorImageTexture image(engine.root.get(), &queue->Sprites());
+    ASSERT_TRUE(image.Create(50, 20, 1));
+    const struct {
+        int x, y;
+        gfx::Rect shown;
+        float atX, atY;
+    } cases[] = {{-10, 0, {10, 0, 50, 20}, 0, 0},
+                 {1000, 760, {0, 0, 24, 8}, 1000, 760},
+                 {5, -25, {0, 0, 0, 0}, 0, 0},  // wholly above: nothing
+                 {-50, 0, {0, 0, 0, 0}, 0, 0}};
+    for (const auto& c : cases) {
+        sprite->events.clear();
+        EXPECT_TRUE(queue->Sprites().DrawImageNow(&image, nullptr, c.x, c.y, 300, -5, 128, 255, 0.0f, 1.0f));
+        const auto draws = sprite->Of('D');
+        if (c.shown.right == 0) {
+            EXPECT_TRUE(draws.empty()) << c.x;
+            continue;
+        }
+        ASSERT_EQ(draws.size(), 1u) << c.x;
+        EXPECT_EQ(draws[0].source.left, c.shown.left);
+        EXPECT_EQ(draws[0].source.right, c.shown.right);
+        EXPECT_EQ(draws[0].source.bottom, c.shown.bottom);
+        EXPECT_FLOAT_EQ(draws[0].transform._41, c.atX);
+        EXPECT_FLOAT_EQ(draws[0].transform._42, c.atY);
+        EXPECT_EQ(draws[0].colour, 0xFF0080FFu);  // components clamped to 0..255
+    }
+    NuvorImageTexture empty(engine.root.get(), &queue->Sprites());
+    EXPECT_FALSE(queue->Sprites().DrawImage(&empty, 0, 0));
 }
 
-TEST(TextRender, LayoutWrapsAlignsAndClips) {
+TEST_F(TextRenderTest, AStageTextureOfAnUnknownHandleIsReported) {
+    kit::EngineReportRecorder reports;
+    queue->Sprites().Setup();
+    queue->Sprites().SetStageTexture(1, ResHandle(5, 77));
+    EXPECT_TRUE(reports.Any("pointer null"));
+    EXPECT_EQ(queue->Sprites().GetStageTexture(1), nullptr);
+    queue->Sprites().SetStageTexture(1, ResHandle());
+    EXPECT_EQ(engine.device->GetTexture(1), nullptr);
+}
+
+TEST(FontLayout, WrapsAlignsAndClips) {
     kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());
     gfx::FontDesc desc;
@@ -109,6 +299,27 @@ TEST(TextRender, LayoutWrapsAlignsAndClips) {
     ASSERT_EQ(font.drawn.size(), 1u);
     EXPECT_EQ(font.drawn[0].text, u"xy");
     EXPECT_EQ(font.drawn[0].x, 88);
+}
+
+TEST(FontLayout, RealGlyphsGoThroughAnOpenSprite) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    gfx::FontDesc desc;
+    desc.height = 16;
+    desc.face = "DejaVu Sans";
+    gfx::Font* font = nullptr;
+    ASSERT_TRUE(gfx::Succeeded(gfx::CreateFont(desc, &font)));
+    kit::SpriteRecorder sprite(engine.device);
+    ASSERT_TRUE(gfx::Succeeded(sprite.Begin(gfx::sprite::AlphaBlend)));
+    gfx::Rect rect{0, 0, 200, 40};
+    font->DrawSpriteText(&sprite, u"Shadow", rect, 0, 0xFF00FF00u);
+    EXPECT_EQ(sprite.Of('Q').size(), 6u);
+    engine.device->draws.clear();
+    sprite.End();
+    // One draw for the six glyphs of one atlas.
+    ASSERT_EQ(engine.device->draws.size(), 1u);
+    EXPECT_EQ(engine.device->draws[0].primitiveCount, 12u);
+    font->Release();
 }
 
 }  // namespace

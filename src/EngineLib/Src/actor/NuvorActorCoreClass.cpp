@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/actor/NuvorCoreAnimation.h"
+#include "EngineLib/Src/actor/NuvorCoreMaterial.h"
 #include "EngineLib/Src/actor/NuvorCoreMesh.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
@@ -91,6 +92,7 @@ NuvorActorCoreClass::NuvorActorCoreClass(const std::string& name, const std::str
     m_flags = 0;
     // A bundle that fails still leaves a core: its users find what the core model holds.
     LoadModel(name, folder, group, loadAnimations);
+    if (m_root) LoadTexture(m_root, group);
 }
 
 NuvorActorCoreClass::~NuvorActorCoreClass() {
@@ -352,6 +354,66 @@ const std::vector<float>* NuvorActorCoreClass::FindPartValues(const std::string&
     for (const auto& values : found->second)
         if (values->name == entry) return &values->values;
     return nullptr;
+}
+
+// ---- textures ----
+
+void NuvorActorCoreClass::LoadTexture(Nuvor3D*, int32_t group) {
+    const char* const function = "NuvorActorCoreClass::LoadTexture";
+    NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
+    if (!m_coreModel || !manager) return;
+    // The texture of a map file name: "<folder>\texture\<name without extension>.qtx".
+    const auto request = [&](const std::string& fileName, int32_t loadKind) {
+        // Names come from the material file: they name a file in the texture folder or nothing.
+        if (!fileName.empty() && !plat::IsContainedRelativePath(fileName)) {
+            NuvorException(8, fileName + " creation failed!", function, kSource, __LINE__);
+            return ResHandle::Null();
+        }
+        const size_t dot = fileName.find_last_of('.');
+        ResCreateParams params;
+        params.path = Lower(m_folder + "\\Texture\\" + fileName.substr(0, dot) + ".qtx");
+        params.kind = group;
+        params.loadKind = loadKind;
+        const ResHandle handle = manager->GetResHandle(params);
+        if (handle.IsNull()) NuvorException(8, params.path + " creation failed!", function, kSource, __LINE__);
+        return handle;
+    };
+    const int32_t count = m_coreModel->GetMaterialCount();
+    for (int32_t i = 0; i < count; ++i) {
+        NuvorCoreMaterial* material = m_coreModel->GetMaterial(i);
+        if (!material) continue;
+        // Texture sequences belong to the renderer's sequence set, which this engine does not keep:
+        // a material that names one is reported and drawn without it.
+        if (material->HasType11Map())
+            NuvorException(10, "Invalide Pointer", "no function info", kSource, __LINE__);
+
+        const int32_t diffuse = material->GetMapIndex(1);
+        if (diffuse == -1) NuvorException(8, "no diffuse texture", function, kSource, __LINE__);
+        const std::string diffuseName = diffuse == -1 ? std::string() : material->getMapFilename(diffuse);
+        const bool filter = material->GetMapIndex(7) != -1;
+        const bool alpha = material->GetMapIndex(6) != -1;
+        if (filter && alpha)
+            NuvorException(8,
+                           StringFormat("%s Filter Color \xec\x99\x80 Alpha\xeb\x8a\x94 "
+                                        "\xeb\x8f\x99\xec\x8b\x9c\xec\x97\x90 \xec\x93\xb8\xec\x88\x98 "
+                                        "\xec\x97\x86\xec\x96\xb4\xec\x9a\x94\n",
+                                        m_coreModel->GetName().c_str()),
+                           function, kSource, __LINE__);
+        const int32_t loadKind = alpha ? 3 : (filter ? 2 : 1);
+        const int32_t renderCode = alpha ? 1 : (filter ? 13 : 14);
+        const ResHandle diffuseHandle = request(diffuseName, loadKind);
+        if (diffuse != -1) material->SetMapHandle(diffuse, diffuseHandle);
+        material->SetRenderKind(renderCode);
+
+        // Later maps set their own codes: the last present one decides.
+        static constexpr std::pair<uint8_t, int32_t> kOtherMaps[] = {{5, 5}, {8, 33}, {9, 16}, {3, 3}};
+        for (const auto& [type, code] : kOtherMaps) {
+            const int32_t index = material->GetMapIndex(type);
+            if (index == -1) continue;
+            material->SetMapHandle(index, request(material->getMapFilename(index), 1));
+            material->SetRenderKind(code);
+        }
+    }
 }
 
 // ---- the shader-mesh view test ----

@@ -50,6 +50,9 @@ public:
     NuvorActorCoreClass& operator=(const NuvorActorCoreClass&) = delete;
 
     bool LoadModel(const std::string& name, const std::string& folder, int32_t group, bool loadAnimations);
+    // Asks for the texture of every map of every material of the core model (in the model's
+    // "Texture" folder, as qtx) and sets each material's render code from its maps.
+    void LoadTexture(Nuvor3D* root, int32_t group);
     bool ParseModelConfiguration(const std::string& folder, const std::string& key, const std::string& value,
                                  const std::string& extra, bool loadAnimations, int32_t group);
     // One configuration line into key, value and extra text; false when the line yields nothing.

@@ -173,6 +173,8 @@ void NuvorCoreModel::LoadComplete() {
             continue;
         }
         m_meshesByName[mesh->GetFileName()] = handle;
+        // Palette bone names become the skeleton's bone ids.
+        mesh->CheckBones();
         if (mesh->IsEmpty()) {
             Report(4, mesh->GetFileName(), "loadcompletedisposed", __LINE__);
         } else {
@@ -204,6 +206,7 @@ void NuvorCoreModel::LoadComplete() {
         }
         m_animationsByName[Lower(animation->GetName())] = handle;
         animation->SetSkeleton(m_skeleton);
+        animation->LinkTracksToSkeleton();
         if (manager->ReleaseResource(handle) < 0) Report(4, "ani", "loadcompleteockcountminus", __LINE__);
     }
 }

@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
 #include "EngineLib/Src/actor/MaterialTable.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
@@ -129,9 +130,9 @@ void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, 
 }
 
 void Nuvor3D::EndFrame() {
-    // The frame's 2D sprites and texts go over everything else.
+    // The display step ends with the frame's flat pictures and texts over everything else.
     if (m_device) {
-        if (NuvorMultiRender* batcher = NuvorMultiRender::GetInstance()) batcher->FlushFrame(m_device->GetD3DDevice());
+        if (NuvorTextRender* texts = NuvorTextRender::GetInstance()) texts->DrawFrame();
         m_device->Present();
     }
 }

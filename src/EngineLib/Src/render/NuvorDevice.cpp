@@ -140,6 +140,10 @@ Result NuvorDevice::OnDeviceCreated() {
     const DeviceSettings& settings = m_backend->GetDeviceSettings();
     if (settings.behaviorFlags & create::SoftwareVertexProcessing) m_vs11 = m_vs20 = m_ps11 = m_ps20 = false;
     if (!m_vs20) m_ps20 = false;
+    // A 30-bone palette of 3-row matrices takes 90 constants, with a few left for the lights.
+    m_skinningVertexShaders = m_vs11;
+    m_skinningConstants = m_maxVertexShaderConst >= 96;
+    m_static44Form = m_maxTextureBlendStages >= 2;
 
     m_deviceCreated = m_deviceCreated2 = true;
     ReapplyCameraProjection(GetBackBufferWidth(), GetBackBufferHeight());

@@ -37,7 +37,7 @@ struct MeshScratchBuffers {
     uint8_t* vertices68 = nullptr;  // 10,000 records of 68 bytes, only with the mesh-scratch switch
     uint8_t* bytes80k = nullptr;
     uint8_t* bytes100k[3] = {};
-    uint8_t* bytes520k = nullptr;
+    uint8_t* bytes520k = nullptr;  // 10,000 records of 52 bytes
 };
 extern MeshScratchBuffers g_MeshScratch;
 
@@ -108,6 +108,14 @@ public:
     uint32_t GetVertexFormat2() const { return m_vertexFormat2; }
     void SetVertexFormats(uint32_t one, uint32_t two) { m_vertexFormat1 = one; m_vertexFormat2 = two; }
     bool IsMeshScratchEnabled() const { return m_meshScratch; }
+    // Skinned meshes are deformed by vertex shaders when the device can (both skinning flags) and
+    // the fallback switch is off; the bone palette then holds 30 bones, else 20.
+    bool HasShaderSkinning() const { return m_skinningVertexShaders && m_skinningConstants && !m_skinningFallback; }
+    void SetSkinningFallback(bool on) { m_skinningFallback = on; }
+    int32_t GetPaletteSize() const { return HasShaderSkinning() ? 30 : 20; }
+    // Static meshes with a second texture coordinate get 44-byte buffers only on devices with two
+    // texture stages.
+    bool HasStatic44Form() const { return m_static44Form; }
 
     // Shared state.
     int SetFog(int enable, int mode, float red, float green, float blue, float startFraction, float endFraction,
@@ -156,6 +164,8 @@ private:
 
     std::unique_ptr<gfx::RenderDevice> m_backend;
     bool m_meshScratch = true;
+    bool m_skinningVertexShaders = false, m_skinningConstants = false, m_skinningFallback = false;
+    bool m_static44Form = false;
     // Fade.
     double m_fadeStart = 0.0;
     int m_fadePhase = 4;

@@ -1,9 +1,16 @@
 #include "EngineLib/Src/render/NuvorMainRender.h"
 
+#include "EngineLib/Src/render/DynamicBuffer.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorImageTexture.h"
 #include "EngineLib/Src/render/NuvorShadowMap.h"
+#include "EngineLib/Src/render/RenderResourcePools.h"
+#include "app/base/DebugTrace.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/RenderToSurface.h"
+#include "platform/gfx/Sprite.h"
 #include "platform/gfx/TextureFile.h"
 
 #include <string>
@@ -12,22 +19,37 @@
 
 using namespace gfx;
 
+namespace {
+template <typename T>
+void ReleaseObject(T*& object) {
+    if (object) object->Release();
+    object = nullptr;
+}
+}  // namespace
+
 NuvorMainRender::NuvorMainRender(Nuvor3D* root) : m_root(root) {}
 
 NuvorMainRender::~NuvorMainRender() { Destroy(); }
 
 void NuvorMainRender::Init() {
+    NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+    if (device) {
+        m_indexFactory = std::make_unique<IndexBufferFactory>(device);
+        if (device->GetDeviceCaps().textureCaps & texcaps::CubeMap) {
+            m_cubeMapEnabled = true;
+            NuvorTrace("cubemap enable. \n");
+        }
+    }
     LoadEnvironmentTextures();
     RestoreDeviceObjects();
 }
 
 void NuvorMainRender::Destroy() {
+    m_cloudySky.reset();
+    for (Texture** slot : {&m_starTextures[0], &m_starTextures[1], &m_coastTexture}) ReleaseObject(*slot);
+    m_indexFactory.reset();
     delete m_cloudLayer;
     m_cloudLayer = nullptr;
-    for (Texture** slot : {&m_starTextures[0], &m_starTextures[1], &m_coastTexture}) {
-        if (*slot) (*slot)->Release();
-        *slot = nullptr;
-    }
     InvalidateDeviceObjects();
 }
 
@@ -49,20 +71,103 @@ void NuvorMainRender::LoadEnvironmentTextures() {
         if (Failed(CreateTextureFromFile(*device->GetD3DDevice(), (folder + f.name).c_str(), f.slot))) *f.slot = nullptr;
 }
 
+RenderToSurface* NuvorMainRender::GetPreviewRenderToSurface(int index) const {
+    return index >= 0 && index < kPreviews ? m_previewTargets[index] : nullptr;
+}
+
+Surface* NuvorMainRender::GetPreviewSurface(int index) const {
+    return index >= 0 && index < kPreviews ? m_previewSurfaces[index] : nullptr;
+}
+
+Texture* NuvorMainRender::GetPreviewTexture(int index) const {
+    return index >= 0 && index < kPreviews ? m_previewTextures[index] : nullptr;
+}
+
+void NuvorMainRender::ReleasePreviewTarget(int index) {
+    if (index < 0 || index >= kPreviews) return;
+    ReleaseObject(m_previewTargets[index]);
+    ReleaseObject(m_previewSurfaces[index]);
+    ReleaseObject(m_previewTextures[index]);
+}
+
+void NuvorMainRender::RecreatePreviewTarget(int index) {
+    if (index < 0 || index >= kPreviews) return;
+    ReleasePreviewTarget(index);
+    NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+    if (!device) return;
+    RenderDevice* d = device->GetD3DDevice();
+    // A device without such targets still starts; the previews stay empty.
+    if (Failed(d->CreateTexture(kPreviewSize, kPreviewSize, 1, usage::RenderTarget, device->GetBackBufferFormat(),
+                                pool::Default, &m_previewTextures[index]))) {
+        m_previewTextures[index] = nullptr;
+        return;
+    }
+    if (Failed(m_previewTextures[index]->GetSurfaceLevel(0, &m_previewSurfaces[index]))) {
+        m_previewSurfaces[index] = nullptr;
+        return;
+    }
+    Surface* s = m_previewSurfaces[index];
+    if (Failed(CreateRenderToSurface(d, s->Width(), s->Height(), s->Format(), true, fmt::D24S8,
+                                     &m_previewTargets[index])))
+        m_previewTargets[index] = nullptr;
+}
+
+void NuvorMainRender::CreatePreviewTargets() {
+    for (int i = 0; i < kPreviews; ++i) RecreatePreviewTarget(i);
+}
+
+void NuvorMainRender::SetSprite(Sprite* sprite) {
+    if (m_sprite == sprite) return;
+    ReleaseObject(m_sprite);
+    m_sprite = sprite;
+}
+
+void NuvorMainRender::CreateDynamicBuffers() {
+    NuvorDevice* device = m_root->GetDevice();
+    m_setA = std::make_unique<DynamicBufferSet>(device, DynamicBufferSet::kIndicesA, DynamicBufferSet::kVerticesA,
+                                                DynamicBufferSet::kStrideA, DynamicBufferSet::kFormatA);
+    m_setB = std::make_unique<DynamicBufferSet>(device, DynamicBufferSet::kIndicesB, DynamicBufferSet::kVerticesB,
+                                                DynamicBufferSet::kStrideB, DynamicBufferSet::kFormatB);
+}
+
+void NuvorMainRender::DestroyDynamicBuffers() {
+    // The wrappers unlock a locked buffer before they release it.
+    m_setB.reset();
+    m_setA.reset();
+}
+
 void NuvorMainRender::RestoreDeviceObjects() {
     NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
     if (!device) return;
+    RenderDevice* d = device->GetD3DDevice();
+    CreatePreviewTargets();
+    if (!m_engineFont) {
+        FontDesc desc;
+        desc.height = 8;
+        desc.face = "Arial";
+        if (Failed(CreateFont(desc, &m_engineFont))) m_engineFont = nullptr;
+        if (m_engineFont) m_engineFont->OnResetDevice();
+    }
+    device->SetVertexFormats(338, 594);
+    CreateDynamicBuffers();
+    m_projectedTextures = (device->GetDeviceCaps().textureCaps & texcaps::Projected) != 0;
+    if (Failed(CreateRenderToSurface(d, kShadowTargetSize, kShadowTargetSize, fmt::A8R8G8B8, false, fmt::Unknown,
+                                     &m_shadowTarget)))
+        m_shadowTarget = nullptr;
+    if (!m_sprite && Failed(CreateSprite(d, &m_sprite))) m_sprite = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_targetPool = std::make_unique<RenderTargetPool>(device, d, kPoolTextures, kShadowTargetSize, kShadowTargetSize);
+    }
     m_shadowMap = std::make_unique<NuvorShadowMap>(m_root);
     m_shadowMap->CreateDeviceObjects();
+    if (m_terrain) m_terrain->RestoreDeviceObjects();
     device->RestoreDeviceState();
     CreateFadeQuad();
 }
 
 void NuvorMainRender::CreateFadeQuad() {
-    if (m_fadeQuad) {
-        m_fadeQuad->Release();
-        m_fadeQuad = nullptr;
-    }
+    ReleaseObject(m_fadeQuad);
     NuvorDevice* device = m_root->GetDevice();
     RenderDevice* d = device->GetD3DDevice();
     VertexBuffer* vb = nullptr;
@@ -90,23 +195,72 @@ void NuvorMainRender::CreateFadeQuad() {
     m_fadeQuad = vb;
 }
 
-void NuvorMainRender::DropFadeQuad() {
-    if (m_fadeQuad) m_fadeQuad->Release();
-    m_fadeQuad = nullptr;
-}
+void NuvorMainRender::DropFadeQuad() { ReleaseObject(m_fadeQuad); }
 
 void NuvorMainRender::ReleaseFrameSurfaces() {
-    for (Surface*& s : frameSurfaces) {
-        if (s) s->Release();
-        s = nullptr;
+    for (Surface*& s : frameSurfaces) ReleaseObject(s);
+}
+
+Texture* NuvorMainRender::AcquireShadowTexture(ProjectedShadow* shadow, Surface** surface) {
+    if (surface) *surface = nullptr;
+    if (!shadow) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    ShadowUser& user = m_shadowUsers[shadow];
+    if (!user.texture && m_targetPool) {
+        user.texture = m_targetPool->Take();
+        if (user.texture && Failed(user.texture->GetSurfaceLevel(0, &user.surface))) user.surface = nullptr;
     }
+    if (surface) *surface = user.surface;
+    return user.texture;
+}
+
+void NuvorMainRender::ReleaseShadowTexture(ProjectedShadow* shadow) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    auto it = m_shadowUsers.find(shadow);
+    if (it == m_shadowUsers.end()) return;
+    ReleaseObject(it->second.surface);
+    if (it->second.texture) {
+        if (m_targetPool)
+            m_targetPool->Return(it->second.texture);
+        else
+            it->second.texture->Release();
+    }
+    m_shadowUsers.erase(it);
+}
+
+size_t NuvorMainRender::ShadowUserCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_shadowUsers.size();
+}
+
+int NuvorMainRender::FreePoolTextures() const {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_targetPool ? m_targetPool->GetFreeCount() : 0;
 }
 
 void NuvorMainRender::InvalidateDeviceObjects() {
+    if (m_engineFont) m_engineFont->OnLostDevice();
+    ReleaseObject(m_engineFont);
+    for (int i = 0; i < kPreviews; ++i) ReleasePreviewTarget(i);
     DropFadeQuad();
+    DestroyDynamicBuffers();
+    ReleaseObject(m_shadowTarget);
+    if (m_sprite && m_sprite->IsOpen()) m_sprite->End();
+    ReleaseObject(m_sprite);
     ReleaseFrameSurfaces();
     if (m_shadowMap) {
         m_shadowMap->Release();
         m_shadowMap.reset();
     }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        // Borrowed textures die with the device: the shadows ask again after the restore.
+        for (auto& [shadow, user] : m_shadowUsers) {
+            ReleaseObject(user.surface);
+            ReleaseObject(user.texture);
+        }
+        m_shadowUsers.clear();
+        m_targetPool.reset();
+    }
+    if (m_terrain) m_terrain->InvalidateDeviceObjects();
 }

@@ -1,22 +1,39 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorImageTexture.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "platform/gfx/Sprite.h"
+
+#include <algorithm>
+#include <cstdio>
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 
-NuvorMultiRender::~NuvorMultiRender() { Clear(); }
+NuvorMultiRender::~NuvorMultiRender() = default;
 
 void NuvorMultiRender::Queue(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
-                             int extraValue, float extraFactor, uint32_t colour) {
-    if (!texture || layer < 1 || layer > kLayers || m_queues[layer - 1].size() >= kMaxQueued) return;
-    if (source.right <= source.left || source.bottom <= source.top) return;
-    texture->AddRef();
-    m_queues[layer - 1].push_back({texture, source, x, y, colour, extraValue, extraFactor});
+                             float rotation, float scale, uint32_t colour) {
+    NuvorTextRender* texts = NuvorTextRender::GetInstance();
+    if (!texture || !texts) return;
+    texts->QueueSprite(source, colour, int(x), int(y), texture, rotation, scale, layer, 0);
 }
 
 void NuvorMultiRender::DrawTexture(gfx::Texture* texture, float x, float y, int layer) {
     if (!texture) return;
     Queue(texture, {0, 0, int32_t(texture->Width()), int32_t(texture->Height())}, x, y, layer, 0, 1.0f);
+}
+
+bool NuvorMultiRender::DrawTextureWorld(gfx::Texture* texture, const gfx::Rect& source, uint32_t colour, int x, int y,
+                                        const gfx::Vector3& reference, const gfx::Vector3& world, float rotation,
+                                        float scale) {
+    NuvorTextRender* texts = NuvorTextRender::GetInstance();
+    if (texts) texts->QueueWorldSprite(source, colour, x, y, texture, reference, world, rotation, scale);
+    return true;
 }
 
 bool NuvorMultiRender::Setup() {
@@ -49,63 +66,26 @@ void NuvorMultiRender::DrawTextureRect(gfx::Texture* texture, const gfx::Rect& s
 }
 
 void NuvorMultiRender::DrawTextureRectEx(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
-                                         int extraValue, float extraFactor) {
-    Queue(texture, source, x, y, layer, extraValue, extraFactor);
+                                         float rotation, float scale) {
+    Queue(texture, source, x, y, layer, rotation, scale);
+}
+
+std::vector<NuvorSpriteRecord> NuvorMultiRender::Queued(int layer) const {
+    std::vector<NuvorSpriteRecord> out;
+    NuvorTextRender* texts = NuvorTextRender::GetInstance();
+    if (!texts || layer < 1 || layer > kLayers) return out;
+    for (const TextRenderRecord* r : texts->Queued(layer))
+        if (r->kind == TextRenderRecord::kSprite) {
+            const auto* s = static_cast<const SpriteRecord*>(r);
+            out.push_back({s->texture, s->rect, float(s->x), float(s->y), s->colour, s->rotation, s->scale});
+        }
+    return out;
 }
 
 size_t NuvorMultiRender::QueuedCount() const {
     size_t n = 0;
-    for (const auto& q : m_queues) n += q.size();
+    for (int layer = 1; layer <= kLayers; ++layer) n += Queued(layer).size();
     return n;
-}
-
-void NuvorMultiRender::DrawLayer(gfx::RenderDevice& d, int layer) {
-    std::vector<NuvorSpriteRecord>& queue = m_queues[layer - 1];
-    if (queue.empty()) return;
-    d.SetRenderState(gfx::rs::AlphaBlendEnable, 1);
-    d.SetRenderState(gfx::rs::SrcBlend, gfx::blend::SrcAlpha);
-    d.SetRenderState(gfx::rs::DestBlend, gfx::blend::InvSrcAlpha);
-    d.SetRenderState(gfx::rs::ZEnable, 0);
-    d.SetRenderState(gfx::rs::Lighting, 0);
-    d.SetTextureStageState(0, gfx::tss::ColorOp, gfx::tss::OpModulate);
-    d.SetTextureStageState(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture);
-    d.SetTextureStageState(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse);
-    d.SetTextureStageState(0, gfx::tss::AlphaOp, gfx::tss::OpModulate);
-    d.SetTextureStageState(0, gfx::tss::AlphaArg1, gfx::tss::ArgTexture);
-    d.SetTextureStageState(0, gfx::tss::AlphaArg2, gfx::tss::ArgDiffuse);
-    d.SetFVF(gfx::fvf::XYZRHW | gfx::fvf::Diffuse | gfx::fvf::Tex1);
-    struct Vertex {
-        float x, y, z, rhw;
-        uint32_t colour;
-        float u, v;
-    };
-    for (const NuvorSpriteRecord& s : queue) {
-        const float tw = float(s.texture->Width()), th = float(s.texture->Height());
-        if (tw <= 0 || th <= 0) continue;
-        const float w = float(s.source.right - s.source.left) * s.extraFactor;
-        const float h = float(s.source.bottom - s.source.top) * s.extraFactor;
-        const float u0 = float(s.source.left) / tw, v0 = float(s.source.top) / th;
-        const float u1 = float(s.source.right) / tw, v1 = float(s.source.bottom) / th;
-        const Vertex quad[6] = {{s.x, s.y, 0, 1, s.colour, u0, v0},         {s.x + w, s.y, 0, 1, s.colour, u1, v0},
-                                {s.x, s.y + h, 0, 1, s.colour, u0, v1},     {s.x + w, s.y, 0, 1, s.colour, u1, v0},
-                                {s.x + w, s.y + h, 0, 1, s.colour, u1, v1}, {s.x, s.y + h, 0, 1, s.colour, u0, v1}};
-        d.SetTexture(0, s.texture);
-        d.DrawPrimitiveUP(gfx::prim::TriangleList, 2, quad, sizeof(Vertex));
-    }
-    d.SetTexture(0, nullptr);
-}
-
-void NuvorMultiRender::FlushFrame(gfx::RenderDevice* device) {
-    NuvorTextRender* texts = NuvorTextRender::GetInstance();
-    // The texts over characters go under the interface.
-    if (texts) texts->FlushWorldTexts(device);
-    for (int layer = 1; layer <= kLayers; ++layer) {
-        if (device) DrawLayer(*device, layer);
-        for (NuvorSpriteRecord& s : m_queues[layer - 1]) s.texture->Release();
-        m_queues[layer - 1].clear();
-        if (texts) texts->FlushLayer(device, layer);
-    }
-    m_debugDraws = 0;
 }
 
 namespace {
@@ -157,13 +137,101 @@ void NuvorMultiRender::DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vect
 }
 
 void NuvorMultiRender::Clear() {
-    for (auto& queue : m_queues) {
-        for (NuvorSpriteRecord& s : queue) s.texture->Release();
-        queue.clear();
-    }
+    if (NuvorTextRender* texts = NuvorTextRender::GetInstance()) texts->Clear();
 }
 
 void NuvorMultiRender::DrawTextureRectColor(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
-                                            uint32_t colour, int extraValue, float extraFactor) {
-    Queue(texture, source, x, y, layer, extraValue, extraFactor, colour);
+                                            uint32_t colour, float rotation, float scale) {
+    Queue(texture, source, x, y, layer, rotation, scale, colour);
+}
+
+bool NuvorMultiRender::DrawNow(gfx::Texture* texture, gfx::Rect r, int x, int y, uint32_t colour, float rotation,
+                               float scale, bool image) {
+    if (!texture) return false;
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    NuvorMainRender* main = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+    gfx::Sprite* sprite = main ? main->GetSprite() : nullptr;
+    if (!camera || !sprite) return true;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const float sw = camera->GetViewportWidth(), sh = camera->GetViewportHeight();
+    if (x + w <= 0 || y + h <= 0 || float(x) >= sw || float(y) >= sh) return true;
+    // Only the part inside the viewport is drawn.
+    if (float(x + w) > sw) r.right += int(sw) - w - x;
+    if (float(y + h) > sh) r.bottom += int(sh) - h - y;
+    if (x < 0) {
+        r.left -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        r.top -= y;
+        y = 0;
+    }
+    if (r.left >= r.right || r.top >= r.bottom) return true;
+    float px = float(x), py = float(y);
+    const float grow[2] = {float(w) * (scale - 1.0f) * 0.5f, float(h) * (scale - 1.0f) * 0.5f};
+    const float scaling[2] = {scale, scale};
+    if (scale != 1.0f) {
+        px -= grow[0];
+        py -= grow[1];
+    }
+    NuvorDevice* device = g_pNuvor3D->GetDevice();
+    if (image && device) {
+        device->EnableZBuffer(false);
+        device->GetD3DDevice()->SetRenderState(gfx::rs::ZWriteEnable, 0);
+    }
+    if (gfx::Succeeded(sprite->Begin(gfx::sprite::AlphaBlend))) {
+        sprite->SetTransform(gfx::Transformation2D(scale != 1.0f ? scaling : nullptr, rotation != 0.0f ? grow : nullptr,
+                                                   rotation, px, py));
+        sprite->Draw(texture, &r, colour);
+        sprite->End();
+    }
+    if (image && device) {
+        device->EnableZBuffer(true);
+        device->GetD3DDevice()->SetRenderState(gfx::rs::ZWriteEnable, 1);
+    }
+    return true;
+}
+
+bool NuvorMultiRender::DrawTextureNow(NuvorTexture2* texture, int x, int y) {
+    return DrawTextureRectNow(texture, nullptr, x, y, 0.0f, 1.0f);
+}
+
+bool NuvorMultiRender::DrawTextureRectNow(NuvorTexture2* texture, const gfx::Rect* source, int x, int y,
+                                          float rotation, float scale) {
+    if (!texture || !texture->GetTexture()) return false;
+    const gfx::Rect r = source ? *source : gfx::Rect{0, 0, texture->GetWidth(), texture->GetHeight()};
+    return DrawNow(texture->GetTexture(), r, x, y, 0xFFFFFFFFu, rotation, scale, false);
+}
+
+bool NuvorMultiRender::DrawImageNow(NuvorImageTexture* image, const gfx::Rect* source, int x, int y, int alpha,
+                                    int red, int green, int blue, float rotation, float scale) {
+    if (!image || !image->GetTexture()) return false;
+    const gfx::Rect r = source ? *source : gfx::Rect{0, 0, image->GetWidth(), image->GetHeight()};
+    auto c = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
+    const uint32_t colour = c(alpha) << 24 | c(red) << 16 | c(green) << 8 | c(blue);
+    return DrawNow(image->GetTexture(), r, x, y, colour, rotation, scale, true);
+}
+
+bool NuvorMultiRender::DrawImage(NuvorImageTexture* image, int x, int y) {
+    return DrawImageNow(image, nullptr, x, y, 255, 255, 255, 255, 0.0f, 1.0f);
+}
+
+void NuvorMultiRender::SetStageTexture(int stage, const ResHandle& handle) {
+    if (stage < 0 || stage > 2) return;
+    gfx::Texture* texture = nullptr;
+    if (!handle.IsNull()) {
+        NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+        NuvorBaseResource* resource = resources ? resources->GetResource(handle) : nullptr;
+        auto* engineTexture = dynamic_cast<NuvorTexture2*>(resource);
+        if (!engineTexture) {
+            char text[512];
+            std::snprintf(text, sizeof text, "%s pointer null",
+                          resources ? resources->GetResourceName(handle).c_str() : "");
+            NuvorException(4, text, "Pointer Null", "EngineLib/Src/render/NuvorMultiRender", 0);
+            return;
+        }
+        texture = engineTexture->GetTexture();
+    }
+    m_stageTextures[stage] = texture;
+    if (m_device) m_device->SetTexture(uint32_t(stage), texture);
 }

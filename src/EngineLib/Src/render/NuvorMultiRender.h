@@ -1,6 +1,7 @@
 #pragma once
-// The engine's 2D draw batcher: sprites (parts of textures) queued during the frame by layer (1, 2,
-// 3) and drawn at the end of the frame, each layer's sprites before its texts.
+// The engine's 2D draw batcher: every picture request (texture, source rectangle, position, colour,
+// layer, rotation, scale) goes to the text renderer's sprite queue, drawn layer by layer at the end
+// of the frame. Beside it: 3D debug drawing of lines, boxes and triangles.
 #include "app/base/Singleton.h"
 #include "platform/gfx/RenderDevice.h"
 
@@ -8,21 +9,22 @@
 #include <vector>
 
 class NuvorTexture2;
+class NuvorImageTexture;
+struct ResHandle;
 
+// A queued picture as the batcher handed it over.
 struct NuvorSpriteRecord {
-    gfx::Texture* texture = nullptr;  // a reference is held while queued
-    gfx::Rect source;                 // left, top, right, bottom in texels
+    gfx::Texture* texture = nullptr;
+    gfx::Rect source;  // left, top, right, bottom in texels
     float x = 0, y = 0;
     uint32_t colour = 0xFFFFFFFFu;
-    int extraValue = 0;
-    float extraFactor = 1.0f;  // scale of the sprite
+    float rotation = 0;
+    float scale = 1.0f;
 };
 
 class NuvorMultiRender : public Singleton<NuvorMultiRender> {
 public:
     static constexpr int kLayers = 3;
-    // Sprites a layer holds at most: frames that are not drawn (a lost device) queue no further.
-    static constexpr size_t kMaxQueued = 16384;
 
     NuvorMultiRender() = default;
     virtual ~NuvorMultiRender();
@@ -42,12 +44,29 @@ public:
     void DrawTextureRect(NuvorTexture2* texture, const gfx::Rect& source, float x, float y, int layer);
     // The part of the texture inside the source rectangle at (x, y) in white.
     void DrawTextureRect(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer);
-    // The same with the batcher's two extra values (0 and 1.0 elsewhere).
+    // The same turned by rotation radians about the texture's centre and scaled about the rectangle's.
     void DrawTextureRectEx(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
-                           int extraValue, float extraFactor);
+                           float rotation, float scale);
     // The same in a colour (ARGB; the alpha fades the sprite).
     void DrawTextureRectColor(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer,
-                              uint32_t colour, int extraValue, float extraFactor);
+                              uint32_t colour, float rotation, float scale);
+    // A picture at a screen anchor that belongs to a world position (name tags, marks over entities).
+    bool DrawTextureWorld(gfx::Texture* texture, const gfx::Rect& source, uint32_t colour, int x, int y,
+                          const gfx::Vector3& reference, const gfx::Vector3& world, float rotation, float scale);
+
+    // Drawn at once through the main renderer's sprite, clipped to the viewport (the source rectangle
+    // shrinks with the part outside). False only when the texture holds no device texture.
+    bool DrawTextureNow(NuvorTexture2* texture, int x, int y);
+    bool DrawTextureRectNow(NuvorTexture2* texture, const gfx::Rect* source, int x, int y, float rotation, float scale);
+    // An image texture, depth testing and writes off for the draw; colour components clamp to 0..255.
+    bool DrawImageNow(NuvorImageTexture* image, const gfx::Rect* source, int x, int y, int alpha, int red, int green,
+                      int blue, float rotation, float scale);
+    bool DrawImage(NuvorImageTexture* image, int x, int y);
+
+    // Binds the texture of a resource to stage 0..2 (the null handle unbinds); an unknown handle
+    // reports an engine error and leaves the stage as it was.
+    void SetStageTexture(int stage, const ResHandle& handle);
+    gfx::Texture* GetStageTexture(int stage) const { return stage >= 0 && stage < 3 ? m_stageTextures[stage] : nullptr; }
 
     // Debug drawing of collision shapes in the world, drawn at once with the device's current view:
     // colour bytes are alpha, red, green, blue. Counted for the frame (without a device too).
@@ -57,20 +76,19 @@ public:
                       const gfx::Matrix4& world);
     size_t DebugDrawCount() const { return m_debugDraws; }
 
-    const std::vector<NuvorSpriteRecord>& Queued(int layer) const { return m_queues[Index(layer)]; }
+    // The pictures queued on a layer so far, in request order.
+    std::vector<NuvorSpriteRecord> Queued(int layer) const;
     size_t QueuedCount() const;
-    // Draws every layer (its sprites, then the text renderer's texts of that layer) and empties the
-    // queues; without a device they are dropped.
-    void FlushFrame(gfx::RenderDevice* device);
     void Clear();
 
 private:
-    static int Index(int layer) { return layer >= 1 && layer <= kLayers ? layer - 1 : 0; }
-    void Queue(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer, int extraValue,
-               float extraFactor, uint32_t colour = 0xFFFFFFFFu);
-    void DrawLayer(gfx::RenderDevice& device, int layer);
+    void Queue(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer, float rotation,
+               float scale, uint32_t colour = 0xFFFFFFFFu);
 
-    std::vector<NuvorSpriteRecord> m_queues[kLayers];
+    bool DrawNow(gfx::Texture* texture, gfx::Rect r, int x, int y, uint32_t colour, float rotation, float scale,
+                 bool image);
+
+    gfx::Texture* m_stageTextures[3] = {};
     int m_bytesPerPixel = 0;
     int m_pixelFormat = 0;
     gfx::RenderDevice* m_device = nullptr;

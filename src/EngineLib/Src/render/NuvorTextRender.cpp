@@ -1,10 +1,34 @@
 #include "EngineLib/Src/render/NuvorTextRender.h"
 
+#include "EngineLib/Src/render/EngineCallbacks.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
 #include "platform/CodePage.h"
+#include "platform/gfx/Sprite.h"
 
-NuvorTextRender::NuvorTextRender() : m_pool(64) {}
+#include <cstdio>
+#include <optional>
+#include <string>
+
+using namespace gfx;
+
+namespace {
+
+Rect Moved(const Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+// Converted text, or false when it does not fit the conversion buffer.
+bool Convert(int codePage, const std::string& bytes, std::u16string& out) {
+    out = plat::CodePageToUtf16(codePage ? codePage : plat::AnsiCodePage(), bytes);
+    return out.size() + 1 <= NuvorTextRender::kTextUnits;
+}
+
+}  // namespace
+
+NuvorTextRender::NuvorTextRender()
+    : m_spritePool(kPoolSize), m_textPool(kPoolSize), m_charsetPool(kPoolSize), m_worldSpritePool(kPoolSize),
+      m_worldTextPool(kPoolSize) {}
 
 NuvorTextRender::~NuvorTextRender() {
     Clear();
@@ -14,125 +38,556 @@ NuvorTextRender::~NuvorTextRender() {
         if (font) font->Release();
 }
 
-void NuvorTextRender::QueueEngineFontText(const char* text, uint32_t colour, const gfx::Rect& rect, uint32_t format,
-                                          int size, int layer, int extra1, float extra2) {
+template <typename T>
+T* NuvorTextRender::Take() {
+    if constexpr (std::is_same_v<T, SpriteRecord>) return m_spritePool.Alloc();
+    else if constexpr (std::is_same_v<T, TextRecord>) return m_textPool.Alloc();
+    else if constexpr (std::is_same_v<T, CharsetTextRecord>) return m_charsetPool.Alloc();
+    else if constexpr (std::is_same_v<T, WorldSpriteRecord>) return m_worldSpritePool.Alloc();
+    else return m_worldTextPool.Alloc();
+}
+
+void NuvorTextRender::ReleaseRecord(TextRenderRecord* record) {
+    if (!record) return;
+    switch (record->kind) {
+    case TextRenderRecord::kSprite: {
+        auto* r = static_cast<SpriteRecord*>(record);
+        if (r->texture) r->texture->Release();
+        r->texture = nullptr;
+        m_spritePool.Free(r);
+        break;
+    }
+    case TextRenderRecord::kText: {
+        auto* r = static_cast<TextRecord*>(record);
+        if (r->font) r->font->Release();
+        r->font = nullptr;
+        m_textPool.Free(r);
+        break;
+    }
+    case TextRenderRecord::kCharsetText: m_charsetPool.Free(static_cast<CharsetTextRecord*>(record)); break;
+    case TextRenderRecord::kWorldSprite: {
+        auto* r = static_cast<WorldSpriteRecord*>(record);
+        if (r->texture) r->texture->Release();
+        r->texture = nullptr;
+        m_worldSpritePool.Free(r);
+        break;
+    }
+    case TextRenderRecord::kWorldText: {
+        auto* r = static_cast<WorldTextRecord*>(record);
+        if (r->font) r->font->Release();
+        if (r->background) r->background->Release();
+        r->font = nullptr;
+        r->background = nullptr;
+        m_worldTextPool.Free(r);
+        break;
+    }
+    default: delete record; break;
+    }
+}
+
+// ---- requests ----
+
+void NuvorTextRender::AddToLayer(TextRenderRecord* record, int layer) {
+    if (!record) return;
+    // A layer of its own number only; anything else is given back undrawn, as is a record over the
+    // bound of a layer that is never drawn.
+    if (layer < 1 || layer > kLayers || m_layers[layer - 1].size() >= kMaxQueued) {
+        ReleaseRecord(record);
+        return;
+    }
+    m_layers[layer - 1].push_back(record);
+}
+
+void NuvorTextRender::QueueSprite(const Rect& source, uint32_t colour, int x, int y, Texture* texture, float rotation,
+                                  float scale, int layer, uint8_t flags) {
+    if (!texture) return;
+    SpriteRecord* r = Take<SpriteRecord>();
+    texture->AddRef();
+    r->rect = source;
+    r->colour = colour;
+    r->x = x;
+    r->y = y;
+    r->texture = texture;
+    r->rotation = rotation;
+    r->scale = scale;
+    r->flags = flags;
+    AddToLayer(r, layer);
+}
+
+void NuvorTextRender::QueueText(Font* font, const char* text, uint32_t colour, const Rect& rect, uint32_t format,
+                                uint32_t flags, int layer) {
+    TextRecord* r = Take<TextRecord>();
+    if (font) font->AddRef();
+    r->font = font;
+    r->text = text ? text : "";
+    r->colour = colour;
+    r->rect = rect;
+    r->format = format;
+    r->flags = flags;
+    AddToLayer(r, layer);
+}
+
+void NuvorTextRender::QueueCharsetText(const char* text, uint32_t colour, const Rect& rect, uint32_t format,
+                                       uint32_t flags, int layer, int charset, int codePage) {
+    CharsetTextRecord* r = Take<CharsetTextRecord>();
+    r->text = text ? text : "";
+    r->colour = colour;
+    r->rect = rect;
+    r->format = format;
+    r->flags = flags;
+    r->charset = charset;
+    r->codePage = codePage;
+    AddToLayer(r, layer);
+}
+
+void NuvorTextRender::QueueEngineFontText(const char* text, uint32_t colour, const Rect& rect, uint32_t format,
+                                          int size, int layer, int, float) {
     if (layer < 1 || layer > kLayers || !text) return;
     const int height = size < 6 ? 6 : size > 72 ? 72 : size;
-    gfx::Font*& font = m_sizeFonts[height];
+    Font*& font = m_sizeFonts[height];
     if (!font) {
-        gfx::FontDesc desc;
+        FontDesc desc;
         desc.height = height;
         desc.weight = 500;
         desc.quality = 3;
-        if (gfx::Failed(gfx::CreateFont(desc, &font))) font = nullptr;
+        if (Failed(CreateFont(desc, &font))) font = nullptr;
     }
     if (font) QueueText(font, text, colour, rect, format, 0, layer);
 }
 
-void NuvorTextRender::QueueWorldText(gfx::Font* font, const char* text, uint32_t colour, const gfx::Rect& rect,
-                                     uint32_t format, const float first[3], const float second[3], float scale,
-                                     int kind, void* extra) {
-    if (!font || !text || !first || !second || m_worldTexts.size() >= kMaxQueued) return;
-    font->AddRef();
-    NuvorWorldTextRecord r;
-    r.font = font;
-    r.text = text;
-    r.colour = colour;
-    r.rect = rect;
-    r.format = format;
-    for (int i = 0; i < 3; ++i) {
-        r.first[i] = first[i];
-        r.second[i] = second[i];
-    }
-    r.scale = scale;
-    r.kind = kind;
-    r.extra = extra;
-    m_worldTexts.push_back(std::move(r));
+bool NuvorTextRender::QueueWorldSprite(const Rect& source, uint32_t colour, int x, int y, Texture* texture,
+                                       const Vector3& reference, const Vector3& world, float rotation, float scale) {
+    if (!texture || m_worldSprites.size() >= kMaxQueued) return false;
+    WorldSpriteRecord* r = Take<WorldSpriteRecord>();
+    texture->AddRef();
+    r->rect = source;
+    r->colour = colour;
+    r->x = x;
+    r->y = y;
+    r->texture = texture;
+    r->reference = reference;
+    r->world = world;
+    r->rotation = rotation;
+    r->scale = scale;
+    m_worldSprites.push_back(r);
+    return true;
 }
 
-void NuvorTextRender::FlushWorldTexts(gfx::RenderDevice* device) {
-    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
-    const int codePage = m_codePage ? m_codePage : plat::AnsiCodePage();
-    for (NuvorWorldTextRecord& r : m_worldTexts) {
-        int x = 0, y = 0;
-        if (device && camera && camera->ProjectToScreen({r.second[0], r.second[1], r.second[2]}, x, y)) {
-            gfx::Rect rect{r.rect.left + x, r.rect.top + y, r.rect.right + x, r.rect.bottom + y};
-            r.font->DrawText(device, plat::CodePageToUtf16(codePage, r.text), rect, r.format, r.colour);
-        }
-        r.font->Release();
-    }
-    m_worldTexts.clear();
+void NuvorTextRender::QueueWorldText(Font* font, const char* text, uint32_t colour, const Rect& rect, int x, int y,
+                                     uint32_t format, const Vector3& reference, const Vector3& world, float rotation,
+                                     float scale, uint32_t flags, Texture* background) {
+    if (m_worldTexts.size() >= kMaxQueued) return;
+    WorldTextRecord* r = Take<WorldTextRecord>();
+    if (font) font->AddRef();
+    if (background) background->AddRef();
+    r->font = font;
+    r->text = text ? text : "";
+    r->colour = colour;
+    r->rect = rect;
+    r->x = x;
+    r->y = y;
+    r->format = format;
+    r->reference = reference;
+    r->world = world;
+    r->rotation = rotation;
+    r->scale = scale;
+    r->flags = flags;
+    r->background = background;
+    m_worldTexts.push_back(r);
 }
 
-gfx::Font* NuvorTextRender::GetEngineFont(int charset, const std::string& face) {
+// ---- queries ----
+
+std::vector<const TextRecord*> NuvorTextRender::QueuedTexts(int layer) const {
+    std::vector<const TextRecord*> out;
+    if (layer < 1 || layer > kLayers) return out;
+    for (const TextRenderRecord* r : m_layers[layer - 1])
+        if (r->kind == TextRenderRecord::kText) out.push_back(static_cast<const TextRecord*>(r));
+    return out;
+}
+
+size_t NuvorTextRender::QueuedCount() const {
+    size_t n = m_worldSprites.size() + m_worldTexts.size();
+    for (const auto& q : m_layers) n += q.size();
+    return n;
+}
+
+uint32_t NuvorTextRender::FreeRecords(int kind) const {
+    switch (kind) {
+    case TextRenderRecord::kSprite: return m_spritePool.GetFreeCount();
+    case TextRenderRecord::kText: return m_textPool.GetFreeCount();
+    case TextRenderRecord::kWorldSprite: return m_worldSpritePool.GetFreeCount();
+    case TextRenderRecord::kWorldText: return m_worldTextPool.GetFreeCount();
+    case TextRenderRecord::kCharsetText: return m_charsetPool.GetFreeCount();
+    default: return 0;
+    }
+}
+
+Font* NuvorTextRender::GetEngineFont(int charset, const std::string& face) {
     auto it = m_engineFonts.find({charset, face});
     if (it != m_engineFonts.end()) return it->second;
-    gfx::FontDesc desc;
+    FontDesc desc;
     desc.height = 15;
     desc.weight = 500;
     desc.mipLevels = 1;
     desc.quality = 3;
     desc.charset = charset;
     desc.face = face;
-    gfx::Font* font = nullptr;
-    if (gfx::Failed(gfx::CreateFont(desc, &font))) font = nullptr;
+    Font* font = nullptr;
+    if (Failed(CreateFont(desc, &font))) font = nullptr;
     // A face that cannot be made is asked again next time.
     if (font) m_engineFonts.emplace(std::make_pair(charset, face), font);
     return font;
 }
 
-void NuvorTextRender::Recycle(NuvorTextRecord* record) {
-    if (record->font) record->font->Release();
-    record->font = nullptr;
-    record->text.clear();
-    m_pool.Free(record);
+// ---- drawing ----
+
+Sprite* NuvorTextRender::SpriteObject() const {
+    NuvorMainRender* main = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+    return main ? main->GetSprite() : nullptr;
 }
 
-void NuvorTextRender::QueueText(gfx::Font* font, const char* text, uint32_t colour, const gfx::Rect& rect,
-                                uint32_t format, uint32_t flags, int layer) {
-    if (layer < 1 || layer > kLayers || !font || !text || m_queues[layer - 1].size() >= kMaxQueued) return;
-    NuvorTextRecord* record = m_pool.Alloc();
-    font->AddRef();
-    record->font = font;
-    record->text = text;
-    record->colour = colour;
-    record->rect = rect;
-    record->format = format;
-    record->flags = flags;
-    record->layer = layer;
-    m_queues[layer - 1].push_back(record);
+RenderDevice* NuvorTextRender::Device() const {
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    return device ? device->GetD3DDevice() : nullptr;
 }
 
-size_t NuvorTextRender::QueuedCount() const {
-    size_t n = 0;
-    for (const auto& q : m_queues) n += q.size();
-    return n;
-}
-
-void NuvorTextRender::FlushLayer(gfx::RenderDevice* device, int layer) {
-    if (layer < 1 || layer > kLayers) return;
-    std::vector<NuvorTextRecord*>& queue = m_queues[layer - 1];
-    const int codePage = m_codePage ? m_codePage : plat::AnsiCodePage();
-    for (NuvorTextRecord* r : queue) {
-        if (device) {
-            const std::u16string wide = plat::CodePageToUtf16(codePage, r->text);
-            if (r->flags & 1) {
-                gfx::Rect shadow{r->rect.left + 1, r->rect.top + 1, r->rect.right + 1, r->rect.bottom + 1};
-                r->font->DrawText(device, wide, shadow, r->format, r->colour & 0xFF000000u);
-            }
-            gfx::Rect rect = r->rect;
-            r->font->DrawText(device, wide, rect, r->format, r->colour);
-        }
-        Recycle(r);
-    }
+void NuvorTextRender::Discard(std::vector<TextRenderRecord*>& queue) {
+    for (TextRenderRecord* r : queue) ReleaseRecord(r);
     queue.clear();
 }
 
+void NuvorTextRender::DiscardWorldSprites() { Discard(m_worldSprites); }
+
+void NuvorTextRender::DiscardWorldTexts() { Discard(m_worldTexts); }
+
 void NuvorTextRender::Clear() {
-    for (NuvorWorldTextRecord& r : m_worldTexts) r.font->Release();
-    m_worldTexts.clear();
-    for (auto& queue : m_queues) {
-        for (NuvorTextRecord* r : queue) Recycle(r);
-        queue.clear();
+    EndSpriteBatch();
+    Discard(m_worldSprites);
+    Discard(m_worldTexts);
+    for (auto& layer : m_layers) Discard(layer);
+}
+
+void NuvorTextRender::DrawFrame() {
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    if (device) {
+        device->EnableZBuffer(false);
+        device->GetD3DDevice()->SetRenderState(rs::ZWriteEnable, 0);
     }
+    DrawLayer1();
+    DrawLayer2();
+    DrawLayer3();
+    if (device) {
+        device->EnableZBuffer(true);
+        device->GetD3DDevice()->SetRenderState(rs::ZWriteEnable, 1);
+    }
+}
+
+void NuvorTextRender::DrawLayer1() {
+    DrawWorldSprites();
+    DrawWorldTexts();
+    DrawLayer(1);
+}
+
+void NuvorTextRender::DrawLayer2() { DrawLayer(2); }
+
+void NuvorTextRender::DrawLayer3() { DrawLayer(3); }
+
+void NuvorTextRender::EndSpriteBatch() {
+    if (!m_batchOpen) return;
+    if (Sprite* s = SpriteObject()) s->End();
+    m_batchOpen = false;
+}
+
+void NuvorTextRender::DrawLayer(int layer) {
+    m_batchOpen = false;
+    std::vector<TextRenderRecord*>& list = m_layers[layer - 1];
+    for (TextRenderRecord* r : list) {
+        switch (r->kind) {
+        case TextRenderRecord::kSprite: DrawSpriteRecord(static_cast<SpriteRecord*>(r)); break;
+        case TextRenderRecord::kText:
+            EndSpriteBatch();
+            DrawTextRecord(static_cast<TextRecord*>(r));
+            break;
+        case TextRenderRecord::kCharsetText:
+            EndSpriteBatch();
+            DrawCharsetTextRecord(static_cast<CharsetTextRecord*>(r));
+            break;
+        default: break;
+        }
+        ReleaseRecord(r);
+    }
+    list.clear();
+    EndSpriteBatch();
+}
+
+void NuvorTextRender::DrawSpriteRecord(SpriteRecord* r) {
+    Sprite* s = SpriteObject();
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    if (!s || !r->texture) return;
+    const bool bright = (r->flags & 1) != 0;
+    if (bright) EndSpriteBatch();
+    if (!m_batchOpen) {
+        if (Failed(s->Begin(sprite::AlphaBlend))) return;
+        m_batchOpen = true;
+    }
+    const int w = r->rect.right - r->rect.left, h = r->rect.bottom - r->rect.top;
+    const float W = camera ? camera->GetViewportWidth() : 0.0f, H = camera ? camera->GetViewportHeight() : 0.0f;
+    // Wholly outside the viewport, or an empty source: nothing. Partly visible pictures are drawn whole.
+    if (r->x + w <= 0 || r->y + h <= 0 || float(r->x) >= W || float(r->y) >= H || r->rect.left >= r->rect.right ||
+        r->rect.bottom <= r->rect.top)
+        return;
+    const float cx = float(r->texture->Width()) * 0.5f, cy = float(r->texture->Height()) * 0.5f;
+    const bool scaled = r->scale != 1.0f;
+    float x = float(r->x), y = float(r->y);
+    if (scaled) {
+        // Grows about the centre of its rectangle.
+        x -= (r->scale - 1.0f) * float(w) * 0.5f;
+        y -= (r->scale - 1.0f) * float(h) * 0.5f;
+    }
+    RenderDevice* d = s->Device();
+    if (bright) d->SetRenderState(rs::DestBlend, blend::SrcAlpha);
+    const float scaling[2] = {r->scale, r->scale}, centre[2] = {cx, cy};
+    s->SetTransform(Transformation2D(scaled ? scaling : nullptr, centre, r->rotation, x, y));
+    s->Draw(r->texture, &r->rect, r->colour);
+    if (bright) {
+        EndSpriteBatch();
+        d->SetRenderState(rs::DestBlend, blend::InvSrcAlpha);
+    }
+}
+
+void NuvorTextRender::DrawScreenText(Font* font, const std::u16string& text, Rect& rect, uint32_t format,
+                                     uint32_t colour, uint32_t flags) {
+    RenderDevice* d = Device();
+    if (!font || !d) return;
+    static constexpr int kOutline[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    if (flags & textflag::HalfScale) {
+        // Laid out at twice the size and drawn at half through the sprite.
+        Sprite* s = SpriteObject();
+        if (!s || Failed(s->Begin(sprite::AlphaBlend | sprite::SortTexture))) return;
+        for (uint32_t state : {samp::MagFilter, samp::MinFilter, samp::MipFilter})
+            d->SetSamplerState(0, state, samp::FilterLinear);
+        d->SetSamplerState(0, samp::MipMapLodBias, 1);
+        d->SetSamplerState(0, samp::MaxMipLevel, 1);
+        rect.right = 2 * rect.right - rect.left;
+        rect.bottom = 2 * rect.bottom - rect.top;
+        const float half[2] = {0.5f, 0.5f};
+        s->SetTransform(Transformation2D(half, nullptr, 0.0f, float(rect.left), float(rect.top)));
+        rect.right -= rect.left;
+        rect.bottom -= rect.top;
+        rect.left = rect.top = 0;
+        if (flags & textflag::Shadow)
+            for (int k = 1; k <= 2; ++k) {
+                Rect r = Moved(rect, k, k);
+                font->DrawSpriteText(s, text, r, format, 0x88000000u);
+            }
+        if (flags & textflag::Outline)
+            for (const auto& o : kOutline) {
+                Rect r = Moved(rect, o[0], o[1]);
+                font->DrawSpriteText(s, text, r, format, 0xFF000000u);
+            }
+        font->DrawSpriteText(s, text, rect, format, colour);
+        s->End();
+        return;
+    }
+    // Without half scale a shadow excludes the outline.
+    if (flags & textflag::Shadow) {
+        for (int k = 1; k <= 2; ++k) {
+            Rect r = Moved(rect, k, k);
+            font->DrawText(d, text, r, format, 0x88000000u);
+        }
+    } else if (flags & textflag::Outline) {
+        for (const auto& o : kOutline) {
+            Rect r = Moved(rect, o[0], o[1]);
+            font->DrawText(d, text, r, format, 0xFF000000u);
+        }
+    }
+    font->DrawText(d, text, rect, format, colour);
+}
+
+void NuvorTextRender::DrawTextRecord(TextRecord* r) {
+    std::u16string wide;
+    if (!r->font || !Convert(m_codePage, r->text, wide)) return;
+    DrawScreenText(r->font, wide, r->rect, r->format, r->colour, r->flags);
+}
+
+void NuvorTextRender::DrawCharsetTextRecord(CharsetTextRecord* r) {
+    Font* font = GetEngineFont(r->charset, "Arial Unicode MS");
+    std::u16string wide;
+    if (!font || !Convert(r->codePage, r->text, wide)) return;
+    DrawScreenText(font, wide, r->rect, r->format, r->colour, r->flags);
+}
+
+// ---- world-space passes ----
+
+namespace {
+
+struct WorldPass {
+    float W = 0, H = 0, zn = 0, zf = 0;
+    Vector3 eye;
+    Matrix4 projection;  // the camera's
+    Matrix4 view;        // the pass view: the identity
+    Matrix4 ortho, viewOrtho, inverseViewOrtho;
+
+    explicit WorldPass(const NuvorCamera& camera) {
+        W = camera.GetViewportWidth();
+        H = camera.GetViewportHeight();
+        zn = camera.GetNear();
+        zf = camera.GetFar();
+        eye = camera.GetPosition();
+        projection = camera.GetProjection();
+        view = LookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+        ortho = OrthoLH(W, H, zn, zf);
+        viewOrtho = Multiply(view, ortho);
+        inverseViewOrtho = Inverse(viewOrtho);
+    }
+
+    // The transform that puts an item of screen anchor (x, y) at the depth of its distance from the
+    // eye; false for an item at the eye itself.
+    bool Place(int x, int y, const Vector3& world, bool text, Matrix4& out) const {
+        const float dist = (world - eye).Length();
+        if (!(dist > 0.0f) || W <= 0 || H <= 0) return false;
+        const float nx = ((2.0f * float(x)) / W - 1.0f) / projection._11;
+        const float ny = -(((2.0f * float(y)) * (1.0f / H) - 1.0f) / projection._22);
+        const Matrix4 m = Inverse(view);
+        Vector3 ray{nx * m._11 + ny * m._21 + m._31, nx * m._12 + ny * m._22 + m._32, nx * m._13 + ny * m._23 + m._33};
+        ray.Normalize();
+        const Vector3 q = ray * dist;
+        const Vector4 a = Transform({q.x, q.y, q.z, 1.0f}, view);
+        Vector4 b = Transform({q.x, q.y, q.z, 1.0f}, viewOrtho);
+        if (a.z == 0.0f) return false;
+        if (!text) {
+            const float k = 1.0f / ((1.0f / H) * W * 0.75f * a.z);
+            b.z = b.z * zf * k;
+            b.x = b.x * (k * W);
+            b.y = b.y * (k * W);
+        } else {
+            const float g = W / ((1.0f / H) * W * 0.75f * a.z);
+            b.z = zf / a.z * b.z;
+            b.x = b.x * g;
+            b.y = b.y * g;
+        }
+        const Vector4 c = Transform({b.x, b.y, b.z, 1.0f}, inverseViewOrtho);
+        out = Scaling(1.0f, -1.0f, 1.0f);
+        out._41 = c.x;
+        out._42 = c.y;
+        out._43 = c.z;
+        return true;
+    }
+};
+
+
+// The start and end of one world pass: the sprite opened in depth-sorted billboard mode over the
+// pass projection with depth testing on, or the failure text when it cannot start.
+struct WorldPassScope {
+    Sprite* sprite = nullptr;
+    NuvorDevice* device = nullptr;
+    RenderDevice* d = nullptr;
+    Matrix4 savedProjection;
+    std::optional<WorldPass> pass;
+    std::string failure;
+
+    explicit WorldPassScope(Sprite* s, const char* what) : sprite(s) {
+        NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+        device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+        if (!sprite || !camera || !device) {
+            failure = std::string("Render World Space ") + what + " GetSprite Fail";
+            return;
+        }
+        pass.emplace(*camera);
+        d = device->GetD3DDevice();
+        savedProjection = camera->GetProjection();
+        d->GetTransform(ts::Projection, savedProjection);
+        d->SetTransform(ts::Projection, pass->ortho);
+        const Result hr = sprite->Begin(sprite::AlphaBlend | sprite::Billboard | sprite::SortDepthBackToFront);
+        if (hr != result::Ok) {
+            char text[512];
+            std::snprintf(text, sizeof text, "Render World Space %s Begin Ret:%d", what, int(hr));
+            failure = text;
+            return;
+        }
+        device->EnableZBuffer(true);
+        d->SetRenderState(rs::ZWriteEnable, 1);
+        SetFilters(samp::FilterNone);
+    }
+    ~WorldPassScope() {
+        if (d) d->SetTransform(ts::Projection, savedProjection);
+    }
+    bool Started() const { return failure.empty(); }
+    void SetFilters(uint32_t filter) const {
+        for (uint32_t state : {samp::MagFilter, samp::MinFilter, samp::MipFilter}) d->SetSamplerState(0, state, filter);
+    }
+};
+
+}  // namespace
+
+void NuvorTextRender::DrawWorldSprites() {
+    if (m_worldSprites.empty()) return;
+    WorldPassScope scope(SpriteObject(), "Sprite");
+    if (!scope.Started()) {
+        DiscardWorldSprites();
+        nuvor::ReportToGame(5101, "sprite begin", scope.failure.c_str());
+        return;
+    }
+    for (TextRenderRecord* base : m_worldSprites) {
+        auto* r = static_cast<WorldSpriteRecord*>(base);
+        Matrix4 t;
+        if (r->rect.left >= r->rect.right || r->rect.top >= r->rect.bottom ||
+            !scope.pass->Place(r->x, r->y, r->world, false, t))
+            continue;
+        scope.sprite->SetTransform(t);
+        scope.sprite->Draw(r->texture, &r->rect, r->colour);
+    }
+    scope.sprite->End();
+    for (uint32_t state : {samp::MinFilter, samp::MagFilter, samp::MipFilter})
+        scope.d->SetSamplerState(0, state, samp::FilterLinear);
+    DiscardWorldSprites();
+}
+
+void NuvorTextRender::DrawWorldTexts() {
+    if (m_worldTexts.empty()) return;
+    WorldPassScope scope(SpriteObject(), "Text");
+    if (!scope.Started()) {
+        DiscardWorldTexts();
+        nuvor::ReportToGame(5101, "sprite begin", scope.failure.c_str());
+        return;
+    }
+    Sprite* s = scope.sprite;
+    const WorldPass& pass = *scope.pass;
+    auto setFilters = [&scope](uint32_t filter) { scope.SetFilters(filter); };
+    bool linear = false;
+    for (TextRenderRecord* base : m_worldTexts) {
+        auto* r = static_cast<WorldTextRecord*>(base);
+        std::u16string wide;
+        if (!r->font || !Convert(m_codePage, r->text, wide)) continue;
+        if (r->flags & textflag::HalfScale) {
+            r->rect.right = 2 * r->rect.right - r->rect.left;
+            r->rect.bottom = 2 * r->rect.bottom - r->rect.top;
+            if (!linear) setFilters(samp::FilterLinear);
+            linear = true;
+        } else if (linear) {
+            setFilters(samp::FilterNone);
+            linear = false;
+        }
+        const int w = r->rect.right - r->rect.left, h = r->rect.bottom - r->rect.top;
+        Matrix4 t;
+        if (r->rect.left >= r->rect.right || r->rect.top >= r->rect.bottom || !pass.Place(r->x, r->y, r->world, true, t))
+            continue;
+        s->SetTransform(t);
+        if (r->background) {
+            const Rect whole{0, 0, w, h};
+            s->Draw(r->background, &whole, 0xFFFFFFFFu);
+        }
+        if (r->flags & textflag::Outline) {
+            const Rect outline[4] = {{-1, -1, w - 1, h - 1}, {1, -1, w + 1, h - 1}, {-1, 1, w - 1, h + 1}, {1, 1, w + 1, h + 1}};
+            for (const Rect& o : outline) {
+                r->rect = o;
+                r->font->DrawSpriteText(s, wide, r->rect, r->format, 0x88000000u);
+            }
+        }
+        r->rect = {0, 0, w, h};
+        r->font->DrawSpriteText(s, wide, r->rect, r->format, r->colour);
+    }
+    s->End();
+    DiscardWorldTexts();
 }

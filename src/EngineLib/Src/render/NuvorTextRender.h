@@ -1,87 +1,163 @@
 #pragma once
-// The engine's text renderer: texts queued during the frame, by layer (1, 2, 3), drawn at the end of
-// the frame after the sprites of the same layer. A text holds its font, its bytes (converted with
-// the renderer's code page when drawn), colour, rectangle, format flags and a shadow flag.
+// Everything drawn flat over the frame (the pictures and texts of windows and screens, the name
+// tags over the world) is queued here while the frame is built and drawn once at its end: the
+// world-space sprites and texts, then layers 1, 2 and 3, each in request order. Requests are copied
+// into pooled records; consecutive pictures of a layer share one sprite batch, and every text (or
+// bright-blend picture) closes it.
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "app/base/Singleton.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/Math.h"
 
 #include <cstdint>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-struct NuvorTextRecord {
-    gfx::Font* font = nullptr;  // a reference is held while queued
-    std::string text;
-    uint32_t colour = 0;
-    gfx::Rect rect;
-    uint32_t format = 0;
-    uint32_t flags = 0;  // 1: a shadow one pixel right and down
-    int layer = 0;
+namespace gfx { class Sprite; }
+
+struct TextRenderRecord {
+    enum Kind { kSprite = 1, kText = 2, kWorldSprite = 3, kWorldText = 4, kCharsetText = 5 };
+    explicit TextRenderRecord(int k) : kind(k) {}
+    virtual ~TextRenderRecord() = default;
+    int kind;
+    gfx::Rect rect;       // a picture's source texels; a text's screen rectangle
+    uint32_t colour = 0;  // ARGB
 };
 
-// A text hung in the world: its rectangle is placed relative to the screen point of the second
-// vector (the first and the extra value travel with it for the world-text owner).
-struct NuvorWorldTextRecord {
-    gfx::Font* font = nullptr;  // a reference is held while queued
+// Text flags of the kinds 2, 4 and 5.
+namespace textflag { constexpr uint32_t Shadow = 1, Outline = 2, HalfScale = 4; }
+
+struct SpriteRecord : TextRenderRecord {
+    SpriteRecord() : TextRenderRecord(kSprite) {}
+    gfx::Texture* texture = nullptr;  // a reference is held while queued
+    int x = 0, y = 0;
+    float rotation = 0, scale = 1.0f;
+    uint8_t flags = 0;  // bit 0: bright blend
+};
+
+struct TextRecord : TextRenderRecord {
+    TextRecord() : TextRenderRecord(kText) {}
     std::string text;
-    uint32_t colour = 0;
-    gfx::Rect rect;
+    gfx::Font* font = nullptr;  // a reference is held while queued
     uint32_t format = 0;
-    float first[3] = {0, 0, 0};
-    float second[3] = {0, 0, 0};
-    float scale = 1.0f;
-    int kind = 0;
-    void* extra = nullptr;
+    uint32_t flags = 0;
+};
+
+struct WorldSpriteRecord : TextRenderRecord {
+    WorldSpriteRecord() : TextRenderRecord(kWorldSprite) {}
+    gfx::Texture* texture = nullptr;
+    int x = 0, y = 0;
+    float rotation = 0, scale = 1.0f;
+    gfx::Vector3 reference, world;
+};
+
+struct WorldTextRecord : TextRenderRecord {
+    WorldTextRecord() : TextRenderRecord(kWorldText) {}
+    std::string text;
+    gfx::Font* font = nullptr;
+    uint32_t format = 0;
+    int x = 0, y = 0;
+    float rotation = 0, scale = 1.0f;
+    uint32_t flags = 0;
+    gfx::Vector3 reference, world;
+    gfx::Texture* background = nullptr;
+};
+
+struct CharsetTextRecord : TextRenderRecord {
+    CharsetTextRecord() : TextRenderRecord(kCharsetText) {}
+    std::string text;
+    int charset = 0, codePage = 0;
+    uint32_t format = 0, flags = 0;
 };
 
 class NuvorTextRender : public Singleton<NuvorTextRender> {
 public:
     static constexpr int kLayers = 3;
-    // Texts a layer holds at most: frames that are not drawn (a lost device) queue no further.
+    static constexpr uint32_t kPoolSize = 200;
+    // Records a layer holds at most: frames that are not drawn (a lost device) queue no further.
     static constexpr size_t kMaxQueued = 16384;
+    // UTF-16 units a converted text may take, its terminator included.
+    static constexpr size_t kTextUnits = 1024;
 
     NuvorTextRender();
     virtual ~NuvorTextRender();
 
-    // Code page of the queued bytes (0: the system's ANSI code page).
+    // Code page of the queued bytes of kinds 2 and 4 (0: the system's ANSI code page).
     void SetCodePage(int codePage) { m_codePage = codePage; }
     int GetCodePage() const { return m_codePage; }
 
-    // Queues a text on layer 1, 2 or 3; a text of any other layer is dropped.
+    // ---- requests (none draws) ----
+    void QueueSprite(const gfx::Rect& source, uint32_t colour, int x, int y, gfx::Texture* texture, float rotation,
+                     float scale, int layer, uint8_t flags);
     void QueueText(gfx::Font* font, const char* text, uint32_t colour, const gfx::Rect& rect, uint32_t format,
                    uint32_t flags, int layer);
-    // A text in one of the renderer's own fonts, chosen by the size number (its pixel height,
-    // 6 to 72); extra1 and extra2 are kept with the record.
+    void QueueCharsetText(const char* text, uint32_t colour, const gfx::Rect& rect, uint32_t format, uint32_t flags,
+                          int layer, int charset, int codePage);
+    // A text in one of the renderer's own fonts, chosen by the size number (its pixel height, 6 to 72).
     void QueueEngineFontText(const char* text, uint32_t colour, const gfx::Rect& rect, uint32_t format, int size,
                              int layer, int extra1, float extra2);
-    void QueueWorldText(gfx::Font* font, const char* text, uint32_t colour, const gfx::Rect& rect, uint32_t format,
-                        const float first[3], const float second[3], float scale, int kind, void* extra);
-    const std::vector<NuvorTextRecord*>& Queued(int layer) const { return m_queues[Index(layer)]; }
-    const std::vector<NuvorWorldTextRecord>& QueuedWorldTexts() const { return m_worldTexts; }
-    // Draws the world texts at their screen points and empties their list.
-    void FlushWorldTexts(gfx::RenderDevice* device);
-    size_t QueuedCount() const;
+    // False, with nothing queued, without a texture.
+    bool QueueWorldSprite(const gfx::Rect& source, uint32_t colour, int x, int y, gfx::Texture* texture,
+                          const gfx::Vector3& reference, const gfx::Vector3& world, float rotation, float scale);
+    void QueueWorldText(gfx::Font* font, const char* text, uint32_t colour, const gfx::Rect& rect, int x, int y,
+                        uint32_t format, const gfx::Vector3& reference, const gfx::Vector3& world, float rotation,
+                        float scale, uint32_t flags, gfx::Texture* background);
+    // Layer 1..3 appends; any other layer gives the record back undrawn.
+    void AddToLayer(TextRenderRecord* record, int layer);
 
-    // Draws the texts of one layer and empties its queue; without a device the queue is dropped.
-    void FlushLayer(gfx::RenderDevice* device, int layer);
-    // Drops every queued text (device loss).
+    // ---- drawing (the display step, main thread) ----
+    // The end of the display step: depth off, layers 1 to 3, depth on again.
+    void DrawFrame();
+    void DrawLayer1();
+    void DrawLayer2();
+    void DrawLayer3();
+    void DrawWorldSprites();
+    void DrawWorldTexts();
+    void DiscardWorldSprites();
+    void DiscardWorldTexts();
+    // Gives every queued record back (device loss, shutdown).
     void Clear();
 
-    // The engine's own font of a character set and face, made on first use (height 15, weight 500)
-    // and kept; null when it cannot be made.
+    // ---- what is queued ----
+    const std::vector<TextRenderRecord*>& Queued(int layer) const { return m_layers[Index(layer)]; }
+    // The kind-2 texts of a layer.
+    std::vector<const TextRecord*> QueuedTexts(int layer) const;
+    const std::vector<TextRenderRecord*>& QueuedWorldSprites() const { return m_worldSprites; }
+    const std::vector<TextRenderRecord*>& QueuedWorldTexts() const { return m_worldTexts; }
+    size_t QueuedCount() const;
+    uint32_t FreeRecords(int kind) const;
+
+    // The cached font of a character set and face, made on first use (height 15, weight 500,
+    // non-antialiased); null when it cannot be made.
     gfx::Font* GetEngineFont(int charset, const std::string& face);
 
 private:
     static int Index(int layer) { return layer >= 1 && layer <= kLayers ? layer - 1 : 0; }
-    void Recycle(NuvorTextRecord* record);
+    template <typename T>
+    T* Take();
+    void ReleaseRecord(TextRenderRecord* record);
+    void DrawLayer(int layer);
+    void EndSpriteBatch();
+    void DrawSpriteRecord(SpriteRecord* record);
+    void DrawTextRecord(TextRecord* record);
+    void DrawCharsetTextRecord(CharsetTextRecord* record);
+    void DrawScreenText(gfx::Font* font, const std::u16string& text, gfx::Rect& rect, uint32_t format,
+                        uint32_t colour, uint32_t flags);
+    gfx::Sprite* SpriteObject() const;
+    gfx::RenderDevice* Device() const;
+    void Discard(std::vector<TextRenderRecord*>& queue);
 
-    PoolTemplateClass<NuvorTextRecord> m_pool;
-    std::vector<NuvorTextRecord*> m_queues[kLayers];
+    bool m_batchOpen = false;
+    std::vector<TextRenderRecord*> m_worldSprites, m_worldTexts;
+    std::vector<TextRenderRecord*> m_layers[kLayers];
+    PoolTemplateClass<SpriteRecord> m_spritePool;
+    PoolTemplateClass<TextRecord> m_textPool;
+    PoolTemplateClass<CharsetTextRecord> m_charsetPool;
+    PoolTemplateClass<WorldSpriteRecord> m_worldSpritePool;
+    PoolTemplateClass<WorldTextRecord> m_worldTextPool;
     int m_codePage = 0;
     std::map<std::pair<int, std::string>, gfx::Font*> m_engineFonts;
     std::map<int, gfx::Font*> m_sizeFonts;
-    std::vector<NuvorWorldTextRecord> m_worldTexts;
 };

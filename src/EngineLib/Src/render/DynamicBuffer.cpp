@@ -1,0 +1,169 @@
+#include "EngineLib/Src/render/DynamicBuffer.h"
+
+#include "EngineLib/Src/render/EngineCallbacks.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+
+#include <cstring>
+
+using namespace gfx;
+
+namespace {
+
+constexpr uint32_t kDiscard = lock::Discard | lock::NoSysLock;          // 0x2800
+constexpr uint32_t kNoOverwrite = lock::NoOverwrite | lock::NoSysLock;  // 0x1800
+
+// A buffer the frame cannot do without: report, tell the player, end the process.
+[[noreturn]] void Fatal(const char* subject, const char* box) {
+    nuvor::ReportToGame(0, subject, "opps");
+    plat::ShowMessageBox(box, "error", 0);
+    plat::ExitProcess(1);
+}
+
+// Where the next count units go: the front with a discard when the buffer is fresh or they do not
+// fit behind the position, else behind it without overwriting.
+uint32_t Place(int count, int capacity, int& position, bool& fresh) {
+    if (fresh || position + count > capacity) {
+        fresh = false;
+        position = 0;
+        return kDiscard;
+    }
+    return kNoOverwrite;
+}
+
+}  // namespace
+
+DynamicVertexBuffer::DynamicVertexBuffer(RenderDevice* device, int capacity, int stride, uint32_t format)
+    : m_capacity(capacity), m_stride(stride), m_format(format) {
+    if (!device || capacity <= 0 || stride <= 0 ||
+        Failed(device->CreateVertexBuffer(uint32_t(capacity) * uint32_t(stride), usage::WriteOnly | usage::Dynamic,
+                                          format, pool::Default, &m_buffer)))
+        Fatal("fail to create dynamicbuffer", "fail to create dynamic buffer");
+}
+
+DynamicVertexBuffer::~DynamicVertexBuffer() {
+    Unlock();
+    if (m_buffer) m_buffer->Release();
+}
+
+void* DynamicVertexBuffer::Lock(int count, int& start) {
+    start = 0;
+    if (count < 0 || count > m_capacity || !m_buffer) return nullptr;
+    const uint32_t flags = Place(count, m_capacity, m_position, m_fresh);
+    void* memory = nullptr;
+    if (Failed(m_buffer->Lock(uint32_t(m_position) * uint32_t(m_stride), uint32_t(count) * uint32_t(m_stride), &memory,
+                              flags)))
+        Fatal("fail to lock dynamicbuffer", "fail to lock dynamic buffer");
+    m_locked = true;
+    start = m_position;
+    m_position += count;
+    return memory;
+}
+
+void DynamicVertexBuffer::Unlock() {
+    if (m_locked && m_buffer) m_buffer->Unlock();
+    m_locked = false;
+}
+
+DynamicIndexBuffer::DynamicIndexBuffer(RenderDevice* device, int capacity) : m_capacity(capacity) {
+    if (!device || capacity <= 0 ||
+        Failed(device->CreateIndexBuffer(uint32_t(capacity) * 2, usage::WriteOnly | usage::Dynamic, fmt::Index16,
+                                         pool::Default, &m_buffer)))
+        Fatal("fail to create dynamic index", "fail to create dynamic index");
+}
+
+DynamicIndexBuffer::~DynamicIndexBuffer() {
+    Unlock();
+    if (m_buffer) m_buffer->Release();
+}
+
+void* DynamicIndexBuffer::Lock(int count, int& start) {
+    start = 0;
+    if (count < 0 || count > m_capacity || !m_buffer) return nullptr;
+    const uint32_t flags = Place(count, m_capacity, m_position, m_fresh);
+    void* memory = nullptr;
+    if (Failed(m_buffer->Lock(uint32_t(m_position) * 2, uint32_t(count) * 2, &memory, flags)))
+        Fatal("fail to lock dynamic index", "fail to lock dynamic index");
+    m_locked = true;
+    start = m_position;
+    m_position += count;
+    return memory;
+}
+
+void DynamicIndexBuffer::Unlock() {
+    if (m_locked && m_buffer) m_buffer->Unlock();
+    m_locked = false;
+}
+
+DynamicBufferSet::DynamicBufferSet(NuvorDevice* device, int indexCapacity, int vertexCapacity, int stride,
+                                   uint32_t format)
+    : m_format(format),
+      m_device(device),
+      m_indices(device ? device->GetD3DDevice() : nullptr, indexCapacity),
+      m_vertices(device ? device->GetD3DDevice() : nullptr, vertexCapacity, stride, format) {}
+
+DynamicBufferSet::~DynamicBufferSet() = default;
+
+int DynamicBufferSet::AppendVertices(int count, const void* source, int unit) {
+    int start = 0;
+    // A unit wider than the buffer's vertices would write past the locked room.
+    void* memory = unit <= m_vertices.GetStride() ? m_vertices.Lock(count, start) : nullptr;
+    if (memory && source) std::memcpy(memory, source, size_t(count) * size_t(unit));
+    m_vertices.Unlock();
+    vertexCount = memory ? count : 0;
+    startVertex = start;
+    return start;
+}
+
+int DynamicBufferSet::AppendVertices32(int count, const void* source) { return AppendVertices(count, source, 32); }
+
+int DynamicBufferSet::AppendVertices36(int count, const void* source) { return AppendVertices(count, source, 36); }
+
+int DynamicBufferSet::AppendIndices(int count, const uint16_t* indices) {
+    int start = 0;
+    void* memory = m_indices.Lock(count, start);
+    if (memory && indices) std::memcpy(memory, indices, size_t(count) * 2);
+    m_indices.Unlock();
+    indexCount = memory ? count : 0;
+    startIndex = start;
+    return start;
+}
+
+void* DynamicBufferSet::LockVertices(int count) {
+    void* memory = m_vertices.Lock(count, startVertex);
+    vertexCount = memory ? count : 0;
+    return memory;
+}
+
+void* DynamicBufferSet::LockIndices(int count) {
+    void* memory = m_indices.Lock(count, startIndex);
+    indexCount = memory ? count : 0;
+    return memory;
+}
+
+void DynamicBufferSet::UnlockVertices() { m_vertices.Unlock(); }
+
+void DynamicBufferSet::UnlockIndices() { m_indices.Unlock(); }
+
+bool DynamicBufferSet::DrawIndexed(uint32_t type, int count, const uint16_t* indices, int vertices,
+                                   const void* source) {
+    const int firstIndex = AppendIndices(count, indices);
+    const bool indexed = indexCount == count;
+    const int baseVertex = AppendVertices36(vertices, source);
+    if (!indexed || vertexCount != vertices || !m_device) return false;
+    RenderDevice* d = m_device->GetD3DDevice();
+    d->SetFVF(m_format);
+    d->SetStreamSource(0, m_vertices.GetBuffer(), 0, uint32_t(m_vertices.GetStride()));
+    d->SetIndices(m_indices.GetBuffer());
+    const uint32_t primitives = type == prim::LineList ? uint32_t(count) / 2 : uint32_t(count) / 3;
+    return Succeeded(d->DrawIndexedPrimitive(type, baseVertex, 0, uint32_t(vertices), uint32_t(firstIndex), primitives));
+}
+
+bool DynamicBufferSet::DrawIndexedLines(int count, const uint16_t* indices, int vertices, const void* source) {
+    return DrawIndexed(prim::LineList, count, indices, vertices, source);
+}
+
+bool DynamicBufferSet::DrawIndexedTriangles(int count, const uint16_t* indices, int vertices, const void* source) {
+    return DrawIndexed(prim::TriangleList, count, indices, vertices, source);
+}

@@ -1,0 +1,477 @@
+#include "Sheet3/UILogin.h"
+
+#include "EngineLib/Src/actor/BinaryFile.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "Frame/SceneRequest.h"
+#include "Frame/SheetManager.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Sheet3/LoginAnswers.h"
+#include "Sheet3/LoginSheetClass3.h"
+#include "Text/FontClass.h"
+#include "app/ClientLoginInfo.h"
+#include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
+#include "app/GameClientManager.h"
+#include "app/NuvorSystem.h"
+#include "app/base/ConsoleVariables.h"
+#include "platform/FileSystem.h"
+#include "platform/Http.h"
+#include "platform/Process.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void PlayClick() {
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
+}
+
+// The windows take a click only inside themselves and only once per mouse event.
+bool TakeClick(const CUIBase& window) {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (!window.IsMouseInRect() || (mouse && mouse->interfaceTookClick)) return false;
+    if (mouse) mouse->interfaceTookClick = 1;
+    return true;
+}
+
+// The first control, in layout order, that takes the event; -1 when none does.
+template <typename Event>
+int FirstControl(const CUIBase& window, Event event) {
+    for (size_t i = 0; i < window.GetControlCount(); ++i)
+        if (CUIControlBase* control = window.GetControl(int(i)); control && event(*control)) return int(i);
+    return -1;
+}
+
+std::string Field(const std::string& value) { return plat::PercentEncode(value); }
+
+bool TokenMode() { return ClientLoginInfo.TokenLogin; }
+
+// A login answer that is only a result code is shorter than a key.
+constexpr size_t kShortAnswer = 32;
+
+}  // namespace
+
+// ---- CUILogin ----
+
+CUILogin::CUILogin(LoginSheetClass3* owner, int x, int y, int w, int h) : CUIBase(kWindowId, x, y, w, h), m_owner(owner) {
+    LoadLayout(kLayout);
+    UpdateChildPositions();
+    LoadSavedId();
+    if (CUIControlBase* home = GetControl(5)) {
+        home->SetEnabled(false);
+        home->SetVisible(false);
+    }
+}
+
+CUILogin::~CUILogin() { SaveId(); }
+
+std::string CUILogin::IdFilePath() {
+    const char* root = g_pNuvor3D ? g_pNuvor3D->GetRootPath() : nullptr;
+    return std::string(root ? root : "") + kIdFile;
+}
+
+bool CUILogin::LoadSavedId() {
+    // The file is written to the user's data folder; one there comes before the game folder's.
+    std::string path = IdFilePath();
+    const std::string written = plat::ResolveWritePath(path);
+    if (plat::FileExists(written)) path = written;
+    BinaryFile file;
+    if (!file.OpenRead(path.c_str())) return false;
+    const int32_t size = file.GetSize();
+    if (size <= 4 || size >= 1024) return false;
+    int32_t length = 0;
+    if (!file.ReadValue(length) || length < 0) return false;
+    length = std::min({length, size - 4, 1023});
+    std::string id(size_t(length), '\0');
+    if (length > 0 && !file.ReadBytes(id.data(), size_t(length))) return false;
+    id.resize(std::strlen(id.c_str()));
+    rememberId = true;
+    if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(0))) box->SetCheck(true);
+    typedId = id;
+    return true;
+}
+
+bool CUILogin::SaveId() {
+    BinaryFile file;
+    if (!file.OpenWrite(IdFilePath().c_str())) return false;
+    const std::string id = rememberId ? typedId : std::string();
+    return file.WriteValue(int32_t(id.size())) && (id.empty() || file.WriteBytes(id.data(), id.size()));
+}
+
+void CUILogin::ResetInput() {
+    typedPassword.Clear();
+    if (rememberId)
+        if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(0))) box->SetCheck(true);
+    if (Nuvor3D* root = g_pNuvor3D)
+        if (NuvorSoundSystem* sound = root->GetSoundSystem()) {
+            std::string music = "enter_main.mp3";
+            if (!sound->IsStreamPlaying(music)) sound->PlayStream(music, true, 0.0f);
+        }
+}
+
+void CUILogin::OpenHomePage() { plat::OpenWebPage(GetCVarString(kLoginHomePageVariable)); }
+
+bool CUILogin::OnLButtonDown() {
+    if (!TakeClick(*this)) return false;
+    return FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonDown(); }) >= 0;
+}
+
+bool CUILogin::OnLButtonUp() {
+    if (!TakeClick(*this)) return false;
+    const int index = FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonUp(); });
+    switch (index) {
+        case -1: return false;
+        case 0:
+            if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(0))) rememberId = box->GetCheck();
+            break;
+        case 1:
+            PlayClick();
+            TryLogin();
+            break;
+        case 2:
+            PlayClick();
+            g_QuitRequested = true;
+            break;
+        case 5:
+        case 6:
+            OpenHomePage();
+            break;
+        default: break;
+    }
+    return true;
+}
+
+bool CUILogin::OnMouseMove() {
+    for (size_t i = 0; i < GetControlCount(); ++i)
+        if (CUIControlBase* control = GetControl(int(i))) control->OnMouseMove();
+    return false;
+}
+
+void CUILogin::Update(float) { OnEnterKey(); }
+
+void CUILogin::OnEnterKey() {
+#ifdef KAVEL_DEVELOPER_BUILD
+    // A developer's configuration may log in at the first update, once; the values are wiped.
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    if (!variables) return;
+    const std::string id = variables->GetString("ID");
+    const std::string password = variables->GetString("PASSWORD");
+    if (id.empty() || password.empty()) return;
+    typedId = id;
+    typedPassword.Set(password.c_str());
+    variables->SetVariable("ID", "");
+    variables->SetVariable("PASSWORD", "");
+    WebLogin();
+#endif
+}
+
+void CUILogin::Show() {
+    for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
+    if (GetCVarValue("LOGIN_INFO_DEBUG") == 1.0)
+        if (FontClass* fonts = FontClass::GetInstance()) {
+            std::string code, login;
+            if (m_owner) m_owner->BuildSendCodeRequestText(code);
+            BuildLoginRequestText(login);
+            fonts->PrintText(4, 0, 100, ("SafeLogin:" + code).c_str());
+            fonts->PrintText(4, 0, 120, "Input your Id and Password!!");
+            fonts->DrawText(4, gfx::Rect{0, 140, 800, 180}, 3, 0xFFFFFFFF, 3, 0, ("NotSafeLogin:" + login).c_str());
+        }
+    // Token logins show only the background.
+    if (TokenMode()) return;
+    for (size_t i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(int(i)));
+}
+
+void CUILogin::TryLogin() {
+    const char* password = typedPassword.Get();
+    int code = 0;
+    if (typedId.size() > size_t(kMaxIdBytes)) code = -1;
+    else if (std::strlen(password) > size_t(kMaxPasswordBytes)) code = -2;
+    else if (FontClass::HasSpace(typedId.c_str())) code = -1;
+    else if (FontClass::HasSpace(password)) code = -2;
+    if (code) {
+        if (m_owner) m_owner->ShowLoginError(code);
+        return;
+    }
+    ClientLoginInfo.LoginId = typedId;
+    ClientLoginInfo.LoginPassword.Set(password);
+    if (!m_owner) return;
+    const int result = m_owner->SendCodeRequest();
+    if (result == 0) m_owner->ShowLoginWindow(LoginSheetClass3::kSecondLoginWindow);
+    else if (result == 2) m_owner->ShowLoginWindow(507);
+    else if (result == -205) m_owner->ShowLoginWindow(602);
+    else m_owner->ShowLoginError(result);
+}
+
+std::string CUILogin::LoginBody() const {
+    const CClientLoginInfo& v = ClientLoginInfo;
+    return "id=" + Field(typedId) + "&passwd=" + Field(typedPassword.Get()) + "&ver=" + Field(v.ClientVersion) +
+           "&test=" + std::to_string(v.TestClient) + "&code=0&pcode=0";
+}
+
+bool CUILogin::BuildLoginRequestText(std::string& out) const {
+    const CClientLoginInfo& v = ClientLoginInfo;
+    out = LoginBaseAddress() + "/KavelAuth/Login3.asp?nation=" + Field(v.NationCode) + "&id=" + Field(typedId) +
+          "&passwd=***&ver=" + Field(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) + "&code=0&pcode=0";
+    return true;
+}
+
+void CUILogin::PostLogin(const std::string& address) {
+    std::string body = LoginBody();
+    char answer[kLoginAnswerBufferSize] = {};
+    const int result = PostLoginRequest(address.substr(0, kLoginAnswerBufferSize - 1).c_str(), answer, sizeof answer,
+                                        body.substr(0, kLoginAnswerBufferSize - 1).c_str());
+    WipeBytes(body.data(), body.size());
+    m_answer = answer;
+    if (result < 0) {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowWebLoginError(result);
+        return;
+    }
+    if (std::strlen(answer) < kShortAnswer) {
+        if (m_owner) m_owner->ShowLoginError(AnswerNumber(answer));
+        return;
+    }
+    ClientLoginInfo.LoginId = typedId;
+    ClientLoginInfo.LoginPassword.Set(typedPassword.Get());
+    ParseLoginAnswer(answer, false, m_owner);
+}
+
+void CUILogin::WebLogin() {
+    PostLogin(LoginBaseAddress() + "/KavelAuth/Login3.asp?nation=" + Field(ClientLoginInfo.NationCode));
+}
+
+void CUILogin::FixedLogin() {
+    CClientLoginInfo& v = ClientLoginInfo;
+    v.NationCode = "US";
+    v.ClientVersion = "1,0,4,905";
+    v.TestClient = 1;
+    // Its own address from the deployment's settings; like every login it is checked and sent
+    // over https.
+    std::string address = GetCVarString(kFixedLoginAddressVariable);
+    const size_t colon = address.find(':');
+    if (colon == std::string::npos) {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowWebLoginError(-1);
+        return;
+    }
+    PostLogin("https" + address.substr(colon) + "/KavelAuth/Login5.asp?nation=" + Field(v.NationCode));
+}
+
+void CUILogin::RemoveLogin() {
+    const std::string address = LoginBaseAddress() + "/KavelAuth/loginremove.asp?id=" + Field(ClientLoginInfo.LoginId);
+    std::string body = "gameToken=" + Field(gameToken) + "&vector=" + Field(vector) + "&passwd=" +
+                       Field(ClientLoginInfo.LoginPassword.Get());
+    char answer[kLoginAnswerBufferSize] = {};
+    PostLoginRequest(address.substr(0, kLoginAnswerBufferSize - 1).c_str(), answer, sizeof answer,
+                     body.substr(0, kLoginAnswerBufferSize - 1).c_str());
+    WipeBytes(body.data(), body.size());
+    const int32_t n = AnswerNumber(answer);
+    if (n < 0 && m_owner) m_owner->ShowTokenLoginError(n);
+}
+
+bool CUILogin::ParseLoginAnswer(const char* text, bool codeWindow, LoginSheetClass3* sheet) {
+    const LoginAnswer answer = ReadLoginAnswer(text ? text : "", codeWindow);
+    const char* source = codeWindow ? "Sheet3\\UILoginSafe" : "Sheet3\\UILogin";
+    CClientLoginInfo& v = ClientLoginInfo;
+    if (answer.hasKey) v.LoginKey = answer.key;
+    else NuvorException(10, "parse the login error", "no function info", source, __LINE__);
+    if (answer.hasAccount) v.AccountNo = answer.accountNo;
+    else NuvorException(10, "parse the login error", "no function info", source, __LINE__);
+    if (answer.hasTag) {
+        v.ServiceTag = answer.tag;
+        if (CContentsManager* contents = CContentsManager::GetInstance()) contents->SetServiceTag(answer.tag.c_str());
+    }
+    // Without a key or an account number no server would take the login: stay on the login.
+    if (!answer.hasKey || !answer.hasAccount) {
+        if (sheet) sheet->ShowLoginError(LoginSheetClass3::kEmptyAnswer);
+        return false;
+    }
+    v.LastWorldNo = 0;
+    SceneRequest.PostSheet(SHEET_SELECT_SERVER, 1);
+    return true;
+}
+
+// ---- CUILoginSafe ----
+
+CUILoginSafe::CUILoginSafe(LoginSheetClass3* owner, int x, int y, int w, int h)
+    : CUIBase(kWindowId, x, y, w, h), m_owner(owner) {
+    LoadLayout(kLayout);
+    UpdateChildPositions();
+}
+
+void CUILoginSafe::StartCountdown() {
+    elapsed = 0.0f;
+    startTime = float(GetPerformanceTime());
+}
+
+int CUILoginSafe::RemainingSeconds() const {
+    const int remaining = int(codeLifetime - (float(GetPerformanceTime()) - startTime));
+    return remaining > 0 ? remaining : 0;
+}
+
+bool CUILoginSafe::OnLButtonDown() {
+    if (!TakeClick(*this)) return false;
+    return FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonDown(); }) >= 0;
+}
+
+bool CUILoginSafe::OnLButtonUp() {
+    if (!TakeClick(*this)) return false;
+    const int index = FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonUp(); });
+    switch (index) {
+        case -1: return false;
+        case 0:
+            PlayClick();
+            SafeLogin(true);
+            break;
+        case 1:
+            PlayClick();
+            if (TokenMode()) g_QuitRequested = true;
+            else if (m_owner) m_owner->ShowLoginWindow(LoginSheetClass3::kLoginWindow);
+            break;
+        case 4: {
+            if (!m_owner) break;
+            if (float(GetPerformanceTime()) - startTime < resendInterval) {
+                m_owner->ShowLoginError(-1001);
+                break;
+            }
+            const int result = m_owner->SendCodeRequest();
+            if (result == 0) {
+                m_owner->ShowLoginError(-1002);
+                StartCountdown();
+            } else {
+                m_owner->ShowLoginError(result);
+            }
+            break;
+        }
+        default: break;
+    }
+    return true;
+}
+
+void CUILoginSafe::Update(float seconds) { elapsed += seconds; }
+
+void CUILoginSafe::Show() {
+    for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
+    if (auto* remaining = dynamic_cast<CUIControlTextBox*>(GetControl(3)))
+        remaining->SetText(std::to_string(RemainingSeconds()));
+    for (size_t i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(int(i)));
+}
+
+void CUILoginSafe::SafeLogin(bool checkExpiry) {
+    if (!m_owner) return;
+    if (checkExpiry && elapsed > codeLifetime) {
+        m_owner->ShowLoginError(-51);
+        return;
+    }
+    if (code.size() > size_t(kCodeLength)) {
+        m_owner->ShowLoginError(-52);
+        return;
+    }
+    if (code.size() < size_t(kCodeLength)) return;
+    const CClientLoginInfo& v = ClientLoginInfo;
+    const std::string address =
+        LoginBaseAddress() + (TokenMode() ? "/KavelAuth/Login4.asp?nation=" : "/KavelAuth/Login3.asp?nation=") +
+        Field(v.NationCode);
+    std::string body = "id=" + Field(v.LoginId) + "&passwd=" + Field(v.LoginPassword.Get()) + "&ver=" +
+                       Field(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) + "&code=" + Field(code) +
+                       "&pcode=0";
+    char answer[kLoginAnswerBufferSize] = {};
+    const int result = PostLoginRequest(address.substr(0, kLoginAnswerBufferSize - 1).c_str(), answer, sizeof answer,
+                                        body.substr(0, kLoginAnswerBufferSize - 1).c_str());
+    WipeBytes(body.data(), body.size());
+    if (result == -1) {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+            if (CUIMsgBox* box = boxes->ShowMsgBox(kInnerWindowId, 9, 0, 0, 0, 0, 0, 0,
+                                                   "\xED\x94\x84\xEB\xA1\x9C\xEA\xB7\xB8\xEB\x9E\xA8 \xEC\xA2\x85\xEB\xA3\x8C "
+                                                   "\xED\x9B\x84 \xEB\x8B\xA4\xEC\x8B\x9C \xEC\x8B\xA4\xED\x96\x89\xED\x95\x98"
+                                                   "\xEC\x8B\xAD\xEC\x8B\x9C\xEC\x9A\x94.",
+                                                   true, false))
+                box->MoveTo(GetScreenWidth() / 2 - box->GetWidth() / 2, GetScreenHeight() / 2 - box->GetHeight() / 2, 'r');
+        return;
+    }
+    if (std::strlen(answer) < kShortAnswer) {
+        m_owner->ShowLoginError(AnswerNumber(answer));
+        return;
+    }
+    CUILogin::ParseLoginAnswer(answer, true, m_owner);
+}
+
+// ---- CUILoginPop ----
+
+CUILoginPop::CUILoginPop(CUIBase* owner, int x, int y, int w, int h, bool showLinkButton)
+    : CUIBase(kWindowId, x, y, w, h), m_owner(owner) {
+    LoadLayout(kLayout);
+    UpdateChildPositions();
+    if (GetControlCount() == 6) {
+        if (!showLinkButton) GetControl(1)->SetVisible(false);
+    } else {
+        SetOpenable(false);
+    }
+}
+
+void CUILoginPop::SetLink(const char* text, int length, bool addTerminator) {
+    if (!text || m_hasLink || length < 0) return;
+    m_link.assign(text, size_t(length));
+    (void)addTerminator;
+    m_hasLink = true;
+}
+
+void CUILoginPop::SetLine(const std::string& text, int row) {
+    if (row < 0) return;
+    m_lines[row > 4 ? 4 : row] = text;
+    if (row > 3) {
+        if (auto* link = dynamic_cast<CUIControlButton*>(GetControl(1)))
+            if (CUIControlTextBox* caption = link->GetCaption()) caption->SetText(text);
+    }
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(row + 2))) box->SetText(text);
+}
+
+void CUILoginPop::CenterOnScreen() {
+    m_x = GetScreenWidth() / 2 - m_width / 2;
+    m_y = GetScreenHeight() / 2 - m_height / 2;
+    UpdateChildPositions();
+}
+
+void CUILoginPop::OpenLink() {
+    if (m_hasLink) plat::OpenWebPage(m_link);
+    else plat::OpenWebPage(GetCVarString(kLoginHomePageVariable));
+}
+
+bool CUILoginPop::OnLButtonDown() { return FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonDown(); }) >= 0; }
+
+bool CUILoginPop::OnLButtonUp() {
+    m_result = -1;
+    const int index = FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonUp(); });
+    if (index < 0) return false;
+    if (index == 0) {
+        PlayClick();
+        m_result = 0;
+    } else if (index == 1) {
+        OpenLink();
+        m_result = 1;
+        PlayClick();
+    }
+    return true;
+}
+
+bool CUILoginPop::OnMouseMove() {
+    for (size_t i = 0; i < GetControlCount(); ++i)
+        if (CUIControlBase* control = GetControl(int(i))) control->OnMouseMove();
+    return IsMouseInRect();
+}
+
+void CUILoginPop::Show() {
+    for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
+    for (size_t i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(int(i)));
+}
+
+void CUILoginPop::Activate() {
+    CenterOnScreen();
+    CUIBase::Activate();
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The login sheet's own windows: the ID-and-password window (242), the security-code window (243)
+// and the message popup (509). The sheet owns, feeds and draws them; they are not windows of the
+// window manager. The login window keeps the last ID in "\ID.dat" under the data root.
+#include "Interface/UIBase.h"
+#include "utility/SecretText.h"
+
+#include <cstdint>
+#include <string>
+
+class LoginSheetClass3;
+class CUIControlButton;
+
+class CUILogin : public CUIBase {
+public:
+    static constexpr int kWindowId = 242;
+    static constexpr int kMaxIdBytes = 32;
+    static constexpr int kMaxPasswordBytes = 32;
+    static constexpr const char* kLayout = "Login_safe.ui";
+    static constexpr const char* kIdFile = "\\ID.dat";
+
+    CUILogin(LoginSheetClass3* owner, int x, int y, int w, int h);
+    ~CUILogin() override;
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Update(float seconds) override;
+    void Show() override;
+
+    void ResetInput();
+    // The ID file: a 32-bit little-endian length and that many characters.
+    bool LoadSavedId();
+    bool SaveId();
+    void OnEnterKey();
+    void OpenHomePage();
+
+    // The login button and Enter: checks the typed ID and password, then the security-code request
+    // decides between the code window and the logins.
+    void TryLogin();
+    // The plain login without a security code.
+    void WebLogin();
+    // The login with fixed service values, to its own configured address.
+    void FixedLogin();
+    // Removes an existing login of the account on the service.
+    void RemoveLogin();
+    // The login request's address and body for the debug display; the password shows as "***".
+    bool BuildLoginRequestText(std::string& out) const;
+    // The ID file's full path under the data root.
+    static std::string IdFilePath();
+    // Reads a login answer: the login values and the change to the server choice; false (with the
+    // error text 20005 shown) when it holds no key or no account number.
+    static bool ParseLoginAnswer(const char* answer, bool codeWindow, LoginSheetClass3* sheet);
+
+    std::string typedId;
+    SecretText typedPassword;
+    bool rememberId = false;
+    std::string gameToken;
+    std::string vector;
+
+private:
+    // Posts one login request (address and body) and acts on the answer as the plain login does.
+    void PostLogin(const std::string& address);
+    std::string LoginBody() const;
+
+    LoginSheetClass3* m_owner;
+    std::string m_answer;
+};
+
+class CUILoginSafe : public CUIBase {
+public:
+    static constexpr int kWindowId = 243;
+    static constexpr int kCodeLength = 6;
+    static constexpr const char* kLayout = "Login_2.ui";
+
+    CUILoginSafe(LoginSheetClass3* owner, int x, int y, int w, int h);
+
+    void StartCountdown();
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    void Update(float seconds) override;
+    void Show() override;
+    // The login with the security code; with checkExpiry a code older than its lifetime is refused.
+    void SafeLogin(bool checkExpiry);
+    // The seconds the window shows: the lifetime less the wall time since the countdown began.
+    int RemainingSeconds() const;
+
+    std::string code;
+    float codeLifetime = 180.0f;
+    float resendInterval = 30.0f;
+    float elapsed = 0.0f;
+    float startTime = 0.0f;
+
+private:
+    LoginSheetClass3* m_owner;
+};
+
+class CUILoginPop : public CUIBase {
+public:
+    static constexpr int kWindowId = 509;
+    static constexpr const char* kLayout = "Login_pop.UI";
+
+    CUILoginPop(CUIBase* owner, int x, int y, int w, int h, bool showLinkButton);
+
+    void SetLink(const char* text, int length, bool addTerminator);
+    // Rows 0 to 3 set the text rows; a row above 3 sets the link button's caption.
+    void SetLine(const std::string& text, int row);
+    void CenterOnScreen();
+    void OpenLink();
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override { m_active = false; }
+
+    int GetResult() const { return m_result; }
+    const std::string& GetLink() const { return m_link; }
+    const std::string& GetLine(int row) const { return m_lines[row < 0 || row > 4 ? 4 : row]; }
+
+private:
+    CUIBase* m_owner;
+    int m_result = -1;
+    bool m_hasLink = false;
+    std::string m_link;
+    std::string m_lines[5];
+};

@@ -1,0 +1,48 @@
+#include "platform/gfx/RenderToSurface.h"
+
+namespace gfx {
+
+RenderToSurface::~RenderToSurface() {
+    if (m_inScene) EndScene();
+    if (m_depth) m_depth->Release();
+}
+
+Result RenderToSurface::BeginScene(Surface* target) {
+    if (m_inScene || !m_device || !target) return result::InvalidCall;
+    m_savedTarget = m_device->GetRenderTarget();
+    m_savedDepth = m_device->GetDepthStencilSurface();
+    if (m_savedTarget) m_savedTarget->AddRef();
+    if (m_savedDepth) m_savedDepth->AddRef();
+    m_device->SetRenderTarget(0, target);
+    m_device->SetDepthStencilSurface(m_depth);
+    m_inScene = true;
+    return m_device->BeginScene();
+}
+
+Result RenderToSurface::EndScene() {
+    if (!m_inScene) return result::InvalidCall;
+    m_inScene = false;
+    Result r = m_device->EndScene();
+    m_device->SetRenderTarget(0, m_savedTarget);
+    m_device->SetDepthStencilSurface(m_savedDepth);
+    if (m_savedTarget) m_savedTarget->Release();
+    if (m_savedDepth) m_savedDepth->Release();
+    m_savedTarget = m_savedDepth = nullptr;
+    return r;
+}
+
+Result CreateRenderToSurface(RenderDevice* device, uint32_t width, uint32_t height, uint32_t format, bool depth,
+                             uint32_t depthFormat, RenderToSurface** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!device || !device->HasDevice() || width == 0 || height == 0) return result::InvalidCall;
+    Surface* depthSurface = nullptr;
+    if (depth) {
+        Result r = device->CreateDepthStencilSurface(width, height, depthFormat, &depthSurface);
+        if (Failed(r)) return r;
+    }
+    *out = new RenderToSurface(device, width, height, format, depthSurface);
+    return result::Ok;
+}
+
+}  // namespace gfx

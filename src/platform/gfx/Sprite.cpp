@@ -1,0 +1,168 @@
+#include "platform/gfx/Sprite.h"
+
+#include <algorithm>
+
+namespace gfx {
+
+Result CreateSprite(RenderDevice* device, Sprite** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!device || !device->HasDevice()) return result::InvalidCall;
+    *out = new Sprite(device);
+    return result::Ok;
+}
+
+Result Sprite::Begin(uint32_t flags) {
+    if (m_open || !m_device) return result::InvalidCall;
+    m_open = true;
+    m_flags = flags;
+    m_transform.SetIdentity();
+    m_quads.clear();
+    // The states are set here, so a state the caller changes inside the batch holds for its draws.
+    RenderDevice& d = *m_device;
+    m_saved.rs[0] = d.GetRenderState(rs::AlphaBlendEnable);
+    m_saved.rs[1] = d.GetRenderState(rs::SrcBlend);
+    m_saved.rs[2] = d.GetRenderState(rs::DestBlend);
+    m_saved.rs[3] = d.GetRenderState(rs::CullMode);
+    m_saved.rs[4] = d.GetRenderState(rs::Lighting);
+    m_saved.haveWorld = Succeeded(d.GetTransform(ts::World, m_saved.world));
+    m_saved.haveView = Succeeded(d.GetTransform(ts::View, m_saved.view));
+    SetStates();
+    if (flags & sprite::Billboard) {
+        d.SetTransform(ts::World, Matrix4::Identity());
+        d.SetTransform(ts::View, Matrix4::Identity());
+    }
+    return result::Ok;
+}
+
+Result Sprite::SetTransform(const Matrix4& m) {
+    m_transform = m;
+    return result::Ok;
+}
+
+Result Sprite::Draw(Texture* texture, const Rect* source, uint32_t colour) {
+    if (!m_open || !texture) return result::InvalidCall;
+    const float tw = float(texture->Width()), th = float(texture->Height());
+    if (tw <= 0 || th <= 0) return result::InvalidCall;
+    Rect r = source ? *source : Rect{0, 0, int32_t(texture->Width()), int32_t(texture->Height())};
+    DrawQuad(texture, 0, 0, float(r.right - r.left), float(r.bottom - r.top), float(r.left) / tw, float(r.top) / th,
+             float(r.right) / tw, float(r.bottom) / th, colour);
+    return result::Ok;
+}
+
+void Sprite::DrawQuad(Texture* texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                      uint32_t colour) {
+    if (!m_open || !texture) return;
+    Quad q{texture, {}, u0, v0, u1, v1, colour, 0};
+    const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    const Matrix4& m = m_transform;
+    for (int i = 0; i < 4; ++i) {
+        q.corner[i] = {xs[i] * m._11 + ys[i] * m._21 + m._41, xs[i] * m._12 + ys[i] * m._22 + m._42,
+                       xs[i] * m._13 + ys[i] * m._23 + m._43};
+        q.depth += q.corner[i].z * 0.25f;
+    }
+    m_quads.push_back(q);
+}
+
+void Sprite::SetStates() {
+    RenderDevice& d = *m_device;
+    if (m_flags & sprite::AlphaBlend) {
+        d.SetRenderState(rs::AlphaBlendEnable, 1);
+        d.SetRenderState(rs::SrcBlend, blend::SrcAlpha);
+        d.SetRenderState(rs::DestBlend, blend::InvSrcAlpha);
+    } else {
+        d.SetRenderState(rs::AlphaBlendEnable, 0);
+    }
+    d.SetRenderState(rs::Lighting, 0);
+    d.SetRenderState(rs::CullMode, cull::None);
+    d.SetTextureStageState(0, tss::ColorOp, tss::OpModulate);
+    d.SetTextureStageState(0, tss::ColorArg1, tss::ArgTexture);
+    d.SetTextureStageState(0, tss::ColorArg2, tss::ArgDiffuse);
+    d.SetTextureStageState(0, tss::AlphaOp, tss::OpModulate);
+    d.SetTextureStageState(0, tss::AlphaArg1, tss::ArgTexture);
+    d.SetTextureStageState(0, tss::AlphaArg2, tss::ArgDiffuse);
+}
+
+Result Sprite::Flush() {
+    if (!m_open) return result::InvalidCall;
+    if (m_quads.empty()) return result::Ok;
+    if (m_flags & sprite::SortTexture)
+        std::stable_sort(m_quads.begin(), m_quads.end(),
+                         [](const Quad& a, const Quad& b) { return a.texture < b.texture; });
+    if (m_flags & sprite::SortDepthBackToFront)
+        std::stable_sort(m_quads.begin(), m_quads.end(), [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
+    else if (m_flags & sprite::SortDepthFrontToBack)
+        std::stable_sort(m_quads.begin(), m_quads.end(), [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
+
+    RenderDevice& d = *m_device;
+    Texture* savedTexture = d.GetTexture(0);
+    if (savedTexture) savedTexture->AddRef();
+    const bool billboard = (m_flags & sprite::Billboard) != 0;
+    // Pre-transformed pixels for the screen; positions in view space for billboards.
+    struct ScreenVertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+        float u, v;
+    };
+    struct SpaceVertex {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    std::vector<ScreenVertex> screen;
+    std::vector<SpaceVertex> space;
+    static constexpr int kOrder[6] = {0, 1, 2, 1, 3, 2};
+    size_t begin = 0;
+    while (begin < m_quads.size()) {
+        size_t end = begin;
+        while (end < m_quads.size() && m_quads[end].texture == m_quads[begin].texture) ++end;
+        screen.clear();
+        space.clear();
+        for (size_t i = begin; i < end; ++i) {
+            const Quad& q = m_quads[i];
+            const float us[4] = {q.u0, q.u1, q.u0, q.u1}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
+            for (int k : kOrder) {
+                const Vector3& p = q.corner[k];
+                if (billboard)
+                    space.push_back({p.x, p.y, p.z, q.colour, us[k], vs[k]});
+                else
+                    screen.push_back({p.x, p.y, 0.0f, 1.0f, q.colour, us[k], vs[k]});
+            }
+        }
+        d.SetTexture(0, m_quads[begin].texture);
+        if (billboard) {
+            d.SetFVF(fvf::XYZ | fvf::Diffuse | fvf::Tex1);
+            d.DrawPrimitiveUP(prim::TriangleList, uint32_t(space.size() / 3), space.data(), sizeof(SpaceVertex));
+        } else {
+            d.SetFVF(fvf::XYZRHW | fvf::Diffuse | fvf::Tex1);
+            d.DrawPrimitiveUP(prim::TriangleList, uint32_t(screen.size() / 3), screen.data(), sizeof(ScreenVertex));
+        }
+        ++m_drawCalls;
+        begin = end;
+    }
+    m_quads.clear();
+    d.SetTexture(0, savedTexture);
+    if (savedTexture) savedTexture->Release();
+    return result::Ok;
+}
+
+Result Sprite::End() {
+    if (!m_open) return result::InvalidCall;
+    Result r = Flush();
+    m_open = false;
+    RenderDevice& d = *m_device;
+    if (m_flags & sprite::Billboard) {
+        if (m_saved.haveWorld) d.SetTransform(ts::World, m_saved.world);
+        if (m_saved.haveView) d.SetTransform(ts::View, m_saved.view);
+    }
+    if (!(m_flags & sprite::DoNotSaveState)) {
+        d.SetRenderState(rs::AlphaBlendEnable, m_saved.rs[0]);
+        d.SetRenderState(rs::SrcBlend, m_saved.rs[1]);
+        d.SetRenderState(rs::DestBlend, m_saved.rs[2]);
+        d.SetRenderState(rs::CullMode, m_saved.rs[3]);
+        d.SetRenderState(rs::Lighting, m_saved.rs[4]);
+    }
+    return r;
+}
+
+}  // namespace gfx

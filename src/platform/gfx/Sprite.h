@@ -1,0 +1,71 @@
+#pragma once
+// The sprite object in place of the device library's sprite: textured quads placed by a transform,
+// collected between Begin and End and drawn in as few draws as their textures allow.
+// Screen mode places quads in pixels (pre-transformed vertices). Billboard mode places them in view
+// space (world and view transforms identity for the draw, the device's projection kept): the
+// world-space name tags use it with an orthographic projection and depth testing.
+#include "platform/gfx/RenderDevice.h"
+
+#include <vector>
+
+namespace gfx {
+
+namespace sprite {  // Begin flags, with the original values
+constexpr uint32_t DoNotSaveState = 0x1, ObjectSpace = 0x4, Billboard = 0x8, AlphaBlend = 0x10,
+                   SortTexture = 0x20, SortDepthFrontToBack = 0x40, SortDepthBackToFront = 0x80;
+}
+
+class Sprite : public Resource {
+public:
+    explicit Sprite(RenderDevice* device) : m_device(device) {}
+    ~Sprite() override = default;
+    RenderDevice* Device() const { return m_device; }
+    bool IsOpen() const { return m_open; }
+    uint32_t Flags() const { return m_flags; }
+
+    // InvalidCall when already open or without a device.
+    virtual Result Begin(uint32_t flags);
+    virtual Result SetTransform(const Matrix4& m);
+    const Matrix4& GetTransform() const { return m_transform; }
+    // The source rectangle of the texture (null: all of it) at the origin of the transform.
+    virtual Result Draw(Texture* texture, const Rect* source, uint32_t colour);
+    // A quad of the sprite's own space with its texture coordinates (the fonts put their glyphs here).
+    virtual void DrawQuad(Texture* texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                          float v1, uint32_t colour);
+    // Draws what was collected; the sprite stays open.
+    virtual Result Flush();
+    virtual Result End();
+    virtual void OnLostDevice() {}
+    virtual void OnResetDevice() {}
+
+    // Draw calls made by the flushes so far.
+    size_t DrawCalls() const { return m_drawCalls; }
+
+private:
+    struct Quad {
+        Texture* texture;
+        Vector3 corner[4];  // top-left, top-right, bottom-left, bottom-right
+        float u0, v0, u1, v1;
+        uint32_t colour;
+        float depth;
+    };
+    void SetStates();
+
+    struct Saved {
+        uint32_t rs[5] = {};
+        Matrix4 world, view;
+        bool haveWorld = false, haveView = false;
+    };
+    RenderDevice* m_device;
+    Saved m_saved;
+    bool m_open = false;
+    uint32_t m_flags = 0;
+    Matrix4 m_transform;
+    std::vector<Quad> m_quads;
+    size_t m_drawCalls = 0;
+};
+
+// InvalidCall without a device.
+Result CreateSprite(RenderDevice* device, Sprite** out);
+
+}  // namespace gfx

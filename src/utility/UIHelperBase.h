@@ -1,0 +1,103 @@
+#pragma once
+// A window base that turns raw mouse and key handling into typed call-backs: it sorts its
+// controls by kind when its layout is read, routes clicks, double clicks, wheel turns and moves to
+// the right kind of control, and tells the derived window which control (by index in the control
+// list), which event and a small record. It draws its controls in a fixed order, lets show-call
+// objects draw after given controls, moves the window by a drag button and handles the Enter key
+// of its edit boxes.
+#include "Interface/UIBase.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CUIControlComboBox;
+class CUIControlEditBox;
+class CUIControlListBox;
+class CUIControlTree;
+
+namespace KavelUIHelper {
+
+// Drawn when the control of its id is drawn (the report controls).
+class UIHeperShowCallFuncClass {
+public:
+    virtual ~UIHeperShowCallFuncClass() = default;
+    virtual void ShowCall() = 0;
+};
+
+// What a call-back is told besides the control and the event.
+struct UIEventRecord {
+    int32_t word[8] = {};
+    bool checked = false;
+    std::string text;
+};
+
+class UIHelperBase : public CUIBase {
+public:
+    enum Event : int {
+        kLButtonUp = 0, kLButtonDown = 1, kLButtonDblClk = 2, kRButtonUp = 3, kRButtonDown = 4, kMouseMove = 6,
+        kWheel = 7, kEditEnter = 8, kDragged = 9,
+    };
+
+    // Loads the layout at the data root followed by the path; a layout that cannot be read is
+    // reported and leaves the window without controls.
+    UIHelperBase(int windowId, const char* layoutPath);
+    ~UIHelperBase() override;
+
+    // A second registration for the same id is ignored; the object is not owned.
+    void RegisterShowCall(int controlId, UIHeperShowCallFuncClass* call);
+    void ShowCall(int controlId);
+
+    bool OnLButtonDown() override { return DispatchClick(kLButtonDown); }
+    bool OnLButtonUp() override { return DispatchClick(kLButtonUp); }
+    bool OnLButtonDblClk() override;
+    bool OnMouseMove() override;
+    bool OnRButtonDown() override { return DispatchClick(kRButtonDown); }
+    bool OnRButtonUp() override { return DispatchClick(kRButtonUp); }
+    bool OnMouseWheel(int delta) override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void OnResolutionChanged() override;
+    void ResetPosition() override;
+
+    virtual void ProcessEditEnter();
+    virtual void OnTreeEvent(int index, int event, const UIEventRecord& record) = 0;
+    virtual void OnCheckBoxEvent(int index, int event, const UIEventRecord& record) = 0;
+    virtual void OnListBoxEvent(int index, int event, const UIEventRecord& record) = 0;
+    virtual void OnOtherEvent(int index, int event, const UIEventRecord& record) = 0;
+    virtual void OnEditBoxEvent(int index, int event, const UIEventRecord& record) = 0;
+    virtual void OnComboBoxEvent(int index, int event, const UIEventRecord& record) = 0;
+    virtual void OnButtonEvent(int index, int event, const UIEventRecord& record) = 0;
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+
+    bool WasDraggedThisFrame() const { return m_draggedThisFrame; }
+    const std::map<int, CUIControlEditBox*>& EditBoxes() const { return m_editBoxes; }
+
+protected:
+    // The drag button's index (-1: none) and whether the window may be dragged.
+    int m_dragButton = -1;
+    bool m_draggable = false;
+
+private:
+    void SortControls();
+    bool DispatchClick(int event);
+    // The call-back of the control's kind (edit box, button, check box) with its record.
+    void Notify(int index, CUIControlBase* control, int event);
+    bool UpdateDrag();
+
+    int m_grabX = 0, m_grabY = 0;
+    bool m_draggedThisFrame = false;
+    std::vector<std::pair<int, CUIControlListBox*>> m_listBoxes;
+    std::vector<std::pair<int, CUIControlComboBox*>> m_comboBoxes;
+    std::map<int, CUIControlEditBox*> m_editBoxes;
+    std::vector<std::pair<int, CUIControlTree*>> m_trees;
+    std::map<int, CUIControlBase*> m_others;
+    std::map<int64_t, UIHeperShowCallFuncClass*> m_showCalls;
+};
+
+}  // namespace KavelUIHelper

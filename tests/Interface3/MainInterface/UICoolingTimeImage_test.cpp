@@ -1,0 +1,87 @@
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
+
+#include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+kit::UiControlRecord ImageRecord(int width, int height, int imageId) {
+    kit::UiControlRecord r;
+    r.type = 1;
+    r.width = width;
+    r.height = height;
+    r.imageId = imageId;
+    return r;
+}
+
+struct Overlays : ::testing::Test {
+    kit::TextQueue queue;
+    kit::UiImages images;
+    void SetUp() override {
+        ASSERT_TRUE(images.Add(5, 32, 32));
+        ASSERT_TRUE(images.Add(6, 30, 10));
+        kit::UiLayoutFile time;
+        for (int i = 0; i < 52; ++i) time.controls.push_back(ImageRecord(32, 32, 5));
+        images.root.WriteFile("bitmaps/interface4/ui/time.ui", time.Bytes());
+        kit::UiLayoutFile bar;
+        bar.controls = {ImageRecord(200, 10, 6), ImageRecord(200, 10, 6), kit::UiControlRecord()};
+        bar.controls[2].type = 10;
+        images.root.WriteFile("bitmaps/interface4/ui/center_bar_collate.ui", bar.Bytes());
+    }
+};
+
+TEST_F(Overlays, CooldownFramesSweepThenRunTheLastPhaseWithOneSound) {
+    CUICoolingTimeImage overlay(nullptr);
+    EXPECT_TRUE(overlay.IsOpenable());
+    bool armed = false, play = false;
+    struct Case {
+        float total, elapsed;
+        int frame;
+        bool sound;
+    };
+    for (const Case& c : {Case{3000, 0, 0, false}, Case{3000, 1250, 18, false}, Case{3000, 2499, 35, false},
+                          Case{3000, 2500, 35, false}, Case{3000, 2600, 48, true}, Case{3000, 2700, 45, false},
+                          Case{3000, 3000, -1, false}}) {
+        EXPECT_EQ(overlay.FrameOf(c.total, c.elapsed, armed, play), c.frame) << c.elapsed;
+        EXPECT_EQ(play, c.sound) << c.elapsed;
+    }
+    // Shorter than the last phase: frame 48 at once and no sound without a cooling frame first.
+    armed = false;
+    EXPECT_EQ(overlay.FrameOf(400, 0, armed, play), 48);
+    EXPECT_FALSE(play);
+    // Exactly the last phase: no cooling span, nothing drawn.
+    EXPECT_EQ(overlay.FrameOf(500, 0, armed, play), -1);
+
+    overlay.DrawItemCooldown(3000, 1250, 40, 50);
+    ASSERT_EQ(queue.Sprites().Queued(2).size(), 1u);
+    EXPECT_EQ(queue.Sprites().Queued(2)[0].x, 40.0f);
+    overlay.DrawSkillCooldown(3000, 3000, 40, 50);
+    EXPECT_EQ(queue.Sprites().Queued(2).size(), 1u);
+}
+
+TEST_F(Overlays, GaugeBarGrowsWithTheElapsedTime) {
+    CUIGauge gauge(nullptr);
+    EXPECT_TRUE(gauge.IsOpenable());
+    gauge.total = 2.0f;
+    gauge.Activate();
+    gauge.Update(0.5f);
+    EXPECT_EQ(gauge.BarWidth(200), 50);
+    gauge.Show();
+    // 50 pixels of a 30-wide picture: one whole copy and 20 pixels.
+    const auto& sprites = queue.Sprites().Queued(2);
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[1].source.right, 20);
+    gauge.Update(2.0f);
+    EXPECT_EQ(gauge.BarWidth(200), 200);
+    gauge.total = 0.0f;
+    EXPECT_EQ(gauge.BarWidth(200), 0);
+    int owner = 0;
+    gauge.SetOwnerData(&owner);
+    gauge.Deactivate();
+    EXPECT_EQ(gauge.GetOwnerData(), nullptr);
+    EXPECT_FALSE(gauge.OnLButtonDown());
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "Frame/DocFrameManager.h"
+#include "Interface3/MainInterface/BeginAdviser.h"
+#include "Interface3/MainInterface/PlayerDisplay.h"
+#include "Network/Disposer.h"
+#include "Network/MapLoginSteps.h"
+#include "Network/ProtocolData.h"
+#include "Network/login_func.h"
+#include "Sheet3/SelectPlayerSheetClass3.h"
+#include "app/ClientLoginInfo.h"
+#include "app/ContentsManager.h"
+#include "platform/Random.h"
+#include "support/GameServerDouble.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "tables/TableSchemas.h"
+#include "tables/TextMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+TEST(BeginAdviser, ListsTheNonEmptyHelpTextsOfBothRanges) {
+    kit::TempDataRoot root;
+    kit::RecordFileBuilder text(TextTableLayout());
+    for (int id : {6100000, 6100001, 6100150, 6100199, 6100200, 6100201, 6100399, 6100400})
+        text.Add().Set("ID", id).Set("Text", "t" + std::to_string(id));
+    text.Add().Set("ID", 6100002).Set("Text", "");
+    text.WriteTo(root, "data/Text.bin");
+    kit::RecordFileBuilder ui(UITextTableLayout());
+    ui.Add().Set("ID", 1).Set("Text", "OK");
+    ui.WriteTo(root, "data/UIText.bin");
+    CTextMgr texts((root.Path() + "\\data").c_str());
+    CBeginAdviser adviser(nullptr);
+    EXPECT_EQ(adviser.GetHelpList(0), (std::vector<std::string>{"t6100001", "t6100150", "t6100199"}));
+    EXPECT_EQ(adviser.GetHelpList(1), (std::vector<std::string>{"t6100201", "t6100399"}));
+}
+
+TEST(CharacterChoice, LevelTexts) {
+    EXPECT_EQ(SelectPlayerSheetClass3::LevelText(1), "1");
+    EXPECT_EQ(SelectPlayerSheetClass3::LevelText(115), "115");
+    EXPECT_EQ(SelectPlayerSheetClass3::LevelText(116), "115 (+1)");
+    EXPECT_EQ(SelectPlayerSheetClass3::LevelText(130), "115 (+15)");
+}
+
+TEST(CharacterChoice, NewNamesAreTestedLocally) {
+    struct Case {
+        const char* name;
+        int code;
+    };
+    for (Case c : {Case{"Wanderer", 0}, Case{"xGMx", 3}, Case{"gmaster", 3}, Case{"Gm", 3}, Case{"", 5},
+                   Case{"has space", 5}, Case{"abcdefghijklmnopqrstu", 2}})
+        EXPECT_EQ(SelectPlayerSheetClass3::TestNewName(c.name), c.code) << c.name;
+}
+
+// A sheet on the network core connected to the gate double: what it sends arrives there.
+class ChoiceRequests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::RecordFileBuilder text(TextTableLayout());
+        text.Add().Set("ID", 517).Set("Text", "days");
+        text.WriteTo(root, "data/Text.bin");
+        kit::RecordFileBuilder ui(UITextTableLayout());
+        ui.Add().Set("ID", 1).Set("Text", "OK");
+        ui.WriteTo(root, "data/UIText.bin");
+        texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
+        RegisterLoginProtocols(*core);
+        ASSERT_TRUE(core->ConnectServer(("127.0.0.1:" + std::to_string(gate.Port())).c_str(), 1, gate.Port()));
+        ASSERT_TRUE(gate.WaitForClient());
+        CharacterSlot& slot = sheet.slots[1];
+        slot.inUse = true;
+        slot.id = 0x01020304;
+        slot.name = "Aria";
+        sheet.selected = 1;
+    }
+    void TearDown() override { ClientLoginInfo = CClientLoginInfo{}; }
+    std::vector<kit::GameServerDouble::Frame> Flush(size_t n) {
+        core->FlushSend();
+        EXPECT_TRUE(gate.WaitForFrames(n));
+        return gate.Received();
+    }
+
+    kit::TempDataRoot root;
+    std::unique_ptr<CTextMgr> texts;
+    kit::GameServerDouble gate;
+    CProtocolDataPool pool{300, 50};
+    std::unique_ptr<CDisposer> core = std::make_unique<CDisposer>(0, 20000);
+    DocFrameManagerClass2 frames;
+    SelectPlayerSheetClass3 sheet;
+};
+
+TEST_F(ChoiceRequests, DeleteNeedsTheExactNameAndSendsTheCharacterId) {
+    EXPECT_FALSE(sheet.ConfirmDelete("aria"));  // another case: error 11, nothing sent
+    EXPECT_FALSE(sheet.waiting);
+    ASSERT_TRUE(sheet.ConfirmDelete("Aria"));
+    const auto frames = Flush(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0xA002);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01}));
+}
+
+TEST_F(ChoiceRequests, SealAndRenameBodies) {
+    ASSERT_TRUE(sheet.SendSetState(1));
+    EXPECT_FALSE(sheet.TryRename("Other"));  // one request at a time
+    sheet.waiting = false;
+    EXPECT_FALSE(sheet.TryRename("theGMname"));  // never sent
+    EXPECT_EQ(sheet.lastNameError, 3);
+    ASSERT_TRUE(sheet.TryRename("Bel"));
+    const auto frames = Flush(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, 0xA003);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(frames[1].opcode, 0xE007);
+    std::vector<uint8_t> rename = {0x04, 0x03, 0x02, 0x01, 'B', 'e', 'l'};
+    rename.resize(25, 0);
+    EXPECT_EQ(frames[1].body, rename);
+}
+
+TEST_F(ChoiceRequests, StartGameChoosesTheCharacterAndAsksForTheConnectSheet) {
+    sheet.slots[1].state = 1;
+    EXPECT_FALSE(sheet.StartGame());  // a sealed character does not start
+    sheet.slots[1].state = 0;
+    ASSERT_TRUE(sheet.StartGame());
+    EXPECT_EQ(ChosenCharacterId, 0x01020304);
+    EXPECT_EQ(sheet.GetStartedLoginStep(), 0xD110u);
+    EXPECT_EQ(frames.GetRequestedSheet(), SHEET_CONNECT_GAME);
+    sheet.selected = -1;
+    EXPECT_FALSE(sheet.StartGame());
+}
+
+// ---- the displayed characters ----
+
+TEST_F(ChoiceRequests, CountdownTexts) {
+    EXPECT_EQ(PlayerDisplayClass::CountdownText(3725), "[1 : 2 : 5]");
+    EXPECT_EQ(PlayerDisplayClass::CountdownText(86400), "[24 : 0 : 0]");
+    EXPECT_EQ(PlayerDisplayClass::CountdownText(86401), "1 days");
+    EXPECT_EQ(PlayerDisplayClass::CountdownText(90061), "1 days");
+}
+
+// A seed whose first roll (mod 6) is below 2, or not.
+uint32_t SeedRolling(bool low) {
+    for (uint32_t seed = 1;; ++seed) {
+        plat::SeedRandom(seed);
+        if ((plat::Rand() % 6 < 2) == low) return seed;
+    }
+}
+
+TEST(PlayerDisplay, IdleForAMinuteMayPlayTheIdleAnimation) {
+    PlayerDisplayClass model(0, 0, 0, nullptr);
+    model.SetAnimState(0);
+    EXPECT_EQ(model.animId, 131);
+    plat::SeedRandom(SeedRolling(true));
+    model.UpdateState(59.9);
+    EXPECT_EQ(model.animState, 0);
+    model.UpdateState(0.2);  // past 60 s: the timer restarts and the roll succeeds
+    EXPECT_EQ(model.animState, 4);
+    EXPECT_EQ(model.animId, 132);
+    EXPECT_FLOAT_EQ(model.idleTime, 0.0f);
+    // The idle animation ends at 95.5 %: back to facing the camera.
+    model.animationProgress = 0.95f;
+    model.UpdateState(0.01);
+    EXPECT_EQ(model.animState, 4);
+    model.animationProgress = 0.956f;
+    model.UpdateState(0.01);
+    EXPECT_EQ(model.animState, 0);
+
+    PlayerDisplayClass other(0, 0, 0, nullptr);
+    other.SetAnimState(1);
+    plat::SeedRandom(SeedRolling(false));
+    other.UpdateState(60.1);
+    EXPECT_EQ(other.animState, 1);  // the roll failed: the timer only restarts
+    EXPECT_FLOAT_EQ(other.idleTime, 0.0f);
+}
+
+TEST(PlayerDisplay, AnOvershootingWalkEndsOnTheSpot) {
+    PlayerDisplayClass model(100.0f, 0.0f, 0.0f, nullptr);  // no frame: the spot is its home
+    model.shownPos = gfx::Vector3(0.0f, 0.0f, 0.0f);
+    model.SetAnimState(2);
+    EXPECT_EQ(model.animId, 133);
+    model.UpdateState(0.1);  // 40 units
+    EXPECT_EQ(model.animState, 2);
+    EXPECT_FLOAT_EQ(model.shownPos.x, 40.0f);
+    model.UpdateState(0.5);  // 200 more would pass the spot
+    EXPECT_EQ(model.animState, 6);
+    EXPECT_EQ(model.animId, 694);
+    EXPECT_FLOAT_EQ(model.shownPos.x, 100.0f);
+    model.animationProgress = 1.0f;
+    model.UpdateState(0.01);
+    EXPECT_EQ(model.animState, 7);
+    EXPECT_EQ(model.animId, 698);
+}
+
+TEST(PlayerDisplay, FacingYaw) {
+    const float pi = 3.14159265f;
+    EXPECT_NEAR(PlayerDisplayClass::FacingYaw(gfx::Vector3(0, 0, 1)), 0.0f, 1e-5f);
+    EXPECT_NEAR(PlayerDisplayClass::FacingYaw(gfx::Vector3(1, 0, 0)), -pi / 2, 1e-5f);
+    EXPECT_NEAR(PlayerDisplayClass::FacingYaw(gfx::Vector3(-1, 0, 0)), -pi / 2, 1e-5f);
+    EXPECT_NEAR(PlayerDisplayClass::FacingYaw(gfx::Vector3(-1, 5, 1)), -pi / 4, 1e-5f);
+    EXPECT_NEAR(PlayerDisplayClass::FacingYaw(gfx::Vector3(1, 0, -1)), 3 * pi / 4, 1e-5f);
+    EXPECT_NEAR(PlayerDisplayClass::FacingYaw(gfx::Vector3(-1, 0, -1)), -3 * pi / 4, 1e-5f);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "Frame/SceneRequest.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/UISelectServer2.h"
+#include "Sheet3/LoginAnswers.h"
+#include "Sheet3/LoginSheetClass3.h"
+#include "Sheet3/SelectServerSheet.h"
+#include "Sheet3/UILogin.h"
+#include "Sheet3/UISelectServer.h"
+#include "app/ClientLoginInfo.h"
+#include "app/base/ConsoleVariables.h"
+#include "support/LoopbackServers.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "tables/TableSchemas.h"
+#include "tables/TextMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string T(int id) { return "T" + std::to_string(id); }
+
+const std::string kKey40 = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
+
+// The login service on a TLS loopback server, trusted through the CA-file setting.
+class WebLogin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::RecordFileBuilder text(TextTableLayout());
+        for (int id : {73, 74, 75, 81, 92, 93, 94, 96, 98, 99, 123, 129, 20001, 20004, 20005, 20009, 20023})
+            text.Add().Set("ID", id).Set("Text", T(id));
+        text.WriteTo(root, "data/Text.bin");
+        kit::RecordFileBuilder ui(UITextTableLayout());
+        ui.Add().Set("ID", 1).Set("Text", "OK");
+        ui.WriteTo(root, "data/UIText.bin");
+        texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
+        engine.SetModulePath((root.Path() + "/client").c_str());
+        g_pNuvor3D = &engine;
+        vars.SetVariable(kLoginAllowedHostsVariable, "127.0.0.1");
+        vars.SetVariable(kLoginCaFileVariable, root.WriteFile("ca.pem", server.CertificatePem()).c_str());
+
+        CClientLoginInfo& v = ClientLoginInfo;
+        v = CClientLoginInfo{};
+        v.LoginAddress = "http://127.0.0.1:" + std::to_string(server.Port()) + "/p";
+        v.NationCode = "JP";
+        v.ClientVersion = "1,2,3,4";
+        SceneRequest.Reset();
+        sheet = std::make_unique<LoginSheetClass3>();
+    }
+    void TearDown() override {
+        sheet.reset();
+        SceneRequest.Reset();
+        g_pNuvor3D = nullptr;
+    }
+    std::string PopupLine() const { return sheet->GetPopup() ? sheet->GetPopup()->GetLine(0) : std::string(); }
+    std::vector<kit::HttpTestServer::Request> Requests() const { return server.Requests(); }
+
+    kit::TempDataRoot root;
+    kit::HttpTestServer server{true};
+    CVariableManagerClass vars;
+    Nuvor3D engine;
+    std::unique_ptr<CTextMgr> texts;
+    CUIMsgBoxMgr boxes;
+    std::unique_ptr<LoginSheetClass3> sheet;
+};
+
+TEST_F(WebLogin, TheBaseAddressAlwaysTakesHttps) {
+    ClientLoginInfo.LoginAddress = "http://h:81/p";
+    ClientLoginInfo.LoginId = "kim";
+    std::string text;
+    sheet->BuildSendCodeRequestText(text);
+    EXPECT_EQ(text, "https://h:81/p/KavelAuth/sendcode3.asp&id=kim&passwd=***");
+    ClientLoginInfo.LoginAddress = "nocolon";
+    EXPECT_EQ(LoginBaseAddress(), "");
+}
+
+TEST_F(WebLogin, TheCodeRequestPostsEncodedValuesAndReadsItsAnswer) {
+    ClientLoginInfo.LoginId = "kim";
+    ClientLoginInfo.LoginPassword.Set("pw&1");
+    server.SetResponseFor("sendcode3.asp", 200, "-23");
+    EXPECT_EQ(sheet->SendCodeRequest(), -23);
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].target, "/p/KavelAuth/sendcode3.asp");
+    EXPECT_EQ(Requests()[0].body, "id=kim&passwd=pw%261");
+    server.SetResponseFor("sendcode3.asp", 200, "");
+    EXPECT_EQ(sheet->SendCodeRequest(), LoginSheetClass3::kEmptyAnswer);
+    server.SetResponseFor("sendcode3.asp", 500, "0");
+    EXPECT_EQ(sheet->SendCodeRequest(), LoginSheetClass3::kCodeRequestFailed);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetKind(), 73);
+}
+
+TEST_F(WebLogin, AHostNotAllowedIsNeverAsked) {
+    vars.SetVariable(kLoginAllowedHostsVariable, "example.invalid");
+    ClientLoginInfo.LoginId = "kim";
+    EXPECT_EQ(sheet->SendCodeRequest(), LoginSheetClass3::kCodeRequestFailed);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(WebLogin, TryLoginChecksTheTypedValuesFirst) {
+    CUILogin& login = *sheet->GetLoginWindow();
+    login.typedId = std::string(33, 'a');
+    login.typedPassword.Set("pw");
+    login.TryLogin();
+    EXPECT_EQ(PopupLine(), T(20001));
+    login.typedId = "has blank";
+    login.TryLogin();
+    EXPECT_EQ(PopupLine(), T(20001));
+    EXPECT_TRUE(Requests().empty());
+
+    login.typedId = std::string(32, 'a');
+    server.SetResponseFor("sendcode3.asp", 200, "-13");
+    login.TryLogin();
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(PopupLine(), T(20004));
+}
+
+TEST_F(WebLogin, APlainLoginStoresTheAnswerAndMovesToTheServerChoice) {
+    CUILogin& login = *sheet->GetLoginWindow();
+    login.typedId = "kim";
+    login.typedPassword.Set("pw");
+    server.SetResponseFor("sendcode3.asp", 200, "-202");
+    server.SetResponseFor("Login3.asp", 200, kKey40 + "|123|TAG rest");
+    ClientLoginInfo.LastWorldNo = 9;
+    login.TryLogin();
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].target, "/p/KavelAuth/Login3.asp?nation=JP");
+    EXPECT_EQ(requests[1].body, "id=kim&passwd=pw&ver=1%2c2%2c3%2c4&test=0&code=0&pcode=0");
+    EXPECT_EQ(ClientLoginInfo.LoginKey, kKey40.substr(0, 37));
+    EXPECT_EQ(ClientLoginInfo.AccountNo, 123);
+    EXPECT_EQ(ClientLoginInfo.ServiceTag, "TAG");
+    EXPECT_EQ(ClientLoginInfo.LastWorldNo, 0);
+    EXPECT_EQ(SceneRequest.code, SceneRequestRecord::kChangeSheet);
+    EXPECT_EQ(SceneRequest.sheetId, SHEET_SELECT_SERVER);
+    EXPECT_EQ(SceneRequest.value, 1);
+}
+
+TEST_F(WebLogin, AnAnswerWithoutKeyOrAccountStaysOnTheLogin) {
+    CUILogin& login = *sheet->GetLoginWindow();
+    login.typedId = "kim";
+    login.typedPassword.Set("pw");
+    for (const std::string answer : {kKey40, std::string(31, 'k') + "|5|T"}) {
+        SceneRequest.Reset();
+        server.SetResponseFor("Login3.asp", 200, answer);
+        login.WebLogin();
+        EXPECT_EQ(SceneRequest.code, 0) << answer;
+        EXPECT_EQ(PopupLine(), T(20005));
+    }
+    server.SetResponseFor("Login3.asp", 200, "");
+    login.WebLogin();
+    EXPECT_EQ(PopupLine(), T(20005));
+}
+
+TEST_F(WebLogin, TheIdFileFillsAndTicksTheRememberBox) {
+    sheet.reset();  // its login window writes the file on the way out, into the user's folder
+    std::filesystem::remove(root.UserDataDir() + "/ID.dat");
+    root.WriteFile("ID.dat", std::string("\x03\x00\x00\x00\x61\x62\x63", 7));
+    CUILogin login(nullptr, 0, 0, 0, 0);
+    EXPECT_TRUE(login.rememberId);
+    EXPECT_EQ(login.typedId, "abc");
+    login.rememberId = false;
+    EXPECT_TRUE(login.SaveId());
+    EXPECT_EQ(root.ReadFile("user/data/ID.dat"), std::string(4, '\0'));  // written to the user's folder
+    CUILogin ignored(nullptr, 0, 0, 0, 0);  // four bytes only: nothing remembered
+    EXPECT_FALSE(ignored.rememberId);
+    EXPECT_EQ(ignored.typedId, "");
+}
+
+TEST(LoginAnswers, FieldsAndNumbers) {
+    LoginAnswer a = ReadLoginAnswer(kKey40 + "||123||TAG x", false);
+    EXPECT_TRUE(a.hasKey && a.hasAccount && a.hasTag);
+    EXPECT_EQ(a.key.size(), 37u);
+    EXPECT_EQ(a.accountNo, 123);
+    EXPECT_EQ(a.tag, "TAG");
+    a = ReadLoginAnswer("short|1", false);
+    EXPECT_TRUE(a.shortKey);
+    EXPECT_FALSE(a.hasKey);
+    EXPECT_TRUE(ReadLoginAnswer("short|1", true).hasKey);
+    EXPECT_EQ(AnswerNumber(" -42x"), -42);
+    EXPECT_EQ(AnswerNumber("99999999999"), INT32_MAX);
+    EXPECT_EQ(AnswerNumber("-99999999999"), INT32_MIN);
+    int32_t code = 0;
+    std::string name;
+    EXPECT_FALSE(ReadTokenAuthAnswer("", code, name));
+    EXPECT_TRUE(ReadTokenAuthAnswer("0|kim", code, name));
+    EXPECT_EQ(name, "kim");
+}
+
+// Two records of server 1, server 3 and a world 7 it hosts.
+const std::string kList =
+    "One|10.0.0.1|4000|1|1|1|20|5|1|first|"
+    "OneAgain|10.0.0.2|4001|1|1|1|10|0|0|dup|"
+    "Three|10.0.0.3|4003|3|3|1|60|8|2|" + std::string(31, 'd') + "|"
+    "World|10.0.0.9|4009|3|7|0|0|0|0|hosted";
+
+TEST(ServerList, TenFieldsPerServer) {
+    const ServerListRead read = ReadServerList(kList, ServerListForm::kGrouped);
+    ASSERT_EQ(read.servers.size(), 4u);
+    const CServerItem& s = read.servers[0];
+    EXPECT_EQ(s.name, "One");
+    EXPECT_EQ(s.address, "10.0.0.1");
+    EXPECT_EQ(s.port, 4000);
+    EXPECT_EQ(s.serverNo, 1);
+    EXPECT_EQ(s.worldNo, 1);
+    EXPECT_EQ(s.state, 1);
+    EXPECT_EQ(s.load, 20);
+    EXPECT_EQ(s.extra, 5);
+    EXPECT_EQ(s.kind, 1);
+    EXPECT_EQ(s.description, "first");
+    // A record cut after its fourth field: the first form keeps it, the second stops before it.
+    const std::string cut = "A|h|1|2|2|1|5|0|0|x|B|h|2";
+    EXPECT_EQ(ReadServerList(cut, ServerListForm::kGrouped).servers.size(), 2u);
+    EXPECT_EQ(ReadServerList(cut, ServerListForm::kGrouped).missingFields, 1);
+    EXPECT_EQ(ReadServerList(cut, ServerListForm::kMerged).servers.size(), 1u);
+}
+
+TEST_F(WebLogin, TheServerWindowsFillTheirRowsAndChoose) {
+    SelectServerSheetClass2 sheet8;
+    CUISelectServer& first = *sheet8.GetFirstWindow();
+    ClientLoginInfo.LoginId = "kim";
+    server.SetResponseFor("ServerList5.asp", 200, kList);
+    first.Refresh();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].target, "/p/KavelAuth/ServerList5.asp?id=kim&nation=JP&test=0&ver=1%2c2%2c3%2c4");
+    // Repeated server numbers are dropped; the record count still counts them.
+    ASSERT_EQ(first.GetServers().size(), 2u);
+    EXPECT_EQ(first.GetRecordCount(), 4);
+    EXPECT_EQ(first.GetRows()[0].text, T(96) + " One " + T(81));
+    EXPECT_EQ(first.GetRows()[1].status, T(75));  // load 60
+    EXPECT_EQ(first.GetSelected(), 0);            // the recommended row
+    EXPECT_TRUE(first.IsSelectable(1));
+    EXPECT_FALSE(first.IsSelectable(2));  // beyond the shown rows
+
+    CUISelectServer2& second = *sheet8.GetSecondWindow();
+    second.Refresh();
+    // World 7 took its host's values and the host left the list.
+    ASSERT_EQ(second.GetServers().size(), 3u);
+    const CServerItem& world = second.GetServers()[2];
+    EXPECT_EQ(world.name, "World");
+    EXPECT_EQ(world.address, "10.0.0.3");
+    EXPECT_EQ(world.state, 1);
+    EXPECT_EQ(world.load, 60);
+    EXPECT_EQ(second.GetRows()[2].status, T(92));  // load 60
+    EXPECT_EQ(second.GetRows()[2].kindText, T(94) + T(99));
+    EXPECT_EQ(second.GetServers()[1].description, "dup");
+
+    SceneRequest.Reset();
+    second.SelectServer(2);
+    EXPECT_EQ(SceneRequest.code, SceneRequestRecord::kSwitchFrame);
+    EXPECT_EQ(SceneRequest.value, 5);
+    EXPECT_EQ(ClientLoginInfo.ChosenServer.address, "10.0.0.3");
+    EXPECT_EQ(ClientLoginInfo.ChosenServer.port, 4003);
+    EXPECT_EQ(ClientLoginInfo.LastWorldNo, 7);
+}
+
+TEST_F(WebLogin, AFailedListRequestShowsItsError) {
+    SelectServerSheetClass2 sheet8;
+    server.SetResponseFor("ServerList5.asp", 503, "");
+    sheet8.GetFirstWindow()->Refresh();
+    EXPECT_TRUE(sheet8.GetFirstWindow()->GetServers().empty());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetKind(), 73);
+}
+
+}  // namespace
