@@ -5,6 +5,10 @@
 #include "Frame/DocFrameManager.h"
 #include "Frame/LoginFrames.h"
 #include "Frame/SheetManager.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/ChattingLinkInfo.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Network/SharedPackers.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/PayloadCipher.h"
@@ -91,8 +95,14 @@ struct ClientWorld {
     std::unique_ptr<CUIMsgBoxMgr> boxes;
     std::unique_ptr<CDisposer> core;
     std::unique_ptr<DocFrameManagerClass2> frames;
+    // The chat answers need the sink and a local player.
+    std::unique_ptr<CChatWindows> chat;
+    CPlayer player;
 
     ClientWorld() {
+        chat = std::make_unique<CChatWindows>();
+        player.SetCharacterId(500);
+        player.name = "wanderer";
         SetBugReportSink(&reports);
         CContentsManager::GetInstance()->SetServiceTag("KV_0.0.0.0");
         pool = std::make_unique<CProtocolDataPool>(300, 50);
@@ -121,6 +131,10 @@ struct ClientWorld {
         v.ChosenServer.address = "127.0.0.1";
         v.ChosenServer.port = server.Port();
         PayloadCipher::ResetState();
+        // In the game frame the game has started and the local player exists.
+        g_pPlayerEntity = frameKind == DOCFRAME_GATE ? nullptr : &player;
+        SetGameStarted(frameKind != DOCFRAME_GATE);
+        DeleteAllLinkInfos();
     }
 };
 

@@ -180,6 +180,49 @@ void NetworkSeeds(const fs::path& dir) {
         PutFrame(road, h.opcode, Body(h.opcode == RCM_GATE_ALLCHARACTER ? size_t(kCharacterListSize) : 40, 0));
     }
     Seed(dir, "gate-road-whole", 0xFF, road);
+    // One valid chat answer per kind, in the game frame.
+    auto le = [](std::vector<uint8_t>& b, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto name = [](std::vector<uint8_t>& b, const char* text) {
+        for (size_t i = 0; i < 21; ++i) b.push_back(i < std::strlen(text) ? uint8_t(text[i]) : 0);
+    };
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> chat;
+    for (uint16_t op : {0x1F03, 0x1F04, 0x1F06, 0x1F07}) {
+        std::vector<uint8_t> b;
+        le(b, 7, 4), name(b, "Bob"), le(b, 0, 1), le(b, 2, 2), le(b, 9, 2), le(b, 2, 1), le(b, 0, 2);
+        b.push_back('h'), b.push_back('i');
+        le(b, 2, 1), le(b, 0, 2), le(b, 2, 2), le(b, 77, 4);
+        chat.push_back({op, b});
+    }
+    for (uint16_t op : {0x1F08, 0x1F1D, 0x1F22, 0x1F23, 0x1F29}) {
+        std::vector<uint8_t> b;
+        le(b, 7, 4);
+        if (op == 0x1F29) le(b, 3, 4);
+        name(b, "Bob"), le(b, 0, 1), le(b, 2, 2), b.push_back('h'), b.push_back('i');
+        chat.push_back({op, b});
+    }
+    {
+        std::vector<uint8_t> b;
+        le(b, 0, 1), le(b, 9, 4), name(b, "Ann"), le(b, 500, 4), name(b, "wanderer"), le(b, 2, 2), le(b, 0, 2);
+        le(b, 0, 3), b.push_back('h'), b.push_back('i');
+        chat.push_back({0x1F05, b});
+    }
+    for (uint16_t op : {0x1F0A, 0x1F0C, 0x1F0D}) chat.push_back({op, {1, 2, 0, 'h', 'i'}});
+    {
+        std::vector<uint8_t> b;
+        le(b, 0, 1), le(b, 5, 4), name(b, "WANDERER");
+        chat.push_back({0x1F1B, b});
+    }
+    chat.push_back({0x1F1C, {0, 1}});
+    chat.push_back({0x1F01, {0}});
+    for (const auto& [op, body] : chat) {
+        std::vector<uint8_t> frames;
+        PutFrame(frames, op, body);
+        char label[32];
+        std::snprintf(label, sizeof label, "chat-%04x", unsigned(op));
+        Seed(dir, label, 0xFE, frames);
+    }
     Seed(dir, "gate-road-chunks", 0x21, road);
     // One valid answer of every map-login step, alone and as the whole road in the game frame.
     const kit::MapLoginScene scene;

@@ -329,3 +329,19 @@ bool IsLinkInfoRegistered(const CChattingLinkInfo* record) {
 }
 
 size_t RegisteredLinkInfoCount() { return Registry().size(); }
+
+void CChattingLinkInfo::ShiftLinks(const uint8_t* kinds, int count, uint16_t shift) {
+    if (!kinds) return;
+    auto move = [shift](uint16_t& start, uint16_t& end) {
+        start = uint16_t(start + shift);
+        end = uint16_t(end + shift);
+    };
+    for (int i = 0; i < count && i < kMaxLinks; ++i) {
+        switch (kinds[i]) {
+        case kItem: move(m_items[i].start, m_items[i].end); break;
+        case kQuest: move(m_quests[i].start, m_quests[i].end); break;
+        case kThird: move(m_thirds[i].start, m_thirds[i].end); break;
+        default: break;
+        }
+    }
+}

@@ -67,6 +67,10 @@ public:
     bool HasSecondLine(int slot) const { return m_secondLine[slot] != 0; }
     const ItemLink& GetItemLink(int slot) const { return m_items[slot]; }
     const QuestLink& GetQuestLink(int slot) const { return m_quests[slot]; }
+    const QuestLink& GetThirdLink(int slot) const { return m_thirds[slot]; }
+    // Moves the positions of the first count links by shift (a prefix put before the line's text); the
+    // kind byte of each link says which of its records moves.
+    void ShiftLinks(const uint8_t* kinds, int count, uint16_t shift);
 
     // Field by field, never raw bytes.
     bool SameAs(const CChattingLinkInfo& other) const;

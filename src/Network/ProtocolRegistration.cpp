@@ -1,5 +1,6 @@
 #include "Network/ProtocolRegistration.h"
 
+#include "Network/ChatProtocols.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
 #include "Network/login_func.h"
@@ -59,6 +60,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterMapLoginRequests,
         RegisterNoticeProtocols,
         RegisterPathFindProtocols,
+        RegisterChatProtocols,
     };
     return registrars;
 }

@@ -162,7 +162,6 @@ GameClientManagerClass::GameClientManagerClass(LoopOnly) {
     m_bReady = true;
     g_QuitRequested = false;
     if (COptionConfig* options = COptionConfig::GetInstance()) m_bVoicesOn = options->systemVoice;
-    CChatWindows::SetVoiceHook(&PlayVoiceForText);
     delete DocFrameManagerClass2::GetInstance();
     new DocFrameManagerClass2();
     RegisterLoginFrames();
@@ -556,7 +555,6 @@ bool GameClientManagerClass::StartServices() {
     Create<CTimer>(plat::TickCount());
     Step("");
     if (COptionConfig* options = COptionConfig::GetInstance()) m_bVoicesOn = options->systemVoice;
-    CChatWindows::SetVoiceHook(&PlayVoiceForText);
     Create<CUserCtrlManager>();
 
     // 43. Instance-dungeon tables: each made, its step stored, then loaded; a table that does not

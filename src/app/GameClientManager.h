@@ -76,6 +76,8 @@ public:
     void LoadSystemVoices();
     int PlaySystemVoice(const char* name);
     int PlayTextVoice(int textNumber);
+    // The voice the text table attaches to a posted chat text, if any.
+    int PlayMessageVoice(const std::string& text);
     // The voices-on flag: the options' system-voice switch as taken at start-up.
     bool IsVoicesOn() const { return m_bVoicesOn; }
     void SetVoicesOn(bool on) { m_bVoicesOn = on; }

@@ -155,6 +155,8 @@ int PlayVoiceForText(const std::string& text) {
     return PlayTextVoiceFile(name, female, it->second, now);
 }
 
+int GameClientManagerClass::PlayMessageVoice(const std::string& text) { return PlayVoiceForText(text); }
+
 void GameClientManagerClass::PlayPendingVoice() {
     CTextMgr* texts = CTextMgr::GetInstance();
     if (!texts || texts->PendingVoiceNumber == -1) return;

@@ -3,6 +3,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DebugOutput.h"
+#include "support/ChatKit.h"
 #include "support/LoopbackServers.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,11 @@ namespace {
 std::string g_debugOut;
 void CaptureDebug(const char* text) { g_debugOut += text; }
 
-struct ChatSpy : CChatWindows::Receiver {
-    std::vector<std::pair<std::string, int>> got;
-    void OnChatMessage(const std::string& text, int type) override { got.emplace_back(text, type); }
-};
 
 TEST(DeveloperTrace, LevelChoosesTheTargets) {
     CVariableManagerClass vars;
     CChatWindows chat;
-    ChatSpy spy;
-    chat.AddReceiver(&spy);
+    kit::RecordingChatWindow spy;
     auto previous = plat::SetDebugOutputSink(CaptureDebug);
     const struct {
         const char* level;  // null: not defined
@@ -33,12 +29,12 @@ TEST(DeveloperTrace, LevelChoosesTheTargets) {
                  {"3", false, ""},     {"4", true, "t\n"}};
     for (const auto& c : cases) {
         if (c.level) vars.SetVariable(kDeveloperTraceVariable, c.level);
-        spy.got.clear();
+        spy.lines.clear();
         g_debugOut.clear();
         DeveloperTrace("t");
         DeveloperTrace(nullptr);
-        EXPECT_EQ(spy.got.size(), c.toChat ? 1u : 0u) << (c.level ? c.level : "unset");
-        if (c.toChat) EXPECT_EQ(spy.got[0], std::make_pair(std::string("t"), 12));
+        EXPECT_EQ(spy.lines.size(), c.toChat ? 1u : 0u) << (c.level ? c.level : "unset");
+        if (c.toChat) EXPECT_EQ(spy.lines[0].text + "/" + std::to_string(spy.lines[0].type), "t/12");
         EXPECT_EQ(g_debugOut, c.debug) << (c.level ? c.level : "unset");
     }
     plat::SetDebugOutputSink(previous);

@@ -18,7 +18,6 @@ VoiceBench::VoiceBench() {
 VoiceBench::~VoiceBench() {
     app.reset();
     delete DocFrameManagerClass2::GetInstance();
-    CChatWindows::SetVoiceHook(nullptr);
     sound.Stop();
     ResetVoiceTables();
 }

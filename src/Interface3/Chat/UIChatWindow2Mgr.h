@@ -1,7 +1,7 @@
 #pragma once
 // The chat window manager (window 2) and its main chat window: the window whose input Enter opens
 // and into which outside texts are printed.
-#include "Interface/UIBase.h"
+#include "Interface3/Chat/UIChatBaseWindow.h"
 
 class CUIMgr;
 class EditControlClass;
@@ -10,12 +10,12 @@ class EditTextInputClass;
 #include <string>
 #include <vector>
 
-class CUIChatWindow2 : public CUIBase {
+class CUIChatWindow2 : public CUIChatBaseWindow {
 public:
     static constexpr int kWindowId = 277;
     static constexpr int kInputLimit = 200;
     static constexpr size_t kMaxHistory = 20;
-    explicit CUIChatWindow2(CUIBase* parent) : CUIBase(kWindowId) { SetParent(parent); }
+    explicit CUIChatWindow2(CUIBase* parent) : CUIChatBaseWindow(kWindowId) { SetParent(parent); }
     ~CUIChatWindow2() override;
 
     // Makes its input the current one and gives it the focus.
@@ -25,6 +25,14 @@ public:
     EditTextInputClass& Input();
     bool HasInput() const { return m_input != nullptr; }
     const std::vector<std::string>& Lines() const { return m_lines; }
+    const std::vector<int>& Styles() const { return m_styles; }
+    void AddChatText(short type, const std::string& text, int style, const uint8_t* linkKinds,
+                     CChattingLinkInfo* linkInfo, int linkCount) override;
+    void RefreshInputPrefix() override;
+    EditTextInputClass* GetInputEditBox() override;
+    // An entered line: a slash command picks the channel, any other line is sent on it.
+    void ProcessInputLine(const std::string& line);
+    const std::string& GetInputPrefix() const { return m_prefix; }
     static constexpr size_t kMaxLines = 200;
 
     // Lines sent from the input; the arrows step through them into the input.
@@ -37,6 +45,8 @@ private:
 
     EditControlClass* m_input = nullptr;
     std::vector<std::string> m_lines;
+    std::vector<int> m_styles;
+    std::string m_prefix;
     std::vector<std::string> m_history;
     size_t m_historyPos = 0;
 };
@@ -44,7 +54,9 @@ private:
 class CUIChatWindow2Mgr : public CUIBase {
 public:
     static constexpr int kWindowId = 2;
-    explicit CUIChatWindow2Mgr(CUIMgr* manager = nullptr) : CUIBase(kWindowId), m_main(this) {}
+    // The main chat window registers with the system-message sink.
+    explicit CUIChatWindow2Mgr(CUIMgr* manager = nullptr);
+    ~CUIChatWindow2Mgr() override;
 
     CUIChatWindow2* GetMainChatWindow() { return &m_main; }
 

@@ -2,6 +2,39 @@
 // Window 81, laid out by "ChatBubble.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The speech bubble of one speaker.
+class CUIBubbleChat {
+public:
+    virtual ~CUIBubbleChat() = default;
+    void SetBubble(int speakerId, short chatType, short measure, const char* text, bool otherKind) {
+        m_speakerId = speakerId;
+        m_chatType = chatType;
+        m_measure = measure;
+        m_text = text ? text : "";
+        m_otherKind = otherKind;
+        m_age = 0.0f;
+    }
+    int GetSpeakerId() const { return m_speakerId; }
+    short GetChatType() const { return m_chatType; }
+    short GetMeasure() const { return m_measure; }
+    const std::string& GetText() const { return m_text; }
+    bool IsOtherKind() const { return m_otherKind; }
+    float GetAge() const { return m_age; }
+    void Age(float seconds) { m_age += seconds; }
+
+private:
+    int m_speakerId = 0;
+    short m_chatType = 0;
+    short m_measure = 0;
+    std::string m_text;
+    float m_age = 0.0f;
+    bool m_otherKind = false;
+};
+
 class CUIMgr;
 
 class CEntityInfoSpriteInWorldMgr : public CUIBase {
@@ -11,7 +44,20 @@ public:
         LoadLayout("ChatBubble.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Puts the line in the speaker's bubble (one per speaker; a new line replaces the text). Texts of
+    // 1024 bytes or more are refused.
+    void ShowChatBubble(short type, int speakerId, const std::string& text, bool otherKind) {
+        if (text.size() >= kMaxBubbleText) return;
+        CUIBubbleChat* bubble = nullptr;
+        for (CUIBubbleChat& b : m_bubbles)
+            if (b.GetSpeakerId() == speakerId && b.IsOtherKind() == otherKind) bubble = &b;
+        if (!bubble) bubble = &m_bubbles.emplace_back();
+        bubble->SetBubble(speakerId, type, short(text.size()), text.c_str(), otherKind);
+    }
+    const std::vector<CUIBubbleChat>& Bubbles() const { return m_bubbles; }
+    static constexpr size_t kMaxBubbleText = 1024;
 
 private:
+    std::vector<CUIBubbleChat> m_bubbles;
     CUIMgr* m_manager;
 };

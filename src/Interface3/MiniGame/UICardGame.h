@@ -12,8 +12,12 @@ public:
     // Set while a game is played: clicks then go to this window only.
     bool IsInGame() const { return m_inGame; }
     void SetInGame(bool on) { m_inGame = on; }
+    // Set while the player sits in a card-game room: its chat replaces the open channels.
+    bool IsInRoom() const { return m_inRoom; }
+    void SetInRoom(bool on) { m_inRoom = on; }
 
 private:
     CUIMgr* m_manager;
     bool m_inGame = false;
+    bool m_inRoom = false;
 };

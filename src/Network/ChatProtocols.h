@@ -1,0 +1,59 @@
+#pragma once
+// The chat messages (opcode group 0x1F): chat lines of every channel with their links, whispers,
+// notices, the GM notice box, chat mutes and the whisper switch.
+#include "Network/Disposer.h"
+
+#include <cstdint>
+#include <string>
+
+class CChattingLinkInfo;
+
+// The argument block of the chat line, short line and whisper requests.
+struct ChatRequest {
+    uint32_t characterId = 0;
+    std::string text;
+    std::string name;                          // the whisper's addressee
+    const CChattingLinkInfo* links = nullptr;  // links typed into the line, or null
+};
+
+// The argument block of the chat-service registration.
+struct ChatLoginRequest {
+    uint32_t number = 0;
+    uint32_t characterId = 0;
+    std::string key;  // at most 36 characters
+};
+
+// The argument block of the GM notice.
+struct ChatGmNoticeRequest {
+    uint8_t kind = 0;
+    std::string text;
+};
+
+// The request opcode of a chat type; 0 for a type that sends nothing.
+uint32_t ChatRequestOpcode(int chatType);
+
+inline constexpr uint32_t kChatLoginOpcode = 0x1F01;
+inline constexpr uint32_t kChatWhisperOpcode = 0x1F05;
+inline constexpr uint32_t kChatNoticeOpcode = 0x1F0A;
+inline constexpr uint32_t kChatMuteOpcode = 0x1F1B;
+inline constexpr uint32_t kChatWhisperSwitchOpcode = 0x1F1C;
+
+// Record limits: a chat line's text after its header in the 1024-byte record, a whisper's, and the link
+// block's buffer.
+inline constexpr int kChatLineTextMax = 991;
+inline constexpr int kWhisperTextMax = 966;
+inline constexpr int kChatLinkBlockMax = 512;
+inline constexpr int kNoticeTextMax = 2048;
+
+int Flat_ChatLogin(CProtocolData* packet, const void* argumentBlock);
+int Flat_ChatLine(CProtocolData* packet, const void* argumentBlock);
+int Flat_ChatShortLine(CProtocolData* packet, const void* argumentBlock);
+int Flat_ChatShortLineIfPlayer(CProtocolData* packet, const void* argumentBlock);
+int Flat_ChatWhisper(CProtocolData* packet, const void* argumentBlock);
+int Flat_ChatGmNotice(CProtocolData* packet, const void* argumentBlock);
+
+// Reads the links of a line from its link block into info; the number of links (non-zero kinds).
+int Unflat_ChatLinkBlock(const uint8_t kinds[3], const uint8_t* block, int blockLength, CChattingLinkInfo& info);
+int Unflat_WhisperLinkBlock(const uint8_t kinds[3], const uint8_t* block, int blockLength, CChattingLinkInfo& info);
+
+void RegisterChatProtocols(CDisposer& core);
