@@ -4,6 +4,7 @@
 #include "app/base/ConsoleVariables.h"
 #include "platform/DebugOutput.h"
 #include "support/ChatKit.h"
+#include "support/UiKit.h"
 #include "support/LoopbackServers.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ void CaptureDebug(const char* text) { g_debugOut += text; }
 
 TEST(DeveloperTrace, LevelChoosesTheTargets) {
     CVariableManagerClass vars;
+    kit::TextInputRig rig;  // the chat window makes its input on the headless main window
     CChatWindows chat;
     kit::RecordingChatWindow spy;
     auto previous = plat::SetDebugOutputSink(CaptureDebug);

@@ -46,6 +46,7 @@ protected:
         return out;
     }
 
+    kit::TextInputRig rig;  // the chat windows make their inputs on the headless main window
     kit::ScriptedClock scripted;
     NuvorSystemClass clock;
     CContentsManager contents;
