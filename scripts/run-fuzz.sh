@@ -20,6 +20,8 @@ CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
 cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}"
 seeds="$build/seeds"
 bash "$here/scripts/fuzz-seeds.sh" "$build" "$seeds"
+# Leaks inside system libraries (fontconfig's configuration) are not ours to mend.
+export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 ran=0
 for target in "$build"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
