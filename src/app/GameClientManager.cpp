@@ -632,6 +632,13 @@ GameClientManagerClass::~GameClientManagerClass() {
 }
 
 void GameClientManagerClass::Shutdown() {
+    // A start that never reached the loop still has the start screen drawing on the device: it
+    // stops before the device objects go.
+    if (m_pInitScreen) {
+        m_pInitScreen->Stop();
+        delete m_pInitScreen;
+        m_pInitScreen = nullptr;
+    }
     // Each teardown step is stored like the start-up steps, so a crash report names the step.
     // 1. Fonts add no private font file here: the font files are read in place.
     // 2.
