@@ -13,6 +13,7 @@
 #include "Interface/UIEffectControl.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -43,6 +44,12 @@ struct RecordReader {
         int32_t v = 0;
         if (ok) ok = file.ReadInt(&v);
         return ok ? v : 0;
+    }
+    // A position, size, margin or gap: clamped to far beyond any screen so that sums and products
+    // of a damaged file's values cannot overflow.
+    int Coord() {
+        constexpr int kLimit = 1 << 16;
+        return std::clamp(Int(), -kLimit, kLimit);
     }
     uint32_t UInt() {
         uint32_t v = 0;
@@ -122,7 +129,7 @@ bool CUIBase::LoadUI(const char* path) {
 
 bool CUIBase::ReadLayoutHeader(EngineMemoryFile& file) {
     RecordReader in{file};
-    const int x = in.Int(), y = in.Int(), width = in.Int(), height = in.Int();
+    const int x = in.Coord(), y = in.Coord(), width = in.Coord(), height = in.Coord();
     if (!in.ok) return false;
     m_layoutX = x;
     m_layoutY = y;
@@ -162,7 +169,7 @@ void CUIBase::ReadLayout12(EngineMemoryFile& file) {
     const int images = in.Int();
     for (int i = 0; in.ok && i < images; ++i) {
         int v[11];
-        for (int& value : v) value = in.Int();
+        for (int k = 0; k < 11; ++k) v[k] = (k >= 2 && k <= 9) ? in.Coord() : in.Int();
         if (!in.ok) break;
         auto* image = new CUIControlImage();
         image->SetId(v[1]);
@@ -202,9 +209,9 @@ bool CUIBase::ReadControl(EngineMemoryFile& file, CUIControlBase* parent, bool t
     const int id = in.Int();
     in.Int();  // x and y of the editor, not used
     in.Int();
-    const int width = in.Int(), height = in.Int();
-    const int offsetX = in.Int(), offsetY = in.Int();
-    const int pieceWidth = in.Int(), pieceHeight = in.Int();
+    const int width = in.Coord(), height = in.Coord();
+    const int offsetX = in.Coord(), offsetY = in.Coord();
+    const int pieceWidth = in.Coord(), pieceHeight = in.Coord();
     if (!in.ok) return false;
 
     std::unique_ptr<CUIControlBase> control;
@@ -241,8 +248,8 @@ bool CUIBase::ReadControl(EngineMemoryFile& file, CUIControlBase* parent, bool t
             control.reset(list);
             if (cv >= 1.4f) in.Flags(*list);
             if (cv >= 1.2f) {
-                list->SetLineSpacing(in.Int());
-                const int top = in.Int(), left = in.Int(), right = in.Int();
+                list->SetLineSpacing(in.Coord());
+                const int top = in.Coord(), left = in.Coord(), right = in.Coord();
                 list->SetMargins(top, left, right);
             }
             if (cv >= 1.3f) list->SetLayoutFlag(in.Int() != 0);
@@ -288,8 +295,8 @@ bool CUIBase::ReadControl(EngineMemoryFile& file, CUIControlBase* parent, bool t
             auto* list = new CUIControlItemListBox();
             control.reset(list);
             in.Flags(*list);
-            list->SetRowGap(in.Int());
-            list->SetHeaderGap(in.Int());
+            list->SetRowGap(in.Coord());
+            list->SetHeaderGap(in.Coord());
             const int first = in.Int(), second = in.Int();
             list->SetFileValues(first, second);
             if (cv >= 1.2f) {

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,11 @@ extern char** environ;
 namespace plat {
 namespace {
 std::atomic<ExitHandler> g_exitHandler{nullptr};
+// The thread that began ending the process. Once one thread is ending it, no other thread can
+// end it with another code: a worker still drawing while the exit tears objects down would
+// otherwise fail on them and report its own failure instead of the first exit's code.
+std::atomic<bool> g_exiting{false};
+std::atomic<pthread_t> g_exitingThread{};
 }
 
 std::string ExecutablePath() {
@@ -127,6 +133,13 @@ ExitHandler SetExitHandler(ExitHandler handler) { return g_exitHandler.exchange(
 
 void ExitProcess(int code) {
     if (ExitHandler h = g_exitHandler.load()) h(code);
+    if (g_exiting.exchange(true)) {
+        // An exit called again from the exiting thread's own clean-up ends at once; any other
+        // thread waits for the first exit to finish.
+        if (pthread_equal(g_exitingThread.load(), pthread_self())) std::_Exit(code);
+        for (;;) ::pause();
+    }
+    g_exitingThread.store(pthread_self());
     std::exit(code);
 }
 
