@@ -338,10 +338,18 @@ void NuvorItemManager::ShowItemError(int code) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text.c_str(), kItemErrorMessageType);
 }
 
+void NuvorItemManager::ShowBlockedText(int code) {
+    const int number = code == 20 ? 2314 : code == 37 ? 9905 : 0;
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = number && texts ? texts->GetText(number) : nullptr;
+    if (text && *text)
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, kItemErrorMessageType);
+}
+
 int NuvorItemManager::CheckCarryRoom(EntityObjectClass* entity, const NuvorItem* item) {
     if (g_pPlayerEntity) {
         if (const NuvorItemSlotManager* local = g_pPlayerEntity->GetItemSlotManager()) {
-            const int64_t weight = int64_t(item ? item->GetAttribute(IAT_WEIGHT) : 0) + local->carriedWeight;
+            const int64_t weight = int64_t(item ? item->GetAttribute(IAT_WEIGHT) : 0) + local->totalWeight;
             // Without a known limit nothing more can be carried.
             if (local->weightLimit <= 0 || weight * 100 / local->weightLimit >= 300) return 15;
         }

@@ -69,6 +69,9 @@ public:
 
     // Posts the chat line of an item result code (message type 12) and its system voice.
     void ShowItemError(int code);
+    // Posts the text of a blocked-operation code as message type 12 (20: the player trade window is
+    // open, 37); nothing for another code.
+    void ShowBlockedText(int code);
     // The game text of an item result code; 0 for a silent code, -1 for a code without a row.
     static int ItemErrorText(int code);
     // 15 when the item would take the local player to three times its weight limit; else 0 with a
