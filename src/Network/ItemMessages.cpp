@@ -30,19 +30,9 @@ namespace {
 
 NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
-const char* TextOf(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
-
-void Post(const std::string& text, short type) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
-}
-
-void ShowError(int code) {
-    if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemError(code);
-}
+const char* TextOf(int number) { return NuvorItemManager::Text(number); }
+void Post(const std::string& text, short type) { NuvorItemManager::PostLine(text, type); }
+void ShowError(int code) { NuvorItemManager::ShowError(code); }
 
 bool ContentOn(int content) {
     CContentsManager* contents = CContentsManager::GetInstance();

@@ -338,6 +338,20 @@ void NuvorItemManager::ShowItemError(int code) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text.c_str(), kItemErrorMessageType);
 }
 
+const char* NuvorItemManager::Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+void NuvorItemManager::PostLine(const std::string& text, short type) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+}
+
+void NuvorItemManager::ShowError(int code) {
+    if (NuvorItemManager* items = GetInstance()) items->ShowItemError(code);
+}
+
 void NuvorItemManager::ShowBlockedText(int code) {
     const int number = code == 20 ? 2314 : code == 37 ? 9905 : 0;
     CTextMgr* texts = CTextMgr::GetInstance();

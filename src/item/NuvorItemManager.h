@@ -67,6 +67,11 @@ public:
     void ShowItemInfo(const NuvorItemBase* item, int first, int second, int third, int fourth, int slot, int last);
     int GetInfoItemType() const { return m_infoItemType; }
 
+    // The game text of a number, the empty text without text tables; a line to the chat windows.
+    static const char* Text(int number);
+    static void PostLine(const std::string& text, short type);
+    // ShowItemError through the item manager when it exists.
+    static void ShowError(int code);
     // Posts the chat line of an item result code (message type 12) and its system voice.
     void ShowItemError(int code);
     // Posts the text of a blocked-operation code as message type 12 (20: the player trade window is

@@ -24,6 +24,7 @@
 #include "item/ItemScriptManager.h"
 #include "item/QrItem.h"
 #include "tables/ExpTable.h"
+#include "tables/ItemClassTables.h"
 #include "tables/RegionMgr.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
@@ -382,19 +383,9 @@ bool NuvorItemSlotManager::CheckOffHandRule(const NuvorItem* item, const EntityO
 
 namespace {
 
-const char* TextOf(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
-
-void Post(const std::string& text, short type) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
-}
-
-void ShowError(int code) {
-    if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemError(code);
-}
+const char* TextOf(int number) { return NuvorItemManager::Text(number); }
+void Post(const std::string& text, short type) { NuvorItemManager::PostLine(text, type); }
+void ShowError(int code) { NuvorItemManager::ShowError(code); }
 
 void PlaySoundFile(const std::string& name) {
     if (name.empty()) return;
@@ -621,6 +612,13 @@ bool NuvorItemSlotManager::CheckEquipRequirements(const NuvorItem* item, const E
     const bool bag = KindOf(item) == kBagKind;
     if (item->inven == kEquipmentInven && !bag) {
         Post(TextOf(5006), 12);
+        return false;
+    }
+    // Class rule: a kind the class table lists only for the classes listed.
+    const CItemUsableClassTable& classes = CItemUsableClassTable::Instance();
+    const int kind = KindOf(item);
+    if (player && classes.HasKind(kind) == 1 && !classes.IsUsableBy(kind, player->GetTypeWord())) {
+        Post(TextOf(711), 12);
         return false;
     }
     const CBiotic* living = dynamic_cast<const CBiotic*>(player);
@@ -1000,6 +998,27 @@ void NuvorItemSlotManager::EmptyOperationResultWindow(const NuvorItem*) {
         if (windows->IsWindowOpen(548)) windows->CloseWindow(548);
 }
 
+namespace {
+// The record of a request for count pieces of an item at a place (drop, erase, sell).
+PendingItemRequest PlacedRecord(NuvorItem* item, int inven, int slot, int count) {
+    PendingItemRequest record;
+    record.item = item;
+    record.srcInven = inven;
+    record.srcSlot = slot;
+    record.extra = count;
+    record.itemId = item->GetId().id;
+    return record;
+}
+}  // namespace
+
+bool NuvorItemSlotManager::SendDropOrErase(uint32_t opcode, NuvorItem* item, int inven, int slot, int count) {
+    Block block;
+    block.U32(item->GetId().type).U32(item->GetId().id).U8(inven).U8(slot).U8(count);
+    if (!SendAndRecord(opcode, block.Data(), PlacedRecord(item, inven, slot, count), item)) return false;
+    PlayDropSound(item);
+    return true;
+}
+
 bool NuvorItemSlotManager::TryDropItem(NuvorItem* item, int inven, int slot, int count) {
     if (LocalPlayerRestricted()) return false;
     if (TradeWindowOpen() || !item) return false;
@@ -1021,17 +1040,7 @@ bool NuvorItemSlotManager::TryDropItem(NuvorItem* item, int inven, int slot, int
         ShowError(27);
         return false;
     }
-    Block block;
-    block.U32(item->GetId().type).U32(item->GetId().id).U8(inven).U8(slot).U8(count);
-    PendingItemRequest record;
-    record.item = item;
-    record.srcInven = inven;
-    record.srcSlot = slot;
-    record.extra = count;
-    record.itemId = item->GetId().id;
-    if (!SendAndRecord(0x1502, block.Data(), record, item)) return false;
-    PlayDropSound(item);
-    return true;
+    return SendDropOrErase(0x1502, item, inven, slot, count);
 }
 
 bool NuvorItemSlotManager::DropItemResult(bool ok, uint32_t type, uint32_t id, int, int, int stack) {
@@ -1065,18 +1074,8 @@ bool NuvorItemSlotManager::TryEraseItem(NuvorItem* item, int inven, int slot, in
         return false;
     }
     if (request.requestPending || item->inUse) return false;
-    Block block;
-    block.U32(item->GetId().type).U32(item->GetId().id).U8(inven).U8(slot).U8(count);
-    PendingItemRequest record;
-    record.item = item;
-    record.srcInven = inven;
-    record.srcSlot = slot;
-    record.extra = count;
-    record.itemId = item->GetId().id;
     // Not sent: nothing is recorded and the caller learns it (the request is not under way).
-    if (!SendAndRecord(0x1512, block.Data(), record, item)) return false;
-    PlayDropSound(item);
-    return true;
+    return SendDropOrErase(0x1512, item, inven, slot, count);
 }
 
 bool NuvorItemSlotManager::EraseItemResult(bool ok, uint32_t type, uint32_t id, int, int, int stack) {
@@ -1142,13 +1141,8 @@ bool NuvorItemSlotManager::TrySellItem(const NuvorID2& shop, NuvorItem* item, in
         const CNpc* npc = g_pSceneGraph ? dynamic_cast<const CNpc*>(g_pSceneGraph->FindEntity(shop)) : nullptr;
         block.U8(npc ? npc->npcValues[0] : 0);
     }
-    PendingItemRequest record;
-    record.item = item;
-    record.srcInven = inven;
-    record.srcSlot = slot;
-    record.extra = count;
-    record.itemId = item->GetId().id;
-    if (!SendAndRecord(withTradeCode ? 0x1516 : 0x1501, block.Data(), record, item)) return false;
+    if (!SendAndRecord(withTradeCode ? 0x1516 : 0x1501, block.Data(), PlacedRecord(item, inven, slot, count), item))
+        return false;
     PlayEquipSound(item);
     return true;
 }

@@ -219,6 +219,7 @@ private:
     // items marked busy.
     bool SendAndRecord(uint32_t opcode, const void* block, PendingItemRequest record, NuvorItem* markA,
                        NuvorItem* markB = nullptr);
+    bool SendDropOrErase(uint32_t opcode, NuvorItem* item, int inven, int slot, int count);
     void ReportDuplicate(int inven, int slot, const NuvorItem* held, const NuvorItem* item, const char* tag);
     void ReleaseItemById(uint32_t id);
     // Where the item object lies in the slots; false when in none.

@@ -267,6 +267,18 @@ TEST_F(ItemRequests, SplitMergeAndExchangeAnswers) {
     EXPECT_EQ(split->GetId(), NuvorID2(kPotion, 8));
     EXPECT_EQ(split->GetAttribute(IAT_CUR_STACK), 4);
 
+    // A new item named outside the inventories is not placed (reported); the request ends.
+    ASSERT_TRUE(slots->TrySplitItem(potion, 1, 3, 1, 5, 1));
+    Sent(1);
+    {
+        kit::BugReportRecorder reports;
+        AnswerPending(0x1508, kit::SplitAnswer(0, {kPotion, 7, 1, 3, 5}, {kPotion, 12, 1, 200, 1}));
+        EXPECT_EQ(slots->FindItemByItemId(12), nullptr);
+        ASSERT_EQ(reports.Reports().size(), 1u);
+        EXPECT_EQ(reports.Reports()[0].key, 401);
+    }
+    potion->SetCurStack(6, nullptr);
+
     // Merge with source stack 0: the source is taken out and deleted.
     ASSERT_TRUE(slots->TryMergeStack(split, 1, 3, 4));
     Sent(1);

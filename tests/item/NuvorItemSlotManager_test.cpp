@@ -196,7 +196,7 @@ protected:
     kit::ScriptedClock scripted;
     NuvorSystemClass clock;
     CContentsManager contents;
-    kit::ChatTexts texts{1064, 1065, 2335, 2337, 2340, 5002, 5300, 1900217};
+    kit::ChatTexts texts{711, 1064, 1065, 2335, 2337, 2340, 5002, 5300, 1900217};
     CUIMgr ui{false};
     kit::RecordingChatWindow window;
 };
@@ -255,6 +255,10 @@ TEST_F(SlotTexts, EquipRequirementsAndGenderRule) {
     EXPECT_FALSE(slots.CheckEquipRequirements(piece.get(), &player, 1));
     EXPECT_EQ(Lines().back(), "T5002");
     piece->SetAttribute(5, 1);
+    player.key.type = 0x30000;  // no class: armour is refused
+    EXPECT_FALSE(slots.CheckEquipRequirements(piece.get(), &player, 1));
+    EXPECT_EQ(Lines().back(), "T711");
+    player.key.type = 0x30100;
     EXPECT_TRUE(slots.CheckEquipRequirements(piece.get(), &player, 1));
     // A bag only into an empty bag slot, silently otherwise.
     std::unique_ptr<NuvorItem> bag(bags.Make(2));
