@@ -182,8 +182,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
     if (CBgmMgr* music = CBgmMgr::GetInstance()) music->Update(stepSeconds);
     // Every received message, on every tick.
     if (core) core->ProcessNetwork(DOCFRAME_GAME);
-    if (!g_pPlayerEntity) return;
-    if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager()) {
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr) {
         slots->PurgeDeletedItems();
         slots->ExpireUnansweredMove();
         // Polled for its end text: the countdown has no event of its own.
