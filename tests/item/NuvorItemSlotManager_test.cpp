@@ -241,6 +241,7 @@ TEST_F(SlotTexts, ItemLockIsAnnouncedOnlyForLockAndUnlockAfterALock) {
 TEST_F(SlotTexts, EquipRequirementsAndGenderRule) {
     NuvorItemSlotManager slots;
     CPlayer player;
+    player.key.type = 0x30100;
     TestItems armour(13), bags(28);
     std::unique_ptr<NuvorItem> piece(armour.Make(1));
     slots.itemLock = 1;
