@@ -140,11 +140,66 @@ bool NetEntityClass2::OnMessage(NuvorMessage* message) {
 bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateId* state) {
     // Only the default state is known here; every other state of the group has its own handler.
     if (state->code != EntityStates::kDefault) return false;
+    if (event == kStateEventUpdate) RunDefaultFrame();
     if (event != kStateEventMessage) return true;
     if (!message) return false;
     if (message->type == kMsgAnimationEnd) return true;
     if (message->type == kMsgChangeState) return OnMessage(message);
     return false;
+}
+
+void NetEntityClass2::RunDefaultFrame() {
+    const uint32_t s = GetState();
+    NetCommand* command = currentNetCommand;
+    CAniSFManager* sf = GetAniSF();
+    if (command && command->kind == NetCommand::kAttack) {
+        if (s == 0x20001 || s == 0xE0003 || s == 0xE0007 || s == 0xE0005) {
+            if (ContentOn(229))
+                ApplyHitsAtTempoAll();
+            else
+                ApplyHitsAtTempo();
+            if (currentNetCommand == command && sf && sf->hitState == 3) {
+                ReleaseCommand(command);
+                SetNextState(IsRidingPlayer() ? 0x60014 : 0x50003);
+            }
+        } else if (s == 0x20004 || s == 0xE0004) {
+            if (ApplyAllHits() && currentNetCommand == command) {
+                ReleaseCommand(command);
+                SetNextState(IsRidingPlayer() ? 0x60014 : 0x50003);
+            }
+        }
+        return;
+    }
+    if (command && command->kind == NetCommand::kCast) {
+        CNetCommandManager* commands = CNetCommandManager::GetInstance();
+        if (command->cast.castType == 3 && commands && commands->CountCommands(this) > 1) {
+            // The cast is over once the server's next command for it has come.
+            ReleaseCommand(command);
+        } else if (command->cast.castType == 4 && (s == 0xE0002 || s == 0xE0005 || s == 0xE0006)) {
+            FinishCommandEffects();
+            ReleaseCommand(command);
+            SetNextState(0x60006);
+        }
+        return;
+    }
+    if (ProcessNetCommands()) return;
+    switch (s) {
+        case 0x60001: case 0x60005: case 0x60007: case 0x60008: case 0x60015:
+            if (IsLocalPlayer()) {
+                UpdateMoveToTarget();
+            } else if (MoveStep(1.0f) || Distance(position, moveTarget) < 1.0f) {
+                SetNextState(IsRidingPlayer() ? 0x60014 : 0x60006);
+            }
+            break;
+        case 0x6000A:
+            if (ChargeStep(GetMoveSpeed() * 2.0f, FrameSeconds())) SetNextState(0x60006);
+            break;
+        default:
+            if (!IsLocalPlayer() && Distance(position, moveTarget) >= 1.0f && !IsDeadState() &&
+                currentState.Class() != EntityStates::kDeathClass)
+                ChooseMoveState();
+            break;
+    }
 }
 
 bool NetEntityClass2::ProcessCombatState(int, NuvorMessage*, StateId*) { return false; }

@@ -52,6 +52,9 @@ public:
     virtual bool ProcessCombatState(int event, NuvorMessage* message, StateId* state);
     virtual bool ProcessSkillState(int event, NuvorMessage* message, StateId* state);
     virtual bool ProcessRidingState(int event, NuvorMessage* message, StateId* state);
+    // The frame work of the default state, which every state without its own handler falls back to:
+    // show the current command's hits, take the next command, walk to the move target.
+    void RunDefaultFrame();
 
     // ---- init, update, drawing (5.122) ----
     void Init(const EntityKey* key, const std::string& title, const std::string& name, const Vector3& position,
