@@ -31,14 +31,14 @@
 
 #include <cmath>
 
+#include "EntityObject/NetEntityHelpers.h"
+
+using namespace netentity;
+
 namespace {
 
 constexpr char kModule[] = "NetEntity2";
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
 
 float CVar(CVariable* variable, float fallback) { return variable ? variable->m_value : fallback; }
 
@@ -47,15 +47,7 @@ double FrameSeconds() {
     return clock ? clock->StepTime : 0.0;
 }
 
-float Distance(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
-bool TerrainBit(int bit, const Vector3& p) {
-    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
-    return terrain && terrain->GetAttribute(bit, p.x, p.y, p.z);
-}
 
 }  // namespace
 
@@ -193,6 +185,13 @@ void NetEntityClass2::RunDefaultFrame() {
             break;
         case 0x6000A:
             if (ChargeStep(GetMoveSpeed() * 2.0f, FrameSeconds())) SetNextState(0x60006);
+            break;
+        case 0x60006:
+            if (IsLocalPlayer()) {
+                SyncStandTurn(true);
+                break;
+            }
+            if (Distance(position, moveTarget) >= 1.0f) ChooseMoveState();
             break;
         default:
             if (!IsLocalPlayer() && Distance(position, moveTarget) >= 1.0f && !IsDeadState() &&

@@ -26,11 +26,12 @@
 #include <cstdio>
 #include <string>
 
+#include "EntityObject/NetEntityHelpers.h"
+
+using namespace netentity;
+
 namespace {
 
-NetEntityClass2* FindNet(const EntityKey& key) {
-    return g_pSceneGraph && !key.IsNull() ? dynamic_cast<NetEntityClass2*>(g_pSceneGraph->FindEntity(key)) : nullptr;
-}
 
 bool RangedSkillAsMelee(uint16_t skill) {
     switch (skill) {

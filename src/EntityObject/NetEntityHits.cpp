@@ -26,11 +26,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EntityObject/NetEntityHelpers.h"
+
+using namespace netentity;
+
 namespace {
 
-NetEntityClass2* FindNet(const EntityKey& key) {
-    return g_pSceneGraph && !key.IsNull() ? dynamic_cast<NetEntityClass2*>(g_pSceneGraph->FindEntity(key)) : nullptr;
-}
 
 void SendState(const NetEntityClass2* receiver, const EntityKey& sender, uint32_t state) {
     if (!receiver) return;

@@ -29,31 +29,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EntityObject/NetEntityHelpers.h"
+
+using namespace netentity;
+
 namespace {
 
-float HorizontalDistance(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
 
-float Distance(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 bool Near(const Vector3& a, const Vector3& b) {
     return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f && std::fabs(a.z - b.z) < 0.0001f;
 }
 
-bool TerrainBit(int bit, const Vector3& p) {
-    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
-    return terrain && terrain->GetAttribute(bit, p.x, p.y, p.z);
-}
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
 
 EntityObjectClass* Find(const EntityKey& key) {
     return g_pSceneGraph && !key.IsNull() ? g_pSceneGraph->FindEntity(key) : nullptr;
