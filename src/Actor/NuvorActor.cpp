@@ -1,5 +1,8 @@
 #include "Actor/NuvorActor.h"
 
+#include "EntityObject/AniSFManager.h"
+#include "EntityObject/Biotic.h"
+#include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/EntityTemplateDb.h"
 
@@ -37,9 +40,29 @@ bool NuvorActorClass::AllPartsArrived() const {
     return !m_parts.empty();
 }
 
+float NuvorActorClass::GetAnimationProgress() const {
+    if (m_animation < 0 || m_clipLength <= 0.0f) return 0.0f;
+    if (m_ended) return 100.0f;
+    return m_animTime / m_clipLength * 100.0f;
+}
+
+void NuvorActorClass::SetAnimationEvents(int animation, const std::string& name, std::vector<float> times) {
+    m_events[{animation, name}] = std::move(times);
+}
+
+const std::vector<float>& NuvorActorClass::GetAnimationEventTimes(const std::string& name) const {
+    static const std::vector<float> kNone;
+    auto it = m_events.find({m_animation, name});
+    return it == m_events.end() ? kNone : it->second;
+}
+
 bool NuvorActorClass::SetAnimation(int number, bool loop, int arg) {
     (void)arg;
     if (!IsLoaded()) return false;
+    // A new animation of an interactive entity: its hit and swing moments start over.
+    if (m_owner && IsInteractiveNetKind(m_owner->key))
+        if (auto* living = dynamic_cast<CBiotic*>(m_owner); living && living->GetAniSF())
+            living->GetAniSF()->ResetTempo();
     m_animation = number;
     m_loop = loop;
     m_animTime = 0.0f;

@@ -4,6 +4,7 @@
 #include "Actor/ActorCacheManager.h"
 #include "Network/NuvorID.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ public:
     virtual int Advance(float seconds, float timeScale);
     // Length of the current animation's clip, once its data is known (0 = unknown, never ends).
     void SetClipLength(float seconds) { m_clipLength = seconds; }
+    // Percent of the current animation played (0 while its length is unknown).
+    float GetAnimationProgress() const;
+    // Named events of an animation with their times in percent of its length ("GenStruckEffect",
+    // "GenItemSwingSound"), filed when the model's animations load.
+    void SetAnimationEvents(int animation, const std::string& name, std::vector<float> times);
+    // The times of the named event in the current animation, in list order; empty when none.
+    const std::vector<float>& GetAnimationEventTimes(const std::string& name) const;
 
     bool IsStatic() const { return m_isStatic; }
     void AddPart(std::shared_ptr<ActorPart> part) { m_parts.push_back(std::move(part)); }
@@ -50,6 +58,7 @@ private:
     float m_animTime = 0.0f;
     float m_clipLength = 0.0f;
     bool m_drawn = false;
+    std::map<std::pair<int, std::string>, std::vector<float>> m_events;
 };
 
 class StaticActorClass : public NuvorActorClass {

@@ -284,7 +284,7 @@ bool PhysicsClass::MoveEntity(MovementRecord& record, double elapsed) {
     EntityObjectClass* found = g_pSceneGraph ? g_pSceneGraph->FindEntity(record.key) : nullptr;
     auto* mover = dynamic_cast<NetEntityClass2*>(found);
     if (!mover) return false;
-    SurfaceWalker& walker = mover->walker;
+    SurfaceWalker& walker = mover->collisionMover;
     const GV position = ToGfx(record.position);
     // Moved by something else since the last step: the walker forgets its floor.
     if (!walker.IsAtLastPosition(position) && !walker.IsFalling()) walker.Reset();

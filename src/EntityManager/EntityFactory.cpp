@@ -184,6 +184,7 @@ void CEntityFactory::ReleaseEntity(EntityObjectClass* entity) {
         }
         net->SetCurrentNetCommand(nullptr);
     }
+    if (net) net->ReleaseMainThreadLinks();
     // Server-driven kinds keep their fields for the destructor; every other kind is cleared now.
     const bool netKind = k == 3 || k == 4 || k == 5 || k == 27 || k == 65 || k == 11 || k == 13 || k == 22 || k == 62;
     if (!netKind) entity->ResetForReuse();

@@ -36,6 +36,8 @@ public:
     int32_t BodyShape = 0;         // 2: long body (monsters and pets)
     int32_t Billboard = 0;         // 1: has a billboard
     std::string BillboardName;
+    float AttackRange = 0.0f;      // monsters and pets: reach of their attacks
+    int32_t PassThrough = 1;       // 0: nothing is pushed through the entity
 };
 
 // One animation entry of a player race: a sub-record of Player.bin.

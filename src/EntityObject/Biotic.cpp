@@ -1,6 +1,7 @@
 #include "EntityObject/Biotic.h"
 
 #include "Actor/NuvorActor.h"
+#include "EntityObject/AniSFManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
@@ -9,7 +10,9 @@
 #include <cmath>
 
 CBiotic::CBiotic()
-    : status(std::make_unique<CharacterStatusRecord>()), targetSelect(std::make_unique<TargetSelectClass>()) {
+    : status(std::make_unique<CharacterStatusRecord>()),
+      targetSelect(std::make_unique<TargetSelectClass>()),
+      aniSF(std::make_unique<CAniSFManager>(this)) {
     skillSlots.SetOwner(this);
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+class CAniSFManager;
+
 // The received character status message: its 32-bit words counted from 0.
 struct CharacterStatusMessage {
     static constexpr int kWordCount = 44;
@@ -69,6 +71,8 @@ public:
     CharacterStatusRecord* GetStatus() { return status.get(); }
     CSkillSlotManager& GetSkillSlots() { return skillSlots; }
     TargetSelectClass* GetTargetSelect() { return targetSelect.get(); }
+    // Watches the current animation for the swing-sound and hit moments.
+    CAniSFManager* GetAniSF() const { return aniSF.get(); }
 
     int32_t maxLife = 100;
     int32_t life = 100;
@@ -78,4 +82,5 @@ public:
     std::unique_ptr<CharacterStatusRecord> status;
     CSkillSlotManager skillSlots;
     std::unique_ptr<TargetSelectClass> targetSelect;
+    std::unique_ptr<CAniSFManager> aniSF;
 };

@@ -52,6 +52,8 @@ public:
     int32_t guildKey = 0;
     int32_t guildLevel = 0;  // the level of the player's guild
     uint32_t conditionWord = 0;  // bit 0 assassin mode, bit 1, and the restriction bits 0x20-0x80
+    int32_t approachStep = 0;    // the approach to a target, step by step
+    int32_t occupationWarRole = 0;  // 3 and 4 may move in the occupation-war rooms
     std::string guildName;
 
 private:

@@ -1,48 +1,242 @@
 #pragma once
 // The server-driven entity: every entity whose states follow the server's messages and its net
-// commands.
+// commands. Players, monsters, NPCs, pets, statues, traps and item pets derive from it; kinds 11,
+// 49 and 76 are plain objects of this class. Its states run through four handler groups; it takes
+// its net commands one at a time, applies their hits at the animation's hit moments, moves toward
+// one target at a time and pushes its melee targets apart.
 #include "Actor/SurfaceWalker.h"
 #include "EntityObject/Biotic.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 struct NetCommand;
+class NuvorItem;
+
+// Handler groups of the state table.
+enum NetStateGroup { kGroupInvalid = -1, kGroupBasic = 0, kGroupCombat = 1, kGroupSkill = 2, kGroupRiding = 3 };
+
+// The ranged-weapon marker an entity may carry: ready once its model is there, visible when shown.
+struct AttachedMarker {
+    uint8_t ready = 0;
+    uint8_t visible = 0;
+};
+
+struct PushState {
+    uint8_t targetPushPending = 0;
+    uint8_t attackerPushPending = 0;
+    Vector3 targetPushDestination;
+    Vector3 attackerPushDestination;
+};
+
+// Reports an entity fault through the engine's error object (code 10, module NetEntity2).
+void ReportEntityError(const char* text, int line);
 
 class NetEntityClass2 : public CBiotic {
 public:
-    NetEntityClass2() = default;
-    ~NetEntityClass2() override = default;
+    // Results of one hit entry.
+    enum HitResult { kHitNoTarget = 0, kHitCommandEnded = 1, kHitStruckOnly = 2, kHitBadIndex = 4, kHitApplied = 6 };
 
+    NetEntityClass2();
+    ~NetEntityClass2() override;
+
+    // ---- state machine (5.110) ----
+    bool ProcessState(int event, NuvorMessage* message, StateId* state) override;
+    bool OnMessage(NuvorMessage* message) override;
+    // 0..3 per the state table; -1 after reporting "Invalid State!".
+    static int GetStateGroup(uint32_t state);
+    // The four groups: their states are specified with the player and special states; until those
+    // land they handle no state and the machine falls back to 0x10002.
+    virtual bool ProcessBasicState(int event, NuvorMessage* message, StateId* state);
+    virtual bool ProcessCombatState(int event, NuvorMessage* message, StateId* state);
+    virtual bool ProcessSkillState(int event, NuvorMessage* message, StateId* state);
+    virtual bool ProcessRidingState(int event, NuvorMessage* message, StateId* state);
+    // The frame work of the default state, which every state without its own handler falls back to:
+    // show the current command's hits, take the next command, walk to the move target.
+    void RunDefaultFrame();
+
+    // ---- init, update, drawing (5.122) ----
+    void Init(const EntityKey* key, const std::string& title, const std::string& name, const Vector3& position,
+              const Vector3& angles, const Vector3& scale, bool loadActorNow, int startState) override;
     void Update() override;
+    void Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) override;
+    void StopEffects() override { StopOwnEffects(); }
+    bool IsInBattleState() const;
+    bool CanBeStruck() const;
+    void ClearActionCommands();
+    // What the release step on the main thread takes from the entity before the deleter thread
+    // destroys it: the current command, its projectiles and its attached action objects.
+    void ReleaseMainThreadLinks();
 
-    // The command being carried out; set around the skill it plays.
-    NetCommand* GetCurrentNetCommand() const { return m_currentCommand; }
-    void SetCurrentNetCommand(NetCommand* command) { m_currentCommand = command; }
-    // Plays the skill a command carries: the skill states take it from here.
-    virtual void PlayCommandSkill(uint16_t skillId) { lastCommandSkill = skillId; }
+    // ---- speed and the movement step (5.110) ----
+    virtual float GetMoveSpeed();
+    virtual void UpdateMoveToTarget();
+    float GetCatchUpFactor();
+    bool StepTowardTarget(float distancePerSecond, double frameSeconds);
+    bool MoveStep(float factor);
 
-    // Where the entity is walking to; its position while it stands.
+    // ---- net commands (5.111) ----
+    bool ProcessNetCommands();
+    bool StartCastCommand(NetCommand* command);
+    bool StartHitCommand(NetCommand* command);
+    void ApplyHitsAtTempo();
+    void ApplyHitsAtTempoAll();
+    void ApplyNextHit();
+    int ApplyHitToTarget(int index, NetEntityClass2* target);
+    bool ApplyAllHits();
+    void FinishCommandEffects();
+    void ApplyFailedCast();
+    void ApplySkillEffect(uint16_t skill);
+    void ApplySelfDestructSkill();
+    void ApplyFenceSkill();
+    // "In Prison" .. "In Valid World": where a report places the entity.
+    std::string GetZoneText(bool castStart) const;
+    void SendRidingReport(bool castStart) const;
+    NetCommand* GetCurrentNetCommand() const { return currentNetCommand; }
+    void SetCurrentNetCommand(NetCommand* command) { currentNetCommand = command; }
+    // Removes the command from the queue (back to the pool) and forgets it when it was current.
+    void ReleaseCommand(NetCommand* command);
+    // The attack form a player's command shows (mode rewrite of the command taking step).
+    void RewriteCommandMode(NetCommand* command) const;
+
+    // ---- hits (5.121) ----
+    bool CheckCommandTargets(NetCommand* command);
+    int ApplyHitEntry(int index, NetEntityClass2* target);
+    void ApplyFatalHit(NetEntityClass2* target);
+    void ApplyBasicHit(NetEntityClass2* target, int hitCode);
+    void ApplySkillHit(int index, NetEntityClass2* target);
+    void ApplyRemainingHits();
+    bool ApplyHitOfListedCommand(NetCommand* command, int index, NetEntityClass2* target);
+    void StartHitAffects();
+    void StartCastAffects();
+    void StartTargetAffect(NetCommand* command, int index, NetEntityClass2* target);
+    void RequestDisablingStates(NetCommand* command);
+    void LaunchProjectiles();
+    void WaitForProjectiles();
+    bool UseReservedSkill();
+    float GetCastElapsed() const;
+    void SettleAfterSkill();
+    void SettleAfterSkillAction();
+    virtual int32_t GetRequiredValue(const struct SkillSlotEntry* skill) const;
+    void ClearOnDeath();
+    void CountMonsterHits(NetCommand* command);
+    void NotePvPHits(NetCommand* command);
+    void NotePvPListedHits(NetCommand* command, NetEntityClass2* attacker);
+    void StopOwnEffects();
+    void ShowMoveAura(bool withoutSprint);
+    void HideMoveAura(bool withoutSprint);
+    void SetRidingSprintEffects(bool stop);
+    void StartSocialEffect();
+    void StopSocialEffect();
+    void StartGreetingEffect();
+    bool HasAnimation(int nameId) const;
+    static bool SkillNeedsTarget(uint16_t skill);
+    // Starts entry (group, entry) of the effect catalogue on the entity; its id joins the list the
+    // entity stops with its effects.
+    int StartCatalogEffect(int group, int entry, int form = 0);
+    void StopCatalogEffect(int group, int entry);
+
+    // ---- movement (5.120) ----
+    void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value);
+    void SetMoveTarget(const Vector3& target) { SetMoveTarget(target.x, target.y, target.z, moveTargetFlag, pathMovePhase); }
+    void StopInPlace() { SetMoveTarget(position.x, position.y, position.z, 0, 1); }
     const Vector3& GetMoveTarget() const { return moveTarget; }
-    void SetMoveTarget(const Vector3& target) { moveTarget = target; }
-    // The same with how the target was given: a flag byte and a value (the path finder and the
-    // movement step give 0 and 1).
-    void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value) {
-        moveTarget = Vector3(x, y, z);
-        moveTargetFlag = flag;
-        moveTargetValue = value;
-    }
-    // Units per second the entity walks at (the status record's move speed for characters).
-    virtual float GetMoveSpeed() const;
-    // One frame's walk towards the move target through the physics and the prediction record;
-    // false when the entity stands or the walk failed.
-    bool StepMovement(double elapsed);
+    const Vector3& GetChargeTarget() const { return chargeTarget; }
+    void SetChargeTarget(float x, float y, float z) { chargeTarget = Vector3(x, y, z); }
+    void SnapToServerPosition();
+    bool IsLate() const;
+    void FaceEntity(const EntityObjectClass* entity);
+    bool FaceCommandTarget();
+    void FaceMoveDirection();
+    bool MustMove(float margin);
+    bool IsWithinReach(const EntityObjectClass* target, float extra) const;
+    float GetReach(const EntityObjectClass* target) const;
+    float GetAttackRange() const;
+    bool HasRangedWeapon() const;
+    float GetSkillRangeBonus() const;
+    float GetSkillRange(uint16_t skill) const;
+    void ChooseMoveState();
+    void MoveNear(const EntityObjectClass* target, float distance);
+    void MoveIntoSkillRange(const EntityObjectClass* target, uint16_t skill);
+    void ApproachSelectedTarget();
+    bool PickUpTargetItem();
+    bool ChargeStep(float speed, double seconds);
+    void AvoidObstacle();
+    bool SlopeTest(float x, float y, float z);
+    void SyncStandTurn(bool sendUpdates);
+    bool IsIdleActionDue();
+    float GetAdditiveMoveSpeed(bool byState);
+    void StartGathering();
+    void SendGatheringDone();
+    void EndGathering();
+    void FishingTempo();
 
-    uint16_t lastCommandSkill = 0;
+    // ---- push-apart (5.123) ----
+    void CalculatePush(bool alsoMoveAttacker, NetEntityClass2* target);
+    void ApplyPush(NetEntityClass2* target);
+
+    // ---- requests of the local player ----
+    // 0x1207: state, position, move target, current target key.
+    void SendPositionUpdate();
+    // 0x120F: the yaw; the server then knows it as the facing.
+    void SendFacingUpdate();
+    // 0x1211: state, position, move target, target key, path phase (0 sent as 1), yaw.
+    void SendPathMoveUpdate();
+
+    // ---- what the player side decides (the player class overrides) ----
+    // A player whose riding item is in use.
+    bool IsRidingPlayer() const;
+    // The player's walk-mode switch (the player class keeps it).
+    virtual bool IsWalkMode() const;
+    int GetAuthorityLevel() const;
+    // The item in equipment slot n of a player; null for every other entity.
+    NuvorItem* GetEquippedItem(int slot) const;
+    bool IsLocalPlayer() const;
+    bool IsPlayer() const { return key.Kind() == 3; }
+    bool IsMonster() const { return key.Kind() == 4; }
+    float GetBoundingRadius() const;
+
+    // ---- fields, in order ----
+    SurfaceWalker collisionMover;  // swept-movement state of the collision step
     Vector3 moveTarget;
+    Vector3 chargeTarget;
+    uint8_t moveEffectShown = 0;
+    uint8_t sprintEffectShown = 0;
+    int32_t weightLevel = 0;
+    double lastActionTime = 0.0;
+    double chargeStartTime = 0.0;
+    int32_t hitCounter = 0;
+    EntityObjectClass* gatheringTarget = nullptr;
+    EntityKey pendingSkillTargetKey;
+    uint16_t pendingSkillTargetSkill = 0;
+    uint8_t catchUpFlag = 0;
+    float catchUpFactor = 1.0f;
+    PushState pushState;
+    int32_t struckAnimation = 0;
+    NetCommand* currentNetCommand = nullptr;
+    Vector3 serverPosition;
+    Vector3 serverRotation;
+    StateId serverMoveState{0x10002};
+    float battleStanceTime = 0.0f;
+    double idleTimerStart = 0.0;
+    double idleTimerInterval = 0.0;
+    uint8_t attackKind = 1;
+    float speedMultiplier = 1.0f;
+    std::vector<int32_t> effectIds;
+    std::unique_ptr<std::vector<int32_t>> actionCommands;
+    AttachedMarker* attachedMarker = nullptr;
+    uint8_t impactPending = 0;
+    Vector3 impactOffset;
     uint8_t moveTargetFlag = 0;
-    int32_t moveTargetValue = 0;
-    int32_t approachStep = 0;  // the approach to a target, step by step
-    float moveSpeed = 0.0f;  // used when no status record gives one
-    SurfaceWalker walker;
+    int32_t pathMovePhase = 1;
+    Vector3 gatheringPosition;
 
-private:
-    NetCommand* m_currentCommand = nullptr;
+    int32_t gatheringPhase = 0;   // 0 none, 3 running, 4 refused (the gathering states read it)
+    int32_t socialAnimation = 0;  // the emote a player shows (610, 611 carry effects)
+    uint8_t auraLock = 0;
+    double combatTimer = -1.0;    // the local player's combat timer; a hit restarts it
+    int32_t combatIdleCounter = 0;
+    int32_t monsterKills = 0;     // the local player's monster kills for the kill window
+    EntityKey ownerKey;           // a trap's owner, the attacker its hits count for
 };

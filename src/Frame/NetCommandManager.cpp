@@ -142,9 +142,10 @@ void CNetCommandManager::ApplyAttack(NetCommand* command, NetEntityClass2* owner
                 route->SendMsg(0.0f, kMsgChangeState, entry.target, command->owner, StateId(EntityStates::kDying));
     }
     if (command->skillId != 0 && owner) {
+        NetCommand* previous = owner->GetCurrentNetCommand();
         owner->SetCurrentNetCommand(command);
-        owner->PlayCommandSkill(command->skillId);
-        owner->SetCurrentNetCommand(nullptr);
+        owner->ApplySkillEffect(command->skillId);
+        owner->SetCurrentNetCommand(previous == command ? nullptr : previous);
     }
 }
 
@@ -153,12 +154,41 @@ void CNetCommandManager::RunCommand(NetCommand* command) {
     auto* owner = dynamic_cast<NetEntityClass2*>(Find(command->owner));
     if (command->kind == NetCommand::kCast) {
         if (command->cast.castType == 4 && owner) {
+            NetCommand* previous = owner->GetCurrentNetCommand();
             owner->SetCurrentNetCommand(command);
-            if (command->cast.castSkillId != 0) owner->PlayCommandSkill(command->cast.castSkillId);
-            owner->SetCurrentNetCommand(nullptr);
+            if (command->cast.castSkillId != 0) owner->ApplySkillEffect(command->cast.castSkillId);
+            owner->SetCurrentNetCommand(previous == command ? nullptr : previous);
         }
     } else if (command->kind == NetCommand::kAttack) {
         ApplyAttack(command, owner);
+    }
+    GetNetCommandPool().Release(command);
+}
+
+void CNetCommandManager::FinishCommand(NetCommand* command) {
+    if (!command || !Unlink(command)) return;
+    auto* owner = dynamic_cast<NetEntityClass2*>(Find(command->owner));
+    const bool skillHit = command->kind == NetCommand::kAttack && command->skillId != 0;
+    const bool release = command->kind == NetCommand::kCast && command->cast.castType == 4;
+    if (command->kind == NetCommand::kAttack) {
+        for (int i = 0; i < command->TargetCount(); ++i) {
+            const NetTargetEntry& entry = command->targets[i];
+            auto* target = dynamic_cast<CBiotic*>(Find(entry.target));
+            if (!target) continue;
+            if (target->AcceptUpdateSequence(entry.sequence)) {
+                target->SetLife(entry.life);
+                target->SetMana(entry.mana);
+            }
+            if (entry.life < 1)
+                if (MsgRoute* route = MsgRoute::GetInstance())
+                    route->SendMsg(0.0f, kMsgChangeState, entry.target, command->owner, StateId(EntityStates::kDying));
+        }
+    }
+    if (owner && (skillHit || release)) {
+        NetCommand* previous = owner->GetCurrentNetCommand();
+        owner->SetCurrentNetCommand(command);
+        owner->ApplySkillEffect(skillHit ? command->skillId : command->cast.castSkillId);
+        owner->SetCurrentNetCommand(previous == command ? nullptr : previous);
     }
     GetNetCommandPool().Release(command);
 }
@@ -177,7 +207,7 @@ void CNetCommandManager::FlushCommands(NetEntityClass2* entity) {
             if (command->cast.castType == 4) {
                 // Stays current until the next attack or the end of the flush.
                 entity->SetCurrentNetCommand(command);
-                if (command->cast.castSkillId != 0) entity->PlayCommandSkill(command->cast.castSkillId);
+                if (command->cast.castSkillId != 0) entity->ApplySkillEffect(command->cast.castSkillId);
             }
         } else if (command->kind == NetCommand::kAttack) {
             entity->SetCurrentNetCommand(nullptr);

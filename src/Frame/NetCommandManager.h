@@ -24,6 +24,9 @@ public:
     NetCommand* FindNextCommand(const EntityObjectClass* entity);
     void CancelCastCommand(const EntityKey& key, const NetCastRecord& record);
     void RemoveCommand(NetCommand* command);
+    // Applies a queued command at once (life, mana and dying requests of its targets, then its
+    // skill effect with the command current) and gives it back.
+    void FinishCommand(NetCommand* command);
     void RunCommand(NetCommand* command);
     void FlushCommands(NetEntityClass2* entity);
     void BuildCombatText(NetCommand* command, int index);

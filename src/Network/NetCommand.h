@@ -20,16 +20,27 @@ struct NetTargetEntry {
     uint8_t flag = 0;
 };
 
+// The 33-byte packed cast record of the server: caster key, skill, cast kind, target position,
+// skill level, one further byte, primary target key.
 struct NetCastRecord {
+    static constexpr int kSize = 33;
     EntityKey caster;
     uint16_t castSkillId = 0;
-    uint8_t castType = 0;  // 1 ends a cast, 3 a cancellable cast, 4 a cast that plays a skill
-    uint32_t args[2] = {};
+    uint8_t castType = 0;  // 1 end, 2 cancel, 3 start, 4 release
+    float targetPosition[3] = {};
+    uint8_t level = 0;
+    uint8_t extra = 0;
+    EntityKey primaryTarget;
+
+    // Reads the record field by field from 33 little-endian bytes.
+    static NetCastRecord FromBytes(const uint8_t* bytes);
+    void ToBytes(uint8_t* out) const;
 };
 
 struct NetCommand {
     static constexpr int kCast = 0, kAttack = 1, kReleased = 2;
     static constexpr int kMaxTargets = 10;
+    static constexpr int kMaxExtraTargets = 32;
 
     int32_t kind = kReleased;
     EntityKey owner;
@@ -41,6 +52,12 @@ struct NetCommand {
     NetTargetEntry targets[kMaxTargets];
     uint8_t tailByte = 0;
     NetCastRecord cast;
+    uint8_t affectRemoval = 0;      // the command removes an affect instead of casting
+    uint8_t affectRemovalKind = 0;  // 7 an affect skill, 8 an affect record
+    uint8_t affectRecord[36] = {};  // what the removal names
+    // The listed targets of a cast: the server's count includes the primary target.
+    uint8_t extraTargetCount = 0;
+    EntityKey extraTargets[kMaxExtraTargets];
     uint8_t textShown = 0;
     uint8_t inUse = 0;
 
@@ -49,6 +66,15 @@ struct NetCommand {
     // The release: the record is free for the pool again.
     void ClearForRelease();
     static bool IsSpecialSkill(uint16_t skillId);
+    // Codes a hit command shows as a basic attack besides the non-skill codes.
+    static bool IsShownAsBasic(uint16_t code) { return code == 32978 || code == 32984 || code == 40965; }
+    // A skill code: not 0, not a non-skill code and not shown as a basic attack.
+    static bool IsSkillCode(uint16_t code) { return code != 0 && !IsSpecialSkill(code) && !IsShownAsBasic(code); }
+    // The further targets of a cast after the primary one: max(0, count - 1), capped at the keys held.
+    int ExtraTargetCount() const {
+        const int n = extraTargetCount > 0 ? extraTargetCount - 1 : 0;
+        return n > kMaxExtraTargets ? kMaxExtraTargets : n;
+    }
 };
 
 class NetCommandPool : public PoolTemplateClass<NetCommand> {

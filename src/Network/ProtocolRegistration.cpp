@@ -2,6 +2,7 @@
 
 #include "Network/ChatProtocols.h"
 #include "Network/ItemMessages.h"
+#include "Network/EntityRequests.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
 #include "Network/login_func.h"
@@ -63,6 +64,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterPathFindProtocols,
         RegisterChatProtocols,
         RegisterItemProtocols,
+        RegisterEntityRequests,
     };
     return registrars;
 }

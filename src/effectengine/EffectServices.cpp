@@ -27,3 +27,14 @@ void FlashTextureRegistry::RecreateAll() {
     for (Entry& e : m_entries)
         if (e.recreate) e.recreate(e.width, e.height);
 }
+
+int ProjectileControllerManager::LaunchCommandProjectiles(NetCommand* command) { return command ? 7 : 10; }
+
+int ProjectileControllerManager::ReportCommandProjectiles(NetCommand* command) { return command ? 5 : 1; }
+
+bool ProjectileControllerManager::HasCommandProjectile(const NetCommand* command) const {
+    (void)command;
+    return false;
+}
+
+void ProjectileControllerManager::DropEntityProjectiles(const EntityKey& key) { (void)key; }

@@ -308,6 +308,12 @@ std::string NuvorItemManager::GetItemKindText(int kind) const {
     return at == m_nameByKind.end() ? std::string() : at->second;
 }
 
+bool NuvorItemManager::IsRangedWeapon(const NuvorItemBase* item) {
+    if (!item) return false;
+    const int kind = item->GetAttribute(0);
+    return kind == 11 || kind == 12;
+}
+
 int NuvorItemManager::ItemErrorText(int code) {
     for (const ErrorRow& row : kItemErrors)
         if (row.code == code) return row.text;

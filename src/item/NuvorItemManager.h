@@ -79,6 +79,8 @@ public:
     void ShowBlockedText(int code);
     // The game text of an item result code; 0 for a silent code, -1 for a code without a row.
     static int ItemErrorText(int code);
+    // A bow or a crossbow (item kinds 11 and 12).
+    static bool IsRangedWeapon(const NuvorItemBase* item);
     // 15 when the item would take the local player to three times its weight limit; else 0 with a
     // free bag slot of the entity, 4 without.
     int CheckCarryRoom(EntityObjectClass* entity, const NuvorItem* item);

@@ -302,13 +302,13 @@ TEST_F(MovementWorld, TheFrameTimeIsClampedAndStandingStillChangesNothing) {
 TEST_F(MovementWorld, AnEntityMovedByTheServerMakesTheWalkerForgetItsFloor) {
     ASSERT_TRUE(physics.MoveEntity(record, 0.1));
     // A floor the next mesh does not hold: found again only when the walker keeps its state.
-    mover->walker.groundKey = V(1, 2, 3);
+    mover->collisionMover.groundKey = V(1, 2, 3);
     const Vector3 there = record.position;
     EXPECT_FALSE(physics.MoveEntity(record, 0.1));  // where the walker left it: the lost floor fails
     EXPECT_EQ(record.position.x, there.x);
     ASSERT_TRUE(physics.MoveEntity(record, 0.1));  // the failure reset the walker: it walks again
-    ASSERT_NE(mover->walker.ground, nullptr);
-    mover->walker.groundKey = V(1, 2, 3);
+    ASSERT_NE(mover->collisionMover.ground, nullptr);
+    mover->collisionMover.groundKey = V(1, 2, 3);
     record.position = Vector3(400, 100, 400);  // placed elsewhere by the server
     EXPECT_TRUE(physics.MoveEntity(record, 0.1));
     EXPECT_NEAR(record.position.x, 410, 0.1f);
@@ -320,10 +320,10 @@ TEST_F(MovementWorld, AHoleInTheTerrainFailsResetsAndStopsTheMover) {
     mover->SetMoveTarget(5000, 100, 50, 0, 1);
     const int frames = kit::RunFrames(physics, record, 0.5, 10);
     EXPECT_LT(frames, 10);
-    EXPECT_EQ(mover->walker.lastResult, SurfaceWalker::kFailure);
-    EXPECT_EQ(mover->walker.ground, nullptr);
+    EXPECT_EQ(mover->collisionMover.lastResult, SurfaceWalker::kFailure);
+    EXPECT_EQ(mover->collisionMover.ground, nullptr);
     EXPECT_EQ(mover->moveTarget.x, record.position.x);
-    EXPECT_EQ(mover->moveTargetValue, 1);
+    EXPECT_EQ(mover->pathMovePhase, 1);
     EXPECT_LT(record.position.x, 200.0f);
 }
 
@@ -340,12 +340,12 @@ TEST_F(MovementWorld, ABoxInTheWayIsGatheredAndWalkedAround) {
 
 TEST_F(MovementWorld, TheEntityStepWalksToItsMoveTargetThroughThePhysics) {
     world.Scene().SetEntityPosition(mover, 0, 100, 0);
-    mover->moveSpeed = 200;
     mover->SetMoveTarget(60, 100, 0, 0, 1);
-    EXPECT_TRUE(mover->StepMovement(0.2));
+    EXPECT_FALSE(mover->StepTowardTarget(200, 0.2));
     EXPECT_NEAR(mover->position.x, 40, 1e-2f);
     EXPECT_EQ(prediction.record.key, mover->key);
-    EXPECT_TRUE(mover->StepMovement(0.2));
+    EXPECT_FALSE(mover->StepTowardTarget(200, 0.2));
     EXPECT_NEAR(mover->position.x, 60, 1e-2f);
-    EXPECT_FALSE(mover->StepMovement(0.2));  // arrived
+    EXPECT_FALSE(mover->StepTowardTarget(200, 0.2));  // arrived: stopped in place
+    EXPECT_EQ(mover->moveTarget.x, mover->position.x);
 }

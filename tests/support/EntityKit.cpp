@@ -1,5 +1,7 @@
 #include "support/EntityKit.h"
 
+#include <vector>
+
 #include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityFactory.h"
@@ -108,6 +110,38 @@ NetCommandBuilder& NetCommandBuilder::Values(int value1, int value2) {
     NetTargetEntry& entry = m_command->targets[m_command->targetCount - 1];
     entry.value1 = value1;
     entry.value2 = value2;
+    return *this;
+}
+
+NetCommandBuilder& NetCommandBuilder::Mode(uint8_t mode) {
+    m_command->attackForm = mode;
+    return *this;
+}
+
+NetCommandBuilder& NetCommandBuilder::Form(int form) {
+    m_command->targets[m_command->targetCount - 1].form = form;
+    return *this;
+}
+
+NetCommandBuilder& NetCommandBuilder::Affect(bool on) {
+    m_command->targets[m_command->targetCount - 1].flag = on ? 1 : 0;
+    return *this;
+}
+
+NetCommandBuilder& NetCommandBuilder::Level(uint8_t level) {
+    m_command->attackArgs[0] = level;
+    return *this;
+}
+
+NetCommandBuilder& NetCommandBuilder::CastRecord(const std::vector<uint8_t>& record,
+                                                 const std::vector<EntityKey>& further) {
+    if (record.size() < size_t(NetCastRecord::kSize)) return *this;
+    m_command->kind = NetCommand::kCast;
+    m_command->cast = NetCastRecord::FromBytes(record.data());
+    m_command->owner = m_command->cast.caster;
+    m_command->extraTargetCount = uint8_t(further.size() + 1);
+    for (size_t i = 0; i < further.size() && i < size_t(NetCommand::kMaxExtraTargets); ++i)
+        m_command->extraTargets[i] = further[i];
     return *this;
 }
 

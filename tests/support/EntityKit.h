@@ -116,6 +116,16 @@ public:
     // Appends one target entry.
     NetCommandBuilder& Target(const EntityKey& target, int result, int life, uint32_t sequence = 1, int damage = 10);
     NetCommandBuilder& Values(int value1, int value2);
+    // The attack form (1 melee, 2 ranged, 3 special ranged, 4 no animation).
+    NetCommandBuilder& Mode(uint8_t mode);
+    // The last entry's result kind (4 no effect, 5 struck only) and affect byte.
+    NetCommandBuilder& Form(int form);
+    NetCommandBuilder& Affect(bool on);
+    // The skill level of a hit command.
+    NetCommandBuilder& Level(uint8_t level);
+    // A cast command from the server's 33-byte record, with its listed targets (the count includes
+    // the primary one).
+    NetCommandBuilder& CastRecord(const std::vector<uint8_t>& record, const std::vector<EntityKey>& further = {});
     NetCommand* Get() const { return m_command; }
 
 private:

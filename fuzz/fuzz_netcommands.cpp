@@ -1,0 +1,148 @@
+// Feeds arbitrary net-command contents (kinds, modes, codes, counts, keys, cast records) to a small
+// set of server-driven entities and runs their commands: taking them, hits at the tempo, one entry
+// at a time, all at once, the remaining ones, skill effects and disabling states, then a flush.
+#include "Actor/CollisionBase.h"
+#include "Actor/SceneGraph.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/AniSFManager.h"
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/EntityTemplateDb.h"
+#include "EntityObject/NetEntity2.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/MsgRoute.h"
+#include "Frame/NetCommandManager.h"
+#include "Network/NetCommand.h"
+#include "app/NuvorSystem.h"
+#include "app/base/BugReport.h"
+#include "effectengine/EffectServices.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class QuietReports : public BugReportSink {
+public:
+    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
+};
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    uint16_t Word() { return uint16_t(Byte() | Byte() << 8); }
+    int32_t Int() { return int32_t(uint32_t(Word()) | uint32_t(Word()) << 16); }
+    bool More() const { return m_at < m_size; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+constexpr int kEntities = 5;
+
+struct World {
+    QuietReports quiet;
+    EntityScriptManager scripts{"/nonexistent-entity-tables"};
+    EntityTemplateDb templates{nullptr};
+    SceneGraphClass scene{nullptr, nullptr, &templates, Vector3(), 10000.0f, 108140.0f, 15000.0f, 500.0f};
+    MsgRoute router;
+    CNetCommandManager commands;
+    ProjectileControllerManager projectiles;
+    NuvorSystemClass clock;
+    NetEntityClass2* entities[kEntities] = {};
+
+    World() {
+        SetBugReportSink(&quiet);
+        static const uint32_t kTypes[kEntities] = {0x30100, 0x40001, 0x40002, 0x34035, 0x410001};
+        for (int i = 0; i < kEntities; ++i) {
+            NetEntityClass2* e = (kTypes[i] >> 16) == 3 ? new CPlayer() : new NetEntityClass2();
+            e->key = EntityKey(kTypes[i], uint32_t(i + 1));
+            e->collisionBase = std::make_unique<EntityCollisionBase>(0);
+            e->collisionBase->boundingRadius = 50.0f;
+            e->position = Vector3(float(i) * 100.0f, 0.0f, 0.0f);
+            scene.InsertEntity(e);
+            entities[i] = e;
+        }
+        g_pPlayerEntity = static_cast<CPlayer*>(entities[0]);
+    }
+
+    void Reset() {
+        for (NetEntityClass2* e : entities) {
+            e->currentNetCommand = nullptr;
+            commands.FlushCommands(e);
+            e->currentState = StateId(0x60006);
+            e->changePending = false;
+            e->SetLife(100);
+            e->hitCounter = 0;
+            e->GetAniSF()->ResetTempo();
+            e->position = e->moveTarget = e->serverPosition = Vector3(float(e->key.id) * 100.0f, 0.0f, 0.0f);
+        }
+    }
+};
+
+EntityKey KeyFrom(World& world, uint8_t b) {
+    // Mostly the world's entities, now and then a key nobody has.
+    return (b & 7) < kEntities ? world.entities[b & 7]->key : EntityKey(0x40009, b);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World world;
+    world.Reset();
+    Reader in(data, size);
+    for (int n = 0; n < 8 && in.More(); ++n) {
+        NetCommand* command = GetNetCommandPool().Take();
+        const uint8_t head = in.Byte();
+        NetEntityClass2* owner = world.entities[head % kEntities];
+        command->kind = (head >> 3) & 1;
+        command->owner = owner->key;
+        command->attackForm = in.Byte() % 6;
+        command->skillId = in.Word();
+        command->attackArgs[0] = in.Byte();
+        command->targetCount = in.Byte();
+        for (int i = 0; i < command->TargetCount(); ++i) {
+            NetTargetEntry& entry = command->targets[i];
+            entry.form = in.Byte() % 7;
+            entry.target = KeyFrom(world, in.Byte());
+            entry.result = 256 + in.Byte() % 16;
+            entry.life = int8_t(in.Byte());
+            entry.sequence = in.Byte();
+            entry.damage = in.Int();
+            entry.flag = in.Byte() & 1;
+        }
+        command->cast.caster = owner->key;
+        command->cast.castSkillId = in.Word();
+        command->cast.castType = in.Byte() % 6;
+        command->cast.level = in.Byte();
+        command->cast.primaryTarget = KeyFrom(world, in.Byte());
+        command->extraTargetCount = in.Byte();
+        for (int i = 0; i < command->ExtraTargetCount(); ++i) command->extraTargets[i] = KeyFrom(world, in.Byte());
+        command->affectRemoval = in.Byte() & 1 ? in.Byte() & 1 : 0;
+        command->affectRemovalKind = command->affectRemoval ? 7 + (in.Byte() & 1) : 0;
+        world.commands.AddCommand(command);
+    }
+    for (int frame = 0; frame < 6; ++frame) {
+        for (NetEntityClass2* e : world.entities) {
+            const uint8_t op = in.Byte();
+            e->ProcessNetCommands();
+            switch (op % 8) {
+                case 0: e->ApplyHitsAtTempo(); break;
+                case 1: e->ApplyHitsAtTempoAll(); break;
+                case 2: e->ApplyNextHit(); break;
+                case 3: e->ApplyAllHits(); break;
+                case 4: e->ApplyRemainingHits(); break;
+                case 5: e->FinishCommandEffects(); break;
+                case 6: e->LaunchProjectiles(); break;
+                default: e->WaitForProjectiles(); break;
+            }
+            if (e->currentNetCommand && (op & 0x80)) e->ReleaseCommand(e->currentNetCommand);
+            e->RunUpdate();
+        }
+        world.router.Update();
+    }
+    return 0;
+}

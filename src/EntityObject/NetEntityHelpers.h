@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers the server-driven entity's files share.
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EntityObject/NetEntity2.h"
+#include "app/ContentsManager.h"
+
+#include <cmath>
+
+namespace netentity {
+
+inline float Distance(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+inline float HorizontalDistance(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// A bit of the terrain's attribute grid at the point; false without terrain.
+inline bool TerrainBit(int bit, const Vector3& p) {
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+    return terrain && terrain->GetAttribute(bit, p.x, p.y, p.z);
+}
+
+inline bool ContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+inline NetEntityClass2* FindNet(const EntityKey& key) {
+    return g_pSceneGraph && !key.IsNull() ? dynamic_cast<NetEntityClass2*>(g_pSceneGraph->FindEntity(key)) : nullptr;
+}
+
+}  // namespace netentity

@@ -1,0 +1,85 @@
+#include "Network/EntityRequests.h"
+
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class Block {
+public:
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) m_bytes.push_back(uint8_t(v >> (8 * i)));
+    }
+    void U16(uint16_t v) {
+        m_bytes.push_back(uint8_t(v));
+        m_bytes.push_back(uint8_t(v >> 8));
+    }
+    void F32(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        U32(bits);
+    }
+    void Vec(const Vector3& v) {
+        F32(v.x);
+        F32(v.y);
+        F32(v.z);
+    }
+    void Key(const EntityKey& k) {
+        U32(k.type);
+        U32(k.id);
+    }
+    void Send(uint32_t opcode) const {
+        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, m_bytes.data(), g_NullNuvorID2);
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+}  // namespace
+
+void RegisterEntityRequests(CDisposer& core) {
+    RegisterProtocolKind(core, kMoveReportOpcode, Flat_Bytes36, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kFacingReportOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kPathMoveReportOpcode, Flat_Bytes44, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kPullReportOpcode, Flat_Bytes22, nullptr, kProtoFlagLink0);
+}
+
+void SendMoveReport(uint32_t state, const Vector3& position, const Vector3& moveTarget, const EntityKey& target) {
+    Block b;
+    b.U32(state);
+    b.Vec(position);
+    b.Vec(moveTarget);
+    b.Key(target);
+    b.Send(kMoveReportOpcode);
+}
+
+void SendFacing(float yaw) {
+    Block b;
+    b.F32(yaw);
+    b.Send(kFacingReportOpcode);
+}
+
+void SendPathMoveReport(uint32_t state, const Vector3& position, const Vector3& moveTarget, const EntityKey& target,
+                        int32_t phase, float yaw) {
+    Block b;
+    b.U32(state);
+    b.Vec(position);
+    b.Vec(moveTarget);
+    b.Key(target);
+    b.U32(uint32_t(phase == 0 ? 1 : phase));
+    b.F32(yaw);
+    b.Send(kPathMoveReportOpcode);
+}
+
+void SendPullReport(const EntityKey& key, uint16_t skill, const Vector3& position) {
+    Block b;
+    b.U32(key.type);
+    b.U32(key.id);
+    b.U16(skill);
+    b.Vec(position);
+    b.Send(kPullReportOpcode);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Requests the entity code sends for the local player: its move (0x1207), its facing (0x120F), its
+// path move (0x1211) and the pull and push reports (0x8003). Bodies are written field by field.
+#include "Network/Disposer.h"
+
+constexpr uint32_t kMoveReportOpcode = 0x1207;
+constexpr uint32_t kFacingReportOpcode = 0x120F;
+constexpr uint32_t kPathMoveReportOpcode = 0x1211;
+constexpr uint32_t kPullReportOpcode = 0x8003;
+
+void RegisterEntityRequests(CDisposer& core);
+// 36 bytes: u32 state, position x, y, z, move target x, y, z, target key.
+void SendMoveReport(uint32_t state, const Vector3& position, const Vector3& moveTarget, const EntityKey& target);
+// 4 bytes: the yaw (f32).
+void SendFacing(float yaw);
+// 44 bytes: u32 state, position, move target, target key, i32 path phase, the yaw (f32).
+void SendPathMoveReport(uint32_t state, const Vector3& position, const Vector3& moveTarget, const EntityKey& target,
+                        int32_t phase, float yaw);
+// 22 bytes: the reporter's key (two 32-bit words), u16 skill (0 for a push), x, y, z.
+void SendPullReport(const EntityKey& key, uint16_t skill, const Vector3& position);

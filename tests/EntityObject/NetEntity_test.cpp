@@ -1,0 +1,388 @@
+// The server-driven entity: its state groups, speed and catch-up, net commands with their hit
+// timing, hits and affects, movement decisions, push-apart, drawing and its movement requests.
+#include "Actor/SceneGraph.h"
+#include "EntityObject/AniSFManager.h"
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/NetEntity2.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/MsgRoute.h"
+#include "Frame/NetCommandManager.h"
+#include "Network/EntityRequests.h"
+#include "Network/ProtocolData.h"
+#include "app/NuvorSystem.h"
+#include "app/base/ConsoleVariables.h"
+#include "effectengine/EffectServices.h"
+#include "support/BugReportRecorder.h"
+#include "support/EngineReports.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
+#include "support/SkillKit.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kMonster = 4, kPlayer = 3;
+
+class NetEntityWorld : public ::testing::Test {
+protected:
+    void TearDown() override { g_pPlayerEntity = nullptr; }
+
+    NetEntityClass2* Add(int kind, uint32_t sub, uint32_t id, Vector3 at = {}, uint32_t state = 0x60006,
+                         float radius = 50.0f) {
+        auto* e = dynamic_cast<NetEntityClass2*>(
+            kit::EntityBuilder(kind, sub, id).At(at.x, at.y, at.z).Radius(radius).State(state).Insert(world.Scene()));
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+    // Queues a command and runs the entity's frame.
+    void Queue(NetCommand* command) { CNetCommandManager::GetInstance()->AddCommand(command); }
+
+    kit::EntityWorld world;
+    NuvorSystemClass clock;
+};
+
+TEST_F(NetEntityWorld, UnknownStatesAreReportedAndFallBackToTheDefault) {
+    kit::EngineReportRecorder engine;
+    for (uint32_t bad : {0x120003u, 0xD0004u}) {
+        engine.Clear();
+        EXPECT_EQ(NetEntityClass2::GetStateGroup(bad), -1);
+        EXPECT_TRUE(engine.Any("Invalid State!"));
+    }
+    EXPECT_EQ(NetEntityClass2::GetStateGroup(0x10002), 0);
+    EXPECT_EQ(NetEntityClass2::GetStateGroup(0x20001), 1);
+    EXPECT_EQ(NetEntityClass2::GetStateGroup(0xE0005), 2);
+    EXPECT_EQ(NetEntityClass2::GetStateGroup(0x60015), 3);
+    // In an invalid state a state request still gets through the default state.
+    NetEntityClass2* monster = Add(kMonster, 1, 7, {}, 0x120003);
+    MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, monster->key, monster->key, StateId(0x50003));
+    EXPECT_EQ(monster->GetState(), 0x50003u);
+}
+
+TEST_F(NetEntityWorld, SpeedFollowsWeightWalkModeAndCatchUp) {
+    CPlayer* local = static_cast<CPlayer*>(Add(kPlayer, 0x100, 1, {}, 0x60001));
+    g_pPlayerEntity = local;
+    const float forward = g_cvForwardSpeed ? g_cvForwardSpeed->m_value : 600.0f;
+    local->moveTarget = local->serverPosition = local->position;
+    EXPECT_NEAR(local->GetMoveSpeed(), forward * 0.9f, 0.01f);  // not behind: a little slower
+    local->weightLevel = 3;
+    EXPECT_EQ(local->GetMoveSpeed(), 0.0f);
+    local->weightLevel = 1;
+    local->currentState = StateId(0x60007);
+    const float speedKey = g_cvMoveSpeedKey ? g_cvMoveSpeedKey->m_value : 1.5f;
+    const float back = g_cvBackSpeed ? g_cvBackSpeed->m_value : 160.0f;
+    EXPECT_NEAR(local->GetMoveSpeed(), speedKey * back * 0.7f, 0.01f);
+
+    // Catch-up: 1.2 behind the server, 0.9 ahead, 1.0 from 400 on.
+    NetEntityClass2* other = Add(kMonster, 1, 2, {0, 0, 0}, 0x60001);
+    other->serverPosition = Vector3(100, 0, 0);
+    other->moveTarget = Vector3(300, 0, 0);
+    EXPECT_FLOAT_EQ(other->GetCatchUpFactor(), 1.2f);
+    other->moveTarget = Vector3(-300, 0, 0);
+    EXPECT_FLOAT_EQ(other->GetCatchUpFactor(), 0.9f);
+    other->serverPosition = Vector3(400, 0, 0);
+    EXPECT_FLOAT_EQ(other->GetCatchUpFactor(), 1.0f);
+}
+
+TEST_F(NetEntityWorld, LatenessAndArrival) {
+    NetEntityClass2* player = Add(kPlayer, 0x100, 1, {0, 0, 0});
+    NetEntityClass2* monster = Add(kMonster, 1, 2, {0, 0, 0});
+    player->serverPosition = Vector3(1500.5f, 0, 0);
+    monster->serverPosition = Vector3(1000, 0, 0);
+    EXPECT_TRUE(player->IsLate());
+    EXPECT_TRUE(monster->IsLate());
+    player->serverPosition = Vector3(1500, 0, 0);
+    EXPECT_FALSE(player->IsLate());
+    g_pPlayerEntity = static_cast<CPlayer*>(player);
+    player->serverPosition = Vector3(90000, 0, 0);
+    EXPECT_FALSE(player->IsLate());
+
+    // Margin 60: 29.9 away has arrived (and stops there), 30.1 must move.
+    monster->moveTarget = Vector3(29.9f, 0, 0);
+    EXPECT_FALSE(monster->MustMove(60));
+    EXPECT_EQ(monster->moveTarget.x, monster->position.x);
+    monster->moveTarget = Vector3(30.1f, 0, 0);
+    EXPECT_TRUE(monster->MustMove(60));
+    // In the pull state a target on the spot keeps the pull target; 0.001 away replaces it.
+    monster->currentState = StateId(0x6000A);
+    monster->moveTarget = Vector3(500, 0, 0);
+    monster->SetMoveTarget(0, 0, 0, 0, 1);
+    EXPECT_EQ(monster->moveTarget.x, 500.0f);
+    monster->SetMoveTarget(0.001f, 0, 0, 0, 1);
+    EXPECT_EQ(monster->moveTarget.x, 0.001f);
+}
+
+TEST_F(NetEntityWorld, NearHitTempoReadsTheAnimationsEvents) {
+    NetEntityClass2* monster = Add(kMonster, 1, 2);
+    auto* actor = new kit::SwitchActor(monster);
+    monster->actor.reset(actor);
+    actor->loaded = true;
+    actor->SetClipLength(1.0f);
+    actor->SetAnimationEvents(11, "GenStruckEffect", {30.0f, 60.0f});
+    CAniSFManager& sf = *monster->GetAniSF();
+    ASSERT_TRUE(actor->SetAnimation(11, false, 0));
+    NetCommand hit;
+    hit.kind = NetCommand::kAttack;
+    hit.attackForm = 1;
+    EXPECT_EQ(sf.CheckNearHitTempo(&hit), 4);
+    const std::pair<float, int> steps[] = {{0.29f, 0}, {0.02f, 1}, {0.1f, 0}, {0.2f, 2}, {0.1f, 0}};
+    for (const auto& [seconds, expected] : steps) {
+        actor->Advance(seconds, 1.0f);
+        EXPECT_EQ(sf.CheckNearHitTempo(&hit), expected) << actor->GetAnimationProgress();
+    }
+    sf.hitState = 3;
+    EXPECT_EQ(sf.CheckNearHitTempo(&hit), 3);
+
+    // Without events: melee skills land above 65 percent, basic attacks above 90.
+    ASSERT_TRUE(actor->SetAnimation(12, false, 0));
+    EXPECT_EQ(sf.CheckNearHitTempo(&hit), 4);
+    actor->Advance(0.7f, 1.0f);
+    EXPECT_EQ(sf.CheckNearHitTempo(&hit), 0);
+    hit.skillId = 500;
+    EXPECT_EQ(sf.CheckNearHitTempo(&hit), 2);
+    hit.skillId = 289;
+    EXPECT_EQ(sf.CheckNearHitTempo(&hit), 0);
+
+    // The swing sound: an event at 40 plays from 38; without one only above 20.
+    actor->SetAnimationEvents(13, "GenItemSwingSound", {40.0f});
+    ASSERT_TRUE(actor->SetAnimation(13, false, 0));
+    actor->Advance(0.379f, 1.0f);
+    EXPECT_EQ(sf.CheckItemSwingSoundHitTempo(), 0);
+    actor->Advance(0.002f, 1.0f);
+    EXPECT_EQ(sf.CheckItemSwingSoundHitTempo(), 2);
+}
+
+TEST_F(NetEntityWorld, ChannelledActionAnimatesThreeTimesFaster) {
+    NetEntityClass2* monster = Add(kMonster, 1, 2, {}, 0xE0005);
+    auto* actor = new kit::SwitchActor(monster);
+    monster->actor.reset(actor);
+    monster->categoryMask |= kCategoryAnimated;
+    actor->loaded = true;
+    actor->SetClipLength(10.0f);
+    ASSERT_TRUE(actor->SetAnimation(5, true, 0));
+    clock.StepTime = 0.5;
+    monster->Update();
+    EXPECT_NEAR(actor->GetAnimationProgress(), 15.0f, 0.01f);
+    EXPECT_EQ(monster->animationTimeScale, 1.0f);
+}
+
+TEST_F(NetEntityWorld, SkillAnimationsByRace) {
+    NetEntityClass2* dekan = Add(kPlayer, PlayerRace::kDekan, 1);
+    EXPECT_EQ(GetSkillCastAnimation(16401, dekan), 404);
+    AffectSkillRecord record;
+    record.SetKind(16425);
+    record.SetDuration(100000);
+    dekan->GetSkillSlots().AddAffect(record);
+    ASSERT_TRUE(IsDekanTransformed(dekan));
+    EXPECT_EQ(GetSkillCastAnimation(16401, dekan), 403);
+
+    kit::BugReportRecorder reports;
+    NetEntityClass2* human = Add(kPlayer, PlayerRace::kHuman, 2);
+    EXPECT_EQ(GetSkillCastAnimation(211, human), -1);  // inside the range, unlisted: no report
+    EXPECT_TRUE(reports.Reports().empty());
+    EXPECT_EQ(GetSkillCastAnimation(137, human), -1);
+    EXPECT_EQ(GetSkillCastAnimation(128, human), -1);
+    ASSERT_EQ(reports.Reports().size(), 2u);
+    EXPECT_EQ(reports.Reports()[0].subject, "Skill Casting Ani Not Find !");
+    EXPECT_EQ(GetSkillFireAnimation(130, human), 410);
+    EXPECT_EQ(GetSkillFireAnimation(4200, Add(kPlayer, PlayerRace::kDarkElf, 3)), -1);  // outside: reported
+    EXPECT_EQ(GetSkillFireAnimation(4116, Add(kPlayer, PlayerRace::kDarkElf, 4)), 462);  // the range default
+}
+
+class NetCommands : public NetEntityWorld {
+protected:
+    void SetUp() override {
+        kit::SkillTableWriter skills;
+        skills.Skill(258, 1).Level(258, 0, {});
+        kit::SkillLevelSpec timed;
+        timed.aniTime = 1999;
+        timed.castingTime = 500;
+        skills.Skill(600, 1).Level(600, 0, timed);
+        kit::SkillLevelSpec lasting;
+        lasting.duration = 10000;
+        skills.Skill(259, 1).Level(259, 0, lasting);
+        skills.Skill(130, 1).Level(130, 0, lasting);  // a stun
+        ASSERT_TRUE(skills.Load(root));
+    }
+    kit::TempDataRoot root;
+};
+
+TEST_F(NetCommands, ARequiredWaitCountsWholeSeconds) {
+    NetEntityClass2* monster = Add(kMonster, 1, 2);
+    NetEntityClass2* target = Add(kMonster, 1, 3, {100, 0, 0});
+    monster->GetSkillSlots().AddSkill(new SkillSlotEntry(600, 0, 0));
+    Queue(kit::NetCommandBuilder().Attack(monster->key, 600).Mode(1).Target(target->key, 257, 50).Get());
+    monster->lastActionTime = FrameClockNow() - 0.9;
+    EXPECT_FALSE(monster->ProcessNetCommands());
+    monster->lastActionTime = FrameClockNow() - 1.05;
+    EXPECT_TRUE(monster->ProcessNetCommands());
+    EXPECT_EQ(monster->nextState.code, 0xE0003u);
+}
+
+TEST_F(NetCommands, HitCommandsChooseTheirStates) {
+    NetEntityClass2* target = Add(kMonster, 1, 3, {100, 0, 0});
+    // A first entry of result kind 4 drops the command.
+    NetEntityClass2* monster = Add(kMonster, 1, 2);
+    Queue(kit::NetCommandBuilder().Attack(monster->key).Mode(1).Target(target->key, 257, 50).Form(4).Get());
+    EXPECT_FALSE(monster->ProcessNetCommands());
+    EXPECT_EQ(CNetCommandManager::GetInstance()->CountCommands(monster), 0);
+    EXPECT_FALSE(monster->changePending);
+
+    NetEntityClass2* special = Add(kPlayer, 0x4035, 4);
+    Queue(kit::NetCommandBuilder().Attack(special->key).Mode(2).Target(target->key, 257, 50).Get());
+    EXPECT_TRUE(special->ProcessNetCommands());
+    EXPECT_EQ(special->nextState.code, 0x20004u);
+    EXPECT_EQ(special->attackKind, 3);
+
+    NetEntityClass2* archer = Add(kMonster, 1, 5);
+    NetCommand* ranged = kit::NetCommandBuilder().Attack(archer->key, 258).Mode(2).Target(target->key, 257, 50).Get();
+    Queue(ranged);
+    EXPECT_TRUE(archer->ProcessNetCommands());
+    EXPECT_EQ(archer->nextState.code, 0xE0003u);
+    EXPECT_EQ(ranged->attackForm, 1);
+
+    // A marker that is not ready holds every hit back.
+    AttachedMarker marker;
+    archer->attachedMarker = &marker;
+    EXPECT_FALSE(archer->ApplyAllHits());
+    EXPECT_EQ(target->GetLife(), 100);
+    marker.ready = marker.visible = 1;
+    EXPECT_TRUE(archer->ApplyAllHits());
+    EXPECT_EQ(target->GetLife(), 50);
+    archer->attachedMarker = nullptr;
+}
+
+TEST_F(NetCommands, FatalAndCriticalHits) {
+    NetEntityClass2* attacker = Add(kMonster, 1, 2);
+    NetEntityClass2* first = Add(kMonster, 1, 3, {100, 0, 0});
+    NetEntityClass2* second = Add(kMonster, 1, 4, {-100, 0, 0}, 0x50003);
+    NetCommand* command = kit::NetCommandBuilder().Attack(attacker->key).Mode(1).Target(first->key, 257, 0)
+                              .Target(second->key, 257, 0).Get();
+    Queue(command);
+    attacker->currentNetCommand = command;
+    attacker->GetAniSF()->hitState = 2;
+    EXPECT_EQ(attacker->ApplyHitEntry(0, first), NetEntityClass2::kHitApplied);
+    EXPECT_EQ(first->GetState(), 0x80001u);
+    attacker->GetAniSF()->hitState = 1;
+    attacker->ApplyHitEntry(1, second);
+    EXPECT_EQ(second->GetState(), 0xA0001u);
+    EXPECT_EQ(attacker->ApplyHitEntry(2, second), NetEntityClass2::kHitBadIndex);
+
+    NetEntityClass2* struck = Add(kMonster, 1, 5, {0, 0, 100});
+    attacker->ApplyBasicHit(struck, 258);
+    EXPECT_EQ(struck->struckAnimation, 16);
+    EXPECT_EQ(struck->GetState(), 0xA0001u);
+    NetEntityClass2* normal = Add(kMonster, 1, 6, {0, 0, 100});
+    attacker->ApplyBasicHit(normal, 257);
+    EXPECT_TRUE(normal->struckAnimation == 14 || normal->struckAnimation == 15);
+}
+
+TEST_F(NetCommands, AffectsAndDisablingStates) {
+    NetEntityClass2* caster = Add(kPlayer, 0x100, 1);
+    NetEntityClass2* low = Add(kMonster, 1, 2, {100, 0, 0});
+    caster->status->level = 40;
+    low->status->level = 10;
+    // Skill 259 from level 40 on level 10 lasts 15000 ms longer.
+    const std::string record = kit::LeBytes()
+                                   .U32(caster->key.type).U32(caster->key.id).U16(259).U8(4)
+                                   .F32(0).F32(0).F32(0).U8(0).U8(0)
+                                   .U32(low->key.type).U32(low->key.id).Str();
+    NetCommand* cast =
+        kit::NetCommandBuilder().CastRecord(std::vector<uint8_t>(record.begin(), record.end())).Get();
+    ASSERT_EQ(cast->cast.castSkillId, 259);
+    ASSERT_EQ(cast->cast.primaryTarget, low->key);
+    Queue(cast);
+    caster->currentNetCommand = cast;
+    caster->StartCastAffects();
+    const AffectSkillRecord* given = low->GetSkillSlots().GetAffect(259);
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->Duration(), 25000u);
+
+    // A stun on an action-locked local player requests nothing but stops its attack.
+    NetEntityClass2* local = Add(kPlayer, 0x100, 9, {0, 0, 100}, 0xE0001);
+    g_pPlayerEntity = static_cast<CPlayer*>(local);
+    local->GetTargetSelect()->SetAttackTarget(low->key);
+    NetCommand* stun = kit::NetCommandBuilder().Attack(caster->key, 130).Mode(1).Target(local->key, 257, 80).Affect(true).Get();
+    caster->RequestDisablingStates(stun);
+    EXPECT_EQ(local->GetState(), 0xE0001u);
+    EXPECT_TRUE(local->GetTargetSelect()->GetAttackTargetId().IsNull());
+    GetNetCommandPool().Release(stun);
+}
+
+TEST_F(NetCommands, ProjectileReportsSettleTheCommand) {
+    struct Answering : ProjectileControllerManager {
+        int answer = 5;
+        int ReportCommandProjectiles(NetCommand*) override { return answer; }
+    };
+    Answering projectiles;
+    NetEntityClass2* archer = Add(kMonster, 1, 2);
+    NetEntityClass2* target = Add(kMonster, 1, 3, {100, 0, 0});
+    NetCommand* command = kit::NetCommandBuilder().Attack(archer->key).Mode(2).Target(target->key, 257, 30).Get();
+    Queue(command);
+    archer->currentNetCommand = command;
+    archer->WaitForProjectiles();
+    EXPECT_EQ(archer->GetCurrentNetCommand(), nullptr);
+    EXPECT_EQ(archer->nextState.code, 0x50003u);
+    EXPECT_EQ(target->GetLife(), 30);
+    projectiles.answer = 2;
+    NetCommand* missed = kit::NetCommandBuilder().Attack(archer->key).Mode(2).Target(target->key, 257, 10).Get();
+    Queue(missed);
+    archer->currentNetCommand = missed;
+    archer->WaitForProjectiles();
+    EXPECT_EQ(archer->nextState.code, 0x60006u);
+    EXPECT_EQ(target->GetLife(), 30);
+}
+
+TEST_F(NetEntityWorld, PushApart) {
+    NetEntityClass2* attacker = Add(kPlayer, 0x100, 1, {0, 0, 0});
+    // Two bodies of radius 50 at 30: the target moves 30 further away.
+    NetEntityClass2* close = Add(kMonster, 1, 2, {30, 0, 0});
+    attacker->ApplyPush(close);
+    EXPECT_NEAR(close->position.x, 60.0f, 0.01f);
+    // A target 41 beyond reach is not pushed; one at reach by 40.
+    const float reach = attacker->GetReach(close);
+    NetEntityClass2* far = Add(kMonster, 1, 3, {reach + 41.0f, 0, 0});
+    attacker->CalculatePush(false, far);
+    EXPECT_FALSE(attacker->pushState.targetPushPending);
+    NetEntityClass2* at = Add(kMonster, 1, 4, {0, 0, reach - 40.5f});
+    attacker->CalculatePush(false, at);
+    ASSERT_TRUE(attacker->pushState.targetPushPending);
+    EXPECT_NEAR(attacker->pushState.targetPushDestination.z, reach - 40.5f + 40.0f, 0.01f);
+}
+
+TEST(EntityRequests, ReachTheServerByteExact) {
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    RegisterEntityRequests(core);
+    kit::GameServerDouble server;
+    core.ReplaceLink(0);
+    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+    ASSERT_TRUE(server.WaitForClient());
+    const EntityKey target(0x40001, 77);
+    SendMoveReport(0x60001, Vector3(1, 2, 3), Vector3(4, 5, 6), target);
+    SendFacing(0.5f);
+    SendPathMoveReport(0x60006, Vector3(1, 2, 3), Vector3(4, 5, 6), target, 0, 1.25f);
+    SendPullReport(EntityKey(0x30100, 9), 0, Vector3(7, 8, 9));
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(4));
+    const auto frames = server.Received();
+    const std::string expected[] = {
+        kit::LeBytes().U32(0x60001).F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).U32(0x40001).U32(77).Str(),
+        kit::LeBytes().F32(0.5f).Str(),
+        kit::LeBytes().U32(0x60006).F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).U32(0x40001).U32(77).U32(1)
+            .F32(1.25f).Str(),
+        kit::LeBytes().U32(0x30100).U32(9).U16(0).F32(7).F32(8).F32(9).Str()};
+    const uint16_t opcodes[] = {0x1207, 0x120F, 0x1211, 0x8003};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(frames[i].opcode, opcodes[i]);
+        EXPECT_EQ(std::string(frames[i].body.begin(), frames[i].body.end()), expected[i]) << i;
+    }
+}
+
+}  // namespace
