@@ -307,16 +307,13 @@ void NuvorTerrainManager::RestoreDeviceObjects() {
     BuildWaterStrips();
 }
 
-int32_t NuvorTerrainManager::RenderPieces() {
+void NuvorTerrainManager::Update() {
     NuvorCamera* camera = GetCamera();
-    if (!camera || !m_leafStrips.buffer || m_cellSize < 1.0f) return 0;
+    if (!camera || !m_leafStrips.buffer || m_cellSize < 1.0f) return;
     const gfx::Vector3 eye = camera->GetPosition();
     int32_t xMin, xMax, zMin, zMax;
     GetPieceRange(eye, xMin, xMax, zMin, zMax);
-    int32_t cameraX, cameraZ;
-    GetPieceIndex(eye.x, eye.z, cameraX, cameraZ);
     const int32_t blockSize = TruncToInt(float(kBlockCells) * m_cellSize);
-    int32_t drawn = 0;
     for (int32_t x = xMin; x <= xMax; ++x) {
         for (int32_t z = zMin; z <= zMax; ++z) {
             const std::shared_ptr<NuvorMapPiece> piece = FindPiece(x, z);
@@ -324,10 +321,21 @@ int32_t NuvorTerrainManager::RenderPieces() {
             float ox, oz;
             GetPieceOrigin(x, z, ox, oz);
             piece->UpdateStreaming(eye.x - ox, eye.y, eye.z - oz, blockSize, kNearBlocks, 1);
-            if (x == cameraX && z == cameraZ && piece->Render(eye.x - ox, eye.z - oz)) ++drawn;
         }
     }
-    return drawn;
+}
+
+int32_t NuvorTerrainManager::RenderPieces() {
+    NuvorCamera* camera = GetCamera();
+    if (!camera || !m_leafStrips.buffer || m_cellSize < 1.0f) return 0;
+    const gfx::Vector3 eye = camera->GetPosition();
+    int32_t x, z;
+    GetPieceIndex(eye.x, eye.z, x, z);
+    const std::shared_ptr<NuvorMapPiece> piece = FindPiece(x, z);
+    if (!piece) return 0;
+    float ox, oz;
+    GetPieceOrigin(x, z, ox, oz);
+    return piece->Render(eye.x - ox, eye.z - oz) ? 1 : 0;
 }
 
 bool NuvorTerrainManager::UsesLayerIndexLists() const {

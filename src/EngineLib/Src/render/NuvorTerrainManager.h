@@ -158,8 +158,10 @@ public:
     gfx::RenderDevice* GetRenderDevice() const;
     // The engine's camera, null without one.
     class NuvorCamera* GetCamera() const;
-    // The frame's ground: every loaded piece within the draw distance of the camera streams its
-    // blocks, and the piece under the camera selects and draws its leaves. The pieces drawn.
+    // The frame's streaming: every loaded piece within the draw distance of the camera builds the
+    // blocks near it (one per piece and call) and gives back those long out of reach.
+    void Update();
+    // The frame's ground: the piece under the camera selects and draws its leaves. The pieces drawn.
     int32_t RenderPieces();
     void RestoreDeviceObjects() override;
     void InvalidateDeviceObjects() override;
