@@ -90,55 +90,62 @@ void NuvorOcclusionHorizon::Reset(int32_t width, int32_t height) {
     std::fill(m_heights.begin(), m_heights.end(), 0.0f);
 }
 
-bool NuvorOcclusionHorizon::IsEdgeAbove(float x0, float y0, float x1, float y1) const {
-    const float last = float(m_width - 1);
+namespace {
+
+// An edge's walk over the screen columns: left to right, cut to the screen, the first and last
+// column centre it crosses and its rise per column. False when nothing of it is on the screen.
+struct ColumnWalk {
+    float y = 0.0f, slope = 0.0f;
+    int32_t first = 0, last = -1;
+    bool vertical = false;
+    int32_t column = 0;  // of a vertical edge
+};
+
+bool WalkColumns(float x0, float y0, float x1, float y1, float lastColumn, bool raising, ColumnWalk& walk) {
     if (x0 > x1) {
         std::swap(x0, x1);
         std::swap(y0, y1);
     }
-    if (!(x1 >= 0.0f) || !(x0 <= last)) return false;
-    if (x1 == x0) return y0 > m_heights[size_t(int32_t(x0))];
-    const float slope = (y1 - y0) / (x1 - x0);
+    // Raising never reaches the last column from an edge that starts there.
+    if (!(x1 >= 0.0f) || (raising ? !(x0 < lastColumn) : !(x0 <= lastColumn))) return false;
+    if (x1 == x0) {
+        walk.vertical = true;
+        walk.column = int32_t(x0);
+        walk.y = y0;
+        return true;
+    }
+    walk.slope = (y1 - y0) / (x1 - x0);
     if (x0 < 0.0f) {
-        y0 -= slope * x0;
+        y0 -= walk.slope * x0;
         x0 = 0.0f;
     }
-    if (x1 > last) x1 = last;
-    const int32_t first = int32_t(std::ceil(x0 - 0.5f)), end = int32_t(std::floor(x1 - 0.5f));
-    float y = y0;
-    for (int32_t column = first; column <= end; ++column) {
-        if (y > m_heights[size_t(column)]) return true;
-        y += slope;
-    }
+    if (x1 > lastColumn) x1 = lastColumn;
+    walk.first = int32_t(std::ceil(x0 - 0.5f));
+    walk.last = int32_t(std::floor(x1 - 0.5f));
+    walk.y = y0;
+    return true;
+}
+
+}  // namespace
+
+bool NuvorOcclusionHorizon::IsEdgeAbove(float x0, float y0, float x1, float y1) const {
+    ColumnWalk walk;
+    if (!WalkColumns(x0, y0, x1, y1, float(m_width - 1), false, walk)) return false;
+    if (walk.vertical) return walk.y > m_heights[size_t(walk.column)];
+    for (int32_t column = walk.first; column <= walk.last; ++column, walk.y += walk.slope)
+        if (walk.y > m_heights[size_t(column)]) return true;
     return false;
 }
 
 void NuvorOcclusionHorizon::RaiseAlongEdge(float x0, float y0, float x1, float y1) {
-    const float last = float(m_width - 1);
-    if (x0 > x1) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-    }
-    // The last column is never raised: an edge reaching it only from the left stops short.
-    if (!(x1 >= 0.0f) || !(x0 < last)) return;
-    if (x1 == x0) {
-        float& height = m_heights[size_t(int32_t(x0))];
-        if (y0 > height) height = y0;
+    ColumnWalk walk;
+    if (!WalkColumns(x0, y0, x1, y1, float(m_width - 1), true, walk)) return;
+    if (walk.vertical) {
+        m_heights[size_t(walk.column)] = std::max(m_heights[size_t(walk.column)], walk.y);
         return;
     }
-    const float slope = (y1 - y0) / (x1 - x0);
-    if (x0 < 0.0f) {
-        y0 -= slope * x0;
-        x0 = 0.0f;
-    }
-    if (x1 > last) x1 = last;
-    const int32_t first = int32_t(std::ceil(x0 - 0.5f)), end = int32_t(std::floor(x1 - 0.5f));
-    float y = y0;
-    for (int32_t column = first; column <= end; ++column) {
-        float& height = m_heights[size_t(column)];
-        if (y > height) height = y;
-        y += slope;
-    }
+    for (int32_t column = walk.first; column <= walk.last; ++column, walk.y += walk.slope)
+        m_heights[size_t(column)] = std::max(m_heights[size_t(column)], walk.y);
 }
 
 // ---- building ----
