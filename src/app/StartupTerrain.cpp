@@ -82,6 +82,13 @@ NuvorTerrainManager* StartTerrain(Nuvor3D* root, void* world) {
 
 std::string DescribeTerrain(NuvorTerrainManager& terrain) {
     std::string text = StringFormat("terrain: %zu map piece(s)", terrain.GetLoadedPieceCount());
+    const TerrainSharedList& strips = terrain.GetLeafStrips();
+    const TerrainSharedList& water = terrain.GetWaterStrips();
+    if (strips.buffer && water.buffer && terrain.GetTerrainVertexBuffers() && terrain.GetWaterVertexBuffers())
+        text += StringFormat("; drawing: leaf strips of %d in %d indices, water strips of %d in %d, %d + %d block buffers",
+                             strips.count, strips.buffer->GetCapacity(), water.count, water.buffer->GetCapacity(),
+                             terrain.GetTerrainVertexBuffers()->GetMadeCount(),
+                             terrain.GetWaterVertexBuffers()->GetMadeCount());
     for (int32_t x = 0; x < kGridSize; ++x) {
         for (int32_t z = 0; z < kGridSize; ++z) {
             const std::shared_ptr<NuvorMapPiece> held = terrain.FindPiece(x, z);

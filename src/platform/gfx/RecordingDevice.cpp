@@ -182,3 +182,12 @@ Result RecordingDevice::Draw(const DrawCall& c) {
 }
 
 }  // namespace gfx
+
+namespace gfx {
+
+void RecordingDevice::RecordEffectCall(const std::string& text) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    calls.push_back(text);
+}
+
+}  // namespace gfx

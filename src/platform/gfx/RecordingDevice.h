@@ -70,6 +70,8 @@ public:
     Result SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp& ramp) override;
     Result SetDialogBoxMode(bool enable) override;
     Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override;
+    // Effect calls go to calls as they come ("effect 7 technique 4").
+    void RecordEffectCall(const std::string& text) override;
 
 protected:
     Result OpenApi() override;

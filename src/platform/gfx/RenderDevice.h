@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gfx {
@@ -232,6 +233,8 @@ public:
     Result DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
                                 uint32_t startIndex, uint32_t primitiveCount);
     Result DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+    // The effect system tells the device what it sets and begins; a recording backend logs it.
+    virtual void RecordEffectCall(const std::string&) {}
 
     static constexpr uint32_t kMaxLights = 8;
     static constexpr uint32_t kMaxStages = 8;

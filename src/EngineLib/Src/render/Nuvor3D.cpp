@@ -1,5 +1,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+
 #include "EngineLib/Src/actor/ActorBillboard.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
@@ -138,6 +140,8 @@ void Nuvor3D::EndFrame() {
 }
 
 int Nuvor3D::FlushFrame(bool skip) {
+    // The ground streams its blocks around the camera before the frame's drawers need them.
+    if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->Update();
     if (!skip && m_billboards) m_billboards->Draw();
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     return resources ? resources->TrimFrameCaches() : 0;

@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorImageTexture.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTerrainQuadTree.h"
 #include "EngineLib/Src/render/TerrainAttributeMap.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
 #include "app/base/DebugTrace.h"
@@ -52,6 +53,8 @@ NuvorMapPiece::NuvorMapPiece(NuvorTerrainManager* manager) : m_manager(manager) 
         if (!path.empty()) m_layers->Load(path.c_str());
     }
     NuvorTrace("loading layer time %f", NuvorPerformanceTime() - t0);
+    // The drawable ground follows the layers it draws.
+    if (manager->GetCellSize() >= 1.0f) m_tree = std::make_unique<NuvorTerrainQuadTree>(this);
 
     if (!m_settings.attributeFileName.empty()) {
         m_attributes = std::make_unique<TerrainAttributeMap>(this);
@@ -64,6 +67,7 @@ NuvorMapPiece::NuvorMapPiece(NuvorTerrainManager* manager) : m_manager(manager) 
 }
 
 NuvorMapPiece::~NuvorMapPiece() {
+    m_tree.reset();
     m_attributes.reset();
     m_layers.reset();
     if (m_navigationMesh) {
@@ -97,6 +101,20 @@ std::string NuvorMapPiece::PiecePath(const std::string& folder, const std::strin
         }
     }
     return folder + name;
+}
+
+void NuvorMapPiece::UpdateStreaming(float x, float y, float z, int32_t blockSize, int32_t nearBlocks,
+                                    int32_t onePerCall) {
+    if (m_tree) m_tree->UpdateStreaming(x, y, z, blockSize, nearBlocks, onePerCall);
+}
+
+bool NuvorMapPiece::Render(float x, float z) {
+    if (!m_tree || !m_manager) return false;
+    const float cell = m_manager->GetCellSize();
+    const int32_t leafX = CellIndex(x / cell) / NuvorTerrainManager::kCellsPerLeaf;
+    const int32_t leafZ = CellIndex(z / cell) / NuvorTerrainManager::kCellsPerLeaf;
+    m_tree->ProcessAndRender(leafX, leafZ, 0, 0);
+    return true;
 }
 
 std::string NuvorMapPiece::NavigationFileName(const std::string& folder, int32_t pieceX, int32_t pieceZ) {

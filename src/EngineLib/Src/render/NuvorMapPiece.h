@@ -15,6 +15,7 @@
 class NuvorImageTexture;
 class TerrainAttributeMap;
 class TerrainLayerSet;
+class NuvorTerrainQuadTree;
 
 class NuvorMapPiece {
 public:
@@ -57,6 +58,11 @@ public:
     // The navigation mesh manager the game made for this piece (opaque to the engine), or null.
     void* GetNavigationMesh() const { return m_navigationMesh; }
     NuvorTerrainManager* GetManager() const { return m_manager; }
+    NuvorTerrainQuadTree* GetTree() const { return m_tree.get(); }
+    // Every frame: the tree streams its blocks around the piece-local camera point.
+    void UpdateStreaming(float x, float y, float z, int32_t blockSize, int32_t nearBlocks, int32_t onePerCall);
+    // Selects, culls and draws the ground seen from the piece-local camera point; false without a tree.
+    bool Render(float x, float z);
 
     // The navigation file of a piece: folder + "x-z.navi".
     static std::string NavigationFileName(const std::string& folder, int32_t pieceX, int32_t pieceZ);
@@ -92,6 +98,7 @@ private:
     std::unique_ptr<TerrainAttributeMap> m_attributes;
     void* m_navigationMesh = nullptr;
     std::unique_ptr<TerrainLayerSet> m_layers;
+    std::unique_ptr<NuvorTerrainQuadTree> m_tree;
     NuvorTerrainManager* m_manager;
     bool m_loaded = false;
     std::string m_failure;

@@ -1,8 +1,10 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 
 #include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
+#include "EngineLib/Src/render/NuvorTerrainQuadTree.h"
 #include "EngineLib/Src/render/TerrainAttributeMap.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
 
@@ -41,23 +43,47 @@ NuvorTerrainManager::NuvorTerrainManager(Nuvor3D* root, void* world, int32_t gri
       m_world(world),
       m_layerTextures(std::make_unique<LayerTextureCache>(this)),
       m_alphaTextures(std::make_unique<AlphaTextureMap>()),
-      m_leafIndexLists(std::make_unique<LeafIndexListCache>()) {
+      m_leafIndexLists(std::make_unique<LeafIndexListCache>()),
+      m_nodes(std::make_unique<NuvorTerrainQNodePool>()) {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         for (int32_t x = 0; x < gridSize; ++x)
             for (int32_t z = 0; z < gridSize; ++z) m_pieces.try_emplace(KeyOf(x, z));
     }
+    using namespace terraingeometry;
+    m_leafScratch[0].resize(size_t(kTerrainLeafVertices) * vertexform::Static44.vertexSize);
+    m_leafScratch[1].resize(m_leafScratch[0].size());
+    m_waterScratch[0].resize(size_t(kWaterLeafVertices) * vertexform::Static36.vertexSize);
+    m_waterScratch[1].resize(m_waterScratch[0].size());
+    m_indexScratch.resize(kIndexScratch);
+    if (gfx::RenderDevice* device = GetRenderDevice()) {
+        m_terrainBuffers = std::make_unique<NuvorTerrainVertexBufferPool>(device, vertexform::Static44, kPoolBuffers,
+                                                                          kCopies * kTerrainLeafVertices);
+        m_waterBuffers = std::make_unique<NuvorWaterVertexBufferPool>(device, kPoolBuffers, kCopies * kWaterLeafVertices);
+        BuildLeafStrips();
+        BuildWaterStrips();
+    }
+    const NuvorCamera* camera = GetCamera();
+    m_horizon = std::make_unique<NuvorOcclusionHorizon>(camera ? int32_t(camera->GetViewportWidth()) : 0,
+                                                        camera ? int32_t(camera->GetViewportHeight()) : 0);
+    if (m_root && m_root->GetMainRender()) m_root->GetMainRender()->SetTerrainManager(this);
     SetAlive(true);
 }
 
 NuvorTerrainManager::~NuvorTerrainManager() {
-    SetAlive(false);
+    if (m_root && m_root->GetMainRender()) m_root->GetMainRender()->SetTerrainManager(nullptr);
     std::map<int32_t, PieceEntry> pieces;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         pieces.swap(m_pieces);
     }
+    // The pieces' trees give their nodes and buffers back while the pools still stand; a piece
+    // someone still holds finds the manager gone and leaves its nodes alone.
     pieces.clear();
+    SetAlive(false);
+    m_leafStrips.Release();
+    m_waterStrips.Release();
+    m_fullLeafList.Release();
 }
 
 void NuvorTerrainManager::SetCellSize(float cellSize) {
@@ -241,6 +267,75 @@ bool NuvorTerrainManager::GetSampleHeight(int32_t sampleX, int32_t sampleZ, floa
     }
     height = piece->GetGridHeight(sampleX - kCellsPerPiece * px, sampleZ - kCellsPerPiece * pz);
     return true;
+}
+
+// ---- drawing ----
+
+gfx::RenderDevice* NuvorTerrainManager::GetRenderDevice() const {
+    return m_root && m_root->GetDevice() ? m_root->GetDevice()->GetD3DDevice() : nullptr;
+}
+
+NuvorCamera* NuvorTerrainManager::GetCamera() const { return m_root ? m_root->GetCamera() : nullptr; }
+
+void NuvorTerrainManager::BuildLeafStrips() {
+    using namespace terraingeometry;
+    gfx::RenderDevice* device = GetRenderDevice();
+    const std::vector<uint16_t> strip = LeafStripList(kTerrainCells);
+    m_leafStrips.Build(device, Replicate(strip, kCopies, kTerrainLeafVertices), int32_t(strip.size()));
+    m_fullLeafList.Release();
+    if (UsesLayerIndexLists()) {
+        const std::vector<uint16_t> copies = Replicate(FullLeafTriangleList(), kCopies, kTerrainLeafVertices);
+        m_fullLeafList.Build(device, copies, int32_t(copies.size()));
+    }
+}
+
+void NuvorTerrainManager::BuildWaterStrips() {
+    using namespace terraingeometry;
+    const std::vector<uint16_t> strip = LeafStripList(kWaterCells);
+    m_waterStrips.Build(GetRenderDevice(), Replicate(strip, kCopies, kWaterLeafVertices), int32_t(strip.size()));
+}
+
+void NuvorTerrainManager::InvalidateDeviceObjects() {
+    m_leafStrips.Release();
+    m_waterStrips.Release();
+    m_fullLeafList.Release();
+}
+
+void NuvorTerrainManager::RestoreDeviceObjects() {
+    if (!GetRenderDevice()) return;
+    BuildLeafStrips();
+    BuildWaterStrips();
+}
+
+void NuvorTerrainManager::Update() {
+    NuvorCamera* camera = GetCamera();
+    if (!camera || !m_leafStrips.buffer || m_cellSize < 1.0f) return;
+    const gfx::Vector3 eye = camera->GetPosition();
+    int32_t xMin, xMax, zMin, zMax;
+    GetPieceRange(eye, xMin, xMax, zMin, zMax);
+    const int32_t blockSize = TruncToInt(float(kBlockCells) * m_cellSize);
+    for (int32_t x = xMin; x <= xMax; ++x) {
+        for (int32_t z = zMin; z <= zMax; ++z) {
+            const std::shared_ptr<NuvorMapPiece> piece = FindPiece(x, z);
+            if (!piece) continue;
+            float ox, oz;
+            GetPieceOrigin(x, z, ox, oz);
+            piece->UpdateStreaming(eye.x - ox, eye.y, eye.z - oz, blockSize, kNearBlocks, 1);
+        }
+    }
+}
+
+int32_t NuvorTerrainManager::RenderPieces() {
+    NuvorCamera* camera = GetCamera();
+    if (!camera || !m_leafStrips.buffer || m_cellSize < 1.0f) return 0;
+    const gfx::Vector3 eye = camera->GetPosition();
+    int32_t x, z;
+    GetPieceIndex(eye.x, eye.z, x, z);
+    const std::shared_ptr<NuvorMapPiece> piece = FindPiece(x, z);
+    if (!piece) return 0;
+    float ox, oz;
+    GetPieceOrigin(x, z, ox, oz);
+    return piece->Render(eye.x - ox, eye.z - oz) ? 1 : 0;
 }
 
 bool NuvorTerrainManager::UsesLayerIndexLists() const {

@@ -7,6 +7,8 @@
 // Pieces are built on the actor-cache loader thread and handed over with SetPiece; the main thread
 // queries them. The piece table is guarded by the manager's lock, and a piece taken from the table
 // stays alive while its taker holds it, so replacing or removing it never pulls it from under a query.
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/TerrainGeometry.h"
 #include "app/base/Singleton.h"
 #include "platform/gfx/Math.h"
 
@@ -21,6 +23,8 @@ class NuvorMapPiece;
 class LayerTextureCache;
 class AlphaTextureMap;
 class LeafIndexListCache;
+class NuvorTerrainQNodePool;
+class NuvorOcclusionHorizon;
 
 // The settings of the map piece loaded next; each piece starts with a copy.
 struct MapSettings {
@@ -45,7 +49,7 @@ struct PieceEntry {
     std::shared_ptr<NuvorMapPiece> piece;
 };
 
-class NuvorTerrainManager : public Singleton<NuvorTerrainManager> {
+class NuvorTerrainManager : public Singleton<NuvorTerrainManager>, public NuvorDeviceObjectClient {
 public:
     static constexpr int32_t kCellsPerPiece = 512;
     static constexpr int32_t kSamplesPerPiece = 513;
@@ -53,6 +57,8 @@ public:
     static constexpr int32_t kLeavesPerPiece = 32;
     static constexpr int32_t kKeyStride = 64;
     static constexpr double kKeepSeconds = 30.0;
+    static constexpr int32_t kBlockCells = 64;
+    static constexpr int32_t kNearBlocks = 2;
 
     static int32_t KeyOf(int32_t pieceX, int32_t pieceZ) { return pieceX + kKeyStride * pieceZ; }
 
@@ -134,6 +140,32 @@ public:
     // True from the end of construction to the start of destruction.
     static bool IsAlive();
 
+    // ---- drawing: what all pieces' trees share ----
+    // The strip lists and the full-leaf list (per-layer path only); made with the manager when its
+    // engine has a device, again after a device reset.
+    void BuildLeafStrips();
+    void BuildWaterStrips();
+    const TerrainSharedList& GetLeafStrips() const { return m_leafStrips; }
+    const TerrainSharedList& GetWaterStrips() const { return m_waterStrips; }
+    const TerrainSharedList& GetFullLeafList() const { return m_fullLeafList; }
+    NuvorTerrainVertexBufferPool* GetTerrainVertexBuffers() const { return m_terrainBuffers.get(); }
+    NuvorWaterVertexBufferPool* GetWaterVertexBuffers() const { return m_waterBuffers.get(); }
+    NuvorTerrainQNodePool& GetNodePool() { return *m_nodes; }
+    NuvorOcclusionHorizon* GetHorizon() const { return m_horizon.get(); }
+    uint8_t* GetLeafScratch(int32_t which) { return m_leafScratch[which & 1].data(); }
+    uint8_t* GetWaterScratch(int32_t which) { return m_waterScratch[which & 1].data(); }
+    uint16_t* GetIndexScratch() { return m_indexScratch.data(); }
+    gfx::RenderDevice* GetRenderDevice() const;
+    // The engine's camera, null without one.
+    class NuvorCamera* GetCamera() const;
+    // The frame's streaming: every loaded piece within the draw distance of the camera builds the
+    // blocks near it (one per piece and call) and gives back those long out of reach.
+    void Update();
+    // The frame's ground: the piece under the camera selects and draws its leaves. The pieces drawn.
+    int32_t RenderPieces();
+    void RestoreDeviceObjects() override;
+    void InvalidateDeviceObjects() override;
+
 private:
     static void SetAlive(bool alive);
     // The piece under a world point (held for the caller) and the point in its frame.
@@ -154,4 +186,12 @@ private:
     int32_t m_layerLimit = 4;
     std::mutex m_lock;
     std::map<int32_t, PieceEntry> m_pieces;
+    // Drawing.
+    TerrainSharedList m_leafStrips, m_waterStrips, m_fullLeafList;
+    std::unique_ptr<NuvorTerrainVertexBufferPool> m_terrainBuffers;
+    std::unique_ptr<NuvorWaterVertexBufferPool> m_waterBuffers;
+    std::vector<uint8_t> m_leafScratch[2], m_waterScratch[2];
+    std::vector<uint16_t> m_indexScratch;
+    std::unique_ptr<NuvorTerrainQNodePool> m_nodes;
+    std::unique_ptr<NuvorOcclusionHorizon> m_horizon;
 };
