@@ -138,6 +138,7 @@ void InitEffectSystem(Nuvor3D* engine, NuvorSoundSystem* soundSystem, const char
         CGameEffectTable* catalogue = new CGameEffectTable(dir);
         WithEffectFile(dir, kProgEffectFileName,
                        [&](FILE* f) { reader->LoadProgramaticEffects(f, catalogue->GetProgEffects()); });
+        catalogue->LoadFindMaps(dir);
         const std::string root = engine && engine->GetRootPath() ? engine->GetRootPath() : "";
         new CEtcEffectTable(root + "\\data");
     }
