@@ -108,10 +108,11 @@ TEST(EffectStartup, ClientReportsADamagedEffectBundleAndRunsOn) {
     kit::HttpTestServer http;
     std::string why;
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, "setvariable BugReportHost " + http.HostPort() + "\n")) << why;
-    // The game runs on its archives: the effect model folder's bundles are listed from "effect\Bin\".
+    // The game runs on its archives: the bundles of "model\effect\bin" are listed from the
+    // "effect\Bin\" archive. This one is of an old bundle version.
     kit::ArchiveSet set(root);
     set.Add("effect\\Bin\\", "effect.pak").AddFile("Broken_Fire.qbf", std::string("\x01\x00\x00\x00", 4));
-    set.Write();  // an old bundle version
+    set.Write();
     std::filesystem::remove(root.Path() + "/Tam.cfg");
     std::filesystem::rename(root.Path() + "/tam.cfg", root.Path() + "/Tam.cfg");
     kit::ShownClient client;
