@@ -12,9 +12,24 @@ std::array<int, 2> TextureOf(TextureSequencePlayer* player, const std::array<int
     return player ? player->CurrentFrame(EffectTimeNow()) : handle;
 }
 
-void SetTexture(NuvorParticleQuad& quad, const std::array<int, 2>& texture) {
+// The record of count corners with the blend kind's draw mode; its centre is their mean.
+NuvorParticleQuad MakeRecord(int count, const gfx::Vector3* corners, const uint32_t* colours, const EffectUV* uv,
+                             TextureSequencePlayer* player, const std::array<int, 2>& handle, int blendKind) {
+    NuvorParticleQuad quad;
+    const std::array<int, 2> texture = TextureOf(player, handle);
     quad.textureHandle[0] = texture[0];
     quad.textureHandle[1] = texture[1];
+    gfx::Vector3 centre;
+    for (int i = 0; i < count; ++i) {
+        quad.corners[i].position = corners[i];
+        quad.corners[i].colour = colours[i];
+        quad.corners[i].u = uv[i].u;
+        quad.corners[i].v = uv[i].v;
+        centre = centre + corners[i];
+    }
+    quad.centre = centre * (1.0f / float(count));
+    quad.drawMode = BlendCodeToDrawMode(blendKind);
+    return quad;
 }
 }  // namespace
 
@@ -33,37 +48,15 @@ void EffectRenderUnit::Setup(Nuvor3D* renderContext, float v1, float v2, const N
 }
 
 void EffectRenderUnit::Draw(int blendKind) {
-    NuvorParticleQuad quad;
-    SetTexture(quad, TextureOf(player.get(), handle));
-    gfx::Vector3 centre;
-    for (int i = 0; i < 4; ++i) {
-        quad.corners[i].position = corners[i];
-        quad.corners[i].colour = colours[i];
-        quad.corners[i].u = uv[i].u;
-        quad.corners[i].v = uv[i].v;
-        centre = centre + corners[i];
-    }
-    quad.centre = centre * 0.25f;
+    NuvorParticleQuad quad = MakeRecord(4, corners, colours, uv, player.get(), handle, blendKind);
     quad.halfExtentX = (corners[2] - corners[0]).Length() * 0.5f;
     quad.halfExtentY = (corners[1] - corners[0]).Length() * 0.5f;
-    quad.drawMode = BlendCodeToDrawMode(blendKind);
     quad.kind = NuvorParticleQuad::kFree;
     NuvorParticleRender::Shared().QueueQuad(quad);
 }
 
 void EffectRenderTriangle::Draw(int blendKind) {
-    NuvorParticleQuad quad;
-    SetTexture(quad, TextureOf(player.get(), handle));
-    gfx::Vector3 centre;
-    for (int i = 0; i < 3; ++i) {
-        quad.corners[i].position = corners[i];
-        quad.corners[i].colour = colours[i];
-        quad.corners[i].u = uv[i].u;
-        quad.corners[i].v = uv[i].v;
-        centre = centre + corners[i];
-    }
-    quad.centre = centre * (1.0f / 3.0f);
-    quad.drawMode = BlendCodeToDrawMode(blendKind);
+    NuvorParticleQuad quad = MakeRecord(3, corners, colours, uv, player.get(), handle, blendKind);
     quad.kind = NuvorParticleQuad::kTriangle;
     NuvorParticleRender::Shared().QueueQuad(quad);
 }

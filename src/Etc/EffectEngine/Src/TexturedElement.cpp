@@ -5,6 +5,7 @@
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/EffectResourceMgr.h"
 #include "Etc/EffectEngine/Src/EffectTemplate.h"
+#include "platform/FileSystem.h"
 
 CTexturedElement::CTexturedElement(CPolygonElementDef* definition, CEffectInstance* instance)
     : CEffectElement(definition, instance) {
@@ -26,7 +27,8 @@ void CTexturedElement::ReleaseResources() {
 void CTexturedElement::LoadTexture() {
     const CPolygonElementDef* def = GetPolygonDef();
     EffectResourceMgr* resources = EffectResourceMgr::GetInstance();
-    if (!def || def->texts[1].empty() || !resources) return;
+    // The name comes from the effect file: it names a file below the effect bitmaps or nothing.
+    if (!def || def->texts[1].empty() || !resources || !plat::IsContainedRelativePath(def->texts[1])) return;
     Nuvor3D* root = GetEffectEngineRoot();
     const std::string base = root && root->GetRootPath() ? root->GetRootPath() : "";
     const int templateNumber = m_instance && m_instance->effectTemplate ? m_instance->effectTemplate->templateNumber : 0;

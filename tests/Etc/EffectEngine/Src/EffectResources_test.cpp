@@ -146,6 +146,19 @@ TEST_F(ResourceFixture, TexturedElementsRegisterTheirTextureAndScrollOnlyFlagged
     EXPECT_FLOAT_EQ(shape->GetScrollCorner(0).u, 0.0f);
     EXPECT_FLOAT_EQ(shape->GetScrollCorner(0).v, 0.0f);
     EXPECT_FLOAT_EQ(shape->GetScrollCorner(1).v, -1.0f);
+
+    // A texture name that climbs out of the effect bitmaps is not asked for.
+    Write("secret.qtx", Texture());
+    CEffectTemplate other;
+    other.templateNumber = 6;
+    auto* outside = new CPolygonElementDef();
+    outside->kindName = "SEP_Quad";
+    outside->texts[1] = "..\\..\\secret.qtx";
+    other.AddPolygonDef(outside);
+    other.Prepare();
+    std::unique_ptr<CEffectInstance> climbing(other.CreateInstance());
+    EXPECT_EQ(static_cast<CTexturedElement*>(climbing->shapes[0].get())->GetTextureHandle(), (std::array<int, 2>{-1, -1}));
+    EXPECT_EQ(resources.GetTextureCount(), 1u);
 }
 
 TEST(SoundElement, VolumeByNameAndNumbersCycleThrough6000) {
