@@ -3,7 +3,8 @@
 // kinds, particle trailers with the emitter and affector kinds the bytes name), and runs every
 // particle description and simple emitter that was filed on its own, whatever the template's play
 // kind, so emitters and affectors move particles. The same bytes are read as a motion path file,
-// whose curves are sampled and measured.
+// whose curves are sampled and measured, as "GameEffect.bin" rows filed into a catalogue and looked
+// up again, and as a find map.
 #include "Etc/EffectEngine/Src/EffectFileReader.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
@@ -11,6 +12,7 @@
 #include "Etc/EffectEngine/Src/ParticleSystem.h"
 #include "Etc/EffectEngine/Src/PathFile.h"
 #include "Etc/EffectEngine/Src/SimpleEmitter.h"
+#include "effectengine/GameEffectTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ProgramaticEffectMap map;
     reader.LoadProgramaticData(data, size, map);
+
+    {
+        CGameEffectTable catalogue("");
+        GameEffectInfo info;
+        for (size_t at = 0; at + GameEffectRow::kSize <= size; at += GameEffectRow::kSize) {
+            const GameEffectRow row = GameEffectRow::Parse(data + at);
+            catalogue.FileRow(row);
+            const int32_t sub = CGameEffectTable::GetSubTypeCode(row.subTypeName);
+            catalogue.GetMonsterEffect(row.ownerKey, sub, info);
+            catalogue.GetSkillEffect(row.ownerKey, sub, info);
+            (void)catalogue.GetArrowEffectName(uint32_t(row.ownerKey), int32_t(row.id), 12);
+            (void)catalogue.GetEnergyEffectNameForRace(CGameEffectTable::GetWeaponKind(row.ownerText), row.id);
+        }
+        CGameEffectTable::FindMap findMap;
+        CGameEffectTable::ReadFindMap(data, size, findMap);
+    }
 
     CPathFile path;
     if (path.ReadData(data, size)) {

@@ -138,10 +138,11 @@ void InitEffectSystem(Nuvor3D* engine, NuvorSoundSystem* soundSystem, const char
         CGameEffectTable* catalogue = new CGameEffectTable(dir);
         WithEffectFile(dir, kProgEffectFileName,
                        [&](FILE* f) { reader->LoadProgramaticEffects(f, catalogue->GetProgEffects()); });
+        catalogue->LoadFindMaps(dir);
         const std::string root = engine && engine->GetRootPath() ? engine->GetRootPath() : "";
         new CEtcEffectTable(root + "\\data");
     }
-    new EffectResourceMgr();
+    new EffectResourceMgr(engine);
     new PolyDataStore();
     g_up = true;
 }
@@ -183,10 +184,13 @@ std::string DescribeEffectSystem() {
     const EffectTemplateManager* templates = EffectTemplateManager::GetInstance();
     CGameEffectTable* catalogue = CGameEffectTable::GetInstance();
     const CEtcEffectTable* etc = CEtcEffectTable::GetInstance();
+    const EffectResourceMgr* resources = EffectResourceMgr::GetInstance();
     return "effect system: " + std::to_string(templates ? templates->GetCount() : 0) + " effect templates, " +
            std::to_string(catalogue ? catalogue->GetProgEffects().size() : 0) + " programmatic effects, " +
            std::to_string(etc ? etc->GetModelCount() : 0) + " model effects, " +
-           std::to_string(etc ? etc->GetFarSoundTotal() : 0) + " far sounds, " + DescribeParticleSystems(templates);
+           std::to_string(etc ? etc->GetFarSoundTotal() : 0) + " far sounds, " + DescribeParticleSystems(templates) +
+           ", " + std::to_string(catalogue ? catalogue->GetFiledCount() : 0) + " catalogue effects, " +
+           std::to_string(resources ? resources->GetModelBundleCount() : 0) + " effect model bundles";
 }
 
 bool RegisterEffectCommands() {

@@ -3,6 +3,7 @@
 #include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
 #include "Etc/EffectEngine/Src/ParticleSystem.h"
 #include "platform/FileSystem.h"
+#include "support/ArchiveWriter.h"
 #include "support/ClientProcess.h"
 #include "support/EffectFiles.h"
 #include "support/LoopbackServers.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_TRUE(root.Exists("data/KavelEffectFile.ebf"));
     ASSERT_TRUE(root.Exists("data/KavelProgEffectFile.pef"));
     ASSERT_TRUE(root.Exists("data/EtcEffect.bin"));
+    ASSERT_TRUE(root.Exists("data/GameEffect.bin"));
+    ASSERT_TRUE(root.Exists("data/KavelSwordEffectFindMap.eef"));
     // What the tool wrote reads back as the source says.
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(plat::ReadWholeFile(root.Path() + "/data/KavelEffectFile.ebf", bytes));
@@ -62,7 +66,7 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     // Three sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
     // two model effects and two far sounds (data/tables).
     EXPECT_NE(client.Stderr().find("effect system: 3 effect templates, 2 programmatic effects, 2 model effects, "
-                                   "2 far sounds, 11 particle emitters, 5 particle affectors"),
+                                   "2 far sounds, 11 particle emitters, 5 particle affectors, 6 catalogue effects"),
               std::string::npos)
         << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;
@@ -93,6 +97,33 @@ TEST(EffectStartup, ClientReportsACutParticleTrailerOnceAndRunsOn) {
     const auto requests = http.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].body.find("past%20the%20end"), std::string::npos) << requests[0].body;
+}
+
+// A damaged bundle in the effect model folder: the client reports that bundle's load once to the
+// report host when the effect system starts, and runs on.
+TEST(EffectStartup, ClientReportsADamagedEffectBundleAndRunsOn) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::HttpTestServer http;
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, "setvariable BugReportHost " + http.HostPort() + "\n")) << why;
+    // The game runs on its archives: the bundles of "model\effect\bin" are listed from the
+    // "effect\Bin\" archive. This one is of an old bundle version.
+    kit::ArchiveSet set(root);
+    set.Add("effect\\Bin\\", "effect.pak").AddFile("Broken_Fire.qbf", std::string("\x01\x00\x00\x00", 4));
+    set.Write();
+    std::filesystem::remove(root.Path() + "/Tam.cfg");
+    std::filesystem::rename(root.Path() + "/tam.cfg", root.Path() + "/Tam.cfg");
+    kit::ShownClient client;
+    ASSERT_TRUE(client.Show(root, why)) << why;
+    ASSERT_TRUE(http.WaitForRequests(1, 5000)) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("1 effect model bundles"), std::string::npos) << client.Stderr();
+    EXPECT_TRUE(client.Close(why)) << why;
+    const auto requests = http.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].body.find("broken_fire.qbf"), std::string::npos) << requests[0].body;
+    EXPECT_NE(requests[0].body.find("Old%20Version%20QBF%20File"), std::string::npos) << requests[0].body;
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(EffectSystemTest, StartUpLoadsTheFilesAndShutdownClearsEveryObject) {
     EXPECT_NE(CHighResTimer::GetInstance(), nullptr);
     EXPECT_EQ(DescribeEffectSystem(),
               "effect system: 3 effect templates, 1 programmatic effects, 1 model effects, 0 far sounds, "
-              "1 particle emitters, 1 particle affectors");
+              "1 particle emitters, 1 particle affectors, 0 catalogue effects, 0 effect model bundles");
     EXPECT_TRUE(RegisterEffectCommands());
 
     ShutdownEffectSystem();

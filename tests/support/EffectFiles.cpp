@@ -176,4 +176,24 @@ std::string PathFileBytes(int32_t kind, const std::vector<std::array<float, 4>>&
     return b.Str();
 }
 
+std::string GameEffectRowBytes(const GameEffectRowRecord& row) {
+    LeBytes b;
+    b.U32(row.id).I32(row.ownerKey).Text(row.ownerText, 50).Text(row.type, 50).Text(row.subtype, 50);
+    b.Text(row.effect, 50).U8(row.checkRange).Zeros(3).Text(row.rangeText, 52).U32(row.disabled);
+    return b.Str();
+}
+
+std::string GameEffectFileBytes(const std::vector<GameEffectRowRecord>& rows) {
+    std::string bytes;
+    for (const GameEffectRowRecord& r : rows) bytes += GameEffectRowBytes(r);
+    return bytes;
+}
+
+std::string FindMapBytes(const std::vector<std::pair<int32_t, std::string>>& entries, int64_t count) {
+    LeBytes b;
+    b.U32(count < 0 ? uint32_t(entries.size()) : uint32_t(count));
+    for (const auto& e : entries) b.I32(e.first).Text(e.second, 60);
+    return b.Str();
+}
+
 }  // namespace kit

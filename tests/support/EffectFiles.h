@@ -11,6 +11,7 @@ class CHighResTimer;
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -133,6 +134,21 @@ struct ProgEffectRecord {
 };
 std::string ProgEffectFileBytes(const std::vector<ProgEffectRecord>& records, int64_t count = -1);
 uint32_t FloatBits(float f);
+
+// One "GameEffect.bin" row (268 bytes): id, owner key, owner text[50], type[50], subtype[50],
+// effect[50], check byte at 208, range text[52] at 212, disabled word at 264.
+struct GameEffectRowRecord {
+    uint32_t id = 0;
+    int32_t ownerKey = 0;
+    std::string ownerText, type, subtype, effect;
+    uint8_t checkRange = 0;
+    std::string rangeText;
+    uint32_t disabled = 0;
+};
+std::string GameEffectRowBytes(const GameEffectRowRecord& row);
+std::string GameEffectFileBytes(const std::vector<GameEffectRowRecord>& rows);
+// A find map (".eef"): count (default: the entries given), then (int32 id, name[60]) records.
+std::string FindMapBytes(const std::vector<std::pair<int32_t, std::string>>& entries, int64_t count = -1);
 
 // A motion path file: point count (default: the points given), curve kind, then x, y, z, time each.
 std::string PathFileBytes(int32_t kind, const std::vector<std::array<float, 4>>& points, int64_t count = -1);

@@ -23,6 +23,9 @@
 //   path name=F kind=0..3 points=x,y,z,t;x,y,z,t;...   (GAME_DIR/bitmaps/effect/F, a motion path)
 //   key list=0|1|2 duration=S [color=r,g,b,a:r,g,b,a] [scale=x,y,z:x,y,z] [rotation=..] [position=..] [extra=a,b]
 //   prog name=N [kind=0] [columns= rows= start= end= frametime= segment=] [bone1= bone2= texture=]
+//   gameeffect id=N type=T subtype=S effect=E [owner=K] [ownertext=T] [check=0|1] [range=T] [disabled=0|1]
+//     (rows of GAME_DIR/data/GameEffect.bin, 268 bytes each)
+//   findmap file=sword|flying id=N name=E   (GAME_DIR/data/Kavel{Sword,Flying}EffectFindMap.eef)
 #include "platform/FileSystem.h"
 
 #include <cstdint>
@@ -456,6 +459,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Effect> effects;
     std::vector<Record> progs;
+    Record gameEffects;
+    std::map<std::string, std::vector<Record>> findMaps;
     std::vector<PathFile> paths;
     std::istringstream in(std::string(text.begin(), text.end()));
     std::string raw;
@@ -481,6 +486,26 @@ int main(int argc, char** argv) {
                 effects.push_back(std::move(e));
             } else if (f.word == "prog") {
                 progs.push_back(MakeProg(l));
+            } else if (f.word == "gameeffect") {
+                // id, owner key, owner text[50], type[50], subtype[50], effect[50], check byte,
+                // 3 spare bytes, range text[52], disabled word.
+                Record r(268);
+                r.U32(0, uint32_t(l.Number("id", 0)));
+                r.I32(4, int32_t(l.Number("owner", 0)));
+                bool fits = r.Text(8, 50, l.Str("ownertext")) && r.Text(58, 50, l.Str("type")) &&
+                            r.Text(108, 50, l.Str("subtype")) && r.Text(158, 50, l.Str("effect"));
+                r.U8(208, uint8_t(l.Number("check", 0)));
+                fits = fits && r.Text(212, 52, l.Str("range"));
+                r.U32(264, uint32_t(l.Number("disabled", 0)));
+                if (!fits) throw Failure("a gameeffect text does not fit its field");
+                gameEffects.Append(r);
+            } else if (f.word == "findmap") {
+                const std::string file = l.Str("file");
+                if (file != "sword" && file != "flying") throw Failure("findmap file= is sword or flying");
+                Record r(64);
+                r.I32(0, int32_t(l.Number("id", 0)));
+                if (!r.Text(4, 60, l.Str("name"))) throw Failure("a findmap name takes at most 59 characters");
+                findMaps[file].push_back(r);
             } else if (f.word == "emitter" || f.word == "affector") {
                 if (effects.empty() || effects.back().defs.empty() || effects.back().defs.back().kind != 1)
                     throw Failure(f.word + " outside a particle definition");
@@ -516,6 +541,20 @@ int main(int argc, char** argv) {
 
     const std::string out = std::string(argv[2]) + "/data";
     plat::MakeDirectories(plat::ResolvePath(out));
+    if (!gameEffects.b.empty() && !WriteFile(out + "/GameEffect.bin", gameEffects)) {
+        std::fprintf(stderr, "kavel-makeeffect: cannot write %s/GameEffect.bin\n", out.c_str());
+        return 1;
+    }
+    for (const auto& [file, records] : findMaps) {
+        Record map(4);
+        map.U32(0, uint32_t(records.size()));
+        for (const Record& r : records) map.Append(r);
+        const std::string name = file == "sword" ? "KavelSwordEffectFindMap.eef" : "KavelFlyingEffectFindMap.eef";
+        if (!WriteFile(out + "/" + name, map)) {
+            std::fprintf(stderr, "kavel-makeeffect: cannot write %s/%s\n", out.c_str(), name.c_str());
+            return 1;
+        }
+    }
     for (const auto& [name, bytes] : {std::pair<const char*, const Record*>{"KavelEffectFile.ebf", &ebf},
                                       {"KavelProgEffectFile.pef", &pef}}) {
         if (!WriteFile(out + "/" + name, *bytes)) {

@@ -15,14 +15,21 @@ struct NuvorParticleCorner {
 };
 
 struct NuvorParticleQuad {
-    enum Kind { kBillboard = 1, kFree = 3 };
+    enum Kind { kBillboard = 1, kFree = 3, kTriangle = 4 };
     gfx::Vector3 centre;
     NuvorParticleCorner corners[4];  // top-left, top-right, bottom-right, bottom-left
     int textureHandle[2] = {-1, -1};
     int drawMode = 0;
     int kind = kBillboard;
     int quadCount = 1;
+    float halfExtentX = 0.0f, halfExtentY = 0.0f;  // free quads: half their two side lengths
 };
+
+// The batch draw mode of an effect blend kind: 0 additive (10), 2 one-one (42), 3 modulate (43),
+// any other alpha blending (1).
+inline int BlendCodeToDrawMode(int blendKind) {
+    return blendKind == 0 ? 10 : blendKind == 2 ? 42 : blendKind == 3 ? 43 : 1;
+}
 
 class NuvorParticleRender {
 public:

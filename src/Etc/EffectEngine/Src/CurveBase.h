@@ -48,6 +48,8 @@ public:
     // The parameter at which the arc from the range start reaches the length; Newton steps from a
     // linear guess; kCurveNoParameter when the limit is reached.
     virtual float ParameterAtLength(float length, int iterationLimit, float tolerance) const;
+    // How far the curve strays from its chord over [t0, t1]; the end points are computed when null.
+    virtual float DeviationFromLine(float t0, float t1, const gfx::Vector3* p0, const gfx::Vector3* p1) const = 0;
 
     float GetStart() const { return m_start; }
     float GetEnd() const { return m_end; }

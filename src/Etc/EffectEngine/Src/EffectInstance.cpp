@@ -6,6 +6,9 @@
 #include "Etc/EffectEngine/Src/SoundElement.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 CEffectInstance::CEffectInstance() {
     particleElements.reserve(10);
@@ -85,9 +88,47 @@ bool Matches(int instanceHandle, int handle, bool byGroup) {
 }
 }  // namespace
 
-CEntityEffectList::CEntityEffectList(void* owner) : m_owner(owner) {}
+namespace {
+struct LiveLists {
+    std::mutex lock;
+    std::unordered_set<const CEntityEffectList*> lists;
+    std::unordered_map<const void*, CEntityEffectList*> byEntity;
+};
+LiveLists& Live() {
+    static LiveLists live;
+    return live;
+}
+}  // namespace
 
-CEntityEffectList::~CEntityEffectList() { Clear(); }
+CEntityEffectList::CEntityEffectList(void* owner, OwnerKind kind) : m_owner(owner), m_ownerKind(kind) {
+    LiveLists& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    live.lists.insert(this);
+    if (owner && kind == kEntityOwner) live.byEntity[owner] = this;
+}
+
+CEntityEffectList::~CEntityEffectList() {
+    Clear();
+    LiveLists& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    live.lists.erase(this);
+    auto it = live.byEntity.find(m_owner);
+    if (it != live.byEntity.end() && it->second == this) live.byEntity.erase(it);
+}
+
+bool CEntityEffectList::IsLive(const CEntityEffectList* list) {
+    LiveLists& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    return list && live.lists.count(list) != 0;
+}
+
+CEntityEffectList* CEntityEffectList::FindLiveByEntity(const void* entity) {
+    if (!entity) return nullptr;
+    LiveLists& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    auto it = live.byEntity.find(entity);
+    return it == live.byEntity.end() ? nullptr : it->second;
+}
 
 bool CEntityEffectList::Add(CEffectInstance* instance, bool limited) {
     if (!instance || !m_active) return false;

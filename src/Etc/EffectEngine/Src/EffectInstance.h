@@ -69,7 +69,9 @@ public:
 
 class CEntityEffectList {
 public:
-    explicit CEntityEffectList(void* owner);
+    // Who owns the list: a game entity (the extern module resolves those) or a flying object.
+    enum OwnerKind { kEntityOwner, kFlyingOwner };
+    explicit CEntityEffectList(void* owner, OwnerKind kind = kEntityOwner);
     virtual ~CEntityEffectList();
     CEntityEffectList(const CEntityEffectList&) = delete;
     CEntityEffectList& operator=(const CEntityEffectList&) = delete;
@@ -94,11 +96,19 @@ public:
     void SetActive(bool on) { m_active = on ? 1 : 0; }
     bool IsActive() const { return m_active != 0; }
     void* GetOwner() const { return m_owner; }
+    OwnerKind GetOwnerKind() const { return m_ownerKind; }
+
+    // The registry of live lists: every list joins it when made and leaves it when deleted, so an
+    // owner or a list pointer can be checked without touching what it points to.
+    static bool IsLive(const CEntityEffectList* list);
+    // The live list a game entity owns, or null when that entity owns none (or is gone).
+    static CEntityEffectList* FindLiveByEntity(const void* entity);
     unsigned GetSpecialCount() const { return unsigned(m_specials.size()); }
 
 private:
     std::list<std::unique_ptr<CSpecialEffectBaseInstance>> m_specials;
     void* m_owner;
+    OwnerKind m_ownerKind;
     uint8_t m_active = 1;
     std::list<std::unique_ptr<CEffectInstance>> m_instances;
 };

@@ -1,36 +1,67 @@
 #pragma once
-// The effect engine's resource manager: the textures of the effect definitions, keyed by template
-// number and definition index. Start-up creates it empty; the textured elements register their
-// texture files under their key. Device textures are not made here yet, so every handle asked for
-// is the null handle and elements keep their own.
+// The resources effect elements share: textures keyed by (template number, definition index), and
+// the model bundles of the effect model folder keyed by lower-case file name. One instance, made by
+// the effect system's start-up (which loads the bundles) and deleted at its shutdown.
 #include "app/base/Singleton.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
-#include <utility>
+#include <vector>
+
+class NuvorActorCoreClass;
+class Nuvor3D;
 
 class EffectResourceMgr : public Singleton<EffectResourceMgr> {
 public:
     using Handle = std::array<int, 2>;
     static constexpr Handle kNullHandle{0x0FFFFFFF, -1};
     static bool IsNullHandle(const Handle& h) { return h == kNullHandle; }
+    static constexpr int kTextureCategory = 10;
+    static constexpr int kRequestKind = 160;
+    static constexpr char kSource[] = "Etc/EffectEngine/Src/EffectResourceMgr";
 
-    EffectResourceMgr() = default;
-    virtual ~EffectResourceMgr() = default;
+    struct TextureRecord {
+        int key1 = 0, key2 = 0;
+        int category = kTextureCategory;
+        std::string fileName;
+        Handle handle = kNullHandle;
+    };
+
+    // Loads the model bundles below the root's data folder (none without a root).
+    explicit EffectResourceMgr(Nuvor3D* root = nullptr);
+    virtual ~EffectResourceMgr();
+    EffectResourceMgr(const EffectResourceMgr&) = delete;
+    EffectResourceMgr& operator=(const EffectResourceMgr&) = delete;
+
+    // Makes sure the key maps to a loaded texture; a texture the engine cannot load is reported
+    // ("Invalid Handle res : " + path) and not recorded, so a later registration tries again.
+    void RegisterTexture(const std::string& path, int key1, int key2);
+    // Re-points an existing key: false when the key is unknown or the new file does not load (the
+    // record then keeps its old name and handle).
+    bool ChangeTexture(const std::string& path, int key1, int key2);
+    Handle GetTextureHandle(int key1, int key2) const;
+    const std::string* GetTexturePath(int key1, int key2) const;
+    // Textures live until the manager goes.
+    void ReleaseTexture(int, int) {}
     size_t GetTextureCount() const { return m_textures.size(); }
 
-    // Files the texture path under the key; a key keeps its first path.
-    void RegisterTexture(const std::string& path, int templateNumber, int definitionIndex) {
-        m_textures.emplace(std::make_pair(templateNumber, definitionIndex), path);
-    }
-    const std::string* GetTexturePath(int templateNumber, int definitionIndex) const {
-        auto it = m_textures.find({templateNumber, definitionIndex});
-        return it == m_textures.end() ? nullptr : &it->second;
-    }
-    Handle GetTextureHandle(int, int) const { return kNullHandle; }
+    // The bundle filed under exactly that (lower-case) name, or null.
+    NuvorActorCoreClass* FindModelBundle(const std::string& name) const;
+    size_t GetModelBundleCount() const { return m_bundles.size(); }
+    // Files every ".qbf" of the effect model folder (the "effect\Bin\" archive in pack mode).
+    void LoadModelBundles();
+    void ReleaseTextures();
+    void ReleaseModelBundles();
 
 private:
-    std::map<std::pair<int, int>, std::string> m_textures;
+    TextureRecord* Find(int key1, int key2);
+    // Files one bundle path under its lower-case file name; a name filed already keeps its bundle.
+    void FileBundle(const std::string& path, const std::string& folder);
+
+    Nuvor3D* m_root;
+    std::vector<TextureRecord> m_textures;
+    std::map<std::string, std::unique_ptr<NuvorActorCoreClass>> m_bundles;
 };

@@ -48,7 +48,7 @@ CPolygonShape* MakeShape(CPolygonElementDef* def, CEffectInstance* instance) {
     if (kind == "SEP_Cylinder") return new (std::nothrow) CCylinderShape(def, instance);
     if (kind == "SEP_Quad") return new (std::nothrow) CQuadShape(def, instance);
     if (kind == "SEP_Ellipse") return new (std::nothrow) CEllipseShape(def, instance);
-    if (kind == "SEP_Model") return new (std::nothrow) CModelShape(def, instance);
+    if (kind == "SEP_Model") return new (std::nothrow) CModelElement(def, instance);
     if (kind == "SEP_Bolt") return new (std::nothrow) CBoltShape(def, instance);
     return nullptr;
 }
@@ -68,6 +68,8 @@ CEffectInstance* CEffectTemplate::CreateInstance() {
         if (auto* e = new (std::nothrow) CParticleSystemElement(d.get(), instance)) instance->particleElements.emplace_back(e);
     for (auto& d : soundDefs)
         if (auto* e = new (std::nothrow) CSoundElement(d.get(), instance)) instance->soundElements.emplace_back(e);
+    // Inert definitions make an element that does nothing and is not kept.
+    for (auto& d : inertDefs) CInertElement(d.get(), instance).Update(0.0f, 1.0f);
     for (auto& d : simpleParticleDefs) {
         auto* e = new (std::nothrow) CSimpleParticleElement(d.get(), instance);
         if (!e) continue;

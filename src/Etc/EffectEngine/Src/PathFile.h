@@ -18,7 +18,7 @@ public:
     float ParameterAtLength(float length, int iterationLimit, float tolerance) const override;
     // Integral of the squared distance between the curve and the straight line from P0 (at t0) to P1
     // (at t1); missing points are taken from the curve.
-    virtual float DeviationFromLine(float t0, float t1, const gfx::Vector3* p0, const gfx::Vector3* p1) const;
+    float DeviationFromLine(float t0, float t1, const gfx::Vector3* p0, const gfx::Vector3* p1) const override;
     virtual float SegmentSpeed(int i, float s) const = 0;
     virtual float SegmentLength(int i, float s0, float s1) const = 0;
     virtual float SegmentDeviation(int i, float s0, float s1, const gfx::Vector3& lineStart,

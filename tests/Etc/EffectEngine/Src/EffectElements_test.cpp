@@ -189,7 +189,7 @@ TEST(EffectTemplate, CreateInstanceMakesOneElementPerDefinition) {
     EXPECT_NE(dynamic_cast<CCylinderShape*>(i->shapes[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<CQuadShape*>(i->shapes[1].get()), nullptr);
     EXPECT_NE(dynamic_cast<CEllipseShape*>(i->shapes[2].get()), nullptr);
-    EXPECT_NE(dynamic_cast<CModelShape*>(i->shapes[3].get()), nullptr);
+    EXPECT_NE(dynamic_cast<CModelElement*>(i->shapes[3].get()), nullptr);
     EXPECT_NE(dynamic_cast<CBoltShape*>(i->shapes[4].get()), nullptr);
     EXPECT_EQ(i->particleElements.size(), 1u);
     EXPECT_EQ(i->soundElements.size(), 1u);
