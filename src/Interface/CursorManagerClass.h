@@ -1,5 +1,6 @@
 #pragma once
 // The mouse cursor: drawn by the game or shown as the system's hardware cursor.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "app/base/Singleton.h"
 
 class CursorManagerClass : public Singleton<CursorManagerClass> {
@@ -16,8 +17,12 @@ public:
     // The cursor's shape by kind (1 the plain arrow, 19 an item carried).
     int GetCursorKind() const { return m_cursorKind; }
     void SetCursorKind(int kind) { m_cursorKind = kind; }
+    // A carried icon's picture as the cursor.
+    void SetCursorTexture(const ResHandle& image) { m_cursorTexture = image; }
+    const ResHandle& GetCursorTexture() const { return m_cursorTexture; }
 
 private:
     bool m_bHardwareCursor;
     int m_cursorKind = 1;
+    ResHandle m_cursorTexture;
 };

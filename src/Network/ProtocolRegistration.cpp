@@ -1,6 +1,7 @@
 #include "Network/ProtocolRegistration.h"
 
 #include "Network/ChatProtocols.h"
+#include "Network/ItemProcessProtocols.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
 #include "Network/login_func.h"
@@ -61,6 +62,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterNoticeProtocols,
         RegisterPathFindProtocols,
         RegisterChatProtocols,
+        RegisterItemProcessProtocols,
     };
     return registrars;
 }
