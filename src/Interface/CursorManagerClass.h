@@ -16,9 +16,10 @@ public:
     void Release() {}
     // The cursor's shape by kind (1 the plain arrow, 19 an item carried).
     int GetCursorKind() const { return m_cursorKind; }
-    void SetCursorKind(int kind) { m_cursorKind = kind; }
-    // A carried icon's picture as the cursor.
-    void SetCursorTexture(const ResHandle& image) { m_cursorTexture = image; }
+    // Back to the plain arrow (kind 1) also drops a picture cursor.
+    void SetCursorKind(int kind);
+    // A carried icon's picture as the cursor (32-bit pictures; others keep the arrow).
+    void SetCursorTexture(const ResHandle& image);
     const ResHandle& GetCursorTexture() const { return m_cursorTexture; }
 
 private:

@@ -254,6 +254,9 @@ void CIconMgr::Erase(iterator at) {
     CIconBase* icon = *at;
     erase(at);
     if (m_press.icon == icon) m_press.icon = nullptr;
+    // The cursor may still be carrying it from a drag.
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance())
+        if (mouse->GetPickedScreenIcon() == icon) mouse->Clear();
     delete icon;
     m_selected = nullptr;
     m_pressed = nullptr;
