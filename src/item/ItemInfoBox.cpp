@@ -3,6 +3,7 @@
 #include "item/ItemInfoBox.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/ChattingLinkInfo.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -181,21 +182,8 @@ const char* GradeName(int grade) {
     }
 }
 
-int GradeColour(int grade) {
-    switch (grade) {
-    case 1: return 16;
-    case 3: return 18;
-    case 4: return 17;
-    case 5: return 15;
-    case 9:
-    case 12: return 19;
-    case 10: return 22;
-    case 11: return 34;
-    case 18: return 36;
-    case 21: return 65;
-    default: return 13;
-    }
-}
+// The chat links' grade colours, and ID_SPIRIT's own.
+int GradeColour(int grade) { return grade == 21 ? 65 : LinkGradeColourIndex(grade); }
 
 // The option rows: kinds, texts and whether the value is a percentage.
 struct OptionRow {
