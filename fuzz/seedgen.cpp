@@ -364,6 +364,13 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
     std::vector<uint8_t> record(61, 0);
     record[0] = 1, record[2] = 0x28, record[8] = 85, record[9] = 30, record[50] = 1, record[52] = 1, record[55] = 0xFE;
     Seed(out / "fuzz_items", "qr-item", 1, record);
+    // A socket answer with two entries (first byte 0) and a change notice (first byte 1).
+    std::vector<uint8_t> answer(59, 0);
+    answer[5] = 1, answer[7] = 0x28, answer[9] = 9, answer[13] = 2, answer[14] = 4, answer[15] = 5, answer[19] = 1;
+    Seed(out / "fuzz_sockets", "answer", 0, answer);
+    std::vector<uint8_t> notice(27, 0);
+    notice[5] = 9, notice[11] = 5, notice[21] = 3, notice[22] = 1, notice[23] = 1;
+    Seed(out / "fuzz_sockets", "notice", 1, notice);
     for (const auto& entry : fs::recursive_directory_iterator(game, ec))
         if (entry.path().extension() == ".dds" || entry.path().extension() == ".qtx")
             SeedFile(out / "fuzz_texture", "game-" + entry.path().filename().string(), ReadFile(entry.path()));

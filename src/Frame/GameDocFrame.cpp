@@ -11,6 +11,7 @@
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
+#include "Interface/IconMgr.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/UIIMEManager.h"
 #include "Interface/UIMgr.h"
@@ -268,6 +269,7 @@ void GameDocFrameClass::Display(double stepSeconds) {
     if (g_pSceneGraph && g_pSceneGraph->drawing)
         for (EntityObjectClass* entity : g_pSceneGraph->GetVisible()) entity->Render(false, false, 0, false);
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Show();
+    if (CIconMgr* icons = CIconMgr::GetInstance()) icons->Show();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
     // The input-method windows over everything.
     CUIIMEManager::FrameStep();

@@ -7,6 +7,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/IconMgr.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
@@ -136,6 +137,9 @@ void GameDocFrameClass::OnLButtonDown(uintptr_t, intptr_t) {
     if (GuardMouse(true)) return;
     ClearTookClick();
     ui->OnLButtonDown();
+    // Screen icons lie under every window.
+    if (!WindowTookClick())
+        if (CIconMgr* icons = CIconMgr::GetInstance()) icons->OnLButtonDown();
     if (WindowTookClick()) {
         ClearTookClick();
         return;
@@ -168,6 +172,10 @@ void GameDocFrameClass::OnLButtonUp(uintptr_t, intptr_t) {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     ClearTookClick();
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnLButtonUp();
+    if (CIconMgr* icons = CIconMgr::GetInstance()) {
+        if (!WindowTookClick()) icons->OnLButtonUp();
+        else icons->ClearPressed();
+    }
     if (WindowTookClick()) {
         ClearTookClick();
     } else {
@@ -193,6 +201,10 @@ void GameDocFrameClass::OnLButtonDblClk(uintptr_t, intptr_t) {
     if (GuardMouse(true) || !g_pPlayerEntity) return;
     ClearTookClick();
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnLButtonDblClk();
+    if (!WindowTookClick())
+        if (CIconMgr* icons = CIconMgr::GetInstance())
+            if (icons->OnLButtonDblClk())
+                if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 1;
     if (WindowTookClick()) {
         ClearTookClick();
         return;
@@ -261,6 +273,8 @@ void GameDocFrameClass::OnRButtonDblClk(uintptr_t, intptr_t) {
     if (!g_pPlayerEntity) return;
     ClearTookClick();
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnRButtonDblClk();
+    if (!WindowTookClick())
+        if (CIconMgr* icons = CIconMgr::GetInstance()) icons->OnRButtonDblClk();
 }
 
 void GameDocFrameClass::OnMouseMove(uintptr_t, intptr_t) {
@@ -268,6 +282,7 @@ void GameDocFrameClass::OnMouseMove(uintptr_t, intptr_t) {
     if (!g_pPlayerEntity || (camera && camera->IsMouseLook())) return;
     ClearTookClick();
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnMouseMove();
+    if (CIconMgr* icons = CIconMgr::GetInstance()) icons->OnMouseMove();
     ClearTookClick();
 }
 

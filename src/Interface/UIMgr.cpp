@@ -4,6 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -186,6 +187,7 @@ void CUIMgr::Update(float dt) {
     }
     ProcessPendingClose();
     ProcessPendingOpen();
+    if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) effects->Update(dt);
     if (g_pPlayerEntity) {
         // A handler may only queue changes; the copy keeps the walk safe all the same.
         const std::vector<CUIBase*> open = m_openWindows;

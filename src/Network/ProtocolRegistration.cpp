@@ -3,6 +3,7 @@
 #include "Network/ChatProtocols.h"
 #include "Network/ItemMessages.h"
 #include "Network/EntityRequests.h"
+#include "Network/ItemProcessProtocols.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
 #include "Network/login_func.h"
@@ -65,6 +66,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterChatProtocols,
         RegisterItemProtocols,
         RegisterEntityRequests,
+        RegisterItemProcessProtocols,
     };
     return registrars;
 }

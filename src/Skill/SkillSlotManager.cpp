@@ -263,3 +263,23 @@ void CSkillSlotManager::RevokeSkill(uint16_t kind) {
     RemoveSkill(kind);
     delete entry;
 }
+
+int CSkillSlotManager::GetCooldownSkillId(int kind) const {
+    static constexpr std::pair<int, int> kShared[] = {{8203, 8204}, {8207, 8208}, {8211, 8212}, {8214, 8215}};
+    if (!m_owner || m_owner->GetTypeWord() != 0x34036 || !m_learned.count(8201)) return kind;
+    for (const auto& [from, to] : kShared)
+        if (kind == from) return to;
+    return kind;
+}
+
+bool CSkillSlotManager::CanUseSkill(uint16_t kind) {
+    SkillSlotEntry* entry = GetSkill(kind);
+    if (!entry || CheckUseSkill(entry, 0) < 0) return false;
+    UseSkill(kind, 0);
+    return true;
+}
+
+bool CSkillSlotManager::UseGuildSkill(uint16_t kind) {
+    if (!IsGuildKind(kind)) return false;
+    return CanUseSkill(kind);
+}

@@ -27,6 +27,13 @@ public:
     // Once per frame from the owner's update: the request flag's time-out and affect expiry.
     void Update() override;
 
+    // The skill whose cool-down a skill shows: the 0x34036 class that learned 8201 shares four pairs.
+    int GetCooldownSkillId(int kind) const;
+    // The local player starts a learned skill after the use checks; false when refused.
+    bool CanUseSkill(uint16_t kind);
+    // The same for a guild skill, which must be one the guild gave.
+    bool UseGuildSkill(uint16_t kind);
+
     // The grade (level) of a carried affect; -1 when it is not carried.
     int GetAffectGrade(int kind) const;
 

@@ -32,11 +32,13 @@
 #include "Interface/InputServices.h"
 #include "Interface/ListControlCensus.h"
 #include "Interface/UIControlItemListBox.h"
+#include "Interface/IconMgr.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Consign/ConsignWebBrowser.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Network/Disposer.h"
@@ -364,6 +366,10 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
             DeveloperTrace(text);
             DeveloperTrace(DescribeListControls(CountListControls(ui->AllWindows())).c_str());
         }
+    // Beside the window manager: the item operations' effects and the screen icons.
+    if (!CUIEffectMgr::HasInstance()) Create<CUIEffectMgr>();
+    if (!CIconMgr::HasInstance())
+        if (CIconMgr* icons = Create<CIconMgr>()) icons->InitOverlayImage(0, CIconMgr::kOverlayImage);
     Step("uimgr set window resolution");
     return true;
 }
@@ -732,6 +738,8 @@ void GameClientManagerClass::Shutdown() {
         root->Shutdown();
         delete root;
     }
+    DeleteInstance<CIconMgr>();
+    DeleteInstance<CUIEffectMgr>();
     DeleteInstance<CUIMgr>();
     Step("shutdown: world and input services");
     DeleteInstance<EnviornmentSystemClass>();

@@ -13,6 +13,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "Interface3/Inventory/MoneyExplain.h"
 #include "tables/TextMgr.h"
 
 #include <cstdio>
@@ -133,6 +134,7 @@ NuvorItemManager::NuvorItemManager(const std::string& rootFolder, int serviceCod
       m_fishing(std::make_unique<CItemFishingTable>()) {
     m_fishing->Load((rootFolder + "\\data").c_str(), m_scripts.get(), CItemFishingTable::kAll);
     BuildItemKindNames();
+    moneyExplain = std::make_unique<CMoneyExplain>();
 }
 
 NuvorItemManager::~NuvorItemManager() = default;
@@ -318,12 +320,6 @@ int NuvorItemManager::ItemErrorText(int code) {
     for (const ErrorRow& row : kItemErrors)
         if (row.code == code) return row.text;
     return -1;
-}
-
-void NuvorItemManager::ShowItemInfo(const NuvorItemBase* item, int, int, int, int, int, int) {
-    if (!item) return;
-    m_infoItemType = int(item->GetId().type);
-    if (CUIMgr* windows = CUIMgr::GetInstance()) windows->OpenWindow(87, 0);
 }
 
 void NuvorItemManager::ShowItemError(int code) {

@@ -11,12 +11,51 @@
 #include <string>
 
 class CItemScriptManager;
+class CMoneyExplain;
 class CPlayerClassDamageTable;
 class CItemFishingTable;
 class EntityObjectClass;
 class NuvorItem;
 class NuvorItemBase;
+namespace gfx { class Texture; }
+class CItemScript;
+class CUIInfoBox;
 struct QR_ITEM;
+
+// The sockets of one item as the server last described them: the count and five entries, each
+// {index, socketed item type (0 empty, -1 broken), state (0 nothing set)}.
+struct SocketRecord {
+    static constexpr int kEntries = 5;
+    static constexpr size_t kSize = 50;        // 4 + 1 + 5 x 9
+    static constexpr size_t kAnswerSize = 59;  // the 0x2311 answer body
+    struct Entry {
+        uint8_t index = 0;
+        int32_t itemType = 0;
+        int32_t state = 0;
+    };
+    uint32_t itemId = 0;
+    uint8_t count = 0;
+    Entry entries[kEntries];
+};
+
+// The 0x2311 answer body, read field by field.
+struct SocketAnswer {
+    uint8_t result = 0;
+    uint32_t ownerValue = 0;  // not used by the client
+    uint32_t itemType = 0;
+    uint32_t itemId = 0;
+    uint8_t count = 0;
+    SocketRecord::Entry entries[SocketRecord::kEntries];
+    // False when fewer than 59 bytes were given.
+    bool Read(const uint8_t* bytes, size_t length);
+};
+
+// The 0x2311 request's argument block: sent as type, id and the local character id.
+struct SocketInfoRequest {
+    uint32_t ownerValue = 0;
+    uint32_t itemType = 0;
+    uint32_t itemId = 0;
+};
 
 // What another player wears, as an entity-appear message lists it (10 bytes: u32 type, u32 id,
 // u8 inventory, u8 slot).
@@ -57,14 +96,31 @@ public:
     static bool IsMagicWeapon(const NuvorItem* item);
     static bool IsNonMeleeWeapon(const NuvorItem* item);
 
+    // The icon picture of an item: "\bitmaps\item\" + the script's icon name, loaded on first use;
+    // interface image 61954 when that does not load; null without an item or script.
+    gfx::Texture* GetItemIconTexture(const NuvorItemBase* item);
+    static constexpr int kMissingIconImage = 61954;
+
     // Kind names: game texts both ways; the first row wins for a repeated text.
     void BuildItemKindNames();
     int FindItemKindByName(const std::string& name) const;
     std::string GetItemKindText(int kind) const;
 
-    // Shows an item's description in the info box window (id 87): opens the window and records the
-    // item type the box describes. The flags are the info box's display switches.
-    void ShowItemInfo(const NuvorItemBase* item, int first, int second, int third, int fourth, int slot, int last);
+    // The description of an item in the information box (window 87), opened at the cursor: the
+    // sections in their fixed order. Nothing without an item or a local player.
+    void ShowItemInfo(const NuvorItem* item, bool buyMode, bool showPrice, bool showSecondPrice, bool feedPreview,
+                      int timeMode, int currency);
+    static size_t ItemInfoSectionCount();
+    // The description of an item type from its script alone (recipes, stones, boosters).
+    void ShowItemTypeInfo(uint32_t type, bool full, uint32_t materialType1, uint32_t materialType2,
+                          const NuvorItem* item1, const NuvorItem* item2, uint32_t resultType, int64_t startTime);
+    // The socketed costume part of a record whose stone carries the key.
+    void ShowCostumeSocketInfo(const SocketRecord* record, int key);
+    // The item's name and time limit.
+    void ShowItemTimeBox(const NuvorItem* item);
+    // Game text 6613 for an empty socket.
+    void ShowSocketHint();
+    static std::string GetGradeName(int grade);
     int GetInfoItemType() const { return m_infoItemType; }
 
     // The game text of a number, the empty text without text tables; a line to the chat windows.
@@ -85,16 +141,67 @@ public:
     // free bag slot of the entity, 4 without.
     int CheckCarryRoom(EntityObjectClass* entity, const NuvorItem* item);
 
+    // The result text of an item-processing answer as a chat line (an empty line for codes without one).
+    void ShowItemProcessError(int code);
+    static int ItemProcessErrorText(int code);
+
+    // Sockets: counts from the item scripts, the records the server sends (0x2311) and the notices
+    // of the socket windows. Server values are checked: a count above 5 counts as 5 and an entry
+    // index of 5 or more is dropped.
+    static bool IsSocketEquipKind(int kind);
+    int GetMaxSocketCount(int kind, uint32_t type) const;
+    int GetSocketCount(const NuvorItem* item) const;
+    // Sends 0x2311 and takes its request lock; false when it did not go out.
+    bool RequestSocketInfo(const NuvorItem* item, uint32_t ownerValue);
+    void StoreSocketInfo(const SocketAnswer& answer);
+    // The 0x2311 answer: result 0 stores the sockets, else the processing error; the lock is freed.
+    void OnSocketAnswer(const SocketAnswer& answer);
+    const SocketRecord* GetSocketInfo(const NuvorItem* item) const;
+    const SocketRecord* GetSocketInfoById(uint32_t itemId) const;
+    bool HasSocketInfo(const NuvorItem* item) const;
+    uint32_t GetSocketOwnerType(uint32_t itemId) const;
+    // Notices as the socket windows pass them on (bytes of the message body); short notices do nothing.
+    void ApplySocketChange(const uint8_t* notice, size_t length);
+    void ClearSocketEntry(const uint8_t* notice, size_t length);
+    void ClearSocketEntry(const NuvorItem* item, int index);
+    uint32_t GetSocketedItemType(const NuvorItem* item, int index) const;
+    bool IsSocketBroken(const NuvorItem* item, int index) const;
+    bool IsSocketGroupTaken(const NuvorItem* item, const NuvorItem* stone, int exceptIndex) const;
+
+    // Item rules.
+    bool GetTradeRestriction(const NuvorItem* item) const;
+    static bool CanDivideItem(const NuvorItem* item);
+    static int CountOptions(const NuvorItemBase* item);
+    int GetShieldDefenceBonus(uint32_t playerType, const NuvorItem* item) const;
+    int GetShieldMagicDefenceBonus(uint32_t playerType, const NuvorItem* item) const;
+    int GetEquipDefenceBonus(uint32_t playerType) const;
+    int GetEquipMagicDefenceBonus(uint32_t playerType) const;
+
+    // Information-box helpers.
+    void ShowSetItemInfo(const NuvorItem* item, int a, int b);
+    void ShowSetItemOptionInfo(const NuvorItem* item, int a);
+    int AddScriptAttributeLine(const CItemScript* script, CUIInfoBox* box, int attribute);
+    int AddItemAttributeLine(const NuvorItemBase* item, CUIInfoBox* box, int attribute, int style);
+    void ShowTextInfoBox(const std::string& text);
+
+    // Writes money amounts into the boxes; made with the manager.
+    std::unique_ptr<CMoneyExplain> moneyExplain;
     bool npcTradeMode = false;
     int64_t storePrice = -1;
 
 private:
+    void AddTypeSections(CUIInfoBox& box, const CItemScript& script, uint32_t materialType1, uint32_t materialType2,
+                         const NuvorItem* item1, const NuvorItem* item2, uint32_t resultType, int64_t startTime);
+
     std::unique_ptr<CItemScriptManager> m_scripts;
     std::unique_ptr<CPlayerClassDamageTable> m_classDamage;
     std::unique_ptr<CItemFishingTable> m_fishing;
     std::map<std::string, int> m_kindByName;
     std::map<int, std::string> m_nameByKind;
     int m_infoItemType = 0;
+    std::map<uint32_t, SocketRecord> m_sockets;
+    std::map<uint32_t, gfx::Texture*> m_icons;  // by item type; owned by the resource manager
+    std::map<uint32_t, uint32_t> m_socketOwners;
 };
 
 // The item script manager of the item manager; null while either does not exist.

@@ -576,6 +576,9 @@ struct WindowState {
     std::vector<InputEvent> events;
     std::vector<WindowMessage> translated;
     bool cursorShown = true;
+    // The custom cursor picture (0 x 0: the system arrow) and the SDL cursor made from it.
+    int cursorWidth = 0, cursorHeight = 0;
+    SDL_Cursor* customCursor = nullptr;
 };
 
 WindowState& State() {
@@ -732,6 +735,35 @@ void MainWindow::ShowCursor(bool show) {
     if (State().backend && !State().headless) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 bool MainWindow::IsCursorShown() { return State().cursorShown; }
+
+bool MainWindow::SetCursorImage(const std::vector<uint32_t>& argb, int width, int height, int hotX, int hotY) {
+    WindowState& state = State();
+    const bool picture = width > 0 && height > 0 && width <= 256 && height <= 256 &&
+                         argb.size() >= size_t(width) * size_t(height);
+    SDL_Cursor* previous = state.customCursor;
+    state.customCursor = nullptr;
+    state.cursorWidth = picture ? width : 0;
+    state.cursorHeight = picture ? height : 0;
+    if (state.backend && !state.headless) {
+        if (picture) {
+            // ARGB words in memory order B, G, R, A on a little-endian machine.
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width, height,
+                                                                      32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (surface) {
+                state.customCursor = SDL_CreateColorCursor(surface, hotX, hotY);
+                SDL_FreeSurface(surface);
+            }
+        }
+        SDL_SetCursor(state.customCursor ? state.customCursor : SDL_GetDefaultCursor());
+    }
+    if (previous) SDL_FreeCursor(previous);
+    return picture;
+}
+
+void MainWindow::GetCursorImageSize(int& width, int& height) {
+    width = State().cursorWidth;
+    height = State().cursorHeight;
+}
 
 void MainWindow::InjectInput(const InputEvent& e) {
     if (State().headless) State().headless->Inject(e);

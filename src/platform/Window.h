@@ -253,6 +253,11 @@ public:
     // The system (hardware) cursor over the window.
     static void ShowCursor(bool show);
     static bool IsCursorShown();
+    // A picture (ARGB words, row by row, at most 256 x 256) as the cursor over the window; an empty
+    // picture gives the system arrow back. False, the arrow back, for an empty or bad picture. The
+    // headless backend only keeps the size.
+    static bool SetCursorImage(const std::vector<uint32_t>& argb, int width, int height, int hotX, int hotY);
+    static void GetCursorImageSize(int& width, int& height);
 
     // Headless mode for windows created from now on.
     static void UseHeadless(bool headless);

@@ -83,6 +83,42 @@ inline std::vector<uint8_t> MoneyNotice(uint8_t reason, int64_t change, int64_t 
     return ToVector(bytes.Str());
 }
 
+// One socket entry as the socket messages carry it: u8 index, i32 socketed item type, i32 state.
+struct SocketEntryBytes {
+    uint8_t index = 0;
+    int32_t itemType = 0;
+    int32_t state = 0;
+};
+
+// The 59-byte answer of message 0x2311: u8 result, u32 (not read), u32 item type, u32 item id,
+// u8 socket count, five 9-byte entries from byte 14.
+inline std::string SocketAnswerBody(uint8_t result, uint32_t itemType, uint32_t itemId, uint8_t count,
+                                    const std::vector<SocketEntryBytes>& entries, uint32_t ownerValue = 0) {
+    LeBytes b(59);
+    b.At(0).U8(result).U32(ownerValue).U32(itemType).U32(itemId).U8(count);
+    for (size_t i = 0; i < entries.size() && i < 5; ++i)
+        b.At(14 + 9 * i).U8(entries[i].index).I32(entries[i].itemType).I32(entries[i].state);
+    return b.Str();
+}
+
+// The socket change notice: u32 item id at 5, i32 item type at 11, action at 21, entry index at 22,
+// i32 state at 23.
+inline std::string SocketChangeNotice(uint32_t itemId, int32_t itemType, uint8_t action, uint8_t index, int32_t state) {
+    LeBytes b(27);
+    b.At(5).U32(itemId);
+    b.At(11).I32(itemType);
+    b.At(21).U8(action).U8(index).I32(state);
+    return b.Str();
+}
+
+// The socket clear notice: u32 item id at 5, entry index at 11.
+inline std::string SocketClearNotice(uint32_t itemId, uint8_t index) {
+    LeBytes b(12);
+    b.At(5).U32(itemId);
+    b.At(11).U8(index);
+    return b.Str();
+}
+
 // Starts an enabled item record with its type, internal name, display name and item kind, whatever
 // the table calls those columns ("ID"/"Id"/"nID", "ItemType"/"nItemType", the buff scroll's names).
 inline RecordFileBuilder& AddItemRecord(RecordFileBuilder& table, const TableLayout& layout, int itemType,

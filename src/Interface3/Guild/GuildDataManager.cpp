@@ -132,3 +132,10 @@ void GuildDataManager::OnGuildNamed(uint32_t guildId, const char* name) {
     if (!shown.empty() && shown.size() <= kGuildNameMax && player && player->GetGuildId() == guildId)
         player->SetGuildName(shown);
 }
+
+std::string GuildDataManager::GetGuildLevelText(int level) {
+    if (level < 1 || level > 10) return std::string();
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(7700 + level) : nullptr;
+    return text ? text : "";
+}

@@ -23,6 +23,8 @@ public:
     void SetGuildName(const char* name);
     void SetGuildMessage(const char* text);
     const std::string& GetGuildName() const { return m_guildName; }
+    // Texts 7701-7710 for guild levels 1-10; empty otherwise.
+    static std::string GetGuildLevelText(int level);
 
     // Prints the text of a guild result code as one chat line of type 12 (nothing without a chat
     // sink); a code with a voice also plays it.

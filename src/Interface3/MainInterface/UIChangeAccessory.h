@@ -7,11 +7,5 @@ class CUIMgr;
 class CUIChangeAccessory : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 589;
-    explicit CUIChangeAccessory(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
-        LoadLayout("accessory_exchange.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CUIChangeAccessory(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "accessory_exchange.ui") {}
 };

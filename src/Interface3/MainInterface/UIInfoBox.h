@@ -3,6 +3,7 @@
 // set boxes beside it (443, 444). Laid out by "ChildDlg.ui"; filled during the hovered window's
 // drawing, drawn in the same pass and emptied when closed, so each frame starts empty.
 #include "Interface/UIBase.h"
+#include "item/NuvorItemManager.h"
 
 #include <memory>
 #include <string>
@@ -69,6 +70,21 @@ public:
     CUIInfoBox(CUIMgr* manager, int x, int y, int width, int height)
         : CUIInfoBoxBase(kWindowId, manager, x, y, width, height, 631) {}
 
+    // The item the box describes: its identity and a copy of its socket record (callers may describe
+    // an item that lives only for the call).
+    void SetItem(const NuvorID2& id, const SocketRecord* sockets) {
+        m_itemId = id;
+        m_hasSockets = sockets != nullptr;
+        m_sockets = sockets ? *sockets : SocketRecord{};
+    }
+    const NuvorID2& GetItemId() const { return m_itemId; }
+    const SocketRecord* GetSockets() const { return m_hasSockets ? &m_sockets : nullptr; }
+
 protected:
     void Place() override;
+
+private:
+    NuvorID2 m_itemId;
+    SocketRecord m_sockets;
+    bool m_hasSockets = false;
 };

@@ -1,17 +1,10 @@
 #pragma once
-// Window 549, laid out by "sw_fail_result.ui".
-#include "Interface/UIBase.h"
+// Window 549, laid out by "sw_fail_result.ui": the item a failed operation left.
+#include "Interface/UIStandardWindowBase.h"
 
-class CUIMgr;
-
-class CUIItemOperationResultFail : public CUIBase {
+class CUIItemOperationResultFail : public CUIItemOperationResult {
 public:
     static constexpr int kWindowId = 549;
-    explicit CUIItemOperationResultFail(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("sw_fail_result.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CUIItemOperationResultFail(CUIMgr* manager)
+        : CUIItemOperationResult(manager, kWindowId, "sw_fail_result.ui") {}
 };

@@ -1,17 +1,10 @@
 #pragma once
-// Window 548, laid out by "sw_success_result.ui".
-#include "Interface/UIBase.h"
+// Window 548, laid out by "sw_success_result.ui": the item a successful operation produced.
+#include "Interface/UIStandardWindowBase.h"
 
-class CUIMgr;
-
-class CUIItemOperationResultSuccess : public CUIBase {
+class CUIItemOperationResultSuccess : public CUIItemOperationResult {
 public:
     static constexpr int kWindowId = 548;
-    explicit CUIItemOperationResultSuccess(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("sw_success_result.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CUIItemOperationResultSuccess(CUIMgr* manager)
+        : CUIItemOperationResult(manager, kWindowId, "sw_success_result.ui") {}
 };

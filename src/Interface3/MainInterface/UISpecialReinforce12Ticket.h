@@ -7,11 +7,5 @@ class CUIMgr;
 class CUISpecialReinforce12Ticket : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 578;
-    explicit CUISpecialReinforce12Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
-        LoadLayout("safereinforce_new_12.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CUISpecialReinforce12Ticket(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "safereinforce_new_12.ui") {}
 };

@@ -7,11 +7,5 @@ class CUIMgr;
 class CUISpecialReinforce15Ticket : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 579;
-    explicit CUISpecialReinforce15Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
-        LoadLayout("safereinforce_new_15.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CUISpecialReinforce15Ticket(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "safereinforce_new_15.ui") {}
 };

@@ -7,11 +7,5 @@ class CUIMgr;
 class CUISpecialReinforce18Ticket : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 580;
-    explicit CUISpecialReinforce18Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
-        LoadLayout("safereinforce_new_18.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CUISpecialReinforce18Ticket(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "safereinforce_new_18.ui") {}
 };

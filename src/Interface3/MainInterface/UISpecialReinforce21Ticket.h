@@ -7,11 +7,5 @@ class CUIMgr;
 class CUISpecialReinforce21Ticket : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 581;
-    explicit CUISpecialReinforce21Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
-        LoadLayout("safereinforce_new_21.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CUISpecialReinforce21Ticket(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "safereinforce_new_21.ui") {}
 };

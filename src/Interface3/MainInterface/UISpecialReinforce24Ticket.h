@@ -7,11 +7,5 @@ class CUIMgr;
 class CUISpecialReinforce24Ticket : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 586;
-    explicit CUISpecialReinforce24Ticket(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
-        LoadLayout("safereinforce_new_24.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CUISpecialReinforce24Ticket(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "safereinforce_new_24.ui") {}
 };

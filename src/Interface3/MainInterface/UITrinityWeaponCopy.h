@@ -7,11 +7,5 @@ class CUIMgr;
 class CUITrinityWeaponCopy : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 551;
-    explicit CUITrinityWeaponCopy(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
-        LoadLayout("sw_transition.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CUITrinityWeaponCopy(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "sw_transition.ui") {}
 };

@@ -7,11 +7,5 @@ class CUIMgr;
 class CUITrinityWeaponEvolution : public CUIStandardWindowBase {
 public:
     static constexpr int kWindowId = 552;
-    explicit CUITrinityWeaponEvolution(CUIMgr* manager) : CUIStandardWindowBase(kWindowId), m_manager(manager) {
-        LoadLayout("sw_evolution.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CUITrinityWeaponEvolution(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "sw_evolution.ui") {}
 };

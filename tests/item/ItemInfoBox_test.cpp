@@ -1,0 +1,214 @@
+#include "item/ItemInfoBox.h"
+
+#include "EntityManager/EntityFactory.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/UIInfoBox.h"
+#include "Text/FontClass.h"
+#include "app/NuvorSystem.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "support/ChatKit.h"
+#include "support/ItemKit.h"
+#include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
+#include "tables/DataTableSchemas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+constexpr uint32_t kSword = 0x280001, kPetItem = 0x280002, kTimed = 0x280003, kPlainArmour = 0x290001;
+
+// Every text the box may ask for, answering "T<id>".
+std::vector<int> BoxTexts() {
+    std::vector<int> n = {517, 3020, 3025, 3026, 3028, 3036, 3037, 3041, 3042, 3402, 3414, 3456, 5036, 5050, 5056,
+                          5057, 8011, 8012, 200019, 200023, 200050, 200051, 200052, 200055, 200057, 200059, 200060,
+                          200000, 500011, 500012, 600025, 600027, 600028, 600029, 9000009, 1107};
+    for (int t = 9000001; t <= 9000012; ++t) n.push_back(t);
+    return n;
+}
+
+struct InfoBoxLines : ::testing::Test {
+    kit::UiImages images;
+    kit::CursorState cursor;
+    kit::TextQueue queue;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
+    kit::ChatTexts texts{BoxTexts()};
+    CUIMgr ui{false};
+    CEntityFactory factory;
+    std::unique_ptr<NuvorItemManager> items;
+    CUIInfoBox* box = nullptr;
+    CPlayer player;
+    kit::ScriptedClock clock;
+    std::string savedTz;
+
+    void SetUp() override {
+        if (const char* tz = std::getenv("TZ")) savedTz = tz;
+        ResetPerformanceTimer();
+        setenv("TZ", "UTC", 1);
+        tzset();
+        ASSERT_TRUE(images.Add(675, 8, 8));
+        kit::UiLayoutFile frame;
+        for (int i = 0; i < 9; ++i) {
+            kit::UiControlRecord image;
+            image.width = image.height = 8;
+            image.imageId = 675;
+            frame.images.push_back(image);
+        }
+        frame.controls.resize(1);
+        images.root.WriteFile("bitmaps/interface4/ui/childdlg.ui", frame.Bytes());
+        box = new CUIInfoBox(&ui, 100, 100, 100, 100);
+        ui.AddWindow(box);
+
+        SetServiceIndex(0);
+        kit::WriteRequiredItemData(images.root);
+        const TableLayout& weapons = ItemWeaponTableLayout();
+        kit::RecordFileBuilder w(weapons);
+        kit::AddItemRecord(w, weapons, int(kSword), "Sword", 1);
+        kit::AddItemRecord(w, weapons, int(kPetItem), "Pup", 66);
+        kit::AddItemRecord(w, weapons, int(kTimed), "Lamp", 40);
+        w.WriteTo(images.root, "data/ItemWeapon.bin");
+        items = std::make_unique<NuvorItemManager>(images.root.Path(), 0);
+        player.key.type = 0x30181;
+        player.status->level = 40;
+        g_pPlayerEntity = &player;
+        cursor.MoveTo(300, 300);
+    }
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        if (savedTz.empty()) unsetenv("TZ");
+        else setenv("TZ", savedTz.c_str(), 1);
+        tzset();
+    }
+    CItemScript& Script(uint32_t type) { return *items->GetItemScriptManager()->Find(int(type)); }
+    std::unique_ptr<NuvorItem> Make(uint32_t type, uint32_t id = 1) {
+        return std::unique_ptr<NuvorItem>(items->CreateItemFromID2(NuvorID2(type, id)));
+    }
+    std::vector<std::string> Show(const NuvorItem* item, int timeMode = -1, int currency = 0, bool price = false) {
+        ui.CloseWindow(CUIInfoBox::kWindowId);
+        items->ShowItemInfo(item, false, price, false, false, timeMode, currency);
+        std::vector<std::string> out;
+        for (const InfoBoxLine& line : box->Lines()) out.push_back(line.text);
+        return out;
+    }
+    int ColourOf(const std::string& text) const {
+        for (const InfoBoxLine& line : box->Lines())
+            if (line.text == text) return line.colour;
+        return -1;
+    }
+};
+
+TEST_F(InfoBoxLines, AWeaponInSectionOrder) {
+    CItemScript& sword = Script(kSword);
+    sword.attributes.Set(IAT_DESCRIPTION, 3);  // rare
+    sword.attributes.Set(IAT_WEIGHT, 5);
+    sword.attributes.Set(14, 30);               // damage
+    sword.attributes.Set(IAT_ATTACK_SPEED, 700);
+    sword.attributes.Set(IAT_EQUIP_LEVEL, 50);
+    sword.attributes.Set(IAT_PRICE, 12345);
+    sword.explain = "A blade.";
+    auto item = Make(kSword);
+    item->SetOption(1, 4);
+    item->SetOption(54, 7);
+    EXPECT_EQ(Show(item.get(), -1, 0, true),
+              (std::vector<std::string>{"Sword", "T3402    T3020 : 5", "T200019 50",
+                                        "T200023 T9000001, T9000002, T9000003, T9000004, T9000005, T9000006, T9000007",
+                                        "T3025 : 30   T3026 : T3036", "T200000 +4", "T200050 +7%", "A blade.",
+                                        "T3028 : 12,345"}));
+    EXPECT_EQ(ColourOf("Sword"), 18);
+    EXPECT_EQ(ColourOf("T200019 50"), 14);  // level 40 is below 50
+    EXPECT_EQ(ColourOf("T200000 +4"), 15);
+    EXPECT_TRUE(box->Lines()[7].wrap);  // the description carries the flag
+    // A positive attack-speed bonus lowers the speed class but keeps the line.
+    sword.attributes.Set(180, 100);
+    sword.attributes.Set(IAT_ATTACK_SPEED, 1600);  // 1600 x 100 / 200 = 800
+    EXPECT_EQ(Show(item.get())[4], "T3025 : 30   T3026 : T3037");
+    // Weight 0: no kind line at all; a reinforced item carries its step in red.
+    sword.attributes.Set(IAT_WEIGHT, 0);
+    item->SetOption(85, 3);
+    const auto lines = Show(item.get());
+    EXPECT_EQ(lines[0], "Sword + 3");
+    EXPECT_EQ(ColourOf("Sword + 3"), 14);
+    EXPECT_EQ(lines[1], "T200019 50");
+}
+
+TEST_F(InfoBoxLines, PercentOptionsAndAPetWithoutCoolDown) {
+    auto sword = Make(kSword);
+    for (int kind : {54, 55, 59, 70, 72, 89, 90}) sword->SetOption(kind, 2);
+    const auto lines = Show(sword.get());
+    int percent = 0;
+    for (const std::string& l : lines) percent += l.size() > 2 && l.substr(l.size() - 2) == "2%";
+    EXPECT_EQ(percent, 7);
+
+    CItemScript& pup = Script(kPetItem);
+    pup.attributes.Set(27, 1);  // use level 1: option 41 + 1
+    auto pet = Make(kPetItem);
+    pet->SetOption(41, 4);
+    pet->SetOption(42, 1);
+    pet->SetOption(43, 10);
+    pet->SetOption(44, 3);
+    EXPECT_EQ(Show(pet.get()), (std::vector<std::string>{"Pup", "T5050 : 5", "T5056 : 266", "T5057 : 3",
+                                                         "T8011 : 60 T8012"}));
+    EXPECT_EQ(ColourOf("T5050 : 5"), 43);
+}
+
+TEST_F(InfoBoxLines, TimedItemsByModeAndCurrency) {
+    CItemScript& lamp = Script(kTimed);
+    lamp.attributes.Set(IAT_TIMER_TYPE, 1000090);
+    auto item = Make(kTimed);
+    item->SetExpireTime(GetPerformanceTime() + 3 * 3600 + 125);
+    const std::string minutes = "T600027 : 90 T5036 ";
+    const std::string remaining = "T600027 : 3 T600025 2 T5036 5 T8012 ";
+    EXPECT_EQ(Show(item.get(), -1, 0), (std::vector<std::string>{"Lamp", minutes, remaining}));
+    EXPECT_EQ(Show(item.get(), 0, 0), (std::vector<std::string>{"Lamp", remaining}));
+    EXPECT_EQ(Show(item.get(), 0, 3), (std::vector<std::string>{"Lamp", minutes}));
+    // Months take their share of the days: 40 days read 1 month 9 days.
+    item->SetExpireTime(GetPerformanceTime() + 40 * 86400 + 30);
+    EXPECT_EQ(Show(item.get(), 0, 0)[1], "T600027 : 1 T500012 9 T517 0 T600025 0 T5036 30 T8012 ");
+
+    lamp.attributes.Set(IAT_TIMER_TYPE, 1500);
+    EXPECT_EQ(Show(item.get(), -1, 3)[1], "T600028 : 1 T517 1 T600025 0 T5036 ");
+    // A start time in options 66/67 gives the end date in local time.
+    item->SetOption(66, 0);
+    item->SetOption(67, 1);  // 65536 s: 1970-01-01 18:12:16, plus 1500 minutes
+    EXPECT_EQ(Show(item.get(), 0, 0)[1], "T600028 : 1970 T500011 1 T500012 2 T517 19 T600025 12 T5036 ");
+}
+
+TEST_F(InfoBoxLines, TypeInfoTimeBoxAndHints) {
+    items->ShowItemTypeInfo(kSword, false, 0, 0, nullptr, nullptr, 0, 0);
+    ASSERT_EQ(box->Lines().size(), 1u);
+    EXPECT_EQ(box->Lines()[0].text, "Sword");
+    ui.CloseWindow(CUIInfoBox::kWindowId);
+    items->ShowItemTypeInfo(0x28FFFF, true, 0, 0, nullptr, nullptr, 0, 0);  // no script: nothing
+    EXPECT_TRUE(box->Lines().empty());
+
+    CItemScript& lamp = Script(kTimed);
+    lamp.attributes.Set(IAT_TIMER_TYPE, 1000010);
+    auto item = Make(kTimed);
+    item->SetExpireTime(0.0);  // ran out
+    items->ShowItemTimeBox(item.get());
+    ASSERT_EQ(box->Lines().size(), 2u);
+    EXPECT_EQ(box->Lines()[1].text, "T600027 : 0 ");
+    ui.CloseWindow(CUIInfoBox::kWindowId);
+    lamp.attributes.Set(IAT_TIMER_TYPE, 1);
+    items->ShowItemTimeBox(item.get());
+    ASSERT_EQ(box->Lines().size(), 2u);
+    EXPECT_EQ(box->Lines()[1].text, "T600028 : 1970 T500011 1 T500012 1 T517 0 T600025 1 T5036 T600029 ");
+    ui.CloseWindow(CUIInfoBox::kWindowId);
+    items->ShowItemTimeBox(nullptr);
+    EXPECT_TRUE(box->Lines().empty());
+
+    EXPECT_EQ(NuvorItemManager::GetGradeName(21), "ID_SPIRIT");
+    EXPECT_EQ(NuvorItemManager::GetGradeName(15), "UNKNOWN!!");
+}
+
+}  // namespace
