@@ -156,7 +156,7 @@ void CItemIcon::DrawIcon(bool hover) {
         elapsed = (now - slots->GetCoolDownStart(type)) * 1000.0;
     } else if (category == 46) {
         total = item->GetAttribute(kAttrCoolLength);
-        elapsed = (now - slots->lastCategory46UseTime) * 1000.0;
+        elapsed = (now - slots->lastTeleportScrollTime) * 1000.0;
     } else if (NuvorItemSlotManager::IsPetKind(type)) {
         total = double(int64_t(slots->GetCoolDownTime(type)));
         elapsed = (now - item->stampTime) * 1000.0;

@@ -46,7 +46,7 @@ constexpr int kAttrSellPrice = 4, kAttrStat1 = 6, kAttrRank = 11, kAttrDamage = 
 constexpr size_t kLine = 1024;   // 1023 characters
 constexpr size_t kShort = 128;   // the short lines
 
-std::string Text(int number) {
+std::string TextString(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* t = texts ? texts->GetText(number) : nullptr;
     return t ? t : "";
@@ -109,7 +109,7 @@ uint32_t Pair(const NuvorItemBase* item, int low, int high) {
 }
 
 // "%d %s " pieces of the time lines.
-std::string Piece(int64_t value, int unitText) { return Format<kShort>("%lld %s ", static_cast<long long>(value), Text(unitText).c_str()); }
+std::string Piece(int64_t value, int unitText) { return Format<kShort>("%lld %s ", static_cast<long long>(value), TextString(unitText).c_str()); }
 
 void LocalParts(int64_t seconds, struct tm& out) {
     const time_t t = time_t(seconds);
@@ -225,10 +225,10 @@ void AddOptionLine(CUIInfoBox& box, int kind, int value, int colour) {
         if (row.kind != kind) continue;
         // The row's format is one of the constants above, never data.
         char line[kLine];
-        std::snprintf(line, sizeof line, row.format, Text(row.text).c_str(), value);
+        std::snprintf(line, sizeof line, row.format, TextString(row.text).c_str(), value);
         box.AddString(line, colour, false);
         if (row.secondText) {
-            std::snprintf(line, sizeof line, row.format, Text(row.secondText).c_str(), value);
+            std::snprintf(line, sizeof line, row.format, TextString(row.secondText).c_str(), value);
             box.AddString(line, colour, false);
         }
         return;
@@ -370,7 +370,7 @@ void NameLine(Builder& b) {
     } else {
         colour = GradeColour(grade);
         if (grade == 0 && b.Category() == 0x3E && b.Option(47)) {
-            name += Text(5070);
+            name += TextString(5070);
             colour = 20;
         }
     }
@@ -379,17 +379,17 @@ void NameLine(Builder& b) {
 
 void SpiritLines(Builder& b) {
     if (b.ScriptAttr(IAT_DESCRIPTION) != 21) return;
-    b.Add(Format("%s : %d", Text(200064).c_str(), b.Attr(kAttrSpiritLevel)), 13);
-    b.Add(Format("%s : %.5f%%", Text(1100004).c_str(), b.Attr(kAttrSpiritValue) * 0.00001), 13);
+    b.Add(Format("%s : %d", TextString(200064).c_str(), b.Attr(kAttrSpiritLevel)), 13);
+    b.Add(Format("%s : %.5f%%", TextString(1100004).c_str(), b.Attr(kAttrSpiritValue) * 0.00001), 13);
 }
 
 void GatherToolLines(Builder& b) {
     if (b.Kind() != 147) return;
     const int area = b.Attr(kAttrUseArea);
-    b.Add(Format("%s %d", Text(6466).c_str(), area), b.viewer.craftLevel < area ? 14 : 43);
+    b.Add(Format("%s %d", TextString(6466).c_str(), area), b.viewer.craftLevel < area ? 14 : 43);
     CTextMgr* texts = CTextMgr::GetInstance();
     const int subtype = b.Attr(kAttrSubtype);
-    b.Add(Format("%s %s", Text(6467).c_str(), CodeText(texts ? texts->GetCodeText6405(subtype) : nullptr).c_str()),
+    b.Add(Format("%s %s", TextString(6467).c_str(), CodeText(texts ? texts->GetCodeText6405(subtype) : nullptr).c_str()),
           subtype == b.viewer.craftType[1] ? 43 : 14);
 }
 
@@ -397,24 +397,24 @@ void ProductGradeLine(Builder& b) {
     const int grade = b.Attr(IAT_PRODUCT_GRADE);
     if (!grade) return;
     CTextMgr* texts = CTextMgr::GetInstance();
-    b.Add(Text(6449) + CodeText(texts ? texts->GetCollectGradeText(grade) : nullptr), 44);
+    b.Add(TextString(6449) + CodeText(texts ? texts->GetCollectGradeText(grade) : nullptr), 44);
 }
 
 void ProductCodeLine(Builder& b) {
     if (!b.Option(75) || b.ScriptAttr(IAT_DESCRIPTION) != 17) return;
     CTextMgr* texts = CTextMgr::GetInstance();
-    b.Add(Text(70427) + CodeText(texts ? texts->GetCodeText70428(b.Option(75)) : nullptr), 34);
+    b.Add(TextString(70427) + CodeText(texts ? texts->GetCodeText70428(b.Option(75)) : nullptr), 34);
 }
 
 void ToolUseLine(Builder& b) {
     const int count = b.Attr(kAttrToolUseCount);
     if (!count) return;
-    b.Add(Format("%s : %d / %d", Text(70450).c_str(), count - b.Option(84), count), 17);
+    b.Add(Format("%s : %d / %d", TextString(70450).c_str(), count - b.Option(84), count), 17);
 }
 
 void SocketCountLine(Builder& b) {
     const int n = b.items.GetSocketCount(b.item);
-    if (n) b.Add(Format("%s %d", Text(6455).c_str(), n), 34);
+    if (n) b.Add(Format("%s %d", TextString(6455).c_str(), n), 34);
 }
 
 void TimeLines(Builder& b) {
@@ -423,9 +423,9 @@ void TimeLines(Builder& b) {
     const int timeMode = b.options.timeMode, currency = b.options.currency;
     if ((currency >= 1 && currency <= 7) || timeMode == -1) {
         if (T > kTimerNone) {
-            b.Add(Text(600027) + " : " + Piece(T - kTimerNone, kUnitMinute), 13);
+            b.Add(TextString(600027) + " : " + Piece(T - kTimerNone, kUnitMinute), 13);
         } else if (T < kTimerNone) {
-            std::string line = Text(600028) + " : ";
+            std::string line = TextString(600028) + " : ";
             if (T / 1440 > 0) line += Piece(T / 1440, kUnitDay);
             line += Piece((T % 1440) / 60, kUnitHour);
             line += Piece(T % 60, kUnitMinute);
@@ -442,7 +442,7 @@ void TimeLines(Builder& b) {
                 S = (T - kTimerNone) * 60 - int64_t(Pair(b.item, kOptionUsedSecondsLow, kOptionUsedSecondsHigh));
             else
                 S = E;
-            std::string line = Text(600027) + " : ";
+            std::string line = TextString(600027) + " : ";
             // Months and years take their share of the days, so 40 days read 1 month 9 days.
             int64_t days = S / 86400;
             if (S / 31536000 > 0) {
@@ -460,12 +460,12 @@ void TimeLines(Builder& b) {
             b.Add(line, 13);
         } else if (T < kTimerNone) {
             const int64_t start = Pair(b.item, kOptionStartTimeLow, kOptionStartTimeHigh);
-            if (start) b.Add(Text(600028) + " : " + DatePieces(start + (T % kTimerNone) * 60), 13);
+            if (start) b.Add(TextString(600028) + " : " + DatePieces(start + (T % kTimerNone) * 60), 13);
         }
         if (b.Kind() == 225) {
             const int64_t start = Pair(b.item, kOptionStartTimeLow, kOptionStartTimeHigh);
             const auto* stone = dynamic_cast<const CSocketScript*>(&b.script);
-            if (start && stone) b.Add(Text(600028) + " : " + DatePieces(start + stone->socketDuration), 13);
+            if (start && stone) b.Add(TextString(600028) + " : " + DatePieces(start + stone->socketDuration), 13);
         }
     }
 }
@@ -473,30 +473,30 @@ void TimeLines(Builder& b) {
 void TradeLine(Builder& b) {
     if (!b.item) return;
     const int flags = b.Option(76);
-    if (b.items.GetTradeRestriction(b.item)) b.Add(Text(6447), 32);
-    else if (flags & 1) b.Add(Text(flags & 2 ? 6447 : 6448), 32);
+    if (b.items.GetTradeRestriction(b.item)) b.Add(TextString(6447), 32);
+    else if (flags & 1) b.Add(TextString(flags & 2 ? 6447 : 6448), 32);
 }
 
 void KindWeightLine(Builder& b) {
     const int weight = b.ScriptAttr(IAT_WEIGHT);
     if (weight <= 0) return;
     const std::string kind = b.items.GetItemKindText(b.Kind());
-    if (kind.empty()) b.Add(Format("%s : %d", Text(3020).c_str(), weight), 13);
-    else b.Add(kind + Format("    %s : %d", Text(3020).c_str(), weight), 13);
+    if (kind.empty()) b.Add(Format("%s : %d", TextString(3020).c_str(), weight), 13);
+    else b.Add(kind + Format("    %s : %d", TextString(3020).c_str(), weight), 13);
 }
 
 void RangeLine(Builder& b) {
     const int kind = b.Kind();
     const int range = b.ScriptAttr(kAttrAttackRange);
     if ((kind == 11 || kind == 12) && range > 0)
-        b.Add(Format("%s : %.1f m", Text(3044).c_str(), double(range / 100)), 13);
+        b.Add(Format("%s : %.1f m", TextString(3044).c_str(), double(range / 100)), 13);
 }
 
 void StatLines(Builder& b) {
     static const int texts[3] = {200020, 200021, 200022};
     for (int i = 0; i < 3; ++i) {
         const int need = b.Attr(kAttrStat1 + i);
-        if (need > 0) b.Add(Format("%s %d", Text(texts[i]).c_str(), need), b.viewer.stats[i] < need ? 14 : 43);
+        if (need > 0) b.Add(Format("%s %d", TextString(texts[i]).c_str(), need), b.viewer.stats[i] < need ? 14 : 43);
     }
 }
 
@@ -505,9 +505,9 @@ void EquipLevelLine(Builder& b) {
     const uint32_t category = b.Category();
     const int level = category == kCategoryWeapon ? b.viewer.weaponLevel : b.viewer.level;
     if (b.item && a != s && (category == 0x28 || category == 0x29 || category == 0x38))
-        b.Add(Text(200019) + Format<kShort>(" %d (%d)", a ? a : s, s), level < a ? 14 : 42);
+        b.Add(TextString(200019) + Format<kShort>(" %d (%d)", a ? a : s, s), level < a ? 14 : 42);
     else if (a > 0)
-        b.Add(Text(200019) + Format<kShort>(" %d", a), level < a ? 14 : 43);
+        b.Add(TextString(200019) + Format<kShort>(" %d", a), level < a ? 14 : 43);
 }
 
 void UseLevelLine(Builder& b) {
@@ -515,10 +515,10 @@ void UseLevelLine(Builder& b) {
     if (ContentOn(19) && ((kind >= 24 && kind <= 27) || (kind >= 82 && kind <= 84))) {
         const int low = b.Attr(kAttrUseLevel), high = b.Attr(kAttrUseMaxLevel);
         const bool outside = b.viewer.level < low || b.viewer.level > high;
-        b.Add(Text(200019) + Format<kShort>(" %d ~ %d", low, high), outside ? 14 : 43);
+        b.Add(TextString(200019) + Format<kShort>(" %d ~ %d", low, high), outside ? 14 : 43);
     } else if (b.ScriptAttr(kAttrUseLevel) > 0 && !IsItemPetKind(kind)) {
         const int need = b.ScriptAttr(kAttrUseLevel);
-        b.Add(Text(200019) + Format<kShort>(" %d", need), b.viewer.level < need ? 14 : 43);
+        b.Add(TextString(200019) + Format<kShort>(" %d", need), b.viewer.level < need ? 14 : 43);
     }
 }
 
@@ -526,7 +526,7 @@ void SummonLine(Builder& b) {
     const int kind = b.Kind();
     if (kind < 76 || kind > 79 || b.Option(58) < 0) return;
     const int colour = kind == 76 ? 14 : kind == 78 ? 15 : kind == 79 ? 17 : 13;
-    b.Add(Text(1900221) + Format<kShort>("%d", b.Option(58)), colour);
+    b.Add(TextString(1900221) + Format<kShort>("%d", b.Option(58)), colour);
 }
 
 void PetLines(Builder& b) {
@@ -538,23 +538,23 @@ void PetLines(Builder& b) {
     if (kind != 150) {
         int level = b.ScriptAttr(kAttrUseLevel);
         if (level == 1) level = b.Option(41) + 1;
-        if (level > 0) b.Add(Text(5050) + Format<kShort>(" : %d", level), 43);
+        if (level > 0) b.Add(TextString(5050) + Format<kShort>(" : %d", level), 43);
     }
     const int growth = b.Option(42) * 256 + b.Option(43);
     if (growth >= 0 && (kind == 150 || !timed)) {
-        if (feed) b.Add(Text(5056) + Format<kShort>(" : %d -> %d", growth, growth <= 100 ? 1 : growth - 100), 43);
-        else b.Add(Text(5056) + Format<kShort>(" : %d", growth), 43);
+        if (feed) b.Add(TextString(5056) + Format<kShort>(" : %d -> %d", growth, growth <= 100 ? 1 : growth - 100), 43);
+        else b.Add(TextString(5056) + Format<kShort>(" : %d", growth), 43);
     }
     const int hunger = b.Option(44);
     if (hunger >= 0 && (kind == 150 || !timed)) {
-        if (feed) b.Add(Text(5057) + Format<kShort>(" : %d -> 0", hunger), 43);
-        else b.Add(Text(5057) + Format<kShort>(" : %d", hunger), 43);
+        if (feed) b.Add(TextString(5057) + Format<kShort>(" : %d -> 0", hunger), 43);
+        else b.Add(TextString(5057) + Format<kShort>(" : %d", hunger), 43);
     }
     if (ContentOn(179) && !timed) {
         const int F = b.Attr(kAttrPetFeed), U = b.Option(77);
-        std::string line = Text(5099);
-        if (F == 0) line += " " + Text(5802);
-        else if (F == 100) line += " " + Text(5801);
+        std::string line = TextString(5099);
+        if (F == 0) line += " " + TextString(5802);
+        else if (F == 100) line += " " + TextString(5801);
         else if (feed) line += Format<kShort>(" %d -> %d", F - U, F - U - 1);
         else line += Format<kShort>(" %d / %d", F - U, F);
         b.Add(line, 43);
@@ -570,15 +570,15 @@ void CraftLines(Builder& b) {
         const int value = b.ScriptAttr(code);
         if (code == 116) {
             const bool mine = value == b.viewer.craftType[0] || value == b.viewer.craftType[1];
-            b.Add(Text(6446) + " : " + CodeText(texts ? texts->GetCodeText6405(value) : nullptr), mine ? 43 : 14);
+            b.Add(TextString(6446) + " : " + CodeText(texts ? texts->GetCodeText6405(value) : nullptr), mine ? 43 : 14);
         } else if (code == 117) {
             if (kind >= 140)
-                b.Add(Text(6454) + Format<kShort>(" %d", value), b.viewer.craftLevel < value ? 14 : 43);
+                b.Add(TextString(6454) + Format<kShort>(" %d", value), b.viewer.craftLevel < value ? 14 : 43);
             else
-                b.Add(Text(6445) + " : " + CodeText(texts ? texts->GetCollectGradeText(value) : nullptr),
+                b.Add(TextString(6445) + " : " + CodeText(texts ? texts->GetCollectGradeText(value) : nullptr),
                       b.viewer.gatherProficiency < value ? 14 : 43);
         } else if (code >= 159 && code <= 162) {
-            b.Add(FillPlaces(Text(200080), {Number(value < 0 ? -value : value)}), 15);
+            b.Add(FillPlaces(TextString(200080), {Number(value < 0 ? -value : value)}), 15);
         }
     }
 }
@@ -592,29 +592,29 @@ void ClassLine(Builder& b, bool withRace) {
         for (const RaceText& r : kRaceTexts)
             if (r.race == race) {
                 const bool mine = race == 65280 || (b.viewer.typeWord & uint32_t(race)) != 0;
-                b.Add(Text(200023) + " " + Text(r.text), mine ? 13 : 14);
+                b.Add(TextString(200023) + " " + TextString(r.text), mine ? 13 : 14);
                 return;
             }
-        b.Add(Text(200023), 14);
+        b.Add(TextString(200023), 14);
         return;
     }
     const int colour = table.IsUsableBy(kind, b.viewer.typeWord) ? 13 : 14;
     if (table.IsUsableByEveryClass(kind)) {
-        b.Add(Text(200023) + " " + Text(9000009), colour);
+        b.Add(TextString(200023) + " " + TextString(9000009), colour);
         return;
     }
-    std::string line = Text(200023);
+    std::string line = TextString(200023);
     bool first = true;
     for (const ClassText& c : kClassTexts) {
         if (!table.IsUsableBy(kind, c.typeWord)) continue;
         if (!first) line += ",";
-        line += " " + Text(c.text);
+        line += " " + TextString(c.text);
         first = false;
     }
     const bool armour = (kind >= 13 && kind <= 17) || (kind >= 228 && kind <= 232);
     const auto* armourScript = dynamic_cast<const CArmorScript*>(&b.script);
     if (armour && armourScript && armourScript->trinityEnable)
-        line += ",  " + Text(9000011) + ",  " + Text(9000012);
+        line += ",  " + TextString(9000011) + ",  " + TextString(9000012);
     b.Add(line, colour);
 }
 
@@ -627,15 +627,15 @@ void RangeOptionLines(Builder& b) {
                   high = b.script.optionRanges[3 * e + 2];
         const int text = RangeOptionText(kind);
         if (!text) continue;
-        b.Add(Format("%s +%d%%~%d%%", Text(text).c_str(), low, high), 42);
-        if (kind == 22) b.Add(Format("%s +%d%%~%d%%", Text(200018).c_str(), low, high), 42);
+        b.Add(Format("%s +%d%%~%d%%", TextString(text).c_str(), low, high), 42);
+        if (kind == 22) b.Add(Format("%s +%d%%~%d%%", TextString(200018).c_str(), low, high), 42);
     }
 }
 
 void RankLine(Builder& b) {
     const int rank = b.Attr(kAttrRank);
     if (rank <= 0) return;
-    b.Add(Format("%s %d (%s)", Text(1905258).c_str(), rank, GuildDataManager::GetGuildLevelText(rank).c_str()),
+    b.Add(Format("%s %d (%s)", TextString(1905258).c_str(), rank, GuildDataManager::GetGuildLevelText(rank).c_str()),
           b.viewer.rank < rank ? 14 : 13);
 }
 
@@ -650,8 +650,8 @@ int SpeedClassText(int64_t p) {
 void DefenceLines(Builder& b, int bonus) {
     const int64_t R = b.ScriptAttr(kAttrDefence);
     const int64_t d = R * b.viewer.defenceFactor / 100 + bonus, m = R * b.viewer.magicFactor / 100 + bonus;
-    if (d) b.Add(Format("%s : %lld", Text(3041).c_str(), static_cast<long long>(d)), 13);
-    if (m) b.Add(Format("%s : %lld", Text(3042).c_str(), static_cast<long long>(m)), 13);
+    if (d) b.Add(Format("%s : %lld", TextString(3041).c_str(), static_cast<long long>(d)), 13);
+    if (m) b.Add(Format("%s : %lld", TextString(3042).c_str(), static_cast<long long>(m)), 13);
 }
 
 void CombatLines(Builder& b) {
@@ -664,8 +664,8 @@ void CombatLines(Builder& b) {
         const double bonus = double(b.viewer.attackSpeedBonus) + b.ScriptAttr(kAttrAttackSpeedRate);
         const int64_t p = int64_t(b.ScriptAttr(IAT_ATTACK_SPEED) * 100.0 / (100.0 + bonus));
         if (p == 0) return;
-        b.Add(Format("%s : %d   %s : %s", Text(3025).c_str(), damage, Text(3026).c_str(),
-                     Text(SpeedClassText(p)).c_str()),
+        b.Add(Format("%s : %d   %s : %s", TextString(3025).c_str(), damage, TextString(3026).c_str(),
+                     TextString(SpeedClassText(p)).c_str()),
               13);
         break;
     }
@@ -675,13 +675,13 @@ void CombatLines(Builder& b) {
         break;
     case 0x38:
         if (b.ScriptAttr(kAttrBlock) > 0)
-            b.Add(Format("%s : %d%%", Text(3035).c_str(), b.ScriptAttr(kAttrBlock) * b.viewer.blockFactor / 100), 13);
+            b.Add(Format("%s : %d%%", TextString(3035).c_str(), b.ScriptAttr(kAttrBlock) * b.viewer.blockFactor / 100), 13);
         DefenceLines(b, reinforced && base == kAttrAllDefence ? value : 0);
         break;
     case 0x3D:
         if (b.Kind() == 53) {
-            b.Add(Format("%s +%d%%", Text(200029).c_str(), b.ScriptAttr(kAttrCoolTime + 2)), 13);
-            b.Add(Format("%s : %.1f", Text(8003).c_str(), b.ScriptAttr(kAttrCoolTime) / 1000.0) + Text(8012), 13);
+            b.Add(Format("%s +%d%%", TextString(200029).c_str(), b.ScriptAttr(kAttrCoolTime + 2)), 13);
+            b.Add(Format("%s : %.1f", TextString(8003).c_str(), b.ScriptAttr(kAttrCoolTime) / 1000.0) + TextString(8012), 13);
         }
         break;
     default: break;
@@ -759,12 +759,12 @@ void PriceLines(Builder& b) {
             amount = int64_t(double(times(b.ScriptAttr(IAT_PRICE))) * PremiumFactor(b.items));
             text = 3028;
         }
-        b.Add(Format("%s : %s", Text(text).c_str(), WithSeparators(amount).c_str()), AmountColour(b.items, amount));
+        b.Add(Format("%s : %s", TextString(text).c_str(), WithSeparators(amount).c_str()), AmountColour(b.items, amount));
     }
     if (b.options.showPrice && !b.options.buyMode && currency >= 1 && currency <= 7) {
         auto line = [&](int64_t value, int unit) {
             const int64_t amount = int64_t(double(times(value)) * PremiumFactor(b.items));
-            b.Add(Format("%s : %s %s", Text(3028).c_str(), WithSeparators(amount).c_str(), Text(unit).c_str()),
+            b.Add(Format("%s : %s %s", TextString(3028).c_str(), WithSeparators(amount).c_str(), TextString(unit).c_str()),
                   AmountColour(b.items, amount));
         };
         switch (currency) {
@@ -782,7 +782,7 @@ void PriceLines(Builder& b) {
         }
     }
     if (ContentOn(203) && !b.options.showPrice && b.items.storePrice >= 0)
-        b.Add(FillPlaces(Text(1500270), {WithSeparators(b.items.storePrice)}), AmountColour(b.items, b.items.storePrice));
+        b.Add(FillPlaces(TextString(1500270), {WithSeparators(b.items.storePrice)}), AmountColour(b.items, b.items.storePrice));
     const int kind = b.Kind();
     int C = b.ScriptAttr(kAttrCoolTime);
     if (ContentOn(109) && kind == 112) {
@@ -791,12 +791,12 @@ void PriceLines(Builder& b) {
         if (skill > 0 && level < 8)
             if (const int cool = SkillCooldownAt(skill, level <= 1 ? 0 : level - 1); cool >= 0) C = cool;
     }
-    if (kind == 81) b.Add(Text(8011) + Format<kShort>(" : %d ", C / 60000) + Text(5036), 13);
-    else if (C >= 1) b.Add(Text(8011) + Format<kShort>(" : %d ", C / 1000) + Text(8012), 13);
-    else if (IsItemPetKind(kind)) b.Add(Text(8011) + Format<kShort>(" : %d ", 60) + Text(8012), 13);
+    if (kind == 81) b.Add(TextString(8011) + Format<kShort>(" : %d ", C / 60000) + TextString(5036), 13);
+    else if (C >= 1) b.Add(TextString(8011) + Format<kShort>(" : %d ", C / 1000) + TextString(8012), 13);
+    else if (IsItemPetKind(kind)) b.Add(TextString(8011) + Format<kShort>(" : %d ", 60) + TextString(8012), 13);
     if (b.options.showSecondPrice)
-        b.Add(Format("%s : %s", Text(8014).c_str(), WithSeparators(b.ScriptAttr(kAttrSellPrice + 1)).c_str()), 13);
-    if (ContentOn(59) && kind == 1) b.Add(Format("(%s)", Text(1900112).c_str()), 13);
+        b.Add(Format("%s : %s", TextString(8014).c_str(), WithSeparators(b.ScriptAttr(kAttrSellPrice + 1)).c_str()), 13);
+    if (ContentOn(59) && kind == 1) b.Add(Format("(%s)", TextString(1900112).c_str()), 13);
 }
 
 void SetLines(Builder& b) {
@@ -876,27 +876,27 @@ void NuvorItemManager::AddTypeSections(CUIInfoBox& box, const CItemScript& scrip
     RangeLine(b);
     if (!viewer.expRecord) return;
     const int equip = script.GetAttribute(IAT_EQUIP_LEVEL);
-    if (equip > 0) box.AddString(Text(200019) + Format<kShort>(" %d", equip), viewer.level < equip ? 14 : 13, false);
+    if (equip > 0) box.AddString(TextString(200019) + Format<kShort>(" %d", equip), viewer.level < equip ? 14 : 13, false);
     UseLevelLine(b);
     ClassLine(b, false);
     const int kind = b.Kind();
     if ((kind >= 1 && kind <= 12) || (kind >= 233 && kind <= 235)) {
         const double bonus = double(script.GetAttribute(kAttrAttackSpeedRate));
         const int64_t p = int64_t(script.GetAttribute(IAT_ATTACK_SPEED) * 100.0 / (100.0 + bonus));
-        box.AddString(Format("%s : %d   %s : %s", Text(3025).c_str(), script.GetAttribute(kAttrDamage),
-                             Text(3026).c_str(), Text(SpeedClassText(p)).c_str()),
+        box.AddString(Format("%s : %d   %s : %s", TextString(3025).c_str(), script.GetAttribute(kAttrDamage),
+                             TextString(3026).c_str(), TextString(SpeedClassText(p)).c_str()),
                       13, false);
     } else if ((kind >= 13 && kind <= 18) || (kind >= 228 && kind <= 232) || kind == 253) {
         if ((kind == 18 || kind == 253) && script.GetAttribute(kAttrBlock) > 0)
-            box.AddString(Format("%s : %d%%", Text(3035).c_str(), script.GetAttribute(kAttrBlock) * viewer.blockFactor / 100),
+            box.AddString(Format("%s : %d%%", TextString(3035).c_str(), script.GetAttribute(kAttrBlock) * viewer.blockFactor / 100),
                           13, false);
         DefenceLines(b, 0);
     }
     std::string materials;
-    if (const CItemScript* m1 = ScriptOf(materialType1)) materials = Format("%s : ", Text(3045).c_str()) + m1->displayName;
+    if (const CItemScript* m1 = ScriptOf(materialType1)) materials = Format("%s : ", TextString(3045).c_str()) + m1->displayName;
     if (const CItemScript* m2 = ScriptOf(materialType2)) materials += ", " + m2->displayName;
-    if (!item1 && resultType == 0xB0010) materials += ", " + Text(3420);
-    if (!item1 && resultType == 0xB0021) materials += ", " + Text(3047);
+    if (!item1 && resultType == 0xB0010) materials += ", " + TextString(3420);
+    if (!item1 && resultType == 0xB0021) materials += ", " + TextString(3047);
     if (!materials.empty()) box.AddString(materials, 13, false);
     std::string names;
     if (item1) names += item1->GetName();
@@ -906,7 +906,7 @@ void NuvorItemManager::AddTypeSections(CUIInfoBox& box, const CItemScript& scrip
     if (((kind >= 171 && kind <= 182) || kind == 225) && startTime) {
         struct tm parts {};
         LocalParts(startTime + (timed ? timed->socketDuration : 0), parts);
-        box.AddString(FillPlaces(Text(1500266), {Number(parts.tm_year + 1900), Number(parts.tm_mon + 1),
+        box.AddString(FillPlaces(TextString(1500266), {Number(parts.tm_year + 1900), Number(parts.tm_mon + 1),
                                                  Number(parts.tm_mday), Number(parts.tm_hour), Number(parts.tm_min)}),
                       46, false);
     }
@@ -944,28 +944,28 @@ void NuvorItemManager::ShowItemTimeBox(const NuvorItem* item) {
     if (T > kTimerNone) {
         const int64_t S = int64_t(item->expireTime) - int64_t(GetPerformanceTime());
         if (S > 0)
-            box->AddString(Format("%s : %lld %s %lld %s %lld %s %lld %s", Text(600027).c_str(),
-                                  static_cast<long long>(S / 86400), Text(517).c_str(),
-                                  static_cast<long long>((S % 86400) / 3600), Text(600025).c_str(),
-                                  static_cast<long long>((S % 3600) / 60), Text(5036).c_str(),
-                                  static_cast<long long>(S % 60), Text(8012).c_str()),
+            box->AddString(Format("%s : %lld %s %lld %s %lld %s %lld %s", TextString(600027).c_str(),
+                                  static_cast<long long>(S / 86400), TextString(517).c_str(),
+                                  static_cast<long long>((S % 86400) / 3600), TextString(600025).c_str(),
+                                  static_cast<long long>((S % 3600) / 60), TextString(5036).c_str(),
+                                  static_cast<long long>(S % 60), TextString(8012).c_str()),
                            13, false);
         else
-            box->AddString(Format("%s : 0 ", Text(600027).c_str()), 13, false);
+            box->AddString(Format("%s : 0 ", TextString(600027).c_str()), 13, false);
     } else if (T != 0 && T < kTimerNone) {
         const int64_t start = Pair(item, kOptionStartTimeLow, kOptionStartTimeHigh);
         struct tm parts {};
         LocalParts(start + (T % kTimerNone) * 60, parts);
-        box->AddString(Format("%s : %d %s %d %s %d %s %d %s %d %s %s ", Text(600028).c_str(), parts.tm_year + 1900,
-                              Text(500011).c_str(), parts.tm_mon + 1, Text(500012).c_str(), parts.tm_mday,
-                              Text(517).c_str(), parts.tm_hour, Text(600025).c_str(), parts.tm_min,
-                              Text(5036).c_str(), Text(600029).c_str()),
+        box->AddString(Format("%s : %d %s %d %s %d %s %d %s %d %s %s ", TextString(600028).c_str(), parts.tm_year + 1900,
+                              TextString(500011).c_str(), parts.tm_mon + 1, TextString(500012).c_str(), parts.tm_mday,
+                              TextString(517).c_str(), parts.tm_hour, TextString(600025).c_str(), parts.tm_min,
+                              TextString(5036).c_str(), TextString(600029).c_str()),
                        13, false);
     }
 }
 
 void NuvorItemManager::ShowSocketHint() {
-    if (CUIInfoBox* box = OpenBoxAtCursor()) box->AddString(Text(6613), 13, true);
+    if (CUIInfoBox* box = OpenBoxAtCursor()) box->AddString(TextString(6613), 13, true);
 }
 
 std::string NuvorItemManager::GetGradeName(int grade) { return GradeName(grade); }
