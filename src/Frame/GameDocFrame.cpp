@@ -98,7 +98,8 @@ GameDocFrameClass::~GameDocFrameClass() {
 int GameDocFrameClass::EnterWorld(const Vector3& position) {
     m_loadingThread = new NuvorLoadingSheet(116);
     m_loadingThread->Start();
-    (void)position;  // the client world loads around it once it can enter at a position
+    // The tiles and placed entities around the character, loaded at once behind the loading screen.
+    if (g_pClientWorld) g_pClientWorld->EnterAt(position.x, position.y, position.z, 1);
     m_loadingThread->Stop();
     delete m_loadingThread;
     m_loadingThread = nullptr;
@@ -183,6 +184,14 @@ void GameDocFrameClass::Update(double stepSeconds) {
     if (g_pSceneGraph) {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
+    }
+    // The world follows the local player: tiles and placed entities around it, the tile cache, then
+    // the world's frame step (clock, weather, lights, shadows).
+    if (g_pClientWorld && g_pPlayerEntity) {
+        const Vector3& p = g_pPlayerEntity->position;
+        g_pClientWorld->UpdateAroundPosition(p.x, p.y, p.z, 1);
+        g_pClientWorld->AgeTileCacheIfNotSingle();
+        g_pClientWorld->ProcessFrame(stepSeconds);
     }
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Update(float(stepSeconds));
     // A message of this tick may have ended the game.
