@@ -387,6 +387,11 @@ void ClientWorldClass::UpdateInstanceZone(float x, float y, float z, int flag) {
 }
 
 void ClientWorldClass::EnterInstanceZone(const std::string& zoneName) {
+    // The zone name comes from the server's tables: it must stay inside the instance-zone folder.
+    if (zoneName.empty() || !plat::IsContainedRelativePath(zoneName)) {
+        NuvorTrace("instance zone refused: %s\n", zoneName.c_str());
+        return;
+    }
     m_zoneName = zoneName;
     m_instanceMode = true;
     BeginBlocking(0);

@@ -107,14 +107,10 @@ void ClientWorldClass::RenderShadowPass() {
             } else if (IsCharacter(kind)) {
                 ShadowRayTest(entity);
             } else {
-                // The caster goes into the pass marked; its actor's draw reads the mark.
-                entity->shadowPass = 1;
-                entity->RenderActor();
-                entity->shadowPass = 0;
+                // Other casters take the projected shadow.
                 entity->renderOptions[0] = 1;
             }
         }
-        if (m_root) m_root->FlushFrame(false);
         shadow->EndPass();
         return;
     }

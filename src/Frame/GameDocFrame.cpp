@@ -193,6 +193,13 @@ void GameDocFrameClass::Update(double stepSeconds) {
         g_pClientWorld->AgeTileCacheIfNotSingle();
         g_pClientWorld->ProcessFrame(stepSeconds);
     }
+    // The large trees in view take their projected shadow textures for this frame.
+    if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance(); trees && g_pSceneGraph) {
+        trees->Recycle();
+        for (EntityObjectClass* entity : g_pSceneGraph->GetVisible())
+            if (entity->key.Kind() == 7) trees->Register(entity);
+        trees->Reclaim();
+    }
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Update(float(stepSeconds));
     // A message of this tick may have ended the game.
     if (!g_pPlayerEntity) return;
@@ -235,6 +242,7 @@ void GameDocFrameClass::Display(double stepSeconds) {
     // The scene: every entity in view.
     if (g_pSceneGraph && g_pSceneGraph->drawing)
         for (EntityObjectClass* entity : g_pSceneGraph->GetVisible()) entity->Render(false, false, 0, false);
+    if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Show();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
     // The input-method windows over everything.

@@ -251,6 +251,10 @@ TEST_F(World, EachInstanceZoneReadsItsOwnPlacementFiles) {
     world->EnterInstanceZone("zoneB");
     EXPECT_EQ(RecordCount(*world->GetSlot(6, 5)), 2u);
     world->LeaveInstanceZone();
+    // A name that leaves the instance-zone folder is refused.
+    world->EnterInstanceZone("..\\..\\zoneB");
+    EXPECT_FALSE(world->IsInstanceMode());
+    EXPECT_EQ(RecordCount(*world->GetSlot(6, 5)), 0u);
 }
 
 TEST_F(World, TheGeneratedTileLoadsItsPlacementFilesOnEntry) {

@@ -20,6 +20,12 @@
 
 namespace {
 
+size_t RecordCountOf(const TileSlot& slot) {
+    size_t n = 0;
+    for (const PlacementCell& cell : slot.cells) n += cell.records.size();
+    return n;
+}
+
 MapPrefClass LoadPref(const kit::TempDataRoot& root, const std::string& bytes) {
     MapPrefClass pref;
     pref.Load(root.WriteFile("base.prf", bytes));
@@ -299,6 +305,59 @@ TEST(ShadowVolumeRenderer, TheScreenQuadCoversTheBackBuffer) {
         EXPECT_EQ(CShadowVolumeRenderer::GetInstance(), &volumes);
     }
     EXPECT_EQ(CShadowVolumeRenderer::GetInstance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged files: cut records end the read, absurd lengths are refused, nothing is read past the end.
+TEST(WorldFilesHostile, CutAndDamagedFilesEndTheReadSafely) {
+    kit::TempDataRoot root;
+    ClientWorldClass world(nullptr, nullptr);
+    kit::PlacementDesc record;
+    record.typeWord = 6u << 16;
+    record.number = 4;
+    std::string placements = kit::PlacementFile(true, 1.0f, {record, record});
+    placements.resize(placements.size() - 1);  // the second record cut short
+    kit::LeBytes hugeString;
+    hugeString.I32(0x7FFFFFFF).F32(1.0f);
+    const std::string cases[] = {placements, std::string(3, '\xff'), hugeString.Str(),
+                                 kit::PrefFile(kit::PrefDesc{}).substr(0, 150), std::string(200, '\x7f')};
+    for (const std::string& bytes : cases) {
+        const std::string path = root.WriteFile("x.bin", bytes);
+        EngineMemoryFile a, b, c;
+        ASSERT_TRUE(a.Open(path.c_str(), true));
+        TileSlot slot;
+        // Without terrain the world has no cell size: records keep ids of tile (0, 0).
+        world.ReadPlacements(a, slot, 0.0f, 0.0f, 0.0f, 16384);
+        EXPECT_LE(RecordCountOf(slot), 1u);
+        ASSERT_TRUE(b.Open(path.c_str(), true));
+        MapPrefClass pref;
+        pref.LoadFrom(b);
+        ASSERT_TRUE(c.Open(path.c_str(), true));
+        WorldMapInfo info("/r");
+        (void)info.ReadHeader(c);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldDeviceState, ClipPlaneAndManagedEvictionAreKeptByTheDevice) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    gfx::RenderDevice& d = *engine.Device().GetD3DDevice();
+    const float plane[4] = {0.0f, 1.0f, 0.0f, -250.0f};
+    EXPECT_EQ(d.SetClipPlane(0, plane), gfx::result::Ok);
+    EXPECT_EQ(d.SetClipPlane(6, plane), gfx::result::InvalidCall);
+    d.SetRenderState(gfx::rs::ClipPlaneEnable, 1);
+    EXPECT_EQ(d.GetClipPlane(0)[3], -250.0f);
+    EXPECT_EQ(d.GetRenderState(gfx::rs::ClipPlaneEnable), 1u);
+    const uint32_t before = d.EvictionCount();
+    engine.Device().EvictManagedResources();
+    EXPECT_EQ(d.EvictionCount(), before + 1);
 }
 
 }  // namespace
