@@ -381,6 +381,13 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         if (kind != terrainKinds.end() && (kind->second != 4 || entry.path().filename() == "lay1-1.ilc"))
             Seed(out / "fuzz_terrain", "game-" + entry.path().filename().string(), kind->second, ReadFile(entry.path()));
     }
+    // The map tool's world files behind the byte that chooses the world reader.
+    const std::map<std::string, uint8_t> worldKinds = {{".prf", 0}, {".map", 1}, {".eti", 2}};
+    for (const auto& entry : fs::recursive_directory_iterator(game / "world", ec)) {
+        const auto kind = worldKinds.find(entry.path().extension().string());
+        if (kind != worldKinds.end())
+            Seed(out / "fuzz_world", "game-" + entry.path().filename().string(), kind->second, ReadFile(entry.path()));
+    }
     // The loading screen's background lists.
     for (const char* list : {"DefaultLoadingImage.rsi", "EventLoadingImage.rsi"})
         if (fs::exists(game / "data" / list)) SeedFile(out / "fuzz_backgrounds", list, ReadFile(game / "data" / list));

@@ -61,6 +61,8 @@ public:
     void CollectInRangeCA(const Vector3& centre, float radius);
     void CollectInRangeAll(const Vector3& centre, float radius);
     void CollectInRangeA(const Vector3& centre, float radius);
+    // The detail switch: grass placements (kinds 9 and 20) are made only while it is on.
+    bool detailObjects = true;
     const std::vector<EntityObjectClass*>& GetRangeResults() const { return m_rangeResults; }
     const std::vector<EntityObjectClass*>& GetVisible() const { return m_visible; }
     const std::vector<EntityObjectClass*>& GetLineResults() const { return m_lineResults; }

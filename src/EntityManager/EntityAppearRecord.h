@@ -50,8 +50,12 @@ struct DisplayPlayerRecord {
     uint8_t variant = 0;
 };
 
-// A placed entity of the world's placement files.
+class EntityObjectClass;
+
+// A placed entity of the world's placement files; the world keeps the entity made for it while its
+// cell is materialised.
 struct PlacementRecord {
+    EntityObjectClass* entity = nullptr;
     EntityKey key;
     std::string name;
     Vector3 position;

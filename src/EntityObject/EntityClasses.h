@@ -86,14 +86,28 @@ class CAniClientObject : public NetEntityClass2 {};
 
 class CPet : public NetEntityClass2 {};
 
+class NuvorLight;
+
+// A point light placed in the world (kind 13): a light of the renderer's light list while the entity
+// is in view, moved with it; the entity draws nothing itself.
 class CLightEntity : public EntityObjectClass {
 public:
-    void SetLight(float r, float red, float green, float blue) {
-        radius = r;
-        colour[0] = red;
-        colour[1] = green;
-        colour[2] = blue;
-    }
-    float radius = 0.0f;
-    float colour[3] = {};
+    CLightEntity() = default;
+    ~CLightEntity() override;
+    // Stores the radius and colour (0..255), makes the light at the entity's position and starts
+    // the state machine.
+    void SetLight(float radius, float red, float green, float blue);
+    void Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) override;
+    void OnVisible() override;
+    void OnHidden() override;
+    NuvorLight* GetLight() const { return light; }
+
+    Vector3 lightPosition;
+    NuvorLight* light = nullptr;
+    float lightRadius = 0.0f;
+    int32_t lightRed = 0, lightGreen = 0, lightBlue = 0;
+
+private:
+    void CreateLight();
+    void RemoveLight();
 };

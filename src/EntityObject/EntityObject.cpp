@@ -8,6 +8,9 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/EntityKinds.h"
+
+#include <cmath>
+#include <cstdlib>
 #include "EntityObject/EntityTemplateDb.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "effectengine/EffectSystem.h"
@@ -38,8 +41,19 @@ float RandomFloatRange(float a, float b) {
 }
 
 int RandomIntRange(int a, int b) {
+    if (a == b) return b;
     if (b < a) std::swap(a, b);
-    return a + plat::Rand() % (b - a + 1);
+    return a + int(plat::Rand() % (int64_t(b) - a + 1));
+}
+
+int RandomIntSpan(int a, int b) {
+    if (a == b) return a;
+    return int(a + plat::Rand() % (std::llabs(int64_t(b) - a) + 1));
+}
+
+float RandomFloatSpan(float a, float b) {
+    if (a == b) return a;
+    return a + float(plat::Rand()) * (1.0f / 32767.0f) * std::fabs(b - a);
 }
 
 EntityObjectClass::EntityObjectClass() {

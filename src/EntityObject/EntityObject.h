@@ -15,8 +15,12 @@ class CEntityEffectList;
 
 // lo + |r1 - r2| / 32767 x (hi - lo) over two draws of the runtime's generator; leans toward lo.
 float RandomFloatRange(float a, float b);
-// a..b inclusive from one draw of the runtime's generator.
+// b when a = b, else a..b inclusive from one draw of the runtime's generator (bounds in either order).
 int RandomIntRange(int a, int b);
+// a when a = b, else a + rand() % (|b - a| + 1).
+int RandomIntSpan(int a, int b);
+// a when a = b, else a + rand() / 32767 x |b - a|.
+float RandomFloatSpan(float a, float b);
 
 class EntityObjectClass : public StateMachine {
 public:

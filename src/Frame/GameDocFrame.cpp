@@ -104,7 +104,8 @@ GameDocFrameClass::~GameDocFrameClass() {
 int GameDocFrameClass::EnterWorld(const Vector3& position) {
     m_loadingThread = new NuvorLoadingSheet(116);
     m_loadingThread->Start();
-    (void)position;  // the client world loads around it once it can enter at a position
+    // The tiles and placed entities around the character, loaded at once behind the loading screen.
+    if (g_pClientWorld) g_pClientWorld->EnterAt(position.x, position.y, position.z, 1);
     m_loadingThread->Stop();
     delete m_loadingThread;
     m_loadingThread = nullptr;
@@ -196,6 +197,21 @@ void GameDocFrameClass::Update(double stepSeconds) {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
     }
+    // The world follows the local player: tiles and placed entities around it, the tile cache, then
+    // the world's frame step (clock, weather, lights, shadows).
+    if (g_pClientWorld && g_pPlayerEntity) {
+        const Vector3& p = g_pPlayerEntity->position;
+        g_pClientWorld->UpdateAroundPosition(p.x, p.y, p.z, 1);
+        g_pClientWorld->AgeTileCacheIfNotSingle();
+        g_pClientWorld->ProcessFrame(stepSeconds);
+    }
+    // The large trees in view take their projected shadow textures for this frame.
+    if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance(); trees && g_pSceneGraph) {
+        trees->Recycle();
+        for (EntityObjectClass* entity : g_pSceneGraph->GetVisible())
+            if (entity->key.Kind() == 7) trees->Register(entity);
+        trees->Reclaim();
+    }
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Update(float(stepSeconds));
     // A message of this tick may have ended the game.
     if (!g_pPlayerEntity) return;
@@ -268,6 +284,7 @@ void GameDocFrameClass::Display(double stepSeconds) {
     // The scene: every entity in view.
     if (g_pSceneGraph && g_pSceneGraph->drawing)
         for (EntityObjectClass* entity : g_pSceneGraph->GetVisible()) entity->Render(false, false, 0, false);
+    if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Show();
     if (CIconMgr* icons = CIconMgr::GetInstance()) icons->Show();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();

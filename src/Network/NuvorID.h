@@ -49,6 +49,8 @@ void Vector3Add(Vector3* out, const Vector3& a, const Vector3& b);
 void Vector3Subtract(Vector3* out, const Vector3& a, const Vector3& b);
 // True when a component differs by 0.0001 or more (or a difference is not a number).
 bool Vector3Differs(const Vector3& a, const Vector3& b);
+// True when every component differs by less than 0.0001 (false when a difference is not a number).
+inline bool Vector3NearlyEqual(const Vector3& a, const Vector3& b) { return !Vector3Differs(a, b); }
 float AbsF32(float x);
 
 // The 36-byte record of one affect on an entity; kept as raw wire bytes.

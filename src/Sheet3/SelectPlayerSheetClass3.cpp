@@ -1,5 +1,6 @@
 #include "Sheet3/SelectPlayerSheetClass3.h"
 
+#include "EntityManager/EnviornmentSystem.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/GateDocFrame.h"
 #include "Network/Disposer.h"
@@ -77,6 +78,14 @@ SelectPlayerSheetClass3::SelectPlayerSheetClass3(GateDocFrameClass2* owner) : Sh
 }
 
 SelectPlayerSheetClass3::~SelectPlayerSheetClass3() = default;
+
+void SelectPlayerSheetClass3::Enter() {
+    if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance()) environment->SetFixedDaylight(false);
+}
+
+void SelectPlayerSheetClass3::Leave() {
+    if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance()) environment->SetFixedDaylight(true);
+}
 
 void SelectPlayerSheetClass3::PlaceCharacters() {
     for (int i = 0; i < kSlotCount; ++i) {

@@ -98,6 +98,9 @@ public:
     // Texts 2068-2070 with the count in child dialog 134.
     void ShowWaitCount(int value);
     void CloseRenameWindow() { renameWindowOpen = false; }
+    // The character screen shows its own time of day: fixed daylight is off while it is open.
+    void Enter() override;
+    void Leave() override;
     // Applies a pending preselection.
     void Update();
     uint16_t Update(double stepSeconds) override {

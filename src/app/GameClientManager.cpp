@@ -454,6 +454,7 @@ bool GameClientManagerClass::StartServices() {
     }
     root->levelWord = 2;
     if (NuvorSky* sky = Create<NuvorSky>(root)) root->AttachSky(sky);
+    Create<NuvorLightList>(root);
 
     // 29-30. Skills and sound scripts. A skill file that does not load leaves its table empty.
     LoadSkillTreeTable(rootPath + "\\skilltree.bin");
@@ -509,7 +510,7 @@ bool GameClientManagerClass::StartServices() {
     m_PendingWarpX = m_PendingWarpY = m_PendingWarpZ = 0.0f;
     Create<EnviornmentSystemClass>();
     Create<CGroundItemBufferManager>();
-    Create<ClientWorldClass>(root, templates);
+    if (ClientWorldClass* world = Create<ClientWorldClass>(root, templates)) DeveloperTrace(DescribeWorld(*world).c_str());
     Step("client world");
     if (NuvorTerrainManager* terrain = StartTerrain(root, g_pClientWorld)) DeveloperTrace(DescribeTerrain(*terrain).c_str());
     if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->SetTerrain(&TerrainGround());
@@ -708,8 +709,10 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CUIToolTipBox>();
     DeleteInstance<CUIIMEManager>();
     Step("shutdown: client world");
-    DeleteInstance<NuvorTerrainManager>();
+    // The world's terrain entity owns the terrain manager; one made without a world goes after it.
     delete g_pClientWorld;
+    DeleteInstance<NuvorTerrainManager>();
+    DeleteInstance<NuvorLightList>();
     Step("shutdown: cursor and fonts");
     if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {
         cursors->Release();

@@ -53,28 +53,37 @@ const PhysicsTerrain& TerrainGround() {
     return ground;
 }
 
+bool PieceSettingsFor(const std::string& rootPath, int32_t x, int32_t z, MapSettings& settings) {
+    const std::string name = std::to_string(x) + "-" + std::to_string(z);
+    settings = MapSettings{};
+    settings.pieceX = x;
+    settings.pieceZ = z;
+    settings.pieceFolder = rootPath + "\\world\\" + name + "\\";
+    settings.heightMapName = name + ".hgt";
+    if (!HasFile(settings.pieceFolder + settings.heightMapName)) return false;
+    if (HasFile(settings.pieceFolder + name + ".lmp")) settings.lightMapName = name + ".lmp";
+    if (HasFile(settings.pieceFolder + name + ".att")) settings.attributeFileName = name + ".att";
+    if (HasFile(settings.pieceFolder + name + ".lay")) settings.layerFileName = name + ".lay";
+    return true;
+}
+
 NuvorTerrainManager* StartTerrain(Nuvor3D* root, void* world) {
-    auto* terrain = new (std::nothrow) NuvorTerrainManager(root, world, kGridSize);
-    if (!terrain) return nullptr;
+    // The client world's terrain manager, configured from the map preferences, when it made one.
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
     const std::string rootPath = root ? root->GetRootPath() : "";
-    terrain->SetCellSize(kCellSize);
-    terrain->SetDrawDistance(kDrawDistance);
-    terrain->SetHeightRange(kMinHeight, kMaxHeight);
-    terrain->SetFolders(rootPath, rootPath + "\\world\\developtexture\\", rootPath + "\\world\\texture\\");
-    terrain->SetPieceBounds(16, 16);
+    if (!terrain) {
+        terrain = new (std::nothrow) NuvorTerrainManager(root, world, kGridSize);
+        if (!terrain) return nullptr;
+        terrain->SetCellSize(kCellSize);
+        terrain->SetDrawDistance(kDrawDistance);
+        terrain->SetHeightRange(kMinHeight, kMaxHeight);
+        terrain->SetFolders(rootPath, rootPath + "\\world\\developtexture\\", rootPath + "\\world\\texture\\");
+        terrain->SetPieceBounds(16, 16);
+    }
     for (int32_t x = 0; x < kGridSize; ++x) {
         for (int32_t z = 0; z < kGridSize; ++z) {
-            const std::string name = std::to_string(x) + "-" + std::to_string(z);
             MapSettings settings;
-            settings.pieceX = x;
-            settings.pieceZ = z;
-            settings.pieceFolder = rootPath + "\\world\\" + name + "\\";
-            settings.heightMapName = name + ".hgt";
-            if (!HasFile(settings.pieceFolder + settings.heightMapName)) continue;
-            if (HasFile(settings.pieceFolder + name + ".lmp")) settings.lightMapName = name + ".lmp";
-            if (HasFile(settings.pieceFolder + name + ".att")) settings.attributeFileName = name + ".att";
-            if (HasFile(settings.pieceFolder + name + ".lay")) settings.layerFileName = name + ".lay";
-            terrain->LoadPiece(settings);
+            if (PieceSettingsFor(rootPath, x, z, settings)) terrain->LoadPiece(settings);
         }
     }
     return terrain;

@@ -6,7 +6,13 @@ class Nuvor3D;
 class NuvorTerrainManager;
 class PhysicsTerrain;
 
-// Creates the terrain manager (grid 10) with the world's terrain values and loads every map piece of
+struct MapSettings;
+
+// The settings of map piece (x, z) from its folder "world\X-Z\": its height map "X-Z.hgt" with the
+// light map (".lmp"), attribute grid (".att") and layer file (".lay") present beside it. False when
+// the height map is missing.
+bool PieceSettingsFor(const std::string& rootPath, int x, int z, MapSettings& settings);
+// Uses the client world's terrain manager (or, without one, creates (grid 10) with the world's terrain values and loads every map piece of
 // that grid whose height map "world\X-Z\X-Z.hgt" exists, with its light map (".lmp"), attribute grid
 // (".att") and layer file (".lay") when present. Null when no manager could be made.
 NuvorTerrainManager* StartTerrain(Nuvor3D* root, void* world);

@@ -1,9 +1,12 @@
 // kavel-makemap SRC GAME: turns every SRC/world/X-Z.txt (a readable description of a map piece, see
 // data/world/0-0.txt) into the piece folder GAME/world/X-Z/: height map, light map, attribute grid,
-// layer file of version 3.0 with its alpha maps and ".ilc" leaf index lists, and the layer textures in
-// GAME/world/texture/. The files are written by the test kit's writers of these formats.
+// layer file of version 3.0 with its alpha maps and ".ilc" leaf index lists, the layer textures in
+// GAME/world/texture/, and the tile's ".map" header with its entity and sound placement files; and
+// SRC/world/pref/base.txt into the map preference file GAME/world/pref/base.prf. The files are written
+// by the test kit's writers of these formats.
 #include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
+#include "support/WorldFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +30,9 @@ struct Layer {
 
 struct Piece {
     int x = 0, z = 0;
+    float mapVersion = 0.0f;  // 0: no ".map" header
+    std::string entityFile;
+    std::vector<kit::PlacementDesc> entities, sounds;
     int heightSide = 0;
     std::vector<double> heights;
     int lightSide = 0;
@@ -144,6 +150,20 @@ bool ReadPiece(const fs::path& path, Piece& piece) {
             if (!(mask >> maskKey >> layer.maskSide) || maskKey != "mask") return Fail(where, "mask N after a layer");
             if (!ReadGrid(in, layer.maskSide, layer.mask, ParseHexByte, where)) return false;
             piece.layers.push_back(std::move(layer));
+        } else if (key == "map") {
+            if (!(words >> piece.mapVersion) || piece.mapVersion <= 0.0f) return Fail(where, "map VERSION [ENTITYFILE]");
+            words >> piece.entityFile;
+        } else if (key == "entity" || key == "sound") {
+            kit::PlacementDesc record;
+            std::string type;
+            if (!(words >> type >> record.number >> record.position[0] >> record.position[1] >> record.position[2]))
+                return Fail(where, key + " TYPEWORD NUMBER X Y Z");
+            try {
+                record.typeWord = uint32_t(std::stoul(type, nullptr, 16));
+            } catch (...) {
+                return Fail(where, "bad type word \"" + type + "\"");
+            }
+            (key == "entity" ? piece.entities : piece.sounds).push_back(record);
         } else {
             return Fail(where, "unknown line \"" + line + "\"");
         }
@@ -275,7 +295,62 @@ bool MakePiece(const Piece& piece, const fs::path& game) {
                 if (!WriteFile(folder / "layer" / file, kit::IndexListFile(records))) return false;
             }
     }
+    if (piece.mapVersion > 0.0f) {
+        kit::MapHeaderDesc header;
+        header.version = piece.mapVersion;
+        header.tileX = piece.x;
+        header.tileY = piece.z;
+        header.strings[3] = piece.entityFile;
+        if (!WriteFile(folder / (name + ".map"), kit::MapHeaderFile(header))) return false;
+        if (!piece.entityFile.empty() &&
+            !WriteFile(folder / piece.entityFile, kit::PlacementFile(true, 1.0f, piece.entities)))
+            return false;
+        if (!piece.sounds.empty() &&
+            !WriteFile(folder / (name + "Sound.eti"), kit::PlacementFile(true, 1.0f, piece.sounds)))
+            return false;
+    }
     std::printf("kavel-makemap: world/%s\n", name.c_str());
+    return true;
+}
+
+// SRC/world/pref/base.txt: "key values" lines into GAME/world/pref/base.prf.
+bool MakePref(const fs::path& source, const fs::path& game) {
+    const fs::path path = source / "pref" / "base.txt";
+    if (!fs::exists(path)) return true;
+    const std::string where = path.string();
+    std::ifstream in(path);
+    kit::PrefDesc pref;
+    std::string line;
+    while (NextLine(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        bool ok = true;
+        if (key == "version") {
+            ok = bool(words >> pref.version);
+        } else if (key == "fog") {
+            ok = bool(words >> pref.hnear >> pref.hfar);
+        } else if (key == "sun" || key == "light") {
+            float* d = key == "sun" ? pref.sunDirection : pref.light1Direction;
+            int32_t* c = key == "sun" ? pref.sunColor : pref.light1Color;
+            ok = bool(words >> d[0] >> d[1] >> d[2] >> c[0] >> c[1] >> c[2]);
+        } else if (key == "ambient") {
+            ok = bool(words >> pref.ambientColor[0] >> pref.ambientColor[1] >> pref.ambientColor[2]);
+        } else if (key == "cellsize") {
+            ok = bool(words >> pref.cellSize);
+        } else if (key == "pagerange") {
+            ok = bool(words >> pref.pageRange);
+        } else if (key == "heights") {
+            ok = bool(words >> pref.minHeight >> pref.maxHeight);
+        } else if (key == "sky") {
+            ok = bool(words >> pref.skyName);
+        } else {
+            return Fail(where, "unknown line \"" + line + "\"");
+        }
+        if (!ok) return Fail(where, "bad values in \"" + line + "\"");
+    }
+    if (!WriteFile(game / "world" / "pref" / "base.prf", kit::PrefFile(pref))) return false;
+    std::printf("kavel-makemap: world/pref/base.prf\n");
     return true;
 }
 
@@ -293,6 +368,7 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(source))
         if (entry.path().extension() == ".txt") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    if (!MakePref(source, game)) return 1;
     for (const fs::path& file : files) {
         Piece piece;
         if (!ReadPiece(file, piece) || !MakePiece(piece, game)) return 1;

@@ -45,6 +45,7 @@ uniform vec3 uLightAtt[8];
 uniform int uFogMode;  // 0 none, 1 exp, 2 exp2, 3 linear
 uniform bool uFogRange;
 uniform float uFogStart, uFogEnd, uFogDensity;
+uniform vec4 uClipPlane;  // world plane of user clip plane 0; used while its enable bit is set
 out vec4 vColor;
 out vec2 vTex0, vTex1;
 out float vFog;
@@ -57,10 +58,12 @@ void main() {
         float x = (aPos.x - uViewport.x) / uViewport.z * 2.0 - 1.0;
         float y = 1.0 - (aPos.y - uViewport.y) / uViewport.w * 2.0;
         gl_Position = vec4(x, y, aPos.z * 2.0 - 1.0, 1.0);
+        gl_ClipDistance[0] = 1.0;
         vColor = vertexColor;
         return;
     }
     vec4 world = uWorld * vec4(aPos.xyz, 1.0);
+    gl_ClipDistance[0] = dot(uClipPlane, world);
     vec4 eye = uView * world;
     vec4 clip = uProj * eye;
     gl_Position = vec4(clip.x, clip.y, clip.z * 2.0 - clip.w, clip.w);
@@ -776,6 +779,11 @@ private:
             glDisable(GL_DEPTH_TEST);
         }
         glDepthMask(m_rs[rs::ZWriteEnable] ? GL_TRUE : GL_FALSE);
+        if (m_rs[rs::ClipPlaneEnable] & 1u)
+            glEnable(GL_CLIP_DISTANCE0);
+        else
+            glDisable(GL_CLIP_DISTANCE0);
+        glUniform4f(Loc("uClipPlane"), m_clipPlanes[0][0], m_clipPlanes[0][1], m_clipPlanes[0][2], m_clipPlanes[0][3]);
         const bool pretransformed = (m_fvf & fvf::PositionMask) == fvf::XYZRHW;
         uint32_t cullMode = m_rs[rs::CullMode];
         if (cullMode == cull::None || pretransformed) {

@@ -48,7 +48,7 @@ constexpr uint32_t ZEnable = 7, FillMode = 8, ShadeMode = 9, ZWriteEnable = 14, 
                    FogColor = 34, FogTableMode = 35, FogStart = 36, FogEnd = 37, FogDensity = 38,
                    RangeFogEnable = 48, StencilEnable = 52, TextureFactor = 60, Lighting = 137,
                    Ambient = 139, FogVertexMode = 140, ColorVertex = 141, NormalizeNormals = 143,
-                   MultisampleAntialias = 161, BlendOp = 171, Count = 256;
+                   ClipPlaneEnable = 152, MultisampleAntialias = 161, BlendOp = 171, Count = 256;
 }
 namespace blend {
 constexpr uint32_t Zero = 1, One = 2, SrcColor = 3, InvSrcColor = 4, SrcAlpha = 5, InvSrcAlpha = 6,

@@ -376,6 +376,13 @@ Result RenderDevice::SetLight(uint32_t index, const Light& light) {
     return result::Ok;
 }
 
+Result RenderDevice::SetClipPlane(uint32_t index, const float plane[4]) {
+    if (index >= kMaxClipPlanes || !plane) return result::InvalidCall;
+    for (int i = 0; i < 4; ++i) m_clipPlanes[index][i] = plane[i];
+    OnStateChanged();
+    return result::Ok;
+}
+
 Result RenderDevice::LightEnable(uint32_t index, bool enable) {
     if (index >= kMaxLights) return result::InvalidCall;
     m_lightOn[index] = enable;

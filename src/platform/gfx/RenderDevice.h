@@ -207,6 +207,17 @@ public:
     bool IsLightEnabled(uint32_t index) const { return index < kMaxLights && m_lightOn[index]; }
     const Light& GetLight(uint32_t index) const { return m_lights[index < kMaxLights ? index : 0]; }
     Result SetMaterial(const Material& material);
+    // User clip planes (a, b, c, d) in world space: points with a x + b y + c z + d < 0 are cut
+    // while the plane's bit of rs::ClipPlaneEnable is set.
+    Result SetClipPlane(uint32_t index, const float plane[4]);
+    const float* GetClipPlane(uint32_t index) const { return m_clipPlanes[index < kMaxClipPlanes ? index : 0]; }
+    // Managed resources are dropped so their next use reloads them; counted (the GL backend keeps
+    // no managed copies of its own).
+    virtual Result EvictManagedResources() {
+        ++m_evictions;
+        return result::Ok;
+    }
+    uint32_t EvictionCount() const { return m_evictions; }
     const Material& GetMaterial() const { return m_material; }
     Result SetViewport(const Viewport& vp);
     Result GetViewport(Viewport& out) const { out = m_viewport; return result::Ok; }
@@ -238,6 +249,7 @@ public:
 
     static constexpr uint32_t kMaxLights = 8;
     static constexpr uint32_t kMaxStages = 8;
+    static constexpr uint32_t kMaxClipPlanes = 6;
     static uint32_t VertexCount(uint32_t type, uint32_t primitiveCount);
 
 protected:
@@ -282,6 +294,8 @@ protected:
     Light m_lights[kMaxLights];
     bool m_lightOn[kMaxLights] = {};
     Material m_material;
+    float m_clipPlanes[kMaxClipPlanes][4] = {};
+    uint32_t m_evictions = 0;
     Viewport m_viewport;
     uint32_t m_fvf = 0;
     Texture* m_textures[kMaxStages] = {};

@@ -209,8 +209,73 @@ bool NuvorLight::UpdateFade(float now) {
     return now - m_startTime <= m_lifetime;
 }
 
+void NuvorLight::Apply() {
+    if (m_kind == Point)
+        ApplyPoint();
+    else if (m_kind == Spot)
+        ApplySpot();
+    else
+        SetDirectional(m_direction.x, m_direction.y, m_direction.z, float(m_red), float(m_green), float(m_blue));
+}
+
 NuvorLightList::NuvorLightList(Nuvor3D* root, int slotCount)
     : m_root(root), m_slots(size_t(slotCount > 0 ? slotCount : 0), nullptr) {}
+
+NuvorLightList::~NuvorLightList() {
+    while (!m_lights.empty()) RemoveLight(m_lights.back().get());
+}
+
+NuvorLight* NuvorLightList::AddLight(int kind, float range, float red, float green, float blue,
+                                     const Vector3& position, float lifetime, float theta, float phi,
+                                     float attenuation, const Vector3& direction) {
+    auto light = std::make_unique<NuvorLight>(kind, -1, this, range, int(red), int(green), int(blue), position,
+                                              lifetime, float(NuvorPerformanceTime()), theta, phi, attenuation,
+                                              direction);
+    NuvorLight* handle = light.get();
+    m_lights.push_back(std::move(light));
+    if (handle->AcquireSlot() > 0) handle->Apply();
+    return handle;
+}
+
+bool NuvorLightList::HasLight(const NuvorLight* light) const {
+    for (const auto& held : m_lights)
+        if (held.get() == light) return true;
+    return false;
+}
+
+void NuvorLightList::MoveLight(NuvorLight* light, const Vector3& position) {
+    if (!light || !HasLight(light)) return;
+    light->SetPosition(position);
+    if (light->GetSlot() > 0) light->Apply();
+}
+
+void NuvorLightList::RemoveLight(NuvorLight* light) {
+    for (auto it = m_lights.begin(); it != m_lights.end(); ++it) {
+        if (it->get() != light) continue;
+        const int slot = light->GetSlot();
+        if (slot >= 1 && slot < GetSlotCount() && m_slots[size_t(slot)] == light) {
+            m_slots[size_t(slot)] = nullptr;
+            NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+            if (device) device->GetD3DDevice()->LightEnable(uint32_t(slot), false);
+        }
+        m_lights.erase(it);
+        return;
+    }
+}
+
+void NuvorLightList::Update(float now) {
+    std::vector<NuvorLight*> expired;
+    for (const auto& light : m_lights)
+        if (!light->UpdateFade(now)) expired.push_back(light.get());
+    // Lights that lost their slot take one again as slots free up; none is taken from another here.
+    for (const auto& light : m_lights) {
+        if (light->GetSlot() >= 0) continue;
+        bool free = false;
+        for (int i = 1; i < GetSlotCount() && !free; ++i) free = m_slots[size_t(i)] == nullptr;
+        if (free && light->AcquireSlot() > 0) light->Apply();
+    }
+    for (NuvorLight* light : expired) RemoveLight(light);
+}
 
 int NuvorLightList::FindFreeSlot() {
     int count = GetSlotCount();

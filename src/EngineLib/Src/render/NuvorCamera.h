@@ -2,6 +2,7 @@
 // The engine's one camera: view and projection on the device, a sky view-projection for far
 // backgrounds, the view frustum (rebuilt on every change), pick rays and projection to pixels.
 #include "EngineLib/Src/render/NuvorFrustum.h"
+#include "app/base/Singleton.h"
 #include "platform/gfx/RenderDevice.h"
 
 #include <memory>
@@ -89,6 +90,16 @@ public:
     bool UpdateFade(float now);
 
     int GetSlot() const { return m_slot; }
+    const gfx::Vector3& GetPosition() const { return m_position; }
+    void SetPosition(const gfx::Vector3& position) { m_position = position; }
+    float GetRange() const { return m_range; }
+    void GetColor(int& red, int& green, int& blue) const {
+        red = m_red;
+        green = m_green;
+        blue = m_blue;
+    }
+    // Puts the light's record on the device again in its slot (point, spot or directional).
+    void Apply();
     void SetSlot(int slot) { m_slot = slot; }
     int GetKind() const { return m_kind; }
     const gfx::Light& GetRecord() const { return m_light; }
@@ -110,11 +121,29 @@ private:
     float m_startTime;
 };
 
-// The slot table of the dynamic lights (slot 0 is the sun and never used).
-class NuvorLightList {
+// The slot table of the dynamic lights (slot 0 is the sun and never used), and the lights the game
+// adds, moves and removes: each is owned by the list from AddLight to RemoveLight.
+class NuvorLightList : public Singleton<NuvorLightList> {
 public:
-    NuvorLightList(Nuvor3D* root, int slotCount);
+    static constexpr int kSlots = 8;
+    NuvorLightList(Nuvor3D* root, int slotCount = kSlots);
+    ~NuvorLightList();
+    NuvorLightList(const NuvorLightList&) = delete;
+    NuvorLightList& operator=(const NuvorLightList&) = delete;
     int FindFreeSlot();
+    // A new light: kind (0 point, 1 spot, 2 directional), range, colour 0..255, position, lifetime
+    // (negative: until removed), the spot angles, the point attenuation and a direction.
+    NuvorLight* AddLight(int kind, float range, float red, float green, float blue, const gfx::Vector3& position,
+                         float lifetime, float theta, float phi, float attenuation,
+                         const gfx::Vector3& direction = gfx::Vector3(0.0f, -1.0f, 0.0f));
+    void MoveLight(NuvorLight* light, const gfx::Vector3& position);
+    // Frees the light and its slot; an unknown handle is ignored.
+    void RemoveLight(NuvorLight* light);
+    // Once per frame: every light takes a slot (the oldest gives way when they run out) and goes on
+    // the device; lights whose lifetime passed are removed.
+    void Update(float now);
+    size_t GetLightCount() const { return m_lights.size(); }
+    bool HasLight(const NuvorLight* light) const;
     Nuvor3D* GetRoot() const { return m_root; }
     int GetSlotCount() const { return int(m_slots.size()); }
     NuvorLight*& SlotAt(int index) { return m_slots[size_t(index)]; }
@@ -122,4 +151,5 @@ public:
 private:
     Nuvor3D* m_root;
     std::vector<NuvorLight*> m_slots;
+    std::vector<std::unique_ptr<NuvorLight>> m_lights;
 };

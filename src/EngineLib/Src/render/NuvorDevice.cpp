@@ -410,6 +410,8 @@ bool NuvorDevice::IsNight() const {
     return sky && sky->GetSunDirection().y < -0.1f;
 }
 
+bool NuvorDevice::IsSunDown() const { return daylight && IsNight(); }
+
 PresentParams NuvorDevice::GetPresentParameters() const { return m_backend->GetPresentParameters(); }
 
 // ---- frame ----

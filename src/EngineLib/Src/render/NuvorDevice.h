@@ -29,6 +29,16 @@ struct NuvorEffectEnvironment {
     float staticColorB[4] = {0.8745f, 0.886f, 0.945f, 1.0f};
 };
 
+// Shading values of the map preferences that the shader passes read (hemisphere light, the render
+// values and colours B and C, the object diffuse colour).
+struct NuvorShadingValues {
+    float hemiScale = 0.0f, diffuseScale = 0.0f;
+    float hemiSky[3] = {}, hemiGround[3] = {};
+    float renderValues[3] = {};
+    float colorB[4] = {}, colorC[4] = {}, objectDiffuse[4] = {};
+    float valueC = 0.0f;
+};
+
 // Scratch buffers of the mesh readers, allocated with the device.
 struct MeshScratchBuffers {
     static constexpr size_t kVertex44Count = 20000, kVertex68Count = 10000;
@@ -135,6 +145,18 @@ public:
     void SetStaticColorB(float r, float g, float b);
     void SetBackgroundValues(float r, float g, float b);
     void InitLightingDefaults();
+    // The map preferences' shading values, read by the shader passes.
+    NuvorShadingValues shading;
+    // Daylight: the sun drives the world's lighting (the open world); off on tile (5,1) and the
+    // character screens.
+    bool daylight = false;
+    // Set while nothing may be drawn (the frame's drawing steps skip their work).
+    bool noDraw = false;
+    // The sun test: daylight on and the sky's sun below -0.1.
+    bool IsSunDown() const;
+    // Managed resources are let go so the next use reloads them; the GL backend keeps nothing
+    // managed of its own, a recording device counts the requests.
+    void EvictManagedResources() { m_backend->EvictManagedResources(); }
 
     const gfx::Light& GetSunLight() const { return m_sunLight; }
     const gfx::Material& GetCurrentMaterial() const { return m_material; }
