@@ -22,11 +22,6 @@ public:
     virtual ~CSnapShot() = default;
 };
 
-class TransformedActorInstManager : public Singleton<TransformedActorInstManager> {
-public:
-    TransformedActorInstManager() = default;
-    virtual ~TransformedActorInstManager() = default;
-};
 
 // One line on the sound system and the sound scripts for the developer trace: the output, the
 // samples and streams filed, the monster sounds.

@@ -3,6 +3,7 @@
 #include "Actor/ActorCacheManager.h"
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
+#include "Actor/TransformedActorInstManager.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
@@ -537,7 +538,7 @@ bool GameClientManagerClass::StartServices() {
     if (Billboard_LOD_Texture_Handler* billboards = Create<Billboard_LOD_Texture_Handler>()) billboards->SetupTextures();
     Create<CSnapShot>();
     Create<ProjectileControllerManager>();
-    Create<TransformedActorInstManager>();
+    if (TransformedActorInstManager* transformed = Create<TransformedActorInstManager>()) transformed->Init(rootPath);
 
     // 42.
     Create<CTimer>(plat::TickCount());
