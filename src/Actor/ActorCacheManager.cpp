@@ -135,7 +135,12 @@ ActorCacheManager::ActorCacheManager(bool threeLoaders) {
 }
 
 ActorCacheManager::~ActorCacheManager() {
+    const bool running = AreLoadersRunning();
     StopLoaders();
+    if (running) {
+        const std::string line = "actor cache: " + std::to_string(m_loaders.size()) + " loaders joined";
+        DeveloperTrace(line.c_str());
+    }
     {
         std::lock_guard<std::mutex> lock(m_collisionLock);
         m_collisionMeshes.clear();

@@ -36,6 +36,10 @@ bool TransformedActorInstManager::Init(const std::string& rootPath) {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         m_bundle = std::make_unique<NuvorActorCoreClass>("dd_s.qbf", rootPath + "\\model\\player", g_pNuvor3D, 30, true);
         Preallocate(kPoolSize);
+        size_t built = 0;
+        for (const auto& record : m_pool) built += record->instance && record->instance->GetModel() ? 1 : 0;
+        const std::string line = "transformed instances: " + std::to_string(built) + " of dd_s.qbf";
+        DeveloperTrace(line.c_str());
     }
     const plat::WindowHandle window = plat::MainWindow::Handle();
     m_timerRunning = window && plat::SetWindowTimer(window, kTimerId, kTimerPeriodMs, &OnTimer) != 0;

@@ -1,5 +1,7 @@
 // The actor cache's loaders and the transformed-actor pool, on the two-bone model of the test kit.
 #include "Actor/ActorCacheManager.h"
+#include "Actor/NuvorActor.h"
+#include "tables/AniNameTable.h"
 #include "Actor/TransformedActorInstManager.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
@@ -167,6 +169,41 @@ TEST_F(CacheFixture, TransformedInstancesAreLentByKeyAndEndAfterTheirTime) {
     manager.OnTick(0);
     EXPECT_EQ(manager.GetPoolCount(), 15u);
     EXPECT_EQ(manager.GetPool().front()->start, 0u);  // the counters start again
+}
+
+TEST_F(CacheFixture, AnActorLoadsOnceItsPartsArriveAndPlaysByAnimationNumber) {
+    kit::BugReportRecorder bugs;
+    CAniNameTable names;
+    names.Add(5000, "SWING");
+    CAniNameTable* previous = GetAniNameTable();
+    SetAniNameTable(&names);
+    {
+        ActorCacheManager cache(false);
+        CDynamicActor actor(nullptr, nullptr);
+        actor.AddPart(cache.RequestPart(Part(0x40001)));
+        EXPECT_FALSE(actor.IsLoaded());
+        EXPECT_FALSE(actor.SetAnimation(5000, true, 0));
+        cache.StartLoaders();
+        WaitFor([&] { return actor.AllPartsArrived(); });
+        ASSERT_TRUE(actor.IsLoaded());
+        NuvorActorInstance* instance = actor.GetActorInstance();
+        ASSERT_NE(instance, nullptr);
+        EXPECT_TRUE(instance->IsMixerOn());  // switched on by the call that saw the last part
+
+        EXPECT_TRUE(actor.SetAnimation(5000, true, 0));
+        EXPECT_FALSE(actor.SetAnimation(5000, true, 0));  // a looping play is not restarted
+        EXPECT_TRUE(bugs.Reports().empty());
+        EXPECT_TRUE(actor.SetAnimation(9, false, 0));     // not in the model: reported, still asked
+        EXPECT_TRUE(actor.SetAnimation(9, false, 0));
+        size_t missing = 0;
+        for (const auto& report : bugs.Reports()) missing += report.subject == "ani missing report" ? 1 : 0;
+        EXPECT_EQ(missing, 2u);
+        // The instance animates: the swing plays once and ends.
+        EXPECT_TRUE(actor.SetAnimation(5000, false, 0));
+        EXPECT_EQ(actor.Advance(0.5f, 1.0f), 0);
+        EXPECT_EQ(actor.Advance(0.6f, 1.0f), 1);
+    }
+    SetAniNameTable(previous);
 }
 
 }  // namespace

@@ -34,8 +34,11 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     // Both player templates (data/tables/Player.tsv) name a bundle: the male one with two material
     // lines, its skeleton, body mesh (read as a shell) and walk, the female one with a two-material
     // summary that replaces its own material line.
+    // The transformation pool builds its twelve instances of the generated "dd_s.qbf", and its
+    // timer 301 comes through the main loop's message pump every 3 s.
     for (const char* model : {"model\\player\\hm_s.qbf: 2 materials, 1 meshes, 1 animations, 8 bones",
-                              "model\\player\\hf_s.qbf: 2 materials"}) {
+                              "model\\player\\hf_s.qbf: 2 materials", "transformed instances: 12 of dd_s.qbf",
+                              "transformed instances: timer 301 runs"}) {
         bool seen = false;
         for (int i = 0; i < 100 && !seen; ++i) {
             seen = client.Stderr().find(model) != std::string::npos;
@@ -45,6 +48,7 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     }
     EXPECT_EQ(client.Stderr().find("is not exist!"), std::string::npos) << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;
+    EXPECT_NE(client.Stderr().find("actor cache: 1 loaders joined"), std::string::npos) << client.Stderr();
 }
 
 }  // namespace
