@@ -1,6 +1,9 @@
 // The actor cache's loaders and the transformed-actor pool, on the two-bone model of the test kit.
 #include "Actor/ActorCacheManager.h"
 #include "Actor/NuvorActor.h"
+#include "Actor/SceneServices.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
 #include "tables/AniNameTable.h"
 #include "Actor/TransformedActorInstManager.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
@@ -204,6 +207,22 @@ TEST_F(CacheFixture, AnActorLoadsOnceItsPartsArriveAndPlaysByAnimationNumber) {
         EXPECT_EQ(actor.Advance(0.6f, 1.0f), 1);
     }
     SetAniNameTable(previous);
+}
+
+TEST_F(CacheFixture, SnapshotsShowOnlyTheThreePreviewTargets) {
+    CSnapShot snapshots;
+    NuvorTexture2 image;
+    EXPECT_FALSE(snapshots.AttachTexture(3, &image));
+    EXPECT_FALSE(snapshots.AttachTexture(-1, &image));
+    EXPECT_EQ(image.GetTexture(), nullptr);
+    ASSERT_TRUE(snapshots.AttachTexture(1, &image));
+    EXPECT_EQ(image.GetTexture(), engine.root->GetMainRender()->GetPreviewTexture(1));
+    EXPECT_EQ(image.GetWidth(), 256);
+    // Without an entity nothing is drawn and the camera is untouched.
+    const gfx::Vector3 eye = engine.Camera().GetPosition();
+    snapshots.RenderEntity(1, nullptr, 1, 2, 3, 0, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(snapshots.IsReady());
+    EXPECT_EQ(engine.Camera().GetPosition(), eye);
 }
 
 }  // namespace
