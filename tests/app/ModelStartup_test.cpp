@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -39,12 +37,7 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     for (const char* model : {"model\\player\\hm_s.qbf: 2 materials, 1 meshes, 1 animations, 8 bones",
                               "model\\player\\hf_s.qbf: 2 materials", "transformed instances: 12 of dd_s.qbf",
                               "transformed instances: timer 301 runs"}) {
-        bool seen = false;
-        for (int i = 0; i < 100 && !seen; ++i) {
-            seen = client.Stderr().find(model) != std::string::npos;
-            if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        EXPECT_TRUE(seen) << model << "\n" << client.Stderr();
+        EXPECT_TRUE(client.process.WaitForStderr(model, 5000)) << model << "\n" << client.Stderr();
     }
     EXPECT_EQ(client.Stderr().find("is not exist!"), std::string::npos) << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;
