@@ -539,7 +539,7 @@ bool GameClientManagerClass::StartServices() {
     if (Billboard_LOD_Texture_Handler* billboards = Create<Billboard_LOD_Texture_Handler>()) billboards->SetupTextures();
     Create<CSnapShot>();
     Create<ProjectileControllerManager>();
-    if (TransformedActorInstManager* transformed = Create<TransformedActorInstManager>()) transformed->Init(rootPath);
+    Create<TransformedActorInstManager>();
 
     // 42.
     Create<CTimer>(plat::TickCount());

@@ -32,11 +32,8 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     // Both player templates (data/tables/Player.tsv) name a bundle: the male one with two material
     // lines, its skeleton, body mesh (read as a shell) and walk, the female one with a two-material
     // summary that replaces its own material line.
-    // The transformation pool builds its twelve instances of the generated "dd_s.qbf", and its
-    // timer 301 comes through the main loop's message pump every 3 s.
     for (const char* model : {"model\\player\\hm_s.qbf: 2 materials, 1 meshes, 1 animations, 8 bones",
-                              "model\\player\\hf_s.qbf: 2 materials", "transformed instances: 12 of dd_s.qbf",
-                              "transformed instances: timer 301 runs"}) {
+                              "model\\player\\hf_s.qbf: 2 materials"}) {
         EXPECT_TRUE(client.process.WaitForStderr(model, 5000)) << model << "\n" << client.Stderr();
     }
     EXPECT_EQ(client.Stderr().find("is not exist!"), std::string::npos) << client.Stderr();
