@@ -1,40 +1,305 @@
 #include "Actor/ActorCacheManager.h"
 
-#include "Actor/CollisionMesh.h"
 #include "Actor/CollisionBase.h"
+#include "Actor/CollisionMesh.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorCoreModel.h"
+#include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorException.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "app/DeveloperTrace.h"
+#include "app/base/BugReport.h"
+#include "platform/Clock.h"
 
+#include <chrono>
+#include <cstdio>
 #include <system_error>
 
-ActorCacheManager::ActorCacheManager(bool threeLoaders) : m_loaderCount(threeLoaders ? 3 : 1) {}
+namespace {
+constexpr const char* kSource = "Actor/ActorCacheManager";
+// Reported once a run: a burst that fills a loader's whole ring is a fault worth hearing of.
+std::atomic<bool> g_overflowReported{false};
+
+double ClockSeconds() { return double(plat::PerfCounter()) / double(plat::PerfFrequency()); }
+}  // namespace
+
+ActorCacheEntry::ActorCacheEntry() = default;
+
+ActorCacheEntry::~ActorCacheEntry() {
+    // Instances go before the core they were made of.
+    instances.clear();
+    core.reset();
+}
+
+// ---- loader ----
+
+ActorCacheLoader::ActorCacheLoader(ActorCacheManager& owner, int index)
+    : m_owner(owner), m_index(index), m_ring(size_t(kRingSize)) {}
+
+ActorCacheLoader::~ActorCacheLoader() { Stop(); }
+
+bool ActorCacheLoader::Queue(const ActorCacheRequest& request) {
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        if (m_count < kRingSize) {
+            m_ring[size_t(m_write)] = request;
+            m_write = (m_write + 1) % kRingSize;
+            ++m_count;
+            return true;
+        }
+    }
+    if (!g_overflowReported.exchange(true)) {
+        char body[160];
+        std::snprintf(body, sizeof body, "nCount(%d) / nSize(%d) 크리티컬 버그입니다. Queue Overflow~~", kRingSize,
+                      kRingSize);
+        SendBugReport(0, "ActorCash Queue Overflow (critical bug)", body);
+    }
+    return false;
+}
+
+bool ActorCacheLoader::Take(ActorCacheRequest& out) {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    if (m_count == 0) return false;
+    out = std::move(m_ring[size_t(m_read)]);
+    m_ring[size_t(m_read)] = ActorCacheRequest();
+    m_read = (m_read + 1) % kRingSize;
+    --m_count;
+    return true;
+}
+
+size_t ActorCacheLoader::Waiting() const {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return size_t(m_count);
+}
+
+void ActorCacheLoader::Drain() {
+    ActorCacheRequest request;
+    while (Take(request)) {
+        m_owner.Handle(request);
+        ++m_handled;
+    }
+}
+
+bool ActorCacheLoader::Start() {
+    if (m_worker.joinable()) return false;
+    {
+        std::lock_guard<std::mutex> lock(m_stopLock);
+        m_stop = false;
+    }
+    try {
+        m_worker = std::thread(&ActorCacheLoader::Run, this);
+    } catch (const std::system_error&) {
+        NuvorException(10, "ActorCash Thread Creation Failed!", "no function info", kSource, m_index == 0 ? 253 : 286);
+        m_threadFailed = true;
+        // Without a worker the requests waiting so far are served here, and later ones at once.
+        Drain();
+        return false;
+    }
+    return true;
+}
+
+void ActorCacheLoader::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_stopLock);
+        m_stop = true;
+    }
+    m_stopSignal.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void ActorCacheLoader::Run() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_stopLock);
+            if (m_stopSignal.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; })) return;
+        }
+        Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// ---- manager ----
+
+bool ActorCacheManager::IsFirstLoaderKind(uint32_t kind) {
+    switch (kind) {
+    case 3: case 4: case 5: case 11: case 27: case 49: case 51: case 71: case 76: return true;
+    default: return false;
+    }
+}
+
+ActorCacheManager::ActorCacheManager(bool threeLoaders) {
+    const int count = threeLoaders ? 3 : 1;
+    for (int i = 0; i < count; ++i) m_loaders.push_back(std::make_unique<ActorCacheLoader>(*this, i));
+}
 
 ActorCacheManager::~ActorCacheManager() {
+    const bool running = AreLoadersRunning();
     StopLoaders();
+    if (running) {
+        const std::string line = "actor cache: " + std::to_string(m_loaders.size()) + " loaders joined";
+        DeveloperTrace(line.c_str());
+    }
     {
         std::lock_guard<std::mutex> lock(m_collisionLock);
         m_collisionMeshes.clear();
     }
-    std::lock_guard<std::mutex> lock(m_coreLock);
-    m_cores.clear();
+    std::lock_guard<std::mutex> lock(m_modelLock);
+    m_models.clear();
 }
 
-NuvorActorCoreClass* ActorCacheManager::LoadModelCore(const std::string& path, Nuvor3D* root) {
-    // One loader at a time reads cores: two loaders asked for one model build it once.
-    std::lock_guard<std::mutex> lock(m_coreLock);
-    auto found = m_cores.find(path);
-    if (found != m_cores.end()) return found->second.get();
-    const size_t slash = path.find_last_of('\\');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    auto core = std::make_unique<NuvorActorCoreClass>(name, folder, root, kModelGroup, true);
-    return m_cores.emplace(path, std::move(core)).first->second.get();
+int ActorCacheManager::ModelLoaderOf(uint32_t typeWord) const {
+    if (m_loaders.size() != 3) return 0;
+    return IsFirstLoaderKind(typeWord >> 16) ? 0 : 1;
 }
 
-NuvorActorCoreClass* ActorCacheManager::FindModelCore(const std::string& path) const {
-    std::lock_guard<std::mutex> lock(m_coreLock);
-    auto found = m_cores.find(path);
-    return found == m_cores.end() ? nullptr : found->second.get();
+bool ActorCacheManager::StartLoaders() {
+    bool started = false;
+    for (auto& loader : m_loaders) started = loader->Start() || started;
+    return started;
+}
+
+void ActorCacheManager::StopLoaders() {
+    for (auto& loader : m_loaders) loader->Stop();
+}
+
+bool ActorCacheManager::AreLoadersRunning() const {
+    for (const auto& loader : m_loaders)
+        if (loader->IsRunning()) return true;
+    return false;
+}
+
+size_t ActorCacheManager::Pending() const {
+    size_t waiting = 0;
+    for (const auto& loader : m_loaders) waiting += loader->Waiting();
+    return waiting;
+}
+
+void ActorCacheManager::SetBlockingMode(bool on) {
+    if (m_blocking.exchange(on) && !on) m_unblockTime.store(ClockSeconds());
+}
+
+void ActorCacheManager::Submit(int loader, const ActorCacheRequest& request, bool now) {
+    ActorCacheLoader* target = GetLoader(loader);
+    if (!target) return;
+    if (now || target->HasThreadFailed()) {
+        Handle(request);
+        return;
+    }
+    target->Queue(request);
+}
+
+std::shared_ptr<ActorPart> ActorCacheManager::RequestPart(const ActorPartRequest& request) {
+    auto part = std::make_shared<ActorPart>(request);
+    part->SetRequestNumber(++m_requestCounter);
+    ActorCacheRequest record;
+    record.kind = ActorCacheRequest::kModel;
+    record.typeWord = request.key.type;
+    record.request = part->GetRequestNumber();
+    record.name = request.model;
+    record.folder = request.folder;
+    record.part = part;
+    record.variant = request.isStatic ? 1 : 0;
+    record.loadValue = request.loadValue != 0 ? request.loadValue : kModelGroup;
+    record.position = request.position;
+    record.angles = request.angles;
+    const int loader = ModelLoaderOf(request.key.type);
+    Submit(loader, record, request.loadNow || IsBlocking());
+    return part;
+}
+
+ActorCacheEntry* ActorCacheManager::FindModelCore(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(m_modelLock);
+    auto found = m_models.find(name);
+    return found == m_models.end() ? nullptr : found->second.get();
+}
+
+size_t ActorCacheManager::GetModelCount() const {
+    std::lock_guard<std::mutex> lock(m_modelLock);
+    return m_models.size();
+}
+
+NuvorActorInstance* ActorCacheManager::FindModelInstance(const ActorPart& part) const {
+    ActorCacheEntry* entry = FindModelCore(part.GetRequest().model);
+    if (!entry) return nullptr;
+    std::lock_guard<std::mutex> lock(entry->lock);
+    auto found = entry->instances.find(part.GetRequestNumber());
+    return found == entry->instances.end() ? nullptr : found->second.get();
+}
+
+void ActorCacheManager::ReleaseModelInstance(const ActorPart& part) {
+    ActorCacheRequest record;
+    record.kind = ActorCacheRequest::kReleaseModel;
+    record.typeWord = part.GetRequest().key.type;
+    record.request = part.GetRequestNumber();
+    record.name = part.GetRequest().model;
+    Submit(ModelLoaderOf(record.typeWord), record, false);
+}
+
+ActorCacheEntry* ActorCacheManager::EntryFor(const std::string& name, const std::string& folder, int32_t loadValue) {
+    // One loader at a time makes cores: two loaders asked for one model read it once.
+    std::lock_guard<std::mutex> lock(m_modelLock);
+    auto found = m_models.find(name);
+    if (found != m_models.end()) return found->second.get();
+    auto entry = std::make_unique<ActorCacheEntry>();
+    entry->core = std::make_unique<NuvorActorCoreClass>(name, folder, g_pNuvor3D, loadValue, true);
+    if (NuvorCoreModel* model = entry->core->GetCoreModel()) {
+        const std::string line = "model: " + folder + "\\" + name + ": " + std::to_string(model->GetMaterialCount()) +
+                                 " materials, " + std::to_string(model->GetLoadedMeshCount()) + " meshes, " +
+                                 std::to_string(model->GetAnimationCount()) + " animations, " +
+                                 std::to_string(model->GetSkeleton() ? model->GetSkeleton()->GetBoneCount() : 0) +
+                                 " bones";
+        DeveloperTrace(line.c_str());
+        if (NuvorEngineLog* log = NuvorEngineLog::GetInstance()) log->Log("%s", line.c_str());
+    }
+    return m_models.emplace(name, std::move(entry)).first->second.get();
+}
+
+void ActorCacheManager::Handle(const ActorCacheRequest& request) {
+    switch (request.kind) {
+    case ActorCacheRequest::kModel: HandleModel(request); break;
+    case ActorCacheRequest::kReleaseModel: HandleRelease(request); break;
+    case ActorCacheRequest::kCollision:
+    case ActorCacheRequest::kReleaseCollision: HandleCollision(request); break;
+    default: break;
+    }
+}
+
+void ActorCacheManager::HandleModel(const ActorCacheRequest& request) {
+    ActorCacheEntry* entry = request.name.empty() ? nullptr : EntryFor(request.name, request.folder, request.loadValue);
+    std::unique_ptr<NuvorActorInstance> instance;
+    if (entry) {
+        instance = std::make_unique<NuvorActorInstance>();
+        if (instance->Create(entry->core.get(), request.typeWord)) {
+            // The actor switches the mixer on once all its parts are there.
+            instance->SetMixerOn(false);
+            if (request.variant != 0) instance->Place(ToGfx(request.position), ToGfx(request.angles), 1.0f);
+        } else {
+            instance.reset();
+        }
+    }
+    NuvorActorInstance* made = instance.get();
+    if (entry && instance) {
+        std::lock_guard<std::mutex> lock(entry->lock);
+        entry->instances[request.request] = std::move(instance);
+    }
+    if (request.part) request.part->MarkArrived(made);
+    ++m_loaded;
+}
+
+void ActorCacheManager::HandleRelease(const ActorCacheRequest& request) {
+    ActorCacheEntry* entry = FindModelCore(request.name);
+    if (!entry) return;
+    std::unique_ptr<NuvorActorInstance> gone;
+    {
+        std::lock_guard<std::mutex> lock(entry->lock);
+        auto found = entry->instances.find(request.request);
+        if (found == entry->instances.end()) return;
+        gone = std::move(found->second);
+        entry->instances.erase(found);
+    }
+    // Destroyed here, outside the entry's lock.
 }
 
 void ActorCacheManager::PreloadPlayerModels(const std::string& rootPath) {
@@ -44,148 +309,47 @@ void ActorCacheManager::PreloadPlayerModels(const std::string& rootPath) {
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();
     if (!scripts) return;
     for (uint32_t type : kPlayers) {
+        const int32_t number = ++m_requestCounter;
         const CEntityScript* script = scripts->FindScript(type);
-        if (script && !script->FileName.empty()) QueueModel(rootPath + "\\model\\player\\" + script->FileName);
+        if (!script || script->FileName.empty()) continue;
+        ActorCacheRequest record;
+        record.typeWord = type;
+        record.request = number;
+        record.name = script->FileName;
+        record.folder = rootPath + "\\model\\player";
+        record.loadValue = 20;
+        Submit(0, record, false);
     }
 }
 
-void ActorCacheManager::SetLoadRoutine(LoadRoutine routine) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_load = std::move(routine);
-}
-
-void ActorCacheManager::AddKnownModel(const std::string& model) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_known.push_back(model);
-}
-
-void ActorCacheManager::QueueModel(const std::string& model) {
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_queue.push_back(model);
-    }
-    m_wake.notify_one();
-}
-
-void ActorCacheManager::QueueAllModels() {
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_queue.insert(m_queue.end(), m_known.begin(), m_known.end());
-    }
-    m_wake.notify_all();
-}
-
-bool ActorCacheManager::StartLoaders() {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_loaders.empty()) return false;
-    m_stop = false;
-    for (int i = 0; i < m_loaderCount; ++i) {
-        try {
-            m_loaders.emplace_back(&ActorCacheManager::LoaderLoop, this);
-        } catch (const std::system_error&) {
-            break;  // the loaders that started carry the queue
-        }
-    }
-    return !m_loaders.empty();
-}
-
-void ActorCacheManager::StopLoaders() {
-    std::vector<std::thread> loaders;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_stop = true;
-        loaders.swap(m_loaders);
-    }
-    m_wake.notify_all();
-    for (auto& t : loaders) t.join();
-}
-
-std::shared_ptr<ActorPart> ActorCacheManager::RequestPart(const ActorPartRequest& request) {
-    auto part = std::make_shared<ActorPart>(request);
-    if (request.loadNow || IsSynchronous()) {
-        LoadRoutine load;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            load = m_load;
-        }
-        if (load) load(part->GetPath());
-        part->MarkArrived();
-        std::lock_guard<std::mutex> lock(m_lock);
-        ++m_loaded;
-        return part;
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_partQueue.push_back(part);
-    }
-    m_wake.notify_one();
-    return part;
-}
-
-size_t ActorCacheManager::Pending() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_queue.size() + m_partQueue.size() + m_collisionQueue.size();
-}
-
-size_t ActorCacheManager::Loaded() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_loaded;
-}
-
-void ActorCacheManager::LoaderLoop() {
-    std::unique_lock<std::mutex> lock(m_lock);
-    for (;;) {
-        m_wake.wait(lock, [this] {
-            return m_stop || !m_queue.empty() || !m_partQueue.empty() || !m_collisionQueue.empty();
-        });
-        if (m_stop) return;
-        if (!m_collisionQueue.empty()) {
-            const CollisionJob job = std::move(m_collisionQueue.front());
-            m_collisionQueue.pop_front();
-            lock.unlock();
-            RunCollisionJob(job);
-            lock.lock();
-            continue;
-        }
-        // Parts of entities in view come before the preloading of known models.
-        std::shared_ptr<ActorPart> part;
-        std::string model;
-        if (!m_partQueue.empty()) {
-            part = std::move(m_partQueue.front());
-            m_partQueue.pop_front();
-            model = part->GetPath();
-        } else {
-            model = std::move(m_queue.front());
-            m_queue.pop_front();
-        }
-        LoadRoutine load = m_load;
-        lock.unlock();
-        if (load) load(model);
-        if (part) part->MarkArrived();
-        lock.lock();
-        ++m_loaded;
+void ActorCacheManager::PreloadMountModels(const std::string& rootPath) {
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    if (!scripts) return;
+    for (int i = 0; i < 20; ++i) {
+        const CEntityScript* script = scripts->FindVehicleScriptByRidingKind(i);
+        if (!script || script->FileName.empty()) continue;
+        ActorCacheRequest record;
+        record.typeWord = script->TypeWord;
+        record.request = ++m_requestCounter;
+        record.name = script->FileName;
+        record.folder = rootPath + "\\model\\monster";
+        record.loadValue = 30;
+        Submit(m_loaders.size() == 3 ? 1 : 0, record, false);
     }
 }
 
 CollisionMeshHandle ActorCacheManager::RequestCollisionMesh(const EntityKey& key, const std::string& file,
                                                             const Vector3& position, const Vector3& angles,
                                                             bool synchronous) {
-    const int32_t request = ++m_requestCounter;
-    CollisionJob job;
-    job.request = request;
-    job.file = file;
-    job.position = position;
-    job.angles = angles;
-    if (synchronous || IsSynchronous()) {
-        RunCollisionJob(job);
-    } else {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_collisionQueue.push_back(std::move(job));
-        }
-        m_wake.notify_one();
-    }
-    return CollisionMeshHandle{key.type, request};
+    ActorCacheRequest record;
+    record.kind = ActorCacheRequest::kCollision;
+    record.typeWord = key.type;
+    record.request = ++m_requestCounter;
+    record.folder = file;
+    record.position = position;
+    record.angles = angles;
+    Submit(CollisionLoader(), record, synchronous || IsBlocking());
+    return CollisionMeshHandle{key.type, record.request};
 }
 
 const CollisionMesh* ActorCacheManager::FindCollisionMesh(int32_t request) const {
@@ -196,14 +360,11 @@ const CollisionMesh* ActorCacheManager::FindCollisionMesh(int32_t request) const
 
 void ActorCacheManager::ReleaseCollisionMesh(const CollisionMeshHandle& handle) {
     if (handle.request == 0) return;
-    CollisionJob job;
-    job.release = true;
-    job.request = handle.request;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_collisionQueue.push_back(std::move(job));
-    }
-    m_wake.notify_one();
+    ActorCacheRequest record;
+    record.kind = ActorCacheRequest::kReleaseCollision;
+    record.typeWord = handle.typeWord;
+    record.request = handle.request;
+    Submit(CollisionLoader(), record, false);
 }
 
 size_t ActorCacheManager::CollisionMeshCount() const {
@@ -211,25 +372,23 @@ size_t ActorCacheManager::CollisionMeshCount() const {
     return m_collisionMeshes.size();
 }
 
-void ActorCacheManager::RunCollisionJob(const CollisionJob& job) {
-    if (job.release) {
+void ActorCacheManager::HandleCollision(const ActorCacheRequest& request) {
+    if (request.kind == ActorCacheRequest::kReleaseCollision) {
         std::unique_ptr<CollisionMesh> gone;
-        {
-            std::lock_guard<std::mutex> lock(m_collisionLock);
-            auto it = m_collisionMeshes.find(job.request);
-            if (it != m_collisionMeshes.end()) {
-                gone = std::move(it->second);
-                m_collisionMeshes.erase(it);
-            } else {
-                // Another loader is still building it: the build drops it when done.
-                m_releasedEarly.insert(job.request);
-            }
+        std::lock_guard<std::mutex> lock(m_collisionLock);
+        auto it = m_collisionMeshes.find(request.request);
+        if (it != m_collisionMeshes.end()) {
+            gone = std::move(it->second);
+            m_collisionMeshes.erase(it);
+        } else {
+            // Another loader is still building it: the build drops it when done.
+            m_releasedEarly.insert(request.request);
         }
-        return;  // destroyed here, outside the lock
+        return;
     }
     auto mesh = std::make_unique<CollisionMesh>();
-    mesh->Build(job.file, ToGfx(job.position), ToGfx(job.angles));
+    mesh->Build(request.folder, ToGfx(request.position), ToGfx(request.angles));
     std::lock_guard<std::mutex> lock(m_collisionLock);
-    if (m_releasedEarly.erase(job.request)) return;
-    m_collisionMeshes[job.request] = std::move(mesh);
+    if (m_releasedEarly.erase(request.request)) return;
+    m_collisionMeshes[request.request] = std::move(mesh);
 }

@@ -17,7 +17,12 @@
 #include <thread>
 #include <vector>
 
-// One model part an actor asked for; the loader marks it arrived once the model is in memory.
+class NuvorActorInstance;
+class NuvorActorCoreClass;
+class Nuvor3D;
+
+// One model part an actor asked for: the cache's request number for it and, once a loader made it,
+// the model instance (owned by the cache until released).
 struct ActorPartRequest {
     EntityKey key;
     bool isStatic = false;
@@ -27,20 +32,30 @@ struct ActorPartRequest {
     Vector3 position, angles;
     bool loadNow = false;
     int part = 0;
+    int32_t loadValue = 0;
 };
 
 class ActorPart {
 public:
     explicit ActorPart(ActorPartRequest request) : m_request(std::move(request)) {}
     bool IsArrived() const { return m_arrived.load(std::memory_order_acquire); }
-    void MarkArrived() { m_arrived.store(true, std::memory_order_release); }
+    // instance: null when the model could not be made (the part still counts as arrived).
+    void MarkArrived(NuvorActorInstance* instance = nullptr) {
+        m_instance.store(instance, std::memory_order_release);
+        m_arrived.store(true, std::memory_order_release);
+    }
+    NuvorActorInstance* GetInstance() const { return m_instance.load(std::memory_order_acquire); }
     const ActorPartRequest& GetRequest() const { return m_request; }
+    int32_t GetRequestNumber() const { return m_number; }
+    void SetRequestNumber(int32_t number) { m_number = number; }
     // The model's file: its folder and name.
     std::string GetPath() const { return m_request.folder + "\\" + m_request.model; }
 
 private:
     const ActorPartRequest m_request;
+    int32_t m_number = 0;
     std::atomic<bool> m_arrived{false};
+    std::atomic<NuvorActorInstance*> m_instance{nullptr};
 };
 
 class CollisionMesh;
@@ -53,77 +68,145 @@ struct CollisionMeshHandle {
 class NuvorActorCoreClass;
 class Nuvor3D;
 
+// One loaded model: its actor core (kept while the cache lives) and the instances made of it, by
+// request number.
+struct ActorCacheEntry {
+    std::unique_ptr<NuvorActorCoreClass> core;
+    std::map<int32_t, std::unique_ptr<NuvorActorInstance>> instances;
+    std::mutex lock;
+    ActorCacheEntry();
+    ~ActorCacheEntry();
+};
+
+// A queued request (copied by value into and out of the ring).
+struct ActorCacheRequest {
+    enum Kind : int32_t { kModel = 0, kReleaseModel = 1, kCollision = 2, kReleaseCollision = 3 };
+    int32_t kind = kModel;
+    uint32_t typeWord = 0;
+    int32_t request = 0;
+    std::string name, folder;
+    std::shared_ptr<ActorPart> part;  // the asking actor's part (models), kept alive while queued
+    int32_t variant = 0;
+    int32_t loadValue = 0;
+    Vector3 position, angles;
+};
+
+class ActorCacheManager;
+
+// One loader: a worker thread with its own ring of waiting requests.
+class ActorCacheLoader {
+public:
+    static constexpr int32_t kRingSize = 20000;
+    ActorCacheLoader(ActorCacheManager& owner, int index);
+    ~ActorCacheLoader();
+    ActorCacheLoader(const ActorCacheLoader&) = delete;
+    ActorCacheLoader& operator=(const ActorCacheLoader&) = delete;
+
+    // False (and dropped) when 20000 wait: the first overflow of a run is reported.
+    bool Queue(const ActorCacheRequest& request);
+    // Starts the worker; a loader whose thread cannot start reports and then serves its queue on
+    // the calling thread (Drain).
+    bool Start();
+    void Stop();
+    bool IsRunning() const { return m_worker.joinable(); }
+    bool HasThreadFailed() const { return m_threadFailed.load(); }
+    // Handles every waiting request on the calling thread.
+    void Drain();
+    size_t Waiting() const;
+    int GetIndex() const { return m_index; }
+    uint64_t GetHandledCount() const { return m_handled.load(); }
+
+private:
+    bool Take(ActorCacheRequest& out);
+    void Run();
+
+    ActorCacheManager& m_owner;
+    const int m_index;
+    std::vector<ActorCacheRequest> m_ring;
+    int32_t m_read = 0, m_write = 0, m_count = 0;
+    mutable std::mutex m_queueLock;
+    std::mutex m_stopLock;
+    std::condition_variable m_stopSignal;
+    bool m_stop = false;
+    std::atomic<bool> m_threadFailed{false};
+    std::atomic<uint64_t> m_handled{0};
+    std::thread m_worker;
+};
+
 class ActorCacheManager : public Singleton<ActorCacheManager> {
 public:
-    using LoadRoutine = std::function<void(const std::string& model)>;
+    // Moving models' load value, which also selects their resources' loader group.
+    static constexpr int32_t kModelGroup = 20;
+    // Player, mount and other interactive kinds load on loader 1 even with three loaders.
+    static bool IsFirstLoaderKind(uint32_t kind);
 
     explicit ActorCacheManager(bool threeLoaders);
-    virtual ~ActorCacheManager();  // stops and joins the loaders; queued loads not run are dropped
+    virtual ~ActorCacheManager();  // stops and joins the loaders, then frees what they made
 
-    int GetLoaderCount() const { return m_loaderCount; }
-    // The routine that loads one model (the resource layer's); none: queued names are only counted.
-    void SetLoadRoutine(LoadRoutine routine);
-    // Names queued by QueueAllModels.
-    void AddKnownModel(const std::string& model);
-    void QueueModel(const std::string& model);
-    void QueueAllModels();
-    // Starts the loaders; false when they run already.
+    int GetLoaderCount() const { return int(m_loaders.size()); }
+    ActorCacheLoader* GetLoader(int index) const {
+        return index >= 0 && index < int(m_loaders.size()) ? m_loaders[size_t(index)].get() : nullptr;
+    }
+    // Index of the loader that serves models of a type word, and collision meshes.
+    int ModelLoaderOf(uint32_t typeWord) const;
+    int CollisionLoader() const { return m_loaders.size() == 3 ? 2 : 0; }
+
+    // Starts the loaders' workers; false when they run already.
     bool StartLoaders();
     void StopLoaders();
-    bool AreLoadersRunning() const { return !m_loaders.empty(); }
-    // Asks for one model part: loaded here when asked to load now or in synchronous mode, else
-    // queued for the loaders.
+    bool AreLoadersRunning() const;
+    // Asks for one model part: made here in blocking mode or when asked to load now, else queued
+    // for the part's loader.
     std::shared_ptr<ActorPart> RequestPart(const ActorPartRequest& request);
-    void SetSynchronous(bool on) { m_synchronous.store(on); }
-    bool IsSynchronous() const { return m_synchronous.load(); }
+    // The instance filed under a part's request number (null until made, or once released).
+    NuvorActorInstance* FindModelInstance(const ActorPart& part) const;
+    // Queues the release of a part's instance.
+    void ReleaseModelInstance(const ActorPart& part);
+    // Blocking mode: every request runs at once on the caller's thread (world entry).
+    void SetBlockingMode(bool on);
+    bool IsBlocking() const { return m_blocking.load(); }
+    double GetUnblockTime() const { return m_unblockTime.load(); }
+    void SetSynchronous(bool on) { SetBlockingMode(on); }
+    bool IsSynchronous() const { return IsBlocking(); }
     size_t Pending() const;
-    size_t Loaded() const;
+    size_t Loaded() const { return m_loaded.load(); }
 
     // Collision meshes: built from the file at the placement on a loader thread (at once when
-    // asked or in synchronous mode), filed by request number under the collision lock, destroyed
+    // asked or in blocking mode), filed by request number under the collision lock, destroyed
     // when released (releases always queue).
     CollisionMeshHandle RequestCollisionMesh(const EntityKey& key, const std::string& file, const Vector3& position,
                                              const Vector3& angles, bool synchronous);
     const CollisionMesh* FindCollisionMesh(int32_t request) const;
     void ReleaseCollisionMesh(const CollisionMeshHandle& handle);
     size_t CollisionMeshCount() const;
-    // ---- the model cache: one actor core per model file, kept until the manager goes ----
-    // Moving models' load value, which also selects their resources' loader group.
-    static constexpr int32_t kModelGroup = 20;
-    // The core of a model file ("folder\\name.qbf"), read through the actor core on first request.
-    NuvorActorCoreClass* LoadModelCore(const std::string& path, Nuvor3D* root);
-    NuvorActorCoreClass* FindModelCore(const std::string& path) const;
+
+    // ---- the model cache: one actor core per model name, kept until the manager goes ----
+    ActorCacheEntry* FindModelCore(const std::string& name) const;
+    size_t GetModelCount() const;
     // Queues the player models of the 14 race and class type words whose templates name a model,
-    // from rootPath + "\\model\\player".
+    // from rootPath + "\\model\\player" (loader 1), and the 20 mounts' from "\\model\\monster".
     void PreloadPlayerModels(const std::string& rootPath);
+    void PreloadMountModels(const std::string& rootPath);
+
+    // A loader's handling of one request (on its worker, or the caller's thread).
+    void Handle(const ActorCacheRequest& request);
 
 private:
-    struct CollisionJob {
-        bool release = false;
-        int32_t request = 0;
-        std::string file;
-        Vector3 position, angles;
-    };
-    void LoaderLoop();
-    void RunCollisionJob(const CollisionJob& job);
+    void HandleModel(const ActorCacheRequest& request);
+    void HandleRelease(const ActorCacheRequest& request);
+    void HandleCollision(const ActorCacheRequest& request);
+    ActorCacheEntry* EntryFor(const std::string& name, const std::string& folder, int32_t loadValue);
+    void Submit(int loader, const ActorCacheRequest& request, bool now);
 
-    int m_loaderCount;
-    LoadRoutine m_load;
-    std::vector<std::string> m_known;
-    std::deque<std::string> m_queue;
-    std::deque<std::shared_ptr<ActorPart>> m_partQueue;
-    std::deque<CollisionJob> m_collisionQueue;
+    std::vector<std::unique_ptr<ActorCacheLoader>> m_loaders;
     std::atomic<int32_t> m_requestCounter{0};
+    std::atomic<bool> m_blocking{false};
+    std::atomic<double> m_unblockTime{0.0};
+    std::atomic<size_t> m_loaded{0};
     // Collision meshes by request number, and the numbers released before their build ran.
     std::map<int32_t, std::unique_ptr<CollisionMesh>> m_collisionMeshes;
     std::set<int32_t> m_releasedEarly;
     mutable std::mutex m_collisionLock;
-    std::atomic<bool> m_synchronous{false};
-    std::vector<std::thread> m_loaders;
-    size_t m_loaded = 0;
-    bool m_stop = false;
-    mutable std::mutex m_lock;
-    std::condition_variable m_wake;
-    mutable std::mutex m_coreLock;
-    std::map<std::string, std::unique_ptr<NuvorActorCoreClass>> m_cores;
+    mutable std::mutex m_modelLock;
+    std::map<std::string, std::unique_ptr<ActorCacheEntry>> m_models;
 };

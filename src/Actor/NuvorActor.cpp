@@ -2,12 +2,66 @@
 
 #include "EntityObject/AniSFManager.h"
 #include "EntityObject/Biotic.h"
+#include "Actor/TransformedActorInstManager.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorCoreModel.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/EntityTemplateDb.h"
+#include "app/base/BugReport.h"
+#include "tables/AniNameTable.h"
+
+#include <cctype>
+#include <cstdio>
 
 NuvorActorClass::NuvorActorClass(EntityObjectClass* owner, const CEntityScript* script, bool isStatic)
     : m_owner(owner), m_script(script), m_isStatic(isStatic) {}
+
+NuvorActorClass::~NuvorActorClass() {
+    if (ActorCacheManager* cache = ActorCacheManager::GetInstance())
+        for (const auto& part : m_parts)
+            if (part->GetRequestNumber() != 0) cache->ReleaseModelInstance(*part);
+}
+
+NuvorActorInstance* NuvorActorClass::GetActorInstance() const {
+    if (m_owner && TransformedActorInstManager::IsTransformedKey(m_owner->key.type))
+        if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
+            if (NuvorActorInstance* lent = transformed->GetInstance(m_owner->key.type, m_owner->key.id)) return lent;
+    return m_parts.empty() ? nullptr : m_parts.front()->GetInstance();
+}
+
+void NuvorActorClass::SetPartsAnimating(bool on) {
+    if (m_owner && m_owner->released) return;
+    for (const auto& part : m_parts)
+        if (NuvorActorInstance* instance = part->GetInstance()) instance->SetMixerOn(on);
+}
+
+int NuvorActorClass::StartAnimationNumber() const {
+    switch (m_owner ? m_owner->key.Kind() : 0) {
+    case 3: return 131;
+    case 4: case 5: case 22: case 27: case 51: return 0;
+    case 49: case 76: return 0;
+    default: return -1;  // the model's first animation
+    }
+}
+
+void NuvorActorClass::OnInstanceLoaded(NuvorActorInstance* instance) {
+    if (!instance || (m_owner && m_owner->released)) return;
+    if (!m_owner || !(m_owner->categoryMask & kCategoryStateAnimation)) return;
+    const int number = StartAnimationNumber();
+    if (number < 0) {
+        instance->SetAnimation(0, true, 0.25);
+        return;
+    }
+    CAniNameTable* names = GetAniNameTable();
+    std::string name = names ? names->GetName(number) : std::string();
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    // A model without that animation plays its first one.
+    if (!instance->SetAnimationByName(name, true, 0.25)) instance->SetAnimation(0, true, 0.25);
+    m_animation = number;
+    m_loop = true;
+}
 
 bool NuvorActorClass::IsLoaded() {
     if (m_taken.size() != m_parts.size()) m_taken.resize(m_parts.size(), false);
@@ -24,6 +78,11 @@ bool NuvorActorClass::IsLoaded() {
         }
     }
     if (arrived) m_collisionDue = true;
+    if (all && !m_parts.empty() && !m_started) {
+        m_started = true;
+        SetPartsAnimating(true);
+        for (const auto& part : m_parts) OnInstanceLoaded(part->GetInstance());
+    }
     // The owner's collision is completed once the model's boxes are filed; until then it keeps its
     // default radii.
     if (m_collisionDue && m_owner && g_pEntityTemplateDb &&
@@ -59,10 +118,26 @@ const std::vector<float>& NuvorActorClass::GetAnimationEventTimes(const std::str
 bool NuvorActorClass::SetAnimation(int number, bool loop, int arg) {
     (void)arg;
     if (!IsLoaded()) return false;
+    if (loop && number == m_animation) return false;  // a looping play is not restarted
     // A new animation of an interactive entity: its hit and swing moments start over.
     if (m_owner && IsInteractiveNetKind(m_owner->key))
         if (auto* living = dynamic_cast<CBiotic*>(m_owner); living && living->GetAniSF())
             living->GetAniSF()->ResetTempo();
+    if (NuvorActorInstance* instance = GetActorInstance()) {
+        CAniNameTable* names = GetAniNameTable();
+        std::string name = names ? names->GetName(number) : std::string();
+        if (name.size() > 260) name.resize(260);
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        NuvorCoreModel* core = instance->GetModel() ? instance->GetModel()->GetCoreModel() : nullptr;
+        if (core && core->getCoreAnimationId(name) == -1) {
+            char body[512];
+            std::snprintf(body, sizeof body, "ID:%x, Type:%x, ActorName : %s | Ani Frame : %d | miss ani %s ",
+                          m_owner ? m_owner->key.id : 0u, m_owner ? m_owner->key.type : 0u,
+                          m_owner ? m_owner->GetName().c_str() : "", number, name.c_str());
+            SendBugReport(0, "ani missing report", body);
+        }
+        instance->SetAnimationByName(name, loop, 0.25);
+    }
     m_animation = number;
     m_loop = loop;
     m_animTime = 0.0f;
@@ -71,6 +146,8 @@ bool NuvorActorClass::SetAnimation(int number, bool loop, int arg) {
 }
 
 int NuvorActorClass::Advance(float seconds, float timeScale) {
+    if (NuvorActorInstance* instance = GetActorInstance(); instance && instance->IsMixerOn())
+        return instance->Update(double(seconds) * double(timeScale), true) && !m_loop ? 1 : 0;
     if (m_animation < 0) return 0;
     m_animTime += seconds * timeScale;
     if (m_clipLength <= 0.0f || m_animTime < m_clipLength) return 0;

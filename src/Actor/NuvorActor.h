@@ -11,21 +11,30 @@
 
 class EntityObjectClass;
 class CEntityScript;
+class NuvorActorInstance;
 
 class NuvorActorClass {
 public:
     NuvorActorClass(EntityObjectClass* owner, const CEntityScript* script, bool isStatic);
-    virtual ~NuvorActorClass() = default;
+    // Its parts' instances go back to the actor cache.
+    virtual ~NuvorActorClass();
 
-    // True once every part has arrived; a part that has just arrived completes the owner's collision.
+    // True once every part has arrived; the call in which the last one arrives switches the parts'
+    // mixers on, starts the owner's animation and completes its collision, once.
     virtual bool IsLoaded();
+    // The instance a transformed player borrows, else the first part's (null until loaded).
+    NuvorActorInstance* GetActorInstance() const;
+    void SetPartsAnimating(bool on);
     // Whether every part has arrived, without handing arrivals to the owner (any thread).
     virtual bool AllPartsArrived() const;
-    // Starts an animation; true when it started (the actor must be loaded).
+    // Starts animation number (its name from the animation-name table) on the instance; false when
+    // not loaded or when a looping number already plays. A name the model lacks is reported ("ani
+    // missing report") and still asked for.
     virtual bool SetAnimation(int number, bool loop, int arg);
     int GetAnimation() const { return m_animation; }
     bool IsLooping() const { return m_loop; }
-    // Steps the current animation by seconds x time scale; 1 when a play-once animation has ended.
+    // Steps the mixer by seconds x time scale and poses the model; 1 when the main animation ended
+    // (without an instance: the clip length set below measures the play).
     virtual int Advance(float seconds, float timeScale);
     // Length of the current animation's clip, once its data is known (0 = unknown, never ends).
     void SetClipLength(float seconds) { m_clipLength = seconds; }
@@ -46,6 +55,9 @@ public:
     float highlight = 0.0f;  // written by the owner each drawn frame
 
 private:
+    void OnInstanceLoaded(NuvorActorInstance* instance);
+    int StartAnimationNumber() const;
+
     EntityObjectClass* m_owner;
     const CEntityScript* m_script;
     bool m_isStatic;
@@ -59,6 +71,7 @@ private:
     float m_clipLength = 0.0f;
     bool m_drawn = false;
     std::map<std::pair<int, std::string>, std::vector<float>> m_events;
+    bool m_started = false;
 };
 
 class StaticActorClass : public NuvorActorClass {

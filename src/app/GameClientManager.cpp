@@ -3,6 +3,7 @@
 #include "Actor/ActorCacheManager.h"
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
+#include "Actor/TransformedActorInstManager.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
@@ -404,20 +405,8 @@ bool GameClientManagerClass::StartServices() {
     Step("equip mgr");
     CContentsManager* contents = CContentsManager::GetInstance();
     const bool threeLoaders = contents && contents->IsContentEnabled(15) && !g_OldSystem;
-    if (ActorCacheManager* cache = Create<ActorCacheManager>(threeLoaders)) {
-        // Queued models load through the actor core into the cache; the developer trace names each.
-        cache->SetLoadRoutine([cache](const std::string& path) {
-            const NuvorActorCoreClass* core = cache->LoadModelCore(path, g_pNuvor3D);
-            NuvorCoreModel* model = core ? core->GetCoreModel() : nullptr;
-            if (!model) return;
-            const std::string line = "model: " + path + ": " + std::to_string(model->GetMaterialCount()) +
-                                     " materials, " + std::to_string(model->GetLoadedMeshCount()) + " meshes, " +
-                                     std::to_string(model->GetAnimationCount()) + " animations, " +
-                                     std::to_string(model->GetSkeleton() ? model->GetSkeleton()->GetBoneCount() : 0) +
-                                     " bones";
-            DeveloperTrace(line.c_str());
-        });
-    }
+    // The loaders' workers run from here to shutdown; each core they read is named in the trace.
+    if (ActorCacheManager* cache = Create<ActorCacheManager>(threeLoaders)) cache->StartLoaders();
     Step("actor cache mgr create thread");
     m_pInitScreen = new (std::nothrow) InitScreenSheet();
     // Without a thread there is no start screen; start-up goes on without it.
@@ -803,9 +792,10 @@ void GameClientManagerClass::PreloadPlayerModels() {
     if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSystemFrame();
     if (GetCVarValue("LOCALMODE") != 0.0) return;
     if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) {
-        cache->QueueAllModels();
-        if (g_pNuvor3D) cache->PreloadPlayerModels(g_pNuvor3D->GetRootPath());
-        cache->StartLoaders();
+        if (g_pNuvor3D) {
+            cache->PreloadPlayerModels(g_pNuvor3D->GetRootPath());
+            cache->PreloadMountModels(g_pNuvor3D->GetRootPath());
+        }
     }
 }
 

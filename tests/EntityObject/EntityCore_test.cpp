@@ -277,12 +277,6 @@ TEST_F(EntityObjects, PendingCollisionCompletesWhenTheModelArrives) {
 TEST_F(EntityObjects, ActorPartsArriveFromTheLoadersAndCompleteTheCollisionOnceBoxesAreFiled) {
     world.AddTemplate(0x40008, 30.0f, 1, "wolf.nmd");
     ActorCacheManager cache(false);
-    std::vector<std::string> loaded;
-    std::mutex lock;
-    cache.SetLoadRoutine([&](const std::string& model) {
-        std::lock_guard<std::mutex> guard(lock);
-        loaded.push_back(model);
-    });
     EntityObjectClass* e = Made(0x40008);
     ASSERT_NE(e->GetActor(), nullptr);
     EntityObjectClass* now = CEntityFactory::GetInstance()->AllocForKind(4);
@@ -297,10 +291,10 @@ TEST_F(EntityObjects, ActorPartsArriveFromTheLoadersAndCompleteTheCollisionOnceB
     for (int i = 0; i < 500 && cache.Pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     cache.StopLoaders();
     EXPECT_TRUE(now->HasLoadedActor());
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        EXPECT_EQ(loaded.back(), "\\model\\monster\\wolf.nmd");
-    }
+    // Three requests for one model name read its core once.
+    EXPECT_EQ(cache.GetModelCount(), 1u);
+    EXPECT_NE(cache.FindModelCore("wolf.nmd"), nullptr);
+    EXPECT_EQ(cache.Loaded(), 3u);
     EXPECT_TRUE(now->GetCollisionBase()->pending);  // no boxes filed yet
     CollisionInfo boxes;
     boxes.boxAMax = Vector3(0, 0, 100);

@@ -38,6 +38,7 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     }
     EXPECT_EQ(client.Stderr().find("is not exist!"), std::string::npos) << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;
+    EXPECT_NE(client.Stderr().find("actor cache: 1 loaders joined"), std::string::npos) << client.Stderr();
 }
 
 }  // namespace

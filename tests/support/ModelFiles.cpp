@@ -3,6 +3,8 @@
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "support/LeBytes.h"
 
+#include <cmath>
+
 namespace kit {
 
 namespace {
@@ -248,6 +250,95 @@ std::string QmfFile::Bytes() const {
         else OlderSubmesh(out, version, s);
     }
     return out.Str();
+}
+
+}  // namespace kit
+
+namespace kit {
+
+std::vector<std::pair<std::string, std::string>> TwoBoneModelFiles() {
+    std::vector<std::pair<std::string, std::string>> files;
+    QsfFile skeleton;
+    QsfBone root;
+    root.name = "Root";
+    root.children = {"Tip"};
+    QsfBone tip;
+    tip.name = "Tip";
+    tip.parent = "Root";
+    tip.translation[1] = 10.0f;
+    tip.boneSpaceTranslation[1] = -10.0f;
+    skeleton.bones = {root, tip};
+    files.emplace_back("Skeleton/two.qsf", skeleton.Bytes());
+
+    const float s = 0.70710678f;
+    QafFile swing;
+    swing.duration = 1.0f;
+    QafTrack turn;
+    turn.bone = "Tip";
+    turn.keys.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        turn.keys[size_t(i)].time = 0.5f * float(i);
+        turn.keys[size_t(i)].translation[1] = 10.0f;
+    }
+    turn.keys[1].rotation[2] = std::sin(0.3926991f), turn.keys[1].rotation[3] = std::cos(0.3926991f);
+    turn.keys[2].rotation[2] = s, turn.keys[2].rotation[3] = s;
+    swing.tracks = {turn};
+    files.emplace_back("Animation/swing.qaf", swing.Bytes());
+    QafFile lift;
+    QafTrack rise;
+    rise.bone = "Root";
+    rise.keys.resize(2);
+    rise.keys[1].time = 1.0f;
+    rise.keys[1].translation[1] = 4.0f;
+    lift.tracks = {rise};
+    files.emplace_back("Animation/lift.qaf", lift.Bytes());
+    QafFile still;
+    QafTrack rest;
+    rest.bone = "Root";
+    rest.keys.resize(2);
+    rest.keys[1].time = 1.0f;
+    still.tracks = {rest};
+    files.emplace_back("Animation/still.qaf", still.Bytes());
+
+    QmfFile mesh;
+    QmfSubmesh sub;
+    sub.material = "skin.crf";
+    const float positions[3][3] = {{-1, 0, 0}, {1, 0, 0}, {0, 10, 0}};
+    for (int i = 0; i < 3; ++i) {
+        QmfVertex vertex;
+        for (int k = 0; k < 3; ++k) vertex.position[k] = positions[i][k];
+        vertex.texCoords = {{0.5f * float(i), 0.0f}};
+        QmfInfluence influence;
+        influence.bone = i == 2 ? "Tip" : "Root";
+        vertex.influences = {influence};
+        sub.vertices.push_back(vertex);
+    }
+    sub.faces = {0, 1, 2};
+    QmfPart part;
+    part.bones = {"Root", "Tip"};
+    part.indices = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        const float normal[3] = {0, 0, 1}, tangent[3] = {1, 0, 0}, uv[2] = {0.5f * float(i), 0.0f};
+        const float weights[4] = {1, 0, 0, 0};
+        part.records.push_back(SkinnedRecord68(positions[i], 0xFFFFFFFFu, normal, tangent, uv, i == 2 ? 1u : 0u, weights));
+    }
+    for (int level = 0; level < 3; ++level)
+        for (int block = 0; block < 2; ++block) sub.blocks[level][block] = {part};
+    mesh.submeshes = {sub};
+    for (const char* name : {"a", "b", "c"}) files.emplace_back(std::string("Mesh/") + name + ".qmf", mesh.Bytes());
+
+    for (const char* name : {"skin", "cloth"}) {
+        MaterialFileSpec material;
+        material.name = name;
+        material.maps = {{1, std::string(name) + ".qtx"}};
+        files.emplace_back(std::string("Material/") + name + ".crf", material.Bytes());
+    }
+    QbfBundle bundle;
+    bundle.lines = {"skeleton=two.qsf",        "mesh=a.qmf",        "mesh=b.qmf",
+                    "mesh=c.qmf",              "animation=swing.qaf : swing", "animation=lift.qaf : lift",
+                    "animation=still.qaf : still", "material=skin.crf", "material=cloth.crf"};
+    files.emplace_back("bin/two.qbf", bundle.Bytes());
+    return files;
 }
 
 }  // namespace kit

@@ -146,4 +146,11 @@ struct QmfFile {
     std::string Bytes() const;
 };
 
+// A two-bone skinned model: bones "Root" (at the origin) and "Tip" (10 up, bind inverse 10 down);
+// meshes "a.qmf", "b.qmf", "c.qmf" (one submesh each, material "skin.crf"); animations "swing"
+// (Tip turns a quarter about z over one second, 3 keys), "lift" (Root rises 4 over one second) and
+// "still"; materials "skin.crf" and "cloth.crf"; bundle "two.qbf". Paths are relative to the model
+// folder (e.g. "bin/two.qbf").
+std::vector<std::pair<std::string, std::string>> TwoBoneModelFiles();
+
 }  // namespace kit

@@ -177,6 +177,14 @@ Matrix4 RotationZ(float a) {
     return r;
 }
 
+Matrix4 RotationQuaternion(const Quaternion& q) {
+    const Matrix3 r = Quaternion::ToMatrix3(q);
+    Matrix4 out;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out.m[i][j] = r.m[j][i];
+    return out;
+}
+
 Matrix4 RotationYawPitchRoll(float yaw, float pitch, float roll) {
     return RotationZ(roll) * RotationX(pitch) * RotationY(yaw);
 }

@@ -185,6 +185,8 @@ Matrix4 RotationY(float angle);
 Matrix4 RotationZ(float angle);
 // Roll about z, then pitch about x, then yaw about y.
 Matrix4 RotationYawPitchRoll(float yaw, float pitch, float roll);
+// The rotation matrix of a quaternion for row vectors (the transpose of Quaternion::ToMatrix3).
+Matrix4 RotationQuaternion(const Quaternion& q);
 // Scaling about the origin (none when scaling is null), then a rotation about a centre (the origin
 // when centre is null), then a translation: the 2D transformation of the sprite objects.
 Matrix4 Transformation2D(const float* scaling, const float* rotationCentre, float rotation, float tx, float ty);

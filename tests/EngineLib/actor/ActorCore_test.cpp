@@ -472,7 +472,7 @@ TEST_F(ActorCoreFixture, SubmeshesAreBoundToTheirMaterialsAtCompletion) {
     core.materialHandle = table.CreateMaterial(Request("scroll.crf", 30));
     table.FindMaterial(core.materialHandle)->SetMapHandle(1, ResHandle(50u << 16 | 30u, 5));
     NuvorSubmesh submesh;
-    submesh.coreSubmesh = &core;
+    submesh.material = core.materialHandle;
     g_EngineTime = 10.0;
     CRenderControl control(&submesh);
     control.SetBasicUvShift(0.25f, -0.5f);
@@ -488,7 +488,7 @@ TEST_F(ActorCoreFixture, SubmeshesAreBoundToTheirMaterialsAtCompletion) {
     NuvorCoreSubmesh plain;
     plain.materialHandle = skin;
     NuvorSubmesh other;
-    other.coreSubmesh = &plain;
+    other.material = plain.materialHandle;
     CRenderControl noScroll(&other);
     noScroll.SetBasicUvShift(1, 1);
     EXPECT_TRUE(noScroll.IsScrollOn());

@@ -39,6 +39,7 @@ public:
     // Files the handle and gives the material its index; -1 when the table has no such material.
     int32_t AddMaterial(const ResHandle& handle);
     void SetAliasesEnabled(bool on) { m_aliasesEnabled = on; }
+    bool AreAliasesEnabled() const { return m_aliasesEnabled; }
     void SetMaterialAlias(const std::string& name, const std::string& replacement);
     void LoadComplete();
     // While set, the waiting getters first wait for the core-model loading event.

@@ -82,7 +82,7 @@ CRenderControl::~CRenderControl() {
 NuvorCoreMaterial* CRenderControl::CoreMaterial(const char* function) const {
     NuvorCoreMaterial* material = nullptr;
     MaterialTable* table = MaterialTable::GetInstance();
-    if (m_submesh && m_submesh->coreSubmesh && table) material = table->FindMaterial(m_submesh->coreSubmesh->materialHandle);
+    if (m_submesh && table) material = table->FindMaterial(m_submesh->material);
     if (!material) NuvorException(4, "Invalide Handle", function, kSource, __LINE__);
     return material;
 }

@@ -183,6 +183,13 @@ void NuvorTexture2::SetLOD(int32_t level) {
     if (m_texture) m_texture->SetLOD(uint32_t(level < 0 ? 0 : level));
 }
 
+void NuvorTexture2::ShareTexture(gfx::Texture* texture) {
+    if (texture == m_texture) return;
+    if (texture) texture->AddRef();
+    ReleaseTexture();
+    m_texture = texture;
+}
+
 void NuvorTexture2::SetDimensions(int32_t width, int32_t height) {
     m_width = int16_t(width);
     m_height = int16_t(height);

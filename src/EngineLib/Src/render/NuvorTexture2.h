@@ -42,6 +42,9 @@ public:
     void SetLOD(int32_t level);
     // For a texture whose device texture the caller makes itself.
     void SetDimensions(int32_t width, int32_t height);
+    // Shows a texture another owner made (a snapshot target), holding a reference of its own so
+    // that releasing this one never frees the owner's.
+    void ShareTexture(gfx::Texture* texture);
     bool CreateEmpty(int32_t width, int32_t height, int32_t mipLevels, uint32_t deviceFormat);
     bool LockLevel(uint32_t level);
     bool UnlockLevel(uint32_t level);

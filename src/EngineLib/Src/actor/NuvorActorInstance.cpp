@@ -1,0 +1,81 @@
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorAnimationController.h"
+#include "EngineLib/Src/actor/NuvorCoreModel.h"
+#include "EngineLib/Src/actor/NuvorMesh.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorRenderer.h"
+
+NuvorActorInstance::~NuvorActorInstance() { Destroy(); }
+
+bool NuvorActorInstance::Create(NuvorActorCoreClass* core, uint32_t id) {
+    Destroy();
+    NuvorCoreModel* coreModel = core ? core->GetCoreModel() : nullptr;
+    if (!coreModel) return false;
+    m_core = core;
+    m_id = id;
+    m_renderId = NextRenderId();
+    m_model = new NuvorModel();
+    m_model->SetAnimated(core->LoadsAnimations() && coreModel->GetSkeleton() != nullptr);
+    if (!m_model->Create(coreModel)) {
+        delete m_model;
+        m_model = nullptr;
+        return false;
+    }
+    for (int32_t i = 0; i < coreModel->GetDefaultMeshCount(); ++i) AttachMesh(coreModel->getCoreMeshHandle(i));
+    m_model->GetRenderer()->BuildAllSkinningRenderData(this);
+    return true;
+}
+
+void NuvorActorInstance::Destroy() {
+    if (m_model) {
+        m_model->Destroy();
+        delete m_model;
+        m_model = nullptr;
+    }
+    m_core = nullptr;
+}
+
+bool NuvorActorInstance::AttachMesh(const std::string& name) {
+    NuvorRenderer* renderer = m_model ? m_model->GetRenderer() : nullptr;
+    NuvorMesh* mesh = renderer ? renderer->attachMeshByString(name) : nullptr;
+    if (!mesh) return false;
+    if (m_model->GetCoreModel()->AreAliasesEnabled()) m_model->ApplyMaterialAliases(*mesh);
+    mesh->SetRenderId(this);
+    mesh->BuildRenderData(this);
+    return true;
+}
+
+bool NuvorActorInstance::DetachMesh(const std::string& name) {
+    NuvorRenderer* renderer = m_model ? m_model->GetRenderer() : nullptr;
+    return renderer && renderer->detachMeshByString(name);
+}
+
+bool NuvorActorInstance::SetAnimation(int32_t index, bool loop, double blend, float speed) {
+    NuvorAnimationController* mixer = m_model ? m_model->GetMixer() : nullptr;
+    if (!mixer || index < 0 || index >= GetAnimationCount()) return false;
+    mixer->SetAnimation(index, 0, false, blend, loop ? 1 : 0, 0, -1, speed);
+    return true;
+}
+
+bool NuvorActorInstance::SetAnimationByName(const std::string& name, bool loop, double blend, float speed) {
+    NuvorCoreModel* core = m_model ? m_model->GetCoreModel() : nullptr;
+    return core && SetAnimation(core->getCoreAnimationId(name), loop, blend, speed);
+}
+
+int32_t NuvorActorInstance::GetAnimationCount() const {
+    return m_model && m_model->GetCoreModel() ? m_model->GetCoreModel()->GetAnimationCount() : 0;
+}
+
+bool NuvorActorInstance::Update(double elapsed, bool pose) {
+    NuvorAnimationController* mixer = m_model ? m_model->GetMixer() : nullptr;
+    if (!mixer || !m_mixerOn) return false;
+    return mixer->AdvanceTime(elapsed * m_timeScale, pose);
+}
+
+void NuvorActorInstance::Place(const gfx::Vector3& position, const gfx::Vector3& angles, float scale) {
+    m_position = position;
+    m_world = gfx::Scaling(scale, scale, scale) * gfx::RotationYawPitchRoll(angles.y, angles.x, angles.z) *
+              gfx::Translation(position.x, position.y, position.z);
+}

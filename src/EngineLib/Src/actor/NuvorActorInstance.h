@@ -1,0 +1,63 @@
+#pragma once
+// One placed, animated copy of an actor core: its model instance (skeleton, mixer, meshes), its
+// place in the world and its render id. Built on the thread that loads it, used on the main thread.
+#include "platform/gfx/Math.h"
+
+#include <cstdint>
+#include <string>
+
+class NuvorActorCoreClass;
+class NuvorModel;
+
+class NuvorActorInstance {
+public:
+    NuvorActorInstance() = default;
+    virtual ~NuvorActorInstance();
+    NuvorActorInstance(const NuvorActorInstance&) = delete;
+    NuvorActorInstance& operator=(const NuvorActorInstance&) = delete;
+
+    // Builds the model of core (animated when the core loaded animations), attaches its default
+    // meshes and fills their render records; false when the core has no model.
+    bool Create(NuvorActorCoreClass* core, uint32_t id);
+    void Destroy();
+
+    // Mesh changes of equipment and body parts.
+    bool AttachMesh(const std::string& name);
+    bool DetachMesh(const std::string& name);
+
+    // Starts animation index (kind 0, others faded out over blend); false without a mixer or index.
+    bool SetAnimation(int32_t index, bool loop, double blend, float speed = 1.0f);
+    bool SetAnimationByName(const std::string& name, bool loop, double blend, float speed = 1.0f);
+    int32_t GetAnimationCount() const;
+    // Advances the mixer by elapsed x time scale and poses the skeleton when asked; true when the
+    // main animation reached its end. A switched-off mixer does nothing.
+    bool Update(double elapsed, bool pose);
+    void SetMixerOn(bool on) { m_mixerOn = on; }
+    bool IsMixerOn() const { return m_mixerOn; }
+    void SetTimeScale(float scale) { m_timeScale = scale; }
+
+    // Position, yaw-pitch-roll angles (radians) and uniform scale: the world matrix.
+    void Place(const gfx::Vector3& position, const gfx::Vector3& angles, float scale);
+    const gfx::Matrix4& GetWorld() const { return m_world; }
+    const gfx::Vector3& GetPosition() const { return m_position; }
+
+    NuvorModel* GetModel() const { return m_model; }
+    NuvorActorCoreClass* GetCore() const { return m_core; }
+    uint32_t GetId() const { return m_id; }
+    int32_t GetRenderId() const { return m_renderId; }
+    // The shadow slot the actor cache took for this instance (kinds that cast a shadow).
+    bool hasShadowSlot = false;
+
+private:
+    NuvorActorCoreClass* m_core = nullptr;
+    NuvorModel* m_model = nullptr;
+    uint32_t m_id = 0;
+    int32_t m_renderId = 0;
+    bool m_mixerOn = true;
+    float m_timeScale = 1.0f;
+    gfx::Vector3 m_position;
+    gfx::Matrix4 m_world;
+};
+
+// The engine's render-id counter: ids for submeshes whose instance has none.
+int32_t NextRenderId();

@@ -1,0 +1,228 @@
+// The actor cache's loaders and the transformed-actor pool, on the two-bone model of the test kit.
+#include "Actor/ActorCacheManager.h"
+#include "Actor/NuvorActor.h"
+#include "Actor/SceneServices.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
+#include "tables/AniNameTable.h"
+#include "Actor/TransformedActorInstManager.h"
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "support/BugReportRecorder.h"
+#include "support/EngineReports.h"
+#include "support/EngineTestKit.h"
+#include "support/ModelFiles.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+struct CacheFixture : ::testing::Test {
+    kit::TempDataRoot root;
+    kit::EngineReportRecorder reports;
+    kit::MessageBoxRecorder boxes;
+    kit::RecordingEngine engine;
+    std::string folder;
+
+    void SetUp() override {
+        ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+        for (const auto& [path, bytes] : kit::TwoBoneModelFiles()) {
+            root.WriteFile("model/player/" + path, bytes);
+            if (path == "bin/two.qbf") root.WriteFile("model/player/bin/dd_s.qbf", bytes);
+        }
+        folder = root.Path() + "/model/player";
+        for (char& c : folder)
+            if (c == '/') c = '\\';
+    }
+    ActorPartRequest Part(uint32_t type, bool now = false) {
+        ActorPartRequest request;
+        request.key = EntityKey(type, 1);
+        request.model = "two.qbf";
+        request.folder = folder;
+        request.loadNow = now;
+        return request;
+    }
+    static void WaitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+};
+
+TEST_F(CacheFixture, ThreeLoadersRouteByKindAsTheirTableSays) {
+    ActorCacheManager three(true);
+    ASSERT_EQ(three.GetLoaderCount(), 3);
+    struct Route {
+        uint32_t kind;
+        int loader;
+    };
+    for (const Route& r : {Route{3, 0}, Route{4, 0}, Route{27, 0}, Route{76, 0}, Route{50, 1}, Route{6, 1}, Route{62, 1}})
+        EXPECT_EQ(three.ModelLoaderOf(r.kind << 16), r.loader) << r.kind;
+    EXPECT_EQ(three.CollisionLoader(), 2);
+    ActorCacheManager one(false);
+    EXPECT_EQ(one.ModelLoaderOf(50u << 16), 0);
+    EXPECT_EQ(one.CollisionLoader(), 0);
+
+    // A queued kind-50 request waits on loader 2 only.
+    auto part = three.RequestPart(Part(50u << 16));
+    EXPECT_EQ(three.GetLoader(0)->Waiting(), 0u);
+    EXPECT_EQ(three.GetLoader(1)->Waiting(), 1u);
+    ASSERT_TRUE(three.StartLoaders());
+    WaitFor([&] { return part->IsArrived(); });
+    ASSERT_TRUE(part->IsArrived());
+    EXPECT_NE(part->GetInstance(), nullptr);
+    EXPECT_EQ(three.GetLoader(1)->GetHandledCount(), 1u);
+}
+
+TEST_F(CacheFixture, ACachedNameMakesOnlyAnInstanceAndReleasesQueue) {
+    ActorCacheManager cache(false);
+    auto first = cache.RequestPart(Part(0x40001, true));
+    auto second = cache.RequestPart(Part(0x40002, true));
+    ASSERT_TRUE(first->IsArrived() && second->IsArrived());
+    EXPECT_EQ(cache.GetModelCount(), 1u);
+    ASSERT_NE(first->GetInstance(), nullptr);
+    EXPECT_NE(first->GetInstance(), second->GetInstance());
+    EXPECT_EQ(first->GetInstance()->GetCore(), second->GetInstance()->GetCore());
+    EXPECT_FALSE(first->GetInstance()->IsMixerOn());  // the actor switches it on
+    EXPECT_EQ(cache.FindModelInstance(*first), first->GetInstance());
+    EXPECT_EQ(cache.FindModelCore("two.qbf")->instances.size(), 2u);
+
+    cache.ReleaseModelInstance(*first);
+    EXPECT_NE(cache.FindModelInstance(*first), nullptr);  // releases always queue
+    cache.StartLoaders();
+    WaitFor([&] { return cache.FindModelInstance(*first) == nullptr; });
+    EXPECT_EQ(cache.FindModelInstance(*first), nullptr);
+    EXPECT_NE(cache.FindModelInstance(*second), nullptr);
+}
+
+TEST_F(CacheFixture, BlockingModeFilesTheInstanceBeforeTheRequestReturns) {
+    ActorCacheManager cache(false);
+    cache.SetBlockingMode(true);
+    auto part = cache.RequestPart(Part(0x40001));
+    EXPECT_TRUE(part->IsArrived());
+    EXPECT_NE(cache.FindModelInstance(*part), nullptr);
+    EXPECT_EQ(cache.GetUnblockTime(), 0.0);
+    cache.SetBlockingMode(false);
+    EXPECT_GT(cache.GetUnblockTime(), 0.0);
+    // An actor released while its request waits: the loader only touches the part it keeps.
+    std::weak_ptr<ActorPart> gone;
+    {
+        auto waiting = cache.RequestPart(Part(0x40003));
+        gone = waiting;
+    }
+    EXPECT_FALSE(gone.expired());  // held by the queued request
+    cache.StartLoaders();
+    WaitFor([&] { return gone.expired(); });
+    EXPECT_TRUE(gone.expired());
+}
+
+TEST_F(CacheFixture, TheRingDropsThe20001stRequestAndReportsOnce) {
+    kit::BugReportRecorder bugs;
+    ActorCacheManager cache(false);
+    ActorCacheLoader& loader = *cache.GetLoader(0);
+    ActorCacheRequest request;
+    request.kind = ActorCacheRequest::kReleaseModel;
+    for (int i = 0; i < ActorCacheLoader::kRingSize; ++i) ASSERT_TRUE(loader.Queue(request));
+    EXPECT_FALSE(loader.Queue(request));
+    EXPECT_FALSE(loader.Queue(request));
+    const auto reports = bugs.Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].body.find("nCount(20000) / nSize(20000)"), std::string::npos);
+    EXPECT_EQ(loader.Waiting(), 20000u);
+    loader.Drain();
+    EXPECT_EQ(loader.Waiting(), 0u);
+}
+
+TEST_F(CacheFixture, TransformedInstancesAreLentByKeyAndEndAfterTheirTime) {
+    TransformedActorInstManager manager;
+    EXPECT_FALSE(manager.Init(engine.root->GetRootPath()));  // no main window: no timer
+    EXPECT_TRUE(reports.Any("TAIM Timer Error!"));
+    ASSERT_EQ(manager.GetPoolCount(), 12u);
+    const uint32_t player = 0x38001;
+    EXPECT_FALSE(manager.Attach(0x30001, 1, 16406, 1, 10000, 1000, 0));  // not marked transformed
+    EXPECT_FALSE(manager.Attach(0x48001, 1, 16406, 1, 10000, 1000, 0));  // not a player
+    ASSERT_TRUE(manager.Attach(player, 1, 16406, 1, 10000, 1000, 0));
+    ASSERT_TRUE(manager.Attach(player, 1, 16406, 2, 10000, 1000, 0));  // the first goes back
+    EXPECT_EQ(manager.GetLentCount(), 1u);
+    EXPECT_EQ(manager.GetPoolCount(), 11u);
+    NuvorActorInstance* lent = manager.GetInstance(player, 1);
+    ASSERT_NE(lent, nullptr);
+    EXPECT_GT(lent->GetModel()->GetRenderer()->GetMeshCount(), 0);
+    EXPECT_EQ(manager.GetInstance(0x30001, 1), nullptr);
+    EXPECT_FALSE(manager.Attach(player, 2, 16406, 7, 10000, 1000, 0));  // above the bundle's levels
+
+    manager.OnTick(1000 + 13000);
+    EXPECT_EQ(manager.GetLentCount(), 1u);
+    manager.OnTick(1000 + 13001);
+    EXPECT_EQ(manager.GetLentCount(), 0u);
+    EXPECT_EQ(manager.GetPoolCount(), 12u);
+
+    // Lending past the pool grows it by three; an idle pool over twelve frees one record a minute.
+    for (uint32_t id = 1; id <= 13; ++id) ASSERT_TRUE(manager.Attach(player, id, 16425, 1, 100000, 0, 0));
+    EXPECT_EQ(manager.GetPoolCount(), 3u);
+    manager.ReleaseAll();
+    EXPECT_EQ(manager.GetPoolCount(), 16u);
+    for (int tick = 0; tick < 19; ++tick) manager.OnTick(0);
+    EXPECT_EQ(manager.GetPoolCount(), 16u);
+    manager.OnTick(0);
+    EXPECT_EQ(manager.GetPoolCount(), 15u);
+    EXPECT_EQ(manager.GetPool().front()->start, 0u);  // the counters start again
+}
+
+TEST_F(CacheFixture, AnActorLoadsOnceItsPartsArriveAndPlaysByAnimationNumber) {
+    kit::BugReportRecorder bugs;
+    CAniNameTable names;
+    names.Add(5000, "SWING");
+    CAniNameTable* previous = GetAniNameTable();
+    SetAniNameTable(&names);
+    {
+        ActorCacheManager cache(false);
+        CDynamicActor actor(nullptr, nullptr);
+        actor.AddPart(cache.RequestPart(Part(0x40001)));
+        EXPECT_FALSE(actor.IsLoaded());
+        EXPECT_FALSE(actor.SetAnimation(5000, true, 0));
+        cache.StartLoaders();
+        WaitFor([&] { return actor.AllPartsArrived(); });
+        ASSERT_TRUE(actor.IsLoaded());
+        NuvorActorInstance* instance = actor.GetActorInstance();
+        ASSERT_NE(instance, nullptr);
+        EXPECT_TRUE(instance->IsMixerOn());  // switched on by the call that saw the last part
+
+        EXPECT_TRUE(actor.SetAnimation(5000, true, 0));
+        EXPECT_FALSE(actor.SetAnimation(5000, true, 0));  // a looping play is not restarted
+        EXPECT_TRUE(bugs.Reports().empty());
+        EXPECT_TRUE(actor.SetAnimation(9, false, 0));     // not in the model: reported, still asked
+        EXPECT_TRUE(actor.SetAnimation(9, false, 0));
+        size_t missing = 0;
+        for (const auto& report : bugs.Reports()) missing += report.subject == "ani missing report" ? 1 : 0;
+        EXPECT_EQ(missing, 2u);
+        // The instance animates: the swing plays once and ends.
+        EXPECT_TRUE(actor.SetAnimation(5000, false, 0));
+        EXPECT_EQ(actor.Advance(0.5f, 1.0f), 0);
+        EXPECT_EQ(actor.Advance(0.6f, 1.0f), 1);
+    }
+    SetAniNameTable(previous);
+}
+
+TEST_F(CacheFixture, SnapshotsShowOnlyTheThreePreviewTargets) {
+    CSnapShot snapshots;
+    NuvorTexture2 image;
+    EXPECT_FALSE(snapshots.AttachTexture(3, &image));
+    EXPECT_FALSE(snapshots.AttachTexture(-1, &image));
+    EXPECT_EQ(image.GetTexture(), nullptr);
+    ASSERT_TRUE(snapshots.AttachTexture(1, &image));
+    EXPECT_EQ(image.GetTexture(), engine.root->GetMainRender()->GetPreviewTexture(1));
+    EXPECT_EQ(image.GetWidth(), 256);
+    // Without an entity nothing is drawn and the camera is untouched.
+    const gfx::Vector3 eye = engine.Camera().GetPosition();
+    snapshots.RenderEntity(1, nullptr, 1, 2, 3, 0, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(snapshots.IsReady());
+    EXPECT_EQ(engine.Camera().GetPosition(), eye);
+}
+
+}  // namespace
