@@ -6,6 +6,7 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "platform/DirectInput.h"
+#include "platform/Window.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
@@ -78,13 +79,14 @@ TEST_F(CameraTest, TheCameraIsAnEntityPlacedAtTheEyeOfItsTarget) {
     EXPECT_EQ(camera->key, EntityKey(0x100001, 1));
     EXPECT_EQ(camera->GetEngineCamera(), &engine.Camera());
     camera->Update(0.1f);  // no target: nothing
-    EXPECT_EQ(camera->position, gfx::Vector3());
+    EXPECT_EQ(ToGfx(camera->position), gfx::Vector3());
     Follow();
     EXPECT_FLOAT_EQ(camera->distance, 1500.0f);
     EXPECT_FLOAT_EQ(camera->pitch, 1.49f);
     EXPECT_EQ(camera->GetState(), 0x60006u);
-    const gfx::Vector3 expected = player->position + camera->GetOrbitDirection() * 1500.0f + gfx::Vector3(0, 150, 0);
-    EXPECT_NEAR((camera->position - expected).Length(), 0.0f, 0.01f);
+    const gfx::Vector3 expected =
+        ToGfx(player->position) + camera->GetOrbitDirection() * 1500.0f + gfx::Vector3(0, 150, 0);
+    EXPECT_NEAR((ToGfx(camera->position) - expected).Length(), 0.0f, 0.01f);
     EXPECT_EQ(camera->minZoom, -14);
     EXPECT_EQ(camera->maxZoom, 3);
 }
@@ -93,9 +95,9 @@ TEST_F(CameraTest, ZoomAndPullInGiveTheEyeDistanceAndTheRaisedLookAt) {
     Follow();
     camera->Update(0.1f);
     EXPECT_NEAR(camera->zoomFactor, 0.64f, 1e-5f);
-    const gfx::Vector3 look = player->position + gfx::Vector3(0, 150, 0);
+    const gfx::Vector3 look = ToGfx(player->position) + gfx::Vector3(0, 150, 0);
     EXPECT_NEAR((Eye() - look).Length(), 960.0f, 0.05f);
-    EXPECT_NEAR((camera->position - Eye()).Length(), 0.0f, 0.01f);  // the entity sits on the eye
+    EXPECT_NEAR((ToGfx(camera->position) - Eye()).Length(), 0.0f, 0.01f);  // the entity sits on the eye
 
     camera->pitch = 2.1f;
     camera->zoomLevel = -13.0f;
@@ -107,7 +109,7 @@ TEST_F(CameraTest, ZoomAndPullInGiveTheEyeDistanceAndTheRaisedLookAt) {
 
 TEST_F(CameraTest, ALongStepCountsAsThreeTenthsAndModeZeroStaysStill) {
     Follow();
-    player->position = gfx::Vector3(1500, 0, 1000);
+    player->position = Vector3(1500, 0, 1000);
     player->currentState.code = 0x20001;
     camera->Update(1.0f);
     const gfx::Vector3 longStep = Eye();
@@ -115,14 +117,14 @@ TEST_F(CameraTest, ALongStepCountsAsThreeTenthsAndModeZeroStaysStill) {
     Follow();
     camera->followPoint = gfx::Vector3(1000, 0, 1000);
     camera->catchUp = camera->followActive = false;
-    player->position = gfx::Vector3(1500, 0, 1000);
+    player->position = Vector3(1500, 0, 1000);
     camera->Update(0.3f);
     EXPECT_NEAR((Eye() - longStep).Length(), 0.0f, 0.01f);
     EXPECT_NEAR((camera->followPoint - followLong).Length(), 0.0f, 0.01f);
 
     camera->mode = 0;
     const gfx::Vector3 before = Eye();
-    player->position = gfx::Vector3(3000, 0, 3000);
+    player->position = Vector3(3000, 0, 3000);
     camera->Update(0.1f);
     EXPECT_EQ(Eye(), before);
 }
@@ -132,16 +134,16 @@ TEST_F(CameraTest, AWalkingTargetIsCaughtUpOnlyBeyond210AndSnapsWithinThree) {
     player->currentState.code = 0x20001;
     camera->Update(0.1f);
     const gfx::Vector3 start = camera->followPoint;
-    player->position = gfx::Vector3(1100, 0, 1000);
+    player->position = Vector3(1100, 0, 1000);
     camera->Update(0.1f);
     EXPECT_EQ(camera->followPoint, start);  // 100 away: stays
-    player->position = gfx::Vector3(1211, 0, 1000);
+    player->position = Vector3(1211, 0, 1000);
     camera->Update(0.1f);
     EXPECT_TRUE(camera->catchUp);
     EXPECT_GT(camera->followPoint.x, start.x);
     for (int i = 0; i < 200 && camera->catchUp; ++i) camera->Update(0.1f);
     EXPECT_FALSE(camera->catchUp);
-    EXPECT_EQ(camera->followPoint, player->position);
+    EXPECT_EQ(camera->followPoint, ToGfx(player->position));
 }
 
 TEST_F(CameraTest, WheelLimitsAndTheTileWhereTheCameraMayRiseTo15) {
@@ -152,7 +154,7 @@ TEST_F(CameraTest, WheelLimitsAndTheTileWhereTheCameraMayRiseTo15) {
     camera->zoomLevel = 3.0f;
     camera->ZoomByWheel(-1);
     EXPECT_FLOAT_EQ(camera->zoomLevel, 3.0f);
-    player->position = gfx::Vector3(6.5f * 262144.0f, 0, 5.5f * 262144.0f);
+    player->position = Vector3(6.5f * 262144.0f, 0, 5.5f * 262144.0f);
     camera->ZoomByWheel(-1);
     EXPECT_FLOAT_EQ(camera->zoomLevel, 4.0f);
     camera->ZoomByWheel(-20);
@@ -220,7 +222,7 @@ TEST_F(CameraTest, FreeCameraSpeedBoundsOpposedKeysAndTheWayBack) {
     plat::AsyncKeyDown(plat::VK_SUBTRACT);
 
     camera->freeSpeed = 5.0f;
-    const gfx::Vector3 before = player->position;
+    const gfx::Vector3 before = ToGfx(player->position);
     Press(kKeyW);
     Press(kKeyS);
     camera->Update(0.1f);
@@ -228,7 +230,7 @@ TEST_F(CameraTest, FreeCameraSpeedBoundsOpposedKeysAndTheWayBack) {
     EXPECT_NEAR(player->position.z, before.z, 0.01f);
     Release(kKeyS);
     camera->Update(0.1f);  // W alone flies forward
-    EXPECT_GT((player->position - before).Length(), 50.0f);
+    EXPECT_GT((ToGfx(player->position) - before).Length(), 50.0f);
     Release(kKeyW);
 
     camera->SetFreeMode(false);

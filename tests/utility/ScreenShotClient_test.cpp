@@ -1,4 +1,4 @@
-// The real client on its login screen: F11 held on the X display writes the shown frames as JPEG
+// The real client on its login screen: F11 held on the X display writes the shown frames as image
 // files named from the local time into the documents folder.
 #include "platform/gfx/TextureFile.h"
 #include "support/ClientProcess.h"
@@ -19,7 +19,7 @@ namespace {
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-TEST(ScreenShotOnDisplay, F11HeldWritesEveryShownFrameAsAJpegOfTheWindow) {
+TEST(ScreenShotOnDisplay, F11HeldWritesEveryShownFrameAsAPictureOfTheWindow) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -53,7 +53,9 @@ TEST(ScreenShotOnDisplay, F11HeldWritesEveryShownFrameAsAJpegOfTheWindow) {
     std::sort(names.begin(), names.end());
     // One file per displayed frame while the key was down: far more than one in 0.7 s.
     ASSERT_GE(names.size(), 3u) << err;
-    const std::regex pattern("kavel[0-9]{13}\\.jpg");
+    // The format follows the game options: JPEG where content switch 69 is on, else BMP (this
+    // nation's default).
+    const std::regex pattern("kavel[0-9]{13}\\.(jpg|bmp)");
     for (const std::string& name : names) EXPECT_TRUE(std::regex_match(name, pattern)) << name;
 
     std::ifstream in(folder + "/" + names.back(), std::ios::binary);
@@ -68,7 +70,7 @@ TEST(ScreenShotOnDisplay, F11HeldWritesEveryShownFrameAsAJpegOfTheWindow) {
         const int r = int(shown[i] >> 16 & 0xFF), g = int(shown[i] >> 8 & 0xFF), b = int(shown[i] & 0xFF);
         total += std::abs(r - px[i * 4 + 2]) + std::abs(g - px[i * 4 + 1]) + std::abs(b - px[i * 4]);
     }
-    // JPEG keeps every channel close on average.
+    // Within JPEG tolerance on average (a BMP is exact).
     EXPECT_LT(total / double(shown.size() * 3), 4.0);
 }
 
