@@ -350,6 +350,15 @@ bool SceneGraphClass::InFrustum(const NuvorFrustum* frustum, const EntityObjectC
     return frustum->TestSphere(6, ToGfx(entity->position), radius) != 2;
 }
 
+void SceneGraphClass::SortVisibleByDistance(const Vector3& origin) {
+    m_sortKeys.clear();
+    m_sortKeys.reserve(m_visible.size());
+    for (EntityObjectClass* e : m_visible) m_sortKeys.emplace_back(Distance(e->position, origin), e);
+    std::stable_sort(m_sortKeys.begin(), m_sortKeys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < m_sortKeys.size(); ++i) m_visible[i] = m_sortKeys[i].second;
+}
+
 int SceneGraphClass::PlayerDrawLimit() {
     COptionConfig* options = COptionConfig::GetInstance();
     return options ? options->visibleCharacters : TierCharacterCount(0);
@@ -363,15 +372,7 @@ void SceneGraphClass::RenderScene() {
     if (GetCVarValue("LOCALMODE") != 0.0)
         for (EntityObjectClass* entity : m_visible)
             if (entity->key.Kind() == EntityKinds::kMonster) entity->Update();
-    if (g_pPlayerEntity) {
-        const Vector3 origin = g_pPlayerEntity->position;
-        std::vector<std::pair<float, EntityObjectClass*>> keyed;
-        keyed.reserve(m_visible.size());
-        for (EntityObjectClass* e : m_visible) keyed.emplace_back(Distance(e->position, origin), e);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < keyed.size(); ++i) m_visible[i] = keyed[i].second;
-    }
+    if (g_pPlayerEntity) SortVisibleByDistance(g_pPlayerEntity->position);
     NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
     const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
     const int limit = PlayerDrawLimit();

@@ -66,8 +66,10 @@ public:
     // Whether the local player sees the player (a hidden player that no detection revealed is
     // not shown, and stops being its target).
     static bool IsShownToLocalPlayer(EntityObjectClass* player);
-    // The number of other players whose models are drawn (the display options' memory tier).
+    // The number of other players whose models are drawn (the display options' choice).
     static int PlayerDrawLimit();
+    // The visible list nearest first; equal distances keep their order.
+    void SortVisibleByDistance(const Vector3& origin);
 
     void CollectInRangeCB(const Vector3& centre, float radius);
     void CollectInRangeCA(const Vector3& centre, float radius);
@@ -115,6 +117,7 @@ private:
     std::vector<EntityObjectClass*> m_visible;
     std::vector<EntityObjectClass*> m_previousVisible;
     std::vector<EntityObjectClass*> m_sortedVisible;  // lookup copy of the end-of-pass test
+    std::vector<std::pair<float, EntityObjectClass*>> m_sortKeys;
     std::vector<EntityObjectClass*> m_infoOnlyPlayers;
     std::vector<EntityObjectClass*> m_rangeResults;
     std::vector<EntityObjectClass*> m_lineResults;
