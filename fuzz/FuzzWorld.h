@@ -236,6 +236,7 @@ enum TableReader : int {
     kTablePlayer,         // "Player.bin" with its animation sub-records
     kTableLoadPaths,      // the table file opened by path, whole and record by record
     kTableRuleTables,     // the same bytes as every game-rule table, through their lookup tables
+    kTablePortals,        // "portals.ptl" through the portal manager
     kTableReaderCount
 };
 inline size_t TableSelectorCount() { return 2 * AllTableLayouts().size() + kTableReaderCount; }

@@ -2,7 +2,7 @@
 // the record reader and schema rendering of any layout, the text form of any layout (imported, read
 // back and rendered), the reserved-definition grammar, the text tables, the reserved definitions,
 // the region tables and grids, the player table with its sub-records, the file paths by which
-// the game opens tables, and the game-rule lookup tables built from the same bytes.
+// the game opens tables, the game-rule lookup tables built from the same bytes and the world's portals.
 #include "FuzzWorld.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItemBase.h"
@@ -11,6 +11,7 @@
 #include "tables/ItemClassTables.h"
 #include "tables/ItemComposeTables.h"
 #include "tables/ItemResetTables.h"
+#include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/ReservedDef.h"
@@ -193,6 +194,21 @@ void LoadPaths(const uint8_t* data, size_t size) {
     }
 }
 
+// The world's portal file, then every question the game asks of it.
+void Portals(const uint8_t* data, size_t size) {
+    const std::string path = Folder() + "/portals.ptl";
+    Write(path, data, size);
+    CPortalMgr portals(nullptr);
+    portals.Load(path);
+    const int32_t word = FirstWord(data, size);
+    const gfx::Vector3 at(float(word & 0xFFFF), 0.0f, float((word >> 16) & 0xFFFF));
+    const std::string nearest = portals.FindNearestPortalName(at, (word & 1) != 0);
+    (void)portals.GetPortalPosition(nearest);
+    (void)portals.GetPortalPositionById(portals.GetNearestPortalUniqueValue(at));
+    (void)GetStartPortalUniqueValue(uint16_t(word));
+    (void)CPortalMgr::GetDungeonExitPortalName(nearest, uint16_t(word), word & 0xFF);
+}
+
 // The same bytes as every game-rule table file, then their lookup tables built and asked.
 void RuleTables(const uint8_t* data, size_t size) {
     const std::string dir = Folder() + "/data";
@@ -281,6 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case fuzzkit::kTablePlayer: Player(data, size); break;
         case fuzzkit::kTableLoadPaths: LoadPaths(data, size); break;
         case fuzzkit::kTableRuleTables: RuleTables(data, size); break;
+        case fuzzkit::kTablePortals: Portals(data, size); break;
         case fuzzkit::kTableReaderCount: break;
     }
     return 0;

@@ -163,6 +163,16 @@ void TableSeeds(const fs::path& dir, const std::string& sources) {
     std::vector<uint8_t> rules(4 * 620, 0);
     for (size_t i = 0; i < rules.size(); i += 4) rules[i] = uint8_t(1 + (i / 4) % 11);
     Seed(dir, "reader-rules", TableReaderSelector(fuzzkit::kTableRuleTables), rules);
+    // Two portals: a fixed one of a known name and a point of a random group.
+    std::vector<uint8_t> portals = {2, 0, 0, 0};
+    for (const char* name : {"PORTAL_H01", "RANDOM_PORTAL_FOR_Tutorial"}) {
+        std::vector<uint8_t> record(76, 0);
+        std::memcpy(record.data(), name, std::strlen(name));
+        record[66] = 0x7A;  // x = 1000.0f
+        record[67] = 0x44;
+        portals.insert(portals.end(), record.begin(), record.end());
+    }
+    Seed(dir, "reader-portals", TableReaderSelector(fuzzkit::kTablePortals), portals);
 }
 
 void NetworkSeeds(const fs::path& dir) {

@@ -1,5 +1,6 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/RidingKindNames.h"
+#include "tables/EntityTableSchemas.h"
 #include "tables/WorldTableSchemas.h"
 
 namespace {
@@ -152,6 +153,39 @@ bool EntityScriptManager::LoadVehicles(const std::string& path) {
         s->FileName = r.Text("FileName");
         s->VehicleKind = r.Int("VehicleKind");
         for (int k = 0; k < 3; ++k) s->AnimationType[k] = r.Int(("AnimationType" + std::to_string(k + 1)).c_str());
+        Insert(std::move(s));
+    }
+    return true;
+}
+
+int EntityScriptManager::LoadBinFilesAfter(const std::string& folder) {
+    if (m_loadedAfter) return 0;
+    int result = 1;
+    if (!LoadPortals(folder + "\\Portal.bin")) {
+        result = 0;
+        m_lastFailure = "Portal.bin";
+    }
+    m_loadedAfter = true;
+    return result;
+}
+
+bool EntityScriptManager::LoadPortals(const std::string& path) {
+    CPortalRecordTable table;
+    // A table that is not read whole gives no templates at all.
+    if (!table.LoadServiceFileByRecord(path.c_str())) return false;
+    for (int i = 0; i < table.GetRecordCount(); ++i) {
+        Row r{table, i};
+        auto s = std::make_unique<CPortalScript>();
+        s->TypeWord = uint32_t(r.Int("Type"));
+        if (s->TypeWord == 0) continue;
+        s->ReservedText = r.Text("Reserved Text");
+        s->Name = r.Text("Name");
+        s->KoreanName = r.Text("Korean Name");
+        s->IsNeutrality = uint8_t(r.Int("IsNeutrality"));
+        s->IsStartPos = uint8_t(r.Int("IsStartPos"));
+        s->IsSaveBind = uint8_t(r.Int("IsSaveBind"));
+        s->IsShowTotalPortal = uint8_t(r.Int("IsShowTotalPortal"));
+        s->RaceGottenPortal = r.Int("RaceGottenPortal");
         Insert(std::move(s));
     }
     return true;

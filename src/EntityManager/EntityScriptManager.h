@@ -73,10 +73,22 @@ public:
     int32_t AnimationType[3] = {};     // riding stand, riding pose, riding run
 };
 
+// A portal of the world: one row of Portal.bin.
+class CPortalScript : public CEntityScript {
+public:
+    std::string ReservedText;
+    uint8_t IsNeutrality = 0;
+    uint8_t IsStartPos = 0;
+    uint8_t IsSaveBind = 0;
+    uint8_t IsShowTotalPortal = 0;
+    int32_t RaceGottenPortal = 0;
+};
+
 class EntityScriptManager : public Singleton<EntityScriptManager> {
 public:
     static constexpr uint16_t kPetKind = 62;
     static constexpr uint16_t kVehicleKind = 79;
+    static constexpr uint16_t kPortalKind = 29;
     using KindMap = std::map<uint32_t, std::unique_ptr<CEntityScript>>;
 
     // Loads the start-up tables from folder; a table that cannot be read adds nothing.
@@ -91,6 +103,11 @@ public:
     int GetRidingKindIndex(const std::string& name) const;
     size_t GetScriptCount() const;
 
+    // The tables with service variants, read once the service is chosen (when the gate frame is
+    // built): 1 when each was read whole, else 0 with the failed table's name kept. Once a run.
+    int LoadBinFilesAfter(const std::string& folder);
+    const std::string& GetLastFailure() const { return m_lastFailure; }
+
     // Files a template; the first template of a type word stays.
     void Insert(std::unique_ptr<CEntityScript> script);
 
@@ -99,8 +116,11 @@ private:
     void LoadPlayers(const std::string& path);
     void LoadPets(const std::string& path);
     bool LoadVehicles(const std::string& path);
+    bool LoadPortals(const std::string& path);
 
     std::unique_ptr<CAniNameTable> m_aniNames;
     std::map<uint16_t, KindMap> m_scripts;
     std::map<std::string, int32_t> m_ridingKinds;
+    bool m_loadedAfter = false;
+    std::string m_lastFailure;
 };

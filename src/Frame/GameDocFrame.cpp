@@ -1,5 +1,6 @@
 #include "Frame/GameDocFrame.h"
 
+#include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -15,6 +16,7 @@
 #include "Interface/UIIMEManager.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
 #include "Network/SharedPackers.h"
@@ -33,7 +35,9 @@
 #include "effectengine/BgmMgr.h"
 #include "platform/Clock.h"
 #include "quest/QuestSystemManager.h"
+#include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
 #include "utility/Timer.h"
 
 #include <cmath>
@@ -211,20 +215,50 @@ void GameDocFrameClass::RescueBindPosition() {
         m_rescueReported = false;
         return;
     }
-    // The home portal of the player's type; the zero vector while no portal is known, and a
-    // position whose tile is not loaded cannot take the player either.
-    Vector3 portal;
+    // The start portal of the player's race takes a player who fell out of the world.
+    const int homePortal = GetStartPortalUniqueValue(uint16_t(g_pPlayerEntity->GetTypeWord()));
+    const CPortalMgr* portals = CPortalMgr::GetInstance();
+    const gfx::Vector3 home = portals ? portals->GetPortalPositionById(homePortal) : gfx::Vector3();
+    Vector3 portal(home.x, home.y, home.z);
+    bool rescued = false;
     const bool known = portal.x != 0.0f || portal.y != 0.0f || portal.z != 0.0f;
     CRegionMgr* regions = CRegionMgr::GetInstance();
-    if (!known || !regions || !regions->GetCellState(portal.x, portal.z)) {
-        // Reported once until the player is back inside.
-        if (m_rescueReported) return;
-        char body[160];
-        std::snprintf(body, sizeof body, "Use Bind Position Teleport Error ( x : %f ,  y : %f ,  z : %f )", portal.x,
-                      portal.y, portal.z);
-        SendBugReport(3962, "Use Bind Position Teleport Error", body);
-        m_rescueReported = true;
+    PhysicsClass* physics = PhysicsClass::GetInstance();
+    if (known && regions && regions->GetCellState(portal.x, portal.z) && physics) {
+        Vector3 ground = portal;
+        physics->SnapToGround(g_pPlayerEntity->key, ground, nullptr, 100);
+        float terrain = 0.0f;
+        const PhysicsTerrain* land = physics->GetTerrain();
+        if (land && land->GetHeight(ground.x, ground.z, &terrain) && ground.y > terrain - 10.0f) {
+            g_pPlayerEntity->SetMoveTarget(ground);
+            if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(g_pPlayerEntity, ground.x, ground.y, ground.z);
+            else g_pPlayerEntity->position = ground;
+            if (CDisposer* core = CDisposer::GetInstance()) {
+                WarpRequest warp;
+                warp.x = ground.x;
+                warp.y = ground.y;
+                warp.z = ground.z;
+                warp.valueA = homePortal;
+                core->SendProtocol(RCM_MAP_WARP, &warp, NuvorID2());
+            }
+            if (CChatWindows* chat = CChatWindows::GetInstance()) {
+                CTextMgr* texts = CTextMgr::GetInstance();
+                chat->AddMessage(texts ? texts->GetText(82) : "", 12);
+            }
+            rescued = true;
+        }
     }
+    if (rescued) {
+        m_rescueReported = false;
+        return;
+    }
+    // The check runs again next tick; the report goes once until the player is back inside.
+    if (m_rescueReported) return;
+    char body[160];
+    std::snprintf(body, sizeof body, "Use Bind Position Teleport Error ( x : %f ,  y : %f ,  z : %f )", portal.x,
+                  portal.y, portal.z);
+    SendBugReport(3962, "Use Bind Position Teleport Error", body);
+    m_rescueReported = true;
 }
 
 void GameDocFrameClass::Display(double stepSeconds) {

@@ -32,6 +32,8 @@
 #include "tables/GameDataTables.h"
 #include "tables/RecordTable.h"
 #include "tables/TextMgr.h"
+#include "tables/PortalMgr.h"
+#include "EntityManager/EntityScriptManager.h"
 
 #include <cstdio>
 
@@ -145,14 +147,27 @@ bool GateDocFrameClass2::LoadBinFilesAfter() {
     SetServiceIndex(ClientLoginInfo.ChosenServer.kind);
     const std::string root = g_pNuvor3D->GetRootPath();
     // The tables with service variants are read again, now in the chosen service's files.
-    if (CGameDataTables* tables = CGameDataTables::GetInstance()) {
-        std::string failed;
-        tables->ReloadServiceTables(root + "\\data", &failed);
-        if (!failed.empty()) {
-            char subject[160];
-            std::snprintf(subject, sizeof subject, "LoadBinFilesAfter Fail ( %s )", failed.c_str());
-            SendBugReport(0, subject, "...");
-        }
+    std::string failed;
+    if (CGameDataTables* tables = CGameDataTables::GetInstance()) tables->ReloadServiceTables(root + "\\data", &failed);
+    // The entity templates with service variants.
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    if (scripts && scripts->LoadBinFilesAfter(root + "\\data") != 1) failed = scripts->GetLastFailure();
+    if (!failed.empty()) {
+        char subject[160];
+        std::snprintf(subject, sizeof subject, "LoadBinFilesAfter Fail ( %s )", failed.c_str());
+        SendBugReport(0, subject, "...");
+    }
+    // The portals of the world, read once a run.
+    BugReporter::Instance().SetLastStep("new portal manager");
+    if (!CPortalMgr::HasInstance()) new CPortalMgr(scripts);
+    BugReporter::Instance().SetLastStep("portal manager load");
+    CPortalMgr::GetInstance()->Load(root + "\\world\\region\\portals.ptl");
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "portals: %zu fixed, %zu random groups, %zu start points",
+                      CPortalMgr::GetInstance()->GetFixedPortalCount(), CPortalMgr::GetInstance()->GetRandomGroupCount(),
+                      CPortalMgr::GetInstance()->StartPortals.size());
+        DeveloperTrace(line);
     }
     // The item manager: made once a run (here when start-up has not made it), deleted at shutdown.
     if (!NuvorItemManager::HasInstance()) new NuvorItemManager(root, ServiceCode);

@@ -92,6 +92,7 @@
 #include "tables/ExpTable.h"
 #include "tables/GameDataTables.h"
 #include "tables/NpcPortalPriceMgr.h"
+#include "tables/PortalMgr.h"
 #include "tables/ConquerorLevelTable.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
@@ -699,6 +700,7 @@ void GameClientManagerClass::Shutdown() {
     DestroyConquerorLevelTable();
     DeleteInstance<CGameDataTables>();
     DeleteInstance<CNpcPortalPriceMgr>();
+    DeleteInstance<CPortalMgr>();
     DeleteInstance<CQuestSignMgr>();
     DeleteInstance<AchieveSystemManager>();
     DeleteInstance<QuestSystemManager>();

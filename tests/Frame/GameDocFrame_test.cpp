@@ -1,5 +1,6 @@
 #include "Frame/GameDocFrame.h"
 
+#include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
 #include "EntityObject/PlayerEntity.h"
@@ -21,11 +22,15 @@
 #include "app/ContentsManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/BugReportRecorder.h"
+#include "support/CollisionKit.h"
+#include "support/LeBytes.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "tables/PortalMgr.h"
+#include "tables/RegionMgr.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
 #include "utility/Timer.h"
@@ -71,7 +76,7 @@ class GameFrame : public testing::Test {
 protected:
     void SetUp() override {
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {1303, 1400006, 1400008, 6525}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        for (int id : {82, 1303, 1400006, 1400008, 6525}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         text.WriteTo(root, "data/Text.bin");
         texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
         SetGameStarted(false);
@@ -222,6 +227,50 @@ TEST_F(GameFrame, BindRescueReportsOnceUntilBackInside) {
     player->position = Vector3(-5, 10, 1000);
     frame->Update(0.1);
     EXPECT_EQ(failures(), 2);
+}
+
+// The start portal of the player's race takes a player who fell out of the world back to the
+// ground there, tells the server and says so in the chat.
+TEST_F(GameFrame, BindRescueTakesThePlayerToTheRacesStartPortal) {
+    kit::LeBytes ptl;
+    const float homeX = kit::CellCentre(4, 1), homeZ = kit::CellCentre(0, 1);  // a cell of region tile 4-0
+    ptl.U32(1).Text("PORTAL_H01", 64).F32(homeX).F32(0.0f).F32(homeZ);
+    root.WriteFile("world/region/portals.ptl", ptl.Str());
+    root.WriteFile("world/region/4-0.rdf", kit::MakeRdfFile({{1, 1, kit::RegionRoomCell(3, 125)}}));
+    CRegionMgr* regions = CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str());
+    ASSERT_NE(regions, nullptr);
+    CPortalMgr portals(nullptr);
+    portals.Load(root.Path() + "\\world\\region\\portals.ptl");
+    PhysicsClass physics;
+    kit::PlaneTerrain land(50.0f);
+    land.maxX = 2.0e6f;
+    kit::TerrainScope scope(physics, land);
+    CProtocolDataPool pool(300, 50);
+    CDisposer core(0, 20000);
+    RegisterMapLoginRequests(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+    ASSERT_TRUE(server.WaitForClient());
+
+    Enter();
+    const uint32_t typeWord = player->key.type;
+    player->key.type = (typeWord & 0xFFFF0000u) | 0x0100u;  // a human
+    player->position = Vector3(1000, -20.0f, 1000);
+    frame->Update(0.1);
+    EXPECT_FLOAT_EQ(player->position.x, homeX);
+    EXPECT_FLOAT_EQ(player->position.y, 50.0f);
+    EXPECT_FLOAT_EQ(player->position.z, homeZ);
+    EXPECT_FALSE(frame->IsRescueFailureReported());
+    ASSERT_FALSE(Chat().empty());
+    EXPECT_EQ(Chat().back(), "T82/12");
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(1, 5000));
+    const auto warp = server.Received()[0];
+    EXPECT_EQ(warp.opcode, RCM_MAP_WARP);
+    ASSERT_EQ(warp.body.size(), 21u);
+    EXPECT_EQ(U32At(warp.body, 13), 1u);  // the home portal's value
+    player->key.type = typeWord;  // the factory takes it back by its own type
+    DestroyRegionMgr();
 }
 
 TEST_F(GameFrame, GuideArrowHidesWithinItsRadius) {

@@ -11,6 +11,7 @@
 #include "tables/RecordTable.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "ListControlRig.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,11 @@
 
 namespace {
 
-class ListControls : public ::testing::Test {
+class ListControls : public ListControlRig {
 protected:
-    void SetUp() override {
-        kit::FixedFontFactory::Reset();
-        fonts = std::make_unique<FontClass>(0, &kit::FixedFontFactory::Make);
-        pitch = fonts->GetFontHeight(2) + 3;
-    }
     void TearDown() override { DeleteAllLinkInfos(); }
     // Cursor over row r of a list at (x, y).
     void AtRow(const CUIControlListBox& list, int r) { cursor.MoveTo(list.GetX() + 5, list.GetY() + pitch * r + 1); }
-    void Click(CUIControlBase& c) {
-        c.OnLButtonDown();
-        c.OnLButtonUp();
-    }
-    std::vector<const TextRecord*> Drawn() const { return queue.RecordsOf(2); }
-
-    kit::MessageBoxRecorder boxes;
-    CVariableManagerClass vars;
-    kit::TextQueue queue;
-    kit::CursorState cursor;
-    std::unique_ptr<FontClass> fonts;
-    int pitch = 0;
 };
 
 TEST_F(ListControls, AddStringSplitsTrimsAndIgnoresLongTexts) {

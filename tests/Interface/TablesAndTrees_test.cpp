@@ -9,6 +9,7 @@
 #include "support/EngineReports.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "ListControlRig.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +18,9 @@
 
 namespace {
 
-class TablesAndTrees : public ::testing::Test {
+class TablesAndTrees : public ListControlRig {
 protected:
-    void SetUp() override {
-        kit::FixedFontFactory::Reset();
-        fonts = std::make_unique<FontClass>(0, &kit::FixedFontFactory::Make);
-        pitch = fonts->GetFontHeight(2) + 3;
-    }
-    void ClickAt(CUIControlBase& c, int x, int y) {
-        cursor.MoveTo(x, y);
-        c.OnLButtonDown();
-        c.OnLButtonUp();
-    }
-    std::vector<const TextRecord*> Drawn() const { return queue.RecordsOf(2); }
-
-    kit::MessageBoxRecorder boxes;
-    CVariableManagerClass vars;
-    kit::TextQueue queue;
-    kit::CursorState cursor;
-    std::unique_ptr<FontClass> fonts;
     StringItem2Pool cells{200};
-    int pitch = 0;
 };
 
 // ---- combo box ----

@@ -37,10 +37,7 @@ TEST(SkillStartup, ClientLoadsTheSampleSkillsAndRunsTheFenceTimer) {
     EXPECT_NE(client.Stderr().find("skill tables: 3 skills, 3 skill tree nodes"), std::string::npos) << client.Stderr();
     // The fence timer fires every 2 s from the main loop's message pump.
     const std::string fenceLine = "circle fences: timer 201 runs";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    while (client.Stderr().find(fenceLine) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_NE(client.Stderr().find(fenceLine), std::string::npos) << client.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr(fenceLine, 8000)) << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;
 }
 

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -36,12 +34,7 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     // summary that replaces its own material line.
     for (const char* model : {"model\\player\\hm_s.qbf: 2 materials, 1 meshes, 1 animations, 8 bones",
                               "model\\player\\hf_s.qbf: 2 materials"}) {
-        bool seen = false;
-        for (int i = 0; i < 100 && !seen; ++i) {
-            seen = client.Stderr().find(model) != std::string::npos;
-            if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        EXPECT_TRUE(seen) << model << "\n" << client.Stderr();
+        EXPECT_TRUE(client.process.WaitForStderr(model, 5000)) << model << "\n" << client.Stderr();
     }
     EXPECT_EQ(client.Stderr().find("is not exist!"), std::string::npos) << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;

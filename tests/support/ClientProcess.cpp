@@ -98,6 +98,15 @@ std::string ClientProcess::Stderr() {
     return m_stderr;
 }
 
+bool ClientProcess::WaitForStderr(const std::string& text, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (Stderr().find(text) != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 void ClientProcess::Kill() {
     if (m_pid <= 0) return;
     ::kill(m_pid, SIGKILL);

@@ -28,6 +28,8 @@ public:
     bool WaitForExit(int timeoutMs, int& exitCode);
     // What the child wrote to standard error so far.
     std::string Stderr();
+    // Waits at most timeoutMs until the child has written text to standard error.
+    bool WaitForStderr(const std::string& text, int timeoutMs);
     void Kill();
 
 private:

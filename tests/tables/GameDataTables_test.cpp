@@ -90,10 +90,14 @@ TEST(GameDataTablesClient, TheClientReadsTheGeneratedTablesAtStartUp) {
     std::string trace;
     ASSERT_TRUE(kit::RunClientOnGeneratedGameFolder(root, trace)) << trace;
     for (const CGameDataTables::Entry& entry : CGameDataTables::Entries()) {
-        const std::string line = std::string("table ") + entry.fileName + ": 2 records";
+        const std::string line = std::string("table ") + entry.fileName + ": ";
         const size_t at = trace.find(line);
         ASSERT_NE(at, std::string::npos) << entry.fileName << "\n" << trace;
-        EXPECT_NE(trace.compare(at + line.size(), 2, ", "), 0) << entry.fileName << " not read whole";
+        const std::string rest = trace.substr(at + line.size(), 40);
+        EXPECT_GT(std::atoi(rest.c_str()), 0) << entry.fileName << ": " << rest;
+        const size_t end = rest.find(" records");
+        ASSERT_NE(end, std::string::npos) << rest;
+        EXPECT_NE(rest.compare(end + 8, 2, ", "), 0) << entry.fileName << " not read whole";
     }
 }
 

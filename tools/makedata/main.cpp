@@ -6,6 +6,7 @@
 #include "CollisionData.h"
 #include "platform/FileSystem.h"
 #include "IefData.h"
+#include "PortalData.h"
 #include "QuestData.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
@@ -157,6 +158,14 @@ int main(int argc, char** argv) {
             if (ConvertSource(source.string(), target, MakeIefData, bytes, written, failures))
                 std::printf("kavel-makedata: %s\n", target.c_str());
         }
+    }
+    // The world's portals: SRC_DIR/world/region/portals.txt -> GAME_DIR/world/region/portals.ptl.
+    const std::string portalSource = src + "/world/region/portals.txt";
+    if (plat::FileExists(portalSource)) {
+        fs::create_directories(plat::ResolvePath(game + "/world/region"), ec);
+        const std::string target = game + "/world/region/portals.ptl";
+        if (ConvertSource(portalSource, target, MakePortalFile, bytes, written, failures))
+            std::printf("kavel-makedata: %s (%zu portals)\n", target.c_str(), (bytes.size() - 4) / 76);
     }
     return failures ? 1 : (written ? 0 : 1);
 }

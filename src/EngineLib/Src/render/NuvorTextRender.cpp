@@ -47,37 +47,41 @@ T* NuvorTextRender::Take() {
     else return m_worldTextPool.Alloc();
 }
 
+namespace {
+// Gives back a record's hold on a shared texture or font.
+template <typename T>
+void Drop(T*& held) {
+    if (held) held->Release();
+    held = nullptr;
+}
+}  // namespace
+
 void NuvorTextRender::ReleaseRecord(TextRenderRecord* record) {
     if (!record) return;
     switch (record->kind) {
     case TextRenderRecord::kSprite: {
         auto* r = static_cast<SpriteRecord*>(record);
-        if (r->texture) r->texture->Release();
-        r->texture = nullptr;
+        Drop(r->texture);
         m_spritePool.Free(r);
         break;
     }
     case TextRenderRecord::kText: {
         auto* r = static_cast<TextRecord*>(record);
-        if (r->font) r->font->Release();
-        r->font = nullptr;
+        Drop(r->font);
         m_textPool.Free(r);
         break;
     }
     case TextRenderRecord::kCharsetText: m_charsetPool.Free(static_cast<CharsetTextRecord*>(record)); break;
     case TextRenderRecord::kWorldSprite: {
         auto* r = static_cast<WorldSpriteRecord*>(record);
-        if (r->texture) r->texture->Release();
-        r->texture = nullptr;
+        Drop(r->texture);
         m_worldSpritePool.Free(r);
         break;
     }
     case TextRenderRecord::kWorldText: {
         auto* r = static_cast<WorldTextRecord*>(record);
-        if (r->font) r->font->Release();
-        if (r->background) r->background->Release();
-        r->font = nullptr;
-        r->background = nullptr;
+        Drop(r->font);
+        Drop(r->background);
         m_worldTextPool.Free(r);
         break;
     }
