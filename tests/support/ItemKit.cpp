@@ -1,5 +1,7 @@
 #include "support/ItemKit.h"
 
+#include "support/TextureFiles.h"
+
 #include "tables/CharacterTableSchemas.h"
 #include "tables/CraftingTableSchemas.h"
 #include "tables/RuleTableSchemas.h"
@@ -33,6 +35,8 @@ void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder) 
         {"transcendenceracipe.bin", TranscendenceRacipeTableLayout}};
     for (const auto& [fileName, layout] : required)
         RecordFileBuilder(layout()).Add().WriteTo(root, folder + "/" + fileName);
+    // The start-up's other must-have: the combat texts' glyph images.
+    WriteBitmapFontImages(root);
 }
 
 }  // namespace kit
