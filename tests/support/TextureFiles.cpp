@@ -1,8 +1,6 @@
 #include "support/TextureFiles.h"
 
 #include "support/LeBytes.h"
-#include "support/TestKit.h"
-#include <cstdio>
 
 #include <squish.h>
 
@@ -161,28 +159,6 @@ std::string TargaFile(const TargaDesc& desc) {
         }
     }
     return out.Str();
-}
-
-void WriteBitmapFontImages(const TempDataRoot& root) {
-    TargaDesc glyphs;
-    glyphs.width = 36 * 20 + 1;
-    glyphs.height = 64;
-    glyphs.pixels = [](uint32_t x, uint32_t y, uint32_t) -> uint32_t {
-        if (y == 0) return x > 0 && x % 20 == 0 ? 0xFF000000u : 0xFFFFFFFFu;
-        return 0xFFE0C080u;
-    };
-    const std::string file = TargaQtxFile(glyphs);
-    std::string registry = root.Exists("data/InterfaceTexture.cit") ? root.ReadFile("data/InterfaceTexture.cit") : "";
-    if (!registry.empty() && registry.back() != '\n') registry += "\n";
-    registry += "$ interface4\\ui\n";
-    for (int id = 61697; id <= 61708; ++id) {
-        const std::string name = "bitmapfont" + std::to_string(id) + ".qtx";
-        root.WriteFile("bitmaps/interface4/ui/" + name, file);
-        char line[64];
-        std::snprintf(line, sizeof line, "%x %s\n", unsigned(id), name.c_str());
-        registry += line;
-    }
-    root.WriteFile("data/InterfaceTexture.cit", registry);
 }
 
 std::string TargaQtxFile(const TargaDesc& desc, const std::string& stamp) {

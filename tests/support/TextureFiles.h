@@ -11,8 +11,6 @@
 
 namespace kit {
 
-class TempDataRoot;
-
 // Colour of pixel (x, y) of mip level `level`, as 0xAARRGGBB.
 using PixelFn = uint32_t (*)(uint32_t x, uint32_t y, uint32_t level);
 uint32_t CheckerPixels(uint32_t x, uint32_t y, uint32_t level);
@@ -46,12 +44,6 @@ struct TargaDesc {
 std::string TargaFile(const TargaDesc& desc);
 // Three stamp bytes, then the Targa file.
 std::string TargaQtxFile(const TargaDesc& desc, const std::string& stamp = "QIM");
-
-// The twelve bitmap-font glyph images (interface images 61697-61708: 36 glyphs of 20 pixels, each
-// closed by an opaque black marker in the top row) under bitmaps/interface4/ui, entered in the
-// interface image registry data/InterfaceTexture.cit (appended when the file exists): the client
-// ends at start-up without them.
-void WriteBitmapFontImages(const TempDataRoot& root);
 
 // The recording device's texture creations fail with these results, one each, then succeed
 // (NotAvailable, OutOfVideoMemory, InvalidCall, OutOfMemory, InvalidData...).
