@@ -2,13 +2,17 @@
 // and a script value with the product-reinforcement bonus (option 79 and a reinforcement row).
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemBase.h"
+#include "item/NuvorItemSlotManager.h"
 #include "support/ItemKit.h"
 #include "tables/ReinforceMgr.h"
 
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,5 +69,60 @@ void BM_StdMapLookup(benchmark::State& state) {
 BENCHMARK(BM_StdMapLookup);
 
 }  // namespace
+
+// The carried weight over full inventories (equipment 30, main 60, four bags of 64) against a plain
+// sum of the same stack and weight values kept in an array.
+struct FullInventories {
+    CWeaponScript script, bagScript;
+    NuvorItemSlotManager slots;
+    std::vector<std::pair<int, int>> plain;
+
+    FullInventories() {
+        script.attributes.Set(IAT_WEIGHT, 3);
+        bagScript.attributes.Set(IAT_ITEM_TYPE, 28);
+        bagScript.attributes.Set(IAT_SLOT_NUM, 64);
+        uint32_t id = 1;
+        const int bagSlots[4] = {15, 16, 17, 29};
+        for (int i = 0; i < 4; ++i) {
+            NuvorItem* bag = new NuvorItem(NuvorID2(0x10002, id++), &bagScript);
+            slots.SetItem(0, bagSlots[i], bag, nullptr);
+            slots.OpenByBag(i + 2, bag);
+        }
+        for (int inven = 0; inven < 6; ++inven)
+            for (int slot = 0; slot < slots.GetSlotCount(inven); ++slot) {
+                if (slots.GetItem(inven, slot)) continue;
+                NuvorItem* item = new NuvorItem(NuvorID2(0x10001, id++), &script);
+                item->SetAttribute(IAT_CUR_STACK, int(id % 9) + 1);
+                if (slots.SetItem(inven, slot, item, nullptr))
+                    plain.emplace_back(item->GetAttribute(IAT_CUR_STACK), 3);
+                else
+                    delete item;
+            }
+    }
+};
+
+FullInventories& Full() {
+    static FullInventories full;
+    return full;
+}
+
+void BM_UpdateWeightFull(benchmark::State& state) {
+    NuvorItemSlotManager& slots = Full().slots;
+    for (auto _ : state) {
+        slots.UpdateWeight();
+        benchmark::DoNotOptimize(slots.totalWeight);
+    }
+}
+BENCHMARK(BM_UpdateWeightFull);
+
+void BM_PlainWeightSum(benchmark::State& state) {
+    const auto& plain = Full().plain;
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (const auto& [stack, weight] : plain) sum += int64_t(stack) * weight;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_PlainWeightSum);
 
 BENCHMARK_MAIN();

@@ -15,6 +15,8 @@
 #include "item/NuvorItemSlotManager.h"
 #include "tables/StyleShopMgr.h"
 
+#include <cstdio>
+
 CEntityFactory::CEntityFactory() {
     // Players take their slot managers from the first pool while the player pool fills.
     m_itemSlots = std::make_unique<PoolTemplateClass<NuvorItemSlotManager>>(500);
@@ -28,6 +30,15 @@ CEntityFactory::CEntityFactory() {
     m_traps = std::make_unique<PoolTemplateClass<NuvorTrap>>(100);
     m_statues = std::make_unique<PoolTemplateClass<CNuvorStatue>>(20);
     DeveloperTrace("entity factory: 10 pools, 4470 objects");
+    {
+        // What every player's slot manager starts with.
+        NuvorItemSlotManager probe;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "item slot managers: 500, inventory 0 %d slots, inventory 1 %d slots, weight factor %.2f",
+                      probe.GetSlotCount(0), probe.GetSlotCount(1), double(probe.GetWeightFactor(1)));
+        DeveloperTrace(line);
+    }
 }
 
 CEntityFactory::~CEntityFactory() {

@@ -35,6 +35,7 @@ struct CharacterStatusRecord {
     int16_t conquerorLevel = 0;
     int32_t valuesH[6] = {};
     int32_t valuesJ[17] = {};
+    int64_t money = 0;  // the player's money, as the last answer that carries it says
 };
 
 class CBiotic : public EntityObjectClass {

@@ -30,6 +30,7 @@
 #include "app/LoginSteps.h"
 #include "app/NuvorSystem.h"
 #include "app/ServerTime.h"
+#include "item/NuvorItemSlotManager.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/BgmMgr.h"
@@ -187,6 +188,12 @@ void GameDocFrameClass::Update(double stepSeconds) {
     if (CBgmMgr* music = CBgmMgr::GetInstance()) music->Update(stepSeconds);
     // Every received message, on every tick.
     if (core) core->ProcessNetwork(DOCFRAME_GAME);
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr) {
+        slots->PurgeDeletedItems();
+        slots->ExpireUnansweredMove();
+        // Polled for its end text: the countdown has no event of its own.
+        slots->GetTradeRestrictionMinutesLeft();
+    }
     UpdateAliveCall(stepSeconds);
     UpdateCursor();
     if (MsgRoute* route = MsgRoute::GetInstance()) route->Update();

@@ -1,6 +1,7 @@
 #include "Network/ProtocolRegistration.h"
 
 #include "Network/ChatProtocols.h"
+#include "Network/ItemMessages.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
 #include "Network/login_func.h"
@@ -25,7 +26,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x12, 22, "entity appear, disappear and movement", false},
         {0x13, 24, "entity state, PvP, net commands", false},
         {0x14, 105, "item use, processing, bank and special inventories, honor rewards", false},
-        {0x15, 24, "core inventory operations", false},
+        {0x15, 24, "core inventory operations", true},
         {0x16, 21, "skills", false},
         {0x17, 29, "party", false},
         {0x18, 63, "character status, quests, actions, NPC services, event windows", false},
@@ -61,6 +62,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterNoticeProtocols,
         RegisterPathFindProtocols,
         RegisterChatProtocols,
+        RegisterItemProtocols,
     };
     return registrars;
 }

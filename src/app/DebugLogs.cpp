@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 uint8_t g_DeveloperMode = 0;
 
@@ -40,7 +41,10 @@ FILE* OpenUnbuffered(const char* path, const char* mode) {
 void OpenItemLog() {
     if (g_itemLog) return;
     g_itemLog = OpenUnbuffered(kItemLogPath, "w");
-    if (g_itemLog) g_itemLogOpened = true;
+    if (!g_itemLog) return;
+    // The log names the player's items: readable by the user only.
+    ::fchmod(fileno(g_itemLog), S_IRUSR | S_IWUSR);
+    g_itemLogOpened = true;
 }
 
 }  // namespace
@@ -56,6 +60,10 @@ void WriteItemLog(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     std::fputs(text, g_itemLog);
+}
+
+FILE* OpenItemLogForReading() {
+    return std::fopen(plat::ResolveWritePath(kItemLogPath).c_str(), "r");
 }
 
 void CloseItemLog() {

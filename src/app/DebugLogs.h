@@ -17,6 +17,8 @@ constexpr int kItemLogContent = 7;
 // Item log "c:\KavelItem.log": written unbuffered, exactly as formatted.
 void WriteItemLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void CloseItemLog();
+// The item log as written so far (it lives where its writes land); null when there is none.
+FILE* OpenItemLogForReading();
 void ResetItemLog();
 
 // The developer log files kept open by the console.

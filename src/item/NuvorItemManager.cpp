@@ -338,10 +338,32 @@ void NuvorItemManager::ShowItemError(int code) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text.c_str(), kItemErrorMessageType);
 }
 
+const char* NuvorItemManager::Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+void NuvorItemManager::PostLine(const std::string& text, short type) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+}
+
+void NuvorItemManager::ShowError(int code) {
+    if (NuvorItemManager* items = GetInstance()) items->ShowItemError(code);
+}
+
+void NuvorItemManager::ShowBlockedText(int code) {
+    const int number = code == 20 ? 2314 : code == 37 ? 9905 : 0;
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = number && texts ? texts->GetText(number) : nullptr;
+    if (text && *text)
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, kItemErrorMessageType);
+}
+
 int NuvorItemManager::CheckCarryRoom(EntityObjectClass* entity, const NuvorItem* item) {
     if (g_pPlayerEntity) {
         if (const NuvorItemSlotManager* local = g_pPlayerEntity->GetItemSlotManager()) {
-            const int64_t weight = int64_t(item ? item->GetAttribute(IAT_WEIGHT) : 0) + local->carriedWeight;
+            const int64_t weight = int64_t(item ? item->GetAttribute(IAT_WEIGHT) : 0) + local->totalWeight;
             // Without a known limit nothing more can be carried.
             if (local->weightLimit <= 0 || weight * 100 / local->weightLimit >= 300) return 15;
         }

@@ -67,8 +67,16 @@ public:
     void ShowItemInfo(const NuvorItemBase* item, int first, int second, int third, int fourth, int slot, int last);
     int GetInfoItemType() const { return m_infoItemType; }
 
+    // The game text of a number, the empty text without text tables; a line to the chat windows.
+    static const char* Text(int number);
+    static void PostLine(const std::string& text, short type);
+    // ShowItemError through the item manager when it exists.
+    static void ShowError(int code);
     // Posts the chat line of an item result code (message type 12) and its system voice.
     void ShowItemError(int code);
+    // Posts the text of a blocked-operation code as message type 12 (20: the player trade window is
+    // open, 37); nothing for another code.
+    void ShowBlockedText(int code);
     // The game text of an item result code; 0 for a silent code, -1 for a code without a row.
     static int ItemErrorText(int code);
     // 15 when the item would take the local player to three times its weight limit; else 0 with a

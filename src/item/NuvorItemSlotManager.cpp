@@ -10,20 +10,55 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/ItemPetErrors.h"
+#include "Interface/MouseHandler.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/NpcService/UIReuseItemSystem.h"
+#include "Network/Disposer.h"
+#include "app/DeveloperTrace.h"
+#include "app/ServerTime.h"
+#include "app/base/BugReport.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/QrItem.h"
+#include "tables/ExpTable.h"
+#include "tables/ItemClassTables.h"
+#include "tables/RegionMgr.h"
+#include "tables/ReservedDef.h"
+#include "tables/TextMgr.h"
+
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <string>
+
+namespace {
+// Bug-report key codes of the slot manager.
+constexpr int kSlotReportCode = 33;
+constexpr int kMissingScriptReport = 349;
+constexpr int kMissingItemReport = 401;
+constexpr int kDuplicateFirstCode = 3962, kDuplicateLaterCode = 3963;
+int g_duplicateReportCode = kDuplicateFirstCode;
+}  // namespace
 
 NuvorItemSlotManager::NuvorItemSlotManager() {
     CreateInventories(kInventoryCount);
     OpenBuiltInInventories();
 }
 
-NuvorItemSlotManager::~NuvorItemSlotManager() = default;
+NuvorItemSlotManager::~NuvorItemSlotManager() {
+    CloseItemLog();
+    ResetItemLog();
+    purgeQueue.clear();
+}
 
 void NuvorItemSlotManager::OpenBuiltInInventories() {
     OpenInventory(kEquipmentInven, kEquipmentSlots);
     OpenInventory(kMainInven, kMainSlots);
+    SetWeightFactor(kMainInven, MainWeightFactor());
 }
 
 void NuvorItemSlotManager::Reset() {
@@ -31,17 +66,19 @@ void NuvorItemSlotManager::Reset() {
     OpenBuiltInInventories();
     ridingItemType = 0;
     ridingMode = 0;
-    pendingRequest = 0;
     bagsFull = false;
-    carriedWeight = 0;
+    totalWeight = mainWeight = 0;
     weightLimit = 0;
-    ClearPendingRequest();
-    pendingExtraItem2 = nullptr;
-    lastCategory46UseTime = 0.0;
+    request.Clear();
+    storedItem1 = storedItem2 = nullptr;
+    lastTeleportScrollTime = 0.0;
     for (int i = 0; i < kCoolDownKindCount; ++i) coolDownStart[i] = coolDownTime[i] = 0.0;
-    shownInventory = 1;
+    shownBagInven = 1;
     interactionState = 0;
-    equipmentLocked = false;
+    itemLock = itemLockShown = 0;
+    restrictionStart = restrictionSeconds = 0.0f;
+    // Queued items lived in the inventories just cleared.
+    purgeQueue.clear();
     m_owner = nullptr;
 }
 
@@ -49,19 +86,41 @@ NuvorItem* NuvorItemSlotManager::GetItem(int inven, int slot) const {
     return static_cast<NuvorItem*>(GetSlotItem(inven, slot));
 }
 
+float NuvorItemSlotManager::MainWeightFactor() {
+    if (CReservedDef* reserved = CReservedDef::GetInstance()) {
+        static const int group = CReservedDef::GetKeyIndex("KEY_BAG_WEIGHT");
+        static const int subkey = CReservedDef::GetSubKeyIndex("SKEY_BAGIC_BAG_WEIGHT");
+        if (reserved->FindEntry(group, subkey)) return reserved->GetFloat(group, subkey);
+    }
+    // Without the constant the main inventory weighs what it holds (a negative factor would make
+    // it lighten the load).
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        DeveloperTrace("bag weight: KEY_BAG_WEIGHT / SKEY_BAGIC_BAG_WEIGHT not in the reserved definitions, factor 1.0");
+    }
+    return 1.0f;
+}
+
 void NuvorItemSlotManager::UpdateWeight() {
     std::lock_guard<std::recursive_mutex> hold(Lock());
-    double total = 0.0;
+    const float factor = GetWeightFactor(kMainInven);
+    int main = 0;
+    int64_t sum = 0;
     for (int inven = 0; inven < GetInventoryCount(); ++inven) {
         if (!IsInventoryOpen(inven) || GetNoWeightFlag(inven) != 0) continue;
-        double sum = 0.0;
-        for (int slot = 0; slot < GetSlotCount(inven); ++slot)
-            if (const NuvorItemBase* item = GetSlotItem(inven, slot))
-                sum += double(item->GetAttribute(IAT_CUR_STACK)) * item->GetAttribute(IAT_WEIGHT);
-        if (inven == kMainInven && GetWeightFactor(inven) != 0.0f) sum = std::round(sum * GetWeightFactor(inven));
-        total += sum;
+        for (int slot = 0; slot < GetSlotCount(inven); ++slot) {
+            const NuvorItemBase* item = GetSlotItem(inven, slot);
+            if (!item) continue;
+            const int64_t weight = int64_t(item->GetAttribute(IAT_CUR_STACK)) * item->GetAttribute(IAT_WEIGHT);
+            if (inven == kMainInven)
+                main = int(double(main) + double(factor * float(weight)) + 0.5);
+            else
+                sum += weight;
+        }
     }
-    carriedWeight = int(total);
+    mainWeight = main;
+    totalWeight = int(sum + main);
 }
 
 namespace {
@@ -111,64 +170,16 @@ int KindOf(const NuvorItemBase* item) { return item ? item->GetAttribute(IAT_ITE
 const int NuvorItemSlotManager::kCoolDownKinds[kCoolDownKindCount] = {24, 25, 26, 27, 81, 82, 83, 84,
                                                                       86, 102, 108, 114, 130, 262, 267};
 
-void NuvorItemSlotManager::LogLine(const char* line) const {
-    if (FILE* log = GetDeveloperLog(kDevLogClient)) std::fputs(line, log);
-}
-
-bool NuvorItemSlotManager::SetItem(int inven, int slot, NuvorItem* item, const char* tag) {
-    const bool placed = item && SetSlotItem(inven, slot, item);
-    if (tag && IsLocalOwner(m_owner)) {
-        char line[512];
-        std::snprintf(line, sizeof line, "SetItem Ret:%d %s id:%u inven:%d, slot:%d, [%s] \n", int(placed),
-                      item ? item->GetName() : "", item ? item->GetId().id : 0u, inven, slot, tag);
-        LogLine(line);
-    }
-    return placed;
-}
-
 bool NuvorItemSlotManager::EquipItem(int equipSlot, NuvorItem* item) {
     return item && SetSlotItem(kEquipmentInven, equipSlot, item);
 }
 
 bool NuvorItemSlotManager::EquipItemLogged(int equipSlot, NuvorItem* item, const char* tag) {
     const bool equipped = EquipItem(equipSlot, item);
-    if (item && tag && IsLocalOwner(m_owner)) {
-        char line[512];
-        std::snprintf(line, sizeof line, "Equip Ret:%d %s id:%u Item inven:%d, slot:%d, Equipslot:%d, [%s] \n",
-                      int(equipped), item->GetName(), item->GetId().id, item->inven, item->slot, equipSlot, tag);
-        LogLine(line);
-    }
+    if (item && tag && IsLocalOwner(m_owner))
+        WriteItemLog("Equip Ret:%d %s id:%u Item inven:%d, slot:%d, Equipslot:%d, [%s] \n", int(equipped),
+                     item->GetName(), item->GetId().id, item->inven, item->slot, equipSlot, tag);
     return equipped;
-}
-
-void NuvorItemSlotManager::SetPendingRequest(NuvorItem* item) {
-    busy = true;
-    pendingItem = item;
-    pendingSourceInven = item ? item->inven : -1;
-    pendingSourceSlot = item ? item->slot : -1;
-    if (item) item->inUse = true;
-    pendingItemId = item ? item->GetId().id : 0;
-    pendingTargetItem = nullptr;
-}
-
-void NuvorItemSlotManager::ClearPendingRequest() {
-    busy = false;
-    pendingItem = pendingTargetItem = pendingExtraItem = nullptr;
-    pendingSourceInven = pendingSourceSlot = pendingTargetInven = pendingTargetSlot = -1;
-    pendingItemId = pendingTargetItemId = 0;
-    pendingValue = 0;
-}
-
-NuvorItem* NuvorItemSlotManager::ReleasePendingFlags() {
-    busy = false;
-    if (pendingExtraItem) pendingExtraItem->inUse = false;
-    if (pendingExtraItem2) pendingExtraItem2->inUse = false;
-    return pendingExtraItem;
-}
-
-bool NuvorItemSlotManager::ReleaseBusy(int) {
-    busy = false;
-    return false;
 }
 
 int NuvorItemSlotManager::InteractionLockReason(int state) {
@@ -335,7 +346,7 @@ int NuvorItemSlotManager::CountEmptyBagSlots() const {
 
 int NuvorItemSlotManager::GetWeightLevel() const {
     for (int level = 0; level < 3; ++level)
-        if (int64_t(carriedWeight) < int64_t(weightLimit) * (level + 1)) return level;
+        if (int64_t(totalWeight) < int64_t(weightLimit) * (level + 1)) return level;
     return 3;
 }
 
@@ -362,8 +373,960 @@ int NuvorItemSlotManager::GetWeaponClass() const {
 
 bool NuvorItemSlotManager::CheckOffHandRule(const NuvorItem* item, const EntityObjectClass* owner,
                                             int equipSlot) const {
-    if (!item || equipmentLocked) return false;
+    if (!item || itemLock) return false;
     if (KindOf(item) == 1 && equipSlot == 6)
         return owner && owner->GetKind() == 3 && (owner->GetTypeWord() & 0x100) != 0;
     return true;
+}
+
+// ---- Logged slot changes ----
+
+namespace {
+
+const char* TextOf(int number) { return NuvorItemManager::Text(number); }
+void Post(const std::string& text, short type) { NuvorItemManager::PostLine(text, type); }
+void ShowError(int code) { NuvorItemManager::ShowError(code); }
+
+void PlaySoundFile(const std::string& name) {
+    if (name.empty()) return;
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name.c_str(), false, 0.0f);
+}
+
+// The item script's equip sound, the "item sound" of moves and results.
+void PlayEquipSound(const NuvorItem* item) {
+    if (const CItemScript* script = item ? item->GetScript() : nullptr) PlaySoundFile(script->equipSound);
+}
+
+void PlayDropSound(const NuvorItem* item) {
+    if (const CItemScript* script = item ? item->GetScript() : nullptr) PlaySoundFile(script->dropSound);
+}
+
+bool Send(uint32_t opcode, const void* block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(opcode, block, NuvorID2()) == 0;
+}
+
+// The refusal shared by every request: the player trade window is open.
+bool TradeWindowOpen() {
+    if (!WindowOpen(35)) return false;
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
+    return true;
+}
+
+bool LocalPlayerRestricted() {
+    if (!g_pPlayerEntity || (g_pPlayerEntity->conditionWord & 0x60u) == 0) return false;
+    Post(TextOf(70401), 12);
+    return true;
+}
+
+// Item classes (attribute 1) that can be neither dropped nor sold.
+bool IsBoundDescription(int description) {
+    switch (description) {
+    case 9: case 10: case 12: case 14: case 18: case 19: case 20: return true;
+    default: return false;
+    }
+}
+
+constexpr int IAT_REQUIRED_GUILD_GRADE = 11;
+constexpr int IAT_GENDER = 60;
+constexpr int IAT_ITEM_PIECE = 142;
+constexpr int kBagKind = 28;
+
+int64_t LocalMoney() {
+    const CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
+    return status ? status->money : 0;
+}
+
+void SetLocalMoney(int64_t money) {
+    if (CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr) status->money = money;
+}
+
+// Little-endian request blocks, field by field.
+class Block {
+public:
+    Block& U8(int v) {
+        m_bytes[m_size++] = uint8_t(v);
+        return *this;
+    }
+    Block& U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) m_bytes[m_size++] = uint8_t(v >> (8 * i));
+        return *this;
+    }
+    Block& Ref(const NuvorItem* item) { return U32(item->GetId().type).U32(item->GetId().id).U8(item->inven).U8(item->slot); }
+    const uint8_t* Data() const { return m_bytes; }
+    int Size() const { return m_size; }
+
+private:
+    uint8_t m_bytes[32] = {};
+    int m_size = 0;
+};
+
+}  // namespace
+
+bool NuvorItemSlotManager::SetItem(int inven, int slot, NuvorItem* item, const char* tag) {
+    NuvorItem* held = GetItem(inven, slot);
+    if (held && item && g_duplicateReportCode == kDuplicateFirstCode && !(held->GetId() == item->GetId()))
+        ReportDuplicate(inven, slot, held, item, tag);
+    const bool placed = item && SetSlotItem(inven, slot, item);
+    if (placed) {
+        item->SetInven(inven);
+        item->SetSlot(slot);
+    }
+    if (tag && item && IsLocalOwner(m_owner))
+        WriteItemLog("SetItem Ret:%d %s id:%u To Inven:%d, slot:%d stack:%d [%s] \n", int(placed), item->GetName(),
+                     item->GetId().id, inven, slot, item->GetAttribute(IAT_CUR_STACK), tag);
+    return placed;
+}
+
+void NuvorItemSlotManager::ReportDuplicate(int inven, int slot, const NuvorItem* held, const NuvorItem* item,
+                                           const char* tag) {
+    const bool logOn = ContentOn(kItemLogContent);
+    if (logOn) Send(0x1819, nullptr);
+    CloseItemLog();
+    if (logOn) {
+        // The item log goes along, seven lines a report.
+        FILE* log = OpenItemLogForReading();
+        std::string body;
+        int lines = 0, counter = 1;
+        auto flush = [&] {
+            char subject[64];
+            std::snprintf(subject, sizeof subject, "Item Log %d", counter++);
+            SendBugReport(g_duplicateReportCode, subject, body.c_str());
+            body.clear();
+            lines = 0;
+        };
+        char line[1024];
+        while (log && std::fgets(line, sizeof line, log)) {
+            line[std::strcspn(line, "\r\n")] = '\0';
+            body += std::string(line) + "\r\n";
+            if (++lines == 7) flush();
+        }
+        if (log) std::fclose(log);
+        flush();
+    }
+    ResetItemLog();
+    char body[1024];
+    std::snprintf(body, sizeof body,
+                  "Inven:%d,  Slot:%d  old item Type:%x, Id:%u, Name:%s \n NewItem Type:%x, Id:%u, %s  \n %s", inven,
+                  slot, held->GetId().type, held->GetId().id, held->GetName(), item->GetId().type, item->GetId().id,
+                  item->GetName(), tag ? tag : "");
+    SendBugReport(g_duplicateReportCode, "set item slot duplicate", body);
+    g_duplicateReportCode = kDuplicateLaterCode;
+}
+
+void NuvorItemSlotManager::ClearSlotItem(NuvorItem* item, int line, const char* file, const char* tag) {
+    if (!item) {
+        UpdateWeight();
+        return;
+    }
+    if (tag && IsLocalOwner(m_owner))
+        WriteItemLog("ClearSlotItem  %s id:%u Item inven:%d, slot:%d  [%s] \n", item->GetName(), item->GetId().id,
+                     item->inven, item->slot, tag);
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance())
+        if (mouse->GetPickedItem() == item) mouse->Clear();
+    if (!item->GetScript()) {
+        char body[512];
+        std::snprintf(body, sizeof body, "ClearSlotItem Caller : [%s(%d)]", file ? file : "", line);
+        SendBugReport(kMissingScriptReport, "item script null -- additional info", body);
+        return;
+    }
+    // The slot the item really lies in: its own fields may lag behind an exchange.
+    int inven = item->inven, slot = item->slot;
+    if (GetItem(inven, slot) == item || Locate(item, inven, slot)) ClearSlot(inven, slot);
+    UpdateWeight();
+}
+
+bool NuvorItemSlotManager::Locate(const NuvorItem* item, int& inven, int& slot) const {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    for (int i = 0; i < GetInventoryCount(); ++i)
+        for (int s = 0; s < GetSlotCount(i); ++s)
+            if (GetSlotItem(i, s) == item) {
+                inven = i;
+                slot = s;
+                return true;
+            }
+    return false;
+}
+
+void NuvorItemSlotManager::DeleteSlotItem(NuvorItem* item, int line, const char* file, const char* tag) {
+    if (!item) return;
+    ClearSlotItem(item, line, file, tag);
+    // A script-less item stays in its slot, owned by the container.
+    int inven = 0, slot = 0;
+    if (Locate(item, inven, slot)) return;
+    if (request.item == item) request.item = nullptr;
+    if (request.destItem == item) request.destItem = nullptr;
+    delete item;
+}
+
+void NuvorItemSlotManager::TakeOffEquipment(int equipSlot) {
+    NuvorItem* item = GetItem(kEquipmentInven, equipSlot);
+    if (!item) return;
+    ClearSlot(kEquipmentInven, equipSlot);
+    delete item;
+    UpdateWeight();
+}
+
+void NuvorItemSlotManager::PurgeDeletedItems() {
+    while (!purgeQueue.empty()) {
+        NuvorItem* item = purgeQueue.front();
+        purgeQueue.pop_front();
+        if (item) DeleteSlotItem(item, __LINE__, __FILE__, "Purge Deleted");
+    }
+}
+
+int NuvorItemSlotManager::CollectItemsByKind(int kind, NuvorItem** out, int capacity, int attrA, int valueA, int attrB,
+                                             int valueB) const {
+    int found = 0;
+    FindFirst(0, [&](NuvorItem* item) {
+        if (KindOf(item) != kind) return false;
+        if (attrA != -2) {
+            if (item->GetAttribute(attrA) != valueA) return false;
+            if (attrB != -2 && item->GetAttribute(attrB) != valueB) return false;
+        }
+        if (out && found < capacity) out[found] = item;
+        ++found;
+        return false;
+    });
+    return found;
+}
+
+int NuvorItemSlotManager::CollectItemsByScript(const CItemScript* script, NuvorItem** out, int capacity) const {
+    int found = 0;
+    FindFirst(0, [&](NuvorItem* item) {
+        if (!script || item->GetScript() != script) return false;
+        if (out && found < capacity) out[found] = item;
+        ++found;
+        return false;
+    });
+    return found;
+}
+
+bool NuvorItemSlotManager::CheckEquipRequirements(const NuvorItem* item, const EntityObjectClass* player,
+                                                  int equipSlot) const {
+    if (!item || itemLock) return false;
+    if (item->GetAttribute(IAT_ITEM_PIECE) != 0) {
+        Post(TextOf(5300), 12);
+        return false;
+    }
+    const bool bag = KindOf(item) == kBagKind;
+    if (item->inven == kEquipmentInven && !bag) {
+        Post(TextOf(5006), 12);
+        return false;
+    }
+    // Class rule: a kind the class table lists only for the classes listed.
+    const CItemUsableClassTable& classes = CItemUsableClassTable::Instance();
+    const int kind = KindOf(item);
+    if (player && classes.HasKind(kind) == 1 && !classes.IsUsableBy(kind, player->GetTypeWord())) {
+        Post(TextOf(711), 12);
+        return false;
+    }
+    const CBiotic* living = dynamic_cast<const CBiotic*>(player);
+    const CharacterStatusRecord* status = living ? living->status.get() : nullptr;
+    if (status) {
+        int level = status->level;
+        if (g_pExpTable)
+            if (const CExpLevelInfo* info = g_pExpTable->GetLevelInfo(status->level + status->secondLevel))
+                level += info->equipLevel;
+        if (level < item->GetAttribute(IAT_EQUIP_LEVEL)) {
+            Post(TextOf(5002), 12);
+            return false;
+        }
+        static const int kStatusTexts[3] = {5003, 5004, 5005};
+        for (int i = 0; i < 3; ++i)
+            if (status->baseValues[i] < item->GetAttribute(6 + i)) {
+                Post(TextOf(kStatusTexts[i]), 12);
+                return false;
+            }
+    }
+    if (g_pPlayerEntity && player == g_pPlayerEntity &&
+        g_pPlayerEntity->guildLevel < item->GetAttribute(IAT_REQUIRED_GUILD_GRADE)) {
+        Post(TextOf(5007), 12);
+        return false;
+    }
+    if (!bag) return true;
+    const bool bagSlot = equipSlot == 15 || equipSlot == 16 || equipSlot == 17 || equipSlot == 29;
+    return bagSlot && !GetItem(kEquipmentInven, equipSlot);
+}
+
+bool NuvorItemSlotManager::IsItemAllowedForPlayer(const NuvorItem* item) const {
+    if (!item) return false;
+    const int kind = KindOf(item);
+    if ((kind == 88 && !ContentOn(66)) || (kind == 96 && !ContentOn(83))) return false;
+    const int gender = item->GetAttribute(IAT_GENDER);
+    const uint32_t typeWord = g_pPlayerEntity ? g_pPlayerEntity->GetTypeWord() : 0;
+    if ((gender == 1 && (typeWord & 0x80u) == 0) || (gender == 2 && (typeWord & 0x80u) != 0)) {
+        Post(TextOf(1900217), 12);
+        return false;
+    }
+    return !(kind == 109 && !ContentOn(99));
+}
+
+void NuvorItemSlotManager::ReportMissingItem(const char* subject, const char* text, uint32_t type, uint32_t id) {
+    if (!text) return;
+    CItemScriptManager* scripts = GetItemScriptManager();
+    const CItemScript* script = scripts ? scripts->Find(int(type)) : nullptr;
+    char body[1024];
+    std::snprintf(body, sizeof body, "%s \r\n ItemName:%s, Type:%d, Id:%d", text,
+                  script ? script->displayName.c_str() : "", int(type), int(id));
+    SendBugReport(kMissingItemReport, subject ? subject : "", body);
+}
+
+// ---- The pending request ----
+
+bool NuvorItemSlotManager::SendAndRecord(uint32_t opcode, const void* block, PendingItemRequest record,
+                                         NuvorItem* markA, NuvorItem* markB) {
+    if (!Send(opcode, block)) return false;
+    record.requestPending = 1;
+    record.opcode = opcode;
+    record.sentAt = FrameClockNow();
+    request = record;
+    if (markA) markA->inUse = true;
+    if (markB) markB->inUse = true;
+    return true;
+}
+
+void NuvorItemSlotManager::ReleaseItemById(uint32_t id) {
+    if (NuvorItem* item = id ? FindItemByItemId(id) : nullptr) item->inUse = false;
+}
+
+void NuvorItemSlotManager::ReleasePendingItem() { ReleaseItemById(request.itemId); }
+
+void NuvorItemSlotManager::AbandonPendingRequest() {
+    if (!request.requestPending) return;
+    if (request.opcode == 0x1507 && request.item) {
+        MoveItemResult(false);
+    } else if (request.opcode == 0x150A && request.item && request.destItem) {
+        ExchangeItemResult(false);
+    } else {
+        ReleaseItemById(request.itemId);
+        ReleaseItemById(request.destItemId);
+        request.Clear();
+    }
+}
+
+void NuvorItemSlotManager::ExpireUnansweredMove() {
+    if (!request.requestPending || request.opcode != 0x1507 || !request.item) return;
+    if (FrameClockNow() - request.sentAt < kMoveAnswerSeconds) return;
+    char body[256];
+    std::snprintf(body, sizeof body, "move of item id:%u unanswered for %.0f s: moved back", request.itemId,
+                  kMoveAnswerSeconds);
+    SendBugReport(kSlotReportCode, "item move unanswered", body);
+    MoveItemResult(false);
+}
+
+// ---- Moves ----
+
+bool NuvorItemSlotManager::TryMoveItem(int inven, int slot, int targetInven, int targetSlot) {
+    if (ContentOn(24)) return RequestMoveItem(inven, slot, targetInven, targetSlot);
+    if (TradeWindowOpen()) return false;
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (request.requestPending) return false;
+    NuvorItem* item = GetItem(inven, slot);
+    if (!item) return false;
+    if (targetSlot == -1) {
+        ShowError(4);
+        return false;
+    }
+    if (GetItem(targetInven, targetSlot) || item->inUse) return false;
+    // The slot must take the item before anything goes out.
+    if (!IsInventoryOpen(targetInven) || targetSlot < 0 || targetSlot >= GetSlotCount(targetInven)) return false;
+    Block block;
+    block.Ref(item).U8(targetInven).U8(targetSlot);
+    PendingItemRequest record;
+    record.item = item;
+    record.srcInven = inven;
+    record.srcSlot = slot;
+    record.itemId = item->GetId().id;
+    record.destInven = targetInven;
+    record.destSlot = targetSlot;
+    if (!SendAndRecord(0x1507, block.Data(), record, item)) return false;
+    PlayEquipSound(item);
+    ClearSlot(inven, slot);
+    SetItem(targetInven, targetSlot, item, "Try Move Item");
+    return true;
+}
+
+void NuvorItemSlotManager::MoveItemResult(bool ok) {
+    NuvorItem* item = request.item;
+    if (!ok && item && GetItem(request.destInven, request.destSlot) == item) {
+        PlayEquipSound(item);
+        ClearSlot(request.destInven, request.destSlot);
+        if (!SetItem(request.srcInven, request.srcSlot, item, "Move Item Result false")) {
+            // The old slot was filled meanwhile: the item stays where it was moved to.
+            SetSlotItem(request.destInven, request.destSlot, item);
+        }
+    }
+    if (item) item->inUse = false;
+    request.Clear();
+}
+
+bool NuvorItemSlotManager::RequestMoveItem(int inven, int slot, int targetInven, int targetSlot) {
+    if (request.requestPending) {
+        ShowError(96);
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    NuvorItem* item = GetItem(inven, slot);
+    if (!item) {
+        ShowError(2);
+        return false;
+    }
+    if (item->inUse) return false;
+    if (targetSlot < 0) {
+        ShowError(4);
+        return false;
+    }
+    if (GetItem(targetInven, targetSlot)) return false;
+    Block block;
+    block.Ref(item).U8(targetInven).U8(targetSlot);
+    PendingItemRequest record;
+    record.itemId = item->GetId().id;
+    return SendAndRecord(0x1507, block.Data(), record, item);
+}
+
+bool NuvorItemSlotManager::OnMoveItemAnswer(int code, uint32_t itemId, int targetInven, int targetSlot) {
+    request.Clear();
+    NuvorItem* item = FindItemByItemId(itemId);
+    if (!item) return false;
+    item->inUse = false;
+    if (code != 0) return false;
+    if (GetItem(targetInven, targetSlot) || !IsInventoryOpen(targetInven) || targetSlot < 0 ||
+        targetSlot >= GetSlotCount(targetInven))
+        return false;
+    PlayEquipSound(item);
+    ClearSlot(item->inven, item->slot);
+    SetItem(targetInven, targetSlot, item, "Try Move Item");
+    UpdateWeight();
+    return true;
+}
+
+bool NuvorItemSlotManager::TrySplitItem(NuvorItem* item, int srcInven, int srcSlot, int targetInven, int targetSlot,
+                                        int count) {
+    if (TradeWindowOpen()) return false;
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (request.requestPending || !item || item->inUse) return false;
+    Block block;
+    block.Ref(item).U8(count).U8(targetInven).U8(targetSlot);
+    PendingItemRequest record;
+    record.item = item;
+    record.srcInven = srcInven;
+    record.srcSlot = srcSlot;
+    record.itemId = item->GetId().id;
+    record.destInven = targetInven;
+    record.destSlot = targetSlot;
+    record.extra = count;
+    if (!SendAndRecord(0x1508, block.Data(), record, item)) return false;
+    PlayEquipSound(item);
+    return true;
+}
+
+bool NuvorItemSlotManager::SplitItemResult(bool ok, const ItemPart& first, const ItemPart& second) {
+    ReleasePendingItem();
+    if (ok) {
+        if (NuvorItem* item = FindItem(NuvorID2(first.type, first.id))) {
+            PlayEquipSound(item);
+            item->SetCurStack(first.stack, "SeperateItem Result");
+        }
+        NuvorItemManager* items = NuvorItemManager::GetInstance();
+        NuvorItem* added = items && !FindItem(NuvorID2(second.type, second.id))
+                               ? items->CreateItemFromID2(NuvorID2(second.type, second.id))
+                               : nullptr;
+        if (added) {
+            added->SetAttribute(IAT_CUR_STACK, second.stack);
+            if (!SetItem(second.inven, second.slot, added, "SeperateItem Result true")) {
+                ReportMissingItem("split item not placed", "SplitItemResult", second.type, second.id);
+                delete added;
+            }
+        }
+    }
+    request.Clear();
+    UpdateWeight();
+    return true;
+}
+
+bool NuvorItemSlotManager::TryMergeStack(NuvorItem* item, int targetInven, int targetSlot, int count) {
+    if (TradeWindowOpen()) return false;
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (request.requestPending || !item || item->inUse) return false;
+    NuvorItem* target = GetItem(targetInven, targetSlot);
+    if (!target || target->inUse) return false;
+    Block block;
+    block.Ref(item).Ref(target).U8(count);
+    PendingItemRequest record;
+    record.itemId = item->GetId().id;
+    if (!SendAndRecord(0x1509, block.Data(), record, item)) return false;
+    PlayEquipSound(item);
+    return true;
+}
+
+void NuvorItemSlotManager::MergeStackResult(bool ok, const ItemPart& source, const ItemPart& target) {
+    ReleasePendingItem();
+    if (ok) {
+        NuvorItem* from = FindItem(NuvorID2(source.type, source.id));
+        NuvorItem* to = FindItem(NuvorID2(target.type, target.id));
+        if (to) {
+            PlayEquipSound(from ? from : to);
+            to->SetCurStack(target.stack, "MoveItemStack");
+        }
+        if (from && source.stack != 0)
+            from->SetCurStack(source.stack, "MoveItemStack");
+        else if (from)
+            DeleteSlotItem(from, __LINE__, __FILE__, "MoveItemStack Result");
+    }
+    request.Clear();
+    UpdateWeight();
+}
+
+bool NuvorItemSlotManager::SwapSlotsLogged(int inven, int slotA, int slotB, const char* tag) {
+    const bool swapped = SwapSlots(inven, slotA, slotB);
+    if (tag && IsLocalOwner(m_owner))
+        WriteItemLog("SwapSlots Ret:%d Inven:%d, slot:%d <-> slot:%d [%s] \n", int(swapped), inven, slotA, slotB, tag);
+    return swapped;
+}
+
+bool NuvorItemSlotManager::TryExchangeItem(int inven, int slotA, int slotB) {
+    if (ContentOn(24)) return RequestExchangeItem(inven, slotA, slotB);
+    if (TradeWindowOpen()) return false;
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (request.requestPending) return false;
+    NuvorItem* first = GetItem(inven, slotA);
+    NuvorItem* second = GetItem(inven, slotB);
+    if (!first || !second || first->inUse || second->inUse) return false;
+    if (!SwapSlotsLogged(inven, slotA, slotB, "Try Move Exchange")) return false;
+    Block block;
+    block.Ref(first).Ref(second);
+    PendingItemRequest record;
+    record.item = first;
+    record.destItem = second;
+    record.itemId = first->GetId().id;
+    record.destItemId = second->GetId().id;
+    record.srcInven = record.destInven = inven;
+    record.srcSlot = slotA;
+    record.destSlot = slotB;
+    if (!SendAndRecord(0x150A, block.Data(), record, first, second)) {
+        // Nothing went out: the exchange is undone.
+        SwapSlotsLogged(inven, slotA, slotB, "Try Move Exchange not sent");
+        return false;
+    }
+    PlayEquipSound(first);
+    first->SetSlot(slotB);
+    second->SetSlot(slotA);
+    return true;
+}
+
+void NuvorItemSlotManager::ExchangeItemResult(bool ok) {
+    NuvorItem* first = request.item;
+    NuvorItem* second = request.destItem;
+    if (!first || !second) {
+        SendBugReport(kDuplicateFirstCode, "Item is NULL  ( DragItem, DestItem )", "");
+        request.Clear();
+        return;
+    }
+    first->inUse = second->inUse = false;
+    if (!ok && GetItem(request.srcInven, request.destSlot) == first) {
+        PlayEquipSound(first);
+        SwapSlotsLogged(request.srcInven, request.destSlot, request.srcSlot, "ExchangeItem Result Error");
+        first->SetSlot(request.srcSlot);
+        second->SetSlot(request.destSlot);
+    }
+    request.Clear();
+}
+
+bool NuvorItemSlotManager::RequestExchangeItem(int inven, int slotA, int slotB) {
+    if (request.requestPending) {
+        ShowError(96);
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    NuvorItem* first = GetItem(inven, slotA);
+    NuvorItem* second = GetItem(inven, slotB);
+    if (!first || !second) {
+        ShowError(2);
+        return false;
+    }
+    if (first->inUse || second->inUse) return false;
+    if (slotB < 0) {
+        ShowError(4);
+        return false;
+    }
+    Block block;
+    block.Ref(first).Ref(second);
+    return SendAndRecord(0x150A, block.Data(), PendingItemRequest(), first, second);
+}
+
+bool NuvorItemSlotManager::OnExchangeItemAnswer(int code, int inven, uint32_t firstId, int firstSlot,
+                                                uint32_t secondId, int secondSlot) {
+    request.Clear();
+    NuvorItem* first = FindItemByItemId(firstId);
+    NuvorItem* second = FindItemByItemId(secondId);
+    if (first) first->inUse = false;
+    if (second) second->inUse = false;
+    if (code != 0 || !first || !second) return false;
+    // The answer must name the two items where they lie.
+    if (GetItem(inven, firstSlot) != first || GetItem(inven, secondSlot) != second) return false;
+    SwapSlotsLogged(inven, firstSlot, secondSlot, "Try Move Exchange");
+    PlayEquipSound(first);
+    first->SetSlot(secondSlot);
+    second->SetSlot(firstSlot);
+    return true;
+}
+
+// ---- Drop, erase and the shops ----
+
+void NuvorItemSlotManager::EmptyOperationResultWindow(const NuvorItem*) {
+    // The item-operation result window shows one item at a time: a removed item closes it.
+    if (CUIMgr* windows = CUIMgr::GetInstance())
+        if (windows->IsWindowOpen(548)) windows->CloseWindow(548);
+}
+
+namespace {
+// The record of a request for count pieces of an item at a place (drop, erase, sell).
+PendingItemRequest PlacedRecord(NuvorItem* item, int inven, int slot, int count) {
+    PendingItemRequest record;
+    record.item = item;
+    record.srcInven = inven;
+    record.srcSlot = slot;
+    record.extra = count;
+    record.itemId = item->GetId().id;
+    return record;
+}
+}  // namespace
+
+bool NuvorItemSlotManager::SendDropOrErase(uint32_t opcode, NuvorItem* item, int inven, int slot, int count) {
+    Block block;
+    block.U32(item->GetId().type).U32(item->GetId().id).U8(inven).U8(slot).U8(count);
+    if (!SendAndRecord(opcode, block.Data(), PlacedRecord(item, inven, slot, count), item)) return false;
+    PlayDropSound(item);
+    return true;
+}
+
+bool NuvorItemSlotManager::TryDropItem(NuvorItem* item, int inven, int slot, int count) {
+    if (LocalPlayerRestricted()) return false;
+    if (TradeWindowOpen() || !item) return false;
+    if (CRegionMgr* regions = CRegionMgr::GetInstance(); regions && g_pPlayerEntity &&
+                                                        regions->IsInRoom124(g_pPlayerEntity->position)) {
+        Post(TextOf(1900065), 12);
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (request.requestPending || item->inUse) return false;
+    if (IsPetKind(KindOf(item))) {
+        ShowItemPetError(18);
+        return false;
+    }
+    if (IsBoundDescription(item->GetAttribute(IAT_DESCRIPTION))) {
+        ShowError(27);
+        return false;
+    }
+    return SendDropOrErase(0x1502, item, inven, slot, count);
+}
+
+bool NuvorItemSlotManager::DropItemResult(bool ok, uint32_t type, uint32_t id, int, int, int stack) {
+    ReleasePendingItem();
+    if (ok) {
+        if (NuvorItem* item = FindItem(NuvorID2(type, id))) {
+            EmptyOperationResultWindow(item);
+            if (stack > 0)
+                item->SetCurStack(stack, "DropItem Result");
+            else
+                DeleteSlotItem(item, __LINE__, __FILE__, "Drop Item Result");
+        }
+    }
+    request.Clear();
+    UpdateWeight();
+    return true;
+}
+
+bool NuvorItemSlotManager::TryEraseItem(NuvorItem* item, int inven, int slot, int count) {
+    if (TradeWindowOpen() || !item) return false;
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (inven != 100 && item->GetAttribute(IAT_DESCRIPTION) == 14) {
+        ShowError(161);
+        return false;
+    }
+    if (item->inven == kEquipmentInven) {
+        ShowError(69);
+        return false;
+    }
+    if (request.requestPending || item->inUse) return false;
+    // Not sent: nothing is recorded and the caller learns it (the request is not under way).
+    return SendDropOrErase(0x1512, item, inven, slot, count);
+}
+
+bool NuvorItemSlotManager::EraseItemResult(bool ok, uint32_t type, uint32_t id, int, int, int stack) {
+    if (CUIMgr* windows = CUIMgr::GetInstance()) {
+        if (windows->IsWindowOpen(477)) {
+            auto* reuse = dynamic_cast<CUIReuseItemSystem*>(windows->FindWindowById(477));
+            if (reuse && !reuse->IsIdle()) {
+                // The reuse window's own request is under way: the answer is reported and the request
+                // ends, so that later requests are not refused for good.
+                ReportMissingItem("erase answer while reuse busy", "EraseItemResult", type, id);
+                ReleasePendingItem();
+                request.Clear();
+                return true;
+            }
+            windows->CloseWindow(477);
+        } else if (windows->IsWindowOpen(478)) {
+            windows->CloseWindow(478);
+        }
+    }
+    ReleasePendingItem();
+    if (ok) {
+        if (NuvorItem* item = FindItem(NuvorID2(type, id))) {
+            EmptyOperationResultWindow(item);
+            if (CMouseHandler* mouse = CMouseHandler::GetInstance())
+                if (mouse->GetPickedItem() == item) mouse->Clear();
+            if (stack > 0) {
+                item->SetCurStack(stack, "Erase Item Result");
+            } else {
+                if (KindOf(item) == 225 && item->inven >= 1 && item->inven <= 5) {
+                    const uint32_t start = uint32_t(item->GetOption(kOptionStartTimeLow) & 0xFFFF) |
+                                           uint32_t(item->GetOption(kOptionStartTimeHigh) & 0xFFFF) << 16;
+                    const int64_t end = int64_t(start) + int64_t(item->GetAttribute(IAT_TIMER_TYPE) % 1000000) * 60;
+                    if (end <= g_ServerTime.Now()) {
+                        char line[1024];
+                        if (CTextMgr* texts = CTextMgr::GetInstance())
+                            Post(texts->FormatText(2006204, line, sizeof line, "%s", item->GetName()), 12);
+                    }
+                }
+                DeleteSlotItem(item, __LINE__, __FILE__, "Erase Item Result");
+            }
+        }
+    }
+    request.Clear();
+    UpdateWeight();
+    return true;
+}
+
+bool NuvorItemSlotManager::TrySellItem(const NuvorID2& shop, NuvorItem* item, int inven, int slot, int count) {
+    if (TradeWindowOpen()) return false;
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (request.requestPending || !item || item->inUse) return false;
+    if (IsBoundDescription(item->GetAttribute(IAT_DESCRIPTION))) {
+        ShowError(30);
+        return false;
+    }
+    const bool withTradeCode = ContentOn(98);
+    Block block;
+    block.U32(shop.type).U32(shop.id).U32(item->GetId().type).U32(item->GetId().id).U8(count).U8(inven).U8(slot);
+    if (withTradeCode) {
+        const CNpc* npc = g_pSceneGraph ? dynamic_cast<const CNpc*>(g_pSceneGraph->FindEntity(shop)) : nullptr;
+        block.U8(npc ? npc->npcValues[0] : 0);
+    }
+    if (!SendAndRecord(withTradeCode ? 0x1516 : 0x1501, block.Data(), PlacedRecord(item, inven, slot, count), item))
+        return false;
+    PlayEquipSound(item);
+    return true;
+}
+
+bool NuvorItemSlotManager::SellItemResult(bool ok, int inven, int slot, int stack, int64_t money) {
+    ReleasePendingItem();
+    if (!ok) {
+        request.Clear();
+        return false;
+    }
+    if (NuvorItem* item = GetItem(inven, slot)) {
+        Post(std::string(item->GetName()) + TextOf(4006), 6);
+        if (stack > 0)
+            item->SetCurStack(stack, "SellItem Result");
+        else
+            DeleteSlotItem(item, __LINE__, __FILE__, "SellItem Result");
+    }
+    SetLocalMoney(money);
+    request.Clear();
+    UpdateWeight();
+    return true;
+}
+
+bool NuvorItemSlotManager::RequestBuyItem(const NuvorID2& shop, int page, int shopSlot, uint32_t itemType, int count,
+                                          bool listKindTwo) {
+    const EntityObjectClass* seller = g_pSceneGraph ? g_pSceneGraph->FindEntity(shop) : nullptr;
+    if ((shop.type >> 16) == 5) {
+        CItemScriptManager* scripts = GetItemScriptManager();
+        const CItemScript* script = scripts ? scripts->Find(int(itemType)) : nullptr;
+        if (!seller || !script) return false;
+        int64_t price = 0;
+        script->attributes.FindWide(IAT_PRICE, &price);
+        if (price > LocalMoney()) {
+            ShowError(7);
+            return false;
+        }
+    }
+    if (TradeWindowOpen()) return false;
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (request.requestPending) return false;
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance())
+        if (const int code = items->CheckCarryRoom(g_pPlayerEntity, nullptr)) {
+            ShowError(code);
+            return false;
+        }
+    const bool withTradeCode = ContentOn(98);
+    Block block;
+    block.U32(shop.type).U32(shop.id).U32(itemType).U32(0).U8(count).U8(page).U8(shopSlot).U8(listKindTwo ? 1 : 0);
+    if (withTradeCode) {
+        const CNpc* npc = dynamic_cast<const CNpc*>(seller);
+        block.U8(npc ? npc->npcValues[1] : 0);
+    }
+    return SendAndRecord(withTradeCode ? 0x1515 : 0x1513, block.Data(), PendingItemRequest(), nullptr);
+}
+
+bool NuvorItemSlotManager::BuyItemResult(int code, const QR_ITEM& record, int64_t money) {
+    if (code != 0) {
+        ShowError(code);
+        request.Clear();
+        UpdateWeight();
+        return true;
+    }
+    SetLocalMoney(money);
+    return PointMallBuyResult(record);
+}
+
+bool NuvorItemSlotManager::PointMallBuyResult(const QR_ITEM& record) {
+    NuvorItem* item = FindItemByItemId(record.id);
+    if (item) {
+        item->SetAttribute(IAT_CUR_STACK, record.stack);
+        PlayEquipSound(item);
+    } else {
+        item = PlaceArrivedItem(record, "Buy Item", "buy item create fail");
+        if (!item) {
+            // The purchase cannot be shown: the request ends all the same (reported).
+            request.Clear();
+            UpdateWeight();
+            return false;
+        }
+        PlayEquipSound(item);
+    }
+    Post(std::string(item->GetName()) + TextOf(4001), 12);
+    request.Clear();
+    UpdateWeight();
+    return true;
+}
+
+void NuvorItemSlotManager::DiscountCouponResult(int result, uint32_t couponId, int inven, int slot) {
+    Post(TextOf(result == 1 ? 190002 : 190003), 6);
+    NuvorItem* coupon = FindItemByItemId(couponId);
+    if (!coupon) return;
+    if (coupon->inven != inven || coupon->slot != slot) {
+        char body[1024];
+        std::snprintf(body, sizeof body,
+                      "discount item item id:%x, Name:%s cur stack:%d, \\n item inven:%d, slot:%d, Network Item "
+                      "Inven:%d,  Slot:%d",
+                      couponId, coupon->GetName(), coupon->GetAttribute(IAT_CUR_STACK), coupon->inven, coupon->slot,
+                      inven, slot);
+        SendBugReport(kSlotReportCode, "discount item err ", body);
+    }
+    DeleteSlotItem(coupon, __LINE__, __FILE__, "DiscountItem Use");
+}
+
+NuvorItem* NuvorItemSlotManager::PlaceArrivedItem(const QR_ITEM& record, const char* tag, const char* failSubject) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorItem* item = items ? items->CreateItem(record) : nullptr;
+    if (item && SetItem(record.inventory, record.slot, item, tag)) {
+        item->SetAttribute(IAT_CUR_STACK, record.stack);
+        return item;
+    }
+    delete item;
+    char body[128];
+    std::snprintf(body, sizeof body, "itemtype:%x, itemid:%x", record.type, record.id);
+    SendBugReport(kMissingScriptReport, failSubject, body);
+    return nullptr;
+}
+
+void NuvorItemSlotManager::PickUpItemResult(const QR_ITEM& record, uint32_t pickerId) {
+    if (!g_pPlayerEntity || pickerId != g_pPlayerEntity->GetCharacterId() || g_pPlayerEntity != m_owner) return;
+    request.requestPending = 0;
+    NuvorItem* item = FindItemByItemId(record.id);
+    if (!item || item->inUse) {
+        item = PlaceArrivedItem(record, "Pickup Item", "pick up item create fail");
+    } else {
+        item->SetCurStack(record.stack, "PickUpItem Result");
+        if (int(record.stack) > item->GetAttribute(IAT_MAX_STACK)) {
+            char body[256];
+            std::snprintf(body, sizeof body, "item id:%u stack:%d above its maximum", record.id, int(record.stack));
+            SendBugReport(kSlotReportCode, "pick up item stack err ", body);
+        }
+    }
+    if (const CItemScript* script = item ? item->GetScript() : nullptr) PlaySoundFile(script->pickupSound);
+    UpdateWeight();
+}
+
+NuvorItem* NuvorItemSlotManager::QuestItemResult(const QR_ITEM& record) {
+    NuvorItem* item = FindItemByItemId(record.id);
+    if (item)
+        item->SetAttribute(IAT_CUR_STACK, record.stack);
+    else
+        item = PlaceArrivedItem(record, "Get Quest Item", "Get Quest item create fail");
+    UpdateWeight();
+    return item;
+}
+
+// ---- Item lock and trade restriction ----
+
+void NuvorItemSlotManager::SetItemLock(uint8_t value) {
+    if (itemLockShown != 0 && value == 0) {
+        Post(TextOf(1065), 12);
+        itemLock = 0;
+    } else if (value == 1) {
+        Post(TextOf(1064), 12);
+        itemLock = 1;
+    }
+    itemLockShown = value;
+}
+
+void NuvorItemSlotManager::SetTradeRestrictionMinutes(int32_t minutes) {
+    if (minutes != 0) {
+        char line[1024];
+        std::snprintf(line, sizeof line, "%s %d %s", TextOf(2335), minutes, TextOf(2337));
+        Post(line, 12);
+    } else {
+        EndTradeRestriction();
+    }
+    restrictionSeconds = float(minutes) * 60.0f;
+}
+
+void NuvorItemSlotManager::EndTradeRestriction() {
+    restrictionSeconds = 0.0f;
+    Post(TextOf(2340), 12);
+}
+
+int NuvorItemSlotManager::GetTradeRestrictionMinutesLeft() {
+    if (restrictionSeconds <= 0.0f) return 0;
+    const double now = FrameClockNow();
+    if (now > double(restrictionStart) + double(restrictionSeconds)) {
+        EndTradeRestriction();
+        return 0;
+    }
+    const int remaining = int(double(restrictionSeconds) - (now - double(restrictionStart)));
+    return remaining / 60 + (remaining % 60 > 0 ? 1 : 0);
 }

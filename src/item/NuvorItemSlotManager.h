@@ -8,9 +8,30 @@
 #include "Network/NuvorID.h"
 
 #include <cstdint>
+#include <deque>
 
+class CItemScript;
 class EntityObjectClass;
 class NuvorItem;
+struct QR_ITEM;
+
+// The one item request of a player that may await its answer. Recorded by a request only after its
+// message went out; cleared by the answer's result.
+struct PendingItemRequest {
+    uint8_t requestPending = 0;
+    NuvorItem* item = nullptr;
+    int srcInven = -1, srcSlot = -1;
+    uint32_t itemId = 0;
+    NuvorItem* destItem = nullptr;
+    int destInven = -1, destSlot = -1;
+    int extra = 0;
+    uint32_t destItemId = 0;
+    NuvorItem* useItem = nullptr;
+    uint32_t opcode = 0;   // the message that awaits its answer
+    double sentAt = 0.0;   // frame clock seconds of the send
+
+    void Clear() { *this = PendingItemRequest(); }
+};
 
 class NuvorItemSlotManager : public CInventorySlotManager {
 public:
@@ -25,13 +46,25 @@ public:
 
     // The item of a slot as an item (every slot of this manager holds NuvorItem objects).
     NuvorItem* GetItem(int inven, int slot) const;
-    // Recomputes carriedWeight: stack x weight over the inventories without the no-weight flag,
-    // inventory 1 scaled by its weight factor and rounded.
+    // Recomputes mainWeight (inventory 1 by its weight factor, rounded after each item) and
+    // totalWeight (the other inventories as stack x weight) over the inventories that count weight.
     void UpdateWeight();
-    int GetCarriedWeight() const { return carriedWeight; }
+    int GetCarriedWeight() const { return totalWeight; }
+    // The main inventory's weight factor: reserved KEY_BAG_WEIGHT / SKEY_BAGIC_BAG_WEIGHT, 1.0 (and
+    // one report per run) when the reserved table is missing.
+    static float MainWeightFactor();
 
-    // Places an item into an open slot (the container owns it then); a tag writes a client-log line.
+    // Places an item into an empty open slot (the container owns it then); an occupied slot is never
+    // overwritten. A second item put into an occupied slot is reported once per run, with the item
+    // log. A tag writes an item-log line for the local player.
     bool SetItem(int inven, int slot, NuvorItem* item, const char* tag);
+    // Takes an item out of its slot, the cursor, the quick slots and the hunting assistant; the item
+    // stays alive. A script-less item stays where it is (reported). Null: the weight only.
+    void ClearSlotItem(NuvorItem* item, int line, const char* file, const char* tag);
+    // ClearSlotItem, then the item is deleted, unless it could not be taken out.
+    void DeleteSlotItem(NuvorItem* item, int line, const char* file, const char* tag);
+    // Takes the item of an equipment slot off and deletes it; nothing for an empty slot.
+    void TakeOffEquipment(int equipSlot);
     // Puts an item into an empty equipment slot; false when the slot is taken or out of range.
     bool EquipItem(int equipSlot, NuvorItem* item);
     // EquipItem with a client-log line for the local player when a tag is given.
@@ -39,11 +72,78 @@ public:
     bool SetInventoryNoWeight(int inven, bool flag) { return SetNoWeightFlag(inven, flag ? 1 : 0); }
     bool SetInventoryNoDrop(int inven, bool flag) { return SetNoDropFlag(inven, flag ? 1 : 0); }
 
-    // Request bookkeeping: one pending item request of the local player.
-    void SetPendingRequest(NuvorItem* item);
-    void ClearPendingRequest();
-    NuvorItem* ReleasePendingFlags();
-    bool ReleaseBusy(int code);
+    // Items queued for removal: each is taken out and deleted by the next frame's purge.
+    void QueueDeletedItem(NuvorItem* item) { purgeQueue.push_back(item); }
+    void PurgeDeletedItems();
+    size_t GetPurgeQueueSize() const { return purgeQueue.size(); }
+
+    // Every item of inventories 0-5 of the kind (attribute 0), filtered by attrA == valueA and then
+    // attrB == valueB unless the attribute is -2 (attrB only with attrA). The first capacity are
+    // written to out; the count of all matches is returned.
+    int CollectItemsByKind(int kind, NuvorItem** out, int capacity, int attrA = -2, int valueA = 0, int attrB = -2,
+                           int valueB = 0) const;
+    int CollectItemsByScript(const CItemScript* script, NuvorItem** out, int capacity) const;
+
+    // May player wear item in equipSlot; a refusal posts its text (none for the lock and bags).
+    bool CheckEquipRequirements(const NuvorItem* item, const EntityObjectClass* player, int equipSlot) const;
+    // The content switches and the gender rule of an item.
+    bool IsItemAllowedForPlayer(const NuvorItem* item) const;
+    // Report 401 about an item the caller could not find.
+    static void ReportMissingItem(const char* subject, const char* text, uint32_t type, uint32_t id);
+
+    // Request bookkeeping: the one pending item request of the local player.
+    void ClearPendingRequest() { request.Clear(); }
+    // The common opening of a result: the pending item (by itemId) is no longer busy.
+    void ReleasePendingItem();
+    bool IsRequestPending() const { return request.requestPending != 0; }
+    // Ends the pending request without its result (a damaged answer): an immediate move or exchange
+    // is moved back, every busy mark cleared.
+    void AbandonPendingRequest();
+    // An immediate move left unanswered for kMoveAnswerSeconds is moved back.
+    void ExpireUnansweredMove();
+    static constexpr double kMoveAnswerSeconds = 40.0;
+
+    // Moves inside the inventories (content switch 24 on: confirmed mode, the answer moves).
+    bool TryMoveItem(int inven, int slot, int targetInven, int targetSlot);
+    bool RequestMoveItem(int inven, int slot, int targetInven, int targetSlot);
+    void MoveItemResult(bool ok);
+    bool OnMoveItemAnswer(int code, uint32_t itemId, int targetInven, int targetSlot);
+    struct ItemPart {
+        uint32_t type = 0, id = 0;
+        int inven = 0, slot = 0, stack = 0;
+    };
+    bool TrySplitItem(NuvorItem* item, int srcInven, int srcSlot, int targetInven, int targetSlot, int count);
+    bool SplitItemResult(bool ok, const ItemPart& first, const ItemPart& second);
+    bool TryMergeStack(NuvorItem* item, int targetInven, int targetSlot, int count);
+    void MergeStackResult(bool ok, const ItemPart& source, const ItemPart& target);
+    bool TryExchangeItem(int inven, int slotA, int slotB);
+    bool RequestExchangeItem(int inven, int slotA, int slotB);
+    void ExchangeItemResult(bool ok);
+    bool OnExchangeItemAnswer(int code, int inven, uint32_t firstId, int firstSlot, uint32_t secondId, int secondSlot);
+    // Exchanges two occupied slots of one inventory with an item-log line.
+    bool SwapSlotsLogged(int inven, int slotA, int slotB, const char* tag);
+
+    // Drop, erase, and the shops of non-player characters.
+    bool TryDropItem(NuvorItem* item, int inven, int slot, int count);
+    bool DropItemResult(bool ok, uint32_t type, uint32_t id, int inven, int slot, int stack);
+    bool TryEraseItem(NuvorItem* item, int inven, int slot, int count);
+    bool EraseItemResult(bool ok, uint32_t type, uint32_t id, int inven, int slot, int stack);
+    bool TrySellItem(const NuvorID2& shop, NuvorItem* item, int inven, int slot, int count);
+    bool SellItemResult(bool ok, int inven, int slot, int stack, int64_t money);
+    bool RequestBuyItem(const NuvorID2& shop, int page, int shopSlot, uint32_t itemType, int count, bool listKindTwo);
+    bool BuyItemResult(int code, const QR_ITEM& record, int64_t money);
+    bool PointMallBuyResult(const QR_ITEM& record);
+    void DiscountCouponResult(int result, uint32_t couponId, int inven, int slot);
+    // Items that arrive: a pick-up of the local player (pickerId its character) and a quest item;
+    // a held item of the record's id takes the record's stack, else the item is made and placed.
+    void PickUpItemResult(const QR_ITEM& record, uint32_t pickerId);
+    NuvorItem* QuestItemResult(const QR_ITEM& record);
+
+    // The account's item lock and the trade-restriction countdown (frame clock seconds).
+    void SetItemLock(uint8_t value);
+    void SetTradeRestrictionMinutes(int32_t minutes);
+    int GetTradeRestrictionMinutesLeft();
+    void EndTradeRestriction();
 
     // The item result code that forbids item operations now (open windows first, then the
     // interaction state); 0 when none.
@@ -79,7 +179,7 @@ public:
     int GetWeightLevel() const;
     // The animation set's weapon class of the main-hand (or dual-wielded second-hand) weapon.
     int GetWeaponClass() const;
-    // False for no item or locked equipment; a kind-1 item goes to slot 6 only for a dual-wielding player.
+    // False for no item or an item lock; a kind-1 item goes to slot 6 only for a dual-wielding player.
     bool CheckOffHandRule(const NuvorItem* item, const EntityObjectClass* owner, int equipSlot) const;
 
     void SetOwner(EntityObjectClass* owner) { m_owner = owner; }
@@ -88,40 +188,49 @@ public:
     static constexpr int kCoolDownKindCount = 15;
     static const int kCoolDownKinds[kCoolDownKindCount];
 
-    bool busy = false;
-    NuvorItem* pendingItem = nullptr;
-    int pendingSourceInven = -1, pendingSourceSlot = -1;
-    uint32_t pendingItemId = 0;
-    NuvorItem* pendingTargetItem = nullptr;
-    int pendingTargetInven = -1, pendingTargetSlot = -1;
-    int pendingValue = 0;
-    uint32_t pendingTargetItemId = 0;
-    NuvorItem* pendingExtraItem = nullptr;
-    NuvorItem* pendingExtraItem2 = nullptr;
-    double lastCategory46UseTime = 0.0;
+    PendingItemRequest request;
+    NuvorItem* storedItem1 = nullptr;
+    NuvorItem* storedItem2 = nullptr;
+    double lastTeleportScrollTime = 0.0;
     double coolDownStart[kCoolDownKindCount] = {};
     double coolDownTime[kCoolDownKindCount] = {};
-    int shownInventory = 1;
+    int shownBagInven = 1;
     int interactionState = 0;
-    bool equipmentLocked = false;
+    uint8_t itemLock = 0;
+    uint8_t itemLockShown = 0;
+    float restrictionStart = 0.0f;
+    float restrictionSeconds = 0.0f;
     // The owner's carrying limit from its character record; 0 until known.
     int weightLimit = 0;
 
     uint32_t ridingItemType = 0;  // 0: no riding item
     uint32_t ridingMode = 0;
     bool IsNotRiding() const { return ridingItemType == 0; }
-    int32_t pendingRequest = 0;
     // Set by the inventory when no bag has room: nothing but money can be picked up.
     bool bagsFull = false;
     bool IsFull() const { return bagsFull; }
 
-    int carriedWeight = 0;
+    int totalWeight = 0;
+    int mainWeight = 0;
 
 private:
     void OpenBuiltInInventories();
-    void LogLine(const char* line) const;
+    // Sends the request; only when it went out is record stored as the pending request and are the
+    // items marked busy.
+    bool SendAndRecord(uint32_t opcode, const void* block, PendingItemRequest record, NuvorItem* markA,
+                       NuvorItem* markB = nullptr);
+    bool SendDropOrErase(uint32_t opcode, NuvorItem* item, int inven, int slot, int count);
+    void ReportDuplicate(int inven, int slot, const NuvorItem* held, const NuvorItem* item, const char* tag);
+    void ReleaseItemById(uint32_t id);
+    // Where the item object lies in the slots; false when in none.
+    bool Locate(const NuvorItem* item, int& inven, int& slot) const;
+    // Makes an item of an arrival record and places it; null (reported under failSubject) when it
+    // cannot be made or placed.
+    NuvorItem* PlaceArrivedItem(const QR_ITEM& record, const char* tag, const char* failSubject);
+    void EmptyOperationResultWindow(const NuvorItem* item);
     template <typename Match>
     NuvorItem* FindFirst(int firstInven, Match match) const;
 
     EntityObjectClass* m_owner = nullptr;
+    std::deque<NuvorItem*> purgeQueue;
 };

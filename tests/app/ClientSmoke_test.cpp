@@ -41,7 +41,7 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     kit::X11Session x;
     ASSERT_TRUE(x.IsOpen());
     kit::X11WindowInfo window;
-    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), kit::kWindowWaitMs, window)) << client.Stderr();
     EXPECT_EQ(window.title, "Kavel");
     EXPECT_EQ(window.width, 1024);
     EXPECT_EQ(window.height, 768);
@@ -131,7 +131,7 @@ TEST(ClientSmoke, StartsAndShutsDownItsServicesInOrder) {
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
     kit::X11Session x;
     kit::X11WindowInfo window;
-    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), kit::kWindowWaitMs, window)) << client.Stderr();
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
     int code = -1;
     ASSERT_TRUE(client.WaitForExit(10000, code));
@@ -199,7 +199,7 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
     kit::X11Session x;
     kit::X11WindowInfo window;
-    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), 10000, window)) << client.Stderr();
+    ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), kit::kWindowWaitMs, window)) << client.Stderr();
     ASSERT_EQ(::kill(client.Pid(), SIGSEGV), 0);
     int code = -1;
     ASSERT_TRUE(client.WaitForExit(30000, code));

@@ -164,7 +164,7 @@ TEST_F(NuvorItemManagerTest, CarryRoomCountsThreeTimesTheLimitAndAnUnknownLimitC
     std::unique_ptr<NuvorItem> item(items->CreateItemFromID2(NuvorID2(kSword, 1)));
     EXPECT_EQ(items->CheckCarryRoom(&local, item.get()), 15);  // limit 0
     slots->weightLimit = 100;
-    slots->carriedWeight = 250;
+    slots->totalWeight = 250;
     script->attributes.Set(IAT_WEIGHT, 50);
     EXPECT_EQ(items->CheckCarryRoom(&local, item.get()), 15);
     script->attributes.Set(IAT_WEIGHT, 49);

@@ -6,6 +6,12 @@
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "app/ContentsManager.h"
+#include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
+#include "support/TestKit.h"
+#include "support/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +68,7 @@ TEST(NuvorItemSlotManager, WeightLevelsWeaponClassAndPendingRequest) {
         int carried, level;
     } levels[] = {{99, 0}, {100, 1}, {200, 2}, {300, 3}};
     for (auto row : levels) {
-        slots.carriedWeight = row.carried;
+        slots.totalWeight = row.carried;
         EXPECT_EQ(slots.GetWeightLevel(), row.level) << row.carried;
     }
     CWeaponScript bow;
@@ -77,15 +83,200 @@ TEST(NuvorItemSlotManager, WeightLevelsWeaponClassAndPendingRequest) {
     EXPECT_EQ(slots.FindItemByItemId(5), item);
     EXPECT_EQ(slots.FindItemOfKind(11), item);
 
-    slots.SetPendingRequest(item);
-    EXPECT_TRUE(slots.busy);
-    EXPECT_TRUE(item->inUse);
+    item->inUse = true;
     EXPECT_EQ(slots.FindIdleItemByType(0x280001), nullptr);
-    slots.ClearPendingRequest();
-    EXPECT_FALSE(slots.busy);
-    EXPECT_TRUE(item->inUse);  // the marks are the result handler's
     slots.Reset();
     EXPECT_EQ(slots.GetItem(0, 5), nullptr);
+}
+
+// Items of a test script whose kind and weight the test chooses.
+struct TestItems {
+    CWeaponScript script;
+    std::vector<NuvorItem*> made;
+    explicit TestItems(int kind, int weight = 0) {
+        script.attributes.Set(IAT_ITEM_TYPE, kind);
+        script.attributes.Set(IAT_WEIGHT, weight);
+    }
+    NuvorItem* Make(uint32_t id, int stack = 1) {
+        NuvorItem* item = new NuvorItem(NuvorID2(0x280001, id), &script);
+        item->SetAttribute(IAT_CUR_STACK, stack);
+        return item;
+    }
+};
+
+TEST(NuvorItemSlotManager, WeightFactorRoundsEachMainItemAndNoWeightBagsCountNothing) {
+    NuvorItemSlotManager slots;
+    slots.SetWeightFactor(1, 0.5f);
+    TestItems items(24, 5);
+    ASSERT_TRUE(slots.SetItem(1, 0, items.Make(1, 3), nullptr));
+    slots.UpdateWeight();
+    EXPECT_EQ(slots.mainWeight, 8);  // 7.5 + 0.5
+    ASSERT_TRUE(slots.SetItem(1, 1, items.Make(2, 3), nullptr));
+    slots.UpdateWeight();
+    EXPECT_EQ(slots.mainWeight, 16);
+    EXPECT_EQ(slots.totalWeight, 16);
+    // Equipment counts whole; a bag inventory with the no-weight flag counts nothing.
+    TestItems bags(28, 0);
+    NuvorItem* bag = bags.Make(10);
+    bag->SetAttribute(IAT_SLOT_NUM, 8);
+    ASSERT_TRUE(slots.SetItem(0, 15, bag, nullptr));
+    ASSERT_TRUE(slots.OpenByBag(2, bag));
+    ASSERT_TRUE(slots.SetItem(2, 0, items.Make(3, 2), nullptr));
+    slots.UpdateWeight();
+    EXPECT_EQ(slots.totalWeight, 26);
+    slots.SetInventoryNoWeight(2, true);
+    slots.UpdateWeight();
+    EXPECT_EQ(slots.totalWeight, 16);
+    // Without reserved definitions the main inventory weighs what it holds.
+    NuvorItemSlotManager fresh;
+    EXPECT_FLOAT_EQ(fresh.GetWeightFactor(1), 1.0f);
+}
+
+TEST(NuvorItemSlotManager, CollectCountsEveryMatchBeyondTheCapacity) {
+    NuvorItemSlotManager slots;
+    TestItems potions(24), swords(1);
+    for (uint32_t i = 0; i < 5; ++i) {
+        NuvorItem* item = potions.Make(i + 1);
+        item->SetAttribute(5, i < 3 ? 10 : 20);
+        item->SetAttribute(6, int(i));
+        ASSERT_TRUE(slots.SetItem(1, int(i) * 2, item, nullptr));
+    }
+    ASSERT_TRUE(slots.SetItem(1, 1, swords.Make(9), nullptr));
+    NuvorItem* out[2] = {};
+    EXPECT_EQ(slots.CollectItemsByKind(24, out, 2), 5);
+    EXPECT_EQ(out[0]->GetId().id, 1u);
+    EXPECT_EQ(out[1]->GetId().id, 2u);
+    EXPECT_EQ(slots.CollectItemsByKind(24, nullptr, 0, 5, 10), 3);
+    EXPECT_EQ(slots.CollectItemsByKind(24, nullptr, 0, 5, 10, 6, 2), 1);
+    EXPECT_EQ(slots.CollectItemsByKind(24, nullptr, 0, -2, 0, 6, 2), 5);  // attrB only with attrA
+    EXPECT_EQ(slots.CollectItemsByScript(&swords.script, out, 2), 1);
+    EXPECT_EQ(out[0]->GetId().id, 9u);
+}
+
+TEST(NuvorItemSlotManager, OccupiedSlotIsReportedOncePerRunAndScriptlessItemsStay) {
+    kit::BugReportRecorder reports;
+    NuvorItemSlotManager slots;
+    TestItems items(24);
+    NuvorItem* held = items.Make(1);
+    ASSERT_TRUE(slots.SetItem(1, 4, held, nullptr));
+    std::unique_ptr<NuvorItem> second(items.Make(2));
+    std::unique_ptr<NuvorItem> third(items.Make(3));
+    EXPECT_FALSE(slots.SetItem(1, 4, second.get(), "Test"));
+    EXPECT_FALSE(slots.SetItem(1, 4, third.get(), "Test"));
+    EXPECT_EQ(slots.GetItem(1, 4), held);
+    const auto r = reports.Reports();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].key, 3962);
+    EXPECT_EQ(r[0].subject, "set item slot duplicate");
+
+    NuvorItem* orphan = new NuvorItem(NuvorID2(0x280009, 7), nullptr);
+    ASSERT_TRUE(slots.SetItem(1, 5, orphan, nullptr));
+    slots.DeleteSlotItem(orphan, 12, "caller.cpp", "Test");
+    EXPECT_EQ(slots.GetItem(1, 5), orphan);
+    ASSERT_EQ(reports.Reports().size(), 2u);
+    EXPECT_EQ(reports.Reports()[1].key, 349);
+    EXPECT_EQ(reports.Reports()[1].body, "ClearSlotItem Caller : [caller.cpp(12)]");
+
+    slots.QueueDeletedItem(held);
+    slots.PurgeDeletedItems();
+    EXPECT_EQ(slots.GetItem(1, 4), nullptr);
+    EXPECT_EQ(slots.GetPurgeQueueSize(), 0u);
+}
+
+class SlotTexts : public ::testing::Test {
+protected:
+    void SetUp() override { ResetPerformanceTimer(); }
+    void TearDown() override { ResetPerformanceTimer(); }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (const auto& l : window.lines) out.push_back(l.text);
+        return out;
+    }
+    kit::TextInputRig rig;
+    kit::ScriptedClock scripted;
+    NuvorSystemClass clock;
+    CContentsManager contents;
+    kit::ChatTexts texts{711, 1064, 1065, 2335, 2337, 2340, 5002, 5300, 1900217};
+    CUIMgr ui{false};
+    kit::RecordingChatWindow window;
+};
+
+TEST_F(SlotTexts, TradeRestrictionMinutesRoundUp) {
+    NuvorItemSlotManager slots;
+    clock.GetElapsedTime();
+    slots.SetTradeRestrictionMinutes(2);
+    slots.restrictionStart = float(FrameClockNow());
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T2335 2 T2337"});
+    const struct {
+        uint64_t advanceMs;
+        int minutes;
+    } steps[] = {{0, 2}, {30000, 2}, {30500, 1}, {59000, 0}};  // 120 s, 90 s, 59.5 s, 0.5 s left
+    for (auto step : steps) {
+        scripted.AdvanceMs(step.advanceMs);
+        EXPECT_EQ(slots.GetTradeRestrictionMinutesLeft(), step.minutes) << step.advanceMs;
+    }
+    EXPECT_EQ(window.lines.size(), 1u);  // no end text before the end
+    scripted.AdvanceMs(1000);
+    EXPECT_EQ(slots.GetTradeRestrictionMinutesLeft(), 0);
+    EXPECT_EQ(window.lines.back().text, "T2340");
+    slots.SetTradeRestrictionMinutes(0);
+    EXPECT_EQ(Lines().back(), "T2340");
+    EXPECT_EQ(window.lines.size(), 3u);
+}
+
+TEST_F(SlotTexts, ItemLockIsAnnouncedOnlyForLockAndUnlockAfterALock) {
+    NuvorItemSlotManager slots;
+    slots.SetItemLock(0);
+    slots.SetItemLock(2);
+    EXPECT_TRUE(window.lines.empty());
+    EXPECT_EQ(slots.itemLockShown, 2);
+    EXPECT_EQ(slots.itemLock, 0);
+    slots.SetItemLock(1);
+    EXPECT_EQ(slots.itemLock, 1);
+    slots.SetItemLock(0);
+    EXPECT_EQ(slots.itemLock, 0);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T1064", "T1065"}));
+}
+
+TEST_F(SlotTexts, EquipRequirementsAndGenderRule) {
+    NuvorItemSlotManager slots;
+    CPlayer player;
+    player.key.type = 0x30100;
+    TestItems armour(13), bags(28);
+    std::unique_ptr<NuvorItem> piece(armour.Make(1));
+    slots.itemLock = 1;
+    EXPECT_FALSE(slots.CheckEquipRequirements(piece.get(), &player, 1));
+    slots.itemLock = 0;
+    EXPECT_TRUE(window.lines.empty());
+    piece->SetAttribute(142, 1);
+    EXPECT_FALSE(slots.CheckEquipRequirements(piece.get(), &player, 1));
+    EXPECT_EQ(Lines().back(), "T5300");
+    piece->SetAttribute(142, 0);
+    piece->SetAttribute(5, player.GetStatus()->level + 1);
+    EXPECT_FALSE(slots.CheckEquipRequirements(piece.get(), &player, 1));
+    EXPECT_EQ(Lines().back(), "T5002");
+    piece->SetAttribute(5, 1);
+    player.key.type = 0x30000;  // no class: armour is refused
+    EXPECT_FALSE(slots.CheckEquipRequirements(piece.get(), &player, 1));
+    EXPECT_EQ(Lines().back(), "T711");
+    player.key.type = 0x30100;
+    EXPECT_TRUE(slots.CheckEquipRequirements(piece.get(), &player, 1));
+    // A bag only into an empty bag slot, silently otherwise.
+    std::unique_ptr<NuvorItem> bag(bags.Make(2));
+    const size_t lines = window.lines.size();
+    EXPECT_FALSE(slots.CheckEquipRequirements(bag.get(), &player, 0));
+    EXPECT_TRUE(slots.CheckEquipRequirements(bag.get(), &player, 15));
+    ASSERT_TRUE(slots.SetItem(0, 15, bags.Make(3), nullptr));
+    EXPECT_FALSE(slots.CheckEquipRequirements(bag.get(), &player, 15));
+    EXPECT_EQ(window.lines.size(), lines);
+
+    g_pPlayerEntity = &player;
+    piece->SetAttribute(60, 1);
+    EXPECT_FALSE(slots.IsItemAllowedForPlayer(piece.get()));
+    EXPECT_EQ(Lines().back(), "T1900217");
+    player.key.type |= 0x80;
+    EXPECT_TRUE(slots.IsItemAllowedForPlayer(piece.get()));
+    g_pPlayerEntity = nullptr;
 }
 
 }  // namespace

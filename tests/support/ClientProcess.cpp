@@ -274,7 +274,7 @@ bool ShownClient::Show(const TempDataRoot& root, std::string& why) {
         why = "the client did not start";
         return false;
     }
-    if (x.WaitForViewableWindow(process.Pid(), 10000, window)) return true;
+    if (x.WaitForViewableWindow(process.Pid(), kit::kWindowWaitMs, window)) return true;
     why = "the client did not show its window\n" + process.Stderr();
     return false;
 }

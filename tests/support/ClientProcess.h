@@ -12,6 +12,10 @@
 
 namespace kit {
 
+// How long a started client may take to show its window: generous, as a loaded machine starts a
+// client slowly; a client that shows it does so at once.
+constexpr int kWindowWaitMs = 30000;
+
 class ClientProcess {
 public:
     ClientProcess() = default;

@@ -35,6 +35,54 @@ struct QrItemBytes {
     }
 };
 
+// Answer bodies of the inventory item messages (group 0x15), laid out from the message table's
+// offsets, for the game-server double to send.
+struct ItemPartBytes {
+    uint32_t type = 0, id = 0;
+    uint8_t inventory = 0, slot = 0, stack = 0;
+};
+inline std::vector<uint8_t> ToVector(const std::string& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
+// 0x1507, 21 bytes: +0 result, +5 item id, +19 target inventory, +20 target slot.
+inline std::vector<uint8_t> MoveAnswer(uint8_t result, uint32_t itemId, uint8_t inventory, uint8_t slot) {
+    return ToVector(LeBytes(21).At(0).U8(result).At(5).U32(itemId).At(19).U8(inventory).U8(slot).Str());
+}
+// 0x1508 / 0x1509, 23 bytes: result, then two parts {type, id, inventory, slot, stack} at +1 and +12.
+inline std::vector<uint8_t> SplitAnswer(uint8_t result, const ItemPartBytes& a, const ItemPartBytes& b) {
+    LeBytes bytes(23);
+    bytes.At(0).U8(result);
+    bytes.At(1).U32(a.type).U32(a.id).U8(a.inventory).U8(a.slot).U8(a.stack);
+    bytes.At(12).U32(b.type).U32(b.id).U8(b.inventory).U8(b.slot).U8(b.stack);
+    return ToVector(bytes.Str());
+}
+// 0x150A, 21 bytes: result, then {type, id, inventory, slot} at +1 and +11.
+inline std::vector<uint8_t> SwapAnswer(uint8_t result, const ItemPartBytes& a, const ItemPartBytes& b) {
+    LeBytes bytes(21);
+    bytes.At(0).U8(result).At(1).U32(a.type).U32(a.id).U8(a.inventory).U8(a.slot);
+    bytes.At(11).U32(b.type).U32(b.id).U8(b.inventory).U8(b.slot);
+    return ToVector(bytes.Str());
+}
+// 0x1513 / 0x1515, 70 bytes: result, QR_ITEM at +1, money low at +62 and high at +66.
+inline std::vector<uint8_t> BuyAnswer(uint8_t result, const QrItemBytes& item, int64_t money) {
+    LeBytes bytes(70);
+    bytes.At(0).U8(result).At(1).Bytes(item.Bytes()).At(62).U32(uint32_t(money)).I32(int32_t(money >> 32));
+    return ToVector(bytes.Str());
+}
+// 0x1514, 77 bytes: result, coupon id +1, inventory +5, slot +6, QR_ITEM +7, money +68/+72, coupon
+// stack left +76.
+inline std::vector<uint8_t> DiscountBuyAnswer(uint8_t result, uint32_t couponId, uint8_t inventory, uint8_t slot,
+                                              const QrItemBytes& item, int64_t money, uint8_t couponLeft) {
+    LeBytes bytes(77);
+    bytes.At(0).U8(result).U32(couponId).U8(inventory).U8(slot).At(7).Bytes(item.Bytes());
+    bytes.At(68).U32(uint32_t(money)).I32(int32_t(money >> 32)).At(76).U8(couponLeft);
+    return ToVector(bytes.Str());
+}
+// 0x1506, 17 bytes: reason, change low/high at +1/+5, new money low/high at +9/+13.
+inline std::vector<uint8_t> MoneyNotice(uint8_t reason, int64_t change, int64_t money) {
+    LeBytes bytes(17);
+    bytes.At(0).U8(reason).U32(uint32_t(change)).I32(int32_t(change >> 32)).U32(uint32_t(money)).I32(int32_t(money >> 32));
+    return ToVector(bytes.Str());
+}
+
 // Starts an enabled item record with its type, internal name, display name and item kind, whatever
 // the table calls those columns ("ID"/"Id"/"nID", "ItemType"/"nItemType", the buff scroll's names).
 inline RecordFileBuilder& AddItemRecord(RecordFileBuilder& table, const TableLayout& layout, int itemType,

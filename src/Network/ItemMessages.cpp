@@ -1,0 +1,472 @@
+#include "Network/ItemMessages.h"
+
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Composition/UITranscendenceMall.h"
+#include "Interface3/MainInterface/UIFantasyItemExchange.h"
+#include "Network/Disposer.h"
+#include "Network/MessageBody.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
+#include "app/NuvorSystem.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
+#include "tables/TextMgr.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+const char* TextOf(int number) { return NuvorItemManager::Text(number); }
+void Post(const std::string& text, short type) { NuvorItemManager::PostLine(text, type); }
+void ShowError(int code) { NuvorItemManager::ShowError(code); }
+
+bool ContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+int64_t Money(const MessageBody& body, int32_t at) { return int64_t(body.U64(at)); }
+
+void StoreMoney(int64_t money) {
+    if (CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr) status->money = money;
+}
+
+int64_t CurrentMoney() {
+    const CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
+    return status ? status->money : 0;
+}
+
+// A damaged answer to the pending request fails its message; the request ends without a result.
+bool ShortAnswer(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    if (!MessageBodyTooShort(body, opcode, needed, "Item Answer Error")) return false;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->AbandonPendingRequest();
+    return true;
+}
+
+bool ShortNotice(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "Item Notice Error");
+}
+
+NuvorItemSlotManager::ItemPart PartAt(const MessageBody& body, int32_t at) {
+    NuvorItemSlotManager::ItemPart part;
+    part.type = body.U32(at);
+    part.id = body.U32(at + 4);
+    part.inven = body.U8(at + 8);
+    part.slot = body.U8(at + 9);
+    part.stack = body.U8(at + 10);
+    return part;
+}
+
+bool ReadRecord(const MessageBody& body, int32_t at, QR_ITEM& record) {
+    return body.Has(at, int32_t(QR_ITEM::kSize)) && QR_ITEM::Read(body.Bytes(at), QR_ITEM::kSize, record);
+}
+
+// Digits grouped by commas: 1234567 -> "1,234,567".
+std::string Grouped(uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
+    return digits;
+}
+
+void ApplyStatus(const MessageBody& body, int32_t at) {
+    if (!g_pPlayerEntity) return;
+    CharacterStatusMessage message;
+    for (int i = 0; i < CharacterStatusMessage::kWordCount && body.Has(at + 4 * i, 4); ++i)
+        message.words[i] = body.U32(at + 4 * i);
+    g_pPlayerEntity->ApplyCharacterStatus(&message);
+}
+
+// The local player's name as the GM answers carry it (29 bytes).
+bool IsOwnName(const MessageBody& body, int32_t at) {
+    return g_pPlayerEntity && body.Text(at, 29 + 1).substr(0, 29) == g_pPlayerEntity->name;
+}
+
+}  // namespace
+
+// Both own packers copy a fixed block of the caller.
+int Flat_ItemMove(CProtocolData* packet, const void* argumentBlock) {
+    if (packet && argumentBlock) packet->WriteBytes(12, argumentBlock);
+    return 0;
+}
+
+int Flat_ItemSwap(CProtocolData* packet, const void* argumentBlock) {
+    if (packet && argumentBlock) packet->WriteBytes(20, argumentBlock);
+    return 0;
+}
+
+int Unflat_ItemSell(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_SELL, kSellAnswerSize)) return 1;
+    const int result = body.U8(0);
+    if (result != 0) ShowError(result);
+    if (NuvorItemSlotManager* slots = LocalSlots())
+        slots->SellItemResult(result == 0, body.U8(1), body.U8(2), body.U8(3), Money(body, 4));
+    return 0;
+}
+
+int Unflat_ItemDrop(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_DROP, kDropAnswerSize)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots())
+        slots->DropItemResult(body.U8(0) == 0, body.U32(1), body.U32(5), body.U8(9), body.U8(10), body.U8(11));
+    return 0;
+}
+
+int Unflat_ItemDestroy(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_DESTROY, kDropAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    const int result = body.U8(0);
+    if (result != 0) {
+        ShowError(result);
+        if (slots) slots->DropItemResult(false, body.U32(1), body.U32(5), body.U8(9), body.U8(10), body.U8(11));
+    } else if (slots) {
+        slots->EraseItemResult(true, body.U32(1), body.U32(5), body.U8(9), body.U8(10), body.U8(11));
+    }
+    return 0;
+}
+
+int Unflat_ItemDropMoney(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_ITEM_DROP_MONEY, kDropMoneyAnswerSize)) return 1;
+    if (body.U8(0) != 0)
+        ShowError(body.U8(0));
+    else
+        StoreMoney(Money(body, 1));
+    return 0;
+}
+
+int Unflat_ItemPickup(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_PICKUP, kPickupAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    const int result = body.U8(0);
+    if (result != 0) {
+        if (slots) slots->request.requestPending = 0;
+        ShowError(result);
+        return 0;
+    }
+    QR_ITEM record;
+    if (body.U8(66) != 0 || !ReadRecord(body, 5, record)) return 0;
+    if (slots) slots->PickUpItemResult(record, body.U32(1));
+    return 0;
+}
+
+int Unflat_ItemPickedUp(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_ITEM_PICKED_UP, kPickedUpNoticeSize)) return 1;
+    const NuvorID2 picker(body.U32(0), body.U32(4));
+    const NuvorID2 ground(body.U32(8), body.U32(12));
+    if (g_pPlayerEntity && picker == g_pPlayerEntity->key)
+        if (NuvorItemSlotManager* slots = LocalSlots()) slots->request.requestPending = 0;
+    if (g_pSceneGraph && g_pSceneGraph->FindEntity(ground)) g_pSceneGraph->DeleteNetEntity(ground);
+    return 0;
+}
+
+int Unflat_ItemMoneyChanged(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_ITEM_MONEY_CHANGED, kMoneyChangedSize)) return 1;
+    const int reason = body.U8(0);
+    const int64_t change = Money(body, 1);
+    const int64_t money = Money(body, 9);
+    const uint64_t amount = uint64_t(change < 0 ? -change : change);
+    if (money > CurrentMoney()) {
+        const std::string tail = " " + Grouped(amount) + " " + TextOf(1501);
+        switch (reason) {
+        case 5: Post(TextOf(7643) + tail, 6); break;
+        case 34: Post(TextOf(1900018) + tail, 9); break;
+        case 35: Post(TextOf(1900022) + tail, 9); break;
+        default: Post(tail, 6); break;
+        }
+    } else if (reason == 40) {
+        Post(TextOf(1900069), 9);
+    }
+    if (reason == 28) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%" PRIu64 "  %s", amount, TextOf(12040));
+        Post(line, 12);
+    }
+    StoreMoney(money);
+    return 0;
+}
+
+int Unflat_ItemMove(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_MOVE, kMoveAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (!slots) return 0;
+    const int result = body.U8(0);
+    if (ContentOn(24)) {
+        slots->OnMoveItemAnswer(result, body.U32(5), body.U8(19), body.U8(20));
+    } else if (result != 0) {
+        ShowError(result);
+        slots->MoveItemResult(false);
+    } else {
+        slots->MoveItemResult(true);
+        slots->UpdateWeight();
+    }
+    return 0;
+}
+
+int Unflat_ItemSplit(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_SPLIT, kSplitAnswerSize)) return 1;
+    const int result = body.U8(0);
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->SplitItemResult(result == 0, PartAt(body, 1), PartAt(body, 12));
+    if (result != 0) ShowError(result);
+    return 0;
+}
+
+int Unflat_ItemMergeStack(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_MERGE_STACK, kSplitAnswerSize)) return 1;
+    const int result = body.U8(0);
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->MergeStackResult(result == 0, PartAt(body, 1), PartAt(body, 12));
+    if (result != 0) ShowError(result);
+    return 0;
+}
+
+int Unflat_ItemSwap(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_SWAP, kSwapAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (!slots) return 0;
+    const int result = body.U8(0);
+    if (ContentOn(24)) {
+        // Both items of one inventory: the first item's inventory names it.
+        slots->OnExchangeItemAnswer(result, body.U8(9), body.U32(5), body.U8(10), body.U32(15), body.U8(20));
+    } else if (result != 0) {
+        slots->ExchangeItemResult(false);
+        ShowError(result);
+    } else {
+        slots->ExchangeItemResult(true);
+    }
+    return 0;
+}
+
+// The equipment answers end the pending equipment request; the equipment moves themselves belong
+// to the equipment requests.
+namespace {
+int EquipAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t statusAt) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, opcode, size)) return 1;
+    const int result = body.U8(0);
+    if (NuvorItemSlotManager* slots = LocalSlots()) {
+        slots->ReleasePendingItem();
+        if (NuvorItem* item = slots->FindItemByItemId(body.U32(5))) item->inUse = false;
+        slots->ClearPendingRequest();
+    }
+    if (result != 0)
+        ShowError(result);
+    else
+        ApplyStatus(body, statusAt);
+    return 0;
+}
+
+// Another player's equipment change: the item is put on (mode 0 and 2) or taken off (mode 1).
+int EquipNotice(CProtocolData* packet, uint32_t opcode, int mode) {
+    MessageBody body(packet);
+    const int32_t size = mode == 1 ? kUnequipNoticeSize : kEquipNoticeSize;
+    if (ShortNotice(body, opcode, size)) return 1;
+    const NuvorID2 key(body.U32(0), body.U32(4));
+    if (mode == 0 && key.Kind() != 3) return 0;
+    auto* player = g_pSceneGraph ? dynamic_cast<CPlayer*>(g_pSceneGraph->FindEntity(key)) : nullptr;
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    if (!slots || player == g_pPlayerEntity) return 0;
+    const int32_t equipSlot = mode == 1 ? body.I32(8) : body.U8(8);
+    if (equipSlot < 0 || equipSlot >= NuvorItemSlotManager::kEquipmentSlots) return 0;
+    slots->TakeOffEquipment(equipSlot);
+    if (mode == 1) return 0;
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorItem* item = items ? items->CreateItemFromID2(NuvorID2(body.U32(9), body.U32(13))) : nullptr;
+    if (!item) return 0;
+    item->SetInven(0);
+    item->SetSlot(equipSlot);
+    if (!slots->EquipItem(equipSlot, item)) delete item;
+    return 0;
+}
+}  // namespace
+
+int Unflat_ItemEquip(CProtocolData* packet) { return EquipAnswer(packet, RCM_ITEM_EQUIP, kEquipAnswerSize, 11); }
+int Unflat_ItemUnequip(CProtocolData* packet) { return EquipAnswer(packet, RCM_ITEM_UNEQUIP, kEquipAnswerSize, 11); }
+int Unflat_ItemSwapEquip(CProtocolData* packet) {
+    return EquipAnswer(packet, RCM_ITEM_SWAP_EQUIP, kSwapEquipAnswerSize, 21);
+}
+int Unflat_ItemEquipNotice(CProtocolData* packet) { return EquipNotice(packet, RCM_ITEM_EQUIP_NOTICE, 0); }
+int Unflat_ItemUnequipNotice(CProtocolData* packet) { return EquipNotice(packet, RCM_ITEM_UNEQUIP_NOTICE, 1); }
+int Unflat_ItemSwapEquipNotice(CProtocolData* packet) { return EquipNotice(packet, RCM_ITEM_SWAP_EQUIP_NOTICE, 2); }
+
+int Unflat_ItemQuestItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_ITEM_QUEST_ITEM, kQuestItemNoticeSize)) return 1;
+    QR_ITEM record;
+    if (!ReadRecord(body, 0, record)) return 1;
+    CItemScriptManager* scripts = GetItemScriptManager();
+    if (!scripts || !scripts->Find(int(record.type))) {
+        Post("Invalid Item Type Received!", 12);
+        return 0;
+    }
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (!slots) return 0;
+    NuvorItem* item = slots->QuestItemResult(record);
+    const int count = body.U8(61) != 0 ? body.I32(62) : slots->CountItemsByType(record.type);
+    char line[1024];
+    std::snprintf(line, sizeof line, "%s %s %d%s %s", item ? item->GetName() : "", TextOf(1100022), count,
+                  TextOf(1100003), TextOf(1100023));
+    Post(line, 12);
+    return 0;
+}
+
+int Unflat_ItemBuy(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_BUY, kBuyAnswerSize)) return 1;
+    QR_ITEM record;
+    ReadRecord(body, 1, record);
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->BuyItemResult(body.U8(0), record, Money(body, 62));
+    return 0;
+}
+
+int Unflat_ItemBuyDiscount(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_BUY_DISCOUNT, kDiscountAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    const int result = body.U8(0);
+    if (result != 0) {
+        ShowError(result);
+        if (slots) slots->ClearPendingRequest();
+        return 0;
+    }
+    if (!slots) return 0;
+    QR_ITEM record;
+    ReadRecord(body, 7, record);
+    // The coupon goes first, so that the bought item may take its slot.
+    slots->DiscountCouponResult(body.U8(76), body.U32(1), body.U8(5), body.U8(6));
+    slots->BuyItemResult(0, record, Money(body, 68));
+    return 0;
+}
+
+int Flat_TranscendenceMallBuy(CProtocolData* packet, const void* argumentBlock) {
+    if (!packet || !argumentBlock) return 0;
+    const auto& request = *static_cast<const TranscendenceMallBuyRequest*>(argumentBlock);
+    uint8_t block[18];
+    auto put32 = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) block[at + i] = uint8_t(v >> (8 * i));
+    };
+    put32(0, uint32_t(request.first));
+    put32(4, uint32_t(request.second));
+    block[8] = 7;
+    put32(9, request.itemType);
+    put32(13, request.itemId);
+    block[17] = 1;
+    packet->WriteBytes(sizeof block, block);
+    return 0;
+}
+
+namespace {
+template <class Window>
+int HandToWindow(CProtocolData* packet, uint32_t opcode, int32_t size) {
+    MessageBody body(packet);
+    if (ShortNotice(body, opcode, size)) return 1;
+    CUIMgr* windows = CUIMgr::GetInstance();
+    if (auto* window = windows ? dynamic_cast<Window*>(windows->FindWindowById(Window::kWindowId)) : nullptr)
+        window->TakeAnswer(body.Bytes(0), size_t(size));
+    return 0;
+}
+}  // namespace
+
+int Unflat_ItemFantasyExchange(CProtocolData* packet) {
+    return HandToWindow<CUIFantasyItemExchange>(packet, RCM_ITEM_FANTASY_EXCHANGE, kFantasyExchangeAnswerSize);
+}
+
+int Unflat_ItemTranscendenceMallBuy(CProtocolData* packet) {
+    return HandToWindow<CUITranscendenceMall>(packet, RCM_ITEM_TRANSCENDENCE_MALL_BUY, kTranscendenceMallAnswerSize);
+}
+
+int Unflat_GmTradeRestriction(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_GM_TRADE_RESTRICTION, kTradeRestrictionAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (!slots || !IsOwnName(body, 5)) return 0;
+    slots->SetTradeRestrictionMinutes(body.I32(1));
+    slots->restrictionStart = float(FrameClockNow());
+    return 0;
+}
+
+int Unflat_GmItemLock(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_GM_ITEM_LOCK, kItemLockAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (!slots || !IsOwnName(body, 2)) return 0;
+    slots->SetItemLock(body.U8(1) != 0 ? 0 : 1);
+    return 0;
+}
+
+int Unflat_GmRestrictionNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_GM_RESTRICTION_NOTICE, kRestrictionNoticeSize)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (!slots) return 0;
+    if (body.U8(1) != 0) {
+        slots->SetTradeRestrictionMinutes(body.I32(7));
+        slots->restrictionStart = float(FrameClockNow());
+    }
+    if (body.U8(2) != 0) slots->SetItemLock(1);
+    return 0;
+}
+
+void RegisterItemProtocols(CDisposer& core) {
+    struct Kind {
+        uint32_t opcode;
+        FlatFunc pack;
+        UnflatFunc unpack;
+    };
+    static const Kind kKinds[] = {
+        {RCM_ITEM_SELL, Flat_Bytes19, Unflat_ItemSell},
+        {RCM_ITEM_SELL_EX, Flat_Bytes20, Unflat_ItemSell},
+        {RCM_ITEM_DROP, Flat_Bytes11, Unflat_ItemDrop},
+        {RCM_ITEM_DROP_MONEY, Flat_Bytes4, Unflat_ItemDropMoney},
+        {RCM_ITEM_PICKUP, Flat_Bytes8, Unflat_ItemPickup},
+        {RCM_ITEM_PICKED_UP, nullptr, Unflat_ItemPickedUp},
+        {RCM_ITEM_MONEY_CHANGED, Flat_Empty, Unflat_ItemMoneyChanged},
+        {RCM_ITEM_MOVE, Flat_ItemMove, Unflat_ItemMove},
+        {RCM_ITEM_SPLIT, Flat_Bytes13, Unflat_ItemSplit},
+        {RCM_ITEM_MERGE_STACK, Flat_Bytes21, Unflat_ItemMergeStack},
+        {RCM_ITEM_SWAP, Flat_ItemSwap, Unflat_ItemSwap},
+        {RCM_ITEM_EQUIP, Flat_Bytes11, Unflat_ItemEquip},
+        {RCM_ITEM_EQUIP_NOTICE, nullptr, Unflat_ItemEquipNotice},
+        {RCM_ITEM_UNEQUIP, Flat_Bytes12, Unflat_ItemUnequip},
+        {RCM_ITEM_UNEQUIP_NOTICE, nullptr, Unflat_ItemUnequipNotice},
+        {RCM_ITEM_SWAP_EQUIP, Flat_Bytes20, Unflat_ItemSwapEquip},
+        {RCM_ITEM_SWAP_EQUIP_NOTICE, nullptr, Unflat_ItemSwapEquipNotice},
+        {RCM_ITEM_QUEST_ITEM, nullptr, Unflat_ItemQuestItem},
+        {RCM_ITEM_DESTROY, Flat_Bytes11, Unflat_ItemDestroy},
+        {RCM_ITEM_BUY, Flat_Bytes20, Unflat_ItemBuy},
+        {RCM_ITEM_BUY_EX, Flat_Bytes21, Unflat_ItemBuy},
+        {RCM_ITEM_BUY_DISCOUNT, Flat_Bytes26, Unflat_ItemBuyDiscount},
+        {RCM_ITEM_FANTASY_EXCHANGE, Flat_Bytes10, Unflat_ItemFantasyExchange},
+        {RCM_ITEM_TRANSCENDENCE_MALL_BUY, Flat_TranscendenceMallBuy, Unflat_ItemTranscendenceMallBuy},
+        {RCM_GM_TRADE_RESTRICTION, nullptr, Unflat_GmTradeRestriction},
+        {RCM_GM_ITEM_LOCK, nullptr, Unflat_GmItemLock},
+        {RCM_GM_RESTRICTION_NOTICE, nullptr, Unflat_GmRestrictionNotice},
+    };
+    int registered = 0;
+    for (const Kind& kind : kKinds)
+        if (RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0) == 0) ++registered;
+    char line[96];
+    std::snprintf(line, sizeof line, "item messages: %d kinds registered (0x1501-0x151B, 0x1B16-0x1B18)", registered);
+    DeveloperTrace(line);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The inventory item messages (opcode group 0x15): sell, buy, drop, destroy, pick up, move, split,
+// merge, swap and the equipment requests with their answers, the money and pick-up notices and
+// the equipment notices of other players; and the item lock and trade-restriction answers of the
+// GM group (0x1B16-0x1B18). Every answer is handed to the local player's item slot manager.
+#include <cstdint>
+
+class CDisposer;
+class CProtocolData;
+
+enum ItemMessageOpcode : uint32_t {
+    RCM_ITEM_SELL = 0x1501,
+    RCM_ITEM_DROP = 0x1502,
+    RCM_ITEM_DROP_MONEY = 0x1503,
+    RCM_ITEM_PICKUP = 0x1504,
+    RCM_ITEM_PICKED_UP = 0x1505,
+    RCM_ITEM_MONEY_CHANGED = 0x1506,
+    RCM_ITEM_MOVE = 0x1507,
+    RCM_ITEM_SPLIT = 0x1508,
+    RCM_ITEM_MERGE_STACK = 0x1509,
+    RCM_ITEM_SWAP = 0x150A,
+    RCM_ITEM_EQUIP = 0x150B,
+    RCM_ITEM_EQUIP_NOTICE = 0x150C,
+    RCM_ITEM_UNEQUIP = 0x150D,
+    RCM_ITEM_UNEQUIP_NOTICE = 0x150E,
+    RCM_ITEM_SWAP_EQUIP = 0x150F,
+    RCM_ITEM_SWAP_EQUIP_NOTICE = 0x1510,
+    RCM_ITEM_QUEST_ITEM = 0x1511,
+    RCM_ITEM_DESTROY = 0x1512,
+    RCM_ITEM_BUY = 0x1513,
+    RCM_ITEM_BUY_DISCOUNT = 0x1514,
+    RCM_ITEM_BUY_EX = 0x1515,
+    RCM_ITEM_SELL_EX = 0x1516,
+    RCM_ITEM_FANTASY_EXCHANGE = 0x151A,
+    RCM_ITEM_TRANSCENDENCE_MALL_BUY = 0x151B,
+    RCM_GM_TRADE_RESTRICTION = 0x1B16,
+    RCM_GM_ITEM_LOCK = 0x1B17,
+    RCM_GM_RESTRICTION_NOTICE = 0x1B18,
+};
+
+// Answer sizes; a shorter answer fails its message and changes nothing.
+enum : int32_t {
+    kSellAnswerSize = 12,
+    kDropAnswerSize = 12,
+    kDropMoneyAnswerSize = 9,
+    kPickupAnswerSize = 67,
+    kPickedUpNoticeSize = 16,
+    kMoneyChangedSize = 17,
+    kMoveAnswerSize = 21,
+    kSplitAnswerSize = 23,
+    kSwapAnswerSize = 21,
+    kEquipAnswerSize = 187,
+    kEquipNoticeSize = 19,
+    kUnequipNoticeSize = 12,
+    kSwapEquipAnswerSize = 197,
+    kQuestItemNoticeSize = 66,
+    kBuyAnswerSize = 70,
+    kDiscountAnswerSize = 77,
+    kTradeRestrictionAnswerSize = 34,
+    kItemLockAnswerSize = 31,
+    kRestrictionNoticeSize = 11,
+    kFantasyExchangeAnswerSize = 72,
+    kTranscendenceMallAnswerSize = 78,
+};
+
+// The transcendence mall window's purchase: its two selection values and the item.
+struct TranscendenceMallBuyRequest {
+    int32_t first = 0, second = 0;
+    uint32_t itemType = 0, itemId = 0;
+};
+int Flat_TranscendenceMallBuy(CProtocolData* packet, const void* argumentBlock);
+
+int Flat_ItemMove(CProtocolData* packet, const void* argumentBlock);
+int Flat_ItemSwap(CProtocolData* packet, const void* argumentBlock);
+
+int Unflat_ItemSell(CProtocolData* packet);
+int Unflat_ItemDrop(CProtocolData* packet);
+int Unflat_ItemDestroy(CProtocolData* packet);
+int Unflat_ItemDropMoney(CProtocolData* packet);
+int Unflat_ItemPickup(CProtocolData* packet);
+int Unflat_ItemPickedUp(CProtocolData* packet);
+int Unflat_ItemMoneyChanged(CProtocolData* packet);
+int Unflat_ItemMove(CProtocolData* packet);
+int Unflat_ItemSplit(CProtocolData* packet);
+int Unflat_ItemMergeStack(CProtocolData* packet);
+int Unflat_ItemSwap(CProtocolData* packet);
+int Unflat_ItemEquip(CProtocolData* packet);
+int Unflat_ItemUnequip(CProtocolData* packet);
+int Unflat_ItemSwapEquip(CProtocolData* packet);
+int Unflat_ItemEquipNotice(CProtocolData* packet);
+int Unflat_ItemUnequipNotice(CProtocolData* packet);
+int Unflat_ItemSwapEquipNotice(CProtocolData* packet);
+int Unflat_ItemQuestItem(CProtocolData* packet);
+int Unflat_ItemBuy(CProtocolData* packet);
+int Unflat_ItemBuyDiscount(CProtocolData* packet);
+int Unflat_ItemFantasyExchange(CProtocolData* packet);
+int Unflat_ItemTranscendenceMallBuy(CProtocolData* packet);
+int Unflat_GmTradeRestriction(CProtocolData* packet);
+int Unflat_GmItemLock(CProtocolData* packet);
+int Unflat_GmRestrictionNotice(CProtocolData* packet);
+
+void RegisterItemProtocols(CDisposer& core);

@@ -1,0 +1,140 @@
+#include "Network/ItemMessages.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/UIFantasyItemExchange.h"
+#include "Network/Disposer.h"
+#include "app/ContentsManager.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
+#include "support/EntityKit.h"
+#include "support/ItemKit.h"
+#include "support/UiKit.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <memory>
+
+namespace {
+
+class ItemMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterItemProtocols(core);
+        player = std::make_unique<CPlayer>();
+        player->name = "Me";
+        g_pPlayerEntity = player.get();
+        slots = player->GetItemSlotManager();
+        ASSERT_NE(slots, nullptr);
+        potion.attributes.Set(IAT_ITEM_TYPE, 24);
+    }
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        player.reset();
+    }
+    int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
+        CProtocol* kind = core.FindProtocol(opcode);
+        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
+        if (!kind || !kind->unpack) return -1;
+        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
+        return kind->unpack(&data);
+    }
+    NuvorItem* Give(uint32_t id, int inven, int slot, int stack) {
+        NuvorItem* item = new NuvorItem(NuvorID2(0x280001, id), &potion);
+        item->SetAttribute(IAT_CUR_STACK, stack);
+        EXPECT_TRUE(slots->SetItem(inven, slot, item, nullptr));
+        return item;
+    }
+
+    kit::TextInputRig rig;
+    CContentsManager contents;
+    kit::ChatTexts texts{1064};
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    CUIMgr ui{false};
+    kit::RecordingChatWindow window;
+    kit::EntityWorld world;
+    CWeaponScript potion;
+    std::unique_ptr<CPlayer> player;
+    NuvorItemSlotManager* slots = nullptr;
+};
+
+TEST_F(ItemMessages, EveryKindOfTheGroupIsRegistered) {
+    int group = 0;
+    for (const auto& [opcode, kind] : core.registry) {
+        if ((opcode >> 8) == 0x15) ++group;
+        EXPECT_NE(kind->unpack, nullptr) << std::hex << opcode;
+    }
+    EXPECT_EQ(group, 24);
+    EXPECT_NE(core.FindProtocol(0x1B16), nullptr);
+    EXPECT_NE(core.FindProtocol(0x1B17), nullptr);
+    EXPECT_NE(core.FindProtocol(0x1B18), nullptr);
+    // The transcendence mall's own packer.
+    CProtocolData packet(64);
+    TranscendenceMallBuyRequest request{-2, 3, 0x280001, 0x10203040};
+    ASSERT_EQ(core.FindProtocol(0x151B)->pack(&packet, &request), 0);
+    const std::string expected = kit::LeBytes().I32(-2).I32(3).U8(7).U32(0x280001).U32(0x10203040).U8(1).Str();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(packet.data), size_t(packet.length)), expected);
+}
+
+TEST_F(ItemMessages, ShortAnswersFailAndEndThePendingRequest) {
+    const struct {
+        uint32_t opcode;
+        size_t size;
+    } answers[] = {{0x1501, 12}, {0x1502, 12}, {0x1503, 9},  {0x1504, 67}, {0x1505, 16}, {0x1506, 17},
+                   {0x1507, 21}, {0x1508, 23}, {0x1509, 23}, {0x150A, 21}, {0x150B, 187}, {0x150C, 19},
+                   {0x150D, 187}, {0x150E, 12}, {0x150F, 197}, {0x1510, 19}, {0x1511, 66}, {0x1512, 12},
+                   {0x1513, 70}, {0x1514, 77}, {0x1515, 70}, {0x1516, 12}, {0x151A, 72}, {0x151B, 78},
+                   {0x1B16, 34}, {0x1B17, 31}, {0x1B18, 11}};
+    kit::BugReportRecorder reports;
+    for (const auto& answer : answers) {
+        NuvorItem* item = Give(5, 1, 4, 3);
+        slots->request.requestPending = 1;
+        slots->request.opcode = answer.opcode;
+        slots->request.itemId = 5;
+        item->inUse = true;
+        player->GetStatus()->money = 50;
+        EXPECT_EQ(Dispatch(answer.opcode, std::vector<uint8_t>(answer.size - 1, 1)), 1) << std::hex << answer.opcode;
+        EXPECT_EQ(slots->GetItem(1, 4), item) << std::hex << answer.opcode;
+        EXPECT_EQ(item->GetAttribute(IAT_CUR_STACK), 3);
+        EXPECT_EQ(player->GetStatus()->money, 50);
+        EXPECT_EQ(slots->itemLock, 0);
+        slots->Reset();
+        slots->SetOwner(player.get());
+    }
+    EXPECT_EQ(reports.Reports().size(), std::size(answers));
+}
+
+TEST_F(ItemMessages, AnswersOutsideTheInventoriesPlaceNothing) {
+    NuvorItem* item = Give(5, 1, 4, 3);
+    kit::BugReportRecorder reports;
+    // A split whose new item names a closed bag inventory.
+    slots->request.requestPending = 1;
+    slots->request.itemId = 5;
+    EXPECT_EQ(Dispatch(0x1508, kit::SplitAnswer(0, {0x280001, 5, 1, 4, 2}, {0x280001, 6, 4, 200, 1})), 0);
+    EXPECT_EQ(item->GetAttribute(IAT_CUR_STACK), 2);  // the server split: the source takes its answer
+    EXPECT_EQ(slots->FindItemByItemId(6), nullptr);
+    EXPECT_FALSE(slots->IsRequestPending());
+    // An exchange answer naming items not where they lie swaps nothing.
+    NuvorItem* other = Give(7, 1, 9, 1);
+    contents.RegisterContent(24, 1, TAG_0_0_0_0, -1);
+    EXPECT_EQ(Dispatch(0x150A, kit::SwapAnswer(0, {0x280001, 5, 1, 9}, {0x280001, 7, 1, 4})), 0);
+    EXPECT_EQ(slots->GetItem(1, 4), item);
+    EXPECT_EQ(slots->GetItem(1, 9), other);
+    // A fantasy-exchange answer goes whole to its window.
+    auto* exchange = new CUIFantasyItemExchange();
+    ui.AddWindow(exchange);
+    exchange->SetExchangeRequested(true);
+    std::vector<uint8_t> record(72, 0x5A);
+    EXPECT_EQ(Dispatch(0x151A, record), 0);
+    EXPECT_EQ(exchange->GetAnswer(), record);
+    EXPECT_FALSE(exchange->IsExchangeRequested());
+}
+
+}  // namespace

@@ -1,0 +1,460 @@
+// The item requests of the local player's slot manager against the game-server double: request
+// bodies byte for byte as the message table lays them out, and the answers the double sends back.
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
+#include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/ItemKit.h"
+#include "support/TestKit.h"
+#include "support/UiKit.h"
+#include "tables/DataTableSchemas.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t kPotion = 0x280010, kSword = 0x280011, kPet = 0x280012, kBound = 0x280013, kCoupon = 0x280014;
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+std::vector<int> ItemErrorTexts() {
+    std::vector<int> numbers = {2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
+                                1900018, 1900022, 1900069, 12040, 70401};
+    for (int code : {2, 4, 7, 15, 27, 30, 69, 96, 161})
+        if (NuvorItemManager::ItemErrorText(code) > 0) numbers.push_back(NuvorItemManager::ItemErrorText(code));
+    return numbers;
+}
+
+class ItemRequests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPerformanceTimer();
+        clock.GetElapsedTime();
+        SetServiceIndex(0);
+        kit::WriteRequiredItemData(root);
+        const TableLayout& layout = ItemWeaponTableLayout();
+        kit::RecordFileBuilder weapons(layout);
+        kit::AddItemRecord(weapons, layout, int(kPotion), "Potion", 24);
+        kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
+        kit::AddItemRecord(weapons, layout, int(kPet), "Pet", 66);
+        kit::AddItemRecord(weapons, layout, int(kBound), "Bound", 24);
+        kit::AddItemRecord(weapons, layout, int(kCoupon), "Coupon", 40);
+        weapons.WriteTo(root, "data/ItemWeapon.bin");
+        items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+        player = std::make_unique<CPlayer>();
+        player->SetCharacterId(500);
+        player->name = "Me";
+        g_pPlayerEntity = player.get();
+        slots = player->GetItemSlotManager();
+        ASSERT_NE(slots, nullptr);
+        slots->SetOwner(player.get());
+        RegisterItemProtocols(core);
+        core.ReplaceLink(0);
+        ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+        ASSERT_TRUE(server.WaitForClient());
+    }
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        player.reset();
+        ResetPerformanceTimer();
+    }
+
+    NuvorItem* Give(uint32_t type, uint32_t id, int inven, int slot, int stack = 1) {
+        NuvorItem* item = items->CreateItemFromID2(NuvorID2(type, id));
+        item->SetAttribute(IAT_CUR_STACK, stack);
+        EXPECT_TRUE(slots->SetItem(inven, slot, item, nullptr));
+        return item;
+    }
+    // The frames the client sent since the last call.
+    std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
+        core.FlushSend();
+        EXPECT_TRUE(server.WaitForFrames(count));
+        auto frames = server.Received();
+        server.ClearReceived();
+        return frames;
+    }
+    // Sends an answer and runs the client's network turns until done() holds.
+    void Answer(uint16_t opcode, const std::vector<uint8_t>& body, const std::function<bool()>& done) {
+        ASSERT_TRUE(server.SendFrame(opcode, body));
+        for (int i = 0; i < 500 && !done(); ++i) {
+            core.ProcessNetwork(kFrameGame);
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(done()) << std::hex << opcode;
+    }
+    void AnswerPending(uint16_t opcode, const std::vector<uint8_t>& body) {
+        Answer(opcode, body, [&] { return !slots->IsRequestPending(); });
+    }
+    std::string LastLine() const { return window.lines.empty() ? "" : window.lines.back().text; }
+    static std::string ErrorText(int code) { return "T" + std::to_string(NuvorItemManager::ItemErrorText(code)); }
+    void SetContent(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_0_0_0_0, -1); }
+
+    kit::TempDataRoot root;
+    kit::TextInputRig rig;
+    kit::ScriptedClock scripted;
+    NuvorSystemClass clock;
+    CContentsManager contents;
+    kit::ChatTexts texts{ItemErrorTexts()};
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    CUIMgr ui{false};
+    kit::RecordingChatWindow window;
+    kit::EntityWorld world;
+    std::unique_ptr<NuvorItemManager> items;
+    std::unique_ptr<CPlayer> player;
+    NuvorItemSlotManager* slots = nullptr;
+    kit::GameServerDouble server;
+};
+
+TEST_F(ItemRequests, RequestBodiesReachTheServerByteForByte) {
+    NuvorItem* potion = Give(kPotion, 0x11223344, 1, 3, 5);
+    NuvorItem* sword = Give(kSword, 0x55667788, 1, 7);
+    const NuvorID2 shop(0x50001, 0x99);
+
+    ASSERT_TRUE(slots->TryMoveItem(1, 3, 1, 9));
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1507);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x11223344).U8(1).U8(3).U8(1).U8(9)));
+    slots->MoveItemResult(true);
+
+    ASSERT_TRUE(slots->TrySplitItem(potion, 1, 9, 1, 10, 2));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1508);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x11223344).U8(1).U8(9).U8(2).U8(1).U8(10)));
+    slots->SplitItemResult(false, {}, {});
+
+    NuvorItem* other = Give(kPotion, 0x01020304, 1, 11, 1);
+    ASSERT_TRUE(slots->TryMergeStack(potion, 1, 11, 4));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1509);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes()
+                                   .U32(kPotion).U32(0x11223344).U8(1).U8(9)
+                                   .U32(kPotion).U32(0x01020304).U8(1).U8(11)
+                                   .U8(4)));
+    slots->MergeStackResult(false, {}, {});
+
+    ASSERT_TRUE(slots->TryExchangeItem(1, 9, 7));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x150A);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x11223344).U8(1).U8(9)
+                                   .U32(kSword).U32(0x55667788).U8(1).U8(7)));
+    slots->ExchangeItemResult(false);
+    EXPECT_EQ(slots->GetItem(1, 9), potion);
+
+    ASSERT_TRUE(slots->TryDropItem(other, 1, 11, 1));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1502);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x01020304).U8(1).U8(11).U8(1)));
+    slots->DropItemResult(false, 0, 0, 0, 0, 0);
+
+    ASSERT_TRUE(slots->TryEraseItem(other, 100, 11, 1));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1512);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x01020304).U8(100).U8(11).U8(1)));
+    slots->DropItemResult(false, 0, 0, 0, 0, 0);
+
+    ASSERT_TRUE(slots->TrySellItem(shop, sword, 1, 7, 1));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1501);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x50001).U32(0x99).U32(kSword).U32(0x55667788).U8(1).U8(1).U8(7)));
+    slots->SellItemResult(false, 0, 0, 0, 0);
+
+    // Not a non-player character's shop: no price check.
+    slots->weightLimit = 1000;
+    const NuvorID2 stall(0x30001, 0x42);
+    ASSERT_TRUE(slots->RequestBuyItem(stall, 2, 17, kSword, 3, true));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1513);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x30001).U32(0x42).U32(kSword).U32(0).U8(3).U8(2).U8(17).U8(1)));
+    slots->ClearPendingRequest();
+
+    SetContent(98, true);
+    ASSERT_TRUE(slots->TrySellItem(shop, sword, 1, 7, 1));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1516);
+    ASSERT_EQ(f[0].body.size(), 20u);
+    slots->SellItemResult(false, 0, 0, 0, 0);
+    ASSERT_TRUE(slots->RequestBuyItem(stall, 0, 1, kSword, 1, false));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1515);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x30001).U32(0x42).U32(kSword).U32(0).U8(1).U8(0).U8(1).U8(0).U8(0)));
+}
+
+TEST_F(ItemRequests, ImmediateAndConfirmedMoves) {
+    NuvorItem* potion = Give(kPotion, 7, 1, 3);
+    // Target -1: code 4, nothing sent.
+    EXPECT_FALSE(slots->TryMoveItem(1, 3, 1, -1));
+    EXPECT_EQ(LastLine(), ErrorText(4));
+    // Immediate: moved at once, an error answer puts it back with the code's text.
+    ASSERT_TRUE(slots->TryMoveItem(1, 3, 1, 8));
+    EXPECT_EQ(slots->GetItem(1, 8), potion);
+    EXPECT_EQ(slots->GetItem(1, 3), nullptr);
+    EXPECT_TRUE(potion->inUse);
+    EXPECT_FALSE(slots->TryMoveItem(1, 8, 1, 9));  // pending: nothing, no text
+    Sent(1);
+    AnswerPending(0x1507, kit::MoveAnswer(15, 7, 1, 8));
+    EXPECT_EQ(slots->GetItem(1, 3), potion);
+    EXPECT_EQ(potion->slot, 3);
+    EXPECT_FALSE(potion->inUse);
+    EXPECT_EQ(LastLine(), ErrorText(15));
+
+    // Confirmed: nothing moves before the answer; an error leaves the item, unmarked and silent.
+    SetContent(24, true);
+    ASSERT_TRUE(slots->TryMoveItem(1, 3, 1, 8));
+    EXPECT_EQ(slots->GetItem(1, 3), potion);
+    EXPECT_TRUE(potion->inUse);
+    Sent(1);
+    const size_t lines = window.lines.size();
+    AnswerPending(0x1507, kit::MoveAnswer(15, 7, 1, 8));
+    EXPECT_EQ(slots->GetItem(1, 3), potion);
+    EXPECT_FALSE(potion->inUse);
+    EXPECT_EQ(window.lines.size(), lines);
+    ASSERT_TRUE(slots->TryMoveItem(1, 3, 1, 8));
+    Sent(1);
+    AnswerPending(0x1507, kit::MoveAnswer(0, 7, 1, 8));
+    EXPECT_EQ(slots->GetItem(1, 8), potion);
+    EXPECT_EQ(slots->GetItem(1, 3), nullptr);
+    // An answer naming a slot outside the inventory moves nothing.
+    ASSERT_TRUE(slots->TryMoveItem(1, 8, 1, 9));
+    Sent(1);
+    AnswerPending(0x1507, kit::MoveAnswer(0, 7, 1, 200));
+    EXPECT_EQ(slots->GetItem(1, 8), potion);
+}
+
+TEST_F(ItemRequests, UnansweredImmediateMoveIsUndoneAfterFortySeconds) {
+    NuvorItem* potion = Give(kPotion, 7, 1, 3);
+    kit::BugReportRecorder reports;
+    ASSERT_TRUE(slots->TryMoveItem(1, 3, 1, 8));
+    scripted.AdvanceMs(39000);
+    slots->ExpireUnansweredMove();
+    EXPECT_EQ(slots->GetItem(1, 8), potion);
+    scripted.AdvanceMs(2000);
+    slots->ExpireUnansweredMove();
+    EXPECT_EQ(slots->GetItem(1, 3), potion);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_FALSE(potion->inUse);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+}
+
+TEST_F(ItemRequests, SplitMergeAndExchangeAnswers) {
+    NuvorItem* potion = Give(kPotion, 7, 1, 3, 10);
+    ASSERT_TRUE(slots->TrySplitItem(potion, 1, 3, 1, 4, 4));
+    Sent(1);
+    AnswerPending(0x1508, kit::SplitAnswer(0, {kPotion, 7, 1, 3, 6}, {kPotion, 8, 1, 4, 4}));
+    EXPECT_EQ(potion->GetAttribute(IAT_CUR_STACK), 6);
+    EXPECT_FALSE(potion->inUse);
+    NuvorItem* split = slots->GetItem(1, 4);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->GetId(), NuvorID2(kPotion, 8));
+    EXPECT_EQ(split->GetAttribute(IAT_CUR_STACK), 4);
+
+    // A new item named outside the inventories is not placed (reported); the request ends.
+    ASSERT_TRUE(slots->TrySplitItem(potion, 1, 3, 1, 5, 1));
+    Sent(1);
+    {
+        kit::BugReportRecorder reports;
+        AnswerPending(0x1508, kit::SplitAnswer(0, {kPotion, 7, 1, 3, 5}, {kPotion, 12, 1, 200, 1}));
+        EXPECT_EQ(slots->FindItemByItemId(12), nullptr);
+        ASSERT_EQ(reports.Reports().size(), 1u);
+        EXPECT_EQ(reports.Reports()[0].key, 401);
+    }
+    potion->SetCurStack(6, nullptr);
+
+    // Merge with source stack 0: the source is taken out and deleted.
+    ASSERT_TRUE(slots->TryMergeStack(split, 1, 3, 4));
+    Sent(1);
+    AnswerPending(0x1509, kit::SplitAnswer(0, {kPotion, 8, 1, 4, 0}, {kPotion, 7, 1, 3, 10}));
+    EXPECT_EQ(slots->GetItem(1, 4), nullptr);
+    EXPECT_EQ(slots->FindItemByItemId(8), nullptr);
+    EXPECT_EQ(potion->GetAttribute(IAT_CUR_STACK), 10);
+
+    // An exchange whose answer fails swaps back; one that is not sent is undone at once.
+    NuvorItem* sword = Give(kSword, 9, 1, 5);
+    ASSERT_TRUE(slots->TryExchangeItem(1, 3, 5));
+    EXPECT_EQ(slots->GetItem(1, 5), potion);
+    Sent(1);
+    AnswerPending(0x150A, kit::SwapAnswer(12, {kPotion, 7, 1, 3}, {kSword, 9, 1, 5}));
+    EXPECT_EQ(slots->GetItem(1, 3), potion);
+    EXPECT_EQ(slots->GetItem(1, 5), sword);
+    EXPECT_FALSE(potion->inUse || sword->inUse);
+    core.ReplaceLink(0);  // no connection: nothing goes out
+    EXPECT_FALSE(slots->TryExchangeItem(1, 3, 5));
+    EXPECT_EQ(slots->GetItem(1, 3), potion);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_FALSE(slots->TrySplitItem(potion, 1, 3, 1, 4, 1));
+    EXPECT_FALSE(slots->TryMergeStack(potion, 1, 5, 1));
+    EXPECT_FALSE(potion->inUse);
+}
+
+TEST_F(ItemRequests, DropEraseAndSell) {
+    NuvorItem* pet = Give(kPet, 1, 1, 0);
+    EXPECT_FALSE(slots->TryDropItem(pet, 1, 0, 1));
+    EXPECT_EQ(LastLine(), "T5024");  // item-pet error 18
+    NuvorItem* bound = Give(kBound, 2, 1, 1);
+    bound->SetAttribute(IAT_DESCRIPTION, 14);
+    EXPECT_FALSE(slots->TryDropItem(bound, 1, 1, 1));
+    EXPECT_EQ(LastLine(), ErrorText(27));
+    EXPECT_FALSE(slots->TryEraseItem(bound, 1, 1, 1));
+    EXPECT_EQ(LastLine(), ErrorText(161));
+    NuvorItem* worn = items->CreateItemFromID2(NuvorID2(kSword, 3));
+    ASSERT_TRUE(slots->SetItem(0, 5, worn, nullptr));
+    EXPECT_FALSE(slots->TryEraseItem(worn, 0, 5, 1));
+    EXPECT_EQ(LastLine(), ErrorText(69));
+    EXPECT_FALSE(slots->IsRequestPending());
+
+    NuvorItem* potion = Give(kPotion, 4, 1, 2, 5);
+    ASSERT_TRUE(slots->TryDropItem(potion, 1, 2, 2));
+    Sent(1);
+    AnswerPending(0x1502, Bytes(kit::LeBytes(12).At(0).U8(0).U32(kPotion).U32(4).U8(1).U8(2).U8(3)));
+    EXPECT_EQ(potion->GetAttribute(IAT_CUR_STACK), 3);
+    EXPECT_FALSE(potion->inUse);
+
+    const NuvorID2 shop(0x50001, 0x99);
+    player->GetStatus()->money = 10;
+    ASSERT_TRUE(slots->TrySellItem(shop, potion, 1, 2, 1));
+    Sent(1);
+    AnswerPending(0x1501, Bytes(kit::LeBytes(12).At(0).U8(0).U8(1).U8(2).U8(3).U32(0x10).I32(1)));
+    EXPECT_EQ(potion->GetAttribute(IAT_CUR_STACK), 3);
+    EXPECT_EQ(player->GetStatus()->money, 0x100000010LL);
+    EXPECT_EQ(LastLine(), "PotionT4006");
+    ASSERT_TRUE(slots->TrySellItem(shop, potion, 1, 2, 3));
+    Sent(1);
+    AnswerPending(0x1501, Bytes(kit::LeBytes(12).At(0).U8(0).U8(1).U8(2).U8(0).U32(77).I32(0)));
+    EXPECT_EQ(slots->GetItem(1, 2), nullptr);
+    EXPECT_EQ(player->GetStatus()->money, 77);
+    // A short answer fails the message and ends the request.
+    NuvorItem* sword = Give(kSword, 5, 1, 6);
+    ASSERT_TRUE(slots->TrySellItem(shop, sword, 1, 6, 1));
+    Sent(1);
+    kit::BugReportRecorder reports;
+    AnswerPending(0x1501, {0, 1, 6});
+    EXPECT_EQ(slots->GetItem(1, 6), sword);
+    EXPECT_FALSE(sword->inUse);
+    EXPECT_EQ(player->GetStatus()->money, 77);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].key, 601);
+}
+
+TEST_F(ItemRequests, BuyAndDiscountedBuy) {
+    const NuvorID2 shop(0x50001, 0x77);
+    ASSERT_NE(kit::EntityBuilder(5, 1, 0x77).Insert(world.Scene()), nullptr);
+    slots->weightLimit = 100;
+
+    const CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
+    const_cast<CItemScript*>(script)->attributes.Set(IAT_PRICE, 101);
+    player->GetStatus()->money = 100;
+    EXPECT_FALSE(slots->RequestBuyItem(shop, 0, 0, kSword, 1, false));
+    EXPECT_EQ(LastLine(), ErrorText(7));
+    player->GetStatus()->money = 500;
+    slots->totalWeight = 300;
+    slots->UpdateWeight();  // an empty inventory weighs nothing again
+    NuvorItem* heavy = Give(kPotion, 30, 1, 0, 1);
+    heavy->SetAttribute(IAT_WEIGHT, 300);
+    slots->UpdateWeight();
+    EXPECT_FALSE(slots->RequestBuyItem(shop, 0, 0, kSword, 1, false));
+    EXPECT_EQ(LastLine(), ErrorText(15));
+    heavy->SetAttribute(IAT_WEIGHT, 1);
+    slots->UpdateWeight();
+    EXPECT_EQ(core.GetLink(0)->tcpClient != nullptr, true);
+    server.ClearReceived();
+
+    ASSERT_TRUE(slots->RequestBuyItem(shop, 0, 0, kSword, 1, false));
+    Sent(1);
+    kit::QrItemBytes bought;
+    bought.type = kSword;
+    bought.id = 41;
+    bought.inventory = 1;
+    bought.slot = 9;
+    bought.stack = 2;
+    AnswerPending(0x1513, kit::BuyAnswer(0, bought, 399));
+    EXPECT_EQ(player->GetStatus()->money, 399);
+    NuvorItem* sword = slots->GetItem(1, 9);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->GetAttribute(IAT_CUR_STACK), 2);
+    EXPECT_EQ(LastLine(), "SwordT4001");
+
+    // A purchase onto the held stack raises it.
+    ASSERT_TRUE(slots->RequestBuyItem(shop, 0, 0, kSword, 1, false));
+    Sent(1);
+    bought.stack = 3;
+    AnswerPending(0x1513, kit::BuyAnswer(0, bought, 298));
+    EXPECT_EQ(sword->GetAttribute(IAT_CUR_STACK), 3);
+
+    // The coupon goes first: its slot takes the bought item.
+    NuvorItem* coupon = Give(kCoupon, 60, 1, 20);
+    (void)coupon;
+    kit::QrItemBytes discounted;
+    discounted.type = kPotion;
+    discounted.id = 61;
+    discounted.inventory = 1;
+    discounted.slot = 20;
+    discounted.stack = 1;
+    slots->request.requestPending = 1;
+    AnswerPending(0x1514, kit::DiscountBuyAnswer(0, 60, 1, 20, discounted, 250, 1));
+    EXPECT_EQ(slots->FindItemByItemId(60), nullptr);
+    ASSERT_NE(slots->GetItem(1, 20), nullptr);
+    EXPECT_EQ(slots->GetItem(1, 20)->GetId(), NuvorID2(kPotion, 61));
+    EXPECT_EQ(player->GetStatus()->money, 250);
+}
+
+TEST_F(ItemRequests, MoneyNoticeReasons) {
+    struct Row {
+        uint8_t reason;
+        int64_t change, money;
+        std::string text;
+        short type;
+    } rows[] = {
+        {5, 1234, 2234, "T7643 1,234 T1501", 6},
+        {34, 10, 2244, "T1900018 10 T1501", 9},
+        {35, 1000000, 1002244, "T1900022 1,000,000 T1501", 9},
+        {40, -5, 1002239, "T1900069", 9},
+        {28, -39, 1002200, "39  T12040", 12},
+    };
+    player->GetStatus()->money = 1000;
+    for (const Row& row : rows) {
+        const size_t before = window.lines.size();
+        Answer(0x1506, kit::MoneyNotice(row.reason, row.change, row.money),
+               [&] { return player->GetStatus()->money == row.money; });
+        ASSERT_EQ(window.lines.size(), before + 1) << int(row.reason);
+        EXPECT_EQ(window.lines.back().text, row.text);
+        EXPECT_EQ(window.lines.back().type, row.type);
+    }
+}
+
+TEST_F(ItemRequests, ItemLockAndTradeRestrictionMessages) {
+    // 0x1B18: restriction 3 minutes and the lock.
+    Answer(0x1B18, Bytes(kit::LeBytes(11).At(0).U8(0).U8(1).U8(1).U32(0).U32(3)), [&] { return slots->itemLock == 1; });
+    EXPECT_EQ(slots->GetTradeRestrictionMinutesLeft(), 3);
+    EXPECT_EQ(window.lines[window.lines.size() - 2].text, "T2335 3 T2337");
+    EXPECT_EQ(LastLine(), "T1064");
+    // 0x1B17 for another name changes nothing; for the own name the flag unlocks.
+    Answer(0x1B17, Bytes(kit::LeBytes(31).At(0).U8(0).U8(1).Text("Other", 29)), [] { return true; });
+    for (int i = 0; i < 20; ++i) core.ProcessNetwork(kFrameGame), std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(slots->itemLock, 1);
+    Answer(0x1B17, Bytes(kit::LeBytes(31).At(0).U8(0).U8(1).Text("Me", 29)), [&] { return slots->itemLock == 0; });
+    EXPECT_EQ(LastLine(), "T1065");
+    Answer(0x1B16, Bytes(kit::LeBytes(34).At(0).U8(0).U32(0).Text("Me", 29)),
+           [&] { return slots->restrictionSeconds == 0.0f; });
+    EXPECT_EQ(LastLine(), "T2340");
+}
+
+}  // namespace
