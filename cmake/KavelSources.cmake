@@ -37,6 +37,9 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # (Debian's libsquish.pc names no prefix, so the library is found directly.)
 find_library(SQUISH_LIBRARY squish REQUIRED)
 target_link_libraries(KavelPlatform PRIVATE PkgConfig::STB ${SQUISH_LIBRARY})
+# Screenshots are written as JPEG through libjpeg-turbo.
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+target_link_libraries(KavelPlatform PRIVATE PkgConfig::JPEG)
 # Navigation meshes: Recast builds tiles, Detour holds and searches them (Debian ships no .pc file).
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)

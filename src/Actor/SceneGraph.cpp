@@ -1,6 +1,7 @@
 #include "Actor/SceneGraph.h"
 
 #include "Actor/CollisionBase.h"
+#include "Actor/NuvorActor.h"
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -13,6 +14,9 @@
 #include "EntityObject/PlayerEntity.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
+#include "Interface/TargetSelect.h"
+#include "Interface3/MainInterface/OptionConfig.h"
+#include "app/base/ConsoleVariables.h"
 #include "item/NuvorItemSlotManager.h"
 #include "app/base/BugReport.h"
 #include "platform/Clock.h"
@@ -270,18 +274,38 @@ CPlayer* SceneGraphClass::AddLocalPlayer(const EntityAppearRecord& record) {
         return nullptr;
     }
     g_pPlayerEntity = player;
+    if (HCamera* camera = HCamera::GetInstance()) {
+        camera->SetTarget(player);
+        camera->Update(0.1f);
+    }
     return player;
 }
 
 void SceneGraphClass::UpdateVisibility() {
+    m_treeC->Update();
     m_previousVisible.swap(m_visible);
     m_visible.clear();
     NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
     NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
-    if (!frustum) return;
-    m_treeC->CollectVisible(*frustum, this);
-    m_treeA->CollectVisible(*frustum, this);
-    m_treeB->CollectVisible(*frustum, this);
+    if (frustum) {
+        m_treeC->CollectVisible(*frustum, this);
+        m_treeA->CollectVisible(*frustum, this);
+        m_treeB->CollectVisible(*frustum, this);
+    }
+    EndFrustumTest();
+}
+
+void SceneGraphClass::EndFrustumTest() {
+    // Characters that left the view: one without an actor is a fault worth a report.
+    m_sortedVisible.assign(m_visible.begin(), m_visible.end());
+    std::sort(m_sortedVisible.begin(), m_sortedVisible.end());
+    for (EntityObjectClass* entity : m_previousVisible) {
+        const int kind = entity->key.Kind();
+        if (kind != EntityKinds::kPlayer && kind != EntityKinds::kMonster) continue;
+        if (std::binary_search(m_sortedVisible.begin(), m_sortedVisible.end(), entity)) continue;
+        if (!entity->GetActor()) SendBugReport(123, "actor null", "SceneGraphClass::EndFrustumTest()");
+    }
+    m_previousVisible.clear();
 }
 
 void SceneGraphClass::UpdateEntities() {
@@ -289,14 +313,105 @@ void SceneGraphClass::UpdateEntities() {
         m_updatedOnce = true;
         DeveloperTrace("scene graph: first frame update");
     }
-    if (HCamera* camera = HCamera::GetInstance()) camera->StepShake();
-    m_treeC->Update();
-    for (int i = 0; i < kMapCount; ++i) m_maps[i].UpdateAll(i == kMapPlayers);
+    // Attackers: how many players have each monster as their current target.
+    for (const auto& [key, entity] : m_maps[kMapNet].GetEntities())
+        if (auto* monster = dynamic_cast<NuvorMonsterClass*>(entity)) monster->attackerCount = 0;
+    for (const auto& [key, entity] : m_maps[kMapPlayers].GetEntities()) {
+        auto* player = dynamic_cast<CBiotic*>(entity);
+        TargetSelectClass* targets = player ? player->GetTargetSelect() : nullptr;
+        if (!targets || targets->GetTargetId() == EntityKey()) continue;
+        if (auto* monster = dynamic_cast<NuvorMonsterClass*>(m_maps[kMapNet].FindEntity(targets->GetTargetId())))
+            ++monster->attackerCount;
+    }
+    m_maps[kMapPlayers].UpdateAll(true);
+    for (int i = 0; i < kMapCount; ++i)
+        if (i != kMapPlayers) m_maps[i].UpdateAll(false);
     // Entities that reached the to-be-removed state leave the players' and characters' maps.
     for (MapIndex index : {kMapPlayers, kMapNet}) {
         const std::vector<EntityObjectClass*> removal = m_maps[index].GetRemovalList();
         for (EntityObjectClass* entity : removal) DeleteNetEntity(entity->key);
     }
+}
+
+bool SceneGraphClass::IsShownToLocalPlayer(EntityObjectClass* player) {
+    auto* living = dynamic_cast<CBiotic*>(player);
+    if (!living || player == g_pPlayerEntity) return true;
+    if (!living->skillSlots.IsConcealedFromLocalPlayer()) return true;
+    // A hidden player is no target of the local player either.
+    if (g_pPlayerEntity && g_pPlayerEntity->GetTargetSelect() &&
+        g_pPlayerEntity->GetTargetSelect()->GetTargetId() == player->key)
+        g_pPlayerEntity->GetTargetSelect()->Reset();
+    return false;
+}
+
+bool SceneGraphClass::InFrustum(const NuvorFrustum* frustum, const EntityObjectClass* entity) {
+    if (!frustum) return true;
+    const float radius = entity->collisionBase ? entity->collisionBase->boundingRadius : 0.0f;
+    return frustum->TestSphere(6, ToGfx(entity->position), radius) != 2;
+}
+
+void SceneGraphClass::SortVisibleByDistance(const Vector3& origin) {
+    m_sortKeys.clear();
+    m_sortKeys.reserve(m_visible.size());
+    for (EntityObjectClass* e : m_visible) m_sortKeys.emplace_back(Distance(e->position, origin), e);
+    std::stable_sort(m_sortKeys.begin(), m_sortKeys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < m_sortKeys.size(); ++i) m_visible[i] = m_sortKeys[i].second;
+}
+
+int SceneGraphClass::PlayerDrawLimit() {
+    COptionConfig* options = COptionConfig::GetInstance();
+    return options ? options->visibleCharacters : TierCharacterCount(0);
+}
+
+void SceneGraphClass::RenderScene() {
+    m_infoOnlyPlayers.clear();
+    for (EntityObjectClass* entity : m_visible)
+        if (NuvorActorClass* actor = entity->GetActor()) actor->SetDrawn(false);
+    if (!drawing) return;
+    if (GetCVarValue("LOCALMODE") != 0.0)
+        for (EntityObjectClass* entity : m_visible)
+            if (entity->key.Kind() == EntityKinds::kMonster) entity->Update();
+    if (g_pPlayerEntity) SortVisibleByDistance(g_pPlayerEntity->position);
+    NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
+    const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    const int limit = PlayerDrawLimit();
+    int counted = 0;
+    for (EntityObjectClass* entity : m_visible) {
+        if (entity->secondPass || !entity->collisionBase || !InFrustum(frustum, entity)) continue;
+        if (entity->key.Kind() != EntityKinds::kPlayer || entity == g_pPlayerEntity) {
+            entity->Render(true, false, 0, false);
+            continue;
+        }
+        if (counted < limit) {
+            entity->Render(true, false, 0, false);
+            if (IsShownToLocalPlayer(entity)) ++counted;
+        } else if (IsShownToLocalPlayer(entity)) {
+            m_infoOnlyPlayers.push_back(entity);
+        }
+    }
+    if (m_root) m_root->FlushFrame(false);
+    for (EntityObjectClass* entity : m_visible)
+        if (entity->secondPass && entity->collisionBase && InFrustum(frustum, entity) && secondPassDrawing == 1)
+            entity->Render(false, false, 0, false);
+    if (m_root) m_root->FlushFrame(true);
+}
+
+void SceneGraphClass::RenderReflections() {
+    HCamera* gameCamera = HCamera::GetInstance();
+    const Vector3 reference = gameCamera ? gameCamera->position : Vector3();
+    NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
+    const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    for (EntityObjectClass* entity : m_visible) {
+        const int kind = entity->key.Kind();
+        const float d = Distance(entity->position, reference);
+        // Players near the viewer; scenery standing in water waits for the terrain's attribute grid.
+        if (kind != EntityKinds::kPlayer || d >= 3000.0f || !InFrustum(frustum, entity)) continue;
+        entity->renderPassWord = 3;
+        entity->Render(true, false, 18, false);
+        entity->renderPassWord = 0;
+    }
+    if (m_root) m_root->FlushFrame(true);
 }
 
 void SceneGraphClass::CollectInRangeCB(const Vector3& centre, float radius) {

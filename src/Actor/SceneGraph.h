@@ -53,9 +53,23 @@ public:
     // The sphere again with the entity's new bounding radius.
     void ResizeCullingSphere(EntityObjectClass* entity);
 
-    // Per frame: the visible list from the camera's view, then every map's update.
+    // Per frame: the visible list from the camera's view, then every map's update (attacker counts,
+    // the purge of removed entities); in the display step the draw of what is in view, nearest
+    // first; and while the water draws its reflection, the reflected players.
     void UpdateVisibility();
     void UpdateEntities();
+    void RenderScene();
+    void RenderReflections();
+    // Other players beyond the player-draw limit this frame: only their in-world information
+    // sprite is due.
+    const std::vector<EntityObjectClass*>& GetInfoOnlyPlayers() const { return m_infoOnlyPlayers; }
+    // Whether the local player sees the player (a hidden player that no detection revealed is
+    // not shown, and stops being its target).
+    static bool IsShownToLocalPlayer(EntityObjectClass* player);
+    // The number of other players whose models are drawn (the display options' choice).
+    static int PlayerDrawLimit();
+    // The visible list nearest first; equal distances keep their order.
+    void SortVisibleByDistance(const Vector3& origin);
 
     void CollectInRangeCB(const Vector3& centre, float radius);
     void CollectInRangeCA(const Vector3& centre, float radius);
@@ -91,6 +105,8 @@ public:
     uint8_t drawing = 1;
 
 private:
+    void EndFrustumTest();
+    static bool InFrustum(const NuvorFrustum* frustum, const EntityObjectClass* entity);
     // Stable sort by distance to the local player, at most every 3 s per list.
     void SortIfDue(std::vector<EntityKey>& keys, uint32_t& lastSort, bool& sorted);
     static float DistanceToLocal(const EntityObjectClass* entity);
@@ -102,6 +118,9 @@ private:
     uint32_t m_playerCursor = 0;
     std::vector<EntityObjectClass*> m_visible;
     std::vector<EntityObjectClass*> m_previousVisible;
+    std::vector<EntityObjectClass*> m_sortedVisible;  // lookup copy of the end-of-pass test
+    std::vector<std::pair<float, EntityObjectClass*>> m_sortKeys;
+    std::vector<EntityObjectClass*> m_infoOnlyPlayers;
     std::vector<EntityObjectClass*> m_rangeResults;
     std::vector<EntityObjectClass*> m_lineResults;
     Nuvor3D* m_root;

@@ -6,6 +6,9 @@
 #include "Network/NetLocker.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
+#include "platform/DirectInput.h"
+#include "platform/Window.h"
+#include "utility/ScreenShot.h"
 
 #include <map>
 
@@ -111,7 +114,13 @@ void DocFrameManagerClass2::Display(double dt) {
     }
     if (m_pCurrentFrame) m_pCurrentFrame->Display(dt);
     if (drawing) {
-        root->EndFrame();
+        root->FinishFrame();
+        // F11 held writes the finished picture of every frame.
+        if (plat::AsyncKeyDown(plat::VK_F11)) {
+            std::string written;
+            SaveScreenShot(written);
+        }
+        root->PresentFrame();
         if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) clock->PresentMark = clock->GetElapsedTime();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -23,6 +24,7 @@
 #include "Network/NetGameFunction.h"
 #include "PathFind/PathFindManager.h"
 #include "Sheet3/LoadingSheet.h"
+#include "Text/BitmapFont.h"
 #include "Text/FontClass.h"
 #include "app/AliveCallIndex.h"
 #include "app/ContentsManager.h"
@@ -110,6 +112,10 @@ int GameDocFrameClass::EnterWorld(const Vector3& position) {
     delete m_loadingThread;
     m_loadingThread = nullptr;
     if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) clock->Reset();
+    if (HCamera* camera = HCamera::GetInstance(); camera && g_pPlayerEntity) {
+        camera->SetTarget(g_pPlayerEntity);
+        camera->Update(0.1f);
+    }
     return 0;
 }
 
@@ -213,6 +219,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
         trees->Reclaim();
     }
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Update(float(stepSeconds));
+    if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Update(float(stepSeconds));
     // A message of this tick may have ended the game.
     if (!g_pPlayerEntity) return;
     UpdateListener(stepSeconds);
@@ -220,6 +227,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
     UpdateGameClock();
     if (g_pGuideArrow) g_pGuideArrow->Update();
     if (PathFindManager* paths = PathFindManager::GetInstance()) paths->Update();
+    if (HCamera* camera = HCamera::GetInstance()) camera->Update(float(stepSeconds));
     if (core) core->FlushSend();
     ++m_updates;
 }
@@ -281,10 +289,11 @@ void GameDocFrameClass::Display(double stepSeconds) {
     (void)stepSeconds;
     NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
     if (!g_pPlayerEntity || !g_pClientWorld || (device && device->IsDeviceLost())) return;
-    // The scene: every entity in view.
-    if (g_pSceneGraph && g_pSceneGraph->drawing)
-        for (EntityObjectClass* entity : g_pSceneGraph->GetVisible()) entity->Render(false, false, 0, false);
+    // The scene: every entity in view, their shadows and effects.
+    if (g_pSceneGraph) g_pSceneGraph->RenderScene();
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
+    // The combat texts over the entities, under the windows.
+    if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Show();
     if (CIconMgr* icons = CIconMgr::GetInstance()) icons->Show();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();

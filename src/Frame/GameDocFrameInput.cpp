@@ -290,6 +290,10 @@ void GameDocFrameClass::OnMouseWheel(int steps) {
     if (!g_pPlayerEntity) return;
     ClearTookClick();
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnMouseWheel(steps);
+    // A wheel turn no window took zooms the camera.
+    if (!WindowTookClick())
+        if (HCamera* camera = Camera()) camera->ZoomByWheel(int16_t(steps));
+    ClearTookClick();
 }
 
 void GameDocFrameClass::AttackEntity(EntityObjectClass* target) {

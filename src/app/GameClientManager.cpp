@@ -392,7 +392,14 @@ bool GameClientManagerClass::StartServices() {
     if (!NuvorMultiRender::HasInstance()) Create<NuvorMultiRender>();
     NuvorMultiRender::GetInstance()->Setup();
     Create<FontClass>(FontKindOfCountry(ClientLoginInfo.NationCode));
-    Create<BitmapFont>();
+    if (BitmapFont* texts = Create<BitmapFont>(true)) {  // the twelve glyph sets from the interface images
+        size_t glyphs = 0;
+        for (int set = 0; set < BitmapFont::kSetCount; ++set)
+            for (bool own : {false, true})
+                if (BitmapFont2D* glyphSet = texts->GetSet(set, own)) glyphs += glyphSet->GetGlyphs().size();
+        const std::string line = "bitmap font: 12 glyph sets, " + std::to_string(glyphs) + " glyphs";
+        DeveloperTrace(line.c_str());
+    }
     Create<CursorManagerClass>();
     Step("after cursor manager");
     Create<CUIIMEManager>();
@@ -469,7 +476,7 @@ bool GameClientManagerClass::StartServices() {
     }
 
     // 32. Camera, physics, routing and the protocols.
-    Create<HCamera>(uint64_t(1) << 32 | 0x100001u);
+    Create<HCamera>();  // key {0x100001, 1}, on the engine root's camera
     Create<PlayerPredictionClass>();
     Create<PhysicsClass>();
     Create<MsgRoute>();

@@ -198,8 +198,7 @@ intptr_t MainWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wPar
             if (frames) frames->OnRButtonDblClk(wParam, lParam);
             break;
         case plat::WM_MBUTTONDOWN:
-            if (HCamera* camera = HCamera::GetInstance(); camera && g_pPlayerEntity)
-                camera->MiddleButtonTurn(g_pPlayerEntity->GetFacing());
+            if (HCamera* camera = HCamera::GetInstance()) camera->TurnBehind();
             break;
         case plat::WM_MOUSEWHEEL:
             if (frames) frames->OnMouseWheel(plat::HighWordSigned(intptr_t(wParam)) / plat::WHEEL_DELTA);

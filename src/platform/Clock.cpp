@@ -40,6 +40,8 @@ uint32_t TickCount() { return uint32_t(CurrentClock().NowNanoseconds() / 1000000
 void SleepMs(uint32_t milliseconds) { CurrentClock().Sleep(milliseconds); }
 
 LocalTime GetLocalTime() {
+    LocalTime scripted{};
+    if (CurrentClock().GetLocalTime(scripted)) return scripted;
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     tm t{};

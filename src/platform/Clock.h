@@ -5,12 +5,19 @@
 
 namespace plat {
 
+struct LocalTime;
+
 class ClockSource {
 public:
     virtual ~ClockSource() = default;
     // Monotonic nanoseconds since an arbitrary origin.
     virtual uint64_t NowNanoseconds() = 0;
     virtual void Sleep(uint32_t milliseconds) = 0;
+    // The wall clock's local time; false lets the system's local time answer.
+    virtual bool GetLocalTime(LocalTime& out) {
+        (void)out;
+        return false;
+    }
 };
 
 // Installs a clock (null restores the system clock). Returns the previous one.

@@ -15,6 +15,9 @@ constexpr size_t kBufferSize = 256;
 struct RawKeyboard {
     std::mutex mutex;
     uint8_t state[256] = {};
+    // By virtual-key code: down now, and pressed since the last asynchronous query.
+    bool vkDown[256] = {};
+    bool vkPressed[256] = {};
     // Each interface reads its own buffer of key events.
     std::vector<std::pair<const DirectInput*, std::deque<RawKeyEvent>>> readers;
     std::deque<RawKeyEvent>* BufferOf(const DirectInput* reader) {
@@ -42,6 +45,11 @@ void RecordRawKey(int usbScancode, bool down, uint32_t time) {
     if (dik == 0) return;
     RawKeyboard& k = Keyboard();
     std::lock_guard<std::mutex> lock(k.mutex);
+    const uint32_t vk = KeyFromScancode(usbScancode).vk;
+    if (vk != 0 && vk < 256) {
+        k.vkDown[vk] = down;
+        if (down) k.vkPressed[vk] = true;
+    }
     k.state[dik] = down ? 0x80 : 0;
     for (auto& reader : k.readers) {
         if (reader.second.size() == kBufferSize) reader.second.pop_front();
@@ -53,6 +61,16 @@ void ReleaseAllRawKeys() {
     RawKeyboard& k = Keyboard();
     std::lock_guard<std::mutex> lock(k.mutex);
     for (uint8_t& s : k.state) s = 0;
+    for (bool& d : k.vkDown) d = false;
+}
+
+bool AsyncKeyDown(uint32_t vk) {
+    if (vk >= 256) return false;
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    const bool result = k.vkDown[vk] || k.vkPressed[vk];
+    k.vkPressed[vk] = false;
+    return result;
 }
 
 DirectInput* DirectInput::Create() {

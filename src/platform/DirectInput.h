@@ -23,6 +23,10 @@ void RecordRawKey(int usbScancode, bool down, uint32_t time);
 // Lost focus: every key up, the buffer kept.
 void ReleaseAllRawKeys();
 
+// In place of GetAsyncKeyState: whether the key of the virtual-key code is down now or was pressed
+// since the last query of that key (the query clears the latter).
+bool AsyncKeyDown(uint32_t vk);
+
 class DirectInput {
 public:
     // Null when there is no main window to read keys from.

@@ -141,6 +141,45 @@ std::string UserConfigDir() {
     return base + "/kavel";
 }
 
+namespace {
+
+// The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs file: "$HOME/..." or an absolute path.
+std::string DocumentsEntry(const std::string& file) {
+    FILE* f = std::fopen(file.c_str(), "r");
+    if (!f) return std::string();
+    std::string value;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        const size_t start = text.find_first_not_of(" \t");
+        if (start == std::string::npos || text[start] == '#') continue;
+        static const std::string key = "XDG_DOCUMENTS_DIR=";
+        if (text.compare(start, key.size(), key) != 0) continue;
+        std::string v = text.substr(start + key.size());
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.rfind("$HOME", 0) == 0) v = HomeDir() + v.substr(5);
+        if (!v.empty() && v[0] == '/') value = v;
+    }
+    std::fclose(f);
+    return value;
+}
+
+}  // namespace
+
+bool DocumentsFolder(std::string& out) {
+    out.clear();
+    const char* x = std::getenv("XDG_CONFIG_HOME");
+    const std::string config = (x && *x == '/') ? std::string(x) : HomeDir() + "/.config";
+    std::string folder = DocumentsEntry(config + "/user-dirs.dirs");
+    if (folder.empty()) folder = HomeDir() + "/Documents";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    out = folder;
+    return true;
+}
+
 void SetGameFolderOverride(const std::string& folder) {
     std::lock_guard<std::mutex> g(g_overrideLock);
     g_gameFolderOverride = folder;

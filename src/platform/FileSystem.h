@@ -27,6 +27,10 @@ std::string ResolveWritePath(const std::string& gamePath);
 // $XDG_DATA_HOME/kavel (~/.local/share/kavel) and $XDG_CONFIG_HOME/kavel (~/.config/kavel).
 std::string UserDataDir();
 std::string UserConfigDir();
+// The user's documents folder in place of the shell's "My Documents": XDG_DOCUMENTS_DIR of
+// user-dirs.dirs in $XDG_CONFIG_HOME (~/.config), else ~/Documents. False (out empty) when the
+// folder does not exist; it is never created here.
+bool DocumentsFolder(std::string& out);
 // The game folder: the executable's folder unless a test points it elsewhere.
 std::string GameFolder();
 // Tests point the game folder and the user folders elsewhere; empty restores the defaults.

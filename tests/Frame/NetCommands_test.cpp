@@ -137,14 +137,15 @@ TEST_F(NetCommands, CombatTextOnceAndAutoTargetOfTheAttacker) {
     local.key = EntityKey(0x30101, 7);
     local.categoryMask = 0x34;
     local.name = "me";
+    local.actor = std::make_unique<kit::LoadedActor>(&local);  // combat texts hang over loaded models
     world.Scene().InsertEntity(&local);
     g_pPlayerEntity = &local;
     NetCommand* hit = kit::NetCommandBuilder().Attack(attacker->key).Target(local.key, 259, 50).Get();
     commands->AddCommand(hit);
     commands->BuildCombatText(hit, 0);
     EXPECT_TRUE(hit->textShown);
-    ASSERT_EQ(font.GetStrikes().size(), 1u);
-    EXPECT_EQ(font.GetStrikes()[0].style, 1);
+    ASSERT_EQ(font.GetActive().size(), 1u);
+    EXPECT_EQ(font.GetActive()[0]->kind, 1);
     ASSERT_FALSE(chat.History().empty());
     EXPECT_EQ(chat.History().back().type, 9);
     EXPECT_EQ(chat.History().back().text.rfind("wolf1 ", 0), 0u);
@@ -159,7 +160,7 @@ TEST_F(NetCommands, CombatTextOnceAndAutoTargetOfTheAttacker) {
     NetCommand* special = kit::NetCommandBuilder().Attack(attacker->key, 8222).Target(local.key, 258, 40).Get();
     special->targets[0].value2 = 0;
     commands->BuildCombatText(special, 0);
-    EXPECT_EQ(font.GetStrikes().back().style, 4);
+    EXPECT_EQ(font.GetActive().back()->kind, 4);
     GetNetCommandPool().Release(special);
     world.Scene().RemoveEntity(&local);
 }

@@ -82,12 +82,15 @@ TEST_F(AffectTiming, AnEndlessDurationTakesTheLevelsOwnAndUnknownKindsAreIgnored
 }
 
 TEST_F(AffectTiming, TicksTakeLifeButNeverKillByAnExactHit) {
+    kit::EntityWorld world{kit::EntityWorld::Options{false, true, false, false}};
     BitmapFont font;
+    player->actor = std::make_unique<kit::LoadedActor>(player.get());
+    world.Scene().InsertEntity(player.get());
     Slots().ApplyAffectTick(134, 0, 0, 50);
     EXPECT_EQ(player->GetLife(), 1);
-    ASSERT_EQ(font.GetStrikes().size(), 1u);  // the local player sees its own ticks
-    EXPECT_EQ(font.GetStrikes()[0].text, "50");
-    EXPECT_EQ(font.GetStrikes()[0].target, player->key);
+    ASSERT_EQ(font.GetActive().size(), 1u);  // the local player sees its own ticks
+    EXPECT_EQ(font.GetActive()[0]->text, "50");
+    EXPECT_EQ(font.GetActive()[0]->target, player->key);
     player->SetLife(50);
     Slots().ApplyAffectTick(134, 0, 0, 60);
     EXPECT_EQ(player->GetLife(), 0);
@@ -97,10 +100,11 @@ TEST_F(AffectTiming, TicksTakeLifeButNeverKillByAnExactHit) {
     std::unique_ptr<CPlayer> other(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).Life(50).Build()));
     other->skillSlots.ApplyAffectTick(134, 0, 0, 10);
     EXPECT_EQ(other->GetLife(), 40);
-    EXPECT_EQ(font.GetStrikes().size(), 2u);  // 60 above; nobody's tick for a stranger
+    EXPECT_EQ(font.GetActive().size(), 2u);  // 60 above; nobody's tick for a stranger
     const SkillEffectNotice n = GetLastSkillEffectNotice();
     EXPECT_EQ(n.state, SkillEffectNotice::kAffectTick);
     EXPECT_EQ(n.target, other->key);
+    world.Scene().RemoveEntity(player.get());
 }
 
 TEST_F(AffectTiming, CasterHandlesAreOnlyMatchedAgainstLiveEntities) {

@@ -1,6 +1,7 @@
 #include "support/EntityKit.h"
 
 #include <vector>
+#include "EngineLib/Src/render/Nuvor3D.h"
 
 #include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
@@ -21,7 +22,7 @@ EntityWorld::EntityWorld(const Options& options) {
     m_templateDb = std::make_unique<EntityTemplateDb>(nullptr);
     if (options.factory) m_factory = std::make_unique<CEntityFactory>();
     if (options.sceneGraph)
-        m_scene = std::make_unique<SceneGraphClass>(nullptr, nullptr, m_templateDb.get(), Vector3(), 10000.0f,
+        m_scene = std::make_unique<SceneGraphClass>(g_pNuvor3D, nullptr, m_templateDb.get(), Vector3(), 10000.0f,
                                                     108140.0f, 15000.0f, 500.0f);
     if (options.router) m_router = std::make_unique<MsgRoute>();
     if (options.commands) m_commands = std::make_unique<CNetCommandManager>();

@@ -107,6 +107,14 @@ public:
     std::atomic<bool> loaded{false};
 };
 
+// An actor with every part in place (it has none to wait for).
+class LoadedActor : public NuvorActorClass {
+public:
+    explicit LoadedActor(EntityObjectClass* owner) : NuvorActorClass(owner, nullptr, false) {}
+    bool IsLoaded() override { return true; }
+    bool AllPartsArrived() const override { return true; }
+};
+
 class NetCommandBuilder {
 public:
     // A record taken from the program's pool.

@@ -1,5 +1,9 @@
 #include "support/ItemKit.h"
 
+#include "support/TextureFiles.h"
+
+#include <cstdio>
+
 #include "tables/CharacterTableSchemas.h"
 #include "tables/CraftingTableSchemas.h"
 #include "tables/RuleTableSchemas.h"
@@ -15,6 +19,28 @@ std::string WriteProductReinforceTable(const TempDataRoot& root, const std::stri
             table.Set("ReinforceValue" + std::to_string(level - 1), value);
     }
     return table.WriteTo(root, relative);
+}
+
+void WriteBitmapFontImages(const TempDataRoot& root) {
+    TargaDesc glyphs;
+    glyphs.width = 36 * 20 + 1;
+    glyphs.height = 64;
+    glyphs.pixels = [](uint32_t x, uint32_t y, uint32_t) -> uint32_t {
+        if (y == 0) return x > 0 && x % 20 == 0 ? 0xFF000000u : 0xFFFFFFFFu;
+        return 0xFFE0C080u;
+    };
+    const std::string file = TargaQtxFile(glyphs);
+    std::string registry = root.Exists("data/InterfaceTexture.cit") ? root.ReadFile("data/InterfaceTexture.cit") : "";
+    if (!registry.empty() && registry.back() != '\n') registry += "\n";
+    registry += "$ interface4\\ui\n";
+    for (int id = 61697; id <= 61708; ++id) {
+        const std::string name = "bitmapfont" + std::to_string(id) + ".qtx";
+        root.WriteFile("bitmaps/interface4/ui/" + name, file);
+        char line[64];
+        std::snprintf(line, sizeof line, "%x %s\n", unsigned(id), name.c_str());
+        registry += line;
+    }
+    root.WriteFile("data/InterfaceTexture.cit", registry);
 }
 
 void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder) {
@@ -33,6 +59,8 @@ void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder) 
         {"transcendenceracipe.bin", TranscendenceRacipeTableLayout}};
     for (const auto& [fileName, layout] : required)
         RecordFileBuilder(layout()).Add().WriteTo(root, folder + "/" + fileName);
+    // The start-up's other must-have: the combat texts' glyph images.
+    WriteBitmapFontImages(root);
 }
 
 }  // namespace kit

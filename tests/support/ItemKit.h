@@ -144,6 +144,11 @@ std::string WriteProductReinforceTable(const TempDataRoot& root, const std::stri
 // The tables the item script manager cannot start without (achievements, special titles, the
 // spirit-weapon, event and transcendence tables), one record each, in folder (relative to the root,
 // slashes).
+// The twelve bitmap-font glyph images (interface images 61697-61708: 36 glyphs of 20 pixels, each
+// closed by an opaque black marker in the top row) under bitmaps/interface4/ui, entered in the
+// interface image registry data/InterfaceTexture.cit (appended when the file exists): the client
+// ends at start-up without them.
+void WriteBitmapFontImages(const TempDataRoot& root);
 void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder = "data");
 
 // Item scripts made in the test, with the item kind (attribute 0) and description (attribute 1) the

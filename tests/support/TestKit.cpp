@@ -53,6 +53,30 @@ std::string TempDataRoot::ReadFile(const std::string& relative) const {
 
 bool TempDataRoot::Exists(const std::string& relative) const { return fs::exists(fs::path(m_path) / relative); }
 
+TempDocumentsFolder::TempDocumentsFolder(const TempDataRoot& root, const std::string& documents, bool create) {
+    m_home = root.Path() + "/home";
+    const std::string config = m_home + "/.config";
+    std::filesystem::create_directories(config);
+    m_documents = m_home + "/" + (documents.empty() ? std::string("Documents") : documents);
+    if (!documents.empty()) {
+        std::ofstream dirs(config + "/user-dirs.dirs");
+        dirs << "# written by the test\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/" << documents
+             << "\"\n";
+    }
+    if (create) std::filesystem::create_directories(m_documents);
+    if (const char* h = std::getenv("HOME")) m_hadHome = true, m_oldHome = h;
+    if (const char* c = std::getenv("XDG_CONFIG_HOME")) m_hadConfig = true, m_oldConfig = c;
+    ::setenv("HOME", m_home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
+TempDocumentsFolder::~TempDocumentsFolder() {
+    if (m_hadHome) ::setenv("HOME", m_oldHome.c_str(), 1);
+    else ::unsetenv("HOME");
+    if (m_hadConfig) ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+}
+
 ScriptedClock::ScriptedClock(uint64_t startNanoseconds) : m_now(startNanoseconds) {
     m_previous = plat::SetClockSource(this);
 }

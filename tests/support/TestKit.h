@@ -35,6 +35,25 @@ private:
     std::string m_path;
 };
 
+// HOME and XDG_CONFIG_HOME below a temporary root, with a user-dirs.dirs that names the documents
+// folder "$HOME/<documents>" (empty: no entry, so ~/Documents answers). The folder is made only
+// when create is set. The environment is restored when the object dies.
+class TempDocumentsFolder {
+public:
+    TempDocumentsFolder(const TempDataRoot& root, const std::string& documents, bool create);
+    ~TempDocumentsFolder();
+    TempDocumentsFolder(const TempDocumentsFolder&) = delete;
+    TempDocumentsFolder& operator=(const TempDocumentsFolder&) = delete;
+    const std::string& Home() const { return m_home; }
+    // The documents folder's full path.
+    const std::string& Path() const { return m_documents; }
+
+private:
+    std::string m_home, m_documents;
+    std::string m_oldHome, m_oldConfig;
+    bool m_hadHome = false, m_hadConfig = false;
+};
+
 // Installs itself as the clock: time moves only when told, and Sleep advances it.
 class ScriptedClock : public plat::ClockSource {
 public:
@@ -46,6 +65,16 @@ public:
     void AdvanceNs(uint64_t nanoseconds) { m_now += nanoseconds; }
     void SetNs(uint64_t nanoseconds) { m_now = nanoseconds; }
     uint64_t SleptMs() const { return m_slept.load(); }
+    // A set local time answers plat::GetLocalTime until cleared.
+    void SetLocalTime(const plat::LocalTime& time) {
+        m_local = time;
+        m_localSet = true;
+    }
+    void ClearLocalTime() { m_localSet = false; }
+    bool GetLocalTime(plat::LocalTime& out) override {
+        if (m_localSet) out = m_local;
+        return m_localSet;
+    }
     // Called on every Sleep with the current time; lets a test act inside a loop.
     void (*onSleep)(ScriptedClock&, void*) = nullptr;
     void* onSleepArg = nullptr;
@@ -54,6 +83,8 @@ private:
     // Atomic: loading threads sleep on it while the main thread reads it.
     std::atomic<uint64_t> m_now;
     std::atomic<uint64_t> m_slept{0};
+    plat::LocalTime m_local{};
+    bool m_localSet = false;
     plat::ClockSource* m_previous;
 };
 

@@ -5,6 +5,9 @@
 // "emp" the image map GAME/<folder>/<name>.emp (the loading screens' tiles).
 // A <name>.qtx.ppm becomes the interface image GAME/<folder>/<name>.qtx: three stamp bytes, then an
 // uncompressed 32-bit Targa file, bottom row first.
+// A <name>.qtx.glyphs holding "HEIGHT WIDTH..." becomes a bitmap-font interface image of that
+// height: one glyph per width, side by side, each closed by an opaque black marker pixel in the top
+// row (the rest of that row white) and filled with a light pattern below it.
 #include "platform/gfx/TextureFile.h"
 
 #include <cstdio>
@@ -98,6 +101,50 @@ bool ReadSolid(const fs::path& path, gfx::ImageData& image, std::string& error) 
     return true;
 }
 
+bool ReadGlyphs(const fs::path& path, gfx::ImageData& image, std::string& error) {
+    std::ifstream in(path);
+    long height = 0, width = 0;
+    std::vector<long> widths;
+    if (!NextNumber(in, height) || height < 3 || height > 256) {
+        error = "expected HEIGHT (3..256) and glyph widths";
+        return false;
+    }
+    for (long w = 0; NextNumber(in, w);) {
+        if (w < 1 || w > 256) {
+            error = "glyph width out of 1..256";
+            return false;
+        }
+        widths.push_back(w);
+        width += w;
+    }
+    if (widths.empty() || width + 1 > 4096) {
+        error = "no glyph widths, or the image would be wider than 4096";
+        return false;
+    }
+    ++width;  // the first glyph starts at 0, each ends on its marker
+    std::vector<uint8_t> level(size_t(width) * size_t(height) * 4, 0);
+    auto put = [&](long x, long y, uint32_t argb) {
+        const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
+        level[at] = uint8_t(argb), level[at + 1] = uint8_t(argb >> 8), level[at + 2] = uint8_t(argb >> 16);
+        level[at + 3] = uint8_t(argb >> 24);
+    };
+    for (long x = 0; x < width; ++x) put(x, 0, 0xFFFFFFFFu);
+    long left = 0;
+    for (size_t g = 0; g < widths.size(); ++g) {
+        const long right = left + widths[g];
+        put(right, 0, 0xFF000000u);
+        for (long y = 1; y < height; ++y)
+            for (long x = left + 1; x < right; ++x)
+                put(x, y, ((x + y + long(g)) % 3) ? 0xFFF0E0A0u : 0xFFC08020u);
+        left = right;
+    }
+    image.format = gfx::fmt::A8R8G8B8;
+    image.width = uint32_t(width);
+    image.height = uint32_t(height);
+    image.levels.assign(1, std::move(level));
+    return true;
+}
+
 void PutI32(std::vector<uint8_t>& out, int32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(uint32_t(value) >> (8 * i)));
 }
@@ -147,7 +194,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
         const bool solid = entry.path().extension() == ".solid";
-        if (!entry.is_regular_file() || (entry.path().extension() != ".ppm" && !solid)) continue;
+        const bool glyphs = entry.path().extension() == ".glyphs";
+        if (!entry.is_regular_file() || (entry.path().extension() != ".ppm" && !solid && !glyphs)) continue;
         const std::string kind = solid ? entry.path().stem().extension().string() : ".dds";
         if (kind != ".dds" && kind != ".qtx" && kind != ".emp") {
             std::fprintf(stderr, "kavel-maketex: %s: a .solid picture is named NAME.qtx.solid or NAME.emp.solid\n",
@@ -157,13 +205,16 @@ int main(int argc, char** argv) {
         }
         gfx::ImageData image;
         std::string error;
-        if (!(solid ? ReadSolid(entry.path(), image, error) : ReadPlainPpm(entry.path(), image, error))) {
+        const bool read = glyphs  ? ReadGlyphs(entry.path(), image, error)
+                          : solid ? ReadSolid(entry.path(), image, error)
+                                  : ReadPlainPpm(entry.path(), image, error);
+        if (!read) {
             std::fprintf(stderr, "kavel-maketex: %s: %s\n", entry.path().c_str(), error.c_str());
             ++failures;
             continue;
         }
         fs::path target = game / fs::relative(entry.path(), source);
-        target.replace_extension("");  // the source's ".ppm" or ".solid"
+        target.replace_extension("");  // the source's ".ppm", ".solid" or ".glyphs"
         std::vector<uint8_t> dds;
         if (solid) {
             if (kind == ".emp") {

@@ -132,11 +132,18 @@ void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, 
 }
 
 void Nuvor3D::EndFrame() {
+    FinishFrame();
+    PresentFrame();
+}
+
+void Nuvor3D::FinishFrame() {
     // The display step ends with the frame's flat pictures and texts over everything else.
-    if (m_device) {
-        if (NuvorTextRender* texts = NuvorTextRender::GetInstance()) texts->DrawFrame();
-        m_device->Present();
-    }
+    if (!m_device) return;
+    if (NuvorTextRender* texts = NuvorTextRender::GetInstance()) texts->DrawFrame();
+}
+
+void Nuvor3D::PresentFrame() {
+    if (m_device) m_device->Present();
 }
 
 int Nuvor3D::FlushFrame(bool skip) {

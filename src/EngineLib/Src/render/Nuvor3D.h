@@ -48,6 +48,9 @@ public:
     bool CreateCamera(float fieldOfView, int width, int height, float nearPlane, float farPlane);
     void BeginFrame(int r, int g, int b, float lightRed, float lightGreen, float lightBlue);
     void EndFrame();
+    // EndFrame in two steps, for a caller that reads the finished picture before it is shown.
+    void FinishFrame();
+    void PresentFrame();
     // The engine's own drawing of a frame, called by the scene code after it queued its frame:
     // the actor billboards unless skip is set. Returns the caches' trimming result (0: nothing
     // trimmed).

@@ -1,0 +1,109 @@
+// The scene graph's frame passes: what the camera sees, attacker counts, the draw in distance order
+// with the player-draw limit, and the reports of characters leaving view without an actor.
+#include "Actor/SceneGraph.h"
+
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/TargetSelect.h"
+#include "Interface3/MainInterface/OptionConfig.h"
+#include "support/BugReportRecorder.h"
+#include "support/EngineTestKit.h"
+#include "support/EntityKit.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class ScenePasses : public ::testing::Test {
+protected:
+    ScenePasses() {
+        engine.Start();
+        world = std::make_unique<kit::EntityWorld>();
+        local = static_cast<CPlayer*>(Character(3, 1, 0.0f));
+        g_pPlayerEntity = local;
+        LookAtStrip();
+    }
+    ~ScenePasses() override { g_pPlayerEntity = nullptr; }
+    SceneGraphClass& Scene() { return world->Scene(); }
+    // Characters stand along +x at z = 2000; the camera looks at the strip from behind.
+    EntityObjectClass* Character(int kind, uint32_t id, float x, bool withActor = true) {
+        EntityObjectClass* e =
+            kit::EntityBuilder(kind, kind == 3 ? 0x101 : 1, id).At(x, 0, 2000).Radius(40).Insert(Scene());
+        if (withActor) e->actor = std::make_unique<kit::LoadedActor>(e);
+        return e;
+    }
+    void LookAtStrip() { engine.Camera().SetLookAt(500, 300, -1500, 500, 0, 2000); }
+    void LookAway() { engine.Camera().SetLookAt(500, 300, -1500, 500, 0, -9000); }
+    static bool Drawn(const EntityObjectClass* e) { return e->GetActor() && e->GetActor()->WasDrawn(); }
+
+    kit::ScriptedClock clock;
+    kit::BugReportRecorder reports;
+    kit::RecordingEngine engine;
+    std::unique_ptr<kit::EntityWorld> world;
+    COptionConfig options{false, false};
+    CPlayer* local = nullptr;
+};
+
+TEST_F(ScenePasses, ThePlayerDrawLimitGivesTheNearestShownPlayersTheirModels) {
+    options.visibleCharacters = 3;
+    std::vector<EntityObjectClass*> players;
+    // Inserted farthest first: the draw order comes from the distance sort alone.
+    for (uint32_t i = 10; i >= 1; --i) players.insert(players.begin(), Character(3, 100 + i, float(i) * 90.0f));
+    Scene().UpdateVisibility();
+    ASSERT_EQ(Scene().GetVisible().size(), 11u);
+    Scene().RenderScene();
+    EXPECT_TRUE(Drawn(local));
+    for (size_t i = 0; i < players.size(); ++i) EXPECT_EQ(Drawn(players[i]), i < 3) << i;
+    const auto& infoOnly = Scene().GetInfoOnlyPlayers();
+    ASSERT_EQ(infoOnly.size(), 7u);
+    EXPECT_EQ(infoOnly.front(), players[3]);
+    EXPECT_EQ(infoOnly.back(), players[9]);
+    // The visible list is now nearest first.
+    EXPECT_EQ(Scene().GetVisible().front(), local);
+    EXPECT_EQ(Scene().GetVisible()[1], players[0]);
+}
+
+TEST_F(ScenePasses, DrawingOffClearsTheMarksAndDrawsNothing) {
+    EntityObjectClass* wolf = Character(4, 7, 100.0f);
+    Scene().UpdateVisibility();
+    Scene().RenderScene();
+    ASSERT_TRUE(Drawn(wolf));
+    Scene().drawing = 0;
+    Scene().RenderScene();
+    EXPECT_FALSE(Drawn(wolf));
+    EXPECT_FALSE(Drawn(local));
+}
+
+TEST_F(ScenePasses, ACharacterLeavingViewWithoutActorIsReported) {
+    EntityObjectClass* ghost = Character(3, 300, 200.0f, false);
+    EntityObjectClass* tree = kit::EntityBuilder(7, 1, 301).At(250, 0, 2000).Insert(Scene());
+    Scene().UpdateVisibility();
+    ASSERT_NE(std::find(Scene().GetVisible().begin(), Scene().GetVisible().end(), ghost), Scene().GetVisible().end());
+    ASSERT_NE(std::find(Scene().GetVisible().begin(), Scene().GetVisible().end(), tree), Scene().GetVisible().end());
+    LookAway();
+    Scene().UpdateVisibility();
+    ASSERT_EQ(reports.Reports().size(), 1u);  // the local player has an actor; scenery is not checked
+    EXPECT_EQ(reports.Reports()[0].key, 123);
+    EXPECT_EQ(reports.Reports()[0].subject, "actor null");
+    EXPECT_EQ(reports.Reports()[0].body, "SceneGraphClass::EndFrustumTest()");
+    Scene().UpdateVisibility();
+    EXPECT_EQ(reports.Reports().size(), 1u);  // once, when it leaves
+    Scene().RemoveEntity(tree);
+}
+
+TEST_F(ScenePasses, AttackersAreCountedFromThePlayersTargets) {
+    auto* wolf = static_cast<NuvorMonsterClass*>(Character(4, 7, 100.0f));
+    auto* bat = static_cast<NuvorMonsterClass*>(Character(4, 8, 150.0f));
+    auto* other = static_cast<CPlayer*>(Character(3, 2, 300.0f));
+    bat->attackerCount = 5;
+    local->GetTargetSelect()->SetTargetId(wolf->key);
+    other->GetTargetSelect()->SetTargetId(wolf->key);
+    Scene().UpdateEntities();
+    EXPECT_EQ(wolf->attackerCount, 2);
+    EXPECT_EQ(bat->attackerCount, 0);
+}
+
+}  // namespace
