@@ -46,7 +46,7 @@ bool RangedSkillAsMelee(uint16_t skill) {
 bool GuildSkill(uint16_t skill) { return (skill >= 36865 && skill <= 36939) || (skill >= 41093 && skill <= 41155); }
 
 void ShakeCamera() {
-    if (HCamera* camera = HCamera::GetInstance()) camera->StartShake(0.4f);
+    if (HCamera* camera = HCamera::GetInstance()) camera->StartShake();
 }
 
 }  // namespace

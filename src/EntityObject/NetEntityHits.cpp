@@ -232,7 +232,7 @@ bool NetEntityClass2::ApplyHitOfListedCommand(NetCommand* command, int index, Ne
     if (!command || !target || index < 0 || index >= command->TargetCount()) return false;
     if (NetCommand::IsSkillCode(command->skillId)) StartTargetAffect(command, index, target);
     if (command->targets[index].result == 258 && IsLocalPlayer())
-        if (HCamera* camera = HCamera::GetInstance()) camera->StartShake(0.4f);
+        if (HCamera* camera = HCamera::GetInstance()) camera->StartShake();
     CAniSFManager* sf = GetAniSF();
     const int previous = sf ? sf->hitState : 0;
     if (sf) sf->hitState = 2;

@@ -161,9 +161,10 @@ TEST_F(AppStartup, StoresEveryStepInOrderAndBringsTheServicesUp) {
     ASSERT_NE(g_pNuvor3D->GetSoundSystem(), nullptr);
     EXPECT_NE(g_pNuvor3D->GetSky(), nullptr);
     EXPECT_NE(g_pNuvor3D->GetShadowObject(), nullptr);
-    // The recording device has no W-buffer: the camera comes to 40.
+    // The recording device has no W-buffer: the camera comes to 40; the client world, made later,
+    // sets the far distance the world is drawn to.
     EXPECT_EQ(g_pNuvor3D->GetCamera()->GetNear(), 40.0f);
-    EXPECT_EQ(g_pNuvor3D->GetCamera()->GetFar(), 8000.0f);
+    EXPECT_EQ(g_pNuvor3D->GetCamera()->GetFar(), 80000.0f);
     ASSERT_TRUE(CUIMgr::HasInstance());
     EXPECT_EQ(CUIMgr::GetRefWidth(), 1024);
     // Threads of start-up run.

@@ -7,6 +7,7 @@
 #include "support/TableKit.h"
 #include "tables/MonsterTableSchemas.h"
 #include "support/TestKit.h"
+#include "support/WorldFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,7 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
     ASSERT_TRUE(kit::WriteWindowLayouts(root));
     root.WriteFile("Tam.cfg", "");
     root.WriteFile("data/curse.cdf", kit::CurseFileWide({u"badword"}));
+    root.WriteFile("world/pref/base.prf", kit::PrefFile({}));
 
     kit::ClientProcess client;
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
