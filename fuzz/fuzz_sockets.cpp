@@ -7,15 +7,29 @@
 #include "item/NuvorItemManager.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
 volatile uint64_t g_sink = 0;
 
 NuvorItemManager& Items() {
-    // No data folder: an empty script table is enough for the socket records.
-    static NuvorItemManager* items = new NuvorItemManager("/nonexistent-kavel-fuzz", 0);
+    // A data folder with only the tables the item manager cannot start without, all empty: an empty
+    // script table is enough for the socket records.
+    static NuvorItemManager* items = [] {
+        std::string folder = (std::filesystem::temp_directory_path() / "kavel-fuzz-XXXXXX").string();
+        if (!mkdtemp(folder.data())) folder = "/nonexistent-kavel-fuzz";
+        std::filesystem::create_directories(folder + "/data");
+        for (const char* name : {"Achieve.bin", "SpecialTitle.bin", "ItemSpiritWeaponGrowth.bin", "ItemWeaponTransition.bin",
+                                 "ItemWeaponEvolution.bin", "Attendance.bin", "LuckyNumber.bin",
+                                 "transcendenceracipe.bin"})
+            std::ofstream(folder + "/data/" + name);
+        return new NuvorItemManager(folder, 0);
+    }();
     return *items;
 }
 

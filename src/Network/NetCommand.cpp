@@ -84,6 +84,8 @@ void NetCommandPool::Release(NetCommand* command) {
 }
 
 NetCommandPool& GetNetCommandPool() {
-    static NetCommandPool pool(5000);
-    return pool;
+    // Never destroyed: managers that outlive the function's statics still give their commands back
+    // at exit.
+    static NetCommandPool* pool = new NetCommandPool(5000);
+    return *pool;
 }

@@ -63,7 +63,7 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     EXPECT_FALSE(client.WaitForExit(300, code));
 
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
-    ASSERT_TRUE(client.WaitForExit(10000, code)) << "client did not end after its window was closed";
+    ASSERT_TRUE(client.WaitForExit(kit::kWindowWaitMs, code)) << "client did not end after its window was closed";
     EXPECT_EQ(code, 0) << client.Stderr();
 
     // Without a sound device the client says so once, and the audio libraries say nothing.
@@ -135,7 +135,7 @@ TEST(ClientSmoke, StartsAndShutsDownItsServicesInOrder) {
     ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), kit::kWindowWaitMs, window)) << client.Stderr();
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
     int code = -1;
-    ASSERT_TRUE(client.WaitForExit(10000, code));
+    ASSERT_TRUE(client.WaitForExit(kit::kWindowWaitMs, code));
     EXPECT_EQ(code, 0);
 
     std::vector<std::string> steps;
@@ -172,7 +172,7 @@ TEST(ClientSmoke, RefusesAnotherNationWithItsBoxAndEndsWithZero) {
     kit::ClientProcess client;
     ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&US"}, root.Path(), ClientEnv(root)));
     int code = -1;
-    ASSERT_TRUE(client.WaitForExit(10000, code));
+    ASSERT_TRUE(client.WaitForExit(kit::kWindowWaitMs, code));
     EXPECT_EQ(code, 0);
     EXPECT_NE(client.Stderr().find("[Kavel] Invalid Nation Code!!"), std::string::npos) << client.Stderr();
 }

@@ -50,7 +50,7 @@ TEST(ItemTablesClient, AMissingSpecialTitleFileEndsTheClient) {
     kit::ClientProcess client;
     ASSERT_TRUE(kit::StartClientInGameFolder(client, root));
     int code = 0;
-    ASSERT_TRUE(client.WaitForExit(10000, code)) << client.Stderr();
+    ASSERT_TRUE(client.WaitForExit(kit::kWindowWaitMs, code)) << client.Stderr();
     EXPECT_EQ(code, 255);
     EXPECT_NE(client.Stderr().find(root.Path() + "/data/SpecialTitle.bin: missing"), std::string::npos)
         << client.Stderr();

@@ -281,7 +281,7 @@ bool ShownClient::Show(const TempDataRoot& root, std::string& why) {
 
 bool ShownClient::Close(std::string& why) {
     int code = -1;
-    const bool ended = x.SendDeleteWindow(window.window) && process.WaitForExit(10000, code);
+    const bool ended = x.SendDeleteWindow(window.window) && process.WaitForExit(kit::kWindowWaitMs, code);
     if (!ended) process.Kill();
     if (ended && code == 0) return true;
     why = (ended ? "the client ended with " + std::to_string(code) : std::string("the client did not end")) +

@@ -12,8 +12,8 @@
 
 namespace kit {
 
-// How long a started client may take to show its window: generous, as a loaded machine starts a
-// client slowly; a client that shows it does so at once.
+// How long a started client may take to show its window, or to end on its own: generous, as a
+// loaded machine starts a client slowly; a client that gets there does so at once.
 constexpr int kWindowWaitMs = 30000;
 
 class ClientProcess {
