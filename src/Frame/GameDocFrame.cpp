@@ -8,6 +8,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/PlayerEntity.h"
@@ -289,7 +290,8 @@ void GameDocFrameClass::Display(double stepSeconds) {
     (void)stepSeconds;
     NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
     if (!g_pPlayerEntity || !g_pClientWorld || (device && device->IsDeviceLost())) return;
-    // The scene: every entity in view, their shadows and effects.
+    // The ground first, then every entity in view, their shadows and effects.
+    if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderPieces();
     if (g_pSceneGraph) g_pSceneGraph->RenderScene();
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     // The combat texts over the entities, under the windows.
