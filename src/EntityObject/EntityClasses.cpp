@@ -2,7 +2,9 @@
 
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EntityObject/ClientPvPSystem.h"
+#include "EntityManager/ClientWorld.h"
 #include "EntityManager/EntityFactory.h"
+#include "Actor/SceneGraph.h"
 #include "item/NuvorItemSlotManager.h"
 
 CPlayer::CPlayer() : m_pvp(std::make_unique<CClientPvPSystem>(this)) {
@@ -58,3 +60,11 @@ void CLightEntity::OnVisible() {
 }
 
 void CLightEntity::OnHidden() { RemoveLight(); }
+
+void CPlayer::TeleportLocal(const Vector3& to) {
+    if (g_pClientWorld) g_pClientWorld->EnterAt(to.x, to.y, to.z, 1);
+    SetMoveTarget(to);
+    if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, to.x, to.y, to.z);
+    else position = to;
+    serverPosition = to;
+}

@@ -31,6 +31,9 @@ public:
     // Stores the position only; moves in the world go through the scene graph, which moves the
     // culling sphere too.
     void SetPosition(float x, float y, float z) { position = Vector3(x, y, z); }
+    // Moves the local player to a position the server gave: the world around it loads (blocking
+    // while needed), the scene position and the position known to the server follow.
+    void TeleportLocal(const Vector3& to);
     float GetX() const { return position.x; }
     float GetY() const { return position.y; }
     float GetZ() const { return position.z; }

@@ -1,6 +1,12 @@
 #include "Network/NetGameFunction.h"
 
 #include "Actor/SceneGraph.h"
+#include "Actor/SceneServices.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
 #include "EntityManager/EntityAppearRecord.h"
 #include "EntityObject/CharacterInfo.h"
 #include "EntityObject/ClientPvPSystem.h"
@@ -29,6 +35,7 @@
 #include "app/base/BugReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -142,6 +149,34 @@ int Flat_AliveCall(CProtocolData* packet, const void*) {
     return 0;
 }
 
+// Set while a summon answer or a warp waits for the server; their answers clear it.
+void SetRequestPending(bool pending) {
+    if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
+        circumstances->requestPending = pending ? 1 : 0;
+}
+
+int Flat_SummonAnswer(CProtocolData* packet, const void* block) {
+    if (!block) return 1;
+    const SummonAnswer& summon = *static_cast<const SummonAnswer*>(block);
+    uint8_t body[7];
+    body[0] = summon.answer;
+    PutU32(body + 1, uint32_t(summon.value));
+    body[5] = uint8_t(summon.value2);
+    body[6] = uint8_t(summon.value2 >> 8);
+    if (packet->WriteBytes(7, body) != 0) return 1;
+    SetRequestPending(true);
+    // The summon questions are answered: their boxes go.
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+        for (int kind : {49, 21, 22})
+            while (CUIMsgBox* box = boxes->FindBoxByKind(kind)) boxes->CloseBox(box);
+    return 0;
+}
+
+int Unflat_SummonAnswer(CProtocolData*) {
+    SetRequestPending(false);
+    return 0;
+}
+
 int Flat_Warp(CProtocolData* packet, const void* block) {
     if (!block) return 1;
     const WarpRequest& warp = *static_cast<const WarpRequest*>(block);
@@ -152,7 +187,38 @@ int Flat_Warp(CProtocolData* packet, const void* block) {
     body[12] = warp.kind;
     PutU32(body + 13, uint32_t(warp.valueA));
     PutU32(body + 17, uint32_t(warp.valueB));
-    return packet->WriteBytes(21, body) == 0 ? 0 : 1;
+    if (packet->WriteBytes(21, body) != 0) return 1;
+    SetRequestPending(true);
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (g_pPlayerEntity && regions && regions->IsInOccupationWarArea(g_pPlayerEntity->position))
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("tw_summon.wav", false, 0.0f);
+    return 0;
+}
+
+// u8 code, u8, position: 0 changes nothing, 200 and 205 are guild results, any other code moves the
+// local player there and shows the code's result text.
+int Unflat_Warp(CProtocolData* packet) {
+    SetRequestPending(false);
+    // A short answer leaves the rest of its record at zero.
+    const MessageBody in(packet);
+    const uint8_t code = in.Has(0, 1) ? in.U8(0) : 0;
+    const float x = in.Has(2, 4) ? in.F32(2) : 0.0f, y = in.Has(6, 4) ? in.F32(6) : 0.0f,
+                z = in.Has(10, 4) ? in.F32(10) : 0.0f;
+    if (code == 0) return 0;
+    if (code == 200 || code == 205) {
+        if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(code);
+        return 0;
+    }
+    if (g_pPlayerEntity && std::isfinite(x) && std::isfinite(y) && std::isfinite(z))
+        g_pPlayerEntity->TeleportLocal(Vector3(x, y, z));
+    if (CChatWindows* chat = CChatWindows::GetInstance()) {
+        chat->ShowServiceResult(code);
+        if (code == 76) {
+            CTextMgr* texts = CTextMgr::GetInstance();
+            chat->AddMessage(texts ? texts->GetText(1652) : "", 6);
+        }
+    }
+    return 0;
 }
 
 
@@ -617,7 +683,8 @@ void RegisterMapLoginRequests(CDisposer& core) {
     RegisterProtocolKind(core, RCM_MAP_DIVORCE_STATE, Flat_Empty, Unflat_DivorceState, link0);
     RegisterProtocolKind(core, RCM_MAP_ACHIEVE_LIST, Flat_Bytes8, Unflat_AchieveList, link0);
     RegisterProtocolKind(core, RCM_MAP_ACHIEVE_PROGRESS_LIST, Flat_Bytes8, Unflat_AchieveProgressList, link0);
-    RegisterProtocolKind(core, RCM_MAP_WARP, Flat_Warp, nullptr, link0);
+    RegisterProtocolKind(core, RCM_MAP_SUMMON_ANSWER, Flat_SummonAnswer, Unflat_SummonAnswer, link0);
+    RegisterProtocolKind(core, RCM_MAP_WARP, Flat_Warp, Unflat_Warp, link0);
     RegisterProtocolKind(core, RCM_MAP_SERVER_TIME, Flat_Empty, Unflat_ServerTime, link0);
     RegisterProtocolKind(core, RCM_MAP_ALIVE_CALL, Flat_AliveCall, Unflat_AliveCall, link0);
 }

@@ -10,6 +10,7 @@ class CProtocolData;
 
 enum MapLoginOpcode : uint32_t {
     RCM_MAP_SERVER_TIME = 0x1A23,
+    RCM_MAP_SUMMON_ANSWER = 0x8001,
     RCM_MAP_WARP = 0x8002,
     RCM_MAP_ALIVE_CALL = 0x8004,
     RCM_MAP_GETCHARACTER = 0xD101,
@@ -78,6 +79,13 @@ struct WarpRequest {
     float x = 0, y = 0, z = 0;
     uint8_t kind = 0;
     int32_t valueA = 0, valueB = 0;
+};
+
+// The 7-byte answer to a summon question: 1 accept, 2 refuse, then the question's two values.
+struct SummonAnswer {
+    uint8_t answer = 0;
+    int32_t value = 0;
+    uint16_t value2 = 0;
 };
 
 void RegisterMapLoginRequests(CDisposer& core);

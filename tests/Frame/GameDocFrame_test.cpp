@@ -2,6 +2,7 @@
 
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
+#include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
@@ -76,7 +77,7 @@ class GameFrame : public testing::Test {
 protected:
     void SetUp() override {
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {82, 1303, 1400006, 1400008, 6525}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        for (int id : {82, 1303, 1652, 5101, 1400006, 1400008, 6525}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         text.WriteTo(root, "data/Text.bin");
         texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
         SetGameStarted(false);
@@ -271,6 +272,60 @@ TEST_F(GameFrame, BindRescueTakesThePlayerToTheRacesStartPortal) {
     EXPECT_EQ(U32At(warp.body, 13), 1u);  // the home portal's value
     player->key.type = typeWord;  // the factory takes it back by its own type
     DestroyRegionMgr();
+}
+
+// A summon answer and a warp wait for the server with the request-pending flag; the warp's answer
+// moves the player to the server's position and names the result, code 0 only ends the wait.
+TEST_F(GameFrame, SummonAnswerAndWarpWaitForTheServer) {
+    CCircumstancesHandler circumstances;
+    CProtocolDataPool pool(300, 50);
+    CDisposer core(0, 20000);
+    RegisterMapLoginRequests(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+    ASSERT_TRUE(server.WaitForClient());
+    Enter();
+    ASSERT_NE(boxes.ShowMsgBox(277, 21, 0, 0, 0, 0, 100, 100, "summoned", true, true), nullptr);
+    ASSERT_TRUE(boxes.HasBoxOfKind(21));
+
+    SummonAnswer answer;
+    answer.answer = 1;
+    answer.value = 0x01020304;
+    answer.value2 = 0x0506;
+    core.SendProtocol(RCM_MAP_SUMMON_ANSWER, &answer, NuvorID2());
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(1, 5000));
+    EXPECT_EQ(server.Received()[0].body, (std::vector<uint8_t>{1, 4, 3, 2, 1, 6, 5}));
+    EXPECT_EQ(circumstances.requestPending, 1);
+    EXPECT_FALSE(boxes.HasBoxOfKind(21));  // the question is answered
+    auto answerOf = [&](uint32_t opcode, const std::vector<uint8_t>& body) {
+        CProtocolData packet = CProtocolData::Wrap(int32_t(body.size()), body.data());
+        return core.registry[opcode]->unpack(&packet);
+    };
+    EXPECT_EQ(answerOf(RCM_MAP_SUMMON_ANSWER, {}), 0);
+    EXPECT_EQ(circumstances.requestPending, 0);
+
+    WarpRequest warp;
+    warp.kind = 4;
+    core.SendProtocol(RCM_MAP_WARP, &warp, NuvorID2());
+    EXPECT_EQ(circumstances.requestPending, 1);
+    EXPECT_EQ(answerOf(RCM_MAP_WARP, {0, 0}), 0);  // code 0: only the wait ends
+    EXPECT_EQ(circumstances.requestPending, 0);
+    EXPECT_FLOAT_EQ(player->position.x, 1000.0f);
+
+    kit::LeBytes moved;
+    moved.U8(8).U8(0).F32(1500.0f).F32(12.0f).F32(1600.0f);
+    const std::string bytes = moved.Str();
+    EXPECT_EQ(answerOf(RCM_MAP_WARP, std::vector<uint8_t>(bytes.begin(), bytes.end())), 0);
+    EXPECT_FLOAT_EQ(player->position.x, 1500.0f);
+    EXPECT_FLOAT_EQ(player->position.z, 1600.0f);
+    EXPECT_FLOAT_EQ(player->serverPosition.x, 1500.0f);
+    ASSERT_FALSE(Chat().empty());
+    EXPECT_EQ(Chat().back(), "T5101/12");
+    moved.At(0).U8(76);
+    const std::string bytes76 = moved.Str();
+    EXPECT_EQ(answerOf(RCM_MAP_WARP, std::vector<uint8_t>(bytes76.begin(), bytes76.end())), 0);
+    EXPECT_EQ(Chat().back(), "T1652/6");
 }
 
 TEST_F(GameFrame, GuideArrowHidesWithinItsRadius) {
