@@ -33,8 +33,15 @@
 #include "app/LoginSteps.h"
 #include "app/ServerTime.h"
 #include "app/base/BugReport.h"
+#include "app/ClientLoginInfo.h"
+#include "app/DeveloperTrace.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "platform/FileSystem.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -449,6 +456,79 @@ int Unflat_ServerTime(CProtocolData* packet) {
     return 0;
 }
 
+std::string TimedEventFilePath() {
+    char name[48];
+    std::snprintf(name, sizeof name, "\\%d%d.set", int(ClientLoginInfo.ChosenServer.serverNo),
+                  g_pPlayerEntity ? int(g_pPlayerEntity->GetCharacterId()) : int(ChosenCharacterId));
+    const std::string root = g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder();
+    return plat::ResolveWritePath(root + name);
+}
+
+bool ReadTimedEventTime(const std::string& path, uint64_t& time) {
+    time = 0;
+    FILE* file = plat::OpenFile(path, "rb");
+    if (!file) return true;  // no file: zeros
+    uint8_t head[12] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    struct stat info {};
+    const bool stated = ::fstat(fileno(file), &info) == 0;
+    std::fclose(file);
+    if (got < 4) return true;
+    float version;
+    const uint32_t bits = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+    std::memcpy(&version, &bits, sizeof version);
+    if (version >= 1.97f) {
+        for (int i = 0; i < 8 && 4 + i < int(got); ++i) time |= uint64_t(head[4 + i]) << (8 * i);
+        return true;
+    }
+    if (!stated) return true;
+    // The last-write time in local calendar fields, taken back to seconds without daylight saving.
+    const time_t written = info.st_mtime;
+    struct tm local {};
+    if (!localtime_r(&written, &local) || local.tm_year < 0) return false;
+    local.tm_isdst = 0;
+    const time_t seconds = std::mktime(&local);
+    if (seconds == time_t(-1)) return false;
+    time = uint64_t(int64_t(seconds));
+    return true;
+}
+
+bool WriteTimedEventFile(const std::string& path, const uint8_t* bytes, size_t size) {
+    if (!bytes || size > kTimedEventFileMax) return false;
+    const std::string temporary = path + ".new";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    const bool written = (size == 0 || std::fwrite(bytes, 1, size, file) == size);
+    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+int Flat_TimedEventTime(CProtocolData* packet, const void*) {
+    uint64_t time = 0;
+    if (!ReadTimedEventTime(TimedEventFilePath(), time)) return 1;
+    uint8_t body[8];
+    for (int i = 0; i < 8; ++i) body[i] = uint8_t(time >> (8 * i));
+    return packet->WriteBytes(8, body) == 0 ? 0 : 1;
+}
+
+// u8 marker, then the file: marker 200 puts the server's copy in place of the character's file.
+int Unflat_TimedEventTime(CProtocolData* packet) {
+    if (!g_pPlayerEntity) return 0;
+    const MessageBody in(packet);
+    if (!in.Has(0, 1) || in.U8(0) != kTimedEventFileMarker) return 0;
+    const size_t size = size_t(std::min<int32_t>(in.Size() - 1, int32_t(kTimedEventFileMax)));
+    if (!WriteTimedEventFile(TimedEventFilePath(), in.Bytes(1), size))
+        DeveloperTrace("timed-event file: the server's copy could not be written");
+    return 0;
+}
+
+}  // namespace
+
 int Unflat_AliveCall(CProtocolData* packet) {
     MessageBody body(packet);
     --AliveCallCounter;
@@ -570,6 +650,9 @@ int Unflat_StartGame(CProtocolData* packet) {
     // A second answer finds the mark cleared and changes nothing.
     if (!core || !core->startGamePending) return 0;
     sheet->EnterGame();
+    // The server learns the time of the character's timed-event file.
+    core->SendProtocol(RCM_MAP_TIMED_EVENT_TIME, nullptr, NuvorID2());
+    if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance()) circumstances->worldEntered = 1;
     core->startGamePending = false;
     if (CPlayer* player = LocalPlayer()) {
         player->AcceptUpdateSequence(body.U32(0));
@@ -686,5 +769,7 @@ void RegisterMapLoginRequests(CDisposer& core) {
     RegisterProtocolKind(core, RCM_MAP_SUMMON_ANSWER, Flat_SummonAnswer, Unflat_SummonAnswer, link0);
     RegisterProtocolKind(core, RCM_MAP_WARP, Flat_Warp, Unflat_Warp, link0);
     RegisterProtocolKind(core, RCM_MAP_SERVER_TIME, Flat_Empty, Unflat_ServerTime, link0);
+    RegisterProtocolKind(core, RCM_MAP_TIMED_EVENT_TIME, Flat_TimedEventTime, Unflat_TimedEventTime, link0);
+    RegisterProtocolKind(core, RCM_MAP_TIMED_EVENT_UPLOAD, Flat_Bytes1010, Flat_Empty, link0);
     RegisterProtocolKind(core, RCM_MAP_ALIVE_CALL, Flat_AliveCall, Unflat_AliveCall, link0);
 }

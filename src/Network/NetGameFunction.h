@@ -3,13 +3,17 @@
 // index, the step requests' packers (each marks its opcode as the loading sheet's pending step),
 // the step answers (each clears it, applies its data and sends the next step), the game entry, the
 // alive call and the warp request.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CDisposer;
 class CProtocolData;
 
 enum MapLoginOpcode : uint32_t {
     RCM_MAP_SERVER_TIME = 0x1A23,
+    RCM_MAP_TIMED_EVENT_TIME = 0x1A2E,
+    RCM_MAP_TIMED_EVENT_UPLOAD = 0x1A2F,
     RCM_MAP_SUMMON_ANSWER = 0x8001,
     RCM_MAP_WARP = 0x8002,
     RCM_MAP_ALIVE_CALL = 0x8004,
@@ -87,6 +91,20 @@ struct SummonAnswer {
     int32_t value = 0;
     uint16_t value2 = 0;
 };
+
+constexpr size_t kTimedEventFileMax = 2500;
+constexpr uint8_t kTimedEventFileMarker = 200;
+
+// The character's timed-event file, "<server number><character id>.set" beside the game data (a
+// write lands in the user's data folder, and so the file is looked for there).
+std::string TimedEventFilePath();
+// The 8 bytes 0x1A2E tells the server: the stored time of a file of version 1.97 or later, the
+// file's last-write time (seconds, local time) for an older one, zeros without a file. False when
+// the file time cannot be converted.
+bool ReadTimedEventTime(const std::string& path, uint64_t& time);
+// A file the server sent back: at most 2500 bytes, written whole through a temporary file, so a
+// failed write leaves the old file as it was.
+bool WriteTimedEventFile(const std::string& path, const uint8_t* bytes, size_t size);
 
 void RegisterMapLoginRequests(CDisposer& core);
 

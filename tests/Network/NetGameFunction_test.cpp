@@ -5,6 +5,17 @@
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/MapLoginBodies.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+#include "app/ClientLoginInfo.h"
+#include "platform/FileSystem.h"
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +58,53 @@ TEST(MapLoginAnswers, WithoutTheLoadingSheetTheLoginStops) {
     EXPECT_EQ(Call(Unflat_GetCharacter, kit::MapLoginAnswer(0xD101, scene)), 1);
     EXPECT_EQ(reports.Reports()[1].subject, "error RCM_MAP_LOGIN");
     ApplicationStopFlag = false;
+}
+
+// The timed-event file of server 4's character 37 lies in the user's data folder.
+class TimedEventFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClientLoginInfo.ChosenServer.serverNo = 4;
+        ChosenCharacterId = 37;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override { ClientLoginInfo = CClientLoginInfo{}; }
+    kit::TempDataRoot root;
+};
+
+TEST_F(TimedEventFile, TheTimeToldIsZeroTheStoredTimeOrTheFileTime) {
+    const std::string path = TimedEventFilePath();
+    EXPECT_EQ(path, plat::UserDataDir() + "/437.set");
+    uint64_t time = 1;
+    ASSERT_TRUE(ReadTimedEventTime(path, time));
+    EXPECT_EQ(time, 0u);  // no file
+
+    // From version 1.97 on, the file keeps its own time after the version.
+    std::string file = kit::LeBytes().F32(1.97f).U64(0x0000000123456789ull).U32(7).Str();
+    ASSERT_TRUE(WriteTimedEventFile(path, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    ASSERT_TRUE(ReadTimedEventTime(path, time));
+    EXPECT_EQ(time, 0x0000000123456789ull);
+
+    // An older file tells its last-write time.
+    file = kit::LeBytes().F32(1.5f).U64(99).Str();
+    ASSERT_TRUE(WriteTimedEventFile(path, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    const struct utimbuf when {1700000000, 1700000000};
+    ASSERT_EQ(utime(path.c_str(), &when), 0);
+    ASSERT_TRUE(ReadTimedEventTime(path, time));
+    EXPECT_EQ(time, 1700000000u);
+}
+
+TEST_F(TimedEventFile, AServerCopyTooLargeLeavesTheFileAsItWas) {
+    const std::string path = TimedEventFilePath();
+    const std::string file = kit::LeBytes().F32(1.97f).U64(5).Str();
+    ASSERT_TRUE(WriteTimedEventFile(path, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    const std::vector<uint8_t> big(kTimedEventFileMax + 1, 7);
+    EXPECT_FALSE(WriteTimedEventFile(path, big.data(), big.size()));
+    uint64_t time = 0;
+    ASSERT_TRUE(ReadTimedEventTime(path, time));
+    EXPECT_EQ(time, 5u);
+    EXPECT_FALSE(plat::FileExists(path + ".new"));
 }
 
 }  // namespace

@@ -348,6 +348,18 @@ TEST_F(MapLogin, TheServerScriptWalksEveryStepIntoTheGame) {
     EXPECT_FALSE(core->startGamePending);
     EXPECT_EQ(CLoadingSheet::Find()->GetLoginStep(), 0);
     EXPECT_TRUE(reports.Reports().empty());
+    // On entry the server is told the time of the character's timed-event file: none yet.
+    core->FlushSend();
+    bool told = false;
+    for (int i = 0; i < 200 && !told; ++i) {
+        for (const auto& frame : server.Received())
+            if (frame.opcode == RCM_MAP_TIMED_EVENT_TIME) {
+                EXPECT_EQ(frame.body, std::vector<uint8_t>(8, 0));
+                told = true;
+            }
+        if (!told) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(told);
     // A second entry answer changes nothing.
     SetGameStarted(false);
     ASSERT_TRUE(server.SendFrame(RCM_MAP_STARTGAME, kit::MapLoginAnswer(RCM_MAP_STARTGAME, scene)));
