@@ -6,7 +6,8 @@ bash "$here/scripts/deps.sh"
 bash "$here/scripts/build.sh" -DKAVEL_TESTS=ON -DKAVEL_BENCH=ON
 build="${KAVEL_BUILD_DIR:-$here/build}"
 cd "$build"
-jobs="$(nproc)"
+# One job more than there are cores: the real-client tests spend most of their time waiting.
+jobs="$(( $(nproc) + 1 ))"
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300
 fi

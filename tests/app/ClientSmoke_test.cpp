@@ -96,8 +96,8 @@ TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
     kit::ClientProcess client;
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
 
-    ASSERT_TRUE(gate.WaitForClient(10000)) << client.Stderr();
-    ASSERT_TRUE(gate.WaitForFrames(1, 10000)) << client.Stderr();
+    ASSERT_TRUE(gate.WaitForClient(kit::kWindowWaitMs)) << client.Stderr();
+    ASSERT_TRUE(gate.WaitForFrames(1, kit::kWindowWaitMs)) << client.Stderr();
     // Start-up read the plain table; the gate frame, before it connected, the service's variant.
     const std::string trace = client.Stderr();
     const size_t plainRead = trace.find("table Monster.bin: 1 records");

@@ -252,7 +252,7 @@ TEST(PortalsClient, TheGateFrameReadsTheSampleWorldsPortals) {
     ASSERT_TRUE(root.Exists("world/region/portals.ptl"));
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
-    ASSERT_TRUE(gate.WaitForClient(10000)) << client.Stderr();
+    ASSERT_TRUE(gate.WaitForClient(kit::kWindowWaitMs)) << client.Stderr();
     EXPECT_TRUE(client.process.WaitForStderr("portals: 6 fixed, 1 random groups, 6 start points", 5000))
         << client.Stderr();
     client.process.Kill();
