@@ -764,15 +764,21 @@ void NuvorItemSlotManager::MoveItemResult(bool ok) {
     request.Clear();
 }
 
-bool NuvorItemSlotManager::RequestMoveItem(int inven, int slot, int targetInven, int targetSlot) {
+// A request already waiting, or an item lock, refuses a new move or exchange with its error.
+bool NuvorItemSlotManager::RefuseWhileBusyOrLocked() {
     if (request.requestPending) {
         ShowError(96);
-        return false;
+        return true;
     }
     if (const int reason = GetItemLockReason()) {
         ShowError(reason);
-        return false;
+        return true;
     }
+    return false;
+}
+
+bool NuvorItemSlotManager::RequestMoveItem(int inven, int slot, int targetInven, int targetSlot) {
+    if (RefuseWhileBusyOrLocked()) return false;
     NuvorItem* item = GetItem(inven, slot);
     if (!item) {
         ShowError(2);
@@ -949,14 +955,7 @@ void NuvorItemSlotManager::ExchangeItemResult(bool ok) {
 }
 
 bool NuvorItemSlotManager::RequestExchangeItem(int inven, int slotA, int slotB) {
-    if (request.requestPending) {
-        ShowError(96);
-        return false;
-    }
-    if (const int reason = GetItemLockReason()) {
-        ShowError(reason);
-        return false;
-    }
+    if (RefuseWhileBusyOrLocked()) return false;
     NuvorItem* first = GetItem(inven, slotA);
     NuvorItem* second = GetItem(inven, slotB);
     if (!first || !second) {

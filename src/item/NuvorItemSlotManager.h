@@ -214,6 +214,7 @@ public:
     int mainWeight = 0;
 
 private:
+    bool RefuseWhileBusyOrLocked();
     void OpenBuiltInInventories();
     // Sends the request; only when it went out is record stored as the pending request and are the
     // items marked busy.
