@@ -30,7 +30,7 @@ TEST(GLDevice, ClearsFadesAndReadsBack) {
         kit::ScriptedClock clock;
         Nuvor3D root;
         root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init("/game/client", window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
+        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
                               0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();
@@ -74,7 +74,7 @@ TEST(GLDevice, QueuedPictureAndTextShowInTheFrame) {
     {
         Nuvor3D root;
         root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init("/game/client", window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
+        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
                               0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();
@@ -129,7 +129,7 @@ TEST(GLDevice, IndexedVertexBlendingMovesVerticesByThePalette) {
     {
         Nuvor3D root;
         root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init("/game/client", window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
+        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
                               0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();

@@ -8,7 +8,7 @@
 #include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderRecord.h"
 #include "EngineLib/Src/actor/NuvorSkeleton.h"
-#include "EngineLib/Src/render/NuvorEffect.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 #include "support/ModelFiles.h"
@@ -44,44 +44,44 @@ TEST(ShaderMeshEffects, TechniqueNamesFollowKindMaterialAndDevice) {
     TechniqueContext shadow;
     shadow.shadowOn = true;
     shadow.nvidiaOrBelowModel2 = true;
-    EXPECT_EQ(NuvorShaderSystem::TechniqueName(3, &plain, 0, "", shadow), "DShadowPass2020");
+    EXPECT_EQ(ShaderSystem::TechniqueName(3, &plain, 0, "", shadow), "DShadowPass2020");
     shadow.nvidiaOrBelowModel2 = false;
-    EXPECT_EQ(NuvorShaderSystem::TechniqueName(3, &plain, 0, "", shadow), "DShadow2020");
+    EXPECT_EQ(ShaderSystem::TechniqueName(3, &plain, 0, "", shadow), "DShadow2020");
     NuvorRenderRecord noShadow;
     noShadow.noShadow = 1;
-    EXPECT_EQ(NuvorShaderSystem::TechniqueName(3, &noShadow, 0, "", shadow), "D2020");
+    EXPECT_EQ(ShaderSystem::TechniqueName(3, &noShadow, 0, "", shadow), "D2020");
 
     TechniqueContext low;
     low.vertexLevel = 11;
     low.pixelLevel = 0;
-    EXPECT_EQ(NuvorShaderSystem::TechniqueName(17, nullptr, 42, "YFixed", low), "DOneOneYFixed110");
-    EXPECT_EQ(NuvorShaderSystem::TechniqueName(16, nullptr, 0, "Glow", low), "Glow");
+    EXPECT_EQ(ShaderSystem::TechniqueName(17, nullptr, 42, "YFixed", low), "DOneOneYFixed110");
+    EXPECT_EQ(ShaderSystem::TechniqueName(16, nullptr, 0, "Glow", low), "Glow");
 
     NuvorRenderRecord translucent;
     translucent.tint[3] = 0.5f;
     translucent.flagS = 1;
-    EXPECT_EQ(NuvorShaderSystem::TechniqueName(18, &translucent, 0, "", TechniqueContext()), "DST");
+    EXPECT_EQ(ShaderSystem::TechniqueName(18, &translucent, 0, "", TechniqueContext()), "DST");
     NuvorRenderRecord alpha;
     alpha.flagA = 1;
     TechniqueContext nvidia5200;
     nvidia5200.nvidia5200 = true;
-    EXPECT_EQ(NuvorShaderSystem::TechniqueName(2, &alpha, 0, "", nvidia5200), "DA1111");
+    EXPECT_EQ(ShaderSystem::TechniqueName(2, &alpha, 0, "", nvidia5200), "DA1111");
     TechniqueContext software;
     software.vertexLevel = software.pixelLevel = 0;
-    EXPECT_EQ(NuvorShaderSystem::TechniqueName(9, &plain, 0, "", software), "D00");
+    EXPECT_EQ(ShaderSystem::TechniqueName(9, &plain, 0, "", software), "D00");
 }
 
 TEST(ShaderMeshEffects, EffectTableKnowsLayoutsAndShaderModel2OnlyIds) {
-    EXPECT_EQ(NuvorShaderSystem::LayoutOf(3), NuvorShaderSystem::kSkinned);
-    EXPECT_EQ(NuvorShaderSystem::LayoutOf(2), NuvorShaderSystem::kSkinnedMin);
-    EXPECT_EQ(NuvorShaderSystem::LayoutOf(25), NuvorShaderSystem::kLightMapped);
-    EXPECT_EQ(NuvorShaderSystem::LayoutOf(8), NuvorShaderSystem::kStatic);
-    for (int32_t id : {4, 11, 14, 15}) EXPECT_FALSE(NuvorShaderSystem::HasEffect(id, true)) << id;
+    EXPECT_EQ(ShaderSystem::LayoutOf(3), ShaderSystem::kSkinned);
+    EXPECT_EQ(ShaderSystem::LayoutOf(2), ShaderSystem::kSkinnedMin);
+    EXPECT_EQ(ShaderSystem::LayoutOf(25), ShaderSystem::kLightMapped);
+    EXPECT_EQ(ShaderSystem::LayoutOf(8), ShaderSystem::kStatic);
+    for (int32_t id : {4, 11, 14, 15}) EXPECT_FALSE(ShaderSystem::HasEffect(id, true)) << id;
     for (int32_t id : {3, 5, 8, 16, 19, 23, 27}) {
-        EXPECT_TRUE(NuvorShaderSystem::HasEffect(id, true)) << id;
-        EXPECT_FALSE(NuvorShaderSystem::HasEffect(id, false)) << id;
+        EXPECT_TRUE(ShaderSystem::HasEffect(id, true)) << id;
+        EXPECT_FALSE(ShaderSystem::HasEffect(id, false)) << id;
     }
-    EXPECT_TRUE(NuvorShaderSystem::HasEffect(2, false));
+    EXPECT_TRUE(ShaderSystem::HasEffect(2, false));
 }
 
 struct ShaderMeshFixture : ::testing::Test {

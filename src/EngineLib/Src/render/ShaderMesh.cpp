@@ -17,7 +17,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
-#include "EngineLib/Src/render/NuvorEffect.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorFrustum.h"
 #include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
@@ -178,13 +178,13 @@ void ShaderMesh::BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPa
         const gfx::Matrix4 skin = bone ? bone->skinningMatrix : gfx::Matrix4::Identity();
         m_palette[k] = plain ? skin : skin * world;
     }
-    NuvorShaderSystem::Instance().SetBones(m_palette, count);
+    ShaderSystem::Instance().SetBones(m_palette, count);
 }
 
 void ShaderMesh::DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& submesh, int32_t passes) {
     gfx::RenderDevice* d = Device();
     if (!d) return;
-    NuvorShaderSystem& shaders = NuvorShaderSystem::Instance();
+    ShaderSystem& shaders = ShaderSystem::Instance();
     const bool skeletal = IsSkeletal(*record.instance);
     const bool full = FullShaderModel2();
     const int set = record.partitionSet >= 0 && record.partitionSet < NuvorCoreSubmesh::kLevels ? record.partitionSet : 0;
@@ -224,7 +224,7 @@ void ShaderMesh::FlushOpaque() {
         m_opaque.clear();
         return;
     }
-    NuvorShaderSystem& shaders = NuvorShaderSystem::Instance();
+    ShaderSystem& shaders = ShaderSystem::Instance();
     for (auto& [effectId, submeshes] : m_opaque) {
         // A group whose id selects no effect on this device is dropped.
         if (!shaders.SelectEffect(effectId)) continue;
@@ -274,7 +274,7 @@ void ShaderMesh::FlushAlpha() {
         m_alpha.clear();
         return;
     }
-    NuvorShaderSystem& shaders = NuvorShaderSystem::Instance();
+    ShaderSystem& shaders = ShaderSystem::Instance();
     int32_t previous = -1;
     bool selected = false;
     for (NuvorRenderRecord* record : m_alpha) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace effectparam {
 constexpr int32_t UVMatrix = 1, UVMatrix2 = 2, BaseTex0 = 22, LayerTexture1 = 23, AlphaTexture1 = 29, LightMap = 35,
@@ -27,12 +28,34 @@ namespace terraintechnique {
 constexpr int32_t BaseNoFog = 37, LightMapFog = 38, LayerNoFog = 39, Fog = 40;
 }
 
-class NuvorEffect {
+class ShaderEffect {
 public:
     static constexpr int32_t kTerrain = 7;
+    static constexpr int32_t kRegistrySize = 90;
 
-    explicit NuvorEffect(int32_t number) : m_number(number) {}
+    explicit ShaderEffect(int32_t number) : m_number(number) {}
     int32_t GetNumber() const { return m_number; }
+    void SetDevice(gfx::RenderDevice* device) { m_device = device; }
+
+    // ---- the effect file ----
+    // Reads an effect file: "technique NAME" lines, each followed by its "pass" lines with their
+    // "state NAME VALUE" lines, and "parameter NAME" lines naming the registry's parameters the
+    // effect declares; "#" starts a comment. False, with the reason, for a malformed text.
+    bool Parse(const std::string& text, std::string& error);
+    bool IsLoaded() const { return m_loaded; }
+    // Whether the file declared the parameter of a registry key.
+    bool HasParameter(int32_t key) const;
+    // Begins a technique by name (ignoring case; else "DM1", else the first) and applies its pass
+    // 0; the pass count, 0 when the effect has no technique. The same name again does nothing.
+    int32_t BeginTechnique(const std::string& name);
+    const std::string& GetTechniqueName() const { return m_techniqueName; }
+    // Applies pass index of the begun technique.
+    void Pass(int32_t index);
+    void EndTechnique();
+    std::vector<std::string> GetTechniqueNames() const;
+    // The registry's name of a key ("gBones" for 0), empty outside it; the key of a name or -1.
+    static const char* RegistryName(int32_t key);
+    static int32_t RegistryKey(const std::string& name);
 
     // Makes the effect current on the device: its vertex layout, an identity world and no material.
     void Activate(gfx::RenderDevice* device);
@@ -57,8 +80,22 @@ public:
     static int32_t ParameterOf(const std::string& name);
 
 private:
+    struct PassStates {
+        std::vector<std::pair<uint32_t, uint32_t>> states;
+    };
+    struct Technique {
+        std::string name;
+        std::vector<PassStates> passes;
+    };
+
     void Tell(const std::string& text);
     void ApplyPass();
+
+    bool m_loaded = false;
+    std::vector<Technique> m_techniques;
+    std::vector<bool> m_declared = std::vector<bool>(kRegistrySize, false);
+    const Technique* m_begunTechnique = nullptr;
+    std::string m_techniqueName;
 
     int32_t m_number;
     int32_t m_technique = 0;
@@ -79,11 +116,11 @@ struct TechniqueContext {
     bool shadowOn = false, reflectionOn = false, waterReflectionPass = false, cloudBlend = false;
 };
 
-class NuvorShaderSystem {
+class ShaderSystem {
 public:
-    static NuvorShaderSystem& Instance();
+    static ShaderSystem& Instance();
     // The effect of a number, made on first use.
-    NuvorEffect& GetEffect(int32_t number);
+    ShaderEffect& GetEffect(int32_t number);
 
     // ---- mesh effects ----
     // Vertex layouts of the effects' streams.
@@ -102,7 +139,7 @@ public:
     // False, leaving no current effect, for an id without an effect on this device; the operations
     // below are skipped while none is current.
     bool SelectEffect(int32_t id);
-    NuvorEffect* GetCurrent() const { return m_current; }
+    ShaderEffect* GetCurrent() const { return m_current; }
     void ApplyVertexDeclaration();
     // Names and begins the technique; its pass count (the same name again begins nothing).
     int32_t SelectTechnique(const NuvorRenderRecord& material, int32_t mode, const std::string& text);
@@ -121,6 +158,18 @@ public:
     // Forgets the current effect (device reset).
     void DropCurrent();
 
+    // Loads every effect file of this device from root + "\\shaderbin\\" in load order; a file
+    // that is missing or malformed is reported ("shadercreationfail"), shown ("create shader
+    // failed -- %x") and ends the process.
+    void LoadEffects(const std::string& rootPath);
+    // The file of an effect id on a device of these capabilities ("" for an id without one).
+    static std::string EffectFileName(int32_t id, bool shaderModel2, bool nvidia5200, bool shaderModel1,
+                                      bool vertexShadersOnly);
+    // The ids in load order on a device with or without shader model 2.
+    static std::vector<int32_t> LoadOrder(bool shaderModel2);
+    bool IsLoaded(int32_t id) const;
+    void Clear();
+
     // The sun shadow as applied by the effects: enabled by the options, active while drawing what
     // receives it; receivers farther than the distance draw without it.
     bool shadowEnabled = false;
@@ -131,8 +180,8 @@ private:
     gfx::RenderDevice* Device() const;
     void Tell(const std::string& text) const;
 
-    std::map<int32_t, std::unique_ptr<NuvorEffect>> m_effects;
-    NuvorEffect* m_current = nullptr;
+    std::map<int32_t, std::unique_ptr<ShaderEffect>> m_effects;
+    ShaderEffect* m_current = nullptr;
     std::string m_techniqueName;
     int32_t m_passes = 0;
     bool m_translucent = false;

@@ -1,4 +1,4 @@
-#include "EngineLib/Src/render/NuvorEffect.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
 
 #include "EngineLib/Src/actor/NuvorRenderRecord.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
@@ -6,9 +6,17 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EngineLib/Src/render/EngineCallbacks.h"
+#include "EngineLib/Src/render/NuvorException.h"
 #include "app/base/StringFormat.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -36,7 +44,7 @@ void Blend(RenderDevice& d, bool on, uint32_t source, uint32_t destination) {
 
 }  // namespace
 
-int32_t NuvorEffect::ParameterOf(const std::string& name) {
+int32_t ShaderEffect::ParameterOf(const std::string& name) {
     static const std::map<std::string, int32_t> names = {
         {"gUVMatrix", effectparam::UVMatrix},       {"gUVMatrix2", effectparam::UVMatrix2},
         {"BaseTex0", effectparam::BaseTex0},        {"LayerTexture1", effectparam::LayerTexture1},
@@ -48,11 +56,11 @@ int32_t NuvorEffect::ParameterOf(const std::string& name) {
     return found == names.end() ? 0 : found->second;
 }
 
-void NuvorEffect::Tell(const std::string& text) {
+void ShaderEffect::Tell(const std::string& text) {
     if (m_device) m_device->RecordEffectCall(StringFormat("effect %d %s", m_number, text.c_str()));
 }
 
-void NuvorEffect::Activate(RenderDevice* device) {
+void ShaderEffect::Activate(RenderDevice* device) {
     m_device = device;
     if (!device) return;
     Tell("activate");
@@ -62,26 +70,26 @@ void NuvorEffect::Activate(RenderDevice* device) {
     device->SetRenderState(rs::Lighting, 0);
 }
 
-void NuvorEffect::SetTechnique(int32_t technique) {
+void ShaderEffect::SetTechnique(int32_t technique) {
     m_technique = technique;
     Tell(StringFormat("technique %d", technique));
 }
 
-int32_t NuvorEffect::Begin() {
+int32_t ShaderEffect::Begin() {
     m_begun = true;
     Tell("begin");
     // The fog pass has no fixed-function form of its own: the light-map pass applies the device fog.
     return m_technique == terraintechnique::Fog ? 0 : 1;
 }
 
-void NuvorEffect::BeginPass(int32_t pass) {
+void ShaderEffect::BeginPass(int32_t pass) {
     Tell(StringFormat("pass %d", pass));
     ApplyPass();
 }
 
-void NuvorEffect::EndPass() { Tell("end pass"); }
+void ShaderEffect::EndPass() { Tell("end pass"); }
 
-void NuvorEffect::End() {
+void ShaderEffect::End() {
     m_begun = false;
     Tell("end");
     if (!m_device) return;
@@ -92,7 +100,7 @@ void NuvorEffect::End() {
     Stage(d, 1, tss::OpDisable, tss::ArgTexture, tss::ArgCurrent, tss::OpDisable, tss::ArgTexture);
 }
 
-void NuvorEffect::ApplyPass() {
+void ShaderEffect::ApplyPass() {
     if (!m_device) return;
     RenderDevice& d = *m_device;
     auto texture = [this](int32_t parameter) {
@@ -135,51 +143,51 @@ void NuvorEffect::ApplyPass() {
     }
 }
 
-void NuvorEffect::SetTexture(int32_t parameter, Texture* texture) {
+void ShaderEffect::SetTexture(int32_t parameter, Texture* texture) {
     m_textures[parameter] = texture;
     Tell(StringFormat("texture %d %s", parameter, texture ? "set" : "null"));
 }
 
-void NuvorEffect::SetTexture(const std::string& name, Texture* texture) {
+void ShaderEffect::SetTexture(const std::string& name, Texture* texture) {
     const int32_t parameter = ParameterOf(name);
     if (parameter == 0) return;
     m_textures[parameter] = texture;
     Tell(StringFormat("texture %s %s", name.c_str(), texture ? "set" : "null"));
 }
 
-Texture* NuvorEffect::GetTexture(const std::string& name) const {
+Texture* ShaderEffect::GetTexture(const std::string& name) const {
     auto found = m_textures.find(ParameterOf(name));
     return found == m_textures.end() ? nullptr : found->second;
 }
 
-void NuvorEffect::SetMatrix(int32_t parameter, const Matrix4& matrix) {
+void ShaderEffect::SetMatrix(int32_t parameter, const Matrix4& matrix) {
     m_matrices[parameter] = matrix;
     Tell(StringFormat("matrix %d", parameter));
 }
 
-void NuvorEffect::SetMatrixArray(int32_t parameter, const Matrix4* matrices, int32_t count) {
+void ShaderEffect::SetMatrixArray(int32_t parameter, const Matrix4* matrices, int32_t count) {
     for (int32_t i = 0; i < count; ++i) m_matrices[parameter * 16 + i] = matrices[i];
     Tell(StringFormat("matrix array %d %d", parameter, count));
 }
 
-void NuvorEffect::SetVector(int32_t parameter, const float value[4]) {
+void ShaderEffect::SetVector(int32_t parameter, const float value[4]) {
     m_vectors[parameter] = Vector4{value[0], value[1], value[2], value[3]};
     Tell(StringFormat("vector %d %.3f %.3f %.3f %.3f", parameter, value[0], value[1], value[2], value[3]));
 }
 
-const float* NuvorEffect::GetVector(int32_t parameter) const {
+const float* ShaderEffect::GetVector(int32_t parameter) const {
     auto found = m_vectors.find(parameter);
     return found == m_vectors.end() ? nullptr : &found->second.x;
 }
 
-NuvorShaderSystem& NuvorShaderSystem::Instance() {
-    static NuvorShaderSystem system;
+ShaderSystem& ShaderSystem::Instance() {
+    static ShaderSystem system;
     return system;
 }
 
-NuvorEffect& NuvorShaderSystem::GetEffect(int32_t number) {
-    std::unique_ptr<NuvorEffect>& effect = m_effects[number];
-    if (!effect) effect = std::make_unique<NuvorEffect>(number);
+ShaderEffect& ShaderSystem::GetEffect(int32_t number) {
+    std::unique_ptr<ShaderEffect>& effect = m_effects[number];
+    if (!effect) effect = std::make_unique<ShaderEffect>(number);
     return *effect;
 }
 
@@ -213,24 +221,24 @@ const VertexElement kParticleLayout[] = {{0, dt::Float3, du::Position, 0}, {12, 
 
 struct EffectRow {
     int32_t id;
-    NuvorShaderSystem::Layout layout;
+    ShaderSystem::Layout layout;
     bool shaderModel2Only;
 };
 // The effect table: id, layout, loaded only on shader model 2.
 constexpr EffectRow kEffects[] = {
-    {1, NuvorShaderSystem::kSkinned, false},     {2, NuvorShaderSystem::kSkinnedMin, false},
-    {3, NuvorShaderSystem::kSkinned, true},      {5, NuvorShaderSystem::kSkinned, true},
-    {6, NuvorShaderSystem::kSkinnedMin, false},  {7, NuvorShaderSystem::kLightMapped, false},
-    {8, NuvorShaderSystem::kStatic, true},       {9, NuvorShaderSystem::kStatic, false},
-    {10, NuvorShaderSystem::kPosition, false},   {12, NuvorShaderSystem::kStatic, false},
-    {13, NuvorShaderSystem::kStatic, false},     {16, NuvorShaderSystem::kParticle, true},
-    {17, NuvorShaderSystem::kParticle, false},   {18, NuvorShaderSystem::kSkinned, false},
-    {19, NuvorShaderSystem::kSkinned, true},     {20, NuvorShaderSystem::kSkinnedMin, false},
-    {21, NuvorShaderSystem::kStatic, false},     {22, NuvorShaderSystem::kStatic, false},
-    {23, NuvorShaderSystem::kSkinned, true},     {24, NuvorShaderSystem::kSkinnedMin, false},
-    {25, NuvorShaderSystem::kLightMapped, false}, {26, NuvorShaderSystem::kLightMapped, false},
-    {27, NuvorShaderSystem::kLightMapped, true}, {28, NuvorShaderSystem::kLightMapped, false},
-    {29, NuvorShaderSystem::kStatic, false},
+    {1, ShaderSystem::kSkinned, false},     {2, ShaderSystem::kSkinnedMin, false},
+    {3, ShaderSystem::kSkinned, true},      {5, ShaderSystem::kSkinned, true},
+    {6, ShaderSystem::kSkinnedMin, false},  {7, ShaderSystem::kLightMapped, false},
+    {8, ShaderSystem::kStatic, true},       {9, ShaderSystem::kStatic, false},
+    {10, ShaderSystem::kPosition, false},   {12, ShaderSystem::kStatic, false},
+    {13, ShaderSystem::kStatic, false},     {16, ShaderSystem::kNoLayout, true},
+    {17, ShaderSystem::kParticle, false},   {18, ShaderSystem::kSkinned, false},
+    {19, ShaderSystem::kSkinned, true},     {20, ShaderSystem::kSkinnedMin, false},
+    {21, ShaderSystem::kStatic, false},     {22, ShaderSystem::kStatic, false},
+    {23, ShaderSystem::kSkinned, true},     {24, ShaderSystem::kSkinnedMin, false},
+    {25, ShaderSystem::kLightMapped, false}, {26, ShaderSystem::kLightMapped, false},
+    {27, ShaderSystem::kLightMapped, true}, {28, ShaderSystem::kLightMapped, false},
+    {29, ShaderSystem::kStatic, false},
 };
 
 const EffectRow* FindEffect(int32_t id) {
@@ -251,17 +259,17 @@ gfx::Texture* TextureOf(const ResHandle& handle) {
 
 }  // namespace
 
-NuvorShaderSystem::Layout NuvorShaderSystem::LayoutOf(int32_t id) {
+ShaderSystem::Layout ShaderSystem::LayoutOf(int32_t id) {
     const EffectRow* row = FindEffect(id);
     return row ? row->layout : kNoLayout;
 }
 
-bool NuvorShaderSystem::HasEffect(int32_t id, bool shaderModel2) {
+bool ShaderSystem::HasEffect(int32_t id, bool shaderModel2) {
     const EffectRow* row = FindEffect(id);
     return row && (shaderModel2 || !row->shaderModel2Only);
 }
 
-std::string NuvorShaderSystem::TechniqueName(int32_t kind, const NuvorRenderRecord* material, int32_t mode,
+std::string ShaderSystem::TechniqueName(int32_t kind, const NuvorRenderRecord* material, int32_t mode,
                                              const std::string& text, const TechniqueContext& c) {
     const auto levels = [](int v, int p) { return StringFormat("%d%d", v, p); };
     const std::string L = levels(c.vertexLevel, c.pixelLevel);
@@ -317,7 +325,7 @@ std::string NuvorShaderSystem::TechniqueName(int32_t kind, const NuvorRenderReco
     }
 }
 
-TechniqueContext NuvorShaderSystem::CurrentContext() const {
+TechniqueContext ShaderSystem::CurrentContext() const {
     TechniqueContext c;
     c.shadowOn = shadowEnabled && shadowActive;
     if (NuvorDevice* device = g_pNuvorDevice) {
@@ -331,34 +339,37 @@ TechniqueContext NuvorShaderSystem::CurrentContext() const {
     return c;
 }
 
-gfx::RenderDevice* NuvorShaderSystem::Device() const {
+gfx::RenderDevice* ShaderSystem::Device() const {
     return g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr;
 }
 
-void NuvorShaderSystem::Tell(const std::string& text) const {
+void ShaderSystem::Tell(const std::string& text) const {
     if (gfx::RenderDevice* device = Device()) device->RecordEffectCall(text);
 }
 
-bool NuvorShaderSystem::SelectEffect(int32_t id) {
+bool ShaderSystem::SelectEffect(int32_t id) {
     m_techniqueName.clear();
     m_passes = 0;
+    if (m_current) m_current->EndTechnique();
     const bool shaderModel2 = g_pNuvorDevice && g_pNuvorDevice->SupportsShaderModel2();
     if (!HasEffect(id, shaderModel2)) {
         m_current = nullptr;
         return false;
     }
     m_current = &GetEffect(id);
+    m_current->EndTechnique();
+    m_current->SetDevice(Device());
     Tell(StringFormat("select effect %d", id));
     return true;
 }
 
-void NuvorShaderSystem::DropCurrent() {
+void ShaderSystem::DropCurrent() {
     m_current = nullptr;
     m_techniqueName.clear();
     m_passes = 0;
 }
 
-void NuvorShaderSystem::ApplyVertexDeclaration() {
+void ShaderSystem::ApplyVertexDeclaration() {
     gfx::RenderDevice* d = Device();
     if (!m_current || !d) return;
     switch (LayoutOf(m_current->GetNumber())) {
@@ -372,13 +383,12 @@ void NuvorShaderSystem::ApplyVertexDeclaration() {
     }
 }
 
-int32_t NuvorShaderSystem::SelectTechnique(const NuvorRenderRecord& material, int32_t mode, const std::string& text) {
+int32_t ShaderSystem::SelectTechnique(const NuvorRenderRecord& material, int32_t mode, const std::string& text) {
     if (!m_current) return 0;
     const std::string name = TechniqueName(m_current->GetNumber(), &material, mode, text, CurrentContext());
     m_translucent = material.tint[3] != 1.0f || material.flagA;
     if (name == m_techniqueName) return m_passes;
     m_techniqueName = name;
-    m_passes = 1;
     Tell("technique " + name);
     if (gfx::RenderDevice* d = Device()) {
         d->SetRenderState(rs::ZFunc, cmp::LessEqual);
@@ -387,10 +397,13 @@ int32_t NuvorShaderSystem::SelectTechnique(const NuvorRenderRecord& material, in
         d->SetRenderState(rs::DestBlend, m_translucent ? blend::InvSrcAlpha : blend::Zero);
         d->SetRenderState(rs::ZWriteEnable, m_translucent ? 0 : 1);
     }
+    // A loaded effect's technique sets its own pass states over these; an effect made without a
+    // file draws in one pass.
+    m_passes = m_current->IsLoaded() ? m_current->BeginTechnique(name) : 1;
     return m_passes;
 }
 
-void NuvorShaderSystem::SetTransforms(const gfx::Matrix4& world) {
+void ShaderSystem::SetTransforms(const gfx::Matrix4& world) {
     gfx::RenderDevice* d = Device();
     NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
     if (!m_current || !d) return;
@@ -408,7 +421,7 @@ void NuvorShaderSystem::SetTransforms(const gfx::Matrix4& world) {
     Tell("transforms");
 }
 
-void NuvorShaderSystem::SetSceneParameters() {
+void ShaderSystem::SetSceneParameters() {
     gfx::RenderDevice* d = Device();
     if (!m_current || !d) return;
     // The scene's sun is light 0; without it lit kinds show their texture as it is.
@@ -417,7 +430,7 @@ void NuvorShaderSystem::SetSceneParameters() {
     Tell("scene parameters");
 }
 
-void NuvorShaderSystem::SetTint(const float tint[4]) {
+void ShaderSystem::SetTint(const float tint[4]) {
     gfx::RenderDevice* d = Device();
     if (!m_current || !d) return;
     gfx::Material material;
@@ -429,7 +442,7 @@ void NuvorShaderSystem::SetTint(const float tint[4]) {
     m_current->SetVector(effectparam::TFactor, tint);
 }
 
-void NuvorShaderSystem::SetMaterial(const NuvorRenderRecord& material, float bloom) {
+void ShaderSystem::SetMaterial(const NuvorRenderRecord& material, float bloom) {
     gfx::RenderDevice* d = Device();
     if (!m_current || !d) return;
     const int32_t kind = m_current->GetNumber();
@@ -460,7 +473,7 @@ void NuvorShaderSystem::SetMaterial(const NuvorRenderRecord& material, float blo
     SetTint(material.tint);
 }
 
-void NuvorShaderSystem::SetBones(const gfx::Matrix4* palette, int32_t count) {
+void ShaderSystem::SetBones(const gfx::Matrix4* palette, int32_t count) {
     gfx::RenderDevice* d = Device();
     if (!m_current || !d || !palette) return;
     const int32_t kind = m_current->GetNumber();
@@ -475,20 +488,23 @@ void NuvorShaderSystem::SetBones(const gfx::Matrix4* palette, int32_t count) {
     m_current->SetMatrixArray(effectparam::Bones, palette, count);
 }
 
-void NuvorShaderSystem::SetUVShift(float u, float v) {
+void ShaderSystem::SetUVShift(float u, float v) {
     if (!m_current) return;
     const float shift[4] = {u, v, 0.0f, 0.0f};
     m_current->SetVector(effectparam::UVShift, shift);
     if (gfx::RenderDevice* d = Device()) d->SetTransform(ts::Texture0, gfx::Translation(u, v, 0.0f));
 }
 
-void NuvorShaderSystem::ApplyPass(int32_t pass, int32_t count) {
-    if (!m_current || count <= 1) return;
+void ShaderSystem::ApplyPass(int32_t pass, int32_t count) {
+    // Pass 0 of a one-pass technique was applied when it began.
+    if (!m_current || count == 1) return;
     Tell(StringFormat("pass %d of %d", pass, count));
+    m_current->Pass(pass);
 }
 
-void NuvorShaderSystem::EndEffect() {
+void ShaderSystem::EndEffect() {
     gfx::RenderDevice* d = Device();
+    if (m_current) m_current->EndTechnique();
     if (m_current && d) {
         d->SetRenderState(rs::IndexedVertexBlendEnable, 0);
         d->SetRenderState(rs::AlphaBlendEnable, 0);
@@ -508,4 +524,256 @@ void NuvorShaderSystem::EndEffect() {
     }
     m_techniqueName.clear();
     m_passes = 0;
+}
+
+// ---- effect files ----
+
+namespace {
+
+const char* const kRegistry[ShaderEffect::kRegistrySize] = {
+    "gBones", "gUVMatrix", "gUVMatrix2", "gmatWorldViewProj", "gmatWorld", "gmatWorldView", "gmatViewProj",
+    "gmatView", "gmatProjectShadow", "gmatReflectionTexture", "gPreetham.a_colorConvMat", "Tex0", "Tex1", "Tex2",
+    "Tex3", "Tex4", "Tex5", "Tex6", "Tex7", "ShadowColor", "ShadowMap", "ShadowTable", "BaseTex0", "LayerTexture1",
+    "LayerTexture2", "LayerTexture3", "LayerTexture4", "LayerTexture5", "LayerTexture6", "AlphaTexture1",
+    "AlphaTexture2", "AlphaTexture3", "AlphaTexture4", "AlphaTexture5", "AlphaTexture6", "LightMap", "gRightVector",
+    "gUpVector", "gTFactor", "geyePosition", "glightdir", "glightdiffuse", "gAmbient", "sun_vec", "sun_color",
+    "gFogColor", "gPreetham.a_sunDirection", "gPreetham.a_thetaSun", "gPreetham.a_zenithDirection",
+    "gPreetham.a_zenithColor", "gPreetham.a_A", "gPreetham.a_B", "gPreetham.a_C", "gPreetham.a_D", "gPreetham.a_E",
+    "gLightVec", "gDiffuse", "lights.vDir", "lights.vPos", "lights.vDiffuse", "lights.vAttenuation", "lights.vSpot",
+    "material.specular", "material.diffuse", "gHemiGround", "gHemiSky", "light2dir", "light2color", "light3dir",
+    "light3color", "gUVShift", "gMeshScale", "uv_data", "cloudcolor", "gFogStartEnd", "g_fBloomScale",
+    "g_fOriginScale", "g_fStarScale", "g_fMiddleGray", "gPreetham.a_exposure", "lights.fRange", "material.power",
+    "gHemiScale", "gDiffuseScale", "gScale", "Staticlights.fRange", "time_0_X", "g_avSampleOffsets",
+    "g_avSampleWeights", "g_PerObjBloomScale"};
+
+// The pass states an effect file may set, by their names.
+const std::map<std::string, uint32_t>& StateNames() {
+    static const std::map<std::string, uint32_t> names = {
+        {"ZEnable", rs::ZEnable},           {"ZWriteEnable", rs::ZWriteEnable}, {"ZFunc", rs::ZFunc},
+        {"AlphaTestEnable", rs::AlphaTestEnable}, {"AlphaRef", rs::AlphaRef}, {"AlphaFunc", rs::AlphaFunc},
+        {"AlphaBlendEnable", rs::AlphaBlendEnable}, {"SrcBlend", rs::SrcBlend}, {"DestBlend", rs::DestBlend},
+        {"CullMode", rs::CullMode},         {"Lighting", rs::Lighting},       {"FogEnable", rs::FogEnable},
+        {"TextureFactor", rs::TextureFactor}};
+    return names;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Effects whose file has a variant per shader level.
+bool IsVariant(int32_t id) { return id == 2 || id == 6 || id == 9 || id == 24 || id == 28; }
+
+const char* BaseFileName(int32_t id) {
+    switch (id) {
+        case 1: return "skinningvertexonly";
+        case 2: return "skinningminspec";
+        case 3: return "skinningdiffusespecularreflectionlights";
+        case 5: return "skinningalphanolight";
+        case 6: return "skinningalphanolightminspec";
+        case 7: return "terrain";
+        case 8: return "diffusespecularreflectionlights";
+        case 9: return "diffusespecularreflectionminspec";
+        case 10: return "litdome";
+        case 12: return "water";
+        case 13: return "WaterReflection";
+        case 16: return "HDRLighting";
+        case 17: return "Particle";
+        case 18: return "skinningnolightminspec";
+        case 19: return "skinningprojectshadow";
+        case 20: return "skinningprojectshadowmin";
+        case 21: return "projectshadowrender";
+        case 22: return "StaticProjectShadow";
+        case 23: return "SkinningPointLight";
+        case 24: return "SkinningMinPointLight";
+        case 25: return "LightMap";
+        case 26: return "LightMapProjectShadow";
+        case 27: return "nolightmapwithlight";
+        case 28: return "nolightmapwithlightmin";
+        case 29: return "cloudactor";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+const char* ShaderEffect::RegistryName(int32_t key) {
+    return key >= 0 && key < kRegistrySize ? kRegistry[key] : "";
+}
+
+int32_t ShaderEffect::RegistryKey(const std::string& name) {
+    for (int32_t key = 0; key < kRegistrySize; ++key)
+        if (name == kRegistry[key]) return key;
+    return -1;
+}
+
+bool ShaderEffect::Parse(const std::string& text, std::string& error) {
+    std::vector<Technique> techniques;
+    std::vector<bool> declared(kRegistrySize, false);
+    size_t at = 0;
+    int line = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string row = text.substr(at, end - at);
+        at = end + 1;
+        ++line;
+        if (size_t hash = row.find('#'); hash != std::string::npos) row.resize(hash);
+        std::vector<std::string> words;
+        for (size_t i = 0; i < row.size();) {
+            while (i < row.size() && std::isspace(static_cast<unsigned char>(row[i]))) ++i;
+            size_t j = i;
+            while (j < row.size() && !std::isspace(static_cast<unsigned char>(row[j]))) ++j;
+            if (j > i) words.push_back(row.substr(i, j - i));
+            i = j;
+        }
+        if (words.empty()) continue;
+        const auto fail = [&](const char* why) {
+            error = StringFormat("line %d: %s", line, why);
+            return false;
+        };
+        const std::string& word = words[0];
+        if (word == "technique") {
+            if (words.size() != 2) return fail("a technique takes one name");
+            techniques.push_back(Technique{words[1], {}});
+        } else if (word == "pass") {
+            if (words.size() != 1 || techniques.empty()) return fail("a pass belongs to a technique");
+            techniques.back().passes.emplace_back();
+        } else if (word == "state") {
+            if (words.size() != 3 || techniques.empty() || techniques.back().passes.empty())
+                return fail("a state belongs to a pass and takes a name and a value");
+            auto state = StateNames().find(words[1]);
+            if (state == StateNames().end()) return fail("unknown state");
+            char* rest = nullptr;
+            errno = 0;
+            const unsigned long value = std::strtoul(words[2].c_str(), &rest, 0);
+            if (errno != 0 || !rest || *rest != '\0' || value > 0xFFFFFFFFul || words[2][0] == '-')
+                return fail("a state value is a number");
+            techniques.back().passes.back().states.emplace_back(state->second, uint32_t(value));
+        } else if (word == "parameter") {
+            if (words.size() != 2) return fail("a parameter takes one name");
+            const int32_t key = RegistryKey(words[1]);
+            if (key < 0) return fail("unknown parameter");
+            declared[size_t(key)] = true;
+        } else {
+            return fail("unknown word");
+        }
+    }
+    for (const Technique& technique : techniques)
+        if (technique.passes.empty()) {
+            error = "technique " + technique.name + " has no pass";
+            return false;
+        }
+    m_techniques = std::move(techniques);
+    m_declared = std::move(declared);
+    m_begunTechnique = nullptr;
+    m_techniqueName.clear();
+    m_loaded = true;
+    return true;
+}
+
+bool ShaderEffect::HasParameter(int32_t key) const {
+    return key >= 0 && key < kRegistrySize && m_declared[size_t(key)];
+}
+
+std::vector<std::string> ShaderEffect::GetTechniqueNames() const {
+    std::vector<std::string> names;
+    for (const Technique& technique : m_techniques) names.push_back(technique.name);
+    return names;
+}
+
+int32_t ShaderEffect::BeginTechnique(const std::string& name) {
+    if (m_begunTechnique && Lower(name) == Lower(m_techniqueName)) return int32_t(m_begunTechnique->passes.size());
+    if (m_techniques.empty()) return 0;
+    if (m_begunTechnique) EndTechnique();
+    const auto find = [this](const std::string& wanted) -> const Technique* {
+        for (const Technique& technique : m_techniques)
+            if (technique.name == wanted) return &technique;
+        return nullptr;
+    };
+    const Technique* technique = find(name);
+    if (!technique) technique = find("DM1");
+    if (!technique) technique = &m_techniques.front();
+    m_begunTechnique = technique;
+    m_techniqueName = name;
+    Tell("begin technique " + technique->name);
+    Pass(0);
+    return int32_t(technique->passes.size());
+}
+
+void ShaderEffect::Pass(int32_t index) {
+    if (!m_begunTechnique || index < 0 || index >= int32_t(m_begunTechnique->passes.size())) return;
+    Tell(StringFormat("apply pass %d", index));
+    if (!m_device) return;
+    for (const auto& [state, value] : m_begunTechnique->passes[size_t(index)].states) m_device->SetRenderState(state, value);
+}
+
+void ShaderEffect::EndTechnique() {
+    if (!m_begunTechnique) return;
+    Tell("end technique");
+    m_begunTechnique = nullptr;
+    m_techniqueName.clear();
+}
+
+std::string ShaderSystem::EffectFileName(int32_t id, bool shaderModel2, bool nvidia5200, bool shaderModel1,
+                                         bool vertexShadersOnly) {
+    const char* base = BaseFileName(id);
+    if (!base) return std::string();
+    std::string name = base;
+    if (IsVariant(id)) {
+        if (shaderModel2 && !nvidia5200) name += "2020";
+        else if (shaderModel1) name += "1111";
+        else if (vertexShadersOnly) name += "110";
+    }
+    return name + ".fxo";
+}
+
+std::vector<int32_t> ShaderSystem::LoadOrder(bool shaderModel2) {
+    std::vector<int32_t> order;
+    for (int32_t id : {3, 1, 2, 5, 6, 7, 8, 9, 10, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
+        if (HasEffect(id, shaderModel2)) order.push_back(id);
+    return order;
+}
+
+bool ShaderSystem::IsLoaded(int32_t id) const {
+    auto found = m_effects.find(id);
+    return found != m_effects.end() && found->second->IsLoaded();
+}
+
+void ShaderSystem::Clear() {
+    DropCurrent();
+    m_effects.clear();
+}
+
+void ShaderSystem::LoadEffects(const std::string& rootPath) {
+    NuvorDevice* device = g_pNuvorDevice;
+    const bool shaderModel2 = device && device->SupportsShaderModel2();
+    const std::string prefix = rootPath + "\\shaderbin\\";
+    for (int32_t id : LoadOrder(shaderModel2)) {
+        if (IsLoaded(id)) continue;  // an id keeps its first record
+        const std::string file =
+            EffectFileName(id, shaderModel2, device && device->IsNvidia5200(), device && device->SupportsShaderModel1(),
+                           device && device->HasVertexShadersOnly());
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ShaderEffect& effect = GetEffect(id);
+        gfx::Result result = gfx::result::Ok;
+        if (!plat::ReadWholeFile(prefix + file, bytes)) {
+            result = gfx::result::NotFound;
+            error = "no file";
+        } else if (!effect.Parse(std::string(bytes.begin(), bytes.end()), error)) {
+            result = gfx::result::InvalidData;
+        }
+        if (gfx::Failed(result)) {
+            if (NuvorEngineLog* log = NuvorEngineLog::GetInstance())
+                log->Log("effect %d %s: %s\n", id, file.c_str(), error.c_str());
+            nuvor::ReportToGame(0, "shadercreationfail", "endgame");
+            plat::ShowMessageBox(StringFormat("create shader  failed -- %x", uint32_t(result)), "error", 0);
+            plat::ExitProcess(1);
+        }
+        if (NuvorEngineLog* log = NuvorEngineLog::GetInstance())
+            log->Log("effect %d loaded from %s (%d techniques)\n", id, file.c_str(),
+                     int(effect.GetTechniqueNames().size()));
+    }
 }
