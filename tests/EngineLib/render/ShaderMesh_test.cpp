@@ -8,6 +8,9 @@
 #include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderRecord.h"
 #include "EngineLib/Src/actor/NuvorSkeleton.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/NuvorParticleRender.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
@@ -195,6 +198,57 @@ TEST_F(ShaderMeshFixture, AlphaKindsTakeBonesWithoutTheWorldAndTheEffectAddsIt) 
     // the world (300 along x, relative to the eye) folded in.
     const gfx::Vector3 eye = engine.Camera().GetPosition();
     EXPECT_NEAR(bone._41, Renderer().GetPalette()[0]._41 + 300.0f - eye.x, 1e-2f);
+}
+
+// ---- particles ----
+
+NuvorParticleQuad Particle(int kind, const ResHandle& texture, float z) {
+    NuvorParticleQuad quad;
+    quad.kind = kind;
+    quad.drawMode = 42;
+    quad.centre = gfx::Vector3(0, 0, z);
+    quad.textureHandle[0] = int(texture.word1);
+    quad.textureHandle[1] = int(texture.word2);
+    for (NuvorParticleCorner& corner : quad.corners) corner.position = quad.centre;
+    return quad;
+}
+
+TEST_F(ShaderMeshFixture, ParticlesDrawInBatchesOfOneLookAndTheFrameEmptiesTheQueue) {
+    auto* texture = new NuvorTexture2();
+    ASSERT_TRUE(texture->CreateEmpty(4, 4, 1, gfx::fmt::A8R8G8B8));
+    const ResHandle handle(10u << 16 | 2u, 77u);
+    ASSERT_TRUE(NuvorResourceManager::GetInstance()->RegisterResource(handle, texture));
+    NuvorParticleRender& particles = NuvorParticleRender::Shared();
+    EXPECT_EQ(NuvorParticleRender::GetKindName(2), "YFixed");
+    EXPECT_EQ(NuvorParticleRender::GetKindName(9), "");
+
+    // 334 quads of one look: 333 fill a batch (1998 indices), the last opens the next.
+    for (int n = 0; n < 334; ++n) particles.QueueQuad(Particle(1, handle, float(n)));
+    engine.device->draws.clear();
+    EXPECT_EQ(particles.Render(), 2);
+    ASSERT_EQ(engine.device->draws.size(), 2u);
+    EXPECT_EQ(engine.device->draws[0].primitiveCount, 666u);
+    EXPECT_EQ(engine.device->draws[1].primitiveCount, 2u);
+    EXPECT_EQ(engine.device->draws[0].stride, 32u);
+    EXPECT_TRUE(particles.GetQueued().empty());
+
+    // Kinds 1, 1, 4 back to front: the kind change opens a second batch.
+    particles.QueueQuad(Particle(1, handle, 30.0f));
+    particles.QueueQuad(Particle(1, handle, 20.0f));
+    particles.QueueQuad(Particle(4, handle, 10.0f));
+    engine.device->draws.clear();
+    EXPECT_EQ(particles.Render(), 2);
+    ASSERT_EQ(engine.device->draws.size(), 2u);
+    EXPECT_EQ(engine.device->draws[1].primitiveCount, 1u);  // the triangle
+
+    // A lost device draws nothing and still empties the queue.
+    particles.QueueQuad(Particle(1, handle, 5.0f));
+    engine.Device().SetDeviceLost(true);
+    engine.device->draws.clear();
+    EXPECT_EQ(particles.Render(), 0);
+    EXPECT_TRUE(engine.device->draws.empty());
+    EXPECT_TRUE(particles.GetQueued().empty());
+    engine.Device().SetDeviceLost(false);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/ShaderMesh.h"
+#include "EngineLib/Src/render/NuvorParticleRender.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
@@ -151,8 +152,10 @@ void Nuvor3D::PresentFrame() {
 int Nuvor3D::FlushFrame(bool skip) {
     // The ground streams its blocks around the camera before the frame's drawers need them.
     if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->Update();
-    // Opaque actors every frame; translucent ones after the billboards, on drawn frames only.
+    // Opaque actors and the particles every frame; translucent actors after the billboards, on drawn
+    // frames only.
     if (m_shaderMesh) m_shaderMesh->FlushOpaque();
+    NuvorParticleRender::Shared().Render();
     if (!skip && m_billboards) m_billboards->Draw();
     if (!skip && m_shaderMesh) m_shaderMesh->FlushAlpha();
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
