@@ -67,8 +67,8 @@ int NuvorParticleRender::Render() {
     shaders.SetSceneParameters();
     shaders.SetTransforms(gfx::Matrix4::Identity());
 
-    std::vector<uint8_t> vertices(size_t(kStagingVertices) * 32);
-    std::vector<uint16_t> indices(size_t(kStagingVertices));
+    std::vector<uint8_t> vertices(static_cast<size_t>(kStagingVertices) * 32);
+    std::vector<uint16_t> indices(static_cast<size_t>(kStagingVertices));
     int i = 0, j = 0, passes = 0, draws = 0;
     int mode = 0, kind = 0;
     bool haveTexture = false;

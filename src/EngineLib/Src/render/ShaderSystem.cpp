@@ -689,7 +689,7 @@ int32_t ShaderEffect::BeginTechnique(const std::string& name) {
     if (m_begunTechnique) EndTechnique();
     const auto find = [this](const std::string& wanted) -> const Technique* {
         for (const Technique& technique : m_techniques)
-            if (technique.name == wanted) return &technique;
+            if (Lower(technique.name) == Lower(wanted)) return &technique;
         return nullptr;
     };
     const Technique* technique = find(name);
