@@ -750,6 +750,12 @@ void ShaderSystem::LoadEffects(const std::string& rootPath) {
     NuvorDevice* device = g_pNuvorDevice;
     const bool shaderModel2 = device && device->SupportsShaderModel2();
     const std::string prefix = rootPath + "\\shaderbin\\";
+    // A data folder without any effect folder draws with the built-in fixed-pipeline effects; one
+    // that has the folder must have every file.
+    if (!plat::DirectoryExists(rootPath + "\\shaderbin")) {
+        if (NuvorEngineLog* log = NuvorEngineLog::GetInstance()) log->Log("no shaderbin folder: built-in effects\n");
+        return;
+    }
     for (int32_t id : LoadOrder(shaderModel2)) {
         if (IsLoaded(id)) continue;  // an id keeps its first record
         const std::string file =
