@@ -11,7 +11,7 @@
 
 CBiotic::CBiotic()
     : status(std::make_unique<CharacterStatusRecord>()),
-      targetSelect(std::make_unique<TargetSelectClass>()),
+      targetSelect(std::make_unique<TargetSelectClass>(this)),
       aniSF(std::make_unique<CAniSFManager>(this)) {
     skillSlots.SetOwner(this);
 }
