@@ -5,6 +5,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 
 #include <cmath>
@@ -49,6 +50,8 @@ void CBiotic::ApplyCharacterStatus(const CharacterStatusMessage* message) {
 void CBiotic::Update() {
     EntityObjectClass::Update();
     skillSlots.Update();
+    // A skill target chosen and not used within two seconds is dropped.
+    if (targetSelect) targetSelect->ExpireSkillTarget(float(FrameClockNow()));
 }
 
 void CBiotic::ApplyLifeManaUpdate(uint32_t updateKind, uint32_t sequence, int newLife, int newMana) {

@@ -86,6 +86,8 @@ public:
     KeyStateMapClass* GetKeyStateMap() const { return m_keyStates.get(); }
     // Makes both keyboards; a failure is shown and the game goes on without that one.
     void CreateKeyboards();
+    // The input step's camera-turn keys: they turn the camera while the mouse does not.
+    void TurnCameraByKeys();
     const EntityKey& GetHovered() const { return m_hovered; }
     EntityObjectClass* GetRightClickPick() const { return m_rightClickPick; }
     void SetMouseCapture(MouseCaptureObject* capture) { m_mouseCapture = capture; }
@@ -107,8 +109,6 @@ private:
     void UpdateGameClock();
     void UpdateListener(double stepSeconds);
     void DrawRegionCacheGrid();
-    // The camera-turn keys turn the camera while the mouse does not.
-    void TurnCameraByKeys();
     // Picks the entity and the ground point under the cursor; false when nothing is there.
     bool PickUnderCursor(EntityObjectClass*& entity, Vector3& ground) const;
     bool IsWorldInputBlocked() const;

@@ -328,7 +328,10 @@ void GameDocFrameClass::ClickWorld(EntityObjectClass* picked, const Vector3& gro
     TargetSelectClass* targets = PlayerTargets();
     if (!picked) {
         if (g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return;
-        if (targets) targets->StopAttack();
+        if (targets) {
+            targets->StopAttack();
+            targets->ShowGroundMarker(ground.x, ground.y, ground.z);
+        }
         MovePlayerTo(ground);
         return;
     }

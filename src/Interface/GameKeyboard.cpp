@@ -13,6 +13,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Network/EntityRequests.h"
 #include "app/ContentsManager.h"
 #include "platform/Clock.h"
 #include "platform/DirectInput.h"
@@ -110,6 +111,11 @@ bool QuestTrackerKey(GameKeyboardClass&, bool) {
 
 bool RestartKey(GameKeyboardClass& k, bool) { return Toggle(k, kRestart); }
 bool InventoryKey(GameKeyboardClass& k, bool) { return Toggle(k, kInventory); }
+
+bool KeyURequest(GameKeyboardClass&, bool) {
+    if (ContentOn(155)) SendKeyURequest();
+    return false;
+}
 bool OptionKey(GameKeyboardClass& k, bool) { return Toggle(k, kOptions); }
 bool PartyKey(GameKeyboardClass& k, bool) { return Toggle(k, kParty); }
 bool QuickSlotKey(GameKeyboardClass& k, bool) { return Toggle(k, kQuickSlots); }
@@ -174,6 +180,7 @@ const K::HotKey kHotKeys[] = {
     {dik::kTab, K::kNoFocus, 0, TabKey},
     {dik::kQ, kRoom, 1900089, QuestTrackerKey},
     {dik::kR, K::kNeedsNothing, 0, RestartKey},
+    {dik::kU, K::kNeedsNothing, 0, KeyURequest},
     {dik::kI, K::kNeedsNothing, 0, InventoryKey},
     {dik::kO, K::kNeedsNothing, 0, OptionKey},
     {dik::kP, kRoom, 1900088, PartyKey},
@@ -357,7 +364,7 @@ bool GameKeyboardClass::ProcessEvent(uint8_t key, bool pressed, bool focused) {
     }
     // The arrows turn the camera (any edge).
     if (key == dik::kLeft || key == dik::kRight || key == dik::kUp || key == dik::kDown) {
-        if (g_InGameWorld && gPlayerCommandHandler && !m_minimapAdjust) StoreArrow(key, pressed);
+        if (focused && g_InGameWorld && gPlayerCommandHandler && !m_minimapAdjust) StoreArrow(key, pressed);
         return true;
     }
     for (const HotKey& hotKey : kHotKeys) {

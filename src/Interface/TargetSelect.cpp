@@ -29,10 +29,7 @@ enum Kind : int {
 
 bool IsSet(const EntityKey& key) { return key.type != 0; }
 
-float FrameSeconds() {
-    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
-    return clock ? float(clock->GetElapsedTime()) : 0.0f;
-}
+float FrameSeconds() { return float(FrameClockNow()); }
 
 EntityObjectClass* Find(const EntityKey& key) {
     return g_pSceneGraph && IsSet(key) ? g_pSceneGraph->FindEntity(key) : nullptr;

@@ -47,6 +47,13 @@ void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kPathMoveReportOpcode, Flat_Bytes44, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kPullReportOpcode, Flat_Bytes22, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kLeaveAttackOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kKeyURequestOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+}
+
+void SendKeyURequest() {
+    Block b;
+    b.Key(EntityKey());
+    b.Send(kKeyURequestOpcode);
 }
 
 void SendLeaveAttack() {

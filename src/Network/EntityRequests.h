@@ -8,6 +8,7 @@ constexpr uint32_t kFacingReportOpcode = 0x120F;
 constexpr uint32_t kPathMoveReportOpcode = 0x1211;
 constexpr uint32_t kPullReportOpcode = 0x8003;
 constexpr uint32_t kLeaveAttackOpcode = 0x1308;
+constexpr uint32_t kKeyURequestOpcode = 0x1A1C;
 
 void RegisterEntityRequests(CDisposer& core);
 // 36 bytes: u32 state, position x, y, z, move target x, y, z, target key.
@@ -21,3 +22,5 @@ void SendPathMoveReport(uint32_t state, const Vector3& position, const Vector3& 
 void SendPullReport(const EntityKey& key, uint16_t skill, const Vector3& position);
 // Empty body: the local player leaves an attack the server was running for it.
 void SendLeaveAttack();
+// 8 bytes: the null entity key (the U hot key's request).
+void SendKeyURequest();

@@ -190,11 +190,11 @@ TEST_F(GameInput, FunctionKeysTargetAndArrowsTurnTheCamera) {
     camera.pitch = 1.0f;
     Tick({{dik::kLeft, true}, {dik::kUp, true}});
     EXPECT_TRUE(frame->GetKeyboard()->IsLeftHeld());
-    frame->Input(0.05);
+    frame->TurnCameraByKeys();
     EXPECT_NEAR(camera.yaw, -0.075f, 1e-6f);
     EXPECT_NEAR(camera.pitch, 1.0f - 0.0325f, 1e-6f);
     Tick({{dik::kLeft, false}, {dik::kUp, false}});
-    frame->Input(0.05);
+    frame->TurnCameraByKeys();
     EXPECT_NEAR(camera.yaw, -0.075f, 1e-6f);
     // Blocking boxes and the free camera hold every hot key.
     boxes.SetBlocking(true);

@@ -2,13 +2,20 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPLevels.h"
+#include "Actor/Physics.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
 #include "Interface/CursorManagerClass.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/MousePicker.h"
 #include "Interface/TargetSelect.h"
 #include "Network/Disposer.h"
 #include "Network/EntityRequests.h"
 #include "Network/ProtocolData.h"
 #include "app/ServiceCode.h"
 #include "platform/Window.h"
+#include "support/CollisionKit.h"
+#include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/TableKit.h"
@@ -54,8 +61,9 @@ TEST_F(Targets, SelectingAttackingAndStopping) {
     EXPECT_EQ(targets->GetAttackTargetId(), alive->key);
     EXPECT_EQ(targets->GetAttackMode(), TargetSelectClass::kModeAttack);
     targets->SetAttackMode(TargetSelectClass::kModeServerAttack);
-    targets->AttackTarget(alive);  // the same target with a mode set changes nothing
+    targets->SetAttackTarget(alive);  // the same target with a mode set changes nothing
     EXPECT_EQ(targets->GetAttackMode(), TargetSelectClass::kModeServerAttack);
+    EXPECT_EQ(targets->GetAttackTargetId(), alive->key);
     // Attacking oneself only clears the old attack.
     targets->SetAttackMode(TargetSelectClass::kModeAttack);
     targets->AttackTarget(player);
@@ -108,6 +116,54 @@ TEST_F(Targets, LeavingAServerRunAttackTellsTheServerOnlyFromModeTwo) {
     const auto frames = server.Received();
     EXPECT_EQ(frames[0].opcode, 0x1308u);
     EXPECT_TRUE(frames[0].body.empty());
+}
+
+TEST_F(Targets, PickingStartsTheRayNearThePlayerAndFiltersKinds) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    PhysicsClass physics;
+    kit::PlaneTerrain ground(0.0f);
+    kit::TerrainScope terrain(physics, ground);
+    InputDeviceClass input;
+    MousePickerClass picker;
+    player->position = Vector3(1000, 0, 1000);
+    engine.Camera().SetLookAt(1000, 3000, -1000, 1000, 0, 1000);
+    // A roof half-way between the camera and the player.
+    EntityObjectClass* roof = kit::InsertBoxEntity(world, 6, 1, 40, Vector3(1000, 1500, 0), Vector3(-3000, -50, -3000),
+                                                   Vector3(3000, 50, 3000), false);
+    int px = 0, py = 0;
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(1000, 0, 1000), px, py));
+    // Above the player on the screen: the ray starts near the player, under the roof.
+    input.m_MouseX = px;
+    input.m_MouseY = py - 40;
+    targets->SetTargetId(roof->key);
+    EntityObjectClass* picked = roof;
+    Vector3 point;
+    ASSERT_TRUE(picker.PickUnderCursor(true, picked, point));
+    EXPECT_EQ(picked, nullptr);
+    EXPECT_NEAR(point.y, 0.0f, 1.0f);
+    EXPECT_GT(point.z, 1000.0f);
+    EXPECT_TRUE(targets->GetTargetId().IsNull());
+    EXPECT_TRUE(picker.GetPickedKey().IsNull());
+    // On the player itself the ray starts at the camera and meets the roof, whose kind is filtered.
+    input.m_MouseX = px;
+    input.m_MouseY = py;
+    ASSERT_TRUE(picker.PickUnderCursor(false, picked, point));
+    EXPECT_EQ(picked, nullptr);
+    EXPECT_NEAR(point.y, 1550.0f, 1.0f);
+    // A monster under the cursor passes the filter.
+    EntityObjectClass* monster = kit::InsertBoxEntity(world, 4, 1, 41, Vector3(1000, 0, 1300), Vector3(-100, 0, -100),
+                                                      Vector3(100, 200, 100), false);
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(1000, 100, 1300), px, py));
+    input.m_MouseX = px;
+    input.m_MouseY = py;
+    ASSERT_TRUE(picker.PickUnderCursor(true, picked, point));
+    EXPECT_EQ(picked, monster);
+    EXPECT_EQ(targets->GetTargetId(), monster->key);
+    EXPECT_EQ(picker.GetPickedKey(), monster->key);
+    // Without a player nothing is picked.
+    g_pPlayerEntity = nullptr;
+    EXPECT_FALSE(picker.PickUnderCursor(false, picked, point));
 }
 
 TEST(PvPMinLevel, PlaceContentAffectAndService) {
