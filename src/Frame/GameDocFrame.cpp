@@ -12,8 +12,11 @@
 #include "EntityManager/EntityFactory.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Frame/GameFrameKeyState.h"
 #include "Frame/MsgRoute.h"
+#include "Interface/GameKeyboard.h"
 #include "Interface/IconMgr.h"
+#include "Interface/InputServices.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/UIIMEManager.h"
 #include "Interface/UIMgr.h"
@@ -37,6 +40,7 @@
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/BgmMgr.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
@@ -83,7 +87,13 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     m_names.clear();
 }
 
+GameKeyboardClass* GetGameKeyboard() { return g_pGameDocFrame ? g_pGameDocFrame->GetKeyboard() : nullptr; }
+KeyStateMapClass* GetKeyStateMap() { return g_pGameDocFrame ? g_pGameDocFrame->GetKeyStateMap() : nullptr; }
+
 GameDocFrameClass::~GameDocFrameClass() {
+    if (m_keyboard) m_keyboard->Release();
+    if (m_keyStates) m_keyStates->Release();
+    g_InGameWorld = false;
     m_aliveCall.reset();
     // No alive call goes out any more.
     SetGameStarted(false);
@@ -104,7 +114,16 @@ GameDocFrameClass::~GameDocFrameClass() {
     m_names.clear();
 }
 
+void GameDocFrameClass::CreateKeyboards() {
+    if (!m_keyboard) m_keyboard = std::make_unique<GameKeyboardClass>();
+    if (!m_keyStates) m_keyStates = std::make_unique<KeyStateMapClass>();
+    if (m_keyboard->CreateDevice() != 0) plat::ShowMessageBox("DirectInput Creation Error", "Error", plat::MB_OK);
+    if (m_keyStates->CreateDevice() != 0)
+        plat::ShowMessageBox("DirectInput(KeyStateMap) Creation Error", "Error", plat::MB_OK);
+}
+
 int GameDocFrameClass::EnterWorld(const Vector3& position) {
+    CreateKeyboards();
     m_loadingThread = new NuvorLoadingSheet(116);
     m_loadingThread->Start();
     // The tiles and placed entities around the character, loaded at once behind the loading screen.
@@ -117,6 +136,7 @@ int GameDocFrameClass::EnterWorld(const Vector3& position) {
         camera->SetTarget(g_pPlayerEntity);
         camera->Update(0.1f);
     }
+    g_InGameWorld = true;
     return 0;
 }
 
@@ -135,6 +155,18 @@ void GameDocFrameClass::Input(double stepSeconds) {
     (void)stepSeconds;
     // The frame manager has read the cursor for this tick already.
     if (!g_pClientWorld) NuvorException error(10, "", "no function info", "Frame\\GameDocFrame", 883);
+    // Mouse-look turns the camera by the cursor's travel; the camera-turn keys by fixed steps.
+    if (gPlayerCommandHandler && g_pPlayerEntity) gPlayerCommandHandler->Update();
+    TurnCameraByKeys();
+}
+
+void GameDocFrameClass::TurnCameraByKeys() {
+    HCamera* camera = HCamera::GetInstance();
+    if (!m_keyboard || !gPlayerCommandHandler || !camera || camera->mouseLook) return;
+    if (m_keyboard->IsLeftHeld()) gPlayerCommandHandler->Yaw(-20);
+    if (m_keyboard->IsRightHeld()) gPlayerCommandHandler->Yaw(20);
+    if (m_keyboard->IsUpHeld()) gPlayerCommandHandler->Pitch(20);
+    if (m_keyboard->IsDownHeld()) gPlayerCommandHandler->Pitch(-20);
 }
 
 void GameDocFrameClass::UpdateAliveCall(double stepSeconds) {
@@ -187,6 +219,9 @@ void GameDocFrameClass::Update(double stepSeconds) {
         }
         return;
     }
+    // The key-state map first: keyboard movement reads it in the same tick.
+    if (m_keyStates) m_keyStates->Poll();
+    if (m_keyboard) m_keyboard->RunKeyboardMovement(float(stepSeconds));
     if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->Update(float(stepSeconds));
     if (CBgmMgr* music = CBgmMgr::GetInstance()) music->Update(stepSeconds);
     // Every received message, on every tick.
@@ -198,6 +233,9 @@ void GameDocFrameClass::Update(double stepSeconds) {
         slots->GetTradeRestrictionMinutesLeft();
     }
     UpdateAliveCall(stepSeconds);
+    if (m_keyboard) m_keyboard->ProcessKeys();
+    // The hot keys may have ended the game.
+    if (!g_pPlayerEntity) return;
     UpdateCursor();
     if (MsgRoute* route = MsgRoute::GetInstance()) route->Update();
     if (g_pSceneGraph) {

@@ -101,7 +101,8 @@ void MovePlayerTo(const Vector3& point) {
 bool GameDocFrameClass::PickUnderCursor(EntityObjectClass*& entity, Vector3& ground) const {
     entity = nullptr;
     MousePickerClass* picker = MousePickerClass::GetInstance();
-    return picker && picker->PickUnderCursor(true, entity, ground);
+    // The click handling below decides what becomes the target.
+    return picker && picker->PickUnderCursor(false, entity, ground);
 }
 
 bool GameDocFrameClass::GuardMouse(bool press) {
@@ -310,7 +311,7 @@ void GameDocFrameClass::AttackEntity(EntityObjectClass* target) {
         PrintText(1400006, 12);
         return;
     }
-    targets->SetAttackTarget(target->key);
+    targets->AttackTarget(target);
     m_lastAttackTarget = target->key;
     m_lastAttackTime = now;
 }
@@ -327,7 +328,10 @@ void GameDocFrameClass::ClickWorld(EntityObjectClass* picked, const Vector3& gro
     TargetSelectClass* targets = PlayerTargets();
     if (!picked) {
         if (g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return;
-        if (targets) targets->StopAttack();
+        if (targets) {
+            targets->StopAttack();
+            targets->ShowGroundMarker(ground.x, ground.y, ground.z);
+        }
         MovePlayerTo(ground);
         return;
     }
@@ -336,17 +340,17 @@ void GameDocFrameClass::ClickWorld(EntityObjectClass* picked, const Vector3& gro
     switch (picked->GetKind()) {
         case kKindNpc:
             if (!selected) {
-                targets->SetTargetId(picked->key);
+                targets->SelectTarget(picked);
                 OpenWindow(kTargetWindow);
             } else {
-                targets->SetAttackTarget(picked->key);
+                targets->SetAttackTarget(picked);
             }
             return;
         case kKindGroundItem:
         case kKindPickup49:
         case kKindPickup76:
             if (!selected) {
-                targets->SetTargetId(picked->key);
+                targets->SelectTarget(picked);
                 OpenWindow(kTargetWindow);
                 return;
             }
@@ -355,12 +359,12 @@ void GameDocFrameClass::ClickWorld(EntityObjectClass* picked, const Vector3& gro
                 return;
             }
             // The player walks to the item and takes it.
-            targets->SetAttackTarget(picked->key);
+            targets->SetAttackTarget(picked);
             return;
         default: break;
     }
     if (!selected) {
-        targets->SetTargetId(picked->key);
+        targets->SelectTarget(picked);
         OpenWindow(kTargetWindow);
         return;
     }
@@ -408,9 +412,8 @@ void GameDocFrameClass::UpdateCursor() {
     }
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (mouse && (mouse->IsCarrying() || mouse->IsToolMode())) return;
-    EntityObjectClass* entity = nullptr;
-    Vector3 ground;
-    PickUnderCursor(entity, ground);
+    MousePickerClass* picker = MousePickerClass::GetInstance();
+    EntityObjectClass* entity = picker ? picker->PickEntityUnderCursor() : nullptr;
     if (!entity) {
         SetCursor(kCursorNormal);
         return;

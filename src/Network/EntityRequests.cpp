@@ -46,6 +46,20 @@ void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kFacingReportOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kPathMoveReportOpcode, Flat_Bytes44, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kPullReportOpcode, Flat_Bytes22, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kLeaveAttackOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kKeyURequestOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+}
+
+void SendKeyURequest() {
+    Block b;
+    b.Key(EntityKey());
+    b.Send(kKeyURequestOpcode);
+}
+
+void SendLeaveAttack() {
+    // The request carries {0, null key} as its argument; its packer writes no body.
+    const uint32_t argument[3] = {0, 0, 0};
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kLeaveAttackOpcode, argument, g_NullNuvorID2);
 }
 
 void SendMoveReport(uint32_t state, const Vector3& position, const Vector3& moveTarget, const EntityKey& target) {

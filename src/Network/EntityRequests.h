@@ -7,6 +7,8 @@ constexpr uint32_t kMoveReportOpcode = 0x1207;
 constexpr uint32_t kFacingReportOpcode = 0x120F;
 constexpr uint32_t kPathMoveReportOpcode = 0x1211;
 constexpr uint32_t kPullReportOpcode = 0x8003;
+constexpr uint32_t kLeaveAttackOpcode = 0x1308;
+constexpr uint32_t kKeyURequestOpcode = 0x1A1C;
 
 void RegisterEntityRequests(CDisposer& core);
 // 36 bytes: u32 state, position x, y, z, move target x, y, z, target key.
@@ -18,3 +20,7 @@ void SendPathMoveReport(uint32_t state, const Vector3& position, const Vector3& 
                         int32_t phase, float yaw);
 // 22 bytes: the reporter's key (two 32-bit words), u16 skill (0 for a push), x, y, z.
 void SendPullReport(const EntityKey& key, uint16_t skill, const Vector3& position);
+// Empty body: the local player leaves an attack the server was running for it.
+void SendLeaveAttack();
+// 8 bytes: the null entity key (the U hot key's request).
+void SendKeyURequest();

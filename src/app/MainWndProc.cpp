@@ -5,6 +5,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/GameFrameKeyState.h"
+#include "Interface/GameKeyboard.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
@@ -130,13 +131,14 @@ intptr_t MainWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wPar
             break;
         case plat::WM_KILLFOCUS:
             if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ResetButtons();
-            g_GameFrameKeyState.ClearDeviceState();
+            if (KeyStateMapClass* keys = GetKeyStateMap()) keys->Reset();
             break;
         case plat::WM_ACTIVATEAPP:
             if (wParam) {
                 // The main window takes the keyboard back from any text box.
                 plat::SetKeyboardFocus(window);
-                g_GameFrameKeyState.ClearDeviceState();
+                if (KeyStateMapClass* keys = GetKeyStateMap()) keys->Reset();
+                if (GameKeyboardClass* keyboard = GetGameKeyboard()) keyboard->Reset();
                 g_GameFrameKeyState.ClearKeyFlags();
             }
             break;

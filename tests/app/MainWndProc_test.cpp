@@ -72,7 +72,6 @@ protected:
         g_trace = &trace;
         g_QuitRequested = false;
         ResetMainWndProcState();
-        g_GameFrameKeyState.ClearDeviceState();
         g_GameFrameKeyState.ClearKeyFlags();
         plat::ClearWindowMessages();
         plat::MainWindow::UseHeadless(true);
@@ -205,13 +204,11 @@ TEST_F(MainWindowProcedure, ButtonsKeepTheMouseState) {
     EXPECT_FALSE(input.m_LButton);
     EXPECT_TRUE(input.m_RButton);
 
-    // Losing the focus lets go of every button and of the game frame's key tables.
+    // Losing the focus lets go of every button.
     input.m_LButton = true;
-    g_GameFrameKeyState.keys[65] = 0x80;
     g_GameFrameKeyState.keyFlags[0] = true;
     Send(plat::WM_KILLFOCUS);
     EXPECT_FALSE(input.m_LButton || input.m_RButton);
-    EXPECT_EQ(g_GameFrameKeyState.keys[65], 0);
     EXPECT_TRUE(g_GameFrameKeyState.keyFlags[0]);
     // Activation clears the key flags too; deactivation leaves them.
     Send(plat::WM_ACTIVATEAPP, 0);
