@@ -73,6 +73,7 @@ void NetEntityClass2::ReleaseMainThreadLinks() {
     if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
         projectiles->DropEntityProjectiles(key);
     if (actionCommands) actionCommands->clear();
+    if (auto* player = dynamic_cast<CPlayer*>(this)) player->ReleasePlayerLinks();
 }
 
 bool NetEntityClass2::IsLocalPlayer() const {
