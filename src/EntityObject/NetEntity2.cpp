@@ -130,17 +130,6 @@ bool NetEntityClass2::OnMessage(NuvorMessage* message) {
     return true;
 }
 
-bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateId* state) {
-    // Only the default state is known here; every other state of the group has its own handler.
-    if (state->code != EntityStates::kDefault) return false;
-    if (event == kStateEventUpdate) RunDefaultFrame();
-    if (event != kStateEventMessage) return true;
-    if (!message) return false;
-    if (message->type == kMsgAnimationEnd) return true;
-    if (message->type == kMsgChangeState) return OnMessage(message);
-    return false;
-}
-
 void NetEntityClass2::RunDefaultFrame() {
     const uint32_t s = GetState();
     NetCommand* command = currentNetCommand;
@@ -202,7 +191,6 @@ void NetEntityClass2::RunDefaultFrame() {
     }
 }
 
-bool NetEntityClass2::ProcessCombatState(int, NuvorMessage*, StateId*) { return false; }
 bool NetEntityClass2::ProcessSkillState(int, NuvorMessage*, StateId*) { return false; }
 bool NetEntityClass2::ProcessRidingState(int, NuvorMessage*, StateId*) { return false; }
 
