@@ -734,6 +734,15 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
         ClearActionCommands();
         StopEffects();
     };
+    // A battle stance's frame: the next command, or moving on, or the idle choice.
+    auto stanceFrame = [&](float margin) {
+        FaceMoveDirection();
+        if (!ProcessNetCommands()) {
+            if (MustMove(margin)) ChooseMoveState();
+            else ChooseIdleState();
+        }
+        return true;
+    };
     auto faceTargetOrMove = [&] {
         if (NetEntityClass2* target = primaryTarget()) FaceEntity(target);
         else FaceMoveDirection();
@@ -859,13 +868,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     battleStanceTime = float(FrameClockNow());
                     if (local && Distance(position, serverPosition) > 50.0f) SendPositionUpdate();
                     return true;
-                case kStateEventUpdate:
-                    FaceMoveDirection();
-                    if (!ProcessNetCommands()) {
-                        if (MustMove(50.0f)) ChooseMoveState();
-                        else ChooseIdleState();
-                    }
-                    return true;
+                case kStateEventUpdate: return stanceFrame(50.0f);
                 case kStateEventMessage: return HandleMessage(this, message, [] {});
                 default:
                     if (skillSlots.GetActionLockCode() == 4) SetNextState(0x6001C);
@@ -883,13 +886,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     }
                     UpdateAttackEffects();
                     return true;
-                case kStateEventUpdate:
-                    FaceMoveDirection();
-                    if (!ProcessNetCommands()) {
-                        if (MustMove(60.0f)) ChooseMoveState();
-                        else ChooseIdleState();
-                    }
-                    return true;
+                case kStateEventUpdate: return stanceFrame(60.0f);
                 case kStateEventMessage: return HandleMessage(this, message, [] {});
                 default: StopEffects(); return true;
             }
