@@ -1000,6 +1000,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     StartStateActions(0x80001);
                     UpdateAttackEffects();
                     if (player) {
+                        player->deathNoticeTime = -1.0f;
                         player->ClearAttackMarks();
                         if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
                             projectiles->DropEntityProjectiles(key);

@@ -61,10 +61,9 @@ CPlayer::~CPlayer() {
         m_itemSlots = nullptr;
     }
     m_ownerLink.reset();
-    for (auto* trail : {&m_trailA, &m_trailB}) {
-        if (*trail && ContentOn(211)) (*trail)->DetachFromDrawList();
-        trail->reset();
-    }
+    // The trails left the draw list in the release step on the main thread.
+    m_trailA.reset();
+    m_trailB.reset();
     itemPet = nullptr;
     // The mall and instance-dungeon inventories go too: nothing else frees them.
     m_eventInven.reset();
