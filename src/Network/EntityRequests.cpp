@@ -31,6 +31,7 @@ public:
         U32(k.type);
         U32(k.id);
     }
+    void U8(uint8_t v) { m_bytes.push_back(v); }
     void Send(uint32_t opcode) const {
         if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, m_bytes.data(), g_NullNuvorID2);
     }
@@ -48,6 +49,12 @@ void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kPullReportOpcode, Flat_Bytes22, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kLeaveAttackOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kKeyURequestOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kAttackRequestOpcode, Flat_Bytes25, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGatherStartOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGatherCancelOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kObjectUseOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kObjectDoneOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kShopVisitOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
 }
 
 void SendKeyURequest() {
@@ -96,4 +103,41 @@ void SendPullReport(const EntityKey& key, uint16_t skill, const Vector3& positio
     b.U16(skill);
     b.Vec(position);
     b.Send(kPullReportOpcode);
+}
+
+void SendAttackRequest(const EntityKey& target, int32_t mode, const Vector3& position, bool forceAttack) {
+    Block b;
+    b.Key(target);
+    b.U32(uint32_t(mode));
+    b.Vec(position);
+    b.U8(forceAttack ? 1 : 0);
+    b.Send(kAttackRequestOpcode);
+}
+
+void SendGatherStartRequest(const EntityKey& object) {
+    Block b;
+    b.Key(object);
+    b.Send(kGatherStartOpcode);
+}
+
+void SendGatherCancelRequest() {
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kGatherCancelOpcode, nullptr, g_NullNuvorID2);
+}
+
+void SendObjectUseRequest(const EntityKey& object) {
+    Block b;
+    b.Key(object);
+    b.Send(kObjectUseOpcode);
+}
+
+void SendObjectDoneRequest(const EntityKey& object) {
+    Block b;
+    b.Key(object);
+    b.Send(kObjectDoneOpcode);
+}
+
+void SendShopVisitRequest(uint32_t ownerId) {
+    Block b;
+    b.U32(ownerId);
+    b.Send(kShopVisitOpcode);
 }

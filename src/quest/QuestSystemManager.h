@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     void AddQuestProgress2(int32_t questId, const uint8_t* record, size_t size) { AddQuestProgress(questId, record, size); }
     const std::map<int32_t, std::vector<uint8_t>>& GetQuestProgress() const { return m_progress; }
     void SetQuestBaseValue(int32_t value) { m_baseValue = value; }
+    // The local player talked to a non-player character of this type: talk objectives count it.
+    void OnTalkedToNpc(uint32_t typeWord) { m_talkedNpcTypes.insert(typeWord); }
+    bool HasTalkedToNpc(uint32_t typeWord) const { return m_talkedNpcTypes.count(typeWord) != 0; }
     int32_t GetQuestBaseValue() const { return m_baseValue; }
 
 private:
@@ -39,6 +43,7 @@ private:
     std::map<int32_t, std::vector<uint8_t>> m_progress;
     int32_t m_baseValue = 0;
     int m_infoQuestId = 0;
+    std::set<uint32_t> m_talkedNpcTypes;
 };
 
 class AchieveSystemManager : public Singleton<AchieveSystemManager> {
