@@ -246,8 +246,10 @@ std::vector<uint8_t> SetFileManager::Serialize() const {
 bool SetFileManager::SaveToFile(const std::string& path) const {
     if (!loaded) return false;
     const std::vector<uint8_t> bytes = Serialize();
-    // Written beside the old file and renamed over it, so a failed write keeps the last save.
-    const std::string real = plat::ResolveWritePath(path);
+    // Written beside the old file and renamed over it, so a failed write keeps the last save. The path
+    // is a real one already (the set file's path lies in the user's data folder).
+    const std::string& real = path;
+    plat::MakeDirectories(plat::ParentOf(real));
     const std::string temporary = real + ".new";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;

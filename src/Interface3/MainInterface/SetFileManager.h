@@ -75,8 +75,8 @@ public:
 
     void Clear();
     void CaptureLayout(CUIMgr* ui, CIconMgr* icons);
-    // Writes the records (nothing while none were captured or read); false when the file could not be
-    // written whole (the old file then stays).
+    // Writes the records to a real path (nothing while none were captured or read); false when the file
+    // could not be written whole (the old file then stays).
     bool SaveToFile(const std::string& path) const;
     // 1 when the file was read whole; 0 for a missing, empty, short or damaged file (the records are
     // then empty and the screen values 1024 x 768 x 32).

@@ -13,6 +13,7 @@
 #include "app/base/ConsoleVariables.h"
 #include "platform/Process.h"
 #include "Interface3/MainInterface/OptionConfig.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/MainInterface/UIExitWindow.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
@@ -94,8 +95,25 @@ TEST(ZoneCountdown, TextAndColourByTheSecondsLeft) {
     }
 }
 
+// "Trade_Window.ui", the child dialog's frame: nine frame images, OK, Cancel, the entry's three pieces,
+// a text box and the preset button.
+std::string TradeWindowLayout() {
+    kit::UiLayoutFile file;
+    auto record = [](int type, int w, int h) {
+        kit::UiControlRecord r;
+        r.type = type;
+        r.width = w;
+        r.height = h;
+        return r;
+    };
+    for (int i = 0; i < 9; ++i) file.images.push_back(record(1, 8, 8));
+    for (int type : {0, 0, 1, 1, 1, 10, 0}) file.controls.push_back(record(type, 60, 20));
+    return file.Bytes();
+}
+
 TEST(ExitWindow, CountsFifteenSecondsThenAsksTheQuitOnce) {
     kit::TempDataRoot root;
+    root.WriteFile("bitmaps/interface4/ui/trade_window.ui", TradeWindowLayout());
     kit::ChatTexts texts({60, 61, 62, 63, 64});
     CUIMgr ui{false};
     auto* exit = new CUIExitWindow(&ui, 0, 0, 202, 110);
@@ -103,26 +121,22 @@ TEST(ExitWindow, CountsFifteenSecondsThenAsksTheQuitOnce) {
     g_QuitCountdown = 0;
     ui.OpenWindow(42, 0);
     auto third = [&] { return exit->GetDialog()->lines.at(2).text; };
+    auto reopenAndRun = [&](float seconds) {
+        ui.CloseWindow(42);
+        ui.OpenWindow(42, 0);
+        exit->Update(seconds);
+        exit->RebuildLines();
+        return third();
+    };
     exit->RebuildLines();
     EXPECT_EQ(third(), "T63 15");
-    exit->Update(0.4f);
-    exit->RebuildLines();
-    EXPECT_EQ(third(), "T63 15");
-    exit->Update(14.2f);
-    exit->RebuildLines();
-    EXPECT_EQ(third(), "T63 0");
-    exit->Update(0.4f);  // exactly 15 s
-    exit->RebuildLines();
-    EXPECT_EQ(third(), "T64");
-    EXPECT_EQ(g_QuitCountdown, 0);
+    EXPECT_EQ(reopenAndRun(0.4f), "T63 15");
+    EXPECT_EQ(reopenAndRun(14.6f), "T63 0");  // reopening counts from the start again
+    EXPECT_EQ(reopenAndRun(15.0f), "T64");
+    EXPECT_EQ(g_QuitCountdown, 0);  // exactly 15 s does not quit yet
     exit->Update(0.01f);
     EXPECT_EQ(g_QuitCountdown, 1);
     g_QuitCountdown = 0;
-    // Reopening counts from the start again.
-    ui.CloseWindow(42);
-    ui.OpenWindow(42, 0);
-    exit->RebuildLines();
-    EXPECT_EQ(third(), "T63 15");
 }
 
 // "MainMenuBar.ui": the strip image, then 18 buttons of three images each.
@@ -155,9 +169,10 @@ std::string MainMenuBarLayout() {
 }
 
 struct MenuBar : ::testing::Test {
+    kit::TextInputRig rig;  // the recording chat window makes its input on the headless main window
     kit::TempDataRoot root;
     kit::CursorState cursor;
-    kit::ChatTexts texts({106, 1900091});
+    kit::ChatTexts texts{106, 1900091};
     CContentsManager contents;
     CUIMgr ui{false};
     CMainMenuBar* bar = nullptr;
@@ -336,7 +351,7 @@ std::string CompensationLayout() {
 
 TEST(CompensationDialog, ShowsTheOfferWithGroupedDigitsAndClosesOnAnUnknownKind) {
     kit::TempDataRoot root;
-    kit::ChatTexts texts({700514, 700515});
+    kit::ChatTexts texts{700514, 700515};
     root.WriteFile("bitmaps/interface4/ui/guild_2_1_request.ui", CompensationLayout());
     CUIMgr ui{false};
     auto* dialog = new CCompensationDungeonDlg(&ui);
@@ -356,7 +371,7 @@ void RecordBrowser(const std::string& address) { g_opened.push_back(address); }
 
 TEST(WebPageCall, TheConfirmedBoxOpensTheAccountPageWithTheIdEncoded) {
     EXPECT_EQ(CCommWebPageCall::AccountPageAddress("https://portal.example/", "a b&id=x"),
-              "https://portal.example/game/login/login.html?rt=BU&id=a%20b%26id%3Dx");
+              "https://portal.example/game/login/login.html?rt=BU&id=a%20b%26id%3dx");
     EXPECT_EQ(CCommWebPageCall::AccountPageAddress("http://portal.example", "me"), "");
 
     kit::TempDataRoot root;

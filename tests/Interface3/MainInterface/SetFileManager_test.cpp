@@ -98,7 +98,7 @@ TEST_F(SetFile, TheGoldenFileIsReadAndWrittenBackByteForByte) {
     EXPECT_STREQ(manager.chatWindows.at(0).title, "Main");
     EXPECT_EQ(manager.chatWindows[0].settings[8], 9);
 
-    const std::string out = root.Path() + "/again.set";
+    const std::string out = plat::UserDataDir() + "/again.set";
     ASSERT_TRUE(manager.SaveToFile(out));
     std::vector<uint8_t> written;
     ASSERT_TRUE(plat::ReadWholeFile(out, written));
@@ -248,7 +248,7 @@ TEST_F(SetFileLayout, ACaptureSavesWhatTheScreenShowsAndSkipsDockedIcons) {
     EXPECT_TRUE(open1);
 
     // Written and read back: the same records.
-    const std::string path = root.Path() + "/capture.set";
+    const std::string path = plat::UserDataDir() + "/capture.set";
     ASSERT_TRUE(manager.SaveToFile(path));
     SetFileManager again;
     ASSERT_EQ(again.LoadFromFile(path), 1);
