@@ -37,3 +37,6 @@ fi
 if [ -x "$build/tools/kavel-makesound" ]; then
   "$build/tools/kavel-makesound" "$here/data" "$game"
 fi
+# The in-game guide's index and pages (read as they stand).
+mkdir -p "$game/bitmaps/interface4/KavelGuide"
+cp -f "$here"/data/guide/* "$game/bitmaps/interface4/KavelGuide/"

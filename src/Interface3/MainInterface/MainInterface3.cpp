@@ -7,6 +7,8 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface/EditTextInput.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
@@ -31,7 +33,7 @@
 namespace {
 
 enum : int {
-    kMiniMapWindow = 12, kCardGameWindow = 331, kExitWindow = 42, kRestartWindow = 30,
+    kChatWindow = 2, kMiniMapWindow = 12, kCardGameWindow = 331, kExitWindow = 42, kRestartWindow = 30,
 };
 constexpr int kGradeContent = 151, kDisplayModeContent = 71;
 constexpr const char* kGradeImages[3] = {"Kavel_Grade_18.qtx", "Kavel_Grade_Gambling1.qtx", "Kavel_Grade_Violence3.qtx"};
@@ -137,6 +139,11 @@ MainInterfaceClass::MainInterfaceClass() {
         m_ownsIcons = true;
     }
     m_icons->InitOverlayImage(0, CIconMgr::kOverlayImage);
+    // Typed text goes to the main chat window by default.
+    if (auto* chat = dynamic_cast<CUIChatWindow2Mgr*>(m_ui->FindWindowById(kChatWindow)))
+        if (CUIChatWindow2* mainChat = chat->GetMainChatWindow(); mainChat && mainChat->HasInput())
+            if (EditTextInputPoolClass* inputs = EditTextInputPoolClass::GetInstance())
+                inputs->SetCurrentInput(&mainChat->Input());
     m_pendingDialog = nullptr;
     if (ContentOn(kGradeContent)) {
         m_gradeLastShown = 0;

@@ -255,7 +255,7 @@ TEST_F(SetFileLayout, ACaptureSavesWhatTheScreenShowsAndSkipsDockedIcons) {
     EXPECT_EQ(again.Serialize(), manager.Serialize());
 }
 
-TEST_F(SetFileLayout, SevenChatWindowsAreRefusedAsDamage) {
+TEST_F(SetFileLayout, MoreThanTwelveChatWindowsAreRefusedAsDamage) {
     kit::SetFileWriter file;
     file.chats.resize(13);
     SetFileManager manager;
