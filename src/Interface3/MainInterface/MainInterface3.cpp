@@ -64,6 +64,15 @@ void ApplyOptionDisplayMode() {
                               true);
 }
 
+// The version at the head of a set file; 0 for fewer than four bytes.
+float FileVersion(const uint8_t* bytes, size_t size) {
+    float version = 0;
+    if (size < 4) return version;
+    const uint32_t bits = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    std::memcpy(&version, &bits, sizeof version);
+    return version;
+}
+
 }  // namespace
 
 void SetFileUploadPart::Pack(uint8_t (&out)[kRecordBytes]) const {
@@ -303,11 +312,7 @@ void MainInterfaceClass::LoadSetFile(uint8_t code, const uint8_t* copy, size_t s
         size = std::min(size, SetFileManager::kServerCopySize);
         // A copy of this version is written only when its records fit its bytes; a damaged copy
         // leaves the local file in charge.
-        float version = 0;
-        if (size >= 4) {
-            const uint32_t bits = uint32_t(copy[0]) | uint32_t(copy[1]) << 8 | uint32_t(copy[2]) << 16 | uint32_t(copy[3]) << 24;
-            std::memcpy(&version, &bits, sizeof version);
-        }
+        const float version = FileVersion(copy, size);
         SetFileManager check;
         const bool sound = version != SetFileManager::kCurrentVersion || check.LoadFromBytes(copy, size) == 1;
         if (!sound || !WriteSetFileCopy(path, copy, size))
@@ -319,11 +324,7 @@ void MainInterfaceClass::LoadSetFile(uint8_t code, const uint8_t* copy, size_t s
         m_setFile->ResetToDefaults(m_ui);
         return;
     }
-    float version = 0;
-    if (bytes.size() >= 4) {
-        const uint32_t bits = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-        std::memcpy(&version, &bits, sizeof version);
-    }
+    const float version = FileVersion(bytes.data(), bytes.size());
     m_setFile->fileVersion = version;
     if (version != m_setFile->currentVersion) {
         m_setFile->ResetToDefaults(m_ui);
