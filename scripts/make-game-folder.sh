@@ -48,3 +48,6 @@ for source in "$here"/data/shaders/*.fx; do
     *) cp -f "$source" "$game/shaderbin/$name.fxo" ;;
   esac
 done
+# The in-game guide's index and pages (read as they stand).
+mkdir -p "$game/bitmaps/interface4/KavelGuide"
+cp -f "$here"/data/guide/* "$game/bitmaps/interface4/KavelGuide/"

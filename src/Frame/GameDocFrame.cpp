@@ -23,6 +23,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/MainInterface/MainInterface3.h"
 #include "Network/Disposer.h"
 #include "Network/SharedPackers.h"
 #include "Network/NetGameFunction.h"
@@ -73,6 +74,7 @@ int64_t MakeTimeSpan(int64_t days, int64_t hours, int64_t minutes, int64_t secon
 GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     g_pGameDocFrame = this;
     m_guildData = std::make_unique<GuildDataManager>();
+    m_mainInterface = std::make_unique<MainInterfaceClass>();
     // The quest and achievement managers of this game: made here unless start-up made them.
     const std::string root = DataRoot();
     if (!root.empty() && !QuestSystemManager::HasInstance()) m_quests = std::make_unique<QuestSystemManager>(root);
@@ -110,6 +112,7 @@ GameDocFrameClass::~GameDocFrameClass() {
     }
     if (MsgRoute* route = MsgRoute::GetInstance()) route->Reset();
     m_guildData.reset();
+    m_mainInterface.reset();
     if (g_pGameDocFrame == this) g_pGameDocFrame = nullptr;
     m_names.clear();
 }
@@ -257,7 +260,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
             if (entity->key.Kind() == 7) trees->Register(entity);
         trees->Reclaim();
     }
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Update(float(stepSeconds));
+    if (m_mainInterface) m_mainInterface->Update(stepSeconds);
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Update(float(stepSeconds));
     // A message of this tick may have ended the game.
     if (!g_pPlayerEntity) return;
@@ -334,8 +337,7 @@ void GameDocFrameClass::Display(double stepSeconds) {
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     // The combat texts over the entities, under the windows.
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Show();
-    if (CIconMgr* icons = CIconMgr::GetInstance()) icons->Show();
+    if (m_mainInterface) m_mainInterface->Show();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
     // The input-method windows over everything.
     CUIIMEManager::FrameStep();

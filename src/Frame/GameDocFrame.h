@@ -21,6 +21,7 @@ class NuvorLoadingSheet;
 class EntityObjectClass;
 class QuestSystemManager;
 class AchieveSystemManager;
+class MainInterfaceClass;
 struct CharacterInfo;
 
 // ((days x 24 + hours) x 60 + minutes) x 60 + seconds, in 64-bit arithmetic.
@@ -88,6 +89,8 @@ public:
     void CreateKeyboards();
     // The input step's camera-turn keys: they turn the camera while the mouse does not.
     void TurnCameraByKeys();
+    // The game screen's interface: made with the frame, deleted with it.
+    MainInterfaceClass* GetMainInterface() const { return m_mainInterface.get(); }
     const EntityKey& GetHovered() const { return m_hovered; }
     EntityObjectClass* GetRightClickPick() const { return m_rightClickPick; }
     void SetMouseCapture(MouseCaptureObject* capture) { m_mouseCapture = capture; }
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<GuildDataManager> m_guildData;
     std::unique_ptr<QuestSystemManager> m_quests;
     std::unique_ptr<AchieveSystemManager> m_achievements;
+    std::unique_ptr<MainInterfaceClass> m_mainInterface;
     NuvorLoadingSheet* m_loadingThread = nullptr;
     MouseCaptureObject* m_mouseCapture = nullptr;
     int m_indunKind = -1;
