@@ -345,9 +345,10 @@ TEST_F(ChatSink, MainChatWindowTakesLinesAndSubmittedCommands) {
     ASSERT_NE(manager.CreateTab(0, 63), nullptr);
     manager.GetMainChatWindow()->ResetRowColours();
     ui.AddWindow(&manager);
-    sink.AddMessage("line", 12);
+    sink.AddMessage("line", 1);
+    sink.AddMessage("not on the main tab", 12);
     const CUIControlListBox* lines = manager.GetMainChatWindow()->GetChatList();
-    ASSERT_EQ(lines->GetCount(), 1);
+    EXPECT_EQ(lines->GetCount(), 1);
     EXPECT_STREQ(lines->GetItemText(0), "line");
     Content(kContentChatSubmit, true);
     SetGameStarted(true);  // typed lines count only in the world
