@@ -17,6 +17,8 @@
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
+#include "platform/CodePage.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,16 +39,9 @@ CUIControlTextBox* CaptionOf(CUIControlBase* button) {
     return button ? dynamic_cast<CUIControlTextBox*>(button->GetChild(3)) : nullptr;
 }
 
-// Cuts text to at most limit bytes without splitting a double-byte character.
+// Cuts text to at most limit bytes without splitting a character of the input's code page.
 std::string CutWhole(const std::string& text, size_t limit) {
-    size_t at = 0;
-    while (at < text.size()) {
-        const uint8_t c = uint8_t(text[at]);
-        const size_t width = (c >= 0x81 && c <= 0xFE) ? 2 : 1;
-        if (at + width > limit || at + width > text.size()) break;
-        at += width;
-    }
-    return text.substr(0, at);
+    return text.substr(0, plat::CharBoundaryPrefix(plat::MainWindow::Translator().CodePage(), text, limit));
 }
 
 std::string ReadInput(const EditTextInputClass& input) {
