@@ -20,6 +20,7 @@
 #include "Interface/InputDeviceClass.h"
 #include "Interface/UIIMEManager.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -87,6 +88,11 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     }
     m_aliveCall = std::make_unique<AliveCallIndex>();
     m_names.clear();
+    // The game screen's chat tabs: made once, then shown in every game frame.
+    if (CUIChatWindow2Mgr* chat = FindChatTabManager()) {
+        if (chat->WindowCount() == 0) chat->CreateDefaultTabs();
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIChatWindow2Mgr::kWindowId, 0);
+    }
 }
 
 GameKeyboardClass* GetGameKeyboard() { return g_pGameDocFrame ? g_pGameDocFrame->GetKeyboard() : nullptr; }

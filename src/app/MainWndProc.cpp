@@ -10,6 +10,7 @@
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputLanguage.h"
+#include "platform/DirectInput.h"
 #include "platform/EditWindow.h"
 #include "platform/KeyboardLayout.h"
 #include "Interface/UIMgr.h"
@@ -96,6 +97,9 @@ void HandleChatKey(uintptr_t ch) {
         pool->HandKeyToOwner(92);
         return;
     }
+    // Shift+Enter picks the chat type of the shout line.
+    if (plat::AsyncKeyDown(plat::VK_LSHIFT) || plat::AsyncKeyDown(plat::VK_RSHIFT))
+        if (CUIChatWindow2* chat = MainChatWindow()) chat->SetChatTypeByKey(3);
     if (g_GameFrameKeyState.FirstKeyFlag())
         if (CUIChatWindow2* chat = MainChatWindow()) chat->OpenInput();
     EditTextInputClass* current = pool->GetCurrentInput();

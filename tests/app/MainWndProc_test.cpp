@@ -16,6 +16,8 @@
 #include "app/GameClientManager.h"
 #include "devtools/KLogConsoleCommand.h"
 #include "platform/Sound.h"
+#include "Interface/UIControlListBox.h"
+#include "support/ChatKit.h"
 #include "support/SoundFiles.h"
 #include "support/TestKit.h"
 
@@ -299,20 +301,24 @@ TEST_F(MainWindowProcedure, MiddleButtonSwingsTheCameraRoundThePlayer) {
 }
 
 TEST_F(MainWindowProcedure, OutsideLogTextsGoToTheMainChatWindow) {
+    kit::TempDataRoot root;
+    kit::WriteChatTabLayouts(root);
     g_klogText = "from klog";
     Send(WM_KLOG_MESSAGE);  // no window manager yet
     CUIMgr ui(false);
     CUIChatWindow2Mgr chat;
+    ASSERT_NE(chat.CreateTab(0, 63), nullptr);
+    const CUIControlListBox* lines = chat.GetMainChatWindow()->GetChatList();
     Send(WM_KLOG_MESSAGE);  // chat window not registered
     ui.AddWindow(&chat);
     Send(WM_KLOG_MESSAGE);  // "GetMsg" not loaded
-    EXPECT_TRUE(chat.GetMainChatWindow()->Lines().empty());
+    EXPECT_EQ(lines->GetCount(), 0);
     g_pfnKLogGetMsg = &KLogGetMsg;
     EXPECT_EQ(Send(WM_KLOG_MESSAGE), 0);
     g_klogText = nullptr;
     Send(WM_KLOG_MESSAGE);
-    ASSERT_EQ(chat.GetMainChatWindow()->Lines().size(), 1u);
-    EXPECT_EQ(chat.GetMainChatWindow()->Lines()[0], "from klog");
+    ASSERT_EQ(lines->GetCount(), 1);
+    EXPECT_STREQ(lines->GetItemText(0), "from klog");
     ui.RemoveWindow(&chat);
 }
 
@@ -322,6 +328,8 @@ protected:
         MainWindowProcedure::SetUp();
         root.WriteFile("sound/interface/chat_up.wav", kit::MakeWav(std::vector<int16_t>(400, 9), 1, 8000));
         sound.Start();
+        kit::WriteChatTabLayouts(root);
+        ASSERT_NE(chat.CreateTab(0, 63), nullptr);
         ui.AddWindow(&chat);
         pool.SetCurrentInput(&chat.GetMainChatWindow()->Input());
     }
