@@ -150,9 +150,9 @@ MainInterfaceClass::MainInterfaceClass() {
     m_icons->InitOverlayImage(0, CIconMgr::kOverlayImage);
     // Typed text goes to the main chat window by default.
     if (auto* chat = dynamic_cast<CUIChatWindow2Mgr*>(m_ui->FindWindowById(kChatWindow)))
-        if (CUIChatWindow2* mainChat = chat->GetMainChatWindow(); mainChat && mainChat->HasInput())
+        if (CUIChatWindow2* mainChat = chat->GetMainChatWindow(); mainChat && mainChat->GetInputEditBox())
             if (EditTextInputPoolClass* inputs = EditTextInputPoolClass::GetInstance())
-                inputs->SetCurrentInput(&mainChat->Input());
+                inputs->SetCurrentInput(mainChat->GetInputEditBox());
     m_pendingDialog = nullptr;
     if (ContentOn(kGradeContent)) {
         m_gradeLastShown = 0;
