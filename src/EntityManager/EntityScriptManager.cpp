@@ -69,11 +69,23 @@ void ReadCombat(const Row& r, CombatValues& c, bool spacedAiValues) {
     c.AiPatternValue1 = r.Int(spacedAiValues ? "AiPattern1 Value" : "AiPatternValue1");
 }
 
-// The 300 bytes magic boxes, craft resources, magic doors and siege buildings begin with.
-void ReadObjectHeader(const Row& r, CEntityScript& s) {
+// The type word and the two names, as most entity tables name them.
+void ReadNames(const Row& r, CEntityScript& s) {
     s.TypeWord = r.TypeWord();
     s.Name = r.Text("Name");
     s.KoreanName = r.Text("KoreanName");
+}
+
+// Collision columns kept in 16 bits: the shape widened, the radii turned into floats.
+void ReadShortCollision(const Row& r, CEntityScript& s) {
+    s.CollisionType = r.Short("CollisionType");
+    s.Radius = float(r.Short("CollisionRadius"));
+    s.ScenegraphRadius = float(r.Short("ScenegraphRadius"));
+}
+
+// The 300 bytes magic boxes, craft resources, magic doors and siege buildings begin with.
+void ReadObjectHeader(const Row& r, CEntityScript& s) {
+    ReadNames(r, s);
     s.FileName = r.Text("FileName");
     s.ModelLoad = r.Text("ModelLoad");
     s.LodName = r.Field("LodName") >= 0 ? r.Text("LodName") : r.Text("LoadName");
@@ -208,9 +220,7 @@ bool EntityScriptManager::LoadPets(const std::string& path) {
         Row r{table, i};
         if (r.TypeWord() == 0) continue;
         auto s = std::make_unique<CPetAsItemScript>();
-        s->TypeWord = r.TypeWord();
-        s->Name = r.Text("Name");
-        s->KoreanName = r.Text("KoreanName");
+        ReadNames(r, *s);
         s->FileName = r.Text("FileName");
         s->CollisionType = r.Int("CollisionType");
         s->MoveType = r.Int("MoveType");  // the table's ActorLodType is not taken: the default stays
@@ -274,9 +284,7 @@ bool EntityScriptManager::LoadTriggers(const std::string& path) {
         Row r{table, i};
         if (r.TypeWord() == 0) continue;
         auto s = std::make_unique<CTriggerScript>();
-        s->TypeWord = r.TypeWord();
-        s->Name = r.Text("Name");
-        s->KoreanName = r.Text("KoreanName");
+        ReadNames(r, *s);
         s->TriggerType = TriggerActionByName(r.Text("TriggerType"));
         s->TriggerCaptureType = TriggerShapeByName(r.Text("TriggerCaptureType"));
         s->StringParam1 = r.Text("String Param1");
@@ -332,9 +340,7 @@ bool EntityScriptManager::LoadSiegeWeapons(const std::string& path) {
         Row r{table, i};
         if (r.Disabled()) continue;
         auto s = std::make_unique<CSiegeWeaponScript>();
-        s->TypeWord = r.TypeWord();
-        s->Name = r.Text("Name");
-        s->KoreanName = r.Text("KoreanName");
+        ReadNames(r, *s);
         s->FileName = r.Text("FileName");
         s->FaceFile = r.Text("FaceFile");
         s->CollisionType = r.Int("CollisionType");
@@ -374,13 +380,9 @@ bool EntityScriptManager::LoadTraps(const std::string& path) {
         Row r{table, i};
         if (r.Disabled()) continue;
         auto s = std::make_unique<CTrapScript>();
-        s->TypeWord = r.TypeWord();
-        s->Name = r.Text("Name");
-        s->KoreanName = r.Text("KoreanName");
+        ReadNames(r, *s);
         s->FileName = r.Text("FileName");
-        s->CollisionType = r.Short("CollisionType");
-        s->Radius = float(r.Short("CollisionRadius"));
-        s->ScenegraphRadius = float(r.Short("ScenegraphRadius"));
+        ReadShortCollision(r, *s);
         s->AttackType = r.Short("AttackType");
         s->SightRange = r.Short("SightRange");
         s->AttackSpeed = r.Short("AttackSpeed");
@@ -431,15 +433,11 @@ bool EntityScriptManager::LoadMonsters(const std::string& path, bool indun) {
         Row r{*table, i};
         if (r.Disabled()) continue;
         auto s = std::make_unique<CMonsterScript>();
-        s->TypeWord = r.TypeWord();
-        s->Name = r.Text("Name");
-        s->KoreanName = r.Text("KoreanName");
+        ReadNames(r, *s);
         s->MonsterGroup = r.Short(indun ? "IndunMonsterGroup" : "MonsterGroup");
         s->FileName = r.Text("FileName");
         s->FaceFile = r.Text("FaceFile");
-        s->CollisionType = r.Short("CollisionType");
-        s->Radius = float(r.Short("CollisionRadius"));
-        s->ScenegraphRadius = float(r.Short("ScenegraphRadius"));
+        ReadShortCollision(r, *s);
         s->ActorLodType = r.Short("ActorLodType");
         s->MoveType = r.Short("MoveType");
         s->StandType = r.Short("StandType");
@@ -524,9 +522,7 @@ bool EntityScriptManager::LoadSiegeNpcGuards(const std::string& path) {
         Row r{table, i};
         if (r.Disabled()) continue;
         auto s = std::make_unique<CSiegeNpcGuardScript>();
-        s->TypeWord = r.TypeWord();
-        s->Name = r.Text("Name");
-        s->KoreanName = r.Text("KoreanName");
+        ReadNames(r, *s);
         s->JobName = r.Text("JobName");
         s->FileName = r.Text("FileName");
         s->FaceFile = r.Text("FaceFile");
@@ -626,15 +622,11 @@ bool EntityScriptManager::LoadStatues(const std::string& path) {
         Row r{table, i};
         if (r.Disabled()) continue;
         auto s = std::make_unique<CStatueScript>();
-        s->TypeWord = r.TypeWord();
-        s->Name = r.Text("Name");
-        s->KoreanName = r.Text("KoreanName");
+        ReadNames(r, *s);
         s->MonsterGroup = r.Short("MonsterGroup");
         s->FileName = r.Text("FileName");
         s->EquipLevel = r.Short("EquipLevel");
-        s->CollisionType = r.Short("CollisionType");
-        s->Radius = float(r.Short("CollisionRadius"));
-        s->ScenegraphRadius = float(r.Short("ScenegraphRadius"));
+        ReadShortCollision(r, *s);
         s->ActorLodType = r.Short("ActorLodType");
         s->MoveType = r.Short("MoveType");
         s->StandType = r.Short("StandType");
