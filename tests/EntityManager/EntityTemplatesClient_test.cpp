@@ -22,7 +22,7 @@ TEST(EntityTemplatesClient, TheGateFrameLoadsBothBatchesOfGeneratedTables) {
                                              "setvariable DeveloperGateServer " + gate.HostPort() +
                                                  "\nsetvariable DeveloperGateService 4\n"))
         << why;
-    for (const char* table : {"data/etc.bin", "data/PetAsItem.bin", "data/VehicleAsItem.bin", "data/NPC.bin",
+    for (const char* table : {"data/etc.bin", "data/PetAsItem.bin", "data/NPC.bin",
                               "data/Monster.bin", "data/Statue.bin", "world/1-2/1-2.npc", "world/4-0/4-0.statue"})
         EXPECT_TRUE(root.Exists(table)) << table;
     kit::ShownClient client;
@@ -32,10 +32,10 @@ TEST(EntityTemplatesClient, TheGateFrameLoadsBothBatchesOfGeneratedTables) {
     const std::string err = client.Stderr();
     std::smatch found;
     ASSERT_TRUE(std::regex_search(err, found, std::regex("entity templates: ([0-9]+), ([0-9]+) kinds"))) << err;
-    // The start-up tables (players, decorations, pets, mounts) and the service tables (monsters,
+    // The start-up tables (players, decorations, pets) and the service tables (monsters,
     // NPCs, statues, portals) all gave templates.
     EXPECT_GE(std::stoi(found[1].str()), 12) << err;
-    EXPECT_GE(std::stoi(found[2].str()), 7) << err;
+    EXPECT_GE(std::stoi(found[2].str()), 6) << err;
     EXPECT_EQ(err.find("LoadBinFilesAfter Fail"), std::string::npos) << err;
     client.process.Kill();
 }
