@@ -4,6 +4,7 @@
 // frames for the client's real handlers and login bodies, the test kit's texture files, and the
 // effect, path, quest and word-list files the data tools laid into the game folder GAME_DIR.
 // Nothing binary is kept in the sources.
+#include "Interface3/MainInterface/SetFileManager.h"
 #include "FuzzWorld.h"
 #include "platform/Sound.h"
 #include "support/MapLoginBodies.h"
@@ -478,6 +479,30 @@ void CollisionSeeds(const fs::path& dir) {
     }
 }
 
+// Set files written by the game's own writer: one read as a file, one as the server's copy at entry.
+void SetFileSeeds(const fs::path& dir) {
+    SetFileManager manager;
+    manager.loaded = 1;
+    manager.screenWidth = 1024;
+    manager.screenHeight = 768;
+    manager.colourDepth = 32;
+    manager.windows.resize(3);
+    for (int i = 0; i < 3; ++i) manager.windows[size_t(i)].id = i;
+    manager.bars.resize(2);
+    manager.slots.push_back(SetSlotEntry{SetFileManager::kActionTypeWord, 2, 0, 1});
+    manager.icons.resize(1);
+    manager.chatWindows.resize(1);
+    manager.chatKindLists.resize(1);
+    manager.chatKindLists[0].entries.resize(2);
+    manager.chatKindLists[0].count = manager.chatKindLists[0].count2 = 2;
+    const std::vector<uint8_t> file = manager.Serialize();
+    Seed(dir, "file", 1, file);
+    std::vector<uint8_t> answer = {200};
+    answer.insert(answer.end(), file.begin(), file.end());
+    answer.resize(1 + SetFileManager::kServerCopySize, 0);
+    Seed(dir, "answer", 0, answer);
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]\n");
@@ -495,6 +520,7 @@ int main(int argc, char** argv) {
     CollisionSeeds(out / "fuzz_collision");
     if (argc == 4) GameFolderSeeds(out, argv[3]);
     NaviSeeds(out / "fuzz_navi");
+    SetFileSeeds(out / "fuzz_setfile");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

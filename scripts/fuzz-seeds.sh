@@ -25,3 +25,6 @@ for f in "$out"/.game/model/*/bin/*.qbf "$out"/.game/model/*/material/*.tst "$ou
   esac
   { printf "$pick"; cat "$f"; } > "$out/fuzz_models/$(basename "$f")"
 done
+# The effect-file reader starts from the effect sources the game folder gets.
+mkdir -p "$out/fuzz_shader_effect"
+cp -f "$here"/data/shaders/*.fx "$out/fuzz_shader_effect/"

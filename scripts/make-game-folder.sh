@@ -37,3 +37,17 @@ fi
 if [ -x "$build/tools/kavel-makesound" ]; then
   "$build/tools/kavel-makesound" "$here/data" "$game"
 fi
+# The engine's effect files (text, read as they stand); a variant source gives one file per shader level.
+mkdir -p "$game/shaderbin"
+for source in "$here"/data/shaders/*.fx; do
+  name="$(basename "$source" .fx)"
+  case "$name" in
+    *.variant)
+      base="${name%.variant}"
+      for level in 2020 1111 110 ""; do cp -f "$source" "$game/shaderbin/$base$level.fxo"; done ;;
+    *) cp -f "$source" "$game/shaderbin/$name.fxo" ;;
+  esac
+done
+# The in-game guide's index and pages (read as they stand).
+mkdir -p "$game/bitmaps/interface4/KavelGuide"
+cp -f "$here"/data/guide/* "$game/bitmaps/interface4/KavelGuide/"

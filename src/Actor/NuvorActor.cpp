@@ -31,6 +31,23 @@ NuvorActorInstance* NuvorActorClass::GetActorInstance() const {
     return m_parts.empty() ? nullptr : m_parts.front()->GetInstance();
 }
 
+bool NuvorActorClass::Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha) {
+    const auto draw = [&](NuvorActorInstance* instance) {
+        if (!instance) return false;
+        instance->Place(gfx::Vector3(position.x, position.y, position.z), gfx::Vector3(angles.x, angles.y, angles.z),
+                        scale);
+        return instance->Render(alpha);
+    };
+    if (m_owner && TransformedActorInstManager::IsTransformedKey(m_owner->key.type))
+        if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
+            if (NuvorActorInstance* lent = transformed->GetInstance(m_owner->key.type, m_owner->key.id))
+                return draw(lent);
+    bool visible = false;
+    for (const auto& part : m_parts)
+        if (part->IsArrived()) visible = draw(part->GetInstance()) || visible;
+    return visible;
+}
+
 void NuvorActorClass::SetPartsAnimating(bool on) {
     if (m_owner && m_owner->released) return;
     for (const auto& part : m_parts)

@@ -46,6 +46,10 @@ public:
     // The times of the named event in the current animation, in list order; empty when none.
     const std::vector<float>& GetAnimationEventTimes(const std::string& name) const;
 
+    // Places the drawn instances (the lent one of a transformed player, else every arrived part's)
+    // at the owner's place and queues them for this frame's drawing; true when one is in view.
+    bool Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha = 255);
+
     bool IsStatic() const { return m_isStatic; }
     void AddPart(std::shared_ptr<ActorPart> part) { m_parts.push_back(std::move(part)); }
     const std::vector<std::shared_ptr<ActorPart>>& GetParts() const { return m_parts; }

@@ -36,6 +36,9 @@ public:
     std::string BillboardName;
     float AttackRange = 0.0f;      // monsters and pets: reach of their attacks
     int32_t PassThrough = 1;       // 0: nothing is pushed through the entity
+    // Gathering objects (kind 76): the tool kind they need (4: none) and the gathering time (ms).
+    int32_t GatheringToolKind = 0;
+    int32_t GatheringTime = 0;
 };
 
 // The fighting values monsters, statues and siege guards share.

@@ -5,13 +5,14 @@
 #include "EntityObject/EntityKinds.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 
 #include <cmath>
 
 CBiotic::CBiotic()
     : status(std::make_unique<CharacterStatusRecord>()),
-      targetSelect(std::make_unique<TargetSelectClass>()),
+      targetSelect(std::make_unique<TargetSelectClass>(this)),
       aniSF(std::make_unique<CAniSFManager>(this)) {
     skillSlots.SetOwner(this);
 }
@@ -49,6 +50,8 @@ void CBiotic::ApplyCharacterStatus(const CharacterStatusMessage* message) {
 void CBiotic::Update() {
     EntityObjectClass::Update();
     skillSlots.Update();
+    // A skill target chosen and not used within two seconds is dropped.
+    if (targetSelect) targetSelect->ExpireSkillTarget(float(FrameClockNow()));
 }
 
 void CBiotic::ApplyLifeManaUpdate(uint32_t updateKind, uint32_t sequence, int newLife, int newMana) {

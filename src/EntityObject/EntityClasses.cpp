@@ -7,19 +7,6 @@
 #include "Actor/SceneGraph.h"
 #include "item/NuvorItemSlotManager.h"
 
-CPlayer::CPlayer() : m_pvp(std::make_unique<CClientPvPSystem>(this)) {
-    if (CEntityFactory* factory = CEntityFactory::GetInstance()) m_itemSlots = factory->TakeItemSlotManager();
-    if (m_itemSlots) m_itemSlots->SetOwner(this);
-}
-
-CPlayer::~CPlayer() {
-    if (!m_itemSlots) return;
-    if (CEntityFactory* factory = CEntityFactory::GetInstance())
-        factory->ReturnItemSlotManager(m_itemSlots);
-    else
-        delete m_itemSlots;
-}
-
 // ---------------------------------------------------------------- light entity
 
 CLightEntity::~CLightEntity() { RemoveLight(); }
@@ -60,15 +47,6 @@ void CLightEntity::OnVisible() {
 }
 
 void CLightEntity::OnHidden() { RemoveLight(); }
-
-void CPlayer::TeleportLocal(const Vector3& to) {
-    if (g_pClientWorld) g_pClientWorld->EnterAt(to.x, to.y, to.z, 1);
-    SetMoveTarget(to);
-    if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, to.x, to.y, to.z);
-    else position = to;
-    serverPosition = to;
-}
-
 // ---------------------------------------------------------------- siege building
 
 bool CSiegeBuildingObject::ProcessState(int event, NuvorMessage* message, StateId* state) {

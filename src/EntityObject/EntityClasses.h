@@ -2,68 +2,10 @@
 // The entity classes the factory makes per kind (their own behaviour is added by their features).
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/Npc.h"
+#include "EntityObject/PlayerEntity.h"
 
 #include <memory>
 #include <string>
-
-class NuvorItemSlotManager;
-class CClientPvPSystem;
-
-class CPlayer : public NetEntityClass2 {
-public:
-    // Takes an item slot manager from the factory's pool (none without a factory) and gives it back.
-    CPlayer();
-    ~CPlayer() override;
-
-    void SetStyleVariant(uint8_t v) { styleVariant = v; }
-    void SetAppearanceCode(uint8_t v) { appearanceCode = v; }
-    void SetAuthorityLevel(uint8_t v) { authorityLevel = v; }
-    void SetCharacterOptions(uint32_t v) { characterOptions = v; }
-    void SetStylePart(int style, int variant) {
-        stylePart = style;
-        stylePartVariant = variant;
-    }
-    void SetAuraMode(int mode) { auraMode = mode; }
-    NuvorItemSlotManager* GetItemSlotManager() const { return m_itemSlots; }
-    CClientPvPSystem* GetPvP() const { return m_pvp.get(); }
-    // Facing (yaw) in radians: the second angle.
-    float GetFacing() const { return angles.y; }
-    void SetFacing(float radians) { angles.y = radians; }
-    // Stores the position only; moves in the world go through the scene graph, which moves the
-    // culling sphere too.
-    void SetPosition(float x, float y, float z) { position = Vector3(x, y, z); }
-    // Moves the local player to a position the server gave: the world around it loads (blocking
-    // while needed), the scene position and the position known to the server follow.
-    void TeleportLocal(const Vector3& to);
-    float GetX() const { return position.x; }
-    float GetY() const { return position.y; }
-    float GetZ() const { return position.z; }
-    // The character is the entity's id; the guild is its guild key (0: none).
-    uint32_t GetCharacterId() const { return key.id; }
-    void SetCharacterId(uint32_t id) { key.id = id; }
-    uint32_t GetGuildId() const { return uint32_t(guildKey); }
-    void SetGuildId(uint32_t id) { guildKey = int32_t(id); }
-    const std::string& GetGuildName() const { return guildName; }
-    void SetGuildName(const std::string& name) { guildName = name; }
-
-    uint8_t styleVariant = 0;
-    uint8_t appearanceCode = 0;
-    uint8_t authorityLevel = 0;
-    uint32_t characterOptions = 0;
-    int stylePart = 0;
-    int stylePartVariant = 0;
-    int auraMode = 0;
-    int32_t guildKey = 0;
-    int32_t guildLevel = 0;  // the level of the player's guild
-    uint32_t conditionWord = 0;  // bit 0 assassin mode, bit 1, and the restriction bits 0x20-0x80
-    int32_t approachStep = 0;    // the approach to a target, step by step
-    int32_t occupationWarRole = 0;  // 3 and 4 may move in the occupation-war rooms
-    std::string guildName;
-
-private:
-    NuvorItemSlotManager* m_itemSlots = nullptr;
-    std::unique_ptr<CClientPvPSystem> m_pvp;
-};
 
 class NuvorMonsterClass : public NetEntityClass2 {
 public:
@@ -89,6 +31,7 @@ class NuvorTrap : public NetEntityClass2 {};
 class CNuvorStatue : public NetEntityClass2 {
 public:
     int32_t statueValue = 0;
+    int32_t ownerGuildKey = 0;  // the guild owning the statue; 0 or less: none
 };
 
 class CAniClientObject : public NetEntityClass2 {};

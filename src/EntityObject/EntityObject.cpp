@@ -222,7 +222,10 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
         actor->highlight = ComputeHighlight(plat::TickCount());
     }
     if (kind == EntityKinds::kEffect) return;
-    if (actor && pass == 0) actor->SetDrawn(true);
+    if (actor && pass == 0) {
+        actor->SetDrawn(true);
+        if (actor->IsLoaded()) actor->Render(position, angles, scale.x);
+    }
     // Effects are drawn near the player only, once the actor is up and in view.
     if (pass != 0 || !HoldsEffects(effectList.get()) || !g_pPlayerEntity || !actor || !actor->IsLoaded() ||
         !actor->WasDrawn())

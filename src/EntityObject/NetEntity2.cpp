@@ -73,6 +73,7 @@ void NetEntityClass2::ReleaseMainThreadLinks() {
     if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
         projectiles->DropEntityProjectiles(key);
     if (actionCommands) actionCommands->clear();
+    if (auto* player = dynamic_cast<CPlayer*>(this)) player->ReleasePlayerLinks();
 }
 
 bool NetEntityClass2::IsLocalPlayer() const {
@@ -127,17 +128,6 @@ bool NetEntityClass2::ProcessState(int event, NuvorMessage* message, StateId* st
 bool NetEntityClass2::OnMessage(NuvorMessage* message) {
     if (message) SetNextState(int(message->payload.code));
     return true;
-}
-
-bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateId* state) {
-    // Only the default state is known here; every other state of the group has its own handler.
-    if (state->code != EntityStates::kDefault) return false;
-    if (event == kStateEventUpdate) RunDefaultFrame();
-    if (event != kStateEventMessage) return true;
-    if (!message) return false;
-    if (message->type == kMsgAnimationEnd) return true;
-    if (message->type == kMsgChangeState) return OnMessage(message);
-    return false;
 }
 
 void NetEntityClass2::RunDefaultFrame() {
@@ -201,7 +191,6 @@ void NetEntityClass2::RunDefaultFrame() {
     }
 }
 
-bool NetEntityClass2::ProcessCombatState(int, NuvorMessage*, StateId*) { return false; }
 bool NetEntityClass2::ProcessSkillState(int, NuvorMessage*, StateId*) { return false; }
 bool NetEntityClass2::ProcessRidingState(int, NuvorMessage*, StateId*) { return false; }
 

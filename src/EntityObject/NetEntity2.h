@@ -46,8 +46,10 @@ public:
     bool OnMessage(NuvorMessage* message) override;
     // 0..3 per the state table; -1 after reporting "Invalid State!".
     static int GetStateGroup(uint32_t state);
-    // The four groups: their states are specified with the player and special states; until those
-    // land they handle no state and the machine falls back to 0x10002.
+    // The four groups. Basic: standing, poses, movement with the local player's position sync,
+    // emotes, seats, shops, revival, fishing and gathering. Combat: attacks, stances, chase, death
+    // and the struck reaction. The skill and riding groups handle no state yet and the machine
+    // falls back to 0x10002.
     virtual bool ProcessBasicState(int event, NuvorMessage* message, StateId* state);
     virtual bool ProcessCombatState(int event, NuvorMessage* message, StateId* state);
     virtual bool ProcessSkillState(int event, NuvorMessage* message, StateId* state);
@@ -55,6 +57,24 @@ public:
     // The frame work of the default state, which every state without its own handler falls back to:
     // show the current command's hits, take the next command, walk to the move target.
     void RunDefaultFrame();
+
+    // ---- idle choice, the local player's pending action and its attack request ----
+    bool ChooseIdleState();
+    bool DoPendingTargetAction();
+    bool RequestAttack();
+    // 0 allowed; otherwise the refusal's system message code (13 refuses silently).
+    int CheckAttackTarget();
+    bool InteractWithTarget();
+    // Settles after an attack: 0x120002 under a disabling affect, else 0x50003.
+    void Settle();
+    // Within 60 of the move target (without moving), or held by a disabling affect.
+    bool InPosition();
+    // The pending action commands of a state: the state whose actions run, and the queue emptied.
+    void StartStateActions(uint32_t state);
+    // The movement rows (run, walk, walk mode, fast run) and the four fishing rows of group 0.
+    bool ProcessMoveState(int event, NuvorMessage* message, uint32_t state);
+    bool ProcessFishingState(int event, NuvorMessage* message, uint32_t state);
+    void UpdateStateActions();
 
     // ---- init, update, drawing (5.122) ----
     void Init(const EntityKey* key, const std::string& title, const std::string& name, const Vector3& position,
@@ -169,6 +189,10 @@ public:
     void SyncStandTurn(bool sendUpdates);
     bool IsIdleActionDue();
     float GetAdditiveMoveSpeed(bool byState);
+    // The local player's movement requests of the movement states.
+    void SendPositionUpdateIfDue();
+    void SendMoveUpdate(bool pathUpdate, int32_t phase);
+    void SyncLocalMovement(uint32_t state, bool pathUpdate);
     void StartGathering();
     void SendGatheringDone();
     void EndGathering();
@@ -241,4 +265,6 @@ public:
     int32_t combatIdleCounter = 0;
     int32_t monsterKills = 0;     // the local player's monster kills for the kill window
     EntityKey ownerKey;           // a trap's owner, the attacker its hits count for
+    uint32_t actionState = 0;     // the state whose actions run
+    int32_t gatheringToolKind = 0;  // the local player's gathering tool kind
 };

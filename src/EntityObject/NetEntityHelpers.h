@@ -3,7 +3,9 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/NetEntity2.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "app/ContentsManager.h"
+#include "tables/TextMgr.h"
 
 #include <cmath>
 
@@ -32,6 +34,14 @@ inline bool ContentOn(int content) {
 
 inline NetEntityClass2* FindNet(const EntityKey& key) {
     return g_pSceneGraph && !key.IsNull() ? dynamic_cast<NetEntityClass2*>(g_pSceneGraph->FindEntity(key)) : nullptr;
+}
+
+// Game text n as one chat line of the given type; nothing without a text or a chat sink.
+inline void PrintGameText(int textId, short chatType) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(textId) : nullptr;
+    CChatWindows* chat = CChatWindows::GetInstance();
+    if (text && *text && chat) chat->AddMessage(text, chatType);
 }
 
 }  // namespace netentity

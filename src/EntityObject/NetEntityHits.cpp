@@ -80,7 +80,7 @@ bool NetEntityClass2::CheckCommandTargets(NetCommand* command) {
     for (int i = 0; i < command->TargetCount(); ++i) {
         NetEntityClass2* target = FindNet(command->targets[i].target);
         if (!target || target->IsInDeathStateGroup()) continue;
-        if (IsPlayer() && !IsLocalPlayer() && targetSelect) targetSelect->SetAttackTarget(target->key);
+        if (IsPlayer() && !IsLocalPlayer() && targetSelect) targetSelect->SetAttackTarget(target);
         return true;
     }
     if (targetSelect) targetSelect->StopAttack();
@@ -208,7 +208,7 @@ void NetEntityClass2::ApplySkillHit(int index, NetEntityClass2* target) {
         ApplyBasicHit(target, entry.result);
     }
     if (IsLocalPlayer() && targetSelect && targetSelect->GetAttackTargetId() == target->key)
-        targetSelect->SetAttackTarget(target->key);
+        targetSelect->SetAttackTarget(target);
 }
 
 void NetEntityClass2::ApplyRemainingHits() {

@@ -541,7 +541,7 @@ void NetEntityClass2::SendGatheringDone() {
     NetLocker* locker = g_pNetLocker;
     if (locker && locker->IsLocked(0x2303)) return;
     if (locker) locker->Lock(0x2303);
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(0x2303, nullptr, g_NullNuvorID2);
+    SendGatherCancelRequest();
 }
 
 void NetEntityClass2::EndGathering() {

@@ -1,3 +1,269 @@
 #include "EntityObject/PlayerEntity.h"
 
+#include "Actor/ActorCacheManager.h"
+#include "Actor/Physics.h"
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EntityManager/ClientWorld.h"
+#include "EntityManager/EntityFactory.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/EntityKinds.h"
+#include "Frame/MsgRoute.h"
+#include "Frame/NuvorMessage.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/MiniGame/FishManager.h"
+#include "Skill/IndunInven.h"
+#include "Skill/PartyMgr.h"
+#include "app/NuvorSystem.h"
+#include "app/ServerTime.h"
+#include "app/base/ConsoleVariables.h"
+#include "effectengine/ProgrammaticEffect.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/PagedItemInven.h"
+#include "tables/RegionMgr.h"
+#include "platform/Clock.h"
+
+#include <cfloat>
+
+#include "EntityObject/NetEntityHelpers.h"
+
+using namespace netentity;
+
 CPlayer* g_pPlayerEntity = nullptr;
+
+namespace {
+
+// Races whose second hand carries a trail of its own.
+bool HasSecondTrail(uint32_t typeWord) { return (typeWord & (0x8000 | 0x0800 | 0x0100 | 0x1000)) != 0; }
+
+}  // namespace
+
+CPlayer::CPlayer() {
+    if (CEntityFactory* factory = CEntityFactory::GetInstance()) m_itemSlots = factory->TakeItemSlotManager();
+    if (m_itemSlots) m_itemSlots->SetOwner(this);
+    m_ownerLink = std::make_unique<OwnerLink>(OwnerLink{this});
+    m_party = std::make_unique<CPartyMgr>();
+    CreatePvPSystem();
+    m_trailA = std::make_unique<ProgrammaticEffect>();
+    m_trailB = std::make_unique<ProgrammaticEffect>();
+    m_fishing = std::make_unique<CFishManager>(this);
+}
+
+CPlayer::~CPlayer() {
+    m_fishing.reset();
+    m_party.reset();
+    m_pvp.reset();
+    if (m_itemSlots) {
+        if (CEntityFactory* factory = CEntityFactory::GetInstance())
+            factory->ReturnItemSlotManager(m_itemSlots);
+        else
+            delete m_itemSlots;
+        m_itemSlots = nullptr;
+    }
+    m_ownerLink.reset();
+    // The trails left the draw list in the release step on the main thread.
+    m_trailA.reset();
+    m_trailB.reset();
+    itemPet = nullptr;
+    // The mall and instance-dungeon inventories go too: nothing else frees them.
+    m_eventInven.reset();
+    m_mallInven.reset();
+    m_indunInven.reset();
+    knownNpcs.clear();
+    if (g_pPlayerEntity == this) g_pPlayerEntity = nullptr;
+}
+
+void CPlayer::ReleasePlayerLinks() {
+    if (m_party) m_party->Clear();
+    if (m_pvp) m_pvp->Reset();
+    for (ProgrammaticEffect* trail : {m_trailA.get(), m_trailB.get()})
+        if (trail) {
+            trail->Stop();
+            if (ContentOn(211)) trail->DetachFromDrawList();
+        }
+    if (m_fishing) m_fishing->OnStateEnd(CFishManager::kStateReelIn);
+    itemPet = nullptr;
+    queuedEquipChanges.clear();
+    knownNpcs.clear();
+}
+
+// ---------------------------------------------------------------- owned objects
+
+void CPlayer::CreatePvPSystem() { m_pvp = std::make_unique<CClientPvPSystem>(this); }
+
+void CPlayer::CreateEventItemInventory() { m_eventInven = std::make_unique<CEventItemInven>(); }
+
+void CPlayer::CreateMallItemInventory() {
+    m_mallInven.reset();
+    if (ContentOn(77)) m_mallInven = std::make_unique<CMallItemInven>();
+}
+
+void CPlayer::CreateIndunInventory() { m_indunInven = std::make_unique<CIndunInven>(); }
+
+void CPlayer::DeleteIndunInventory() { m_indunInven.reset(); }
+
+// ---------------------------------------------------------------- small operations
+
+void CPlayer::ClearAttackMark(int index) {
+    if (index >= 0 && index < kAttackMarks) attackMarks[index] = 0;
+}
+
+void CPlayer::ClearAttackMarks() {
+    for (uint8_t& mark : attackMarks) mark = 0;
+}
+
+void CPlayer::SaveDeathPosition() {
+    deathPosition = position;
+    deathPositionSaved = 1;
+}
+
+void CPlayer::StampTime(int value) {
+    timestampMs = plat::TickCount();
+    timestampValue = value;
+}
+
+void CPlayer::SetCharacterOptions(uint32_t options) {
+    characterOptionSet = (options & 0xF0u) != 0 ? 1 : 0;
+    characterOptions = options;
+}
+
+void CPlayer::SetMiniGameText(const char* text) {
+    if (text) miniGameText = text;
+}
+
+void CPlayer::InitForDisplay(const EntityKey* entityKey, const EntityObjectClass* titleEntity, const std::string& text,
+                             const Vector3& pos, const Vector3& ang, const Vector3& scl, int flags, int startState) {
+    if (IsLocalPlayer()) flags |= 1;
+    Init(entityKey, titleEntity ? titleEntity->title : std::string(), text, pos, ang, scl, (flags & 1) != 0,
+         startState);
+}
+
+// ---------------------------------------------------------------- known NPCs
+
+void CPlayer::RememberNpc(const EntityKey& npc) {
+    if (npc.Kind() != EntityKinds::kNpc) return;
+    knownNpcs.emplace(npc.id, npc.type);
+}
+
+void CPlayer::PruneKnownNpcs() {
+    for (auto it = knownNpcs.begin(); it != knownNpcs.end();) {
+        const bool found = g_pSceneGraph && g_pSceneGraph->FindEntity(EntityKey(it->second, it->first));
+        it = found ? std::next(it) : knownNpcs.erase(it);
+    }
+}
+
+float CPlayer::GetNearestNpcDistance(uint32_t typeWord) {
+    PruneKnownNpcs();
+    float best = -1.0f;
+    for (const auto& [id, type] : knownNpcs) {
+        if (type != typeWord || !g_pSceneGraph) continue;
+        const EntityObjectClass* npc = g_pSceneGraph->FindEntity(EntityKey(type, id));
+        if (!npc) continue;
+        const float d = Distance(position, npc->position);
+        if (best < 0.0f || d < best) best = d;
+    }
+    return best;
+}
+
+bool CPlayer::IsTrackedKey(const EntityKey& k) const {
+    for (const EntityKey& t : trackedKeys)
+        if (t == k) return true;
+    return false;
+}
+
+void CPlayer::RemoveTrackedKey(const EntityKey& k) {
+    std::erase(trackedKeys, k);
+}
+
+// ---------------------------------------------------------------- teleports
+
+namespace {
+
+void RefreshWorldAround(const Vector3& from, const Vector3& to) {
+    if (Distance(from, to) <= 200.0f || !g_pClientWorld) return;
+    ActorCacheManager* cache = ActorCacheManager::GetInstance();
+    if (cache) cache->SetBlockingMode(true);
+    g_pClientWorld->UpdateAroundPosition(to.x, to.y, to.z, 1);
+    if (cache) cache->SetBlockingMode(false);
+}
+
+}  // namespace
+
+bool CPlayer::TryTeleportLocalPlayer(const Vector3& to, int arg) {
+    if (!IsLocalPlayer()) return false;
+    RefreshWorldAround(position, to);
+    Vector3 target = to;
+    if (PhysicsClass* physics = PhysicsClass::GetInstance())
+        if (!physics->SnapToGroundTerrainTest(key, target, nullptr, float(arg))) return false;
+    SetMoveTarget(target.x, target.y, target.z, 0, 1);
+    if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, target.x, target.y, target.z);
+    else position = target;
+    serverPosition = position;
+    return true;
+}
+
+void CPlayer::TeleportLocalPlayer(const Vector3& to) {
+    if (!IsLocalPlayer()) return;
+    RefreshWorldAround(position, to);
+    Vector3 target = to;
+    if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->SnapToGround(key, target, nullptr, 100);
+    SetMoveTarget(target.x, target.y, target.z, 0, 1);
+    if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, target.x, target.y, target.z);
+    else position = target;
+    serverPosition = position;
+}
+
+void CPlayer::TeleportLocal(const Vector3& to) {
+    if (g_pClientWorld) g_pClientWorld->EnterAt(to.x, to.y, to.z, 1);
+    SetMoveTarget(to);
+    if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, to.x, to.y, to.z);
+    else position = to;
+    serverPosition = to;
+}
+
+// ---------------------------------------------------------------- frame
+
+void CPlayer::Update() {
+    const float step = float(NuvorSystemClass::GetInstance() ? NuvorSystemClass::GetInstance()->StepTime : 0.0);
+    if (vehiclePending && HasLoadedActor()) vehiclePending = 0;
+    if (GetCVarValue("LOCALMODE") == 0.0)
+        NetEntityClass2::Update();
+    else
+        EntityObjectClass::Update();
+    // The local player's death rule: the server announced the death but no dying state followed.
+    if (deathNoticeTime != -1.0f && float(FrameClockNow()) - deathNoticeTime > 10.0f) {
+        deathNoticeTime = -1.0f;
+        if (MsgRoute* router = MsgRoute::GetInstance())
+            router->SendMsg(0.0f, kMsgChangeState, key, key, StateId(0x80001));
+        else
+            SetNextState(0x80001);
+    }
+    if (m_trailA) m_trailA->Update(step);
+    if (m_trailB && HasSecondTrail(key.type)) m_trailB->Update(step);
+    if (m_pvp && m_pvp->timer.GetState() == PvPStateTimer::kEngaged && m_pvp->timer.GetRemainingSeconds() <= 0)
+        m_pvp->timer.Set(PvPStateTimer::kNormal, 0);
+    if (g_pGuildDataMgr && guildKey != 0 && !guildName.empty())
+        g_pGuildDataMgr->NoteGuild(uint32_t(guildKey), guildName.c_str());
+    if (m_fishing) m_fishing->Update(step);
+    // The zone timer step.
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (!regions || (!ContentOn(45) && !ContentOn(106))) {
+        zoneTimerStart = -2000.0f;
+        zoneTimerElapsed = -2.0f;
+    } else if (regions->IsInRoom125(position.x, position.z) || regions->IsInOccupationWarArea(position.x, position.z)) {
+        UpdateZoneTimer();
+    } else {
+        zoneTimerStart = -1000.0f;
+        zoneTimerElapsed = -1.0f;
+    }
+}
+
+void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {
+    if (!IsShownToLocalPlayer() || !HasLoadedActor()) return;
+    if (timedValueExpiry != 0 && g_ServerTime.Now() >= int64_t(timedValueExpiry)) {
+        timedValue = 0;
+        timedValueExpiry = 0;
+    }
+    (void)drawInfo;  // the head-up information is drawn by the name window, not by the entity
+    NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+}

@@ -1,6 +1,224 @@
 #pragma once
-// The local player: the one player entity the player steers; null outside the game.
-#include "EntityObject/EntityClasses.h"
+// The player entity: the local player (the one the player steers, null outside the game) and every
+// other player the server shows. Owns its party, fishing game, PvP rules, weapon trails and the
+// inventories made on request; borrows an item slot manager from the factory for its whole life in
+// the pool. Its relations decide who is an enemy and which name is shown for another entity.
+#include "EntityObject/NetEntity2.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NuvorItemSlotManager;
+class CClientPvPSystem;
+class CPartyMgr;
+class CFishManager;
+class ProgrammaticEffect;
+class CEventItemInven;
+class CMallItemInven;
+class CIndunInven;
+class ItemPetEntity;
+struct SkillSlotEntry;
+
+// An equipment change that arrived before the player's actor was loaded.
+struct QueuedEquipChange {
+    uint32_t itemKey[2] = {};
+    int32_t changeKind = 0;  // 0 put on, 1 take off, 2 take off then put on
+    int32_t equipSlot = 0;
+};
+
+class CPlayer : public NetEntityClass2 {
+public:
+    static constexpr int kAttackMarks = 10;
+    // Condition bits the server sets.
+    static constexpr uint32_t kAssassinMode = 0x01, kOpenFight = 0x02, kRestrictA = 0x20, kRestrictB = 0x40,
+                              kHidden = 0x80;
+
+    // Takes an item slot manager from the factory's pool (none without a factory) and makes the
+    // party, PvP rules, trails and fishing game.
+    CPlayer();
+    // Gives everything back in the order the pool expects (fishing, party, PvP, slot manager, owner
+    // link, trails, event/mall/instance inventories, known NPCs, footprints).
+    ~CPlayer() override;
+
+    // ---- frame ----
+    void CheckState() override {}
+    void Update() override;
+    void Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) override;
+    // What the release step on the main thread takes from a player before the deleter destroys it:
+    // its party, PvP lists and trails are detached there, never on the deleter thread.
+    void ReleasePlayerLinks();
+    void InitForDisplay(const EntityKey* key, const EntityObjectClass* titleEntity, const std::string& name,
+                        const Vector3& position, const Vector3& angles, const Vector3& scale, int flags,
+                        int startState);
+
+    // ---- owned objects ----
+    NuvorItemSlotManager* GetItemSlotManager() const { return m_itemSlots; }
+    CClientPvPSystem* GetPvP() const { return m_pvp.get(); }
+    CPartyMgr* GetParty() const { return m_party.get(); }
+    CFishManager* GetFishing() const { return m_fishing.get(); }
+    ProgrammaticEffect* GetWeaponTrail(int hand) const { return hand == 0 ? m_trailA.get() : m_trailB.get(); }
+    CEventItemInven* GetEventItemInventory() const { return m_eventInven.get(); }
+    CMallItemInven* GetMallItemInventory() const { return m_mallInven.get(); }
+    CIndunInven* GetIndunInventory() const { return m_indunInven.get(); }
+    void CreatePvPSystem();
+    void CreateEventItemInventory();
+    // Only with content switch 77 on; otherwise the old one goes and the field stays empty.
+    void CreateMallItemInventory();
+    void CreateIndunInventory();
+    void DeleteIndunInventory();
+
+    // ---- attack marks, death, stamps, options ----
+    void ClearAttackMark(int index);
+    void ClearAttackMarks();
+    bool GetAttackMark(int index) const { return index >= 0 && index < kAttackMarks && attackMarks[index] != 0; }
+    void SetAttackMark(int index) {
+        if (index >= 0 && index < kAttackMarks) attackMarks[index] = 1;
+    }
+    void SaveDeathPosition();
+    void StampTime(int value);
+    void SetCharacterOptions(uint32_t options);
+    bool HasCharacterOption(uint32_t bits) const { return (characterOptions & bits) != 0; }
+    void SetMiniGameText(const char* text);
+
+    // ---- known non-player characters of the local player ----
+    void RememberNpc(const EntityKey& npc);
+    void PruneKnownNpcs();
+    float GetNearestNpcDistance(uint32_t typeWord);
+    size_t GetKnownNpcCount() const { return knownNpcs.size(); }
+    bool IsTrackedKey(const EntityKey& k) const;
+    void RemoveTrackedKey(const EntityKey& k);
+
+    // ---- teleports of the local player ----
+    bool TryTeleportLocalPlayer(const Vector3& to, int arg);
+    void TeleportLocalPlayer(const Vector3& to);
+    // Moves the local player to a position the server gave: the world around it loads (blocking
+    // while needed), the scene position and the position known to the server follow.
+    void TeleportLocal(const Vector3& to);
+
+    // ---- relations ----
+    void SetConditionFlags(uint32_t flags);
+    bool IsAssassinMode() const { return (conditionWord & kAssassinMode) != 0; }
+    bool HasOpenFightBit() const { return (conditionWord & kOpenFight) != 0; }
+    bool IsActionRestricted() const { return (conditionWord & (kRestrictA | kRestrictB)) != 0; }
+    bool IsRestrictedOrHidden() const { return (conditionWord & (kHidden | kRestrictA | kRestrictB)) != 0; }
+    void SetAuthorityLevel(int level);
+    // Levels 11..199 are game masters; 200 and above count as ordinary.
+    static bool IsGameMasterLevel(int level) { return level >= 11 && level <= 199; }
+    bool IsShownToLocalPlayer();
+    int GetRaceSide() const;
+    static int GetRaceSexIndex(uint32_t typeWord);
+    static bool IsAdvancedClassType(uint32_t typeWord);
+    static bool IsSecondTierClass(uint32_t typeWord);
+    static uint32_t GetSiblingClass(uint32_t typeWord);
+    void SetZoneTimerStart(float seconds);
+    void UpdateZoneTimer();
+    static float GetZoneWaitSeconds(const EntityObjectClass* entity);
+    bool IsHostileTo(const EntityObjectClass* target);
+    const char* GetShownName(const EntityObjectClass* target, bool nameOnly);
+    void SetGuildGrade(int level);
+    void SetSecondRank(int code);
+    void SetPosePartners(const EntityKey& first, const EntityKey& second);
+
+    // ---- small accessors the rest of the client uses ----
+    void SetStyleVariant(uint8_t v) { styleVariant = v; }
+    void SetAppearanceCode(uint8_t v) { appearanceCode = v; }
+    void SetStylePart(int style, int variant) {
+        stylePart = style;
+        stylePartVariant = variant;
+    }
+    void SetAuraMode(int mode) { auraMode = mode; }
+    // Facing (yaw) in radians: the second angle.
+    float GetFacing() const { return angles.y; }
+    void SetFacing(float radians) { angles.y = radians; }
+    // Stores the position only; moves in the world go through the scene graph, which moves the
+    // culling sphere too.
+    void SetPosition(float x, float y, float z) { position = Vector3(x, y, z); }
+    float GetX() const { return position.x; }
+    float GetY() const { return position.y; }
+    float GetZ() const { return position.z; }
+    // The character is the entity's id; the guild is its guild key (0: none).
+    uint32_t GetCharacterId() const { return key.id; }
+    void SetCharacterId(uint32_t id) { key.id = id; }
+    uint32_t GetGuildId() const { return uint32_t(guildKey); }
+    void SetGuildId(uint32_t id) { guildKey = int32_t(id); }
+    const std::string& GetGuildName() const { return guildName; }
+    void SetGuildName(const std::string& text) { guildName = text; }
+
+    // ---- fields ----
+    std::vector<QueuedEquipChange> queuedEquipChanges;
+    uint8_t attackMarks[kAttackMarks] = {};
+    int32_t deathPositionSaved = 0;
+    Vector3 deathPosition;
+    float deathNoticeTime = -1.0f;  // frame-clock time the local player's death was announced
+    std::vector<EntityKey> trackedKeys;
+    int32_t socialAnimationRequest = -1;
+    std::string shopTitle;
+    uint8_t shownFlag = 1;
+    uint8_t displayFlag = 1;
+    uint8_t characterOptionSet = 0;
+    uint32_t characterOptions = 0xF0;
+    uint8_t appearanceCode = 0;
+    uint8_t styleVariant = 0;
+    uint8_t previousStyleVariant = 0;
+    int32_t previousAppearanceCode = 0;
+    int stylePart = -1;
+    int stylePartVariant = -1;
+    uint32_t conditionWord = 0;  // bit 0 assassin mode, bit 1 open fight, restriction bits 0x20-0x80
+    int16_t weaponKind = -1;
+    int16_t currentAttackAnimation = -1;
+    int16_t attackSetBase = -1;
+    int16_t attackSetSize = -1;
+    int16_t lastStruckAnimation = 200;
+    float combatTimeLimit = 6.0f;
+    uint8_t authorityLevel = 0;
+    uint8_t seeAll = 0;  // developer builds only: every player is shown
+    EntityKey posePartners[2];
+    int32_t guildLevel = 1;
+    int32_t secondRank = 0;
+    int32_t secondRankFlag = 0;
+    std::string guildName;
+    int32_t guildKey = 0;
+    std::string affectText;
+    int auraMode = 0;
+    uint32_t modelTypeWord = 0;
+    uint8_t vehiclePending = 0;
+    int32_t miniGameSeat = 0;
+    std::string miniGameText;
+    int64_t miniGameAmount = 0;
+    ItemPetEntity* itemPet = nullptr;
+    uint8_t footprintsShown = 0;
+    float zoneTimerStart = -2000.0f;
+    float zoneTimerElapsed = -2.0f;
+    int32_t occupationWarPhase = 0;  // 3: the area-occupation war is fighting
+    int32_t occupationWarRole = 0;   // 1..5; 3 and 4 may move in the occupation-war rooms
+    int32_t approachStep = 0;        // the approach to a target, step by step
+    int32_t characterValues[6] = {};
+    uint32_t timestampMs = 0;
+    int32_t timestampValue = 0;
+    std::map<uint32_t, uint32_t> knownNpcs;  // id -> type word
+    int32_t timedValue = 0;
+    uint32_t timedValueExpiry = 0;  // server seconds
+
+    // The owner link: the one-word record other code keeps instead of the player pointer.
+    struct OwnerLink {
+        CPlayer* player;
+    };
+
+private:
+    NuvorItemSlotManager* m_itemSlots = nullptr;
+    std::unique_ptr<OwnerLink> m_ownerLink;
+    std::unique_ptr<CEventItemInven> m_eventInven;
+    std::unique_ptr<CMallItemInven> m_mallInven;
+    std::unique_ptr<CIndunInven> m_indunInven;
+    std::unique_ptr<CFishManager> m_fishing;
+    std::unique_ptr<CPartyMgr> m_party;
+    std::unique_ptr<CClientPvPSystem> m_pvp;
+    std::unique_ptr<ProgrammaticEffect> m_trailA;
+    std::unique_ptr<ProgrammaticEffect> m_trailB;
+};
 
 using CPlayerEntity = CPlayer;
 

@@ -12,14 +12,19 @@
 #include "EntityManager/EntityFactory.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Frame/GameFrameKeyState.h"
 #include "Frame/MsgRoute.h"
+#include "Interface/GameKeyboard.h"
 #include "Interface/IconMgr.h"
+#include "Interface/InputServices.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/UIIMEManager.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/MainInterface/MainInterface3.h"
 #include "Network/Disposer.h"
 #include "Network/SharedPackers.h"
 #include "Network/NetGameFunction.h"
@@ -37,6 +42,7 @@
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/BgmMgr.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
@@ -69,6 +75,7 @@ int64_t MakeTimeSpan(int64_t days, int64_t hours, int64_t minutes, int64_t secon
 GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     g_pGameDocFrame = this;
     m_guildData = std::make_unique<GuildDataManager>();
+    m_mainInterface = std::make_unique<MainInterfaceClass>();
     // The quest and achievement managers of this game: made here unless start-up made them.
     const std::string root = DataRoot();
     if (!root.empty() && !QuestSystemManager::HasInstance()) m_quests = std::make_unique<QuestSystemManager>(root);
@@ -81,9 +88,20 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     }
     m_aliveCall = std::make_unique<AliveCallIndex>();
     m_names.clear();
+    // The game screen's chat tabs: made once, then shown in every game frame.
+    if (CUIChatWindow2Mgr* chat = FindChatTabManager()) {
+        if (chat->WindowCount() == 0) chat->CreateDefaultTabs();
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIChatWindow2Mgr::kWindowId, 0);
+    }
 }
 
+GameKeyboardClass* GetGameKeyboard() { return g_pGameDocFrame ? g_pGameDocFrame->GetKeyboard() : nullptr; }
+KeyStateMapClass* GetKeyStateMap() { return g_pGameDocFrame ? g_pGameDocFrame->GetKeyStateMap() : nullptr; }
+
 GameDocFrameClass::~GameDocFrameClass() {
+    if (m_keyboard) m_keyboard->Release();
+    if (m_keyStates) m_keyStates->Release();
+    g_InGameWorld = false;
     m_aliveCall.reset();
     // No alive call goes out any more.
     SetGameStarted(false);
@@ -100,11 +118,21 @@ GameDocFrameClass::~GameDocFrameClass() {
     }
     if (MsgRoute* route = MsgRoute::GetInstance()) route->Reset();
     m_guildData.reset();
+    m_mainInterface.reset();
     if (g_pGameDocFrame == this) g_pGameDocFrame = nullptr;
     m_names.clear();
 }
 
+void GameDocFrameClass::CreateKeyboards() {
+    if (!m_keyboard) m_keyboard = std::make_unique<GameKeyboardClass>();
+    if (!m_keyStates) m_keyStates = std::make_unique<KeyStateMapClass>();
+    if (m_keyboard->CreateDevice() != 0) plat::ShowMessageBox("DirectInput Creation Error", "Error", plat::MB_OK);
+    if (m_keyStates->CreateDevice() != 0)
+        plat::ShowMessageBox("DirectInput(KeyStateMap) Creation Error", "Error", plat::MB_OK);
+}
+
 int GameDocFrameClass::EnterWorld(const Vector3& position) {
+    CreateKeyboards();
     m_loadingThread = new NuvorLoadingSheet(116);
     m_loadingThread->Start();
     // The tiles and placed entities around the character, loaded at once behind the loading screen.
@@ -117,6 +145,7 @@ int GameDocFrameClass::EnterWorld(const Vector3& position) {
         camera->SetTarget(g_pPlayerEntity);
         camera->Update(0.1f);
     }
+    g_InGameWorld = true;
     return 0;
 }
 
@@ -135,6 +164,18 @@ void GameDocFrameClass::Input(double stepSeconds) {
     (void)stepSeconds;
     // The frame manager has read the cursor for this tick already.
     if (!g_pClientWorld) NuvorException error(10, "", "no function info", "Frame\\GameDocFrame", 883);
+    // Mouse-look turns the camera by the cursor's travel; the camera-turn keys by fixed steps.
+    if (gPlayerCommandHandler && g_pPlayerEntity) gPlayerCommandHandler->Update();
+    TurnCameraByKeys();
+}
+
+void GameDocFrameClass::TurnCameraByKeys() {
+    HCamera* camera = HCamera::GetInstance();
+    if (!m_keyboard || !gPlayerCommandHandler || !camera || camera->mouseLook) return;
+    if (m_keyboard->IsLeftHeld()) gPlayerCommandHandler->Yaw(-20);
+    if (m_keyboard->IsRightHeld()) gPlayerCommandHandler->Yaw(20);
+    if (m_keyboard->IsUpHeld()) gPlayerCommandHandler->Pitch(20);
+    if (m_keyboard->IsDownHeld()) gPlayerCommandHandler->Pitch(-20);
 }
 
 void GameDocFrameClass::UpdateAliveCall(double stepSeconds) {
@@ -187,6 +228,9 @@ void GameDocFrameClass::Update(double stepSeconds) {
         }
         return;
     }
+    // The key-state map first: keyboard movement reads it in the same tick.
+    if (m_keyStates) m_keyStates->Poll();
+    if (m_keyboard) m_keyboard->RunKeyboardMovement(float(stepSeconds));
     if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->Update(float(stepSeconds));
     if (CBgmMgr* music = CBgmMgr::GetInstance()) music->Update(stepSeconds);
     // Every received message, on every tick.
@@ -198,6 +242,9 @@ void GameDocFrameClass::Update(double stepSeconds) {
         slots->GetTradeRestrictionMinutesLeft();
     }
     UpdateAliveCall(stepSeconds);
+    if (m_keyboard) m_keyboard->ProcessKeys();
+    // The hot keys may have ended the game.
+    if (!g_pPlayerEntity) return;
     UpdateCursor();
     if (MsgRoute* route = MsgRoute::GetInstance()) route->Update();
     if (g_pSceneGraph) {
@@ -219,7 +266,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
             if (entity->key.Kind() == 7) trees->Register(entity);
         trees->Reclaim();
     }
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Update(float(stepSeconds));
+    if (m_mainInterface) m_mainInterface->Update(stepSeconds);
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Update(float(stepSeconds));
     // A message of this tick may have ended the game.
     if (!g_pPlayerEntity) return;
@@ -296,8 +343,7 @@ void GameDocFrameClass::Display(double stepSeconds) {
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     // The combat texts over the entities, under the windows.
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->Show();
-    if (CIconMgr* icons = CIconMgr::GetInstance()) icons->Show();
+    if (m_mainInterface) m_mainInterface->Show();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
     // The input-method windows over everything.
     CUIIMEManager::FrameStep();

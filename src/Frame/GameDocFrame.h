@@ -14,11 +14,14 @@
 #include <vector>
 
 class AliveCallIndex;
+class GameKeyboardClass;
+class KeyStateMapClass;
 class GuildDataManager;
 class NuvorLoadingSheet;
 class EntityObjectClass;
 class QuestSystemManager;
 class AchieveSystemManager;
+class MainInterfaceClass;
 struct CharacterInfo;
 
 // ((days x 24 + hours) x 60 + minutes) x 60 + seconds, in 64-bit arithmetic.
@@ -79,6 +82,15 @@ public:
     void ReleaseOnWorld(EntityObjectClass* picked, const Vector3& ground);
 
     AliveCallIndex* GetAliveCallIndex() const { return m_aliveCall.get(); }
+    // The frame's two keyboards (made when the world is entered).
+    GameKeyboardClass* GetKeyboard() const { return m_keyboard.get(); }
+    KeyStateMapClass* GetKeyStateMap() const { return m_keyStates.get(); }
+    // Makes both keyboards; a failure is shown and the game goes on without that one.
+    void CreateKeyboards();
+    // The input step's camera-turn keys: they turn the camera while the mouse does not.
+    void TurnCameraByKeys();
+    // The game screen's interface: made with the frame, deleted with it.
+    MainInterfaceClass* GetMainInterface() const { return m_mainInterface.get(); }
     const EntityKey& GetHovered() const { return m_hovered; }
     EntityObjectClass* GetRightClickPick() const { return m_rightClickPick; }
     void SetMouseCapture(MouseCaptureObject* capture) { m_mouseCapture = capture; }
@@ -110,9 +122,12 @@ private:
 
     int m_kind;
     std::unique_ptr<AliveCallIndex> m_aliveCall;
+    std::unique_ptr<GameKeyboardClass> m_keyboard;
+    std::unique_ptr<KeyStateMapClass> m_keyStates;
     std::unique_ptr<GuildDataManager> m_guildData;
     std::unique_ptr<QuestSystemManager> m_quests;
     std::unique_ptr<AchieveSystemManager> m_achievements;
+    std::unique_ptr<MainInterfaceClass> m_mainInterface;
     NuvorLoadingSheet* m_loadingThread = nullptr;
     MouseCaptureObject* m_mouseCapture = nullptr;
     int m_indunKind = -1;

@@ -17,6 +17,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/MainInterface3.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Clock.h"
 #include "tables/TextMgr.h"
@@ -55,6 +56,10 @@ int CursorKindNow() {
 
 void ClearTookClick() {
     if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 0;
+}
+
+void MarkTookClick() {
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 1;
 }
 
 bool WindowTookClick() {
@@ -101,7 +106,8 @@ void MovePlayerTo(const Vector3& point) {
 bool GameDocFrameClass::PickUnderCursor(EntityObjectClass*& entity, Vector3& ground) const {
     entity = nullptr;
     MousePickerClass* picker = MousePickerClass::GetInstance();
-    return picker && picker->PickUnderCursor(true, entity, ground);
+    // The click handling below decides what becomes the target.
+    return picker && picker->PickUnderCursor(false, entity, ground);
 }
 
 bool GameDocFrameClass::GuardMouse(bool press) {
@@ -123,7 +129,7 @@ bool GameDocFrameClass::IsWorldInputBlocked() const {
 
 void GameDocFrameClass::OnKeyDown(uintptr_t wParam, intptr_t lParam) {
     if (!g_pPlayerEntity) return;
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnKeyDown(int(wParam), int(lParam));
+    if (m_mainInterface) m_mainInterface->OnKeyDown(int(wParam), int(lParam));
 }
 
 void GameDocFrameClass::OnChar(uintptr_t wParam, intptr_t lParam) {
@@ -136,10 +142,8 @@ void GameDocFrameClass::OnLButtonDown(uintptr_t, intptr_t) {
     if (!g_pPlayerEntity || !ui) return;
     if (GuardMouse(true)) return;
     ClearTookClick();
-    ui->OnLButtonDown();
-    // Screen icons lie under every window.
-    if (!WindowTookClick())
-        if (CIconMgr* icons = CIconMgr::GetInstance()) icons->OnLButtonDown();
+    // Boxes, windows, screen icons and the tool tip, in that order.
+    if (m_mainInterface && m_mainInterface->OnLButtonDown()) MarkTookClick();
     if (WindowTookClick()) {
         ClearTookClick();
         return;
@@ -171,11 +175,7 @@ void GameDocFrameClass::OnLButtonUp(uintptr_t, intptr_t) {
         if (HCamera* camera = Camera()) camera->SetMouseLook(false);
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     ClearTookClick();
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnLButtonUp();
-    if (CIconMgr* icons = CIconMgr::GetInstance()) {
-        if (!WindowTookClick()) icons->OnLButtonUp();
-        else icons->ClearPressed();
-    }
+    if (m_mainInterface && m_mainInterface->OnLButtonUp()) MarkTookClick();
     if (WindowTookClick()) {
         ClearTookClick();
     } else {
@@ -200,11 +200,7 @@ void GameDocFrameClass::OnLButtonUp(uintptr_t, intptr_t) {
 void GameDocFrameClass::OnLButtonDblClk(uintptr_t, intptr_t) {
     if (GuardMouse(true) || !g_pPlayerEntity) return;
     ClearTookClick();
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnLButtonDblClk();
-    if (!WindowTookClick())
-        if (CIconMgr* icons = CIconMgr::GetInstance())
-            if (icons->OnLButtonDblClk())
-                if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 1;
+    if (m_mainInterface && m_mainInterface->OnLButtonDblClk()) MarkTookClick();
     if (WindowTookClick()) {
         ClearTookClick();
         return;
@@ -222,7 +218,7 @@ void GameDocFrameClass::OnRButtonDown(uintptr_t, intptr_t) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (boxes && boxes->IsBlocking()) return;
     ClearTookClick();
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnRButtonDown();
+    if (m_mainInterface && m_mainInterface->OnRButtonDown()) MarkTookClick();
     if (WindowTookClick()) return;
     if (HCamera* camera = Camera()) camera->SetMouseLook(true);
     CUserCtrlManager* control = CUserCtrlManager::GetInstance();
@@ -237,7 +233,7 @@ void GameDocFrameClass::OnRButtonUp(uintptr_t, intptr_t) {
     if (HCamera* camera = Camera()) camera->SetMouseLook(false);
     SetCursor(kCursorNormal);
     ClearTookClick();
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnRButtonUp();
+    if (m_mainInterface && m_mainInterface->OnRButtonUp()) MarkTookClick();
     if (!WindowTookClick() && g_pPlayerEntity) {
         CUserCtrlManager* control = CUserCtrlManager::GetInstance();
         if (control && !control->rightClickOption) return;
@@ -272,24 +268,21 @@ void GameDocFrameClass::ActOnRightClick(EntityObjectClass* entity) {
 void GameDocFrameClass::OnRButtonDblClk(uintptr_t, intptr_t) {
     if (!g_pPlayerEntity) return;
     ClearTookClick();
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnRButtonDblClk();
-    if (!WindowTookClick())
-        if (CIconMgr* icons = CIconMgr::GetInstance()) icons->OnRButtonDblClk();
+    if (m_mainInterface) m_mainInterface->OnRButtonDblClk();
 }
 
 void GameDocFrameClass::OnMouseMove(uintptr_t, intptr_t) {
     HCamera* camera = Camera();
     if (!g_pPlayerEntity || (camera && camera->IsMouseLook())) return;
     ClearTookClick();
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnMouseMove();
-    if (CIconMgr* icons = CIconMgr::GetInstance()) icons->OnMouseMove();
+    if (m_mainInterface) m_mainInterface->OnMouseMove();
     ClearTookClick();
 }
 
 void GameDocFrameClass::OnMouseWheel(int steps) {
     if (!g_pPlayerEntity) return;
     ClearTookClick();
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnMouseWheel(steps);
+    if (m_mainInterface) m_mainInterface->OnMouseWheel(steps);
     // A wheel turn no window took zooms the camera.
     if (!WindowTookClick())
         if (HCamera* camera = Camera()) camera->ZoomByWheel(int16_t(steps));
@@ -310,7 +303,7 @@ void GameDocFrameClass::AttackEntity(EntityObjectClass* target) {
         PrintText(1400006, 12);
         return;
     }
-    targets->SetAttackTarget(target->key);
+    targets->AttackTarget(target);
     m_lastAttackTarget = target->key;
     m_lastAttackTime = now;
 }
@@ -327,7 +320,10 @@ void GameDocFrameClass::ClickWorld(EntityObjectClass* picked, const Vector3& gro
     TargetSelectClass* targets = PlayerTargets();
     if (!picked) {
         if (g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return;
-        if (targets) targets->StopAttack();
+        if (targets) {
+            targets->StopAttack();
+            targets->ShowGroundMarker(ground.x, ground.y, ground.z);
+        }
         MovePlayerTo(ground);
         return;
     }
@@ -336,17 +332,17 @@ void GameDocFrameClass::ClickWorld(EntityObjectClass* picked, const Vector3& gro
     switch (picked->GetKind()) {
         case kKindNpc:
             if (!selected) {
-                targets->SetTargetId(picked->key);
+                targets->SelectTarget(picked);
                 OpenWindow(kTargetWindow);
             } else {
-                targets->SetAttackTarget(picked->key);
+                targets->SetAttackTarget(picked);
             }
             return;
         case kKindGroundItem:
         case kKindPickup49:
         case kKindPickup76:
             if (!selected) {
-                targets->SetTargetId(picked->key);
+                targets->SelectTarget(picked);
                 OpenWindow(kTargetWindow);
                 return;
             }
@@ -355,12 +351,12 @@ void GameDocFrameClass::ClickWorld(EntityObjectClass* picked, const Vector3& gro
                 return;
             }
             // The player walks to the item and takes it.
-            targets->SetAttackTarget(picked->key);
+            targets->SetAttackTarget(picked);
             return;
         default: break;
     }
     if (!selected) {
-        targets->SetTargetId(picked->key);
+        targets->SelectTarget(picked);
         OpenWindow(kTargetWindow);
         return;
     }
@@ -408,9 +404,8 @@ void GameDocFrameClass::UpdateCursor() {
     }
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (mouse && (mouse->IsCarrying() || mouse->IsToolMode())) return;
-    EntityObjectClass* entity = nullptr;
-    Vector3 ground;
-    PickUnderCursor(entity, ground);
+    MousePickerClass* picker = MousePickerClass::GetInstance();
+    EntityObjectClass* entity = picker ? picker->PickEntityUnderCursor() : nullptr;
     if (!entity) {
         SetCursor(kCursorNormal);
         return;

@@ -1,18 +1,12 @@
 #pragma once
-// The game frame's keyboard state: the key tables read from the keyboard device each frame and the
-// frame's key flags (the first says the chat input may open on Enter).
+// The game frame's key flags (the first says the chat input may open on Enter); the key tables
+// are the frame's key-state map (Interface/GameKeyboard.h).
 #include <array>
 #include <cstdint>
 
 struct GameFrameKeyState {
-    std::array<uint8_t, 256> keys{};
-    std::array<uint8_t, 256> previousKeys{};
     std::array<bool, 8> keyFlags{};
 
-    void ClearDeviceState() {
-        keys.fill(0);
-        previousKeys.fill(0);
-    }
     void ClearKeyFlags() { keyFlags.fill(false); }
     bool FirstKeyFlag() const { return keyFlags[0]; }
 };

@@ -359,8 +359,8 @@ intptr_t EditInputWndProc(plat::WindowHandle hwnd, uint32_t message, uintptr_t w
         EditTextInputClass* chatInput = pool->GetCurrentInput();
         if (!(ime && ime->IsCandidateOpen()) && chatInput && chatInput->IsActive()) {
             if (CUIChatWindow2* chat = MainChatWindow()) {
-                if (wParam == plat::VK_UP) chat->HistoryBack();
-                else if (wParam == plat::VK_DOWN) chat->HistoryForward();
+                if (wParam == plat::VK_UP) chat->HistoryPrev();
+                else if (wParam == plat::VK_DOWN) chat->HistoryNext();
             }
         }
         if (wParam == plat::VK_RETURN && pool->IsMultiLineInput(hwnd)) break;

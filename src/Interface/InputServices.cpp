@@ -1,12 +1,175 @@
 #include "Interface/InputServices.h"
 
+#include "Actor/Physics.h"
+#include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/EditTextInput.h"
+#include "Interface/GameKeyboard.h"
+#include "Interface/InputDeviceClass.h"
+#include "PathFind/PathFindManager.h"
+#include "app/NuvorSystem.h"
+#include "platform/EditWindow.h"
+#include "platform/Window.h"
+#include "utility/Angles.h"
+
+#include <cmath>
 
 PlayerCommandHandlerClass* gPlayerCommandHandler = nullptr;
 
-PlayerCommandHandlerClass::PlayerCommandHandlerClass() { gPlayerCommandHandler = this; }
+namespace {
+
+bool KeyboardMode() {
+    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+    return control && control->keyboardControl;
+}
+
+}  // namespace
+
+PlayerCommandHandlerClass::PlayerCommandHandlerClass() {
+    gPlayerCommandHandler = this;
+    plat::MainWindow::GetCursorClientPos(m_anchorX, m_anchorY);
+}
 
 PlayerCommandHandlerClass::~PlayerCommandHandlerClass() {
     if (gPlayerCommandHandler == this) gPlayerCommandHandler = nullptr;
+}
+
+void PlayerCommandHandlerClass::Pitch(int delta) {
+    m_pitchStep = float(delta) * kStepScale;
+    HCamera* camera = HCamera::GetInstance();
+    if (!camera) return;
+    camera->pitch -= m_pitchStep * kPitchRate;
+    // Only the direction of the drag is held back: a pitch already past a limit may come back.
+    if (m_pitchStep < 0.0f && camera->pitch > kHighestPitch) camera->pitch = kHighestPitch;
+    if (m_pitchStep > 0.0f && camera->pitch < kLowestPitch) camera->pitch = kLowestPitch;
+}
+
+void PlayerCommandHandlerClass::Yaw(int delta) {
+    m_yawStep = float(delta) * kStepScale;
+    if (HCamera* camera = HCamera::GetInstance()) camera->yaw += m_yawStep * kYawRate;
+}
+
+bool PlayerCommandHandlerClass::IsMouseLookActive() {
+    HCamera* camera = HCamera::GetInstance();
+    InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (!camera || !camera->mouseLook || !input) return false;
+    return input->m_RButton || (KeyboardMode() && input->m_LButton);
+}
+
+void PlayerCommandHandlerClass::Update() {
+    InputDeviceClass* input = InputDeviceClass::GetInstance();
+    HCamera* camera = HCamera::GetInstance();
+    if (m_enabled == 1 && input) {
+        const bool looking = IsMouseLookActive();
+        if (!looking) {
+            m_anchorX = input->m_MouseX;
+            m_anchorY = input->m_MouseY;
+        } else {
+            if (input->m_MouseX != m_anchorX) {
+                Yaw(input->m_MouseX - m_anchorX);
+                input->m_MouseX = m_anchorX;
+            }
+            if (input->m_MouseY != m_anchorY) {
+                Pitch(input->m_MouseY - m_anchorY);
+                input->m_MouseY = m_anchorY;
+            }
+            // The cursor stays where the mouse-look began.
+            plat::MainWindow::SetCursorClientPos(input->m_MouseX, input->m_MouseY);
+        }
+    }
+    if (!camera) return;
+    const float a = WrapAngle(camera->angles.x), b = WrapAngle(camera->angles.y);
+    if (g_pSceneGraph) g_pSceneGraph->SetEntityAngles(camera, a, b, camera->angles.z);
+    else camera->angles = Vector3(a, b, camera->angles.z);
+}
+
+void CUserCtrlManager::Update(float dt) {
+    KeyStateMapClass* keys = GetKeyStateMap();
+    EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
+    if (!keyboardControl || !pool || !keys) return;
+    const plat::WindowHandle main = plat::MainWindow::Handle();
+    if (!main || plat::GetKeyboardFocus() != main) {
+        pressTime = 0.0f;
+        carriedOffset = Vector3();
+        moving = false;
+        foldOffset = false;
+        return;
+    }
+    controlHeld = keys->IsDown(dik::kLCtrl);
+    moving = false;
+    if (keys->IsDown(dik::kLAlt) || keys->IsDown(dik::kRAlt)) return;
+    if (EditTextInputClass* chat = pool->GetCurrentInput(); chat && chat->IsActive()) return;
+    CPlayer* player = g_pPlayerEntity;
+    HCamera* camera = HCamera::GetInstance();
+    NuvorCamera* view = camera ? camera->GetEngineCamera() : nullptr;
+    if (!player || !view) return;
+    gfx::Vector3 d = view->GetDirection();
+    d.Normalize();
+    InputDeviceClass* input = InputDeviceClass::GetInstance();
+    const bool leftHeld = input && input->m_LButton, rightHeld = input && input->m_RButton;
+    Vector3 forward, right;
+    if ((camera->mouseLook && leftHeld && player->GetState() != 0x60015) || -d.y >= 0.984f) {
+        // Looking steeply down (or steering with the left button) walks along the character's facing.
+        const float yaw = player->GetFacing();
+        forward = Vector3(std::sin(yaw), 0.0f, std::cos(yaw));
+        right = Vector3(std::cos(yaw), 0.0f, -std::sin(yaw));
+    } else {
+        forward = Vector3(d.x, 0.0f, d.z);
+        forward.Normalize();
+        right = Vector3(forward.z, 0.0f, -forward.x);
+        right.Normalize();
+    }
+    Vector3 v;
+    const bool keysLocked = (player->GetTypeWord() & 0x400) && player->GetSkillSlots().HasAffect(567);
+    if (!keysLocked) {
+        auto add = [&v](const Vector3& w, float sign) {
+            v.x += w.x * sign;
+            v.y += w.y * sign;
+            v.z += w.z * sign;
+        };
+        bool turned = false;
+        if (keys->IsDown(dik::kW)) v = forward;
+        if (keys->IsDown(dik::kQ)) add(right, -1.0f);
+        if (keys->IsDown(dik::kE)) add(right, 1.0f);
+        if (keys->IsDown(dik::kS)) add(forward, -1.0f);
+        if (keys->IsDown(dik::kA)) {
+            if (rightHeld) add(right, -1.0f);
+            else camera->yaw -= dt * kTurnRate, turned = true;
+        }
+        if (keys->IsDown(dik::kD)) {
+            if (rightHeld) add(right, 1.0f);
+            else camera->yaw += dt * kTurnRate, turned = true;
+        }
+        if (turned) camera->yaw = std::fmod(camera->yaw, 1.5707963f * 4.0f);
+    }
+    v.Normalize();
+    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
+    const float seconds = clock ? float(clock->StepTime) : dt;
+    const float speed = player->GetMoveSpeed() * seconds;
+    const Vector3 step(v.x * speed, v.y * speed, v.z * speed);
+    Vector3 ahead(step.x * kLookAhead, step.y * kLookAhead, step.z * kLookAhead);
+    if (step.Length() == 0.0f) {
+        pressTime = 0.0f;
+        carriedOffset = Vector3();
+        moving = false;
+        foldOffset = false;
+        return;
+    }
+    turnFlag = false;
+    if (foldOffset) {
+        ahead = Vector3(ahead.x + carriedOffset.x, ahead.y + carriedOffset.y, ahead.z + carriedOffset.z);
+        carriedOffset = Vector3();
+        foldOffset = false;
+    }
+    Vector3 target(player->position.x + ahead.x, player->position.y + ahead.y, player->position.z + ahead.z);
+    if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->SnapToGround(player->key, target, nullptr, 100);
+    player->SetMoveTarget(target.x, target.y, target.z, 1, pressTime == 0.0f ? 2 : 1);
+    pressTime += dt;
+    moving = true;
+    carriedOffset = Vector3(carriedOffset.x + ahead.x, carriedOffset.y + ahead.y, carriedOffset.z + ahead.z);
+    if (PathFindManager* paths = PathFindManager::GetInstance()) paths->CancelPath();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// What lies under the mouse cursor in the world: the nearest entity whose culling sphere the
-// cursor's ray meets, and the ground point the ray reaches.
+// What lies under the mouse cursor in the world: a ray from the camera through the cursor, started
+// close to the player so that walls and roofs between the camera and the player are ignored; the
+// physics layer gives the first entity or ground point on it, and the entity passes a kind filter.
 #include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
 #include "platform/gfx/Math.h"
@@ -10,12 +11,34 @@ class EntityObjectClass;
 class MousePickerClass : public Singleton<MousePickerClass> {
 public:
     static constexpr float kRayLength = 20000.0f;
-    static constexpr float kGroundStep = 50.0f;
+    static constexpr float kRayStart = 50.0f;
 
     MousePickerClass() = default;
     virtual ~MousePickerClass() = default;
 
-    // The entity under the cursor (null when none; the local player is skipped when moveTarget is
-    // set) and the ground point. False when the cursor's ray cannot be formed.
+    // The entity under the cursor (null when none or filtered out) and the world point under the
+    // cursor. With moveTarget the player's current target follows: the entity's key, or none for
+    // ground. False while there is no player or no cursor ray.
     virtual bool PickUnderCursor(bool moveTarget, EntityObjectClass*& entity, Vector3& ground);
+    // The hover pick of every tick: the nearest entity whose bounds the ray meets, among the
+    // entities within the ray's length of its start; no key or point is stored.
+    virtual EntityObjectClass* PickEntityUnderCursor();
+
+    const EntityKey& GetPickedKey() const { return m_pickedKey; }
+    const gfx::Vector3& GetRayStart() const { return m_rayStart; }
+    const gfx::Vector3& GetHitNormal() const { return m_hitNormal; }
+    const Vector3& GetPickPoint() const { return m_pickPoint; }
+
+    // The kinds a pick may answer: players the local player sees, monsters, NPCs, ground items and
+    // the kinds acted on by clicks.
+    static bool PassesKindFilter(EntityObjectClass* entity);
+
+private:
+    // Start and end of the cursor ray; false without a player, camera or cursor.
+    bool CursorRay(gfx::Vector3& start, gfx::Vector3& end, gfx::Vector3& direction) const;
+
+    gfx::Vector3 m_rayStart;
+    EntityKey m_pickedKey;
+    gfx::Vector3 m_hitNormal;
+    Vector3 m_pickPoint;
 };

@@ -4,6 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
@@ -107,6 +108,9 @@ void CUIMgr::OpenWindow(int id, int param) {
     window->SetOpenParam(param);
     m_openWindows.push_back(window);
     window->Activate();
+    // Leaving the game (exit dialog or restart window) saves the character's set file.
+    if (id == 42 || id == 30)
+        if (MainInterfaceClass* main = GetMainInterface(); main && main->GetUIMgr() == this) main->RequestSave();
 }
 
 void CUIMgr::CloseWindow(int id) {
@@ -222,6 +226,11 @@ void CUIMgr::OnResolutionChanged() {
     SetReferenceSize(CUIBase::GetScreenWidth(), CUIBase::GetScreenHeight());
     if (ContentOn(217)) OpenWindow(405, 0);
     ArrangeFixedWindows();
+    // The character's own arrangement, scaled to the new size.
+    if (MainInterfaceClass* main = GetMainInterface(); main && main->GetUIMgr() == this) {
+        SetFileManager* setFile = main->GetSetFileManager();
+        if (setFile && setFile->currentVersion >= 2.0f && !setFile->bars.empty()) setFile->ReapplyLayout(this);
+    }
 }
 
 void CUIMgr::PlaceTargetWindow(CUIBase& window) {

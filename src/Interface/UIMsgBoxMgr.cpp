@@ -1,5 +1,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/CommWebPageCall.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Frame/DocFrameManager.h"
 #include "Interface/MouseHandler.h"
@@ -312,6 +314,12 @@ void CUIMsgBox::Update(float seconds) {
 void CUIMsgBox::OnResult(int answer) {
     // A box answered by a feature's call closes at the next update.
     if (!m_answered) m_closeRequest = true;
+    if (m_kind == CCommWebPageCall::kBoxKind && answer == 1) {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        if (auto* call = ui ? dynamic_cast<CCommWebPageCall*>(ui->FindWindowById(CCommWebPageCall::kWindowId)) : nullptr)
+            call->OpenWebPage();
+        return;
+    }
     for (const LoginBoxAction& action : kLoginBoxActions) {
         if (action.kind != m_kind) continue;
         if (answer == 1 && action.quitOnOk) plat::PostQuitMessage(0);

@@ -31,6 +31,7 @@ public:
         U32(k.type);
         U32(k.id);
     }
+    void U8(uint8_t v) { m_bytes.push_back(v); }
     void Send(uint32_t opcode) const {
         if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, m_bytes.data(), g_NullNuvorID2);
     }
@@ -46,6 +47,26 @@ void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kFacingReportOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kPathMoveReportOpcode, Flat_Bytes44, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kPullReportOpcode, Flat_Bytes22, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kLeaveAttackOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kKeyURequestOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kAttackRequestOpcode, Flat_Bytes25, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGatherStartOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGatherCancelOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kObjectUseOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kObjectDoneOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kShopVisitOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
+}
+
+void SendKeyURequest() {
+    Block b;
+    b.Key(EntityKey());
+    b.Send(kKeyURequestOpcode);
+}
+
+void SendLeaveAttack() {
+    // The request carries {0, null key} as its argument; its packer writes no body.
+    const uint32_t argument[3] = {0, 0, 0};
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kLeaveAttackOpcode, argument, g_NullNuvorID2);
 }
 
 void SendMoveReport(uint32_t state, const Vector3& position, const Vector3& moveTarget, const EntityKey& target) {
@@ -82,4 +103,41 @@ void SendPullReport(const EntityKey& key, uint16_t skill, const Vector3& positio
     b.U16(skill);
     b.Vec(position);
     b.Send(kPullReportOpcode);
+}
+
+void SendAttackRequest(const EntityKey& target, int32_t mode, const Vector3& position, bool forceAttack) {
+    Block b;
+    b.Key(target);
+    b.U32(uint32_t(mode));
+    b.Vec(position);
+    b.U8(forceAttack ? 1 : 0);
+    b.Send(kAttackRequestOpcode);
+}
+
+void SendGatherStartRequest(const EntityKey& object) {
+    Block b;
+    b.Key(object);
+    b.Send(kGatherStartOpcode);
+}
+
+void SendGatherCancelRequest() {
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kGatherCancelOpcode, nullptr, g_NullNuvorID2);
+}
+
+void SendObjectUseRequest(const EntityKey& object) {
+    Block b;
+    b.Key(object);
+    b.Send(kObjectUseOpcode);
+}
+
+void SendObjectDoneRequest(const EntityKey& object) {
+    Block b;
+    b.Key(object);
+    b.Send(kObjectDoneOpcode);
+}
+
+void SendShopVisitRequest(uint32_t ownerId) {
+    Block b;
+    b.U32(ownerId);
+    b.Send(kShopVisitOpcode);
 }

@@ -7,6 +7,14 @@ constexpr uint32_t kMoveReportOpcode = 0x1207;
 constexpr uint32_t kFacingReportOpcode = 0x120F;
 constexpr uint32_t kPathMoveReportOpcode = 0x1211;
 constexpr uint32_t kPullReportOpcode = 0x8003;
+constexpr uint32_t kLeaveAttackOpcode = 0x1308;
+constexpr uint32_t kKeyURequestOpcode = 0x1A1C;
+constexpr uint32_t kAttackRequestOpcode = 0x1307;
+constexpr uint32_t kGatherStartOpcode = 0x2302;
+constexpr uint32_t kGatherCancelOpcode = 0x2303;
+constexpr uint32_t kObjectUseOpcode = 0x140B;
+constexpr uint32_t kObjectDoneOpcode = 0x140D;
+constexpr uint32_t kShopVisitOpcode = 0x1D0C;
 
 void RegisterEntityRequests(CDisposer& core);
 // 36 bytes: u32 state, position x, y, z, move target x, y, z, target key.
@@ -18,3 +26,18 @@ void SendPathMoveReport(uint32_t state, const Vector3& position, const Vector3& 
                         int32_t phase, float yaw);
 // 22 bytes: the reporter's key (two 32-bit words), u16 skill (0 for a push), x, y, z.
 void SendPullReport(const EntityKey& key, uint16_t skill, const Vector3& position);
+// Empty body: the local player leaves an attack the server was running for it.
+void SendLeaveAttack();
+// 8 bytes: the null entity key (the U hot key's request).
+void SendKeyURequest();
+// 25 bytes: target type word, target id, i32 mode, position x, y, z, u8 force-attack flag.
+void SendAttackRequest(const EntityKey& target, int32_t mode, const Vector3& position, bool forceAttack);
+// 8 bytes: the gathering object's key.
+void SendGatherStartRequest(const EntityKey& object);
+// Empty body: the running gathering is cancelled.
+void SendGatherCancelRequest();
+// 8 bytes each: the object's key (use, then the end of its use).
+void SendObjectUseRequest(const EntityKey& object);
+void SendObjectDoneRequest(const EntityKey& object);
+// 4 bytes: the id of the player whose private shop is visited.
+void SendShopVisitRequest(uint32_t ownerId);

@@ -32,6 +32,7 @@
 #include "app/AliveCallIndex.h"
 #include "app/LoginSteps.h"
 #include "app/ServerTime.h"
+#include "Interface3/MainInterface/MainInterface3.h"
 #include "app/base/BugReport.h"
 #include "app/ClientLoginInfo.h"
 #include "app/DeveloperTrace.h"
@@ -453,18 +454,20 @@ int Unflat_ServerTime(CProtocolData* packet) {
     for (int i = 0; i < 9; ++i) *fields[i] = body.I32(4 * i);
     // The answer is taken as a second old.
     g_ServerTime.Sync(record, 1000);
+    // A save waiting for the server's time (the exit dialog or the restart window opened) runs now.
+    if (MainInterfaceClass* ui = GetMainInterface()) ui->OnServerTime();
     return 0;
 }
 
-std::string TimedEventFilePath() {
+std::string SetFilePath() {
     char name[48];
-    std::snprintf(name, sizeof name, "\\%d%d.set", int(ClientLoginInfo.ChosenServer.serverNo),
+    std::snprintf(name, sizeof name, "\\%d_%d.set", int(ClientLoginInfo.ChosenServer.serverNo),
                   g_pPlayerEntity ? int(g_pPlayerEntity->GetCharacterId()) : int(ChosenCharacterId));
     const std::string root = g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder();
     return plat::ResolveWritePath(root + name);
 }
 
-bool ReadTimedEventTime(const std::string& path, uint64_t& time) {
+bool ReadSetFileTime(const std::string& path, uint64_t& time) {
     time = 0;
     FILE* file = plat::OpenFile(path, "rb");
     if (!file) return true;  // no file: zeros
@@ -493,8 +496,8 @@ bool ReadTimedEventTime(const std::string& path, uint64_t& time) {
     return true;
 }
 
-bool WriteTimedEventFile(const std::string& path, const uint8_t* bytes, size_t size) {
-    if (!bytes || size > kTimedEventFileMax) return false;
+bool WriteSetFileCopy(const std::string& path, const uint8_t* bytes, size_t size) {
+    if (!bytes || size > kSetFileCopyMax) return false;
     const std::string temporary = path + ".new";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;
@@ -508,22 +511,28 @@ bool WriteTimedEventFile(const std::string& path, const uint8_t* bytes, size_t s
 
 namespace {
 
-int Flat_TimedEventTime(CProtocolData* packet, const void*) {
+int Flat_SetFileTime(CProtocolData* packet, const void*) {
     uint64_t time = 0;
-    if (!ReadTimedEventTime(TimedEventFilePath(), time)) return 1;
+    if (!ReadSetFileTime(SetFilePath(), time)) return 1;
     uint8_t body[8];
     for (int i = 0; i < 8; ++i) body[i] = uint8_t(time >> (8 * i));
     return packet->WriteBytes(8, body) == 0 ? 0 : 1;
 }
 
-// u8 marker, then the file: marker 200 puts the server's copy in place of the character's file.
-int Unflat_TimedEventTime(CProtocolData* packet) {
+// u8 code, then the server's copy of the set file: code 200 puts it in place of the character's file;
+// the main interface then lays the file out.
+int Unflat_SetFileTime(CProtocolData* packet) {
     if (!g_pPlayerEntity) return 0;
     const MessageBody in(packet);
-    if (!in.Has(0, 1) || in.U8(0) != kTimedEventFileMarker) return 0;
-    const size_t size = size_t(std::min<int32_t>(in.Size() - 1, int32_t(kTimedEventFileMax)));
-    if (!WriteTimedEventFile(TimedEventFilePath(), in.Bytes(1), size))
-        DeveloperTrace("timed-event file: the server's copy could not be written");
+    if (!in.Has(0, 1)) return 0;
+    const uint8_t code = in.U8(0);
+    const size_t size = size_t(std::min<int32_t>(in.Size() - 1, int32_t(kSetFileCopyMax)));
+    if (MainInterfaceClass* ui = GetMainInterface()) {
+        ui->LoadSetFile(code, in.Bytes(1), size);
+        return 0;
+    }
+    if (code == kSetFileCopyCode && !WriteSetFileCopy(SetFilePath(), in.Bytes(1), size))
+        DeveloperTrace("set file: the server's copy could not be written");
     return 0;
 }
 
@@ -650,8 +659,8 @@ int Unflat_StartGame(CProtocolData* packet) {
     // A second answer finds the mark cleared and changes nothing.
     if (!core || !core->startGamePending) return 0;
     sheet->EnterGame();
-    // The server learns the time of the character's timed-event file.
-    core->SendProtocol(RCM_MAP_TIMED_EVENT_TIME, nullptr, NuvorID2());
+    // The server learns the time of the character's set file.
+    core->SendProtocol(RCM_MAP_SET_FILE_TIME, nullptr, NuvorID2());
     if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance()) circumstances->worldEntered = 1;
     core->startGamePending = false;
     if (CPlayer* player = LocalPlayer()) {
@@ -769,7 +778,7 @@ void RegisterMapLoginRequests(CDisposer& core) {
     RegisterProtocolKind(core, RCM_MAP_SUMMON_ANSWER, Flat_SummonAnswer, Unflat_SummonAnswer, link0);
     RegisterProtocolKind(core, RCM_MAP_WARP, Flat_Warp, Unflat_Warp, link0);
     RegisterProtocolKind(core, RCM_MAP_SERVER_TIME, Flat_Empty, Unflat_ServerTime, link0);
-    RegisterProtocolKind(core, RCM_MAP_TIMED_EVENT_TIME, Flat_TimedEventTime, Unflat_TimedEventTime, link0);
-    RegisterProtocolKind(core, RCM_MAP_TIMED_EVENT_UPLOAD, Flat_Bytes1010, Flat_Empty, link0);
+    RegisterProtocolKind(core, RCM_MAP_SET_FILE_TIME, Flat_SetFileTime, Unflat_SetFileTime, link0);
+    RegisterProtocolKind(core, RCM_MAP_SET_FILE_UPLOAD, Flat_Bytes1010, Flat_Empty, link0);
     RegisterProtocolKind(core, RCM_MAP_ALIVE_CALL, Flat_AliveCall, Unflat_AliveCall, link0);
 }

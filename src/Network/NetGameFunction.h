@@ -12,8 +12,8 @@ class CProtocolData;
 
 enum MapLoginOpcode : uint32_t {
     RCM_MAP_SERVER_TIME = 0x1A23,
-    RCM_MAP_TIMED_EVENT_TIME = 0x1A2E,
-    RCM_MAP_TIMED_EVENT_UPLOAD = 0x1A2F,
+    RCM_MAP_SET_FILE_TIME = 0x1A2E,
+    RCM_MAP_SET_FILE_UPLOAD = 0x1A2F,
     RCM_MAP_SUMMON_ANSWER = 0x8001,
     RCM_MAP_WARP = 0x8002,
     RCM_MAP_ALIVE_CALL = 0x8004,
@@ -92,19 +92,20 @@ struct SummonAnswer {
     uint16_t value2 = 0;
 };
 
-constexpr size_t kTimedEventFileMax = 2500;
-constexpr uint8_t kTimedEventFileMarker = 200;
+constexpr size_t kSetFileCopyMax = 2500;
+constexpr uint8_t kSetFileCopyCode = 200;
 
-// The character's timed-event file, "<server number><character id>.set" beside the game data (a
-// write lands in the user's data folder, and so the file is looked for there).
-std::string TimedEventFilePath();
+// The character's set file, "<server number>_<character id>.set" beside the game data (a write
+// lands in the user's data folder, and so the file is looked for there). The separator keeps
+// server 1's character 23 and server 12's character 3 apart.
+std::string SetFilePath();
 // The 8 bytes 0x1A2E tells the server: the stored time of a file of version 1.97 or later, the
 // file's last-write time (seconds, local time) for an older one, zeros without a file. False when
 // the file time cannot be converted.
-bool ReadTimedEventTime(const std::string& path, uint64_t& time);
+bool ReadSetFileTime(const std::string& path, uint64_t& time);
 // A file the server sent back: at most 2500 bytes, written whole through a temporary file, so a
 // failed write leaves the old file as it was.
-bool WriteTimedEventFile(const std::string& path, const uint8_t* bytes, size_t size);
+bool WriteSetFileCopy(const std::string& path, const uint8_t* bytes, size_t size);
 
 void RegisterMapLoginRequests(CDisposer& core);
 

@@ -1,5 +1,6 @@
 #include "Network/ProtocolRegistration.h"
 
+#include "Interface3/MainInterface/CompensationDungeonDlg.h"
 #include "Network/ChatProtocols.h"
 #include "Network/ItemMessages.h"
 #include "Network/EntityRequests.h"
@@ -67,6 +68,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterItemProtocols,
         RegisterEntityRequests,
         RegisterItemProcessProtocols,
+        RegisterCompensationProtocols,
     };
     return registrars;
 }

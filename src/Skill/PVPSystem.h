@@ -79,6 +79,11 @@ public:
     uint8_t GetRankFlag(uint32_t id);
 
     uint8_t GetState() { return timer.GetState(); }
+    // The owner died (set unless its state is 3); revival clears it.
+    void MarkDead() { deadMark = true; }
+    void ClearDeadMark() { deadMark = false; }
+    bool IsMarkedDead() const { return deadMark; }
+    bool deadMark = false;
     bool ListsLoaded() const { return listsLoaded; }
 
     int32_t countA = 0;

@@ -5,10 +5,12 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/GameFrameKeyState.h"
+#include "Interface/GameKeyboard.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputLanguage.h"
+#include "platform/DirectInput.h"
 #include "platform/EditWindow.h"
 #include "platform/KeyboardLayout.h"
 #include "Interface/UIMgr.h"
@@ -95,6 +97,9 @@ void HandleChatKey(uintptr_t ch) {
         pool->HandKeyToOwner(92);
         return;
     }
+    // Shift+Enter picks the chat type of the shout line.
+    if (plat::AsyncKeyDown(plat::VK_LSHIFT) || plat::AsyncKeyDown(plat::VK_RSHIFT))
+        if (CUIChatWindow2* chat = MainChatWindow()) chat->SetChatTypeByKey(3);
     if (g_GameFrameKeyState.FirstKeyFlag())
         if (CUIChatWindow2* chat = MainChatWindow()) chat->OpenInput();
     EditTextInputClass* current = pool->GetCurrentInput();
@@ -130,13 +135,14 @@ intptr_t MainWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wPar
             break;
         case plat::WM_KILLFOCUS:
             if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ResetButtons();
-            g_GameFrameKeyState.ClearDeviceState();
+            if (KeyStateMapClass* keys = GetKeyStateMap()) keys->Reset();
             break;
         case plat::WM_ACTIVATEAPP:
             if (wParam) {
                 // The main window takes the keyboard back from any text box.
                 plat::SetKeyboardFocus(window);
-                g_GameFrameKeyState.ClearDeviceState();
+                if (KeyStateMapClass* keys = GetKeyStateMap()) keys->Reset();
+                if (GameKeyboardClass* keyboard = GetGameKeyboard()) keyboard->Reset();
                 g_GameFrameKeyState.ClearKeyFlags();
             }
             break;

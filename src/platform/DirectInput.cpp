@@ -18,11 +18,18 @@ struct RawKeyboard {
     // By virtual-key code: down now, and pressed since the last asynchronous query.
     bool vkDown[256] = {};
     bool vkPressed[256] = {};
+    bool focused = true;
     // Each interface reads its own buffer of key events.
-    std::vector<std::pair<const DirectInput*, std::deque<RawKeyEvent>>> readers;
-    std::deque<RawKeyEvent>* BufferOf(const DirectInput* reader) {
+    struct Reader {
+        const DirectInput* owner;
+        std::deque<RawKeyEvent> events;
+        bool acquired = true;
+        bool lost = false;
+    };
+    std::vector<Reader> readers;
+    Reader* ReaderOf(const DirectInput* owner) {
         for (auto& r : readers)
-            if (r.first == reader) return &r.second;
+            if (r.owner == owner) return &r;
         return nullptr;
     }
 };
@@ -52,8 +59,9 @@ void RecordRawKey(int usbScancode, bool down, uint32_t time) {
     }
     k.state[dik] = down ? 0x80 : 0;
     for (auto& reader : k.readers) {
-        if (reader.second.size() == kBufferSize) reader.second.pop_front();
-        reader.second.push_back({dik, down, time});
+        if (reader.lost || !reader.acquired) continue;
+        if (reader.events.size() == kBufferSize) reader.events.pop_front();
+        reader.events.push_back({dik, down, time});
     }
 }
 
@@ -62,6 +70,20 @@ void ReleaseAllRawKeys() {
     std::lock_guard<std::mutex> lock(k.mutex);
     for (uint8_t& s : k.state) s = 0;
     for (bool& d : k.vkDown) d = false;
+    k.focused = false;
+    for (auto& reader : k.readers) reader.lost = true;
+}
+
+void RestoreRawKeys() {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    k.focused = true;
+}
+
+bool HasInputFocus() {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    return k.focused;
 }
 
 bool AsyncKeyDown(uint32_t vk) {
@@ -78,7 +100,7 @@ DirectInput* DirectInput::Create() {
     auto* input = new DirectInput();
     RawKeyboard& k = Keyboard();
     std::lock_guard<std::mutex> lock(k.mutex);
-    k.readers.emplace_back(input, std::deque<RawKeyEvent>());
+    k.readers.push_back({input, {}, true, !k.focused});
     return input;
 }
 
@@ -86,7 +108,7 @@ DirectInput::~DirectInput() {
     RawKeyboard& k = Keyboard();
     std::lock_guard<std::mutex> lock(k.mutex);
     for (auto it = k.readers.begin(); it != k.readers.end(); ++it) {
-        if (it->first != this) continue;
+        if (it->owner != this) continue;
         k.readers.erase(it);
         break;
     }
@@ -107,12 +129,56 @@ void DirectInput::GetKeyboardState(uint8_t (&state)[256]) const {
 size_t DirectInput::ReadBufferedKeys(std::vector<RawKeyEvent>& out) {
     RawKeyboard& k = Keyboard();
     std::lock_guard<std::mutex> lock(k.mutex);
-    std::deque<RawKeyEvent>* buffer = k.BufferOf(this);
-    if (!buffer) return 0;
+    RawKeyboard::Reader* reader = k.ReaderOf(this);
+    if (!reader) return 0;
+    // The raw reader needs no acquiring: it takes keys again as soon as the focus is back.
+    if (reader->lost && k.focused) reader->lost = false;
+    std::deque<RawKeyEvent>* buffer = &reader->events;
     const size_t n = buffer->size();
     out.insert(out.end(), buffer->begin(), buffer->end());
     buffer->clear();
     return n;
+}
+
+DirectInput::Result DirectInput::GetDeviceData(RawKeyEvent* out, size_t capacity, size_t& count) {
+    count = 0;
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    RawKeyboard::Reader* reader = k.ReaderOf(this);
+    if (!reader || reader->lost) return kInputLost;
+    if (!reader->acquired) return kNotAcquired;
+    while (count < capacity && !reader->events.empty()) {
+        out[count++] = reader->events.front();
+        reader->events.pop_front();
+    }
+    return kOk;
+}
+
+DirectInput::Result DirectInput::Acquire() {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    RawKeyboard::Reader* reader = k.ReaderOf(this);
+    if (!reader || !k.focused) return kInputLost;
+    if (reader->lost) reader->events.clear();
+    reader->lost = false;
+    reader->acquired = true;
+    return kOk;
+}
+
+void DirectInput::Unacquire() {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    if (RawKeyboard::Reader* reader = k.ReaderOf(this)) {
+        reader->acquired = false;
+        reader->events.clear();
+    }
+}
+
+bool DirectInput::IsAcquired() const {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    const RawKeyboard::Reader* reader = k.ReaderOf(this);
+    return reader && reader->acquired && !reader->lost;
 }
 
 }  // namespace plat

@@ -20,8 +20,13 @@ uint8_t DikFromScancode(int usbScancode);
 
 // Fed by the message pump of the main window.
 void RecordRawKey(int usbScancode, bool down, uint32_t time);
-// Lost focus: every key up, the buffer kept.
+// Lost focus: every key up, the buffer kept; every device reports its input lost until it is
+// acquired again with the focus back.
 void ReleaseAllRawKeys();
+// The main window has the focus again: devices may be acquired.
+void RestoreRawKeys();
+// Whether the main window has the focus (as the last focus event said; true before any).
+bool HasInputFocus();
 
 // In place of GetAsyncKeyState: whether the key of the virtual-key code is down now or was pressed
 // since the last query of that key (the query clears the latter).
@@ -39,6 +44,18 @@ public:
     void GetKeyboardState(uint8_t (&state)[256]) const;
     // Appends and removes the key events since the last read (at most the buffer's 256 newest).
     size_t ReadBufferedKeys(std::vector<RawKeyEvent>& out);
+
+    // The device form of the game's keyboards: kDeviceBufferSize events a read; input is lost on
+    // focus loss until Acquire succeeds with the focus back.
+    static constexpr size_t kDeviceBufferSize = 8;
+    enum Result : int { kOk = 0, kInputLost = 1, kNotAcquired = 2 };
+    // Moves at most capacity of the oldest buffered events into out; kInputLost while the input
+    // is lost (nothing read).
+    Result GetDeviceData(RawKeyEvent* out, size_t capacity, size_t& count);
+    // kOk when the device is usable again (the buffer starts empty), else kInputLost.
+    Result Acquire();
+    void Unacquire();
+    bool IsAcquired() const;
 
 private:
     DirectInput() = default;

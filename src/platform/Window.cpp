@@ -257,6 +257,10 @@ public:
         y = m_cursorY;
         return true;
     }
+    void SetCursorClientPos(int x, int y) override {
+        m_cursorX = x;
+        m_cursorY = y;
+    }
     bool TestDisplayMode(int w, int h, int depth) override {
         if (depth != 16 && depth != 32) return false;
         for (auto& m : m_modes)
@@ -405,6 +409,9 @@ public:
         x = gx - wx;
         y = gy - wy;
         return true;
+    }
+    void SetCursorClientPos(int x, int y) override {
+        if (m_window) SDL_WarpMouseInWindow(m_window, x, y);
     }
     bool TestDisplayMode(int w, int h, int depth) override {
         if (!m_window) return false;
@@ -616,6 +623,8 @@ void PumpBackend() {
             RecordRawKey(e.scancode, e.kind == InputEvent::KeyDown, now);
         else if (e.kind == InputEvent::FocusLost)
             ReleaseAllRawKeys();
+        else if (e.kind == InputEvent::FocusGained)
+            RestoreRawKeys();
         s.translator.Translate(e, s.handle, now, s.translated);
     }
     const WindowHandle focus = GetKeyboardFocus();
@@ -693,6 +702,10 @@ void MainWindow::SetBounds(int x, int y, int w, int h) {
 bool MainWindow::GetCursorClientPos(int& x, int& y) {
     x = y = 0;
     return State().backend && State().backend->GetCursorClientPos(x, y);
+}
+
+void MainWindow::SetCursorClientPos(int x, int y) {
+    if (State().backend) State().backend->SetCursorClientPos(x, y);
 }
 
 bool MainWindow::TestDisplayMode(int w, int h, int depth) {

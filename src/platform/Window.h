@@ -192,6 +192,8 @@ public:
     virtual void GetClientSize(int& width, int& height) const = 0;
     virtual void SetBounds(int x, int y, int clientWidth, int clientHeight) = 0;
     virtual bool GetCursorClientPos(int& x, int& y) const = 0;
+    // Moves the system cursor to a client position of the window.
+    virtual void SetCursorClientPos(int x, int y) = 0;
     // True when a full-screen mode of that size and depth can be set.
     virtual bool TestDisplayMode(int width, int height, int depth) = 0;
     virtual bool SetDisplayMode(bool fullScreen, int width, int height, int depth) = 0;
@@ -230,6 +232,8 @@ public:
     static void GetClientSize(int& width, int& height);
     static void SetBounds(int x, int y, int clientWidth, int clientHeight);
     static bool GetCursorClientPos(int& x, int& y);
+    // Warps the system cursor to a client position (mouse-look holds it still this way).
+    static void SetCursorClientPos(int x, int y);
     static bool TestDisplayMode(int width, int height, int depth);
     static bool SetDisplayMode(bool fullScreen, int width, int height, int depth);
     static bool IsFullScreen();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     // Line index of an NPC's quest menu: shows that quest; false when the NPC has no such line.
     bool SelectNpcQuest(uint32_t npcTypeWord, int index);
     void SetQuestBaseValue(int32_t value) { m_baseValue = value; }
+    // The local player talked to a non-player character of this type: talk objectives count it.
+    void OnTalkedToNpc(uint32_t typeWord) { m_talkedNpcTypes.insert(typeWord); }
+    bool HasTalkedToNpc(uint32_t typeWord) const { return m_talkedNpcTypes.count(typeWord) != 0; }
     int32_t GetQuestBaseValue() const { return m_baseValue; }
 
 private:
@@ -47,6 +51,7 @@ private:
     std::map<int32_t, std::vector<uint8_t>> m_progress;
     int32_t m_baseValue = 0;
     int m_infoQuestId = 0;
+    std::set<uint32_t> m_talkedNpcTypes;
 };
 
 class AchieveSystemManager : public Singleton<AchieveSystemManager> {

@@ -30,7 +30,7 @@ TEST(GLDevice, ClearsFadesAndReadsBack) {
         kit::ScriptedClock clock;
         Nuvor3D root;
         root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init("/game/client", window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
+        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
                               0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();
@@ -74,7 +74,7 @@ TEST(GLDevice, QueuedPictureAndTextShowInTheFrame) {
     {
         Nuvor3D root;
         root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init("/game/client", window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
+        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
                               0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();
@@ -116,6 +116,61 @@ TEST(GLDevice, QueuedPictureAndTextShowInTheFrame) {
         EXPECT_EQ(texts.QueuedCount(), 0u);
         font->Release();
         red->Release();
+    }
+    CloseGLTestWindow(window);
+}
+
+// A skinned record drawn through a vertex declaration follows the blend palette entry its index
+// names: the triangle bound wholly to entry 1 shows where that entry moves it.
+TEST(GLDevice, IndexedVertexBlendingMovesVerticesByThePalette) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    void* window = OpenGLTestWindow(320, 240);
+    ASSERT_NE(window, nullptr);
+    {
+        Nuvor3D root;
+        root.SetRenderBackend(CreateGLDevice());
+        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
+                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
+        NuvorDevice& dev = *root.GetDevice();
+        RenderDevice& gl = *dev.GetD3DDevice();
+        // position, normal, coordinate, blend indices, weights: the 52-byte skinned record.
+        const VertexElement layout[] = {{0, decltype_::Float3, declusage::Position, 0},
+                                        {12, decltype_::Float3, declusage::Normal, 0},
+                                        {24, decltype_::Float2, declusage::TexCoord, 0},
+                                        {32, decltype_::Color, declusage::BlendIndices, 0},
+                                        {36, decltype_::Float4, declusage::BlendWeight, 0}};
+        uint8_t vertices[3 * 52] = {};
+        const float corners[3][2] = {{-0.9f, -0.5f}, {-0.1f, -0.5f}, {-0.5f, 0.5f}};
+        for (int v = 0; v < 3; ++v) {
+            uint8_t* p = vertices + v * 52;
+            const float position[3] = {corners[v][0], corners[v][1], 0.5f};
+            std::memcpy(p, position, 12);
+            p[32] = 1;  // every weight on entry 1
+            const float weights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+            std::memcpy(p + 36, weights, 16);
+        }
+        dev.BeginFrame(0, 0, 0);
+        gl.SetTransform(ts::View, Matrix4::Identity());
+        gl.SetTransform(ts::Projection, Matrix4::Identity());
+        gl.SetTransform(ts::World, Matrix4::Identity());
+        gl.SetTransform(ts::WorldMatrix(1), Translation(1.0f, 0.0f, 0.0f));
+        gl.SetRenderState(rs::Lighting, 0);
+        gl.SetRenderState(rs::CullMode, cull::None);
+        gl.SetRenderState(rs::ZEnable, 0);
+        gl.SetTexture(0, nullptr);
+        gl.SetRenderState(rs::IndexedVertexBlendEnable, 1);
+        ASSERT_EQ(gl.SetVertexDeclaration(layout, 5), result::Ok);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleList, 1, vertices, 52), result::Ok);
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(gl.ReadBackBuffer(240, 130, 1, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFFFFFFu);  // moved into the right half
+        ASSERT_EQ(gl.ReadBackBuffer(80, 130, 1, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0u);  // nothing left where it was made
+        // A declaration reaching past the stride is refused.
+        EXPECT_EQ(gl.DrawPrimitiveUP(prim::TriangleList, 1, vertices, 40), result::InvalidCall);
+        gl.SetRenderState(rs::IndexedVertexBlendEnable, 0);
+        gl.SetFVF(0);
+        root.Shutdown();
     }
     CloseGLTestWindow(window);
 }

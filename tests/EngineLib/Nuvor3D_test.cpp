@@ -23,11 +23,13 @@ struct Owned : NuvorOwnedObject {
 
 TEST(Nuvor3D, StartsAndStopsInOrder) {
     kit::RecordingEngine engine;
-    ASSERT_TRUE(engine.Start(nullptr, "C:\\Game\\client.exe"));
-    EXPECT_STREQ(engine.root->GetRootPath(), "C:\\Game");
-    EXPECT_STREQ(engine.root->GetBitmapPath(), "C:\\Game\\bitmaps");
+    // A module path with the original separator: the root is its folder.
+    const std::string game = kit::ShaderRoot();
+    ASSERT_TRUE(engine.Start(nullptr, (game + "\\client.exe").c_str()));
+    EXPECT_EQ(engine.root->GetRootPath(), game);
+    EXPECT_EQ(std::string(engine.root->GetBitmapPath()), game + "\\bitmaps");
     engine.root->SetModulePath("D:\\Other\\x.exe");
-    EXPECT_STREQ(engine.root->GetRootPath(), "C:\\Game");
+    EXPECT_EQ(engine.root->GetRootPath(), game);
     EXPECT_EQ(g_pNuvor3D, engine.root.get());
     EXPECT_EQ(g_pNuvorDevice, engine.root->GetDevice());
     ASSERT_NE(g_pLoadingEvent, nullptr);
@@ -44,7 +46,7 @@ TEST(Nuvor3D, StartsAndStopsInOrder) {
     EXPECT_NE(engine.root->GetActorBillboard(), nullptr);
     ASSERT_NE(engine.root->GetMainRender(), nullptr);
     ASSERT_NE(engine.root->GetMainRender()->GetCloudLayer(), nullptr);
-    EXPECT_EQ(engine.root->GetMainRender()->GetCloudLayer()->GetFolder(), "C:\\Game\\model\\sky");
+    EXPECT_EQ(engine.root->GetMainRender()->GetCloudLayer()->GetFolder(), game + "\\model\\sky");
     EXPECT_EQ(engine.device->CountCalls("BuildDevice"), 1u);
 
     bool shadowGone = false;

@@ -307,7 +307,7 @@ TEST_F(NetCommands, AffectsAndDisablingStates) {
     // A stun on an action-locked local player requests nothing but stops its attack.
     NetEntityClass2* local = Add(kPlayer, 0x100, 9, {0, 0, 100}, 0xE0001);
     g_pPlayerEntity = static_cast<CPlayer*>(local);
-    local->GetTargetSelect()->SetAttackTarget(low->key);
+    local->GetTargetSelect()->SetAttackTarget(low);
     NetCommand* stun = kit::NetCommandBuilder().Attack(caster->key, 130).Mode(1).Target(local->key, 257, 80).Affect(true).Get();
     caster->RequestDisablingStates(stun);
     EXPECT_EQ(local->GetState(), 0xE0001u);

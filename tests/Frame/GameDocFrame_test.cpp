@@ -53,6 +53,10 @@ public:
         ground = point;
         return true;
     }
+    EntityObjectClass* PickEntityUnderCursor() override {
+        ++picks;
+        return under;
+    }
     EntityObjectClass* under = nullptr;
     Vector3 point{100.0f, 0.0f, 200.0f};
     int picks = 0;

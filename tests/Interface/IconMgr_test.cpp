@@ -26,7 +26,7 @@ struct ScreenIcons : ::testing::Test {
     kit::CursorState cursor;
     kit::TextQueue queue;
     FontClass fonts{0, &kit::FixedFontFactory::Make};
-    CursorManagerClass cursors{false};
+    CursorManagerClass cursors;
     std::string log;
     CUIMgr ui{false};
     CIconMgr icons;

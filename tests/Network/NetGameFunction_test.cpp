@@ -60,8 +60,9 @@ TEST(MapLoginAnswers, WithoutTheLoadingSheetTheLoginStops) {
     ApplicationStopFlag = false;
 }
 
-// The timed-event file of server 4's character 37 lies in the user's data folder.
-class TimedEventFile : public ::testing::Test {
+// The set file of server 4's character 37 lies in the user's data folder, its name keeping the two
+// numbers apart.
+class SetFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         ClientLoginInfo.ChosenServer.serverNo = 4;
@@ -73,36 +74,36 @@ protected:
     kit::TempDataRoot root;
 };
 
-TEST_F(TimedEventFile, TheTimeToldIsZeroTheStoredTimeOrTheFileTime) {
-    const std::string path = TimedEventFilePath();
-    EXPECT_EQ(path, plat::UserDataDir() + "/437.set");
+TEST_F(SetFileOnDisk, TheTimeToldIsZeroTheStoredTimeOrTheFileTime) {
+    const std::string path = SetFilePath();
+    EXPECT_EQ(path, plat::UserDataDir() + "/4_37.set");
     uint64_t time = 1;
-    ASSERT_TRUE(ReadTimedEventTime(path, time));
+    ASSERT_TRUE(ReadSetFileTime(path, time));
     EXPECT_EQ(time, 0u);  // no file
 
     // From version 1.97 on, the file keeps its own time after the version.
     std::string file = kit::LeBytes().F32(1.97f).U64(0x0000000123456789ull).U32(7).Str();
-    ASSERT_TRUE(WriteTimedEventFile(path, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
-    ASSERT_TRUE(ReadTimedEventTime(path, time));
+    ASSERT_TRUE(WriteSetFileCopy(path, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    ASSERT_TRUE(ReadSetFileTime(path, time));
     EXPECT_EQ(time, 0x0000000123456789ull);
 
     // An older file tells its last-write time.
     file = kit::LeBytes().F32(1.5f).U64(99).Str();
-    ASSERT_TRUE(WriteTimedEventFile(path, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    ASSERT_TRUE(WriteSetFileCopy(path, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
     const struct utimbuf when {1700000000, 1700000000};
     ASSERT_EQ(utime(path.c_str(), &when), 0);
-    ASSERT_TRUE(ReadTimedEventTime(path, time));
+    ASSERT_TRUE(ReadSetFileTime(path, time));
     EXPECT_EQ(time, 1700000000u);
 }
 
-TEST_F(TimedEventFile, AServerCopyTooLargeLeavesTheFileAsItWas) {
-    const std::string path = TimedEventFilePath();
+TEST_F(SetFileOnDisk, AServerCopyTooLargeLeavesTheFileAsItWas) {
+    const std::string path = SetFilePath();
     const std::string file = kit::LeBytes().F32(1.97f).U64(5).Str();
-    ASSERT_TRUE(WriteTimedEventFile(path, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
-    const std::vector<uint8_t> big(kTimedEventFileMax + 1, 7);
-    EXPECT_FALSE(WriteTimedEventFile(path, big.data(), big.size()));
+    ASSERT_TRUE(WriteSetFileCopy(path, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    const std::vector<uint8_t> big(kSetFileCopyMax + 1, 7);
+    EXPECT_FALSE(WriteSetFileCopy(path, big.data(), big.size()));
     uint64_t time = 0;
-    ASSERT_TRUE(ReadTimedEventTime(path, time));
+    ASSERT_TRUE(ReadSetFileTime(path, time));
     EXPECT_EQ(time, 5u);
     EXPECT_FALSE(plat::FileExists(path + ".new"));
 }

@@ -353,7 +353,7 @@ TEST_F(MapLogin, TheServerScriptWalksEveryStepIntoTheGame) {
     bool told = false;
     for (int i = 0; i < 200 && !told; ++i) {
         for (const auto& frame : server.Received())
-            if (frame.opcode == RCM_MAP_TIMED_EVENT_TIME) {
+            if (frame.opcode == RCM_MAP_SET_FILE_TIME) {
                 EXPECT_EQ(frame.body, std::vector<uint8_t>(8, 0));
                 told = true;
             }

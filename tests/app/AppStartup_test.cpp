@@ -31,6 +31,7 @@
 #include "platform/Sound.h"
 #include "platform/Window.h"
 #include "platform/gfx/RecordingDevice.h"
+#include "support/EngineTestKit.h"
 #include "support/BugReportRecorder.h"
 #include "support/ItemKit.h"
 #include "support/TestKit.h"
@@ -80,6 +81,7 @@ protected:
         ASSERT_NE(plat::MainWindow::Create("Kavel", 1024, 768, &QuietProcedure), nullptr);
         GameClientStartOptions start;
         start.modulePath = root.Path() + "/KavelClient";
+        kit::WriteShaderFiles(root.Path());
         start.renderBackend = [] {
             auto device = std::make_unique<gfx::RecordingDevice>();
             g_device = device.get();

@@ -16,6 +16,8 @@
 #include "app/GameClientManager.h"
 #include "devtools/KLogConsoleCommand.h"
 #include "platform/Sound.h"
+#include "Interface/UIControlListBox.h"
+#include "support/ChatKit.h"
 #include "support/SoundFiles.h"
 #include "support/TestKit.h"
 
@@ -72,7 +74,6 @@ protected:
         g_trace = &trace;
         g_QuitRequested = false;
         ResetMainWndProcState();
-        g_GameFrameKeyState.ClearDeviceState();
         g_GameFrameKeyState.ClearKeyFlags();
         plat::ClearWindowMessages();
         plat::MainWindow::UseHeadless(true);
@@ -205,13 +206,11 @@ TEST_F(MainWindowProcedure, ButtonsKeepTheMouseState) {
     EXPECT_FALSE(input.m_LButton);
     EXPECT_TRUE(input.m_RButton);
 
-    // Losing the focus lets go of every button and of the game frame's key tables.
+    // Losing the focus lets go of every button.
     input.m_LButton = true;
-    g_GameFrameKeyState.keys[65] = 0x80;
     g_GameFrameKeyState.keyFlags[0] = true;
     Send(plat::WM_KILLFOCUS);
     EXPECT_FALSE(input.m_LButton || input.m_RButton);
-    EXPECT_EQ(g_GameFrameKeyState.keys[65], 0);
     EXPECT_TRUE(g_GameFrameKeyState.keyFlags[0]);
     // Activation clears the key flags too; deactivation leaves them.
     Send(plat::WM_ACTIVATEAPP, 0);
@@ -302,20 +301,24 @@ TEST_F(MainWindowProcedure, MiddleButtonSwingsTheCameraRoundThePlayer) {
 }
 
 TEST_F(MainWindowProcedure, OutsideLogTextsGoToTheMainChatWindow) {
+    kit::TempDataRoot root;
+    kit::WriteChatTabLayouts(root);
     g_klogText = "from klog";
     Send(WM_KLOG_MESSAGE);  // no window manager yet
     CUIMgr ui(false);
     CUIChatWindow2Mgr chat;
+    ASSERT_NE(chat.CreateTab(0, 63), nullptr);
+    const CUIControlListBox* lines = chat.GetMainChatWindow()->GetChatList();
     Send(WM_KLOG_MESSAGE);  // chat window not registered
     ui.AddWindow(&chat);
     Send(WM_KLOG_MESSAGE);  // "GetMsg" not loaded
-    EXPECT_TRUE(chat.GetMainChatWindow()->Lines().empty());
+    EXPECT_EQ(lines->GetCount(), 0);
     g_pfnKLogGetMsg = &KLogGetMsg;
     EXPECT_EQ(Send(WM_KLOG_MESSAGE), 0);
     g_klogText = nullptr;
     Send(WM_KLOG_MESSAGE);
-    ASSERT_EQ(chat.GetMainChatWindow()->Lines().size(), 1u);
-    EXPECT_EQ(chat.GetMainChatWindow()->Lines()[0], "from klog");
+    ASSERT_EQ(lines->GetCount(), 1);
+    EXPECT_STREQ(lines->GetItemText(0), "from klog");
     ui.RemoveWindow(&chat);
 }
 
@@ -325,6 +328,8 @@ protected:
         MainWindowProcedure::SetUp();
         root.WriteFile("sound/interface/chat_up.wav", kit::MakeWav(std::vector<int16_t>(400, 9), 1, 8000));
         sound.Start();
+        kit::WriteChatTabLayouts(root);
+        ASSERT_NE(chat.CreateTab(0, 63), nullptr);
         ui.AddWindow(&chat);
         pool.SetCurrentInput(&chat.GetMainChatWindow()->Input());
     }

@@ -11,6 +11,7 @@
 #include "app/base/ConsoleVariables.h"
 #include "platform/SystemInfo.h"
 #include "platform/Window.h"
+#include "support/EngineTestKit.h"
 #include "support/ItemKit.h"
 #include "support/TestKit.h"
 #include "tables/DebugSwitches.h"
@@ -46,6 +47,7 @@ protected:
         // The headless window has no surface: the engine draws on the recording device.
         GameClientStartOptions start;
         start.modulePath = root.Path() + "/KavelClient";  // its data folder is the root's
+        kit::WriteShaderFiles(root.Path());
         start.renderBackend = [] { return std::unique_ptr<gfx::RenderDevice>(new gfx::RecordingDevice()); };
         GameClientManagerClass::SetStartOptions(start);
         char buf[4096];

@@ -4,6 +4,7 @@
 // message tables (not from the reader).
 #include "Interface/ChattingLinkInfo.h"
 #include "Interface3/Chat/UIChatBaseWindow.h"
+#include "support/TestKit.h"
 #include "tables/TextMgr.h"
 
 #include <cstdint>
@@ -70,5 +71,18 @@ private:
 // link block.
 std::vector<uint8_t> ChatLineAnswer(uint32_t senderId, const std::string& name, uint8_t gm, const std::string& text,
                                     const uint8_t kinds[3], const std::vector<uint8_t>& linkBlock);
+
+// The chat tab windows' layouts, written field by field from the layout format into
+// "bitmaps/interface4/ui" below root: the tab (24 controls), option menu (9), settings (68), colour
+// picker (22), delete and reset pages (2 each), title page (4) and size chooser (5). A count given
+// here replaces the right one (to make a window unopenable).
+struct ChatLayoutCounts {
+    size_t tab = 24, option = 9, setting = 68, colour = 22, remove = 2, reset = 2, title = 4, size = 5;
+};
+void WriteChatTabLayouts(const TempDataRoot& root, const ChatLayoutCounts& counts = {});
+// Where the tab layout puts things (window at its layout origin 0, 0): the tab strip's buttons are
+// 54 x 18 at x = 16 + 56 * position, y 0; the chat list 340 x 172 at (16, 22); the input at (16, 220).
+constexpr int kChatTabWidth = 360, kChatTabHeight = 240;
+inline int ChatTabButtonX(int position) { return 16 + 56 * position; }
 
 }  // namespace kit

@@ -1,16 +1,67 @@
 #include "support/EngineTestKit.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 namespace kit {
 RecordingEngine::RecordingEngine()
     : root(std::make_unique<Nuvor3D>()), m_pending(std::make_unique<gfx::RecordingDevice>()) {
     device = m_pending.get();
 }
 
+void WriteShaderFiles(const std::string& folder) {
+    const std::string directory = folder + "/shaderbin";
+    std::filesystem::create_directories(directory);
+    static const char* const kBases[] = {
+        "skinningvertexonly", "skinningdiffusespecularreflectionlights", "skinningalphanolight", "terrain",
+        "diffusespecularreflectionlights", "litdome", "water", "WaterReflection", "HDRLighting", "Particle",
+        "skinningnolightminspec", "skinningprojectshadow", "skinningprojectshadowmin", "projectshadowrender",
+        "StaticProjectShadow", "SkinningPointLight", "LightMap", "LightMapProjectShadow", "nolightmapwithlight",
+        "cloudactor"};
+    static const char* const kVariants[] = {"skinningminspec", "skinningalphanolightminspec",
+                                            "diffusespecularreflectionminspec", "SkinningMinPointLight",
+                                            "nolightmapwithlightmin"};
+    const auto write = [&directory](const std::string& name, const std::string& text) {
+        std::ofstream(directory + "/" + name, std::ios::binary) << text;
+    };
+    const std::string plain = "# kit effect\ntechnique DM1\n  pass\n    state ZEnable 1\n"
+                              "parameter gBones\nparameter gTFactor\nparameter BaseTex0\n";
+    for (const char* base : kBases) {
+        std::string text = plain;
+        if (std::string(base) == "skinningdiffusespecularreflectionlights")
+            text += "technique DTwoPass\n  pass\n    state AlphaBlendEnable 0\n  pass\n    state AlphaBlendEnable 1\n";
+        write(std::string(base) + ".fxo", text);
+    }
+    for (const char* base : kVariants)
+        for (const char* suffix : {"2020", "1111", "110", ""}) write(std::string(base) + suffix + ".fxo", plain);
+}
+
+const std::string& ShaderRoot() {
+    static const std::string root = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kavel-shaders-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const char* made = mkdtemp(name.data());
+        std::string path = made ? std::string(made) : pattern;
+        WriteShaderFiles(path);
+        return path;
+    }();
+    return root;
+}
+
 bool RecordingEngine::Start(void (*script)(gfx::RecordingDevice&), const char* modulePath, int packMode) {
     if (script) script(*device);
+    std::string module = modulePath ? std::string(modulePath) : ShaderRoot() + "/client";
+    // A test's own data root (an absolute folder) gets the files too.
+    if (modulePath && module[0] == '/') {
+        const size_t cut = module.find_last_of("\\/");
+        WriteShaderFiles(cut == std::string::npos ? std::string(".") : module.substr(0, cut));
+    }
     root->SetRenderBackend(std::move(m_pending));
     static int window;  // any non-null handle does for the recording device
-    return root->Init(modulePath, &window, true, 1024, 768, 60u << 20, 80u << 20, 60u << 20, 25u << 20, 0.7f, 50.0f,
+    return root->Init(module.c_str(), &window, true, 1024, 768, 60u << 20, 80u << 20, 60u << 20, 25u << 20, 0.7f, 50.0f,
                       8000.0f, packMode, 1, 1, 0);
 }
 

@@ -14,7 +14,15 @@
 
 namespace kit {
 
-// A recording device scripted by the caller, then an engine root started on it.
+// Hand-written effect files of every effect id and shader level, below folder + "/shaderbin"
+// (the engine's effects are mandatory). Each declares its technique "DM1"; the skinned default
+// (3) also has the two-pass technique "DTwoPass" (blending on in pass 1).
+void WriteShaderFiles(const std::string& folder);
+// A process-wide data root holding those files, for engines that need no data of their own.
+const std::string& ShaderRoot();
+
+// A recording device scripted by the caller, then an engine root started on it. The module's
+// data root gets the effect files; the default module lies in ShaderRoot().
 struct RecordingEngine {
     gfx::RecordingDevice* device = nullptr;  // owned by the engine's NuvorDevice
     std::unique_ptr<Nuvor3D> root;
@@ -22,8 +30,7 @@ struct RecordingEngine {
     RecordingEngine();
     // Scripts the device, then runs Init (fov 0.7, near 50, far 8000, 1024 x 768).
     // packMode 1 asks the packed file system to read "tam.cfg" below the module's folder.
-    bool Start(void (*script)(gfx::RecordingDevice&) = nullptr, const char* modulePath = "/game/client",
-               int packMode = 0);
+    bool Start(void (*script)(gfx::RecordingDevice&) = nullptr, const char* modulePath = nullptr, int packMode = 0);
     NuvorDevice& Device() const { return *root->GetDevice(); }
     NuvorCamera& Camera() const { return *root->GetCamera(); }
 

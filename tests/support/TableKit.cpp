@@ -1,5 +1,9 @@
 #include "support/TableKit.h"
 
+#include "tables/RegionMgr.h"
+
+#include <map>
+
 #include "tables/RuleTableSchemas.h"
 
 #include <cstdio>
@@ -117,6 +121,17 @@ std::string MakeNrdFile(const std::vector<GridCell>& cells, const NrdHeader& hea
     }
     return s;
 }
+
+RegionGrid::RegionGrid(const TempDataRoot& root, const std::vector<Place>& places) {
+    std::map<std::pair<int, int>, std::vector<GridCell>> tiles;
+    for (const Place& p : places) tiles[{p.tx, p.tz}].push_back({p.cx, p.cz, RegionRoomCell(1, p.room)});
+    for (const auto& [tile, cells] : tiles)
+        root.WriteFile("world/region/" + std::to_string(tile.first) + "-" + std::to_string(tile.second) + ".rdf",
+                       MakeRdfFile(cells));
+    CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str());
+}
+
+RegionGrid::~RegionGrid() { DestroyRegionMgr(); }
 
 void WriteServiceVariantPair(const TempDataRoot& root, const TableLayout& layout, const std::string& name,
                              const std::string& suffix, int plainRecords, int variantRecords) {

@@ -70,4 +70,24 @@ struct NrdHeader {
 std::string MakeRdfFile(const std::vector<GridCell>& cells, const RdfHeader& header = {});
 std::string MakeNrdFile(const std::vector<GridCell>& cells, const NrdHeader& header = {});
 
+// The region grid of a game: one cell per place, each with its room, on the tiles the place
+// names; the grid manager is made over root's "world/region" folder and destroyed with the object.
+class RegionGrid {
+public:
+    struct Place {
+        int tx, tz, cx, cz, room;
+    };
+    // The places the game's rules name: room 124 (tile 5-0), room 125 (4-0), an occupation-war
+    // room 182 (4-0), battlefield 1002 (4-5) and room 191 (4-1).
+    static constexpr Place kRoom124{5, 0, 3, 3, 124}, kRoom125{4, 0, 0, 0, 125}, kWarRoom{4, 0, 10, 20, 182},
+        kBattlefield{4, 5, 7, 7, 1002}, kRoom191{4, 1, 2, 2, 191};
+    RegionGrid(const TempDataRoot& root, const std::vector<Place>& places);
+    ~RegionGrid();
+    RegionGrid(const RegionGrid&) = delete;
+    RegionGrid& operator=(const RegionGrid&) = delete;
+    // World x and z of the middle of the place's cell.
+    static float X(const Place& p) { return CellCentre(p.tx, p.cx); }
+    static float Z(const Place& p) { return CellCentre(p.tz, p.cz); }
+};
+
 }  // namespace kit

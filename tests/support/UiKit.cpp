@@ -1,6 +1,8 @@
 #include "UiKit.h"
 
 #include "Interface/ChattingLinkInfo.h"
+#include "Interface/UIMgr.h"
+#include "platform/DirectInput.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/InputServices.h"
 #include "platform/EditWindow.h"
@@ -292,6 +294,37 @@ void InputInjector::FocusLost() {
     plat::InputEvent e;
     e.kind = plat::InputEvent::FocusLost;
     plat::MainWindow::InjectInput(e);
+}
+
+WindowDoubles::~WindowDoubles() {
+    for (auto& window : m_windows) m_ui.RemoveWindow(window.get());
+}
+
+WindowDouble* WindowDoubles::Add(int id, int x, int y, int width, int height) {
+    m_windows.push_back(std::make_unique<WindowDouble>(id, m_log, x, y, width, height));
+    m_ui.AddWindow(m_windows.back().get());
+    return m_windows.back().get();
+}
+
+void InputInjector::FocusGained() {
+    plat::InputEvent e;
+    e.kind = plat::InputEvent::FocusGained;
+    plat::MainWindow::InjectInput(e);
+}
+
+int InputInjector::UsageOfDik(uint8_t dik) {
+    for (int usage = 1; usage < 512; ++usage)
+        if (plat::DikFromScancode(usage) == dik) return usage;
+    return 0;
+}
+
+void InputInjector::DikKey(uint8_t dik, bool down, uint32_t mods) {
+    if (const int usage = UsageOfDik(dik)) Key(usage, down, mods);
+}
+
+void InputInjector::DikKeys(const std::vector<std::pair<uint8_t, bool>>& keys) {
+    for (const auto& key : keys) DikKey(key.first, key.second);
+    Pump();
 }
 
 }  // namespace kit

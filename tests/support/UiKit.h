@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+class CUIMgr;
+
 namespace kit {
 
 // Exact metrics: every character below 0x80 advances kNarrowAdvance pixels, every other one (a
@@ -180,6 +182,21 @@ private:
     std::string* m_log;
 };
 
+// Window doubles filed in a manager by id, taken out and deleted with the set.
+class WindowDoubles {
+public:
+    explicit WindowDoubles(CUIMgr& ui, std::string* log = nullptr) : m_ui(ui), m_log(log) {}
+    ~WindowDoubles();
+    WindowDoubles(const WindowDoubles&) = delete;
+    WindowDoubles& operator=(const WindowDoubles&) = delete;
+    WindowDouble* Add(int id, int x = 0, int y = 0, int width = 0, int height = 0);
+
+private:
+    CUIMgr& m_ui;
+    std::string* m_log;
+    std::vector<std::unique_ptr<WindowDouble>> m_windows;
+};
+
 // Interface images: an engine on the recording device over a temporary data root, and the image
 // registry, whose images are Targa qtx files written under "bitmaps\\ui" and loaded on first draw.
 class UiImages {
@@ -205,6 +222,12 @@ struct InputInjector {
     static void MouseMove(int x, int y);
     static void Button(int button, bool down, int x, int y);
     static void FocusLost();
+    static void FocusGained();
+    // Keys by DirectInput key code: the USB usage id of the key (0 for none), one key event, and a
+    // sequence of (code, down) events followed by a pump.
+    static int UsageOfDik(uint8_t dik);
+    static void DikKey(uint8_t dik, bool down, uint32_t mods = 0);
+    static void DikKeys(const std::vector<std::pair<uint8_t, bool>>& keys);
     static void Text(const std::string& utf8);
     // An empty text ends the composition without a result.
     static void Composition(const std::string& utf8);

@@ -1,6 +1,9 @@
 #include "Interface3/Chat/UIChatBaseWindow.h"
 
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -46,6 +49,31 @@ std::string_view NextWord(std::string_view& rest) {
 }  // namespace
 
 bool InAnyMiniGameRoom() { return InCardGameRoom(); }
+
+CUIChatWindowSize::CUIChatWindowSize(CUIBase* owner) : CUIBase(kInnerWindowId), m_owner(owner) {
+    LoadLayout(kLayout);
+    if (GetControlCount() != kControls) m_openable = false;
+}
+
+bool CUIChatWindowSize::OnLButtonDown() {
+    if (!IsMouseInRect()) return false;
+    for (size_t i = 0; i < GetControlCount(); ++i)
+        if (GetControl(int(i))->OnLButtonDown()) break;
+    return true;
+}
+
+bool CUIChatWindowSize::OnLButtonUp() {
+    if (!IsMouseInRect()) return false;
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 1;
+    static constexpr int kSizes[kControls] = {20, 15, 10, 5, 1};
+    for (size_t i = 0; i < GetControlCount() && i < kControls; ++i) {
+        if (!GetControl(int(i))->OnLButtonUp()) continue;
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
+        m_size = kSizes[i];
+        return true;
+    }
+    return false;
+}
 
 CUIChatBaseWindow::CUIChatBaseWindow(int windowId) : CUIBase(windowId), m_sizeWindow(new CUIChatWindowSize(this)) {}
 

@@ -10,11 +10,16 @@
 class CChattingLinkInfo;
 class EditTextInputClass;
 
-// The size chooser of a chat window: its value is the number of rows Page Up and Page Down move.
-class CUIChatWindowSize {
+// The size chooser of a chat window (five buttons): its value is the number of rows Page Up and Page
+// Down move. Nothing shows it, so the value stays at its first 5 unless a click picks another.
+class CUIChatWindowSize : public CUIBase {
 public:
-    explicit CUIChatWindowSize(CUIBase* owner) : m_owner(owner) {}
-    virtual ~CUIChatWindowSize() = default;
+    static constexpr const char* kLayout = "SizeWindow.ui";
+    static constexpr size_t kControls = 5;
+    explicit CUIChatWindowSize(CUIBase* owner);
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool CanOpen() override { return IsOpenable(); }
     int GetSize() const { return m_size; }
     void SetSize(int size) { m_size = size; }
     CUIBase* GetOwner() const { return m_owner; }

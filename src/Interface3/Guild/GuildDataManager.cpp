@@ -139,3 +139,23 @@ std::string GuildDataManager::GetGuildLevelText(int level) {
     const char* text = texts ? texts->GetText(7700 + level) : nullptr;
     return text ? text : "";
 }
+
+void GuildDataManager::SetAllyGuild(uint32_t guildId, bool on) {
+    if (on && guildId != 0) m_allies.insert(guildId);
+    else m_allies.erase(guildId);
+}
+
+void GuildDataManager::SetHostileGuild(uint32_t guildId, bool on) {
+    if (on && guildId != 0) m_hostiles.insert(guildId);
+    else m_hostiles.erase(guildId);
+}
+
+void GuildDataManager::NoteGuild(uint32_t guildId, const char* name) {
+    if (guildId == 0 || !name || !*name) return;
+    m_knownGuilds.emplace(guildId, std::string(name, strnlen(name, kGuildNameMax)));
+}
+
+const char* GuildDataManager::FindGuildName(uint32_t guildId) const {
+    const auto it = m_knownGuilds.find(guildId);
+    return it == m_knownGuilds.end() ? nullptr : it->second.c_str();
+}

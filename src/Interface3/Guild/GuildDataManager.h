@@ -1,6 +1,8 @@
 #pragma once
 // The client's guild model: the player's own guild as the server describes it.
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 class GuildDataManager {
@@ -44,7 +46,20 @@ public:
     uint32_t GetOwnGuildId() const { return m_ownGuildId; }
     uint32_t GetMasterId() const { return m_masterId; }
 
+    // Guild relations the hostility and attack rules ask: the own guild, its allies and its enemies.
+    bool IsMyGuild(uint32_t guildId) const { return guildId != 0 && guildId == m_ownGuildId; }
+    bool IsAllyGuild(uint32_t guildId) const { return guildId != 0 && m_allies.count(guildId) != 0; }
+    bool IsHostileGuild(uint32_t guildId) const { return guildId != 0 && m_hostiles.count(guildId) != 0; }
+    void SetAllyGuild(uint32_t guildId, bool on);
+    void SetHostileGuild(uint32_t guildId, bool on);
+    // Keeps the name of every guild a seen player belongs to (the first name of an id stays).
+    void NoteGuild(uint32_t guildId, const char* name);
+    const char* FindGuildName(uint32_t guildId) const;
+
 private:
+    std::set<uint32_t> m_allies;
+    std::set<uint32_t> m_hostiles;
+    std::map<uint32_t, std::string> m_knownGuilds;
     std::string m_guildName;
     std::string m_guildMessage;
     uint32_t m_ownGuildId = 0;

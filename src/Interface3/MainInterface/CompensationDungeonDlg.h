@@ -1,17 +1,45 @@
 #pragma once
-// Window 466, laid out by "Guild_2_1_request.ui".
+// Window 466, laid out by "Guild_2_1_request.ui": a compensation offer the server announces (a kind
+// and an amount) and the player's acceptance.
 #include "Interface/UIBase.h"
+
+#include <cstdint>
+#include <string>
 
 class CUIMgr;
 
 class CCompensationDungeonDlg : public CUIBase {
 public:
     static constexpr int kWindowId = 466;
-    explicit CCompensationDungeonDlg(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("Guild_2_1_request.ui");
-    }
+    static constexpr size_t kControlCount = 6;
+    static constexpr uint32_t kAcceptOpcode = 0x212E;
+
+    explicit CCompensationDungeonDlg(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
 
+    // Kinds 1-3 show their offer and the amount; any other kind closes the window.
+    void SetOffer(uint8_t kind, int64_t amount);
+    uint8_t GetKind() const { return m_kind; }
+    int64_t GetAmount() const { return m_amount; }
+    // The texts of the offer and the amount controls.
+    std::string GetOfferText() const;
+    std::string GetAmountText() const;
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void SetRect(int x, int y, int width, int height) override;
+    void Show() override;
+
 private:
+    void Close();
+
     CUIMgr* m_manager;
+    uint8_t m_kind = 0;
+    int64_t m_amount = 0;
+    int m_dragX = 0, m_dragY = 0;
 };
+
+// The offer announcement (0x212D answer) and the acceptance request (0x212E).
+class CDisposer;
+void RegisterCompensationProtocols(CDisposer& core);

@@ -35,6 +35,13 @@ public:
     void SetColour(int alpha, int red, int green, int blue) { m_colour = {alpha, red, green, blue}; }
     void Draw();
 
+    // Size limits of a resize by the handles (SetFrame's minimum is the corners, its maximum kMaxSize).
+    void SetSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight) {
+        m_minWidth = minWidth;
+        m_maxWidth = maxWidth;
+        m_minHeight = minHeight;
+        m_maxHeight = maxHeight;
+    }
     void SetResizable(bool on);
     bool OnLButtonDown();
     bool OnMouseMove();

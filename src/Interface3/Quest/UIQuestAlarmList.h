@@ -10,6 +10,12 @@ class CUIQuestAlarmList : public CUIBase {
 public:
     static constexpr int kWindowId = 455;
     CUIQuestAlarmList() : CUIBase(kWindowId) { LoadLayout("quest_1.ui"); }
+    // The tab the tracker lists (0 the tracked quests).
+    int GetSelectedTab() const { return m_selectedTab; }
+    void SetSelectedTab(int tab) { m_selectedTab = tab; }
+
+private:
+    int m_selectedTab = 0;
 };
 
 }  // namespace KavelUIHelper

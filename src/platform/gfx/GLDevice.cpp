@@ -30,7 +30,11 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aTex0;
 layout(location = 4) in vec2 aTex1;
+layout(location = 5) in vec4 aBlendIndices;
+layout(location = 6) in vec4 aBlendWeights;
 uniform bool uPretransformed;
+uniform bool uSkinned;  // indexed vertex blending over the world palette
+uniform mat4 uPalette[32];
 uniform vec4 uViewport;
 uniform mat4 uWorld, uView, uProj;
 uniform bool uHasNormal, uHasColor, uLighting, uColorVertex;
@@ -62,7 +66,15 @@ void main() {
         vColor = vertexColor;
         return;
     }
-    vec4 world = uWorld * vec4(aPos.xyz, 1.0);
+    vec4 local = vec4(aPos.xyz, 1.0);
+    vec3 localNormal = aNormal;
+    mat4 toWorld = uWorld;
+    if (uSkinned) {
+        ivec4 i = ivec4(aBlendIndices + 0.5);
+        toWorld = uPalette[i.x] * aBlendWeights.x + uPalette[i.y] * aBlendWeights.y +
+                  uPalette[i.z] * aBlendWeights.z + uPalette[i.w] * aBlendWeights.w;
+    }
+    vec4 world = toWorld * local;
     gl_ClipDistance[0] = dot(uClipPlane, world);
     vec4 eye = uView * world;
     vec4 clip = uProj * eye;
@@ -71,7 +83,7 @@ void main() {
         vec4 diffuseMat = (uHasColor && uColorVertex) ? vertexColor : uMatDiffuse;
         vec3 sum = uMatEmissive.rgb + uAmbient.rgb * uMatAmbient.rgb;
         if (uHasNormal) {
-            vec3 n = normalize(mat3(uWorld) * aNormal);
+            vec3 n = normalize(mat3(toWorld) * localNormal);
             for (int i = 0; i < uLightCount; ++i) {
                 vec3 l;
                 float att = 1.0;
@@ -468,7 +480,10 @@ protected:
         glBindVertexArray(CurrentVao());
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * c.stride), c.vertices, GL_STREAM_DRAW);
-        SetupAttributes(c.format, c.stride);
+        if (c.elementCount)
+            SetupDeclaration(c.elements, c.elementCount, c.stride);
+        else
+            SetupAttributes(c.format, c.stride);
         GLenum mode = PrimitiveMode(c.type);
         if (c.indices) {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ebo);
@@ -739,9 +754,51 @@ private:
         glActiveTexture(GL_TEXTURE0);
     }
 
+    // A declaration's elements to the fixed pipeline's inputs; what it lacks keeps its default.
+    void SetupDeclaration(const VertexElement* elements, uint32_t count, uint32_t stride) {
+        for (GLuint i = 0; i < 7; ++i) glDisableVertexAttribArray(i);
+        glVertexAttrib4f(2, 1, 1, 1, 1);
+        for (uint32_t k = 0; k < count; ++k) {
+            const VertexElement& e = elements[k];
+            GLint index = -1;
+            switch (e.usage) {
+            case declusage::Position: index = 0; break;
+            case declusage::Normal: index = 1; break;
+            case declusage::Color: index = e.usageIndex == 0 ? 2 : -1; break;
+            case declusage::TexCoord: index = e.usageIndex == 0 ? 3 : e.usageIndex == 1 ? 4 : -1; break;
+            case declusage::BlendIndices: index = 5; break;
+            case declusage::BlendWeight: index = 6; break;
+            default: break;
+            }
+            if (index < 0) continue;
+            const void* at = reinterpret_cast<const void*>(uintptr_t(e.offset));
+            glEnableVertexAttribArray(GLuint(index));
+            switch (e.type) {
+            case decltype_::Float2: glVertexAttribPointer(GLuint(index), 2, GL_FLOAT, GL_FALSE, GLsizei(stride), at); break;
+            case decltype_::Float3: glVertexAttribPointer(GLuint(index), 3, GL_FLOAT, GL_FALSE, GLsizei(stride), at); break;
+            case decltype_::Float4: glVertexAttribPointer(GLuint(index), 4, GL_FLOAT, GL_FALSE, GLsizei(stride), at); break;
+            case decltype_::Color:
+                // Blend indices stored as a colour are the bytes in order; a colour is BGRA.
+                if (e.usage == declusage::BlendIndices)
+                    glVertexAttribPointer(GLuint(index), 4, GL_UNSIGNED_BYTE, GL_FALSE, GLsizei(stride), at);
+                else
+                    glVertexAttribPointer(GLuint(index), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), at);
+                break;
+            case decltype_::UByte4: glVertexAttribPointer(GLuint(index), 4, GL_UNSIGNED_BYTE, GL_FALSE, GLsizei(stride), at); break;
+            default: glDisableVertexAttribArray(GLuint(index)); break;
+            }
+        }
+    }
+
+    bool DeclarationHas(uint8_t usage) const {
+        for (uint32_t k = 0; k < m_declCount; ++k)
+            if (m_decl[k].usage == usage) return true;
+        return false;
+    }
+
     void SetupAttributes(uint32_t format, uint32_t stride) {
         uintptr_t offset = 0;
-        for (GLuint i = 0; i < 5; ++i) glDisableVertexAttribArray(i);
+        for (GLuint i = 0; i < 7; ++i) glDisableVertexAttribArray(i);
         auto attrib = [&](GLuint index, GLint size, GLenum type, GLboolean norm) {
             glEnableVertexAttribArray(index);
             glVertexAttribPointer(index, size, type, norm, GLsizei(stride), reinterpret_cast<const void*>(offset));
@@ -801,8 +858,13 @@ private:
         glUniformMatrix4fv(Loc("uWorld"), 1, GL_FALSE, &m_world.m[0][0]);
         glUniformMatrix4fv(Loc("uView"), 1, GL_FALSE, &m_view.m[0][0]);
         glUniformMatrix4fv(Loc("uProj"), 1, GL_FALSE, &m_proj.m[0][0]);
-        glUniform1i(Loc("uHasNormal"), (m_fvf & fvf::Normal) != 0);
-        glUniform1i(Loc("uHasColor"), (m_fvf & fvf::Diffuse) != 0);
+        const bool declared = m_declCount > 0;
+        glUniform1i(Loc("uHasNormal"), declared ? DeclarationHas(declusage::Normal) : (m_fvf & fvf::Normal) != 0);
+        glUniform1i(Loc("uHasColor"), declared ? DeclarationHas(declusage::Color) : (m_fvf & fvf::Diffuse) != 0);
+        const bool skinned = declared && m_rs[rs::IndexedVertexBlendEnable] != 0 &&
+                             DeclarationHas(declusage::BlendIndices) && DeclarationHas(declusage::BlendWeight);
+        glUniform1i(Loc("uSkinned"), skinned);
+        if (skinned) glUniformMatrix4fv(Loc("uPalette"), GLsizei(kMaxPalette), GL_FALSE, &m_palette[0].m[0][0]);
         glUniform1i(Loc("uLighting"), m_rs[rs::Lighting] != 0);
         glUniform1i(Loc("uColorVertex"), m_rs[rs::ColorVertex] != 0);
         ColorUniform(Loc("uAmbient"), m_rs[rs::Ambient]);

@@ -48,7 +48,8 @@ constexpr uint32_t ZEnable = 7, FillMode = 8, ShadeMode = 9, ZWriteEnable = 14, 
                    FogColor = 34, FogTableMode = 35, FogStart = 36, FogEnd = 37, FogDensity = 38,
                    RangeFogEnable = 48, StencilEnable = 52, TextureFactor = 60, Lighting = 137,
                    Ambient = 139, FogVertexMode = 140, ColorVertex = 141, NormalizeNormals = 143,
-                   ClipPlaneEnable = 152, MultisampleAntialias = 161, BlendOp = 171, Count = 256;
+                   ClipPlaneEnable = 152, MultisampleAntialias = 161, IndexedVertexBlendEnable = 167, BlendOp = 171,
+                   Count = 256;
 }
 namespace blend {
 constexpr uint32_t Zero = 1, One = 2, SrcColor = 3, InvSrcColor = 4, SrcAlpha = 5, InvSrcAlpha = 6,
@@ -75,6 +76,8 @@ constexpr uint32_t AddressWrap = 1, AddressMirror = 2, AddressClamp = 3;
 }
 namespace ts {  // transform slots
 constexpr uint32_t View = 2, Projection = 3, Texture0 = 16, World = 256;
+// The matrices of indexed vertex blending: entry n of the world palette (0 is the world itself).
+constexpr uint32_t WorldMatrix(uint32_t n) { return World + n; }
 }
 namespace clear { constexpr uint32_t Target = 1, ZBuffer = 2, Stencil = 4; }
 namespace fvf {
@@ -83,6 +86,20 @@ constexpr uint32_t XYZ = 0x2, XYZRHW = 0x4, PositionMask = 0xE, Normal = 0x10, D
 // Bytes per vertex of a vertex format.
 uint32_t Stride(uint32_t format);
 }
+// Vertex declarations: the stream-0 layouts that fixed-function formats cannot describe (skinned
+// records with blend indices and weights).
+namespace decltype_ {
+constexpr uint8_t Float2 = 1, Float3 = 2, Float4 = 3, Color = 4, UByte4 = 5;
+}
+namespace declusage {
+constexpr uint8_t Position = 0, BlendWeight = 1, BlendIndices = 2, Normal = 3, TexCoord = 5, Tangent = 6, Color = 10;
+}
+struct VertexElement {
+    uint16_t offset = 0;
+    uint8_t type = 0;
+    uint8_t usage = 0;
+    uint8_t usageIndex = 0;
+};
 namespace prim {
 constexpr uint32_t PointList = 1, LineList = 2, LineStrip = 3, TriangleList = 4, TriangleStrip = 5,
                    TriangleFan = 6;

@@ -177,6 +177,9 @@ Result RecordingDevice::Draw(const DrawCall& c) {
     d.colorArg1_0 = m_tss[0][tss::ColorArg1];
     d.alphaOp0 = m_tss[0][tss::AlphaOp];
     d.alphaArg1_0 = m_tss[0][tss::AlphaArg1];
+    d.declarationSize = c.elementCount;
+    d.vertexBase = c.vertexBase;
+    if (m_rs[rs::IndexedVertexBlendEnable]) d.palette.assign(m_palette, m_palette + kMaxPalette);
     draws.push_back(std::move(d));
     return result::Ok;
 }

@@ -43,6 +43,9 @@ public:
         Matrix4 world, view;
         Texture* texture0;
         uint32_t colorOp0, colorArg1_0, alphaOp0, alphaArg1_0;
+        uint32_t declarationSize = 0;
+        std::vector<Matrix4> palette;  // the blend palette while indexed vertex blending is on
+        uint32_t vertexBase = 0;
     };
     std::vector<std::string> calls;  // names in call order
     std::vector<ClearRecord> clears;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace gfx {
 
@@ -348,8 +349,12 @@ uint32_t RenderDevice::GetSamplerState(uint32_t sampler, uint32_t state) const {
 }
 
 Result RenderDevice::SetTransform(uint32_t slot, const Matrix4& m) {
+    if (slot > ts::World && slot < ts::WorldMatrix(kMaxPalette)) {
+        m_palette[slot - ts::World] = m;
+        return result::Ok;
+    }
     switch (slot) {
-    case ts::World: m_world = m; break;
+    case ts::World: m_world = m; m_palette[0] = m; break;
     case ts::View: m_view = m; break;
     case ts::Projection: m_proj = m; break;
     case ts::Texture0: m_texture0 = m; break;
@@ -402,6 +407,25 @@ Result RenderDevice::SetViewport(const Viewport& vp) {
 
 Result RenderDevice::SetFVF(uint32_t format) {
     m_fvf = format;
+    m_declCount = 0;
+    return result::Ok;
+}
+
+// Every element of the declaration lies inside one vertex of the stride.
+bool RenderDevice::DeclarationFits(uint32_t stride) const {
+    static const uint32_t sizes[] = {0, 8, 12, 16, 4, 4};
+    for (uint32_t i = 0; i < m_declCount; ++i) {
+        const VertexElement& e = m_decl[i];
+        if (e.type == 0 || e.type >= std::size(sizes) || e.offset + sizes[e.type] > stride) return false;
+    }
+    return true;
+}
+
+Result RenderDevice::SetVertexDeclaration(const VertexElement* elements, uint32_t count) {
+    if (count > kMaxDeclElements || (count > 0 && !elements)) return result::InvalidCall;
+    for (uint32_t i = 0; i < count; ++i) m_decl[i] = elements[i];
+    m_declCount = count;
+    if (count > 0) m_fvf = 0;
     return result::Ok;
 }
 
@@ -505,18 +529,21 @@ Result RenderDevice::SetIndices(IndexBuffer* buffer) {
 
 Result RenderDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count) {
     uint32_t verts = VertexCount(type, count);
-    if (!m_stream || verts == 0 || m_streamStride == 0 || m_stream->IsLocked()) return result::InvalidCall;
+    if (!m_stream || verts == 0 || m_streamStride == 0 || m_stream->IsLocked() || !DeclarationFits(m_streamStride))
+        return result::InvalidCall;
     uint64_t end = m_streamOffset + (uint64_t(start) + verts) * m_streamStride;
     if (end > m_stream->Length()) return result::InvalidCall;
     DrawCall c{type, count, verts, m_streamStride, m_fvf,
-               m_stream->Data() + m_streamOffset + uint64_t(start) * m_streamStride, nullptr, 0, 0};
+               m_stream->Data() + m_streamOffset + uint64_t(start) * m_streamStride, nullptr, 0, 0,
+               m_declCount ? m_decl : nullptr, m_declCount};
     return Draw(c);
 }
 
 Result RenderDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t, uint32_t,
                                           uint32_t startIndex, uint32_t count) {
     uint32_t n = VertexCount(type, count);
-    if (!m_stream || !m_indices || n == 0 || m_streamStride == 0 || baseVertex < 0) return result::InvalidCall;
+    if (!m_stream || !m_indices || n == 0 || m_streamStride == 0 || baseVertex < 0 || !DeclarationFits(m_streamStride))
+        return result::InvalidCall;
     uint32_t isz = m_indices->Format() == fmt::Index32 ? 4 : 2;
     if ((uint64_t(startIndex) + n) * isz > m_indices->Length()) return result::InvalidCall;
     const uint8_t* idx = m_indices->Data() + uint64_t(startIndex) * isz;
@@ -529,14 +556,16 @@ Result RenderDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uin
         if (uint64_t(v) + uint32_t(baseVertex) >= vcount) return result::InvalidCall;
     }
     DrawCall c{type, count, n, m_streamStride, m_fvf, m_stream->Data() + m_streamOffset, idx, isz,
-               uint32_t(baseVertex)};
+               uint32_t(baseVertex), m_declCount ? m_decl : nullptr, m_declCount};
     return Draw(c);
 }
 
 Result RenderDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride) {
     uint32_t n = VertexCount(type, count);
     if (!vertices || n == 0 || stride == 0) return result::InvalidCall;
-    DrawCall c{type, count, n, stride, m_fvf, static_cast<const uint8_t*>(vertices), nullptr, 0, 0};
+    if (!DeclarationFits(stride)) return result::InvalidCall;
+    DrawCall c{type, count, n, stride, m_fvf, static_cast<const uint8_t*>(vertices), nullptr, 0, 0,
+               m_declCount ? m_decl : nullptr, m_declCount};
     return Draw(c);
 }
 

@@ -221,7 +221,14 @@ public:
     const Material& GetMaterial() const { return m_material; }
     Result SetViewport(const Viewport& vp);
     Result GetViewport(Viewport& out) const { out = m_viewport; return result::Ok; }
+    // A fixed-function format; it replaces any declaration.
     Result SetFVF(uint32_t format);
+    // A vertex declaration of at most kMaxDeclElements elements (count 0: none); it replaces the
+    // fixed-function format until the next SetFVF.
+    Result SetVertexDeclaration(const VertexElement* elements, uint32_t count);
+    uint32_t GetDeclarationSize() const { return m_declCount; }
+    // The world palette of indexed vertex blending (entries above 0 set through ts::WorldMatrix(n)).
+    const Matrix4& GetWorldMatrix(uint32_t n) const { return n < kMaxPalette ? m_palette[n] : m_world; }
     Result SetTexture(uint32_t stage, Texture* texture);
     Texture* GetTexture(uint32_t stage) const { return stage < kMaxStages ? m_textures[stage] : nullptr; }
 
@@ -250,6 +257,9 @@ public:
     static constexpr uint32_t kMaxLights = 8;
     static constexpr uint32_t kMaxStages = 8;
     static constexpr uint32_t kMaxClipPlanes = 6;
+    static constexpr uint32_t kMaxDeclElements = 8;
+    // Matrices of the blend palette a vertex may index.
+    static constexpr uint32_t kMaxPalette = 32;
     static uint32_t VertexCount(uint32_t type, uint32_t primitiveCount);
 
 protected:
@@ -275,6 +285,8 @@ protected:
         const uint8_t* indices;        // null for a non-indexed draw
         uint32_t indexSize;
         uint32_t vertexBase;           // added to every index
+        const VertexElement* elements = nullptr;  // a declaration in place of format
+        uint32_t elementCount = 0;
     };
     virtual Result Draw(const DrawCall& call) = 0;
     // A resource made by this device; backends may attach their own names.
@@ -298,6 +310,9 @@ protected:
     uint32_t m_evictions = 0;
     Viewport m_viewport;
     uint32_t m_fvf = 0;
+    VertexElement m_decl[kMaxDeclElements] = {};
+    uint32_t m_declCount = 0;
+    Matrix4 m_palette[kMaxPalette];
     Texture* m_textures[kMaxStages] = {};
     VertexBuffer* m_stream = nullptr;
     uint32_t m_streamOffset = 0, m_streamStride = 0;
@@ -306,6 +321,7 @@ protected:
     Surface* m_depth = nullptr;
 
     void ResetStateDefaults();
+    bool DeclarationFits(uint32_t stride) const;
 
 private:
     DeviceCreatedFn m_created = nullptr;

@@ -385,6 +385,7 @@ TEST(TextureOnGL, AStampedDdsLoadsThroughTheManager) {
         kit::EngineReportRecorder reports;
         Nuvor3D engine;
         engine.SetRenderBackend(gfx::CreateGLDevice());
+        kit::WriteShaderFiles(root.Path());
         ASSERT_TRUE(engine.Init((root.Path() + "/client").c_str(), window, true, 64, 64, 60u << 20, 80u << 20,
                                 60u << 20, 25u << 20, 0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
         kit::DdsDesc desc;

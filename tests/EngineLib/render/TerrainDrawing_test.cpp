@@ -4,7 +4,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
-#include "EngineLib/Src/render/NuvorEffect.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
@@ -74,7 +74,7 @@ struct DrawingFixture : ::testing::Test {
     }
     void TearDown() override {
         manager.reset();
-        NuvorShaderSystem::Instance().shadowEnabled = NuvorShaderSystem::Instance().shadowActive = false;
+        ShaderSystem::Instance().shadowEnabled = ShaderSystem::Instance().shadowActive = false;
     }
     std::shared_ptr<NuvorMapPiece> Piece(const std::vector<uint16_t>& samples, const std::string& layerFile = "") {
         root.WriteFile("world/0-0/h.hgt", kit::HeightMapHeadered(kSide, kSide, samples));
@@ -361,7 +361,7 @@ TEST_F(DrawingFixture, ALeafWithFiveFurtherLayersDrawsTechniqueFourFromTheFirstT
         EXPECT_EQ(draw.primitiveCount, 602u);
     }
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "effect 7 technique 4"), long(tree->GetVisible().size()));
-    NuvorEffect& effect = NuvorShaderSystem::Instance().GetEffect(NuvorEffect::kTerrain);
+    ShaderEffect& effect = ShaderSystem::Instance().GetEffect(ShaderEffect::kTerrain);
     for (int32_t n = 1; n <= 3; ++n) {
         EXPECT_EQ(effect.GetTexture("LayerTexture" + std::to_string(n)), piece->GetLayers()->GetLayerTexture(size_t(n)));
         EXPECT_NE(std::find(calls.begin(), calls.end(), "effect 7 texture LayerTexture" + std::to_string(n) + " " +
@@ -372,7 +372,7 @@ TEST_F(DrawingFixture, ALeafWithFiveFurtherLayersDrawsTechniqueFourFromTheFirstT
     EXPECT_FLOAT_EQ(tree->LayerMatrix(2)._11, 3.0f);
 
     // With the shadow on: far leaves first with it inactive, then near ones; it ends active.
-    NuvorShaderSystem& shaders = NuvorShaderSystem::Instance();
+    ShaderSystem& shaders = ShaderSystem::Instance();
     shaders.shadowEnabled = shaders.shadowActive = true;
     shaders.shadowDistance = 0.0f;  // threshold 1 leaf
     engine.device->draws.clear();
@@ -471,6 +471,7 @@ TEST(TerrainOnOpenGL, ThePieceDrawsItsGroundOnTheBackBuffer) {
     {
         auto engine = std::make_unique<Nuvor3D>();
         engine->SetRenderBackend(gfx::CreateGLDevice());
+        kit::WriteShaderFiles(root.Path());
         ASSERT_TRUE(engine->Init((root.Path() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20,
                                  60u << 20, 25u << 20, 0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
         NuvorTerrainManager manager(engine.get(), nullptr, 2);

@@ -1,12 +1,14 @@
 #include "Interface3/Chat/ChatWindows.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/PlayerFindMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MiniGame/UICardGame.h"
+#include "Network/SharedPackers.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "support/ChatKit.h"
@@ -337,13 +339,21 @@ TEST_F(ChatSink, ResultTexts) {
 
 TEST_F(ChatSink, MainChatWindowTakesLinesAndSubmittedCommands) {
     CChatWindows& sink = *CChatWindows::GetInstance();
+    kit::TempDataRoot root;
+    kit::WriteChatTabLayouts(root);
     CUIChatWindow2Mgr manager;
+    ASSERT_NE(manager.CreateTab(0, 63), nullptr);
+    manager.GetMainChatWindow()->ResetRowColours();
     ui.AddWindow(&manager);
-    sink.AddMessage("line", 12);
-    ASSERT_EQ(manager.GetMainChatWindow()->Lines().size(), 1u);
-    EXPECT_EQ(manager.GetMainChatWindow()->Styles()[0], 28);
+    sink.AddMessage("line", 1);
+    sink.AddMessage("not on the main tab", 12);
+    const CUIControlListBox* lines = manager.GetMainChatWindow()->GetChatList();
+    EXPECT_EQ(lines->GetCount(), 1);
+    EXPECT_STREQ(lines->GetItemText(0), "line");
     Content(kContentChatSubmit, true);
+    SetGameStarted(true);  // typed lines count only in the world
     sink.SubmitChatLine("/T100012");
+    SetGameStarted(false);
     EXPECT_EQ(manager.GetMainChatWindow()->GetChatType(), 1);
     EXPECT_EQ(manager.GetMainChatWindow()->GetInputPrefix(), "T100063");
     ui.RemoveWindow(&manager);

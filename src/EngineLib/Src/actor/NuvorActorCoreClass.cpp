@@ -415,24 +415,3 @@ void NuvorActorCoreClass::LoadTexture(Nuvor3D*, int32_t group) {
         }
     }
 }
-
-// ---- the shader-mesh view test ----
-
-const gfx::Matrix4& ShaderMesh::MeshAxisMatrix() {
-    static const gfx::Matrix4 matrix = gfx::RotationX(1.5707963f);
-    return matrix;
-}
-
-bool ShaderMesh::IsMeshCulled(const NuvorActorCoreClass& core, uint32_t instanceId, const gfx::Matrix4& world,
-                              const NuvorCoreMesh& mesh, const NuvorFrustum& frustum) {
-    if (core.LoadsAnimations() && (instanceId >> 16) != 22) return false;
-    const gfx::Matrix4 m = MeshAxisMatrix() * world;
-    const auto point = [&m](const gfx::Vector3& v) {
-        return gfx::Vector3(v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41, v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42,
-                            v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43);
-    };
-    const gfx::Vector3 p1 = point(mesh.GetBoundsFirst()), p2 = point(mesh.GetBoundsSecond());
-    const gfx::Vector3 centre = (p1 + p2) * 0.5f;
-    const float radius = 0.5f * (p2 - p1).Length();
-    return frustum.TestSphere(6, centre, radius) == 2;
-}

@@ -3,6 +3,7 @@
 // core model. Many placed actors share one core. A bundle holds the part bounds, the model
 // configuration lines that name the skeleton, meshes, animations and materials, and optional tables
 // (part value lists, material aliases, animation kinds, mesh marks); its texts are scrambled.
+#include "EngineLib/Src/render/ShaderMesh.h"
 #include "platform/gfx/Math.h"
 
 #include <cstdint>
@@ -89,13 +90,3 @@ private:
     NuvorCoreModel* m_coreModel = nullptr;
 };
 
-// The shader-mesh renderer's view test of one mesh of an actor instance.
-class ShaderMesh {
-public:
-    // The quarter turn about x that takes a model-space point (x, y, z) to (x, -z, y).
-    static const gfx::Matrix4& MeshAxisMatrix();
-    // True when the mesh lies wholly behind one plane of the frustum. Cores loaded with animations
-    // are tested only for instances of kind 22 (the high 16 bits of the instance's id).
-    static bool IsMeshCulled(const NuvorActorCoreClass& core, uint32_t instanceId, const gfx::Matrix4& world,
-                             const NuvorCoreMesh& mesh, const NuvorFrustum& frustum);
-};

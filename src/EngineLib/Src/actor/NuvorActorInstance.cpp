@@ -6,6 +6,7 @@
 #include "EngineLib/Src/actor/NuvorMesh.h"
 #include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/render/ShaderMesh.h"
 
 NuvorActorInstance::~NuvorActorInstance() { Destroy(); }
 
@@ -74,8 +75,22 @@ bool NuvorActorInstance::Update(double elapsed, bool pose) {
     return mixer->AdvanceTime(elapsed * m_timeScale, pose);
 }
 
+void NuvorActorInstance::SetTransform(const gfx::Matrix4& world) {
+    m_world = world;
+    m_position = gfx::Vector3(world._41, world._42, world._43);
+    m_placed = true;
+}
+
+bool NuvorActorInstance::Render(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue, uint8_t optionS,
+                                int32_t effectId, int32_t spare, uint8_t noShadow, uint8_t cull) {
+    ShaderMesh* renderer = ShaderMesh::GetInstance();
+    return renderer && m_model &&
+           renderer->Queue(this, alpha, red, green, blue, optionS, effectId, spare, noShadow, cull);
+}
+
 void NuvorActorInstance::Place(const gfx::Vector3& position, const gfx::Vector3& angles, float scale) {
     m_position = position;
+    m_placed = true;
     m_world = gfx::Scaling(scale, scale, scale) * gfx::RotationYawPitchRoll(angles.y, angles.x, angles.z) *
               gfx::Translation(position.x, position.y, position.z);
 }

@@ -38,6 +38,15 @@ public:
 
     // Position, yaw-pitch-roll angles (radians) and uniform scale: the world matrix.
     void Place(const gfx::Vector3& position, const gfx::Vector3& angles, float scale);
+    // The world matrix as given; either form marks the instance placed.
+    void SetTransform(const gfx::Matrix4& world);
+    bool IsPlaced() const { return m_placed; }
+    // Queues the instance's submeshes for this frame's drawing (the shader-mesh renderer's
+    // arguments; the defaults draw it opaque, untinted, with the queue's choice of effect).
+    bool Render(uint32_t alpha = 255, uint32_t red = 255, uint32_t green = 255, uint32_t blue = 255,
+                uint8_t optionS = 1, int32_t effectId = 0, int32_t spare = 0, uint8_t noShadow = 0, uint8_t cull = 1);
+    // The per-object bloom value the effects read.
+    float bloom = 0.0f;
     const gfx::Matrix4& GetWorld() const { return m_world; }
     const gfx::Vector3& GetPosition() const { return m_position; }
 
@@ -55,6 +64,7 @@ private:
     int32_t m_renderId = 0;
     bool m_mixerOn = true;
     float m_timeScale = 1.0f;
+    bool m_placed = false;
     gfx::Vector3 m_position;
     gfx::Matrix4 m_world;
 };

@@ -1,7 +1,10 @@
 #pragma once
 // What the shader-mesh renderer draws one submesh of an actor instance from: the instance, the
-// submesh and the textures its material's maps name.
+// submesh, the textures its material's maps name, and the draw's effect, tint and flags that the
+// renderer's queue fills each frame.
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
+
+#include <cstdint>
 
 class NuvorActorInstance;
 class NuvorSubmesh;
@@ -16,6 +19,16 @@ struct NuvorRenderRecord {
     ResHandle fourth;
     bool kind3 = false;
     bool kind2 = false;
+
+    // ---- the draw, filled by the queue ----
+    int32_t effectId = 0;
+    int32_t partitionSet = 0;
+    float tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};  // red, green, blue, alpha (the opacity)
+    uint8_t flagS = 0;
+    uint8_t flagA = 0;  // translucent
+    uint8_t flagR = 0;  // reflective
+    uint8_t flagC = 0;
+    uint8_t noShadow = 0;
 
     void ResetTextures() {
         diffuse = second = third = fourth = ResHandle::Null();

@@ -26,6 +26,7 @@ public:
     std::vector<ResHandle> getMeshMaterialHandles(const std::string& name);
     int GetSubmeshCount(int meshIndex) const;
     bool SelectSubmesh(int meshIndex, int submeshIndex);
+    NuvorSubmesh* GetSelectedSubmesh() const { return m_selected; }
     bool BuildSkinningRenderData(NuvorActorInstance* instance);
     void BuildAllSkinningRenderData(NuvorActorInstance* instance);
     void DetachAllMeshes();

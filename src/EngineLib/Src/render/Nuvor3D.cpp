@@ -16,6 +16,8 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EngineLib/Src/render/ShaderMesh.h"
+#include "EngineLib/Src/render/NuvorParticleRender.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
@@ -106,6 +108,7 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     if (!MaterialTable::HasInstance()) new MaterialTable();
     CreateCoreModelLoadEvent();
     m_billboards = new ActorBillboard(this);
+    m_shaderMesh = new ShaderMesh(this);
     // A sound system without a device stays disabled and ignores its calls; the engine runs on.
     m_soundSystem = new NuvorSoundSystem(window, m_camera, m_rootPath);
     delete g_pLoadingEvent;
@@ -149,12 +152,19 @@ void Nuvor3D::PresentFrame() {
 int Nuvor3D::FlushFrame(bool skip) {
     // The ground streams its blocks around the camera before the frame's drawers need them.
     if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->Update();
+    // Opaque actors and the particles every frame; translucent actors after the billboards, on drawn
+    // frames only.
+    if (m_shaderMesh) m_shaderMesh->FlushOpaque();
+    NuvorParticleRender::Shared().Render();
     if (!skip && m_billboards) m_billboards->Draw();
+    if (!skip && m_shaderMesh) m_shaderMesh->FlushAlpha();
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     return resources ? resources->TrimFrameCaches() : 0;
 }
 
 void Nuvor3D::Shutdown() {
+    delete m_shaderMesh;
+    m_shaderMesh = nullptr;
     delete m_billboards;
     m_billboards = nullptr;
     delete m_shadow;

@@ -10,6 +10,7 @@ class NuvorCamera;
 class NuvorMainRender;
 class NuvorSky;
 class ActorBillboard;
+class ShaderMesh;
 
 // Objects the application attaches to the root; the root deletes them at shutdown.
 class NuvorOwnedObject {
@@ -52,7 +53,8 @@ public:
     void FinishFrame();
     void PresentFrame();
     // The engine's own drawing of a frame, called by the scene code after it queued its frame:
-    // the actor billboards unless skip is set. Returns the caches' trimming result (0: nothing
+    // the queued opaque actor meshes, then, unless skip is set, the actor billboards and the
+    // queued translucent actor meshes. Returns the caches' trimming result (0: nothing
     // trimmed).
     int FlushFrame(bool skip);
     void Shutdown();
@@ -63,6 +65,7 @@ public:
     NuvorSky* GetSky() const { return m_sky; }
     NuvorSoundSystem* GetSoundSystem() const { return m_soundSystem; }
     ActorBillboard* GetActorBillboard() const { return m_billboards; }
+    ShaderMesh* GetShaderMesh() const { return m_shaderMesh; }
     // The application attaches these after Init; the root owns them from then on.
     void AttachSky(NuvorSky* sky);
     void AttachShadowObject(NuvorOwnedObject* shadow);
@@ -78,6 +81,7 @@ private:
     NuvorSky* m_sky = nullptr;
     NuvorMainRender* m_mainRender = nullptr;
     ActorBillboard* m_billboards = nullptr;
+    ShaderMesh* m_shaderMesh = nullptr;
     char m_rootPath[kPathSize] = {};
     char m_scratchPath[kPathSize] = {};
     NuvorDevice* m_device = nullptr;

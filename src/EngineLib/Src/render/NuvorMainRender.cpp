@@ -1,4 +1,5 @@
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
 
 #include "EngineLib/Src/render/DynamicBuffer.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -41,10 +42,13 @@ void NuvorMainRender::Init() {
         }
     }
     LoadEnvironmentTextures();
+    // Every effect file once the device is classified; none is loaded later.
+    if (m_root && device) ShaderSystem::Instance().LoadEffects(m_root->GetRootPath());
     RestoreDeviceObjects();
 }
 
 void NuvorMainRender::Destroy() {
+    ShaderSystem::Instance().Clear();
     m_cloudySky.reset();
     for (Texture** slot : {&m_starTextures[0], &m_starTextures[1], &m_coastTexture}) ReleaseObject(*slot);
     m_indexFactory.reset();
@@ -139,6 +143,8 @@ void NuvorMainRender::DestroyDynamicBuffers() {
 void NuvorMainRender::RestoreDeviceObjects() {
     NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
     if (!device) return;
+    // After a reset no effect is current until one is selected again.
+    ShaderSystem::Instance().DropCurrent();
     RenderDevice* d = device->GetD3DDevice();
     CreatePreviewTargets();
     if (!m_engineFont) {

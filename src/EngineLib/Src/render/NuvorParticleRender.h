@@ -5,6 +5,7 @@
 #include "platform/gfx/Math.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct NuvorParticleCorner {
@@ -33,10 +34,19 @@ inline int BlendCodeToDrawMode(int blendKind) {
 
 class NuvorParticleRender {
 public:
+    // A batch holds at most this many indices before the next record opens another (333 quads).
+    static constexpr int kBatchIndices = 1994, kStagingVertices = 2000;
+
     static NuvorParticleRender& Shared();
     void QueueQuad(const NuvorParticleQuad& quad) { m_queued.push_back(quad); }
     const std::vector<NuvorParticleQuad>& GetQueued() const { return m_queued; }
     void Clear() { m_queued.clear(); }
+    // The technique text of a particle kind ("Billboard", "YFixed", "Free", "Triangle", else "").
+    static std::string GetKindName(int kind);
+    // Draws the queue back to front through the particle effect, one indexed draw per run of the
+    // same blend mode, kind and texture (split when the staging arrays fill), then empties it. A
+    // lost device draws nothing and still empties the queue. Returns the number of draws.
+    int Render();
 
 private:
     std::vector<NuvorParticleQuad> m_queued;

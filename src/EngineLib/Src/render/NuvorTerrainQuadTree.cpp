@@ -3,7 +3,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
-#include "EngineLib/Src/render/NuvorEffect.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorFrustum.h"
 #include "EngineLib/Src/render/NuvorImageTexture.h"
@@ -691,7 +691,7 @@ int32_t NuvorTerrainQuadTree::BindLeafLayers(const NuvorTerrainQNode& leaf) {
 }
 
 void NuvorTerrainQuadTree::StartEffect() {
-    m_effect = &NuvorShaderSystem::Instance().GetEffect(NuvorEffect::kTerrain);
+    m_effect = &ShaderSystem::Instance().GetEffect(ShaderEffect::kTerrain);
     gfx::RenderDevice* device = m_manager->GetRenderDevice();
     m_effect->Activate(device);
     // Leaf vertices are piece-local: the piece's origin places them in the world.
@@ -734,7 +734,7 @@ void NuvorTerrainQuadTree::RenderSinglePass() {
     if (device && strips.buffer) device->SetIndices(strips.buffer->GetBuffer());
     const int32_t primitives = strips.count - 2;
 
-    NuvorShaderSystem& shaders = NuvorShaderSystem::Instance();
+    ShaderSystem& shaders = ShaderSystem::Instance();
     if (shaders.shadowEnabled && shaders.shadowActive) {
         // Far ground first without the sun shadow, then the near ground that receives it.
         shaders.shadowActive = false;

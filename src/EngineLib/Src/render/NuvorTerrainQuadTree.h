@@ -14,7 +14,7 @@
 
 class NuvorMapPiece;
 class NuvorTerrainManager;
-class NuvorEffect;
+class ShaderEffect;
 
 struct LayerSlot {
     int32_t start = 0;
@@ -199,5 +199,5 @@ private:
     std::vector<uint8_t> m_blockVertices;
     int32_t m_blockVertexCount = 0, m_leafIndexBase = 0, m_blockIndexCount = 0;
     bool m_overflowReported = false;
-    NuvorEffect* m_effect = nullptr;
+    ShaderEffect* m_effect = nullptr;
 };

@@ -1,0 +1,84 @@
+// The hover pick of every tick among 2000 monsters spread over the world: through the scene graph's
+// range query, against testing every entity's bounds without it.
+#include "Actor/SceneGraph.h"
+#include "Actor/SpherePack.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/MousePicker.h"
+#include "support/CollisionKit.h"
+#include "support/EngineTestKit.h"
+#include "support/EntityKit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kEntities = 2000;
+
+struct Field {
+    Field() {
+        engine.Start();
+        engine.Camera().SetLookAt(50000, 1500, 48000, 50000, 0, 50500);
+        player = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 1, 1).At(50000, 0, 50500).Insert(world.Scene()));
+        g_pPlayerEntity = player;
+        // A 100 km square: most of them far from the cursor's ray.
+        for (int i = 0; i < kEntities; ++i) {
+            const float x = float(i % 50) * 2000.0f, z = float(i / 50) * 2500.0f;
+            all.push_back(kit::InsertBoxEntity(world, 4, 1, uint32_t(100 + i), Vector3(x, 0, z), Vector3(-60, 0, -60),
+                                               Vector3(60, 180, 60), false));
+        }
+        input.m_MouseX = 512;
+        input.m_MouseY = 384;
+    }
+    ~Field() { g_pPlayerEntity = nullptr; }
+    kit::RecordingEngine engine;
+    kit::EntityWorld world;
+    InputDeviceClass input;
+    MousePickerClass picker;
+    CPlayer* player = nullptr;
+    std::vector<EntityObjectClass*> all;
+};
+
+Field& TheField() {
+    static Field field;
+    return field;
+}
+
+void BM_PickEntityUnderCursor(benchmark::State& state) {
+    Field& field = TheField();
+    for (auto _ : state) benchmark::DoNotOptimize(field.picker.PickEntityUnderCursor());
+}
+BENCHMARK(BM_PickEntityUnderCursor);
+
+void BM_EveryEntitysBounds(benchmark::State& state) {
+    Field& field = TheField();
+    gfx::Vector3 origin, direction;
+    field.engine.Camera().GetPickRayAt(512.0f, 384.0f, origin, direction);
+    for (auto _ : state) {
+        EntityObjectClass* nearest = nullptr;
+        float best = 1.0e9f;
+        for (EntityObjectClass* e : field.all) {
+            if (!e->cullingSphere) continue;
+            const float ox = origin.x - e->position.x, oy = origin.y - e->position.y, oz = origin.z - e->position.z;
+            const float b = ox * direction.x + oy * direction.y + oz * direction.z;
+            const float r = e->cullingSphere->radius;
+            const float disc = b * b - (ox * ox + oy * oy + oz * oz - r * r);
+            if (disc < 0.0f) continue;
+            const float t = -b - std::sqrt(disc);
+            if (t >= 0.0f && t < best) {
+                best = t;
+                nearest = e;
+            }
+        }
+        benchmark::DoNotOptimize(nearest);
+    }
+}
+BENCHMARK(BM_EveryEntitysBounds);
+
+}  // namespace
+
+BENCHMARK_MAIN();

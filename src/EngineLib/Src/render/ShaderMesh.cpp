@@ -1,0 +1,312 @@
+#include "EngineLib/Src/render/ShaderMesh.h"
+
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorBone.h"
+#include "EngineLib/Src/actor/NuvorCoreMesh.h"
+#include "EngineLib/Src/actor/NuvorCoreSubmesh.h"
+#include "EngineLib/Src/actor/NuvorMesh.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorRenderRecord.h"
+#include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/actor/NuvorSkeleton.h"
+#include "EngineLib/Src/actor/NuvorStaticBuffer.h"
+#include "EngineLib/Src/actor/NuvorSubmesh.h"
+#include "EngineLib/Src/actor/RenderControl.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorFrustum.h"
+#include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
+
+namespace {
+
+const char* const kSource = "EngineLib\\Src\\render\\shadermesh.cpp";
+ShaderMesh* g_shaderMesh = nullptr;
+
+gfx::RenderDevice* Device() { return g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr; }
+
+bool IsSkeletal(const NuvorActorInstance& instance) {
+    return instance.GetModel() && instance.GetModel()->IsAnimated() && instance.GetModel()->GetSkeleton();
+}
+
+bool BonesWithoutWorld(int32_t effectId) { return effectId == 5 || effectId == 6 || effectId == 19 || effectId == 20; }
+
+NuvorCoreMesh* CoreMeshOf(const NuvorMesh& mesh) {
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    return resources ? dynamic_cast<NuvorCoreMesh*>(resources->GetMeshResource(mesh.GetCoreMeshHandle())) : nullptr;
+}
+
+void ReportMissingMesh(const NuvorMesh& mesh, int line) {
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    const std::string name = resources ? resources->GetResourceName(mesh.GetCoreMeshHandle()) : std::string();
+    NuvorException(4, name + " pointer null", "Pointer Null", kSource, line);
+}
+
+}  // namespace
+
+ShaderMesh::ShaderMesh(Nuvor3D* root) : m_root(root), m_palette(new gfx::Matrix4[kPaletteMatrices]) {
+    if (!g_shaderMesh) g_shaderMesh = this;
+}
+
+ShaderMesh::~ShaderMesh() {
+    m_opaque.clear();
+    m_alpha.clear();
+    delete[] m_palette;
+    if (g_shaderMesh == this) g_shaderMesh = nullptr;
+}
+
+ShaderMesh* ShaderMesh::GetInstance() { return g_shaderMesh; }
+
+bool ShaderMesh::DeviceLost() const { return g_pNuvorDevice && g_pNuvorDevice->IsDeviceLost(); }
+
+bool ShaderMesh::FullShaderModel2() const {
+    return g_pNuvorDevice && g_pNuvorDevice->SupportsShaderModel2() && !g_pNuvorDevice->IsNvidia5200();
+}
+
+int ShaderMesh::GetMaxBonesPerPartition() const { return m_root && FullShaderModel2() ? 30 : 20; }
+
+int32_t ShaderMesh::ChooseEffect(int32_t requested, bool skeletal, bool lightMap, bool full) {
+    if (requested == 0) {
+        if (skeletal) return full ? 3 : 2;
+        if (lightMap) return 25;
+        return full ? 8 : 9;
+    }
+    int32_t id = requested == 22 && lightMap ? 26 : requested;
+    if (!full) {
+        switch (id) {
+            case 5: return 6;
+            case 8: case 9: return lightMap ? 25 : 9;
+            case 18: return 2;
+            case 19: return 20;
+            case 23: return 24;
+            default: break;
+        }
+    }
+    return id;
+}
+
+const gfx::Matrix4& ShaderMesh::MeshAxisMatrix() {
+    static const gfx::Matrix4 matrix = gfx::RotationX(1.5707963f);
+    return matrix;
+}
+
+bool ShaderMesh::IsMeshCulled(const NuvorActorCoreClass& core, uint32_t instanceId, const gfx::Matrix4& world,
+                              const NuvorCoreMesh& mesh, const NuvorFrustum& frustum) {
+    if (core.LoadsAnimations() && (instanceId >> 16) != 0x16) return false;
+    const gfx::Matrix4 m = MeshAxisMatrix() * world;
+    const gfx::Vector3 p1 = gfx::TransformCoord(mesh.GetBoundsFirst(), m);
+    const gfx::Vector3 p2 = gfx::TransformCoord(mesh.GetBoundsSecond(), m);
+    const gfx::Vector3 centre = (p1 + p2) * 0.5f;
+    const float radius = 0.5f * (p2 - p1).Length();
+    return frustum.TestSphere(6, centre, radius) == 2;
+}
+
+bool ShaderMesh::IsCulled(NuvorActorInstance* instance, int, const NuvorCoreMesh& coreMesh) const {
+    NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
+    const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    if (!instance || !instance->GetCore() || !frustum) return false;
+    return IsMeshCulled(*instance->GetCore(), instance->GetId(), instance->GetWorld(), coreMesh, *frustum);
+}
+
+bool ShaderMesh::Queue(NuvorActorInstance* instance, uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue,
+                       uint8_t optionS, int32_t effectId, int32_t, uint8_t noShadow, uint8_t cull) {
+    if (!instance || DeviceLost()) return false;
+    if (g_pNuvorDevice && !g_pNuvorDevice->IsMeshScratchEnabled()) optionS = 0;
+    const bool skeletal = IsSkeletal(*instance);
+    if (skeletal && !instance->IsPlaced()) return false;
+    NuvorRenderer* renderer = instance->GetModel() ? instance->GetModel()->GetRenderer() : nullptr;
+    if (!renderer) return false;
+    const bool full = FullShaderModel2();
+    bool visible = false;
+    for (int g = 0; g < renderer->GetMeshCount(); ++g) {
+        NuvorMesh* mesh = renderer->GetMeshes()[size_t(g)];
+        NuvorCoreMesh* coreMesh = CoreMeshOf(*mesh);
+        if (!coreMesh) {
+            ReportMissingMesh(*mesh, __LINE__);
+            continue;
+        }
+        if (effectId != 22 && effectId != 26 && cull != 0 && IsCulled(instance, g, *coreMesh)) continue;
+        visible = true;
+        for (int i = 0; i < renderer->GetSubmeshCount(g); ++i) {
+            if (!renderer->SelectSubmesh(g, i)) continue;
+            NuvorSubmesh* submesh = renderer->GetSelectedSubmesh();
+            if (!submesh) {
+                NuvorException(10, "Selected SubMesh is Null!", "no function info", kSource, __LINE__);
+                continue;
+            }
+            NuvorCoreSubmesh* coreSubmesh = coreMesh->getCoreSubmesh(submesh->GetCoreSubmeshIndex());
+            submesh->create();
+            NuvorRenderRecord* r = submesh->GetRenderRecord();
+            if (!coreSubmesh || !r) continue;
+            r->instance = instance;
+            r->submesh = submesh;
+            r->noShadow = noShadow;
+            r->tint[0] = float(red & 0xFF) / 255.0f;
+            r->tint[1] = float(green & 0xFF) / 255.0f;
+            r->tint[2] = float(blue & 0xFF) / 255.0f;
+            r->tint[3] = float(alpha & 0xFF) / 255.0f;
+            r->flagS = optionS;
+            r->partitionSet = 0;
+            r->effectId = ChooseEffect(effectId, skeletal, coreSubmesh->hasSecondTexCoord != 0, full);
+            if (r->flagA == 1 || (alpha & 0xFF) != 255)
+                m_alpha.push_back(r);
+            else
+                m_opaque[r->effectId][coreSubmesh][r->diffuse].emplace_back(r, coreSubmesh);
+        }
+    }
+    return visible;
+}
+
+void ShaderMesh::BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPart& part) {
+    NuvorSkeleton* skeleton = record.instance->GetModel()->GetSkeleton();
+    gfx::Matrix4 world = record.instance->GetWorld();
+    NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
+    if (camera) {
+        world._41 -= camera->GetPosition().x;
+        world._42 -= camera->GetPosition().y;
+        world._43 -= camera->GetPosition().z;
+    }
+    const bool plain = BonesWithoutWorld(record.effectId);
+    const int count = std::min(part.boneCount, kPaletteMatrices);
+    for (int k = 0; k < count; ++k) {
+        const int id = k < int(part.boneIds.size()) ? part.boneIds[size_t(k)] : -1;
+        NuvorBone* bone = skeleton ? skeleton->GetBone(id) : nullptr;
+        const gfx::Matrix4 skin = bone ? bone->skinningMatrix : gfx::Matrix4::Identity();
+        m_palette[k] = plain ? skin : skin * world;
+    }
+    ShaderSystem::Instance().SetBones(m_palette, count);
+}
+
+void ShaderMesh::DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& submesh, int32_t passes) {
+    gfx::RenderDevice* d = Device();
+    if (!d) return;
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    const bool skeletal = IsSkeletal(*record.instance);
+    const bool full = FullShaderModel2();
+    const int set = record.partitionSet >= 0 && record.partitionSet < NuvorCoreSubmesh::kLevels ? record.partitionSet : 0;
+    for (NuvorMeshPart* part : submesh.partsByLevel[set]) {
+        if (!part || !part->IsDrawable()) continue;
+        if (skeletal) BuildPalette(record, *part);
+        float u = 0.0f, v = 0.0f;
+        CRenderControl* control = record.submesh ? record.submesh->GetRenderControl() : nullptr;
+        if (control && control->IsScrollOn() && control->GetLayer()) control->GetUvOffset(*control->GetLayer(), u, v);
+        shaders.SetUVShift(u, v);
+        NuvorStaticBuffer* buffer = nullptr;
+        if (part->skinnedBuffer || part->softSkinnedBuffer)
+            buffer = full ? part->skinnedBuffer : part->softSkinnedBuffer;
+        else
+            buffer = part->staticBuffer ? part->staticBuffer : part->staticBuffer2;
+        gfx::VertexBuffer* vertices = buffer ? buffer->GetBuffer() : nullptr;
+        gfx::IndexBuffer* indices = part->indexBuffer ? part->indexBuffer->GetBuffer() : nullptr;
+        if (!vertices || !indices) continue;
+        const bool skinned = part->skinnedBuffer || part->softSkinnedBuffer;
+        if (!skinned || m_lastSkinnedBuffer != vertices) {
+            d->SetStreamSource(0, vertices, 0, buffer->GetVertexSize());
+            if (skinned) m_lastSkinnedBuffer = vertices;
+        }
+        d->SetIndices(indices);
+        for (int32_t pass = 0; pass < passes; ++pass) {
+            shaders.ApplyPass(pass, passes);
+            d->DrawIndexedPrimitive(gfx::prim::TriangleList, part->bufferStart, uint32_t(part->baseVertex),
+                                    uint32_t(part->vertexCount), uint32_t(part->startIndex),
+                                    uint32_t(part->indexCount / 3));
+        }
+    }
+}
+
+void ShaderMesh::FlushOpaque() {
+    if (m_opaque.empty()) return;
+    if (DeviceLost()) {
+        m_opaque.clear();
+        return;
+    }
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    for (auto& [effectId, submeshes] : m_opaque) {
+        // A group whose id selects no effect on this device is dropped.
+        if (!shaders.SelectEffect(effectId)) continue;
+        shaders.ApplyVertexDeclaration();
+        bool haveWorld = false;
+        gfx::Matrix4 cachedWorld;
+        m_lastSkinnedBuffer = nullptr;
+        for (auto& [coreSubmesh, textures] : submeshes) {
+            for (auto& [texture, entries] : textures) {
+                bool first = true;
+                int32_t passes = 0;
+                uint8_t chosenC = 0, chosenR = 0, chosenShadow = 0;
+                for (auto& [record, core] : entries) {
+                    NuvorRenderRecord& r = *record;
+                    if (first || r.flagC != chosenC || r.flagR != chosenR || r.noShadow != chosenShadow) {
+                        passes = shaders.SelectTechnique(r, 0, std::string());
+                        chosenC = r.flagC;
+                        chosenR = r.flagR;
+                        chosenShadow = r.noShadow;
+                    }
+                    const gfx::Matrix4& world = r.instance->GetWorld();
+                    if (!haveWorld || !(world == cachedWorld)) {
+                        shaders.SetTransforms(world);
+                        cachedWorld = world;
+                        haveWorld = true;
+                    }
+                    if (first) {
+                        shaders.SetSceneParameters();
+                        shaders.SetMaterial(r, r.instance->bloom);
+                        first = false;
+                    }
+                    if (r.submesh && r.submesh->renderId == 0 && r.submesh->GetMesh())
+                        r.submesh->GetMesh()->SetRenderId(r.instance);
+                    if (effectId != 19 && effectId != 20 && effectId != 22 && effectId != 26) shaders.SetTint(r.tint);
+                    DrawPartitions(r, *core, passes);
+                }
+            }
+        }
+        shaders.EndEffect();
+    }
+    m_opaque.clear();
+}
+
+void ShaderMesh::FlushAlpha() {
+    if (m_alpha.empty()) return;
+    if (DeviceLost()) {
+        m_alpha.clear();
+        return;
+    }
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    int32_t previous = -1;
+    bool selected = false;
+    for (NuvorRenderRecord* record : m_alpha) {
+        NuvorRenderRecord& r = *record;
+        if (r.effectId != previous || !selected) {
+            if (selected) shaders.EndEffect();
+            previous = r.effectId;
+            selected = shaders.SelectEffect(r.effectId);
+            if (selected) {
+                shaders.ApplyVertexDeclaration();
+                shaders.SetSceneParameters();
+            }
+            m_lastSkinnedBuffer = nullptr;
+        }
+        if (!selected) continue;
+        const int32_t passes = shaders.SelectTechnique(r, 0, std::string());
+        shaders.SetTransforms(r.instance->GetWorld());
+        shaders.SetMaterial(r, r.instance->bloom);
+        if (r.submesh && r.submesh->renderId == 0 && r.submesh->GetMesh()) r.submesh->GetMesh()->SetRenderId(r.instance);
+        NuvorMesh* mesh = r.submesh ? r.submesh->GetMesh() : nullptr;
+        NuvorCoreMesh* coreMesh = mesh ? CoreMeshOf(*mesh) : nullptr;
+        if (!coreMesh) {
+            if (mesh) ReportMissingMesh(*mesh, __LINE__);
+            continue;
+        }
+        NuvorCoreSubmesh* core = coreMesh->getCoreSubmesh(r.submesh->GetCoreSubmeshIndex());
+        if (!core) {
+            NuvorException(10, "Invalid Pointer!", "no function info", kSource, __LINE__);
+            continue;
+        }
+        DrawPartitions(r, *core, passes);
+    }
+    if (selected) shaders.EndEffect();
+    m_alpha.clear();
+}

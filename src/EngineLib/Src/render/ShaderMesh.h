@@ -1,0 +1,83 @@
+#pragma once
+// The shader-mesh renderer: draws the skinned and static meshes of actor instances through the
+// effect system. Instances are queued during the scene's display step, one entry per submesh; the
+// engine root's frame step draws the opaque entries grouped by effect, core submesh and first
+// texture (so scene parameters and material are set once per group) and then the translucent ones
+// in queue order.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
+#include "platform/gfx/Math.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <vector>
+
+class Nuvor3D;
+class NuvorActorInstance;
+class NuvorActorCoreClass;
+class NuvorCoreMesh;
+class NuvorCoreSubmesh;
+class NuvorFrustum;
+class NuvorMeshPart;
+struct NuvorRenderRecord;
+
+class ShaderMesh {
+public:
+    static constexpr int kPaletteMatrices = 100;
+
+    explicit ShaderMesh(Nuvor3D* root);
+    ~ShaderMesh();
+    ShaderMesh(const ShaderMesh&) = delete;
+    ShaderMesh& operator=(const ShaderMesh&) = delete;
+
+    // The engine root's renderer (null before the root's start-up).
+    static ShaderMesh* GetInstance();
+
+    // One entry per submesh of every mesh of the instance that passes the view test. Colour values
+    // 0..255; effect id 0 lets the queue choose by device and mesh kind; the eighth argument is
+    // unused. True when at least one mesh is in view.
+    bool Queue(NuvorActorInstance* instance, uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue,
+               uint8_t optionS, int32_t effectId, int32_t spare, uint8_t noShadow, uint8_t cull);
+    void FlushOpaque();
+    void FlushAlpha();
+
+    // Bones one partition may use on this device (20 without an engine root).
+    int GetMaxBonesPerPartition() const;
+    bool IsCulled(NuvorActorInstance* instance, int meshIndex, const NuvorCoreMesh& coreMesh) const;
+
+    // The effect a submesh is queued under: an explicit id remapped for lesser devices, or the
+    // default for its kind.
+    static int32_t ChooseEffect(int32_t requested, bool skeletal, bool lightMap, bool fullShaderModel2);
+    // The quarter turn about x that takes a model-space point (x, y, z) to (x, -z, y).
+    static const gfx::Matrix4& MeshAxisMatrix();
+    // True when the mesh lies wholly behind one plane of the frustum. Cores loaded with animations
+    // are tested only for instances of kind 22 (the high 16 bits of the instance's id).
+    static bool IsMeshCulled(const NuvorActorCoreClass& core, uint32_t instanceId, const gfx::Matrix4& world,
+                             const NuvorCoreMesh& mesh, const NuvorFrustum& frustum);
+
+    size_t OpaqueEffectCount() const { return m_opaque.size(); }
+    size_t AlphaCount() const { return m_alpha.size(); }
+    const gfx::Matrix4* GetPalette() const { return m_palette; }
+
+private:
+    struct HandleLess {
+        bool operator()(const ResHandle& a, const ResHandle& b) const {
+            return a.word1 != b.word1 ? a.word1 < b.word1 : a.word2 < b.word2;
+        }
+    };
+    using Entries = std::list<std::pair<NuvorRenderRecord*, NuvorCoreSubmesh*>>;
+    using TextureGroups = std::map<ResHandle, Entries, HandleLess>;
+    using SubmeshGroups = std::map<NuvorCoreSubmesh*, TextureGroups>;
+
+    bool DeviceLost() const;
+    bool FullShaderModel2() const;
+    // Bones, texture shift, stream and the passes of every partition of the record's set.
+    void DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& submesh, int32_t passes);
+    void BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPart& part);
+
+    Nuvor3D* m_root;
+    std::map<int32_t, SubmeshGroups> m_opaque;
+    std::vector<NuvorRenderRecord*> m_alpha;
+    gfx::Matrix4* m_palette;
+    const void* m_lastSkinnedBuffer = nullptr;
+};

@@ -1,0 +1,785 @@
+#include "EngineLib/Src/render/ShaderSystem.h"
+
+#include "EngineLib/Src/actor/NuvorRenderRecord.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EngineLib/Src/render/EngineCallbacks.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "app/base/StringFormat.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+using namespace gfx;
+
+namespace {
+
+constexpr uint32_t kTerrainVertexFormat = 0x252;  // position, normal, diffuse, two coordinate pairs
+
+void Stage(RenderDevice& d, uint32_t stage, uint32_t colorOp, uint32_t colorArg1, uint32_t colorArg2,
+           uint32_t alphaOp, uint32_t alphaArg1) {
+    d.SetTextureStageState(stage, tss::ColorOp, colorOp);
+    d.SetTextureStageState(stage, tss::ColorArg1, colorArg1);
+    d.SetTextureStageState(stage, tss::ColorArg2, colorArg2);
+    d.SetTextureStageState(stage, tss::AlphaOp, alphaOp);
+    d.SetTextureStageState(stage, tss::AlphaArg1, alphaArg1);
+    d.SetTextureStageState(stage, tss::TexCoordIndex, stage);
+}
+
+void Blend(RenderDevice& d, bool on, uint32_t source, uint32_t destination) {
+    d.SetRenderState(rs::AlphaBlendEnable, on ? 1 : 0);
+    d.SetRenderState(rs::SrcBlend, source);
+    d.SetRenderState(rs::DestBlend, destination);
+}
+
+}  // namespace
+
+int32_t ShaderEffect::ParameterOf(const std::string& name) {
+    static const std::map<std::string, int32_t> names = {
+        {"gUVMatrix", effectparam::UVMatrix},       {"gUVMatrix2", effectparam::UVMatrix2},
+        {"BaseTex0", effectparam::BaseTex0},        {"LayerTexture1", effectparam::LayerTexture1},
+        {"LayerTexture2", effectparam::LayerTexture1 + 1}, {"LayerTexture3", effectparam::LayerTexture1 + 2},
+        {"AlphaTexture1", effectparam::AlphaTexture1}, {"AlphaTexture2", effectparam::AlphaTexture1 + 1},
+        {"AlphaTexture3", effectparam::AlphaTexture1 + 2}, {"LightMap", effectparam::LightMap},
+        {"gFogColor", effectparam::FogColor}};
+    auto found = names.find(name);
+    return found == names.end() ? 0 : found->second;
+}
+
+void ShaderEffect::Tell(const std::string& text) {
+    if (m_device) m_device->RecordEffectCall(StringFormat("effect %d %s", m_number, text.c_str()));
+}
+
+void ShaderEffect::Activate(RenderDevice* device) {
+    m_device = device;
+    if (!device) return;
+    Tell("activate");
+    device->SetFVF(kTerrainVertexFormat);
+    device->SetTransform(ts::World, Matrix4::Identity());
+    device->SetMaterial(Material());
+    device->SetRenderState(rs::Lighting, 0);
+}
+
+void ShaderEffect::SetTechnique(int32_t technique) {
+    m_technique = technique;
+    Tell(StringFormat("technique %d", technique));
+}
+
+int32_t ShaderEffect::Begin() {
+    m_begun = true;
+    Tell("begin");
+    // The fog pass has no fixed-function form of its own: the light-map pass applies the device fog.
+    return m_technique == terraintechnique::Fog ? 0 : 1;
+}
+
+void ShaderEffect::BeginPass(int32_t pass) {
+    Tell(StringFormat("pass %d", pass));
+    ApplyPass();
+}
+
+void ShaderEffect::EndPass() { Tell("end pass"); }
+
+void ShaderEffect::End() {
+    m_begun = false;
+    Tell("end");
+    if (!m_device) return;
+    RenderDevice& d = *m_device;
+    Blend(d, false, blend::One, blend::Zero);
+    d.SetTexture(0, nullptr);
+    d.SetTexture(1, nullptr);
+    Stage(d, 1, tss::OpDisable, tss::ArgTexture, tss::ArgCurrent, tss::OpDisable, tss::ArgTexture);
+}
+
+void ShaderEffect::ApplyPass() {
+    if (!m_device) return;
+    RenderDevice& d = *m_device;
+    auto texture = [this](int32_t parameter) {
+        auto found = m_textures.find(parameter);
+        return found == m_textures.end() ? nullptr : found->second;
+    };
+    d.SetRenderState(rs::ZFunc, cmp::LessEqual);
+    switch (m_technique) {
+        case terraintechnique::BaseNoFog:
+            d.SetTexture(0, texture(effectparam::BaseTex0));
+            d.SetTexture(1, nullptr);
+            Stage(d, 0, tss::OpSelectArg1, tss::ArgTexture, tss::ArgDiffuse, tss::OpSelectArg1, tss::ArgDiffuse);
+            Stage(d, 1, tss::OpDisable, tss::ArgTexture, tss::ArgCurrent, tss::OpDisable, tss::ArgTexture);
+            Blend(d, false, blend::One, blend::Zero);
+            break;
+        case terraintechnique::LayerNoFog:
+            // Layer colour over the first coordinates, its coverage from the alpha map's alpha.
+            d.SetTexture(0, texture(effectparam::LayerTexture1));
+            d.SetTexture(1, texture(effectparam::AlphaTexture1));
+            Stage(d, 0, tss::OpSelectArg1, tss::ArgTexture, tss::ArgDiffuse, tss::OpSelectArg1, tss::ArgDiffuse);
+            Stage(d, 1, tss::OpSelectArg1, tss::ArgCurrent, tss::ArgCurrent, tss::OpSelectArg1, tss::ArgTexture);
+            Blend(d, true, blend::SrcAlpha, blend::InvSrcAlpha);
+            break;
+        case terraintechnique::LightMapFog:
+            // The light map (given as the base texture) multiplies what the earlier passes drew.
+            d.SetTexture(0, nullptr);
+            d.SetTexture(1, texture(effectparam::BaseTex0));
+            Stage(d, 0, tss::OpSelectArg1, tss::ArgDiffuse, tss::ArgDiffuse, tss::OpSelectArg1, tss::ArgDiffuse);
+            Stage(d, 1, tss::OpModulate, tss::ArgTexture, tss::ArgCurrent, tss::OpSelectArg1, tss::ArgCurrent);
+            Blend(d, true, blend::DestColor, blend::Zero);
+            break;
+        default:
+            // Single pass: the base layer lit by the light map.
+            d.SetTexture(0, texture(effectparam::BaseTex0));
+            d.SetTexture(1, texture(effectparam::LightMap));
+            Stage(d, 0, tss::OpModulate, tss::ArgTexture, tss::ArgDiffuse, tss::OpSelectArg1, tss::ArgDiffuse);
+            Stage(d, 1, tss::OpModulate, tss::ArgTexture, tss::ArgCurrent, tss::OpSelectArg1, tss::ArgCurrent);
+            Blend(d, false, blend::One, blend::Zero);
+            break;
+    }
+}
+
+void ShaderEffect::SetTexture(int32_t parameter, Texture* texture) {
+    m_textures[parameter] = texture;
+    Tell(StringFormat("texture %d %s", parameter, texture ? "set" : "null"));
+}
+
+void ShaderEffect::SetTexture(const std::string& name, Texture* texture) {
+    const int32_t parameter = ParameterOf(name);
+    if (parameter == 0) return;
+    m_textures[parameter] = texture;
+    Tell(StringFormat("texture %s %s", name.c_str(), texture ? "set" : "null"));
+}
+
+Texture* ShaderEffect::GetTexture(const std::string& name) const {
+    auto found = m_textures.find(ParameterOf(name));
+    return found == m_textures.end() ? nullptr : found->second;
+}
+
+void ShaderEffect::SetMatrix(int32_t parameter, const Matrix4& matrix) {
+    m_matrices[parameter] = matrix;
+    Tell(StringFormat("matrix %d", parameter));
+}
+
+void ShaderEffect::SetMatrixArray(int32_t parameter, const Matrix4* matrices, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) m_matrices[parameter * 16 + i] = matrices[i];
+    Tell(StringFormat("matrix array %d %d", parameter, count));
+}
+
+void ShaderEffect::SetVector(int32_t parameter, const float value[4]) {
+    m_vectors[parameter] = Vector4{value[0], value[1], value[2], value[3]};
+    Tell(StringFormat("vector %d %.3f %.3f %.3f %.3f", parameter, value[0], value[1], value[2], value[3]));
+}
+
+const float* ShaderEffect::GetVector(int32_t parameter) const {
+    auto found = m_vectors.find(parameter);
+    return found == m_vectors.end() ? nullptr : &found->second.x;
+}
+
+ShaderSystem& ShaderSystem::Instance() {
+    static ShaderSystem system;
+    return system;
+}
+
+ShaderEffect& ShaderSystem::GetEffect(int32_t number) {
+    std::unique_ptr<ShaderEffect>& effect = m_effects[number];
+    if (!effect) effect = std::make_unique<ShaderEffect>(number);
+    return *effect;
+}
+
+// ---- mesh effects ----
+//
+// The mesh effects are carried out on the device's fixed-function pipeline: skinned layouts
+// through indexed vertex blending over the world palette, the base texture on stage 0 modulated
+// by the lit colour and the light map on stage 1 over the second coordinates.
+
+namespace {
+
+using gfx::VertexElement;
+namespace dt = gfx::decltype_;
+namespace du = gfx::declusage;
+
+const VertexElement kStaticLayout[] = {{0, dt::Float3, du::Position, 0}, {12, dt::Float3, du::Normal, 0},
+                                       {24, dt::Color, du::Color, 0}, {28, dt::Float2, du::TexCoord, 0}};
+const VertexElement kSkinnedLayout[] = {{0, dt::Float3, du::Position, 0},  {12, dt::Color, du::Color, 0},
+                                        {16, dt::Float3, du::Normal, 0},   {28, dt::Float3, du::Tangent, 0},
+                                        {40, dt::Float2, du::TexCoord, 0}, {48, dt::Color, du::BlendIndices, 0},
+                                        {52, dt::Float4, du::BlendWeight, 0}};
+const VertexElement kSkinnedMinLayout[] = {{0, dt::Float3, du::Position, 0}, {12, dt::Float3, du::Normal, 0},
+                                           {24, dt::Float2, du::TexCoord, 0}, {32, dt::Color, du::BlendIndices, 0},
+                                           {36, dt::Float4, du::BlendWeight, 0}};
+const VertexElement kLightMappedLayout[] = {{0, dt::Float3, du::Position, 0}, {12, dt::Float3, du::Normal, 0},
+                                            {24, dt::Color, du::Color, 0}, {28, dt::Float2, du::TexCoord, 0},
+                                            {36, dt::Float2, du::TexCoord, 1}};
+const VertexElement kPositionLayout[] = {{0, dt::Float3, du::Position, 0}};
+const VertexElement kParticleLayout[] = {{0, dt::Float3, du::Position, 0}, {12, dt::Color, du::Color, 0},
+                                         {16, dt::Float2, du::TexCoord, 0}, {24, dt::Float2, du::TexCoord, 1}};
+
+struct EffectRow {
+    int32_t id;
+    ShaderSystem::Layout layout;
+    bool shaderModel2Only;
+};
+// The effect table: id, layout, loaded only on shader model 2.
+constexpr EffectRow kEffects[] = {
+    {1, ShaderSystem::kSkinned, false},     {2, ShaderSystem::kSkinnedMin, false},
+    {3, ShaderSystem::kSkinned, true},      {5, ShaderSystem::kSkinned, true},
+    {6, ShaderSystem::kSkinnedMin, false},  {7, ShaderSystem::kLightMapped, false},
+    {8, ShaderSystem::kStatic, true},       {9, ShaderSystem::kStatic, false},
+    {10, ShaderSystem::kPosition, false},   {12, ShaderSystem::kStatic, false},
+    {13, ShaderSystem::kStatic, false},     {16, ShaderSystem::kNoLayout, true},
+    {17, ShaderSystem::kParticle, false},   {18, ShaderSystem::kSkinned, false},
+    {19, ShaderSystem::kSkinned, true},     {20, ShaderSystem::kSkinnedMin, false},
+    {21, ShaderSystem::kStatic, false},     {22, ShaderSystem::kStatic, false},
+    {23, ShaderSystem::kSkinned, true},     {24, ShaderSystem::kSkinnedMin, false},
+    {25, ShaderSystem::kLightMapped, false}, {26, ShaderSystem::kLightMapped, false},
+    {27, ShaderSystem::kLightMapped, true}, {28, ShaderSystem::kLightMapped, false},
+    {29, ShaderSystem::kStatic, false},
+};
+
+const EffectRow* FindEffect(int32_t id) {
+    for (const EffectRow& row : kEffects)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+// Kinds drawn without the scene's lights.
+bool Unlit(int32_t kind) { return kind == 5 || kind == 6 || kind == 18 || kind == 19 || kind == 20; }
+
+gfx::Texture* TextureOf(const ResHandle& handle) {
+    if (handle.IsNull()) return nullptr;
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    auto* texture = resources ? dynamic_cast<NuvorTexture2*>(resources->GetResource(handle)) : nullptr;
+    return texture ? texture->GetTexture() : nullptr;
+}
+
+}  // namespace
+
+ShaderSystem::Layout ShaderSystem::LayoutOf(int32_t id) {
+    const EffectRow* row = FindEffect(id);
+    return row ? row->layout : kNoLayout;
+}
+
+bool ShaderSystem::HasEffect(int32_t id, bool shaderModel2) {
+    const EffectRow* row = FindEffect(id);
+    return row && (shaderModel2 || !row->shaderModel2Only);
+}
+
+std::string ShaderSystem::TechniqueName(int32_t kind, const NuvorRenderRecord* material, int32_t mode,
+                                             const std::string& text, const TechniqueContext& c) {
+    const auto levels = [](int v, int p) { return StringFormat("%d%d", v, p); };
+    const std::string L = levels(c.vertexLevel, c.pixelLevel);
+    std::string surface, reflection, s;
+    if (material) {
+        if (material->tint[3] != 1.0f) surface = "T";
+        else if (material->flagA) surface = "A";
+        else if (material->flagC) surface = "C";
+        if (material->flagR && c.reflectionOn) reflection = "R";
+        if (material->flagS) s = "S";
+    }
+    const bool shadow = c.shadowOn && !(material && material->noShadow);
+    switch (kind) {
+        case 3: case 23:
+            return "D" + s + surface + reflection + (shadow ? (c.nvidiaOrBelowModel2 ? "ShadowPass" : "Shadow") : "") + L;
+        case 8: case 25: case 27:
+            return "D" + s + surface + reflection + (shadow ? "Shadow" : "") + L;
+        case 18:
+            return "D" + s + surface + reflection;
+        case 1: case 2: case 5: case 6: case 9: case 24: case 28:
+            if (c.quadro || c.maxVertexConstants < 150 || (c.vertexLevel == 0 && c.pixelLevel == 0))
+                return "D" + surface + L;
+            return "D" + surface + reflection + (c.nvidia5200 ? levels(11, 11) : L);
+        case 7:
+            switch (mode) {
+                case terraintechnique::LightMapFog: return "LightMapFog" + L;
+                case terraintechnique::BaseNoFog: return "BaseNoFog" + L;
+                case terraintechnique::LayerNoFog: return "LayerNoFog" + L;
+                case terraintechnique::Fog: return "Fog" + L;
+                default:
+                    return std::string("D") + (c.waterReflectionPass ? "NL" : "") +
+                           (c.nvidiaOrBelowModel2 ? (c.shadowOn ? "Shadow" : "") : (c.shadowOn ? "MS" : "M")) +
+                           StringFormat("%d", mode);
+            }
+        case 12:
+            return std::string("D") + (mode == 41 ? "W" : "") + L;
+        case 17: {
+            const char* blendName = mode == 1 ? "SrcInvSrc" : mode == 42 ? "OneOne" : mode == 43 ? "ZeroSrcColor" : "SrcDest";
+            std::string suffix;
+            if (c.pixelLevel == 0) suffix = c.vertexLevel == 11 ? "110" : "Min";
+            return std::string("D") + blendName + text + suffix;
+        }
+        case 16:
+            return text;
+        case 20:
+            return "D" + (c.nvidia5200 ? levels(11, 11) : L);
+        case 22: case 26:
+            return std::string("D") + (material && material->flagC ? "C" : "") + L;
+        case 29:
+            return std::string("D") + (c.night ? "N" : "") + (c.cloudBlend ? "C" : "") + L;
+        default:
+            return "D" + L;
+    }
+}
+
+TechniqueContext ShaderSystem::CurrentContext() const {
+    TechniqueContext c;
+    c.shadowOn = shadowEnabled && shadowActive;
+    if (NuvorDevice* device = g_pNuvorDevice) {
+        device->GetShaderLevels(c.vertexLevel, c.pixelLevel);
+        c.nvidiaOrBelowModel2 = device->IsNvidiaOrBelowModel2();
+        c.nvidia5200 = device->IsNvidia5200();
+        c.quadro = device->IsQuadro();
+        c.maxVertexConstants = device->GetMaxVertexShaderConstants();
+        c.night = device->IsNight();
+    }
+    return c;
+}
+
+gfx::RenderDevice* ShaderSystem::Device() const {
+    return g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr;
+}
+
+void ShaderSystem::Tell(const std::string& text) const {
+    if (gfx::RenderDevice* device = Device()) device->RecordEffectCall(text);
+}
+
+bool ShaderSystem::SelectEffect(int32_t id) {
+    m_techniqueName.clear();
+    m_passes = 0;
+    if (m_current) m_current->EndTechnique();
+    const bool shaderModel2 = g_pNuvorDevice && g_pNuvorDevice->SupportsShaderModel2();
+    if (!HasEffect(id, shaderModel2)) {
+        m_current = nullptr;
+        return false;
+    }
+    m_current = &GetEffect(id);
+    m_current->EndTechnique();
+    m_current->SetDevice(Device());
+    Tell(StringFormat("select effect %d", id));
+    return true;
+}
+
+void ShaderSystem::DropCurrent() {
+    m_current = nullptr;
+    m_techniqueName.clear();
+    m_passes = 0;
+}
+
+void ShaderSystem::ApplyVertexDeclaration() {
+    gfx::RenderDevice* d = Device();
+    if (!m_current || !d) return;
+    switch (LayoutOf(m_current->GetNumber())) {
+        case kStatic: d->SetVertexDeclaration(kStaticLayout, uint32_t(std::size(kStaticLayout))); break;
+        case kSkinned: d->SetVertexDeclaration(kSkinnedLayout, uint32_t(std::size(kSkinnedLayout))); break;
+        case kSkinnedMin: d->SetVertexDeclaration(kSkinnedMinLayout, uint32_t(std::size(kSkinnedMinLayout))); break;
+        case kLightMapped: d->SetVertexDeclaration(kLightMappedLayout, uint32_t(std::size(kLightMappedLayout))); break;
+        case kPosition: d->SetVertexDeclaration(kPositionLayout, uint32_t(std::size(kPositionLayout))); break;
+        case kParticle: d->SetVertexDeclaration(kParticleLayout, uint32_t(std::size(kParticleLayout))); break;
+        case kNoLayout: break;
+    }
+}
+
+int32_t ShaderSystem::SelectTechnique(const NuvorRenderRecord& material, int32_t mode, const std::string& text) {
+    if (!m_current) return 0;
+    const std::string name = TechniqueName(m_current->GetNumber(), &material, mode, text, CurrentContext());
+    m_translucent = material.tint[3] != 1.0f || material.flagA;
+    if (name == m_techniqueName) return m_passes;
+    m_techniqueName = name;
+    Tell("technique " + name);
+    if (gfx::RenderDevice* d = Device()) {
+        d->SetRenderState(rs::ZFunc, cmp::LessEqual);
+        d->SetRenderState(rs::AlphaBlendEnable, m_translucent ? 1 : 0);
+        d->SetRenderState(rs::SrcBlend, m_translucent ? blend::SrcAlpha : blend::One);
+        d->SetRenderState(rs::DestBlend, m_translucent ? blend::InvSrcAlpha : blend::Zero);
+        d->SetRenderState(rs::ZWriteEnable, m_translucent ? 0 : 1);
+    }
+    // A loaded effect's technique sets its own pass states over these; an effect made without a
+    // file draws in one pass.
+    m_passes = m_current->IsLoaded() ? m_current->BeginTechnique(name) : 1;
+    return m_passes;
+}
+
+void ShaderSystem::SetTransforms(const gfx::Matrix4& world) {
+    gfx::RenderDevice* d = Device();
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    if (!m_current || !d) return;
+    // Relative to the eye, so far-away places keep their precision.
+    const gfx::Vector3 eye = camera ? camera->GetPosition() : gfx::Vector3();
+    m_cameraWorld = world;
+    m_cameraWorld._41 -= eye.x;
+    m_cameraWorld._42 -= eye.y;
+    m_cameraWorld._43 -= eye.z;
+    const gfx::Matrix4 view = camera ? camera->GetView() : gfx::Matrix4::Identity();
+    m_cameraView = gfx::Translation(eye.x, eye.y, eye.z) * view;
+    d->SetTransform(ts::World, m_cameraWorld);
+    d->SetTransform(ts::View, m_cameraView);
+    if (camera) d->SetTransform(ts::Projection, camera->GetProjection());
+    Tell("transforms");
+}
+
+void ShaderSystem::SetSceneParameters() {
+    gfx::RenderDevice* d = Device();
+    if (!m_current || !d) return;
+    // The scene's sun is light 0; without it lit kinds show their texture as it is.
+    d->SetRenderState(rs::Lighting, !Unlit(m_current->GetNumber()) && d->IsLightEnabled(0) ? 1 : 0);
+    d->SetRenderState(rs::CullMode, cull::None);
+    Tell("scene parameters");
+}
+
+void ShaderSystem::SetTint(const float tint[4]) {
+    gfx::RenderDevice* d = Device();
+    if (!m_current || !d) return;
+    gfx::Material material;
+    material.diffuse = {tint[0], tint[1], tint[2], tint[3]};
+    material.ambient = {tint[0], tint[1], tint[2], tint[3]};
+    d->SetMaterial(material);
+    const auto byte = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    d->SetRenderState(rs::TextureFactor, byte(tint[3]) << 24 | byte(tint[0]) << 16 | byte(tint[1]) << 8 | byte(tint[2]));
+    m_current->SetVector(effectparam::TFactor, tint);
+}
+
+void ShaderSystem::SetMaterial(const NuvorRenderRecord& material, float bloom) {
+    gfx::RenderDevice* d = Device();
+    if (!m_current || !d) return;
+    const int32_t kind = m_current->GetNumber();
+    gfx::Texture* base = TextureOf(material.diffuse);
+    m_current->SetTexture(effectparam::BaseTex0, base);
+    d->SetTexture(0, base);
+    // Stage 0: texture x (lit or tint) colour, alpha from texture x tint.
+    const uint32_t colourSource = Unlit(kind) ? tss::ArgTFactor : tss::ArgDiffuse;
+    d->SetTextureStageState(0, tss::ColorOp, base ? tss::OpModulate : tss::OpSelectArg2);
+    d->SetTextureStageState(0, tss::ColorArg1, tss::ArgTexture);
+    d->SetTextureStageState(0, tss::ColorArg2, colourSource);
+    d->SetTextureStageState(0, tss::AlphaOp, base ? tss::OpModulate : tss::OpSelectArg2);
+    d->SetTextureStageState(0, tss::AlphaArg1, tss::ArgTexture);
+    d->SetTextureStageState(0, tss::AlphaArg2, tss::ArgTFactor);
+    d->SetTextureStageState(0, tss::TexCoordIndex, 0);
+    const bool lightMapped = LayoutOf(kind) == kLightMapped;
+    gfx::Texture* lightMap = lightMapped ? TextureOf(material.fourth) : nullptr;
+    m_current->SetTexture(effectparam::LightMap, lightMap);
+    d->SetTexture(1, lightMap);
+    d->SetTextureStageState(1, tss::ColorOp, lightMap ? tss::OpModulate : tss::OpDisable);
+    d->SetTextureStageState(1, tss::ColorArg1, tss::ArgTexture);
+    d->SetTextureStageState(1, tss::ColorArg2, tss::ArgCurrent);
+    d->SetTextureStageState(1, tss::AlphaOp, lightMap ? tss::OpSelectArg1 : tss::OpDisable);
+    d->SetTextureStageState(1, tss::AlphaArg1, tss::ArgCurrent);
+    d->SetTextureStageState(1, tss::TexCoordIndex, 1);
+    const float glow[4] = {bloom, bloom, bloom, bloom};
+    m_current->SetVector(effectparam::Bloom, glow);
+    SetTint(material.tint);
+}
+
+void ShaderSystem::SetBones(const gfx::Matrix4* palette, int32_t count) {
+    gfx::RenderDevice* d = Device();
+    if (!m_current || !d || !palette) return;
+    const int32_t kind = m_current->GetNumber();
+    const Layout layout = LayoutOf(kind);
+    if (layout != kSkinned && layout != kSkinnedMin) return;
+    count = std::clamp<int32_t>(count, 0, int32_t(gfx::RenderDevice::kMaxPalette));
+    // The fixed pipeline has no world of its own under blending: bones given without it get it here.
+    const bool withoutWorld = kind == 5 || kind == 6 || kind == 19 || kind == 20;
+    for (int32_t k = 0; k < count; ++k)
+        d->SetTransform(ts::WorldMatrix(uint32_t(k)), withoutWorld ? palette[k] * m_cameraWorld : palette[k]);
+    d->SetRenderState(rs::IndexedVertexBlendEnable, 1);
+    m_current->SetMatrixArray(effectparam::Bones, palette, count);
+}
+
+void ShaderSystem::SetUVShift(float u, float v) {
+    if (!m_current) return;
+    const float shift[4] = {u, v, 0.0f, 0.0f};
+    m_current->SetVector(effectparam::UVShift, shift);
+    if (gfx::RenderDevice* d = Device()) d->SetTransform(ts::Texture0, gfx::Translation(u, v, 0.0f));
+}
+
+void ShaderSystem::ApplyPass(int32_t pass, int32_t count) {
+    // Pass 0 of a one-pass technique was applied when it began.
+    if (!m_current || count == 1) return;
+    Tell(StringFormat("pass %d of %d", pass, count));
+    m_current->Pass(pass);
+}
+
+void ShaderSystem::EndEffect() {
+    gfx::RenderDevice* d = Device();
+    if (m_current) m_current->EndTechnique();
+    if (m_current && d) {
+        d->SetRenderState(rs::IndexedVertexBlendEnable, 0);
+        d->SetRenderState(rs::AlphaBlendEnable, 0);
+        d->SetRenderState(rs::ZWriteEnable, 1);
+        d->SetRenderState(rs::CullMode, cull::CCW);
+        d->SetTexture(0, nullptr);
+        d->SetTexture(1, nullptr);
+        d->SetTextureStageState(1, tss::ColorOp, tss::OpDisable);
+        d->SetTextureStageState(1, tss::AlphaOp, tss::OpDisable);
+        d->SetTransform(ts::World, gfx::Matrix4::Identity());
+        d->SetTransform(ts::Texture0, gfx::Matrix4::Identity());
+        if (NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr)
+            d->SetTransform(ts::View, camera->GetView());
+        d->SetFVF(0);
+        d->SetRenderState(rs::Lighting, 1);
+        Tell("end effect");
+    }
+    m_techniqueName.clear();
+    m_passes = 0;
+}
+
+// ---- effect files ----
+
+namespace {
+
+const char* const kRegistry[ShaderEffect::kRegistrySize] = {
+    "gBones", "gUVMatrix", "gUVMatrix2", "gmatWorldViewProj", "gmatWorld", "gmatWorldView", "gmatViewProj",
+    "gmatView", "gmatProjectShadow", "gmatReflectionTexture", "gPreetham.a_colorConvMat", "Tex0", "Tex1", "Tex2",
+    "Tex3", "Tex4", "Tex5", "Tex6", "Tex7", "ShadowColor", "ShadowMap", "ShadowTable", "BaseTex0", "LayerTexture1",
+    "LayerTexture2", "LayerTexture3", "LayerTexture4", "LayerTexture5", "LayerTexture6", "AlphaTexture1",
+    "AlphaTexture2", "AlphaTexture3", "AlphaTexture4", "AlphaTexture5", "AlphaTexture6", "LightMap", "gRightVector",
+    "gUpVector", "gTFactor", "geyePosition", "glightdir", "glightdiffuse", "gAmbient", "sun_vec", "sun_color",
+    "gFogColor", "gPreetham.a_sunDirection", "gPreetham.a_thetaSun", "gPreetham.a_zenithDirection",
+    "gPreetham.a_zenithColor", "gPreetham.a_A", "gPreetham.a_B", "gPreetham.a_C", "gPreetham.a_D", "gPreetham.a_E",
+    "gLightVec", "gDiffuse", "lights.vDir", "lights.vPos", "lights.vDiffuse", "lights.vAttenuation", "lights.vSpot",
+    "material.specular", "material.diffuse", "gHemiGround", "gHemiSky", "light2dir", "light2color", "light3dir",
+    "light3color", "gUVShift", "gMeshScale", "uv_data", "cloudcolor", "gFogStartEnd", "g_fBloomScale",
+    "g_fOriginScale", "g_fStarScale", "g_fMiddleGray", "gPreetham.a_exposure", "lights.fRange", "material.power",
+    "gHemiScale", "gDiffuseScale", "gScale", "Staticlights.fRange", "time_0_X", "g_avSampleOffsets",
+    "g_avSampleWeights", "g_PerObjBloomScale"};
+
+// The pass states an effect file may set, by their names.
+const std::map<std::string, uint32_t>& StateNames() {
+    static const std::map<std::string, uint32_t> names = {
+        {"ZEnable", rs::ZEnable},           {"ZWriteEnable", rs::ZWriteEnable}, {"ZFunc", rs::ZFunc},
+        {"AlphaTestEnable", rs::AlphaTestEnable}, {"AlphaRef", rs::AlphaRef}, {"AlphaFunc", rs::AlphaFunc},
+        {"AlphaBlendEnable", rs::AlphaBlendEnable}, {"SrcBlend", rs::SrcBlend}, {"DestBlend", rs::DestBlend},
+        {"CullMode", rs::CullMode},         {"Lighting", rs::Lighting},       {"FogEnable", rs::FogEnable},
+        {"TextureFactor", rs::TextureFactor}};
+    return names;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Effects whose file has a variant per shader level.
+bool IsVariant(int32_t id) { return id == 2 || id == 6 || id == 9 || id == 24 || id == 28; }
+
+const char* BaseFileName(int32_t id) {
+    switch (id) {
+        case 1: return "skinningvertexonly";
+        case 2: return "skinningminspec";
+        case 3: return "skinningdiffusespecularreflectionlights";
+        case 5: return "skinningalphanolight";
+        case 6: return "skinningalphanolightminspec";
+        case 7: return "terrain";
+        case 8: return "diffusespecularreflectionlights";
+        case 9: return "diffusespecularreflectionminspec";
+        case 10: return "litdome";
+        case 12: return "water";
+        case 13: return "WaterReflection";
+        case 16: return "HDRLighting";
+        case 17: return "Particle";
+        case 18: return "skinningnolightminspec";
+        case 19: return "skinningprojectshadow";
+        case 20: return "skinningprojectshadowmin";
+        case 21: return "projectshadowrender";
+        case 22: return "StaticProjectShadow";
+        case 23: return "SkinningPointLight";
+        case 24: return "SkinningMinPointLight";
+        case 25: return "LightMap";
+        case 26: return "LightMapProjectShadow";
+        case 27: return "nolightmapwithlight";
+        case 28: return "nolightmapwithlightmin";
+        case 29: return "cloudactor";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+const char* ShaderEffect::RegistryName(int32_t key) {
+    return key >= 0 && key < kRegistrySize ? kRegistry[key] : "";
+}
+
+int32_t ShaderEffect::RegistryKey(const std::string& name) {
+    for (int32_t key = 0; key < kRegistrySize; ++key)
+        if (name == kRegistry[key]) return key;
+    return -1;
+}
+
+bool ShaderEffect::Parse(const std::string& text, std::string& error) {
+    std::vector<Technique> techniques;
+    std::vector<bool> declared(kRegistrySize, false);
+    size_t at = 0;
+    int line = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string row = text.substr(at, end - at);
+        at = end + 1;
+        ++line;
+        if (size_t hash = row.find('#'); hash != std::string::npos) row.resize(hash);
+        std::vector<std::string> words;
+        for (size_t i = 0; i < row.size();) {
+            while (i < row.size() && std::isspace(static_cast<unsigned char>(row[i]))) ++i;
+            size_t j = i;
+            while (j < row.size() && !std::isspace(static_cast<unsigned char>(row[j]))) ++j;
+            if (j > i) words.push_back(row.substr(i, j - i));
+            i = j;
+        }
+        if (words.empty()) continue;
+        const auto fail = [&](const char* why) {
+            error = StringFormat("line %d: %s", line, why);
+            return false;
+        };
+        const std::string& word = words[0];
+        if (word == "technique") {
+            if (words.size() != 2) return fail("a technique takes one name");
+            techniques.push_back(Technique{words[1], {}});
+        } else if (word == "pass") {
+            if (words.size() != 1 || techniques.empty()) return fail("a pass belongs to a technique");
+            techniques.back().passes.emplace_back();
+        } else if (word == "state") {
+            if (words.size() != 3 || techniques.empty() || techniques.back().passes.empty())
+                return fail("a state belongs to a pass and takes a name and a value");
+            auto state = StateNames().find(words[1]);
+            if (state == StateNames().end()) return fail("unknown state");
+            char* rest = nullptr;
+            errno = 0;
+            const unsigned long value = std::strtoul(words[2].c_str(), &rest, 0);
+            if (errno != 0 || !rest || *rest != '\0' || value > 0xFFFFFFFFul || words[2][0] == '-')
+                return fail("a state value is a number");
+            techniques.back().passes.back().states.emplace_back(state->second, uint32_t(value));
+        } else if (word == "parameter") {
+            if (words.size() != 2) return fail("a parameter takes one name");
+            const int32_t key = RegistryKey(words[1]);
+            if (key < 0) return fail("unknown parameter");
+            declared[size_t(key)] = true;
+        } else {
+            return fail("unknown word");
+        }
+    }
+    for (const Technique& technique : techniques)
+        if (technique.passes.empty()) {
+            error = "technique " + technique.name + " has no pass";
+            return false;
+        }
+    m_techniques = std::move(techniques);
+    m_declared = std::move(declared);
+    m_begunTechnique = nullptr;
+    m_techniqueName.clear();
+    m_loaded = true;
+    return true;
+}
+
+bool ShaderEffect::HasParameter(int32_t key) const {
+    return key >= 0 && key < kRegistrySize && m_declared[size_t(key)];
+}
+
+std::vector<std::string> ShaderEffect::GetTechniqueNames() const {
+    std::vector<std::string> names;
+    for (const Technique& technique : m_techniques) names.push_back(technique.name);
+    return names;
+}
+
+int32_t ShaderEffect::BeginTechnique(const std::string& name) {
+    if (m_begunTechnique && Lower(name) == Lower(m_techniqueName)) return int32_t(m_begunTechnique->passes.size());
+    if (m_techniques.empty()) return 0;
+    if (m_begunTechnique) EndTechnique();
+    const auto find = [this](const std::string& wanted) -> const Technique* {
+        for (const Technique& technique : m_techniques)
+            if (Lower(technique.name) == Lower(wanted)) return &technique;
+        return nullptr;
+    };
+    const Technique* technique = find(name);
+    if (!technique) technique = find("DM1");
+    if (!technique) technique = &m_techniques.front();
+    m_begunTechnique = technique;
+    m_techniqueName = name;
+    Tell("begin technique " + technique->name);
+    Pass(0);
+    return int32_t(technique->passes.size());
+}
+
+void ShaderEffect::Pass(int32_t index) {
+    if (!m_begunTechnique || index < 0 || index >= int32_t(m_begunTechnique->passes.size())) return;
+    Tell(StringFormat("apply pass %d", index));
+    if (!m_device) return;
+    for (const auto& [state, value] : m_begunTechnique->passes[size_t(index)].states) m_device->SetRenderState(state, value);
+}
+
+void ShaderEffect::EndTechnique() {
+    if (!m_begunTechnique) return;
+    Tell("end technique");
+    m_begunTechnique = nullptr;
+    m_techniqueName.clear();
+}
+
+std::string ShaderSystem::EffectFileName(int32_t id, bool shaderModel2, bool nvidia5200, bool shaderModel1,
+                                         bool vertexShadersOnly) {
+    const char* base = BaseFileName(id);
+    if (!base) return std::string();
+    std::string name = base;
+    if (IsVariant(id)) {
+        if (shaderModel2 && !nvidia5200) name += "2020";
+        else if (shaderModel1) name += "1111";
+        else if (vertexShadersOnly) name += "110";
+    }
+    return name + ".fxo";
+}
+
+std::vector<int32_t> ShaderSystem::LoadOrder(bool shaderModel2) {
+    std::vector<int32_t> order;
+    for (int32_t id : {3, 1, 2, 5, 6, 7, 8, 9, 10, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
+        if (HasEffect(id, shaderModel2)) order.push_back(id);
+    return order;
+}
+
+bool ShaderSystem::IsLoaded(int32_t id) const {
+    auto found = m_effects.find(id);
+    return found != m_effects.end() && found->second->IsLoaded();
+}
+
+void ShaderSystem::Clear() {
+    DropCurrent();
+    m_effects.clear();
+}
+
+void ShaderSystem::LoadEffects(const std::string& rootPath) {
+    NuvorDevice* device = g_pNuvorDevice;
+    const bool shaderModel2 = device && device->SupportsShaderModel2();
+    const std::string prefix = rootPath + "\\shaderbin\\";
+    // A data folder without any effect folder draws with the built-in fixed-pipeline effects; one
+    // that has the folder must have every file.
+    if (!plat::DirectoryExists(rootPath + "\\shaderbin")) {
+        if (NuvorEngineLog* log = NuvorEngineLog::GetInstance()) log->Log("no shaderbin folder: built-in effects\n");
+        return;
+    }
+    for (int32_t id : LoadOrder(shaderModel2)) {
+        if (IsLoaded(id)) continue;  // an id keeps its first record
+        const std::string file =
+            EffectFileName(id, shaderModel2, device && device->IsNvidia5200(), device && device->SupportsShaderModel1(),
+                           device && device->HasVertexShadersOnly());
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ShaderEffect& effect = GetEffect(id);
+        gfx::Result result = gfx::result::Ok;
+        if (!plat::ReadWholeFile(prefix + file, bytes)) {
+            result = gfx::result::NotFound;
+            error = "no file";
+        } else if (!effect.Parse(std::string(bytes.begin(), bytes.end()), error)) {
+            result = gfx::result::InvalidData;
+        }
+        if (gfx::Failed(result)) {
+            if (NuvorEngineLog* log = NuvorEngineLog::GetInstance())
+                log->Log("effect %d %s: %s\n", id, file.c_str(), error.c_str());
+            nuvor::ReportToGame(0, "shadercreationfail", "endgame");
+            plat::ShowMessageBox(StringFormat("create shader  failed -- %x", uint32_t(result)), "error", 0);
+            plat::ExitProcess(1);
+        }
+        if (NuvorEngineLog* log = NuvorEngineLog::GetInstance())
+            log->Log("effect %d loaded from %s (%d techniques)\n", id, file.c_str(),
+                     int(effect.GetTechniqueNames().size()));
+    }
+}

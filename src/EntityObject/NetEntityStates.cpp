@@ -1,0 +1,1084 @@
+// The state handlers of groups 0 and 1: standing and peaceful poses, movement with the local
+// player's position sync, emotes, seats, shops, revival, fishing and gathering; the attack states,
+// battle stances, the chase, dying, death and the struck reaction. Also the idle choice, the local
+// player's pending action on its selection, its attack request and the attack permission rules.
+#include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/AniSFManager.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/NetEntity2.h"
+#include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "EntityObject/PvPLevels.h"
+#include "Frame/NetCommandManager.h"
+#include "Frame/NuvorMessage.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/MiniGame/FishManager.h"
+#include "Network/EntityRequests.h"
+#include "Network/NetCommand.h"
+#include "Network/NetLocker.h"
+#include "Skill/CircleFenceManager.h"
+#include "Skill/PartyMgr.h"
+#include "app/NuvorSystem.h"
+#include "quest/QuestSystemManager.h"
+#include "effectengine/EffectServices.h"
+#include "Etc/EffectEngine/Src/EffectInstance.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/ItemScript.h"
+#include "tables/RegionMgr.h"
+
+#include <cmath>
+
+#include "EntityObject/NetEntityHelpers.h"
+
+using namespace netentity;
+
+namespace netentity {
+bool HoldsRoom304Pass(const CPlayer* player);
+bool IsForceAttackHeld();
+}  // namespace netentity
+
+namespace {
+
+EntityObjectClass* Find(const EntityKey& key) {
+    return g_pSceneGraph && !key.IsNull() ? g_pSceneGraph->FindEntity(key) : nullptr;
+}
+
+// The local player's pending action of visiting a private shop (after attack, pick up, interact).
+constexpr int32_t kModeVisitShop = 6;
+
+bool PathMode() {
+    HCamera* camera = HCamera::GetInstance();
+    return camera && camera->IsPathMove();
+}
+
+CPlayer* AsPlayer(NetEntityClass2* e) { return e && e->IsPlayer() ? dynamic_cast<CPlayer*>(e) : nullptr; }
+
+bool Differs(const Vector3& a, const Vector3& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
+
+// The length of the cross product of two directions from the point the server knows.
+float CourseSine(const Vector3& from, const Vector3& position, const Vector3& target) {
+    Vector3 u(position.x - from.x, position.y - from.y, position.z - from.z);
+    Vector3 w(target.x - from.x, target.y - from.y, target.z - from.z);
+    if (u.Normalize() <= 0.0f || w.Normalize() <= 0.0f) return 0.0f;
+    const float cx = u.y * w.z - u.z * w.y, cy = u.z * w.x - u.x * w.z, cz = u.x * w.y - u.y * w.x;
+    return std::sqrt(cx * cx + cy * cy + cz * cz);
+}
+
+int PlayerGuild(const EntityObjectClass* e) {
+    const auto* p = dynamic_cast<const CPlayer*>(e);
+    return p ? p->guildKey : 0;
+}
+
+// Message handling shared by most states: 513 requests the state it carries, 770 (the end of a
+// play-once animation) runs the state's own answer.
+template <class OnEnd>
+bool HandleMessage(NetEntityClass2* self, NuvorMessage* message, OnEnd onEnd) {
+    if (!message) return false;
+    if (message->type == kMsgChangeState) return self->OnMessage(message);
+    if (message->type == kMsgAnimationEnd) onEnd();
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared operations
+
+void NetEntityClass2::StartStateActions(uint32_t state) {
+    actionState = state;
+    if (actionCommands) actionCommands->clear();
+}
+
+void NetEntityClass2::UpdateStateActions() {
+    // Each queued action of the current state is taken once; the state-action table fills them.
+    if (actionCommands && !actionCommands->empty()) actionCommands->erase(actionCommands->begin());
+}
+
+void NetEntityClass2::Settle() {
+    SetNextState(skillSlots.GetActionLockCode() != 0 ? 0x120002 : 0x50003);
+}
+
+bool NetEntityClass2::InPosition() { return skillSlots.GetActionLockCode() != 0 || !MustMove(60.0f); }
+
+void NetEntityClass2::SendPositionUpdateIfDue() {
+    if (IsLocalPlayer() && (Differs(position, serverPosition) || Differs(position, moveTarget))) SendPositionUpdate();
+}
+
+void NetEntityClass2::SendMoveUpdate(bool pathUpdate, int32_t phase) {
+    if (!IsLocalPlayer()) return;
+    if (pathUpdate) {
+        pathMovePhase = phase;
+        if (Differs(position, serverPosition)) SendPathMoveUpdate();
+        return;
+    }
+    SendPositionUpdateIfDue();
+}
+
+void NetEntityClass2::SyncLocalMovement(uint32_t state, bool pathUpdate) {
+    if (PathMode() || (IsPlayer() && moveTargetFlag))
+        SyncStandTurn(true);
+    else
+        FaceMoveDirection();
+    const bool run = state == 0x60001;
+    const float d = Distance(serverPosition, position);
+    if (CourseSine(serverPosition, position, moveTarget) > (run ? 0.02f : 0.03f) || d > (run ? 1000.0f : 500.0f))
+        SendMoveUpdate(pathUpdate, 2);
+    if (MoveStep(1.0f)) {
+        SendMoveUpdate(pathUpdate, 1);
+        ChooseIdleState();
+    }
+}
+
+// ---------------------------------------------------------------- idle choice and pending action
+
+bool NetEntityClass2::ChooseIdleState() {
+    if (DoPendingTargetAction()) return true;
+    if (skillSlots.HasAffect(1072) || skillSlots.HasAffect(4132)) return false;
+    const uint32_t s = GetState();
+    if (IsRidingPlayer()) {
+        if (s != 0x60014) SetNextState(0x60014);
+        return false;
+    }
+    EntityObjectClass* target = targetSelect ? Find(targetSelect->GetAttackTargetId()) : nullptr;
+    if (target && !TerrainBit(1, position)) {
+        if (s != 0x50003) SetNextState(0x50003);
+    } else if (s != 0x60006) {
+        SetNextState(0x60006);
+    }
+    return false;
+}
+
+bool NetEntityClass2::DoPendingTargetAction() {
+    if (!IsLocalPlayer() || !targetSelect) return false;
+    if (!skillSlots.useQueue.empty()) {
+        SendPositionUpdateIfDue();
+        return UseReservedSkill();
+    }
+    switch (targetSelect->GetAttackMode()) {
+        case TargetSelectClass::kModeAttack:
+            return RequestAttack();
+        case TargetSelectClass::kModePickUp:
+            PickUpTargetItem();
+            return true;
+        case TargetSelectClass::kModeInteract:
+            InteractWithTarget();
+            return true;
+        case kModeVisitShop: {
+            if (!ContentOn(228) && IsRidingPlayer()) {
+                PrintGameText(1400020, 6);
+                return false;
+            }
+            const EntityKey shop = targetSelect->GetAttackTargetId();
+            SendShopVisitRequest(shop.id);
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(34, int(shop.id));
+            targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
+            targetSelect->StopAttack();
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+bool NetEntityClass2::RequestAttack() {
+    if (!IsLocalPlayer() || !targetSelect) return false;
+    const int code = CheckAttackTarget();
+    if (code == 13) return false;
+    if (code != 0) {
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(code);
+        targetSelect->StopAttack();
+        return false;
+    }
+    SendPositionUpdateIfDue();
+    int32_t mode = 1;
+    if (GetEquippedItem(5) && HasRangedWeapon()) {
+        mode = 2;
+    }
+    if (key.type == 0x34035) mode = 3;
+    const EntityKey target = targetSelect->GetAttackTargetId();
+    SendAttackRequest(target, mode, position, IsForceAttackHeld());
+    targetSelect->SetAttackMode(TargetSelectClass::kModeServerAttack);
+    targetSelect->SetLastTargetId(target);
+    return true;
+}
+
+int NetEntityClass2::CheckAttackTarget() {
+    CPlayer* local = g_pPlayerEntity;
+    if (!IsLocalPlayer() || !local || !targetSelect) return 15;
+    EntityObjectClass* target = Find(targetSelect->GetAttackTargetId());
+    if (!target) return 17;
+    NuvorItemSlotManager* slots = local->GetItemSlotManager();
+    if (IsRidingPlayer() || (slots && slots->ridingMode != 0)) return 25;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const bool targetIsPlayer = target->GetKind() == EntityKinds::kPlayer;
+    const bool targetIsMonster = target->GetKind() == EntityKinds::kMonster;
+    const auto* player = dynamic_cast<const CPlayer*>(target);
+    GuildDataManager* guilds = g_pGuildDataMgr;
+    const uint32_t targetGuild = uint32_t(PlayerGuild(target));
+    if (regions && regions->IsInOccupationWarArea(position.x, position.z) && targetIsPlayer) {
+        if (local->occupationWarPhase != 3) return 30;
+        if (guilds && guilds->IsMyGuild(targetGuild)) return 21;
+    }
+    if (CPlayer::IsGameMasterLevel(local->authorityLevel)) return 19;
+    if (local->IsActionRestricted()) return 34;
+    if (targetSelect->GetAttackMode() != TargetSelectClass::kModeAttack) return 16;
+    for (int affect : {321, 32789, 2096, 8232})
+        if (skillSlots.HasAffect(affect)) return 27;
+    CircleFenceManager* fences = CircleFenceManager::GetInstance();
+    const bool fenced = skillSlots.HasAffect(1070) || skillSlots.HasAffect(1089) || skillSlots.IsFenceBound() ||
+                        (player && fences && (fences->IsFenced(player) || fences->IsInsideLinkedFences(player)));
+    if (!IsWithinReach(target, fenced ? 100.0f : 500.0f)) return 13;
+    if (TerrainBit(1, target->position)) return 18;
+    if (TerrainBit(1, position)) return 12;
+    if ((targetIsMonster || targetIsPlayer) && regions && regions->IsInRoom304(target->position.x, target->position.z) &&
+        !HoldsRoom304Pass(local)) {
+        PrintGameText(11534, 6);
+        return 13;
+    }
+    if (targetIsMonster) return local->zoneTimerElapsed > 0.0f ? 13 : 0;
+    if (targetIsPlayer && player) {
+        if (CPlayer::IsGameMasterLevel(player->authorityLevel)) return 10;
+        const int relation = PvPBattlefieldState::GetTeamRelation(target->GetId());
+        if (relation == 1) return 0;
+        if (relation == 2) return 37;
+        if (GetLevel() < GetPvPMinLevel(this)) return 20;
+        if (local->GetParty() && local->GetParty()->IsMember(target->GetId())) return 6;
+        if (const auto* living = dynamic_cast<const CBiotic*>(target);
+            living && living->GetLevel() < GetPvPMinLevel(const_cast<CPlayer*>(player)))
+            return 11;
+        const float elapsed = local->zoneTimerElapsed;
+        if (elapsed == -1.0f && guilds && guilds->IsMyGuild(targetGuild)) return 21;
+        if (elapsed == -1.0f && guilds && guilds->IsAllyGuild(targetGuild)) return 22;
+        const bool force = IsForceAttackHeld();
+        if (target->key == targetSelect->GetPendingTarget() || force) return 0;
+        const uint8_t pvp = player->GetPvP() ? player->GetPvP()->GetState() : 0;
+        if (pvp == PvPStateTimer::kLasting || pvp == PvPStateTimer::kEngaged ||
+            (guilds && guilds->IsHostileGuild(targetGuild)) || local->IsAssassinMode() || player->IsAssassinMode() ||
+            local->HasOpenFightBit() || player->HasOpenFightBit())
+            return 0;
+        if (CPlayer::GetZoneWaitSeconds(local) < elapsed) return 0;
+        if (elapsed > 0.0f) return 13;
+        return 14;
+    }
+    switch (target->GetKind()) {
+        case EntityKinds::kSiegeBuilding: return 0;
+        case EntityKinds::kNpc: return 14;
+        case EntityKinds::kTrap: return 0;
+        case EntityKinds::kStatue: {
+            const auto* statue = dynamic_cast<const CNuvorStatue*>(target);
+            const uint32_t owner = statue ? uint32_t(statue->ownerGuildKey) : 0;
+            if (guilds && guilds->IsMyGuild(owner)) return 32;
+            if (guilds && guilds->IsAllyGuild(owner)) return 33;
+            return 0;
+        }
+        case EntityKinds::kNpc2: return IsForceAttackHeld() ? 0 : 14;
+        default: return 14;
+    }
+}
+
+bool NetEntityClass2::InteractWithTarget() {
+    if (!IsLocalPlayer() || !targetSelect) return false;
+    const EntityKey targetKey = targetSelect->GetAttackTargetId();
+    EntityObjectClass* target = Find(targetKey);
+    auto finish = [this] {
+        targetSelect->StopAttack();
+        SetNextState(0x60006);
+        return true;
+    };
+    switch (targetKey.Kind()) {
+        case EntityKinds::kNpc:
+            if (!target) {
+                ReportEntityError("entity null!", __LINE__);
+                return finish();
+            }
+            if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->OnTalkedToNpc(target->GetTypeWord());
+            targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
+            return finish();
+        case EntityKinds::kMarkedItem2: {
+            if (!target) {
+                ReportEntityError("entitay null!", __LINE__);
+                return finish();
+            }
+            EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+            const CEntityScript* script = scripts ? scripts->FindScript(target->GetTypeWord()) : nullptr;
+            const int need = script ? script->GatheringToolKind : 0;
+            const NuvorItem* tool = GetEquippedItem(21);
+            const CItemScript* toolScript = tool ? tool->GetScript(__LINE__, __FILE__) : nullptr;
+            const bool toolFits = need == gatheringToolKind && toolScript && toolScript->GetAttribute(116) == need;
+            if (need == 4 || toolFits) {
+                if (gatheringPhase == 0) {
+                    gatheringPhase = 1;
+                    gatheringTarget = target;
+                    NetLocker* locker = g_pNetLocker;
+                    if (!locker || !locker->IsLocked(kGatherStartOpcode)) {
+                        if (locker) locker->Lock(kGatherStartOpcode);
+                        SendGatherStartRequest(target->key);
+                    }
+                }
+            } else {
+                gatheringPhase = 0;
+                CUIMgr* ui = CUIMgr::GetInstance();
+                if (ui && ui->IsWindowOpen(20)) {
+                    const int text = !tool ? 6500 : need != gatheringToolKind ? 6501 : 6502;
+                    PrintGameText(text, 12);
+                }
+            }
+            return finish();
+        }
+        case 49: {
+            if (!target) {
+                ReportEntityError("entity null!", __LINE__);
+                return finish();
+            }
+            NetLocker* locker = g_pNetLocker;
+            if (!locker || !locker->IsLocked(kObjectUseOpcode)) {
+                if (locker) locker->Lock(kObjectUseOpcode);
+                SendObjectUseRequest(target->key);
+            }
+            return finish();
+        }
+        case EntityKinds::kSiegeBuilding:
+            if (CUIMgr* ui = CUIMgr::GetInstance(); ui && target) ui->OpenWindow(195, int(target->GetId()));
+            targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
+            return finish();
+        default:
+            return finish();
+    }
+}
+
+// ---------------------------------------------------------------- group 0
+
+bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateId* state) {
+    const uint32_t s = state->code;
+    CPlayer* player = AsPlayer(this);
+    const bool local = IsLocalPlayer();
+    auto enterCommon = [&](uint32_t shown, uint32_t actions) {
+        ChangeAnimation(int(shown), 0);
+        StartStateActions(actions);
+        UpdateAttackEffects();
+    };
+    auto leaveCommon = [&] {
+        ClearActionCommands();
+        StopEffects();
+    };
+    auto requestOnEnd = [&](uint32_t next) {
+        return HandleMessage(this, message, [&] { SetNextState(int(next)); });
+    };
+    auto quietMessage = [&] { return HandleMessage(this, message, [] {}); };
+
+    switch (s) {
+        case EntityStates::kDefault:
+            if (event == kStateEventUpdate) RunDefaultFrame();
+            if (event != kStateEventMessage) return true;
+            return quietMessage();
+        case 0x40001:
+            if (event == kStateEventEnter && player) ChangeAnimation(0x40001, 0);
+            if (event == kStateEventMessage) return requestOnEnd(0x60006);
+            return true;
+        case 0x50002:
+            switch (event) {
+                case kStateEventEnter:
+                    enterCommon(s, s);
+                    if (player && (key.type == 0x34036 || key.type == 0x34037))
+                        StartCatalogEffect(3, key.type == 0x34036 ? 226 : 227);
+                    return true;
+                case kStateEventUpdate:
+                    UpdateStateActions();
+                    if (MustMove(10.0f)) ChooseMoveState();
+                    else if (!UseReservedSkill()) ProcessNetCommands();
+                    return true;
+                case kStateEventMessage: return requestOnEnd(0x60006);
+                default:
+                    if (player && (key.type == 0x34036 || key.type == 0x34037))
+                        StopCatalogEffect(3, key.type == 0x34036 ? 226 : 227);
+                    leaveCommon();
+                    return true;
+            }
+        case 0x5000B: case 0xD0001:
+            switch (event) {
+                case kStateEventEnter:
+                    enterCommon(s, s);
+                    StopInPlace();
+                    if (CNetCommandManager* commands = CNetCommandManager::GetInstance()) commands->FlushCommands(this);
+                    currentNetCommand = nullptr;
+                    if (targetSelect) targetSelect->StopAttack();
+                    return true;
+                case kStateEventUpdate: UpdateStateActions(); return true;
+                case kStateEventMessage: return requestOnEnd(0xD0002);
+                default: leaveCommon(); return true;
+            }
+        case 0x60001: case 0x60005: case 0x60007: case 0x60008:
+            return ProcessMoveState(event, message, s);
+        case 0x60006:
+            switch (event) {
+                case kStateEventEnter:
+                    enterCommon(s, s);
+                    if (targetSelect)
+                        if (EntityObjectClass* selected = Find(targetSelect->GetTargetId())) FaceEntity(selected);
+                    return true;
+                case kStateEventUpdate:
+                    if (MustMove(1.0f)) {
+                        ChooseMoveState();
+                    } else if (!IsIdleActionDue()) {
+                        ChooseIdleState();
+                        ProcessNetCommands();
+                    } else if (!(player && skillSlots.HasAffect(4132))) {
+                        SetNextState(0x50002);
+                    }
+                    UpdateStateActions();
+                    SyncStandTurn(true);
+                    return true;
+                case kStateEventMessage: return quietMessage();
+                default:
+                    idleTimerInterval = 0.0;
+                    leaveCommon();
+                    SyncStandTurn(true);
+                    return true;
+            }
+        case 0x70001:
+            switch (event) {
+                case kStateEventEnter:
+                    ChangeAnimation(int(s), 0);
+                    StartStateActions(s);
+                    StartSocialEffect();
+                    return true;
+                case kStateEventUpdate:
+                    if (MustMove(10.0f)) {
+                        ChooseMoveState();
+                    } else if (!UseReservedSkill()) {
+                        DoPendingTargetAction();
+                        ProcessNetCommands();
+                    }
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage: return requestOnEnd(0x60006);
+                default:
+                    StopSocialEffect();
+                    ClearActionCommands();
+                    return true;
+            }
+        case 0x80003:
+            if (event == kStateEventEnter) UpdateAttackEffects();
+            if (event == kStateEventExit) StopEffects();
+            return true;
+        case 0xC0001:
+            switch (event) {
+                case kStateEventEnter:
+                    if (CEntityEffectList* effects = GetEffectList()) effects->Stop(-1, true);
+                    effectIds.clear();
+                    if (player)
+                        if (NuvorItem* item = GetEquippedItem(14); item && item->GetId().id != 0)
+                            StartCatalogEffect(int(item->GetId().id), 107);
+                    ChangeAnimation(0x80009, 0);
+                    StartStateActions(0x80009);
+                    UpdateAttackEffects();
+                    return true;
+                case kStateEventUpdate: return true;
+                case kStateEventMessage: return requestOnEnd(0x60006);
+                default: leaveCommon(); return true;
+            }
+        case 0xD0002: case 0xD0005: case 0xD0006:
+            switch (event) {
+                case kStateEventEnter: enterCommon(0xD0002, s); return true;
+                case kStateEventUpdate:
+                    if (s == 0xD0002) ProcessNetCommands();
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage: return quietMessage();
+                default:
+                    leaveCommon();
+                    if (s != 0xD0006 && skillSlots.GetActionLockCode() == 4 &&
+                        !(changePending && nextState.code == 0x6001C))
+                        SetNextState(0x6001C);
+                    if (s == 0xD0006 && local)
+                        if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->IsWindowOpen(33)) ui->CloseWindow(33);
+                    return true;
+            }
+        case 0xD0003: case 0x100001:
+            switch (event) {
+                case kStateEventEnter: enterCommon(s, s == 0x100001 ? 0xD0003 : s); return true;
+                case kStateEventUpdate:
+                    if (s == 0xD0003) UpdateStateActions();
+                    return true;
+                case kStateEventMessage: return requestOnEnd(0x60006);
+                default: leaveCommon(); return true;
+            }
+        case 0x110001: case 0x110002:
+            switch (event) {
+                case kStateEventEnter:
+                    if (s == 0x110001) {
+                        if (targetSelect) targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
+                        enterCommon(s, s);
+                        if (player && (key.type & 0x200)) StartCatalogEffect(0, 123);
+                        if (player && (key.type & 0x2000)) StartCatalogEffect(0, 125);
+                    } else {
+                        ChangeAnimation(int(s), 0);
+                    }
+                    if (targetSelect)
+                        if (EntityObjectClass* target = Find(targetSelect->GetAttackTargetId())) FaceEntity(target);
+                    if (s == 0x110001 && targetSelect) targetSelect->StopAttack();
+                    return true;
+                case kStateEventUpdate: UpdateStateActions(); return true;
+                case kStateEventMessage: return requestOnEnd(0x60006);
+                default:
+                    if (s == 0x110002 && local && targetSelect) {
+                        const EntityKey target = targetSelect->GetAttackTargetId();
+                        EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+                        if (scripts && scripts->FindScript(target.type)) SendObjectDoneRequest(target);
+                        targetSelect->StopAttack();
+                    }
+                    if (skillSlots.GetActionLockCode() == 4 && !(changePending && nextState.code == 0x6001C))
+                        SetNextState(0x6001C);
+                    if (s == 0x110001) leaveCommon();
+                    return true;
+            }
+        case 0x12000E: case 0x12000F: case 0x120010: case 0x120011:
+            return ProcessFishingState(event, message, s);
+        case 0x150001: case 0x150002: case 0x150003: case 0x150004:
+            switch (event) {
+                case kStateEventEnter:
+                    ChangeAnimation(int(s), 0);
+                    if (local && gatheringPhase == 2) {
+                        EntityObjectClass* object = targetSelect ? Find(targetSelect->GetAttackTargetId()) : nullptr;
+                        if (object) {
+                            FaceEntity(object);
+                            gatheringTarget = object;
+                            StartGathering();
+                        } else {
+                            gatheringPhase = 4;
+                        }
+                        if (targetSelect) targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
+                    }
+                    return true;
+                case kStateEventUpdate:
+                    UpdateStateActions();
+                    if (local && gatheringPhase == 3 && Differs(position, gatheringPosition)) gatheringPhase = 4;
+                    if (local && gatheringPhase == 4) SendGatheringDone();
+                    return true;
+                case kStateEventMessage: return requestOnEnd(s);
+                default:
+                    if (local && gatheringPhase == 5) EndGathering();
+                    return true;
+            }
+        case 0x150005:
+            switch (event) {
+                case kStateEventEnter:
+                    ChangeAnimation(int(s), 0);
+                    if (targetSelect) {
+                        if (EntityObjectClass* target = Find(targetSelect->GetTargetId())) FaceEntity(target);
+                        targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
+                    }
+                    return true;
+                case kStateEventUpdate: UpdateStateActions(); return true;
+                case kStateEventMessage: return requestOnEnd(0x150005);
+                default: return true;
+            }
+        default:
+            // 0x10002's relatives without rows of their own (side steps, jumps, fishing extras).
+            return false;
+    }
+}
+
+bool NetEntityClass2::ProcessMoveState(int event, NuvorMessage* message, uint32_t s) {
+    CPlayer* player = AsPlayer(this);
+    const bool local = IsLocalPlayer();
+    const bool walk = s == 0x60005 || s == 0x60007;
+    // The path update replaces the position update while the path mover runs (run) or while the
+    // move target came from a click (walk).
+    auto pathUpdate = [&] { return s == 0x60001 ? PathMode() : moveTargetFlag != 0; };
+    switch (event) {
+        case kStateEventEnter:
+            if (s == 0x60001 && (PathMode() || (IsPlayer() && moveTargetFlag)))
+                SyncStandTurn(true);
+            else
+                FaceMoveDirection();
+            ChangeAnimation(int(s), 0);
+            UpdateAttackEffects();
+            StartStateActions(s);
+            if (local) {
+                if (s == 0x60001 && PathMode())
+                    SendMoveUpdate(true, 2);
+                else
+                    SendPositionUpdateIfDue();
+            }
+            if (s == 0x60001 || s == 0x60008) ShowMoveAura(false);
+            if (walk && !ProcessNetCommands()) {
+                if (MustMove(1.0f)) {
+                    if (MoveStep(1.0f)) ChooseIdleState();
+                } else {
+                    ChooseIdleState();
+                }
+            }
+            return true;
+        case kStateEventUpdate: {
+            UpdateStateActions();
+            if (ProcessNetCommands()) return true;
+            const bool moving = MustMove(1.0f);
+            if (!moving) {
+                ChooseIdleState();
+            } else if (local && s != 0x60008) {
+                SyncLocalMovement(s, pathUpdate());
+            } else if (!local && s == 0x60001 &&
+                       (serverMoveState.code == 0x60005 || serverMoveState.code == 0x60007)) {
+                SetNextState(int(serverMoveState.code));
+            } else if (!local && walk && serverMoveState.code == 0x60001) {
+                SetNextState(0x60001);
+            } else if (!local && s == 0x60008 && serverMoveState.code == 0x60005) {
+                SetNextState(0x60005);
+            } else if (MoveStep(1.0f)) {
+                if (local) SendMoveUpdate(pathUpdate(), 1);
+                ChooseIdleState();
+            }
+            if (player && (s == 0x60001 || s == 0x60008)) {
+                if (player->footprintsShown)
+                    HideMoveAura(true);
+                else
+                    ShowMoveAura(true);
+            }
+            return true;
+        }
+        case kStateEventMessage:
+            return HandleMessage(this, message, [&] { StartStateActions(s); });
+        default:
+            if (s == 0x60001 && local) {
+                SendMoveUpdate(PathMode(), 1);
+                const float gap = std::fabs(angles.y - serverRotation.y);
+                if (gap >= 0.034f) SendFacingUpdate();
+            }
+            if (s == 0x60005 && local) {
+                if (moveTargetFlag)
+                    SendMoveUpdate(true, 1);
+                else
+                    SendPositionUpdateIfDue();
+            }
+            StopEffects();
+            ClearActionCommands();
+            if (s == 0x60001 || s == 0x60008) HideMoveAura(false);
+            return true;
+    }
+}
+
+bool NetEntityClass2::ProcessFishingState(int event, NuvorMessage* message, uint32_t s) {
+    CPlayer* player = AsPlayer(this);
+    CFishManager* fishing = player ? player->GetFishing() : nullptr;
+    const bool local = IsLocalPlayer();
+    switch (event) {
+        case kStateEventEnter:
+            ChangeAnimation(int(s), 0);
+            if (s != 0x120010) StartStateActions(s);
+            UpdateAttackEffects();
+            if (fishing && (s == 0x120010 || (s == 0x12000F && local))) fishing->OnStateBegin(s);
+            return true;
+        case kStateEventUpdate:
+            if (s == 0x12000E || s == 0x120011) FishingTempo();
+            if (s != 0x120010) UpdateStateActions();
+            return true;
+        case kStateEventMessage: {
+            if (!message) return false;
+            if (message->type == kMsgChangeState) {
+                // Each fishing state takes only the requests that continue the game.
+                const uint32_t want = message->payload.code;
+                bool accepted = false;
+                switch (s) {
+                    case 0x12000E: accepted = want == 0x120010 || want == 0x120011; break;
+                    case 0x12000F: accepted = want == 0x120011; break;
+                    case 0x120010: accepted = want == 0x12000F || want == 0x120011; break;
+                    default: accepted = want == 0x60006 || want == 0x12000E; break;
+                }
+                return accepted ? OnMessage(message) : true;
+            }
+            if (message->type != kMsgAnimationEnd) return true;
+            if (s == 0x12000E) {
+                FishingTempo();
+                SetNextState(0x120010);
+            } else if (s == 0x12000F) {
+                ClearActionCommands();
+                StartStateActions(s);
+            } else if (s == 0x120011) {
+                FishingTempo();
+                SetNextState(0x60006);
+            }
+            return true;
+        }
+        default:
+            if (s != 0x120010) ClearActionCommands();
+            StopEffects();
+            if (fishing && (s == 0x120010 || local)) fishing->OnStateEnd(s);
+            return true;
+    }
+}
+
+// ---------------------------------------------------------------- group 1
+
+bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, StateId* state) {
+    const uint32_t s = state->code;
+    CPlayer* player = AsPlayer(this);
+    const bool local = IsLocalPlayer();
+    CNetCommandManager* commands = CNetCommandManager::GetInstance();
+    CAniSFManager* sf = GetAniSF();
+    auto primaryTarget = [&]() -> NetEntityClass2* {
+        NetCommand* c = currentNetCommand;
+        return c && c->TargetCount() > 0 ? FindNet(c->targets[0].target) : nullptr;
+    };
+    auto release = [&] {
+        if (currentNetCommand) ReleaseCommand(currentNetCommand);
+        currentNetCommand = nullptr;
+    };
+    auto hitsFinished = [&] { return !sf || sf->hitState == 3; };
+    auto clearActions = [&] {
+        ClearActionCommands();
+        StopEffects();
+    };
+    // A battle stance's frame: the next command, or moving on, or the idle choice.
+    auto stanceFrame = [&](float margin) {
+        FaceMoveDirection();
+        if (!ProcessNetCommands()) {
+            if (MustMove(margin)) ChooseMoveState();
+            else ChooseIdleState();
+        }
+        return true;
+    };
+    auto faceTargetOrMove = [&] {
+        if (NetEntityClass2* target = primaryTarget()) FaceEntity(target);
+        else FaceMoveDirection();
+    };
+
+    switch (s) {
+        case 0x20001:
+            switch (event) {
+                case kStateEventEnter: {
+                    if (!currentNetCommand) return true;
+                    ChangeAnimation(0x20001, 0);
+                    if (IsRidingPlayer()) ReportEntityError("Abnormal State!", __LINE__);
+                    NotePvPHits(currentNetCommand);
+                    CountMonsterHits(currentNetCommand);
+                    if (NetEntityClass2* target = primaryTarget()) {
+                        if (targetSelect) targetSelect->SetAttackTarget(target);
+                        FaceEntity(target);
+                        CircleFenceManager* fences = CircleFenceManager::GetInstance();
+                        bool pushable = player && target->IsMonster() && !skillSlots.IsActionLocked() &&
+                                        !(fences && fences->IsMoveBlocked(this));
+                        for (int affect : {139, 167, 184, 2050, 2083, 16386, 16439})
+                            if (target->skillSlots.HasAffect(affect)) pushable = false;
+                        if (pushable) {
+                            CalculatePush(false, target);
+                            ApplyPush(target);
+                        }
+                    }
+                    UpdateMoveToTarget();
+                    if (local) combatTimer = 0.0;
+                    if (IsMonster()) {
+                        serverPosition = position;
+                        moveTarget = position;
+                    }
+                    StartStateActions(s);
+                    UpdateAttackEffects();
+                    impactPending = 1;
+                    impactOffset = Vector3();
+                    return true;
+                }
+                case kStateEventUpdate:
+                    if (NetCommand* command = currentNetCommand) {
+                        if (FaceCommandTarget()) {
+                            if (targetSelect) targetSelect->StopAttack();
+                        }
+                        UpdateMoveToTarget();
+                        if (local) UseReservedSkill();
+                        if (ContentOn(229)) ApplyHitsAtTempoAll();
+                        else ApplyHitsAtTempo();
+                        if (currentNetCommand == command && hitsFinished()) {
+                            release();
+                            if (commands && commands->CountCommands(this) > 0) ProcessNetCommands();
+                            else if (!(player && (key.type & 0x1000))) Settle();
+                        }
+                    }
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage:
+                    return HandleMessage(this, message, [&] {
+                        if (currentNetCommand && !hitsFinished()) {
+                            FinishCommandEffects();
+                            release();
+                            if (sf) sf->hitState = 3;
+                        }
+                        if (InPosition()) Settle();
+                        else ChooseMoveState();
+                        StartStateActions(s);
+                    });
+                default:
+                    if (currentNetCommand && !hitsFinished()) {
+                        FinishCommandEffects();
+                        release();
+                    }
+                    clearActions();
+                    return true;
+            }
+        case 0x20004:
+            switch (event) {
+                case kStateEventEnter:
+                    if (!currentNetCommand) return true;
+                    if (IsRidingPlayer()) ReportEntityError("Abnormal State!", __LINE__);
+                    NotePvPHits(currentNetCommand);
+                    CountMonsterHits(currentNetCommand);
+                    if (NetEntityClass2* target = primaryTarget()) {
+                        if (targetSelect) targetSelect->SetAttackTarget(target);
+                        FaceEntity(target);
+                    }
+                    if (local) combatTimer = 0.0;
+                    ChangeAnimation(0x20004, 0);
+                    UpdateMoveToTarget();
+                    StartStateActions(s);
+                    UpdateAttackEffects();
+                    LaunchProjectiles();
+                    return true;
+                case kStateEventUpdate:
+                    if (local) UseReservedSkill();
+                    if (currentNetCommand) {
+                        ApplyAllHits();
+                        FaceCommandTarget();
+                    } else if (commands && commands->CountCommands(this) > 0) {
+                        Settle();
+                    }
+                    if (local && PathMode()) UpdateMoveToTarget();
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage:
+                    return HandleMessage(this, message, [&] {
+                        ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance();
+                        if (currentNetCommand && projectiles && projectiles->HasCommandProjectile(currentNetCommand))
+                            WaitForProjectiles();
+                        Settle();
+                    });
+                default:
+                    if (currentNetCommand) release();
+                    clearActions();
+                    return true;
+            }
+        case 0x50003:
+            switch (event) {
+                case kStateEventEnter:
+                    ChangeAnimation(0x50003, 0);
+                    FaceMoveDirection();
+                    UpdateAttackEffects();
+                    battleStanceTime = float(FrameClockNow());
+                    if (local && Distance(position, serverPosition) > 50.0f) SendPositionUpdate();
+                    return true;
+                case kStateEventUpdate: return stanceFrame(50.0f);
+                case kStateEventMessage: return HandleMessage(this, message, [] {});
+                default:
+                    if (skillSlots.GetActionLockCode() == 4) SetNextState(0x6001C);
+                    StopEffects();
+                    return true;
+            }
+        case 0x50005:
+            switch (event) {
+                case kStateEventEnter:
+                    if (skillSlots.GetActionLockCode() != 0) {
+                        SetNextState(0x120002);
+                    } else {
+                        ChangeAnimation(0x50005, 0);
+                        FaceMoveDirection();
+                    }
+                    UpdateAttackEffects();
+                    return true;
+                case kStateEventUpdate: return stanceFrame(60.0f);
+                case kStateEventMessage: return HandleMessage(this, message, [] {});
+                default: StopEffects(); return true;
+            }
+        case 0x50006:
+            switch (event) {
+                case kStateEventEnter:
+                    ChangeAnimation(0x50003, 0);
+                    if (currentNetCommand) {
+                        faceTargetOrMove();
+                        if (ApplyAllHits()) {
+                            release();
+                            if (!ProcessNetCommands()) SetNextState(0x50003);
+                        }
+                    }
+                    StartStateActions(0x50003);
+                    return true;
+                case kStateEventUpdate:
+                    if (currentNetCommand && !primaryTarget()) {
+                        if (targetSelect) targetSelect->StopAttack();
+                        release();
+                        if (!ProcessNetCommands()) SetNextState(0x60006);
+                    } else {
+                        if (local) UseReservedSkill();
+                        if (!currentNetCommand) {
+                            SetNextState(0x50003);
+                        } else {
+                            faceTargetOrMove();
+                            if (ApplyAllHits()) {
+                                release();
+                                if (!ProcessNetCommands()) {
+                                    if (InPosition()) SetNextState(0x50003);
+                                    else ChooseMoveState();
+                                }
+                            } else if (MustMove(60.0f) && skillSlots.GetActionLockCode() == 0) {
+                                SetNextState(0x60009);
+                            }
+                        }
+                    }
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage: return HandleMessage(this, message, [] {});
+                default: clearActions(); return true;
+            }
+        case 0x60009:
+            switch (event) {
+                case kStateEventEnter:
+                    if (currentNetCommand) {
+                        faceTargetOrMove();
+                        if (!ApplyAllHits()) {
+                            ChangeAnimation(0x60001, 0);
+                            UpdateAttackEffects();
+                            StartStateActions(0x60001);
+                            SendPositionUpdateIfDue();
+                            ShowMoveAura(false);
+                        } else {
+                            release();
+                            if (!ProcessNetCommands()) SetNextState(0x50003);
+                        }
+                    } else if (skillSlots.GetActionLockCode() != 0) {
+                        SetNextState(0x120002);
+                    } else {
+                        SetNextState(0x60001);
+                        ShowMoveAura(false);
+                    }
+                    return true;
+                case kStateEventUpdate:
+                    UpdateStateActions();
+                    if (local && UseReservedSkill()) {
+                        if (targetSelect) targetSelect->StopAttack();
+                        StopInPlace();
+                        SetNextState(0x50006);
+                        return true;
+                    }
+                    if (currentNetCommand && !primaryTarget()) {
+                        if (targetSelect) targetSelect->StopAttack();
+                        release();
+                        if (!ProcessNetCommands()) SetNextState(0x60006);
+                        return true;
+                    }
+                    if (currentNetCommand) {
+                        faceTargetOrMove();
+                        if (ApplyAllHits()) {
+                            release();
+                            if (!ProcessNetCommands()) {
+                                if (InPosition()) SetNextState(0x50003);
+                                else ChooseMoveState();
+                            }
+                        } else if (InPosition() || MoveStep(1.0f)) {
+                            SetNextState(0x50006);
+                        }
+                    }
+                    if (player) {
+                        if (player->footprintsShown) HideMoveAura(true);
+                        else ShowMoveAura(true);
+                    }
+                    return true;
+                case kStateEventMessage:
+                    return HandleMessage(this, message, [&] { StartStateActions(0x60001); });
+                default:
+                    if (skillSlots.GetActionLockCode() == 0) {
+                        clearActions();
+                        HideMoveAura(false);
+                    }
+                    return true;
+            }
+        case 0x80001:
+            switch (event) {
+                case kStateEventEnter:
+                    ClearOnDeath();
+                    ChangeAnimation(0x80001, 0);
+                    StartStateActions(0x80001);
+                    UpdateAttackEffects();
+                    if (player) {
+                        player->deathNoticeTime = -1.0f;
+                        player->ClearAttackMarks();
+                        if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
+                            projectiles->DropEntityProjectiles(key);
+                        if (CClientPvPSystem* pvp = player->GetPvP(); pvp && pvp->GetState() != PvPStateTimer::kLasting)
+                            pvp->MarkDead();
+                        if (key.type & 0x200) StartCatalogEffect(0, 122);
+                        if (key.type & 0x2000) StartCatalogEffect(0, 124);
+                    }
+                    if (local) {
+                        PrintGameText(1632, 12);
+                        if (gatheringPhase == 3) gatheringPhase = 4;
+                    }
+                    return true;
+                case kStateEventUpdate:
+                    UpdateStateActions();
+                    if (local && gatheringPhase == 4) SendGatheringDone();
+                    return true;
+                case kStateEventMessage:
+                    return HandleMessage(this, message, [&] { SetNextState(0x80002); });
+                default:
+                    // Gathering ends on every path out of death, the request lock of 0x2303 too.
+                    if (local && gatheringPhase != 0) EndGathering();
+                    ClearActionCommands();
+                    return true;
+            }
+        case 0x80002:
+            switch (event) {
+                case kStateEventEnter:
+                    ChangeAnimation(0x80002, 0);
+                    StartStateActions(0x80002);
+                    UpdateAttackEffects();
+                    if (IsMonster()) StartCatalogEffect(0, 115);
+                    if (local) {
+                        CUIMgr* ui = CUIMgr::GetInstance();
+                        if (ui) ui->OpenWindow(85, 0);
+                    }
+                    skillSlots.castingSkill = 0;
+                    moveTarget = position;
+                    if (player)
+                        if (CClientPvPSystem* pvp = player->GetPvP(); pvp && pvp->GetState() != PvPStateTimer::kLasting)
+                            pvp->MarkDead();
+                    return true;
+                case kStateEventUpdate:
+                    if (!IsPlayer() && GetKind() != 49 && GetStateTime() > 15.0f) SetNextState(0x80003);
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage: return HandleMessage(this, message, [] {});
+                default:
+                    ClearActionCommands();
+                    if (CEntityEffectList* effects = GetEffectList()) effects->Stop(-1, true);
+                    effectIds.clear();
+                    return true;
+            }
+        case 0xA0001:
+            switch (event) {
+                case kStateEventEnter:
+                    if (IsRidingPlayer()) ReportEntityError("Invalide State - Struck!", __LINE__);
+                    UpdateAttackEffects();
+                    if (!(player && skillSlots.HasAffect(4132))) ChangeAnimation(0xA0001, 0);
+                    StartStateActions(0xA0001);
+                    return true;
+                case kStateEventUpdate:
+                    if (local) UseReservedSkill();
+                    if (MustMove(20.0f)) {
+                        MoveStep(1.0f);
+                        FaceMoveDirection();
+                    }
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage:
+                    return HandleMessage(this, message, [&] {
+                        if (player && skillSlots.HasAffect(4132)) return;
+                        SetNextState(0x50003);
+                        StartStateActions(0xA0001);
+                    });
+                default: ClearActionCommands(); return true;
+            }
+        default:
+            return false;
+    }
+}

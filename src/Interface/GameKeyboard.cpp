@@ -1,0 +1,380 @@
+#include "Interface/GameKeyboard.h"
+
+#include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "Frame/GameFrameKeyState.h"
+#include "Interface/EditTextInput.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/InputServices.h"
+#include "Interface/TargetSelect.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Network/EntityRequests.h"
+#include "app/ContentsManager.h"
+#include "platform/Clock.h"
+#include "platform/DirectInput.h"
+#include "platform/EditWindow.h"
+#include "platform/Window.h"
+#include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
+
+#include <cstring>
+
+namespace {
+
+enum WindowId : int {
+    kInventory = 1, kQuickSlots = 11, kWorldMap = 13, kSkills = 14, kParty = 15, kOptions = 16, kBasicActions = 17,
+    kGuild = 18, kTarget = 20, kRestart = 30, kExit = 42, kTradeSearch = 48, kPlayerFinder = 49,
+    kOccupationMap = 78, kRoomMap1 = 79, kGuildNew = 287, kGuide = 312, kMeetPlace = 313, kCharacter = 339,
+    kQuestTracker = 455, kQuestInfos = 461, kRoomMap2 = 560,
+};
+
+constexpr int kSystemMessageType = 12;
+
+CUIMgr* Ui() { return CUIMgr::GetInstance(); }
+
+bool ContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+bool KeyControlMode() {
+    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+    return control && control->keyboardControl;
+}
+
+bool InRoom124() {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    return regions && g_pPlayerEntity && regions->IsInRoom124(g_pPlayerEntity->position);
+}
+
+// A refusal text in the system messages; the tick's remaining events are dropped.
+bool Refuse(int textId) {
+    CChatWindows* chat = CChatWindows::GetInstance();
+    CTextMgr* texts = CTextMgr::GetInstance();
+    if (chat && texts) chat->AddMessage(texts->GetText(textId), kSystemMessageType);
+    return true;
+}
+
+void PlayUiSound(const char* name) {
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name, false, 0.0f);
+}
+
+EditTextInputClass* MainChatInput() {
+    EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
+    return pool ? pool->GetCurrentInput() : nullptr;
+}
+
+bool ChatIdle() {
+    EditTextInputClass* input = MainChatInput();
+    return input && !input->IsActive();
+}
+
+void OpenTargetWindow() {
+    if (CUIMgr* ui = Ui()) ui->OpenWindow(kTarget, 0);
+}
+
+void SelectAndShow(EntityObjectClass* entity) {
+    if (!entity || !g_pPlayerEntity) return;
+    if (TargetSelectClass* targets = g_pPlayerEntity->GetTargetSelect()) targets->SelectTarget(entity);
+    OpenTargetWindow();
+}
+
+bool Toggle(GameKeyboardClass& keyboard, int id) {
+    keyboard.ToggleWindowUnlessKeyMode(id);
+    return false;
+}
+
+// ---- the hot keys' actions ----
+
+bool EscapeKey(GameKeyboardClass&, bool) {
+    PlayUiSound("click.wav");
+    if (CUIMgr* ui = Ui()) ui->CloseTopWindow();
+    return false;
+}
+
+bool TabKey(GameKeyboardClass& keyboard, bool) {
+    if (keyboard.IsAltHeld()) return false;
+    if (CUIMgr* ui = Ui()) ui->SetUIShown(!ui->IsUIShown());
+    return false;
+}
+
+bool QuestTrackerKey(GameKeyboardClass&, bool) {
+    // Key-control mode is not consulted for the tracker.
+    if (CUIMgr* ui = Ui()) ui->ToggleWindow(kQuestTracker);
+    return false;
+}
+
+bool RestartKey(GameKeyboardClass& k, bool) { return Toggle(k, kRestart); }
+bool InventoryKey(GameKeyboardClass& k, bool) { return Toggle(k, kInventory); }
+
+bool KeyURequest(GameKeyboardClass&, bool) {
+    if (ContentOn(155)) SendKeyURequest();
+    return false;
+}
+bool OptionKey(GameKeyboardClass& k, bool) { return Toggle(k, kOptions); }
+bool PartyKey(GameKeyboardClass& k, bool) { return Toggle(k, kParty); }
+bool QuickSlotKey(GameKeyboardClass& k, bool) { return Toggle(k, kQuickSlots); }
+bool SkillKey(GameKeyboardClass& k, bool) { return Toggle(k, kSkills); }
+bool BasicActionKey(GameKeyboardClass& k, bool) { return Toggle(k, kBasicActions); }
+bool QuestKey(GameKeyboardClass& k, bool) { return Toggle(k, kQuestTracker); }
+bool QuestInfoKey(GameKeyboardClass& k, bool) { return Toggle(k, kQuestInfos); }
+bool FinderKey(GameKeyboardClass& k, bool) { return Toggle(k, kPlayerFinder); }
+bool CharacterKey(GameKeyboardClass& k, bool) { return Toggle(k, kCharacter); }
+
+bool TradeSearchKey(GameKeyboardClass& k, bool) {
+    if (!ContentOn(89)) return Refuse(106);
+    return Toggle(k, kTradeSearch);
+}
+
+bool GuildKey(GameKeyboardClass& k, bool) {
+    if (k.IsAltHeld()) return false;
+    if (InRoom124()) return Refuse(1900086);
+    return Toggle(k, ContentOn(97) ? kGuildNew : kGuild);
+}
+
+bool ExitKey(GameKeyboardClass& k, bool) {
+    if (k.IsAltHeld()) Toggle(k, kExit);
+    return false;
+}
+
+bool GuideKey(GameKeyboardClass& k, bool) {
+    if (ContentOn(119)) Toggle(k, kGuide);
+    return false;
+}
+
+bool MapKey(GameKeyboardClass& k, bool) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const Vector3& p = g_pPlayerEntity->position;
+    if (ContentOn(106) && regions && regions->IsInOccupationWarArea(p)) return Toggle(k, kOccupationMap);
+    const int group = regions ? regions->GetRoom191To194Group(p) : 0;
+    return Toggle(k, group == 1 ? kRoomMap1 : group == 2 ? kRoomMap2 : kWorldMap);
+}
+
+bool SelfTargetKey(GameKeyboardClass&, bool) {
+    if (!g_pPlayerEntity) return false;
+    if (TargetSelectClass* targets = g_pPlayerEntity->GetTargetSelect()) targets->SetTargetId(g_pPlayerEntity->key);
+    OpenTargetWindow();
+    return false;
+}
+
+bool NextMonsterKey(GameKeyboardClass&, bool) {
+    if (ContentOn(78) && g_pSceneGraph) SelectAndShow(g_pSceneGraph->NextMonsterRoundRobin());
+    return false;
+}
+
+bool NextPlayerKey(GameKeyboardClass&, bool) {
+    if (g_pSceneGraph) SelectAndShow(g_pSceneGraph->NextPlayerForCycling());
+    return false;
+}
+
+using K = GameKeyboardClass;
+constexpr uint8_t kRoom = K::kNotRoom124;
+
+const K::HotKey kHotKeys[] = {
+    {dik::kEscape, K::kNeedsNothing, 0, EscapeKey},
+    {dik::kTab, K::kNoFocus, 0, TabKey},
+    {dik::kQ, kRoom, 1900089, QuestTrackerKey},
+    {dik::kR, K::kNeedsNothing, 0, RestartKey},
+    {dik::kU, K::kNeedsNothing, 0, KeyURequest},
+    {dik::kI, K::kNeedsNothing, 0, InventoryKey},
+    {dik::kO, K::kNeedsNothing, 0, OptionKey},
+    {dik::kP, kRoom, 1900088, PartyKey},
+    {dik::kA, K::kNeedsNothing, 0, QuickSlotKey},
+    {dik::kS, K::kNeedsNothing, 0, SkillKey},
+    {dik::kD, K::kNeedsNothing, 0, BasicActionKey},
+    {dik::kF, kRoom, 1900085, TradeSearchKey},
+    {dik::kG, K::kNeedsNothing, 0, GuildKey},
+    {dik::kJ, K::kNeedsNothing, 0, QuestKey},
+    {dik::kK, K::kNeedsNothing, 0, QuestInfoKey},
+    {dik::kL, kRoom, 1900087, FinderKey},
+    {dik::kX, K::kNeedsNothing, 0, ExitKey},
+    {dik::kC, K::kNeedsNothing, 0, CharacterKey},
+    {dik::kN, K::kNeedsNothing, 0, GuideKey},
+    {dik::kM, K::kNeedsNothing, 0, MapKey},
+    {dik::kF1, K::kNoFocus, 0, SelfTargetKey},
+    {dik::kHome, K::kNeedsNothing, 0, NextMonsterKey},
+    {dik::kEnd, K::kNeedsNothing, 0, NextPlayerKey},
+};
+
+bool FailedAndReacquired(plat::DirectInput* device) {
+    // One re-acquire a tick: a lost keyboard is tried again on the next tick, never in a loop.
+    device->Acquire();
+    return false;
+}
+
+}  // namespace
+
+int CreateKeyboardDevice(plat::DirectInput*& device) {
+    delete device;
+    device = nullptr;
+    InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (!input || !input->GetDirectInput()) return 1;
+    device = plat::DirectInput::Create();
+    if (!device) return 1;
+    device->Acquire();
+    return 0;
+}
+
+// ---- KeyStateMapClass ----
+
+KeyStateMapClass::KeyStateMapClass() {
+    for (int32_t& t : m_pressTime) t = -1;
+}
+
+KeyStateMapClass::~KeyStateMapClass() { Release(); }
+
+int KeyStateMapClass::CreateDevice() { return CreateKeyboardDevice(m_device); }
+
+void KeyStateMapClass::Reset() {
+    std::memset(m_current, 0, sizeof m_current);
+    std::memset(m_previous, 0, sizeof m_previous);
+    for (int32_t& t : m_pressTime) t = -1;
+}
+
+void KeyStateMapClass::Release() {
+    if (!m_device) return;
+    m_device->Unacquire();
+    delete m_device;
+    m_device = nullptr;
+}
+
+bool KeyStateMapClass::Poll() {
+    if (!m_device) return false;
+    plat::RawKeyEvent events[plat::DirectInput::kDeviceBufferSize];
+    size_t count = 0;
+    if (m_device->GetDeviceData(events, plat::DirectInput::kDeviceBufferSize, count) != plat::DirectInput::kOk)
+        return FailedAndReacquired(m_device);
+    std::memcpy(m_previous, m_current, sizeof m_current);
+    const int32_t now = int32_t(plat::TickCount());
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t data = events[i].down ? 0x80 : 0;
+        m_current[events[i].dik] = data;
+        m_pressTime[events[i].dik] = data ? now : -1;
+    }
+    return true;
+}
+
+// ---- GameKeyboardClass ----
+
+GameKeyboardClass::~GameKeyboardClass() { Release(); }
+
+int GameKeyboardClass::CreateDevice() { return CreateKeyboardDevice(m_device); }
+
+void GameKeyboardClass::Reset() {
+    m_shift = m_ctrl = m_alt = 0;
+    m_left = m_right = m_up = m_down = 0;
+}
+
+void GameKeyboardClass::Release() {
+    if (!m_device) return;
+    m_device->Unacquire();
+    delete m_device;
+    m_device = nullptr;
+}
+
+const GameKeyboardClass::HotKey* GameKeyboardClass::HotKeys(size_t& count) {
+    count = sizeof kHotKeys / sizeof kHotKeys[0];
+    return kHotKeys;
+}
+
+bool GameKeyboardClass::ToggleWindowUnlessKeyMode(int windowId) {
+    CUIMgr* ui = Ui();
+    if (!ui || (KeyControlMode() && !m_ctrl)) return false;
+    ui->ToggleWindow(windowId);
+    return true;
+}
+
+bool GameKeyboardClass::IsForceAttack() const {
+    if (PvPBattlefieldState::IsInBattlefield()) return true;
+    if (!ContentOn(45) && !ContentOn(106)) return m_ctrl != 0;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (regions && g_pPlayerEntity) {
+        const Vector3& p = g_pPlayerEntity->position;
+        if (regions->IsInRoom125(p) || regions->IsInOccupationWarArea(p)) return true;
+    }
+    return m_ctrl != 0;
+}
+
+void GameKeyboardClass::RunKeyboardMovement(float dt) {
+    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+    if (control && control->keyboardControl) control->Update(dt);
+}
+
+void GameKeyboardClass::StoreArrow(uint8_t key, bool pressed) {
+    const uint8_t bit = pressed ? 0x80 : 0;
+    switch (key) {
+        case dik::kLeft: m_left = bit; break;
+        case dik::kRight: m_right = bit; break;
+        case dik::kUp: m_up = bit; break;
+        case dik::kDown: m_down = bit; break;
+        default: break;
+    }
+}
+
+void GameKeyboardClass::ProcessKeys() {
+    HCamera* camera = HCamera::GetInstance();
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!g_pPlayerEntity || (camera && camera->freeMode) || (boxes && boxes->IsBlocking()) || !m_device) return;
+    plat::RawKeyEvent events[plat::DirectInput::kDeviceBufferSize];
+    size_t count = 0;
+    if (m_device->GetDeviceData(events, plat::DirectInput::kDeviceBufferSize, count) != plat::DirectInput::kOk) {
+        FailedAndReacquired(m_device);
+        return;
+    }
+    const plat::WindowHandle main = plat::MainWindow::Handle();
+    const bool focused = main && plat::GetKeyboardFocus() == main;
+    for (size_t i = 0; i < count; ++i)
+        if (!ProcessEvent(events[i].dik, events[i].down, focused)) return;
+}
+
+bool GameKeyboardClass::ProcessEvent(uint8_t key, bool pressed, bool focused) {
+    const uint8_t bit = pressed ? 0x80 : 0;
+    switch (key) {
+        case dik::kLShift: case dik::kRShift: m_shift = bit; return true;
+        case dik::kLCtrl: case dik::kRCtrl: m_ctrl = bit; return true;
+        case dik::kLAlt: case dik::kRAlt: m_alt = bit; return true;
+        default: break;
+    }
+    CUIMgr* ui = Ui();
+    // The exit, restart and meeting-place windows take every key but Tab.
+    if (ui && key != dik::kTab &&
+        (ui->IsWindowOpen(kExit) || ui->IsWindowOpen(kRestart) || ui->IsWindowOpen(kMeetPlace)))
+        return true;
+    if (!pressed) {
+        EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
+        EditTextInputClass* chat = MainChatInput();
+        if (focused && chat && g_pPlayerEntity && key == dik::kBackslash) {
+            PlayUiSound("chat_up.wav");
+            if (pool->OnChatBackslash(chat->GetHwnd())) return false;
+        }
+        if (!focused && chat && chat->IsActive() && !chat->m_composing && !pool->IsNumericInput(chat->GetHwnd()) &&
+            key == dik::kSpace && pool->OnChatSpace(chat->GetHwnd()))
+            return false;
+    }
+    // A card game being played takes every key but Space.
+    if (key != dik::kSpace && InCardGameRoom()) return true;
+    if (g_pPlayerEntity) {
+        CSkillSlotManager& slots = g_pPlayerEntity->GetSkillSlots();
+        if (slots.IsAffectedBy32977() || slots.IsAffectedBy32986()) return true;
+    }
+    // The arrows turn the camera (any edge).
+    if (key == dik::kLeft || key == dik::kRight || key == dik::kUp || key == dik::kDown) {
+        if (focused && g_InGameWorld && gPlayerCommandHandler && !m_minimapAdjust) StoreArrow(key, pressed);
+        return true;
+    }
+    for (const HotKey& hotKey : kHotKeys) {
+        if (hotKey.key != key) continue;
+        if (!(hotKey.needs & kAnyEdge) && !pressed) return true;
+        if (!(hotKey.needs & kNoFocus) && !focused) return true;
+        if ((hotKey.needs & kChatIdle) && !ChatIdle()) return true;
+        if ((hotKey.needs & kInGame) && !g_InGameWorld) return true;
+        if ((hotKey.needs & kNotRoom124) && InRoom124()) return !Refuse(hotKey.room124Text);
+        return !hotKey.action(*this, pressed);
+    }
+    return true;
+}

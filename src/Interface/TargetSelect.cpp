@@ -1,0 +1,293 @@
+#include "Interface/TargetSelect.h"
+
+#include "Actor/Physics.h"
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "EntityObject/PvPLevels.h"
+#include "Interface/GameKeyboard.h"
+#include "Interface/InputServices.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Network/EntityRequests.h"
+#include "app/ContentsManager.h"
+#include "app/GameClientManager.h"
+#include "app/NuvorSystem.h"
+#include "app/base/ConsoleVariables.h"
+#include "effectengine/GameEffectTable.h"
+#include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
+
+namespace {
+
+enum Kind : int {
+    kPlayer = 3, kMonster = 4, kNpc = 5, kGroundItem = 11, kKind27 = 27, kKind49 = 49, kSiege = 50, kKind51 = 51,
+    kKind62 = 62, kKind65 = 65, kKind71 = 71, kKind76 = 76,
+};
+
+bool IsSet(const EntityKey& key) { return key.type != 0; }
+
+float FrameSeconds() { return float(FrameClockNow()); }
+
+EntityObjectClass* Find(const EntityKey& key) {
+    return g_pSceneGraph && IsSet(key) ? g_pSceneGraph->FindEntity(key) : nullptr;
+}
+
+bool ContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+GameEffectInfo EtcEffect(int index) {
+    GameEffectInfo info;
+    if (CGameEffectTable* table = CGameEffectTable::GetInstance()) table->GetEtcEffect(0, index, info);
+    else info.id = -1;
+    return info;
+}
+
+// Stops the effects of an etc-catalogue entry on the entity (by the entry's id, as a group).
+void StopEtcEffect(EntityObjectClass* entity, const GameEffectInfo& info) {
+    if (!entity || info.id == -1 || !entity->GetEffectList()) return;
+    StopEntityEffect(entity->GetEffectList(), int(uint32_t(info.id) << 16), 1);
+}
+
+// Interactive kinds: the kinds a click acts on.
+bool IsActionKind(int kind) {
+    switch (kind) {
+        case kPlayer: case kMonster: case kNpc: case kGroundItem: case kKind27: case kKind49: case kKind51:
+        case kKind62: case kKind71: case kKind76: case kKind65:
+            return true;
+        default: return false;
+    }
+}
+
+// The player stands on ground whose terrain attribute bit 1 is set (no combat between players).
+bool OnSafeGround(const EntityObjectClass* entity) {
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+    const Vector3& p = entity->position;
+    return terrain && terrain->GetAttribute(1, p.x, p.y, p.z);
+}
+
+// Monsters and their kin are fought; a player only as an enemy of the battlefield or while the
+// force-attack key applies.
+bool IsHostileToLocalPlayer(EntityObjectClass* entity) {
+    switch (entity->GetKind()) {
+        case kMonster: case kKind27: case kKind65: case kKind71: return true;
+        case kPlayer: {
+            if (entity == static_cast<EntityObjectClass*>(g_pPlayerEntity)) return false;
+            GameKeyboardClass* keyboard = GetGameKeyboard();
+            return PvPBattlefieldState::IsEnemyPlayer(entity->GetId(), false) || (keyboard && keyboard->IsForceAttack());
+        }
+        default: return false;
+    }
+}
+
+bool IsAssassin(const CPlayer* player) { return (player->conditionWord & 1) != 0; }
+
+// Refusal texts of attacks on buildings, in the chat.
+void PrintRefusal(int textId) {
+    CChatWindows* chat = CChatWindows::GetInstance();
+    CTextMgr* texts = CTextMgr::GetInstance();
+    if (chat && texts) chat->AddMessage(texts->GetText(textId), 6);
+}
+
+}  // namespace
+
+TargetSelectClass::TargetSelectClass(CBiotic* owner) : m_clickBlockTime(FrameSeconds()), m_owner(owner) {}
+
+bool TargetSelectClass::OwnerIsLocal() const {
+    return m_owner && g_pPlayerEntity && static_cast<const CBiotic*>(g_pPlayerEntity) == m_owner;
+}
+
+void TargetSelectClass::Reset() {
+    m_attackTarget = m_target = m_cycleKey = m_markedKey = m_skillTarget = m_pendingTarget = m_lastTarget = EntityKey();
+    m_mode = kModeNone;
+    m_attackPending = false;
+}
+
+void TargetSelectClass::SetLastTargetId(const EntityKey& key) {
+    if (OwnerIsLocal()) m_lastTarget = key;
+}
+
+EntityKey TargetSelectClass::GetPendingTarget() const { return OwnerIsLocal() ? m_pendingTarget : EntityKey(); }
+
+void TargetSelectClass::SetPendingTarget(const EntityKey& key) {
+    if (!OwnerIsLocal()) return;
+    m_pendingTarget = key;
+    m_markedKey = key;
+}
+
+void TargetSelectClass::ExpireSkillTarget(float now) {
+    if (IsSet(m_skillTarget) && now - m_skillTargetTime > kSkillTargetSeconds) m_skillTarget = EntityKey();
+}
+
+void TargetSelectClass::LeaveServerAttack() {
+    if (m_mode == kModeServerAttack && !g_QuitRequested) SendLeaveAttack();
+}
+
+void TargetSelectClass::SetAttackMode(int32_t mode) {
+    if (mode == kModeLeave && OwnerIsLocal() && HasAttackTarget()) {
+        LeaveServerAttack();
+        m_attackPending = false;
+    }
+    m_mode = mode;
+}
+
+EntityKey TargetSelectClass::GetValidAttackTarget() const {
+    const EntityKey& target = m_attackTarget;
+    const bool ownerIsPlayer = m_owner && m_owner->key.Kind() == kPlayer;
+    if (ownerIsPlayer && OnSafeGround(m_owner)) return target.Kind() == kMonster ? target : EntityKey();
+    EntityObjectClass* found = Find(target);
+    if (target.Kind() == kPlayer && found && OnSafeGround(found)) return EntityKey();
+    if (target.type == 0) return target;
+    if (target.Kind() == kGroundItem) return EntityKey();
+    if (ownerIsPlayer && target.Kind() == kPlayer) {
+        auto* owner = dynamic_cast<CPlayer*>(m_owner);
+        auto* other = dynamic_cast<CPlayer*>(found);
+        const uint32_t a = m_owner->key.type, b = target.type;
+        if (owner && other && IsAssassin(owner) && IsAssassin(other) &&
+            (((a & 0x800) && (b & 0x8000)) || ((a & 0x8000) && (b & 0x800))))
+            return EntityKey();
+        if (m_owner->GetLevel() < GetPvPMinLevel(m_owner) || !other) return EntityKey();
+        if (other->GetLevel() < GetPvPMinLevel(other)) return EntityKey();
+    }
+    if (ownerIsPlayer) {
+        if (target.Kind() != kKind27) return target;
+        GameKeyboardClass* keyboard = GetGameKeyboard();
+        return keyboard && keyboard->IsForceAttack() ? target : EntityKey();
+    }
+    switch (target.Kind()) {
+        case kPlayer: case kMonster: case kKind27: case kKind65: case kKind71: return target;
+        default: return EntityKey();
+    }
+}
+
+void TargetSelectClass::StopMarkers() {
+    EntityObjectClass* marked = Find(m_markedKey);
+    StopEtcEffect(marked, m_firstMarker);
+    StopEtcEffect(marked, m_secondMarker);
+    m_firstMarker = GameEffectInfo();
+    m_secondMarker = GameEffectInfo();
+}
+
+void TargetSelectClass::RemoveTargetMarkers() {
+    if (!g_pPlayerEntity) return;
+    StopEtcEffect(g_pPlayerEntity, EtcEffect(62));
+    StopEtcEffect(g_pPlayerEntity, EtcEffect(61));
+}
+
+void TargetSelectClass::SelectTarget(EntityObjectClass* entity) {
+    if (!entity) {
+        ClearTargetId();
+        return;
+    }
+    const bool local = OwnerIsLocal();
+    if (local) StopMarkers();
+    RemoveTargetMarkers();
+    const int kind = entity->GetKind();
+    if (kind == kMonster && entity->IsDeadState()) return;
+    if (local && kind == kMonster && entity->key != m_target)
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("targeting.wav", false, 0.0f);
+    m_target = m_markedKey = entity->key;
+    if (!local) return;
+    int marker = -1;
+    if (kind == kPlayer || kind == kNpc || kind == kKind51) marker = 59;
+    else if (kind == kGroundItem) marker = 60;
+    else if (kind == kMonster) {
+        marker = 57;
+        CRegionMgr* regions = CRegionMgr::GetInstance();
+        if (ContentOn(158) && regions && regions->GetRoom191To194Group(g_pPlayerEntity->position) != 0) {
+            m_secondMarker = EtcEffect(98);
+            if (m_secondMarker.id != -1 && entity->GetEffectList())
+                CreateEffectByName(entity, 0, m_secondMarker, entity->GetEffectList(), nullptr, 0);
+        }
+    }
+    if (marker < 0) return;
+    m_firstMarker = EtcEffect(marker);
+    if (m_firstMarker.id != -1 && entity->GetEffectList())
+        CreateEffectByName(entity, 0, m_firstMarker, entity->GetEffectList(), nullptr, 0);
+}
+
+void TargetSelectClass::SetAttackTarget(EntityObjectClass* entity) {
+    m_groundBlocked = false;
+    if (entity && m_mode != kModeNone && entity->key == m_attackTarget) return;
+    m_skillTarget = EntityKey();
+    RemoveTargetMarkers();
+    if (!entity) {
+        m_attackTarget = EntityKey();
+        return;
+    }
+    if ((m_owner && m_owner->GetState() >> 16 == 8) || entity->GetState() >> 16 == 8) return;
+    const bool targetIsLocal = g_pPlayerEntity && entity == static_cast<EntityObjectClass*>(g_pPlayerEntity);
+    if (entity->key == m_attackTarget) {
+        if (!targetIsLocal) SelectTarget(entity);
+        return;
+    }
+    StopAttack();
+    if (OwnerIsLocal() && targetIsLocal) return;
+    SelectTarget(entity);
+    m_attackTarget = entity->key;
+    switch (entity->GetKind()) {
+        case kGroundItem: m_mode = kModePickUp; break;
+        case kNpc: case kKind49: case kKind76: m_mode = kModeInteract; break;
+        // Siege buildings are acted on once the siege records say whose they are.
+        default: break;
+    }
+}
+
+void TargetSelectClass::AttackTarget(EntityObjectClass* entity) {
+    if (!entity) {
+        StopAttack();
+        return;
+    }
+    SetAttackTarget(entity);
+    if (!OwnerIsLocal()) return;
+    if (IsActionKind(entity->GetKind())) {
+        if (IsHostileToLocalPlayer(entity)) m_mode = kModeAttack;
+        return;
+    }
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    CPlayer* player = g_pPlayerEntity;
+    if (regions && regions->IsInOccupationWarArea(player->position) && player->occupationWarRole != 3) {
+        PrintRefusal(70295);
+        return;
+    }
+}
+
+void TargetSelectClass::SetCastTarget(EntityObjectClass* entity) {
+    if (!entity) {
+        StopAttack();
+        return;
+    }
+    SetAttackTarget(entity);
+    if (!OwnerIsLocal()) return;
+    const bool self = entity == static_cast<EntityObjectClass*>(g_pPlayerEntity);
+    if (IsActionKind(entity->GetKind()) && !self) m_mode = kModeAttack;
+}
+
+void TargetSelectClass::StopAttack() {
+    m_cycleKey = EntityKey();
+    if (!IsSet(m_pendingTarget) && IsSet(m_markedKey)) {
+        StopMarkers();
+        m_markedKey = EntityKey();
+    }
+    if (!HasAttackTarget()) return;
+    if (OwnerIsLocal()) {
+        LeaveServerAttack();
+        m_attackPending = false;
+    }
+    m_attackTarget = EntityKey();
+    m_skillTarget = EntityKey();
+    m_mode = kModeNone;
+}
+
+void TargetSelectClass::ShowGroundMarker(float x, float y, float z) {
+    RemoveTargetMarkers();
+    if (!g_pPlayerEntity || !g_pPlayerEntity->GetEffectList()) return;
+    Vector3 point(x, y, z);
+    if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->SnapToGround(g_pPlayerEntity->key, point, nullptr, 1000);
+    const GameEffectInfo info = EtcEffect(m_groundBlocked ? 62 : 61);
+    if (info.id != -1) CreateEffectAtPosition(point.x, point.y, point.z, 3, info, g_pPlayerEntity->GetEffectList());
+}

@@ -1,0 +1,382 @@
+#include "Interface3/MainInterface/MainInterface3.h"
+
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/GameDocFrame.h"
+#include "Interface/IconMgr.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface/EditTextInput.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/OptionConfig.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
+#include "Network/Disposer.h"
+#include "Network/NetGameFunction.h"
+#include "Text/FontClass.h"
+#include "app/ContentsManager.h"
+#include "app/GameClientManager.h"
+#include "app/ServerTime.h"
+#include "app/DeveloperTrace.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum : int {
+    kChatWindow = 2, kMiniMapWindow = 12, kCardGameWindow = 331, kExitWindow = 42, kRestartWindow = 30,
+};
+constexpr int kGradeContent = 151, kDisplayModeContent = 71;
+constexpr const char* kGradeImages[3] = {"Kavel_Grade_18.qtx", "Kavel_Grade_Gambling1.qtx", "Kavel_Grade_Violence3.qtx"};
+
+bool ContentOn(int content) {
+    const CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+std::string DataRoot() { return g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder(); }
+
+void ClearTookClick() {
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 0;
+}
+
+void MarkTookClick() {
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 1;
+}
+
+CUIToolTipBox* ToolTip() { return CUIToolTipBox::GetInstance(); }
+
+// The display mode stored with the options, applied again (content switch 71).
+void ApplyOptionDisplayMode() {
+    COptionConfig* options = COptionConfig::GetInstance();
+    GameClientManagerClass* client = GameClientManagerClass::GetInstance();
+    if (!options || !client || options->screenWidth <= 0 || options->screenHeight <= 0) return;
+    client->ChangeDisplayMode(options->IsWindowMode(), options->screenWidth, options->screenHeight, options->colorBits,
+                              true);
+}
+
+// The version at the head of a set file; 0 for fewer than four bytes.
+float FileVersion(const uint8_t* bytes, size_t size) {
+    float version = 0;
+    if (size < 4) return version;
+    const uint32_t bits = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    std::memcpy(&version, &bits, sizeof version);
+    return version;
+}
+
+}  // namespace
+
+void SetFileUploadPart::Pack(uint8_t (&out)[kRecordBytes]) const {
+    out[0] = index;
+    out[1] = last;
+    for (int i = 0; i < 4; ++i) {
+        out[2 + i] = uint8_t(timeLow >> (8 * i));
+        out[6 + i] = uint8_t(timeHigh >> (8 * i));
+    }
+    std::memcpy(out + 10, data, kDataBytes);
+}
+
+std::vector<SetFileUploadPart> SplitSetFileForUpload(const std::vector<uint8_t>& file) {
+    std::vector<SetFileUploadPart> parts;
+    if (file.empty() || file.size() > SetFileManager::kServerCopySize) return parts;
+    uint32_t low = 0, high = 0;
+    if (file.size() >= 12) {
+        for (int i = 0; i < 4; ++i) {
+            low |= uint32_t(file[size_t(4 + i)]) << (8 * i);
+            high |= uint32_t(file[size_t(8 + i)]) << (8 * i);
+        }
+    }
+    const size_t count = (file.size() + SetFileUploadPart::kDataBytes - 1) / SetFileUploadPart::kDataBytes;
+    parts.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        SetFileUploadPart& part = parts[i];
+        part.index = uint8_t(i);
+        part.last = uint8_t(count - 1);
+        const size_t from = i * SetFileUploadPart::kDataBytes;
+        const size_t n = std::min(SetFileUploadPart::kDataBytes, file.size() - from);
+        std::memcpy(part.data, file.data() + from, n);
+        if (i + 1 == count) {
+            part.timeLow = low;
+            part.timeHigh = high;
+        }
+    }
+    return parts;
+}
+
+bool ZoneCountdownText(float seconds, float limit, const std::string& label, bool inWarRoom, std::string& text,
+                       uint32_t& colour) {
+    if (seconds < 0.0f || seconds > limit) return false;
+    const int n = int(limit - seconds);
+    char buffer[30];
+    if (n > 0) {
+        if (label.empty()) std::snprintf(buffer, sizeof buffer, "%d", n);
+        else std::snprintf(buffer, sizeof buffer, "%s %d", label.c_str(), n);
+        text = buffer;
+        colour = n < 10 ? 0xFFFF0000u : 0xFFFFFFFFu;
+        return true;
+    }
+    CTextMgr* texts = CTextMgr::GetInstance();
+    text = inWarRoom || !texts ? std::string() : std::string(texts->GetText(1800003));
+    colour = 0xFFFF0000u;
+    return true;
+}
+
+MainInterfaceClass* GetMainInterface() { return g_pGameDocFrame ? g_pGameDocFrame->GetMainInterface() : nullptr; }
+
+MainInterfaceClass::MainInterfaceClass() {
+    // Start-up builds the window manager and the icon registry for every frame; the game screen makes
+    // its own only when they are missing.
+    if (CUIMgr::HasInstance()) {
+        m_ui = CUIMgr::GetInstance();
+    } else {
+        m_ui = new CUIMgr();
+        m_ownsUi = true;
+    }
+    if (CIconMgr::HasInstance()) {
+        m_icons = CIconMgr::GetInstance();
+    } else {
+        m_icons = new CIconMgr();
+        m_ownsIcons = true;
+    }
+    m_icons->InitOverlayImage(0, CIconMgr::kOverlayImage);
+    // Typed text goes to the main chat window by default.
+    if (auto* chat = dynamic_cast<CUIChatWindow2Mgr*>(m_ui->FindWindowById(kChatWindow)))
+        if (CUIChatWindow2* mainChat = chat->GetMainChatWindow(); mainChat && mainChat->HasInput())
+            if (EditTextInputPoolClass* inputs = EditTextInputPoolClass::GetInstance())
+                inputs->SetCurrentInput(&mainChat->Input());
+    m_pendingDialog = nullptr;
+    if (ContentOn(kGradeContent)) {
+        m_gradeLastShown = 0;
+        m_gradeDuration = kGradeDuration;
+        m_gradePeriod = kGradePeriod;
+        for (int i = 0; i < 3; ++i) {
+            std::string path = DataRoot() + "\\bitmaps\\interface4\\etc\\" + kGradeImages[i];
+            m_gradeImages[i] = CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind);
+        }
+    }
+    m_setFile = std::make_unique<SetFileManager>();
+}
+
+MainInterfaceClass::~MainInterfaceClass() {
+    if (m_ownsUi) delete m_ui;
+    if (m_ownsIcons) delete m_icons;
+    m_ui = nullptr;
+    m_icons = nullptr;
+    if (m_pendingDialog) {
+        m_pendingDialog->Deactivate();
+        delete m_pendingDialog;
+        m_pendingDialog = nullptr;
+    }
+    m_setFile.reset();
+}
+
+void MainInterfaceClass::SetPendingDialog(CUIChildDlg* dialog) {
+    if (m_pendingDialog && m_pendingDialog != dialog) delete m_pendingDialog;
+    m_pendingDialog = dialog;
+}
+
+bool MainInterfaceClass::OnLButtonDown() {
+    ClearTookClick();
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (boxes && boxes->RouteLButtonDown()) return true;
+    if (m_pendingDialog) {
+        if (m_pendingDialog->IsMouseInRect()) MarkTookClick();
+        if (m_pendingDialog->OnLButtonDown()) return true;
+    }
+    if (m_ui->OnLButtonDown()) return true;
+    if (m_icons->OnLButtonDown()) return true;
+    CUIToolTipBox* tip = ToolTip();
+    return tip && tip->OnLButtonDown();
+}
+
+bool MainInterfaceClass::OnLButtonUp() {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (boxes && boxes->RouteLButtonUp()) return true;
+    if (m_pendingDialog) {
+        if (m_pendingDialog->IsMouseInRect()) MarkTookClick();
+        if (m_pendingDialog->OnLButtonUp()) return true;
+    }
+    if (m_ui->OnLButtonUp()) {
+        m_icons->ClearPressed();
+        return true;
+    }
+    bool taken = m_icons->OnLButtonUp();
+    if (CUIToolTipBox* tip = ToolTip()) taken = tip->OnLButtonUp() || taken;
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (!taken && mouse && mouse->GetKind() == CMouseHandler::kWindowIcon) mouse->Clear();
+    return false;
+}
+
+bool MainInterfaceClass::OnMouseMove() {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (boxes && boxes->RouteMouseMove()) return true;
+    if (m_pendingDialog && m_pendingDialog->OnMouseMove()) return true;
+    if (m_ui->OnMouseMove()) return true;
+    if (m_icons->OnMouseMove()) return true;
+    if (CUIToolTipBox* tip = ToolTip()) tip->OnMouseMove();
+    return false;
+}
+
+bool MainInterfaceClass::OnLButtonDblClk() { return m_ui->OnLButtonDblClk() || m_icons->OnLButtonDblClk(); }
+bool MainInterfaceClass::OnRButtonDblClk() { return m_ui->OnRButtonDblClk() || m_icons->OnRButtonDblClk(); }
+bool MainInterfaceClass::OnRButtonDown() { return m_ui->OnRButtonDown(); }
+bool MainInterfaceClass::OnRButtonUp() { return m_ui->OnRButtonUp(); }
+bool MainInterfaceClass::OnKeyDown(int vk, int flags) { return m_ui->OnKeyDown(vk, flags); }
+
+bool MainInterfaceClass::OnMouseWheel(int delta) {
+    m_ui->OnMouseWheel(delta);
+    return false;
+}
+
+void MainInterfaceClass::Update(double dt) {
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Update(float(dt));
+    if (m_pendingDialog) {
+        // The mini map's card-game question: either answer ends it.
+        const int pressed = m_pendingDialog->result;
+        if (pressed == 1 || pressed == 2) {
+            if (pressed == 1 && m_ui->FindWindowById(kMiniMapWindow)) m_ui->OpenWindow(kCardGameWindow, 0);
+            m_pendingDialog->Deactivate();
+            delete m_pendingDialog;
+            m_pendingDialog = nullptr;
+        }
+    }
+    // The window manager also steps the interface effects.
+    m_ui->Update(float(dt));
+}
+
+bool MainInterfaceClass::StepGradeNotice(uint32_t now) {
+    if (!ContentOn(kGradeContent) || m_ui->IsWindowOpen(kCardGameWindow)) return false;
+    const uint32_t elapsed = now - m_gradeLastShown;
+    if (elapsed <= m_gradeDuration) {
+        CUIBase* miniMap = m_ui->FindWindowById(kMiniMapWindow);
+        if (!miniMap) return false;
+        int x = miniMap->GetX() - 210;
+        const int y = miniMap->GetY();
+        bool drawn = false;
+        for (const ResHandle& handle : m_gradeImages) {
+            gfx::Texture* texture = CUITextureMgr::TextureOfHandle(handle);
+            if (!texture) break;
+            DrawImageClipped(x, y, -1, -1, texture, 0, 0, 1.0f, 0, nullptr);
+            drawn = true;
+            x += 70;
+        }
+        return drawn;
+    }
+    if (elapsed >= m_gradePeriod) m_gradeLastShown = now;
+    return false;
+}
+
+void MainInterfaceClass::Show() {
+    if (!g_pPlayerEntity) return;
+    m_icons->Show();
+    m_ui->Show();
+    if (m_pendingDialog) m_pendingDialog->Show();
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Render();
+    if (CUIToolTipBox* tip = ToolTip(); tip && tip->IsActive()) tip->Show();
+    StepGradeNotice(plat::TickCount());
+}
+
+void MainInterfaceClass::DrawZoneCountdown(std::string label, float seconds, float limit) {
+    const bool inWarRoom = g_pPlayerEntity && CRegionMgr::GetInstance() &&
+                           CRegionMgr::GetInstance()->IsInOccupationWarArea(g_pPlayerEntity->position);
+    std::string text;
+    uint32_t colour = 0;
+    if (!ZoneCountdownText(seconds, limit, label, inWarRoom, text, colour)) return;
+    FontClass* font = FontClass::GetInstance();
+    if (!font) return;
+    const gfx::TextSize size = font->MeasureText(text.c_str(), 0);
+    const int left = (SetFileScreenWidth() - size.cx) / 2, top = SetFileScreenHeight() / 5;
+    font->PutStringToRect(0, gfx::Rect{left, top, left + size.cx, top + size.cy}, 3, colour, 3, "%s", text.c_str());
+}
+
+void MainInterfaceClass::InitParty() {
+    if (!g_pPlayerEntity) {
+        NuvorException error(10, "wrong call InitParty", "no function info", __FILE__, __LINE__);
+        return;
+    }
+}
+
+void MainInterfaceClass::LoadSetFile(uint8_t code, const uint8_t* copy, size_t size) {
+    if (!g_pPlayerEntity) return;
+    const std::string path = SetFilePath();
+    if (code == kSetFileCopyCode && copy) {
+        size = std::min(size, SetFileManager::kServerCopySize);
+        // A copy of this version is written only when its records fit its bytes; a damaged copy
+        // leaves the local file in charge.
+        const float version = FileVersion(copy, size);
+        SetFileManager check;
+        const bool sound = version != SetFileManager::kCurrentVersion || check.LoadFromBytes(copy, size) == 1;
+        if (!sound || !WriteSetFileCopy(path, copy, size))
+            DeveloperTrace("set file: the server's copy was not taken; the local file stays");
+    }
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(path, bytes) || bytes.empty()) {
+        m_ui->OpenDefaultWindows();
+        m_setFile->ResetToDefaults(m_ui);
+        return;
+    }
+    const float version = FileVersion(bytes.data(), bytes.size());
+    m_setFile->fileVersion = version;
+    if (version != m_setFile->currentVersion) {
+        m_setFile->ResetToDefaults(m_ui);
+        if (ContentOn(kDisplayModeContent)) ApplyOptionDisplayMode();
+        m_ui->OnResolutionChanged();
+        return;
+    }
+    if (!m_setFile->LoadFromBytes(bytes.data(), bytes.size())) {
+        m_setFile->ResetToDefaults(m_ui);
+        m_setFile->OpenStartWindows(m_ui);
+        return;
+    }
+    if (ContentOn(kDisplayModeContent)) {
+        m_setFile->ApplyStoredScreenSize();
+        ApplyOptionDisplayMode();
+    }
+    m_ui->OnResolutionChanged();
+    m_setFile->ApplyLayout(m_ui, m_icons);
+    m_setFile->OpenStartWindows(m_ui);
+}
+
+bool MainInterfaceClass::UploadSetFile(std::string path) {
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(path, bytes)) return false;
+    const std::vector<SetFileUploadPart> parts = SplitSetFileForUpload(bytes);
+    if (parts.empty()) {
+        if (bytes.size() > SetFileManager::kServerCopySize)
+            DeveloperTrace("set file: larger than the server keeps; kept on this machine only");
+        return false;
+    }
+    CDisposer* core = CDisposer::GetInstance();
+    if (!core) return false;
+    for (const SetFileUploadPart& part : parts) {
+        uint8_t record[SetFileUploadPart::kRecordBytes];
+        part.Pack(record);
+        core->SendProtocol(RCM_MAP_SET_FILE_UPLOAD, record, NuvorID2());
+    }
+    return true;
+}
+
+void MainInterfaceClass::RequestSave() {
+    if (!g_pPlayerEntity) return;
+    m_setFile->saveRequested = 1;
+    g_ServerTime.RequestPending = 1;
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SERVER_TIME, nullptr, NuvorID2());
+}
+
+void MainInterfaceClass::OnServerTime() {
+    if (!m_setFile->saveRequested || !g_pPlayerEntity) return;
+    const std::string path = SetFilePath();
+    m_setFile->CaptureLayout(m_ui, m_icons);
+    m_setFile->saveTime = g_ServerTime.Now();
+    if (m_setFile->SaveToFile(path)) UploadSetFile(path);
+    m_setFile->saveRequested = 0;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The root of the in-game screen's interface: the game frame makes one when it is built and deletes
+// it at teardown. It routes every mouse and key event to the message boxes, the pending dialog, the
+// windows, the screen icons and the tool tip in that order, runs their update and drawing each
+// frame, draws the zone countdown and the grade notice, and loads, saves and uploads the character's
+// set file.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
+#include "Interface3/MainInterface/SetFileManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CUIMgr;
+class CIconMgr;
+class CUIChildDlg;
+
+// One part of the set-file upload (message 0x1A2F): part index, last part index, the save time in
+// the last part only, 1000 data bytes.
+struct SetFileUploadPart {
+    static constexpr size_t kDataBytes = 1000;
+    static constexpr size_t kRecordBytes = 1010;
+    uint8_t index = 0, last = 0;
+    uint32_t timeLow = 0, timeHigh = 0;
+    uint8_t data[kDataBytes] = {};
+    // The 1010 bytes as they go on the wire.
+    void Pack(uint8_t (&out)[kRecordBytes]) const;
+};
+
+// The upload of a set file's bytes: at most three parts; none for an empty file or one above the
+// 2500 bytes the server keeps (such a file stays local).
+std::vector<SetFileUploadPart> SplitSetFileForUpload(const std::vector<uint8_t>& file);
+
+// The zone countdown's text and colour at t seconds of a zone timer with the limit; false when
+// nothing is drawn.
+bool ZoneCountdownText(float seconds, float limit, const std::string& label, bool inWarRoom, std::string& text,
+                       uint32_t& colour);
+
+class MainInterfaceClass {
+public:
+    static constexpr uint32_t kGradeDuration = 3000;
+    static constexpr uint32_t kGradePeriod = 3600000;
+    static constexpr size_t kSetFileAnswerSize = 2501;
+    static constexpr uint8_t kSetFileCopyCode = 200;
+
+    MainInterfaceClass();
+    ~MainInterfaceClass();
+    MainInterfaceClass(const MainInterfaceClass&) = delete;
+    MainInterfaceClass& operator=(const MainInterfaceClass&) = delete;
+
+    bool OnLButtonDown();
+    bool OnLButtonUp();
+    bool OnLButtonDblClk();
+    bool OnRButtonDown();
+    bool OnRButtonUp();
+    bool OnRButtonDblClk();
+    bool OnMouseMove();
+    bool OnMouseWheel(int delta);
+    bool OnKeyDown(int vk, int flags);
+
+    void Update(double dt);
+    void Show();
+
+    void InitParty();
+    // The answer to the set-file request: a code byte, then the server's copy (at most 2500 bytes).
+    void LoadSetFile(uint8_t code, const uint8_t* copy, size_t size);
+    // Sends the saved file to the server; false when nothing was sent.
+    bool UploadSetFile(std::string path);
+    // Opening the exit dialog or the restart window asks the server's time, whose answer saves.
+    void RequestSave();
+    // The server's time came: the layout is captured, saved and uploaded when a save was asked.
+    void OnServerTime();
+    // The countdown of a zone timer at t seconds with its limit, centred a fifth down the screen.
+    void DrawZoneCountdown(std::string label, float seconds, float limit);
+
+    // The grade notice step of Show at the given system time (ms); true when the images were drawn.
+    bool StepGradeNotice(uint32_t now);
+    uint32_t GetGradeLastShown() const { return m_gradeLastShown; }
+
+    CUIMgr* GetUIMgr() const { return m_ui; }
+    CIconMgr* GetIconMgr() const { return m_icons; }
+    SetFileManager* GetSetFileManager() const { return m_setFile.get(); }
+    // The mini map's card-game question; the main interface owns it from now on.
+    void SetPendingDialog(CUIChildDlg* dialog);
+    CUIChildDlg* GetPendingDialog() const { return m_pendingDialog; }
+
+private:
+    CUIMgr* m_ui = nullptr;
+    CIconMgr* m_icons = nullptr;
+    bool m_ownsUi = false, m_ownsIcons = false;
+    CUIChildDlg* m_pendingDialog = nullptr;
+    std::unique_ptr<SetFileManager> m_setFile;
+    ResHandle m_gradeImages[3];
+    uint32_t m_gradeLastShown = 0;
+    uint32_t m_gradeDuration = kGradeDuration;
+    uint32_t m_gradePeriod = kGradePeriod;
+};
+
+// The main interface of the game frame of the moment; null outside the game.
+MainInterfaceClass* GetMainInterface();

@@ -1,0 +1,10 @@
+#pragma once
+// The instance dungeon's own inventory: created empty when the player enters a dungeon that keeps
+// one, deleted when the dungeon ends.
+#include "item/PagedItemInven.h"
+
+class CIndunInven : public CPagedItemInven {
+public:
+    static constexpr int kSlots = 12;
+    CIndunInven() : CPagedItemInven(kSlots) {}
+};

@@ -1,0 +1,27 @@
+#pragma once
+// A player's party: the members by character id with their type words. The party messages fill
+// it; the attack and hostility rules ask whether a character is a member.
+#include <cstdint>
+#include <vector>
+
+class CPartyMgr {
+public:
+    static constexpr int kMaxMembers = 8;
+    struct Member {
+        uint32_t id;
+        uint32_t typeWord;
+    };
+
+    bool IsMember(uint32_t characterId) const;
+    // False when the party is full or the id is listed already.
+    bool AddMember(uint32_t characterId, uint32_t typeWord);
+    bool RemoveMember(uint32_t characterId);
+    void Clear() { m_members.clear(); }
+    int GetCount() const { return int(m_members.size()); }
+    const std::vector<Member>& GetMembers() const { return m_members; }
+    // A member changed class: the entry of oldId (with oldType) takes newType and newId.
+    void OnMemberTypeChanged(uint32_t oldType, uint32_t oldId, uint32_t newType, uint32_t newId);
+
+private:
+    std::vector<Member> m_members;
+};

@@ -1,0 +1,254 @@
+// The shader-mesh renderer and the mesh effects: effect choice, technique names, queueing and the
+// two flushes of actor instances of the two-bone skinned model on the recording device.
+#include "EngineLib/Src/render/ShaderMesh.h"
+
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorBone.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorRenderRecord.h"
+#include "EngineLib/Src/actor/NuvorSkeleton.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/NuvorParticleRender.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
+#include "support/EngineReports.h"
+#include "support/EngineTestKit.h"
+#include "support/ModelFiles.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(ShaderMeshEffects, QueueChoosesTheEffectByDeviceAndMeshKind) {
+    struct Case {
+        int32_t requested;
+        bool skeletal, lightMap, full;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0, true, false, true, 3},    {0, true, false, false, 2},  {0, false, false, true, 8},
+        {0, false, false, false, 9},  {0, false, true, true, 25},  {0, false, true, false, 25},
+        {22, false, true, true, 26},  {22, false, false, true, 22}, {3, true, false, false, 3},
+        {5, true, false, false, 6},   {8, false, true, false, 25}, {9, false, false, false, 9},
+        {18, true, false, false, 2},  {19, true, false, false, 20}, {23, true, false, false, 24},
+        {23, true, false, true, 23},  {14, false, false, true, 14},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShaderMesh::ChooseEffect(c.requested, c.skeletal, c.lightMap, c.full), c.expected)
+            << c.requested << " skeletal " << c.skeletal << " light map " << c.lightMap << " full " << c.full;
+}
+
+TEST(ShaderMeshEffects, TechniqueNamesFollowKindMaterialAndDevice) {
+    NuvorRenderRecord plain;
+    TechniqueContext shadow;
+    shadow.shadowOn = true;
+    shadow.nvidiaOrBelowModel2 = true;
+    EXPECT_EQ(ShaderSystem::TechniqueName(3, &plain, 0, "", shadow), "DShadowPass2020");
+    shadow.nvidiaOrBelowModel2 = false;
+    EXPECT_EQ(ShaderSystem::TechniqueName(3, &plain, 0, "", shadow), "DShadow2020");
+    NuvorRenderRecord noShadow;
+    noShadow.noShadow = 1;
+    EXPECT_EQ(ShaderSystem::TechniqueName(3, &noShadow, 0, "", shadow), "D2020");
+
+    TechniqueContext low;
+    low.vertexLevel = 11;
+    low.pixelLevel = 0;
+    EXPECT_EQ(ShaderSystem::TechniqueName(17, nullptr, 42, "YFixed", low), "DOneOneYFixed110");
+    EXPECT_EQ(ShaderSystem::TechniqueName(16, nullptr, 0, "Glow", low), "Glow");
+
+    NuvorRenderRecord translucent;
+    translucent.tint[3] = 0.5f;
+    translucent.flagS = 1;
+    EXPECT_EQ(ShaderSystem::TechniqueName(18, &translucent, 0, "", TechniqueContext()), "DST");
+    NuvorRenderRecord alpha;
+    alpha.flagA = 1;
+    TechniqueContext nvidia5200;
+    nvidia5200.nvidia5200 = true;
+    EXPECT_EQ(ShaderSystem::TechniqueName(2, &alpha, 0, "", nvidia5200), "DA1111");
+    TechniqueContext software;
+    software.vertexLevel = software.pixelLevel = 0;
+    EXPECT_EQ(ShaderSystem::TechniqueName(9, &plain, 0, "", software), "D00");
+}
+
+TEST(ShaderMeshEffects, EffectTableKnowsLayoutsAndShaderModel2OnlyIds) {
+    EXPECT_EQ(ShaderSystem::LayoutOf(3), ShaderSystem::kSkinned);
+    EXPECT_EQ(ShaderSystem::LayoutOf(2), ShaderSystem::kSkinnedMin);
+    EXPECT_EQ(ShaderSystem::LayoutOf(25), ShaderSystem::kLightMapped);
+    EXPECT_EQ(ShaderSystem::LayoutOf(8), ShaderSystem::kStatic);
+    for (int32_t id : {4, 11, 14, 15}) EXPECT_FALSE(ShaderSystem::HasEffect(id, true)) << id;
+    for (int32_t id : {3, 5, 8, 16, 19, 23, 27}) {
+        EXPECT_TRUE(ShaderSystem::HasEffect(id, true)) << id;
+        EXPECT_FALSE(ShaderSystem::HasEffect(id, false)) << id;
+    }
+    EXPECT_TRUE(ShaderSystem::HasEffect(2, false));
+}
+
+struct ShaderMeshFixture : ::testing::Test {
+    kit::TempDataRoot root;
+    kit::EngineReportRecorder reports;
+    kit::MessageBoxRecorder boxes;
+    kit::RecordingEngine engine;
+    std::unique_ptr<NuvorActorCoreClass> core;
+
+    void SetUp() override {
+        ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+        for (const auto& [path, bytes] : kit::TwoBoneModelFiles()) root.WriteFile("model/two/" + path, bytes);
+        std::string folder = root.Path() + "/model/two";
+        for (char& c : folder)
+            if (c == '/') c = '\\';
+        core = std::make_unique<NuvorActorCoreClass>("two.qbf", folder, engine.root.get(), 30, true);
+        ASSERT_NE(core->GetCoreModel(), nullptr);
+    }
+    void TearDown() override { core.reset(); }
+
+    ShaderMesh& Renderer() { return *engine.root->GetShaderMesh(); }
+    std::unique_ptr<NuvorActorInstance> MakeInstance(const gfx::Vector3& at) {
+        auto instance = std::make_unique<NuvorActorInstance>();
+        EXPECT_TRUE(instance->Create(core.get(), 0x30001));
+        instance->Place(at, gfx::Vector3(), 1.0f);
+        instance->Update(0.0, true);
+        return instance;
+    }
+    size_t Calls(const std::string& text) { return engine.device->CountCalls(text); }
+};
+
+TEST_F(ShaderMeshFixture, SkinnedInstancesDrawThroughTheBlendPaletteOncePerGroup) {
+    ASSERT_NE(engine.root->GetShaderMesh(), nullptr);
+    EXPECT_EQ(Renderer().GetMaxBonesPerPartition(), 30);
+    auto first = MakeInstance(gfx::Vector3(0, 0, 0));
+    auto second = MakeInstance(gfx::Vector3(500, 0, 0));
+    // A skeletal instance never placed is not queued.
+    NuvorActorInstance unplaced;
+    ASSERT_TRUE(unplaced.Create(core.get(), 0x30002));
+    EXPECT_FALSE(unplaced.Render());
+
+    ASSERT_TRUE(first->Render());
+    ASSERT_TRUE(second->Render());
+    EXPECT_EQ(Renderer().OpaqueEffectCount(), 1u);
+    EXPECT_EQ(Renderer().AlphaCount(), 0u);
+    engine.device->calls.clear();
+    engine.device->draws.clear();
+    engine.root->FlushFrame(false);
+
+    EXPECT_EQ(Calls("select effect 3"), 1u);
+    // Three meshes share one core submesh each; the two instances share all three groups.
+    const size_t groups = Calls("scene parameters");
+    EXPECT_GE(groups, 1u);
+    EXPECT_EQ(Calls("transforms"), 2u * groups);  // the world changes between the instances
+    ASSERT_FALSE(engine.device->draws.empty());
+    for (const auto& draw : engine.device->draws) {
+        EXPECT_EQ(draw.declarationSize, 7u);  // the 68-byte skinned layout
+        EXPECT_EQ(draw.stride, 68u);
+        ASSERT_EQ(draw.palette.size(), size_t(gfx::RenderDevice::kMaxPalette));
+    }
+    // The second instance's bones carry its world relative to the eye: 500 further along x.
+    const size_t half = engine.device->draws.size() / 2;
+    const gfx::Matrix4& a = engine.device->draws[0].palette[0];
+    const gfx::Matrix4& b = engine.device->draws[half].palette[0];
+    EXPECT_NEAR(b._41 - a._41, 500.0f, 1e-3f);
+    EXPECT_EQ(Calls("end effect"), 1u);
+    EXPECT_EQ(Renderer().OpaqueEffectCount(), 0u);
+    // Drawing gives the fixed pipeline its blending back.
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::IndexedVertexBlendEnable), 0u);
+}
+
+TEST_F(ShaderMeshFixture, TranslucentEntriesWaitForADrawnFrameAndALostDeviceDropsTheQueues) {
+    auto instance = MakeInstance(gfx::Vector3(0, 0, 0));
+    ASSERT_TRUE(instance->Render(254));
+    EXPECT_EQ(Renderer().OpaqueEffectCount(), 0u);
+    const size_t queued = Renderer().AlphaCount();
+    EXPECT_GE(queued, 1u);
+    engine.device->calls.clear();
+    engine.root->FlushFrame(true);  // skipped drawing keeps the alpha queue
+    EXPECT_EQ(Renderer().AlphaCount(), queued);
+    engine.root->FlushFrame(false);
+    EXPECT_EQ(Renderer().AlphaCount(), 0u);
+    EXPECT_EQ(Calls("select effect 3"), 1u);
+    EXPECT_EQ(Calls("transforms"), queued);  // every entry sets its own
+
+    // An effect id without an effect on this device is dropped without drawing.
+    ASSERT_TRUE(instance->Render(255, 255, 255, 255, 1, 14));
+    engine.device->draws.clear();
+    engine.root->FlushFrame(false);
+    EXPECT_TRUE(engine.device->draws.empty());
+    EXPECT_EQ(Renderer().OpaqueEffectCount(), 0u);
+
+    ASSERT_TRUE(instance->Render());
+    engine.Device().SetDeviceLost(true);
+    EXPECT_FALSE(instance->Render(254));
+    engine.device->draws.clear();
+    engine.root->FlushFrame(false);
+    EXPECT_TRUE(engine.device->draws.empty());
+    EXPECT_EQ(Renderer().OpaqueEffectCount(), 0u);
+    engine.Device().SetDeviceLost(false);
+}
+
+TEST_F(ShaderMeshFixture, AlphaKindsTakeBonesWithoutTheWorldAndTheEffectAddsIt) {
+    auto instance = MakeInstance(gfx::Vector3(300, 0, 0));
+    ASSERT_TRUE(instance->Render(255, 255, 255, 255, 1, 5));
+    engine.device->draws.clear();
+    engine.root->FlushFrame(false);
+    ASSERT_FALSE(engine.device->draws.empty());
+    const gfx::Matrix4& bone = engine.device->draws[0].palette[0];
+    // The palette the renderer built is the bare skinning matrix; the fixed pipeline's copy has
+    // the world (300 along x, relative to the eye) folded in.
+    const gfx::Vector3 eye = engine.Camera().GetPosition();
+    EXPECT_NEAR(bone._41, Renderer().GetPalette()[0]._41 + 300.0f - eye.x, 1e-2f);
+}
+
+// ---- particles ----
+
+NuvorParticleQuad Particle(int kind, const ResHandle& texture, float z) {
+    NuvorParticleQuad quad;
+    quad.kind = kind;
+    quad.drawMode = 42;
+    quad.centre = gfx::Vector3(0, 0, z);
+    quad.textureHandle[0] = int(texture.word1);
+    quad.textureHandle[1] = int(texture.word2);
+    for (NuvorParticleCorner& corner : quad.corners) corner.position = quad.centre;
+    return quad;
+}
+
+TEST_F(ShaderMeshFixture, ParticlesDrawInBatchesOfOneLookAndTheFrameEmptiesTheQueue) {
+    auto* texture = new NuvorTexture2();
+    ASSERT_TRUE(texture->CreateEmpty(4, 4, 1, gfx::fmt::A8R8G8B8));
+    const ResHandle handle(10u << 16 | 2u, 77u);
+    ASSERT_TRUE(NuvorResourceManager::GetInstance()->RegisterResource(handle, texture));
+    NuvorParticleRender& particles = NuvorParticleRender::Shared();
+    EXPECT_EQ(NuvorParticleRender::GetKindName(2), "YFixed");
+    EXPECT_EQ(NuvorParticleRender::GetKindName(9), "");
+
+    // 334 quads of one look: 333 fill a batch (1998 indices), the last opens the next.
+    for (int n = 0; n < 334; ++n) particles.QueueQuad(Particle(1, handle, float(n)));
+    engine.device->draws.clear();
+    EXPECT_EQ(particles.Render(), 2);
+    ASSERT_EQ(engine.device->draws.size(), 2u);
+    EXPECT_EQ(engine.device->draws[0].primitiveCount, 666u);
+    EXPECT_EQ(engine.device->draws[1].primitiveCount, 2u);
+    EXPECT_EQ(engine.device->draws[0].stride, 32u);
+    EXPECT_TRUE(particles.GetQueued().empty());
+
+    // Kinds 1, 1, 4 back to front: the kind change opens a second batch.
+    particles.QueueQuad(Particle(1, handle, 30.0f));
+    particles.QueueQuad(Particle(1, handle, 20.0f));
+    particles.QueueQuad(Particle(4, handle, 10.0f));
+    engine.device->draws.clear();
+    EXPECT_EQ(particles.Render(), 2);
+    ASSERT_EQ(engine.device->draws.size(), 2u);
+    EXPECT_EQ(engine.device->draws[1].primitiveCount, 1u);  // the triangle
+
+    // A lost device draws nothing and still empties the queue.
+    particles.QueueQuad(Particle(1, handle, 5.0f));
+    engine.Device().SetDeviceLost(true);
+    engine.device->draws.clear();
+    EXPECT_EQ(particles.Render(), 0);
+    EXPECT_TRUE(engine.device->draws.empty());
+    EXPECT_TRUE(particles.GetQueued().empty());
+    engine.Device().SetDeviceLost(false);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The effect system's files: variant names, load order, the text format, technique fallbacks and
+// passes, and the end of the client when an effect cannot be made.
+#include "EngineLib/Src/render/ShaderSystem.h"
+
+#include "EngineLib/Src/actor/NuvorRenderRecord.h"
+#include "support/EngineReports.h"
+#include "support/EngineTestKit.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(ShaderSystemFiles, VariantFilesFollowTheDeviceLevels) {
+    // shader model 2, NVIDIA 5200, shader model 1, vertex shaders only
+    EXPECT_EQ(ShaderSystem::EffectFileName(2, true, false, true, false), "skinningminspec2020.fxo");
+    EXPECT_EQ(ShaderSystem::EffectFileName(2, true, true, true, false), "skinningminspec1111.fxo");
+    EXPECT_EQ(ShaderSystem::EffectFileName(9, false, false, false, true), "diffusespecularreflectionminspec110.fxo");
+    EXPECT_EQ(ShaderSystem::EffectFileName(28, false, false, false, false), "nolightmapwithlightmin.fxo");
+    EXPECT_EQ(ShaderSystem::EffectFileName(3, false, false, false, false), "skinningdiffusespecularreflectionlights.fxo");
+    EXPECT_EQ(ShaderSystem::EffectFileName(16, true, false, true, false), "HDRLighting.fxo");
+    EXPECT_EQ(ShaderSystem::EffectFileName(4, true, false, true, false), "");
+
+    const std::vector<int32_t> full = ShaderSystem::LoadOrder(true);
+    ASSERT_EQ(full.size(), 25u);
+    EXPECT_EQ(std::vector<int32_t>(full.begin(), full.begin() + 12),
+              (std::vector<int32_t>{3, 1, 2, 5, 6, 7, 8, 9, 10, 12, 13, 16}));
+    const std::vector<int32_t> low = ShaderSystem::LoadOrder(false);
+    EXPECT_EQ(low.size(), 18u);
+    EXPECT_EQ(low.front(), 1);
+}
+
+TEST(ShaderSystemFiles, AHandWrittenFileGivesTechniquesPassesAndParameters) {
+    const std::string text =
+        "# two techniques\n"
+        "\n"
+        "technique DFirst\n"
+        "  pass\n"
+        "    state ZWriteEnable 0   # no depth\n"
+        "technique DTwoPass\n"
+        "  pass\n"
+        "    state AlphaBlendEnable 0\n"
+        "  pass\n"
+        "    state AlphaBlendEnable 1\n"
+        "    state SrcBlend 0x5\n"
+        "parameter gBones\n"
+        "parameter g_PerObjBloomScale\n";
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    ShaderEffect effect(3);
+    effect.SetDevice(engine.device);
+    std::string error;
+    ASSERT_TRUE(effect.Parse(text, error)) << error;
+    EXPECT_EQ(effect.GetTechniqueNames(), (std::vector<std::string>{"DFirst", "DTwoPass"}));
+    EXPECT_TRUE(effect.HasParameter(0));
+    EXPECT_TRUE(effect.HasParameter(89));
+    EXPECT_FALSE(effect.HasParameter(38));
+
+    EXPECT_EQ(effect.BeginTechnique("dtwopass"), 2);  // names ignore case
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::AlphaBlendEnable), 0u);
+    effect.Pass(1);
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::AlphaBlendEnable), 1u);
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::SrcBlend), 5u);
+    engine.device->calls.clear();
+    EXPECT_EQ(effect.BeginTechnique("DTWOPASS"), 2);  // already begun: nothing happens
+    EXPECT_TRUE(engine.device->calls.empty());
+    // No such technique and no "DM1": the first one.
+    EXPECT_EQ(effect.BeginTechnique("DMissing2020"), 1);
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::ZWriteEnable), 0u);
+    EXPECT_EQ(effect.GetTechniqueName(), "DMissing2020");
+
+    ShaderEffect fallback(8);
+    ASSERT_TRUE(fallback.Parse("technique DA\n pass\ntechnique DM1\n pass\n pass\n", error)) << error;
+    EXPECT_EQ(fallback.BeginTechnique("DNothing"), 2);  // "DM1"
+}
+
+TEST(ShaderSystemFiles, MalformedTextFailsWithItsLine) {
+    const char* const bad[] = {
+        "pass\n",                                    // before any technique
+        "technique DM1\n  state ZEnable 1\n",        // state outside a pass
+        "technique DM1\n pass\n state Bogus 1\n",    // unknown state
+        "technique DM1\n pass\n state ZEnable -1\n",  // not a number
+        "technique DM1\n pass\n state ZEnable 1x\n",
+        "technique DM1\n pass\n state ZEnable 99999999999\n",
+        "technique DM1\n",                           // no pass
+        "technique\n pass\n",                        // no name
+        "parameter gNothing\n",                      // not in the registry
+        "shader main\n",                             // unknown word
+    };
+    for (const char* text : bad) {
+        ShaderEffect effect(1);
+        std::string error;
+        EXPECT_FALSE(effect.Parse(text, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_FALSE(effect.IsLoaded()) << text;
+    }
+}
+
+TEST(ShaderSystemFiles, StartUpLoadsEveryEffectAndAMissingFileEndsTheClient) {
+    kit::EngineReportRecorder reports;
+    kit::MessageBoxRecorder boxes;
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    for (int32_t id : ShaderSystem::LoadOrder(true)) EXPECT_TRUE(shaders.IsLoaded(id)) << id;
+    EXPECT_FALSE(shaders.IsLoaded(4));
+
+    // The skinned default's two-pass technique applies passes 0 and 1.
+    ASSERT_TRUE(shaders.SelectEffect(3));
+    NuvorRenderRecord material;
+    EXPECT_EQ(shaders.GetCurrent()->BeginTechnique("DTwoPass"), 2);
+    engine.device->calls.clear();
+    shaders.ApplyPass(0, 2);
+    shaders.ApplyPass(1, 2);
+    EXPECT_EQ(engine.device->CountCalls("effect 3 apply pass 0"), 1u);
+    EXPECT_EQ(engine.device->CountCalls("effect 3 apply pass 1"), 1u);
+    shaders.EndEffect();
+    // An id without an effect leaves none current and the dependent calls do nothing.
+    EXPECT_FALSE(shaders.SelectEffect(14));
+    EXPECT_EQ(shaders.SelectTechnique(material, 0, ""), 0);
+
+    kit::TempDataRoot root;
+    kit::WriteShaderFiles(root.Path());
+    std::filesystem::remove(root.Path() + "/shaderbin/LightMap.fxo");
+    shaders.Clear();
+    kit::ExitTrap trap;
+    try {
+        shaders.LoadEffects(root.Path());
+        FAIL() << "the client went on without an effect";
+    } catch (const kit::ExitTrap::Exited& exited) {
+        EXPECT_NE(exited.code, 0);
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "create shader  failed -- 88760866");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "error");
+    bool reported = false;
+    for (const auto& report : reports.Reports()) reported = reported || report.subject == "shadercreationfail";
+    EXPECT_TRUE(reported);
+    // The effects loaded before the missing one stay; the rest were never made.
+    EXPECT_TRUE(shaders.IsLoaded(3));
+    EXPECT_FALSE(shaders.IsLoaded(26));
+}
+
+}  // namespace

@@ -1,0 +1,329 @@
+// The game screen's keyboards, hot keys, keyboard movement and mouse-look, through the game frame
+// that owns them and the headless main window's key events.
+#include "Frame/GameDocFrame.h"
+
+#include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "Frame/GameFrameKeyState.h"
+#include "Interface/GameKeyboard.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/InputServices.h"
+#include "Interface/TargetSelect.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Network/SharedPackers.h"
+#include "support/EntityKit.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "support/UiKit.h"
+#include "tables/TableSchemas.h"
+#include "tables/TextMgr.h"
+#include "utility/Angles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using kit::InputInjector;
+using kit::RegionGrid;
+using Keys = std::vector<std::pair<uint8_t, bool>>;
+
+Keys Press(uint8_t key) { return {{key, true}, {key, false}}; }
+
+class GameInput : public testing::Test {
+protected:
+    void SetUp() override {
+        kit::RecordFileBuilder text(TextTableLayout());
+        for (int id : {106, 1900085, 1900086, 1900089}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        text.WriteTo(root, "data/Text.bin");
+        texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
+        InputInjector::FocusGained();
+        InputInjector::Pump();
+        ASSERT_TRUE(input.CreateDirectInput());
+        SetGameStarted(false);
+        frame = std::make_unique<GameDocFrameClass>(DOCFRAME_GAME);
+        frame->CreateKeyboards();
+        ASSERT_TRUE(frame->GetKeyboard()->HasDevice());
+        ASSERT_TRUE(frame->GetKeyStateMap()->HasDevice());
+        player = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 1, 500).At(1000, 10, 1000).Insert(world.Scene()));
+        ASSERT_NE(player, nullptr);
+        g_pPlayerEntity = player;
+        g_InGameWorld = true;
+    }
+    void TearDown() override {
+        frame.reset();
+        g_pPlayerEntity = nullptr;
+        g_InGameWorld = false;
+    }
+    // The key events, then the hot keys of one tick.
+    void Tick(const Keys& keys) {
+        InputInjector::DikKeys(keys);
+        frame->GetKeyboard()->ProcessKeys();
+    }
+    std::vector<std::string> Chat() const {
+        std::vector<std::string> lines;
+        for (const auto& m : chat.History()) lines.push_back(m.text + "/" + std::to_string(m.type));
+        return lines;
+    }
+    void StandAt(const RegionGrid::Place& place) { player->position = Vector3(RegionGrid::X(place), 10, RegionGrid::Z(place)); }
+
+    kit::TempDataRoot root;
+    std::unique_ptr<CTextMgr> texts;
+    kit::TextInputRig rig;
+    InputDeviceClass input;
+    kit::EntityWorld world;
+    CUIMsgBoxMgr boxes;
+    CChatWindows chat;
+    CUIMgr ui{false};
+    kit::WindowDoubles windows{ui};
+    NuvorCamera view{nullptr};
+    HCamera camera{EntityKey(HCamera::kTypeWord, 1), &view};
+    CUserCtrlManager control;
+    PlayerCommandHandlerClass handler;
+    CPlayer* player = nullptr;
+    std::unique_ptr<GameDocFrameClass> frame;
+};
+
+TEST_F(GameInput, KeyStateMapKeepsPreviousStatesPressTimesAndReadsEightAtATime) {
+    KeyStateMapClass& map = *frame->GetKeyStateMap();
+    InputInjector::DikKeys({{dik::kW, true}});
+    ASSERT_TRUE(map.Poll());
+    EXPECT_EQ(map.GetCurrent(dik::kW), 0x80);
+    EXPECT_EQ(map.GetPrevious(dik::kW), 0);
+    const int32_t pressed = map.GetPressTime(dik::kW);
+    EXPECT_GE(pressed, 0);
+    ASSERT_TRUE(map.Poll());  // no events: the states stay, the previous map catches up
+    EXPECT_EQ(map.GetPrevious(dik::kW), 0x80);
+    EXPECT_EQ(map.GetPressTime(dik::kW), pressed);
+    InputInjector::DikKeys({{dik::kW, false}});
+    ASSERT_TRUE(map.Poll());
+    EXPECT_FALSE(map.IsDown(dik::kW));
+    EXPECT_EQ(map.GetPrevious(dik::kW), 0x80);
+    EXPECT_EQ(map.GetPressTime(dik::kW), -1);
+
+    // Ten keys: eight this read, two the next.
+    Keys digits;
+    for (uint8_t key = dik::k1; key <= dik::k0; ++key) digits.push_back({key, true});
+    InputInjector::DikKeys(digits);
+    ASSERT_TRUE(map.Poll());
+    EXPECT_TRUE(map.IsDown(dik::k1 + 7));
+    EXPECT_FALSE(map.IsDown(dik::k1 + 8));
+    ASSERT_TRUE(map.Poll());
+    EXPECT_TRUE(map.IsDown(dik::k0));
+
+    // A lost keyboard: one re-acquire per poll, none while the focus is away.
+    InputInjector::FocusLost();
+    InputInjector::Pump();
+    EXPECT_FALSE(map.Poll());
+    EXPECT_FALSE(map.Poll());
+    InputInjector::FocusGained();
+    InputInjector::Pump();
+    EXPECT_FALSE(map.Poll());  // this one acquires again
+    InputInjector::DikKeys({{dik::kS, true}});
+    ASSERT_TRUE(map.Poll());
+    EXPECT_TRUE(map.IsDown(dik::kS));
+    map.Reset();
+    EXPECT_FALSE(map.IsDown(dik::kS));
+    EXPECT_EQ(map.GetPressTime(dik::kS), -1);
+}
+
+TEST_F(GameInput, KeyModeNeedsCtrlAndTheExitWindowPassesOnlyTab) {
+    windows.Add(1);
+    windows.Add(42);
+    control.keyboardControl = true;
+    Tick(Press(dik::kI));
+    EXPECT_FALSE(ui.IsWindowOpen(1));
+    Tick({{dik::kLCtrl, true}, {dik::kI, true}, {dik::kI, false}, {dik::kLCtrl, false}});
+    EXPECT_TRUE(ui.IsWindowOpen(1));
+    control.keyboardControl = false;
+
+    ui.OpenWindow(42, 0);
+    const bool shown = ui.IsUIShown();
+    Tick({{dik::kI, true}, {dik::kTab, true}, {dik::kTab, false}});
+    EXPECT_TRUE(ui.IsWindowOpen(1));  // I was ignored
+    EXPECT_NE(ui.IsUIShown(), shown);
+    ui.CloseWindow(42);
+    Tick(Press(dik::kI));
+    EXPECT_FALSE(ui.IsWindowOpen(1));
+}
+
+TEST_F(GameInput, RoomRefusalsStopTheTick) {
+    windows.Add(1);
+    windows.Add(455);
+    windows.Add(48);
+    RegionGrid grid(root, {RegionGrid::kRoom124});
+    StandAt(RegionGrid::kRoom124);
+    Tick({{dik::kQ, true}, {dik::kI, true}});
+    EXPECT_EQ(Chat(), (std::vector<std::string>{"T1900089/12"}));
+    EXPECT_FALSE(ui.IsWindowOpen(455));
+    EXPECT_FALSE(ui.IsWindowOpen(1));  // dropped with the rest of the tick
+    Tick({{dik::kF, true}, {dik::kG, true}});
+    EXPECT_EQ(Chat().back(), "T1900085/12");
+    // Outside the room: F without its content switch is refused by text 106, Q opens the tracker.
+    player->position = Vector3(1000, 10, 1000);
+    Tick({{dik::kF, true}});
+    EXPECT_EQ(Chat().back(), "T106/12");
+    EXPECT_FALSE(ui.IsWindowOpen(48));
+    Tick({{dik::kQ, true}});
+    EXPECT_TRUE(ui.IsWindowOpen(455));
+}
+
+TEST_F(GameInput, FunctionKeysTargetAndArrowsTurnTheCamera) {
+    windows.Add(20);
+    Tick({{dik::kF1, true}});
+    EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), player->key);
+    EXPECT_TRUE(ui.IsWindowOpen(20));
+
+    // Arrows store their state on press and release; the frame turns the camera by fixed steps.
+    camera.yaw = 0.0f;
+    camera.pitch = 1.0f;
+    Tick({{dik::kLeft, true}, {dik::kUp, true}});
+    EXPECT_TRUE(frame->GetKeyboard()->IsLeftHeld());
+    frame->TurnCameraByKeys();
+    EXPECT_NEAR(camera.yaw, -0.075f, 1e-6f);
+    EXPECT_NEAR(camera.pitch, 1.0f - 0.0325f, 1e-6f);
+    Tick({{dik::kLeft, false}, {dik::kUp, false}});
+    frame->TurnCameraByKeys();
+    EXPECT_NEAR(camera.yaw, -0.075f, 1e-6f);
+    // Blocking boxes and the free camera hold every hot key.
+    boxes.SetBlocking(true);
+    Tick({{dik::kLeft, true}});
+    EXPECT_FALSE(frame->GetKeyboard()->IsLeftHeld());
+}
+
+TEST_F(GameInput, ForceAttackByCtrlAndByPlace) {
+    GameKeyboardClass& keyboard = *frame->GetKeyboard();
+    EXPECT_FALSE(keyboard.IsForceAttack());
+    Tick({{dik::kRCtrl, true}});
+    EXPECT_TRUE(keyboard.IsForceAttack());
+    Tick({{dik::kRCtrl, false}});
+    PvPBattlefieldState::SetInBattlefield(true);
+    EXPECT_TRUE(keyboard.IsForceAttack());
+    PvPBattlefieldState::SetInBattlefield(false);
+}
+
+TEST_F(GameInput, KeyboardMovementWalksAlongTheCamera) {
+    control.keyboardControl = true;
+    view.SetLookAt(0, 100, 0, 0, 100, 100);  // looking along +z
+    KeyStateMapClass& map = *frame->GetKeyStateMap();
+    auto step = [&](const Keys& keys, float dt) {
+        InputInjector::DikKeys(keys);
+        map.Poll();
+        frame->GetKeyboard()->RunKeyboardMovement(dt);
+    };
+    const Vector3 start = player->position;
+    // W with S: no movement, the press resets.
+    step({{dik::kW, true}, {dik::kS, true}}, 0.1f);
+    EXPECT_FALSE(control.moving);
+    EXPECT_EQ(control.pressTime, 0.0f);
+    // W alone: a target ahead, value 2 on the first frame, then 1.
+    step({{dik::kS, false}}, 0.1f);
+    ASSERT_TRUE(control.moving);
+    Vector3 ahead(player->GetMoveTarget().x - start.x, 0, player->GetMoveTarget().z - start.z);
+    ahead.Normalize();
+    EXPECT_NEAR(ahead.z, 1.0f, 1e-4f);
+    EXPECT_EQ(player->pathMovePhase, 2);
+    step({}, 0.1f);
+    EXPECT_EQ(player->pathMovePhase, 1);
+    EXPECT_FLOAT_EQ(control.pressTime, 0.2f);
+    // With the right button, D walks right as well: diagonally forward-right.
+    input.m_RButton = true;
+    step({{dik::kD, true}}, 0.1f);
+    ahead = Vector3(player->GetMoveTarget().x - start.x, 0, player->GetMoveTarget().z - start.z);
+    ahead.Normalize();
+    EXPECT_NEAR(ahead.x, std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(ahead.z, std::sqrt(0.5f), 1e-3f);
+    input.m_RButton = false;
+    step({{dik::kD, false}, {dik::kW, false}}, 0.1f);
+    // A alone turns the camera 0.94 radians a second and moves nothing.
+    camera.yaw = 1.0f;
+    step({{dik::kA, true}}, 0.5f);
+    EXPECT_NEAR(camera.yaw, 1.0f - 0.5f * 1.5707963f * 0.6f, 1e-5f);
+    EXPECT_FALSE(control.moving);
+    step({{dik::kA, false}, {dik::kW, true}}, 0.1f);
+    ASSERT_TRUE(control.moving);
+    const float held = control.pressTime;
+    // Alt stops the step right after moving is cleared; the press is kept.
+    step({{dik::kLAlt, true}}, 0.1f);
+    EXPECT_FALSE(control.moving);
+    EXPECT_EQ(control.pressTime, held);
+    step({{dik::kLAlt, false}}, 0.1f);
+    // Looking steeply down walks along the character's facing.
+    view.SetLookAt(0, 1000, 0, 0.01f, 0, 0);
+    player->SetFacing(std::numbers::pi_v<float> / 2);  // facing +x
+    step({}, 0.1f);
+    ahead = Vector3(player->GetMoveTarget().x - player->position.x, 0, player->GetMoveTarget().z - player->position.z);
+    ahead.Normalize();
+    EXPECT_NEAR(ahead.x, 1.0f, 1e-3f);
+}
+
+TEST_F(GameInput, MouseLookTurnsByTheCursorsTravelAndHoldsTheCursor) {
+    camera.yaw = 0.0f;
+    camera.pitch = 1.0f;
+    input.m_MouseX = 300;
+    input.m_MouseY = 200;
+    handler.Update();  // not looking: the anchor follows the cursor
+    EXPECT_EQ(handler.GetAnchorX(), 300);
+    camera.mouseLook = true;
+    input.m_RButton = true;
+    handler.Update();  // the first mouse-look frame does not turn
+    EXPECT_EQ(camera.yaw, 0.0f);
+    input.m_MouseX = 340;
+    input.m_MouseY = 180;
+    handler.Update();
+    EXPECT_NEAR(camera.yaw, 40 * 0.25f * 0.015f, 1e-6f);
+    EXPECT_NEAR(camera.pitch, 1.0f + 20 * 0.25f * 0.0065f, 1e-6f);
+    EXPECT_EQ(input.m_MouseX, 300);
+    int x = 0, y = 0;
+    plat::MainWindow::GetCursorClientPos(x, y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+    input.m_RButton = false;
+    camera.mouseLook = false;
+}
+
+TEST(AngleFunctions, WrapYawPitchAndDirections) {
+    EXPECT_FLOAT_EQ(WrapAngle(-1.0f), 5.2831855f);
+    EXPECT_FLOAT_EQ(WrapAngle(7.0f), 0.7168145f);
+    EXPECT_EQ(WrapAngle(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(DirectionToYaw(Vector3(0, 5, 0)).y, std::numbers::pi_v<float> / 2);
+    EXPECT_FLOAT_EQ(DirectionToYaw(Vector3(-1, 0, 0)).y, -std::numbers::pi_v<float> / 2);
+    EXPECT_NEAR(DirectionToYaw(Vector3(0, 0, -3)).y, std::numbers::pi_v<float>, 1e-6f);
+    const Vector3 right = DirectionFromAngles(Vector3(0, std::numbers::pi_v<float> / 2, 0));
+    EXPECT_NEAR(right.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(right.z, 0.0f, 1e-6f);
+    const Vector3 down = DirectionFromAngles(Vector3(std::numbers::pi_v<float> / 2, 0, 0));
+    EXPECT_NEAR(down.y, -1.0f, 1e-6f);
+    // DirectionToYaw turns back what DirectionFromAngles made.
+    EXPECT_NEAR(DirectionToYaw(DirectionFromAngles(Vector3(0, -2.0f, 0))).y, -2.0f, 1e-5f);
+
+    NuvorCamera view(nullptr);
+    HCamera camera(EntityKey(HCamera::kTypeWord, 1), &view);
+    PlayerCommandHandlerClass handler;
+    camera.pitch = 0.6f;
+    handler.Pitch(-20);  // dragging up from below 0.7 stays below it
+    EXPECT_LT(camera.pitch, 0.7f);
+    handler.Pitch(20);  // dragging down below 0.7 sets exactly 0.7
+    EXPECT_EQ(camera.pitch, 0.7f);
+    camera.pitch = 2.3f;
+    handler.Pitch(-20);
+    EXPECT_EQ(camera.pitch, 2.2f);
+    camera.angles = Vector3(-1.0f, 7.0f, 0.5f);
+    handler.Update();
+    EXPECT_FLOAT_EQ(camera.angles.x, 5.2831855f);
+    EXPECT_FLOAT_EQ(camera.angles.y, 0.7168145f);
+    EXPECT_EQ(camera.angles.z, 0.5f);
+}
+
+}  // namespace

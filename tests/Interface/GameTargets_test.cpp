@@ -1,0 +1,244 @@
+// Target selection, the player-combat minimum level and the cursor kinds.
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPLevels.h"
+#include "Actor/Physics.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "Interface/CursorManagerClass.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/MousePicker.h"
+#include "Interface/TargetSelect.h"
+#include "Network/Disposer.h"
+#include "Network/EntityRequests.h"
+#include "Network/ProtocolData.h"
+#include "app/ServiceCode.h"
+#include "platform/Window.h"
+#include "support/CollisionKit.h"
+#include "support/EngineTestKit.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "support/UiKit.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class Targets : public testing::Test {
+protected:
+    void SetUp() override {
+        player = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 1, 500).At(1000, 10, 1000).Insert(world.Scene()));
+        ASSERT_NE(player, nullptr);
+        g_pPlayerEntity = player;
+        targets = player->GetTargetSelect();
+    }
+    void TearDown() override { g_pPlayerEntity = nullptr; }
+    EntityObjectClass* Monster(uint32_t id, uint32_t state = 0x60006) {
+        return kit::EntityBuilder(4, 1, id).At(1100, 10, 1000).State(state).Insert(world.Scene());
+    }
+
+    kit::EntityWorld world;
+    CPlayer* player = nullptr;
+    TargetSelectClass* targets = nullptr;
+};
+
+TEST_F(Targets, SelectingAttackingAndStopping) {
+    EntityObjectClass* alive = Monster(7);
+    EntityObjectClass* dead = Monster(8, EntityStates::kDead);
+    targets->SelectTarget(alive);
+    EXPECT_EQ(targets->GetTargetId(), alive->key);
+    EXPECT_EQ(targets->GetMarkedId(), alive->key);
+    targets->SelectTarget(dead);  // a dead monster is not selected
+    EXPECT_EQ(targets->GetTargetId(), alive->key);
+    targets->SelectTarget(nullptr);
+    EXPECT_TRUE(targets->GetTargetId().IsNull());
+
+    targets->AttackTarget(alive);
+    EXPECT_EQ(targets->GetAttackTargetId(), alive->key);
+    EXPECT_EQ(targets->GetAttackMode(), TargetSelectClass::kModeAttack);
+    targets->SetAttackMode(TargetSelectClass::kModeServerAttack);
+    targets->SetAttackTarget(alive);  // the same target with a mode set changes nothing
+    EXPECT_EQ(targets->GetAttackMode(), TargetSelectClass::kModeServerAttack);
+    EXPECT_EQ(targets->GetAttackTargetId(), alive->key);
+    // Attacking oneself only clears the old attack.
+    targets->SetAttackMode(TargetSelectClass::kModeAttack);
+    targets->AttackTarget(player);
+    EXPECT_FALSE(targets->IsAttacking());
+    EXPECT_EQ(targets->GetAttackMode(), TargetSelectClass::kModeNone);
+
+    // Ground items are picked up, NPCs interacted with.
+    EntityObjectClass* item = kit::EntityBuilder(11, 1, 9).At(1050, 10, 1000).Insert(world.Scene());
+    targets->SetAttackTarget(item);
+    EXPECT_EQ(targets->GetAttackMode(), TargetSelectClass::kModePickUp);
+    EXPECT_TRUE(targets->GetValidAttackTarget().IsNull());  // items are never attacked
+    EntityObjectClass* npc = kit::EntityBuilder(5, 1, 10).At(1050, 10, 1000).Insert(world.Scene());
+    targets->SetAttackTarget(npc);
+    EXPECT_EQ(targets->GetAttackMode(), TargetSelectClass::kModeInteract);
+
+    // Stopping with nothing targeted only clears the marked key.
+    targets->StopAttack();
+    targets->StopAttack();
+    EXPECT_TRUE(targets->GetMarkedId().IsNull());
+    EXPECT_FALSE(targets->HasAttackTarget());
+}
+
+TEST_F(Targets, SkillTargetLivesTwoSeconds) {
+    EntityObjectClass* monster = Monster(7);
+    targets->SetSkillTarget(monster->key, 10.0f);
+    EXPECT_TRUE(targets->HasAttackTarget());
+    EXPECT_EQ(targets->GetAttackTargetId(), monster->key);
+    targets->ExpireSkillTarget(12.0f);
+    EXPECT_EQ(targets->GetSkillTarget(), monster->key);
+    targets->ExpireSkillTarget(12.01f);
+    EXPECT_TRUE(targets->GetSkillTarget().IsNull());
+}
+
+TEST_F(Targets, LeavingAServerRunAttackTellsTheServerOnlyFromModeTwo) {
+    CProtocolDataPool pool(300, 50);
+    CDisposer core(0, 20000);
+    RegisterEntityRequests(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+    ASSERT_TRUE(server.WaitForClient());
+    EntityObjectClass* monster = Monster(7);
+    targets->AttackTarget(monster);
+    targets->StopAttack();  // mode 1: nothing to tell
+    targets->AttackTarget(monster);
+    targets->SetAttackMode(TargetSelectClass::kModeServerAttack);
+    targets->StopAttack();
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(1));
+    EXPECT_FALSE(server.WaitForFrames(2, 100));
+    const auto frames = server.Received();
+    EXPECT_EQ(frames[0].opcode, 0x1308u);
+    EXPECT_TRUE(frames[0].body.empty());
+}
+
+TEST_F(Targets, PickingStartsTheRayNearThePlayerAndFiltersKinds) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    PhysicsClass physics;
+    kit::PlaneTerrain ground(0.0f);
+    kit::TerrainScope terrain(physics, ground);
+    InputDeviceClass input;
+    MousePickerClass picker;
+    player->position = Vector3(1000, 0, 1000);
+    engine.Camera().SetLookAt(1000, 3000, -1000, 1000, 0, 1000);
+    // A roof half-way between the camera and the player.
+    EntityObjectClass* roof = kit::InsertBoxEntity(world, 6, 1, 40, Vector3(1000, 1500, 0), Vector3(-3000, -50, -3000),
+                                                   Vector3(3000, 50, 3000), false);
+    int px = 0, py = 0;
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(1000, 0, 1000), px, py));
+    // Above the player on the screen: the ray starts near the player, under the roof.
+    input.m_MouseX = px;
+    input.m_MouseY = py - 40;
+    targets->SetTargetId(roof->key);
+    EntityObjectClass* picked = roof;
+    Vector3 point;
+    ASSERT_TRUE(picker.PickUnderCursor(true, picked, point));
+    EXPECT_EQ(picked, nullptr);
+    EXPECT_NEAR(point.y, 0.0f, 1.0f);
+    EXPECT_GT(point.z, 1000.0f);
+    EXPECT_TRUE(targets->GetTargetId().IsNull());
+    EXPECT_TRUE(picker.GetPickedKey().IsNull());
+    // On the player itself the ray starts at the camera and meets the roof, whose kind is filtered.
+    input.m_MouseX = px;
+    input.m_MouseY = py;
+    ASSERT_TRUE(picker.PickUnderCursor(false, picked, point));
+    EXPECT_EQ(picked, nullptr);
+    EXPECT_NEAR(point.y, 1550.0f, 1.0f);
+    // A monster under the cursor passes the filter.
+    EntityObjectClass* monster = kit::InsertBoxEntity(world, 4, 1, 41, Vector3(1000, 0, 1300), Vector3(-100, 0, -100),
+                                                      Vector3(100, 200, 100), false);
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(1000, 100, 1300), px, py));
+    input.m_MouseX = px;
+    input.m_MouseY = py;
+    ASSERT_TRUE(picker.PickUnderCursor(true, picked, point));
+    EXPECT_EQ(picked, monster);
+    EXPECT_EQ(targets->GetTargetId(), monster->key);
+    EXPECT_EQ(picker.GetPickedKey(), monster->key);
+    // Without a player nothing is picked.
+    g_pPlayerEntity = nullptr;
+    EXPECT_FALSE(picker.PickUnderCursor(false, picked, point));
+}
+
+TEST(PvPMinLevel, PlaceContentAffectAndService) {
+    kit::TempDataRoot root;
+    kit::EntityWorld world;
+    kit::RegionGrid grid(root, {kit::RegionGrid::kBattlefield, kit::RegionGrid::kRoom125, kit::RegionGrid::kWarRoom});
+    EXPECT_EQ(GetPvPMinLevel(nullptr), 0);
+    auto* player = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 1, 500).Insert(world.Scene()));
+    ASSERT_NE(player, nullptr);
+    const int savedService = ServiceCode;
+    struct Case {
+        kit::RegionGrid::Place place;
+        int service;
+        int level;
+    } cases[] = {
+        {kit::RegionGrid::kBattlefield, 8, 90},
+        {kit::RegionGrid::kWarRoom, 8, 30},
+        {kit::RegionGrid::kRoom125, 8, 100},  // content 45 off: the service decides
+        {kit::RegionGrid::kRoom125, 9, 115},
+        {kit::RegionGrid::kRoom125, 11, 115},
+        {kit::RegionGrid::kRoom125, 1, 30},
+    };
+    for (const Case& c : cases) {
+        ServiceCode = c.service;
+        player->position = Vector3(kit::RegionGrid::X(c.place), 0, kit::RegionGrid::Z(c.place));
+        EXPECT_EQ(GetPvPMinLevel(player), c.level) << c.place.room << " service " << c.service;
+    }
+    ServiceCode = savedService;
+}
+
+TEST(CursorKinds, ImagesHotSpotsDecalAndTextureCursor) {
+    plat::MainWindow::UseHeadless(true);
+    plat::MainWindow::Create("Kavel", 640, 480, &plat::DefWindowProcedure);
+    {
+        kit::UiImages images;
+        // Each cursor image a size of its own, so the window's cursor tells which one is shown.
+        for (int i = 0; i < 14; ++i) ASSERT_TRUE(images.Add(CursorManagerClass::kFirstImageId + i, 8 + i, 8 + i));
+        ASSERT_TRUE(images.Add(5000, 20, 30));
+        int w = 0, h = 0;
+        CursorManagerClass cursors;
+        EXPECT_EQ(cursors.GetCursorKind(), 1);
+        plat::MainWindow::GetCursorImageSize(w, h);
+        EXPECT_EQ(w, 9);  // image 1: 61954
+        // The same kind again does not touch the window's cursor.
+        plat::MainWindow::SetCursorImage({}, 0, 0, 0, 0);
+        cursors.SetCursorKind(1);
+        plat::MainWindow::GetCursorImageSize(w, h);
+        EXPECT_EQ(w, 0);
+        cursors.SetCursorKind(13);
+        plat::MainWindow::GetCursorImageSize(w, h);
+        EXPECT_EQ(w, 8 + 11);  // kind 13 shows image 11
+        EXPECT_TRUE(cursors.GetGroundDecal().IsEnabled());
+        EXPECT_TRUE(cursors.IsGroundTargetInRange());
+        cursors.SetCursorKind(14);
+        EXPECT_TRUE(cursors.IsGroundTargetOutOfRange());
+        cursors.SetCursorKind(1);
+        EXPECT_FALSE(cursors.GetGroundDecal().IsEnabled());
+        ASSERT_TRUE(cursors.SetCursorTexture(images.Registry().GetImageRef(5000)));
+        EXPECT_EQ(cursors.GetCursorKind(), CursorManagerClass::kTextureKind);
+        plat::MainWindow::GetCursorImageSize(w, h);
+        EXPECT_EQ(h, 30);
+        cursors.SetCursorKind(1);  // a real kind replaces the icon cursor
+        EXPECT_TRUE(cursors.GetCursorTexture().IsNull());
+        EXPECT_NE(cursors.GetImage(16), nullptr);
+        cursors.Release();
+        plat::MainWindow::GetCursorImageSize(w, h);
+        EXPECT_EQ(w, 0);
+        CursorManagerClass disabled(false);
+        EXPECT_EQ(disabled.GetCursorKind(), CursorManagerClass::kNoKind);
+        disabled.SetCursorKind(3);
+        EXPECT_EQ(disabled.GetCursorKind(), CursorManagerClass::kNoKind);
+        EXPECT_EQ(disabled.GetImage(1), nullptr);
+    }
+    plat::MainWindow::Destroy();
+    plat::MainWindow::UseHeadless(false);
+}
+
+}  // namespace
