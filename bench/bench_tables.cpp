@@ -4,6 +4,7 @@
 #include "support/ArchiveWriter.h"
 #include "support/TableKit.h"
 #include "app/base/TamFileSystem.h"
+#include "EntityManager/EntityScriptManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/RecordTable.h"
 #include "tables/TableSchemas.h"
@@ -99,6 +100,18 @@ void BM_ReadRaw(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(set.bytes));
 }
 
+// The entity template database from the same set: both load batches (500 rows per entity table),
+// every row turned into its template. Against BM_ReadRaw: reading, conversion and filing by type word.
+void BM_LoadEntityTemplates(benchmark::State& state) {
+    TableSet& set = Set();
+    const std::string folder = set.root.Path() + "\\data";
+    for (auto _ : state) {
+        EntityScriptManager scripts(folder);
+        scripts.LoadBinFilesAfter(folder);
+        benchmark::DoNotOptimize(scripts.GetScriptCount());
+    }
+}
+
 void BM_TextMgrStartUp(benchmark::State& state) {
     TableSet& set = Set();
     std::string folder = set.root.Path() + "/data";
@@ -189,5 +202,6 @@ BENCHMARK(BM_RegionSubBlockLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRuleTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadEntityTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextMgrStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

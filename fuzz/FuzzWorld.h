@@ -237,6 +237,7 @@ enum TableReader : int {
     kTableLoadPaths,      // the table file opened by path, whole and record by record
     kTableRuleTables,     // the same bytes as every game-rule table, through their lookup tables
     kTablePortals,        // "portals.ptl" through the portal manager
+    kTableEntityTemplates,  // every entity table through the template database, then an NPC placement file
     kTableReaderCount
 };
 inline size_t TableSelectorCount() { return 2 * AllTableLayouts().size() + kTableReaderCount; }

@@ -4,6 +4,8 @@
 // the region tables and grids, the player table with its sub-records, the file paths by which
 // the game opens tables, the game-rule lookup tables built from the same bytes and the world's portals.
 #include "FuzzWorld.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/NpcInfoManager.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItemBase.h"
 #include "tables/CraftTables.h"
@@ -37,6 +39,7 @@ const std::string& Folder() {
         std::string f = made ? made : tmpl;
         std::filesystem::create_directories(f + "/data");
         std::filesystem::create_directories(f + "/region/instancezone");
+        std::filesystem::create_directories(f + "/world/1-2");
         return f;
     }();
     return folder;
@@ -209,6 +212,29 @@ void Portals(const uint8_t* data, size_t size) {
     (void)CPortalMgr::GetDungeonExitPortalName(nearest, uint16_t(word), word & 0xFF);
 }
 
+// The same bytes as every entity table, read by the template database (both batches) and asked;
+// then as an NPC placement file read against those templates.
+void EntityTemplates(const uint8_t* data, size_t size) {
+    const std::string dir = Folder() + "/data";
+    for (const char* name : {"etc.bin", "Player.bin", "PetAsItem.bin", "VehicleAsItem.bin", "EtcSound.bin",
+                             "Trigger.bin", "MagicDoor.bin", "SiegeBuilding.bin", "SiegeWeapon.bin",
+                             "BillboardLODData.bin", "Trap.bin", "Monster.bin", "indunMonster.bin", "MagicBox.bin",
+                             "CraftResource.bin", "SiegeNpcGuard.bin", "NPC.bin", "Portal.bin", "Statue.bin"})
+        Write(dir + "/" + name, data, size);
+    const std::string folder = Folder() + "\\data";
+    EntityScriptManager scripts(folder);
+    scripts.LoadBinFilesAfter(folder);
+    const int32_t word = FirstWord(data, size);
+    (void)scripts.FindScript(uint32_t(word));
+    (void)scripts.FindPetScriptByAbility(word & 0xFF);
+    std::vector<uint32_t> addOns;
+    (void)scripts.GetAddOnBuildings(word, addOns);
+    Write(Folder() + "/world/1-2/1-2.npc", data, size);
+    CNpcInfoManager npcs;
+    npcs.ReadNpcFile(Folder() + "\\world\\1-2\\1-2.npc", 1, 2);
+    (void)npcs.GetNpcInfoList(1, 2);
+}
+
 // The same bytes as every game-rule table file, then their lookup tables built and asked.
 void RuleTables(const uint8_t* data, size_t size) {
     const std::string dir = Folder() + "/data";
@@ -298,6 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case fuzzkit::kTableLoadPaths: LoadPaths(data, size); break;
         case fuzzkit::kTableRuleTables: RuleTables(data, size); break;
         case fuzzkit::kTablePortals: Portals(data, size); break;
+        case fuzzkit::kTableEntityTemplates: EntityTemplates(data, size); break;
         case fuzzkit::kTableReaderCount: break;
     }
     return 0;

@@ -164,6 +164,13 @@ void TableSeeds(const fs::path& dir, const std::string& sources) {
     std::vector<uint8_t> rules(4 * 620, 0);
     for (size_t i = 0; i < rules.size(); i += 4) rules[i] = uint8_t(1 + (i / 4) % 11);
     Seed(dir, "reader-rules", TableReaderSelector(fuzzkit::kTableRuleTables), rules);
+    // One 800-byte row with a monster type word at 4 (and the NPC and placement type word at 0).
+    std::vector<uint8_t> entities(800, 0);
+    entities[2] = 5;
+    entities[6] = 4;
+    entities[7] = 0;
+    entities[4] = 1;
+    Seed(dir, "reader-entities", TableReaderSelector(fuzzkit::kTableEntityTemplates), entities);
     // Two portals: a fixed one of a known name and a point of a random group.
     std::vector<uint8_t> portals = {2, 0, 0, 0};
     for (const char* name : {"PORTAL_H01", "RANDOM_PORTAL_FOR_Tutorial"}) {

@@ -110,7 +110,7 @@ void HCamera::SetZoomLimits(EntityObjectClass* entity) {
     minZoom = -14;
     if (auto* player = dynamic_cast<const CPlayerScript*>(script))
         for (int32_t type : kCloseZoomTypes)
-            if (player->Race == type) minZoom = -16;
+            if (player->Race == uint32_t(type)) minZoom = -16;
     maxZoom = 3;
 }
 

@@ -13,6 +13,7 @@
 #include "EntityManager/EntityFactory.h"
 #include "EntityManager/EnviornmentSystem.h"
 #include "EntityManager/NpcInfoManager.h"
+#include "EntityManager/PlacementFile.h"
 #include "EntityManager/WorldShadows.h"
 #include "EntityObject/EntityTemplateDb.h"
 #include "app/NuvorSystem.h"
@@ -22,6 +23,7 @@
 #include "app/base/StringFormat.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
+#include "tables/RecordTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,8 +172,9 @@ ClientWorldClass::ClientWorldClass(Nuvor3D* root, EntityTemplateDb* templates)
     m_sceneGraph = std::make_unique<SceneGraphClass>(root, this, templates, Vector3(), 10000.0f, 108140.0f, 15000.0f,
                                                      500.0f);
     m_terrain->UpdateSky();
-    // The character placements, read when the player first enters the world.
+    // The character and statue placements, read when the player first enters the world.
     if (!CNpcInfoManager::HasInstance()) m_npcInfo = std::make_unique<CNpcInfoManager>();
+    if (!CStatueInfoManager::HasInstance()) m_statueInfo = std::make_unique<CStatueInfoManager>();
 }
 
 ClientWorldClass::~ClientWorldClass() {
@@ -189,6 +192,7 @@ ClientWorldClass::~ClientWorldClass() {
             cell.records.clear();
         }
     RemovePrefLights();
+    m_statueInfo.reset();
     m_npcInfo.reset();
     m_sceneGraph.reset();
     m_terrain.reset();
@@ -407,6 +411,9 @@ void ClientWorldClass::LeaveInstanceZone() {
 }
 
 void ClientWorldClass::EnterAt(float x, float y, float z, int blockingOption) {
+    const std::string rootPath = m_root ? m_root->GetRootPath() : "";
+    if (CNpcInfoManager* npcs = CNpcInfoManager::GetInstance()) npcs->LoadAll(true, rootPath, GetServiceIndex());
+    if (CStatueInfoManager* statues = CStatueInfoManager::GetInstance()) statues->Load(true, rootPath);
     BeginBlocking(blockingOption);
     UpdateAroundPosition(x, y, z, 0);
     EndBlocking();
@@ -531,30 +538,14 @@ bool ClientWorldClass::LoadEntityFile(TileSlot& slot, const std::string& path, f
 bool ClientWorldClass::ReadPlacements(EngineMemoryFile& file, TileSlot& slot, float originX, float originY,
                                       float originZ, int32_t cellSpan) {
     if (file.m_BufSize <= 0 || cellSpan <= 0) return false;
-    float version = 0.0f;
-    int32_t length = 0;
-    bool tagged = false;
-    if (file.m_BufSize >= 19 && file.ReadInt(&length) && length == 11) {
-        char tag[11];
-        tagged = file.Read(tag, 11) && std::string(tag, 11) == "KAVELENTITY" && file.ReadFloat(&version);
-    }
-    if (!tagged) {
-        version = 0.0f;
-        file.m_ReadPos = 0;
-    }
-    const int32_t recordSize = version >= 1.0f ? 68 : 52;
+    const float version = ReadPlacementHeader(file);
     const float cellSize = CellSize();
-    while (file.m_BufSize - file.m_ReadPos >= recordSize) {
-        int32_t unused[2], typeWord = 0, number = 0;
-        float p[3], a[3], s[3];
-        if (!file.ReadInt(&unused[0]) || !file.ReadInt(&unused[1]) || !file.ReadInt(&typeWord) ||
-            !file.ReadInt(&number))
-            break;
-        bool ok = true;
-        for (float* v : {p, a, s})
-            for (int i = 0; i < 3 && ok; ++i) ok = file.ReadFloat(&v[i]);
-        if (!ok) break;
-        if (recordSize == 68) file.m_ReadPos += 16;
+    PlacementFileRecord placed;
+    while (ReadPlacementRecord(file, version, placed)) {
+        const float* p = placed.position;
+        const float* a = placed.angles;
+        const float* s = placed.scale;
+        const int32_t typeWord = int32_t(placed.typeWord), number = placed.number;
         const int32_t cellX = Trunc(p[0] / float(cellSpan)), cellZ = Trunc(p[2] / float(cellSpan));
         const uint32_t kind = uint32_t(typeWord) >> 16;
         if (kind == 5 || kind == 50 || kind == 51) continue;

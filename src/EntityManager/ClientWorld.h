@@ -19,6 +19,7 @@ class EngineMemoryFile;
 class EntityTemplateDb;
 class SceneGraphClass;
 class CNpcInfoManager;
+class CStatueInfoManager;
 class NuvorTerrainManager;
 class ClientWorldClass;
 
@@ -182,6 +183,7 @@ private:
     bool m_instanceMode = false;
     std::unique_ptr<SceneGraphClass> m_sceneGraph;
     std::unique_ptr<CNpcInfoManager> m_npcInfo;
+    std::unique_ptr<CStatueInfoManager> m_statueInfo;
     int32_t m_partCounter = 0;
     bool m_blocking = false;
     double m_blockingEndedAt = -1.0e9;

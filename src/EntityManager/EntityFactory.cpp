@@ -119,12 +119,19 @@ EntityObjectClass* CEntityFactory::CreateNetEntity(const EntityAppearRecord* rec
         }
     }
     const bool trigger = kind == EntityKinds::kTrigger;
-    entity->Init(&record->key, std::string(), record->name, record->position, record->angles,
-                 trigger ? record->scale : Vector3(1.0f, 1.0f, 1.0f), false,
-                 int(trigger ? EntityStates::kStart : state));
+    if (auto* building = kind == EntityKinds::kSiegeBuilding ? dynamic_cast<CSiegeBuildingObject*>(entity) : nullptr)
+        building->InitUnnamed(&record->key, std::string(), record->position, record->angles, Vector3(1.0f, 1.0f, 1.0f),
+                              false, int(state));
+    else
+        entity->Init(&record->key, std::string(), record->name, record->position, record->angles,
+                     trigger ? record->scale : Vector3(1.0f, 1.0f, 1.0f), false,
+                     int(trigger ? EntityStates::kStart : state));
     CContentsManager* contents = CContentsManager::GetInstance();
     if (kind == EntityKinds::kNpc && contents && contents->IsContentEnabled(98))
         for (int i = 0; i < 3; ++i) static_cast<CNpc*>(entity)->npcValues[i] = record->npcValues[i];
+    // A new NPC shows the quest mark the player's quests give it.
+    if (auto* npc = kind == EntityKinds::kNpc || kind == EntityKinds::kNpc2 ? dynamic_cast<CNpc*>(entity) : nullptr)
+        npc->RefreshQuestMark();
     // A key the scene graph holds already: the newcomer would be reachable by nobody, so it goes back.
     if (kind != EntityKinds::kLight && g_pSceneGraph && !g_pSceneGraph->InsertEntity(entity)) {
         ReleaseEntity(entity);

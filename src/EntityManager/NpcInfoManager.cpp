@@ -1,25 +1,67 @@
 #include "EntityManager/NpcInfoManager.h"
 
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
-#include "tables/EntityTableSchemas.h"
-#include "tables/GameDataTables.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "app/DeveloperTrace.h"
+#include "EntityManager/ClientWorld.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/PlacementFile.h"
+#include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr float kTileUnits = 262144.0f;
+constexpr float kTileUnits = 262144.0f;  // a map tile: 1 << 18 units
+constexpr float kDefaultCellSize = 512.0f;
+constexpr uint32_t kMaxFileId = 65535;
 
-// The NPC template of a type word from "NPC.bin": its record index, or -1.
-int FindTemplate(const CSchemaTable& table, uint32_t typeWord) {
-    static const int type = NpcTableLayout().FieldIndex("Type");
-    for (int i = 0; i < table.GetRecordCount(); ++i)
-        if (uint32_t(table.GetInt(i, type)) == typeWord) return i;
-    return -1;
+float TerrainCellSize() {
+    NuvorTerrainManager* terrain = g_pClientWorld ? g_pClientWorld->GetTerrainManager() : nullptr;
+    const float size = terrain ? terrain->GetCellSize() : 0.0f;
+    return size > 0.0f ? size : kDefaultCellSize;
+}
+
+std::string MissingTemplateName() {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    return texts ? texts->GetText(CNpcInfoManager::kNoTemplateText) : std::string();
+}
+
+// Opens a placement file and reads its header; false when it is missing or empty.
+bool OpenPlacements(const std::string& path, EngineMemoryFile& file, float& version) {
+    if (!file.Open(path.c_str()) || file.m_BufSize <= 0) return false;
+    version = ReadPlacementHeader(file);
+    return true;
 }
 
 }  // namespace
+
+bool PlaceOnTile(const float relative[3], int32_t fileId, int x, int y, Vector3& position, uint32_t& id) {
+    if (uint32_t(fileId) > kMaxFileId) {
+        char line[96];
+        std::snprintf(line, sizeof line, "placement id %u of tile %d-%d dropped", uint32_t(fileId), x, y);
+        DeveloperTrace(line);
+        return false;
+    }
+    position = Vector3(relative[0] + float(x) * kTileUnits, relative[1], relative[2] + float(y) * kTileUnits);
+    const float cell = TerrainCellSize();
+    const int cells = NuvorTerrainManager::kCellsPerPiece;
+    const int column = int(position.x / cell) / cells;
+    const int row = int(position.z / cell) / cells;
+    id = uint32_t(fileId) + (uint32_t(row * 100 + column) << 16);
+    return true;
+}
+
+CNpcInfoManager::~CNpcInfoManager() {
+    m_tiles.clear();
+    m_loaded = false;
+}
+
+const char* CNpcInfoManager::FishingTileFile(int serviceIndex) {
+    if (serviceIndex == 10 || serviceIndex == 11 || serviceIndex == 13) return "6-0\\6-0_h.npc";
+    return serviceIndex == 12 ? "6-0\\6-0_a.npc" : "6-0\\6-0.npc";
+}
 
 void CNpcInfoManager::LoadAll(bool load, const std::string& dataRoot, int serviceIndex) {
     if (!load || m_loaded) return;
@@ -38,58 +80,41 @@ void CNpcInfoManager::LoadAll(bool load, const std::string& dataRoot, int servic
                    {"5-0\\5-0.npc", 5, 0}},
       kLast[] = {{"4-0\\4-0.npc", 4, 0}, {"5-4\\5-4.npc", 5, 4}, {"4-2\\4-2.npc", 4, 2}, {"7-0\\7-0.npc", 7, 0}};
     for (const auto& f : kMiddle) read(f.name, f.x, f.y);
-    const char* fishing = (serviceIndex == 10 || serviceIndex == 11 || serviceIndex == 13) ? "6-0\\6-0_h.npc"
-                          : serviceIndex == 12                                            ? "6-0\\6-0_a.npc"
-                                                                                          : "6-0\\6-0.npc";
-    read(fishing, 6, 0);
+    read(FishingTileFile(serviceIndex), 6, 0);
     for (const auto& f : kLast) read(f.name, f.x, f.y);
     m_loaded = true;
+    size_t tiles = 0, characters = 0;
+    for (const auto& [x, column] : m_tiles)
+        for (const auto& [y, list] : column) {
+            tiles += list.empty() ? 0 : 1;
+            characters += list.size();
+        }
+    char line[96];
+    std::snprintf(line, sizeof line, "npc placements: %zu characters on %zu tiles", characters, tiles);
+    DeveloperTrace(line);
 }
 
 void CNpcInfoManager::ReadNpcFile(const std::string& path, int x, int y) {
     EngineMemoryFile file;
-    if (!file.Open(path.c_str()) || file.m_BufSize <= 0) return;
-    float version = 0;
-    std::string header;
-    const int32_t start = file.m_ReadPos;
-    if (file.ReadStdString(header) && header == "KAVELENTITY") {
-        file.ReadFloat(&version);
-    } else {
-        file.m_ReadPos = start;  // no header: records from the first byte
-        version = 0;
-    }
-    const CGameDataTables* tables = CGameDataTables::GetInstance();
-    const CSchemaTable* npcs = tables ? tables->Find("NPC.bin") : nullptr;
-    static const TableLayout& layout = NpcTableLayout();
-    static const int koreanName = layout.FieldIndex("KoreanName"), jobName = layout.FieldIndex("JobName"),
-                     job = layout.FieldIndex("Job"), mapView = layout.FieldIndex("MapView");
+    float version = 0.0f;
+    if (!OpenPlacements(path, file, version)) return;
+    const EntityScriptManager* scripts = EntityScriptManager::GetInstance();
     std::vector<NpcInfo> list;
-    while (file.m_ReadPos < file.m_BufSize) {
-        int32_t unused[2], fileId = 0, trailing[4];
-        uint32_t typeWord = 0;
-        float pos[3], rotation[3], scale[3];
-        // A record cut short by the end of the file ends the list.
-        bool ok = file.ReadInt(&unused[0]) && file.ReadInt(&unused[1]) && file.ReadUInt(&typeWord) &&
-                  file.ReadInt(&fileId) && file.ReadVector3(pos) && file.ReadVector3(rotation) &&
-                  file.ReadVector3(scale);
-        if (ok && version >= 1.0f)
-            for (int32_t& w : trailing) ok = ok && file.ReadInt(&w);
-        if (!ok) break;
-        if ((typeWord >> 16) != kNpcKind) continue;
+    PlacementFileRecord record;
+    // A record cut short by the end of the file ends the list.
+    while (ReadPlacementRecord(file, version, record)) {
+        if ((record.typeWord >> 16) != kNpcKind) continue;
         NpcInfo info;
-        info.position = Vector3(pos[0] + float(x) * kTileUnits, pos[1], pos[2] + float(y) * kTileUnits);
-        const int column = int(info.position.x / kCellSize) / kPieceCells;
-        const int row = int(info.position.z / kCellSize) / kPieceCells;
-        info.typeWord = typeWord;
-        info.id = uint32_t(fileId) + (uint32_t(row * 100 + column) << 16);
-        const int record = npcs ? FindTemplate(*npcs, typeWord) : -1;
-        if (record >= 0) {
-            info.name = std::string(npcs->GetText(record, koreanName));
-            info.jobName = std::string(npcs->GetText(record, jobName));
-            info.job = int32_t(npcs->GetInt(record, job));
-            info.mapView = uint8_t(npcs->GetInt(record, mapView));
-        } else if (CTextMgr* texts = CTextMgr::GetInstance()) {
-            info.name = texts->GetText(kNoTemplateText);
+        if (!PlaceOnTile(record.position, record.number, x, y, info.position, info.id)) continue;
+        info.typeWord = record.typeWord;
+        const auto* npc = scripts ? dynamic_cast<const CNpcScript*>(scripts->FindScript(record.typeWord)) : nullptr;
+        if (npc) {
+            info.name = npc->KoreanName;
+            info.jobName = npc->JobName;
+            info.job = npc->Job;
+            info.mapView = npc->MapView;
+        } else {
+            info.name = MissingTemplateName();
         }
         list.push_back(std::move(info));
     }
@@ -102,4 +127,44 @@ std::vector<NpcInfo> CNpcInfoManager::GetNpcInfoList(int x, int y) const {
     if (cx == m_tiles.end()) return {};
     auto cy = cx->second.find(y);
     return cy == cx->second.end() ? std::vector<NpcInfo>() : cy->second;
+}
+
+void CStatueInfoManager::Load(bool load, const std::string& dataRoot) {
+    if (!load || m_loaded) return;
+    ReadStatueFile(dataRoot + "\\world\\4-0\\4-0.statue", 4, 0);
+    m_loaded = true;
+}
+
+void CStatueInfoManager::ReadStatueFile(const std::string& path, int x, int y) {
+    EngineMemoryFile file;
+    float version = 0.0f;
+    if (!OpenPlacements(path, file, version)) return;
+    const EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    std::map<int, std::vector<StatueInfo>> areas;
+    PlacementFileRecord record;
+    while (ReadPlacementRecord(file, version, record)) {
+        if ((record.typeWord >> 16) != kStatueKind) continue;
+        StatueInfo info;
+        if (!PlaceOnTile(record.position, record.number, x, y, info.position, info.id)) continue;
+        info.typeWord = record.typeWord;
+        const auto* statue =
+            scripts ? dynamic_cast<const CStatueScript*>(scripts->FindScript(record.typeWord)) : nullptr;
+        if (statue) {
+            info.valid = 1;
+            info.name = statue->KoreanName;
+            info.minuteGetPoint = int16_t(statue->MinuteGetPoint);
+        } else {
+            info.name = MissingTemplateName();
+        }
+        const int area = regions ? regions->GetOccupationWarAreaIndex(info.position) : 0;
+        if (area < 1 || area > 3) continue;
+        areas[area].push_back(std::move(info));
+    }
+    for (int area = 1; area <= 3; ++area) m_areas[area] = std::move(areas[area]);
+}
+
+std::vector<StatueInfo> CStatueInfoManager::GetStatueList(int area) const {
+    auto it = m_areas.find(area);
+    return it == m_areas.end() ? std::vector<StatueInfo>() : it->second;
 }

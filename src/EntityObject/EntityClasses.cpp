@@ -47,3 +47,19 @@ void CLightEntity::OnVisible() {
 }
 
 void CLightEntity::OnHidden() { RemoveLight(); }
+// ---------------------------------------------------------------- siege building
+
+bool CSiegeBuildingObject::ProcessState(int event, NuvorMessage* message, StateId* state) {
+    return StateMachine::ProcessState(event, message, state);
+}
+
+void CSiegeBuildingObject::Update() { CBiotic::Update(); }
+
+void CSiegeBuildingObject::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {
+    EntityObjectClass::Render(drawInfo, drawCollisionBox, pass, mountInPass19);
+}
+
+void CSiegeBuildingObject::InitUnnamed(const EntityKey* key, const std::string& title, const Vector3& position,
+                                       const Vector3& angles, const Vector3& scale, bool loadActorNow, int startState) {
+    Init(key, title, std::string(), position, angles, scale, loadActorNow, startState);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The entity classes the factory makes per kind (their own behaviour is added by their features).
 #include "EntityObject/NetEntity2.h"
+#include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
 
 #include <memory>
@@ -11,12 +12,17 @@ public:
     int32_t attackerCount = 0;  // players that have it as their current target
 };
 
-class CNpc : public NetEntityClass2 {
+// A siege building (kind 50): a static object the castle events place and remove. The networked
+// entity's state dispatch, movement and distance-limited drawing are not used.
+class CSiegeBuildingObject : public NetEntityClass2 {
 public:
-    int32_t npcValues[3] = {};
+    bool ProcessState(int event, NuvorMessage* message, StateId* state) override;
+    void Update() override;
+    void Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) override;
+    // Init with an empty name: a siege building shows no name of its own.
+    virtual void InitUnnamed(const EntityKey* key, const std::string& title, const Vector3& position,
+                             const Vector3& angles, const Vector3& scale, bool loadActorNow, int startState);
 };
-
-class CSiegeBuildingObject : public NetEntityClass2 {};
 
 class ItemPetEntity : public NetEntityClass2 {};
 
@@ -30,7 +36,8 @@ public:
 
 class CAniClientObject : public NetEntityClass2 {};
 
-class CPet : public NetEntityClass2 {};
+// A pet monster (kind 27): a monster in all its behaviour, told apart by its class.
+class CPet : public NuvorMonsterClass {};
 
 class NuvorLight;
 

@@ -152,6 +152,12 @@ bool GateDocFrameClass2::LoadBinFilesAfter() {
     // The entity templates with service variants.
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();
     if (scripts && scripts->LoadBinFilesAfter(root + "\\data") != 1) failed = scripts->GetLastFailure();
+    if (scripts) {
+        char line[96];
+        std::snprintf(line, sizeof line, "entity templates: %zu, %zu kinds", scripts->GetScriptCount(),
+                      scripts->GetKindCount());
+        DeveloperTrace(line);
+    }
     if (!failed.empty()) {
         char subject[160];
         std::snprintf(subject, sizeof subject, "LoadBinFilesAfter Fail ( %s )", failed.c_str());

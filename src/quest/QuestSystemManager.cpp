@@ -1,5 +1,7 @@
 #include "quest/QuestSystemManager.h"
 
+#include "EntityObject/Npc.h"
+
 #include "Interface/UIMgr.h"
 #include "app/DeveloperTrace.h"
 
@@ -33,6 +35,28 @@ void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {
 
 void AchieveSystemManager::AddAchievementProgress(int32_t id, const uint8_t* record, size_t size) {
     m_progress[id].assign(record, record + size);
+}
+
+void QuestSystemManager::RefreshNpcQuestMark(CNpc& npc) const {
+    const uint32_t typeWord = npc.key.type;
+    int mark = -1;
+    uint8_t startable = 0;
+    for (const auto& [questId, progress] : m_progress) {
+        const CQuestInfo* info = m_QuestInfoMap.Find(questId);
+        if (info && uint32_t(info->GetCompleteNpcId()) == typeWord) mark = 3;
+    }
+    if (const std::vector<int32_t>* offered = m_QuestInfoMap.FindNpcQuests(int32_t(typeWord)))
+        for (int32_t questId : *offered)
+            if (!m_completed.count(questId) && !m_progress.count(questId)) startable = 1;
+    if (mark < 0 && startable) mark = 0;
+    npc.SetHasStartableQuest(startable);
+    npc.SetQuestMark(mark);
+}
+
+bool QuestSystemManager::SelectNpcQuest(uint32_t npcTypeWord, int index) {
+    const std::vector<int32_t>* offered = m_QuestInfoMap.FindNpcQuests(int32_t(npcTypeWord));
+    if (!offered || index < 0 || size_t(index) >= offered->size()) return false;
+    return ShowQuestInfo((*offered)[size_t(index)], 0, 0);
 }
 
 bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CNpc;
+
 class QuestSystemManager : public Singleton<QuestSystemManager> {
 public:
     // Reads dataRoot + "\data\quest.bin"; a file that cannot be read leaves the map empty and is reported.
@@ -30,6 +32,12 @@ public:
     void AddQuestProgress(int32_t questId, const uint8_t* record, size_t size);
     void AddQuestProgress2(int32_t questId, const uint8_t* record, size_t size) { AddQuestProgress(questId, record, size); }
     const std::map<int32_t, std::vector<uint8_t>>& GetQuestProgress() const { return m_progress; }
+    // The NPC's quest mark from the player's quests: 3 while a quest it completes is under way, else 0
+    // when it offers a quest not yet taken or done (the NPC then has a startable quest), else -1.
+    // Answers through the NPC's SetQuestMark.
+    void RefreshNpcQuestMark(CNpc& npc) const;
+    // Line index of an NPC's quest menu: shows that quest; false when the NPC has no such line.
+    bool SelectNpcQuest(uint32_t npcTypeWord, int index);
     void SetQuestBaseValue(int32_t value) { m_baseValue = value; }
     // The local player talked to a non-player character of this type: talk objectives count it.
     void OnTalkedToNpc(uint32_t typeWord) { m_talkedNpcTypes.insert(typeWord); }

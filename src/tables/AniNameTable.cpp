@@ -184,14 +184,14 @@ void CAniNameTable::Add(int32_t id, std::string_view name) { m_names.emplace(id,
 CAniNameTable* GetAniNameTable() { return g_pAniNameTable; }
 void SetAniNameTable(CAniNameTable* table) { g_pAniNameTable = table; }
 
-void CAniEventTable::Add(int32_t animationId, int32_t eventKey, std::unique_ptr<CAniEventEntry> entry) {
+void CAniEntrySet::Add(int32_t animationId, int32_t variant, std::unique_ptr<CAniEntry> entry) {
     if (!entry) return;
-    m_events[animationId][eventKey].push_back(std::move(entry));
+    m_events[animationId][variant].push_back(std::move(entry));
 }
 
-const CAniEventTable::EntryList* CAniEventTable::Find(int32_t animationId, int32_t eventKey) const {
+const CAniEntrySet::EntryList* CAniEntrySet::Find(int32_t animationId, int32_t variant) const {
     auto outer = m_events.find(animationId);
     if (outer == m_events.end()) return nullptr;
-    auto inner = outer->second.find(eventKey);
+    auto inner = outer->second.find(variant);
     return inner == outer->second.end() ? nullptr : &inner->second;
 }

@@ -33,30 +33,30 @@ private:
 CAniNameTable* GetAniNameTable();
 void SetAniNameTable(CAniNameTable* table);
 
-struct CAniEventEntry {
+struct CAniEntry {
     int32_t AnimationId = 0;
-    int32_t EventKey = 0;
-    int32_t FirstValue = 0;
-    int32_t SecondValue = 0;
-    std::string FirstText;
-    std::string SecondText;
+    int32_t Variant = 0;
+    int32_t Value1 = 0;
+    int32_t Value2 = 0;
+    std::string Text;
+    std::string Code;
 };
 
-// The animation events of one template: entries filed by animation id, then event key, in the order
-// they were added.
-class CAniEventTable {
+// The animation entries of a monster or player template: filed by animation id, then variant, in the
+// order they were added.
+class CAniEntrySet {
 public:
-    using EntryList = std::list<std::unique_ptr<CAniEventEntry>>;
-    CAniEventTable() = default;
-    virtual ~CAniEventTable() = default;
-    CAniEventTable(const CAniEventTable&) = delete;
-    CAniEventTable& operator=(const CAniEventTable&) = delete;
+    using EntryList = std::list<std::unique_ptr<CAniEntry>>;
+    CAniEntrySet() = default;
+    virtual ~CAniEntrySet() = default;
+    CAniEntrySet(const CAniEntrySet&) = delete;
+    CAniEntrySet& operator=(const CAniEntrySet&) = delete;
 
     // The table takes the entry; entries of one key keep their order.
-    void Add(int32_t animationId, int32_t eventKey, std::unique_ptr<CAniEventEntry> entry);
+    void Add(int32_t animationId, int32_t variant, std::unique_ptr<CAniEntry> entry);
     // The entries of a key; null when there are none.
-    const EntryList* Find(int32_t animationId, int32_t eventKey) const;
-    const std::map<int32_t, std::map<int32_t, EntryList>>& Events() const { return m_events; }
+    const EntryList* Find(int32_t animationId, int32_t variant) const;
+    const std::map<int32_t, std::map<int32_t, EntryList>>& Entries() const { return m_events; }
 
 private:
     std::map<int32_t, std::map<int32_t, EntryList>> m_events;

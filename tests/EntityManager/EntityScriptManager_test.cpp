@@ -1,4 +1,5 @@
 #include "EntityManager/EntityScriptManager.h"
+#include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "tables/WorldTableSchemas.h"
 
@@ -15,13 +16,20 @@ protected:
 };
 
 // A Player.bin entry: the record, its sub-record count, then the 120-byte sub-records.
-std::string PlayerEntry(const kit::RecordFileBuilder& record, const std::vector<std::pair<int, std::string>>& anims) {
-    std::string bytes = record.Bytes();
-    const uint32_t n = uint32_t(anims.size());
-    for (int i = 0; i < 4; ++i) bytes += char(uint8_t(n >> (8 * i)));
-    kit::RecordFileBuilder subs(PlayerSubRecordLayout());
-    for (const auto& [key, name] : anims) subs.Add().Set("SubKey", key).Set("AniName", name).Set("SubFile", name + ".ani");
-    return bytes + subs.Bytes();
+struct Anim {
+    int variant;
+    std::string name;
+    int value1 = 0;
+};
+
+// Sub-records from their byte table: variant at 0, name at 4, value at 56, code at 60, value at 64,
+// text at 68, 120 bytes each.
+std::string PlayerEntry(const kit::RecordFileBuilder& record, const std::vector<Anim>& anims) {
+    kit::LeBytes b;
+    b.U32(uint32_t(anims.size()));
+    for (const Anim& a : anims)
+        b.I32(a.variant).Text(a.name, 52).I32(a.value1).Text("cd", 4).I32(0).Text(a.name + ".ani", 52);
+    return record.Bytes() + b.Str();
 }
 
 TEST_F(EntityScripts, LoadsTheStartUpTablesKeyedByKindAndTypeWord) {
@@ -34,7 +42,8 @@ TEST_F(EntityScripts, LoadsTheStartUpTablesKeyedByKindAndTypeWord) {
 
     kit::RecordFileBuilder player(PlayerEntityTableLayout());
     player.Add().Set("Type", 0x00010002).Set("Race", 2).Set("Name", "elf").Set("Sound Yell on Attack", "yell.wav");
-    root.WriteFile("data/Player.bin", PlayerEntry(player, {{0, "ani_stand"}, {3, "ani_walk"}}));
+    root.WriteFile("data/Player.bin",
+                   PlayerEntry(player, {{0, "ani_stand"}, {3, "ani_walk"}, {0, "ani_nothing"}, {3, "ani_walk", 9}}));
 
     kit::RecordFileBuilder pets(PetAsItemTableLayout());
     pets.Add().Set("Type", 0x003E0001).Set("Name", "cat").Set("StandType", 2);
@@ -63,16 +72,17 @@ TEST_F(EntityScripts, LoadsTheStartUpTablesKeyedByKindAndTypeWord) {
     ASSERT_NE(elf, nullptr);
     EXPECT_EQ(elf->Race, 2);
     EXPECT_EQ(elf->Reflection, 1);
-    EXPECT_EQ(elf->Sounds.back(), "yell.wav");
-    ASSERT_NE(elf->FindAnimation("ani_walk", 3), nullptr);
-    EXPECT_EQ(elf->FindAnimation("ani_walk", 3)->SubFile, "ani_walk.ani");
-    EXPECT_EQ(elf->FindAnimation("ani_walk", 0), nullptr);
-    // The same entries as events under the animation ids the vocabulary gives their names.
+    EXPECT_EQ(elf->SoundYellOnAttack, "yell.wav");
+    // Sub-records file by (animation id, variant) in file order; a name the vocabulary lacks files under 0.
     ASSERT_NE(GetAniNameTable(), nullptr);
-    const CAniEventTable::EntryList* walk = elf->Events.Find(1, 3);
+    const CAniEntrySet::EntryList* walk = elf->Animations.Find(1, 3);
     ASSERT_NE(walk, nullptr);
-    EXPECT_EQ(walk->front()->FirstText, "ani_walk.ani");
-    EXPECT_NE(elf->Events.Find(0, 0), nullptr);
+    ASSERT_EQ(walk->size(), 2u);
+    EXPECT_EQ(walk->front()->Text, "ani_walk.ani");
+    EXPECT_EQ(walk->back()->Value1, 9);
+    EXPECT_EQ(elf->Animations.Find(1, 0), nullptr);
+    ASSERT_NE(elf->Animations.Find(0, 0), nullptr);
+    EXPECT_EQ(elf->Animations.Find(0, 0)->size(), 2u);  // "ani_stand" and the unknown name
 
     auto* cat = dynamic_cast<const CPetAsItemScript*>(scripts.FindScript(0x003E0001));
     ASSERT_NE(cat, nullptr);

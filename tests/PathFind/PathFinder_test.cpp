@@ -21,7 +21,7 @@
 #include "support/TableKit.h"
 #include "EntityManager/NpcInfoManager.h"
 #include "tables/EntityTableSchemas.h"
-#include "tables/GameDataTables.h"
+#include "EntityManager/EntityScriptManager.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RuleTableSchemas.h"
 #include "support/TestKit.h"
@@ -407,8 +407,8 @@ TEST_F(PathFinderTest, ATargetOnAnotherMapGoesThroughItsJumpPortalCharacters) {
     npcs.Add().Set("Type", 0x50022).Set("KoreanName", "Boatman").Set("Job", PathFindManager::kJumpPortalKind);
     npcs.Add().Set("Type", 0x50033).Set("KoreanName", "Baker").Set("Job", 7);
     npcs.WriteTo(root, "data/NPC.bin");
-    CGameDataTables tables;
-    tables.Load(root.Path() + "\\data");
+    EntityScriptManager scripts(root.Path() + "\\data");
+    scripts.LoadBinFilesAfter(root.Path() + "\\data");
     root.WriteFile("world/1-1/1-1.npc", kit::NpcFileBytes({{0x50033, 1, 50, 0, 50}, {0x50011, 2, 4000, 0, 4000}}, 1));
     root.WriteFile("world/2-1/2-1.npc", kit::NpcFileBytes({{0x50022, 3, 100, 0, 100}}, 1));
     CTamFileSystem tam(false, true, (root.Path() + "/").c_str(), false);

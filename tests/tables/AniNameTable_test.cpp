@@ -130,11 +130,11 @@ TEST(AniNameTable, LookupsByIdAndByNameInAnyCase) {
     EXPECT_EQ(table.GetName(13), "ani_thirteen");
 }
 
-TEST(AniEventTable, EntriesOfOneKeyKeepTheirOrder) {
-    CAniEventTable events;
+TEST(AniEntrySet, EntriesOfOneKeyKeepTheirOrder) {
+    CAniEntrySet events;
     auto entry = [](int value) {
-        auto e = std::make_unique<CAniEventEntry>();
-        e->FirstValue = value;
+        auto e = std::make_unique<CAniEntry>();
+        e->Value1 = value;
         return e;
     };
     events.Add(505, 2, entry(1));
@@ -142,16 +142,16 @@ TEST(AniEventTable, EntriesOfOneKeyKeepTheirOrder) {
     events.Add(505, 3, entry(3));
     events.Add(1, 2, entry(4));
     events.Add(1, 2, nullptr);
-    const CAniEventTable::EntryList* list = events.Find(505, 2);
+    const CAniEntrySet::EntryList* list = events.Find(505, 2);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->size(), 2u);
-    EXPECT_EQ(list->front()->FirstValue, 1);
-    EXPECT_EQ(list->back()->FirstValue, 2);
+    EXPECT_EQ(list->front()->Value1, 1);
+    EXPECT_EQ(list->back()->Value1, 2);
     ASSERT_NE(events.Find(505, 3), nullptr);
     EXPECT_EQ(events.Find(1, 2)->size(), 1u);
     EXPECT_EQ(events.Find(505, 4), nullptr);
     EXPECT_EQ(events.Find(7, 2), nullptr);
-    EXPECT_EQ(events.Events().size(), 2u);
+    EXPECT_EQ(events.Entries().size(), 2u);
 }
 
 }  // namespace

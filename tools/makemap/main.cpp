@@ -2,7 +2,8 @@
 // data/world/0-0.txt) into the piece folder GAME/world/X-Z/: height map, light map, attribute grid,
 // layer file of version 3.0 with its alpha maps and ".ilc" leaf index lists, the layer textures in
 // GAME/world/texture/, and the tile's ".map" header with its entity and sound placement files; and
-// SRC/world/pref/base.txt into the map preference file GAME/world/pref/base.prf. The files are written
+// SRC/world/pref/base.txt into the map preference file GAME/world/pref/base.prf; SRC/world/npc/placements.txt
+// into the NPC and statue placement files. The files are written
 // by the test kit's writers of these formats.
 #include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
@@ -354,6 +355,48 @@ bool MakePref(const fs::path& source, const fs::path& game) {
     return true;
 }
 
+// SRC/world/npc/placements.txt: "npc X Y TYPEWORD NUMBER PX PY PZ" lines into the tiles' NPC files
+// GAME/world/X-Y/X-Y.npc, "statue TYPEWORD NUMBER PX PY PZ" lines into GAME/world/4-0/4-0.statue.
+bool MakeCharacterPlacements(const fs::path& source, const fs::path& game) {
+    const fs::path path = source / "npc" / "placements.txt";
+    if (!fs::exists(path)) return true;
+    const std::string where = path.string();
+    std::ifstream in(path);
+    std::map<std::pair<int, int>, std::vector<kit::PlacementDesc>> npcs;
+    std::vector<kit::PlacementDesc> statues;
+    std::string line;
+    while (NextLine(in, line)) {
+        std::istringstream words(line);
+        std::string key, type;
+        int x = 0, y = 0;
+        kit::PlacementDesc record;
+        words >> key;
+        if (key == "npc" && !(words >> x >> y)) return Fail(where, "npc X Y TYPEWORD NUMBER PX PY PZ");
+        if (key != "npc" && key != "statue") return Fail(where, "unknown line \"" + line + "\"");
+        if (!(words >> type >> record.number >> record.position[0] >> record.position[1] >> record.position[2]))
+            return Fail(where, key + ": TYPEWORD NUMBER PX PY PZ");
+        try {
+            record.typeWord = uint32_t(std::stoul(type, nullptr, 16));
+        } catch (...) {
+            return Fail(where, "bad type word \"" + type + "\"");
+        }
+        if (key == "npc")
+            npcs[{x, y}].push_back(record);
+        else
+            statues.push_back(record);
+    }
+    for (const auto& [tile, records] : npcs) {
+        const std::string name = std::to_string(tile.first) + "-" + std::to_string(tile.second);
+        if (!WriteFile(game / "world" / name / (name + ".npc"), kit::PlacementFile(true, 1.0f, records))) return false;
+        std::printf("kavel-makemap: world/%s/%s.npc (%zu characters)\n", name.c_str(), name.c_str(), records.size());
+    }
+    if (!statues.empty()) {
+        if (!WriteFile(game / "world" / "4-0" / "4-0.statue", kit::PlacementFile(true, 1.0f, statues))) return false;
+        std::printf("kavel-makemap: world/4-0/4-0.statue (%zu statues)\n", statues.size());
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -368,7 +411,7 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(source))
         if (entry.path().extension() == ".txt") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    if (!MakePref(source, game)) return 1;
+    if (!MakePref(source, game) || !MakeCharacterPlacements(source, game)) return 1;
     for (const fs::path& file : files) {
         Piece piece;
         if (!ReadPiece(file, piece) || !MakePiece(piece, game)) return 1;

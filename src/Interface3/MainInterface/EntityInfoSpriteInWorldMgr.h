@@ -1,5 +1,6 @@
 #pragma once
 // Window 81, laid out by "ChatBubble.ui".
+#include "EntityObject/EntityObject.h"
 #include "Interface/UIBase.h"
 
 #include <cstdint>
@@ -55,9 +56,24 @@ public:
         bubble->SetBubble(speakerId, type, short(text.size()), text.c_str(), otherKind);
     }
     const std::vector<CUIBubbleChat>& Bubbles() const { return m_bubbles; }
+    // Labels the entity this frame (an NPC's name over its head); one label per entity and frame.
+    void ShowEntityLabel(const EntityObjectClass* entity, int arg) {
+        (void)arg;
+        if (!entity) return;
+        for (const EntityKey& k : m_labelled)
+            if (k == entity->key) return;
+        m_labelled.push_back(entity->key);
+    }
+    const std::vector<EntityKey>& LabelledThisFrame() const { return m_labelled; }
+    // Labels are asked for while the world draws: a frame's list lives until the next interface step.
+    void Update(float seconds) override {
+        CUIBase::Update(seconds);
+        m_labelled.clear();
+    }
     static constexpr size_t kMaxBubbleText = 1024;
 
 private:
     std::vector<CUIBubbleChat> m_bubbles;
+    std::vector<EntityKey> m_labelled;
     CUIMgr* m_manager;
 };

@@ -1,0 +1,54 @@
+#pragma once
+// Non-player characters: kind 5 (standing NPCs that talk, trade and give quests) and kind 51 (NPCs
+// that move and fight like monsters). Adds the quest mark over the head, the shop goods, the
+// animation of each state, the walking speed of kind 51 and the label drawn over it.
+#include "EntityObject/NetEntity2.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CNpcShopInventory;
+
+class CNpc : public NetEntityClass2 {
+public:
+    static constexpr int kStandingKind = 5;
+    static constexpr int kFightingKind = 51;
+    static constexpr float kLabelDistance = 9000.0f;
+
+    CNpc();
+    ~CNpc() override;
+
+    // The NPC's goods, made on first use from its template and the NPC shop slot list; null when
+    // either is missing.
+    CNpcShopInventory* EnsureShopGoods();
+    CNpcShopInventory* GetShopGoods() const { return shopGoods.get(); }
+    // Restarts the NPC's job and type effects and shows the mark: 0 "Quest_Open", 1 "Quest_Success",
+    // 3 "Quest_Ing", any other mark none.
+    void SetQuestMark(int mark);
+    int GetQuestMark() const { return questMark; }
+    // Asks the quest system for this NPC's mark; it answers through SetQuestMark.
+    void RefreshQuestMark();
+    uint8_t HasStartableQuest() const { return hasStartableQuest; }
+    void SetHasStartableQuest(uint8_t value) { hasStartableQuest = value; }
+    // Opens the dialog of line index of the NPC's quest menu.
+    void SelectQuestMenuEntry(int index);
+
+    // The animation number and loop flag of a state.
+    void ChooseNpcAnimation(int state, int* number, bool* loop) const;
+    void ChangeAnimation(int state, int arg) override;
+    void Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) override;
+    float GetMoveSpeed() override;
+    // Whether the label is drawn this frame (the name-display option, the frame's entity, the distance).
+    bool WantsLabel(bool drawInfo, bool nameDisplay) const;
+
+    int32_t npcValues[3] = {};  // from the appear message: shop number, then two reserved words
+
+private:
+    // The skill animation of the current command at a stage (-1: the command's own), 0 without one.
+    int SkillAnimationOfCommand(int stage) const;
+
+    std::unique_ptr<CNpcShopInventory> shopGoods;
+    uint8_t hasStartableQuest = 0;
+    int32_t questMark = -1;
+};

@@ -1,0 +1,112 @@
+// Non-player characters, pets and siege buildings.
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/Npc.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "app/NuvorSystem.h"
+#include "support/EntityKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NpcEntities : public ::testing::Test {
+protected:
+    template <class T>
+    T* Add(int kind, uint32_t sub, uint32_t id, uint32_t state = 0x60006) {
+        auto* e = dynamic_cast<T*>(kit::EntityBuilder(kind, sub, id).State(state).Insert(world.Scene()));
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+    kit::EntityWorld world;
+    NuvorSystemClass clock;
+};
+
+TEST_F(NpcEntities, AnimationOfEachState) {
+    CNpc* npc = Add<CNpc>(5, 1, 1);
+    ASSERT_NE(npc, nullptr);
+    struct Case {
+        int state, number;
+        bool loop;
+    };
+    const Case cases[] = {{0x20004, 11, true},  {0x20005, 12, true},  {0x30002, 0, false}, {0x50003, 9, true},
+                          {0x60001, 2, true},   {0x60008, 2, true},   {0x60005, 1, true},  {0x80001, 19, false},
+                          {0x80002, 20, true},  {0xB0005, 14, false}, {0x80005, 0, true},  {0x12345, 0, true},
+                          {0x50002, 0, true}};  // no model with "ani_idle1": "ani_stand", looped
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        int number = -1;
+        bool loop = !c.loop;
+        npc->ChooseNpcAnimation(c.state, &number, &loop);
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(loop, c.loop);
+    }
+    for (int i = 0; i < 20; ++i) {
+        int number = -1;
+        bool loop = true;
+        npc->ChooseNpcAnimation(0x20001, &number, &loop);
+        EXPECT_TRUE(number == 11 || number == 12);
+        EXPECT_FALSE(loop);
+    }
+}
+
+TEST_F(NpcEntities, SkillAnimationsOfMonstersAndFightingNpcs) {
+    CNpc* fighter = Add<CNpc>(51, 1, 1);
+    CNpc* standing = Add<CNpc>(5, 2, 2);
+    ASSERT_TRUE(fighter && standing);
+    EXPECT_EQ(standing->GetSkillAnimation(33000, 4), -1);
+    EXPECT_EQ(fighter->GetSkillAnimation(33000, 4), 41);
+    EXPECT_EQ(fighter->GetSkillAnimation(33002, 1), 8);
+    EXPECT_EQ(fighter->GetSkillAnimation(33011, 4), 39);
+    EXPECT_EQ(fighter->GetSkillAnimation(32800, 4), -1);
+    const int plain = fighter->GetSkillAnimation(5, 4);
+    EXPECT_TRUE(plain == 11 || plain == 12);
+}
+
+TEST_F(NpcEntities, FightingNpcsRunAtTheirOwnSpeed) {
+    CNpc* fighter = Add<CNpc>(51, 1, 1, 0x60008);
+    CNpc* standing = Add<CNpc>(5, 2, 2, 0x60008);
+    ASSERT_TRUE(fighter && standing);
+    EXPECT_FLOAT_EQ(fighter->GetMoveSpeed(), 10.0f * 600.0f * fighter->GetCatchUpFactor());
+    fighter->currentState = StateId{0x60001};
+    EXPECT_FLOAT_EQ(fighter->GetMoveSpeed(), 5.0f * 600.0f * fighter->GetCatchUpFactor());
+    fighter->currentState = StateId{0x60002};
+    EXPECT_FLOAT_EQ(fighter->GetMoveSpeed(), 600.0f * fighter->GetCatchUpFactor());
+    // Kind 5 keeps the walkers' rule.
+    EXPECT_FLOAT_EQ(standing->GetMoveSpeed(), standing->NetEntityClass2::GetMoveSpeed());
+}
+
+TEST_F(NpcEntities, QuestMarkAndShopGoodsFollowTheTemplate) {
+    CNpc* npc = Add<CNpc>(5, 7, 1);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->GetQuestMark(), -1);
+    for (int mark : {0, 1, 3, 2, -1}) {
+        npc->SetQuestMark(mark);
+        EXPECT_EQ(npc->GetQuestMark(), mark);
+    }
+    // Without a template or shop slots there are no goods.
+    EXPECT_EQ(npc->EnsureShopGoods(), nullptr);
+    EXPECT_EQ(npc->GetShopGoods(), nullptr);
+}
+
+TEST_F(NpcEntities, PetsAreMonstersAndSiegeBuildingsStayStill) {
+    auto* pet = dynamic_cast<EntityObjectClass*>(Add<CPet>(27, 1, 1));
+    auto* monster = dynamic_cast<EntityObjectClass*>(Add<NuvorMonsterClass>(4, 1, 2));
+    ASSERT_TRUE(pet && monster);
+    EXPECT_NE(dynamic_cast<CPet*>(pet), nullptr);
+    EXPECT_NE(dynamic_cast<NuvorMonsterClass*>(pet), nullptr);
+    EXPECT_EQ(dynamic_cast<CPet*>(monster), nullptr);
+
+    CSiegeBuildingObject* building = Add<CSiegeBuildingObject>(50, 1, 3, 0x50002);
+    ASSERT_NE(building, nullptr);
+    StateId state{0x50002};
+    EXPECT_TRUE(building->ProcessState(2, nullptr, &state));
+    EXPECT_EQ(state.code, 0x50002u);
+    EXPECT_EQ(building->GetState(), 0x50002u);
+    building->name = "old";
+    const EntityKey key = building->key;
+    building->InitUnnamed(&key, "title", Vector3(1, 2, 3), Vector3(), Vector3(1, 1, 1), false, 0x50002);
+    EXPECT_EQ(building->name, "");
+    EXPECT_FLOAT_EQ(building->position.x, 1.0f);
+}
+
+}  // namespace
