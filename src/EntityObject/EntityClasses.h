@@ -1,6 +1,7 @@
 #pragma once
 // The entity classes the factory makes per kind (their own behaviour is added by their features).
 #include "EntityObject/NetEntity2.h"
+#include "EntityObject/PlayerNetState.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +59,20 @@ public:
     int32_t approachStep = 0;    // the approach to a target, step by step
     int32_t occupationWarRole = 0;  // 3 and 4 may move in the occupation-war rooms
     std::string guildName;
+
+    // ---- what the world messages do to a player (PlayerNetOps.cpp) ----
+    void SetZoneTimerStart(double seconds) { netState.zoneTimerStart = seconds; }
+    // Pose 1-4 while the start state asks for one; 0 stands normally.
+    void SetPose(int pose);
+    void MarkHostile();
+    // The personal store's text, cut at 100 characters.
+    void SetStallText(const std::string& text);
+    void SetExperience(int64_t experience);
+    // The server's social animation toward a target; false when the player cannot show it now.
+    bool RequestSocialAni(int animation, uint32_t targetType, uint32_t targetId);
+    void AddNearbyNpc(const EntityKey& key);
+    void NoteCommandTargets(const NetCommand& command);
+    PlayerNetState netState;
 
 private:
     NuvorItemSlotManager* m_itemSlots = nullptr;

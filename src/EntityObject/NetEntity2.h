@@ -239,4 +239,13 @@ public:
     int32_t combatIdleCounter = 0;
     int32_t monsterKills = 0;     // the local player's monster kills for the kill window
     EntityKey ownerKey;           // a trap's owner, the attacker its hits count for
+    // What the server's move messages keep: the run mark of a running player, the local player's
+    // move mark and mode, the three move fields (the move value in the middle).
+    uint8_t runMark = 0;
+    uint8_t netMoveMark = 0;
+    int32_t netMoveMode = 0;
+    float netMoveFields[3] = {};
+    int32_t netMoveValue = 0;
+    int32_t keptValues[2] = {};  // values an appear message leaves on the entity
+    int32_t ownerGuild = 0;      // a guild-war statue's guild (0: none)
 };
