@@ -15,8 +15,8 @@ std::string PvPBattlefieldState::StartBattle(int team) {
     char name[32];
     std::snprintf(name, sizeof(name), "PORTAL_PVP_Arena_%c%02d", team == 2 ? 'H' : 'A', RandomIntSpan(1, 5));
     CPortalMgr* portals = CPortalMgr::GetInstance();
+    if (!portals || !portals->HasPortal(name)) return std::string();
     const int value = GetPortalUniqueValue(name);
-    if (!portals || value == 0) return std::string();
     const gfx::Vector3 at = portals->GetPortalPosition(name);
     WarpRequest warp;
     warp.x = at.x;
