@@ -245,7 +245,7 @@ public:
     uint8_t netMoveMark = 0;
     int32_t netMoveMode = 0;
     float netMoveFields[3] = {};
-    int32_t netMoveValue = 0;
+    float netMoveValue = 0.0f;  // the facing the server last gave
     int32_t keptValues[2] = {};  // values an appear message leaves on the entity
     int32_t ownerGuild = 0;      // a guild-war statue's guild (0: none)
 };

@@ -60,7 +60,7 @@ NetMoveRecord ReadMove(const MessageBody& body) {
 }
 
 // The game frame alone follows moves; the local player only keeps the position the server knows.
-bool LocalMove(const NetMoveRecord& record, bool second, int32_t value) {
+bool LocalMove(const NetMoveRecord& record, bool second, float value) {
     if (!IsLocal(record.key)) return false;
     g_pPlayerEntity->serverPosition = record.position;
     g_pPlayerEntity->netMoveMark = second ? 1 : 0;
@@ -158,9 +158,9 @@ int Unflat_MapMove(CProtocolData* packet) {
     if (Short(body, kMapMoveOpcode, kMoveSize)) return 1;
     if (!IsGameStarted()) return 0;
     NetMoveRecord record = ReadMove(body);
-    if (LocalMove(record, false, 0)) return 0;
+    if (LocalMove(record, false, 0.0f)) return 0;
     const float dx = record.position.x - record.destination.x, dz = record.position.z - record.destination.z;
-    if (std::sqrt(dx * dx + dz * dz) >= 1.0f) record.moveValue = int32_t(DirectionToYaw(dx, dz));
+    if (std::sqrt(dx * dx + dz * dz) >= 1.0f) record.moveValue = DirectionToYaw(dx, dz);
     record.Apply();
     return 0;
 }
@@ -171,7 +171,7 @@ int Unflat_MapMove2(CProtocolData* packet) {
     if (!IsGameStarted()) return 0;
     NetMoveRecord record = ReadMove(body);
     record.moveFlag = body.I32(44);
-    record.moveValue = body.I32(48);
+    record.moveValue = body.F32(48);
     if (LocalMove(record, true, record.moveValue)) return 0;
     record.Apply();
     return 0;
@@ -182,7 +182,7 @@ int Unflat_MoveValue(CProtocolData* packet) {
     if (Short(body, kMoveValueOpcode, kMoveValueSize)) return 1;
     if (!IsGameStarted()) return 0;
     if (NetEntityClass2* entity = FindNet(KeyAt(body, 0))) {
-        entity->netMoveValue = body.I32(8);
+        entity->netMoveValue = body.F32(8);
         entity->netMoveFields[0] = entity->netMoveFields[2] = 0.0f;
     }
     return 0;

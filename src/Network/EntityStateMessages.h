@@ -37,7 +37,7 @@ struct NetMoveRecord {
     Vector3 destination;
     uint32_t moveState = 0;
     int32_t moveFlag = 0;
-    int32_t moveValue = 0;
+    float moveValue = 0.0f;  // the facing (yaw) the move ends with
 
     // The stored state of a received move state: players and monsters map it differently (the
     // fallback 0x10002 drops a monster's move).

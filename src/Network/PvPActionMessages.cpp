@@ -59,7 +59,7 @@ int Unflat_KillList(CProtocolData* packet) {
 
 int Unflat_KillList2(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kKillList2RequestOpcode, kKillList2Size)) return 1;
+    if (Short(body, kKillList2Opcode, kKillList2Size)) return 1;
     CClientPvPSystem* pvp = LocalPvP();
     if (body.U8(0) == 0 && pvp) {
         pvp->rankLists.ListFor(body.U8(1)).Clear();
@@ -99,7 +99,7 @@ int Unflat_KillListNear(CProtocolData* packet) {
     const PvPKillEntry* entry = (aboutMe ? pvp->rankLists.list0 : pvp->rankLists.list1).FindEntry(int32_t(id));
     if (!entry) return 0;
     Post(Format(2006037, entry->Name()), 6);
-    Request().U8(aboutMe ? 1 : 0).Send(kKillList2RequestOpcode);
+    Request().U8(aboutMe ? 1 : 0).Send(kKillList2Opcode);
     return 0;
 }
 
@@ -370,7 +370,7 @@ int Unflat_NameNotice2(CProtocolData* packet) { return NameNotice(packet, kNameN
 
 void RegisterPvPActionProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kKillListOpcode, Flat_Bytes1, Unflat_KillList, kProtoFlagLink0);
-    RegisterProtocolKind(core, kKillList2RequestOpcode, Flat_Bytes1, Unflat_KillList2, kProtoFlagLink0);
+    RegisterProtocolKind(core, kKillList2Opcode, Flat_Bytes1, Unflat_KillList2, kProtoFlagLink0);
     RegisterProtocolKind(core, kPkStateOpcode, nullptr, Unflat_PkState, kProtoFlagLink0);
     RegisterProtocolKind(core, kKillListNearOpcode, nullptr, Unflat_KillListNear, kProtoFlagLink0);
     RegisterProtocolKind(core, kReleaseMurdererOpcode, Flat_Bytes10, Unflat_ReleaseMurderer, kProtoFlagLink0);

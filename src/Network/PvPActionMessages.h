@@ -3,11 +3,11 @@
 // move: costume options, riding states, sitting and standing, social actions, state flags, aura
 // grades, marks and name notices.
 #include "Network/Disposer.h"
+#include "Network/EntityAppearMessages.h"
 
 constexpr uint32_t kKillListOpcode = 0x1A01;
 constexpr uint32_t kPkStateOpcode = 0x1A02;
 constexpr uint32_t kReleaseMurdererOpcode = 0x1A15;
-constexpr uint32_t kKillList2RequestOpcode = 0x1A30;
 constexpr uint32_t kKillListNearOpcode = 0x1A43;
 constexpr uint32_t kPairAuraOpcode = 0x1828;
 constexpr uint32_t kCharOptionOpcode = 0x1A16;

@@ -408,7 +408,7 @@ TEST_F(WorldEntityMessages, KillListsAndPkState) {
         b.U32(0x30100).U32(id).Text("N" + std::to_string(id), 21).Zeros(22).U8(1).Zeros(26);
     auto body = V(b);
     ASSERT_EQ(body.size(), 3909u);
-    EXPECT_EQ(Dispatch(kKillList2RequestOpcode, body), 0);
+    EXPECT_EQ(Dispatch(kKillList2Opcode, body), 0);
     EXPECT_EQ(pvp->rankLists.list0.Count(), 50);
 
     // A listed player near: the name is printed and the list asked for again.

@@ -47,25 +47,19 @@ bool CWorldMapManager::IsValid(const MapMemo& memo) {
            memo.y <= MapMemo::kMaxCoordinate;
 }
 
-bool CWorldMapManager::RequestAddMemo(const MapMemo& memo) {
+bool CWorldMapManager::RequestMemo(uint32_t opcode, const MapMemo& memo) {
     if (!IsValid(memo)) return false;
     uint8_t body[MapMemo::kSize];
     memo.ToBytes(body);
     pendingMemo = memo;
     memoPending = true;
-    Send(kMemoAddOpcode, body);
+    Send(opcode, body);
     return true;
 }
 
-bool CWorldMapManager::RequestChangeMemo(const MapMemo& memo) {
-    if (!IsValid(memo)) return false;
-    uint8_t body[MapMemo::kSize];
-    memo.ToBytes(body);
-    pendingMemo = memo;
-    memoPending = true;
-    Send(kMemoChangeOpcode, body);
-    return true;
-}
+bool CWorldMapManager::RequestAddMemo(const MapMemo& memo) { return RequestMemo(kMemoAddOpcode, memo); }
+
+bool CWorldMapManager::RequestChangeMemo(const MapMemo& memo) { return RequestMemo(kMemoChangeOpcode, memo); }
 
 void CWorldMapManager::RequestDeleteMemo(uint16_t x, uint16_t y, uint32_t mapId) {
     uint8_t body[8];

@@ -46,6 +46,7 @@ public:
 
 private:
     static bool IsValid(const MapMemo& memo);
+    bool RequestMemo(uint32_t opcode, const MapMemo& memo);
     CUIMgr* m_manager;
     std::vector<MapMemo> m_memos;
 };
