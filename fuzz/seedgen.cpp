@@ -254,6 +254,33 @@ void NetworkSeeds(const fs::path& dir) {
         if (opcode != 0xD106) PutFrame(mapRoad, opcode, kit::MapLoginAnswer(opcode, scene));
     }
     Seed(dir, "map-login-road", 0xFE, mapRoad);
+    // One body of its full size per world-entity message, led by an entity key (players of kind 3,
+    // monsters of kind 4), in the game frame.
+    const std::pair<uint16_t, size_t> world[] = {
+        {0x1201, 48}, {0x1202, 51}, {0x1203, 59}, {0x1204, 8}, {0x1205, 44}, {0x1206, 32}, {0x1208, 56},
+        {0x1209, 237}, {0x120B, 44}, {0x120C, 60}, {0x120D, 57}, {0x1210, 12}, {0x1212, 52}, {0x1215, 5},
+        {0x1301, 368}, {0x1302, 1}, {0x1303, 13}, {0x1305, 13}, {0x1309, 192}, {0x130A, 8}, {0x130B, 16},
+        {0x130D, 20}, {0x1310, 21}, {0x1319, 1}, {0x131A, 21}, {0x131C, 13}, {0x1E01, 1}, {0x1E02, 1},
+        {0x1E03, 587}, {0x1E04, 1}, {0x1E0D, 20}, {0x1E0E, 9}, {0x1464, 14}, {0x2801, 2}, {0x2802, 45},
+        {0x2803, 1}, {0x2804, 25}, {0x2805, 4}, {0x2806, 60}, {0x2807, 5}, {0x280B, 1}, {0x280C, 3},
+        {0x1A01, 2956}, {0x1A30, 3909}, {0x1A02, 9}, {0x1A43, 8}, {0x1A15, 11}, {0x1828, 18}, {0x1A16, 5},
+        {0x1A17, 8}, {0x1816, 13}, {0x1803, 8}, {0x1805, 8}, {0x1A0F, 20}, {0x180F, 9}, {0x1820, 12},
+        {0x1821, 14}, {0x1835, 6}, {0x184F, 9}, {0x1A18, 21}, {0x1A19, 21}};
+    for (const auto& [op, size] : world) {
+        for (uint32_t type : {0x30100u, 0x40001u}) {
+            std::vector<uint8_t> body(size, 0);
+            if (size >= 8) {
+                for (int i = 0; i < 4; ++i) body[size_t(i)] = uint8_t(type >> (8 * i));
+                body[4] = 7;
+            }
+            if (op == 0x1A01 || op == 0x1A30) body[2] = 2;  // two entries
+            std::vector<uint8_t> frames;
+            PutFrame(frames, op, body);
+            char label[32];
+            std::snprintf(label, sizeof label, "world-%04x-%x", unsigned(op), unsigned(type >> 16));
+            Seed(dir, label, 0xFE, frames);
+        }
+    }
 }
 
 void LoginSeeds(const fs::path& dir) {

@@ -10,6 +10,7 @@
 #include "EntityManager/WorldShadows.h"
 #include "app/base/Singleton.h"
 
+#include <map>
 #include <memory>
 
 #include <string>
@@ -25,9 +26,30 @@ public:
     MovementRecord record;
 };
 
+// An item lying on the ground as the server announced it.
+struct GroundItemRecord {
+    EntityKey key;
+    EntityKey groupKey;  // the items of one drop share it
+    std::string name;
+    float values[6] = {};  // position x, y, z and the three values the announcement carries
+};
+
+// The items on the ground, grouped by their second key.
 class CGroundItemBufferManager : public Singleton<CGroundItemBufferManager> {
 public:
     CGroundItemBufferManager() = default;
     virtual ~CGroundItemBufferManager() = default;
+
+    // A record whose key is held already replaces the old one.
+    void Add(const GroundItemRecord& record);
+    // False when no record has the key.
+    bool Remove(const EntityKey& key);
+    const GroundItemRecord* Find(const EntityKey& key) const;
+    size_t Count() const;
+    std::vector<const GroundItemRecord*> Group(const EntityKey& groupKey) const;
+    void Clear() { m_groups.clear(); }
+
+private:
+    std::map<EntityKey, std::vector<GroundItemRecord>> m_groups;
 };
 

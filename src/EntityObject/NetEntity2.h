@@ -267,4 +267,13 @@ public:
     EntityKey ownerKey;           // a trap's owner, the attacker its hits count for
     uint32_t actionState = 0;     // the state whose actions run
     int32_t gatheringToolKind = 0;  // the local player's gathering tool kind
+    // What the server's move messages keep: the run mark of a running player, the local player's
+    // move mark and mode, the three move fields (the move value in the middle).
+    uint8_t runMark = 0;
+    uint8_t netMoveMark = 0;
+    int32_t netMoveMode = 0;
+    float netMoveFields[3] = {};
+    float netMoveValue = 0.0f;  // the facing the server last gave
+    int32_t keptValues[2] = {};  // values an appear message leaves on the entity
+    int32_t ownerGuild = 0;      // a guild-war statue's guild (0: none)
 };

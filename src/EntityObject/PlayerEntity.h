@@ -4,6 +4,7 @@
 // inventories made on request; borrows an item slot manager from the factory for its whole life in
 // the pool. Its relations decide who is an enemy and which name is shown for another entity.
 #include "EntityObject/NetEntity2.h"
+#include "EntityObject/PlayerNetState.h"
 
 #include <cstdint>
 #include <map>
@@ -206,6 +207,19 @@ public:
     struct OwnerLink {
         CPlayer* player;
     };
+
+    // ---- what the world messages do to a player (PlayerNetOps.cpp) ----
+    // Pose 1-4 while the start state asks for one; 0 stands normally.
+    void SetPose(int pose);
+    void MarkHostile();
+    // The personal store's text, cut at 100 characters.
+    void SetStallText(const std::string& text);
+    void SetExperience(int64_t experience);
+    // The server's social animation toward a target; false when the player cannot show it now.
+    bool RequestSocialAni(int animation, uint32_t targetType, uint32_t targetId);
+    void AddNearbyNpc(const EntityKey& key);
+    void NoteCommandTargets(const NetCommand& command);
+    PlayerNetState netState;
 
 private:
     NuvorItemSlotManager* m_itemSlots = nullptr;

@@ -1,10 +1,14 @@
 #pragma once
-// Whether the local player stands in the honor battlefield, and the team of the players seen there.
+// Whether the local player stands in the honor battlefield, the team of the players seen there, and
+// the battle itself: the own team, the kill counters, the score and battle records and their timing.
 #include <cstdint>
 #include <map>
+#include <string>
 
 class PvPBattlefieldState {
 public:
+    static constexpr int kScoreRecordSize = 24, kBattleRecordSize = 60;
+
     static bool IsInBattlefield() { return s_inBattlefield; }
     static void SetInBattlefield(bool on) {
         s_inBattlefield = on;
@@ -28,6 +32,26 @@ public:
         return it->second && s_phase == kFighting ? 1 : 2;
     }
     static constexpr int kFighting = 4;
+    static bool HasPlayerTeam(uint32_t characterId) { return s_enemies.count(characterId) != 0; }
+
+    // The battle starts for the team: both counters from 0, then the player goes through one of
+    // the team's five arena portals, chosen at random. The portal's name, or empty when the world
+    // has no such portal.
+    static std::string StartBattle(int team);
+    // A player seen with its team; an enemy when the team differs from the own one.
+    static void SetTeamOf(uint32_t characterId, int team) { SetPlayerTeam(characterId, team != s_team); }
+    static void StoreScore(const uint8_t* record, uint8_t flag, double now);
+    static void StoreBattleRecord(const uint8_t* record);
+
+    static inline int s_team = 0;
+    static inline int32_t s_playerKills = 0;
+    static inline int32_t s_monsterKills = 0;
+    static inline uint8_t s_score[kScoreRecordSize] = {};
+    static inline uint8_t s_scoreFlag = 0;
+    static inline double s_battleStart = 0.0;  // seconds of the game clock
+    static inline double s_battleEnd = 0.0;
+    static inline uint8_t s_battle[kBattleRecordSize] = {};
+    static inline bool s_battleReceived = false;
 
 private:
     static inline bool s_inBattlefield = false;

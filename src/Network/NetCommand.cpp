@@ -1,5 +1,7 @@
 #include "Network/NetCommand.h"
 
+#include "Interface3/Chat/ChatWindows.h"
+
 #include <cstring>
 
 void NetCommand::ClearForRelease() {
@@ -72,14 +74,22 @@ bool NetCommand::IsSpecialSkill(uint16_t skillId) {
 }
 
 NetCommand* NetCommandPool::Take() {
+    if (m_start >= m_capacity) m_start = 0;
+    if (m_inUse >= m_capacity) {
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage("Memory Pool All used[NetCommand]", 6);
+        return nullptr;
+    }
     NetCommand* command = Alloc();
     command->inUse = 1;
+    ++m_inUse;
+    ++m_start;
     return command;
 }
 
 void NetCommandPool::Release(NetCommand* command) {
     if (!command || !command->inUse) return;
     command->ClearForRelease();
+    --m_inUse;
     Free(command);
 }
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 struct NetTargetEntry {
-    int32_t form = 0;  // in the first entry 4 and 5 are command forms
+    int32_t form = 0;  // the hit state: 3 killed, 2 survived; in the first entry 4 and 5 are command forms
+    int32_t leading = 0;  // the server's leading value of the entry
     EntityKey target;
     int32_t result = 0;
     int32_t damage = 0;
@@ -79,10 +80,21 @@ struct NetCommand {
 
 class NetCommandPool : public PoolTemplateClass<NetCommand> {
 public:
-    explicit NetCommandPool(uint32_t count) : PoolTemplateClass<NetCommand>(count) {}
+    explicit NetCommandPool(uint32_t count) : PoolTemplateClass<NetCommand>(count), m_capacity(count) {}
+    // A free record, or null when all of the pool's records are in use ("Memory Pool All
+    // used[NetCommand]" goes to the chat): the pool never grows past its capacity.
     NetCommand* Take();
     // Clears the record and gives it back; a record already released is left alone.
     void Release(NetCommand* command);
+    uint32_t Capacity() const { return m_capacity; }
+    uint32_t InUse() const { return m_inUse; }
+    // Where the next search starts: one further per record handed out, back to 0 at the capacity.
+    uint32_t StartIndex() const { return m_start; }
+
+private:
+    const uint32_t m_capacity;
+    uint32_t m_inUse = 0;
+    uint32_t m_start = 0;
 };
 
 // The program's pool of 5,000 records.

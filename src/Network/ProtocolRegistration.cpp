@@ -3,10 +3,14 @@
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
 #include "Network/ChatProtocols.h"
 #include "Network/ItemMessages.h"
+#include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
+#include "Network/EntityStateMessages.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
+#include "Network/PvPActionMessages.h"
+#include "Network/WorldStateMessages.h"
 #include "Network/login_func.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
@@ -69,6 +73,10 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterEntityRequests,
         RegisterItemProcessProtocols,
         RegisterCompensationProtocols,
+        RegisterEntityAppearProtocols,
+        RegisterEntityStateProtocols,
+        RegisterWorldStateProtocols,
+        RegisterPvPActionProtocols,
     };
     return registrars;
 }

@@ -77,10 +77,10 @@ void CPVPSystem::LoadRankEntries(const uint8_t* entries, int count) {
     if (count == 0) return;
     // The rank lists take the first list for a non-zero selector byte.
     for (int i = 0; entries && i < count; ++i) {
-        KillEntry entry;
-        std::copy(entries + size_t(i) * KillEntry::kSize, entries + size_t(i + 1) * KillEntry::kSize, entry.bytes);
-        KillList& list = entry.Selector() != 0 ? rankLists.first : rankLists.second;
-        list.Add(&entry);
+        PvPKillEntry entry;
+        std::copy(entries + size_t(i) * PvPKillEntry::kSize, entries + size_t(i + 1) * PvPKillEntry::kSize,
+                  entry.bytes);
+        rankLists.ListFor(entry.Selector()).Add(&entry);
     }
     listsLoaded = true;
 }
@@ -140,8 +140,8 @@ bool CPVPSystem::IsKillListed(uint32_t id) {
 }
 
 uint8_t CPVPSystem::GetRankFlag(uint32_t id) {
-    const KillEntry* entry = rankLists.second.Find(id);
-    return entry ? entry->bytes[44] : 0;
+    const PvPKillEntry* entry = rankLists.list1.FindEntry(int32_t(id));
+    return entry ? entry->Flag52() : 0;
 }
 
 int CPVPSystem::Record(const EntityKey& key, int mode, bool checkTarget, int a, int b, int c, int d, int e, int f) {

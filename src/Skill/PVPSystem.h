@@ -4,6 +4,7 @@
 // the questions about the owner and its targets.
 #include "Network/NuvorID.h"
 #include "Skill/KillList.h"
+#include "tables/PvPKillList.h"
 
 #include <cstdint>
 #include <mutex>
@@ -67,6 +68,7 @@ public:
     int32_t GetCountB() const { return countB; }
     // count entries of 59 bytes each, as the server sends them.
     void LoadKillEntries(const uint8_t* entries, int count);
+    // count entries of 78 bytes each (the second kill-list message's), sorted by their selector.
     void LoadRankEntries(const uint8_t* entries, int count);
     bool OnAttackTarget(const EntityKey& key);
     bool CheckAttackTarget(const EntityKey& key);
@@ -93,7 +95,13 @@ public:
     LockedIdSet attackerIds;
     PvPStateTimer timer;
     bool listsLoaded = false;
-    KillListBook rankLists;
+    CPvPKillLists rankLists;
+    // The recall: the point the player was recalled to and the value its done message carries.
+    Vector3 recallPoint;
+    // The PK points and the PK state's second timer.
+    int32_t pkPoints = 0;
+    PvPStateTimer secondTimer;
+    int32_t recallValue = 0;
 
 protected:
     bool MayAttackTest(const EntityKey& key);

@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EntityObject/PlayerEntity.h"
 #include "app/DeveloperTrace.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
@@ -137,3 +138,11 @@ CEquipManager::CEquipManager() {
 }
 
 CEquipManager::~CEquipManager() = default;
+
+void CEquipManager::ApplyEquipMesh(EntityObjectClass* entity, NuvorItem* on, NuvorItem* off, int slot, int) {
+    auto* player = dynamic_cast<CPlayer*>(entity);
+    if (!player || slot < 0 || slot >= 32) return;
+    const uint32_t bit = 1u << slot;
+    if (on) player->netState.shownMeshSlots |= bit;
+    else if (off) player->netState.shownMeshSlots &= ~bit;
+}

@@ -60,6 +60,11 @@ public:
     const EquipItemManager& GetItemManager() const { return m_items; }
     std::recursive_mutex& Lock() const { return m_lock; }
 
+    // Puts the mesh of `on` on for the equipment slot, or takes the mesh of `off` off; a player
+    // keeps which slots show their meshes.
+    static void ApplyEquipMesh(class EntityObjectClass* entity, class NuvorItem* on, class NuvorItem* off, int slot,
+                               int flag);
+
 private:
     EquipItemManager m_items;
     mutable std::recursive_mutex m_lock;

@@ -205,6 +205,7 @@ public:
 
     uint32_t ridingItemType = 0;  // 0: no riding item
     uint32_t ridingMode = 0;
+    uint8_t ridingRequestPending = 0;  // a riding request waits for the server
     bool IsNotRiding() const { return ridingItemType == 0; }
     // Set by the inventory when no bag has room: nothing but money can be picked up.
     bool bagsFull = false;

@@ -49,6 +49,7 @@ public:
     bool AddPortal(const std::string& name, const gfx::Vector3& position);
 
     gfx::Vector3 GetPortalPosition(const std::string& name) const;
+    bool HasPortal(const std::string& name) const { return m_fixedPortals.count(name) || m_randomGroups.count(name); }
     gfx::Vector3 GetPortalPositionById(int value) const;
     std::string FindNearestPortalName(const gfx::Vector3& position, bool skipTutorial) const;
     int GetNearestPortalUniqueValue(const gfx::Vector3& position) const;

@@ -202,8 +202,9 @@ TEST(PvPState, CountsListsAndResults) {
     pvp.timer.Set(3, 0);
     EXPECT_EQ(pvp.RecordResult(EntityKey(3, 22), 0, 0, 0, 0, 0, 0, 0), 0);
 
-    std::string ranks = EntryBytes(30, "r", 0);
-    ranks[44] = 5;
+    // Rank entries are the 78-byte ones; their flag byte is at 52.
+    std::string ranks = EntryBytes(30, "r", 0) + std::string(78 - 59, '\0');
+    ranks[52] = 5;
     pvp.LoadRankEntries(reinterpret_cast<const uint8_t*>(ranks.data()), 1);
     EXPECT_EQ(pvp.GetRankFlag(30), 5);
     EXPECT_EQ(pvp.GetRankFlag(31), 0);

@@ -1,8 +1,25 @@
 #pragma once
-// Window 13.
+// Window 13: the world map with the player's memos.
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class CUIMgr;
+
+// One memo on the world map (39 bytes on the wire: u16 x, u16 y, u32 map id, char[31] text).
+struct MapMemo {
+    static constexpr int kSize = 39;
+    static constexpr int kMaxCoordinate = 512;
+    static constexpr int kTextSize = 31;
+    uint16_t x = 0, y = 0;
+    uint32_t mapId = 0;
+    std::string text;
+
+    static MapMemo FromBytes(const uint8_t* bytes);
+    void ToBytes(uint8_t* out) const;
+};
 
 class CWorldMapManager : public CUIBase {
 public:
@@ -11,6 +28,25 @@ public:
         : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {}
     CUIMgr* GetManager() const { return m_manager; }
 
+    // The memo being added or changed, kept until the server's answer; false (nothing sent) for a
+    // text too long or a position outside 0..512.
+    bool RequestAddMemo(const MapMemo& memo);
+    bool RequestChangeMemo(const MapMemo& memo);
+    void RequestDeleteMemo(uint16_t x, uint16_t y, uint32_t mapId);
+
+    // The answers.
+    void AddPendingMemo();
+    void StorePendingChange();
+    void RemoveMemo(uint16_t x, uint16_t y, uint32_t mapId);
+    void ReplaceMemos(const std::vector<MapMemo>& memos) { m_memos = memos; }
+
+    const std::vector<MapMemo>& GetMemos() const { return m_memos; }
+    bool memoPending = false;
+    MapMemo pendingMemo;
+
 private:
+    static bool IsValid(const MapMemo& memo);
+    bool RequestMemo(uint32_t opcode, const MapMemo& memo);
     CUIMgr* m_manager;
+    std::vector<MapMemo> m_memos;
 };

@@ -2,6 +2,8 @@
 // Window 136.
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+
 class CUIMgr;
 
 class CUIHonorWindow : public CUIBase {
@@ -9,6 +11,17 @@ public:
     static constexpr int kWindowId = 136;
     explicit CUIHonorWindow(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
     CUIMgr* GetManager() const { return m_manager; }
+
+    // The honour values of the status answer (0x1464).
+    void SetHonorValues(int16_t a, int16_t b, int16_t c, int32_t d, int32_t e) {
+        shortValues[0] = a;
+        shortValues[1] = b;
+        shortValues[2] = c;
+        longValues[0] = d;
+        longValues[1] = e;
+    }
+    int16_t shortValues[3] = {};
+    int32_t longValues[2] = {};
 
 private:
     CUIMgr* m_manager;

@@ -1,0 +1,35 @@
+// What the server's world messages do to a player entity.
+#include "EntityObject/PlayerEntity.h"
+#include "Network/NetCommand.h"
+
+#include <algorithm>
+
+void CPlayer::SetPose(int pose) { netState.pose = pose >= 1 && pose <= 4 ? pose : 0; }
+
+void CPlayer::MarkHostile() { netState.hostileMarked = 1; }
+
+void CPlayer::SetStallText(const std::string& text) {
+    netState.stallText = text.substr(0, std::min(text.size(), PlayerNetState::kMaxStallText));
+}
+
+void CPlayer::SetExperience(int64_t experience) {
+    if (CharacterStatusRecord* record = GetStatus()) record->experience = experience;
+}
+
+bool CPlayer::RequestSocialAni(int animation, uint32_t, uint32_t) {
+    // A social animation starts only from standing, moving or another social animation.
+    const uint32_t state = GetState();
+    if (animation <= 0 || (state != 0x50002 && state != 0x60006 && state != 0x70001)) return false;
+    socialAnimation = animation;
+    return true;
+}
+
+void CPlayer::AddNearbyNpc(const EntityKey& key) {
+    auto& list = netState.nearbyNpcs;
+    if (std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);
+}
+
+void CPlayer::NoteCommandTargets(const NetCommand& command) {
+    for (int i = 0; i < NetCommand::kMaxTargets; ++i)
+        netState.commandTargetIsPlayer[i] = i < command.TargetCount() && command.targets[i].target.Kind() == 3;
+}

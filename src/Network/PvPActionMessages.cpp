@@ -1,0 +1,394 @@
+#include "Network/PvPActionMessages.h"
+
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
+#include "app/DeveloperTrace.h"
+#include "app/base/BugReport.h"
+#include "app/base/ConsoleVariables.h"
+#include "item/EquipManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "platform/Clock.h"
+#include "platform/DebugOutput.h"
+
+#include <cstdio>
+
+using namespace worldmsg;
+
+namespace {
+
+constexpr int32_t kKillListSize = 2956, kKillList2Size = 3909, kKillEntrySize = 59, kPkStateSize = 9;
+constexpr int32_t kNearSize = 8, kMurdererSize = 11, kPairAuraSize = 18, kCharOptionSize = 5;
+constexpr int32_t kBroadcastSize = 8, kVehicleSize = 13, kKeySize = 8, kSocialSize = 20, kFlagsSize = 9;
+constexpr int32_t kGuildStateSize = 12, kStateBytesSize = 14, kMarkSize = 6, kAuraSize = 9, kNameSize = 21;
+constexpr int kMaxEntries = 50;
+
+bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "PvP Action Error");
+}
+
+CClientPvPSystem* LocalPvP() { return g_pPlayerEntity ? g_pPlayerEntity->GetPvP() : nullptr; }
+
+// The entry count of a list message, bounded by the fifty entries the body holds.
+int EntryCount(const MessageBody& body) {
+    const int32_t count = body.I32(2);
+    return count < 0 ? 0 : (count > kMaxEntries ? kMaxEntries : count);
+}
+
+void VehicleError(const char* text) { NuvorException(10, text, "no function info", "Network/NetGameFunction", 0); }
+
+}  // namespace
+
+int Unflat_KillList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kKillListOpcode, kKillListSize)) return 1;
+    CClientPvPSystem* pvp = LocalPvP();
+    if (body.U8(0) == 0 && pvp) {
+        pvp->killListBook.ClearList(body.U8(1));
+        pvp->LoadKillEntries(body.Bytes(6), EntryCount(body));
+    }
+    return 0;
+}
+
+int Unflat_KillList2(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kKillList2Opcode, kKillList2Size)) return 1;
+    CClientPvPSystem* pvp = LocalPvP();
+    if (body.U8(0) == 0 && pvp) {
+        pvp->rankLists.ListFor(body.U8(1)).Clear();
+        pvp->LoadRankEntries(body.Bytes(9), EntryCount(body));
+        pvp->listsLoaded = true;
+    }
+    return 0;
+}
+
+int Unflat_PkState(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kPkStateOpcode, kPkStateSize)) return 1;
+    CClientPvPSystem* pvp = LocalPvP();
+    if (!pvp) return 0;
+    const int32_t points = body.I32(0);
+    const uint8_t state = body.U8(4);
+    const int32_t seconds = body.I32(5);
+    pvp->pkPoints = points;
+    pvp->timer.Set(state, state == 3 ? seconds : pvp->timer.GetRemainingSeconds());
+    pvp->secondTimer.Set(pvp->secondTimer.state, seconds);
+    if (GetCVarValue(kDeveloperTraceVariable) > 0) {
+        char line[96];
+        std::snprintf(line, sizeof(line), "pkpoint:%d,   pkstate:%d,   pkstatesecond:%d", int(points), int(state),
+                      int(seconds));
+        plat::DebugOutput(line);
+    }
+    return 0;
+}
+
+int Unflat_KillListNear(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kKillListNearOpcode, kNearSize)) return 1;
+    CClientPvPSystem* pvp = LocalPvP();
+    if (!pvp) return 0;
+    const bool aboutMe = body.U32(4) == g_pPlayerEntity->GetId();
+    const uint32_t id = aboutMe ? body.U32(0) : body.U32(4);
+    const PvPKillEntry* entry = (aboutMe ? pvp->rankLists.list0 : pvp->rankLists.list1).FindEntry(int32_t(id));
+    if (!entry) return 0;
+    Post(Format(2006037, entry->Name()), 6);
+    Request().U8(aboutMe ? 1 : 0).Send(kKillList2Opcode);
+    return 0;
+}
+
+int Unflat_ReleaseMurderer(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kReleaseMurdererOpcode, kMurdererSize)) return 1;
+    const uint8_t result = body.U8(0);
+    if (result != 0) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemError(result);
+        return 0;
+    }
+    if (!g_pPlayerEntity) return 0;
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager()) {
+        NuvorItem* item = slots->GetItem(body.U8(9), body.U8(10));
+        if (item && item->GetId() == NuvorID2(body.U32(1), body.U32(5)))
+            slots->DeleteSlotItem(item, __LINE__, "Network/NetGameFunction", "RCM_MAP_RELEASE_MURDERER");
+        else
+            SendBugReport(33, "Use ReleaseMurderer Item Slot diff", "RCM_MAP_RELEASE_MURDERER");
+    }
+    if (CClientPvPSystem* pvp = LocalPvP()) pvp->timer.Set(1, 0);
+    Post(Text(9902), 12);
+    g_pPlayerEntity->StartCatalogEffect(5, 72);
+    return 0;
+}
+
+int Unflat_PairAura(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kPairAuraOpcode, kPairAuraSize)) return 1;
+    if (body.U8(0) != 0) return 0;
+    const bool on = body.U8(1) != 0;
+    const int mode = on ? 2 : 1;
+    bool local = false;
+    for (int32_t at : {2, 10}) {
+        const EntityKey key = KeyAt(body, at);
+        local = local || IsLocal(key);
+        auto* player = dynamic_cast<CPlayer*>(Find(key));
+        if (player && player->auraMode != 0 && player->auraMode != mode) player->SetAuraMode(mode);
+    }
+    if (on && local) Post(Text(3740), 12);
+    return 0;
+}
+
+void ApplyCostumeOptions(NetEntityClass2* entity, uint32_t bits) {
+    auto put = [entity](int slot, bool on) {
+        NuvorItem* item = entity->GetEquippedItem(slot);
+        if (!item) return;
+        CEquipManager::ApplyEquipMesh(entity, on ? item : nullptr, on ? nullptr : item, slot, 0);
+    };
+    if (bits == 0) {
+        for (int slot : {7, 8, 14, 28}) put(slot, false);
+        for (int slot : {1, 2, 3, 4}) put(slot, true);
+        return;
+    }
+    if (entity->GetEquippedItem(14)) {
+        put(3, false);
+        put(4, false);
+        put(1, (bits & 0x20) == 0);
+        put(2, (bits & 0x20) == 0);
+    }
+    put(7, (bits & 0x40) != 0);
+    put(8, (bits & 0x80) != 0);
+    put(14, (bits & 0x20) != 0);
+    put(28, (bits & 0x10) != 0);
+}
+
+int Unflat_CharOption(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kCharOptionOpcode, kCharOptionSize)) return 1;
+    if (!g_pPlayerEntity) return 0;
+    if (body.U8(0) != 0) {
+        Post(Text(5620), 12);
+        return 0;
+    }
+    const uint32_t bits = body.U32(1);
+    g_pPlayerEntity->SetCharacterOptions(bits);
+    ApplyCostumeOptions(g_pPlayerEntity, bits);
+    Post(Text(5619), 12);
+    return 0;
+}
+
+int Unflat_CharOptionBroadcast(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kCharOptionBroadcastOpcode, kBroadcastSize)) return 1;
+    CPlayer* player = FindPlayer(body.U32(0));
+    if (!player) {
+        char text[80];
+        std::snprintf(text, sizeof(text), "CharOptionBroadCast Player Not Found! -> %d", int(body.U32(0)));
+        SendBugReport(1818, "[CharOptionBroadCast]", text);
+        return 0;
+    }
+    player->SetCharacterOptions(body.U32(4));
+    if (player->GetItemSlotManager()) ApplyCostumeOptions(player, body.U32(4));
+    return 0;
+}
+
+int Unflat_VehicleState(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kVehicleStateOpcode, kVehicleSize)) return 1;
+    if (!g_pPlayerEntity) return 0;
+    const EntityKey key = KeyAt(body, 0);
+    const uint32_t itemId = body.U32(8);
+    const uint8_t state = body.U8(12);
+    NuvorItemSlotManager* localSlots = g_pPlayerEntity->GetItemSlotManager();
+    if (key.id == g_pPlayerEntity->GetId() && localSlots) {
+        localSlots->ridingRequestPending = 0;
+        if (g_pPlayerEntity->netState.mountWait) {
+            g_pPlayerEntity->netState.mountWait = 0;
+            if (g_pPlayerEntity->GetState() == 0x60007) g_pPlayerEntity->SetNextState(0x60001);
+        }
+    }
+    auto* player = dynamic_cast<CPlayer*>(Find(key));
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    if (!slots) return 0;
+    switch (state) {
+        case 0:
+            if (slots->ridingItemType == 0) {
+                VehicleError("invalid vehicle item error!");
+            } else if (slots->ridingItemType != itemId) {
+                VehicleError("invalide vehicle item type deactive!");
+            } else {
+                slots->ridingItemType = 0;
+                slots->ridingMode = 0;
+                player->StartCatalogEffect(8, 75);
+                player->SetNextState(0x60006);
+            }
+            break;
+        case 1:
+            if (slots->ridingItemType != 0) {
+                VehicleError("invalid vehicle item state!");
+            } else if (itemId == 0) {
+                VehicleError("vehicle item create failed!");
+            } else {
+                slots->ridingItemType = itemId;
+                slots->ridingMode = 1;
+                player->SetNextState(0x12000B);
+            }
+            break;
+        case 2:
+            if (slots->ridingItemType == 0) {
+                VehicleError("vehicle item is deactivated!");
+                break;
+            }
+            if (slots->ridingItemType != itemId) {
+                VehicleError("invalide vehicle item type!");
+                break;
+            }
+            if (slots->ridingMode != 1) VehicleError("Invalid Item State!");
+            slots->ridingMode = 2;
+            player->SetNextState(0x60014);
+            break;
+        default:
+            VehicleError("Non Vehicle State!");
+            break;
+    }
+    return 0;
+}
+
+namespace {
+
+// Sitting down and standing up: the local player's stand flag follows, then the state.
+int SitOrStand(CProtocolData* packet, uint32_t opcode, bool sit) {
+    MessageBody body(packet);
+    if (Short(body, opcode, kKeySize)) return 1;
+    auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
+    if (!player) return 0;
+    if (player->IsLocalPlayer()) player->netState.standFlag = sit ? 0 : 1;
+    const uint32_t state = player->GetState();
+    const bool sitting = (state >> 16) == 0xD;
+    if (sit && !sitting) RequestState(player, 0xD0001);
+    if (!sit && sitting && state != 0xD0003) RequestState(player, 0xD0003);
+    return 0;
+}
+
+}  // namespace
+
+int Unflat_SitNotice(CProtocolData* packet) { return SitOrStand(packet, kSitNoticeOpcode, true); }
+int Unflat_StandNotice(CProtocolData* packet) { return SitOrStand(packet, kStandNoticeOpcode, false); }
+
+int Unflat_SocialActionNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSocialActionNoticeOpcode, kSocialSize)) return 1;
+    auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
+    if (player && player->RequestSocialAni(body.I32(16), body.U32(8), body.U32(12))) RequestState(player, 0x70001);
+    return 0;
+}
+
+int Unflat_StateFlags(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kStateFlagsOpcode, kFlagsSize)) return 1;
+    CPlayer* player = FindPlayer(body.U32(4));
+    if (!player) return 0;
+    const uint32_t before = player->conditionWord;
+    const uint8_t flags = body.U8(8);
+    player->conditionWord = flags;
+    if (player->IsLocalPlayer() && (player->GetTypeWord() & 0x8800) != 0) {
+        if (flags & 0x1) {
+            player->StartCatalogEffect(5, 120);
+            if (ContentOn(198))
+                if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(375, 0);
+            Post(Text(400020), 6);
+        } else if (before & 0x1) {
+            player->StartCatalogEffect(5, 121);
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(375);
+            Post(Text(400019), 6);
+        }
+    }
+    return 0;
+}
+
+int Unflat_GuildMarkState(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kGuildMarkStateOpcode, kGuildStateSize)) return 1;
+    auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
+    if (!player) return 0;
+    player->netState.guildState = body.U32(8);
+    if (body.U32(8) != 4096) {
+        player->ownerGuild = 0;
+        player->SetGuildId(0);
+        player->title = Text(400030);
+    }
+    return 0;
+}
+
+int Unflat_EntityStateBytes(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kEntityStateBytesOpcode, kStateBytesSize)) return 1;
+    auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
+    if (!player) return 0;
+    PlayerNetState& state = player->netState;
+    state.previousStateValues[0] = state.stateValues[0];
+    state.previousStateValues[1] = state.stateValues[1];
+    state.stateValues[0] = body.U8(12);
+    state.stateValues[1] = body.U8(13);
+    state.stateValuesChanged = plat::TickCount() / 1000.0;
+    return 0;
+}
+
+int Unflat_EntityMark(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kEntityMarkOpcode, kMarkSize)) return 1;
+    if (CPlayer* player = FindPlayer(body.U32(0))) {
+        player->netState.mark = body.U8(4);
+        player->netState.markValue = body.U8(5);
+    }
+    return 0;
+}
+
+int Unflat_AuraGrade(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kAuraGradeOpcode, kAuraSize)) return 1;
+    if (auto* entity = dynamic_cast<CBiotic*>(Find(KeyAt(body, 0)))) entity->SetAuraGrade(body.U8(8));
+    return 0;
+}
+
+namespace {
+
+int NameNotice(CProtocolData* packet, uint32_t opcode, int text) {
+    MessageBody body(packet);
+    if (Short(body, opcode, kNameSize)) return 1;
+    Post(body.Text(0, kNameSize) + Text(text), 12);
+    return 0;
+}
+
+}  // namespace
+
+int Unflat_NameNotice(CProtocolData* packet) { return NameNotice(packet, kNameNoticeOpcode, 7564); }
+int Unflat_NameNotice2(CProtocolData* packet) { return NameNotice(packet, kNameNotice2Opcode, 7565); }
+
+void RegisterPvPActionProtocols(CDisposer& core) {
+    RegisterProtocolKind(core, kKillListOpcode, Flat_Bytes1, Unflat_KillList, kProtoFlagLink0);
+    RegisterProtocolKind(core, kKillList2Opcode, Flat_Bytes1, Unflat_KillList2, kProtoFlagLink0);
+    RegisterProtocolKind(core, kPkStateOpcode, nullptr, Unflat_PkState, kProtoFlagLink0);
+    RegisterProtocolKind(core, kKillListNearOpcode, nullptr, Unflat_KillListNear, kProtoFlagLink0);
+    RegisterProtocolKind(core, kReleaseMurdererOpcode, Flat_Bytes10, Unflat_ReleaseMurderer, kProtoFlagLink0);
+    RegisterProtocolKind(core, kPairAuraOpcode, Flat_Bytes17, Unflat_PairAura, kProtoFlagLink0);
+    RegisterProtocolKind(core, kCharOptionOpcode, Flat_Bytes4, Unflat_CharOption, kProtoFlagLink0);
+    RegisterProtocolKind(core, kCharOptionBroadcastOpcode, nullptr, Unflat_CharOptionBroadcast, kProtoFlagLink0);
+    RegisterProtocolKind(core, kVehicleStateOpcode, nullptr, Unflat_VehicleState, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSitOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSitNoticeOpcode, nullptr, Unflat_SitNotice, kProtoFlagLink0);
+    RegisterProtocolKind(core, kStandOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kStandNoticeOpcode, nullptr, Unflat_StandNotice, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSocialActionOpcode, Flat_Bytes12, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSocialActionNoticeOpcode, nullptr, Unflat_SocialActionNotice, kProtoFlagLink0);
+    RegisterProtocolKind(core, kStateFlagsOpcode, nullptr, Unflat_StateFlags, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGuildMarkStateOpcode, nullptr, Unflat_GuildMarkState, kProtoFlagLink0);
+    RegisterProtocolKind(core, kEntityStateBytesOpcode, nullptr, Unflat_EntityStateBytes, kProtoFlagLink0);
+    RegisterProtocolKind(core, kEntityMarkOpcode, nullptr, Unflat_EntityMark, kProtoFlagLink0);
+    RegisterProtocolKind(core, kAuraGradeOpcode, nullptr, Unflat_AuraGrade, kProtoFlagLink0);
+    RegisterProtocolKind(core, kNameNoticeOpcode, nullptr, Unflat_NameNotice, kProtoFlagLink0);
+    RegisterProtocolKind(core, kNameNotice2Opcode, nullptr, Unflat_NameNotice2, kProtoFlagLink0);
+}

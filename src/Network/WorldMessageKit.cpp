@@ -1,0 +1,72 @@
+#include "Network/WorldMessageKit.h"
+
+#include "Actor/Physics.h"
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/MsgRoute.h"
+#include "Network/Disposer.h"
+#include "app/ClientLoginInfo.h"
+#include "app/ContentsManager.h"
+#include "item/NuvorItemManager.h"
+#include "tables/TextMgr.h"
+
+namespace worldmsg {
+
+const char* Text(int number) { return NuvorItemManager::Text(number); }
+
+void Post(const std::string& text, short type) { NuvorItemManager::PostLine(text, type); }
+
+std::string Format(int number, const std::string& arg) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    char out[512];
+    if (!texts || !texts->FormatText(number, out, sizeof(out), "%s", arg.c_str())) return arg;
+    return out;
+}
+
+bool ContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+bool TestClient() { return ClientLoginInfo.TestClient == 1; }
+
+EntityObjectClass* Find(const EntityKey& key) { return g_pSceneGraph ? g_pSceneGraph->FindEntity(key) : nullptr; }
+
+NetEntityClass2* FindNet(const EntityKey& key) { return dynamic_cast<NetEntityClass2*>(Find(key)); }
+
+CPlayer* FindPlayer(uint32_t id) {
+    if (g_pPlayerEntity && g_pPlayerEntity->GetId() == id) return g_pPlayerEntity;
+    return g_pSceneGraph ? dynamic_cast<CPlayer*>(g_pSceneGraph->FindPlayerById(id)) : nullptr;
+}
+
+bool IsLocal(const EntityKey& key) { return g_pPlayerEntity && g_pPlayerEntity->key == key; }
+
+Vector3 Grounded(const EntityKey& ignore, Vector3 position) {
+    if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->SnapToGround(ignore, position, nullptr, 100);
+    return position;
+}
+
+Vector3 VecAt(const MessageBody& body, int32_t at) {
+    return Vector3(body.F32(at), body.F32(at + 4), body.F32(at + 8));
+}
+
+EntityKey KeyAt(const MessageBody& body, int32_t at) { return EntityKey(body.U32(at), body.U32(at + 4)); }
+
+void PlaySound(const char* name) {
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name, false, 0.0f);
+}
+
+void RequestState(EntityObjectClass* entity, uint32_t state) {
+    if (MsgRoute* route = MsgRoute::GetInstance(); route && entity)
+        route->SendMsgNow(513, entity->key, entity->key, StateId{state});
+}
+
+int Request::Send(uint32_t opcode) const {
+    CDisposer* core = CDisposer::GetInstance();
+    if (!core) return 1;
+    static const uint8_t kEmpty = 0;
+    return core->SendProtocol(opcode, m_bytes.empty() ? &kEmpty : m_bytes.data(), g_NullNuvorID2);
+}
+
+}  // namespace worldmsg

@@ -1,0 +1,63 @@
+#pragma once
+// Small helpers the world-entity message handlers share: texts, chat lines, content switches, the
+// scene lookups, ground snapping and request bodies written field by field.
+#include "Network/MessageBody.h"
+#include "Network/NuvorID.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class EntityObjectClass;
+class NetEntityClass2;
+class CPlayer;
+
+namespace worldmsg {
+
+const char* Text(int number);
+void Post(const std::string& text, short type);
+// The text of number with its {0} filled.
+std::string Format(int number, const std::string& arg);
+bool ContentOn(int content);
+// The client's test flag ("TESTCLIENT"): some reports are only sent by test clients.
+bool TestClient();
+EntityObjectClass* Find(const EntityKey& key);
+NetEntityClass2* FindNet(const EntityKey& key);
+CPlayer* FindPlayer(uint32_t id);
+bool IsLocal(const EntityKey& key);
+// The position put on the ground below (probe height 100).
+Vector3 Grounded(const EntityKey& ignore, Vector3 position);
+Vector3 VecAt(const MessageBody& body, int32_t at);
+EntityKey KeyAt(const MessageBody& body, int32_t at);
+void PlaySound(const char* name);
+// The entity's state changes at once (message 513 to itself).
+void RequestState(EntityObjectClass* entity, uint32_t state);
+
+// A request body built field by field, then sent on link 0.
+class Request {
+public:
+    Request& U8(uint8_t v) {
+        m_bytes.push_back(v);
+        return *this;
+    }
+    Request& U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) m_bytes.push_back(uint8_t(v >> (8 * i)));
+        return *this;
+    }
+    Request& Zeros(size_t count) {
+        m_bytes.insert(m_bytes.end(), count, 0);
+        return *this;
+    }
+    Request& Bytes(const uint8_t* data, size_t count) {
+        m_bytes.insert(m_bytes.end(), data, data + count);
+        return *this;
+    }
+    const std::vector<uint8_t>& Data() const { return m_bytes; }
+    // 0 when the network core took it.
+    int Send(uint32_t opcode) const;
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+}  // namespace worldmsg

@@ -1,0 +1,259 @@
+#include "Network/WorldStateMessages.h"
+
+#include "Actor/SceneGraph.h"
+#include "Actor/SceneServices.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MiniMap/WorldMapManager.h"
+#include "Interface3/PvpDungeon/UIHonorWindow.h"
+#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorEntrance.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
+#include "platform/Clock.h"
+
+#include <string>
+#include <vector>
+
+using namespace worldmsg;
+
+namespace {
+
+constexpr int32_t kResultSize = 1, kMemoListSize = 587, kTeleportSize = 20, kPvPStateSize = 9;
+constexpr int32_t kHonorStatusSize = 14, kEnterSize = 2, kScoreSize = 45, kTimerSize = 25, kQuerySize = 4;
+constexpr int32_t kInfoSize = 60, kTeamSize = 5, kStaySize = 1, kEntryStateSize = 3;
+constexpr int kMaxMemos = 15;
+constexpr int kEntranceWindow = 529, kMallWindow = 532;
+
+bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "World State Error");
+}
+
+CUIPVPBattlefieldForHonorEntrance* Entrance() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIPVPBattlefieldForHonorEntrance*>(ui->FindWindowById(kEntranceWindow)) : nullptr;
+}
+
+CWorldMapManager* WorldMap() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CWorldMapManager*>(ui->FindWindowById(CWorldMapManager::kWindowId)) : nullptr;
+}
+
+}  // namespace
+
+void PostMemoError(int code) {
+    int text = 0;
+    switch (code) {
+        case 1: text = 2512; break;
+        case 2: text = 2522; break;
+        case 5: text = 2521; break;
+        case 6: text = 2513; break;
+        case 7: text = 2514; break;
+        case 8: text = 2515; break;
+        default: Post("UnDefine error : " + std::to_string(code), 6); return;
+    }
+    Post(Text(text), 6);
+}
+
+int Unflat_MemoAdd(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kMemoAddOpcode, kResultSize)) return 1;
+    CWorldMapManager* map = WorldMap();
+    if (!map) return 0;
+    if (body.U8(0) != 0) PostMemoError(body.U8(0));
+    else map->AddPendingMemo();
+    return 0;
+}
+
+int Unflat_MemoDelete(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kMemoDeleteOpcode, kResultSize)) return 1;
+    CWorldMapManager* map = WorldMap();
+    if (!map) return 0;
+    if (body.U8(0) != 0) {
+        PostMemoError(6);
+        map->memoPending = false;
+    } else {
+        map->RemoveMemo(map->pendingMemo.x, map->pendingMemo.y, map->pendingMemo.mapId);
+    }
+    return 0;
+}
+
+int Unflat_MemoList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kMemoListOpcode, kMemoListSize)) return 1;
+    CWorldMapManager* map = WorldMap();
+    if (!map) return 0;
+    if (body.U8(0) != 0) {
+        PostMemoError(7);
+        map->memoPending = false;
+        return 0;
+    }
+    const int count = body.U8(1) > kMaxMemos ? kMaxMemos : body.U8(1);
+    std::vector<MapMemo> memos;
+    for (int i = 0; i < count; ++i) memos.push_back(MapMemo::FromBytes(body.Bytes(2 + MapMemo::kSize * i)));
+    map->ReplaceMemos(memos);
+    return 0;
+}
+
+int Unflat_MemoChange(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kMemoChangeOpcode, kResultSize)) return 1;
+    CWorldMapManager* map = WorldMap();
+    if (!map) return 0;
+    if (body.U8(0) != 0) PostMemoError(body.U8(0));
+    else map->StorePendingChange();
+    return 0;
+}
+
+int Unflat_EntityTeleport(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kEntityTeleportOpcode, kTeleportSize)) return 1;
+    NetEntityClass2* entity = FindNet(KeyAt(body, 0));
+    if (!entity) return 0;
+    const Vector3 to = VecAt(body, 8);
+    if (entity->IsLocalPlayer()) {
+        if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
+            circumstances->requestPending = 0;
+        g_pPlayerEntity->TeleportLocal(to);
+        return 0;
+    }
+    const Vector3 at = Grounded(entity->key, to);
+    entity->SetMoveTarget(at.x, at.y, at.z, 0, 1);
+    if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(entity, at.x, at.y, at.z);
+    return 0;
+}
+
+int Unflat_PvPState(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kPvPStateOpcode, kPvPStateSize)) return 1;
+    CPlayer* player = FindPlayer(body.U32(4));
+    CClientPvPSystem* pvp = player ? player->GetPvP() : nullptr;
+    if (!pvp) return 0;
+    switch (body.U8(8)) {
+        case 3:
+            pvp->countA = 1000;
+            pvp->timer.Set(3, 0x0FFFFFFF);
+            break;
+        case 2: pvp->timer.Set(2, pvp->timer.GetRemainingSeconds()); break;
+        default:
+            pvp->countA = 0;
+            pvp->timer.Set(1, 0);
+            break;
+    }
+    return 0;
+}
+
+int Unflat_HonorStatus(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kHonorStatusOpcode, kHonorStatusSize)) return 1;
+    if (!g_pPlayerEntity || !g_pPlayerEntity->GetPvP()) return 0;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CUIHonorWindow*>(ui->FindWindowById(CUIHonorWindow::kWindowId)) : nullptr;
+    if (!window) return 0;
+    window->SetHonorValues(int16_t(body.U16(0)), int16_t(body.U16(2)), int16_t(body.U16(4)), body.I32(6),
+                           body.I32(10));
+    return 0;
+}
+
+int Unflat_BattlefieldEnter(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kBattlefieldEnterOpcode, kEnterSize)) return 1;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (CUIPVPBattlefieldForHonorEntrance* entrance = Entrance()) entrance->Clear();
+    const uint8_t result = body.U8(0);
+    if (result != 0) {
+        int text = 0;
+        switch (result) {
+            case 2: text = 1950021; break;
+            case 3: text = 1950022; break;
+            case 4: text = 1950019; break;
+            case 13: text = 1950020; break;
+            case 16: text = 1950023; break;
+            default: break;
+        }
+        if (text) Post(Text(text), 6);
+        return 0;
+    }
+    if (ui) {
+        if (ui->IsWindowOpen(kEntranceWindow)) ui->ToggleWindow(kEntranceWindow);
+        if (ui->IsWindowOpen(kMallWindow)) ui->ToggleWindow(kMallWindow);
+    }
+    PvPBattlefieldState::StartBattle(body.U8(1));
+    return 0;
+}
+
+int Unflat_BattlefieldScore(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kBattlefieldScoreOpcode, kScoreSize)) return 1;
+    const int32_t players = body.I32(8), monsters = body.I32(12);
+    if (players > PvPBattlefieldState::s_playerKills) PlaySound("pw_killplayer.wav");
+    if (monsters > PvPBattlefieldState::s_monsterKills) PlaySound("pw_killmonster.wav");
+    PvPBattlefieldState::s_playerKills = players;
+    PvPBattlefieldState::s_monsterKills = monsters;
+    return 0;
+}
+
+int Unflat_BattlefieldTimer(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kBattlefieldTimerOpcode, kTimerSize)) return 1;
+    PvPBattlefieldState::StoreScore(body.Bytes(0), body.U8(24), plat::TickCount() / 1000.0);
+    return 0;
+}
+
+int Unflat_BattlefieldQuery(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kBattlefieldQueryOpcode, kQuerySize)) return 1;
+    Request().U8(0).Send(kBattlefieldInfoOpcode);
+    return 0;
+}
+
+int Unflat_BattlefieldInfo(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kBattlefieldInfoOpcode, kInfoSize)) return 1;
+    PvPBattlefieldState::StoreBattleRecord(body.Bytes(0));
+    return 0;
+}
+
+int Unflat_BattlefieldTeam(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kBattlefieldTeamOpcode, kTeamSize)) return 1;
+    PvPBattlefieldState::SetTeamOf(body.U32(0), body.U8(4));
+    return 0;
+}
+
+int Unflat_BattlefieldEntryState(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kBattlefieldEntryStateOpcode, kEntryStateSize)) return 1;
+    if (CUIPVPBattlefieldForHonorEntrance* entrance = Entrance()) entrance->SetEntryState(body.Bytes(0));
+    return 0;
+}
+
+int Unflat_BattlefieldStay(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kBattlefieldStayOpcode, kStaySize)) return 1;
+    if (body.U8(0) == 0) Post(Text(1950018), 6);
+    return 0;
+}
+
+void RegisterWorldStateProtocols(CDisposer& core) {
+    RegisterProtocolKind(core, kMemoAddOpcode, Flat_Bytes39, Unflat_MemoAdd, kProtoFlagLink0);
+    RegisterProtocolKind(core, kMemoDeleteOpcode, Flat_Bytes8, Unflat_MemoDelete, kProtoFlagLink0);
+    RegisterProtocolKind(core, kMemoListOpcode, Flat_Bytes4, Unflat_MemoList, kProtoFlagLink0);
+    RegisterProtocolKind(core, kMemoChangeOpcode, Flat_Bytes39, Unflat_MemoChange, kProtoFlagLink0);
+    RegisterProtocolKind(core, kEntityTeleportOpcode, nullptr, Unflat_EntityTeleport, kProtoFlagLink0);
+    RegisterProtocolKind(core, kPvPStateOpcode, nullptr, Unflat_PvPState, kProtoFlagLink0);
+    RegisterProtocolKind(core, kHonorStatusOpcode, Flat_Bytes1, Unflat_HonorStatus, kProtoFlagLink0);
+    RegisterProtocolKind(core, kBattlefieldEnterOpcode, Flat_Bytes10, Unflat_BattlefieldEnter, kProtoFlagLink0);
+    RegisterProtocolKind(core, kBattlefieldScoreOpcode, nullptr, Unflat_BattlefieldScore, kProtoFlagLink0);
+    RegisterProtocolKind(core, kBattlefieldResultAckOpcode, Flat_Bytes1, Unflat_Skip1, kProtoFlagLink0);
+    RegisterProtocolKind(core, kBattlefieldTimerOpcode, nullptr, Unflat_BattlefieldTimer, kProtoFlagLink0);
+    RegisterProtocolKind(core, kBattlefieldQueryOpcode, nullptr, Unflat_BattlefieldQuery, kProtoFlagLink0);
+    RegisterProtocolKind(core, kBattlefieldInfoOpcode, Flat_Bytes1, Unflat_BattlefieldInfo, kProtoFlagLink0);
+    RegisterProtocolKind(core, kBattlefieldTeamOpcode, Flat_Bytes4, Unflat_BattlefieldTeam, kProtoFlagLink0);
+    RegisterProtocolKind(core, kBattlefieldStayOpcode, Flat_Bytes1, Unflat_BattlefieldStay, kProtoFlagLink0);
+    RegisterProtocolKind(core, kBattlefieldEntryStateOpcode, Flat_Bytes1, Unflat_BattlefieldEntryState,
+                         kProtoFlagLink0);
+}

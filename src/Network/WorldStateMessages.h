@@ -1,0 +1,41 @@
+#pragma once
+// Map memos of the world map, entity teleports, a player's PvP state, the honour status and the
+// PvP battlefield for honour.
+#include "Network/Disposer.h"
+
+constexpr uint32_t kMemoAddOpcode = 0x1E01;
+constexpr uint32_t kMemoDeleteOpcode = 0x1E02;
+constexpr uint32_t kMemoListOpcode = 0x1E03;
+constexpr uint32_t kMemoChangeOpcode = 0x1E04;
+constexpr uint32_t kEntityTeleportOpcode = 0x1E0D;
+constexpr uint32_t kPvPStateOpcode = 0x1E0E;
+constexpr uint32_t kBattlefieldEnterOpcode = 0x2801;
+constexpr uint32_t kBattlefieldScoreOpcode = 0x2802;
+constexpr uint32_t kBattlefieldResultAckOpcode = 0x2803;
+constexpr uint32_t kBattlefieldTimerOpcode = 0x2804;
+constexpr uint32_t kBattlefieldQueryOpcode = 0x2805;
+constexpr uint32_t kBattlefieldInfoOpcode = 0x2806;
+constexpr uint32_t kBattlefieldStayOpcode = 0x280B;
+constexpr uint32_t kBattlefieldEntryStateOpcode = 0x280C;
+// Also named by the appear messages, which ask for unknown teams and honour state.
+#include "Network/EntityAppearMessages.h"
+
+void RegisterWorldStateProtocols(CDisposer& core);
+// The memo error text of a result code (type 6); an unlisted code is printed as a number.
+void PostMemoError(int code);
+
+int Unflat_MemoAdd(CProtocolData* packet);
+int Unflat_MemoDelete(CProtocolData* packet);
+int Unflat_MemoList(CProtocolData* packet);
+int Unflat_MemoChange(CProtocolData* packet);
+int Unflat_EntityTeleport(CProtocolData* packet);
+int Unflat_PvPState(CProtocolData* packet);
+int Unflat_HonorStatus(CProtocolData* packet);
+int Unflat_BattlefieldEnter(CProtocolData* packet);
+int Unflat_BattlefieldScore(CProtocolData* packet);
+int Unflat_BattlefieldTimer(CProtocolData* packet);
+int Unflat_BattlefieldQuery(CProtocolData* packet);
+int Unflat_BattlefieldInfo(CProtocolData* packet);
+int Unflat_BattlefieldTeam(CProtocolData* packet);
+int Unflat_BattlefieldEntryState(CProtocolData* packet);
+int Unflat_BattlefieldStay(CProtocolData* packet);

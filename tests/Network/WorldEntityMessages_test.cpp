@@ -1,0 +1,458 @@
+#include "Actor/SceneGraph.h"
+#include "EntityManager/EntityFactory.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/WorldServices.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MiniMap/WorldMapManager.h"
+#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorEntrance.h"
+#include "Network/Disposer.h"
+#include "Network/EntityAppearMessages.h"
+#include "Network/EntityStateMessages.h"
+#include "Network/NetCommand.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/PvPActionMessages.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldStateMessages.h"
+#include "app/ContentsManager.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
+#include "support/EngineReports.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/UiKit.h"
+#include "tables/DataTableSchemas.h"
+#include "tables/PortalMgr.h"
+#include "Frame/NetCommandManager.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kPlayerType = 0x30100, kMonsterType = 0x40001, kSword = 0x280001;
+
+// The player appear's fixed part, written from its offset table: every field named, the rest zero.
+struct PlayerAppear {
+    uint32_t type = kPlayerType, id = 500;
+    float x = 10, y = 0, z = 20;
+    uint8_t hair = 3;
+    uint32_t startState = 0x60006;
+    struct Item {
+        uint32_t type = 0, id = 0;
+        uint8_t inventory = 0, slot = 0;
+    } items[10];
+    uint8_t weaponOptions[6] = {};
+
+    std::vector<uint8_t> Bytes() const {
+        kit::LeBytes b;
+        b.U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(1);    // 0, 8, 20
+        b.I32(90).I32(100).I32(40).I32(50).U16(12).U8(0).Text("Other", 21);  // 32, 48, 50, 51
+        b.U8(hair).U8(1).U8(0).U8(0).U32(startState);                        // 72-76
+        b.U8(1).I32(0).I32(0).U8(0).U8(0);                                   // 80-90
+        for (const Item& item : items) b.U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot);  // 91
+        b.U8(0).U32(0).I32(0).U8(0).U8(0).U8(0).U32(0).I32(0);               // 191-207
+        b.U8(0).U8(0).U8(0).U8(0);                                           // 211-214
+        for (uint8_t v : weaponOptions) b.U8(v);                             // 215
+        b.Zeros(10).U8(0).U8(0).I32(0);                                      // 221, 231, 232, 233
+        return std::vector<uint8_t>(b.Str().begin(), b.Str().end());
+    }
+};
+
+std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+
+// A move body: key, state, position, destination, target key (and the move flag and value of 0x1212).
+std::vector<uint8_t> MoveBody(const EntityKey& key, uint32_t state, Vector3 at, Vector3 to) {
+    return V(kit::LeBytes().U32(key.type).U32(key.id).U32(state).F32(at.x).F32(at.y).F32(at.z).F32(to.x).F32(to.y)
+                 .F32(to.z).U32(0).U32(0));
+}
+
+class WorldEntityMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetServiceIndex(0);
+        kit::WriteRequiredItemData(root);
+        const TableLayout& layout = ItemWeaponTableLayout();
+        kit::RecordFileBuilder weapons(layout);
+        kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
+        weapons.WriteTo(root, "data/ItemWeapon.bin");
+        items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+        world.AddTemplate(kPlayerType);
+        world.AddTemplate(kMonsterType);
+        world.AddTemplate(0x410001);
+        world.AddTemplate(0x310001);
+        for (auto registrar : ProtocolRegistrars()) registrar(core);
+        local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 1).At(0, 0, 0).Insert(world.Scene()));
+        g_pSceneGraph = &world.Scene();
+        g_pPlayerEntity = local;
+        SetGameStarted(true);
+    }
+    void TearDown() override {
+        SetGameStarted(false);
+        g_pPlayerEntity = nullptr;
+        PvPBattlefieldState::SetInBattlefield(false);
+    }
+    int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
+        CProtocol* kind = core.FindProtocol(opcode);
+        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
+        if (!kind || !kind->unpack) return -1;
+        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
+        return kind->unpack(&data);
+    }
+    void Connect() {
+        core.ReplaceLink(0);
+        ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+        ASSERT_TRUE(server.WaitForClient());
+    }
+    std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
+        core.FlushSend();
+        server.WaitForFrames(count, count ? 2000 : 150);
+        return server.Received();
+    }
+    bool Posted(const std::string& text) const {
+        return std::any_of(chat.lines.begin(), chat.lines.end(), [&](const auto& l) { return l.text == text; });
+    }
+    CPlayer* Player(uint32_t id) { return dynamic_cast<CPlayer*>(world.Scene().FindPlayerById(id)); }
+
+    kit::TempDataRoot root;
+    kit::TextInputRig rig;
+    CContentsManager contents;
+    kit::ChatTexts texts{205, 2514, 1950019, 7564, 2006037};
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    CUIMgr ui{false};
+    kit::RecordingChatWindow chat;
+    kit::EntityWorld world;
+    std::unique_ptr<NuvorItemManager> items;
+    CGroundItemBufferManager ground;
+    kit::GameServerDouble server;
+    CPlayer* local = nullptr;
+};
+
+TEST_F(WorldEntityMessages, PlayerAppearReadsItsFixedPartAndRefusesBadOnes) {
+    kit::BugReportRecorder reports;
+    PlayerAppear appear;
+    appear.startState = 0xD0003;
+    auto body = appear.Bytes();
+    ASSERT_EQ(body.size(), 237u);
+    // One byte short fails with the network core's report and creates nothing.
+    EXPECT_EQ(Dispatch(kNewPlayerOpcode, std::vector<uint8_t>(body.begin(), body.end() - 1)), 1);
+    EXPECT_EQ(Player(500), nullptr);
+    EXPECT_EQ(Dispatch(kNewPlayerOpcode, body), 0);
+    CPlayer* other = Player(500);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetName(), "Other");
+    EXPECT_EQ(other->GetState(), 0x60006u);  // 0xD0003 starts standing
+
+    appear.id = 501;
+    appear.hair = 19;
+    EXPECT_EQ(Dispatch(kNewPlayerOpcode, appear.Bytes()), 0);
+    EXPECT_NE(Player(501), nullptr);
+    appear.id = 502;
+    appear.hair = 20;
+    EXPECT_EQ(Dispatch(kNewPlayerOpcode, appear.Bytes()), 0);
+    EXPECT_EQ(Player(502), nullptr);
+    appear.hair = 0;
+    appear.id = local->GetId();
+    EXPECT_EQ(Dispatch(kNewPlayerOpcode, appear.Bytes()), 0);
+
+    const auto r = reports.Reports();
+    ASSERT_GE(r.size(), 3u);
+    EXPECT_EQ(r[r.size() - 2].subject, "id:502, hair:20");
+    EXPECT_EQ(r.back().subject, "garbage entity recv");
+    EXPECT_EQ(r.back().body, "netfunc");
+}
+
+TEST_F(WorldEntityMessages, PlayerAppearDressesTheItemsAndTheSixthWeaponValueWins) {
+    PlayerAppear appear;
+    appear.items[0] = {kSword, 71, 0, 5};
+    appear.items[1] = {kSword, 72, 0, 6};
+    appear.weaponOptions[3] = 4;  // option 79 of the off-hand
+    appear.weaponOptions[5] = 9;  // the same option again
+    appear.weaponOptions[0] = 2;  // option 85 of the main hand
+    ASSERT_EQ(Dispatch(kNewPlayerOpcode, appear.Bytes()), 0);
+    CPlayer* other = Player(500);
+    ASSERT_NE(other, nullptr);
+    NuvorItem* main = other->GetEquippedItem(5);
+    NuvorItem* off = other->GetEquippedItem(6);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(off->GetOption(79), 9);
+    EXPECT_EQ(main->GetOption(85), 2);
+    EXPECT_EQ(main->GetOption(79), 0);
+}
+
+TEST_F(WorldEntityMessages, SimpleAppearsAndTheGroundItemBuffer) {
+    kit::EngineReportRecorder engine;
+    // An environment object with its flag byte starts in 0xD0002.
+    auto env = V(kit::LeBytes().U32(0x310001).U32(9).F32(1).F32(2).F32(3).Zeros(12).I32(1).I32(1).I32(1).I32(1)
+                     .U16(1).U8(0).U8(1).Zeros(4));
+    ASSERT_EQ(env.size(), 56u);
+    EXPECT_EQ(Dispatch(kNewEnvOpcode, env), 0);
+    EntityObjectClass* object = world.Scene().FindEntity(EntityKey(0x310001, 9));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetState(), 0xD0002u);
+
+    // A trap appear must be of kind 65.
+    auto trap = V(kit::LeBytes().U32(0x400001).U32(10).Zeros(12).U8(0).I32(7).Zeros(16).U16(1).U8(0));
+    ASSERT_EQ(trap.size(), 44u);
+    EXPECT_EQ(Dispatch(kNewTrapOpcode, trap), 0);
+    EXPECT_EQ(world.Scene().FindEntity(EntityKey(0x400001, 10)), nullptr);
+    EXPECT_TRUE(engine.Any("Not Trap!"));
+
+    // Item 0xB0000 on the ground is named by text 205; the leave message takes it away.
+    auto item = V(kit::LeBytes().U32(0xB0000).U32(11).F32(5).F32(0).F32(6).I32(1).I32(2).I32(3).U32(0xB0000).U32(99)
+                      .U32(kSword).Zeros(4));
+    EXPECT_EQ(Dispatch(kNewItemOpcode, item), 0);
+    const GroundItemRecord* record = ground.Find(EntityKey(0xB0000, 11));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->name, "T205");
+    EXPECT_EQ(ground.Group(EntityKey(0xB0000, 99)).size(), 1u);
+    EXPECT_EQ(Dispatch(kDelEntityOpcode, V(kit::LeBytes().U32(0xB0000).U32(11))), 0);
+    EXPECT_EQ(ground.Count(), 0u);
+}
+
+TEST_F(WorldEntityMessages, MovesFollowTheStateTables) {
+    auto* monster = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(4, 1, 20).Insert(world.Scene()));
+    auto* player = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(3, 0x100, 21).Insert(world.Scene()));
+    ASSERT_TRUE(monster && player);
+
+    EXPECT_EQ(Dispatch(kMapMoveOpcode, MoveBody(monster->key, 0x60007, {50, 0, 0}, {60, 0, 0})), 0);
+    EXPECT_EQ(monster->serverPosition.x, 0.0f);  // dropped
+    EXPECT_EQ(Dispatch(kMapMoveOpcode, MoveBody(monster->key, 0x60001, {50, 0, 0}, {60, 0, 0})), 0);
+    EXPECT_EQ(monster->serverPosition.x, 50.0f);
+    EXPECT_EQ(monster->GetMoveTarget().x, 60.0f);  // far from its move target: it jumps
+
+    EXPECT_EQ(Dispatch(kMapMoveOpcode, MoveBody(player->key, 0x60007, {5, 0, 0}, {30, 0, 0})), 0);
+    EXPECT_EQ(player->runMark, 1);
+    EXPECT_EQ(player->serverMoveState.code, 0x60007u);
+    EXPECT_EQ(player->GetMoveTarget().x, 30.0f);
+    EXPECT_EQ(Dispatch(kMapMoveOpcode, MoveBody(player->key, 0x60008, {5, 0, 0}, {30, 0, 0})), 0);
+    EXPECT_EQ(player->runMark, 0);
+
+    // The local player's move only sets the position the server knows.
+    local->SetMoveTarget(1, 0, 1, 0, 1);
+    EXPECT_EQ(Dispatch(kMapMoveOpcode, MoveBody(local->key, 0x60001, {70, 0, 70}, {80, 0, 80})), 0);
+    EXPECT_EQ(local->serverPosition.x, 70.0f);
+    EXPECT_EQ(local->GetMoveTarget().x, 1.0f);
+    EXPECT_EQ(local->position.x, 0.0f);
+
+    EXPECT_FLOAT_EQ(DirectionToYaw(0, 1), 0.0f);
+    EXPECT_FLOAT_EQ(DirectionToYaw(-1, 0), -1.5707964f);
+}
+
+TEST_F(WorldEntityMessages, ResetOfTheLocalPlayerInPlaceMovesNothing) {
+    local->SetMoveTarget(3, 0, 3, 0, 1);
+    auto body = V(kit::LeBytes().I32(0).U32(local->key.type).U32(local->key.id).I32(55).I32(44).F32(0).F32(0).F32(0));
+    EXPECT_EQ(Dispatch(kEntityResetOpcode, body), 0);
+    EXPECT_EQ(local->GetLife(), 55);
+    EXPECT_EQ(local->GetMoveTarget().x, 3.0f);  // no teleport: the world was not refreshed
+}
+
+TEST_F(WorldEntityMessages, CombatResultsUseTheBoundedPool) {
+    NetCommandPool& pool = GetNetCommandPool();
+    auto* monster = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(4, 1, 30).Insert(world.Scene()));
+    ASSERT_NE(monster, nullptr);
+    // The 368-byte result: actor, kind, skill, level, value, byte, count 12 (bounded to 10).
+    kit::LeBytes b;
+    b.U32(monster->key.type).U32(monster->key.id).U8(1).U16(0).U8(0).I32(0).U8(0).U8(12);
+    for (int i = 0; i < 10; ++i)
+        b.I32(0).U32(local->key.type).U32(local->key.id).U32(256).I32(5).I32(3).I32(i == 0 ? 0 : 10).I32(7).U16(1).U8(0);
+    auto body = V(b);
+    ASSERT_EQ(body.size(), 368u);
+
+    // The start index runs up to the capacity and the next take starts from 0 again.
+    while (pool.StartIndex() != pool.Capacity()) pool.Release(pool.Take());
+    pool.Release(pool.Take());
+    EXPECT_EQ(pool.StartIndex(), 1u);
+
+    const uint32_t before = pool.InUse();
+    std::vector<NetCommand*> held;
+    while (pool.InUse() < pool.Capacity()) held.push_back(pool.Take());
+    chat.lines.clear();
+    EXPECT_EQ(Dispatch(kNetCommandOpcode, body), 0);
+    EXPECT_TRUE(Posted("Memory Pool All used[NetCommand]"));
+    EXPECT_EQ(pool.Take(), nullptr);
+    for (NetCommand* c : held) pool.Release(c);
+    EXPECT_EQ(pool.InUse(), before);
+
+    EXPECT_EQ(Dispatch(kNetCommandOpcode, body), 0);
+    NetCommand* queued = nullptr;
+    if (CNetCommandManager* commands = CNetCommandManager::GetInstance()) queued = commands->FindNextCommand(monster);
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->TargetCount(), 10);
+    EXPECT_EQ(queued->targets[0].form, 3);  // killed
+    EXPECT_EQ(queued->targets[1].form, 2);
+    EXPECT_EQ(queued->targets[0].damage, 5);  // no skill: no extra damage
+    EXPECT_EQ(local->netState.commandTargetIsPlayer[0], 1);
+}
+
+TEST_F(WorldEntityMessages, MemoAndBattlefieldAnswers) {
+    Connect();
+    auto* map = new CWorldMapManager(&ui, 0, 0, 100, 100);
+    auto* entrance = new CUIPVPBattlefieldForHonorEntrance(&ui);
+    ui.AddWindow(map);
+    ui.AddWindow(entrance);
+
+    MapMemo memo;
+    memo.x = 512;
+    memo.y = 3;
+    memo.mapId = 0x01020304;
+    memo.text = "camp";
+    EXPECT_TRUE(map->RequestAddMemo(memo));
+    memo.x = 513;
+    EXPECT_FALSE(map->RequestAddMemo(memo));
+    entrance->RequestEnter();
+    static const uint8_t kZero = 0;
+    core.SendProtocol(0x1464, &kZero, g_NullNuvorID2);
+    auto frames = Sent(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].opcode, 0x1E01);
+    EXPECT_EQ(std::string(frames[0].body.begin(), frames[0].body.end()),
+              kit::LeBytes().U16(512).U16(3).U32(0x01020304).Text("camp", 31).Str());
+    EXPECT_EQ(frames[1].opcode, 0x2801);
+    EXPECT_EQ(frames[1].body, std::vector<uint8_t>(10, 0));
+    EXPECT_EQ(frames[2].opcode, 0x1464);
+    EXPECT_EQ(frames[2].body, std::vector<uint8_t>(1, 0));
+    server.ClearReceived();
+
+    EXPECT_EQ(Dispatch(kMemoAddOpcode, {0}), 0);
+    EXPECT_EQ(map->GetMemos().size(), 1u);
+    std::vector<uint8_t> list(587, 0);
+    list[0] = 3;
+    EXPECT_EQ(Dispatch(kMemoListOpcode, list), 0);
+    EXPECT_TRUE(Posted("T2514"));  // whatever the code
+
+    chat.lines.clear();
+    EXPECT_TRUE(entrance->IsRequestPending());
+    EXPECT_EQ(Dispatch(kBattlefieldEnterOpcode, {9, 0}), 0);
+    EXPECT_TRUE(chat.lines.empty());
+    EXPECT_FALSE(entrance->IsRequestPending());
+    EXPECT_EQ(Dispatch(kBattlefieldEnterOpcode, {4, 0}), 0);
+    EXPECT_TRUE(Posted("T1950019"));
+
+    CPortalMgr portals(&world.Templates());
+    for (int i = 1; i <= 5; ++i)
+        portals.AddPortal("PORTAL_PVP_Arena_H0" + std::to_string(i), gfx::Vector3(float(100 * i), 0, 0));
+    EXPECT_EQ(Dispatch(kBattlefieldEnterOpcode, {0, 2}), 0);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x8002);
+    float x = 0;
+    std::memcpy(&x, frames[0].body.data(), 4);
+    EXPECT_TRUE(x == 100 || x == 200 || x == 300 || x == 400 || x == 500) << x;
+    EXPECT_EQ(PvPBattlefieldState::s_team, 2);
+    server.ClearReceived();
+
+    // The battle query is answered at once with one zero byte.
+    EXPECT_EQ(Dispatch(kBattlefieldQueryOpcode, {1, 0, 0, 0}), 0);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2806);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>(1, 0));
+}
+
+TEST(PvPKillListTest, FullListsRefuseBeforeTheyEvict) {
+    auto entry = [](uint32_t id) {
+        PvPKillEntry e;
+        e.Put(0, 0x30100);
+        e.Put(4, id);
+        e.bytes[8] = 'n';
+        return e;
+    };
+    CPvPKillList list;
+    for (uint32_t id = 1; id <= 50; ++id) {
+        const PvPKillEntry e = entry(id);
+        ASSERT_EQ(list.Add(&e), 0);
+    }
+    const PvPKillEntry zero = entry(0), listed = entry(7), fresh = entry(51);
+    EXPECT_EQ(list.Add(&zero), CPvPKillList::kInvalidId);
+    EXPECT_EQ(list.Add(&listed), CPvPKillList::kListed);
+    EXPECT_EQ(list.Count(), 50);
+    EXPECT_NE(list.FindEntry(1), nullptr);  // nothing evicted by a refusal
+    EXPECT_EQ(list.Add(&fresh), 0);
+    EXPECT_EQ(list.Count(), 50);
+    EXPECT_EQ(list.FindEntry(1), nullptr);  // the oldest went
+    EXPECT_EQ(list.GetAt(0)->Id(), 2u);
+    EXPECT_EQ(list.GetAt(-1), nullptr);
+    EXPECT_EQ(list.GetAt(50), nullptr);
+    EXPECT_FALSE(list.Update(NuvorID2(0x30100, 99), "x", "y", 1, 1, 1));
+    EXPECT_TRUE(list.Update(NuvorID2(0x30100, 51), "a-very-long-name-that-goes-on", "second", 5, 1, 3));
+    EXPECT_EQ(list.FindEntry(51)->Name(), "a-very-long-name-tha");
+    EXPECT_EQ(list.FindEntry(51)->Flag53(), 1);
+    list.Clear();
+    EXPECT_EQ(list.Pool().HandedOut(), 0u);
+}
+
+TEST_F(WorldEntityMessages, KillListsAndPkState) {
+    Connect();
+    CClientPvPSystem* pvp = local->GetPvP();
+    ASSERT_NE(pvp, nullptr);
+    // 0x1A30: fifty 78-byte entries into list A (selector set), then a repeat of the first.
+    kit::LeBytes b;
+    b.U8(0).U8(1).I32(50).Zeros(3);
+    for (uint32_t id = 1; id <= 50; ++id)
+        b.U32(0x30100).U32(id).Text("N" + std::to_string(id), 21).Zeros(22).U8(1).Zeros(26);
+    auto body = V(b);
+    ASSERT_EQ(body.size(), 3909u);
+    EXPECT_EQ(Dispatch(kKillList2Opcode, body), 0);
+    EXPECT_EQ(pvp->rankLists.list0.Count(), 50);
+
+    // A listed player near: the name is printed and the list asked for again.
+    EXPECT_EQ(Dispatch(kKillListNearOpcode, V(kit::LeBytes().U32(7).U32(local->GetId()))), 0);
+    EXPECT_EQ(Dispatch(kKillListNearOpcode, V(kit::LeBytes().U32(999).U32(local->GetId()))), 0);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1A30);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>(1, 1));
+
+    // PK state 2 keeps the countdown that runs; 3 takes the body's seconds.
+    pvp->timer.Set(2, 30);
+    EXPECT_EQ(Dispatch(kPkStateOpcode, V(kit::LeBytes().I32(5).U8(2).I32(900))), 0);
+    EXPECT_EQ(pvp->pkPoints, 5);
+    EXPECT_LE(pvp->timer.remainingSeconds, 30);
+    EXPECT_GE(pvp->timer.remainingSeconds, 29);
+    EXPECT_EQ(Dispatch(kPkStateOpcode, V(kit::LeBytes().I32(5).U8(3).I32(900))), 0);
+    EXPECT_EQ(pvp->timer.remainingSeconds, 900);
+}
+
+TEST_F(WorldEntityMessages, CostumeRidingAndSitting) {
+    NuvorItemSlotManager* slots = local->GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    CItemScript* sword = items->GetItemScriptManager()->Find(int(kSword));
+    for (int slot : {1, 2, 3, 4, 7, 8, 14, 28}) ASSERT_TRUE(slots->EquipItem(slot, new NuvorItem(NuvorID2(kSword, 100 + slot), sword)));
+    local->netState.shownMeshSlots = (1u << 3) | (1u << 4) | (1u << 8) | (1u << 14) | (1u << 28);
+    EXPECT_EQ(Dispatch(kCharOptionOpcode, {0, 0x40, 0, 0, 0}), 0);
+    EXPECT_EQ(local->netState.shownMeshSlots, (1u << 1) | (1u << 2) | (1u << 7));
+    EXPECT_EQ(local->characterOptions, 0x40u);
+
+    kit::EngineReportRecorder engine;
+    slots->ridingItemType = 77;
+    slots->ridingMode = 2;
+    EXPECT_EQ(Dispatch(kVehicleStateOpcode, V(kit::LeBytes().U32(local->key.type).U32(local->key.id).U32(78).U8(1))), 0);
+    EXPECT_TRUE(engine.Any("invalid vehicle item state!"));
+    EXPECT_EQ(slots->ridingItemType, 77u);
+
+    // Sitting while sitting changes no state.
+    auto* other = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(3, 0x100, 40).State(0xD0002).Insert(world.Scene()));
+    ASSERT_NE(other, nullptr);
+    const uint32_t next = other->nextState.code;
+    EXPECT_EQ(Dispatch(kSitNoticeOpcode, V(kit::LeBytes().U32(other->key.type).U32(40))), 0);
+    EXPECT_EQ(other->GetState(), 0xD0002u);
+    EXPECT_EQ(other->nextState.code, next);
+}
+
+}  // namespace
