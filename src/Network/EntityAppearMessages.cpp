@@ -5,6 +5,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/UIMgr.h"

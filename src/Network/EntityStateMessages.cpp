@@ -1,4 +1,3 @@
-#include "app/NuvorSystem.h"
 #include "Network/EntityStateMessages.h"
 
 #include "Actor/SceneGraph.h"
@@ -13,6 +12,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/BitmapFont.h"
+#include "app/NuvorSystem.h"
 #include "platform/Clock.h"
 
 #include <cmath>
@@ -228,7 +228,7 @@ int Unflat_NetCommand(CProtocolData* packet) {
     if (local && count >= 1 && (g_pPlayerEntity->GetState() >> 16) != 2 && body.U32(18 + 12) == 514)
         if (TargetSelectClass* select = g_pPlayerEntity->GetTargetSelect()) {
             select->StopAttack();
-            select->SetAttackTarget(select->GetTargetId());
+            select->SetAttackTarget(Find(select->GetTargetId()));
         }
 
     NetCommand* command = GetNetCommandPool().Take();
@@ -332,7 +332,7 @@ int Unflat_EntityTarget(CProtocolData* packet) {
     if (!entity || entity->IsLocalPlayer() || !Find(target)) return 0;
     if (TargetSelectClass* select = entity->GetTargetSelect()) {
         select->SetTargetId(target);
-        select->SetAttackTarget(target);
+        select->SetAttackTarget(Find(target));
     }
     return 0;
 }
