@@ -1,4 +1,5 @@
 #include "Interface/UIMsgBoxMgr.h"
+#include "Network/StatusHudProtocols.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Frame/DocFrameManager.h"
@@ -312,6 +313,11 @@ void CUIMsgBox::Update(float seconds) {
 void CUIMsgBox::OnResult(int answer) {
     // A box answered by a feature's call closes at the next update.
     if (!m_answered) m_closeRequest = true;
+    // The skill-state window's question: OK cancels the buff the box keeps.
+    if (m_kind == 51) {
+        if (answer == 1) SendCancelAffect(uint16_t(m_ownerValue1));
+        return;
+    }
     for (const LoginBoxAction& action : kLoginBoxActions) {
         if (action.kind != m_kind) continue;
         if (answer == 1 && action.quitOnOk) plat::PostQuitMessage(0);

@@ -6,6 +6,7 @@
 #include "Network/ItemProcessProtocols.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
+#include "Network/StatusHudProtocols.h"
 #include "Network/login_func.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
@@ -67,6 +68,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterItemProtocols,
         RegisterEntityRequests,
         RegisterItemProcessProtocols,
+        RegisterStatusHudProtocols,
     };
     return registrars;
 }
