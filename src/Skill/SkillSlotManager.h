@@ -137,8 +137,9 @@ public:
     static void ShowAffectToolTip(const AffectSkillRecord& record);
     static void ShowToggleToolTip(int kind, int level);
 
-    // The skill being cast; ended by the server's end-of-cast command.
-    void StartSkillCast(uint16_t skill) { castingSkill = skill; }
+    // The skill being cast; ended by the server's end-of-cast command. The local player's cast
+    // also starts the cast bar of the skill-state window.
+    void StartSkillCast(uint16_t skill);
     void EndSkillCast(uint16_t skill) {
         if (castingSkill == skill) castingSkill = 0;
     }

@@ -1,8 +1,9 @@
-// The info box texts of carried affects and running toggles, shown while the cursor rests on
-// their pictures in the status windows.
+// What the skill slots show in the status windows: the info box texts of carried affects and
+// running toggles, and the cast bar of the local player's cast.
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
+#include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
 
@@ -55,4 +56,12 @@ void CSkillSlotManager::ShowToggleToolTip(int kind, int level) {
     if (!box) return;
     AddNameLine(*box, *data, level + 1);
     box->AddString(std::string(data->Description, strnlen(data->Description, sizeof data->Description)), 13, true);
+}
+
+void CSkillSlotManager::StartSkillCast(uint16_t skill) {
+    castingSkill = skill;
+    if (!IsLocalPlayer()) return;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* states = ui ? dynamic_cast<CUISkillStateMgr*>(ui->FindWindowById(CUISkillStateMgr::kWindowId)) : nullptr)
+        states->SetCastGauge(skill);
 }
