@@ -341,18 +341,7 @@ void CCharacterMiniStatus::ApplyStage(int stage) {
 }
 
 bool CCharacterMiniStatus::OnLButtonDown() {
-    if (!IsMouseInRect()) return false;
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonDown()) continue;
-        if (int(i) == kTitleBar) {
-            int x = 0, y = 0;
-            CUIControlBase::CursorPos(x, y);
-            m_dragX = x - m_x;
-            m_dragY = y - m_y;
-        }
-        return true;
-    }
-    return false;
+    return IsMouseInRect() && hud::PressAndStartDrag(*this, kTitleBar, m_dragX, m_dragY);
 }
 
 bool CCharacterMiniStatus::OnLButtonUp() {
@@ -391,13 +380,7 @@ bool CCharacterMiniStatus::OnLButtonUp() {
 }
 
 bool CCharacterMiniStatus::OnMouseMove() {
-    auto* title = dynamic_cast<CUIControlButton*>(GetControl(kTitleBar));
-    if (title && title->IsPressed()) {
-        int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        x -= m_dragX;
-        y -= m_dragY;
-        SnapToScreenEdges(x, y, m_width, m_height);
+    if (int x = 0, y = 0; hud::HeldDragPosition(*this, kTitleBar, m_dragX, m_dragY, x, y)) {
         m_x = x;
         m_y = y;
         PlaceAttachedWindows();

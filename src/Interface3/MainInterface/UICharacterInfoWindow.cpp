@@ -405,15 +405,8 @@ bool CUICharacterInfoWindow::OnLButtonDblClk() {
 
 bool CUICharacterInfoWindow::OnMouseMove() {
     m_hoveredSlot = -1;
-    auto* title = dynamic_cast<CUIControlButton*>(GetControl(0));
-    if (title && title->IsPressed() && !m_statRequestPending) {
-        int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        x -= m_dragX;
-        y -= m_dragY;
-        SnapToScreenEdges(x, y, m_width, m_height);
+    if (int x = 0, y = 0; !m_statRequestPending && hud::HeldDragPosition(*this, 0, m_dragX, m_dragY, x, y))
         MoveIgnoringSize(x, y);
-    }
     for (size_t i = 0; i < m_controls.size(); ++i) {
         const bool answered = m_controls[i]->OnMouseMove();
         const int index = int(i);
