@@ -1,5 +1,6 @@
 #include "Interface3/MainInterface/FaceMgr.h"
 
+#include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "tables/StyleShopMgr.h"
@@ -20,6 +21,9 @@ std::string WithSmall(const std::string& stem, bool small) { return stem + (smal
 bool CFacePartImage::LoadPart(const std::string& name) {
     m_loaded = false;
     if (name.empty()) return false;
+    // Most races leave most parts out: a part without its layout is simply not loaded.
+    EngineMemoryFile probe;
+    if (!probe.Open(LayoutPath(name.c_str()).c_str(), false)) return false;
     if (!LoadLayout(name.c_str())) return false;
     if (m_required >= 0 && GetControlCount() != size_t(m_required)) {
         SetOpenable(false);
