@@ -39,6 +39,7 @@ void CBiotic::ApplyCharacterStatus(const CharacterStatusMessage* message) {
         g_cvForwardSpeed->m_value = PlayerHasRace(key.type, PlayerRace::kHalfElf) ? 660.0f : 600.0f;
     if (g_cvForwardSpeed) s.moveSpeed = int16_t(std::lround(g_cvForwardSpeed->m_value));
     s.valueD = int16_t(w[18] >> 16);
+    s.attackSpeed = int16_t(w[18] & 0xFFFF);
     s.valueE = int32_t(w[19]);
     for (int i = 0; i < 4; ++i) s.bytesG[i] = uint8_t(w[20] >> (8 * i));
     static const int kHWords[6] = {21, 22, 24, 25, 23, 26};

@@ -31,6 +31,7 @@ struct CharacterStatusRecord {
     int32_t valuesC[2] = {};
     int16_t moveSpeed = 0;
     int16_t valueD = 0;
+    int16_t attackSpeed = 0;  // lower half of the word of value D
     int32_t valueE = 1;
     int32_t valuesF[6] = {};
     uint8_t bytesG[4] = {};
@@ -38,6 +39,7 @@ struct CharacterStatusRecord {
     int32_t valuesH[6] = {};
     int32_t valuesJ[17] = {};
     int64_t money = 0;  // the player's money, as the last answer that carries it says
+    int16_t statPoints = 0;  // unspent stat points, from the status answers' records
 };
 
 class CBiotic : public EntityObjectClass {

@@ -160,6 +160,24 @@ void GameDocFrameClass::DeleteIndunLogic() { m_indunKind = -1; }
 
 void GameDocFrameClass::ShowQuestItemMessage(const std::string& text) { m_questItemMessage = text; }
 
+void GameDocFrameClass::ShowRedNotice(const std::string& text) {
+    m_redNotice = text;
+    m_redNoticeSeconds = 6.0f;
+}
+
+void GameDocFrameClass::DrawRedNotice() {
+    FontClass* font = FontClass::GetInstance();
+    if (m_redNoticeSeconds <= 0.0f || m_redNotice.empty() || !font) return;
+    // The last second fades out, unless the notice is held opaque.
+    const float alpha = m_noticeOpaque || m_redNoticeSeconds >= 1.0f ? 1.0f : m_redNoticeSeconds;
+    const uint32_t colour = uint32_t(alpha * 255.0f) << 24 | 0x00FF0000u;
+    int top = 0;
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (const CUIBase* anchor = ui->FindWindowById(139)) top = anchor->GetY();
+    const int width = CUIBase::GetScreenWidth();
+    font->DrawText(14, gfx::Rect{0, top + 40, width, top + 70}, 3, colour, 2, 1, m_redNotice.c_str());
+}
+
 void GameDocFrameClass::Input(double stepSeconds) {
     (void)stepSeconds;
     // The frame manager has read the cursor for this tick already.
@@ -267,6 +285,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
         trees->Reclaim();
     }
     if (m_mainInterface) m_mainInterface->Update(stepSeconds);
+    if (m_redNoticeSeconds > 0.0f && !m_noticeOpaque) m_redNoticeSeconds -= float(stepSeconds);
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Update(float(stepSeconds));
     // A message of this tick may have ended the game.
     if (!g_pPlayerEntity) return;
@@ -344,6 +363,7 @@ void GameDocFrameClass::Display(double stepSeconds) {
     // The combat texts over the entities, under the windows.
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();
     if (m_mainInterface) m_mainInterface->Show();
+    DrawRedNotice();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
     // The input-method windows over everything.
     CUIIMEManager::FrameStep();

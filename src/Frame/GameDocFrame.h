@@ -75,6 +75,13 @@ public:
     void ShowQuestItemMessage(const std::string& text);
     const std::string& GetQuestItemMessage() const { return m_questItemMessage; }
     void SetQuestItemMessageFlag(bool on) { m_questItemMessageFlag = on; }
+    // A red centre-screen notice for 6 seconds, under the top windows; while held opaque it does not
+    // fade out.
+    void ShowRedNotice(const std::string& text);
+    void SetNoticeOpaque(bool on) { m_noticeOpaque = on; }
+    const std::string& GetRedNotice() const { return m_redNotice; }
+    float GetRedNoticeSeconds() const { return m_redNoticeSeconds; }
+    bool IsNoticeOpaque() const { return m_noticeOpaque; }
 
     void UpdateCursor();
     bool MoveForward();
@@ -148,6 +155,10 @@ private:
     EntityKey m_lastAttackTarget;
     std::string m_questItemMessage;
     bool m_questItemMessageFlag = false;
+    std::string m_redNotice;
+    float m_redNoticeSeconds = 0.0f;
+    bool m_noticeOpaque = false;
+    void DrawRedNotice();
     std::vector<std::string> m_names;
     uint64_t m_updates = 0;
     uint64_t m_displays = 0;

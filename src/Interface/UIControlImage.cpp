@@ -37,6 +37,19 @@ void DrawTiledStrip(gfx::Texture* texture, int x, int y, int width, int length, 
     batcher->DrawTextureRect(texture, {0, 0, width, remaining}, float(x), float(y), 2);
 }
 
+void DrawImageGauge(const CUIControlImage& image, int width) {
+    gfx::Texture* texture = InterfaceImageTexture(image.GetImageId());
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    if (!texture || !batcher || width <= 0 || !image.IsVisible()) return;
+    const int step = int(texture->Width());
+    if (step < 1) return;
+    for (int done = 0; done < width; done += step) {
+        const int piece = width - done < step ? width - done : step;
+        batcher->DrawTextureRect(texture, {0, 0, piece, image.GetHeight()}, float(image.GetX() + done),
+                                 float(image.GetY()), 2);
+    }
+}
+
 void DrawThreePieceBar(const ThreePieceBar& bar, int x, int y, int rightX, int length) {
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
     if (!batcher) return;

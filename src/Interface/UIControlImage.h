@@ -40,6 +40,9 @@ namespace gfx { class Texture; }
 void DrawTiledStrip(gfx::Texture* texture, int x, int y, int width, int length, int step);
 // The texture of an interface image, null when unknown.
 gfx::Texture* InterfaceImageTexture(int imageId);
+// A gauge: the image control's picture repeated by its own width along width pixels from the
+// control's position, the last piece cut; nothing for a width of 0 or less.
+void DrawImageGauge(const CUIControlImage& image, int width);
 
 // A selection bar of three pictures: the left one's (0, 0, leftW, leftH) at (x, y), the right one's
 // (0, 0, rightW, rightH) at (rightX, y), and the middle one repeated from x + leftW over length

@@ -1,5 +1,6 @@
 #include "Interface/UIMsgBoxMgr.h"
 
+#include "Network/StatusHudProtocols.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/CommWebPageCall.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -318,6 +319,11 @@ void CUIMsgBox::OnResult(int answer) {
         CUIMgr* ui = CUIMgr::GetInstance();
         if (auto* call = ui ? dynamic_cast<CCommWebPageCall*>(ui->FindWindowById(CCommWebPageCall::kWindowId)) : nullptr)
             call->OpenWebPage();
+        return;
+    }
+    // The skill-state window's question: OK cancels the buff the box keeps.
+    if (m_kind == 51) {
+        if (answer == 1) SendCancelAffect(uint16_t(m_ownerValue1));
         return;
     }
     for (const LoginBoxAction& action : kLoginBoxActions) {

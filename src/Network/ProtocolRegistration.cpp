@@ -11,6 +11,7 @@
 #include "Network/NoticeMessages.h"
 #include "Network/PvPActionMessages.h"
 #include "Network/WorldStateMessages.h"
+#include "Network/StatusHudProtocols.h"
 #include "Network/login_func.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
@@ -77,6 +78,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterEntityStateProtocols,
         RegisterWorldStateProtocols,
         RegisterPvPActionProtocols,
+        RegisterStatusHudProtocols,
     };
     return registrars;
 }

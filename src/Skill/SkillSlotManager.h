@@ -128,9 +128,18 @@ public:
     // The running toggles and channels for the skill-state window: 14-byte records {u16 kind, u8
     // level, u8 points, u8 state, u32 state since, u8 bonus, u32 extra word}.
     int CopyActiveSkillRecords(uint8_t* buffer, int max, uint8_t stateMask) const;
+    int GetActiveToggles(uint8_t* buffer, int max, uint8_t stateMask) const {
+        return CopyActiveSkillRecords(buffer, max, stateMask);
+    }
+    static bool IsBeneficialAffect(int kind) { return IsBeneficialAffectKind(kind); }
+    // The info box (window 87) at the cursor describing a carried affect ("Lv%d %s", the remaining
+    // time, the description) or a running toggle.
+    static void ShowAffectToolTip(const AffectSkillRecord& record);
+    static void ShowToggleToolTip(int kind, int level);
 
-    // The skill being cast; ended by the server's end-of-cast command.
-    void StartSkillCast(uint16_t skill) { castingSkill = skill; }
+    // The skill being cast; ended by the server's end-of-cast command. The local player's cast
+    // also starts the cast bar of the skill-state window.
+    void StartSkillCast(uint16_t skill);
     void EndSkillCast(uint16_t skill) {
         if (castingSkill == skill) castingSkill = 0;
     }

@@ -28,7 +28,7 @@ TEST(InterfaceStartup, TheRegistryAndTheSavedOptionsAreReadAtStartUp) {
     ASSERT_TRUE(client.Show(root, why)) << why;
     EXPECT_TRUE(client.Close(why)) << why;
     const std::string trace = client.Stderr();
-    EXPECT_NE(trace.find("interface images: 17 registered"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("interface images: 19 registered"), std::string::npos) << trace;
     EXPECT_NE(trace.find("options: version 1.97 file, 1024 x 768, music volume 12"), std::string::npos) << trace;
     // Saved again at shutdown in the newest layout the client writes.
     EXPECT_EQ(root.ReadFile("user/data/kavel/Option.cfg").size(), 212u);

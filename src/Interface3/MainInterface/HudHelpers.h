@@ -1,0 +1,64 @@
+#pragma once
+// Small helpers the status windows of the game screen share: game texts, chat lines, interface
+// sounds, content switches and the local player's sends.
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "Interface/UIBase.h"
+#include "Interface/UIControlButton.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "app/ContentsManager.h"
+#include "tables/TextMgr.h"
+
+#include <string>
+
+namespace hud {
+
+inline bool ContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+inline const char* GameText(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+// A line in the chat windows (type 6 refusals and errors, 12 information).
+inline void ChatLine(const std::string& text, short type) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+}
+
+inline void PlayUiSound(const char* name) {
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name, false, 0.0f);
+}
+
+// The press of a window: the first of its controls to take it; a press on dragControl keeps the
+// cursor's offset from the window origin. False when no control took it.
+inline bool PressAndStartDrag(const CUIBase& window, size_t dragControl, int& dragX, int& dragY) {
+    for (size_t i = 0; i < window.GetControlCount(); ++i) {
+        if (!window.GetControl(int(i))->OnLButtonDown()) continue;
+        if (i == dragControl) {
+            int x = 0, y = 0;
+            CUIControlBase::CursorPos(x, y);
+            dragX = x - window.GetX();
+            dragY = y - window.GetY();
+        }
+        return true;
+    }
+    return false;
+}
+
+// While the window's button at dragControl is held: the origin the cursor asks for (cursor minus
+// the drag offset, kept on the screen edges); false otherwise.
+inline bool HeldDragPosition(const CUIBase& window, size_t dragControl, int dragX, int dragY, int& x, int& y) {
+    auto* button = dynamic_cast<CUIControlButton*>(window.GetControl(int(dragControl)));
+    if (!button || !button->IsPressed()) return false;
+    CUIControlBase::CursorPos(x, y);
+    x -= dragX;
+    y -= dragY;
+    SnapToScreenEdges(x, y, window.GetWidth(), window.GetHeight());
+    return true;
+}
+
+}  // namespace hud
