@@ -386,7 +386,7 @@ TEST_F(TargetHud, LevelTextGradesAndBars) {
     // The window closes itself once its target is gone, and closing drops the target.
     ui.AddWindow(new CTargetWindow(&ui, 0, 0, 198, 42, 20));
     ui.OpenWindow(20, 0);
-    player->GetTargetSelect()->SetAttackTarget(far->key);
+    player->GetTargetSelect()->SetAttackTarget(far);
     ui.CloseWindow(20);
     EXPECT_TRUE(player->GetTargetSelect()->GetTargetId().IsNull());
     EXPECT_TRUE(player->GetTargetSelect()->GetAttackTargetId().IsNull());
