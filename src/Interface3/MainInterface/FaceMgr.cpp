@@ -3,6 +3,7 @@
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "app/base/TamFileSystem.h"
 #include "tables/StyleShopMgr.h"
 
 namespace {
@@ -22,8 +23,14 @@ bool CFacePartImage::LoadPart(const std::string& name) {
     m_loaded = false;
     if (name.empty()) return false;
     // Most races leave most parts out: a part without its layout is simply not loaded.
-    EngineMemoryFile probe;
-    if (!probe.Open(LayoutPath(name.c_str()).c_str(), false)) return false;
+    const std::string path = LayoutPath(name.c_str());
+    if (CTamFileSystem* fs = CTamFileSystem::GetInstance()) {
+        TamFileHandle* handle = fs->Open(path.c_str());
+        if (!handle) return false;
+        fs->Close(handle);
+    } else if (EngineMemoryFile probe; !probe.Open(path.c_str(), true)) {
+        return false;
+    }
     if (!LoadLayout(name.c_str())) return false;
     if (m_required >= 0 && GetControlCount() != size_t(m_required)) {
         SetOpenable(false);
