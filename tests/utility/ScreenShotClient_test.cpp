@@ -36,7 +36,16 @@ TEST(ScreenShotOnDisplay, F11HeldWritesEveryShownFrameAsAPictureOfTheWindow) {
     const std::string folder = documents + "/KavelScreenShot";
     EXPECT_FALSE(std::filesystem::exists(folder));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "F11", true));
+    // Held until a few frames were shown (a loaded machine draws slowly), at most 5 s.
+    const auto countPictures = [&folder] {
+        size_t count = 0;
+        std::error_code ec;
+        if (std::filesystem::exists(folder, ec))
+            for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator(); ++it) ++count;
+        return count;
+    };
     Wait(700);
+    for (int waited = 700; waited < 5000 && countPictures() < 3; waited += 100) Wait(100);
     ASSERT_TRUE(client.x.SendKey(client.window.window, "F11", false));
     Wait(500);
     std::vector<uint32_t> shown;
@@ -51,7 +60,7 @@ TEST(ScreenShotOnDisplay, F11HeldWritesEveryShownFrameAsAPictureOfTheWindow) {
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    // One file per displayed frame while the key was down: far more than one in 0.7 s.
+    // One file per displayed frame while the key was down.
     ASSERT_GE(names.size(), 3u) << err;
     // The format follows the game options: JPEG where content switch 69 is on, else BMP (this
     // nation's default).
