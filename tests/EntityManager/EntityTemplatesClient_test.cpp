@@ -18,10 +18,7 @@ TEST(EntityTemplatesClient, TheGateFrameLoadsBothBatchesOfGeneratedTables) {
     kit::TempDataRoot root;
     kit::GameServerDouble gate;
     std::string why;
-    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why,
-                                             "setvariable DeveloperGateServer " + gate.HostPort() +
-                                                 "\nsetvariable DeveloperGateService 4\n"))
-        << why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, kit::GateConfig(gate.HostPort()))) << why;
     for (const char* table : {"data/etc.bin", "data/PetAsItem.bin", "data/NPC.bin",
                               "data/Monster.bin", "data/Statue.bin", "world/1-2/1-2.npc", "world/4-0/4-0.statue"})
         EXPECT_TRUE(root.Exists(table)) << table;

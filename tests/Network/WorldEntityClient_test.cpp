@@ -17,10 +17,7 @@ TEST(WorldEntityClient, BattlefieldQueryIsAnsweredAtOnce) {
     kit::TempDataRoot root;
     kit::GameServerDouble gate;
     std::string why;
-    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why,
-                                             "setvariable DeveloperGateServer " + gate.HostPort() +
-                                                 "\nsetvariable DeveloperGateService 4\n"))
-        << why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, kit::GateConfig(gate.HostPort()))) << why;
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
     ASSERT_TRUE(gate.WaitForClient(kit::kWindowWaitMs)) << client.Stderr();

@@ -84,9 +84,8 @@ TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameServerDouble gate;
-    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n"
-                                 "setvariable DeveloperGateServer " + gate.HostPort() +
-                                     "\nsetvariable DeveloperGateService 4\n");
+    root.WriteFile("config.cfg",
+                   "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n" + kit::GateConfig(gate.HostPort()));
     // Service 4 reads "Monster_Drop.bin" in place of "Monster.bin".
     kit::WriteServiceVariantPair(root, MonsterTableLayout(), "Monster", "_Drop", 1, 2);
     std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");

@@ -83,6 +83,11 @@ bool WriteWindowLayouts(const TempDataRoot& root);
 // data the project's tools make from data/), an empty "Tam.cfg" and a windowed "config.cfg" with the
 // developer trace on, followed by extraConfig's lines. False (with why) when a step fails.
 bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const std::string& extraConfig = {});
+// The configuration lines that send a client straight to a gate at hostPort (the server double's
+// address), service 4, skipping the server list.
+inline std::string GateConfig(const std::string& hostPort) {
+    return "setvariable DeveloperGateServer " + hostPort + "\nsetvariable DeveloperGateService 4\n";
+}
 // Starts the client of a game folder made as above, there, without message boxes.
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root);
 

@@ -245,10 +245,7 @@ TEST(PortalsClient, TheGateFrameReadsTheSampleWorldsPortals) {
     kit::TempDataRoot root;
     kit::GameServerDouble gate;
     std::string why;
-    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why,
-                                             "setvariable DeveloperGateServer " + gate.HostPort() +
-                                                 "\nsetvariable DeveloperGateService 4\n"))
-        << why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, kit::GateConfig(gate.HostPort()))) << why;
     ASSERT_TRUE(root.Exists("world/region/portals.ptl"));
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
