@@ -10,9 +10,12 @@
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
 #include "Interface/TargetSelect.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Network/EntityRequests.h"
 #include "app/ContentsManager.h"
 #include "platform/Clock.h"
@@ -22,6 +25,7 @@
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -132,7 +136,11 @@ bool TradeSearchKey(GameKeyboardClass& k, bool) {
 }
 
 bool GuildKey(GameKeyboardClass& k, bool) {
-    if (k.IsAltHeld()) return false;
+    // Alt+G is the guild-chat shortcut (F8) without waiting for an idle chat line.
+    if (k.IsAltHeld()) {
+        if (CUIChatWindow2* chat = FindMainChatWindow()) chat->SetChatTypeByKey(2);
+        return false;
+    }
     if (InRoom124()) return Refuse(1900086);
     return Toggle(k, ContentOn(97) ? kGuildNew : kGuild);
 }
@@ -172,11 +180,84 @@ bool NextPlayerKey(GameKeyboardClass&, bool) {
     return false;
 }
 
+CUIQuickSlotMgr* QuickSlots() {
+    CUIMgr* ui = Ui();
+    return ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId)) : nullptr;
+}
+
+// 1..6 with Shift show bar 0..5; the digits 1..9, 0 use slot 0..9 of the shown bar.
+bool DigitKey(GameKeyboardClass& keyboard, uint8_t key) {
+    CUIQuickSlotMgr* slots = QuickSlots();
+    if (!slots) return false;
+    const int index = key - dik::k1;
+    if (keyboard.IsShiftHeld() && index < 6) slots->ShowBar(index);
+    else slots->UseSlot(index);
+    return false;
+}
+bool Digit1(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1); }
+bool Digit2(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 1); }
+bool Digit3(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 2); }
+bool Digit4(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 3); }
+bool Digit5(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 4); }
+bool Digit6(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 5); }
+bool Digit7(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 6); }
+bool Digit8(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 7); }
+bool Digit9(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 8); }
+bool Digit0(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k0); }
+
+bool NextBarKey(GameKeyboardClass&, bool) {
+    if (CUIQuickSlotMgr* slots = QuickSlots()) slots->SelectNextBar();
+    return false;
+}
+bool PreviousBarKey(GameKeyboardClass&, bool) {
+    if (CUIQuickSlotMgr* slots = QuickSlots()) slots->SelectPreviousBar();
+    return false;
+}
+
+bool ChatTypeKey(short type) {
+    if (CUIChatWindow2* chat = FindMainChatWindow()) chat->SetChatTypeByKey(type);
+    return false;
+}
+bool PartyChatKey(GameKeyboardClass&, bool) { return ChatTypeKey(1); }
+bool GuildChatKey(GameKeyboardClass&, bool) { return ChatTypeKey(2); }
+bool NormalChatKey(GameKeyboardClass&, bool) { return ChatTypeKey(0); }
+bool CommandChatKey(GameKeyboardClass&, bool) {
+    if (CUIChatWindow2* chat = FindMainChatWindow()) chat->StartWhisperCommand();
+    return false;
+}
+
+// The selected chat tab's list scrolls by one page of the main chat window, within its rows.
+bool ScrollChat(int direction) {
+    CUIChatWindow2Mgr* manager = FindChatTabManager();
+    CUIChatWindow2* tab = manager ? manager->SelectedWindow() : nullptr;
+    CUIChatWindow2* main = manager ? manager->GetMainChatWindow() : nullptr;
+    CUIControlListBox* list = tab ? tab->GetChatList() : nullptr;
+    CUIControlListBox* mainList = main ? main->GetChatList() : nullptr;
+    if (!list || !mainList) return false;
+    const int page = mainList->GetVisibleRowCount();
+    const int last = std::max(0, list->GetCount() - list->GetVisibleRowCount());
+    list->SetScrollPos(std::clamp(list->GetScrollPos() + direction * page, 0, last));
+    return false;
+}
+bool PageUpKey(GameKeyboardClass&, bool) { return ScrollChat(-1); }
+bool PageDownKey(GameKeyboardClass&, bool) { return ScrollChat(1); }
+
 using K = GameKeyboardClass;
 constexpr uint8_t kRoom = K::kNotRoom124;
+constexpr uint8_t kChatKey = K::kNoFocus | K::kChatIdle;
 
 const K::HotKey kHotKeys[] = {
     {dik::kEscape, K::kNeedsNothing, 0, EscapeKey},
+    {dik::k1, K::kNeedsNothing, 0, Digit1},
+    {dik::k1 + 1, K::kNeedsNothing, 0, Digit2},
+    {dik::k1 + 2, K::kNeedsNothing, 0, Digit3},
+    {dik::k1 + 3, K::kNeedsNothing, 0, Digit4},
+    {dik::k1 + 4, K::kNeedsNothing, 0, Digit5},
+    {dik::k1 + 5, K::kNeedsNothing, 0, Digit6},
+    {dik::k1 + 6, K::kNeedsNothing, 0, Digit7},
+    {dik::k1 + 7, K::kNeedsNothing, 0, Digit8},
+    {dik::k1 + 8, K::kNeedsNothing, 0, Digit9},
+    {dik::k0, K::kNeedsNothing, 0, Digit0},
     {dik::kTab, K::kNoFocus, 0, TabKey},
     {dik::kQ, kRoom, 1900089, QuestTrackerKey},
     {dik::kR, K::kNeedsNothing, 0, RestartKey},
@@ -199,6 +280,15 @@ const K::HotKey kHotKeys[] = {
     {dik::kF1, K::kNoFocus, 0, SelfTargetKey},
     {dik::kHome, K::kNeedsNothing, 0, NextMonsterKey},
     {dik::kEnd, K::kNeedsNothing, 0, NextPlayerKey},
+    {dik::kGrave, kChatKey, 0, NextBarKey},
+    {dik::kF7, kChatKey, 0, PartyChatKey},
+    {dik::kF8, kChatKey, 0, GuildChatKey},
+    {dik::kF9, kChatKey, 0, CommandChatKey},
+    {dik::kF10, kChatKey, 0, NormalChatKey},
+    {dik::kPageUp, K::kInGame, 0, PageUpKey},
+    {dik::kPageDown, K::kInGame, 0, PageDownKey},
+    {dik::kInsert, K::kNoFocus, 0, PreviousBarKey},
+    {dik::kDelete, K::kNoFocus, 0, NextBarKey},
 };
 
 bool FailedAndReacquired(plat::DirectInput* device) {

@@ -15,11 +15,13 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Network/SharedPackers.h"
 #include "support/EntityKit.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
 #include "utility/Angles.h"
@@ -200,6 +202,30 @@ TEST_F(GameInput, FunctionKeysTargetAndArrowsTurnTheCamera) {
     boxes.SetBlocking(true);
     Tick({{dik::kLeft, true}});
     EXPECT_FALSE(frame->GetKeyboard()->IsLeftHeld());
+}
+
+TEST_F(GameInput, DigitsShowAndCycleQuickSlotBars) {
+    root.WriteFile("bitmaps/interface4/ui/quickslot_horizontal.ui", kit::QuickSlotLayout());
+    root.WriteFile("bitmaps/interface4/ui/quickslot_vertical.ui", kit::QuickSlotLayout());
+    auto* quick = new CUIQuickSlotMgr(&ui, 980, 700, 40, 443);
+    ui.AddWindow(quick);
+    // Shift+3 shows bar 2 and makes it current; 3 alone would use a slot and shows nothing.
+    Tick({{dik::kLShift, true}, {dik::k1 + 2, true}, {dik::k1 + 2, false}, {dik::kLShift, false}});
+    ASSERT_TRUE(quick->IsBarShown(2));
+    ASSERT_NE(quick->GetCurrentBar(), nullptr);
+    EXPECT_EQ(quick->GetCurrentBar()->GetIndex(), 2);
+    Tick(Press(dik::k1 + 4));
+    EXPECT_FALSE(quick->IsBarShown(4));
+    Tick({{dik::kLShift, true}, {dik::k1 + 4, true}, {dik::k1 + 4, false}, {dik::kLShift, false}});
+    EXPECT_EQ(quick->GetCurrentBar()->GetIndex(), 4);
+    // Delete and Insert step through the shown bars 0, 2, 4 (focus not needed); Shift+7 is a slot,
+    // not a bar.
+    Tick(Press(dik::kDelete));
+    EXPECT_EQ(quick->GetCurrentBar()->GetIndex(), 0);
+    Tick(Press(dik::kInsert));
+    EXPECT_EQ(quick->GetCurrentBar()->GetIndex(), 4);
+    Tick({{dik::kLShift, true}, {dik::k1 + 6, true}, {dik::k1 + 6, false}, {dik::kLShift, false}});
+    EXPECT_EQ(quick->GetCurrentBar()->GetIndex(), 4);
 }
 
 TEST_F(GameInput, ForceAttackByCtrlAndByPlace) {

@@ -145,4 +145,30 @@ private:
     }
 };
 
+// A quick-slot layout of 19 controls: drag handle, close, ten 32 x 32 cells 36 apart from x 20, the
+// orientation, previous and next buttons, two images, the number and the overlay.
+inline std::string QuickSlotLayout() {
+    UiLayoutFile file;
+    file.width = 400;
+    file.height = 40;
+    auto control = [](int type, int x, int y, int w, int h) {
+        UiControlRecord r;
+        r.type = type;
+        r.offsetX = x;
+        r.offsetY = y;
+        r.width = w;
+        r.height = h;
+        return r;
+    };
+    file.controls.push_back(control(0, 0, 0, 16, 40));
+    file.controls.push_back(control(0, 384, 0, 16, 16));
+    for (int i = 0; i < 10; ++i) file.controls.push_back(control(0, 20 + i * 36, 4, 32, 32));
+    for (int i = 0; i < 3; ++i) file.controls.push_back(control(0, 384, 24, 16, 16));
+    file.controls.push_back(control(1, 0, 0, 1, 1));
+    file.controls.push_back(control(10, 2, 2, 14, 12));
+    file.controls.push_back(control(1, 0, 0, 1, 1));
+    file.controls.push_back(control(1, 0, 0, 400, 40));
+    return file.Bytes();
+}
+
 }  // namespace kit

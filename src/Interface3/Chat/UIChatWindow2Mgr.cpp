@@ -448,6 +448,7 @@ void CUIChatWindow2::StartWhisperCommand() {
     if (!IsMain()) return;
     Input().SetText(("/" + ChatText(100022) + " ").c_str());
     m_input->MoveCaretToEnd();
+    m_input->BeginInput();
 }
 
 void CUIChatWindow2::HistoryPrev() {

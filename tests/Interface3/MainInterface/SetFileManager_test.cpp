@@ -46,32 +46,6 @@ const std::string kGolden = std::string(
     "\x00\x00\x1e\x3d\xab\xaa\x9e\x3d\x00\x00\x90\x3b\xab\xaa\xea\x3b", // icon, chat window
     307);
 
-// A quick-slot layout of 19 controls: drag handle, close, ten 32 x 32 cells 36 apart from x 20, the
-// orientation, previous and next buttons, two images, the number and the overlay.
-std::string QuickSlotLayout() {
-    kit::UiLayoutFile file;
-    file.width = 400;
-    file.height = 40;
-    auto control = [](int type, int x, int y, int w, int h) {
-        kit::UiControlRecord r;
-        r.type = type;
-        r.offsetX = x;
-        r.offsetY = y;
-        r.width = w;
-        r.height = h;
-        return r;
-    };
-    file.controls.push_back(control(0, 0, 0, 16, 40));
-    file.controls.push_back(control(0, 384, 0, 16, 16));
-    for (int i = 0; i < 10; ++i) file.controls.push_back(control(0, 20 + i * 36, 4, 32, 32));
-    for (int i = 0; i < 3; ++i) file.controls.push_back(control(0, 384, 24, 16, 16));
-    file.controls.push_back(control(1, 0, 0, 1, 1));
-    file.controls.push_back(control(10, 2, 2, 14, 12));
-    file.controls.push_back(control(1, 0, 0, 1, 1));
-    file.controls.push_back(control(1, 0, 0, 400, 40));
-    return file.Bytes();
-}
-
 std::vector<uint8_t> BytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 struct SetFile : ::testing::Test {
@@ -162,8 +136,8 @@ struct SetFileLayout : SetFile {
     CMainMenuBar* menu = nullptr;
     void SetUp() override {
         SetFile::SetUp();
-        root.WriteFile("bitmaps/interface4/ui/quickslot_horizontal.ui", QuickSlotLayout());
-        root.WriteFile("bitmaps/interface4/ui/quickslot_vertical.ui", QuickSlotLayout());
+        root.WriteFile("bitmaps/interface4/ui/quickslot_horizontal.ui", kit::QuickSlotLayout());
+        root.WriteFile("bitmaps/interface4/ui/quickslot_vertical.ui", kit::QuickSlotLayout());
         for (int id : {1, 2, 8, 12, 13, 21, 30, 36, 42, 313, 229}) ui.AddWindow(new CUIBase(id, 7, 7, 50, 40));
         menu = new CMainMenuBar(&ui, 0, 700, 91, 36);
         ui.AddWindow(menu);
