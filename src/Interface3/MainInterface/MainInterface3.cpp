@@ -282,6 +282,17 @@ void MainInterfaceClass::Show() {
     if (m_pendingDialog) m_pendingDialog->Show();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Render();
     if (CUIToolTipBox* tip = ToolTip(); tip && tip->IsActive()) tip->Show();
+    // The waiting rooms' countdown: the player's zone timer against its room's limit.
+    if (CRegionMgr* regions = CRegionMgr::GetInstance()) {
+        const float seconds = g_pPlayerEntity->zoneTimerElapsed;
+        const float limit = CPlayer::GetZoneWaitSeconds(g_pPlayerEntity);
+        if (ContentOn(45) && regions->IsInRoom125(g_pPlayerEntity->position))
+            DrawZoneCountdown(std::string(), seconds, limit);
+        if (ContentOn(106) && regions->IsInOccupationWarArea(g_pPlayerEntity->position)) {
+            CTextMgr* texts = CTextMgr::GetInstance();
+            DrawZoneCountdown(texts ? texts->GetText(70314) : "", seconds, limit);
+        }
+    }
     StepGradeNotice(plat::TickCount());
 }
 
