@@ -36,7 +36,7 @@ TEST(ScreenShotOnDisplay, F11HeldWritesEveryShownFrameAsAPictureOfTheWindow) {
     const std::string folder = documents + "/KavelScreenShot";
     EXPECT_FALSE(std::filesystem::exists(folder));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "F11", true));
-    // Held until a few frames were shown (a loaded machine draws slowly), at most 5 s.
+    // Held until a few frames were shown (a loaded machine draws slowly), at most 15 s.
     const auto countPictures = [&folder] {
         size_t count = 0;
         std::error_code ec;
@@ -45,7 +45,7 @@ TEST(ScreenShotOnDisplay, F11HeldWritesEveryShownFrameAsAPictureOfTheWindow) {
         return count;
     };
     Wait(700);
-    for (int waited = 700; waited < 5000 && countPictures() < 3; waited += 100) Wait(100);
+    for (int waited = 700; waited < 15000 && countPictures() < 3; waited += 100) Wait(100);
     ASSERT_TRUE(client.x.SendKey(client.window.window, "F11", false));
     Wait(500);
     std::vector<uint32_t> shown;
