@@ -14,6 +14,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UIChatWindow2Sub.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/TargetWindow.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
@@ -381,7 +382,8 @@ void CUIChatWindow2::ProcessInputLine(const std::string& original) {
     if (!IsMain() || original.empty()) return;
     if (!g_pPlayerEntity || !IsGameStarted()) return;
     std::string line = original;
-    const int gmLevel = 0;  // the local player carries no game-master level yet
+    // The authority byte the server gives the player is its game-master level.
+    const int gmLevel = g_pPlayerEntity->authorityLevel;
     if (!(line[0] == '/' && gmLevel >= kGameMasterLevel))
         if (FontClass* fonts = FontClass::GetInstance()) fonts->FilterCurseWords(line);
     CChatWindows* sink = CChatWindows::GetInstance();
@@ -415,6 +417,13 @@ bool CUIChatWindow2::RunLocalCommand(const std::string& command) {
             if (HCamera* camera = HCamera::GetInstance()) camera->mode = mode;
             return true;
         }
+    if (command == "show target info on" || command == "show target info off") {
+        CUIMgr* ui = m_ui ? m_ui : CUIMgr::GetInstance();
+        for (int id : {CTargetWindow::kWindowId, CTargetWindow::kSecondWindowId})
+            if (auto* target = ui ? dynamic_cast<CTargetWindow*>(ui->FindWindowById(id)) : nullptr)
+                target->SetShowTargetInfo(command.back() == 'n');
+        return true;
+    }
     return false;
 }
 

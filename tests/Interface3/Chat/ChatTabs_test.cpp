@@ -10,6 +10,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/TargetWindow.h"
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
@@ -307,6 +308,24 @@ TEST_F(ChatTabs, KeysPickTheChatTypeAndSlashLinesAreNeverSent) {
     ASSERT_EQ(echo.lines.size(), 1u);
     EXPECT_EQ(echo.lines[0].text, "Me : hello");
     EXPECT_EQ(Rows(Main().GetChatList()).back(), "Me : hello/50");
+}
+
+TEST_F(ChatTabs, GameMastersRunLocalCommandsOthersDoNot) {
+    auto* target = new CTargetWindow(&ui, 0, 0, 198, 42, CTargetWindow::kWindowId);
+    auto* second = new CTargetWindow(&ui, 0, 0, 198, 42, CTargetWindow::kSecondWindowId);
+    ui.AddWindow(target);
+    ui.AddWindow(second);
+    player.authorityLevel = 10;
+    Type("!*show target info on");
+    EXPECT_FALSE(target->IsShowingTargetInfo());
+    player.authorityLevel = 11;
+    Type("!*show target info on");
+    EXPECT_TRUE(target->IsShowingTargetInfo());
+    EXPECT_TRUE(second->IsShowingTargetInfo());
+    Type("!*show target info off");
+    EXPECT_FALSE(target->IsShowingTargetInfo());
+    EXPECT_FALSE(second->IsShowingTargetInfo());
+    player.authorityLevel = 0;
 }
 
 TEST_F(ChatTabs, CountdownPostsItsMinutesAndKeepsTheLineOut) {
