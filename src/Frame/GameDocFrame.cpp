@@ -182,8 +182,7 @@ void GameDocFrameClass::Input(double stepSeconds) {
     (void)stepSeconds;
     // The frame manager has read the cursor for this tick already.
     if (!g_pClientWorld) NuvorException error(10, "", "no function info", "Frame\\GameDocFrame", 883);
-    // Mouse-look turns the camera by the cursor's travel; the camera-turn keys by fixed steps.
-    if (gPlayerCommandHandler && g_pPlayerEntity) gPlayerCommandHandler->Update();
+    // The camera-turn keys turn by fixed steps (mouse-look runs in the main interface's update).
     TurnCameraByKeys();
 }
 

@@ -4,6 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/IconMgr.h"
+#include "Interface/InputServices.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -238,6 +239,8 @@ bool MainInterfaceClass::OnMouseWheel(int delta) {
 }
 
 void MainInterfaceClass::Update(double dt) {
+    // Mouse-look turns the camera by the cursor's travel.
+    if (gPlayerCommandHandler && g_pPlayerEntity) gPlayerCommandHandler->Update();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Update(float(dt));
     if (m_pendingDialog) {
         // The mini map's card-game question: either answer ends it.
