@@ -46,14 +46,14 @@ TEST(SetFileUpload, A2500ByteFileGoesAsThreePartsWithTheTimeInTheLast) {
     const std::vector<SetFileUploadPart> parts = SplitSetFileForUpload(file);
     ASSERT_EQ(parts.size(), 3u);
     uint8_t record[SetFileUploadPart::kRecordBytes];
-    // Part 0: index 0, last 2, no time, bytes 0-999.
+    // Piece 0: index 0, last 2, no time, bytes 0-999.
     parts[0].Pack(record);
     EXPECT_EQ(std::vector<uint8_t>(record, record + 10), (std::vector<uint8_t>{0, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(std::equal(record + 10, record + 1010, file.begin()));
     parts[1].Pack(record);
     EXPECT_EQ(std::vector<uint8_t>(record, record + 10), (std::vector<uint8_t>{1, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(std::equal(record + 10, record + 1010, file.begin() + 1000));
-    // Part 2: 500 bytes, then zeros; the time words low then high.
+    // Piece 2: 500 bytes, then zeros; the time words low then high.
     parts[2].Pack(record);
     EXPECT_EQ(std::vector<uint8_t>(record, record + 10),
               (std::vector<uint8_t>{2, 2, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x08}));
