@@ -194,16 +194,10 @@ bool DigitKey(GameKeyboardClass& keyboard, uint8_t key) {
     else slots->UseSlot(index);
     return false;
 }
-bool Digit1(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1); }
-bool Digit2(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 1); }
-bool Digit3(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 2); }
-bool Digit4(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 3); }
-bool Digit5(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 4); }
-bool Digit6(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 5); }
-bool Digit7(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 6); }
-bool Digit8(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 7); }
-bool Digit9(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k1 + 8); }
-bool Digit0(GameKeyboardClass& k, bool) { return DigitKey(k, dik::k0); }
+template <uint8_t Key>
+bool Digit(GameKeyboardClass& k, bool) {
+    return DigitKey(k, Key);
+}
 
 bool NextBarKey(GameKeyboardClass&, bool) {
     if (CUIQuickSlotMgr* slots = QuickSlots()) slots->SelectNextBar();
@@ -248,16 +242,16 @@ constexpr uint8_t kChatKey = K::kNoFocus | K::kChatIdle;
 
 const K::HotKey kHotKeys[] = {
     {dik::kEscape, K::kNeedsNothing, 0, EscapeKey},
-    {dik::k1, K::kNeedsNothing, 0, Digit1},
-    {dik::k1 + 1, K::kNeedsNothing, 0, Digit2},
-    {dik::k1 + 2, K::kNeedsNothing, 0, Digit3},
-    {dik::k1 + 3, K::kNeedsNothing, 0, Digit4},
-    {dik::k1 + 4, K::kNeedsNothing, 0, Digit5},
-    {dik::k1 + 5, K::kNeedsNothing, 0, Digit6},
-    {dik::k1 + 6, K::kNeedsNothing, 0, Digit7},
-    {dik::k1 + 7, K::kNeedsNothing, 0, Digit8},
-    {dik::k1 + 8, K::kNeedsNothing, 0, Digit9},
-    {dik::k0, K::kNeedsNothing, 0, Digit0},
+    {dik::k1, K::kNeedsNothing, 0, Digit<dik::k1>},
+    {dik::k1 + 1, K::kNeedsNothing, 0, Digit<dik::k1 + 1>},
+    {dik::k1 + 2, K::kNeedsNothing, 0, Digit<dik::k1 + 2>},
+    {dik::k1 + 3, K::kNeedsNothing, 0, Digit<dik::k1 + 3>},
+    {dik::k1 + 4, K::kNeedsNothing, 0, Digit<dik::k1 + 4>},
+    {dik::k1 + 5, K::kNeedsNothing, 0, Digit<dik::k1 + 5>},
+    {dik::k1 + 6, K::kNeedsNothing, 0, Digit<dik::k1 + 6>},
+    {dik::k1 + 7, K::kNeedsNothing, 0, Digit<dik::k1 + 7>},
+    {dik::k1 + 8, K::kNeedsNothing, 0, Digit<dik::k1 + 8>},
+    {dik::k0, K::kNeedsNothing, 0, Digit<dik::k0>},
     {dik::kTab, K::kNoFocus, 0, TabKey},
     {dik::kQ, kRoom, 1900089, QuestTrackerKey},
     {dik::kR, K::kNeedsNothing, 0, RestartKey},
