@@ -78,6 +78,16 @@ int PlayerGuild(const EntityObjectClass* e) {
     return p ? p->guildKey : 0;
 }
 
+// The first target entry of a command, when it is in the world.
+NetEntityClass2* FirstTarget(const NetCommand* c) {
+    return c && c->TargetCount() > 0 ? FindNet(c->targets[0].target) : nullptr;
+}
+
+void ReleaseCurrentCommand(NetEntityClass2* e) {
+    if (e->currentNetCommand) e->ReleaseCommand(e->currentNetCommand);
+    e->currentNetCommand = nullptr;
+}
+
 // Message handling shared by most states: 513 requests the state it carries, 770 (the end of a
 // play-once animation) runs the state's own answer.
 template <class OnEnd>
@@ -816,14 +826,8 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
     const bool local = IsLocalPlayer();
     CNetCommandManager* commands = CNetCommandManager::GetInstance();
     CAniSFManager* sf = GetAniSF();
-    auto primaryTarget = [&]() -> NetEntityClass2* {
-        NetCommand* c = currentNetCommand;
-        return c && c->TargetCount() > 0 ? FindNet(c->targets[0].target) : nullptr;
-    };
-    auto release = [&] {
-        if (currentNetCommand) ReleaseCommand(currentNetCommand);
-        currentNetCommand = nullptr;
-    };
+    auto primaryTarget = [&] { return FirstTarget(currentNetCommand); };
+    auto release = [&] { ReleaseCurrentCommand(this); };
     auto hitsFinished = [&] { return !sf || sf->hitState == 3; };
     auto clearActions = [&] {
         ClearActionCommands();
@@ -1231,14 +1235,10 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
     CAniSFManager* sf = GetAniSF();
     auto primaryTarget = [&]() -> NetEntityClass2* {
         NetCommand* c = currentNetCommand;
-        if (!c) return nullptr;
-        if (c->kind == NetCommand::kCast) return FindNet(c->cast.primaryTarget);
-        return c->TargetCount() > 0 ? FindNet(c->targets[0].target) : nullptr;
+        if (c && c->kind == NetCommand::kCast) return FindNet(c->cast.primaryTarget);
+        return FirstTarget(c);
     };
-    auto release = [&] {
-        if (currentNetCommand) ReleaseCommand(currentNetCommand);
-        currentNetCommand = nullptr;
-    };
+    auto release = [&] { ReleaseCurrentCommand(this); };
     auto phaseFinished = [&] { return !sf || sf->hitState == 3; };
     auto finishPhase = [&] {
         if (sf) sf->hitState = 3;

@@ -85,6 +85,7 @@ void CPlayer::ReleasePlayerLinks() {
     if (m_fishing) m_fishing->OnStateEnd(CFishManager::kStateReelIn);
     itemPet = nullptr;
     queuedEquipChanges.clear();
+    footprints.clear();
     knownNpcs.clear();
 }
 
