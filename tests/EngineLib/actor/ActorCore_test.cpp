@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -183,13 +185,22 @@ TEST_F(ActorCoreFixture, OldMissingAndDamagedBundles) {
     Write("Material/skin.crf", Material("skin"));
     Write("bin/old.qbf", old.Bytes());
     NuvorActorCoreClass oldCore("old.qbf", Folder(), nullptr, 30, false);
-    EXPECT_TRUE(reports.Any("old.qbf : Old Version QBF File!\n"));
+    EXPECT_TRUE(reports.Any("Error #: 10\r\nFunction: no function info\r\nDescription: " + Folder() +
+                            "\\bin\\old.qbf : Old Version QBF File!\n"));
     EXPECT_EQ(oldCore.GetCoreModel()->GetMaterialCount(), 0);
     EXPECT_EQ(oldCore.GetFlags(), 0x1u);
+    // Nothing past the flags is read and the model is not completed.
+    EXPECT_FALSE(oldCore.GetCoreModel()->IsLoadCompleted());
+    EXPECT_FALSE(oldCore.LoadModel("old.qbf", Folder(), 30, false));
+    EXPECT_FALSE(oldCore.GetCoreModel()->IsLoadCompleted());
 
     reports.Clear();
     NuvorActorCoreClass missing("gone.qbf", Folder(), nullptr, 30, false);
-    EXPECT_TRUE(reports.Any("gone.qbf is not exist!"));
+    EXPECT_TRUE(reports.Any("Error #: 8\r\nFunction: NuvorActorCoreClass::LoadModel\r\nDescription: " + Folder() +
+                            "\\bin\\gone.qbf is not exist!"));
+    // A missing bundle still gives an empty, completed core model.
+    EXPECT_TRUE(missing.GetCoreModel()->IsLoadCompleted());
+    EXPECT_TRUE(missing.LoadModel("gone.qbf", Folder(), 30, false));
     EXPECT_EQ(missing.GetCoreModel()->GetDefaultMeshCount(), 0);
     EXPECT_EQ(missing.GetCoreModel()->getCoreAnimationId("walk"), -1);
 
@@ -260,7 +271,8 @@ TEST_F(ActorCoreFixture, MeshLinesTakeTheirPartBoundsMarksAndDefaultChoice) {
     Write("Mesh/cape.qmf", shell.Bytes());
     kit::QbfBundle bundle;
     bundle.flags = 0x10000000 | 0x8;
-    bundle.parts = {{"BODY.qmf", {1, 2, 3}, {4, 5, 6}}};
+    // The first part of a name wins, whatever the case of the later one.
+    bundle.parts = {{"BODY.qmf", {1, 2, 3}, {4, 5, 6}}, {"body.QMF", {7, 7, 7}, {8, 8, 8}}};
     bundle.lines = {"mesh=Body.qmf", "mesh=cape.qmf"};
     bundle.marks = {{"BODY.QMF", 1}, {"CAPE.QMF", 0}};
     Write("bin/mesh.qbf", bundle.Bytes());
@@ -429,6 +441,26 @@ TEST_F(ActorCoreFixture, HandlesSerialsGroupsAndDuplicates) {
     EXPECT_EQ(table.FindHandleByName("a.crf", 2), first);
 }
 
+TEST_F(ActorCoreFixture, ModelsOfOneGroupShareTheirMaterials) {
+    Write("Material/skin.crf", Material("skin"));
+    root.WriteFile("model/npc/Material/skin.crf", Material("skin"));
+    kit::QbfBundle bundle;
+    bundle.lines = {"material=skin.crf"};
+    Write("bin/a.qbf", bundle.Bytes());
+    root.WriteFile("model/npc/bin/b.qbf", bundle.Bytes());
+    std::string npc = root.Path() + "/model/npc";
+    for (char& c : npc)
+        if (c == '/') c = '\\';
+    NuvorActorCoreClass first("a.qbf", Folder(), nullptr, 30, false);
+    NuvorActorCoreClass second("b.qbf", npc, nullptr, 30, false);
+    NuvorActorCoreClass other("a.qbf", Folder(), nullptr, 40, false);
+    const ResHandle shared = first.GetCoreModel()->GetMaterialHandle("skin.crf");
+    EXPECT_EQ(shared, ResHandle(40u << 16 | 30u, uint32_t(-2)));
+    EXPECT_EQ(second.GetCoreModel()->GetMaterialHandle("skin.crf"), shared);
+    EXPECT_EQ(other.GetCoreModel()->GetMaterialHandle("skin.crf"), ResHandle(40u << 16 | 40u, uint32_t(-3)));
+    EXPECT_EQ(table.GetMaterialCount(), 2u);
+}
+
 // ---- core model ----
 
 TEST_F(ActorCoreFixture, CoreModelLookupsAndReports) {
@@ -453,7 +485,52 @@ TEST_F(ActorCoreFixture, CoreModelLookupsAndReports) {
     EXPECT_FALSE(IsCoreModelLoadEventSignalled());
     SetCoreModelLoadEvent(true);
     EXPECT_EQ(model.GetMaterialCount(), 0);
+
+    // While the event is reset a waiting getter blocks and the others answer at once.
+    SetCoreModelLoadEvent(false);
+    auto waiting = std::async(std::launch::async, [&model] { return model.getCoreAnimationId("walk"); });
+    auto direct = std::async(std::launch::async, [&model] { return model.FindAnimationHandle("walk"); });
+    EXPECT_EQ(direct.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    SetCoreModelLoadEvent(true);
+    EXPECT_EQ(waiting.get(), -1);
+    EXPECT_TRUE(direct.get().IsNull());
     CloseCoreModelLoadEvent();
+}
+
+TEST_F(ActorCoreFixture, EntriesWhoseObjectsAreGoneAreSkippedAtCompletion) {
+    Write("Material/skin.crf", Material("skin"));
+    kit::QmfFile shell;
+    shell.submeshes.resize(1);
+    Write("Mesh/body.qmf", shell.Bytes());
+    Write("Animation/walk.qaf", "animation");
+    NuvorCoreModel model;
+    model.SetName("m.qbf");
+    ResCreateParams mesh, animation;
+    mesh.path = Folder() + "\\mesh\\body.qmf";
+    mesh.kind = 20;
+    animation.path = Folder() + "\\animation\\walk.qaf";
+    animation.kind = 30;
+    ASSERT_TRUE(model.LoadMaterial(Request("skin.crf", 30)));
+    ASSERT_TRUE(model.LoadMesh(mesh));
+    ASSERT_TRUE(model.LoadAnimation(animation));
+    // The mesh, the animation and the material go before the model completes.
+    for (const ResHandle& handle : {manager.GetResHandle(mesh), model.GetAnimationHandle(0)}) {
+        ASSERT_FALSE(handle.IsNull());
+        while (manager.ReleaseResource(handle) > 0) {}
+        ASSERT_TRUE(manager.RemoveResource(handle));
+    }
+    table.Clear();
+    reports.Clear();
+    model.LoadComplete();
+    EXPECT_TRUE(reports.Any("m.qbf Core Material Null"));
+    EXPECT_TRUE(reports.Any("m.qbf CoreMesh Null!"));
+    EXPECT_TRUE(reports.Any("m.qbf Core Animation Null"));
+    EXPECT_TRUE(model.GetMaterialHandle("skin.crf").IsNull());
+    EXPECT_EQ(model.GetDefaultMeshCount(), 0);
+    EXPECT_TRUE(model.FindAnimationHandle("walk").IsNull());
+    EXPECT_EQ(model.getCoreAnimationId("walk"), -1);
+    EXPECT_TRUE(model.IsLoadCompleted());
 }
 
 TEST_F(ActorCoreFixture, SubmeshesAreBoundToTheirMaterialsAtCompletion) {
@@ -547,6 +624,12 @@ TEST_F(ActorCoreFixture, MeshViewTestTurnsTheBoundsAndSkipsAnimatedCores) {
     EXPECT_FALSE(ShaderMesh::IsMeshCulled(still, 0, world, mesh, frustum));
     world._41 = -10.5f;
     EXPECT_TRUE(ShaderMesh::IsMeshCulled(still, 0, world, mesh, frustum));
+    // The bounds are turned as points without a division by w: a fourth column of (0, 0, 0, -1)
+    // leaves the sphere at x = 1 to 11, inside the plane.
+    world._41 = 1.0f;
+    world._44 = -1.0f;
+    mesh.SetBounds(gfx::Vector3(0, 0, 0), gfx::Vector3(10, 0, 0));
+    EXPECT_FALSE(ShaderMesh::IsMeshCulled(still, 0, world, mesh, frustum));
 }
 
 }  // namespace

@@ -209,6 +209,7 @@ void NuvorCoreModel::LoadComplete() {
         animation->LinkTracksToSkeleton();
         if (manager->ReleaseResource(handle) < 0) Report(4, "ani", "loadcompleteockcountminus", __LINE__);
     }
+    m_completed = true;
 }
 
 // ---- queries ----

@@ -42,6 +42,8 @@ public:
     bool AreAliasesEnabled() const { return m_aliasesEnabled; }
     void SetMaterialAlias(const std::string& name, const std::string& replacement);
     void LoadComplete();
+    // Whether LoadComplete ran: a bundle of an old version leaves its model uncompleted.
+    bool IsLoadCompleted() const { return m_completed; }
     // While set, the waiting getters first wait for the core-model loading event.
     void SetLoading(bool on) { m_loading = on; }
 
@@ -77,6 +79,7 @@ private:
     std::map<std::string, std::string> m_materialAliases;
     bool m_aliasesEnabled = false;
     bool m_loading = false;
+    bool m_completed = false;
     NuvorCoreSkeleton* m_skeleton = nullptr;
     std::string m_name;
 };

@@ -98,8 +98,13 @@ bool ShaderMesh::IsMeshCulled(const NuvorActorCoreClass& core, uint32_t instance
                               const NuvorCoreMesh& mesh, const NuvorFrustum& frustum) {
     if (core.LoadsAnimations() && (instanceId >> 16) != 0x16) return false;
     const gfx::Matrix4 m = MeshAxisMatrix() * world;
-    const gfx::Vector3 p1 = gfx::TransformCoord(mesh.GetBoundsFirst(), m);
-    const gfx::Vector3 p2 = gfx::TransformCoord(mesh.GetBoundsSecond(), m);
+    // The bounds are turned as points, (x, y, z, 1) x M, without dividing by the fourth component.
+    const auto point = [&m](const gfx::Vector3& v) {
+        const gfx::Vector4 r = gfx::Transform({v.x, v.y, v.z, 1.0f}, m);
+        return gfx::Vector3(r.x, r.y, r.z);
+    };
+    const gfx::Vector3 p1 = point(mesh.GetBoundsFirst());
+    const gfx::Vector3 p2 = point(mesh.GetBoundsSecond());
     const gfx::Vector3 centre = (p1 + p2) * 0.5f;
     const float radius = 0.5f * (p2 - p1).Length();
     return frustum.TestSphere(6, centre, radius) == 2;
