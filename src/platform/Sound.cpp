@@ -1039,7 +1039,10 @@ public:
 
     int PlayStreamPaused(SoundStream* stream) override {
         auto* s = dynamic_cast<AlStream*>(stream);
-        if (!s || s->slot >= 0) return -1;
+        if (!s) return -1;
+        // A stream that played to its end starts again from the beginning.
+        if (s->slot >= 0 && s->finished.load()) Release(s->slot);
+        if (s->slot >= 0) return -1;
         const int index = TakeSlot();
         if (index < 0) return -1;
         Slot& slot = m_slots[size_t(index)];

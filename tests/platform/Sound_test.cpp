@@ -59,10 +59,6 @@ TEST(SoundDecoding, RefusesBytesThatAreNoSound) {
 class NullOutput : public testing::Test {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("ALSOFT_DRIVERS");
-        if (old) saved = old;
-        hadOld = old != nullptr;
-        setenv("ALSOFT_DRIVERS", "null", 1);
         device = plat::CreateAudioDevice();
         ASSERT_TRUE(device->ProbeOutput(plat::snd::kOutputDirect, 44100, 32));
         ASSERT_TRUE(device->SetOutput(plat::snd::kOutputDirect));
@@ -72,13 +68,7 @@ protected:
         ASSERT_TRUE(device->Init(44100, 32));
         device->SetStreamBufferSize(1000);
     }
-    void TearDown() override {
-        device.reset();
-        if (hadOld)
-            setenv("ALSOFT_DRIVERS", saved.c_str(), 1);
-        else
-            unsetenv("ALSOFT_DRIVERS");
-    }
+    void TearDown() override { device.reset(); }
     // Waits (at most a few seconds) until the channel stops.
     bool EndsWithin(int channel, double seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -90,9 +80,8 @@ protected:
         return false;
     }
 
+    kit::NullAudioOutput output;
     std::unique_ptr<plat::SoundDevice> device;
-    std::string saved;
-    bool hadOld = false;
     kit::TempDataRoot root;
 };
 
