@@ -227,6 +227,17 @@ void GameDocFrameClass::UpdateListener(double stepSeconds) {
     NuvorSoundSystem* sound = root ? root->GetSoundSystem() : nullptr;
     NuvorCamera* camera = root ? root->GetCamera() : nullptr;
     if (!sound || !camera) return;
+    if (!sound->IsListenerFollowsCamera() && g_pPlayerEntity) {
+        // Heard at the character's head, facing where the character faces.
+        const CPlayer* player = g_pPlayerEntity;
+        const gfx::Matrix4 turn = gfx::Multiply(
+            gfx::Multiply(gfx::RotationX(player->angles.x), gfx::RotationY(player->angles.y)),
+            gfx::RotationZ(player->angles.z));
+        const gfx::Vector3 head(player->position.x, player->position.y + 170.0f, player->position.z);
+        sound->UpdateListener(head, gfx::TransformNormal(gfx::Vector3(0.0f, 0.0f, 1.0f), turn), float(stepSeconds),
+                              true);
+        return;
+    }
     gfx::Vector3 direction = camera->GetDirection();
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
     if (length > 0.0f) direction = gfx::Vector3(direction.x / length, direction.y / length, direction.z / length);

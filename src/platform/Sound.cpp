@@ -895,6 +895,7 @@ public:
         alSourcei(slot.source, AL_SOURCE_RELATIVE, s->is3D ? AL_FALSE : AL_TRUE);
         alSource3f(slot.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSource3f(slot.source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+        Place(slot);
         alSourcef(slot.source, AL_REFERENCE_DISTANCE, 1.0f);
         alSourcef(slot.source, AL_MAX_DISTANCE, 1e9f);
         ApplyGain(slot);
@@ -943,11 +944,9 @@ public:
     bool Set3DAttributes(int channel, const SoundVector& position, const SoundVector& velocity) override {
         Slot* s = Find(channel);
         if (!s || !s->is3D) return false;
-        ALfloat p[3], v[3];
-        ToAl(position, p);
-        ToAl(velocity, v);
-        alSourcefv(s->source, AL_POSITION, p);
-        alSourcefv(s->source, AL_VELOCITY, v);
+        s->position = position;
+        s->velocity = velocity;
+        Place(*s);
         return true;
     }
     bool Set3DMinMaxDistance(int channel, float minDistance, float maxDistance) override {
@@ -968,7 +967,8 @@ public:
         return true;
     }
 
-    // OpenAL hears through one listener: the first one's attributes are used.
+    // OpenAL hears through one listener: the first one's attributes are used. With two listeners
+    // (the engine's two ears, facing opposite ways) sounds are not panned, only attenuated.
     void SetCurrentListener(int current, int count) override {
         m_currentListener = current & 1;
         m_listenerCount = std::clamp(count, 1, 2);
@@ -989,10 +989,13 @@ public:
     SoundVector GetListenerPosition() override { return m_listenerPosition[m_currentListener]; }
 
     void Update() override {
-        // Channels whose sound ended are free again.
+        // Channels whose sound ended are free again; the others follow the listeners.
         for (size_t i = 0; i < m_slots.size(); ++i) {
             Slot& s = m_slots[i];
-            if (s.busy && !s.stream && s.started && !Sounding(s)) Release(int(i));
+            if (s.busy && !s.stream && s.started && !Sounding(s))
+                Release(int(i));
+            else if (s.busy)
+                Place(s);
         }
     }
 
@@ -1039,7 +1042,10 @@ public:
 
     int PlayStreamPaused(SoundStream* stream) override {
         auto* s = dynamic_cast<AlStream*>(stream);
-        if (!s || s->slot >= 0) return -1;
+        if (!s) return -1;
+        // A stream that played to its end starts again from the beginning.
+        if (s->slot >= 0 && s->finished.load()) Release(s->slot);
+        if (s->slot >= 0) return -1;
         const int index = TakeSlot();
         if (index < 0) return -1;
         Slot& slot = m_slots[size_t(index)];
@@ -1092,6 +1098,7 @@ private:
         uint32_t generation = 1;
         bool busy = false, started = false, paused = true, mute = false, is3D = false;
         int volume = 255, priority = 128;
+        SoundVector position, velocity;
         AlSample* sample = nullptr;
         AlStream* stream = nullptr;
     };
@@ -1137,6 +1144,26 @@ private:
         ALint state = 0;
         alGetSourcei(s.source, AL_SOURCE_STATE, &state);
         return state == AL_PLAYING || state == AL_PAUSED;
+    }
+
+    // A 3D source in the world; with two listeners it is placed straight ahead at its distance
+    // from the first one, so it is attenuated without panning or doppler.
+    void Place(Slot& s) {
+        if (!s.is3D) return;
+        ALfloat p[3], v[3];
+        if (m_listenerCount >= 2) {
+            const SoundVector& l = m_listenerPosition[0];
+            const float dx = s.position.x - l.x, dy = s.position.y - l.y, dz = s.position.z - l.z;
+            alSourcei(s.source, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(s.source, AL_POSITION, 0.0f, 0.0f, -std::sqrt(dx * dx + dy * dy + dz * dz));
+            alSource3f(s.source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+            return;
+        }
+        ToAl(s.position, p);
+        ToAl(s.velocity, v);
+        alSourcei(s.source, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSourcefv(s.source, AL_POSITION, p);
+        alSourcefv(s.source, AL_VELOCITY, v);
     }
 
     void ApplyGain(const Slot& s) { alSourcef(s.source, AL_GAIN, s.mute ? 0.0f : float(s.volume) / 255.0f); }

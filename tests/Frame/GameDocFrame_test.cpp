@@ -4,6 +4,7 @@
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
 #include "Interface/CursorManagerClass.h"
@@ -27,6 +28,7 @@
 #include "support/LeBytes.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
+#include "support/SoundFiles.h"
 #include "support/GameServerDouble.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -38,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -463,6 +466,40 @@ TEST_F(GameFrame, BothButtonsMoveAlongTheCamera) {
     ASSERT_TRUE(frame->MoveForward());
     EXPECT_NEAR(player->GetMoveTarget().x, 1500.0f, 0.01f);
     EXPECT_NEAR(player->GetMoveTarget().z, 1000.0f, 0.01f);
+}
+
+TEST_F(GameFrame, TheListenerHearsAtTheCharactersHeadOrAtTheCamera) {
+    kit::RecordingSound recording;
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    NuvorSoundSystem* sound = engine.root->GetSoundSystem();
+    ASSERT_TRUE(sound && sound->IsEnabled());
+    Enter();
+    player->angles = Vector3(0.0f, 1.5707964f, 0.0f);  // turned from +z towards +x
+    const auto facingOf = [](const gfx::Vector3& f) { return gfx::Cross(f, f.Perpendicular()); };
+    const auto expectListener = [&](const gfx::Vector3& world, const gfx::Vector3& facing) {
+        const plat::RecordingSoundDevice::Listener& ear = recording.Last()->GetListener(0);
+        const gfx::Vector3 at = NuvorSoundSystem::ToSoundUnits(world), face = facingOf(facing);
+        EXPECT_NEAR(ear.position.x, at.x, 1e-4f);
+        EXPECT_NEAR(ear.position.y, at.y, 1e-4f);
+        EXPECT_NEAR(ear.position.z, at.z, 1e-4f);
+        EXPECT_NEAR(ear.facing.x, face.x, 1e-4f);
+        EXPECT_NEAR(ear.facing.y, face.y, 1e-4f);
+        EXPECT_NEAR(ear.facing.z, face.z, 1e-4f);
+    };
+    sound->SetListenerFollowsCamera(false);
+    frame->Update(0.1);
+    EXPECT_EQ(recording.Last()->ListenerCount(), 2);
+    {
+        SCOPED_TRACE("at the character");
+        // The local player's turn follows the camera's yaw: the facing is the yaw the frame left.
+        const float yaw = player->angles.y;
+        expectListener({1000.0f, 180.0f, 1000.0f}, {std::sin(yaw), 0.0f, std::cos(yaw)});
+    }
+    sound->SetListenerFollowsCamera(true);
+    engine.Camera().SetLookAt(500, 10, 900, 500, 10, 2000);
+    frame->Update(0.1);
+    expectListener({500.0f, 10.0f, 900.0f}, {0.0f, 0.0f, 1.0f});
 }
 
 }  // namespace

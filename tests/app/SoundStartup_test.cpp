@@ -1,6 +1,7 @@
 // The real client starts its sound system on the OpenAL backend and files the sample sounds, music and
 // monster-sound table that the project's tools generate into its game folder.
 #include "support/ClientProcess.h"
+#include "support/SoundFiles.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,12 @@ TEST(SoundStartup, ClientFilesTheGeneratedSoundsAndMonsterSoundTable) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    // OpenAL Soft's null output stands in for a sound card (the client inherits the variable).
-    const char* previous = std::getenv("ALSOFT_DRIVERS");
-    const std::string saved = previous ? previous : "";
-    setenv("ALSOFT_DRIVERS", "null", 1);
     std::string trace;
-    const bool ran = kit::RunClientOnGeneratedGameFolder(root, trace);
-    if (previous)
-        setenv("ALSOFT_DRIVERS", saved.c_str(), 1);
-    else
-        unsetenv("ALSOFT_DRIVERS");
+    bool ran = false;
+    {
+        kit::NullAudioOutput output;  // the client inherits the null output's setting
+        ran = kit::RunClientOnGeneratedGameFolder(root, trace);
+    }
     ASSERT_TRUE(ran) << trace;
     ASSERT_TRUE(root.Exists("data/MonsterSound.bin"));
     ASSERT_TRUE(root.Exists("sound/interface/SystemVoice/sys_voice01.wav"));

@@ -1,10 +1,16 @@
 #include "platform/Sound.h"
 
+#include <AL/al.h>
+
 #include "support/SoundFiles.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -59,10 +65,6 @@ TEST(SoundDecoding, RefusesBytesThatAreNoSound) {
 class NullOutput : public testing::Test {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("ALSOFT_DRIVERS");
-        if (old) saved = old;
-        hadOld = old != nullptr;
-        setenv("ALSOFT_DRIVERS", "null", 1);
         device = plat::CreateAudioDevice();
         ASSERT_TRUE(device->ProbeOutput(plat::snd::kOutputDirect, 44100, 32));
         ASSERT_TRUE(device->SetOutput(plat::snd::kOutputDirect));
@@ -72,13 +74,7 @@ protected:
         ASSERT_TRUE(device->Init(44100, 32));
         device->SetStreamBufferSize(1000);
     }
-    void TearDown() override {
-        device.reset();
-        if (hadOld)
-            setenv("ALSOFT_DRIVERS", saved.c_str(), 1);
-        else
-            unsetenv("ALSOFT_DRIVERS");
-    }
+    void TearDown() override { device.reset(); }
     // Waits (at most a few seconds) until the channel stops.
     bool EndsWithin(int channel, double seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -90,9 +86,8 @@ protected:
         return false;
     }
 
+    kit::NullAudioOutput output;
     std::unique_ptr<plat::SoundDevice> device;
-    std::string saved;
-    bool hadOld = false;
     kit::TempDataRoot root;
 };
 
@@ -156,6 +151,52 @@ TEST_F(NullOutput, PlaysAnMp3StreamToItsEnd) {
     EXPECT_EQ(device->OpenStream(root.Path() + "/none.mp3", 0x20130), nullptr);
     EXPECT_STREQ(plat::snd::ErrorText(device->GetLastError()), "File not found");
     EXPECT_STREQ(plat::snd::ErrorText(99), "Unknown error");
+}
+
+// The positions of the OpenAL sources the device placed relative to its listener.
+std::vector<std::array<float, 3>> RelativeSourcePositions() {
+    std::vector<std::array<float, 3>> out;
+    for (ALuint id = 1; id < 512; ++id) {
+        if (!alIsSource(id)) continue;
+        ALint relative = 0;
+        alGetSourcei(id, AL_SOURCE_RELATIVE, &relative);
+        std::array<float, 3> p{};
+        alGetSource3f(id, AL_POSITION, &p[0], &p[1], &p[2]);
+        if (relative) out.push_back(p);
+    }
+    return out;
+}
+
+TEST_F(NullOutput, WithTwoEarsA3DSoundIsAttenuatedByItsDistanceWithoutPanning) {
+    const auto bytes = kit::EncodeTone("wav", 1, 22050, 22050);
+    plat::SoundSample* spatial =
+        device->LoadSample(bytes.data(), bytes.size(), plat::snd::kHardware3D | plat::snd::kLoadMemory);
+    ASSERT_NE(spatial, nullptr);
+    const int channel = device->PlayPaused(spatial);
+    ASSERT_NE(channel, -1);
+    ASSERT_TRUE(device->Set3DAttributes(channel, {4, 0, 3}, {}));
+    const auto straightAhead = [](const std::array<float, 3>& p, float d) {
+        return p[0] == 0.0f && p[1] == 0.0f && std::abs(p[2] + d) < 1e-4f;
+    };
+    const auto placedAhead = [&](float d) {
+        const auto positions = RelativeSourcePositions();
+        return std::any_of(positions.begin(), positions.end(), [&](const auto& p) { return straightAhead(p, d); });
+    };
+    // One ear: the source stands in the world, not ahead of the listener.
+    device->SetCurrentListener(0, 1);
+    device->SetListenerAttributes({0, 0, 0}, {}, {0, 0, 1}, {0, 1, 0});
+    device->Update();
+    EXPECT_FALSE(placedAhead(5.0f));
+    // Two ears facing opposite ways: straight ahead at its distance from the first.
+    device->SetCurrentListener(0, 2);
+    device->SetListenerAttributes({1, 0, 0}, {}, {-1, 0, 0}, {0, 1, 0});
+    device->SetCurrentListener(1, 2);
+    device->SetListenerAttributes({1, 0, 0}, {}, {1, 0, 0}, {0, 1, 0});
+    device->Update();
+    EXPECT_TRUE(placedAhead(std::sqrt(18.0f)));
+    ASSERT_TRUE(device->Set3DAttributes(channel, {1, 0, 2}, {}));
+    EXPECT_TRUE(placedAhead(2.0f));
+    device->FreeSample(spatial);
 }
 
 }  // namespace

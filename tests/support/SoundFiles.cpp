@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -86,6 +87,23 @@ RecordingSound::RecordingSound(const plat::RecordingSoundDevice::Script& script)
 }
 
 RecordingSound::~RecordingSound() { plat::UseSoundDeviceMaker(std::move(m_previous)); }
+
+NullAudioOutput::NullAudioOutput() {
+    if (const char* old = std::getenv("ALSOFT_DRIVERS")) {
+        m_saved = old;
+        m_hadSaved = true;
+    }
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    m_previous = plat::UseSoundDeviceMaker([] { return plat::CreateAudioDevice(); });
+}
+
+NullAudioOutput::~NullAudioOutput() {
+    plat::UseSoundDeviceMaker(std::move(m_previous));
+    if (m_hadSaved)
+        setenv("ALSOFT_DRIVERS", m_saved.c_str(), 1);
+    else
+        unsetenv("ALSOFT_DRIVERS");
+}
 
 SoundRig::SoundRig(const TempDataRoot& root, const plat::RecordingSoundDevice::Script& script)
     : m_root(root), m_sound(script) {

@@ -70,6 +70,21 @@ private:
     plat::SoundDeviceMaker m_previous;
 };
 
+// OpenAL Soft's null output (a real device that needs no sound card) for every sound system started
+// while alive, and for plat::CreateAudioDevice; the environment is restored afterwards.
+class NullAudioOutput {
+public:
+    NullAudioOutput();
+    ~NullAudioOutput();
+    NullAudioOutput(const NullAudioOutput&) = delete;
+    NullAudioOutput& operator=(const NullAudioOutput&) = delete;
+
+private:
+    std::string m_saved;
+    bool m_hadSaved = false;
+    plat::SoundDeviceMaker m_previous;
+};
+
 // A sound system on the recording device over a data root, with the resource manager it needs
 // (made here when none exists). Start() builds the system, which loads the root's sound folders.
 class SoundRig {

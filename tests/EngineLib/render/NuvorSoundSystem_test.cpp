@@ -1,5 +1,6 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/FMOD_SndBufferCache.h"
 #include "EngineLib/Src/render/NuvorStreamSound.h"
 #include "platform/Sound.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -536,6 +539,78 @@ TEST(PackedSounds, ArchivesFillTheTablesAndSamplesLoadFromMemory) {
     EXPECT_NE(sound.PlaySound3D(attack, {0, 0, 0}, false, 1, 10, 1, 0), -1);
     EXPECT_TRUE(CalledWithMode(rig.Device(), "0x49002"));
     rig.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The whole chain on OpenAL Soft's null output: tables, resources, the cache and the streams.
+class RealOutput : public testing::Test {
+protected:
+    void SetUp() override {
+        resources.SetMemoryBudgets(NuvorResourceManager::kMinCommonBudget, NuvorResourceManager::kMinTextureBudget,
+                                   NuvorResourceManager::kMinVertexBudget, NuvorResourceManager::kMinSoundBudget);
+    }
+    // Runs frames (at most a few seconds) until done says so.
+    template <typename Done>
+    bool FramesUntil(NuvorSoundSystem& sound, Done done, bool frames = true) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
+            if (frames) sound.UpdateListener({0, 0, 0}, {0, 0, 1}, 0.01f, true);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    kit::TempDataRoot root;
+    kit::SoundFolderBuilder folders{root};
+    kit::NullAudioOutput output;
+    NuvorResourceManager resources;
+};
+
+TEST_F(RealOutput, AGeneratedWavPlaysIn2DAnd3DAndAClipPlaysAsAStreamToItsEnd) {
+    folders.Interface("Click.wav", kit::EncodeTone("wav", 1, 22050, 2205));
+    folders.Entity("Monster/Orc/Attack.wav", kit::EncodeTone("wav", 2, 22050, 2205));
+    folders.Music("bg_short.mp3", kit::EncodeTone("mp3", 1, 22050, 4410));
+    NuvorSoundSystem sound(nullptr, nullptr, root.Path().c_str());
+    ASSERT_TRUE(sound.IsEnabled());
+    ASSERT_FALSE(sound.Device()->IsSilent());
+    EXPECT_FALSE(sound.SetReverbPreset(7));  // no EAX here
+
+    std::string click = "CLICK.wav", attack = "Monster\\Orc\\Attack.wav", music = "BG_Short.mp3";
+    const int flat = sound.PlaySound(click, false, 0.0f);
+    ASSERT_NE(flat, -1);
+    const int spatial = sound.PlaySound3D(attack, {100, 0, 50}, false, 1.0f, 100.0f, 1.0f, 0);
+    ASSERT_NE(spatial, -1);
+    ASSERT_TRUE(sound.PlayStream(music, false, 0.0f));
+    EXPECT_TRUE(sound.IsSoundPlaying(click));
+    EXPECT_TRUE(sound.IsSound3DPlaying(spatial));
+    EXPECT_TRUE(sound.IsStreamPlaying(music));
+    EXPECT_EQ(sound.GetPlayingStreamCount(), 1u);
+
+    EXPECT_TRUE(FramesUntil(sound, [&] {
+        return !sound.IsSoundPlaying(click) && !sound.IsSound3DPlaying(spatial) && sound.GetPlayingStreamCount() == 0;
+    }));
+    EXPECT_FALSE(sound.FindStream(music)->IsOpen());
+    // The idle object is played again without a second one.
+    EXPECT_NE(sound.PlaySound(click, false, 0.0f), -1);
+    EXPECT_EQ(sound.GetCache()->List(FMOD_SndBufferCache::k2D).size(), 1u);
+}
+
+TEST_F(RealOutput, AStreamThatEndedPlaysAgainBeforeTheNextFrame) {
+    folders.Music("bg_short.mp3", kit::EncodeTone("mp3", 1, 22050, 2205));
+    NuvorSoundSystem sound(nullptr, nullptr, root.Path().c_str());
+    ASSERT_TRUE(sound.IsEnabled());
+    std::string music = "bg_short.mp3";
+    ASSERT_TRUE(sound.PlayStream(music, false, 0.0f));
+    ASSERT_TRUE(FramesUntil(sound, [&] { return !sound.IsStreamPlaying(music); }, false));
+    // The music manager starts it again at once: it plays, from the start.
+    ASSERT_TRUE(sound.PlayStream(music, false, 0.0f));
+    EXPECT_TRUE(sound.IsStreamPlaying(music));
+    EXPECT_EQ(sound.GetPlayingStreamCount(), 1u);
+    EXPECT_TRUE(FramesUntil(sound, [&] { return sound.GetPlayingStreamCount() == 0; }));
 }
 
 }  // namespace

@@ -343,7 +343,9 @@ bool NuvorSoundSystem::IsStreamPlaying(std::string& name) {
 
 void NuvorSoundSystem::AddPlayingStream(NuvorStreamSound* stream) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_playingStreams.push_back(stream);
+    // A stream started again before the frame that saw its end is listed once: its fade steps once a frame.
+    if (std::find(m_playingStreams.begin(), m_playingStreams.end(), stream) == m_playingStreams.end())
+        m_playingStreams.push_back(stream);
 }
 
 void NuvorSoundSystem::RemovePlayingStream(NuvorStreamSound* stream) {
