@@ -41,10 +41,8 @@ namespace {
 int CommandSkillAnimation(const NetEntityClass2& entity, int castKind) {
     const NetCommand* command = entity.GetCurrentNetCommand();
     if (!command) return 0;
-    if (castKind < 0)
-        return GetMonsterSkillAnimation(command->skillId, command->cast.castType, &entity);
     const unsigned skill = command->kind == NetCommand::kCast ? command->cast.castSkillId : command->skillId;
-    return GetMonsterSkillAnimation(skill, castKind, &entity);
+    return GetMonsterSkillAnimation(skill, castKind < 0 ? command->cast.castType : castKind, &entity);
 }
 
 int RandomSwing() { return RandomIntRange(1, 2) == 1 ? 12 : 11; }

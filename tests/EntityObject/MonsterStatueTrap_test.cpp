@@ -183,7 +183,7 @@ TEST_F(StatueWorld, DamageStagesFollowTheLifeLostDuringTheWar) {
     };
     const Case cases[] = {
         {0x50003, 70, 0x120013, 0},   // r about 1.43
-        {0x60006, 70, 0x60006, 0},    // standing keeps its stage
+        {0x60006, 70, 0x60006, 0},    // standing keeps its stage (2 here)
         {0x50003, 50, 0x120014, 1},   // r = 2.0
         {0x50003, 30, 0x120015, 2},   // r about 3.3
         {0x80002, 30, 0x80002, 2},    // destroyed: no stage 2 message
@@ -195,7 +195,8 @@ TEST_F(StatueWorld, DamageStagesFollowTheLifeLostDuringTheWar) {
         statue->SetLife(c.life);
         statue->UpdateDamageStage();
         EXPECT_EQ(statue->GetState(), c.after);
-        if (c.before != c.after || c.before == 0x60006) EXPECT_EQ(statue->damageStage, c.stage);
+        // Standing or destroyed, the stage shown stays.
+        EXPECT_EQ(statue->damageStage, c.before != c.after ? c.stage : (c.stage == 0 ? 2 : 0));
     }
     EXPECT_EQ(Animation(statue), 12);  // the last stage shown, looping
     EXPECT_TRUE(Looping(statue));
@@ -257,6 +258,7 @@ TEST_F(StatueWorld, OwnerNameIsAskedOfTheServerOnceASecond) {
 }
 
 TEST_F(StatueWorld, DyingAndDestroyedStates) {
+    local->occupationWarPhase = 0;
     statue->currentState = StateId(0x50003);
     statue->SetNextState(0x80001);
     statue->RunUpdate();
@@ -296,6 +298,8 @@ TEST_F(MonsterWorld, TrapKindsAndTheStatesATrapCannotShow) {
     EXPECT_FALSE(Looping(other));
 
     engine.Clear();
+    other->ChangeAnimation(0x80001, 0);
+    EXPECT_EQ(Animation(other), 19);
     other->ChangeAnimation(0x60001, 0);
     EXPECT_TRUE(engine.Any("Trap Invalid State!"));
     EXPECT_EQ(Animation(other), 0);
