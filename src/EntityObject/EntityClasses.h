@@ -27,6 +27,9 @@ public:
     // server-driven entity's drawing.
     static void RenderCharacter(NetEntityClass2& entity, bool drawInfo, bool drawCollisionBox, int pass,
                                 bool mountInPass19);
+    // True when the entity's actor has loaded; without an actor "actor null" is reported with the
+    // body naming the animation choice.
+    static bool ReadyToAnimate(const EntityObjectClass& entity, const char* reportBody);
     // The walking speed (16-bit) of the entity's template; 0 without one.
     static int WalkingSpeed(const NetEntityClass2& entity);
 

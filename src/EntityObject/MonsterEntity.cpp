@@ -79,12 +79,16 @@ void NuvorMonsterClass::ChooseMonsterAnimation(int state, int* number, bool* loo
     *loop = l;
 }
 
-void NuvorMonsterClass::ChangeAnimation(int state, int arg) {
-    if (!actor) {
-        SendBugReport(123, "actor null", "NuvorMonsterClass::ChangeAnimation");
-        return;
+bool NuvorMonsterClass::ReadyToAnimate(const EntityObjectClass& entity, const char* reportBody) {
+    if (!entity.actor) {
+        SendBugReport(123, "actor null", reportBody);
+        return false;
     }
-    if (!actor->AllPartsArrived()) return;
+    return entity.actor->AllPartsArrived();
+}
+
+void NuvorMonsterClass::ChangeAnimation(int state, int arg) {
+    if (!ReadyToAnimate(*this, "NuvorMonsterClass::ChangeAnimation")) return;
     int number = 0;
     bool loop = true;
     ChooseMonsterAnimation(state, &number, &loop);

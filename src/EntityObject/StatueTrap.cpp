@@ -34,6 +34,19 @@ void ReportTrap(const char* text, int line) { NuvorException(10, text, "no funct
 
 bool MessageIs(const NuvorMessage* message, int type) { return message && message->type == type; }
 
+// To start a state: its animation, the actions of a state (its own or another's), the attack effects.
+void StartOwnState(NetEntityClass2& entity, uint32_t state, uint32_t actions) {
+    entity.ChangeAnimation(int(state), 0);
+    entity.StartStateActions(actions);
+    entity.UpdateAttackEffects();
+}
+
+// To stop: the pending action commands and the entity's own effects.
+void StopOwnState(NetEntityClass2& entity) {
+    entity.ClearActionCommands();
+    entity.NetEntityClass2::StopEffects();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- statue
@@ -125,16 +138,9 @@ void CNuvorStatue::ShowDestroyedEffects() {
     }
 }
 
-void CNuvorStatue::StartState(uint32_t state, uint32_t actions) {
-    ChangeAnimation(int(state), 0);
-    StartStateActions(actions);
-    UpdateAttackEffects();
-}
+void CNuvorStatue::StartState(uint32_t state, uint32_t actions) { StartOwnState(*this, state, actions); }
 
-void CNuvorStatue::Stop() {
-    ClearActionCommands();
-    NetEntityClass2::StopEffects();
-}
+void CNuvorStatue::Stop() { StopOwnState(*this); }
 
 bool CNuvorStatue::ProcessState(int event, NuvorMessage* message, StateId* state) {
     if (!state) return false;
@@ -206,11 +212,7 @@ bool CNuvorStatue::ProcessState(int event, NuvorMessage* message, StateId* state
 }
 
 void CNuvorStatue::ChangeAnimation(int state, int arg) {
-    if (!actor) {
-        SendBugReport(123, "actor null", "CNuvorStatue::ChangeAnimation");
-        return;
-    }
-    if (!actor->AllPartsArrived()) return;
+    if (!NuvorMonsterClass::ReadyToAnimate(*this, "CNuvorStatue::ChangeAnimation")) return;
     int n = 0;
     bool loop = true;
     switch (state) {
@@ -258,27 +260,17 @@ void NuvorTrap::ChooseTrapAnimation(int state, int* number, bool* loop) const {
 }
 
 void NuvorTrap::ChangeAnimation(int state, int arg) {
-    if (!actor) {
-        SendBugReport(123, "actor null", "NuvorMonsterClass::ChangeAnimation");
-        return;
-    }
-    if (!actor->AllPartsArrived()) return;
+    // The trap reports under the monster's name, as its drawing is the monster's.
+    if (!NuvorMonsterClass::ReadyToAnimate(*this, "NuvorMonsterClass::ChangeAnimation")) return;
     int n = 0;
     bool loop = true;
     ChooseTrapAnimation(state, &n, &loop);
     actor->SetAnimation(n, loop, arg);
 }
 
-void NuvorTrap::StartState(uint32_t state) {
-    ChangeAnimation(int(state), 0);
-    StartStateActions(state);
-    UpdateAttackEffects();
-}
+void NuvorTrap::StartState(uint32_t state) { StartOwnState(*this, state, state); }
 
-void NuvorTrap::Stop() {
-    ClearActionCommands();
-    NetEntityClass2::StopEffects();
-}
+void NuvorTrap::Stop() { StopOwnState(*this); }
 
 void NuvorTrap::TrapProjectileStep() {
     NetCommand* command = currentNetCommand;
