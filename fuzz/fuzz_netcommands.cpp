@@ -41,7 +41,7 @@ private:
     size_t m_at = 0;
 };
 
-constexpr int kEntities = 5;
+constexpr int kEntities = 7;
 
 struct World {
     QuietReports quiet;
@@ -56,9 +56,19 @@ struct World {
 
     World() {
         SetBugReportSink(&quiet);
-        static const uint32_t kTypes[kEntities] = {0x30100, 0x40001, 0x40002, 0x34035, 0x410001};
+        // Players, a monster, a statue, a scarecrow trap, an animated object and a plain kind-65
+        // trap of no firing sub-type.
+        static const uint32_t kTypes[kEntities] = {0x30100, 0x40001, 0x470002, 0x34035, 0x410009, 0x160001, 0x410001};
         for (int i = 0; i < kEntities; ++i) {
-            NetEntityClass2* e = (kTypes[i] >> 16) == 3 ? new CPlayer() : new NetEntityClass2();
+            NetEntityClass2* e = nullptr;
+            switch (kTypes[i] >> 16) {
+                case 3: e = new CPlayer(); break;
+                case 4: e = new NuvorMonsterClass(); break;
+                case 22: e = new CAniClientObject(); break;
+                case 65: e = new NuvorTrap(); break;
+                case 71: e = new CNuvorStatue(); break;
+                default: e = new NetEntityClass2(); break;
+            }
             e->key = EntityKey(kTypes[i], uint32_t(i + 1));
             e->collisionBase = std::make_unique<EntityCollisionBase>(0);
             e->collisionBase->boundingRadius = 50.0f;
@@ -141,6 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             if (e->currentNetCommand && (op & 0x80)) e->ReleaseCommand(e->currentNetCommand);
             e->RunUpdate();
+            e->CheckState();
+            if (op & 0x40) e->Render(true, false, 0, false);
         }
         world.router.Update();
     }

@@ -162,8 +162,6 @@ public:
     void StopSocialEffect();
     void StartGreetingEffect();
     bool HasAnimation(int nameId) const;
-    // The animation of a skill at a stage for monsters and kind-51 NPCs; -1 for other kinds.
-    int GetSkillAnimation(uint16_t skill, int stage) const;
     static bool SkillNeedsTarget(uint16_t skill);
     // Starts entry (group, entry) of the effect catalogue on the entity; its id joins the list the
     // entity stops with its effects.

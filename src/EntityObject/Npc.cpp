@@ -1,5 +1,7 @@
 #include "EntityObject/Npc.h"
 
+#include "EntityObject/EntityClasses.h"
+
 #include "Actor/NuvorActor.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
@@ -72,7 +74,7 @@ void CNpc::SelectQuestMenuEntry(int index) {
 int CNpc::SkillAnimationOfCommand(int stage) const {
     const NetCommand* command = GetCurrentNetCommand();
     if (!command) return 0;
-    const int n = GetSkillAnimation(command->skillId, stage < 0 ? command->cast.castType : stage);
+    const int n = GetMonsterSkillAnimation(command->skillId, stage < 0 ? command->cast.castType : stage, this);
     return n < 0 ? 0 : n;
 }
 

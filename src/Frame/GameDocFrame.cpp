@@ -3,6 +3,7 @@
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
+#include "EntityManager/TestEntitySpawner.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -117,6 +118,7 @@ GameDocFrameClass::~GameDocFrameClass() {
         g_pPlayerEntity = nullptr;
     }
     if (MsgRoute* route = MsgRoute::GetInstance()) route->Reset();
+    m_testSpawner.reset();
     m_guildData.reset();
     m_mainInterface.reset();
     if (g_pGameDocFrame == this) g_pGameDocFrame = nullptr;
@@ -279,6 +281,11 @@ void GameDocFrameClass::Update(double stepSeconds) {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
     }
+#ifdef KAVEL_DEVELOPER_BUILD
+    // The developer spawner of a local client: made on the first update, stepped on the later ones.
+    if (m_testSpawner) m_testSpawner->Update();
+    else if (GetCVarValue("LOCALMODE") != 0.0) m_testSpawner = std::make_unique<CTestEntitySpawner>();
+#endif
     // The world follows the local player: tiles and placed entities around it, the tile cache, then
     // the world's frame step (clock, weather, lights, shadows).
     if (g_pClientWorld && g_pPlayerEntity) {

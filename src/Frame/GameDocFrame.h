@@ -17,6 +17,7 @@ class AliveCallIndex;
 class GameKeyboardClass;
 class KeyStateMapClass;
 class GuildDataManager;
+class CTestEntitySpawner;
 class NuvorLoadingSheet;
 class EntityObjectClass;
 class QuestSystemManager;
@@ -91,6 +92,8 @@ public:
     AliveCallIndex* GetAliveCallIndex() const { return m_aliveCall.get(); }
     // The frame's two keyboards (made when the world is entered).
     GameKeyboardClass* GetKeyboard() const { return m_keyboard.get(); }
+    // The developer spawner of a local client (developer builds with "LOCALMODE"); null otherwise.
+    CTestEntitySpawner* GetTestSpawner() const { return m_testSpawner.get(); }
     KeyStateMapClass* GetKeyStateMap() const { return m_keyStates.get(); }
     // Makes both keyboards; a failure is shown and the game goes on without that one.
     void CreateKeyboards();
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<QuestSystemManager> m_quests;
     std::unique_ptr<AchieveSystemManager> m_achievements;
     std::unique_ptr<MainInterfaceClass> m_mainInterface;
+    std::unique_ptr<CTestEntitySpawner> m_testSpawner;
     NuvorLoadingSheet* m_loadingThread = nullptr;
     MouseCaptureObject* m_mouseCapture = nullptr;
     int m_indunKind = -1;

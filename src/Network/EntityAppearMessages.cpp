@@ -230,9 +230,7 @@ int Unflat_MapNewStatue(CProtocolData* packet) {
     const int32_t kind = body.I32(56);
     statue->statueValue = kind;
     statue->keptValues[0] = body.U8(55);
-    const int32_t owner = kind == 4097 ? 0 : guild;
-    statue->ownerGuild = owner;
-    statue->title = owner > 0 ? std::string() : std::string(Text(400030));
+    statue->SetOwnerGuild(kind == 4097 ? 0 : guild);
     if (kind == 4096) statue->StartCatalogEffect(8, int(record.key.type & 0xFFFF));
     return 0;
 }

@@ -32,8 +32,10 @@ public:
         U32(k.id);
     }
     void U8(uint8_t v) { m_bytes.push_back(v); }
-    void Send(uint32_t opcode) const {
-        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, m_bytes.data(), g_NullNuvorID2);
+    // 0 when the request went out or was queued, 1 when it did not (or there is no core).
+    int Send(uint32_t opcode) const {
+        CDisposer* core = CDisposer::GetInstance();
+        return core ? core->SendProtocol(opcode, m_bytes.data(), g_NullNuvorID2) : 1;
     }
 
 private:
@@ -55,6 +57,7 @@ void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kObjectUseOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kObjectDoneOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kShopVisitOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGuildSummaryOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
 }
 
 void SendKeyURequest() {
@@ -149,4 +152,10 @@ void SendShopVisitRequest(uint32_t ownerId) {
     Block b;
     b.U32(ownerId);
     b.Send(kShopVisitOpcode);
+}
+
+int SendGuildSummaryRequest(uint32_t guildId) {
+    Block b;
+    b.U32(guildId);
+    return b.Send(kGuildSummaryOpcode);
 }

@@ -15,6 +15,7 @@ constexpr uint32_t kGatherCancelOpcode = 0x2303;
 constexpr uint32_t kObjectUseOpcode = 0x140B;
 constexpr uint32_t kObjectDoneOpcode = 0x140D;
 constexpr uint32_t kShopVisitOpcode = 0x1D0C;
+constexpr uint32_t kGuildSummaryOpcode = 0x212A;
 
 void RegisterEntityRequests(CDisposer& core);
 // 36 bytes: u32 state, position x, y, z, move target x, y, z, target key.
@@ -43,3 +44,5 @@ void SendObjectUseRequest(const EntityKey& object);
 void SendObjectDoneRequest(const EntityKey& object);
 // 4 bytes: the id of the player whose private shop is visited.
 void SendShopVisitRequest(uint32_t ownerId);
+// 4 bytes: the guild id whose summary (its name) is asked for; 0 when it went out.
+int SendGuildSummaryRequest(uint32_t guildId);

@@ -3,6 +3,7 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Network/ProtocolRegistration.h"
@@ -312,7 +313,13 @@ int Unflat_StateFlags(CProtocolData* packet) {
 int Unflat_GuildMarkState(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kGuildMarkStateOpcode, kGuildStateSize)) return 1;
-    auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
+    EntityObjectClass* entity = Find(KeyAt(body, 0));
+    // A statue keeps no guild state: any value but 4096 leaves it without an owner.
+    if (auto* statue = dynamic_cast<CNuvorStatue*>(entity)) {
+        if (body.U32(8) != 4096) statue->SetOwnerGuild(0);
+        return 0;
+    }
+    auto* player = dynamic_cast<CPlayer*>(entity);
     if (!player) return 0;
     player->netState.guildState = body.U32(8);
     if (body.U32(8) != 4096) {

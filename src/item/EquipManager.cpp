@@ -1,5 +1,9 @@
 #include "item/EquipManager.h"
 
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+
+#include <cctype>
+
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/PlayerEntity.h"
@@ -145,4 +149,23 @@ void CEquipManager::ApplyEquipMesh(EntityObjectClass* entity, NuvorItem* on, Nuv
     const uint32_t bit = 1u << slot;
     if (on) player->netState.shownMeshSlots |= bit;
     else if (off) player->netState.shownMeshSlots &= ~bit;
+}
+
+bool CEquipManager::ChangeStatueStage(uint32_t typeWord, uint32_t, NuvorActorInstance* instance, int oldStage,
+                                      int newStage) const {
+    if (!instance) return false;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const EquipMeshTable* table = m_items.GetStatueTable(int(typeWord & 0xFFFFu));
+    const EquipPartSet* next = table ? table->GetSet(0, newStage + 1) : nullptr;
+    if (!next) return false;
+    auto upper = [](std::string name) {
+        for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    if (const EquipPartSet* previous = table->GetSet(0, oldStage + 1))
+        for (const EquipPartGroup& group : previous->groups)
+            for (const EquipMeshEntry& entry : group.entries) instance->DetachMesh(upper(entry.meshName));
+    for (const EquipPartGroup& group : next->groups)
+        for (const EquipMeshEntry& entry : group.entries) instance->AttachMesh(upper(entry.meshName));
+    return true;
 }

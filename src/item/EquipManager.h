@@ -65,6 +65,12 @@ public:
     static void ApplyEquipMesh(class EntityObjectClass* entity, class NuvorItem* on, class NuvorItem* off, int slot,
                                int flag);
 
+    // Swaps a statue's stage meshes on its instance: the meshes of set oldStage + 1 (container 0) of
+    // the statue table numbered by the sub-type come off, those of set newStage + 1 go on; the stage
+    // meshes keep their own materials. False when the statue has no table or the table no such set.
+    bool ChangeStatueStage(uint32_t typeWord, uint32_t id, class NuvorActorInstance* instance, int oldStage,
+                           int newStage) const;
+
 private:
     EquipItemManager m_items;
     mutable std::recursive_mutex m_lock;

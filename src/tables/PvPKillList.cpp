@@ -86,6 +86,14 @@ const PvPKillEntry* CPvPKillList::FindEntry(int32_t id) {
     return FindLocked(uint32_t(id));
 }
 
+bool CPvPKillList::SetFlag52(int32_t id, uint8_t value) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    PvPKillEntry* entry = FindLocked(uint32_t(id));
+    if (!entry) return false;
+    entry->bytes[52] = value;
+    return true;
+}
+
 const PvPKillEntry* CPvPKillList::GetAt(int index) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (index < 0 || index >= int(m_entries.size())) return nullptr;

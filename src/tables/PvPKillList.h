@@ -75,6 +75,8 @@ public:
     bool Update(const NuvorID2& key, const char* name, const char* secondName, int32_t value58, uint8_t flag52,
                 int32_t flags54);
     const PvPKillEntry* FindEntry(int32_t id);
+    // Sets the flag byte (52) of the entry of the id; false when the id is not listed.
+    bool SetFlag52(int32_t id, uint8_t value);
     const PvPKillEntry* GetAt(int index);
     int Count();
     void RemoveFirst();

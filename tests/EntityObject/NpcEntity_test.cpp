@@ -53,12 +53,12 @@ TEST_F(NpcEntities, SkillAnimationsOfMonstersAndFightingNpcs) {
     CNpc* fighter = Add<CNpc>(51, 1, 1);
     CNpc* standing = Add<CNpc>(5, 2, 2);
     ASSERT_TRUE(fighter && standing);
-    EXPECT_EQ(standing->GetSkillAnimation(33000, 4), -1);
-    EXPECT_EQ(fighter->GetSkillAnimation(33000, 4), 41);
-    EXPECT_EQ(fighter->GetSkillAnimation(33002, 1), 8);
-    EXPECT_EQ(fighter->GetSkillAnimation(33011, 4), 39);
-    EXPECT_EQ(fighter->GetSkillAnimation(32800, 4), -1);
-    const int plain = fighter->GetSkillAnimation(5, 4);
+    EXPECT_EQ(GetMonsterSkillAnimation(33000, 4, standing), -1);
+    EXPECT_EQ(GetMonsterSkillAnimation(33000, 4, fighter), 41);
+    EXPECT_EQ(GetMonsterSkillAnimation(33002, 1, fighter), 8);
+    EXPECT_EQ(GetMonsterSkillAnimation(33011, 4, fighter), 39);
+    EXPECT_EQ(GetMonsterSkillAnimation(32800, 4, fighter), -1);
+    const int plain = GetMonsterSkillAnimation(5, 4, fighter);
     EXPECT_TRUE(plain == 11 || plain == 12);
 }
 

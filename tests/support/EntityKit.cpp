@@ -49,6 +49,16 @@ CEntityScript& EntityWorld::AddTemplate(uint32_t typeWord, float radius, int col
     return *raw;
 }
 
+CEntityScript& EntityWorld::AddMonsterTemplate(uint32_t typeWord, int16_t walkingSpeed, const std::string& name) {
+    auto script = std::make_unique<CMonsterScript>();
+    script->TypeWord = typeWord;
+    script->Name = name;
+    script->MoveSpeed = walkingSpeed;
+    CEntityScript* raw = script.get();
+    m_scripts->Insert(std::move(script));
+    return *raw;
+}
+
 EntityObjectClass* EntityBuilder::Build() const {
     const int kind = m_key.Kind();
     EntityObjectClass* entity = nullptr;

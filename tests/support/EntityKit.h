@@ -40,6 +40,8 @@ public:
     // The template database double: templates filed by type word.
     CEntityScript& AddTemplate(uint32_t typeWord, float radius = 50.0f, int collisionShape = 0,
                                const std::string& model = "model");
+    // A monster template (kind 4 type word) with its walking speed.
+    CEntityScript& AddMonsterTemplate(uint32_t typeWord, int16_t walkingSpeed, const std::string& name = "monster");
     EntityScriptManager& Templates() { return *m_scripts; }
     SceneGraphClass& Scene() { return *m_scene; }
 

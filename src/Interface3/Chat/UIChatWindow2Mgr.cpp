@@ -2,7 +2,9 @@
 
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityManager/TestEntitySpawner.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Frame/GameDocFrame.h"
 #include "Interface/ChattingLinkInfo.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/EditControl.h"
@@ -424,6 +426,7 @@ bool CUIChatWindow2::RunLocalCommand(const std::string& command) {
                 target->SetShowTargetInfo(command.back() == 'n');
         return true;
     }
+    if (g_pGameDocFrame && RunSpawnerCommand(g_pGameDocFrame->GetTestSpawner(), command)) return true;
     return false;
 }
 

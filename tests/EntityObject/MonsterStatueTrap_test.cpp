@@ -1,0 +1,334 @@
+// Monsters, animated client objects, guild statues and traps.
+#include "Actor/ActorCacheManager.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/EntityKinds.h"
+#include "Network/Disposer.h"
+#include "Network/EntityRequests.h"
+#include "Network/ProtocolData.h"
+#include "Frame/NuvorMessage.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
+#include "item/EquipManager.h"
+#include "support/BugReportRecorder.h"
+#include "support/EngineReports.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MonsterWorld : public ::testing::Test {
+protected:
+    void SetUp() override { contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]); }
+    void TearDown() override { g_pPlayerEntity = nullptr; }
+    void Content(int n, bool on) { contents.RegisterContent(n, on ? 1 : 0, TAG_1_0_0_0, -1); }
+
+    template <class T>
+    T* Add(int kind, uint32_t sub, uint32_t id, uint32_t state = 0x60006) {
+        auto* e = dynamic_cast<T*>(kit::EntityBuilder(kind, sub, id).State(state).Insert(world.Scene()));
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+    // A loaded actor whose one part carries a model instance.
+    void GiveActor(EntityObjectClass* e) {
+        auto actor = std::make_unique<kit::LoadedActor>(e);
+        auto part = std::make_shared<ActorPart>(ActorPartRequest{});
+        part->MarkArrived(&instance);
+        actor->AddPart(part);
+        e->actor = std::move(actor);
+    }
+    int Animation(EntityObjectClass* e) const { return e->GetActor()->GetAnimation(); }
+    bool Looping(EntityObjectClass* e) const { return e->GetActor()->IsLooping(); }
+
+    CContentsManager contents;
+    kit::EntityWorld world;
+    NuvorSystemClass clock;
+    NuvorActorInstance instance;
+};
+
+TEST_F(MonsterWorld, SkillAnimationByCastKindSkillAndEntityKind) {
+    auto* monster = Add<NuvorMonsterClass>(4, 1, 1);
+    auto* npc = Add<CNpc>(5, 2, 2);
+    auto* fighter = Add<CNpc>(51, 3, 3);
+    EXPECT_EQ(GetMonsterSkillAnimation(33002, 4, monster), 47);
+    EXPECT_EQ(GetMonsterSkillAnimation(33002, 3, monster), 8);  // switch 208 off
+    Content(208, true);
+    EXPECT_EQ(GetMonsterSkillAnimation(33002, 3, monster), 46);
+    EXPECT_EQ(GetMonsterSkillAnimation(33002, 1, monster), 8);
+    EXPECT_EQ(GetMonsterSkillAnimation(33006, 4, fighter), 45);
+    EXPECT_EQ(GetMonsterSkillAnimation(33000, 4, npc), -1);
+    EXPECT_EQ(GetMonsterSkillAnimation(33000, 4, nullptr), -1);
+    for (unsigned skill : {32769u, 32900u, 32999u}) EXPECT_EQ(GetMonsterSkillAnimation(skill, 4, monster), -1);
+    bool seen11 = false, seen12 = false;
+    for (int i = 0; i < 64; ++i) {
+        const int n = GetMonsterSkillAnimation(100, 4, monster);
+        ASSERT_TRUE(n == 11 || n == 12);
+        (n == 11 ? seen11 : seen12) = true;
+    }
+    EXPECT_TRUE(seen11 && seen12);
+}
+
+TEST_F(MonsterWorld, MonsterStatesPlayTheirAnimations) {
+    auto* monster = Add<NuvorMonsterClass>(4, 1, 1);
+    GiveActor(monster);
+    struct Case {
+        int state, number;
+        bool loop;
+    };
+    const Case cases[] = {{0x30002, 0, false},  {0x50003, 9, true},   {0x60001, 2, true},  {0x60004, 1, true},
+                          {0x6000A, 16, true},  {0x80001, 19, false}, {0x80002, 20, true}, {0x80004, 14, false},
+                          {0xA0001, 14, false}, {0xD0001, 5, false},  {0xD0002, 6, true},  {0x6001C, 0, true},
+                          {0x12345, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        monster->ChangeAnimation(0x10002, 0);  // something else first: a looping play is not restarted
+        monster->ChangeAnimation(c.state, 0);
+        EXPECT_EQ(Animation(monster), c.number == 0 && c.loop ? 0 : c.number);
+        EXPECT_EQ(Looping(monster), c.loop);
+    }
+    Content(234, true);
+    monster->ChangeAnimation(0x120004, 0);
+    EXPECT_EQ(Animation(monster), 37);
+    // The struck animation chosen for it wins over 14.
+    monster->struckAnimation = 15;
+    monster->ChangeAnimation(0xB0005, 0);
+    EXPECT_EQ(Animation(monster), 15);
+    EXPECT_FALSE(Looping(monster));
+    // Idle: 9 with an attack target, else the stand.
+    auto* victim = Add<CPlayer>(3, 0x100, 9);
+    monster->ChangeAnimation(0x50002, 0);
+    EXPECT_EQ(Animation(monster), 0);
+    monster->GetTargetSelect()->SetAttackTarget(victim);
+    monster->ChangeAnimation(0x50002, 0);
+    EXPECT_EQ(Animation(monster), 9);
+    EXPECT_TRUE(Looping(monster));
+    // A cast's skill animation: its own cast kind, then kind 4 with the cast record's skill.
+    NetCommand* cast = kit::NetCommandBuilder().Cast(monster->key, 33002, 4).Get();
+    monster->SetCurrentNetCommand(cast);
+    monster->ChangeAnimation(0xE0001, 0);
+    EXPECT_EQ(Animation(monster), 47);
+    monster->ChangeAnimation(0xE0004, 0);
+    EXPECT_EQ(Animation(monster), 47);
+    EXPECT_FALSE(Looping(monster));
+    monster->SetCurrentNetCommand(nullptr);
+    GetNetCommandPool().Release(cast);
+}
+
+TEST_F(MonsterWorld, MonsterWithoutActorReportsAndWalksAtItsTemplateSpeed) {
+    kit::BugReportRecorder reports;
+    world.AddMonsterTemplate(0x40001, 30);
+    auto* monster = Add<NuvorMonsterClass>(4, 1, 1, 0x60008);
+    monster->ChangeAnimation(0x60008, 0);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].key, 123);
+    EXPECT_EQ(reports.Reports()[0].subject, "actor null");
+    EXPECT_EQ(reports.Reports()[0].body, "NuvorMonsterClass::ChangeAnimation");
+    // Behind the server within reach: catch-up factor 1.2.
+    monster->position = Vector3(0, 0, 0);
+    monster->serverPosition = Vector3(100, 0, 0);
+    monster->moveTarget = Vector3(1000, 0, 0);
+    EXPECT_FLOAT_EQ(monster->GetMoveSpeed(), 360.0f);
+    monster->currentState = StateId(0x60001);
+    EXPECT_FLOAT_EQ(monster->GetMoveSpeed(), 180.0f);
+    monster->currentState = StateId(0x60002);
+    EXPECT_FLOAT_EQ(monster->GetMoveSpeed(), 36.0f);
+}
+
+TEST_F(MonsterWorld, AnimatedClientObjectStepsItsMachineWhenDrawn) {
+    auto* object = Add<CAniClientObject>(22, 1, 1);
+    GiveActor(object);
+    EXPECT_FLOAT_EQ(object->GetMoveSpeed(), 100.0f);
+    object->ChangeAnimation(0x80001, 0);
+    EXPECT_EQ(Animation(object), 0);
+    EXPECT_TRUE(Looping(object));
+    object->SetNextState(0x50002);
+    ASSERT_TRUE(object->changePending);
+    object->Render(false, false, 0, false);
+    EXPECT_FALSE(object->changePending);
+    EXPECT_EQ(object->GetState(), 0x50002u);
+}
+
+// ---------------------------------------------------------------- statues
+
+class StatueWorld : public MonsterWorld {
+protected:
+    void SetUp() override {
+        MonsterWorld::SetUp();
+        local = Add<CPlayer>(3, 0x100, 1);
+        g_pPlayerEntity = local;
+        local->occupationWarPhase = 3;
+        statue = Add<CNuvorStatue>(71, 1, 2, 0x50003);
+        GiveActor(statue);
+        statue->SetMaxLife(100);
+        statue->statueValue = 1;
+        statue->ownerNameSettled = 1;
+    }
+    CEquipManager equipment;
+    CPlayer* local = nullptr;
+    CNuvorStatue* statue = nullptr;
+};
+
+TEST_F(StatueWorld, DamageStagesFollowTheLifeLostDuringTheWar) {
+    struct Case {
+        uint32_t before;
+        int life;
+        uint32_t after;
+        int stage;
+    };
+    const Case cases[] = {
+        {0x50003, 70, 0x120013, 0},   // r about 1.43
+        {0x60006, 70, 0x60006, 0},    // standing keeps its stage (2 here)
+        {0x50003, 50, 0x120014, 1},   // r = 2.0
+        {0x50003, 30, 0x120015, 2},   // r about 3.3
+        {0x80002, 30, 0x80002, 2},    // destroyed: no stage 2 message
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.life);
+        statue->currentState = StateId(c.before);
+        statue->damageStage = c.stage == 0 ? 2 : 0;
+        statue->SetLife(c.life);
+        statue->UpdateDamageStage();
+        EXPECT_EQ(statue->GetState(), c.after);
+        // Standing or destroyed, the stage shown stays.
+        EXPECT_EQ(statue->damageStage, c.before != c.after ? c.stage : (c.stage == 0 ? 2 : 0));
+    }
+    EXPECT_EQ(Animation(statue), 12);  // the last stage shown, looping
+    EXPECT_TRUE(Looping(statue));
+    // Outside the fighting phase, or at life 1, nothing changes.
+    for (int phase : {2, 3}) {
+        local->occupationWarPhase = phase;
+        statue->currentState = StateId(0x50003);
+        statue->damageStage = 0;
+        statue->SetLife(phase == 2 ? 50 : 1);
+        statue->UpdateDamageStage();
+        EXPECT_EQ(statue->GetState(), 0x50003u);
+        EXPECT_EQ(statue->damageStage, 0);
+    }
+}
+
+TEST_F(StatueWorld, OwnerNameIsAskedOfTheServerOnceASecond) {
+    kit::ScriptedClock time;
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    RegisterEntityRequests(core);
+    kit::GameServerDouble server;
+    core.ReplaceLink(0);
+    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+    ASSERT_TRUE(server.WaitForClient());
+
+    statue->SetOwnerGuild(0);
+    EXPECT_EQ(statue->ownerGuildKey, 0);
+    EXPECT_TRUE(statue->IsOwnerNameSettled());
+    statue->SetOwnerGuild(0x01020304);
+    EXPECT_FALSE(statue->IsOwnerNameSettled());
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(1));
+    auto frames = server.Received();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x212A);
+    EXPECT_EQ(std::string(frames[0].body.begin(), frames[0].body.end()), std::string("\x04\x03\x02\x01", 4));
+
+    // The name asked again while the statue value says so, no more than once a second.
+    statue->statueValue = CNuvorStatue::kAskAgainValue;
+    local->occupationWarPhase = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        statue->UpdateDamageStage();
+        time.AdvanceMs(50);  // 1.5 s in all
+    }
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(2));
+    EXPECT_EQ(server.ReceivedCount(), 2u);
+
+    // Once the guild data knows the name, it is shown and nothing more is asked.
+    GuildDataManager guilds;
+    guilds.NoteGuild(0x01020304, "Lions");
+    statue->UpdateDamageStage();
+    EXPECT_EQ(statue->GetOwnerName(), "Lions");
+    EXPECT_TRUE(statue->IsOwnerNameSettled());
+    time.AdvanceMs(2000);
+    statue->UpdateDamageStage();
+    core.FlushSend();
+    EXPECT_FALSE(server.WaitForFrames(3, 200));
+}
+
+TEST_F(StatueWorld, DyingAndDestroyedStates) {
+    local->occupationWarPhase = 0;
+    statue->currentState = StateId(0x50003);
+    statue->SetNextState(0x80001);
+    statue->RunUpdate();
+    EXPECT_EQ(statue->GetState(), 0x80001u);
+    EXPECT_EQ(Animation(statue), 19);
+    EXPECT_FALSE(Looping(statue));
+    // The end of the dying animation leads to the destroyed state.
+    NuvorMessage end;
+    end.type = kMsgAnimationEnd;
+    statue->Dispatch(kStateEventMessage, &end);
+    EXPECT_EQ(statue->GetState(), 0x80002u);
+    EXPECT_EQ(Animation(statue), 20);
+    EXPECT_TRUE(Looping(statue));
+}
+
+// ---------------------------------------------------------------- traps
+
+TEST_F(MonsterWorld, TrapKindsAndTheStatesATrapCannotShow) {
+    kit::EngineReportRecorder engine;
+    auto* scarecrow = Add<NuvorTrap>(65, 9, 1);
+    auto* guardian = Add<NuvorTrap>(65, 15, 2);
+    auto* other = Add<NuvorTrap>(65, 12, 3);
+    EXPECT_TRUE(scarecrow->IsScarecrow());
+    EXPECT_FALSE(scarecrow->IsDoomGuardian());
+    EXPECT_TRUE(guardian->IsDoomGuardian());
+    EXPECT_FALSE(other->IsScarecrow() || other->IsDoomGuardian());
+    for (NuvorTrap* trap : {scarecrow, other}) GiveActor(trap);
+
+    scarecrow->ChangeAnimation(0x20001, 0);
+    EXPECT_EQ(Animation(scarecrow), 11);
+    EXPECT_FALSE(Looping(scarecrow));
+    EXPECT_TRUE(engine.Reports().empty());
+
+    other->ChangeAnimation(0x20001, 0);
+    EXPECT_TRUE(engine.Any("must be scarecrow or doom_guardian"));
+    EXPECT_EQ(Animation(other), 0);
+    EXPECT_FALSE(Looping(other));
+
+    engine.Clear();
+    other->ChangeAnimation(0x80001, 0);
+    EXPECT_EQ(Animation(other), 19);
+    other->ChangeAnimation(0x60001, 0);
+    EXPECT_TRUE(engine.Any("Trap Invalid State!"));
+    EXPECT_EQ(Animation(other), 0);
+    EXPECT_TRUE(Looping(other));
+
+    engine.Clear();
+    other->currentState = StateId(0x60006);
+    other->CheckState();
+    EXPECT_TRUE(engine.Reports().empty());
+    other->currentState = StateId(0x50003);
+    other->CheckState();
+    EXPECT_TRUE(engine.Any("Invalid State!"));
+    EXPECT_TRUE(engine.Any("NuvorTrap"));
+}
+
+TEST_F(MonsterWorld, TrapDiesAndFallsBackForStatesItDoesNotHandle) {
+    auto* trap = Add<NuvorTrap>(65, 9, 1);
+    GiveActor(trap);
+    trap->SetNextState(0x80001);
+    trap->RunUpdate();
+    EXPECT_EQ(trap->GetState(), 0x80001u);
+    EXPECT_EQ(trap->GetLife(), 0);
+    EXPECT_EQ(Animation(trap), 19);
+    NuvorMessage end;
+    end.type = kMsgAnimationEnd;
+    trap->Dispatch(kStateEventMessage, &end);
+    EXPECT_EQ(trap->GetState(), 0x80002u);
+    StateId walking(0x60001);
+    EXPECT_FALSE(trap->ProcessState(kStateEventEnter, nullptr, &walking));
+}
+
+}  // namespace
