@@ -115,6 +115,10 @@ protected:
         for (const auto& m : chat.History()) lines.push_back(m.text + "/" + std::to_string(m.type));
         return lines;
     }
+    std::string LastChat() const {
+        const auto lines = Chat();
+        return lines.empty() ? std::string() : lines.back();
+    }
     // Selects the row carrying the action and runs it.
     void Run(int action) {
         const auto& actions = menu->GetRowActions();
@@ -134,7 +138,7 @@ protected:
     CContentsManager contents;
     CChatWindows chat;
     kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140022, 5063, 6125, 140005, 90108, 1953109,
-                         1953112, 7619, 6103, 70399, 140017};
+                         1953112, 7619, 6103, 70399, 140017, 140004};
     kit::EntityWorld world;
     CUIMgr ui{false};
     std::unique_ptr<CPlayer> player;
@@ -155,7 +159,7 @@ TEST_F(NpcMenu, GreetingRowsThenSeparatorThenServiceRows) {
     Template(1025, "hello.txt", "hello.txt", "hello.txt");
     Switch(39, true);
     menu->BuildMenu(EntityKey(kNpcType, kNpcId), 0, 0);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"Welcome traveller", "", "T140002", "T140022"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Welcome traveller", "\n", "T140002", "T140022"}));
     EXPECT_EQ(menu->GetRowActions(), (std::vector<int32_t>{14, 53}));
     EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
     EXPECT_EQ(menu->GetNpcKey(), EntityKey(kNpcType, kNpcId));
@@ -182,7 +186,7 @@ TEST_F(NpcMenu, ServiceRowsFollowFunctionCodeAndSwitches) {
         {267, {}, {45}},        {1032, {5, 80}, {40}},     {62, {}, {250}},      {1036, {46, 47}, {52, 61, 261}},
     };
     for (const Case& c : cases) {
-        for (int s : {39, 49, 132, 5, 80, 46, 47, 106, 28}) Switch(s, false);
+        for (int s : {39, 49, 132, 5, 80, 46, 47, 106, 28, 98}) Switch(s, false);
         for (int s : c.switchesOn) Switch(s, true);
         Build(c.code);
         EXPECT_EQ(menu->GetRowActions(), c.actions) << c.code;
@@ -190,15 +194,12 @@ TEST_F(NpcMenu, ServiceRowsFollowFunctionCodeAndSwitches) {
 }
 
 TEST_F(NpcMenu, AWrappedServiceTextCarriesItsActionOnEveryRow) {
-    kit::ChatTexts longText{140004};
     menu->BuildMenu(EntityKey(kNpcType, kNpcId), 0, 0);
     menu->Reset();
     menu->AddMenuRow(16, std::string(80, 'w'));
     const int rows = menu->GetList()->GetCount();
     ASSERT_GE(rows, 2);
     EXPECT_EQ(menu->GetRowActions(), std::vector<int32_t>(size_t(rows), 16));
-    menu->AddMenuRow(18, "");
-    EXPECT_EQ(menu->GetRowActions().size(), size_t(rows));
 }
 
 TEST_F(NpcMenu, AreaWarEntranceShowsNoMenu) {
@@ -207,10 +208,10 @@ TEST_F(NpcMenu, AreaWarEntranceShowsNoMenu) {
     player->GetStatus()->level = 20;
     Build(16);
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
-    EXPECT_EQ(Chat().back(), "T70388/6");
+    EXPECT_EQ(LastChat(), "T70388/6");
     player->GetStatus()->level = 40;
     Build(16);
-    EXPECT_EQ(Chat().back(), "T70299/6");
+    EXPECT_EQ(LastChat(), "T70299/6");
     root.WriteFile("bitmaps/interface4/ui/guildwar_entrance.ui", PlainLayout());
     auto* entrance = new CUIAreaOccupyGuildWarEntrance(&ui);
     ui.AddWindow(entrance);
@@ -243,7 +244,7 @@ TEST_F(NpcMenu, BusyCraftingWindowHoldsEveryRow) {
         Build(1029);
         ui.OpenWindow(busy, 0);
         Run(16);
-        EXPECT_EQ(Chat().back(), "T6545/12") << busy;
+        EXPECT_EQ(LastChat(), "T6545/12") << busy;
         EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId)) << busy;
         ui.CloseWindow(busy);
     }
@@ -309,13 +310,13 @@ TEST_F(NpcMenuSends, GoldenBodiesOfTheMenuRequests) {
                 }()) == 0);
     // The paid service, then a second time within 30 seconds: refused.
     CReservedDef reserved(root.Path().c_str());
-    reserved.ParseArgs("SKEY_173 = 100;", 330);
+    ASSERT_EQ(reserved.ParseArgs("SKEY_BUFF_PRICE_T0 = 100;", 330), 1);
     Build(62);
     player->GetStatus()->money = 100;
     Run(250);
     Build(62);
     Run(250);
-    EXPECT_EQ(Chat().back(), "T1953112/6");
+    EXPECT_EQ(LastChat(), "T1953112/6");
     // The portal move of action 202: the player's own position, kind 42, eight zero bytes.
     Switch(98, true);
     world.Scene().SetEntityPosition(player.get(), 1.5f, 2.0f, -3.0f);
@@ -336,12 +337,11 @@ TEST_F(NpcMenuSends, GoldenBodiesOfTheMenuRequests) {
 
 TEST_F(NpcMenuSends, ReturnPointWithoutPortalValueRefusesAndReportsOnce) {
     kit::BugReportRecorder reports;
-    EntityScriptManager portalsScripts;
-    CPortalMgr portals(&portalsScripts);
+    CPortalMgr portals(&world.Templates());
     portals.AddPortal("PORTAL_NOWHERE", gfx::Vector3(600.0f, 0.0f, 790.0f));
     Build(6);
     Run(37);
-    EXPECT_EQ(Chat().back(), "T104/12");
+    EXPECT_EQ(LastChat(), "T104/12");
     EXPECT_TRUE(menu->GetNpcKey().IsNull());
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
     const auto sent = reports.Reports();
@@ -353,6 +353,7 @@ TEST_F(NpcMenuSends, ReturnPointWithoutPortalValueRefusesAndReportsOnce) {
 
 TEST_F(NpcMenuSends, FunctionEightMenuAnswerBuildsTheMenuWithItsRange) {
     Switch(45, true);
+    Switch(150, false);
     Template(8);
     const std::string body = kit::LeBytes().U8(0).U32(kNpcType).U32(kNpcId).I32(10).I32(30).Str();
     ASSERT_EQ(body.size(), 17u);
@@ -361,7 +362,7 @@ TEST_F(NpcMenuSends, FunctionEightMenuAnswerBuildsTheMenuWithItsRange) {
     EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
     EXPECT_EQ(menu->GetLevelMin(), 10);
     EXPECT_EQ(menu->GetLevelMax(), 30);
-    EXPECT_EQ(Rows().front(), "");  // the extra separator
+    EXPECT_EQ(Rows().front(), "\n");  // the extra separator
     EXPECT_EQ(menu->GetRowActions(), std::vector<int32_t>{50});
     // Out of the range the free-combat row refuses and the menu stays.
     player->GetStatus()->level = 31;

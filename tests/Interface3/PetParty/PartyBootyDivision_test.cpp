@@ -13,6 +13,7 @@
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
+#include "support/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -90,8 +91,9 @@ TEST(PartyBootyDivision, ClearingStakesEmptiesEverySlotAndReleasesOnlyWhenAsked)
 
 // A type-19 line reaches only the first of the sink's windows; any other line reaches each in order.
 TEST(ChatBroadcast, TypeNineteenStopsAtTheFirstWindow) {
+    kit::TextInputRig rig;  // the chat windows make their inputs on the headless main window
     CChatWindows sink;
-    kit::RecordingChatWindow a, b, c;
+    kit::RecordingChatWindow a{277}, b{278}, c{279};
     sink.BroadcastToWindows(19, "first only", 13, nullptr, nullptr, 0);
     EXPECT_EQ(a.lines.size(), 1u);
     EXPECT_TRUE(b.lines.empty());
