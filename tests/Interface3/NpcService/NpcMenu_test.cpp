@@ -18,6 +18,9 @@
 #include "app/ContentsManager.h"
 #include "app/base/TamFileSystem.h"
 #include "support/ArchiveWriter.h"
+#include "support/QuestFiles.h"
+#include "quest/QuestSystemManager.h"
+#include "Interface3/NpcService/UINpcBanker.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"
@@ -271,6 +274,27 @@ TEST_F(NpcMenu, TradeRowsGiveTheShopItsNpcAndMode) {
     }
 }
 
+TEST_F(NpcMenu, EachQuestRowSelectsItsOwnQuest) {
+    kit::QuestFile file;
+    for (int32_t id : {11, 12}) {
+        kit::QuestRecord quest;
+        quest.questId = id;
+        quest.npcId = int32_t(kNpcType);
+        quest.name = "Quest " + std::to_string(id);
+        quest.questLevel = int16_t(id);
+        file.records.push_back(quest);
+    }
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    QuestSystemManager quests(root.Path());
+    Build(1029);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"T140004", "[11] Quest 11", "[12] Quest 12"}));
+    ASSERT_EQ(menu->GetRowActions(), (std::vector<int32_t>{16, 9, 9}));
+    menu->GetList()->SetCurSel(2);
+    menu->DispatchAction();
+    EXPECT_EQ(quests.GetInfoQuestId(), 12);
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+}
+
 // The requests the menu sends, read back from the server double as they went out.
 class NpcMenuSends : public NpcMenu {
 protected:
@@ -301,13 +325,23 @@ TEST_F(NpcMenuSends, GoldenBodiesOfTheMenuRequests) {
     // The PIN status request goes out as the function-7 menu is built.
     Switch(144, true);
     Build(7);
-    // Class change: the type word + 1 for the first row of a pair.
+    // Class change: the type word + 1 for the first row of a pair, with the class-change quest.
+    kit::QuestFile file;
+    kit::QuestRecord quest;
+    quest.questId = 21;
+    quest.npcId = 5;
+    quest.classChange = 0;
+    file.records.push_back(quest);
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    QuestSystemManager quests(root.Path());
+    const std::vector<uint8_t> progress(58, 0);
+    quests.AddQuestProgress(21, progress.data(), progress.size());
+    player->key.type = 0x30105;
     player->GetStatus()->level = 50;
-    ASSERT_TRUE(SendNpcServiceRequest(kClassChangeOpcode, [] {
-                    std::vector<uint8_t> b;
-                    PutLe32(b, 1), PutLe32(b, 2), PutLe32(b, 3), PutLe32(b, 4);
-                    return b;
-                }()) == 0);
+    Switch(40, true);
+    Build(513);
+    Run(26);
+    player->key.type = 0x30100;  // the scene files the player under its first key
     // The paid service, then a second time within 30 seconds: refused.
     CReservedDef reserved(root.Path().c_str());
     ASSERT_EQ(reserved.ParseArgs("SKEY_BUFF_PRICE_T0 = 100;", 330), 1);
@@ -323,12 +357,29 @@ TEST_F(NpcMenuSends, GoldenBodiesOfTheMenuRequests) {
     world.Scene().SetEntityPosition(npc, 1.5f, 2.0f, 100.0f);
     Build(267);
     Run(202);
-    const auto frames = Sent(4);
-    ASSERT_EQ(frames.size(), 4u);
+    // The banker: NPC key and a zero byte; the dungeon entry: group and index.
+    root.WriteFile("bitmaps/interface4/ui/bank.ui", PlainLayout());
+    auto* banker = new CUINpcBanker(&ui);
+    ui.AddWindow(banker);
+    Switch(139, false);
+    Switch(104, false);
+    Switch(144, false);
+    Build(1);
+    Run(18);
+    EXPECT_TRUE(banker->requestPending);
+    EXPECT_EQ(banker->GetNpc(), EntityKey(kNpcType, kNpcId));
+    Build(47);
+    Run(139);
+    const auto frames = Sent(6);
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_EQ(frames[4].opcode, 0x1D2A);
+    EXPECT_EQ(frames[4].body, Bytes(kit::LeBytes().U32(kNpcType).U32(kNpcId).U8(0)));
+    EXPECT_EQ(frames[5].opcode, 0x2501);
+    EXPECT_EQ(frames[5].body, (std::vector<uint8_t>{0, 1}));
     EXPECT_EQ(frames[0].opcode, 0x1D18);
     EXPECT_EQ(frames[0].body, std::vector<uint8_t>{0});
     EXPECT_EQ(frames[1].opcode, 0x180B);
-    EXPECT_EQ(frames[1].body, Bytes(kit::LeBytes().U32(1).U32(2).U32(3).U32(4)));
+    EXPECT_EQ(frames[1].body, Bytes(kit::LeBytes().U32(kNpcType).U32(kNpcId).U32(21).U32(0x30106)));
     EXPECT_EQ(frames[2].opcode, 0x1847);
     EXPECT_EQ(frames[2].body, Bytes(kit::LeBytes().U8(0).U32(kNpcId)));
     EXPECT_EQ(frames[3].opcode, 0x8002);
