@@ -543,10 +543,8 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             if (ui.IsWindowOpen(window)) return true;
             ui.ToggleWindow(window);
             if (!npc) return true;
-            if (auto* evolution = dynamic_cast<CUITrinityWeaponEvolution*>(ui.FindWindowById(window)))
-                evolution->SetNpcPosition(npc->position.x, npc->position.y, npc->position.z);
-            if (auto* copy = dynamic_cast<CUITrinityWeaponCopy*>(ui.FindWindowById(window)))
-                copy->SetNpcPosition(npc->position.x, npc->position.y, npc->position.z);
+            if (auto* weapon = dynamic_cast<NpcPositionWindow*>(ui.FindWindowById(window)))
+                weapon->SetNpcPosition(npc->position.x, npc->position.y, npc->position.z);
             return true;
         }
         case 202: {
