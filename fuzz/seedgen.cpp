@@ -234,6 +234,13 @@ void NetworkSeeds(const fs::path& dir) {
     }
     chat.push_back({0x1F1C, {0, 1}});
     chat.push_back({0x1F01, {0}});
+    // The NPC menu answer (result, NPC key, level range) and the PIN status answer.
+    {
+        std::vector<uint8_t> b;
+        le(b, 0, 1), le(b, (5u << 16) | 0x21, 4), le(b, 900, 4), le(b, 10, 4), le(b, 30, 4);
+        chat.push_back({0x1A1F, b});
+    }
+    chat.push_back({0x1D18, {0, 1, 1}});
     for (const auto& [op, body] : chat) {
         std::vector<uint8_t> frames;
         PutFrame(frames, op, body);

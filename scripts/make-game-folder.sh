@@ -51,3 +51,6 @@ done
 # The in-game guide's index and pages (read as they stand).
 mkdir -p "$game/bitmaps/interface4/KavelGuide"
 cp -f "$here"/data/guide/* "$game/bitmaps/interface4/KavelGuide/"
+# The NPCs' greeting scripts (plain text, read as they stand).
+mkdir -p "$game/bitmaps/interface4/NpcScript"
+cp -f "$here"/data/npcscript/* "$game/bitmaps/interface4/NpcScript/"

@@ -221,6 +221,8 @@ public:
     uint32_t GetGuildId() const { return uint32_t(guildKey); }
     void SetGuildId(uint32_t id) { guildKey = int32_t(id); }
     const std::string& GetGuildName() const { return guildName; }
+    // A guild's id is its founding master's character id.
+    bool IsGuildMaster() const { return GetGuildId() != 0 && GetGuildId() == GetCharacterId(); }
     void SetGuildName(const std::string& text) { guildName = text; }
 
     // ---- fields ----

@@ -86,7 +86,11 @@ public:
 
     void UpdateCursor();
     bool MoveForward();
-    void ClickWorld(EntityObjectClass* picked, const Vector3& ground);
+    // The left click in the world: a walk to the ground point without a target, else the target's
+    // own act (talk, attack, pick up). 1 when it acted, 0 when refused.
+    int OnWorldClick(EntityObjectClass* picked, Vector3 ground);
+    // The same command given from outside the frame (the hunting assistant walks the player).
+    int IssueWorldClick(EntityObjectClass* target, Vector3 position);
     void ReleaseOnWorld(EntityObjectClass* picked, const Vector3& ground);
 
     AliveCallIndex* GetAliveCallIndex() const { return m_aliveCall.get(); }
@@ -129,6 +133,8 @@ private:
     bool GuardMouse(bool press);
     void AttackEntity(EntityObjectClass* target);
     void ActOnRightClick(EntityObjectClass* entity);
+    // A right click on an NPC near the player: its talk menu, or the server's menu question.
+    void TalkToNpc(EntityObjectClass* npc);
 
     int m_kind;
     std::unique_ptr<AliveCallIndex> m_aliveCall;

@@ -18,6 +18,11 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/NpcService/UINpcMenu.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "Network/NpcServiceProtocols.h"
+#include "app/ContentsManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Clock.h"
 #include "tables/TextMgr.h"
@@ -31,6 +36,8 @@ enum WindowId : int {
     kExitWindow = 42, kNpcMenu = 192, kPlayerMenu = 193, kOccupyItemRegister = 216, kMeetPlaceWindow = 313,
     kProductionGage = 346,
 };
+
+constexpr int kAskServerFunctionCode = 8, kAskServerContent = 45;
 
 enum EntityKind : int {
     kKindPlayer = 3, kKindMonster = 4, kKindNpc = 5, kKindGroundItem = 11, kKindPickup49 = 49, kKindOccupyObject = 71,
@@ -166,7 +173,7 @@ void GameDocFrameClass::OnLButtonDown(uintptr_t, intptr_t) {
     Vector3 ground;
     const bool hit = PickUnderCursor(picked, ground);
     if (m_clicksBlocked || (!picked && KeyboardControl() && control && !control->groundClickOption)) return;
-    if (hit || picked) ClickWorld(picked, ground);
+    if (hit || picked) OnWorldClick(picked, ground);
 }
 
 void GameDocFrameClass::OnLButtonUp(uintptr_t, intptr_t) {
@@ -210,7 +217,7 @@ void GameDocFrameClass::OnLButtonDblClk(uintptr_t, intptr_t) {
     Vector3 ground;
     PickUnderCursor(picked, ground);
     if (m_clicksBlocked || (!picked && KeyboardControl())) return;
-    ClickWorld(picked, ground);
+    OnWorldClick(picked, ground);
 }
 
 void GameDocFrameClass::OnRButtonDown(uintptr_t, intptr_t) {
@@ -252,10 +259,7 @@ void GameDocFrameClass::ActOnRightClick(EntityObjectClass* entity) {
             if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kPlayerMenu, int(entity->GetId()));
             break;
         case kKindNpc:
-            if (DistanceToPlayer(entity) <= 1000.0f) {
-                if (WindowOpen(kProductionGage)) PrintText(6525, 12);
-                else if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kNpcMenu, int(entity->GetId()));
-            }
+            if (DistanceToPlayer(entity) <= CUINpcMenu::kTalkDistance) TalkToNpc(entity);
             break;
         case kKindOccupyObject:
             if (DistanceToPlayer(entity) <= 2000.0f)
@@ -263,6 +267,28 @@ void GameDocFrameClass::ActOnRightClick(EntityObjectClass* entity) {
             break;
         default: break;
     }
+}
+
+void GameDocFrameClass::TalkToNpc(EntityObjectClass* npc) {
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const auto* script = scripts ? dynamic_cast<const CNpcScript*>(scripts->FindScript(npc->key.type)) : nullptr;
+    CContentsManager* contents = CContentsManager::GetInstance();
+    // Function code 8: the server answers with the menu and the level range of its service.
+    if (script && script->Job == kAskServerFunctionCode) {
+        if (contents && contents->IsContentEnabled(kAskServerContent)) {
+            std::vector<uint8_t> block;
+            PutLe32(block, npc->key.type);
+            PutLe32(block, npc->key.id);
+            SendNpcServiceRequest(kNpcMenuOpcode, block);
+        }
+        return;
+    }
+    if (WindowOpen(kProductionGage)) {
+        PrintText(6525, 12);
+        return;
+    }
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* menu = ui ? dynamic_cast<CUINpcMenu*>(ui->FindWindowById(kNpcMenu)) : nullptr) menu->BuildMenu(npc->key, 0, 0);
 }
 
 void GameDocFrameClass::OnRButtonDblClk(uintptr_t, intptr_t) {
@@ -308,26 +334,29 @@ void GameDocFrameClass::AttackEntity(EntityObjectClass* target) {
     m_lastAttackTime = now;
 }
 
-void GameDocFrameClass::ClickWorld(EntityObjectClass* picked, const Vector3& ground) {
+// 1 when the click acted (a walk, a target, an attack), 0 when it was refused or only dropped the
+// carried icon.
+int GameDocFrameClass::OnWorldClick(EntityObjectClass* picked, Vector3 ground) {
+    if (!g_pPlayerEntity) return 0;
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (mouse && mouse->IsCarrying()) {
         mouse->Clear();
-        return;
+        return 0;
     }
     if (WindowOpen(kProductionGage) || WindowOpen(kExitWindow) || WindowOpen(kRestartWindow) ||
         WindowOpen(kMeetPlaceWindow) || WindowOpen(kMyStoreWindow))
-        return;
+        return 0;
     TargetSelectClass* targets = PlayerTargets();
     if (!picked) {
-        if (g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return;
+        if (g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return 0;
         if (targets) {
             targets->StopAttack();
             targets->ShowGroundMarker(ground.x, ground.y, ground.z);
         }
         MovePlayerTo(ground);
-        return;
+        return 1;
     }
-    if (!targets) return;
+    if (!targets) return 0;
     const bool selected = targets->GetTargetId() == picked->key;
     switch (picked->GetKind()) {
         case kKindNpc:
@@ -337,35 +366,41 @@ void GameDocFrameClass::ClickWorld(EntityObjectClass* picked, const Vector3& gro
             } else {
                 targets->SetAttackTarget(picked);
             }
-            return;
+            return 1;
         case kKindGroundItem:
         case kKindPickup49:
         case kKindPickup76:
             if (!selected) {
                 targets->SelectTarget(picked);
                 OpenWindow(kTargetWindow);
-                return;
+                return 1;
             }
             if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager(); slots && !slots->IsNotRiding()) {
                 PrintText(1400008, 12);
-                return;
+                return 0;
             }
             // The player walks to the item and takes it.
             targets->SetAttackTarget(picked);
-            return;
+            return 1;
         default: break;
     }
     if (!selected) {
         targets->SelectTarget(picked);
         OpenWindow(kTargetWindow);
-        return;
+        return 1;
     }
     EntityObjectClass* last = g_pSceneGraph ? g_pSceneGraph->FindEntity(m_lastAttackTarget) : nullptr;
     if (last && last != picked && IsAlive(last)) {
         AttackEntity(picked);
-        return;
+        return 1;
     }
-    if (IsAlive(picked)) AttackEntity(picked);
+    if (!IsAlive(picked)) return 0;
+    AttackEntity(picked);
+    return 1;
+}
+
+int GameDocFrameClass::IssueWorldClick(EntityObjectClass* target, Vector3 position) {
+    return OnWorldClick(target, position);
 }
 
 void GameDocFrameClass::ReleaseOnWorld(EntityObjectClass* picked, const Vector3& ground) {

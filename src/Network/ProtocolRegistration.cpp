@@ -9,6 +9,7 @@
 #include "Network/ItemProcessProtocols.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
+#include "Network/NpcServiceProtocols.h"
 #include "Network/PvPActionMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Network/StatusHudProtocols.h"
@@ -79,6 +80,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterWorldStateProtocols,
         RegisterPvPActionProtocols,
         RegisterStatusHudProtocols,
+        RegisterNpcServiceProtocols,
     };
     return registrars;
 }

@@ -189,7 +189,12 @@ public:
     bool npcTradeMode = false;
     int64_t storePrice = -1;
 
+    // Which page of the NPC shop the goods containers show: 0 the first, 1 the second.
+    void SetShopPageFlag(int flag) { m_shopPageFlag = flag; }
+    int GetShopPageFlag() const { return m_shopPageFlag; }
+
 private:
+    int m_shopPageFlag = 0;
     void AddTypeSections(CUIInfoBox& box, const CItemScript& script, uint32_t materialType1, uint32_t materialType2,
                          const NuvorItem* item1, const NuvorItem* item2, uint32_t resultType, int64_t startTime);
 

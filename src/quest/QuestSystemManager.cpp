@@ -2,6 +2,8 @@
 
 #include "EntityObject/Npc.h"
 
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "app/DeveloperTrace.h"
 
@@ -57,6 +59,40 @@ bool QuestSystemManager::SelectNpcQuest(uint32_t npcTypeWord, int index) {
     const std::vector<int32_t>* offered = m_QuestInfoMap.FindNpcQuests(int32_t(npcTypeWord));
     if (!offered || index < 0 || size_t(index) >= offered->size()) return false;
     return ShowQuestInfo((*offered)[size_t(index)], 0, 0);
+}
+
+int QuestSystemManager::AddNpcQuestRows(uint32_t npcTypeWord, CUIControlListBox& list,
+                                        std::vector<int32_t>& rowEntries) const {
+    const std::vector<int32_t>* offered = m_QuestInfoMap.FindNpcQuests(int32_t(npcTypeWord));
+    if (!offered) return 0;
+    for (size_t i = 0; i < offered->size(); ++i) {
+        const CQuestInfo* info = m_QuestInfoMap.Find((*offered)[i]);
+        if (!info) continue;
+        const int level = info->GetQuestLevel();
+        char prefix[32];
+        if (level < 116) std::snprintf(prefix, sizeof prefix, "[%d] ", level);
+        else std::snprintf(prefix, sizeof prefix, "(+%d) ", level - 115);
+        const int rows = list.AddString((prefix + info->GetName()).c_str(), 18, true, 15, 0, 0, 2);
+        rowEntries.insert(rowEntries.end(), size_t(rows > 0 ? rows : 0), int32_t(i));
+    }
+    return int(offered->size());
+}
+
+int QuestSystemManager::GetCurrentQuestId() const {
+    for (const auto& entry : m_progress) {
+        const CQuestInfo* info = m_QuestInfoMap.Find(entry.first);
+        if (info && info->GetClassChangeCode() != 255) return entry.first;
+    }
+    return -1;
+}
+
+bool QuestSystemManager::GetClassChangeState(int& state) const {
+    const int questId = GetCurrentQuestId();
+    const CPlayer* player = g_pPlayerEntity;
+    if (questId == -1 || !player || player->GetLevel() <= 49 || !CPlayer::IsAdvancedClassType(player->GetTypeWord()))
+        return false;
+    state = m_QuestInfoMap.Find(questId)->GetClassChangeCode();
+    return true;
 }
 
 bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CNpc;
+class CUIControlListBox;
 
 class QuestSystemManager : public Singleton<QuestSystemManager> {
 public:
@@ -38,6 +39,14 @@ public:
     void RefreshNpcQuestMark(CNpc& npc) const;
     // Line index of an NPC's quest menu: shows that quest; false when the NPC has no such line.
     bool SelectNpcQuest(uint32_t npcTypeWord, int index);
+    // Adds one selectable row per quest the NPC lists ("[level] name", or "(+n) name" above level
+    // 115); for every row added, the quest's entry index goes to rowEntries. The number of entries.
+    int AddNpcQuestRows(uint32_t npcTypeWord, CUIControlListBox& list, std::vector<int32_t>& rowEntries) const;
+    // The class-change quest under way (one with a class-change code): its id, -1 when none.
+    int GetCurrentQuestId() const;
+    // False without a class-change quest under way, at level 49 or below, or for a class that is not
+    // advanced; else true with the quest's class-change code as the state.
+    bool GetClassChangeState(int& state) const;
     void SetQuestBaseValue(int32_t value) { m_baseValue = value; }
     // The local player talked to a non-player character of this type: talk objectives count it.
     void OnTalkedToNpc(uint32_t typeWord) { m_talkedNpcTypes.insert(typeWord); }

@@ -15,6 +15,11 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/NpcService/UINpcMenu.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "Network/NpcServiceProtocols.h"
+#include "support/UiLayoutFile.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Network/SharedPackers.h"
@@ -443,6 +448,76 @@ TEST_F(GameFrame, RightClicksAndTheCamera) {
     EXPECT_FALSE(camera.IsMouseLook());
     EXPECT_EQ(cursor.GetCursorKind(), 1);
     EXPECT_EQ(frame->GetRightClickPick(), nullptr);
+}
+
+TEST_F(GameFrame, RightClickOnANpcOpensItsMenuOrAsksTheServer) {
+    CContentsManager& contents = *CContentsManager::GetInstance();
+    const std::string tag = contents.GetServiceTag();
+    contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+    contents.RegisterContent(45, 1, TAG_1_0_0_0, -1);
+    CProtocolDataPool pool(300, 50);
+    CDisposer core(0, 20000);
+    RegisterNpcServiceProtocols(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+    ASSERT_TRUE(server.WaitForClient());
+    kit::UiLayoutFile layout;
+    for (int type : {0, 0, 3}) {
+        kit::UiControlRecord r;
+        r.type = type;
+        r.width = 200;
+        r.height = type == 3 ? 200 : 20;
+        layout.controls.push_back(r);
+    }
+    root.WriteFile("bitmaps/interface4/ui/npctalk.ui", layout.Bytes());
+    Enter();
+    CUIMgr ui(false);
+    auto* menu = new CUINpcMenu(&ui);
+    ui.AddWindow(menu);
+    auto talker = std::make_unique<CNpcScript>();
+    talker->TypeWord = (5u << 16) | 1;
+    talker->Job = 1029;
+    CNpcScript& script = *talker;
+    world.Templates().Insert(std::move(talker));
+    EntityObjectClass* npc = Add(5, 60);
+    auto click = [&] {
+        picker.under = npc;
+        frame->OnRButtonDown(0, 0);
+        frame->OnRButtonUp(0, 0);
+    };
+    click();
+    EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    EXPECT_EQ(menu->GetRowActions(), std::vector<int32_t>{16});
+    ui.CloseWindow(CUINpcMenu::kWindowId);
+    // Function code 8 asks the server for the menu and shows nothing yet.
+    script.Job = 8;
+    click();
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(1));
+    EXPECT_EQ(server.Received()[0].opcode, 0x1A1F);
+    EXPECT_EQ(server.Received()[0].body, (std::vector<uint8_t>{1, 0, 5, 0, 60, 0, 0, 0}));
+    // Too far away: nothing.
+    script.Job = 1029;
+    world.Scene().SetEntityPosition(npc, 1000.0f, 10.0f, 2000.5f);
+    click();
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    contents.SetServiceTag(tag.c_str());
+}
+
+TEST_F(GameFrame, IssuedWorldClickIsTheLeftClicksCommand) {
+    // Without a local player nothing acts.
+    EXPECT_EQ(frame->IssueWorldClick(nullptr, Vector3{5.0f, 0.0f, 6.0f}), 0);
+    Enter();
+    CUIMgr ui(false);
+    EXPECT_EQ(frame->IssueWorldClick(nullptr, Vector3{5.0f, 0.0f, 6.0f}), 1);
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().x, 5.0f);
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().z, 6.0f);
+    // An open production gauge refuses the walk.
+    ui.AddWindow(new ClickWindow(346));
+    ui.OpenWindow(346, 0);
+    EXPECT_EQ(frame->IssueWorldClick(nullptr, Vector3{50.0f, 0.0f, 60.0f}), 0);
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().x, 5.0f);
 }
 
 TEST_F(GameFrame, BothButtonsMoveAlongTheCamera) {

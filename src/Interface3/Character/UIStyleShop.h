@@ -1,10 +1,11 @@
 #pragma once
 // Window 248, laid out by "Style_Shop.ui".
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
 
-class CUIStyleShop : public CUIBase {
+class CUIStyleShop : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 248;
     explicit CUIStyleShop(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

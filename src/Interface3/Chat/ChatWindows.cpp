@@ -10,6 +10,7 @@
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Network/ChatProtocols.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
@@ -108,6 +109,21 @@ void CChatWindows::AddMessageF(short type, const char* format, ...) {
     size_t length = std::min(size_t(wanted), sizeof buffer - 1);
     if (size_t(wanted) > length) length = WholeCharacters(buffer, length);
     AddMessage(std::string(buffer, length), type);
+}
+
+void CChatWindows::ShowErrorCode(int code) {
+    struct CodeText { int code, textId; };
+    static constexpr CodeText kTexts[] = {{8, 5101}, {12, 5102}, {13, 5103}, {21, 1905303}, {24, 60071},
+                                          {31, 7768}, {41, 7774}, {42, 7775}, {54, 1931070}, {64, 15002}};
+    CTextMgr* texts = CTextMgr::GetInstance();
+    for (const CodeText& entry : kTexts) {
+        if (entry.code != code) continue;
+        if (texts) AddMessage(texts->GetText(entry.textId), 12);
+        if (code == 8)
+            if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance())
+                sound->PlaySound("SystemVoice\\sys_voice23.wav", false, 0.0f);
+        return;
+    }
 }
 
 void CChatWindows::BroadcastToWindows(short type, const std::string& text, int style, const uint8_t* linkKinds,

@@ -1,10 +1,11 @@
 #pragma once
 // Window 392.
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
 
-class CItemReinforceWindowManager : public CUIBase {
+class CItemReinforceWindowManager : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 392;
     explicit CItemReinforceWindowManager(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}

@@ -1,10 +1,11 @@
 #pragma once
 // Window 568, laid out by "post_pop_revive.ui".
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
 
-class CUIConfirmTranscendence : public CUIBase {
+class CUIConfirmTranscendence : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 568;
     explicit CUIConfirmTranscendence(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

@@ -1,11 +1,12 @@
 #pragma once
 // Window 350, laid out by "08_Made_7.ui".
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
 
 class CUIMgr;
 
-class CUIEquipmentExtraction : public CUIBase, public UIRequestState {
+class CUIEquipmentExtraction : public CUIBase, public UIRequestState, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 350;
     explicit CUIEquipmentExtraction(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

@@ -1,5 +1,6 @@
 #pragma once
 // Window 588, laid out by "Transcendence_Mall.ui".
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 
 class CUIMgr;
 
-class CUITranscendenceMall : public CUIBase {
+class CUITranscendenceMall : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 588;
     explicit CUITranscendenceMall(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

@@ -1,10 +1,11 @@
 #pragma once
 // Window 217, laid out by "GuildWar_Entrance.ui".
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
 
-class CUIAreaOccupyGuildWarEntrance : public CUIBase {
+class CUIAreaOccupyGuildWarEntrance : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 217;
     explicit CUIAreaOccupyGuildWarEntrance(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

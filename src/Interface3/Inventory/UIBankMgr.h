@@ -1,14 +1,16 @@
 #pragma once
 // Window 316.
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
 
-class CUIBankMgr : public CUIBase {
+class CUIBankMgr : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 316;
     explicit CUIBankMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
     CUIMgr* GetManager() const { return m_manager; }
+    bool requestPending = false;  // the bank's contents were asked for
 
 private:
     CUIMgr* m_manager;

@@ -1,16 +1,27 @@
 #pragma once
 // Window 322, laid out by "07_Pass.ui".
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
 
-class CUIBank_SecretNum : public CUIBase {
+class CUIBank_SecretNum : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 322;
     explicit CUIBank_SecretNum(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
         LoadLayout("07_Pass.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Given an NPC it learns which PIN it guards: 0 the guild warehouse (function code 7), 1 the bank
+    // (code 1), -1 any other NPC.
+    void SetNpc(const EntityKey& npc) override;
+    int GetNpcKind() const { return npcKind; }
+    // The PIN status answer: received, and whether the bank and the guild-warehouse PINs are set.
+    bool statusReceived = false;
+    bool bankPinSet = false;
+    bool guildWarehousePinSet = false;
+    int pendingAction = 0;  // what the PIN opens once entered: 1 bank, 2 bank PIN, 3 guild warehouse, 4 its PIN
+    int npcKind = -1;
 
 private:
     CUIMgr* m_manager;

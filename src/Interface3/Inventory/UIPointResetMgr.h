@@ -1,11 +1,12 @@
 #pragma once
 // Window 231.
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
 
 class CUIMgr;
 
-class CUIPointResetMgr : public CUIBase, public UIHeldItem, public UIRequestState {
+class CUIPointResetMgr : public CUIBase, public UIHeldItem, public UIRequestState, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 231;
     explicit CUIPointResetMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}

@@ -1,11 +1,12 @@
 #pragma once
 // Window 234.
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
 
 class CUIMgr;
 
-class CUISkillStatInitMgr : public CUIBase, public UIHeldItem, public UIRequestState {
+class CUISkillStatInitMgr : public CUIBase, public UIHeldItem, public UIRequestState, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 234;
     explicit CUISkillStatInitMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}

@@ -126,6 +126,6 @@ void CCompensationDungeonDlg::Show() {
 }
 
 void RegisterCompensationProtocols(CDisposer& core) {
-    RegisterProtocolKind(core, kOfferOpcode, Flat_Empty, Unflat_CompensationOffer, kProtoFlagLink0);
+    RegisterProtocolKind(core, kOfferOpcode, Flat_Bytes1, Unflat_CompensationOffer, kProtoFlagLink0);
     RegisterProtocolKind(core, CCompensationDungeonDlg::kAcceptOpcode, Flat_Bytes1, Flat_Empty, kProtoFlagLink0);
 }

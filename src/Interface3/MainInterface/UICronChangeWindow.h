@@ -1,10 +1,11 @@
 #pragma once
 // Window 305, laid out by "Npc_Exchange.ui".
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
 
-class CUICronChangeWindow : public CUIBase {
+class CUICronChangeWindow : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 305;
     explicit CUICronChangeWindow(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

@@ -11,6 +11,7 @@ public:
         LoadLayout("Skill_P_Window.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    bool openedAtNpc = false;
 
 private:
     CUIMgr* m_manager;

@@ -1,10 +1,11 @@
 #pragma once
 // Window 587, laid out by "StatusExchange.ui".
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
 
-class CUIStatusExchange : public CUIBase {
+class CUIStatusExchange : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 587;
     explicit CUIStatusExchange(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

@@ -1,10 +1,11 @@
 #pragma once
 // Window 314, laid out by "NpcQuest_Ticket_2.ui".
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
 
-class CUIWarterTemple_Enter : public CUIBase {
+class CUIWarterTemple_Enter : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 314;
     explicit CUIWarterTemple_Enter(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

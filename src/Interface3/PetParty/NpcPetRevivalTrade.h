@@ -1,10 +1,11 @@
 #pragma once
 // Window 51, laid out by "Pet_Revive_2.ui".
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 class CUIMgr;
 
-class CNpcPetRevivalTrade : public CUIBase {
+class CNpcPetRevivalTrade : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 51;
     explicit CNpcPetRevivalTrade(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

@@ -1,0 +1,42 @@
+#pragma once
+// The requests the NPC talk menu and its actions send, and the answers that drive the menu: the
+// function-code-8 menu answer (0x1A1F), the PIN status (0x1D18), the paid and timed NPC services,
+// and the loot-division start request (0x1716).
+#include "Network/Disposer.h"
+
+#include <cstdint>
+#include <vector>
+
+enum NpcServiceOpcode : uint32_t {
+    kNpcMenuOpcode = 0x1A1F,
+    kClassChangeOpcode = 0x180B,
+    kReturnPointOpcode = 0x180D,
+    kSkillResetOpcode = 0x182C,
+    kPaidNpcServiceOpcode = 0x1847,
+    kTimedNpcServiceOpcode = 0x1A13,
+    kPinStatusOpcode = 0x1D18,
+    kBankOpenOpcode = 0x1D2A,
+    kBankOpenExOpcode = 0x1D2B,
+    kCostumeBankOpcode = 0x1D2F,
+    kGuildCompensationOpcode = 0x212D,
+    kAreaWarNpcOpcode = 0x222C,
+    kRecipeListOpcode = 0x2307,
+    kIndunEntryOpcode = 0x2501,
+    kIndunRankOpcode = 0x2521,
+    kNpcMailOpcode = 0x260C,
+    kBootyDivisionOpcode = 0x1716,
+};
+
+void RegisterNpcServiceProtocols(CDisposer& core);
+// Sends the block under the opcode with the null target; 0 when it went out (or was queued), 1
+// without a network core or when the core refused it.
+int SendNpcServiceRequest(uint32_t opcode, const std::vector<uint8_t>& block);
+
+// Little-endian block writers for the requests above.
+void PutLe32(std::vector<uint8_t>& block, uint32_t value);
+
+// Answers.
+int Unflat_NpcMenu(CProtocolData* body);
+int Unflat_PinStatus(CProtocolData* body);
+int Unflat_PaidNpcService(CProtocolData* body);
+int Unflat_TimedNpcService(CProtocolData* body);

@@ -1,0 +1,464 @@
+#include "Actor/SceneGraph.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/Npc.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlListBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Inventory/UIBank_SecretNum.h"
+#include "Interface3/NpcService/NpcTrade.h"
+#include "Interface3/NpcService/UINpcMenu.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
+#include "Network/Disposer.h"
+#include "Network/NetGameFunction.h"
+#include "Network/NpcServiceProtocols.h"
+#include "Network/ProtocolData.h"
+#include "Text/FontClass.h"
+#include "app/ContentsManager.h"
+#include "app/base/TamFileSystem.h"
+#include "support/ArchiveWriter.h"
+#include "support/QuestFiles.h"
+#include "quest/QuestSystemManager.h"
+#include "Interface3/NpcService/UINpcBanker.h"
+#include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+#include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
+#include "tables/PortalMgr.h"
+#include "tables/ReservedDef.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kNpcType = (5u << 16) | 0x21;
+constexpr uint32_t kNpcId = 900;
+
+kit::UiControlRecord Control(int type, int x, int y, int width, int height) {
+    kit::UiControlRecord r;
+    r.type = type;
+    r.offsetX = x;
+    r.offsetY = y;
+    r.width = width;
+    r.height = height;
+    return r;
+}
+
+// "NpcTalk.ui": title bar, close button, list box; count changes the number of buttons in front.
+std::string TalkLayout(int controls = 3) {
+    kit::UiLayoutFile file;
+    file.width = 260;
+    file.height = 300;
+    for (int i = 0; i + 1 < controls; ++i) file.controls.push_back(Control(0, i == 0 ? 0 : 236, i == 0 ? 0 : 4, i == 0 ? 236 : 20, 20));
+    file.controls.push_back(Control(3, 10, 30, 240, 260));
+    return file.Bytes();
+}
+
+std::string PlainLayout() {
+    kit::UiLayoutFile file;
+    file.controls.push_back(Control(0, 0, 0, 20, 20));
+    return file.Bytes();
+}
+
+class NpcMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+        root.WriteFile("bitmaps/interface4/ui/npctalk.ui", TalkLayout());
+        root.WriteFile("bitmaps/interface4/ui/npctrade_mgr.ui", PlainLayout());
+        player.reset(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 77).At(0, 0, 0).Insert(world.Scene())));
+        player->GetStatus()->level = 30;
+        g_pPlayerEntity = player.get();
+        npc = kit::EntityBuilder(5, 0x21, kNpcId).At(600, 0, 800).Insert(world.Scene());
+        menu = new CUINpcMenu(&ui);
+        ui.AddWindow(menu);
+        inventory = new kit::WindowDouble(1, nullptr);
+        ui.AddWindow(inventory);
+    }
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        world.Scene().RemoveEntity(player.get());
+    }
+    void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
+    CNpcScript& Template(int job, const std::string& g1 = "", const std::string& g2 = "", const std::string& g3 = "") {
+        auto* raw = dynamic_cast<CNpcScript*>(world.Templates().FindScript(kNpcType));
+        if (!raw) {
+            auto script = std::make_unique<CNpcScript>();
+            script->TypeWord = kNpcType;
+            raw = script.get();
+            world.Templates().Insert(std::move(script));
+        }
+        raw->Job = job;
+        raw->ScriptFile = g1;
+        raw->ScriptFile2 = g2;
+        raw->ScriptFile3 = g3;
+        return *raw;
+    }
+    void Build(int job, int min = 0, int max = 0) {
+        Template(job);
+        menu->BuildMenu(EntityKey(kNpcType, kNpcId), min, max);
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        CUIControlListBox* list = menu->GetList();
+        for (int i = 0; i < list->GetCount(); ++i) rows.push_back(list->GetItemText(i));
+        return rows;
+    }
+    std::vector<std::string> Chat() const {
+        std::vector<std::string> lines;
+        for (const auto& m : chat.History()) lines.push_back(m.text + "/" + std::to_string(m.type));
+        return lines;
+    }
+    std::string LastChat() const {
+        const auto lines = Chat();
+        return lines.empty() ? std::string() : lines.back();
+    }
+    // Selects the row carrying the action and runs it.
+    void Run(int action) {
+        const auto& actions = menu->GetRowActions();
+        for (size_t i = 0; i < actions.size(); ++i)
+            if (actions[i] == action) {
+                menu->GetList()->SetCurSel(int(i));
+                menu->DispatchAction();
+                return;
+            }
+        ADD_FAILURE() << "no row of action " << action;
+    }
+
+    kit::TempDataRoot root;
+    kit::CursorState cursor;
+    kit::TextQueue queue;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
+    CContentsManager contents;
+    CChatWindows chat;
+    kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140022, 5063, 6125, 140005, 90108, 1953109,
+                         1953112, 7619, 6103, 70399, 140017, 140004};
+    kit::EntityWorld world;
+    CUIMgr ui{false};
+    std::unique_ptr<CPlayer> player;
+    EntityObjectClass* npc = nullptr;
+    CUINpcMenu* menu = nullptr;
+    kit::WindowDouble* inventory = nullptr;
+};
+
+TEST_F(NpcMenu, LayoutWithOtherThanThreeControlsIsNeverOpened) {
+    EXPECT_TRUE(menu->IsOpenable());
+    root.WriteFile("bitmaps/interface4/ui/npctalk.ui", TalkLayout(4));
+    CUINpcMenu wrong(&ui);
+    EXPECT_FALSE(wrong.IsOpenable());
+}
+
+TEST_F(NpcMenu, GreetingRowsThenSeparatorThenServiceRows) {
+    root.WriteFile("bitmaps/interface4/NpcScript/hello.txt", "Welcome traveller");
+    Template(1025, "hello.txt", "hello.txt", "hello.txt");
+    Switch(39, true);
+    menu->BuildMenu(EntityKey(kNpcType, kNpcId), 0, 0);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Welcome traveller", "\n", "T140002", "T140022"}));
+    EXPECT_EQ(menu->GetRowActions(), (std::vector<int32_t>{14, 53}));
+    EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    EXPECT_EQ(menu->GetNpcKey(), EntityKey(kNpcType, kNpcId));
+}
+
+TEST_F(NpcMenu, ShortUnsafeOrMissingGreetingNamesGiveNoGreeting) {
+    root.WriteFile("bitmaps/interface4/secret.txt", "not a greeting");
+    for (const std::string name : {"a.tx", "../secret.txt", "..\\secret.txt", "missing.txt"}) {
+        Template(1029, name, name, name);
+        menu->BuildMenu(EntityKey(kNpcType, kNpcId), 0, 0);
+        EXPECT_EQ(Rows(), std::vector<std::string>{"T140004"}) << name;
+    }
+}
+
+TEST_F(NpcMenu, ServiceRowsFollowFunctionCodeAndSwitches) {
+    struct Case {
+        int code;
+        std::vector<int> switchesOn;
+        std::vector<int32_t> actions;
+    };
+    const std::vector<Case> cases = {
+        {1025, {39}, {14, 53}}, {1025, {}, {14}},          {263, {49}, {2, 49}}, {2306, {}, {2, 35}},
+        {272, {}, {271}},       {1281, {}, {17}},          {18, {132}, {65}},    {18, {}, {64}},
+        {267, {}, {45}},        {1032, {5, 80}, {40}},     {62, {}, {250}},      {1036, {46, 47}, {52, 61, 261}},
+    };
+    for (const Case& c : cases) {
+        for (int s : {39, 49, 132, 5, 80, 46, 47, 106, 28, 98}) Switch(s, false);
+        for (int s : c.switchesOn) Switch(s, true);
+        Build(c.code);
+        EXPECT_EQ(menu->GetRowActions(), c.actions) << c.code;
+    }
+}
+
+TEST_F(NpcMenu, AWrappedServiceTextCarriesItsActionOnEveryRow) {
+    menu->BuildMenu(EntityKey(kNpcType, kNpcId), 0, 0);
+    menu->Reset();
+    menu->AddMenuRow(16, std::string(80, 'w'));
+    const int rows = menu->GetList()->GetCount();
+    ASSERT_GE(rows, 2);
+    EXPECT_EQ(menu->GetRowActions(), std::vector<int32_t>(size_t(rows), 16));
+}
+
+TEST_F(NpcMenu, AreaWarEntranceShowsNoMenu) {
+    Switch(98, true);
+    Switch(130, true);
+    player->GetStatus()->level = 20;
+    Build(16);
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    EXPECT_EQ(LastChat(), "T70388/6");
+    player->GetStatus()->level = 40;
+    Build(16);
+    EXPECT_EQ(LastChat(), "T70299/6");
+    root.WriteFile("bitmaps/interface4/ui/guildwar_entrance.ui", PlainLayout());
+    auto* entrance = new CUIAreaOccupyGuildWarEntrance(&ui);
+    ui.AddWindow(entrance);
+    player->SetGuildName("Oaks");
+    Build(16);
+    EXPECT_TRUE(ui.IsWindowOpen(217));
+    EXPECT_EQ(entrance->GetNpc(), EntityKey(kNpcType, kNpcId));
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+}
+
+TEST_F(NpcMenu, MenuStaysAtTheTalkDistanceAndClosesBeyondIt) {
+    Build(1029);
+    ASSERT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    world.Scene().SetEntityPosition(npc, 600.0f, 0.0f, 800.0f);  // 1000.0 away
+    menu->Update(0.0f);
+    ui.Update(0.0f);
+    EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    world.Scene().SetEntityPosition(npc, 600.0f, 0.0f, 800.1f);
+    menu->Update(0.0f);
+    ui.Update(0.0f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    EXPECT_TRUE(menu->GetNpcKey().IsNull());
+    EXPECT_TRUE(menu->GetRowActions().empty());
+}
+
+TEST_F(NpcMenu, BusyCraftingWindowHoldsEveryRow) {
+    for (int busy : {392, 555, 571, 569, 349, 234}) {
+        auto* window = new kit::WindowDouble(busy, nullptr);
+        ui.AddWindow(window);
+        Build(1029);
+        ui.OpenWindow(busy, 0);
+        Run(16);
+        EXPECT_EQ(LastChat(), "T6545/12") << busy;
+        EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId)) << busy;
+        ui.CloseWindow(busy);
+    }
+}
+
+TEST_F(NpcMenu, TradeRowsGiveTheShopItsNpcAndMode) {
+    // Without the shop the menu stays.
+    Build(263);
+    Run(2);
+    EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    auto* trade = new CNpcTrade(&ui);
+    ui.AddWindow(trade);
+    Switch(28, true);
+    Switch(167, true);
+    struct Case { int action; int16_t mode; };
+    for (const Case c : {Case{47, 1}, Case{48, 2}}) {
+        Build(257);
+        Run(c.action);
+        EXPECT_EQ(trade->GetNpc(), EntityKey(kNpcType, kNpcId));
+        EXPECT_EQ(trade->GetTradeMode(), c.mode);
+        EXPECT_TRUE(ui.IsWindowOpen(36));
+        EXPECT_TRUE(ui.IsWindowOpen(1));
+        EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    }
+}
+
+TEST_F(NpcMenu, EachQuestRowSelectsItsOwnQuest) {
+    kit::QuestFile file;
+    for (int32_t id : {11, 12}) {
+        kit::QuestRecord quest;
+        quest.questId = id;
+        quest.npcId = int32_t(kNpcType);
+        quest.name = "Quest " + std::to_string(id);
+        quest.questLevel = int16_t(id);
+        file.records.push_back(quest);
+    }
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    QuestSystemManager quests(root.Path());
+    Build(1029);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"T140004", "[11] Quest 11", "[12] Quest 12"}));
+    ASSERT_EQ(menu->GetRowActions(), (std::vector<int32_t>{16, 9, 9}));
+    menu->GetList()->SetCurSel(2);
+    menu->DispatchAction();
+    EXPECT_EQ(quests.GetInfoQuestId(), 12);
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+}
+
+// The requests the menu sends, read back from the server double as they went out.
+class NpcMenuSends : public NpcMenu {
+protected:
+    void SetUp() override {
+        NpcMenu::SetUp();
+        RegisterNpcServiceProtocols(core);
+        RegisterMapLoginRequests(core);
+        core.ReplaceLink(0);
+        ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+        ASSERT_TRUE(server.WaitForClient());
+    }
+    std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
+        core.FlushSend();
+        EXPECT_TRUE(server.WaitForFrames(count));
+        return server.Received();
+    }
+    static std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
+        const std::string s = b.Str();
+        return std::vector<uint8_t>(s.begin(), s.end());
+    }
+
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    kit::GameServerDouble server;
+};
+
+TEST_F(NpcMenuSends, GoldenBodiesOfTheMenuRequests) {
+    // The PIN status request goes out as the function-7 menu is built.
+    Switch(144, true);
+    Build(7);
+    // Class change: the type word + 1 for the first row of a pair, with the class-change quest.
+    kit::QuestFile file;
+    kit::QuestRecord quest;
+    quest.questId = 21;
+    quest.npcId = 5;
+    quest.classChange = 0;
+    file.records.push_back(quest);
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    QuestSystemManager quests(root.Path());
+    const std::vector<uint8_t> progress(58, 0);
+    quests.AddQuestProgress(21, progress.data(), progress.size());
+    player->key.type = 0x30105;
+    player->GetStatus()->level = 50;
+    Switch(40, true);
+    Build(513);
+    Run(26);
+    player->key.type = 0x30100;  // the scene files the player under its first key
+    // The paid service, then a second time within 30 seconds: refused.
+    CReservedDef reserved(root.Path().c_str());
+    ASSERT_EQ(reserved.ParseArgs("SKEY_BUFF_PRICE_T0 = 100;", 330), 1);
+    Build(62);
+    player->GetStatus()->money = 100;
+    Run(250);
+    Build(62);
+    Run(250);
+    EXPECT_EQ(LastChat(), "T1953112/6");
+    // The portal move of action 202: the player's own position, kind 42, eight zero bytes.
+    Switch(98, true);
+    world.Scene().SetEntityPosition(player.get(), 1.5f, 2.0f, -3.0f);
+    world.Scene().SetEntityPosition(npc, 1.5f, 2.0f, 100.0f);
+    Build(267);
+    Run(202);
+    // The banker: NPC key and a zero byte; the dungeon entry: group and index.
+    root.WriteFile("bitmaps/interface4/ui/bank.ui", PlainLayout());
+    auto* banker = new CUINpcBanker(&ui);
+    ui.AddWindow(banker);
+    Switch(139, false);
+    Switch(104, false);
+    Switch(144, false);
+    Build(1);
+    Run(18);
+    EXPECT_TRUE(banker->requestPending);
+    EXPECT_EQ(banker->GetNpc(), EntityKey(kNpcType, kNpcId));
+    Build(47);
+    Run(139);
+    const auto frames = Sent(6);
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_EQ(frames[4].opcode, 0x1D2A);
+    EXPECT_EQ(frames[4].body, Bytes(kit::LeBytes().U32(kNpcType).U32(kNpcId).U8(0)));
+    EXPECT_EQ(frames[5].opcode, 0x2501);
+    EXPECT_EQ(frames[5].body, (std::vector<uint8_t>{0, 1}));
+    EXPECT_EQ(frames[0].opcode, 0x1D18);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{0});
+    EXPECT_EQ(frames[1].opcode, 0x180B);
+    EXPECT_EQ(frames[1].body, Bytes(kit::LeBytes().U32(kNpcType).U32(kNpcId).U32(21).U32(0x30106)));
+    EXPECT_EQ(frames[2].opcode, 0x1847);
+    EXPECT_EQ(frames[2].body, Bytes(kit::LeBytes().U8(0).U32(kNpcId)));
+    EXPECT_EQ(frames[3].opcode, 0x8002);
+    EXPECT_EQ(frames[3].body, Bytes(kit::LeBytes().F32(1.5f).F32(2.0f).F32(-3.0f).U8(42).U32(0).U32(0)));
+}
+
+TEST_F(NpcMenuSends, ReturnPointWithoutPortalValueRefusesAndReportsOnce) {
+    kit::BugReportRecorder reports;
+    CPortalMgr portals(&world.Templates());
+    portals.AddPortal("PORTAL_NOWHERE", gfx::Vector3(600.0f, 0.0f, 790.0f));
+    Build(6);
+    Run(37);
+    EXPECT_EQ(LastChat(), "T104/12");
+    EXPECT_TRUE(menu->GetNpcKey().IsNull());
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    const auto sent = reports.Reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key, 0x21);
+    EXPECT_EQ(sent[0].subject, "bind stone error");
+    EXPECT_EQ(sent[0].body, "PORTAL_NOWHERE x:600.000000, y:0.000000, z:800.000000");
+}
+
+TEST_F(NpcMenuSends, FunctionEightMenuAnswerBuildsTheMenuWithItsRange) {
+    Switch(45, true);
+    Switch(150, false);
+    Template(8);
+    const std::string body = kit::LeBytes().U8(0).U32(kNpcType).U32(kNpcId).I32(10).I32(30).Str();
+    ASSERT_EQ(body.size(), 17u);
+    CProtocolData packet = CProtocolData::Wrap(17, reinterpret_cast<const uint8_t*>(body.data()));
+    EXPECT_EQ(Unflat_NpcMenu(&packet), 0);
+    EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    EXPECT_EQ(menu->GetLevelMin(), 10);
+    EXPECT_EQ(menu->GetLevelMax(), 30);
+    EXPECT_EQ(Rows().front(), "\n");  // the extra separator
+    EXPECT_EQ(menu->GetRowActions(), std::vector<int32_t>{50});
+    // Out of the range the free-combat row refuses and the menu stays.
+    player->GetStatus()->level = 31;
+    Run(50);
+    EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    ui.CloseWindow(CUINpcMenu::kWindowId);
+    EXPECT_EQ(menu->GetLevelMin(), 0);
+    EXPECT_EQ(menu->GetLevelMax(), 0);
+}
+
+TEST(NpcScript, PackedGreetingsUpTo2047BytesAreRead) {
+    kit::TempDataRoot root;
+    kit::ArchiveSet set{root};
+    auto& archive = set.Add("bitmaps\\interface4\\NpcScript\\", "npcscript.pak");
+    archive.AddFile("g0.txt", std::string());
+    archive.AddFile("g100.txt", std::string(100, 'a'));
+    archive.AddFile("g2047.txt", std::string(2047, 'b'));
+    archive.AddFile("g2048.txt", std::string(2048, 'c'));
+    set.Write();
+    CContentsManager contents;
+    auto fs = std::make_unique<CTamFileSystem>(true, true, set.DataRoot().c_str(), true);
+    ASSERT_EQ(fs->GetStartupResult(), 0);
+    const std::string folder = set.DataRoot() + "bitmaps\\interface4\\NpcScript\\";
+    struct Case { const char* name; bool found; size_t size; };
+    for (const Case c : {Case{"g0.txt", true, 0}, Case{"g100.txt", true, 100}, Case{"g2047.txt", true, 2047},
+                         Case{"g2048.txt", true, 0}, Case{"none.txt", false, 0}}) {
+        std::string text = "stale";
+        EXPECT_EQ(LoadNpcScript(folder + c.name, text), c.found) << c.name;
+        EXPECT_EQ(text.size(), c.size) << c.name;
+    }
+}
+
+TEST(NpcScript, TranslatorsFileComesFirstAndIsCutAt2047Bytes) {
+    kit::TempDataRoot root;
+    CContentsManager contents;
+    CChatWindows chat;
+    root.WriteFile("trans/bitmaps/interface4/NpcScript/hi.txt", std::string(3000, 'x'));
+    contents.SetInt("TRANSMODE", 1);
+    contents.SetString("TRANSMODEDIR", (root.Path() + "/trans").c_str());
+    std::string text;
+    ASSERT_TRUE(LoadNpcScript(root.Path() + "\\bitmaps\\interface4\\NpcScript\\hi.txt", text));
+    EXPECT_EQ(text, std::string(2047, 'x'));
+    ASSERT_FALSE(chat.History().empty());
+    EXPECT_EQ(chat.History().back().text, "[TRANSMODE] Open File [hi.txt]");
+    EXPECT_EQ(chat.History().back().type, 12);
+}
+
+}  // namespace
