@@ -2,6 +2,7 @@
 // count, the drop rules turned into item requests byte for byte, the count input, money and ground
 // drops, and the cell drawing through the recording batcher.
 #include "Interface3/Inventory/Inven.h"
+#include "Interface3/Inventory/ItemExplain.h"
 #include "Interface3/Inventory/ItemInventory.h"
 
 #include "EntityObject/PlayerEntity.h"
@@ -28,6 +29,8 @@
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
 #include "tables/DataTableSchemas.h"
+#include "tables/ExpTable.h"
+#include "Interface/UIControlListBox.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +148,8 @@ protected:
     kit::CursorState cursor;
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{{1102, 1657, 1658, 2101, 2321, 2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607}};
+    kit::ChatTexts texts{{3020, 3044, 1107, 3028, 200012, 200018, 200046, 200010,
+                          1102, 1657, 1658, 2101, 2321, 2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -388,6 +392,84 @@ TEST_F(Inventory, TheWeightGaugeFillsHalfItsImageAtAFullLoad) {
     EXPECT_EQ(CInven::WeightHintText(150.0f), 1607);
     EXPECT_EQ(CInven::WeightHintText(250.0f), 1608);
     EXPECT_EQ(CInven::WeightHintText(301.0f), 1611);
+}
+
+// The description window: its line list with the exact layout, an item's lines in order, and the
+// explain file's limit.
+class Explain : public Inventory {
+protected:
+    void SetUp() override {
+        Inventory::SetUp();
+        kit::UiLayoutFile file;
+        file.width = 240;
+        file.height = 120;
+        for (int i = 0; i < 11; ++i) {
+            kit::UiControlRecord image;
+            image.type = i == 9 ? 10 : 1;
+            image.width = image.height = 8;
+            file.images.push_back(image);
+        }
+        for (int type : {1, 10, 3, 0, 0, 0}) {
+            kit::UiControlRecord r;
+            r.type = type;
+            r.width = 200;
+            r.height = type == 3 ? 40 : 20;
+            file.controls.push_back(r);
+        }
+        images.root.WriteFile("bitmaps/interface4/ui/explain_window.ui", file.Bytes());
+        kit::LeBytes level(88);
+        level.At(0).I16(1).At(84).I32(0);
+        images.root.WriteFile("data/Exp.bin", level.Str());
+        exp = std::make_unique<CExpTable>((images.root.Path() + "/data").c_str());
+        g_pExpTable = exp.get();
+    }
+    void TearDown() override {
+        g_pExpTable = nullptr;
+        Inventory::TearDown();
+    }
+    std::vector<std::string> Lines(CItemExplain& window) {
+        std::vector<std::string> out;
+        CUIControlListBox* list = window.GetList();
+        for (int i = 0; list && i < list->GetCount(); ++i) out.push_back(list->GetItemText(i));
+        return out;
+    }
+    std::unique_ptr<CExpTable> exp;
+};
+
+TEST_F(Explain, ABowShowsItsRangeInMetresOptionsAndPriceInOrder) {
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
+    script->attributes.Set(0, 11);
+    script->attributes.Set(16, 1550);
+    script->attributes.Set(4, 40);
+    NuvorItem* bow = Give(kSword, 9, 1, 2, 3);
+    bow->SetOption(22, 5);
+    bow->SetOption(50, 7);
+    CItemExplain window(&ui);
+    ASSERT_TRUE(window.IsOpenable());
+    window.SetItem(1, 2);
+    window.Activate();
+    const std::vector<std::string> lines = Lines(window);
+    const std::vector<std::string> expected = {"T3044 : 15.5 m", "\n", "T200012 +5%", "T200018 +5%", "T200046 +7",
+                                               "\n", "T1107 : 120", "\n"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_FALSE(window.GetControl(CItemExplain::kGrowthButton)->IsVisible());
+}
+
+TEST_F(Explain, AnExplainFileOfMoreThan2047BytesReadsAsEmpty) {
+    images.root.WriteFile("bitmaps/interface4/itemscript/short.txt", std::string(2047, 'a'));
+    images.root.WriteFile("bitmaps/interface4/itemscript/long.txt", std::string(2048, 'a'));
+    const std::string folder = images.root.Path() + "/bitmaps/interface4/itemscript/";
+    std::string text = "before";
+    EXPECT_FALSE(CItemExplain::LoadExplainText(folder + "missing.txt", text));
+    EXPECT_EQ(text, "before");
+    ASSERT_TRUE(CItemExplain::LoadExplainText(folder + "short.txt", text));
+    EXPECT_EQ(text.size(), 2047u);
+    ASSERT_TRUE(CItemExplain::LoadExplainText(folder + "long.txt", text));
+    EXPECT_TRUE(text.empty());
+    // Names from the item scripts are bare file names.
+    for (const char* bad : {"..\\config.cfg", "sub/file.txt", "c:file.txt", "a\\b.txt"})
+        EXPECT_FALSE(CItemExplain::IsBareFileName(bad)) << bad;
+    EXPECT_TRUE(CItemExplain::IsBareFileName("sword_01.txt"));
 }
 
 }  // namespace
