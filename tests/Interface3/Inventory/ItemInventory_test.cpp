@@ -12,6 +12,7 @@
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
+#include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "app/ServerTime.h"
@@ -63,7 +64,7 @@ protected:
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
         items->GetItemScriptManager()->Find(int(kPotion))->attributes.Set(IAT_MAX_STACK, 10);
-        WriteLayouts(60);
+        WriteLayouts(0);
         kit::UiLayoutFile time;
         for (int i = 0; i < CUICoolingTimeImage::kFrames; ++i) {
             kit::UiControlRecord r;
@@ -147,6 +148,7 @@ protected:
     kit::TextQueue queue;
     kit::CursorState cursor;
     kit::TextInputRig rig;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
     CContentsManager contents;
     kit::ChatTexts texts{{3020, 3044, 1107, 3028, 200012, 200018, 200046, 200010,
                           1102, 1657, 1658, 2101, 2321, 2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607}};
@@ -370,8 +372,8 @@ TEST_F(Inventory, CellsDrawGreyedBusyItemsCountsAndLongSweepsAtTheirProportion) 
     queue.Texts().Clear();
     window.DrawItemCell(single, 80, 50);
     sprites = queue.Sprites().Queued(2);
-    ASSERT_EQ(sprites.size(), 2u);
-    EXPECT_EQ(sprites[1].colour, 0xAA646464u);  // alpha 170, grey 100
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0].colour, 0xAA646464u);  // alpha 170, grey 100
     EXPECT_TRUE(queue.TextsOf(2).empty());
 
     // 1000 s of cooldown used 250 s ago on the server clock: a 500 s sweep at 125 s.

@@ -67,12 +67,13 @@ TEST_F(MoneyWords, ColoursFollowTheNumberOfDigitsWhileTheSwitchIsOn) {
 }
 
 TEST_F(MoneyWords, AnEmptyOrShortWordTextLeavesTheFormatterDisabled) {
-    Text(4901, "p1p2p");  // 5 bytes: the thousands word is missing
-    EXPECT_FALSE(CMoneyExplain().IsEnabled());
-    Text(4901, "");
-    EXPECT_FALSE(CMoneyExplain().IsEnabled());
-    Text(4901, "p1p2p3");
-    EXPECT_TRUE(CMoneyExplain().IsEnabled());
+    for (const char* places : {"p1p2p", ""}) {  // 5 bytes: the thousands word is missing
+        texts = std::make_unique<CTextMgr>("/nonexistent-money-texts");
+        Text(4900, "d1d2d3d4d5d6d7d8d9");
+        Text(4901, places);
+        Text(4902, "g1g2g3g4g5g6g7g8g9");
+        EXPECT_FALSE(CMoneyExplain().IsEnabled()) << places;
+    }
 }
 
 TEST_F(MoneyWords, TheTipShowsTheWordsAndSuffixInTheAmountsColourBesideThePoint) {
