@@ -225,6 +225,13 @@ TEST_F(Inventory, StacksMergeUpToTheirMaximumAndAFullStackIsSwapped) {
     EXPECT_EQ(f[0].opcode, 0x1509);
     EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x10).U8(1).U8(0).U32(kPotion).U32(0x20).U8(1).U8(1).U8(4)));
     slots->MergeStackResult(false, {}, {});
+    // Counts travel in one byte: more is refused, not cut.
+    window.SetPickSource(carried, 1, 0);
+    window.SetPickTarget(slots->GetItem(1, 1), 1, 1);
+    window.RequestMerge(256);
+    window.RequestSplit(300);
+    EXPECT_TRUE(NothingSent());
+    EXPECT_EQ(LastLine(), "T2321");
     cursor.Mouse().SetPickedItem(carried);
     cursor.Mouse().SetSourceContainer(1);
     cursor.Mouse().SetSourceSlot(0);
