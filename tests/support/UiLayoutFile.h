@@ -145,21 +145,24 @@ private:
     }
 };
 
+// A control record of a type at an offset with a size.
+inline UiControlRecord LayoutControl(int type, int x, int y, int w, int h) {
+    UiControlRecord r;
+    r.type = type;
+    r.offsetX = x;
+    r.offsetY = y;
+    r.width = w;
+    r.height = h;
+    return r;
+}
+
 // A quick-slot layout of 19 controls: drag handle, close, ten 32 x 32 cells 36 apart from x 20, the
 // orientation, previous and next buttons, two images, the number and the overlay.
 inline std::string QuickSlotLayout() {
     UiLayoutFile file;
     file.width = 400;
     file.height = 40;
-    auto control = [](int type, int x, int y, int w, int h) {
-        UiControlRecord r;
-        r.type = type;
-        r.offsetX = x;
-        r.offsetY = y;
-        r.width = w;
-        r.height = h;
-        return r;
-    };
+    auto control = LayoutControl;
     file.controls.push_back(control(0, 0, 0, 16, 40));
     file.controls.push_back(control(0, 384, 0, 16, 16));
     for (int i = 0; i < 10; ++i) file.controls.push_back(control(0, 20 + i * 36, 4, 32, 32));
@@ -180,15 +183,7 @@ inline std::string InventoryBodyLayout(int cells, int controlCount, int gaugeIma
     UiLayoutFile file;
     file.width = 300;
     file.height = 520;
-    auto control = [](int type, int x, int y, int w, int h) {
-        UiControlRecord r;
-        r.type = type;
-        r.offsetX = x;
-        r.offsetY = y;
-        r.width = w;
-        r.height = h;
-        return r;
-    };
+    auto control = LayoutControl;
     std::vector<UiControlRecord> list;
     list.push_back(control(0, 0, 0, 276, 24));
     list.push_back(control(0, 276, 2, 20, 20));
