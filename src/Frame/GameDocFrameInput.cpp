@@ -17,12 +17,15 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "Network/NpcServiceProtocols.h"
 #include "app/ContentsManager.h"
+#include "item/ItemAttributes.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Clock.h"
 #include "tables/TextMgr.h"
@@ -407,11 +410,20 @@ void GameDocFrameClass::ReleaseOnWorld(EntityObjectClass* picked, const Vector3&
     (void)picked;
     (void)ground;
     CMouseHandler* mouse = CMouseHandler::GetInstance();
-    if (!mouse || mouse->GetPickedItem()) return;
+    if (!mouse) return;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* inventory = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr;
+    if (NuvorItem* item = mouse->GetPickedItem()) {
+        // A carried item released over the world goes to the ground, the whole stack.
+        if (inventory)
+            inventory->DropItemOnGround(item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
+                                       item->GetAttribute(IAT_CUR_STACK));
+        return;
+    }
     switch (mouse->GetKind()) {
         case CMouseHandler::kToolMode:
-            // Leaving the inventory's tool mode.
-            mouse->ClearToToolMode(false);
+            // The money tool released over the world asks how much money to drop.
+            if (!inventory || !inventory->StartMoneyDrop()) mouse->ClearToToolMode(false);
             break;
         default: break;
     }

@@ -294,7 +294,7 @@ struct RegistryRow {
 
 // clang-format off
 const RegistryRow kRegistry[] = {
-    {1, "CItemInventory", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CItemInventory(m, W - 257, 200, 256, 300); }},
+    {1, "CItemInventory", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CItemInventory(m, W - 301, 120, 300, 520); }},
     {0, "CMainMenuBar", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CMainMenuBar(m, 0, H - 36, 91, 36); }},
     {451, "KavelUIHelper::CUIBookMark", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIBookMark(); }},
     {452, "KavelUIHelper::CUIBookMarkAdd", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIBookMarkAdd(); }},

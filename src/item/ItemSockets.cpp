@@ -373,17 +373,20 @@ void NuvorItemManager::ShowTextInfoBox(const std::string& text) {
     box->AddString(text, 13, false);
 }
 
+ResHandle NuvorItemManager::GetItemIconRef(const NuvorItemBase* item) const {
+    const CItemScript* script = item ? item->GetScript() : nullptr;
+    Nuvor3D* root = g_pNuvor3D;
+    if (!script || script->imageName.empty() || !root) return ResHandle();
+    std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
+    return CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind);
+}
+
 gfx::Texture* NuvorItemManager::GetItemIconTexture(const NuvorItemBase* item) {
     const CItemScript* script = item ? item->GetScript() : nullptr;
     if (!script) return nullptr;
     auto at = m_icons.find(uint32_t(script->type));
     if (at != m_icons.end()) return at->second;
-    gfx::Texture* texture = nullptr;
-    if (!script->imageName.empty())
-        if (Nuvor3D* root = g_pNuvor3D) {
-            std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
-            texture = CUITextureMgr::TextureOfHandle(CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind));
-        }
+    gfx::Texture* texture = CUITextureMgr::TextureOfHandle(GetItemIconRef(item));
     if (!texture)
         if (CUITextureMgr* images = CUITextureMgr::GetInstance()) texture = images->GetImageTexture(kMissingIconImage);
     if (texture) m_icons[uint32_t(script->type)] = texture;

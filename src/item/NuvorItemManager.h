@@ -2,6 +2,7 @@
 // The item manager: the one item factory of the client and the owner of the item data that belongs
 // to no single item (the item scripts, the item-kind names). Made once per run when the gate frame
 // loads the data tables; callers test that it exists.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
 
@@ -99,6 +100,9 @@ public:
     // The icon picture of an item: "\bitmaps\item\" + the script's icon name, loaded on first use;
     // interface image 61954 when that does not load; null without an item or script.
     gfx::Texture* GetItemIconTexture(const NuvorItemBase* item);
+    // The resource handle of that picture (the null handle without a script, an icon name or an
+    // engine); the carried item's cursor is made from it.
+    ResHandle GetItemIconRef(const NuvorItemBase* item) const;
     static constexpr int kMissingIconImage = 61954;
 
     // Kind names: game texts both ways; the first row wins for a repeated text.

@@ -439,7 +439,7 @@ TEST_F(Registry, SwitchesChooseTheWindowsAndTheirClasses) {
         EXPECT_EQ(ui->FindWindowById(300), nullptr);  // switch 105 off
         EXPECT_TRUE(ui->OpenWindows().empty());
         // Rectangles from the screen size: the inventory at the right edge.
-        EXPECT_EQ(ui->FindWindowById(1)->GetX(), 1024 - 257);
+        EXPECT_EQ(ui->FindWindowById(1)->GetX(), 1024 - 301);
         EXPECT_EQ(ui->FindWindowById(20)->GetX(), (1024 + 198) / 2);
         size_t count = ui->AllWindows().size();
         EXPECT_GT(count, 150u);

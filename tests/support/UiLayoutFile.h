@@ -145,21 +145,24 @@ private:
     }
 };
 
+// A control record of a type at an offset with a size.
+inline UiControlRecord LayoutControl(int type, int x, int y, int w, int h) {
+    UiControlRecord r;
+    r.type = type;
+    r.offsetX = x;
+    r.offsetY = y;
+    r.width = w;
+    r.height = h;
+    return r;
+}
+
 // A quick-slot layout of 19 controls: drag handle, close, ten 32 x 32 cells 36 apart from x 20, the
 // orientation, previous and next buttons, two images, the number and the overlay.
 inline std::string QuickSlotLayout() {
     UiLayoutFile file;
     file.width = 400;
     file.height = 40;
-    auto control = [](int type, int x, int y, int w, int h) {
-        UiControlRecord r;
-        r.type = type;
-        r.offsetX = x;
-        r.offsetY = y;
-        r.width = w;
-        r.height = h;
-        return r;
-    };
+    auto control = LayoutControl;
     file.controls.push_back(control(0, 0, 0, 16, 40));
     file.controls.push_back(control(0, 384, 0, 16, 16));
     for (int i = 0; i < 10; ++i) file.controls.push_back(control(0, 20 + i * 36, 4, 32, 32));
@@ -168,6 +171,37 @@ inline std::string QuickSlotLayout() {
     file.controls.push_back(control(10, 2, 2, 14, 12));
     file.controls.push_back(control(1, 0, 0, 1, 1));
     file.controls.push_back(control(1, 0, 0, 400, 40));
+    return file.Bytes();
+}
+
+// An inventory body with N cells as the bag windows' control table lays it out: 0 title bar, 1
+// close, 2 trash can, 3-5 bag tabs, 6 .. N + 5 the 32 x 32 cells (six to a row, 40 apart from
+// (20, 60), rows 36 apart), N + 6 money button, N + 7 money text, N + 9 money image, N + 16 gauge,
+// N + 17 / N + 18 blink images, N + 19 weight text, N + 20 fourth tab, N + 26 transfer button,
+// N + 31 tab picture, the rest plain images; controlCount cuts or pads the list (N + 32 normally).
+inline std::string InventoryBodyLayout(int cells, int controlCount, int gaugeImage = 0) {
+    UiLayoutFile file;
+    file.width = 300;
+    file.height = 520;
+    auto control = LayoutControl;
+    std::vector<UiControlRecord> list;
+    list.push_back(control(0, 0, 0, 276, 24));
+    list.push_back(control(0, 276, 2, 20, 20));
+    list.push_back(control(0, 262, 462, 28, 28));
+    for (int tab = 0; tab < 3; ++tab) list.push_back(control(0, 12 + tab * 38, 26, 32, 32));
+    for (int i = 0; i < cells; ++i) list.push_back(control(0, 20 + (i % 6) * 40, 60 + (i / 6) * 36, 32, 32));
+    for (int k = 6; k < 32; ++k) {
+        UiControlRecord r = control(1, 0, 0, 0, 0);
+        if (k == 6 || k == 20 || k == 26) r = control(0, 12 + k, 460, 24, 24);
+        if (k == 7 || k == 19) r = control(10, 40 + k * 4, 464, 60, 16);
+        if (k >= 16 && k <= 18) {
+            r = control(1, 12, 490, 200, 8);
+            r.imageId = gaugeImage;
+        }
+        list.push_back(r);
+    }
+    list.resize(size_t(controlCount), control(1, 0, 0, 0, 0));
+    file.controls = list;
     return file.Bytes();
 }
 

@@ -67,11 +67,41 @@ TEST(MakeUi, WritesLayoutsTheWindowBaseReadsBack) {
     EXPECT_TRUE(reports.Reports().empty());
 }
 
+TEST(MakeUi, ARepeatedControlBecomesAGridWithItsChildrenAndCountingIds) {
+    kit::TempDataRoot root;
+    root.WriteFile("src/ui/a.txt",
+                   "[Grid.ui]\n"
+                   "version = 1.4\n"
+                   "control kind=button id=1 cv=1.0 offset=0,0 size=10,10\n"
+                   "control kind=button id=10 cv=1.0 offset=20,30 size=32,32 repeat=5,2,40,36\n"
+                   "  control kind=image id=3 size=32,32 imageid=7\n"
+                   "control kind=image id=20 size=1,1\n");
+    std::string err;
+    ASSERT_EQ(RunMakeUi(root, err), 0) << err;
+    CUIBase window(1);
+    ASSERT_TRUE(window.LoadUI((root.Path() + "/game/bitmaps/interface4/ui/grid.ui").c_str()));
+    ASSERT_EQ(window.GetControlCount(), 7u);
+    struct Cell {
+        int id, x, y;
+    };
+    const Cell cells[] = {{10, 20, 30}, {11, 60, 30}, {12, 20, 66}, {13, 60, 66}, {14, 20, 102}};
+    for (int i = 0; i < 5; ++i) {
+        const CUIControlBase* cell = window.GetControl(1 + i);
+        EXPECT_EQ(cell->GetId(), cells[i].id);
+        EXPECT_EQ(cell->GetOffsetX(), cells[i].x);
+        EXPECT_EQ(cell->GetOffsetY(), cells[i].y);
+        EXPECT_EQ(cell->GetChildCount(), 1u);
+    }
+    EXPECT_EQ(window.GetControl(6)->GetId(), 20);
+}
+
 TEST(MakeUi, RefusesBadSourcesWithTheLine) {
     kit::TempDataRoot root;
     for (const char* bad : {"[A.ui]\nversion = 1.5\n", "[A.ui]\ncontrol kind=wheel id=1\n",
                             "[A.ui]\n  control kind=image id=1\n", "control kind=image id=1\n",
-                            "[A.ui]\ncontrol kind=button text=\"open\n"}) {
+                            "[A.ui]\ncontrol kind=button text=\"open\n",
+                            "[A.ui]\nimage kind=image id=1 repeat=2,1,0,0\n", "[A.ui]\ncontrol kind=image repeat=0,1,0,0\n",
+                            "[A.ui]\ncontrol kind=image repeat=2,1\n"}) {
         root.WriteFile("src/ui/a.txt", bad);
         std::string err;
         EXPECT_EQ(RunMakeUi(root, err), 1) << bad;

@@ -16,6 +16,9 @@
 // orientation, spacing, margins (top,left,right), listflag, editstyle, colours (a,b,c in hex),
 // fontsize, style (a,b,c), shadow, align, rows (height,margin,first,second), columns (list), effect
 // (id,parameter). '#' starts a comment line.
+// A top-level control line may end in repeat=COUNT,COLUMNS,DX,DY: the record (with its children)
+// stands for COUNT records laid out in rows of COLUMNS, each DX right of the one before and each
+// row DY below, their ids counting up from the first.
 //
 // SRC_DIR/ui/InterfaceTexture.cit, the interface image registry, is checked (lines under 500
 // characters, "$" folders below the bitmaps folder, hexadecimal ids with file names of more than
@@ -156,7 +159,39 @@ uint32_t VersionBits(const std::string& value) {
 struct Layout {
     std::string name;
     kit::UiLayoutFile file;
+    // Top-level controls to repeat: index in the control list and COUNT, COLUMNS, DX, DY.
+    std::vector<std::pair<size_t, std::vector<int>>> repeats;
 };
+
+// Takes "repeat=..." off a record line; empty when the line has none.
+std::vector<int> TakeRepeat(std::string& text) {
+    const size_t at = text.find("repeat=");
+    if (at == std::string::npos) return {};
+    const size_t end = text.find(' ', at);
+    std::vector<int> v = Numbers(text.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7), 4);
+    text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    if (v[0] < 1 || v[1] < 1) throw Error{"repeat needs a count and columns of at least 1"};
+    return v;
+}
+
+// Expands the repeated controls of a finished layout, last first so earlier indexes stay valid.
+void ExpandRepeats(Layout& layout) {
+    auto& controls = layout.file.controls;
+    for (auto it = layout.repeats.rbegin(); it != layout.repeats.rend(); ++it) {
+        const auto& [index, v] = *it;
+        const kit::UiControlRecord first = controls[index];
+        std::vector<kit::UiControlRecord> copies;
+        for (int i = 1; i < v[0]; ++i) {
+            kit::UiControlRecord copy = first;
+            copy.id = first.id + i;
+            copy.offsetX = first.offsetX + (i % v[1]) * v[2];
+            copy.offsetY = first.offsetY + (i / v[1]) * v[3];
+            copies.push_back(copy);
+        }
+        controls.insert(controls.begin() + std::ptrdiff_t(index) + 1, copies.begin(), copies.end());
+    }
+    layout.repeats.clear();
+}
 
 // Reads every layout of a source file.
 std::vector<Layout> ReadSource(const fs::path& path) {
@@ -175,7 +210,8 @@ std::vector<Layout> ReadSource(const fs::path& path) {
             if (body.empty() || body[0] == '#') continue;
             if (body[0] == '[') {
                 if (body.back() != ']' || indent) throw Error{"bad layout name line"};
-                layouts.push_back({body.substr(1, body.size() - 2), {}});
+                if (!layouts.empty()) ExpandRepeats(layouts.back());
+                layouts.push_back({body.substr(1, body.size() - 2), {}, {}});
                 open.clear();
                 continue;
             }
@@ -183,7 +219,7 @@ std::vector<Layout> ReadSource(const fs::path& path) {
             kit::UiLayoutFile& file = layouts.back().file;
             const size_t space = body.find(' ');
             const std::string word = body.substr(0, space);
-            const std::string rest = space == std::string::npos ? "" : body.substr(space + 1);
+            std::string rest = space == std::string::npos ? "" : body.substr(space + 1);
             if (word == "image" || word == "control") {
                 if (indent % 2) throw Error{"indent by two spaces"};
                 const size_t depth = indent / 2;
@@ -191,6 +227,9 @@ std::vector<Layout> ReadSource(const fs::path& path) {
                 open.resize(depth);
                 std::vector<kit::UiControlRecord>& list =
                     depth ? open.back()->children : (word == "image" ? file.images : file.controls);
+                std::vector<int> repeat = TakeRepeat(rest);
+                if (!repeat.empty() && (depth || word != "control")) throw Error{"only top-level controls repeat"};
+                if (!repeat.empty()) layouts.back().repeats.emplace_back(list.size(), repeat);
                 list.push_back(Record(rest));
                 open.push_back(&list.back());
             } else if (word == "oldimage") {
@@ -221,6 +260,7 @@ std::vector<Layout> ReadSource(const fs::path& path) {
             throw Error{path.string() + ":" + std::to_string(lineNumber) + ": bad value"};
         }
     }
+    if (!layouts.empty()) ExpandRepeats(layouts.back());
     return layouts;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Window 545, laid out by "08_made_explain_window_cu.ui".
 #include "Interface/UIBase.h"
+#include "Interface3/Inventory/ItemExplain.h"
 
 class CUIMgr;
 
@@ -12,6 +13,15 @@ public:
     }
     CUIMgr* GetManager() const { return m_manager; }
 
+    void SetItem(int inventory, int slot) { m_item.SetPlace(inventory, slot); }
+    bool Shows(int inventory, int slot) const { return m_item.Shows(inventory, slot); }
+    NuvorItem* GetItem() const { return m_item.Find(); }
+    void Deactivate() override {
+        CUIBase::Deactivate();
+        m_item.Clear();
+    }
+
 private:
     CUIMgr* m_manager;
+    ExplainedItem m_item;
 };

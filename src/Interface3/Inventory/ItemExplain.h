@@ -1,17 +1,108 @@
 #pragma once
-// Window 44, laid out by "Explain_Window.ui".
+// Window 44, laid out by "Explain_Window.ui": the description of one item, given by its place in
+// the player's inventories or as an object (shops, rewards): the icon, the name and coloured lines
+// of its kind, requirements, values, options, description, price and cooling time, and the free
+// text of its explain file.
 #include "Interface/UIBase.h"
 
+#include <memory>
+#include <string>
+
+class CItemScript;
+class CMoneyExplain;
+class CUIControlListBox;
+class CUIFlexibleSizeWindow;
 class CUIMgr;
+class NuvorItem;
+
+// The item a description window shows: a place in the local player's inventories (255, 255 =
+// none) or an item given directly. The item is looked up again at every use: it may be gone.
+struct ExplainedItem {
+    static constexpr int kNone = 255;
+    int inventory = kNone, slot = kNone;
+    bool direct = false;
+    NuvorItem* directItem = nullptr;
+
+    void SetPlace(int inv, int s) {
+        inventory = inv;
+        slot = s;
+        direct = false;
+        directItem = nullptr;
+    }
+    void SetObject(NuvorItem* item) {
+        direct = true;
+        directItem = item;
+    }
+    void Clear() { *this = ExplainedItem(); }
+    bool Shows(int inv, int s) const { return !direct && inventory == inv && slot == s; }
+    NuvorItem* Find() const;
+};
+
+// Gives the nine frame pieces (image items 0-8 of the window's layout) to a description frame.
+void SetFramePieces(CUIBase& window, CUIFlexibleSizeWindow& frame);
 
 class CItemExplain : public CUIBase {
 public:
     static constexpr int kWindowId = 44;
-    explicit CItemExplain(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("Explain_Window.ui");
-    }
+    static constexpr int kControlCount = 6;
+    enum Control { kIconPlace = 0, kNameText = 1, kList = 2, kCloseButton = 3, kGrowthButton = 4, kTitleBar = 5 };
+    // Explain files longer than this many bytes are read as empty.
+    static constexpr int kMaxExplainBytes = 2047;
+
+    explicit CItemExplain(CUIMgr* manager);
+    ~CItemExplain() override;
     CUIMgr* GetManager() const { return m_manager; }
 
+    void SetItem(int inventory, int slot) { m_item.SetPlace(inventory, slot); }
+    void SetItemObject(NuvorItem* item) { m_item.SetObject(item); }
+    bool Shows(int inventory, int slot) const { return m_item.Shows(inventory, slot); }
+    NuvorItem* GetItem() const { return m_item.Find(); }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override;
+    // Builds the lines of the item.
+    void Activate() override;
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override { SnapRect(x, y, width, height); }
+    void OnKillFocus() override;
+
+    // The free text of an explain file into out; false (out unchanged) when it does not open. A file
+    // of more than 2047 bytes counts as read with an empty text.
+    static bool LoadExplainText(const std::string& path, std::string& out);
+    // An explain-file name of an item or skill script is a bare file name.
+    static bool IsBareFileName(const std::string& name);
+    CUIControlListBox* GetList() const;
+
 private:
+    // One step of the line builder; false ends the build (the window keeps its size).
+    using Step = bool (CItemExplain::*)(const NuvorItem&, const CItemScript&);
+    static const Step kSteps[];
+    bool GrowthLines(const NuvorItem& item, const CItemScript& script);
+    bool KindLine(const NuvorItem& item, const CItemScript& script);
+    bool RangeLine(const NuvorItem& item, const CItemScript& script);
+    bool RequiredStats(const NuvorItem& item, const CItemScript& script);
+    bool EquipLevelLine(const NuvorItem& item, const CItemScript& script);
+    bool UseLevelLine(const NuvorItem& item, const CItemScript& script);
+    bool CollectGradeLine(const NuvorItem& item, const CItemScript& script);
+    bool CodeLine(const NuvorItem& item, const CItemScript& script);
+    bool BoundLine(const NuvorItem& item, const CItemScript& script);
+    bool EmptyLine(const NuvorItem& item, const CItemScript& script);
+    bool GuildLevelLine(const NuvorItem& item, const CItemScript& script);
+    bool OptionLines(const NuvorItem& item, const CItemScript& script);
+    bool DescriptionLine(const NuvorItem& item, const CItemScript& script);
+    bool PriceLine(const NuvorItem& item, const CItemScript& script);
+    bool CoolingLine(const NuvorItem& item, const CItemScript& script);
+    bool NoticeLine(const NuvorItem& item, const CItemScript& script);
+    bool ExplainFileLines(const NuvorItem& item, const CItemScript& script);
+    void Add(const std::string& text, int colour);
+    void FitToLines(int oldListHeight, bool growthButton);
+
     CUIMgr* m_manager;
+    std::unique_ptr<CUIFlexibleSizeWindow> m_frame;
+    int m_grabX = 0, m_grabY = 0;
+    ExplainedItem m_item;
+    std::unique_ptr<CMoneyExplain> m_money;
+    int m_effectiveLevel = 0;
 };

@@ -1,18 +1,142 @@
 #pragma once
-// Window 1, laid out by "iteminventory_mgr_extend.ui".
+// Window 1, laid out by "iteminventory_mgr_extend.ui" (a frame without controls): the player's item
+// inventory. It owns the ten bodies, shows the one that fits the slot count of the shown inventory
+// and turns whatever the cursor releases over it into an item request of the player's item slot
+// manager. It has no result entry: the slot manager applies every item answer and the window draws
+// the inventories from it every frame.
 #include "Interface/UIBase.h"
 
+#include <array>
+#include <cstdint>
+
+class CInven;
+class CMoneyExplain;
+class CUIControlBase;
+class CUIItemCountInput;
 class CUIMgr;
+class CUIMsgBox;
+class NuvorItem;
+class NuvorItemSlotManager;
 
 class CItemInventory : public CUIBase {
 public:
     static constexpr int kWindowId = 1;
-    CItemInventory(CUIMgr* manager, int x, int y, int width, int height)
-        : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
-        LoadLayoutKeepingRect("iteminventory_mgr_extend.ui");
-    }
+    static constexpr int kBodyCount = 10;
+    static constexpr int kNone = 255;
+    // Message boxes during which the window takes no press or release.
+    static constexpr int kBlockingBoxKinds[4] = {61, 62, 56, 65};
+    static constexpr int64_t kMaxMoneyDrop = 2000000000;
+
+    CItemInventory(CUIMgr* manager, int x, int y, int width, int height);
+    ~CItemInventory() override;
     CUIMgr* GetManager() const { return m_manager; }
 
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnLButtonDblClk() override;
+    bool OnMouseMove() override;
+    bool OnRButtonDown() override;
+    bool OnRButtonUp() override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    bool HitTest() override;
+    void OnKillFocus() override { SetHoverItem(kNone, kNone); }
+
+    // Shows an open inventory: the slot manager's current inventory and the body of its slot count
+    // (another count keeps the body). The cursor drops what it carries. Always -1.
+    int SelectInventory(int inventory);
+    CInven* GetCurrentBody() const { return m_current; }
+    CInven* GetBody(int index) const { return index >= 0 && index < kBodyCount ? m_bodies[size_t(index)] : nullptr; }
+
+    // Pick state of the window's own cell pick-ups and stack splits.
+    void ClearPickState();
+    void SetPickSource(NuvorItem* item, int inventory, int slot);
+    void SetPickTarget(NuvorItem* item, int inventory, int slot);
+    void SetDropCell(int inventory, int slot);
+    void SetHoverItem(int inventory, int slot) {
+        m_hoverInventory = inventory;
+        m_hoverSlot = slot;
+    }
+    NuvorItem* GetPickItem() const { return m_pickItem; }
+    int GetPickInventory() const { return m_pickInventory; }
+    int GetPickSlot() const { return m_pickSlot; }
+    NuvorItem* GetTargetItem() const { return m_targetItem; }
+    int GetTargetInventory() const { return m_targetInventory; }
+    int GetTargetSlot() const { return m_targetSlot; }
+    int GetDropCellInventory() const { return m_dropInventory; }
+    int GetDropCellSlot() const { return m_dropSlot; }
+    int GetHoverInventory() const { return m_hoverInventory; }
+    int GetHoverSlot() const { return m_hoverSlot; }
+
+    // Drops of what the cursor carries (true when taken).
+    bool DropOnCell(int inventory, int slot);
+    bool DropRewardOnCell();
+    bool DropOnTab(int bagInventory, int equipSlot);
+    // Expiry tests of timed items; a refusal shows its text.
+    bool IsItemExpired(const NuvorItem* item);
+    bool IsEquippedBagUsable(int equipSlot);
+
+    // Requests for the carried item through the slot manager.
+    void RequestMoveCarried(int inventory, int slot);
+    void RequestSwapCarried(int slot);
+    void RequestSplit(int count);
+    void RequestMerge(int count);
+
+    // The count input: splitting a stack (item mode) or dropping money (money mode).
+    void OpenCountInput();
+    CUIItemCountInput* GetCountInput() const { return m_countInput; }
+    bool IsMoneyMode() const { return m_moneyMode; }
+    void ShowCountError(int code);
+    void DropMoney(int64_t amount);
+    void DropItemOnGround(NuvorItem* item, int inventory, int slot, int count);
+    bool StartMoneyDrop();
+
+    // Confirmation of destroying an item released over the trash can.
+    void AskDestroyItem(NuvorItem* item);
+    void CancelConfirm();
+    CUIMsgBox* GetConfirmBox() const { return m_confirmBox; }
+    // The player's money in words at the cursor while the cursor is over this window.
+    void ShowMoneyTip();
+
+    // One item of the player's inventories at its 32 x 32 cell.
+    void DrawItemCell(NuvorItem* item, int x, int y);
+    void DrawKindCooldown(NuvorItem* item, int x, int y);
+    void DrawItemUseCooldown(NuvorItem* item, int x, int y);
+    void DrawServerKindCooldown(NuvorItem* item, int x, int y);
+    void DrawKind162Mark(NuvorItem* item, int x, int y);
+    void DrawStackCount(NuvorItem* item, int x, int y);
+    // The sweep (length, elapsed) in milliseconds of a long cooldown shown on the overlay's longest
+    // sweep at the same proportion; false when nothing is to be drawn.
+    static bool ScaleLongSweep(double lengthSeconds, double elapsedSeconds, float& length, float& elapsed);
+
+    // The player's item slot manager; null without a player.
+    static NuvorItemSlotManager* Slots();
+
 private:
+    bool BlockingBoxOpen() const;
+    // The answer of the private children that come before the body; -1 when none answered.
+    int ChildPrecedence(bool withCountInput, bool (CUIBase::*handler)());
+    void HandleCountInput(bool& frameGoesOn);
+    void HandleConfirmResult();
+    void ReleaseBusyMarks();
+
     CUIMgr* m_manager;
+    CInven* m_current = nullptr;
+    std::array<CInven*, kBodyCount> m_bodies{};
+    int m_hoverInventory = kNone, m_hoverSlot = kNone;
+    CUIItemCountInput* m_countInput = nullptr;
+    bool m_moneyMode = false;
+    NuvorItem* m_pickItem = nullptr;
+    int m_pickInventory = -1, m_pickSlot = -1;
+    uint32_t m_pickItemId = 0;
+    NuvorItem* m_targetItem = nullptr;
+    int m_targetInventory = -1, m_targetSlot = -1;
+    uint32_t m_targetItemId = 0;
+    int m_dropInventory = -1, m_dropSlot = -1;
+    CUIMsgBox* m_confirmBox = nullptr;
+    uint32_t m_destroyItemId = 0;
+    CMoneyExplain* m_moneyExplain = nullptr;
 };

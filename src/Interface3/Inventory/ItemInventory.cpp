@@ -1,0 +1,279 @@
+#include "Interface3/Inventory/ItemInventory.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIControlBase.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Inventory/Inven.h"
+#include "Interface3/Inventory/MoneyExplain.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UIItemCountInput.h"
+#include "Network/NetLocker.h"
+#include "item/ItemAttributes.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "tables/TextMgr.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kNpcShopWindow = 36;
+constexpr int kInfoBoxSocketLock = 0x2311;
+constexpr int kMoneyWordsSuffixText = 205;
+constexpr int kDestroyBoxKind = 9;
+
+const char* Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* t = texts ? texts->GetText(number) : nullptr;
+    return t ? t : "";
+}
+
+void Post(const std::string& text, short type) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+}
+
+}  // namespace
+
+NuvorItemSlotManager* CItemInventory::Slots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+CItemInventory::CItemInventory(CUIMgr* manager, int x, int y, int width, int height)
+    : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
+    LoadLayoutKeepingRect("iteminventory_mgr_extend.ui");
+    // The window itself is a frame: every control lives in the bodies.
+    if (!IsLaidOut() || !m_controls.empty()) {
+        SetOpenable(false);
+        return;
+    }
+    UpdateChildPositions();
+    m_moneyExplain = new CMoneyExplain();
+    m_bodies = {new CInven30Cell(this, m_x, m_y, m_width, m_height),
+                new CInven6Cell(this, m_x, m_y, m_width, m_height),
+                new CInven12Cell(this, m_x, m_y, m_width, m_height),
+                new CInven18Cell(this, m_x, m_y, m_width, m_height),
+                new CInven24Cell(this, m_x, m_y, m_width, m_height),
+                new CInvenExtendCell(this, m_x, m_y, m_width, m_height, 36),
+                new CInvenExtendCell(this, m_x, m_y, m_width, m_height, 42),
+                new CInvenExtendCell(this, m_x, m_y, m_width, m_height, 48),
+                new CInvenExtendCell(this, m_x, m_y, m_width, m_height, 54),
+                new CInvenExtendCell(this, m_x, m_y, m_width, m_height, 60)};
+    m_current = m_bodies[9];
+    ClearPickState();
+    SetRect(m_x, m_y, m_width, m_height);
+}
+
+CItemInventory::~CItemInventory() {
+    delete m_countInput;
+    CancelConfirm();
+    delete m_moneyExplain;
+    for (CInven* body : m_bodies) delete body;
+}
+
+// ---- selection and pick state ----
+
+int CItemInventory::SelectInventory(int inventory) {
+    NuvorItemSlotManager* slots = Slots();
+    if (slots && slots->IsInventoryOpen(inventory)) {
+        slots->shownBagInven = inventory;
+        const int count = slots->GetSlotCount(inventory);
+        for (CInven* body : m_bodies)
+            if (body && body->GetCellCount() == count) m_current = body;
+    }
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetPickedItem(nullptr);
+    ClearPickState();
+    return -1;
+}
+
+void CItemInventory::ClearPickState() {
+    m_pickItem = m_targetItem = nullptr;
+    m_pickItemId = m_targetItemId = 0;
+    m_pickInventory = m_pickSlot = m_targetInventory = m_targetSlot = -1;
+    m_dropInventory = m_dropSlot = -1;
+}
+
+void CItemInventory::SetPickSource(NuvorItem* item, int inventory, int slot) {
+    m_pickItem = item;
+    m_pickInventory = inventory;
+    m_pickSlot = slot;
+    m_pickItemId = item ? item->GetId().id : 0;
+}
+
+void CItemInventory::SetPickTarget(NuvorItem* item, int inventory, int slot) {
+    m_targetItem = item;
+    m_targetInventory = inventory;
+    m_targetSlot = slot;
+    m_targetItemId = item ? item->GetId().id : 0;
+}
+
+void CItemInventory::SetDropCell(int inventory, int slot) {
+    m_dropInventory = inventory;
+    m_dropSlot = slot;
+}
+
+// ---- input ----
+
+bool CItemInventory::BlockingBoxOpen() const {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    return std::any_of(std::begin(kBlockingBoxKinds), std::end(kBlockingBoxKinds),
+                       [boxes](int kind) { return boxes->HasBoxOfKind(kind); });
+}
+
+int CItemInventory::ChildPrecedence(bool withCountInput, bool (CUIBase::*handler)()) {
+    if (withCountInput && m_countInput) return (m_countInput->*handler)() ? 1 : 0;
+    return -1;
+}
+
+bool CItemInventory::OnLButtonDown() {
+    if (BlockingBoxOpen()) return false;
+    SetHoverItem(kNone, kNone);
+    if (const int answer = ChildPrecedence(true, &CUIBase::OnLButtonDown); answer >= 0) return answer != 0;
+    return m_current && m_current->OnLButtonDown();
+}
+
+bool CItemInventory::OnLButtonDblClk() {
+    SetHoverItem(kNone, kNone);
+    if (const int answer = ChildPrecedence(true, &CUIBase::OnLButtonDblClk); answer >= 0) return answer != 0;
+    return m_current && m_current->OnLButtonDblClk();
+}
+
+bool CItemInventory::OnMouseMove() {
+    SetHoverItem(kNone, kNone);
+    if (m_countInput) m_countInput->OnMouseMove();
+    if (m_current) m_current->OnMouseMove();
+    return HitTest();
+}
+
+bool CItemInventory::OnRButtonDown() { return m_current && m_current->OnRButtonDown(); }
+bool CItemInventory::OnRButtonUp() { return m_current && m_current->OnRButtonUp(); }
+
+bool CItemInventory::OnLButtonUp() {
+    SetHoverItem(kNone, kNone);
+    if (BlockingBoxOpen()) return false;
+    if (m_countInput) return m_countInput->OnLButtonUp();
+    return m_current && m_current->OnLButtonUp();
+}
+
+bool CItemInventory::HitTest() {
+    if (m_countInput && m_countInput->HitTest()) return true;
+    if (m_current && m_current->HitTest()) return true;
+    return IsMouseInRect();
+}
+
+// ---- frame steps ----
+
+void CItemInventory::Activate() {
+    CUIBase::Activate();
+    if (m_current) m_current->Activate();
+}
+
+void CItemInventory::Deactivate() {
+    CUIBase::Deactivate();
+    // A count input opened for items stays; the money one goes with the window.
+    if (m_countInput && !m_pickItem) {
+        delete m_countInput;
+        m_countInput = nullptr;
+        m_moneyMode = false;
+    }
+    CancelConfirm();
+    SetHoverItem(kNone, kNone);
+    if (m_current) m_current->Deactivate();
+}
+
+void CItemInventory::SetRect(int x, int y, int width, int height) {
+    SnapToScreenEdges(x, y, width, height);
+    m_x = x;
+    m_y = y;
+    m_width = width;
+    m_height = height;
+    UpdateChildPositions();
+    for (CInven* body : m_bodies)
+        if (body) body->SetRect(x, y, width, height);
+}
+
+void CItemInventory::Update(float seconds) {
+    HandleConfirmResult();
+    if (m_countInput) {
+        m_countInput->Update(seconds);
+        bool goesOn = true;
+        HandleCountInput(goesOn);
+        if (!goesOn) return;
+    }
+    if (m_current) m_current->Update(seconds);
+}
+
+void CItemInventory::Show() {
+    if (m_current) m_current->Show();
+    if (m_countInput) m_countInput->Show();
+    NuvorItemSlotManager* slots = Slots();
+    NuvorItem* hovered = slots && m_hoverInventory != kNone ? slots->GetItem(m_hoverInventory, m_hoverSlot) : nullptr;
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (!hovered || !items) return;
+    if (m_manager && m_manager->IsWindowOpen(kNpcShopWindow)) {
+        items->ShowItemInfo(hovered, true, true, false, false, m_hoverInventory, 0);
+        return;
+    }
+    if (g_pNetLocker && g_pNetLocker->IsLocked(kInfoBoxSocketLock)) return;
+    if (items->HasSocketInfo(hovered))
+        items->ShowItemInfo(hovered, true, true, false, false, m_hoverInventory, 0);
+    else
+        items->RequestSocketInfo(hovered, g_pPlayerEntity ? g_pPlayerEntity->GetId() : 0);
+}
+
+// ---- confirmation of destroying an item ----
+
+void CItemInventory::AskDestroyItem(NuvorItem* item) {
+    CancelConfirm();
+    if (!item || item->inUse) return;
+    item->inUse = true;
+    m_destroyItemId = item->GetId().id;
+    const int kind = item->GetAttribute(0);
+    if ((kind == 234 || kind == 235) && item->GetAttribute(1) == 21) {
+        CancelConfirm();
+        Post(Text(3958), 6);
+        return;
+    }
+    // The box shows the name as text: a "%" in it is written as is.
+    std::string text = item->GetName();
+    text += Text(1900219);
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return;
+    m_confirmBox = boxes->ShowMsgBox(kInnerWindowId, kDestroyBoxKind, 0, 0, 0, 0, 0, 0, text.c_str(), true, true);
+    if (m_confirmBox) m_confirmBox->PlaceUpperQuarter();
+}
+
+void CItemInventory::CancelConfirm() {
+    if (m_confirmBox)
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBox(m_confirmBox);
+    m_confirmBox = nullptr;
+    if (NuvorItemSlotManager* slots = Slots())
+        if (NuvorItem* item = m_destroyItemId ? slots->FindItemByItemId(m_destroyItemId) : nullptr) item->inUse = false;
+    m_destroyItemId = 0;
+}
+
+void CItemInventory::HandleConfirmResult() {
+    if (!m_confirmBox) return;
+    const int result = m_confirmBox->GetResult();
+    if (result == 2) return;
+    NuvorItemSlotManager* slots = Slots();
+    NuvorItem* item = slots && m_destroyItemId ? slots->FindItemByItemId(m_destroyItemId) : nullptr;
+    if (result == 1 && item) {
+        CancelConfirm();
+        slots->TryEraseItem(item, item->inven, item->slot, item->GetAttribute(IAT_CUR_STACK));
+        return;
+    }
+    CancelConfirm();
+}
+
+void CItemInventory::ShowMoneyTip() {
+    if (!m_moneyExplain || !m_manager || m_manager->GetWindowUnderCursor() != this) return;
+    CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
+    if (!status) return;
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    m_moneyExplain->ShowAmountTip(cx, cy, uint64_t(status->money), Text(kMoneyWordsSuffixText));
+}

@@ -1,0 +1,484 @@
+// The inventory window against the game-server double: bodies chosen by the shown inventory's slot
+// count, the drop rules turned into item requests byte for byte, the count input, money and ground
+// drops, and the cell drawing through the recording batcher.
+#include "Interface3/Inventory/Inven.h"
+#include "Interface3/Inventory/ItemExplain.h"
+#include "Interface3/Inventory/ItemInventory.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
+#include "Interface3/MainInterface/UIItemCountInput.h"
+#include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
+#include "Text/FontClass.h"
+#include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
+#include "app/ServerTime.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/ChatKit.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/ItemKit.h"
+#include "support/TestKit.h"
+#include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
+#include "tables/DataTableSchemas.h"
+#include "tables/ExpTable.h"
+#include "Interface/UIControlListBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kPotion = 0x280010, kSword = 0x280011, kTimed = 0x280012;
+constexpr int kIconImage = NuvorItemManager::kMissingIconImage;
+constexpr int kCell = 32;
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+const int kBodyCells[] = {30, 6, 12, 18, 24, 36, 42, 48, 54, 60};
+
+class Inventory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPerformanceTimer();
+        SetServiceIndex(0);
+        ASSERT_TRUE(images.Add(kIconImage, 32, 32));
+        ASSERT_TRUE(images.Add(5, 32, 32));
+        kit::TempDataRoot& root = images.root;
+        kit::WriteRequiredItemData(root);
+        const TableLayout& layout = ItemWeaponTableLayout();
+        kit::RecordFileBuilder weapons(layout);
+        kit::AddItemRecord(weapons, layout, int(kPotion), "Potion", 24);
+        kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
+        kit::AddItemRecord(weapons, layout, int(kTimed), "Timed", 262);
+        weapons.WriteTo(root, "data/ItemWeapon.bin");
+        items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+        items->GetItemScriptManager()->Find(int(kPotion))->attributes.Set(IAT_MAX_STACK, 10);
+        WriteLayouts(0);
+        kit::UiLayoutFile time;
+        for (int i = 0; i < CUICoolingTimeImage::kFrames; ++i) {
+            kit::UiControlRecord r;
+            r.type = 1;
+            r.width = r.height = 32;
+            r.imageId = 5;
+            time.controls.push_back(r);
+        }
+        root.WriteFile("bitmaps/interface4/ui/time.ui", time.Bytes());
+        ui.AddWindow(new CUICoolingTimeImage(&ui));
+
+        player = std::make_unique<CPlayer>();
+        player->SetCharacterId(500);
+        g_pPlayerEntity = player.get();
+        slots = player->GetItemSlotManager();
+        ASSERT_NE(slots, nullptr);
+        slots->SetOwner(player.get());
+        player->GetStatus()->money = 5000;
+        RegisterItemProtocols(core);
+        core.ReplaceLink(0);
+        ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+        ASSERT_TRUE(server.WaitForClient());
+    }
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        player.reset();
+        ResetPerformanceTimer();
+    }
+    // The frame with no controls and the ten bodies at the exact counts the members need; the body
+    // of wrongCells gets one control too few.
+    void WriteLayouts(int wrongCells) {
+        kit::UiLayoutFile frame;
+        frame.width = 300;
+        frame.height = 520;
+        images.root.WriteFile("bitmaps/interface4/ui/iteminventory_mgr_extend.ui", frame.Bytes());
+        for (int i = 0; i < 10; ++i) {
+            const int cells = i == 0 ? 6 : 6 * (i + 1);
+            const int count = cells + 32 - (cells == wrongCells && cells <= 24 ? 1 : 0);
+            const std::string name = "bitmaps/interface4/ui/itemInventory_bag_extend_" + std::to_string(i + 1) + ".ui";
+            images.root.WriteFile(name, kit::InventoryBodyLayout(cells, cells > 24 && cells == wrongCells ? 0 : count, 5));
+        }
+    }
+    NuvorItem* Give(uint32_t type, uint32_t id, int inven, int slot, int stack = 1) {
+        NuvorItem* item = items->CreateItemFromID2(NuvorID2(type, id));
+        item->SetAttribute(IAT_CUR_STACK, stack);
+        EXPECT_TRUE(slots->SetItem(inven, slot, item, nullptr));
+        return item;
+    }
+    std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
+        core.FlushSend();
+        EXPECT_TRUE(server.WaitForFrames(count));
+        auto frames = server.Received();
+        server.ClearReceived();
+        return frames;
+    }
+    bool NothingSent() {
+        core.FlushSend();
+        return !server.WaitForFrames(1, 100);
+    }
+    // The centre of a cell of the current (60-cell) body.
+    static void CellCentre(CItemInventory& window, int slot, int& x, int& y) {
+        const CUIControlBase* cell = window.GetCurrentBody()->GetControl(CInven::kFirstCell + slot);
+        x = cell->GetX() + kCell / 2;
+        y = cell->GetY() + kCell / 2;
+    }
+    void Press(CItemInventory& window, int slot) {
+        int x = 0, y = 0;
+        CellCentre(window, slot, x, y);
+        cursor.MoveTo(x, y);
+        window.OnLButtonDown();
+    }
+    bool Release(CItemInventory& window, int slot) {
+        int x = 0, y = 0;
+        CellCentre(window, slot, x, y);
+        cursor.MoveTo(x, y);
+        return window.OnLButtonUp();
+    }
+    std::string LastLine() const { return chat.lines.empty() ? "" : chat.lines.back().text; }
+
+    kit::UiImages images;
+    kit::TextQueue queue;
+    kit::CursorState cursor;
+    kit::TextInputRig rig;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
+    CContentsManager contents;
+    kit::ChatTexts texts{{3020, 3044, 1107, 3028, 200012, 200018, 200046, 200010,
+                          1102, 1657, 1658, 2101, 2321, 2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607}};
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    CUIMgr ui{false};
+    kit::RecordingChatWindow chat;
+    kit::EntityWorld world;
+    std::unique_ptr<NuvorItemManager> items;
+    std::unique_ptr<CPlayer> player;
+    NuvorItemSlotManager* slots = nullptr;
+    kit::GameServerDouble server;
+};
+
+TEST_F(Inventory, BodiesFollowTheSlotCountAndAWrongLayoutLeavesOneUnopenable) {
+    WriteLayouts(12);
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    ASSERT_TRUE(window.IsOpenable());
+    for (int i = 0; i < CItemInventory::kBodyCount; ++i) {
+        EXPECT_EQ(window.GetBody(i)->GetCellCount(), kBodyCells[i]);
+        EXPECT_EQ(window.GetBody(i)->IsOpenable(), kBodyCells[i] != 12) << kBodyCells[i];
+        EXPECT_EQ(window.GetBody(i)->GetX(), window.GetX());
+    }
+    EXPECT_EQ(window.GetCurrentBody()->GetCellCount(), 60);
+    // A bag of 12 slots: its body; a count of no body keeps the body but stores the inventory.
+    slots->OpenInventory(2, 12);
+    slots->OpenInventory(3, 7);
+    cursor.Mouse().SetPickedItem(Give(kSword, 1, 1, 0));
+    EXPECT_EQ(window.SelectInventory(2), -1);
+    EXPECT_EQ(window.GetCurrentBody()->GetCellCount(), 12);
+    EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
+    window.SelectInventory(3);
+    EXPECT_EQ(window.GetCurrentBody()->GetCellCount(), 12);
+    EXPECT_EQ(slots->shownBagInven, 3);
+    // A closed inventory is not shown.
+    window.SelectInventory(4);
+    EXPECT_EQ(slots->shownBagInven, 3);
+
+    // A frame layout that holds controls makes the window unopenable.
+    kit::UiLayoutFile frame;
+    frame.controls.resize(1);
+    images.root.WriteFile("bitmaps/interface4/ui/iteminventory_mgr_extend.ui", frame.Bytes());
+    CItemInventory broken(&ui, 10, 10, 300, 520);
+    EXPECT_FALSE(broken.IsOpenable());
+    EXPECT_EQ(broken.GetCurrentBody(), nullptr);
+}
+
+TEST_F(Inventory, ACellPressedAndReleasedKeepsTheItemOnTheCursorAndADragMovesIt) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    NuvorItem* sword = Give(kSword, 0x11223344, 1, 3);
+    Press(window, 3);
+    EXPECT_EQ(cursor.Mouse().GetPickedItem(), sword);
+    EXPECT_EQ(window.GetPickItem(), sword);
+    EXPECT_TRUE(Release(window, 3));
+    EXPECT_EQ(cursor.Mouse().GetPickedItem(), sword);
+    EXPECT_EQ(window.GetPickItem(), nullptr);
+    EXPECT_TRUE(NothingSent());
+    // Carried, then released over an empty cell: the move goes out.
+    EXPECT_TRUE(Release(window, 9));
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1507);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(0x11223344).U8(1).U8(3).U8(1).U8(9)));
+    EXPECT_EQ(window.GetDropCellSlot(), 9);
+}
+
+TEST_F(Inventory, StacksMergeUpToTheirMaximumAndAFullStackIsSwapped) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    NuvorItem* carried = Give(kPotion, 0x10, 1, 0, 7);
+    Give(kPotion, 0x20, 1, 1, 6);
+    Give(kPotion, 0x30, 1, 2, 10);
+    Press(window, 0);
+    EXPECT_TRUE(Release(window, 1));
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1509);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x10).U8(1).U8(0).U32(kPotion).U32(0x20).U8(1).U8(1).U8(4)));
+    slots->MergeStackResult(false, {}, {});
+    // Counts travel in one byte: more is refused, not cut.
+    window.SetPickSource(carried, 1, 0);
+    window.SetPickTarget(slots->GetItem(1, 1), 1, 1);
+    window.RequestMerge(256);
+    window.RequestSplit(300);
+    EXPECT_TRUE(NothingSent());
+    EXPECT_EQ(LastLine(), "T2321");
+    cursor.Mouse().SetPickedItem(carried);
+    cursor.Mouse().SetSourceContainer(1);
+    cursor.Mouse().SetSourceSlot(0);
+    EXPECT_TRUE(window.DropOnCell(1, 2));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x150A);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x10).U8(1).U8(0).U32(kPotion).U32(0x30).U8(1).U8(2)));
+}
+
+TEST_F(Inventory, ReleasesOverABusyCellOrTheOwnCellPutTheItemBack) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    NuvorItem* sword = Give(kSword, 1, 1, 0);
+    NuvorItem* busy = Give(kSword, 2, 1, 1);
+    busy->inUse = true;
+    for (int target : {1, 0}) {
+        cursor.Mouse().SetPickedItem(sword);
+        cursor.Mouse().SetSourceContainer(1);
+        cursor.Mouse().SetSourceSlot(0);
+        EXPECT_TRUE(window.DropOnCell(1, target));
+        EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
+    }
+    EXPECT_TRUE(NothingSent());
+    // An equipped bag over the inventory it opens goes back to its place too.
+    NuvorItem* bag = items->CreateItemFromID2(NuvorID2(kSword, 3));
+    bag->SetAttribute(0, 28);
+    ASSERT_TRUE(slots->EquipItem(15, bag));
+    slots->OpenInventory(2, 12);
+    cursor.Mouse().SetPickedItem(bag);
+    cursor.Mouse().SetSourceContainer(0);
+    cursor.Mouse().SetSourceSlot(15);
+    EXPECT_TRUE(window.DropOnCell(2, 4));
+    EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
+    EXPECT_TRUE(NothingSent());
+}
+
+TEST_F(Inventory, AMoveToAFullBagIsRefusedWithItsTextAndNeverSent) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    slots->OpenInventory(2, 6);
+    for (int slot = 0; slot < 6; ++slot) Give(kSword, 100 + slot, 2, slot);
+    cursor.Mouse().SetPickedItem(Give(kSword, 1, 1, 0));
+    cursor.Mouse().SetSourceContainer(1);
+    cursor.Mouse().SetSourceSlot(0);
+    EXPECT_TRUE(window.DropOnTab(2, 15));
+    EXPECT_EQ(LastLine(), "T1102");
+    EXPECT_TRUE(NothingSent());
+    // With room the item goes to the bag's first empty slot.
+    slots->DeleteSlotItem(slots->GetItem(2, 4), __LINE__, __FILE__, nullptr);
+    cursor.Mouse().SetPickedItem(slots->GetItem(1, 0));
+    EXPECT_TRUE(window.DropOnTab(2, 15));
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1507);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(1).U8(1).U8(0).U8(2).U8(4)));
+}
+
+TEST_F(Inventory, TheCountInputChecksTheAmountBeforeAnythingGoesOut) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    window.Activate();
+    NuvorItem* potion = Give(kPotion, 0x10, 1, 0, 2);
+    struct Case {
+        const char* typed;
+        const char* line;
+    };
+    for (const Case& c : {Case{"0", "T2322"}, Case{"11", "T2321"}}) {
+        // The amount is lowered to the stack first: a maximum below the stack shows the limit.
+        items->GetItemScriptManager()->Find(int(kPotion))->attributes.Set(IAT_MAX_STACK, c.typed[0] == '1' ? 1 : 10);
+        window.SetPickSource(potion, 1, 0);
+        window.SetPickTarget(nullptr, 1, 5);
+        potion->inUse = true;
+        window.OpenCountInput();
+        ASSERT_NE(window.GetCountInput(), nullptr);
+        window.GetCountInput()->SetText(c.typed);
+        window.GetCountInput()->SetResult(1);
+        window.Update(0.0f);
+        EXPECT_EQ(window.GetCountInput(), nullptr);
+        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_FALSE(potion->inUse);
+    }
+    EXPECT_TRUE(NothingSent());
+    // One of two: a split of one into the target cell.
+    items->GetItemScriptManager()->Find(int(kPotion))->attributes.Set(IAT_MAX_STACK, 10);
+    window.SetPickSource(potion, 1, 0);
+    window.SetPickTarget(nullptr, 1, 5);
+    window.OpenCountInput();
+    window.GetCountInput()->SetText("1");
+    window.GetCountInput()->SetResult(1);
+    window.Update(0.0f);
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1508);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x10).U8(1).U8(0).U8(1).U8(1).U8(5)));
+}
+
+TEST_F(Inventory, MoneyDropsAreCheckedAndSentAsFourBytes) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    window.DropMoney(2000000001);
+    EXPECT_EQ(LastLine(), "T5503");
+    EXPECT_TRUE(NothingSent());
+    window.DropMoney(0x12345678);
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1503);
+    EXPECT_EQ(f[0].body, (std::vector<uint8_t>{0x78, 0x56, 0x34, 0x12}));
+
+    // The money tool released over the world asks for the amount; more than the player has is refused.
+    EXPECT_FALSE(window.StartMoneyDrop());
+    cursor.Mouse().ClearToToolMode(true);
+    ASSERT_TRUE(window.StartMoneyDrop());
+    ASSERT_NE(window.GetCountInput(), nullptr);
+    EXPECT_TRUE(window.IsMoneyMode());
+    window.GetCountInput()->SetText("5001");
+    window.GetCountInput()->SetResult(1);
+    window.Update(0.0f);
+    EXPECT_EQ(LastLine(), "T2101");
+    EXPECT_FALSE(window.IsMoneyMode());
+    EXPECT_FALSE(cursor.Mouse().IsToolMode());
+    EXPECT_TRUE(NothingSent());
+}
+
+TEST_F(Inventory, ItemsGoToTheGroundUnlessAStorageWindowIsOpen) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    NuvorItem* sword = Give(kSword, 7, 1, 4);
+    kit::WindowDouble* bank = new kit::WindowDouble(316, nullptr);
+    ui.AddWindow(bank);
+    ui.OpenWindow(316, 0);
+    window.DropItemOnGround(sword, 1, 4, 1);
+    EXPECT_EQ(LastLine(), "T61501");
+    EXPECT_TRUE(NothingSent());
+    ui.CloseWindow(316);
+    window.DropItemOnGround(sword, 1, 4, 1);
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1502);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(7).U8(1).U8(4).U8(1)));
+}
+
+TEST_F(Inventory, CellsDrawGreyedBusyItemsCountsAndLongSweepsAtTheirProportion) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    NuvorItem* potion = Give(kPotion, 1, 1, 0, 2);
+    window.DrawItemCell(potion, 40, 50);
+    auto sprites = queue.Sprites().Queued(2);
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(sprites[0].source.right, 32);
+    EXPECT_EQ(queue.TextsOf(2), std::vector<std::string>{"2"});
+
+    NuvorItem* single = Give(kSword, 2, 1, 1, 1);
+    single->inUse = true;
+    queue.Texts().Clear();
+    window.DrawItemCell(single, 80, 50);
+    sprites = queue.Sprites().Queued(2);
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0].colour, 0xAA646464u);  // alpha 170, grey 100
+    EXPECT_TRUE(queue.TextsOf(2).empty());
+
+    // 1000 s of cooldown used 250 s ago on the server clock: a 500 s sweep at 125 s.
+    float length = 0, elapsed = 0;
+    ASSERT_TRUE(CItemInventory::ScaleLongSweep(1000, 250, length, elapsed));
+    EXPECT_FLOAT_EQ(length, 500000.0f);
+    EXPECT_FLOAT_EQ(elapsed, 125000.0f);
+    ASSERT_TRUE(CItemInventory::ScaleLongSweep(100, 25, length, elapsed));
+    EXPECT_FLOAT_EQ(length, 100000.0f);
+    EXPECT_FALSE(CItemInventory::ScaleLongSweep(100, 100, length, elapsed));
+}
+
+TEST_F(Inventory, TheWeightGaugeFillsHalfItsImageAtAFullLoad) {
+    EXPECT_EQ(CInven::GaugeWidth(500, 500, 200), 100);
+    EXPECT_EQ(CInven::GaugeWidth(1000, 500, 200), 200);
+    EXPECT_EQ(CInven::GaugeWidth(10, 0, 200), 0);
+    EXPECT_EQ(CInven::WeightHintText(100.0f), 1606);
+    EXPECT_EQ(CInven::WeightHintText(150.0f), 1607);
+    EXPECT_EQ(CInven::WeightHintText(250.0f), 1608);
+    EXPECT_EQ(CInven::WeightHintText(301.0f), 1611);
+}
+
+// The description window: its line list with the exact layout, an item's lines in order, and the
+// explain file's limit.
+class Explain : public Inventory {
+protected:
+    void SetUp() override {
+        Inventory::SetUp();
+        kit::UiLayoutFile file;
+        file.width = 240;
+        file.height = 120;
+        for (int i = 0; i < 11; ++i) {
+            kit::UiControlRecord image;
+            image.type = i == 9 ? 10 : 1;
+            image.width = image.height = 8;
+            file.images.push_back(image);
+        }
+        for (int type : {1, 10, 3, 0, 0, 0}) {
+            kit::UiControlRecord r;
+            r.type = type;
+            r.width = 200;
+            r.height = type == 3 ? 40 : 20;
+            file.controls.push_back(r);
+        }
+        images.root.WriteFile("bitmaps/interface4/ui/explain_window.ui", file.Bytes());
+        kit::LeBytes level(88);
+        level.At(0).I16(1).At(84).I32(0);
+        images.root.WriteFile("data/Exp.bin", level.Str());
+        exp = std::make_unique<CExpTable>((images.root.Path() + "/data").c_str());
+        g_pExpTable = exp.get();
+    }
+    void TearDown() override {
+        g_pExpTable = nullptr;
+        Inventory::TearDown();
+    }
+    std::vector<std::string> Lines(CItemExplain& window) {
+        std::vector<std::string> out;
+        CUIControlListBox* list = window.GetList();
+        for (int i = 0; list && i < list->GetCount(); ++i) out.push_back(list->GetItemText(i));
+        return out;
+    }
+    std::unique_ptr<CExpTable> exp;
+};
+
+TEST_F(Explain, ABowShowsItsRangeInMetresOptionsAndPriceInOrder) {
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
+    script->attributes.Set(0, 11);
+    script->attributes.Set(16, 1550);
+    script->attributes.Set(4, 40);
+    NuvorItem* bow = Give(kSword, 9, 1, 2, 3);
+    bow->SetOption(22, 5);
+    bow->SetOption(50, 7);
+    CItemExplain window(&ui);
+    ASSERT_TRUE(window.IsOpenable());
+    window.SetItem(1, 2);
+    window.Activate();
+    const std::vector<std::string> lines = Lines(window);
+    const std::vector<std::string> expected = {"T3044 : 15.5 m", "\n", "T200012 +5%", "T200018 +5%", "T200046 +7",
+                                               "\n", "T1107 : 120", "\n"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_FALSE(window.GetControl(CItemExplain::kGrowthButton)->IsVisible());
+}
+
+TEST_F(Explain, AnExplainFileOfMoreThan2047BytesReadsAsEmpty) {
+    images.root.WriteFile("bitmaps/interface4/itemscript/short.txt", std::string(2047, 'a'));
+    images.root.WriteFile("bitmaps/interface4/itemscript/long.txt", std::string(2048, 'a'));
+    const std::string folder = images.root.Path() + "/bitmaps/interface4/itemscript/";
+    std::string text = "before";
+    EXPECT_FALSE(CItemExplain::LoadExplainText(folder + "missing.txt", text));
+    EXPECT_EQ(text, "before");
+    ASSERT_TRUE(CItemExplain::LoadExplainText(folder + "short.txt", text));
+    EXPECT_EQ(text.size(), 2047u);
+    ASSERT_TRUE(CItemExplain::LoadExplainText(folder + "long.txt", text));
+    EXPECT_TRUE(text.empty());
+    // Names from the item scripts are bare file names.
+    for (const char* bad : {"..\\config.cfg", "sub/file.txt", "c:file.txt", "a\\b.txt"})
+        EXPECT_FALSE(CItemExplain::IsBareFileName(bad)) << bad;
+    EXPECT_TRUE(CItemExplain::IsBareFileName("sword_01.txt"));
+}
+
+}  // namespace
