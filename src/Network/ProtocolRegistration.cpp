@@ -7,6 +7,7 @@
 #include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
 #include "Network/ItemProcessProtocols.h"
+#include "Network/MiniMapProtocols.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
 #include "Network/PvPActionMessages.h"
@@ -79,6 +80,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterWorldStateProtocols,
         RegisterPvPActionProtocols,
         RegisterStatusHudProtocols,
+        RegisterMiniMapProtocols,
     };
     return registrars;
 }
