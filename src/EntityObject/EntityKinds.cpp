@@ -55,3 +55,10 @@ bool IsMonsterOrTrapKind(const EntityKey& key) {
 }
 
 bool IsPetKind(const EntityKey& key) { return key.Kind() == EntityKinds::kPet; }
+
+bool IsServerCharacterKind(int kind) {
+    switch (kind) {
+        case 3: case 4: case 5: case 11: case 27: case 49: case 51: case 71: case 76: return true;
+        default: return false;
+    }
+}

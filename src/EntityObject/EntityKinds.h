@@ -54,6 +54,8 @@ const EntityKindInfo& GetEntityKindInfo(int kind);
 bool IsInteractiveNetKind(const EntityKey& key);
 bool IsMonsterOrTrapKind(const EntityKey& key);
 bool IsPetKind(const EntityKey& key);
+// The kinds whose entities the server keeps as characters: 3, 4, 5, 11, 27, 49, 51, 71 and 76.
+bool IsServerCharacterKind(int kind);
 // A player's type word lies in 0x30000..0x3FFFF; race bits are read only together with this test.
 inline bool IsPlayerTypeWord(uint32_t typeWord) { return typeWord >= 0x30000u && typeWord <= 0x3FFFFu; }
 // Race bits of a player's sub-type.

@@ -53,7 +53,7 @@ double FrameSeconds() {
 
 void ReportEntityError(const char* text, int line) { NuvorException(10, text, "no function info", kModule, line); }
 
-NetEntityClass2::NetEntityClass2() : actionCommands(std::make_unique<std::vector<int32_t>>()) {
+NetEntityClass2::NetEntityClass2() : actionCommands(std::make_unique<ActionCommandList>()) {
     skillSlots.SetOwner(this);
 }
 
@@ -191,8 +191,6 @@ void NetEntityClass2::RunDefaultFrame() {
     }
 }
 
-bool NetEntityClass2::ProcessSkillState(int, NuvorMessage*, StateId*) { return false; }
-bool NetEntityClass2::ProcessRidingState(int, NuvorMessage*, StateId*) { return false; }
 
 // ---- speed ----
 

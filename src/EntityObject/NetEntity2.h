@@ -6,6 +6,7 @@
 // one target at a time and pushes its melee targets apart.
 #include "Actor/SurfaceWalker.h"
 #include "EntityObject/Biotic.h"
+#include "action/ActionMaster.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,12 +49,18 @@ public:
     static int GetStateGroup(uint32_t state);
     // The four groups. Basic: standing, poses, movement with the local player's position sync,
     // emotes, seats, shops, revival, fishing and gathering. Combat: attacks, stances, chase, death
-    // and the struck reaction. The skill and riding groups handle no state yet and the machine
-    // falls back to 0x10002.
+    // and the struck reaction. Skill: casts, releases, skill attacks, charges, pulls and the disabled
+    // states. Riding: the riding stand, run, idle pose, appear effect and disabled forms.
     virtual bool ProcessBasicState(int event, NuvorMessage* message, StateId* state);
     virtual bool ProcessCombatState(int event, NuvorMessage* message, StateId* state);
     virtual bool ProcessSkillState(int event, NuvorMessage* message, StateId* state);
     virtual bool ProcessRidingState(int event, NuvorMessage* message, StateId* state);
+    // Every frame of the hold: back to standing once no disabling affect is on, else the next
+    // command or the local player's attack on a target in reach.
+    void UpdateBindingEnd();
+    // The end of a stun (lock code 1) or of the third disabled kind (3): once that lock is gone the
+    // entity stands again (rides, for a rider); true when it did.
+    bool UpdateDisabledEnd(int lockCode);
     // The frame work of the default state, which every state without its own handler falls back to:
     // show the current command's hits, take the next command, walk to the move target.
     void RunDefaultFrame();
@@ -69,12 +76,16 @@ public:
     void Settle();
     // Within 60 of the move target (without moving), or held by a disabling affect.
     bool InPosition();
-    // The pending action commands of a state: the state whose actions run, and the queue emptied.
+    // Loads the action commands of the actor's current animation (the old list's key-1 commands run
+    // at once first); the state is the one whose actions run.
     void StartStateActions(uint32_t state);
     // The movement rows (run, walk, walk mode, fast run) and the four fishing rows of group 0.
     bool ProcessMoveState(int event, NuvorMessage* message, uint32_t state);
     bool ProcessFishingState(int event, NuvorMessage* message, uint32_t state);
+    // Runs the due commands as the animation progresses, and the riding footprints.
     void UpdateStateActions();
+    // The local player's ammunition item of that id now holds count (0: used up).
+    void SetAidItem(uint32_t itemId, int count);
 
     // ---- init, update, drawing (5.122) ----
     void Init(const EntityKey* key, const std::string& title, const std::string& name, const Vector3& position,
@@ -250,7 +261,7 @@ public:
     uint8_t attackKind = 1;
     float speedMultiplier = 1.0f;
     std::vector<int32_t> effectIds;
-    std::unique_ptr<std::vector<int32_t>> actionCommands;
+    std::unique_ptr<ActionCommandList> actionCommands;
     AttachedMarker* attachedMarker = nullptr;
     uint8_t impactPending = 0;
     Vector3 impactOffset;

@@ -2,6 +2,7 @@
 // player's position sync, emotes, seats, shops, revival, fishing and gathering; the attack states,
 // battle stances, the chase, dying, death and the struck reaction. Also the idle choice, the local
 // player's pending action on its selection, its attack request and the attack permission rules.
+#include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -25,11 +26,13 @@
 #include "Skill/PartyMgr.h"
 #include "app/NuvorSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "effectengine/CommandEffects.h"
 #include "effectengine/EffectServices.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/ItemScript.h"
+#include "tables/AniNameTable.h"
 #include "tables/RegionMgr.h"
 
 #include <cmath>
@@ -75,6 +78,16 @@ int PlayerGuild(const EntityObjectClass* e) {
     return p ? p->guildKey : 0;
 }
 
+// The first target entry of a command, when it is in the world.
+NetEntityClass2* FirstTarget(const NetCommand* c) {
+    return c && c->TargetCount() > 0 ? FindNet(c->targets[0].target) : nullptr;
+}
+
+void ReleaseCurrentCommand(NetEntityClass2* e) {
+    if (e->currentNetCommand) e->ReleaseCommand(e->currentNetCommand);
+    e->currentNetCommand = nullptr;
+}
+
 // Message handling shared by most states: 513 requests the state it carries, 770 (the end of a
 // play-once animation) runs the state's own answer.
 template <class OnEnd>
@@ -91,12 +104,104 @@ bool HandleMessage(NetEntityClass2* self, NuvorMessage* message, OnEnd onEnd) {
 
 void NetEntityClass2::StartStateActions(uint32_t state) {
     actionState = state;
-    if (actionCommands) actionCommands->clear();
+    if (!actor || !actionCommands) return;
+    CActionMaster* master = CActionMaster::GetInstance();
+    // What the last animation still owed is played out before the new list loads.
+    if (master && !actionCommands->empty()) master->RunDueCommands(*actionCommands, 1, 100.0f, this);
+    actionCommands->clear();
+    CAniNameTable* names = GetAniNameTable();
+    if (!master || !names) return;
+    const std::string animation = names->GetName(actor->GetAnimation());
+    uint32_t modelKey = key.type;
+    if (ContentOn(52) && (skillSlots.HasAffect(16425) || skillSlots.HasAffect(16406))) modelKey = 0x3F0FF;
+    master->CopyCommands(modelKey, animation, "ass", *actionCommands);
+}
+
+namespace {
+
+struct PercentWindow {
+    float from, to;
+};
+
+// The moments of the riding run at which a mount's feet touch the ground, by riding code.
+const PercentWindow* RidingFootprintWindows(uint32_t ridingCode) {
+    static constexpr PercentWindow kSmall[4] = {{16.0f, 22.0f}, {37.2f, 43.2f}, {47.3f, 53.3f}, {59.4f, 65.4f}};
+    static constexpr PercentWindow kMiddle[4] = {{29.3f, 35.3f}, {38.8f, 44.8f}, {70.5f, 76.5f}, {82.2f, 88.2f}};
+    static constexpr PercentWindow kLarge[4] = {{22.4f, 28.4f}, {26.1f, 32.1f}, {69.5f, 75.5f}, {72.7f, 78.7f}};
+    switch (ridingCode) {
+        case 0x170100: case 0x170180: case 0x170200: case 0x170280: return kSmall;
+        case 0x170400: case 0x170480: return kMiddle;
+        case 0x170800: case 0x170880: return kLarge;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+uint32_t RidingFootprintCode(uint32_t typeWord) {
+    uint32_t code = 0x170000 | (typeWord & 0xFF80);
+    if (typeWord & 0x4000) code += (typeWord & 3) << 5;
+    return code;
 }
 
 void NetEntityClass2::UpdateStateActions() {
-    // Each queued action of the current state is taken once; the state-action table fills them.
-    if (actionCommands && !actionCommands->empty()) actionCommands->erase(actionCommands->begin());
+    if (!actor || !actor->IsLoaded()) return;
+    const float progress = actor->GetAnimationProgress();
+    // The rider plays the mount's run with it: its progress is the mount's.
+    if (ContentOn(101) && ContentOn(166) && GetState() == 0x60015)
+        if (CPlayer* player = AsPlayer(this); player && IsRidingPlayer())
+            if (const PercentWindow* windows = RidingFootprintWindows(RidingFootprintCode(key.type)))
+                for (int i = 0; i < 4; ++i)
+                    if (progress >= windows[i].from && progress <= windows[i].to) {
+                        player->AddFootprint(true);
+                        break;
+                    }
+    if (progress <= 100.0f && actionCommands)
+        if (CActionMaster* master = CActionMaster::GetInstance()) master->RunDueCommands(*actionCommands, 1, progress, this);
+}
+
+void NetEntityClass2::SetAidItem(uint32_t itemId, int count) {
+    if (!IsLocalPlayer()) return;
+    NuvorItemSlotManager* slots = static_cast<CPlayer*>(this)->GetItemSlotManager();
+    NuvorItem* item = slots ? slots->FindItemByItemId(itemId) : nullptr;
+    if (!item) return;
+    if (count != 0) {
+        item->SetAttribute(9, count);
+        return;
+    }
+    const int kind = item->GetAttribute(0);
+    NuvorItem* found[64] = {};
+    const int matches = slots->CollectItemsByKind(kind, found, 64);
+    NuvorItem* replacement = nullptr;
+    for (int i = 0; i < matches && i < 64 && !replacement; ++i)
+        if (found[i] != item && !(found[i]->inven == NuvorItemSlotManager::kEquipmentInven && found[i]->slot == 13))
+            replacement = found[i];
+    EntityObjectClass* lastTarget = targetSelect ? Find(targetSelect->GetLastTargetId()) : nullptr;
+    const EntityKey pending = targetSelect ? targetSelect->GetPendingTarget() : EntityKey();
+    if (!pending.IsNull()) targetSelect->StopAttack();
+    if (!replacement) {
+        CChatWindows* chat = CChatWindows::GetInstance();
+        CTextMgr* texts = CTextMgr::GetInstance();
+        if (chat) {
+            std::string line = item->GetName() ? item->GetName() : "";
+            if (texts && texts->GetText(3306)) line += texts->GetText(3306);
+            chat->AddMessage(line.c_str(), 12);
+        }
+        slots->DeleteSlotItem(item, __LINE__, "NetEntity2", "NetEntity SetAidItem 2");
+        return;
+    }
+    slots->DeleteSlotItem(item, __LINE__, "NetEntity2", "NetEntity SetAid Item");
+    static constexpr int kAmmunitionKinds[] = {29, 30, 34, 167, 219, 220};
+    if (std::find(std::begin(kAmmunitionKinds), std::end(kAmmunitionKinds), kind) == std::end(kAmmunitionKinds)) return;
+    if (!slots->TryEquip(13, replacement->inven, replacement->slot)) return;
+    auto* last = dynamic_cast<NetEntityClass2*>(lastTarget);
+    if (last && IsServerCharacterKind(last->key.Kind()) && !last->IsInDeathStateGroup()) {
+        targetSelect->SetPendingTarget(last->key);
+        targetSelect->AttackTarget(last);
+        return;
+    }
+    auto* target = FindNet(pending);
+    if (target && target->GetLife() > 0 && !target->IsInDeathStateGroup()) targetSelect->AttackTarget(target);
 }
 
 void NetEntityClass2::Settle() {
@@ -721,14 +826,8 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
     const bool local = IsLocalPlayer();
     CNetCommandManager* commands = CNetCommandManager::GetInstance();
     CAniSFManager* sf = GetAniSF();
-    auto primaryTarget = [&]() -> NetEntityClass2* {
-        NetCommand* c = currentNetCommand;
-        return c && c->TargetCount() > 0 ? FindNet(c->targets[0].target) : nullptr;
-    };
-    auto release = [&] {
-        if (currentNetCommand) ReleaseCommand(currentNetCommand);
-        currentNetCommand = nullptr;
-    };
+    auto primaryTarget = [&] { return FirstTarget(currentNetCommand); };
+    auto release = [&] { ReleaseCurrentCommand(this); };
     auto hitsFinished = [&] { return !sf || sf->hitState == 3; };
     auto clearActions = [&] {
         ClearActionCommands();
@@ -1077,6 +1176,641 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         StartStateActions(0xA0001);
                     });
                 default: ClearActionCommands(); return true;
+            }
+        default:
+            return false;
+    }
+}
+
+// ---------------------------------------------------------------- group 2: skill, pull, disabled
+
+namespace {
+
+double FrameSeconds() {
+    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
+    return clock ? clock->StepTime : 0.0;
+}
+
+bool MayTargetDead(uint16_t skill) { return CSkillSlotManager::IsResurrectionKind(skill); }
+
+// The charge speed of the charging skills and of a pulled entity.
+constexpr float kChargeSpeed = 2400.0f;
+
+double NowSeconds() { return FrameClockNow(); }
+
+}  // namespace
+
+void NetEntityClass2::UpdateBindingEnd() {
+    if (skillSlots.GetActionLockCode() == 0) {
+        SetNextState(IsRidingPlayer() ? 0x60014 : 0x50003);
+        return;
+    }
+    if (IsRidingPlayer()) return;
+    CAniSFManager* sf = GetAniSF();
+    if (NetCommand* command = currentNetCommand; command && sf && sf->hitState != 3) {
+        FinishCommandEffects();
+        ReleaseCommand(command);
+        sf->hitState = 3;
+    }
+    if (ProcessNetCommands()) return;
+    const uint32_t s = GetState();
+    if (!IsLocalPlayer() || !targetSelect || (s >= 0xE0001 && s <= 0xE0004) || s == 0xE0007) return;
+    EntityObjectClass* target = Find(targetSelect->GetAttackTargetId());
+    if (target && (IsInteractiveNetKind(target->key) || target->key.Kind() == EntityKinds::kTrap) &&
+        IsWithinReach(target, 200.0f))
+        RequestAttack();
+}
+
+bool NetEntityClass2::UpdateDisabledEnd(int lockCode) {
+    if (skillSlots.GetActionLockCode() == lockCode) return false;
+    SetNextState(IsRidingPlayer() ? 0x60014 : 0x50003);
+    return true;
+}
+
+bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateId* state) {
+    const uint32_t s = state->code;
+    CPlayer* player = AsPlayer(this);
+    const bool local = IsLocalPlayer();
+    CNetCommandManager* commands = CNetCommandManager::GetInstance();
+    CAniSFManager* sf = GetAniSF();
+    auto primaryTarget = [&]() -> NetEntityClass2* {
+        NetCommand* c = currentNetCommand;
+        if (c && c->kind == NetCommand::kCast) return FindNet(c->cast.primaryTarget);
+        return FirstTarget(c);
+    };
+    auto release = [&] { ReleaseCurrentCommand(this); };
+    auto phaseFinished = [&] { return !sf || sf->hitState == 3; };
+    auto finishPhase = [&] {
+        if (sf) sf->hitState = 3;
+    };
+    auto show = [&](uint32_t shown) {
+        ChangeAnimation(int(shown), 0);
+        StartStateActions(shown);
+        UpdateAttackEffects();
+    };
+    auto leave = [&] {
+        ClearActionCommands();
+        StopEffects();
+    };
+    auto ridingReport = [&] {
+        if (IsRidingPlayer()) ReportEntityError("Abnormal State!", __LINE__);
+    };
+    auto commonMessage = [&] { return HandleMessage(this, message, [] {}); };
+    auto stopInPlace = [&] {
+        StopInPlace();
+        if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, position.x, position.y, position.z);
+    };
+    auto resumeAttack = [&](NetEntityClass2* target) {
+        if (!local || !targetSelect || !target || target->GetLife() <= 0 || target->IsInDeathStateGroup()) return;
+        targetSelect->AttackTarget(target);
+    };
+    auto pullReport = [&](uint32_t pullerId, uint32_t pulledId, uint16_t skill, const Vector3& at) {
+        SendPulledReport(pullerId, pulledId, skill, at);
+    };
+    const int disabling = event == kStateEventExit ? skillSlots.GetActionLockCode() : 0;
+
+    switch (s) {
+        case 0xE0001:
+            switch (event) {
+                case kStateEventEnter: {
+                    SetHighlightFull();
+                    lastActionTime = NowSeconds();
+                    ridingReport();
+                    NetCommand* command = currentNetCommand;
+                    if (!command) {
+                        SetNextState(0x60006);
+                        return false;
+                    }
+                    const uint16_t skill = command->cast.castSkillId;
+                    EntityObjectClass* target =
+                        command->cast.primaryTarget.id == key.id ? this : Find(command->cast.primaryTarget);
+                    auto* living = dynamic_cast<NetEntityClass2*>(target);
+                    const bool dead = living && (living->GetLife() <= 0 || living->IsInDeathStateGroup());
+                    if (target && (!dead || MayTargetDead(skill))) {
+                        show(0xE0001);
+                        StartEffectOn(this, FindSkillEffect(skill, 1));
+                        if (target != this) FaceEntity(target);
+                    } else {
+                        command->cast.castType = 1;
+                        skillSlots.EndSkillCast(skill);
+                        SetNextState(0x60006);
+                    }
+                    release();
+                    return true;
+                }
+                case kStateEventUpdate: {
+                    const uint16_t skill = skillSlots.castingSkill;
+                    if (skill == 0) {
+                        SetNextState(0x60006);
+                    }
+                    ProcessNetCommands();
+                    UpdateStateActions();
+                    return true;
+                }
+                case kStateEventMessage: return commonMessage();
+                default:
+                    if (skillSlots.castingSkill != 0) {
+                        if (CEntityEffectList* effects = GetEffectList()) {
+                            const GameEffectInfo info = FindSkillEffect(skillSlots.castingSkill, 1);
+                            if (info.id >= 0) effects->Stop(info.id << 16, true);
+                        }
+                        skillSlots.EndSkillCast(skillSlots.castingSkill);
+                    }
+                    lastActionTime = NowSeconds();
+                    leave();
+                    StartHighlightFade();
+                    return true;
+            }
+        case 0xE0002:
+            switch (event) {
+                case kStateEventEnter:
+                    SetHighlightFull();
+                    if (NetCommand* command = currentNetCommand) {
+                        ridingReport();
+                        NetEntityClass2* target = primaryTarget();
+                        if (target && target != this) {
+                            FaceEntity(target);
+                            if (target->IsPlayer()) NotePvPHits(command);
+                        }
+                        if (local) combatTimer = 0.0;
+                    }
+                    show(0xE0002);
+                    return true;
+                case kStateEventUpdate:
+                    if (!currentNetCommand) return true;
+                    ApplyFailedCast();
+                    if (phaseFinished() && player && (currentNetCommand->skillId == 16425 || currentNetCommand->skillId == 16406))
+                        SetNextState(0x60006);
+                    else
+                        UpdateStateActions();
+                    return true;
+                case kStateEventMessage:
+                    return HandleMessage(this, message, [&] {
+                        if (currentNetCommand && phaseFinished()) {
+                            if (targetSelect && primaryTarget() &&
+                                primaryTarget()->key == targetSelect->GetAttackTargetId())
+                                resumeAttack(primaryTarget());
+                            release();
+                        }
+                        SetNextState(0x50003);
+                    });
+                default:
+                    StartHighlightFade();
+                    if (currentNetCommand && !phaseFinished()) {
+                        ShowCastTargetEffects(currentNetCommand);
+                        ApplySkillEffect(currentNetCommand->skillId);
+                    }
+                    if (GetLife() > 0) {
+                        if (disabling == 4) SetNextState(0x6001C);
+                    }
+                    release();
+                    leave();
+                    return true;
+            }
+        case 0xE0003: case 0xE0007:
+            switch (event) {
+                case kStateEventEnter:
+                    SetHighlightFull();
+                    if (NetCommand* command = currentNetCommand) {
+                        if (s == 0xE0007 && !CheckCommandTargets(command)) ReportEntityError("Invalid NetCommand!", __LINE__);
+                        ridingReport();
+                        NotePvPHits(command);
+                        CountMonsterHits(command);
+                        if (NetEntityClass2* target = primaryTarget()) {
+                            FaceEntity(target);
+                            if (targetSelect) targetSelect->SetAttackTarget(target);
+                        }
+                        if (local) combatTimer = 0.0;
+                    }
+                    show(s);
+                    hitCounter = 0;
+                    return true;
+                case kStateEventUpdate:
+                    if (currentNetCommand) {
+                        if (NetEntityClass2* target = primaryTarget()) {
+                            if (currentNetCommand->skillId < 33000 || currentNetCommand->skillId > 33011) FaceEntity(target);
+                        } else if (targetSelect) {
+                            targetSelect->StopAttack();
+                        }
+                        if (s == 0xE0007) ApplyNextHit();
+                        else ApplyHitsAtTempo();
+                    }
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage:
+                    return HandleMessage(this, message, [&] {
+                        if (currentNetCommand) {
+                            if (!phaseFinished()) {
+                                if (s == 0xE0007) ApplyRemainingHits();
+                                else FinishCommandEffects();
+                            }
+                            release();
+                            finishPhase();
+                        }
+                        SetNextState(0x50003);
+                    });
+                default:
+                    StartHighlightFade();
+                    if (NetCommand* command = currentNetCommand;
+                        command && !phaseFinished() && command->skillId != 2060 && command->skillId != 8233) {
+                        FinishCommandEffects();
+                        release();
+                        finishPhase();
+                    }
+                    if (disabling == 4) SetNextState(0x6001C);
+                    leave();
+                    return true;
+            }
+        case 0xE0004:
+            switch (event) {
+                case kStateEventEnter:
+                    SetHighlightFull();
+                    if (NetCommand* command = currentNetCommand) {
+                        ridingReport();
+                        NotePvPHits(command);
+                        if (NetEntityClass2* target = primaryTarget()) {
+                            if (targetSelect) targetSelect->SetAttackTarget(target);
+                            FaceEntity(target);
+                        }
+                        if (local) combatTimer = 0.0;
+                    }
+                    show(0xE0004);
+                    if (currentNetCommand) LaunchProjectiles();
+                    return true;
+                case kStateEventUpdate:
+                    if (currentNetCommand && ApplyAllHits()) {
+                        release();
+                    } else if (!currentNetCommand && commands && commands->CountCommands(this) > 0) {
+                        SetNextState(0x50003);
+                    }
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage:
+                    return HandleMessage(this, message, [&] {
+                        if (currentNetCommand) WaitForProjectiles();
+                        if (targetSelect) {
+                            resumeAttack(FindNet(targetSelect->GetAttackTargetId()));
+                            targetSelect->ClearPendingTarget();
+                        }
+                        SetNextState(0x50003);
+                    });
+                default:
+                    StartHighlightFade();
+                    // A dead entity's command keeps no projectile: they land with the launch here.
+                    if (GetLife() > 0) {
+                        if (disabling == 4) {
+                            SetNextState(0x6001C);
+                        } else if (disabling == 0 && targetSelect) {
+                            resumeAttack(FindNet(targetSelect->GetAttackTargetId()));
+                            targetSelect->ClearPendingTarget();
+                        }
+                        if (currentNetCommand) WaitForProjectiles();
+                    }
+                    release();
+                    leave();
+                    return true;
+            }
+        case 0xE0005:
+            switch (event) {
+                case kStateEventEnter:
+                    chargeStartTime = NowSeconds();
+                    if (NetEntityClass2* target = primaryTarget()) {
+                        FaceEntity(target);
+                        chargeTarget = target->position;
+                        if (target->IsPlayer() && currentNetCommand) NotePvPHits(currentNetCommand);
+                        if (local) combatTimer = 0.0;
+                    } else {
+                        chargeTarget = position;
+                    }
+                    if (currentNetCommand) ApplySkillEffect(currentNetCommand->skillId);
+                    show(0xE0005);
+                    return true;
+                case kStateEventUpdate: {
+                    NetEntityClass2* target = primaryTarget();
+                    if (!currentNetCommand || !target || target->GetLife() <= 0 || skillSlots.IsActionLocked()) {
+                        stopInPlace();
+                        SetNextState(0x60006);
+                        return true;
+                    }
+                    if (NowSeconds() - chargeStartTime > 2.0) {
+                        SetNextState(0x60006);
+                        return true;
+                    }
+                    if (IsWithinReach(target, 50.0f)) {
+                        stopInPlace();
+                        chargeTarget = position;
+                        if (local && targetSelect && targetSelect->GetPendingTarget() == target->key) resumeAttack(target);
+                        const uint16_t skill = currentNetCommand->skillId;
+                        if (skill != 2060 && skill != 8233) release();
+                        SetNextState(0x50003);
+                    } else if (ChargeStep(kChargeSpeed, FrameSeconds()) && !IsWithinReach(target, 50.0f)) {
+                        SetNextState(0x60006);
+                        stopInPlace();
+                    }
+                    return true;
+                }
+                case kStateEventMessage: return true;  // 770 and 513 change nothing while charging
+                default:
+                    if (NetCommand* command = currentNetCommand) {
+                        if (command->skillId == 2060 || command->skillId == 8233)
+                            SetNextState(0xE0003);
+                        else
+                            release();
+                    }
+                    if (disabling == 4) SetNextState(0x6001C);
+                    leave();
+                    return true;
+            }
+        case 0xE0006:
+            switch (event) {
+                case kStateEventEnter:
+                    if (currentNetCommand) {
+                        ridingReport();
+                        ApplySkillEffect(1072);
+                        NetEntityClass2* target = primaryTarget();
+                        if (target && target != this) {
+                            FaceEntity(target);
+                            if (target->IsPlayer()) NotePvPHits(currentNetCommand);
+                            if (local) combatTimer = 0.0;
+                        }
+                    }
+                    show(0xE0006);
+                    return true;
+                case kStateEventUpdate:
+                    if (currentNetCommand) {
+                        NetEntityClass2* target = primaryTarget();
+                        if (!target) {
+                            SetNextState(0x60006);
+                        } else {
+                            FaceEntity(target);
+                            const uint32_t ts = target->GetState();
+                            if (ts == 0x6001C || ts == 0x6001D) {
+                                if (local && target->IsMonster()) pullReport(key.id, target->key.id, 1072, target->position);
+                            } else {
+                                SetNextState(target->GetLife() <= 0 ? 0x60006 : 0x50003);
+                            }
+                        }
+                    }
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage: return commonMessage();
+                default:
+                    if (GetLife() > 0) {
+                        if (disabling == 4) SetNextState(0x6001C);
+                        else if (disabling == 0 && targetSelect && primaryTarget() &&
+                                 primaryTarget()->key == targetSelect->GetAttackTargetId())
+                            resumeAttack(primaryTarget());
+                    }
+                    if (NetEntityClass2* target = primaryTarget()) {
+                        const uint32_t ts = target->GetState();
+                        if (ts == 0x6001C || ts == 0x6001D) target->SetNextState(target->skillSlots.HasAffect(1072) ? 0x120001 : 0x60006);
+                    }
+                    release();
+                    if (targetSelect) targetSelect->ClearPendingTarget();
+                    leave();
+                    return true;
+            }
+        case 0x6000A:
+            switch (event) {
+                case kStateEventEnter:
+                    ChangeAnimation(0x6000A, 0);
+                    if (commands) commands->FlushCommands(this);
+                    currentNetCommand = nullptr;
+                    if (local && targetSelect) {
+                        targetSelect->StopAttack();
+                        targetSelect->ClearPendingTarget();
+                    }
+                    return true;
+                case kStateEventUpdate:
+                    if (ChargeStep(kChargeSpeed, 1.0)) {
+                        SetNextState(0x60006);
+                        stopInPlace();
+                        chargeTarget = position;
+                        const bool reports = local || (IsMonster() && g_pPlayerEntity &&
+                                                        pendingSkillTargetKey == g_pPlayerEntity->key);
+                        if (reports) pullReport(pendingSkillTargetKey.id, key.id, pendingSkillTargetSkill, position);
+                    }
+                    return true;
+                case kStateEventMessage: return commonMessage();
+                default:
+                    if (disabling == 4) SetNextState(0x6001C);
+                    stopInPlace();
+                    chargeTarget = position;
+                    return true;
+            }
+        case 0x6001C: case 0x6001D:
+            switch (event) {
+                case kStateEventEnter:
+                    if (commands) commands->FlushCommands(this);
+                    currentNetCommand = nullptr;
+                    if (local && targetSelect) {
+                        targetSelect->StopAttack();
+                        targetSelect->ClearPendingTarget();
+                    }
+                    show(s);
+                    return true;
+                case kStateEventUpdate: {
+                    if (s == 0x6001D && !local && IsLate()) SnapToServerPosition();
+                    const uint32_t stand = s == 0x6001D ? 0x60014 : 0x60006;
+                    NetEntityClass2* caster = skillSlots.HasAffect(1072) ? FindNet(pendingSkillTargetKey) : nullptr;
+                    if (caster && caster->GetState() == 0xE0006) {
+                        if (ChargeStep(kChargeSpeed, FrameSeconds())) {
+                            SetNextState(int(stand));
+                            stopInPlace();
+                            chargeTarget = position;
+                            if (local) pullReport(caster->key.id, key.id, 1072, position);
+                        }
+                    } else {
+                        SetNextState(int(stand));
+                        stopInPlace();
+                    }
+                    return true;
+                }
+                case kStateEventMessage: return commonMessage();
+                default:
+                    if (disabling == 4) SetNextState(s == 0x6001D ? 0x12000A : 0x120001);
+                    leave();
+                    return true;
+            }
+        case 0x120001: case 0x120002: case 0x120004: case 0x120012: case 0x120016:
+            switch (event) {
+                case kStateEventEnter:
+                    if ((s == 0x120001 || s == 0x120012 || s == 0x120016) && commands) {
+                        commands->FlushCommands(this);
+                        currentNetCommand = nullptr;
+                    }
+                    if (local && s != 0x120016) skillSlots.EndSkillCast(skillSlots.castingSkill);
+                    stopInPlace();
+                    ChangeAnimation(int(s == 0x120002 ? 0x60006 : s), 0);
+                    if (player && s != 0x120012 && s != 0x120016) {
+                        if (!local && skillSlots.IsActionLocked()) player->StopGatheringEffects();
+                        if (local && gatheringPhase != 0) {
+                            PrintGameText(6550, 12);
+                            EndGathering();
+                            gatheringPhase = 7;
+                        }
+                    }
+                    return true;
+                case kStateEventUpdate:
+                    if (s == 0x120002) {
+                        if (local) UseReservedSkill();
+                        UpdateBindingEnd();
+                        return true;
+                    }
+                    if ((s == 0x120001 || s == 0x120012) && UpdateDisabledEnd(1)) return true;
+                    if (s == 0x120004 && UpdateDisabledEnd(3)) return true;
+                    ProcessNetCommands();
+                    return true;
+                case kStateEventMessage: return commonMessage();
+                default:
+                    if (local && gatheringPhase == 7 && s != 0x120012 && s != 0x120016) {
+                        SendGatherCancelRequest();
+                        gatheringPhase = 0;
+                    }
+                    return true;
+            }
+        default:
+            return false;
+    }
+}
+
+// ---------------------------------------------------------------- group 3: riding
+
+bool NetEntityClass2::ProcessRidingState(int event, NuvorMessage* message, StateId* state) {
+    const uint32_t s = state->code;
+    const bool local = IsLocalPlayer();
+    auto show = [&](uint32_t shown) {
+        ChangeAnimation(int(shown), 0);
+        StartStateActions(shown);
+        UpdateAttackEffects();
+    };
+    auto leave = [&] {
+        ClearActionCommands();
+        StopEffects();
+    };
+    auto stopInPlace = [&] {
+        StopInPlace();
+        if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, position.x, position.y, position.z);
+    };
+    auto commonMessage = [&] { return HandleMessage(this, message, [] {}); };
+    switch (s) {
+        case 0x5000A:
+            switch (event) {
+                case kStateEventEnter: show(s); return true;
+                case kStateEventUpdate:
+                    UpdateStateActions();
+                    if (!ProcessNetCommands() && MustMove(10.0f)) ChooseMoveState();
+                    return true;
+                case kStateEventMessage:
+                    return HandleMessage(this, message, [&] { SetNextState(0x60014); });
+                default: leave(); return true;
+            }
+        case 0x60014:
+            switch (event) {
+                case kStateEventEnter:
+                    if (skillSlots.GetActionLockCode() != 0) {
+                        SetNextState(0x12000C);
+                        return true;
+                    }
+                    show(s);
+                    if (targetSelect)
+                        if (EntityObjectClass* target = Find(targetSelect->GetValidAttackTarget())) FaceEntity(target);
+                    return true;
+                case kStateEventUpdate:
+                    if (!ProcessNetCommands()) {
+                        if (MustMove(10.0f)) ChooseMoveState();
+                        else if (IsIdleActionDue()) SetNextState(0x5000A);
+                    }
+                    UpdateStateActions();
+                    return true;
+                case kStateEventMessage: return commonMessage();
+                default:
+                    idleTimerInterval = 0.0;
+                    leave();
+                    return true;
+            }
+        case 0x60015:
+            switch (event) {
+                case kStateEventEnter:
+                    if (skillSlots.GetActionLockCode() != 0) {
+                        // A disabled rider holds on foot's hold state, as the server expects.
+                        SetNextState(0x120002);
+                        return true;
+                    }
+                    FaceMoveDirection();
+                    show(s);
+                    SetRidingSprintEffects(false);
+                    SendPositionUpdateIfDue();
+                    return true;
+                case kStateEventUpdate:
+                    UpdateStateActions();
+                    if (ProcessNetCommands()) return true;
+                    if (MustMove(1.0f)) {
+                        FaceMoveDirection();
+                        if (local && Distance(position, serverPosition) > 1000.0f) SendPositionUpdate();
+                        if (MoveStep(1.0f)) {
+                            if (local && Vector3Differs(position, serverPosition)) SendPositionUpdate();
+                            ChooseIdleState();
+                        }
+                    } else {
+                        ChooseIdleState();
+                    }
+                    return true;
+                case kStateEventMessage:
+                    return HandleMessage(this, message, [&] { StartStateActions(s); });
+                default:
+                    leave();
+                    SetRidingSprintEffects(true);
+                    if (local) {
+                        if (Vector3Differs(position, serverPosition)) SendPositionUpdate();
+                        if (std::fabs(angles.y - serverRotation.y) >= 0.034f) SendFacingUpdate();
+                    }
+                    return true;
+            }
+        case 0x12000A:
+            switch (event) {
+                case kStateEventEnter:
+                    if (currentNetCommand) {
+                        CNetCommandManager* commands = CNetCommandManager::GetInstance();
+                        if (!commands || !commands->HasDisableEndingCommand(this))
+                            currentNetCommand = nullptr;
+                        else
+                            SetNextState(IsPlayer() ? 0x60014 : 0x50003);
+                    }
+                    stopInPlace();
+                    ChangeAnimation(int(s), 0);
+                    return true;
+                case kStateEventUpdate:
+                    if (!UpdateDisabledEnd(1)) ProcessNetCommands();
+                    return true;
+                case kStateEventMessage: return commonMessage();
+                default: return true;
+            }
+        case 0x12000B:
+            switch (event) {
+                case kStateEventEnter: {
+                    StartCatalogEffect(8, 76);
+                    ChangeAnimation(int(s), 0);
+                    moveTarget = position;
+                    return true;
+                }
+                case kStateEventUpdate: ProcessNetCommands(); return true;
+                case kStateEventMessage: return commonMessage();
+                default: return true;
+            }
+        case 0x12000C: case 0x12000D:
+            switch (event) {
+                case kStateEventEnter:
+                    stopInPlace();
+                    ChangeAnimation(int(s), 0);
+                    return true;
+                case kStateEventUpdate:
+                    if (s == 0x12000C) UpdateBindingEnd();
+                    else if (UpdateDisabledEnd(3)) return true;
+                    ProcessNetCommands();
+                    return true;
+                case kStateEventMessage: return commonMessage();
+                default: return true;
             }
         default:
             return false;

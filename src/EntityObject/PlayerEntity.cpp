@@ -47,6 +47,7 @@ CPlayer::CPlayer() {
     m_trailA = std::make_unique<ProgrammaticEffect>();
     m_trailB = std::make_unique<ProgrammaticEffect>();
     m_fishing = std::make_unique<CFishManager>(this);
+    socialAnimation = -1;
 }
 
 CPlayer::~CPlayer() {
@@ -84,6 +85,7 @@ void CPlayer::ReleasePlayerLinks() {
     if (m_fishing) m_fishing->OnStateEnd(CFishManager::kStateReelIn);
     itemPet = nullptr;
     queuedEquipChanges.clear();
+    footprints.clear();
     knownNpcs.clear();
 }
 
@@ -226,6 +228,7 @@ void CPlayer::TeleportLocal(const Vector3& to) {
 void CPlayer::Update() {
     const float step = float(NuvorSystemClass::GetInstance() ? NuvorSystemClass::GetInstance()->StepTime : 0.0);
     if (vehiclePending && HasLoadedActor()) vehiclePending = 0;
+    ApplyQueuedEquipmentChanges();
     if (GetCVarValue("LOCALMODE") == 0.0)
         NetEntityClass2::Update();
     else
@@ -258,6 +261,25 @@ void CPlayer::Update() {
     }
 }
 
+// ---------------------------------------------------------------- weapon trails
+
+void CPlayer::UpdateAttackEffects() {
+    if (!HasLoadedActor() || GetState() != 0x20001) return;
+    if (m_trailA) m_trailA->Start();
+    if (m_trailB && HasSecondTrail(key.type)) m_trailB->Start();
+}
+
+void CPlayer::StopEffects() {
+    const uint32_t s = GetState();
+    if (s == 0x20001) {
+        if (m_trailA) m_trailA->Stop();
+        if (m_trailB && HasSecondTrail(key.type)) m_trailB->Stop();
+    } else if (s == 0x20004 && attachedMarker) {
+        attachedMarker->visible = 0;
+    }
+    NetEntityClass2::StopEffects();
+}
+
 void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {
     if (!IsShownToLocalPlayer() || !HasLoadedActor()) return;
     if (timedValueExpiry != 0 && g_ServerTime.Now() >= int64_t(timedValueExpiry)) {
@@ -266,4 +288,8 @@ void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountI
     }
     (void)drawInfo;  // the head-up information is drawn by the name window, not by the entity
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+    if (ContentOn(101) && ContentOn(166)) {
+        UpdateFootprints();
+        DrawFootprints();
+    }
 }

@@ -5,6 +5,7 @@
 // the pool. Its relations decide who is an enemy and which name is shown for another entity.
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerNetState.h"
+#include "effectengine/KavelTerrainDecalPlane.h"
 
 #include <cstdint>
 #include <map>
@@ -28,6 +29,17 @@ struct QueuedEquipChange {
     uint32_t itemKey[2] = {};
     int32_t changeKind = 0;  // 0 put on, 1 take off, 2 take off then put on
     int32_t equipSlot = 0;
+};
+
+// One print a player left on the ground: kinds 1 and 2 are left and right feet, 3 to 6 mounted
+// prints; gone two seconds after it was laid.
+struct PlayerFootprint {
+    Vector3 position;
+    Vector3 angles;
+    int32_t kind = 0;
+    double createdAt = 0.0;
+    uint8_t alpha = 200;
+    KavelTerrainDecalPlane decal;
 };
 
 class CPlayer : public NetEntityClass2 {
@@ -123,14 +135,77 @@ public:
     void SetSecondRank(int code);
     void SetPosePartners(const EntityKey& first, const EntityKey& second);
 
-    // ---- small accessors the rest of the client uses ----
-    void SetStyleVariant(uint8_t v) { styleVariant = v; }
-    void SetAppearanceCode(uint8_t v) { appearanceCode = v; }
+    // ---- animation (PlayerAnimation.cpp) ----
+    // The attack set of the weapon kind now worn; the cycle keeps its place while the kind stays,
+    // except for kinds 13 and 14, which restart it.
+    void UpdateWeaponAnimationSet();
+    int16_t NextAttackAnimation();
+    // 200 puts the cycle on the set's first animation, 201 on its last.
+    void SetAttackCursor(int where);
+    int16_t NextStruckAnimation();
+    // Emotes the player may show now (standing, idle or another emote); false leaves all as it was.
+    bool RequestSocialAni(int animation);
+    int32_t GetSocialAnimation() const { return socialAnimation; }
+    void ChangeAnimation(int state, int arg) override;
+    // The animation and loop flag a state plays; -1 when it plays none.
+    int GetStateAnimation(uint32_t state, bool* loop);
+    int GetRunAnimation();
+    // The vehicle template's stand, pose and run (0, 1, 2) or the default 510, 511, 512.
+    int GetRidingAnimation(int which) const;
+    // -1 unless the player follows a click; else the animation of the direction it moves in.
+    virtual int32_t GetStrafeAnimation();
+    void UpdateMoveToTarget() override;
+
+    // ---- appearance, equipment and effects (PlayerAppearance.cpp) ----
+    struct EquipChange {
+        uint32_t itemKey[2] = {};
+        int32_t changeKind = 0;  // 0 put on, 1 take off, 2 take off then put on
+        int32_t equipSlot = 0;
+        int32_t values[2] = {};
+    };
+    // Another player's equipment change; queued while its actor loads.
+    void ApplyEquipmentChange(const EquipChange& change);
+    void ApplyQueuedEquipmentChanges();
+    void SetStyleVariant(uint8_t v) {
+        previousStyleVariant = styleVariant;
+        styleVariant = v;
+    }
+    int SetAppearanceCode(uint8_t v) {
+        const int old = appearanceCode;
+        previousAppearanceCode = appearanceCode;
+        appearanceCode = v;
+        return old;
+    }
     void SetStylePart(int style, int variant) {
+        previousStylePart = stylePart;
+        previousStylePartVariant = stylePartVariant;
         stylePart = style;
         stylePartVariant = variant;
     }
-    void SetAuraMode(int mode) { auraMode = mode; }
+    // A class change: the class effects follow, the entity is filed under its new key, and the
+    // local player's skill window, party and notice learn of it.
+    void ChangeType(uint32_t newType);
+    // The class effect (16, n) of a type word at an aura grade; -1 when there is none.
+    static int GetClassEffectEntry(uint32_t typeWord, int auraGrade);
+    void SetAuraGrade(int grade) override;
+    void SetAuraMode(int mode);
+    void ClearAuraMode();
+    void ShowMarkerEffect();
+    void HideMarkerEffect();
+    void StartGroupEffect(int group, int entry);
+    void StopGroupEffect(int group, int entry);
+    void StartGatheringEffect(int kind);
+    void StopGatheringEffects();
+    void SetElementLevel(int level);
+    void StartArenaEffect(int kind);
+    void UpdateAttackEffects() override;
+    void StopEffects() override;
+
+    // ---- footprints (PlayerFootprints.cpp) ----
+    void AddFootprint(bool mounted);
+    void UpdateFootprints();
+    void DrawFootprints();
+    const std::vector<PlayerFootprint>& GetFootprints() const { return footprints; }
     // Facing (yaw) in radians: the second angle.
     float GetFacing() const { return angles.y; }
     void SetFacing(float radians) { angles.y = radians; }
@@ -150,12 +225,12 @@ public:
 
     // ---- fields ----
     std::vector<QueuedEquipChange> queuedEquipChanges;
+    std::vector<PlayerFootprint> footprints;
     uint8_t attackMarks[kAttackMarks] = {};
     int32_t deathPositionSaved = 0;
     Vector3 deathPosition;
     float deathNoticeTime = -1.0f;  // frame-clock time the local player's death was announced
     std::vector<EntityKey> trackedKeys;
-    int32_t socialAnimationRequest = -1;
     std::string shopTitle;
     uint8_t shownFlag = 1;
     uint8_t displayFlag = 1;
@@ -167,6 +242,8 @@ public:
     int32_t previousAppearanceCode = 0;
     int stylePart = -1;
     int stylePartVariant = -1;
+    int previousStylePart = -1;
+    int previousStylePartVariant = -1;
     uint32_t conditionWord = 0;  // bit 0 assassin mode, bit 1 open fight, restriction bits 0x20-0x80
     int16_t weaponKind = -1;
     int16_t currentAttackAnimation = -1;
@@ -184,6 +261,10 @@ public:
     int32_t guildKey = 0;
     std::string affectText;
     int auraMode = 0;
+    uint8_t auraEffectOn[2] = {};  // (13, 99) and (13, 100)
+    uint8_t markerEffectOn = 0;    // (9, 81)
+    int32_t runningEffectGroup = 0;
+    int32_t elementLevel = 0;
     uint32_t modelTypeWord = 0;
     uint8_t vehiclePending = 0;
     int32_t miniGameSeat = 0;
@@ -215,8 +296,6 @@ public:
     // The personal store's text, cut at 100 characters.
     void SetStallText(const std::string& text);
     void SetExperience(int64_t experience);
-    // The server's social animation toward a target; false when the player cannot show it now.
-    bool RequestSocialAni(int animation, uint32_t targetType, uint32_t targetId);
     void AddNearbyNpc(const EntityKey& key);
     void NoteCommandTargets(const NetCommand& command);
     PlayerNetState netState;

@@ -16,14 +16,6 @@ void CPlayer::SetExperience(int64_t experience) {
     if (CharacterStatusRecord* record = GetStatus()) record->experience = experience;
 }
 
-bool CPlayer::RequestSocialAni(int animation, uint32_t, uint32_t) {
-    // A social animation starts only from standing, moving or another social animation.
-    const uint32_t state = GetState();
-    if (animation <= 0 || (state != 0x50002 && state != 0x60006 && state != 0x70001)) return false;
-    socialAnimation = animation;
-    return true;
-}
-
 void CPlayer::AddNearbyNpc(const EntityKey& key) {
     auto& list = netState.nearbyNpcs;
     if (std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);

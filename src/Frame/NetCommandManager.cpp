@@ -69,6 +69,15 @@ int CNetCommandManager::CountCommands(const EntityObjectClass* entity) const {
     return entity ? int(QueueFor(entity->key).count(entity->key)) : 0;
 }
 
+bool CNetCommandManager::HasDisableEndingCommand(const EntityObjectClass* entity) const {
+    if (!entity) return false;
+    const Queue& queue = QueueFor(entity->key);
+    auto [first, last] = queue.equal_range(entity->key);
+    for (auto it = first; it != last; ++it)
+        if (it->second && it->second->affectRemoval != 0) return true;
+    return false;
+}
+
 bool CNetCommandManager::Unlink(NetCommand* command) {
     Queue& queue = QueueFor(command->owner);
     auto [first, last] = queue.equal_range(command->owner);

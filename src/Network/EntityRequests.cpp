@@ -105,6 +105,15 @@ void SendPullReport(const EntityKey& key, uint16_t skill, const Vector3& positio
     b.Send(kPullReportOpcode);
 }
 
+void SendPulledReport(uint32_t pullerId, uint32_t pulledId, uint16_t skill, const Vector3& position) {
+    Block b;
+    b.U32(pullerId);
+    b.U32(pulledId);
+    b.U16(skill);
+    b.Vec(position);
+    b.Send(kPullReportOpcode);
+}
+
 void SendAttackRequest(const EntityKey& target, int32_t mode, const Vector3& position, bool forceAttack) {
     Block b;
     b.Key(target);

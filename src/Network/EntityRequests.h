@@ -26,6 +26,8 @@ void SendPathMoveReport(uint32_t state, const Vector3& position, const Vector3& 
                         int32_t phase, float yaw);
 // 22 bytes: the reporter's key (two 32-bit words), u16 skill (0 for a push), x, y, z.
 void SendPullReport(const EntityKey& key, uint16_t skill, const Vector3& position);
+// The pull's end: puller id, pulled entity id, skill, the pulled entity's position (22 bytes).
+void SendPulledReport(uint32_t pullerId, uint32_t pulledId, uint16_t skill, const Vector3& position);
 // Empty body: the local player leaves an attack the server was running for it.
 void SendLeaveAttack();
 // 8 bytes: the null entity key (the U hot key's request).

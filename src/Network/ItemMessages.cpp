@@ -277,7 +277,8 @@ int EquipAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t st
     return 0;
 }
 
-// Another player's equipment change: the item is put on (mode 0 and 2) or taken off (mode 1).
+// Another player's equipment change: the item is put on (mode 0), taken off (mode 1) or exchanged
+// (mode 2); the player applies it once its actor has loaded.
 int EquipNotice(CProtocolData* packet, uint32_t opcode, int mode) {
     MessageBody body(packet);
     const int32_t size = mode == 1 ? kUnequipNoticeSize : kEquipNoticeSize;
@@ -285,18 +286,16 @@ int EquipNotice(CProtocolData* packet, uint32_t opcode, int mode) {
     const NuvorID2 key(body.U32(0), body.U32(4));
     if (mode == 0 && key.Kind() != 3) return 0;
     auto* player = g_pSceneGraph ? dynamic_cast<CPlayer*>(g_pSceneGraph->FindEntity(key)) : nullptr;
-    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
-    if (!slots || player == g_pPlayerEntity) return 0;
-    const int32_t equipSlot = mode == 1 ? body.I32(8) : body.U8(8);
-    if (equipSlot < 0 || equipSlot >= NuvorItemSlotManager::kEquipmentSlots) return 0;
-    slots->TakeOffEquipment(equipSlot);
-    if (mode == 1) return 0;
-    NuvorItemManager* items = NuvorItemManager::GetInstance();
-    NuvorItem* item = items ? items->CreateItemFromID2(NuvorID2(body.U32(9), body.U32(13))) : nullptr;
-    if (!item) return 0;
-    item->SetInven(0);
-    item->SetSlot(equipSlot);
-    if (!slots->EquipItem(equipSlot, item)) delete item;
+    if (!player || player == g_pPlayerEntity) return 0;
+    CPlayer::EquipChange change;
+    change.changeKind = mode;
+    change.equipSlot = mode == 1 ? body.I32(8) : body.U8(8);
+    if (change.equipSlot < 0 || change.equipSlot >= NuvorItemSlotManager::kEquipmentSlots) return 0;
+    if (mode != 1) {
+        change.itemKey[0] = body.U32(9);
+        change.itemKey[1] = body.U32(13);
+    }
+    player->ApplyEquipmentChange(change);
     return 0;
 }
 }  // namespace

@@ -282,7 +282,7 @@ int Unflat_SocialActionNotice(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSocialActionNoticeOpcode, kSocialSize)) return 1;
     auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
-    if (player && player->RequestSocialAni(body.I32(16), body.U32(8), body.U32(12))) RequestState(player, 0x70001);
+    if (player && player->RequestSocialAni(body.I32(16))) RequestState(player, 0x70001);
     return 0;
 }
 

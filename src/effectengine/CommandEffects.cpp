@@ -1,11 +1,16 @@
 #include "effectengine/CommandEffects.h"
+#include "effectengine/GameEffectTable.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/NetEntity2.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Network/NetCommand.h"
 
-GameEffectInfo FindCatalogEffect(int, int) { return GameEffectInfo(); }
+GameEffectInfo FindCatalogEffect(int group, int entry) {
+    GameEffectInfo info;
+    if (CGameEffectTable* table = CGameEffectTable::GetInstance()) table->GetEtcEffect(group, entry, info);
+    return info;
+}
 GameEffectInfo FindTypeEffect(uint32_t, int) { return GameEffectInfo(); }
 GameEffectInfo FindSkillEffect(uint16_t, int) { return GameEffectInfo(); }
 

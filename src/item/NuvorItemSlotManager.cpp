@@ -797,6 +797,21 @@ bool NuvorItemSlotManager::RequestMoveItem(int inven, int slot, int targetInven,
     return SendAndRecord(0x1507, block.Data(), record, item);
 }
 
+bool NuvorItemSlotManager::TryEquip(int equipSlot, int inven, int slot) {
+    if (RefuseWhileBusyOrLocked()) return false;
+    NuvorItem* item = GetItem(inven, slot);
+    if (!item || item->inUse || equipSlot < 0 || equipSlot >= kEquipmentSlots) return false;
+    if (!CheckEquipRequirements(item, GetOwner(), equipSlot)) return false;
+    Block block;
+    block.Ref(item).U8(equipSlot);
+    PendingItemRequest record;
+    record.itemId = item->GetId().id;
+    record.srcInven = inven;
+    record.srcSlot = slot;
+    record.destSlot = equipSlot;
+    return SendAndRecord(0x150B, block.Data(), record, item);
+}
+
 bool NuvorItemSlotManager::OnMoveItemAnswer(int code, uint32_t itemId, int targetInven, int targetSlot) {
     request.Clear();
     NuvorItem* item = FindItemByItemId(itemId);

@@ -106,6 +106,8 @@ public:
     // Moves inside the inventories (content switch 24 on: confirmed mode, the answer moves).
     bool TryMoveItem(int inven, int slot, int targetInven, int targetSlot);
     bool RequestMoveItem(int inven, int slot, int targetInven, int targetSlot);
+    // Asks the server to put the item at (inven, slot) on in the equipment slot; its answer moves it.
+    bool TryEquip(int equipSlot, int inven, int slot);
     void MoveItemResult(bool ok);
     bool OnMoveItemAnswer(int code, uint32_t itemId, int targetInven, int targetSlot);
     struct ItemPart {

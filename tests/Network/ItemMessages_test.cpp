@@ -54,7 +54,7 @@ protected:
 
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{1064};
+    kit::ChatTexts texts{1064, 3306};
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -64,6 +64,28 @@ protected:
     std::unique_ptr<CPlayer> player;
     NuvorItemSlotManager* slots = nullptr;
 };
+
+TEST_F(ItemMessages, AmmunitionCountsAndAUsedUpItemWithoutAReplacement) {
+    potion.displayName = "Arrow";
+    NuvorItem* arrows = Give(5, 1, 0, 10);
+    player->SetAidItem(5, 7);
+    EXPECT_EQ(arrows->GetAttribute(IAT_CUR_STACK), 7);
+    player->SetAidItem(6, 0);  // no such item: nothing
+    EXPECT_TRUE(window.lines.empty());
+
+    TargetSelectClass* select = player->GetTargetSelect();
+    ASSERT_NE(select, nullptr);
+    EntityObjectClass* monster = kit::EntityBuilder(4, 1, 9).Insert(world.Scene());
+    select->SetAttackTarget(monster);
+    select->SetPendingTarget(monster->key);
+    ASSERT_TRUE(select->IsAttacking());
+    player->SetAidItem(5, 0);
+    ASSERT_EQ(window.lines.size(), 1u);
+    EXPECT_EQ(window.lines[0].text, "ArrowT3306");
+    EXPECT_EQ(window.lines[0].type, 12);
+    EXPECT_EQ(slots->FindItemByItemId(5), nullptr);
+    EXPECT_FALSE(select->IsAttacking());
+}
 
 TEST_F(ItemMessages, EveryKindOfTheGroupIsRegistered) {
     int group = 0;

@@ -156,3 +156,33 @@ TEST(GfxMath, Planes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntityMathHelpers, RotateYInPlaceTransformPointAndInt64Compare) {
+    gfx::Matrix4 m;
+    m._14 = 3.0f;  // w of the first row stays
+    gfx::MatrixRotateYInPlace(m, 0.0f);
+    EXPECT_EQ(m, [] { gfx::Matrix4 r; r._14 = 3.0f; return r; }());
+    gfx::MatrixRotateYInPlace(m, float(M_PI / 2));
+    EXPECT_NEAR(m._11, 0.0f, 1e-6f);
+    EXPECT_NEAR(m._12, 0.0f, 1e-6f);
+    EXPECT_NEAR(m._13, -1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(m._14, 3.0f);
+
+    gfx::Matrix4 t;
+    t._41 = 100.0f, t._42 = 5.0f, t._43 = -7.0f;
+    t._11 = 2.0f;
+    gfx::Vector3 out;
+    EXPECT_EQ(&gfx::TransformPoint(out, t, gfx::Vector3(1.0f, 2.0f, 3.0f)), &out);
+    EXPECT_EQ(out, gfx::Vector3(102.0f, 7.0f, -4.0f));  // no division by w
+    EXPECT_FLOAT_EQ(gfx::DotProduct(gfx::Vector3(1, 2, 3), gfx::Vector3(4, -5, 6)), 12.0f);
+
+    EXPECT_FALSE(gfx::Int64LessOrEqual(int64_t(1) << 32, 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(gfx::Int64LessOrEqual(0xFFFFFFFFll, 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(gfx::Int64LessOrEqual(-1, 0u, 0));           // high words compare signed
+    EXPECT_FALSE(gfx::Int64LessOrEqual(0, 0xFFFFFFFFu, -1));  // (high -1) is negative
+    EXPECT_TRUE(gfx::Int64LessOrEqual(0x7FFFFFFFll, 0x80000000u, 0));  // low words unsigned
+}
+
+}  // namespace

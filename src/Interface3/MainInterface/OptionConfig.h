@@ -122,6 +122,7 @@ public:
     bool showOwnName = true, showNpcNames = true, showPlayerNames = true, showMonsterNames = true;
     bool showPartyNames = true, showGuildNames = true, showChatBubbles = true, nameSwitch8 = true;
     bool screenshotBmp = false, screenshotJpg = true;
+    bool showFootprints = false;  // players leave prints where they walk
     bool shadows = false;
     int textureLevel = 1;
     bool waterReflection = false, postEffects = false;

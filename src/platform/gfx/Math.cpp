@@ -290,4 +290,19 @@ Matrix4 Transformation2D(const float* scaling, const float* rotationCentre, floa
     return m * Translation(tx, ty, 0);
 }
 
+void MatrixRotateYInPlace(Matrix4& m, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (auto& row : m.m) {
+        const float x = row[0], z = row[2];
+        row[0] = x * c + z * s;
+        row[2] = z * c - x * s;
+    }
+}
+
+Vector3& TransformPoint(Vector3& out, const Matrix4& m, const Vector3& p) {
+    out = Vector3(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41, p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
+                  p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43);
+    return out;
+}
+
 }  // namespace gfx

@@ -219,4 +219,17 @@ Plane PlaneNormalize(const Plane& p);
 // The four-vector (a, b, c, d) times M (pass the inverse transpose to move a plane by M).
 Plane PlaneTransform(const Plane& p, const Matrix4& m);
 
+// The entity, camera and effect code's small helpers.
+inline float DotProduct(const Vector3& a, const Vector3& b) { return Dot(a, b); }
+// Turns each of the four rows about the vertical axis: x' = x cos a + z sin a, z' = z cos a - x sin a.
+void MatrixRotateYInPlace(Matrix4& m, float angle);
+// out = x row0 + y row1 + z row2 + row3 (no division by w); returns out.
+Vector3& TransformPoint(Vector3& out, const Matrix4& m, const Vector3& point);
+// value <= (high << 32 | low) as signed 64-bit numbers.
+inline bool Int64LessOrEqual(int64_t value, uint32_t low, int32_t high) {
+    const int32_t valueHigh = int32_t(uint64_t(value) >> 32);
+    if (valueHigh != high) return valueHigh < high;
+    return uint32_t(uint64_t(value)) <= low;
+}
+
 }  // namespace gfx

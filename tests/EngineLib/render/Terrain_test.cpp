@@ -177,6 +177,13 @@ TEST_F(TerrainFixture, GroundHeightFollowsTheTwoTrianglesOfACell) {
     EXPECT_LT(n.z, 0.0f);
     EXPECT_NEAR(n.Length(), 1.0f, 1e-5f);
 
+    // The far edge lx = 512 x c lies in cell 511: samples that bend there tell it from cell 510.
+    auto bent = Headered(2, 0, Samples([](int32_t x, int32_t) -> uint16_t {
+        return x == 512 ? 1000 : x == 511 ? 100 : 0;
+    }));
+    EXPECT_FLOAT_EQ(bent->GetHeight(512.0f * c, 0.0f), 1000.0f);
+    EXPECT_FLOAT_EQ(bent->GetHeight(511.5f * c, 0.0f), 550.0f);
+
     // The grid: clamped to 1..511, so (0, 0) reads sample (1, 1).
     EXPECT_FLOAT_EQ(piece->GetGridHeight(0, 0), 100.0f);
     EXPECT_FLOAT_EQ(piece->GetGridHeight(600, 2), float(SampleAt(511, 2)));
@@ -392,6 +399,7 @@ TEST_F(TerrainFixture, ThePieceLoadsAndReleasesItsNavigationMeshThroughTheGame) 
         ASSERT_EQ(g_navNames.size(), 2u);
         EXPECT_EQ(g_navNames[0], Folder(3, 7) + "3-7.navi");
         manager.reset();  // the table's pieces die with it
+        EXPECT_FALSE(NuvorTerrainManager::IsAlive());
         piece.reset();
     }
     EXPECT_EQ(g_navReleased, 1);
@@ -507,6 +515,15 @@ TEST_F(LayerFixture, DamagedLayerFilesLeaveNoLayers) {
     std::vector<kit::LeafListsDesc> table(4);
     table[2].slots[0] = {0, 17, 289};
     EXPECT_EQ(WithLayers(kit::LayerFile(2.0f, 2, {layer}, table), 3)->GetLayers()->GetLayerCount(), 0u);
+    // A layer texture named outside the texture folder: reported, the layer stays without it.
+    layer.textureName = "..\\..\\rock.dds";
+    reports.Clear();
+    auto bare = WithLayers(kit::LayerFile(3.0f, 32, {layer}), 5);
+    ASSERT_EQ(bare->GetLayers()->GetLayerCount(), 1u);
+    EXPECT_EQ(bare->GetLayers()->GetLayerTexture(0), nullptr);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].subject, "terraintex ");
+    EXPECT_EQ(reports.Reports()[0].body, "terrain tex failed");
     // A missing layer file: no layers, no report.
     Write(4, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
     Settings(4, 0).layerFileName = "missing.lay";

@@ -1,0 +1,149 @@
+// Sends arbitrary equipment-change and riding bodies to the client's handlers, and arbitrary
+// class changes, states, aura modes, element levels and ammunition counts to two players (one
+// whose actor has loaded, one still loading) and a local player.
+#include "Actor/NuvorActor.h"
+#include "Actor/SceneGraph.h"
+#include "EntityManager/EntityFactory.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/EntityTemplateDb.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/MsgRoute.h"
+#include "Frame/NetCommandManager.h"
+#include "Interface/UIMgr.h"
+#include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
+#include "Network/PvPActionMessages.h"
+#include "app/NuvorSystem.h"
+#include "app/base/BugReport.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class QuietReports : public BugReportSink {
+public:
+    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
+};
+
+// An actor whose loading the input switches.
+class FuzzActor : public NuvorActorClass {
+public:
+    explicit FuzzActor(EntityObjectClass* owner) : NuvorActorClass(owner, nullptr, false) {}
+    bool IsLoaded() override { return loaded; }
+    bool AllPartsArrived() const override { return loaded; }
+    bool loaded = false;
+};
+
+constexpr uint32_t kStates[] = {0x20001, 0x20004, 0x5000A, 0x60001, 0x60006, 0x6000A, 0x60014, 0x60015, 0x6001C,
+                                0x6001D, 0x70001, 0x80001, 0xA0001, 0xE0001, 0xE0002, 0xE0003, 0xE0004, 0xE0005,
+                                0xE0006, 0xE0007, 0x120001, 0x120002, 0x12000A, 0x12000B, 0x12000C, 0x12000D};
+
+struct World {
+    QuietReports quiet;
+    BugReportSink* previous = SetBugReportSink(&quiet);
+    NuvorSystemClass clock;
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    EntityScriptManager scripts{"/nonexistent-entity-tables"};
+    EntityTemplateDb templates{nullptr};
+    CEntityFactory factory;
+    SceneGraphClass scene{nullptr, nullptr, &templates, Vector3(), 10000.0f, 108140.0f, 15000.0f, 500.0f};
+    MsgRoute router;
+    CNetCommandManager commands;
+    CUIMgr ui{false};
+    CWeaponScript ammunition;
+    CPlayer* players[3] = {};
+
+    World() {
+        RegisterItemProtocols(core);
+        RegisterPvPActionProtocols(core);
+        ammunition.attributes.Set(IAT_ITEM_TYPE, 29);
+        for (uint32_t i = 0; i < 3; ++i) {
+            auto* p = static_cast<CPlayer*>(factory.AllocForKind(EntityKinds::kPlayer));
+            p->key = EntityKey(0x30100, i + 1);
+            p->currentState = StateId(0x60006);
+            p->actor = std::make_unique<FuzzActor>(p);
+            scene.InsertEntity(p);
+            players[i] = p;
+        }
+        g_pPlayerEntity = players[0];
+    }
+    ~World() {
+        g_pPlayerEntity = nullptr;
+        scene.ShutdownClear();
+        SetBugReportSink(previous);
+    }
+};
+
+uint32_t Word(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World world;
+    if (size < 4) return 0;
+    CPlayer* target = world.players[1 + data[1] % 2];
+    static_cast<FuzzActor*>(target->actor.get())->loaded = (data[1] & 4) != 0;
+    static_cast<FuzzActor*>(world.players[0]->actor.get())->loaded = true;
+    const uint8_t* body = data + 4;
+    const size_t rest = size - 4;
+    switch (data[0] % 6) {
+        case 0: case 1: {
+            // The equipment notices and the riding state, with the player's key up front.
+            static const uint32_t kOpcodes[] = {RCM_ITEM_EQUIP_NOTICE, RCM_ITEM_UNEQUIP_NOTICE,
+                                                RCM_ITEM_SWAP_EQUIP_NOTICE, 0};
+            uint32_t opcode = kOpcodes[data[2] % 4];
+            if (opcode == 0) opcode = kVehicleStateOpcode;
+            std::vector<uint8_t> bytes(body, body + rest);
+            if (bytes.size() >= 8 && (data[3] & 1)) {
+                const uint32_t type = target->key.type, id = target->key.id;
+                std::memcpy(bytes.data(), &type, 4);
+                std::memcpy(bytes.data() + 4, &id, 4);
+            }
+            if (CProtocol* kind = world.core.FindProtocol(opcode); kind && kind->unpack) {
+                CProtocolData packet = CProtocolData::Wrap(int32_t(bytes.size()), bytes.data());
+                kind->unpack(&packet);
+            }
+            break;
+        }
+        case 2:
+            if (rest >= 4) target->ChangeType(0x30000 | (Word(body) & 0xFFFF));
+            break;
+        case 3:
+            target->SetAuraMode(int(data[2]) - 1);
+            target->SetElementLevel(int(data[3]) - 2);
+            target->SetAuraGrade(data[2] % 5);
+            break;
+        case 4: {
+            // Ammunition counts for the local player's items.
+            NuvorItemSlotManager* slots = world.players[0]->GetItemSlotManager();
+            slots->Reset();
+            slots->SetOwner(world.players[0]);
+            for (uint32_t id = 1; id <= 3; ++id) {
+                NuvorItem* item = new NuvorItem(NuvorID2(0x280001, id), &world.ammunition);
+                if (!slots->SetItem(1, int(id), item, nullptr)) delete item;
+            }
+            if (rest >= 8) world.players[0]->SetAidItem(Word(body) % 5, int(Word(body + 4)));
+            slots->PurgeDeletedItems();
+            break;
+        }
+        default:
+            target->SetNextState(int(kStates[data[2] % std::size(kStates)]));
+            target->RunUpdate();
+            break;
+    }
+    for (CPlayer* p : world.players) p->Update();
+    return 0;
+}

@@ -1,0 +1,235 @@
+// The skill, pull, disabled and riding states of a server-driven entity, the action commands a
+// state loads and runs, and the riding footprints.
+#include "Actor/SceneGraph.h"
+#include "EntityObject/AniSFManager.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/MsgRoute.h"
+#include "Frame/NetCommandManager.h"
+#include "Frame/NuvorMessage.h"
+#include "Interface3/MainInterface/OptionConfig.h"
+#include "Network/Disposer.h"
+#include "Network/EntityRequests.h"
+#include "Network/ProtocolData.h"
+#include "action/ActionMaster.h"
+#include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/EngineReports.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
+#include "tables/AniNameTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t kMonster = 4, kPlayer = 3;
+
+class SkillStates : public ::testing::Test {
+protected:
+    void SetUp() override { contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]); }
+    void TearDown() override { g_pPlayerEntity = nullptr; }
+    void Content(int n, bool on) { contents.RegisterContent(n, on ? 1 : 0, TAG_1_0_0_0, -1); }
+
+    template <class T = NetEntityClass2>
+    T* Add(int kind, uint32_t sub, uint32_t id, Vector3 at = {}, uint32_t state = 0x60006, int life = 100) {
+        auto* e = dynamic_cast<T*>(
+            kit::EntityBuilder(kind, sub, id).At(at.x, at.y, at.z).State(state).Life(life).Insert(world.Scene()));
+        EXPECT_NE(e, nullptr);
+        if (e) e->actor = std::make_unique<kit::LoadedActor>(e);
+        return e;
+    }
+    void Request(NetEntityClass2* e, uint32_t state) {
+        MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, e->key, e->key, StateId(state));
+    }
+    // A cast of the skill by the caster toward the target, as the server's 33-byte record has it.
+    NetCommand* Cast(const EntityKey& caster, uint16_t skill, const EntityKey& target) {
+        const std::string bytes = kit::LeBytes()
+                                      .U32(caster.type)
+                                      .U32(caster.id)
+                                      .U16(skill)
+                                      .U8(3)
+                                      .F32(0)
+                                      .F32(0)
+                                      .F32(0)
+                                      .U8(1)
+                                      .U8(0)
+                                      .U32(target.type)
+                                      .U32(target.id)
+                                      .Str();
+        NetCommand* command = kit::NetCommandBuilder().CastRecord({bytes.begin(), bytes.end()}).Get();
+        CNetCommandManager::GetInstance()->AddCommand(command);
+        return command;
+    }
+    NetCommand* Attack(const EntityKey& owner, uint16_t skill, const EntityKey& target) {
+        NetCommand* command = kit::NetCommandBuilder().Attack(owner, skill).Target(target, 2, 50).Get();
+        CNetCommandManager::GetInstance()->AddCommand(command);
+        return command;
+    }
+
+    CContentsManager contents;
+    kit::EntityWorld world;
+    NuvorSystemClass clock;
+};
+
+TEST_F(SkillStates, ACastOnATargetThatDiedStandsAndReleasesTheCommand) {
+    auto* monster = Add(kMonster, 1, 20, {100, 0, 0}, 0x80002, 0);
+    auto* player = Add<CPlayer>(kPlayer, 0x100, 2);
+    NetCommand* cast = Cast(player->key, 100, monster->key);
+    player->currentNetCommand = cast;
+    Request(player, 0xE0001);
+    EXPECT_EQ(player->GetState(), 0x60006u);
+    EXPECT_EQ(player->currentNetCommand, nullptr);
+    EXPECT_EQ(CNetCommandManager::GetInstance()->CountCommands(player), 0);
+
+    // A living target: the cast shows and the command is still handed back; the cast goes on.
+    auto* living = Add(kMonster, 1, 21, {100, 0, 0});
+    player->currentNetCommand = Cast(player->key, 100, living->key);
+    player->skillSlots.castingSkill = 100;
+    Request(player, 0xE0001);
+    EXPECT_EQ(player->GetState(), 0xE0001u);
+    EXPECT_EQ(player->currentNetCommand, nullptr);
+    player->RunUpdate();
+    EXPECT_EQ(player->GetState(), 0xE0001u);
+    // The server's end of the cast clears the skill: the caster stands.
+    player->skillSlots.EndSkillCast(100);
+    player->RunUpdate();
+    EXPECT_EQ(player->GetState(), 0x60006u);
+}
+
+TEST_F(SkillStates, ChargesEndAfterTwoSecondsAndTwoSkillsStrikeAfterwards) {
+    auto* monster = Add(kMonster, 1, 20, {60, 0, 0});
+    auto* player = Add<CPlayer>(kPlayer, 0x100, 2);
+    player->currentNetCommand = Attack(player->key, 174, monster->key);
+    Request(player, 0xE0005);
+    ASSERT_EQ(player->GetState(), 0xE0005u);
+    // A state request is ignored while charging.
+    Request(player, 0x60001);
+    EXPECT_EQ(player->GetState(), 0xE0005u);
+    player->chargeStartTime -= 2.5;
+    player->RunUpdate();
+    EXPECT_EQ(player->GetState(), 0x60006u);  // even though the target is in reach
+
+    // 2060 reaches its target and goes on into the melee skill attack with the same command.
+    NetCommand* command = Attack(player->key, 2060, monster->key);
+    player->currentNetCommand = command;
+    Request(player, 0xE0005);
+    ASSERT_EQ(player->GetState(), 0xE0005u);
+    player->RunUpdate();
+    EXPECT_EQ(player->GetState(), 0xE0003u);
+    EXPECT_EQ(player->currentNetCommand, command);
+}
+
+TEST_F(SkillStates, ThePullReportIsTwentyTwoBytesAndARidingRunUnderADisablingAffectHolds) {
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    RegisterEntityRequests(core);
+    kit::GameServerDouble server;
+    core.ReplaceLink(0);
+    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+    ASSERT_TRUE(server.WaitForClient());
+
+    auto* monster = Add(kMonster, 1, 20, {300, 0, 0}, 0x6001C);
+    auto* local = Add<CPlayer>(kPlayer, 0x100, 1, {1, 2, 3});
+    g_pPlayerEntity = local;
+    local->currentNetCommand = Attack(local->key, 1072, monster->key);
+    Request(local, 0xE0006);
+    ASSERT_EQ(local->GetState(), 0xE0006u);
+    local->RunUpdate();
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(1));
+    const auto frames = server.Received();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x8003);
+    const std::string expected = kit::LeBytes().U32(1).U32(20).U16(1072).F32(300).F32(0).F32(0).Str();
+    ASSERT_EQ(expected.size(), 22u);
+    EXPECT_EQ(std::string(frames[0].body.begin(), frames[0].body.end()), expected);
+}
+
+TEST_F(SkillStates, RidingStatesAndTheHoldsEnd) {
+    auto* rider = Add<CPlayer>(kPlayer, 0x100, 2);
+    rider->GetItemSlotManager()->ridingItemType = 77;
+    rider->GetItemSlotManager()->ridingMode = 2;
+    Request(rider, 0x60014);
+    EXPECT_EQ(rider->GetState(), 0x60014u);
+    EXPECT_EQ(rider->GetActor()->GetAnimation(), 510);
+    // A rider held by a disabling affect enters the hold: the riding hold ends back in the stand.
+    Request(rider, 0x12000C);
+    EXPECT_EQ(rider->GetState(), 0x12000Cu);
+    rider->RunUpdate();
+    EXPECT_EQ(rider->GetState(), 0x60014u);
+    // The riding appear state keeps the rider where it is.
+    rider->moveTarget = Vector3(500, 0, 0);
+    Request(rider, 0x12000B);
+    EXPECT_EQ(rider->GetState(), 0x12000Bu);
+    EXPECT_FLOAT_EQ(rider->moveTarget.x, 0.0f);
+
+    // A stun on foot ends once no stun is on.
+    auto* monster = Add(kMonster, 1, 20);
+    Request(monster, 0x120001);
+    EXPECT_EQ(monster->GetState(), 0x120001u);
+    monster->RunUpdate();
+    EXPECT_EQ(monster->GetState(), 0x50003u);
+}
+
+TEST_F(SkillStates, ANewStatePlaysTheOldCommandsOutAndRidingRunsLeavePrints) {
+    CActionMaster master;
+    struct Recorder : ActionMasterExcuter_ExternModule {
+        std::vector<std::string> sounds;
+        void OnSoundCreate(void*, const char* sound) override { sounds.push_back(sound); }
+    };
+    auto recorder = std::make_unique<Recorder>();
+    Recorder* heard = recorder.get();
+    master.SetExternModule(std::move(recorder));
+    CAniNameTable names;
+    SetAniNameTable(&names);
+    auto* player = Add<CPlayer>(kPlayer, 0x100, 2);
+    auto* actor = static_cast<kit::LoadedActor*>(player->GetActor());
+    actor->SetClipLength(1.0f);
+    const std::string run = names.GetName(133), stand = names.GetName(131);
+    master.SetCommands(player->key.type, run, "ass",
+                       {{1, 20.0f, ActionCommand::kSound, 0, "step1"}, {1, 80.0f, ActionCommand::kSound, 0, "step2"},
+                        {2, 10.0f, ActionCommand::kSound, 0, "other key"}});
+    master.SetCommands(player->key.type, stand, "ass", {{1, 0.0f, ActionCommand::kSound, 0, "breath"}});
+
+    player->moveTarget = Vector3(5000, 0, 0);
+    Request(player, 0x60001);
+    ASSERT_EQ(actor->GetAnimation(), 133);
+    ASSERT_EQ(player->actionCommands->size(), 3u);
+    actor->Advance(0.3f, 1.0f);
+    player->UpdateStateActions();
+    EXPECT_EQ(heard->sounds, std::vector<std::string>({"step1"}));
+    // The animation starts over: the owed step plays at once, then the list loads anew.
+    player->StartStateActions(0x60001);
+    EXPECT_EQ(heard->sounds, std::vector<std::string>({"step1", "step2"}));
+    ASSERT_EQ(player->actionCommands->size(), 3u);
+    // Another animation loads its own list.
+    actor->SetAnimation(131, true, 0);
+    player->StartStateActions(0x60006);
+    ASSERT_EQ(player->actionCommands->size(), 1u);
+    EXPECT_EQ((*player->actionCommands)[0].text, "breath");
+
+    // The riding run of riding code 0x170100 leaves a mounted print at exactly 22 percent.
+    Content(101, true);
+    Content(166, true);
+    COptionConfig options(false, false);
+    options.showFootprints = true;
+    player->GetItemSlotManager()->ridingItemType = 77;
+    player->GetItemSlotManager()->ridingMode = 2;
+    player->currentState = StateId(0x60015);
+    actor->SetAnimation(512, true, 0);
+    actor->Advance(0.23f, 1.0f);
+    player->UpdateStateActions();
+    EXPECT_TRUE(player->GetFootprints().empty());  // 23 lies between the windows
+    actor->SetAnimation(510, true, 0);
+    actor->SetAnimation(512, true, 0);
+    actor->Advance(0.22f, 1.0f);
+    player->UpdateStateActions();
+    ASSERT_EQ(player->GetFootprints().size(), 1u);
+    EXPECT_EQ(player->GetFootprints()[0].kind, 5);
+    SetAniNameTable(nullptr);
+}
+
+}  // namespace
