@@ -248,6 +248,20 @@ void NetworkSeeds(const fs::path& dir) {
         std::snprintf(label, sizeof label, "chat-%04x", unsigned(op));
         Seed(dir, label, 0xFE, frames);
     }
+    // The statue notices of the occupation war: one statue, three at once with a count above three.
+    {
+        std::vector<uint8_t> one, all;
+        le(one, 10, 4), le(one, 0, 4), le(one, 700, 4);
+        le(all, 0, 1), le(all, 5, 1);
+        for (uint32_t i = 0; i < 3; ++i) le(all, 10 + i, 4), le(all, 0, 4), le(all, 700 + i, 4);
+        for (const auto& [op, body] : {std::pair{uint16_t(0x2222), one}, std::pair{uint16_t(0x2223), all}}) {
+            std::vector<uint8_t> frames;
+            PutFrame(frames, op, body);
+            char label[32];
+            std::snprintf(label, sizeof label, "statue-%04x", unsigned(op));
+            Seed(dir, label, 0xFE, frames);
+        }
+    }
     Seed(dir, "gate-road-chunks", 0x21, road);
     // One valid answer of every map-login step, alone and as the whole road in the game frame.
     const kit::MapLoginScene scene;

@@ -1,4 +1,5 @@
 #include "Actor/SceneGraph.h"
+#include "Interface3/MiniMap/UIMiniMap.h"
 
 #include "Actor/CollisionBase.h"
 #include "Actor/NuvorActor.h"
@@ -28,6 +29,9 @@
 SceneGraphClass* g_pSceneGraph = nullptr;
 
 namespace {
+
+// Kinds of the objects the mini map shows while a skill or an item senses them.
+constexpr int kSkillSensedKind = 49, kItemSensedKind = 76;
 
 bool SwitchOn(int n) {
     CContentsManager* contents = CContentsManager::GetInstance();
@@ -147,6 +151,11 @@ bool SceneGraphClass::InsertEntity(EntityObjectClass* entity) {
     const int kind = entity->key.Kind();
     if (kind == EntityKinds::kPlayer) m_playerKeys.push_back(entity->key);
     if (kind == EntityKinds::kMonster && SwitchOn(78)) m_monsterKeys.push_back(entity->key);
+    // Objects only a skill or an item lets the player sense appear on the mini map.
+    if (CUIMiniMap* miniMap = (kind == kSkillSensedKind || kind == kItemSensedKind) ? FindMiniMap() : nullptr) {
+        if (kind == kSkillSensedKind) miniMap->AddSkillSenseMarker(&entity->key);
+        else miniMap->AddItemSenseMarker(&entity->key);
+    }
     return true;
 }
 
@@ -163,6 +172,10 @@ void SceneGraphClass::ResizeCullingSphere(EntityObjectClass* entity) {
 void SceneGraphClass::RemoveEntity(EntityObjectClass* entity) {
     if (!entity) return;
     const int kind = entity->key.Kind();
+    if (CUIMiniMap* miniMap = (kind == kSkillSensedKind || kind == kItemSensedKind) ? FindMiniMap() : nullptr) {
+        if (kind == kSkillSensedKind) miniMap->RemoveSkillSenseMarker(&entity->key);
+        else miniMap->RemoveItemSenseMarker(&entity->key);
+    }
     if (kind == EntityKinds::kPlayer || kind == EntityKinds::kNpc) {
         auto it = std::find(m_playerKeys.begin(), m_playerKeys.end(), entity->key);
         if (it != m_playerKeys.end()) m_playerKeys.erase(it);

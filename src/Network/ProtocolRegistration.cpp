@@ -7,6 +7,7 @@
 #include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
 #include "Network/ItemProcessProtocols.h"
+#include "Network/MiniMapProtocols.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
 #include "Network/NpcServiceProtocols.h"
@@ -81,6 +82,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterPvPActionProtocols,
         RegisterStatusHudProtocols,
         RegisterNpcServiceProtocols,
+        RegisterMiniMapProtocols,
     };
     return registrars;
 }

@@ -2,7 +2,7 @@
 
 #include "Camera/HCamera.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/MiniMap/MiniMapManager.h"
+#include "Interface3/MiniMap/KavelMapManager.h"
 #include "PathFind/KavelNaviMeshMgr.h"
 #include "PathFind/NaviMeshRegistry.h"
 #include "PathFind/PathFindCommandStateFSM.h"
@@ -44,7 +44,7 @@ void SendPlayerTo(const Vector3& p) {
 
 void SetPathFlags(bool on) {
     if (HCamera* camera = HCamera::GetInstance()) camera->SetPathMove(on);
-    if (MiniMapManager* miniMap = MiniMapManager::GetInstance()) miniMap->SetPathFlag(on);
+    if (auto* miniMap = KavelMiniMap::KavelMapManager::GetInstance()) miniMap->SetPathFlag(on);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "PathFind/PathFindManager.h"
+#include "Interface3/MiniMap/KavelMapManager.h"
 
 #include "EntityManager/NpcInfoManager.h"
 #include "EntityObject/PlayerEntity.h"
@@ -110,13 +111,7 @@ bool PathFindManager::JumpInsteadOfTrip() const {
     return g_DeveloperMode && GetCVarValue("ENTITY_PATH_FIND_JUMP") == 1.0;
 }
 
-bool PathFindManager::JumpToPosition(const Vector3& target) const {
-    if (!g_pPlayerEntity) return false;
-    g_pPlayerEntity->SetPosition(target.x, target.y, target.z);
-    g_pPlayerEntity->SetMoveTarget(target.x, target.y, target.z, 0, 1);
-    SendPositionJump(target.x, target.y, target.z);
-    return true;
-}
+bool PathFindManager::JumpToPosition(const Vector3& target) const { return JumpLocalPlayerTo(target); }
 
 void PathFindManager::QueueGoto(const Vector3& p, int32_t kind, const int* gotoMode) {
     NamedEvent event("Goto");

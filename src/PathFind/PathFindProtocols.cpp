@@ -5,8 +5,20 @@
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindCommander.h"
 #include "PathFind/PathFindManager.h"
+#include "EntityObject/PlayerEntity.h"
 
 #include <cstring>
+#include <optional>
+
+namespace {
+
+struct PendingJump {
+    Vector3 point;
+    float dropLimit;
+};
+std::optional<PendingJump> g_pendingJump;
+
+}  // namespace
 
 int Unflat_NpcJumpPotal(CProtocolData* body) {
     uint8_t result = 0xff;
@@ -27,9 +39,19 @@ void SendPositionJump(float x, float y, float z) {
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kPositionJumpOpcode, block, g_NullNuvorID2);
 }
 
+void RequestPositionJump(const Vector3& point, float dropLimit) {
+    g_pendingJump = PendingJump{point, dropLimit};
+    SendPositionJump(point.x, point.y, point.z);
+}
+
+bool HasPendingPositionJump() { return g_pendingJump.has_value(); }
+
 int Unflat_PositionJump(CProtocolData* body) {
     uint8_t result = 0xff;
+    const std::optional<PendingJump> pending = g_pendingJump;
+    g_pendingJump.reset();
     if (body->ReadU8(&result) != 0 || result != 0) return 0;
+    if (pending && g_pPlayerEntity) g_pPlayerEntity->TryTeleportLocalPlayer(pending->point, int(pending->dropLimit));
     PathFindManager* manager = PathFindManager::GetInstance();
     if (manager && manager->GetMachine()) {
         NamedEvent event("GMTeleport");

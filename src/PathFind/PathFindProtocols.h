@@ -2,6 +2,7 @@
 // The path finder's messages: the jump-portal request (0x1843) and the position jump (0x1B02)
 // with their answers.
 #include "Network/Disposer.h"
+#include "Network/NuvorID.h"
 
 void RegisterPathFindProtocols(CDisposer& core);
 // The answer: u8 result (0 success), then values the player's record keeps. Any failure cancels
@@ -11,5 +12,10 @@ int Unflat_NpcJumpPotal(CProtocolData* body);
 constexpr uint32_t kPositionJumpOpcode = 0x1B02;
 // Sends the player's new position (float x, y, z).
 void SendPositionJump(float x, float y, float z);
-// The answer: u8 result; 0 tells the path finder the jump landed ("GMTeleport").
+// Asks the server to move the local player to point (sent as SendPositionJump does); the player
+// moves, placed on the ground within dropLimit, only when the answer is 0.
+void RequestPositionJump(const Vector3& point, float dropLimit);
+bool HasPendingPositionJump();
+// The answer: u8 result; 0 moves the local player to the pending point and tells the path finder
+// the jump landed ("GMTeleport"); any other answer drops the pending point.
 int Unflat_PositionJump(CProtocolData* body);

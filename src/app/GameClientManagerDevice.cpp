@@ -7,7 +7,7 @@
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/MiniMap/MiniMapManager.h"
+#include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Text/FontClass.h"
 #include "app/base/ConsoleVariables.h"
@@ -46,7 +46,7 @@ bool GameClientManagerClass::IsScreenFadeActive() const {
 }
 
 void GameClientManagerClass::ReleaseDeviceObjects() {
-    if (MiniMapManager* miniMap = MiniMapManager::GetInstance()) miniMap->ReleaseDeviceObjects();
+    KavelMiniMap::KavelMapManager::OnDeviceLost();
     if (FlashTextureRegistry* flash = FlashTextureRegistry::GetInstance()) flash->RecreateAll();
     if (FontClass* fonts = FontClass::GetInstance()) fonts->OnLostDevice();
     if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {
@@ -57,7 +57,7 @@ void GameClientManagerClass::ReleaseDeviceObjects() {
 }
 
 void GameClientManagerClass::RestoreDeviceObjects() {
-    if (MiniMapManager* miniMap = MiniMapManager::GetInstance()) miniMap->RestoreDeviceObjects();
+    KavelMiniMap::KavelMapManager::OnDeviceReset();
     if (FontClass* fonts = FontClass::GetInstance()) fonts->OnResetDevice();
     if (g_pNuvor3D && g_pNuvor3D->GetMainRender()) g_pNuvor3D->GetMainRender()->RestoreDeviceObjects();
     // Without memory the cursor manager stays absent.

@@ -16,6 +16,13 @@ public:
     // The music's volume factor now (1 when no duck runs).
     float GetDuckLevel() const;
     bool IsDucking() const { return m_ducking; }
+    // The switch flag of the mini map's two music buttons.
+    bool GetSwitchFlag() const { return m_switchFlag; }
+    void SetSwitchFlag(bool on) { m_switchFlag = on; }
+    // The region under the local player names a first music.
+    bool CurrentRegionHasBGM1() const;
+    // Each update while the local player stays in one room, the mini map shows that room's picture.
+    void FollowPlayerRoom();
     float GetDuckSeconds() const { return m_duckSeconds; }
     float GetDuckStartLevel() const { return m_startLevel; }
 
@@ -24,4 +31,6 @@ private:
     float m_duckSeconds = 0.0f;
     float m_startLevel = 1.0f;
     double m_elapsed = 0.0;
+    bool m_switchFlag = false;
+    int m_lastRoom = -1;
 };

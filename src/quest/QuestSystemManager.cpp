@@ -40,9 +40,23 @@ void AchieveSystemManager::AddAchievementProgress(int32_t id, const uint8_t* rec
 }
 
 void QuestSystemManager::RefreshNpcQuestMark(CNpc& npc) const {
-    const uint32_t typeWord = npc.key.type;
     int mark = -1;
     uint8_t startable = 0;
+    NpcQuestMark(npc.key.type, mark, startable);
+    npc.SetHasStartableQuest(startable);
+    npc.SetQuestMark(mark);
+}
+
+int QuestSystemManager::GetNpcQuestState(const EntityKey& npc) const {
+    int mark = -1;
+    uint8_t startable = 0;
+    NpcQuestMark(npc.type, mark, startable);
+    return mark == 3 ? 3 : startable ? 1 : 0;
+}
+
+void QuestSystemManager::NpcQuestMark(uint32_t typeWord, int& mark, uint8_t& startable) const {
+    mark = -1;
+    startable = 0;
     for (const auto& [questId, progress] : m_progress) {
         const CQuestInfo* info = m_QuestInfoMap.Find(questId);
         if (info && uint32_t(info->GetCompleteNpcId()) == typeWord) mark = 3;
@@ -51,8 +65,6 @@ void QuestSystemManager::RefreshNpcQuestMark(CNpc& npc) const {
         for (int32_t questId : *offered)
             if (!m_completed.count(questId) && !m_progress.count(questId)) startable = 1;
     if (mark < 0 && startable) mark = 0;
-    npc.SetHasStartableQuest(startable);
-    npc.SetQuestMark(mark);
 }
 
 bool QuestSystemManager::SelectNpcQuest(uint32_t npcTypeWord, int index) {

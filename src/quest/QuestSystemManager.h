@@ -1,6 +1,7 @@
 #pragma once
 // The quest and achievement managers as far as their definitions go: each owns the quest
 // information map of its data file ("\data\quest.bin" kind 1, "\data\questAch.bin" kind 2).
+#include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
 #include "quest/QuestInfo.h"
 
@@ -37,6 +38,9 @@ public:
     // when it offers a quest not yet taken or done (the NPC then has a startable quest), else -1.
     // Answers through the NPC's SetQuestMark.
     void RefreshNpcQuestMark(CNpc& npc) const;
+    // The quest state of a character for the player: 3 a quest in progress ends there, 1 it offers
+    // one to start, 0 none.
+    int GetNpcQuestState(const EntityKey& npc) const;
     // Line index of an NPC's quest menu: shows that quest; false when the NPC has no such line.
     bool SelectNpcQuest(uint32_t npcTypeWord, int index);
     // Adds one selectable row per quest the NPC lists ("[level] name", or "(+n) name" above level
@@ -54,6 +58,7 @@ public:
     int32_t GetQuestBaseValue() const { return m_baseValue; }
 
 private:
+    void NpcQuestMark(uint32_t typeWord, int& mark, uint8_t& startable) const;
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
     std::map<int32_t, uint8_t> m_completed;

@@ -55,7 +55,13 @@ CMinimapRegistTable::CMinimapRegistTable(const std::string& dataDirectory) {
         entry.right = table.GetFloat(i, layout.FieldIndex("Right"));
         entry.top = table.GetFloat(i, layout.FieldIndex("Top"));
         entry.bottom = table.GetFloat(i, layout.FieldIndex("Bottom"));
-        entry.texName = std::string(table.GetText(i, layout.FieldIndex("TexName")));
+        const std::string_view name = table.GetText(i, layout.FieldIndex("TexName"));
+        // The picture is a file of the mini-map folder: a bare name that ends within its field; a
+        // room of no width or height has nothing to show.
+        if (name.empty() || name.size() >= kMinimapTexNameBytes || name.find_first_of("\\/:") != std::string_view::npos ||
+            name == "." || name == ".." || entry.right == entry.left || entry.top == entry.bottom)
+            continue;
+        entry.texName = std::string(name);
         m_entries.try_emplace(entry.roomIndex, std::move(entry));
     }
 }

@@ -46,7 +46,10 @@ struct MinimapRegistEntry {
     std::string texName;
 };
 
-// "MinimapRegistDetail.bin" by room index, read record by record without a service variant.
+// "MinimapRegistDetail.bin" by room index, read record by record without a service variant. A room
+// keeps its first usable row; rows naming no bare file within the 52-byte field, or a rectangle
+// without width or height, are skipped.
+constexpr size_t kMinimapTexNameBytes = 52;
 class CMinimapRegistTable {
 public:
     explicit CMinimapRegistTable(const std::string& dataDirectory);

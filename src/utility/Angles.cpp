@@ -54,3 +54,17 @@ Vector3 DirectionFromAngles(const Vector3& angles) {
     RotateZ(m, angles.z);
     return Vector3(m._31 + m._41, m._32 + m._42, m._33 + m._43);
 }
+
+float GetHeadingAngle(const Vector3* direction) {
+    const double x = direction->x, z = direction->z;
+    const double length = std::sqrt(x * x + z * z);
+    double nx = x, nz = z;
+    if (length != 0.0) {
+        nx = x * (1.0 / length);
+        nz = z * (1.0 / length);
+    }
+    // Only the cosine is rounded to single precision before the arc cosine.
+    const float c = float(nz);
+    const double angle = std::acos(double(c));
+    return float(nx < 0.0 ? -angle : angle);
+}

@@ -19,3 +19,7 @@ void RotateX(gfx::Matrix4& m, float angle);
 void RotateY(gfx::Matrix4& m, float angle);
 // About z: x' = c x - s y, y' = s x + c y.
 void RotateZ(gfx::Matrix4& m, float angle);
+
+// The angle by which a flat picture turns to face a direction on the ground plane (y ignored): 0
+// along +z, +pi/2 along +x, -pi/2 along -x, pi along -z; the zero vector gives pi/2.
+float GetHeadingAngle(const Vector3* direction);

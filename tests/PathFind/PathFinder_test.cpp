@@ -26,6 +26,8 @@
 #include "tables/RuleTableSchemas.h"
 #include "support/TestKit.h"
 
+#include "tables/RegionMgr.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -239,6 +241,7 @@ TEST_F(PathFinderTest, WorldJumpNeedsSixValuesAndSendsThe25ByteRequest) {
     EXPECT_TRUE(Commander().GetQueue().empty());
 
     // A developer's direct jump sends the position; its successful answer is a "GMTeleport".
+    CRegionMgr regions;
     CVariableManagerClass variables;
     variables.SetVariable("ENTITY_PATH_FIND_JUMP", "1");
     g_DeveloperMode = 1;
@@ -259,6 +262,7 @@ TEST_F(PathFinderTest, WorldJumpNeedsSixValuesAndSendsThe25ByteRequest) {
     CProtocolData landedBody = CProtocolData::Wrap(1, landed);
     Unflat_PositionJump(&landedBody);
     EXPECT_TRUE(Commander().GetQueue().empty());
+    EXPECT_FLOAT_EQ(player.GetX(), kTile + 700);  // moved on the server's consent
 }
 
 TEST_F(PathFinderTest, AJumpWaitsAtMostFortySecondsForItsTeleport) {
@@ -447,9 +451,24 @@ TEST_F(PathFinderTest, TheJumpSwitchWorksOnlyInDeveloperBuilds) {
     EXPECT_FLOAT_EQ(player.GetX(), kTile + 1000);
     g_DeveloperMode = 1;
     Commander().Clear();
+    CRegionMgr regions;
     EXPECT_TRUE(manager->GotoPosition(target, 5));
     g_DeveloperMode = 0;
     EXPECT_TRUE(QueueKinds().empty());
+    // The player stays until the server agrees: a refusal leaves it, a 0 moves it.
+    EXPECT_FLOAT_EQ(player.GetX(), kTile + 1000);
+    EXPECT_TRUE(HasPendingPositionJump());
+    const uint8_t refused[1] = {1};
+    CProtocolData refusedBody = CProtocolData::Wrap(1, refused);
+    Unflat_PositionJump(&refusedBody);
+    EXPECT_FALSE(HasPendingPositionJump());
+    EXPECT_FLOAT_EQ(player.GetX(), kTile + 1000);
+    g_DeveloperMode = 1;
+    EXPECT_TRUE(manager->GotoPosition(target, 5));
+    g_DeveloperMode = 0;
+    const uint8_t landed[1] = {0};
+    CProtocolData landedBody = CProtocolData::Wrap(1, landed);
+    Unflat_PositionJump(&landedBody);
     EXPECT_FLOAT_EQ(player.GetX(), kTile + 3000);
 }
 

@@ -44,18 +44,26 @@ TEST(FeatureTables, PenaltyReasonsKeepTheFirstAndListAll) {
 
 TEST(FeatureTables, MinimapRoomsByIndex) {
     kit::TempDataRoot root;
-    kit::RecordFileBuilder(MinimapRegistDetailTableLayout())
-        .Add().Set("Room Index", 5).SetFloat("Left", 1.5f).SetFloat("Bottom", -2.0f).Set("TexName", "room5.dds")
-        .Add().Set("Room Index", 5).Set("TexName", "later.dds")
-        .Add().Set("Room Index", 1)
-        .WriteTo(root, "data/MinimapRegistDetail.bin");
+    // 72-byte rows written by hand: i32 Room Index, f32 Left, Right, Top, Bottom, TexName in 52 bytes.
+    kit::LeBytes rows(72 * 6);
+    auto row = [&](size_t i, int32_t room, float l, float r, float t, float b, const std::string& name) {
+        rows.At(72 * i).I32(room).F32(l).F32(r).F32(t).F32(b).Text(name, 52);
+    };
+    row(0, 5, 1.5f, 9.0f, 4.0f, -2.0f, "room5.dds");
+    row(1, 5, 0.0f, 1.0f, 1.0f, 0.0f, "later.dds");       // the room keeps its first row
+    row(2, 1, 0.0f, 1.0f, 1.0f, 0.0f, "..\\up.dds");      // not a bare file name
+    row(3, 2, 0.0f, 1.0f, 1.0f, 0.0f, "");                // no name
+    row(4, 3, 2.0f, 2.0f, 1.0f, 0.0f, "flat.dds");        // no width
+    row(5, 4, 0.0f, 1.0f, 1.0f, 0.0f, std::string(52, 'x'));  // no end within the field
+    root.WriteFile("data/MinimapRegistDetail.bin", rows.Str());
     CMinimapRegistTable table(root.Path() + "\\data");
-    ASSERT_EQ(table.Entries().size(), 2u);
+    ASSERT_EQ(table.Entries().size(), 1u);
     const MinimapRegistEntry& room = table.Entries().at(5);
     EXPECT_FLOAT_EQ(room.left, 1.5f);
+    EXPECT_FLOAT_EQ(room.right, 9.0f);
+    EXPECT_FLOAT_EQ(room.top, 4.0f);
     EXPECT_FLOAT_EQ(room.bottom, -2.0f);
     EXPECT_EQ(room.texName, "room5.dds");
-    EXPECT_EQ(table.Entries().begin()->first, 1);
 }
 
 TEST(FeatureTables, BankCostsByPosition) {

@@ -2,7 +2,8 @@
 // GAME/<folder>/<name>.dds, 32-bit with its full mip chain, as the engine's texture loader reads them.
 // A one-colour picture is a text file <name>.<ext>.solid holding "WIDTH HEIGHT RED GREEN BLUE": with
 // ext "qtx" it becomes GAME/<folder>/<name>.qtx (the DDS bytes, which the qtx reader takes), with
-// "emp" the image map GAME/<folder>/<name>.emp (the loading screens' tiles).
+// "emp" the image map GAME/<folder>/<name>.emp (the loading screens' tiles). A sixth word "targa"
+// makes a qtx one an interface image (the Targa form below) in place of the DDS bytes.
 // A <name>.qtx.ppm becomes the interface image GAME/<folder>/<name>.qtx: three stamp bytes, then an
 // uncompressed 32-bit Targa file, bottom row first.
 // A <name>.qtx.glyphs holding "HEIGHT WIDTH..." becomes a bitmap-font interface image of that
@@ -74,12 +75,18 @@ bool ReadPlainPpm(const fs::path& path, gfx::ImageData& image, std::string& erro
     return true;
 }
 
-bool ReadSolid(const fs::path& path, gfx::ImageData& image, std::string& error) {
+bool ReadSolid(const fs::path& path, gfx::ImageData& image, std::string& error, bool& targa) {
     std::ifstream in(path);
     long width = 0, height = 0, rgb[3] = {};
     if (!NextNumber(in, width) || !NextNumber(in, height) || !NextNumber(in, rgb[0]) || !NextNumber(in, rgb[1]) ||
         !NextNumber(in, rgb[2]) || width <= 0 || height <= 0 || width > 4096 || height > 4096) {
         error = "expected WIDTH HEIGHT RED GREEN BLUE";
+        return false;
+    }
+    std::string form;
+    targa = (in >> form) && form == "targa";
+    if (!form.empty() && !targa) {
+        error = "the only word after the colour is \"targa\"";
         return false;
     }
     for (long c : rgb)
@@ -205,8 +212,9 @@ int main(int argc, char** argv) {
         }
         gfx::ImageData image;
         std::string error;
+        bool targa = false;
         const bool read = glyphs  ? ReadGlyphs(entry.path(), image, error)
-                          : solid ? ReadSolid(entry.path(), image, error)
+                          : solid ? ReadSolid(entry.path(), image, error, targa)
                                   : ReadPlainPpm(entry.path(), image, error);
         if (!read) {
             std::fprintf(stderr, "kavel-maketex: %s: %s\n", entry.path().c_str(), error.c_str());
@@ -219,6 +227,8 @@ int main(int argc, char** argv) {
         if (solid) {
             if (kind == ".emp") {
                 dds = WriteEmp(image);
+            } else if (targa) {
+                dds = TargaQtx(image);
             } else {
                 gfx::BuildMipChain(image);
                 dds = gfx::WriteDds(image);

@@ -13,6 +13,7 @@
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Skill/SkillData.h"
 #include "Text/FontClass.h"
+#include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
 
@@ -142,11 +143,24 @@ ResHandle CUITextureMgr::LoadTexture(std::string& path, int loadKind) {
 
 void CUITextureMgr::RegisterImage(int id, const ResHandle& handle) { emplace(id, handle); }
 
-gfx::Texture* CUITextureMgr::TextureOfHandle(const ResHandle& handle) {
+NuvorTexture2* CUITextureMgr::EngineTextureOfHandle(const ResHandle& handle) {
     if (handle.IsNull() || handle.Category() != rescat::Texture) return nullptr;
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     NuvorBaseResource* resource = resources ? resources->GetResource(handle) : nullptr;
-    return resource ? static_cast<NuvorTexture2*>(resource)->GetTexture() : nullptr;
+    return static_cast<NuvorTexture2*>(resource);
+}
+
+gfx::Texture* CUITextureMgr::TextureOfHandle(const ResHandle& handle) {
+    NuvorTexture2* texture = EngineTextureOfHandle(handle);
+    return texture ? texture->GetTexture() : nullptr;
+}
+
+ResHandle CUITextureMgr::GetTextureHandleIfFileExists(const std::string& name, const std::string& folder) {
+    CTamFileSystem* files = CTamFileSystem::GetInstance();
+    if (name.empty() || !files || !g_pNuvor3D) return ResHandle::Null();
+    std::string path = std::string(g_pNuvor3D->GetRootPath()) + folder + name;
+    if (files->GetFileSize(path.c_str()) <= 0) return ResHandle::Null();
+    return LoadTexture(path, kTextureLoadKind);
 }
 
 gfx::Texture* CUITextureMgr::GetImageTexture(int id) const { return TextureOfHandle(GetImageRef(id)); }

@@ -13,6 +13,8 @@ namespace gfx { class Texture; }
 #include <string>
 #include <vector>
 
+class NuvorTexture2;
+
 // Keeps a window off the screen edges: within 10 pixels of an edge it snaps onto it.
 void SnapToScreenEdges(int& x, int& y, int width, int height);
 
@@ -54,6 +56,11 @@ public:
     gfx::Texture* GetSkillSmallAffectIconTexture(int skill) const { return TextureOf(m_skillSmallAffectIcons, skill); }
     gfx::Texture* GetSkillLargeIconTexture(int skill) const { return TextureOf(m_skillLargeIcons, skill); }
 
+    // The handle of data root + folder + name; the null handle for an empty name or a file the
+    // packed file system lacks.
+    static ResHandle GetTextureHandleIfFileExists(const std::string& name, const std::string& folder);
+    // The engine texture of a texture handle (loaded on first use); null as TextureOfHandle.
+    static NuvorTexture2* EngineTextureOfHandle(const ResHandle& handle);
     // The device texture of a texture handle; null for the null handle or a file that does not load.
     static gfx::Texture* TextureOfHandle(const ResHandle& handle);
 

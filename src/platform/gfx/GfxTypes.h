@@ -30,6 +30,7 @@ inline bool Succeeded(Result r) { return r >= 0; }
 namespace fmt {
 constexpr uint32_t Unknown = 0, R8G8B8 = 20, A8R8G8B8 = 21, X8R8G8B8 = 22, R5G6B5 = 23, X1R5G5B5 = 24,
                    A1R5G5B5 = 25, A4R4G4B4 = 26, R3G3B2 = 27, A8 = 28, A8R3G3B2 = 29, X4R4G4B4 = 30,
+                   A8B8G8R8 = 32, X8B8G8R8 = 33,
                    D16 = 80, D24S8 = 75, D24X8 = 77, Index16 = 101, Index32 = 102;
 constexpr uint32_t FourCC(char a, char b, char c, char d) {
     return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 | uint32_t(uint8_t(d)) << 24;

@@ -9,7 +9,7 @@ namespace gfx {
 
 uint32_t fmt::BytesPerPixel(uint32_t format) {
     switch (format) {
-    case A8R8G8B8: case X8R8G8B8: return 4;
+    case A8R8G8B8: case X8R8G8B8: case A8B8G8R8: case X8B8G8R8: return 4;
     case R8G8B8: return 3;
     case R5G6B5: case X1R5G5B5: case A1R5G5B5: case A4R4G4B4: case X4R4G4B4: case A8R3G3B2: case D16: return 2;
     case R3G3B2: case A8: return 1;

@@ -580,6 +580,20 @@ Result CreateTextureFromFileEx(RenderDevice& device, const char* path, uint32_t 
                                            usage, format, pool, out);
 }
 
+Result CreateTexture(RenderDevice& device, uint32_t width, uint32_t height, uint32_t mipLevels, uint32_t usage,
+                     uint32_t format, uint32_t pool, Texture** out) {
+    const DeviceSettings& settings = device.GetDeviceSettings();
+    const auto holds = [&](uint32_t f) {
+        return device.CheckDeviceFormat(0, settings.deviceType, settings.adapterFormat, usage & usage::RenderTarget,
+                                        rtype::Texture, f);
+    };
+    if (!holds(format)) {
+        if (format == fmt::A8B8G8R8) format = fmt::A8R8G8B8;
+        else if (format == fmt::X8B8G8R8) format = fmt::X8R8G8B8;
+    }
+    return device.CreateTexture(width, height, mipLevels, usage, format, pool, out);
+}
+
 Result CreateTextureFromFile(RenderDevice& device, const char* path, Texture** out) {
     return CreateTextureFromFileEx(device, path, kLoaderDefault, kLoaderDefault, kLoaderDefault, 0, fmt::Unknown,
                                    pool::Managed, out);

@@ -203,8 +203,8 @@ bool NuvorTexture2::CreateEmpty(int32_t width, int32_t height, int32_t mipLevels
     if (!device || width <= 0 || height <= 0 || mipLevels < 0) return false;
     ReleaseTexture();
     gfx::Texture* texture = nullptr;
-    if (gfx::Failed(device->CreateTexture(uint32_t(width), uint32_t(height), uint32_t(mipLevels), 0, deviceFormat,
-                                          gfx::pool::Managed, &texture)))
+    if (gfx::Failed(gfx::CreateTexture(*device, uint32_t(width), uint32_t(height), uint32_t(mipLevels), 0,
+                                       deviceFormat, gfx::pool::Managed, &texture)))
         return false;
     m_texture = texture;
     m_level = mipLevels;

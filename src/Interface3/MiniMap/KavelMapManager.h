@@ -1,0 +1,169 @@
+#pragma once
+// The mini map's picture: the ground images around the local player composed into a 512 x 512
+// layer (quarter images of 65536 world units as 128 x 128 pixels, or a room's own picture), cut to
+// the round view at the current zoom, the pulsing position marks, the zoom settings and the
+// conversions between world positions and mini-map pixels. The layers live on the render device
+// and go with every reset. One instance; the mini map window makes it.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
+#include "Network/NuvorID.h"
+#include "app/base/Singleton.h"
+#include "utility/UITextureHelper.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KavelMiniMap {
+
+using KavelTexHelper::FloatRect;
+
+enum _PostionMarkType { kMarkClicked = 3, kMarkBlue = 4, kMarkGreen = 5, kMarkCyan = 6 };
+
+struct CPosMarkColor {
+    uint32_t ring = 0;
+    uint32_t second = 0;
+};
+
+struct QuarterRecord {
+    std::string imageName;
+    ResHandle texture;
+    float left = 0, right = 0, top = 0, bottom = 0;
+    bool loaded = false;
+};
+
+struct RoomPictureRecord {
+    ResHandle texture;
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+struct PositionMark {
+    int reserved = 0;
+    int markType = 0;
+    Vector3 position;
+    std::string label;
+    float duration = 0;  // 0 or less: never expires
+    float elapsed = 0;
+};
+
+// Mini-map settings (group 283 of the reserved definitions).
+struct MapSettings {
+    float miniMapRadius = 64.0f;
+    float maxZoom = 2.0f;
+    float zoomSteps = 5.0f;
+    int startStep = 0;
+    bool fixedView = false;
+    float minZoom = 1.0f;
+    float zoomStep = 0.2f;
+    float zoom = 1.0f;
+};
+
+class KavelMapManager : public Singleton<KavelMapManager> {
+public:
+    static constexpr float kQuarterSize = 65536.0f;
+    static constexpr int kQuarterPixels = 128;
+    static constexpr int kLayerPixels = 512;
+    static constexpr int kViewRadius = 64;
+    static constexpr int kPulseRadius = 10;
+    static constexpr int kLayerFormat = 32;  // A8B8G8R8 as the device makes it
+    static constexpr int kFirstQuarter = -4, kLastQuarter = 31;
+    static constexpr int kSettingsGroup = 283;
+    static constexpr uint32_t kMarkDotColour = 0xFF00FFFFu;
+
+    KavelMapManager();
+    virtual ~KavelMapManager();
+
+    void CreateLayers();
+    void ReleaseLayers();
+    static void OnDeviceLost();
+    static void OnDeviceReset();
+
+    void SelectRoomPicture(int roomId);
+    const RoomPictureRecord* FindRoomPicture(int roomId) const;
+    const QuarterRecord* FindQuarter(int qx, int qy) const;
+    static int32_t QuarterKey(int qx, int qy) { return int32_t(uint32_t(qx) << 16 | (uint32_t(qy) & 0xFFFFu)); }
+    void AddPositionMark(int markType, const Vector3& position, const std::string& label, float duration);
+    const std::vector<PositionMark>& GetPositionMarks() const { return m_marks; }
+    static std::string GetRegionName();
+    void SetDebugRect(float l, float t, float r, float b);
+    void PrintDebugRect() const;
+
+    // Loads the images of map tile (tx, ty) into its sixteen quarters; always true.
+    bool LoadTileImages(int tx, int ty);
+    void UpdatePositionMarks(float dt);
+    void RenderMiniMapLayers(const Vector3& position);
+    void DrawPositionMarks();
+    void RenderQuarters(const Vector3& position, float r);
+    void RenderRoomPicture(const Vector3& position, int roomId, float r);
+    // Clears the pixels of rect farther than 64 / zoom from (cx - 1.5, cy - 1.5).
+    void CutToCircle(float cx, float cy, KavelTexHelper::CNuvorTextureNew* layer, const FloatRect& rect);
+
+    // ---- the module's operations on the one instance (nothing without it) ----
+    static void Update(const float* playerPosition, float dt);
+    static void DrawMap(int x, int y);
+    static float ZoomIn();
+    static float ZoomOut();
+    static float GetZoom();
+    static float GetMinZoom();
+    static float GetMaxZoom();
+    static bool IsInViewRect(const FloatRect& rect, const Vector3& position);
+    static void ViewToMiniMapPixel(const FloatRect& rect, const Vector3& position, int* px, int* py);
+    static bool WorldToMiniMap(const Vector3& position, int* px, int* py);
+    static bool MiniMapToWorld(float px, float py, Vector3& out);
+    static void DrawPlayerArrow(int x, int y, const ResHandle& handle);
+    static bool MarkClickedPoint(int mouseX, int mouseY, const FloatRect& box);
+    static bool MoveToClickedPoint(int mouseX, int mouseY, const FloatRect& box);
+
+    static bool ClampRectInto(const FloatRect& outer, const FloatRect& inner, FloatRect& out);
+    // circle: radius, x, z; rect: x0, x1, z0, z1.
+    static bool CircleIntersectsRect(float radius, float x, float z, const FloatRect& rect);
+
+    // The module's settings (shared with the window); reset for a new instance.
+    static MapSettings& Settings();
+    // Reads group 283 into the settings, then derives the zoom range and the starting zoom.
+    static void ApplySettings(MapSettings& settings);
+
+    const FloatRect& GetViewRect() const { return m_viewRect; }
+    const FloatRect& GetSourceRect() const { return m_sourceRect; }
+    int GetSelectedRoom() const { return m_selectedRoom; }
+    size_t GetQuarterCount() const { return m_tiles.size(); }
+    size_t GetRoomPictureCount() const { return m_roomPictures.size(); }
+    KavelTexHelper::CNuvorTextureNew* GetMarkLayer() const { return m_markLayer; }
+    KavelTexHelper::CNuvorTextureNew* GetTileLayer() const { return m_tileLayer; }
+    KavelTexHelper::CNuvorTextureNew* GetPictureLayer() const { return m_pictureLayer; }
+    const ResHandle& GetAutoDotTexture() const { return m_autoDotTexture; }
+    const std::map<int, CPosMarkColor>& GetMarkColors() const { return m_markColors; }
+    // On while the path finder walks a planned path: the world map draws it.
+    bool GetPathFlag() const { return m_routeActive; }
+    void SetPathFlag(bool on) { m_routeActive = on; }
+
+private:
+    void BuildQuarterTable();
+    void LoadRoomPictures();
+
+    std::map<int, CPosMarkColor> m_markColors;
+    int m_selectedRoom = -1;
+    std::vector<PositionMark> m_marks;
+    KavelTexHelper::CNuvorTextureNew* m_markLayer = nullptr;
+    KavelTexHelper::CNuvorTextureNew* m_tileLayer = nullptr;
+    KavelTexHelper::CNuvorTextureNew* m_pictureLayer = nullptr;
+    KavelTexHelper::CNuvorTextureNew* m_routeLayer = nullptr;  // never made; only released
+    std::map<int32_t, QuarterRecord> m_tiles;
+    std::map<int, RoomPictureRecord> m_roomPictures;
+    std::string m_regionName;
+    ResHandle m_noImageTexture;
+    ResHandle m_autoDotTexture;
+    FloatRect m_viewRect;
+    FloatRect m_sourceRect;
+    float m_debugRect[4] = {};
+    bool m_debugRectSet = false;
+    bool m_routeActive = false;
+};
+
+}  // namespace KavelMiniMap
+
+// Moves the local player to a point at once through the position jump (0x1B02): the request goes
+// out now and the player moves when the server answers 0. False without the region grid or a local
+// player.
+bool JumpLocalPlayerTo(const Vector3& point);

@@ -1,0 +1,778 @@
+#include "Interface3/MiniMap/UIMiniMap.h"
+
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/GameDocFrame.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlImage.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
+#include "Interface3/MiniMap/KavelMapManager.h"
+#include "PathFind/PathFindManager.h"
+#include "Skill/PartyMgr.h"
+#include "quest/QuestSystemManager.h"
+#include "Skill/SkillData.h"
+#include "app/ServerTime.h"
+#include "effectengine/BgmMgr.h"
+#include "tables/RegionMgr.h"
+#include "tables/RegionTable.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+using KavelMiniMap::KavelMapManager;
+using KavelMiniMap::MiniMapNpcInfoStruct;
+using KavelMiniMap::MiniMapStatueInfoStruct;
+
+namespace {
+
+const char* const kControlNames[CUIMiniMap::kControlCount] = {
+    "CO_TITLEBAR", "CO_REGION_TEXTBOX", "CO_WORLDMAP_BTN", "CO_ZOOM_IN_BTN", "CO_ZOOM_OUT_BTN", "CO_ARROW_IMG1",
+    "CO_ARROW_IMG2", "CO_RENDER_BOX", "CO_PEACE_RGNSIGNBTN", "CO_PARTYMEMBER_1", "CO_PARTYMEMBER_2",
+    "CO_PARTYMEMBER_3", "CO_PARTYMEMBER_4", "CO_PARTYMEMBER_5", "CO_COMBAT_RGNSIGNBTN", "CO_PLAYERSHOW1",
+    "CO_PLAYERSHOW2", "CO_NORMALNPC_BTN", "CO_QUESTNPC_BTN", "CO_TEXTBOX", "CO_MAGICBOX_BTN", "CO_BACCARAT_BTN",
+    "CO_EVENTEVENT_BTN", "CO_PRISON_BTN", "CO_DIRIMG", "CO_MALLEVENT_BTN", "CO_DIRIMG2", "CO_BTN_G", "CO_BTN_H",
+    "CO_TUTORIAL_ARROW", "CO_WARNING", "CO_VS", "CO_WINNER", "CO_LOSER", "CO_RADAR_1", "CO_RADAR_2", "CO_RADAR_3",
+    "CO_RADAR_4", "CO_RADAR_5", "CO_RADAR_6", "CO_RADAR_7", "CO_RADAR_8", "CO_RADAR_9", "CO_RADAR_10", "CO_RADAR_11",
+    "CO_RADAR_12", "CO_RADAR_13", "CO_RADAR_14", "CO_RADAR_15", "CO_RADAR_16", "CO_RADAR_17", "CO_RADAR_18",
+    "CO_RADAR_19", "CO_RADAR_20", "CO_RADAR_21", "CO_RADAR_22", "CO_RADAR_23", "CO_RADAR_24", "CO_RADAR_25",
+    "CO_GAMETIME_TEXT"};
+
+constexpr int kSenseContent = 35, kWarMapContent = 106, kNoticeBarContent = 117, kBaccaratContent = 30,
+              kPrisonContent = 196, kOldPrisonContent = 64, kMusicContent = 1;
+constexpr int kSkillSenseKind = 49, kItemSenseKind = 76;
+constexpr uint16_t kSenseSkill = 1088;
+constexpr int kGameTimeText = 2006106, kServerTimeTip = 2006107, kLocalTimeTip = 2006108, kMusicTitleText = 5611,
+              kNotPeaceText = 13024, kBaccaratQuestion = 13066;
+
+bool DeviceLost() { return g_pNuvorDevice && g_pNuvorDevice->IsDeviceLost(); }
+
+Vector3 PlayerPosition() {
+    return g_pPlayerEntity ? Vector3(g_pPlayerEntity->GetX(), g_pPlayerEntity->GetY(), g_pPlayerEntity->GetZ())
+                           : Vector3();
+}
+
+bool OnPeaceGround() {
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+    if (!g_pPlayerEntity || !terrain) return false;
+    const Vector3 p = PlayerPosition();
+    return terrain->GetAttribute(1, p.x, p.y, p.z);
+}
+
+bool UnderCursor(const CUIControlBase* control) {
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    return control && control->HitTest(x, y);
+}
+
+MainInterfaceClass* MainInterface() { return g_pGameDocFrame ? g_pGameDocFrame->GetMainInterface() : nullptr; }
+
+float Distance(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+void KavelUIHelper::UIHelperEntity::Draw() {
+    CUIControlBase* control = GetControl();
+    if (control && control->IsVisible()) control->Show();
+}
+
+CUIControlBase* MiniMapNpcInfoStruct::GetControl() { return control; }
+
+MiniMapStatueInfoStruct::MiniMapStatueInfoStruct(const StatueInfo& statue, int mapNumber)
+    : m_statue(statue), m_mapNumber(mapNumber) {
+    m_statue.valid = 0;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) {
+        NuvorException(10, "UIMgr Create Not Yet!", "no function info", "Interface3\\UIMiniMapDefine", 72);
+        return;
+    }
+    // The flag pictures are templates of the guild-war map window; without them the statue has none.
+    if (!ui->FindWindowById(CUIMiniMap::kWarMapWindow))
+        NuvorException(10, "CUIWorldMap_GuildWar Create Not Yet!", "no function info", "Interface3\\UIMiniMapDefine", 78);
+}
+
+MiniMapStatueInfoStruct::~MiniMapStatueInfoStruct() {
+    delete m_ownGuildImage;
+    delete m_alliedGuildImage;
+    delete m_noOwnerImage;
+    delete m_otherGuildImage;
+}
+
+CUIControlBase* MiniMapStatueInfoStruct::GetControl() { return m_current; }
+
+void MiniMapStatueInfoStruct::SetOwnerGuild(int guildId) {
+    if (guildId == m_ownerGuild) return;
+    m_ownerGuild = guildId;
+    m_current = guildId != 0 ? m_otherGuildImage : m_noOwnerImage;
+}
+
+void MiniMapStatueInfoStruct::PlaceAt(int x, int y) {
+    if (!m_current) return;
+    m_current->SetPosition(x - m_current->GetWidth() / 2, y - m_current->GetHeight() / 2);
+    m_current->SetVisible(true);
+}
+
+void MiniMapStatueInfoStruct::Hide() {
+    if (m_current) m_current->SetVisible(false);
+}
+
+CUIMiniMap* FindMiniMap() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIMiniMap*>(ui->FindWindowById(CUIMiniMap::kWindowId)) : nullptr;
+}
+
+CUIMiniMap::CUIMiniMap(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    if (!KavelMapManager::GetInstance()) new KavelMapManager();
+    LoadLayout("MiniMap.ui");
+    RegisterControlNames();
+    UpdateChildPositions();
+    // A layout with another number of controls leaves the window created but never open.
+    if (GetControlCount() != size_t(kControlCount)) SetOpenable(false);
+    ShowControl(kZoomOutButton, KavelMapManager::GetZoom() != KavelMapManager::GetMinZoom());
+    std::string arrow = std::string(g_pNuvor3D ? g_pNuvor3D->GetRootPath() : "") +
+                        "\\bitmaps\\interface4\\WorldMap\\WorldMap_Arrow.qtx";
+    m_targetArrowImage = CUITextureMgr::LoadTexture(arrow, CUITextureMgr::kTextureLoadKind);
+    ShowControl(kEventButton, false);
+    ShowControl(kMallButton, false);
+    if (!hud::ContentOn(kPrisonContent) && !hud::ContentOn(kOldPrisonContent)) ShowControl(kPrisonButton, false);
+    if (hud::ContentOn(kNoticeBarContent)) {
+        HideEventButton();
+        HideMallButton();
+        ShowControl(kBaccaratButton, false);
+    }
+    for (int index : {int(kGuildArrow), int(kAlertArrow), int(kGuildMarkButton), int(kAlertMarkButton)})
+        if (CUIControlBase* control = GetControl(index)) control->SetVisible(false);
+}
+
+CUIMiniMap::~CUIMiniMap() {
+    ClearNpcMarkers();
+    ClearStatueMarkers();
+    ClearAllyMarkers();
+    ClearSkillSenseMarkers();
+    ClearItemSenseMarkers();
+    delete m_warMapMarks[0];
+    delete m_warMapMarks[1];
+    delete KavelMapManager::GetInstance();
+}
+
+void CUIMiniMap::RegisterControlNames() {
+    m_names.clear();
+    for (int i = 0; i < kControlCount; ++i) m_names[kControlNames[i]] = i;
+}
+
+int CUIMiniMap::GetControlIndexByName(std::string name) {
+    auto at = m_names.find(name);
+    return at == m_names.end() ? 0 : at->second;
+}
+
+CUIControlButton* CUIMiniMap::Button(int index) const { return dynamic_cast<CUIControlButton*>(GetControl(index)); }
+
+void CUIMiniMap::ShowControl(int index, bool on) {
+    if (CUIControlBase* control = GetControl(index)) {
+        control->SetEnabled(on);
+        control->SetVisible(on);
+    }
+}
+
+CUIControlButton* CUIMiniMap::CloneButton(int index) const {
+    CUIControlButton* templ = Button(index);
+    return templ ? CUIControlButton::Clone(*templ) : nullptr;
+}
+
+bool CUIMiniMap::PlaceOnMap(CUIControlBase* control, const Vector3& position) {
+    if (!control) return false;
+    CUIControlBase* box = GetControl(kRenderBox);
+    int px = 0, py = 0;
+    if (!box || !KavelMapManager::WorldToMiniMap(position, &px, &py)) {
+        control->SetVisible(false);
+        return false;
+    }
+    control->SetPosition(box->GetX() + px - control->GetWidth() / 2, box->GetY() + py - control->GetHeight() / 2);
+    control->SetVisible(true);
+    return true;
+}
+
+void CUIMiniMap::SetRect(int x, int y, int width, int height) {
+    SetRectAndAnchor(x, y, width, height, true);
+    UpdateChildPositions();
+}
+
+bool CUIMiniMap::HitTest() {
+    for (int index : {int(kFlagOffButton), int(kFlagOnButton), int(kEventButton), int(kMallButton), int(kPrisonButton)})
+        if (CUIControlBase* control = GetControl(index); control && UnderCursor(control)) return true;
+    if (CUIControlBase* baccarat = GetControl(kBaccaratButton); baccarat && baccarat->IsVisible() && UnderCursor(baccarat))
+        return true;
+    return IsMouseInRect();
+}
+
+// ---------------------------------------------------------------- buttons
+
+void CUIMiniMap::ShowEventButton() {
+    if (hud::ContentOn(kNoticeBarContent)) m_eventNotice = true;
+    else ShowControl(kEventButton, true);
+}
+
+void CUIMiniMap::HideEventButton() {
+    ShowControl(kEventButton, false);
+    m_eventNotice = false;
+}
+
+void CUIMiniMap::ShowMallButton() {
+    if (hud::ContentOn(kNoticeBarContent)) m_mallNotice = true;
+    else ShowControl(kMallButton, true);
+}
+
+void CUIMiniMap::HideMallButton() {
+    ShowControl(kMallButton, false);
+    m_mallNotice = false;
+}
+
+void CUIMiniMap::SetMusicRegionTitle(int regionId) {
+    CRegionTable* table = GetRegionTable();
+    const RegionRecord* region = table ? table->GetRegion(regionId) : nullptr;
+    if (!region) return;
+    m_musicRegionTitle = !region->koreanName.empty() ? region->koreanName : hud::GameText(kMusicTitleText);
+}
+
+bool CUIMiniMap::GetMusicFlag() {
+    CBgmMgr* music = CBgmMgr::GetInstance();
+    return music && music->GetSwitchFlag();
+}
+
+void CUIMiniMap::SetMusicFlag(bool on) {
+    CBgmMgr* music = CBgmMgr::GetInstance();
+    if (!hud::ContentOn(kMusicContent) || !music) return;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const bool tutorialRoom = regions && g_pPlayerEntity && regions->GetRoom191To194Group(PlayerPosition()) != 0;
+    if (music->CurrentRegionHasBGM1() || tutorialRoom) music->SetSwitchFlag(on);
+}
+
+void CUIMiniMap::ToggleOrOpen(int id) {
+    if (!m_manager || !m_manager->FindWindowById(id)) return;
+    if (m_manager->IsWindowOpen(id)) m_manager->CloseWindow(id);
+    else m_manager->OpenWindow(id, 0);
+}
+
+void CUIMiniMap::EnterBaccarat() {
+    hud::PlayUiSound("MiniCardGame\\b_click_01.wav");
+    if (!hud::ContentOn(kBaccaratContent)) return;
+    if (!OnPeaceGround()) {
+        hud::ChatLine(hud::GameText(kNotPeaceText), 6);
+        return;
+    }
+    MainInterfaceClass* main = MainInterface();
+    if (!main) return;
+    auto* dialog = new CUIChildDlg(kBaccaratDialogId, 100, 100, 100, 100, hud::GameText(kBaccaratQuestion), 0.0f, true,
+                                   true, false, false, 0, false, 0);
+    dialog->CenterAtTop();
+    main->SetPendingDialog(dialog);  // an earlier question goes
+}
+
+void CUIMiniMap::OnBaccaratConfirmOk() {
+    if (m_manager && m_manager->FindWindowById(240)) m_manager->OpenWindow(240, 0);
+    CloseBaccaratConfirm();
+}
+
+void CUIMiniMap::CloseBaccaratConfirm() {
+    if (MainInterfaceClass* main = MainInterface()) main->SetPendingDialog(nullptr);
+}
+
+// ---------------------------------------------------------------- input
+
+bool CUIMiniMap::OnLButtonDown() {
+    if (!HitTest()) return false;
+    for (size_t i = 0; i < GetControlCount(); ++i)
+        if (GetControl(int(i))->OnLButtonDown()) return true;
+    return false;
+}
+
+bool CUIMiniMap::OnLButtonUp() {
+    if (!HitTest()) return false;
+    int taken = -1;
+    for (size_t i = 0; i < GetControlCount() && taken < 0; ++i)
+        if (GetControl(int(i))->OnLButtonUp()) taken = int(i);
+    if (taken < 0) return false;
+    switch (taken) {
+    case kZoomInButton: case kZoomOutButton: case kRenderBox: case kEventButton: case kPrisonButton: case kMallButton:
+        hud::PlayUiSound("click.wav");
+        break;
+    default: break;
+    }
+    switch (taken) {
+    case kWorldMapButton: {
+        int window = kWorldMapWindow;
+        if (hud::ContentOn(kWarMapContent)) {
+            if (!g_pPlayerEntity) return true;
+            CRegionMgr* regions = CRegionMgr::GetInstance();
+            const Vector3 p = PlayerPosition();
+            if (regions && regions->IsInOccupationWarArea(p)) {
+                window = kWarMapWindow;
+            } else if (regions) {
+                const int group = regions->GetRoom191To194Group(p);
+                if (group == 1) window = kTutorialMapWindow;
+                else if (group == 2) window = kSecondTutorialMapWindow;
+            }
+        }
+        ToggleOrOpen(window);
+        break;
+    }
+    case kZoomInButton:
+        if (KavelMapManager::ZoomIn() >= KavelMapManager::GetMaxZoom()) ShowControl(kZoomInButton, false);
+        ShowControl(kZoomOutButton, true);
+        break;
+    case kZoomOutButton:
+        if (KavelMapManager::GetMinZoom() >= KavelMapManager::ZoomOut()) ShowControl(kZoomOutButton, false);
+        ShowControl(kZoomInButton, true);
+        break;
+    case kRenderBox: {
+        CUIControlBase* box = GetControl(kRenderBox);
+        int x = 0, y = 0;
+        CUIControlBase::CursorPos(x, y);
+        KavelMapManager::MarkClickedPoint(x, y, KavelTexHelper::FloatRect{float(box->GetX()), float(box->GetX() + box->GetWidth()),
+                                                                         float(box->GetY()), float(box->GetY() + box->GetHeight())});
+        break;
+    }
+    case kFlagOffButton: SetMusicFlag(false); break;
+    case kFlagOnButton: SetMusicFlag(true); break;
+    case kBaccaratButton:
+        if (!hud::ContentOn(kNoticeBarContent)) EnterBaccarat();
+        break;
+    case kEventButton: ToggleOrOpen(kEventWindow); break;
+    case kPrisonButton:
+        if (hud::ContentOn(kPrisonContent)) ToggleOrOpen(kPrisonWindow);
+        else if (hud::ContentOn(kOldPrisonContent)) ToggleOrOpen(kOldPrisonWindow);
+        break;
+    case kMallButton: ToggleOrOpen(kMallWindow); break;
+    default: break;
+    }
+    return true;
+}
+
+bool CUIMiniMap::OnLButtonDblClk() {
+    if (!IsMouseInRect()) return false;
+    for (size_t i = 0; i < GetControlCount(); ++i) {
+        if (!GetControl(int(i))->OnLButtonDblClk()) continue;
+        if (int(i) == kRenderBox) {
+            CUIControlBase* box = GetControl(kRenderBox);
+            int x = 0, y = 0;
+            CUIControlBase::CursorPos(x, y);
+            KavelMapManager::MoveToClickedPoint(x, y, KavelTexHelper::FloatRect{float(box->GetX()), float(box->GetX() + box->GetWidth()),
+                                                                               float(box->GetY()), float(box->GetY() + box->GetHeight())});
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CUIMiniMap::OnRButtonUp() {
+    for (MiniMapNpcInfoStruct& marker : m_npcMarkers) {
+        if (marker.mapIndex != m_currentMapIndex || !marker.control || !UnderCursor(marker.control)) continue;
+        if (PathFindManager* paths = PathFindManager::GetInstance())
+            paths->GotoPosition(marker.npc.position, PathFindManager::kGotoModeSearch);
+        return true;
+    }
+    return false;
+}
+
+bool CUIMiniMap::OnMouseMove() {
+    auto* label = dynamic_cast<CUIControlTextBox*>(GetControl(kHoverLabel));
+    if (label) label->SetVisible(false);
+    for (int index : {int(kWorldMapButton), int(kZoomInButton), int(kZoomOutButton), int(kFlagOffButton),
+                      int(kFlagOnButton), int(kBaccaratButton), int(kPrisonButton)})
+        if (CUIControlBase* control = GetControl(index)) control->OnMouseMove();
+    if (!label) return false;
+    auto show = [&](CUIControlBase* control, const std::string& text) {
+        label->SetText(text);
+        label->SetPosition(control->GetX() + control->GetWidth() / 2 - label->GetWidth() / 2,
+                           control->GetY() - label->GetHeight() / 2 - 5);
+        label->SetVisible(true);
+    };
+    for (MiniMapNpcInfoStruct& marker : m_npcMarkers)
+        if (marker.mapIndex == m_currentMapIndex && marker.control && marker.control->IsVisible() &&
+            UnderCursor(marker.control))
+            show(marker.control, marker.npc.name);
+    for (MiniMapStatueInfoStruct* statue : m_statueMarkers) {
+        CUIControlBase* picture = statue->GetControl();
+        if (statue->GetMapNumber() == m_currentMapIndex && picture && picture->IsVisible() && UnderCursor(picture))
+            show(picture, StatueLabel(*statue));
+    }
+    for (AllyMarker& ally : m_allyMarkers)
+        if (ally.button && ally.button->IsVisible() && UnderCursor(ally.button)) show(ally.button, ally.name);
+    return false;
+}
+
+std::string CUIMiniMap::StatueLabel(const MiniMapStatueInfoStruct& statue) const {
+    // Guild names are not kept by the client yet: a held statue shows its points alone.
+    char text[160];
+    if (statue.GetOwnerGuild() == 0)
+        std::snprintf(text, sizeof text, "<%s - %d pt>", statue.GetStatue().name.c_str(), int(statue.GetStatue().minuteGetPoint));
+    else
+        std::snprintf(text, sizeof text, "< %d pt>", int(statue.GetStatue().minuteGetPoint));
+    return text;
+}
+
+// ---------------------------------------------------------------- frame
+
+void CUIMiniMap::Update(float dt) {
+    if (DeviceLost()) return;
+    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
+    if (party && party->GetCount() > 0) {
+        for (int i = kFirstPartyImage; i < kControlCount; ++i)
+            if (CUIControlBase* control = GetControl(i); control && control->GetType() == CUIControlBase::kImage)
+                control->SetVisible(false);
+        PlacePartyMembers();
+    }
+    if (g_pPlayerEntity) {
+        RebuildNpcMarkers();
+        PlaceNpcMarkers();
+        LoadStatueMarkers();
+        PlaceStatueMarkers();
+    }
+    PlaceSkillSenseMarkers();
+    PlaceItemSenseMarkers();
+    RebuildAllyMarkers();
+    PlaceAllyMarkers();
+    UpdateWarMapMarks();
+    if (g_pPlayerEntity) {
+        const Vector3 p = PlayerPosition();
+        const float position[3] = {p.x, p.y, p.z};
+        KavelMapManager::Update(position, dt);
+    }
+    const bool flag = GetMusicFlag();
+    ShowControl(kFlagOffButton, flag);
+    ShowControl(kFlagOnButton, !flag);
+    if (g_pPlayerEntity) {
+        const Vector3 p = PlayerPosition();
+        if (std::fabs(p.x - m_lastPlayerPos.x) >= 0.0001f || std::fabs(p.y - m_lastPlayerPos.y) >= 0.0001f ||
+            std::fabs(p.z - m_lastPlayerPos.z) >= 0.0001f)
+            m_lastPlayerPos = p;
+        ++m_frameCount;
+    }
+}
+
+void CUIMiniMap::Show() {
+    if (DeviceLost()) return;
+    CUIControlBase* box = GetControl(kRenderBox);
+    if (KavelMapManager::GetInstance() && box) {
+        KavelMapManager::DrawMap(box->GetX(), box->GetY());
+        for (CUIControlBase* image : m_images) DrawControl(image);
+        CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
+        if (party && party->GetCount() > 0)
+            for (int i = kFirstPartyImage; i <= kLastPartyImage; ++i)
+                if (CUIControlBase* image = GetControl(i); image && image->IsVisible()) image->Show();
+        for (MiniMapNpcInfoStruct& marker : m_npcMarkers) marker.Draw();
+        for (MiniMapStatueInfoStruct* statue : m_statueMarkers) statue->Draw();
+        for (AllyMarker& ally : m_allyMarkers)
+            if (ally.button && ally.button->IsVisible()) ally.button->Show();
+        for (CUIControlImage* mark : m_warMapMarks)
+            if (mark && mark->IsVisible()) mark->Show();
+        if (auto* arrow = dynamic_cast<CUIControlImage*>(GetControl(kArrowImage)))
+            if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
+                KavelMapManager::DrawPlayerArrow(box->GetX(), box->GetY(), textures->GetImageRef(arrow->GetImageId()));
+        for (SenseMarker& marker : m_skillSense)
+            if (marker.button && marker.button->IsVisible()) marker.button->Show();
+        for (SenseMarker& marker : m_itemSense)
+            if (marker.button && marker.button->IsVisible()) marker.button->Show();
+        if (CUIControlBase* label = GetControl(kHoverLabel); label && label->IsVisible()) label->Show();
+    }
+    const std::string region = KavelMapManager::GetRegionName();
+    if (!region.empty())
+        if (auto* text = dynamic_cast<CUIControlTextBox*>(GetControl(kRegionText))) text->SetText(region);
+    const bool peace = OnPeaceGround();
+    for (size_t i = 0; i < GetControlCount(); ++i) {
+        const int index = int(i);
+        CUIControlBase* control = GetControl(index);
+        switch (index) {
+        case kTitleBar: case kRegionText: case kWorldMapButton: case kZoomInButton: case kZoomOutButton:
+        case kFlagOffButton: case kFlagOnButton: case kPrisonButton:
+            DrawControl(control);
+            break;
+        case kPeaceSign:
+            if (peace) DrawControl(control);
+            break;
+        case kCombatSign:
+            if (!peace) DrawControl(control);
+            break;
+        case kBaccaratButton:
+            if (hud::ContentOn(kBaccaratContent) && !hud::ContentOn(kNoticeBarContent)) DrawControl(control);
+            break;
+        case kGameTimeText: DrawGameTime(); break;
+        default: break;
+        }
+    }
+    DrawGlow(kEventButton, m_eventAlpha, m_eventAlphaStep);
+    DrawGlow(kMallButton, m_mallAlpha, m_mallAlphaStep);
+}
+
+void CUIMiniMap::DrawGameTime() {
+    auto* text = dynamic_cast<CUIControlTextBox*>(GetControl(kGameTimeText));
+    CTextMgr* texts = CTextMgr::GetInstance();
+    if (!text || !texts) return;
+    int hour = 0, minute = 0;
+    CServerTime::GetDateTimeParts(g_ServerTime.Now(), nullptr, nullptr, nullptr, &hour, &minute);
+    char line[128] = {};
+    texts->FormatText(kGameTimeText, line, sizeof line, "%02d,%02d", hour, minute);
+    m_gameTimeText = line;
+    text->SetText(m_gameTimeText);
+    DrawControl(text);
+    CUIToolTipBox* tip = CUIToolTipBox::GetInstance();
+    if (!tip || !text->IsVisible() || !UnderCursor(text)) return;
+    tip->Deactivate();
+    tip->Activate();
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    tip->SetPosition(x, y);
+    texts->FormatText(kServerTimeTip, line, sizeof line, "%02d,%02d", hour, minute);
+    tip->AddLine(line, 17);
+    CServerTime::GetDateTimeParts(g_ServerTime.LocalNow(), nullptr, nullptr, nullptr, &hour, &minute);
+    texts->FormatText(kLocalTimeTip, line, sizeof line, "%02d,%02d", hour, minute);
+    tip->AddLine(line, 13);
+}
+
+void CUIMiniMap::DrawGlow(int index, int& alpha, int& direction) {
+    CUIControlBase* button = GetControl(index);
+    if (!button || !button->IsVisible()) return;
+    auto* picture = dynamic_cast<CUIControlImage*>(button->GetChild(0));
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    gfx::Texture* texture = picture && textures ? textures->GetImageTexture(picture->GetImageId()) : nullptr;
+    alpha += direction;
+    if (alpha >= 255) alpha = 255, direction = -10;
+    if (alpha <= 0) alpha = 0, direction = 10;
+    if (!texture || !batcher) return;
+    batcher->DrawTextureRectColor(texture, gfx::Rect{0, 0, button->GetWidth(), button->GetHeight()}, float(button->GetX()),
+                                  float(button->GetY()), 2, uint32_t(alpha) << 24 | 0xFFFFFFu, 0.0f, 1.0f);
+}
+
+// ---------------------------------------------------------------- markers
+
+bool CUIMiniMap::MapIndexAt(const Vector3& position, int& index) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    CRegionTable* table = GetRegionTable();
+    if (!regions || !table) return false;
+    int region = 0, room = 0;
+    regions->GetRegionAndRoom(position.x, position.z, region, room);
+    bool found = false;
+    if (const RegionRecord* record = table->GetRegion(region)) index = record->worldMapIndex, found = true;
+    if (const RoomRecord* record = table->GetRoom(room)) index = record->mapIndex, found = true;
+    return found;
+}
+
+void CUIMiniMap::PlacePartyMembers() {
+    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
+    if (!party) return;
+    int n = 0;
+    for (const CPartyMgr::Member& member : party->GetMembers()) {
+        if (member.id == g_pPlayerEntity->key.id && member.typeWord == g_pPlayerEntity->key.type) continue;
+        const int index = kFirstPartyImage + n++;
+        if (index > kLastPartyImage) break;
+        CUIControlBase* image = GetControl(index);
+        EntityObjectClass* entity = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(member.id) : nullptr;
+        if (!image) continue;
+        image->SetVisible(false);
+        if (entity) PlaceOnMap(image, entity->position);
+    }
+}
+
+void CUIMiniMap::ClearNpcMarkers() {
+    for (MiniMapNpcInfoStruct& marker : m_npcMarkers) delete marker.control;
+    m_npcMarkers.clear();
+}
+
+void CUIMiniMap::RebuildNpcMarkers() {
+    if (!g_pPlayerEntity) return;
+    int tx = 0, tz = 0;
+    CRegionMgr::WorldToTile(g_pPlayerEntity->GetX(), g_pPlayerEntity->GetZ(), tx, tz);
+    ClearNpcMarkers();
+    CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
+    if (!npcs) return;
+    for (const NpcInfo& info : npcs->GetNpcInfoList(tx, tz)) {
+        if (!info.mapView) continue;
+        MiniMapNpcInfoStruct marker;
+        marker.npc.key = EntityKey{info.typeWord, info.id};
+        marker.npc.name = info.name;
+        marker.npc.position = info.position;
+        // A place with neither record gets an index that matches no map.
+        if (!MapIndexAt(info.position, marker.mapIndex)) marker.mapIndex = kNoMapIndex;
+        m_npcMarkers.push_back(marker);
+    }
+    m_npcTileX = tx, m_npcTileZ = tz;
+}
+
+void CUIMiniMap::PlaceNpcMarkers() {
+    if (g_pPlayerEntity) MapIndexAt(PlayerPosition(), m_currentMapIndex);
+    for (MiniMapNpcInfoStruct& marker : m_npcMarkers) {
+        int px = 0, py = 0;
+        if (marker.mapIndex != m_currentMapIndex || !KavelMapManager::WorldToMiniMap(marker.npc.position, &px, &py)) {
+            if (marker.control) marker.control->SetVisible(false);
+            continue;
+        }
+        QuestSystemManager* quests = QuestSystemManager::GetInstance();
+        const int state = quests ? quests->GetNpcQuestState(marker.npc.key) : 0;
+        const bool quest = state >= 1 && state <= 3;
+        if (!marker.control || quest != marker.hasQuest) {
+            delete marker.control;
+            marker.control = CloneButton(quest ? kQuestNpcButton : kNpcButton);
+            marker.hasQuest = quest;
+        }
+        PlaceOnMap(marker.control, marker.npc.position);
+    }
+}
+
+void CUIMiniMap::ClearStatueMarkers() {
+    for (MiniMapStatueInfoStruct* statue : m_statueMarkers) delete statue;
+    m_statueMarkers.clear();
+}
+
+void CUIMiniMap::ResetStatueArea() {
+    m_statueAreaLoaded = false;
+    ClearStatueMarkers();
+}
+
+void CUIMiniMap::LoadStatueMarkers() {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (!g_pPlayerEntity || !regions) return;
+    const Vector3 p = PlayerPosition();
+    const int area = regions->IsInOccupationWarArea(p) ? regions->GetOccupationWarAreaIndex(p) : 0;
+    if (area == 0) {
+        ResetStatueArea();
+        return;
+    }
+    m_statueArea = area;
+    if (m_statueAreaLoaded) return;
+    ClearStatueMarkers();
+    if (CStatueInfoManager* statues = CStatueInfoManager::GetInstance())
+        for (const StatueInfo& statue : statues->GetStatueList(area)) {
+            if (statue.valid == 0) continue;
+            int index = kNoMapIndex;
+            if (!MapIndexAt(statue.position, index)) index = kNoMapIndex;
+            m_statueMarkers.push_back(new MiniMapStatueInfoStruct(statue, index));
+        }
+    m_statueAreaLoaded = true;
+}
+
+void CUIMiniMap::PlaceStatueMarkers() {
+    if (!m_statueAreaLoaded) return;
+    CUIControlBase* box = GetControl(kRenderBox);
+    for (MiniMapStatueInfoStruct* statue : m_statueMarkers) statue->Hide();
+    if (!box) return;
+    for (MiniMapStatueInfoStruct* statue : m_statueMarkers) {
+        int px = 0, py = 0;
+        if (statue->GetMapNumber() == m_currentMapIndex &&
+            KavelMapManager::WorldToMiniMap(statue->GetStatue().position, &px, &py))
+            statue->PlaceAt(box->GetX() + px, box->GetY() + py);
+    }
+}
+
+void CUIMiniMap::UpdateStatueState(const StatueOwnerNotice* notice) {
+    if (!notice) return;
+    for (MiniMapStatueInfoStruct* statue : m_statueMarkers)
+        if (int32_t(statue->GetStatue().id) == notice->statueId) statue->SetOwnerGuild(notice->ownerGuild);
+}
+
+void CUIMiniMap::UpdateStatueStates(const StatueOwnersNotice* notice) {
+    if (!notice || notice->flag != 0) return;
+    // The notice has room for three entries, whatever its count says.
+    const int count = std::min<int>(notice->count, StatueOwnersNotice::kMaxEntries);
+    for (int i = 0; i < count; ++i) UpdateStatueState(&notice->entries[i]);
+}
+
+void CUIMiniMap::ClearAllyMarkers() {
+    for (AllyMarker& ally : m_allyMarkers) delete ally.button;
+    m_allyMarkers.clear();
+}
+
+void CUIMiniMap::RebuildAllyMarkers() {
+    // Guild membership of other players is not kept by the client yet: the list stays empty.
+    if (!m_allyMarkers.empty()) ClearAllyMarkers();
+}
+
+void CUIMiniMap::PlaceAllyMarkers() {
+    if (!m_statueAreaLoaded) return;
+    for (AllyMarker& ally : m_allyMarkers) {
+        if (!ally.button) ally.button = CloneButton(kNpcButton);
+        PlaceOnMap(ally.button, ally.position);
+    }
+}
+
+void CUIMiniMap::UpdateWarMapMarks() {
+    for (CUIControlImage* mark : m_warMapMarks)
+        if (mark && !m_statueAreaLoaded) mark->SetVisible(false);
+}
+
+void CUIMiniMap::AddSenseMarker(std::vector<SenseMarker>& list, const EntityKey* key, bool item) {
+    if (!key || !hud::ContentOn(kSenseContent)) return;
+    for (const SenseMarker& marker : list)
+        if (marker.key == *key) return;
+    SenseMarker marker;
+    marker.key = *key;
+    marker.button = CloneButton(kSenseButton);
+    (void)item;
+    list.push_back(marker);
+}
+
+void CUIMiniMap::RemoveSenseMarker(std::vector<SenseMarker>& list, const EntityKey* key) {
+    if (!key) return;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->key == *key) {
+            delete it->button;
+            list.erase(it);
+            return;
+        }
+}
+
+void CUIMiniMap::AddSkillSenseMarker(const EntityKey* key) { AddSenseMarker(m_skillSense, key, false); }
+void CUIMiniMap::RemoveSkillSenseMarker(const EntityKey* key) { RemoveSenseMarker(m_skillSense, key); }
+void CUIMiniMap::AddItemSenseMarker(const EntityKey* key) { AddSenseMarker(m_itemSense, key, true); }
+void CUIMiniMap::RemoveItemSenseMarker(const EntityKey* key) { RemoveSenseMarker(m_itemSense, key); }
+
+void CUIMiniMap::ClearSkillSenseMarkers() {
+    for (SenseMarker& marker : m_skillSense) delete marker.button;
+    m_skillSense.clear();
+}
+
+void CUIMiniMap::ClearItemSenseMarkers() {
+    for (SenseMarker& marker : m_itemSense) delete marker.button;
+    m_itemSense.clear();
+}
+
+int CUIMiniMap::GetSkillSenseRange() const {
+    const SkillData* skill = FindSkillData(kSenseSkill);
+    return skill ? skill->Range : 0;
+}
+
+bool CUIMiniMap::UpdateItemSenseRange() { return m_itemSenseRange > 0; }
+
+void CUIMiniMap::PlaceSenseMarkers(std::vector<SenseMarker>& list, int kind, float range) {
+    for (SenseMarker& marker : list) {
+        if (!marker.button) continue;
+        EntityObjectClass* entity = g_pSceneGraph ? g_pSceneGraph->FindEntity(marker.key) : nullptr;
+        if (!entity || entity->GetKind() != kind || !g_pPlayerEntity ||
+            Distance(PlayerPosition(), entity->position) > range) {
+            marker.button->SetVisible(false);
+            continue;
+        }
+        PlaceOnMap(marker.button, entity->position);
+    }
+}
+
+void CUIMiniMap::PlaceSkillSenseMarkers() {
+    if (hud::ContentOn(kSenseContent)) PlaceSenseMarkers(m_skillSense, kSkillSenseKind, float(GetSkillSenseRange()));
+}
+
+void CUIMiniMap::PlaceItemSenseMarkers() {
+    if (hud::ContentOn(kSenseContent)) PlaceSenseMarkers(m_itemSense, kItemSenseKind, float(m_itemSenseRange));
+}
