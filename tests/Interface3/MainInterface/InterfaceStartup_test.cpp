@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -28,7 +31,12 @@ TEST(InterfaceStartup, TheRegistryAndTheSavedOptionsAreReadAtStartUp) {
     ASSERT_TRUE(client.Show(root, why)) << why;
     EXPECT_TRUE(client.Close(why)) << why;
     const std::string trace = client.Stderr();
-    EXPECT_NE(trace.find("interface images: 19 registered"), std::string::npos) << trace;
+    // Every id line of the registry the game folder carries.
+    std::ifstream registry(kit::SourceDir() + "/data/ui/InterfaceTexture.cit");
+    int ids = 0;
+    for (std::string line; std::getline(registry, line);)
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0]))) ++ids;
+    EXPECT_NE(trace.find("interface images: " + std::to_string(ids) + " registered"), std::string::npos) << trace;
     EXPECT_NE(trace.find("options: version 1.97 file, 1024 x 768, music volume 12"), std::string::npos) << trace;
     // Saved again at shutdown in the newest layout the client writes.
     EXPECT_EQ(root.ReadFile("user/data/kavel/Option.cfg").size(), 212u);
