@@ -42,7 +42,7 @@ public:
     NetEntityClass2();
     ~NetEntityClass2() override;
 
-    // ---- state machine (5.110) ----
+    // ---- state machine ----
     bool ProcessState(int event, NuvorMessage* message, StateId* state) override;
     bool OnMessage(NuvorMessage* message) override;
     // 0..3 per the state table; -1 after reporting "Invalid State!".
@@ -87,7 +87,7 @@ public:
     // The local player's ammunition item of that id now holds count (0: used up).
     void SetAidItem(uint32_t itemId, int count);
 
-    // ---- init, update, drawing (5.122) ----
+    // ---- init, update, drawing ----
     void Init(const EntityKey* key, const std::string& title, const std::string& name, const Vector3& position,
               const Vector3& angles, const Vector3& scale, bool loadActorNow, int startState) override;
     void Update() override;
@@ -100,14 +100,14 @@ public:
     // destroys it: the current command, its projectiles and its attached action objects.
     void ReleaseMainThreadLinks();
 
-    // ---- speed and the movement step (5.110) ----
+    // ---- speed and the movement step ----
     virtual float GetMoveSpeed();
     virtual void UpdateMoveToTarget();
     float GetCatchUpFactor();
     bool StepTowardTarget(float distancePerSecond, double frameSeconds);
     bool MoveStep(float factor);
 
-    // ---- net commands (5.111) ----
+    // ---- net commands ----
     bool ProcessNetCommands();
     bool StartCastCommand(NetCommand* command);
     bool StartHitCommand(NetCommand* command);
@@ -131,7 +131,7 @@ public:
     // The attack form a player's command shows (mode rewrite of the command taking step).
     void RewriteCommandMode(NetCommand* command) const;
 
-    // ---- hits (5.121) ----
+    // ---- hits ----
     bool CheckCommandTargets(NetCommand* command);
     int ApplyHitEntry(int index, NetEntityClass2* target);
     void ApplyFatalHit(NetEntityClass2* target);
@@ -168,10 +168,13 @@ public:
     int StartCatalogEffect(int group, int entry, int form = 0);
     void StopCatalogEffect(int group, int entry);
 
-    // ---- movement (5.120) ----
+    // ---- movement ----
     void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value);
     void SetMoveTarget(const Vector3& target) { SetMoveTarget(target.x, target.y, target.z, moveTargetFlag, pathMovePhase); }
     void StopInPlace() { SetMoveTarget(position.x, position.y, position.z, 0, 1); }
+    void StopInPlaceInScene();  // and where the scene graph keeps it
+    void ShowStateAnimation(uint32_t shown);
+    void LeaveStateActions();
     const Vector3& GetMoveTarget() const { return moveTarget; }
     const Vector3& GetChargeTarget() const { return chargeTarget; }
     void SetChargeTarget(float x, float y, float z) { chargeTarget = Vector3(x, y, z); }
@@ -207,7 +210,7 @@ public:
     void EndGathering();
     void FishingTempo();
 
-    // ---- push-apart (5.123) ----
+    // ---- push-apart ----
     void CalculatePush(bool alsoMoveAttacker, NetEntityClass2* target);
     void ApplyPush(NetEntityClass2* target);
 

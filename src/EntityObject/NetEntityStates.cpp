@@ -1182,6 +1182,24 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
     }
 }
 
+
+// The animation of a state with its action commands and attack effects.
+void NetEntityClass2::ShowStateAnimation(uint32_t shown) {
+    ChangeAnimation(int(shown), 0);
+    StartStateActions(shown);
+    UpdateAttackEffects();
+}
+
+void NetEntityClass2::LeaveStateActions() {
+    ClearActionCommands();
+    StopEffects();
+}
+
+void NetEntityClass2::StopInPlaceInScene() {
+    StopInPlace();
+    if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, position.x, position.y, position.z);
+}
+
 // ---------------------------------------------------------------- group 2: skill, pull, disabled
 
 namespace {
@@ -1243,23 +1261,13 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
     auto finishPhase = [&] {
         if (sf) sf->hitState = 3;
     };
-    auto show = [&](uint32_t shown) {
-        ChangeAnimation(int(shown), 0);
-        StartStateActions(shown);
-        UpdateAttackEffects();
-    };
-    auto leave = [&] {
-        ClearActionCommands();
-        StopEffects();
-    };
+    auto show = [&](uint32_t shown) { ShowStateAnimation(shown); };
+    auto leave = [&] { LeaveStateActions(); };
     auto ridingReport = [&] {
         if (IsRidingPlayer()) ReportEntityError("Abnormal State!", __LINE__);
     };
     auto commonMessage = [&] { return HandleMessage(this, message, [] {}); };
-    auto stopInPlace = [&] {
-        StopInPlace();
-        if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, position.x, position.y, position.z);
-    };
+    auto stopInPlace = [&] { StopInPlaceInScene(); };
     auto resumeAttack = [&](NetEntityClass2* target) {
         if (!local || !targetSelect || !target || target->GetLife() <= 0 || target->IsInDeathStateGroup()) return;
         targetSelect->AttackTarget(target);
@@ -1679,19 +1687,9 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
 bool NetEntityClass2::ProcessRidingState(int event, NuvorMessage* message, StateId* state) {
     const uint32_t s = state->code;
     const bool local = IsLocalPlayer();
-    auto show = [&](uint32_t shown) {
-        ChangeAnimation(int(shown), 0);
-        StartStateActions(shown);
-        UpdateAttackEffects();
-    };
-    auto leave = [&] {
-        ClearActionCommands();
-        StopEffects();
-    };
-    auto stopInPlace = [&] {
-        StopInPlace();
-        if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, position.x, position.y, position.z);
-    };
+    auto show = [&](uint32_t shown) { ShowStateAnimation(shown); };
+    auto leave = [&] { LeaveStateActions(); };
+    auto stopInPlace = [&] { StopInPlaceInScene(); };
     auto commonMessage = [&] { return HandleMessage(this, message, [] {}); };
     switch (s) {
         case 0x5000A:

@@ -12,6 +12,7 @@
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "item/EquipManager.h"
+#include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/EntityKit.h"
@@ -218,9 +219,7 @@ TEST_F(StatueWorld, OwnerNameIsAskedOfTheServerOnceASecond) {
     CDisposer core{0, 20000};
     RegisterEntityRequests(core);
     kit::GameServerDouble server;
-    core.ReplaceLink(0);
-    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-    ASSERT_TRUE(server.WaitForClient());
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
 
     statue->SetOwnerGuild(0);
     EXPECT_EQ(statue->ownerGuildKey, 0);

@@ -13,6 +13,7 @@
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectServices.h"
+#include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/EntityKit.h"
@@ -361,9 +362,7 @@ TEST(EntityRequests, ReachTheServerByteExact) {
     CDisposer core{0, 20000};
     RegisterEntityRequests(core);
     kit::GameServerDouble server;
-    core.ReplaceLink(0);
-    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-    ASSERT_TRUE(server.WaitForClient());
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
     const EntityKey target(0x40001, 77);
     SendMoveReport(0x60001, Vector3(1, 2, 3), Vector3(4, 5, 6), target);
     SendFacing(0.5f);

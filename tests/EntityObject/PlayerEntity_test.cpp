@@ -17,6 +17,7 @@
 #include "app/NuvorSystem.h"
 #include "effectengine/ProgrammaticEffect.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/ClientLink.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
@@ -296,9 +297,7 @@ TEST_F(PlayerWorld, AttackRequestReachesTheServerAs25Bytes) {
     CDisposer core{0, 20000};
     RegisterEntityRequests(core);
     kit::GameServerDouble server;
-    core.ReplaceLink(0);
-    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-    ASSERT_TRUE(server.WaitForClient());
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
 
     CPlayer* local = Local(0x4035, Vector3(1, 2, 3));  // type word 0x34035 attacks in mode 3
     auto* monster = Add(kMonster, 7, 20, Vector3(60, 2, 3));

@@ -15,6 +15,7 @@
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/ClientLink.h"
 #include "support/EngineReports.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
@@ -127,9 +128,7 @@ TEST_F(SkillStates, ThePullReportIsTwentyTwoBytesAndARidingRunUnderADisablingAff
     CDisposer core{0, 20000};
     RegisterEntityRequests(core);
     kit::GameServerDouble server;
-    core.ReplaceLink(0);
-    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-    ASSERT_TRUE(server.WaitForClient());
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
 
     auto* monster = Add(kMonster, 1, 20, {300, 0, 0}, 0x6001C);
     auto* local = Add<CPlayer>(kPlayer, 0x100, 1, {1, 2, 3});

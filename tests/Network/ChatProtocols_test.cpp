@@ -10,6 +10,7 @@
 #include "Network/SharedPackers.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
+#include "support/ClientLink.h"
 #include "support/ChatKit.h"
 #include "support/GameServerDouble.h"
 #include "support/TestKit.h"
@@ -63,9 +64,7 @@ protected:
 
 TEST_F(ChatMessages, RequestsReachTheServerByteExact) {
     kit::GameServerDouble server;
-    core.ReplaceLink(0);
-    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-    ASSERT_TRUE(server.WaitForClient());
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
     CChatWindows& sink = *CChatWindows::GetInstance();
     const std::pair<short, uint16_t> withLinks[] = {{0, 0x1F03}, {3, 0x1F04}, {1, 0x1F06}, {2, 0x1F07}};
     const std::pair<short, uint16_t> shortLines[] = {{4, 0x1F08}, {17, 0x1F1D}, {18, 0x1F22}, {19, 0x1F23}, {23, 0x1F29}};

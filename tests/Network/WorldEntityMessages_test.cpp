@@ -22,6 +22,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/EngineReports.h"
@@ -113,9 +114,7 @@ protected:
         return kind->unpack(&data);
     }
     void Connect() {
-        core.ReplaceLink(0);
-        ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-        ASSERT_TRUE(server.WaitForClient());
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();

@@ -15,6 +15,7 @@
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
+#include "support/ClientLink.h"
 #include "support/ArchiveWriter.h"
 #include "support/GameServerDouble.h"
 #include "support/NaviFiles.h"
@@ -203,9 +204,7 @@ TEST_F(PathFinderTest, WorldJumpNeedsSixValuesAndSendsThe25ByteRequest) {
     CDisposer core(0, 20000);
     RegisterPathFindProtocols(core);
     kit::GameServerDouble server;
-    core.ReplaceLink(0);
-    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-    ASSERT_TRUE(server.WaitForClient());
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
 
     NamedEvent five("WorldJump");
     for (uint32_t v : {1u, 2u, 3u, 4u, 5u}) five.AddArgument(new CExtraDataUINT(v));

@@ -14,6 +14,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"
@@ -68,9 +69,7 @@ protected:
         ASSERT_NE(slots, nullptr);
         slots->SetOwner(player.get());
         RegisterItemProtocols(core);
-        core.ReplaceLink(0);
-        ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-        ASSERT_TRUE(server.WaitForClient());
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
         g_pPlayerEntity = nullptr;
@@ -86,10 +85,8 @@ protected:
     }
     // The frames the client sent since the last call.
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        core.FlushSend();
-        EXPECT_TRUE(server.WaitForFrames(count));
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = kit::TakeSentFrames(core, server, count);
+        EXPECT_GE(frames.size(), count);
         return frames;
     }
     // Sends an answer and runs the client's network turns until done() holds.

@@ -12,6 +12,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/ClientLink.h"
 #include "support/ChatKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
@@ -182,9 +183,7 @@ protected:
 TEST_F(SocketMessages, TheRequestAndAnswerHoldAtTheServerDouble) {
     RegisterItemProcessProtocols(core);
     kit::GameServerDouble server;
-    core.ReplaceLink(0);
-    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-    ASSERT_TRUE(server.WaitForClient());
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
     auto sword = Make(kSword, 0x1234, 1);
     ASSERT_TRUE(items->RequestSocketInfo(sword.get(), 77));
     EXPECT_TRUE(locker.IsLocked(RCM_ITEM_PROCESS));

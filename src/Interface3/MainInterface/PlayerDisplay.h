@@ -31,7 +31,7 @@ public:
     PlayerDisplayClass(const PlayerDisplayClass&) = delete;
     PlayerDisplayClass& operator=(const PlayerDisplayClass&) = delete;
 
-    // Starts a state: its spot, its facing and its animation (10.103's table).
+    // Starts a state: its spot, its facing and its animation (the display-state table).
     void SetAnimState(int state);
     // The per-frame state machine: idling, walking out and back, waiting for an animation's end.
     void UpdateState(double stepSeconds);

@@ -22,6 +22,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/ClientLink.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
@@ -84,9 +85,7 @@ protected:
         slots->SetOwner(player.get());
         player->GetStatus()->money = 5000;
         RegisterItemProtocols(core);
-        core.ReplaceLink(0);
-        ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-        ASSERT_TRUE(server.WaitForClient());
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
         g_pPlayerEntity = nullptr;
@@ -114,10 +113,8 @@ protected:
         return item;
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        core.FlushSend();
-        EXPECT_TRUE(server.WaitForFrames(count));
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = kit::TakeSentFrames(core, server, count);
+        EXPECT_GE(frames.size(), count);
         return frames;
     }
     bool NothingSent() {

@@ -22,6 +22,7 @@
 
 #include <ctime>
 #include "app/ContentsManager.h"
+#include "support/ClientLink.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
@@ -184,9 +185,7 @@ TEST_F(StatusHud, BuffCancelRequestsAndStatPointRequestsGoOutByteExact) {
     CDisposer core{0, 20000};
     RegisterStatusHudProtocols(core);
     kit::GameServerDouble server;
-    core.ReplaceLink(0);
-    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-    ASSERT_TRUE(server.WaitForClient());
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
 
     AddAffect(1001);
     AddAffect(41041);

@@ -17,6 +17,7 @@
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/base/TamFileSystem.h"
+#include "support/ClientLink.h"
 #include "support/ArchiveWriter.h"
 #include "support/QuestFiles.h"
 #include "quest/QuestSystemManager.h"
@@ -302,9 +303,7 @@ protected:
         NpcMenu::SetUp();
         RegisterNpcServiceProtocols(core);
         RegisterMapLoginRequests(core);
-        core.ReplaceLink(0);
-        ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-        ASSERT_TRUE(server.WaitForClient());
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();

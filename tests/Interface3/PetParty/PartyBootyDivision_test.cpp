@@ -7,6 +7,7 @@
 #include "Network/ProtocolData.h"
 #include "item/NuvorItem.h"
 #include "item/QrItem.h"
+#include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"
@@ -31,9 +32,7 @@ TEST(PartyBootyDivision, StartRequestIs199BytesWithEmptyItemRecords) {
     CDisposer core{0, 20000};
     RegisterNpcServiceProtocols(core);
     kit::GameServerDouble server;
-    core.ReplaceLink(0);
-    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-    ASSERT_TRUE(server.WaitForClient());
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
     CUIMgr ui{false};
     CUIPartyBootyDivision division(&ui);
 
