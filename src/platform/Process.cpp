@@ -131,6 +131,8 @@ void FreeSharedLibrary(void* library) {
 
 ExitHandler SetExitHandler(ExitHandler handler) { return g_exitHandler.exchange(handler); }
 
+bool IsExiting() { return g_exiting.load(); }
+
 void ExitProcess(int code) {
     if (ExitHandler h = g_exitHandler.load()) h(code);
     if (g_exiting.exchange(true)) {

@@ -37,5 +37,8 @@ void FreeSharedLibrary(void* library);
 using ExitHandler = void (*)(int code);
 ExitHandler SetExitHandler(ExitHandler handler);
 [[noreturn]] void ExitProcess(int code);
+// True once an exit through ExitProcess has begun: other threads may then meet objects already
+// torn down, and their errors must not change the exit code.
+bool IsExiting();
 
 }  // namespace plat

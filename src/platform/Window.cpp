@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/EditWindow.h"
+#include "platform/Process.h"
 
 #include <cstring>
 #include <SDL.h>
@@ -337,6 +338,25 @@ void EnableThreadedDisplay() {
     (void)done;
 }
 
+// Xlib's own error handler ends the process with code 1. While an exit is under way another
+// thread may still draw to the window being torn down; its error is dropped so the exit keeps
+// its own code. Any other error goes to the handler that was there (SDL's, then Xlib's).
+using XErrorHandlerFn = int (*)(void*, void*);
+XErrorHandlerFn g_previousXErrorHandler = nullptr;
+int XErrorDuringExit(void* display, void* event) {
+    if (IsExiting()) return 0;
+    return g_previousXErrorHandler ? g_previousXErrorHandler(display, event) : 0;
+}
+void KeepExitCodeOnXErrors() {
+    static const bool done = [] {
+        if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
+            if (auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(dlsym(x11, "XSetErrorHandler")))
+                g_previousXErrorHandler = set(&XErrorDuringExit);
+        return true;
+    }();
+    (void)done;
+}
+
 class SdlBackend final : public WindowBackend {
 public:
     ~SdlBackend() override { Destroy(); }
@@ -351,6 +371,9 @@ public:
             return false;
         }
         m_videoStarted = true;
+        // After SDL's video start, which installs a handler of its own that ours then calls.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) KeepExitCodeOnXErrors();
         // The render device makes an OpenGL 3.3 core context on this window; the visual is
         // chosen now, so the buffers it needs are asked for before creation.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

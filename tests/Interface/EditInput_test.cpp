@@ -425,6 +425,7 @@ namespace {
 // The real window: keys typed on the X display reach the focused input through SDL's key and text
 // events.
 TEST(EditInputOnDisplay, TextTypedIntoTheRealWindowReachesTheFocusedInput) {
+    kit::UseOwnDisplay();  // the window below must open where the session looks
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     plat::ClearWindowMessages();
     plat::ResetChildWindows();

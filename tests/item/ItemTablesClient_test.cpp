@@ -51,7 +51,7 @@ TEST(ItemTablesClient, AMissingSpecialTitleFileEndsTheClient) {
     ASSERT_TRUE(kit::StartClientInGameFolder(client, root));
     int code = 0;
     ASSERT_TRUE(client.WaitForExit(kit::kWindowWaitMs, code)) << client.Stderr();
-    EXPECT_EQ(code, 255);
+    EXPECT_EQ(code, 255) << client.Stderr();
     EXPECT_NE(client.Stderr().find(root.Path() + "/data/SpecialTitle.bin: missing"), std::string::npos)
         << client.Stderr();
 }

@@ -327,6 +327,7 @@ TEST_F(HeadlessWindow, AltF4ClosesTheWindow) {
 }
 
 TEST(RealWindow, HasTheExactClientSizeAndANativeWindow) {
+    kit::UseOwnDisplay();  // the window below must open where the session looks
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     plat::MainWindow::UseHeadless(false);

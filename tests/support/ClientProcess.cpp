@@ -8,11 +8,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <thread>
 
@@ -26,6 +31,72 @@ int MsLeft(Clock::time_point deadline) {
 }
 }  // namespace
 
+namespace {
+// The X server of this test process, started on first use and ended with the process.
+class OwnXServer {
+public:
+    OwnXServer() {
+        if (std::getenv("KAVEL_SHARED_DISPLAY")) return;
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return;
+        }
+        if (pid == 0) {
+            // The server goes with the test, however the test ends.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::dup2(fds[1], 3);
+            int devnull = ::open("/dev/null", O_RDWR);
+            if (devnull >= 0) {
+                ::dup2(devnull, 0);
+                ::dup2(devnull, 1);
+                ::dup2(devnull, 2);
+            }
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        m_pid = pid;
+        // The server writes its display number once it accepts connections.
+        std::string number;
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (MsLeft(deadline) > 0) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, MsLeft(deadline)) <= 0) break;
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1) break;
+            if (c == '\n') break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+            Stop();
+            return;
+        }
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+    ~OwnXServer() { Stop(); }
+
+private:
+    void Stop() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+    pid_t m_pid = -1;
+};
+}  // namespace
+
+void UseOwnDisplay() {
+    static OwnXServer server;
+}
+
 ClientProcess::~ClientProcess() {
     Kill();
     if (m_stderrFd >= 0) ::close(m_stderrFd);
@@ -33,6 +104,7 @@ ClientProcess::~ClientProcess() {
 
 bool ClientProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,
                           const std::vector<std::pair<std::string, std::string>>& env) {
+    UseOwnDisplay();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
     pid_t pid = ::fork();
@@ -123,6 +195,7 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 X11Session::X11Session() {
     XSetErrorHandler(&IgnoreXErrors);
+    UseOwnDisplay();
     const char* name = std::getenv("DISPLAY");
     if (name && *name) m_display = XOpenDisplay(name);
 }
@@ -246,13 +319,111 @@ bool WriteWindowLayouts(const TempDataRoot& root) {
     return std::system(command.c_str()) == 0;
 }
 
-bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
-    const std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" +
-                                KAVEL_BINARY_DIR + "' '" + root.Path() + "' > /dev/null";
-    if (std::system(command.c_str()) != 0) {
-        why = "scripts/make-game-folder.sh failed";
-        return false;
+namespace {
+namespace fs = std::filesystem;
+
+// Seconds-and-nanoseconds of a path's last change, or 0 when it is missing.
+int64_t ChangeTime(const fs::path& p) {
+    std::error_code ec;
+    const auto t = fs::last_write_time(p, ec);
+    return ec ? 0 : int64_t(t.time_since_epoch().count());
+}
+
+// What the laid-out folder depends on: the script, every file of data/, the client and the tools.
+// A change to any of them lays the folder out again.
+std::string GameFolderStamp() {
+    const fs::path source(KAVEL_SOURCE_DIR), binary(KAVEL_BINARY_DIR);
+    std::string stamp = std::to_string(ChangeTime(source / "scripts" / "make-game-folder.sh"));
+    int64_t newest = 0, files = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(source / "data", ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        newest = std::max(newest, ChangeTime(it->path()));
+        ++files;
     }
+    stamp += " data " + std::to_string(newest) + " " + std::to_string(files);
+    stamp += " client " + std::to_string(ChangeTime(binary / "KavelClient"));
+    for (auto it = fs::directory_iterator(binary / "tools", ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->path().filename().string().rfind("kavel-", 0) == 0)
+            stamp += " " + it->path().filename().string() + " " + std::to_string(ChangeTime(it->path()));
+    return stamp + "\n";
+}
+
+std::string ReadWhole(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A lock on a file of the build folder, held while the object lives.
+class FolderLock {
+public:
+    FolderLock(const fs::path& path, int mode) : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (m_fd >= 0) ::flock(m_fd, mode);
+    }
+    ~FolderLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+// The script's output is the same for every test of a build: it is laid out once, in the build
+// folder, and copied from there; each test then owns its copy and may change it freely.
+bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
+    const fs::path binary(KAVEL_BINARY_DIR);
+    const fs::path laid = binary / "test-game-folder";
+    const fs::path lockPath = binary / "test-game-folder.lock";
+    const std::string stamp = GameFolderStamp();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        {
+            FolderLock shared(lockPath, LOCK_SH);
+            if (ReadWhole(laid / ".stamp") == stamp) {
+                std::error_code ec;
+                for (auto it = fs::recursive_directory_iterator(laid, ec); !ec && it != fs::recursive_directory_iterator();
+                     it.increment(ec)) {
+                    const fs::path to = game / fs::relative(it->path(), laid);
+                    if (it->is_directory()) {
+                        fs::create_directories(to, ec);
+                    } else if (it->path().filename() != ".stamp") {
+                        fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
+                    }
+                    if (ec) break;
+                }
+                if (ec) {
+                    why = "copying the laid-out game folder failed: " + ec.message();
+                    return false;
+                }
+                // The program is large: a hard link where the folders share a file system.
+                fs::remove(game / "KavelClient", ec);
+                fs::create_hard_link(binary / "KavelClient", game / "KavelClient", ec);
+                if (ec) fs::copy_file(binary / "KavelClient", game / "KavelClient", fs::copy_options::overwrite_existing, ec);
+                if (ec) why = "the client program could not be laid out: " + ec.message();
+                return !ec;
+            }
+        }
+        FolderLock exclusive(lockPath, LOCK_EX);
+        if (ReadWhole(laid / ".stamp") == stamp) continue;
+        std::error_code ec;
+        fs::remove_all(laid, ec);
+        const std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" +
+                                    KAVEL_BINARY_DIR + "' '" + laid.string() + "' > /dev/null";
+        if (std::system(command.c_str()) != 0) {
+            fs::remove_all(laid, ec);
+            why = "scripts/make-game-folder.sh failed";
+            return false;
+        }
+        std::ofstream(laid / ".stamp", std::ios::binary) << stamp;
+    }
+    why = "the laid-out game folder kept changing";
+    return false;
+}
+}  // namespace
+
+bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
+    if (!CopyLaidOutGameFolder(root.Path(), why)) return false;
     root.WriteFile("Tam.cfg", "");
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n" + extraConfig);
     return true;

@@ -14,7 +14,13 @@ namespace kit {
 
 // How long a started client may take to show its window, or to end on its own: generous, as a
 // loaded machine starts a client slowly; a client that gets there does so at once.
-constexpr int kWindowWaitMs = 30000;
+constexpr int kWindowWaitMs = 60000;
+
+// Gives this test process an X server of its own (Xvfb, named in DISPLAY from then on) unless
+// KAVEL_SHARED_DISPLAY is set or Xvfb cannot start: with one display shared by every parallel test,
+// the server itself became the bottleneck and a client's window could take longer to map than its
+// whole start-up. Started clients and X11Session call it; the server ends with the process.
+void UseOwnDisplay();
 
 class ClientProcess {
 public:
