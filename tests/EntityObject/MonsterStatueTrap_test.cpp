@@ -1,14 +1,14 @@
 // Monsters, animated client objects, guild statues and traps.
 #include "Actor/ActorCacheManager.h"
 #include "EngineLib/Src/actor/MaterialTable.h"
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EngineLib/Src/actor/NuvorCoreMaterial.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorMesh.h"
 #include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderer.h"
 #include "EngineLib/Src/actor/NuvorSubmesh.h"
-#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
-#include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityClasses.h"
@@ -381,8 +381,10 @@ TEST(StatueLook, StageGroupsTurnMeshesAndMaterials) {
         const ResHandle handle = core.GetCoreModel()->GetMeshHandle(mesh);
         for (NuvorMesh* attached : instance.GetModel()->GetRenderer()->GetMeshes())
             if (attached->GetCoreMeshHandle() == handle)
-                for (int i = 0; i < attached->GetSubmeshCount(); ++i)
-                    names.push_back(MaterialTable::GetInstance()->FindMaterial(attached->GetSubmesh(i)->GetMaterial())->GetName());
+                for (int i = 0; i < attached->GetSubmeshCount(); ++i) {
+                    const ResHandle material = attached->GetSubmesh(i)->GetMaterial();
+                    names.push_back(MaterialTable::GetInstance()->FindMaterial(material)->GetName());
+                }
         return names;
     };
 
