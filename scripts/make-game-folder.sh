@@ -13,6 +13,11 @@ cp -f "$here"/data/loading/*.rsi "$game/data/"
 if [ -x "$build/tools/kavel-makedata" ]; then
   "$build/tools/kavel-makedata" "$here/data" "$game"
 fi
+# A service-4 installation ships its own copies of these tables under "_Drop" names, and a client sent
+# to a service-4 gate reads those: the samples give them the same records.
+for table in ItemCombination Monster PenaltyDrop ItemEnchant Exp IUpgrade MagicBox NPC ItemArmor ItemShield; do
+  if [ -f "$game/data/$table.bin" ]; then cp -f "$game/data/$table.bin" "$game/data/${table}_Drop.bin"; fi
+done
 if [ -x "$build/tools/kavel-cursewords" ]; then
   "$build/tools/kavel-cursewords" "$here/data" "$game"
 fi

@@ -49,6 +49,11 @@ public:
     void Insert(std::unique_ptr<CEntityScript> script);
 
 private:
+    // One table's walk: the load call, the rule of the records passed over and the fill of a new
+    // template from a record; each filled template is inserted. False when the load fails.
+    template <class Script, class Table, class Load, class SkipRule, class Fill>
+    bool LoadScripts(Table& table, Load load, SkipRule skip, Fill fill);
+
     // Each answers whether its table's load succeeded; a failed table adds nothing.
     bool LoadEtc(const std::string& path);
     bool LoadPlayers(const std::string& path);

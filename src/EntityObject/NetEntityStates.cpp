@@ -1343,6 +1343,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         if (local) combatTimer = 0.0;
                     }
                     show(0xE0002);
+                    StartSkillActionEffect(currentNetCommand, GetEffectList());
                     return true;
                 case kStateEventUpdate:
                     if (!currentNetCommand) return true;
@@ -1391,6 +1392,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         if (local) combatTimer = 0.0;
                     }
                     show(s);
+                    StartSkillActionEffect(currentNetCommand, GetEffectList());
                     hitCounter = 0;
                     return true;
                 case kStateEventUpdate:

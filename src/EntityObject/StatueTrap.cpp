@@ -15,6 +15,7 @@
 #include "app/base/BugReport.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectServices.h"
+#include "effectengine/GameEffectTable.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "item/EquipManager.h"
 #include "platform/Clock.h"
@@ -104,7 +105,7 @@ void CNuvorStatue::ShowStage(uint32_t state, int stage) {
     if (GetState() != state)
         if (MsgRoute* route = MsgRoute::GetInstance()) route->SendMsg(0.0f, kMsgChangeState, key, key, StateId(state));
     if (CEquipManager* equipment = CEquipManager::GetInstance())
-        equipment->ChangeStatueStage(key.type, key.id, actor ? actor->GetActorInstance() : nullptr, damageStage, stage);
+        equipment->ChangeStatueStyle(key.type, actor ? actor->GetActorInstance() : nullptr, damageStage, stage);
     damageStage = stage;
 }
 
@@ -130,12 +131,13 @@ void CNuvorStatue::UpdateDamageStage() {
 }
 
 void CNuvorStatue::ShowDestroyedEffects() {
-    StartTypeEffect(this, 7);
+    // The statue type's own rows: 7 the ruin shown now, 8 and 2 the standing effects that end.
+    const int32_t statueType = int32_t(key.type & 0xFFFFu);
+    GameEffectInfo info;
+    if (FindStatueEffect(statueType, 7, info)) StartEffectOn(this, info);
     CEntityEffectList* list = GetEffectList();
-    for (int kind : {8, 2}) {
-        const GameEffectInfo info = FindTypeEffect(key.type, kind);
-        if (info.id >= 0 && list) list->Stop(info.id << 16, true);
-    }
+    for (int kind : {8, 2})
+        if (FindStatueEffect(statueType, kind, info) && list) list->Stop(info.id << 16, true);
 }
 
 void CNuvorStatue::StartState(uint32_t state, uint32_t actions) { StartOwnState(*this, state, actions); }
@@ -396,7 +398,10 @@ bool NuvorTrap::ProcessState(int event, NuvorMessage* message, StateId* state) {
         case 0xE0002:
             switch (event) {
                 case kStateEventEnter:
-                    if (currentNetCommand) StartState(0xE0002);
+                    if (currentNetCommand) {
+                        StartState(0xE0002);
+                        StartSkillActionEffect(currentNetCommand, GetEffectList());
+                    }
                     return true;
                 case kStateEventUpdate:
                     if (currentNetCommand) {

@@ -54,6 +54,32 @@ void ShowCastTargetEffects(const NetCommand* command) {
         StartEffectOn(g_pSceneGraph->FindEntity(command->extraTargets[i]), info);
 }
 
+int StartSkillActionEffect(const NetCommand* command, CEntityEffectList* list) {
+    if (!command || !list || !g_pSceneGraph || !IsEffectSystemUp()) return -1;
+    const bool cast = command->kind == NetCommand::kCast;
+    const uint16_t skill = cast ? command->cast.castSkillId : command->skillId;
+    EntityObjectClass* caster = g_pSceneGraph->FindEntity(command->owner);
+    if (!caster || skill == 0) return -1;
+    // The active (release) row of the catalogue.
+    constexpr int kActive = 12;
+    const int32_t owner = int32_t(command->owner.type & 0xFFFFu);
+    GameEffectInfo info;
+    switch (command->owner.Kind()) {
+        case 4: FindMonsterSkillEffect(owner, skill, kActive, info); break;
+        case 51: FindNpcGuardSkillEffect(owner, skill, kActive, info); break;
+        default: FindSkillEffect(int32_t(skill), kActive, info); break;
+    }
+    if (info.id < 0) return -1;
+    EntityObjectClass* on = caster;
+    if (skill == 32798 || skill == 32800) {
+        const EntityKey target = cast ? command->cast.primaryTarget
+                                      : (command->TargetCount() > 0 ? command->targets[0].target : EntityKey());
+        on = g_pSceneGraph->FindEntity(target);
+        if (!on) return -1;
+    }
+    return CreateEntityEffect(info, on, list);
+}
+
 void ReleaseAttachedActions(NetEntityClass2* entity) {
     if (entity && entity->actionCommands) entity->actionCommands->clear();
 }

@@ -30,5 +30,9 @@ void PlayCommandSwingSound(const NetCommand* command);
 void StopCommandCastEffect(const NetCommand* command, EntityObjectClass* entity);
 // The cast's effect on its listed targets.
 void ShowCastTargetEffects(const NetCommand* command);
+// The release or skill-attack effect of a command, on the given effect list: a monster's or a
+// guard's own row of the skill, else the skill's active row. It shows on the acting entity, on the
+// primary target for skills 32798 and 32800. The effect handle, -1 when nothing started.
+int StartSkillActionEffect(const NetCommand* command, CEntityEffectList* list);
 // Deletes the action objects attached to a server-driven entity.
 void ReleaseAttachedActions(NetEntityClass2* entity);

@@ -6,6 +6,7 @@
 
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/DeveloperTrace.h"
 #include "app/base/TamFileSystem.h"
@@ -14,6 +15,24 @@
 #include <cstdio>
 
 namespace {
+
+// An actor instance as the mesh groups see it.
+class InstanceMeshTarget : public EquipMeshTarget {
+public:
+    explicit InstanceMeshTarget(NuvorActorInstance& instance) : m_instance(instance) {}
+    bool AttachMesh(const std::string& name) override { return m_instance.AttachMesh(name); }
+    bool DetachMesh(const std::string& name) override { return m_instance.DetachMesh(name); }
+    bool ResetMesh(const std::string& name) override { return m_instance.ResetMesh(name); }
+    bool ReplaceMaterial(const std::string& current, const std::string& wanted) override {
+        return m_instance.ReplaceMaterial(current, wanted);
+    }
+    std::vector<std::string> GetMeshMaterialNames(const std::string& name) override {
+        return m_instance.GetMeshMaterialNames(name);
+    }
+
+private:
+    NuvorActorInstance& m_instance;
+};
 
 constexpr const char* kRaceSexFileNames[] = {"km.ief", "kw.ief", "wm.ief", "ww.ief", "am.ief", "aw.ief",
                                          "nm.ief", "nw.ief", "zm.ief", "zw.ief", "em.ief", "ew.ief",
@@ -151,21 +170,22 @@ void CEquipManager::ApplyEquipMesh(EntityObjectClass* entity, NuvorItem* on, Nuv
     else if (off) player->netState.shownMeshSlots &= ~bit;
 }
 
-bool CEquipManager::ChangeStatueStage(uint32_t typeWord, uint32_t, NuvorActorInstance* instance, int oldStage,
-                                      int newStage) const {
+bool CEquipManager::ChangeStatueStyle(uint32_t typeWord, NuvorActorInstance* instance, int oldIndex,
+                                      int newIndex) const {
     if (!instance) return false;
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const auto* statue = scripts ? dynamic_cast<const CStatueScript*>(scripts->FindScript(typeWord)) : nullptr;
+    if (!statue) return false;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    const EquipMeshTable* table = m_items.GetStatueTable(int(typeWord & 0xFFFFu));
-    const EquipPartSet* next = table ? table->GetSet(0, newStage + 1) : nullptr;
-    if (!next) return false;
-    auto upper = [](std::string name) {
-        for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
-        return name;
-    };
-    if (const EquipPartSet* previous = table->GetSet(0, oldStage + 1))
-        for (const EquipPartGroup& group : previous->groups)
-            for (const EquipMeshEntry& entry : group.entries) instance->DetachMesh(upper(entry.meshName));
-    for (const EquipPartGroup& group : next->groups)
-        for (const EquipMeshEntry& entry : group.entries) instance->AttachMesh(upper(entry.meshName));
-    return true;
+    const EquipMeshTable* table = m_items.GetStatueTable(int(statue->EquipLevel));
+    if (!table) return false;
+    // The same index again: the group goes on again, nothing comes off.
+    if (oldIndex == newIndex) oldIndex = -1;
+    const EquipPartGroup* previous = oldIndex >= 0 ? table->GetGroup(0, oldIndex + 1, 0) : nullptr;
+    const EquipPartGroup* next = newIndex >= 0 ? table->GetGroup(0, newIndex + 1, 0) : nullptr;
+    if (previous == next) return false;
+    InstanceMeshTarget target(*instance);
+    if (previous) previous->Detach(target);
+    if (next) next->Attach(target);
+    return next != nullptr;
 }

@@ -65,11 +65,11 @@ public:
     static void ApplyEquipMesh(class EntityObjectClass* entity, class NuvorItem* on, class NuvorItem* off, int slot,
                                int flag);
 
-    // Swaps a statue's stage meshes on its instance: the meshes of set oldStage + 1 (container 0) of
-    // the statue table numbered by the sub-type come off, those of set newStage + 1 go on; the stage
-    // meshes keep their own materials. False when the statue has no table or the table no such set.
-    bool ChangeStatueStage(uint32_t typeWord, uint32_t id, class NuvorActorInstance* instance, int oldStage,
-                           int newStage) const;
+    // Turns a statue's look from set oldIndex + 1 to set newIndex + 1 (group 0 of container 0 of the
+    // statue table its template names): the old group's meshes come off, the new group's go on with
+    // their materials. The same index twice puts the group on again; a negative index or one beyond
+    // the sets is no group. False without an instance, a template or a table, or with no new group.
+    bool ChangeStatueStyle(uint32_t typeWord, class NuvorActorInstance* instance, int oldIndex, int newIndex) const;
 
 private:
     EquipItemManager m_items;

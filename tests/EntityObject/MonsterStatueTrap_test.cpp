@@ -1,6 +1,15 @@
 // Monsters, animated client objects, guild statues and traps.
 #include "Actor/ActorCacheManager.h"
+#include "EngineLib/Src/actor/MaterialTable.h"
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorCoreMaterial.h"
+#include "EngineLib/Src/actor/NuvorCoreModel.h"
+#include "EngineLib/Src/actor/NuvorMesh.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/actor/NuvorSubmesh.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
@@ -15,6 +24,9 @@
 #include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
+#include "support/EngineTestKit.h"
+#include "support/IefFiles.h"
+#include "support/ModelFiles.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
@@ -331,3 +343,66 @@ TEST_F(MonsterWorld, TrapDiesAndFallsBackForStatesItDoesNotHandle) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- statue looks
+
+// The damage stages of a statue are sets of its statue table: a stage's group comes off, the next
+// one goes on and takes its listed materials in place of the mesh's current ones of the same ending.
+TEST(StatueLook, StageGroupsTurnMeshesAndMaterials) {
+    kit::TempDataRoot root;
+    kit::EngineReportRecorder reports;
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+    for (const auto& [path, bytes] : kit::TwoBoneModelFiles()) root.WriteFile("model/two/" + path, bytes);
+    // Statue table 2 ("m_etc_ashukeln_C.ief"): stage 0 wears b.qmf, stage 1 c.qmf in cloth.
+    kit::IefBlock block;
+    block.sets.resize(2);
+    block.sets[0].groups[0].entries = {{"b.qmf", {"skin.crf"}}};
+    block.sets[1].groups[0].entries = {{"c.qmf", {"cloth.crf"}}};
+    root.WriteFile("model/player/ief/m_etc_ashukeln_C.ief", kit::IefBytes("statue", {block}));
+    EntityScriptManager scripts(root.Path() + "/none");
+    auto statue = std::make_unique<CStatueScript>();
+    statue->TypeWord = 0x470005;
+    statue->EquipLevel = 2;
+    scripts.Insert(std::move(statue));
+    CEquipManager equipment;
+
+    std::string folder = root.Path() + "/model/two";
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    NuvorActorCoreClass core("two.qbf", folder, engine.root.get(), 30, true);
+    NuvorActorInstance instance;
+    ASSERT_TRUE(instance.Create(&core, 1));
+    instance.DetachMesh("B.QMF");
+    instance.DetachMesh("C.QMF");
+    // The material each submesh of an attached mesh draws with now; empty when it is not attached.
+    auto drawnWith = [&](const char* mesh) {
+        std::vector<std::string> names;
+        const ResHandle handle = core.GetCoreModel()->GetMeshHandle(mesh);
+        for (NuvorMesh* attached : instance.GetModel()->GetRenderer()->GetMeshes())
+            if (attached->GetCoreMeshHandle() == handle)
+                for (int i = 0; i < attached->GetSubmeshCount(); ++i) {
+                    const ResHandle material = attached->GetSubmesh(i)->GetMaterial();
+                    names.push_back(MaterialTable::GetInstance()->FindMaterial(material)->GetName());
+                }
+        return names;
+    };
+
+    // Stage 0 shown again: nothing comes off, b goes on in its own material.
+    EXPECT_TRUE(equipment.ChangeStatueStyle(0x470005, &instance, 0, 0));
+    EXPECT_EQ(drawnWith("B.QMF"), std::vector<std::string>{"skin.crf"});
+    EXPECT_TRUE(drawnWith("C.QMF").empty());
+    // Stage 0 to 1: b off, c on, and skin gives way to cloth.
+    EXPECT_TRUE(equipment.ChangeStatueStyle(0x470005, &instance, 0, 1));
+    EXPECT_TRUE(drawnWith("B.QMF").empty());
+    EXPECT_EQ(drawnWith("C.QMF"), std::vector<std::string>{"cloth.crf"});
+    // A statue without a template and no instance change nothing.
+    EXPECT_FALSE(equipment.ChangeStatueStyle(0x470006, &instance, 1, 0));
+    EXPECT_FALSE(equipment.ChangeStatueStyle(0x470005, nullptr, 1, 0));
+    EXPECT_EQ(drawnWith("C.QMF"), std::vector<std::string>{"cloth.crf"});
+    // A stage beyond the sets is no group: the shown one only comes off.
+    EXPECT_FALSE(equipment.ChangeStatueStyle(0x470005, &instance, 1, 2));
+    EXPECT_TRUE(drawnWith("C.QMF").empty());
+    EXPECT_TRUE(drawnWith("B.QMF").empty());
+    instance.Destroy();
+}

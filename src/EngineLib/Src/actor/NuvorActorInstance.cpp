@@ -1,6 +1,8 @@
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 
+#include "EngineLib/Src/actor/MaterialTable.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorCoreMaterial.h"
 #include "EngineLib/Src/actor/NuvorAnimationController.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorMesh.h"
@@ -46,6 +48,36 @@ bool NuvorActorInstance::AttachMesh(const std::string& name) {
     mesh->SetRenderId(this);
     mesh->BuildRenderData(this);
     return true;
+}
+
+bool NuvorActorInstance::ResetMesh(const std::string& name) {
+    NuvorRenderer* renderer = m_model ? m_model->GetRenderer() : nullptr;
+    return renderer && renderer->resetMesh(name, this);
+}
+
+bool NuvorActorInstance::ReplaceMaterial(const std::string& current, const std::string& wanted) {
+    NuvorRenderer* renderer = m_model ? m_model->GetRenderer() : nullptr;
+    NuvorCoreModel* core = m_model ? m_model->GetCoreModel() : nullptr;
+    if (!renderer || !core) return false;
+    const ResHandle from = core->GetMaterialHandle(current);
+    const ResHandle to = core->GetMaterialHandle(wanted);
+    if (from.IsNull() || to.IsNull()) return false;
+    bool changed = false;
+    for (NuvorMesh* mesh : renderer->GetMeshes())
+        if (mesh && mesh->ReplaceMaterial(this, from, to)) changed = true;
+    return changed;
+}
+
+std::vector<std::string> NuvorActorInstance::GetMeshMaterialNames(const std::string& name) {
+    std::vector<std::string> names;
+    NuvorRenderer* renderer = m_model ? m_model->GetRenderer() : nullptr;
+    if (!renderer) return names;
+    MaterialTable* table = MaterialTable::GetInstance();
+    for (const ResHandle& handle : renderer->getMeshMaterialHandles(name)) {
+        NuvorCoreMaterial* material = table && !handle.IsNull() ? table->FindMaterial(handle) : nullptr;
+        names.push_back(material ? material->GetName() : std::string());
+    }
+    return names;
 }
 
 bool NuvorActorInstance::DetachMesh(const std::string& name) {

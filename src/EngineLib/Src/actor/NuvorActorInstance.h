@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class NuvorActorCoreClass;
 class NuvorModel;
@@ -24,6 +25,15 @@ public:
     // Mesh changes of equipment and body parts.
     bool AttachMesh(const std::string& name);
     bool DetachMesh(const std::string& name);
+    // Gives an attached mesh its own materials back; false when it is not attached.
+    bool ResetMesh(const std::string& name);
+    // Every submesh of the attached meshes drawn with the material named `current` takes the one
+    // named `wanted` (both materials of this instance's model); false when either name is unknown
+    // to the model or no submesh changed.
+    bool ReplaceMaterial(const std::string& current, const std::string& wanted);
+    // The material names of an attached mesh, one per submesh in the mesh's order ("" where a
+    // submesh has none); empty when the mesh is not attached.
+    std::vector<std::string> GetMeshMaterialNames(const std::string& name);
 
     // Starts animation index (kind 0, others faded out over blend); false without a mixer or index.
     bool SetAnimation(int32_t index, bool loop, double blend, float speed = 1.0f);
