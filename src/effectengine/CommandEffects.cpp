@@ -46,6 +46,17 @@ void StopCommandCastEffect(const NetCommand* command, EntityObjectClass* entity)
     if (info.id >= 0) entity->GetEffectList()->Stop(info.id << 16, true);
 }
 
+int StartSkillActionEffect(const NetCommand* command, EntityObjectClass* entity) {
+    if (!command || !entity) return -1;
+    // A released cast shows its release phase; a skill attack the phase of its attack form.
+    const bool attack = command->kind == NetCommand::kAttack;
+    const int32_t skill = attack ? command->skillId : command->cast.castSkillId;
+    if (skill == 0) return -1;
+    GameEffectInfo info;
+    if (!FindSkillPhaseEffect(skill, attack ? command->attackForm : 2, info)) return -1;
+    return StartEffectOn(entity, info);
+}
+
 void ShowCastTargetEffects(const NetCommand* command) {
     if (!command || !g_pSceneGraph) return;
     const GameEffectInfo info = FindSkillEffect(command->cast.castSkillId, 3);

@@ -28,6 +28,9 @@ int ShowHitResultEffect(const NetCommand* command, EntityObjectClass* target, in
 void PlayCommandSwingSound(const NetCommand* command);
 // Stops the casting effect of the command's skill on the entity.
 void StopCommandCastEffect(const NetCommand* command, EntityObjectClass* entity);
+// The release or skill-attack effect of a command on the entity that shows it; -1 when the
+// catalogue has none for the skill.
+int StartSkillActionEffect(const NetCommand* command, EntityObjectClass* entity);
 // The cast's effect on its listed targets.
 void ShowCastTargetEffects(const NetCommand* command);
 // Deletes the action objects attached to a server-driven entity.
