@@ -949,7 +949,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         Settle();
                     });
                 default:
-                    if (currentNetCommand) ReleaseCurrentCommand();
+                    ReleaseCurrentCommand();
                     clearActions();
                     return true;
             }

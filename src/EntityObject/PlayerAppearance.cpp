@@ -332,7 +332,7 @@ bool CPlayer::EquipVehicle(uint32_t itemKey) {
         RemoveVehicle(riding);
         if (IsLocalPlayer()) m_itemSlots->ridingRequestPending = 0;
     }
-    const auto* script = dynamic_cast<const CRidingScript*>(riding->GetScript(__LINE__, "NuvorPlayer"));
+    const auto* script = dynamic_cast<const CRidingScript*>(riding->GetScript());
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();
     const CEntityScript* vehicle = script && scripts ? scripts->FindScript(script->ridingEntityType) : nullptr;
     ActorCacheManager* cache = ActorCacheManager::GetInstance();

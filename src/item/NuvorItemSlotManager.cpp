@@ -303,7 +303,7 @@ int NuvorItemSlotManager::CheckAmmunition(NuvorItem* weapon) {
             return 0;
         }
     }
-    if (weapon->inven != kEquipmentInven || weapon->slot != 5) return 8;
+    if (GetItem(kEquipmentInven, 5) != weapon) return 8;
     const int loaded = KindOf(GetItem(kEquipmentInven, kAmmunitionSlot));
     if (weaponKind == 11) return loaded == 29 || loaded == 219 ? 0 : 1;
     if (weaponKind == 12) return loaded == 30 || loaded == 220 ? 0 : 2;

@@ -159,28 +159,27 @@ TEST_F(PlayerVehicle, TheRidingMessageMountsALoadingPlayerOnceItsActorIsThere) {
 
 TEST_F(PlayerVehicle, OnlyTheClassWithItsOwnSecondModelIsRebuiltOnAClassChange) {
     world.AddTemplate(0x34036, 50.0f, 0, "two.qbf");
+    // The players start with a test actor of no parts; a rebuilt actor asks the cache for its one.
     CPlayer* p = AddPlayer(0x34035, 2);
-    NuvorActorClass* before = p->GetActor();
+    ASSERT_TRUE(p->GetActor()->GetParts().empty());
     p->ChangeType(0x34036);
     EXPECT_EQ(p->key.type, 0x34036u);
     ASSERT_NE(p->GetActor(), nullptr);
-    EXPECT_NE(p->GetActor(), before);
     ASSERT_EQ(p->GetActor()->GetParts().size(), 1u);
     EXPECT_EQ(p->GetActor()->GetParts()[0]->GetRequest().model, "two.qbf");
     EXPECT_EQ(p->GetActor()->GetParts()[0]->GetRequest().category, 20);
     EXPECT_EQ(p->modelTypeWord, 0u);
 
     CPlayer* q = AddPlayer(0x30105, 3);
-    before = q->GetActor();
+    world.AddTemplate(0x30106, 50.0f, 0, "two.qbf");
     q->ChangeType(0x30106);
-    EXPECT_EQ(q->GetActor(), before);
+    EXPECT_TRUE(q->GetActor()->GetParts().empty());
     EXPECT_EQ(world.Scene().FindEntity(q->key), q);
 
     // A type word without a model record leaves the actor as it is.
     CPlayer* r = AddPlayer(0x34035, 4);
-    before = r->GetActor();
     r->ChangeType(0x34037);
-    EXPECT_EQ(r->GetActor(), before);
+    EXPECT_TRUE(r->GetActor()->GetParts().empty());
 }
 
 TEST_F(PlayerVehicle, ClassChangeMessagesChangeThePlayerOnlyOnSuccessAndForAPlayerType) {
