@@ -1,4 +1,4 @@
-// Sends arbitrary equipment-change and riding bodies to the client's handlers, and arbitrary
+// Sends arbitrary equipment-change, riding and class-change bodies to the client's handlers, and arbitrary
 // class changes, states, aura modes, element levels and ammunition counts to two players (one
 // whose actor has loaded, one still loading) and a local player.
 #include "Actor/NuvorActor.h"
@@ -11,6 +11,7 @@
 #include "Frame/MsgRoute.h"
 #include "Frame/NetCommandManager.h"
 #include "Interface/UIMgr.h"
+#include "Network/CharacterClassMessages.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/PvPActionMessages.h"
@@ -65,6 +66,7 @@ struct World {
     World() {
         RegisterItemProtocols(core);
         RegisterPvPActionProtocols(core);
+        RegisterCharacterClassProtocols(core);
         ammunition.attributes.Set(IAT_ITEM_TYPE, 29);
         for (uint32_t i = 0; i < 3; ++i) {
             auto* p = static_cast<CPlayer*>(factory.AllocForKind(EntityKinds::kPlayer));
@@ -101,16 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t rest = size - 4;
     switch (data[0] % 6) {
         case 0: case 1: {
-            // The equipment notices and the riding state, with the player's key up front.
+            // The equipment notices, the riding state and the class changes, with the player's key
+            // where the message carries it.
             static const uint32_t kOpcodes[] = {RCM_ITEM_EQUIP_NOTICE, RCM_ITEM_UNEQUIP_NOTICE,
-                                                RCM_ITEM_SWAP_EQUIP_NOTICE, 0};
-            uint32_t opcode = kOpcodes[data[2] % 4];
-            if (opcode == 0) opcode = kVehicleStateOpcode;
+                                                RCM_ITEM_SWAP_EQUIP_NOTICE, kVehicleStateOpcode,
+                                                kChangeClassOpcode, kChangeClassNoticeOpcode};
+            const uint32_t opcode = kOpcodes[data[2] % std::size(kOpcodes)];
             std::vector<uint8_t> bytes(body, body + rest);
-            if (bytes.size() >= 8 && (data[3] & 1)) {
+            const size_t keyAt = opcode == kChangeClassNoticeOpcode ? 1 : 0;
+            if (opcode != kChangeClassOpcode && bytes.size() >= keyAt + 8 && (data[3] & 1)) {
                 const uint32_t type = target->key.type, id = target->key.id;
-                std::memcpy(bytes.data(), &type, 4);
-                std::memcpy(bytes.data() + 4, &id, 4);
+                std::memcpy(bytes.data() + keyAt, &type, 4);
+                std::memcpy(bytes.data() + keyAt + 4, &id, 4);
             }
             if (CProtocol* kind = world.core.FindProtocol(opcode); kind && kind->unpack) {
                 CProtocolData packet = CProtocolData::Wrap(int32_t(bytes.size()), bytes.data());

@@ -241,6 +241,15 @@ void NetworkSeeds(const fs::path& dir) {
         chat.push_back({0x1A1F, b});
     }
     chat.push_back({0x1D18, {0, 1, 1}});
+    // The class changes: the local player's answer (result, new type word, status block) and the
+    // notice of a player (result, key, new type word).
+    {
+        std::vector<uint8_t> own, notice;
+        le(own, 0, 1), le(own, 0x30106, 4), le(own, 0, 4), own.resize(own.size() + 176, 0);
+        le(notice, 0, 1), le(notice, 0x34035, 4), le(notice, 2, 4), le(notice, 0x34036, 4), le(notice, 0, 4);
+        chat.push_back({0x180B, own});
+        chat.push_back({0x180C, notice});
+    }
     for (const auto& [op, body] : chat) {
         std::vector<uint8_t> frames;
         PutFrame(frames, op, body);

@@ -112,7 +112,10 @@ EntityObjectClass* CEntityFactory::CreateNetEntity(const EntityAppearRecord* rec
                 slots->ridingItemType = record->vehicleItemType;
                 slots->ridingMode = record->vehicleByte;
                 if (record->vehicleByte == 1) state = 0x12000B;
-                if (record->vehicleByte == 2) state = 0x60014;
+                if (record->vehicleByte == 2) {
+                    state = 0x60014;
+                    player->vehiclePending = 1;
+                }
             } else {
                 NuvorException(10, "Invalid Vehicle Item Type!", "no function info");
             }

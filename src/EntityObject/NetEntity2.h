@@ -175,6 +175,8 @@ public:
     void StopInPlaceInScene();  // and where the scene graph keeps it
     void ShowStateAnimation(uint32_t shown);
     void LeaveStateActions();
+    // Gives the current command back to the pool, when there is one.
+    void ReleaseCurrentCommand();
     const Vector3& GetMoveTarget() const { return moveTarget; }
     const Vector3& GetChargeTarget() const { return chargeTarget; }
     void SetChargeTarget(float x, float y, float z) { chargeTarget = Vector3(x, y, z); }

@@ -32,17 +32,6 @@ using namespace netentity;
 
 namespace {
 
-
-bool RangedSkillAsMelee(uint16_t skill) {
-    switch (skill) {
-        case 258: case 289: case 306: case 309: case 310: case 311: case 319: case 323: case 4123: case 32778:
-        case 33008: case 36893: case 41097:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool GuildSkill(uint16_t skill) { return (skill >= 36865 && skill <= 36939) || (skill >= 41093 && skill <= 41155); }
 
 void ShakeCamera() {

@@ -44,4 +44,15 @@ inline void PrintGameText(int textId, short chatType) {
     if (text && *text && chat) chat->AddMessage(text, chatType);
 }
 
+// Skills whose ranged attacks show as melee hits.
+inline bool RangedSkillAsMelee(uint16_t skill) {
+    switch (skill) {
+        case 258: case 289: case 306: case 309: case 310: case 311: case 319: case 323: case 4123: case 32778:
+        case 33008: case 36893: case 41097:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace netentity

@@ -30,6 +30,7 @@
 #include "effectengine/EffectServices.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/ItemScript.h"
 #include "tables/AniNameTable.h"
@@ -81,11 +82,6 @@ int PlayerGuild(const EntityObjectClass* e) {
 // The first target entry of a command, when it is in the world.
 NetEntityClass2* FirstTarget(const NetCommand* c) {
     return c && c->TargetCount() > 0 ? FindNet(c->targets[0].target) : nullptr;
-}
-
-void ReleaseCurrentCommand(NetEntityClass2* e) {
-    if (e->currentNetCommand) e->ReleaseCommand(e->currentNetCommand);
-    e->currentNetCommand = nullptr;
 }
 
 // Message handling shared by most states: 513 requests the state it carries, 770 (the end of a
@@ -827,7 +823,6 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
     CNetCommandManager* commands = CNetCommandManager::GetInstance();
     CAniSFManager* sf = GetAniSF();
     auto primaryTarget = [&] { return FirstTarget(currentNetCommand); };
-    auto release = [&] { ReleaseCurrentCommand(this); };
     auto hitsFinished = [&] { return !sf || sf->hitState == 3; };
     auto clearActions = [&] {
         ClearActionCommands();
@@ -891,7 +886,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         if (ContentOn(229)) ApplyHitsAtTempoAll();
                         else ApplyHitsAtTempo();
                         if (currentNetCommand == command && hitsFinished()) {
-                            release();
+                            ReleaseCurrentCommand();
                             if (commands && commands->CountCommands(this) > 0) ProcessNetCommands();
                             else if (!(player && (key.type & 0x1000))) Settle();
                         }
@@ -902,7 +897,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     return HandleMessage(this, message, [&] {
                         if (currentNetCommand && !hitsFinished()) {
                             FinishCommandEffects();
-                            release();
+                            ReleaseCurrentCommand();
                             if (sf) sf->hitState = 3;
                         }
                         if (InPosition()) Settle();
@@ -912,7 +907,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                 default:
                     if (currentNetCommand && !hitsFinished()) {
                         FinishCommandEffects();
-                        release();
+                        ReleaseCurrentCommand();
                     }
                     clearActions();
                     return true;
@@ -954,7 +949,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         Settle();
                     });
                 default:
-                    if (currentNetCommand) release();
+                    ReleaseCurrentCommand();
                     clearActions();
                     return true;
             }
@@ -996,7 +991,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     if (currentNetCommand) {
                         faceTargetOrMove();
                         if (ApplyAllHits()) {
-                            release();
+                            ReleaseCurrentCommand();
                             if (!ProcessNetCommands()) SetNextState(0x50003);
                         }
                     }
@@ -1005,7 +1000,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                 case kStateEventUpdate:
                     if (currentNetCommand && !primaryTarget()) {
                         if (targetSelect) targetSelect->StopAttack();
-                        release();
+                        ReleaseCurrentCommand();
                         if (!ProcessNetCommands()) SetNextState(0x60006);
                     } else {
                         if (local) UseReservedSkill();
@@ -1014,7 +1009,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         } else {
                             faceTargetOrMove();
                             if (ApplyAllHits()) {
-                                release();
+                                ReleaseCurrentCommand();
                                 if (!ProcessNetCommands()) {
                                     if (InPosition()) SetNextState(0x50003);
                                     else ChooseMoveState();
@@ -1041,7 +1036,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                             SendPositionUpdateIfDue();
                             ShowMoveAura(false);
                         } else {
-                            release();
+                            ReleaseCurrentCommand();
                             if (!ProcessNetCommands()) SetNextState(0x50003);
                         }
                     } else if (skillSlots.GetActionLockCode() != 0) {
@@ -1061,14 +1056,14 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     }
                     if (currentNetCommand && !primaryTarget()) {
                         if (targetSelect) targetSelect->StopAttack();
-                        release();
+                        ReleaseCurrentCommand();
                         if (!ProcessNetCommands()) SetNextState(0x60006);
                         return true;
                     }
                     if (currentNetCommand) {
                         faceTargetOrMove();
                         if (ApplyAllHits()) {
-                            release();
+                            ReleaseCurrentCommand();
                             if (!ProcessNetCommands()) {
                                 if (InPosition()) SetNextState(0x50003);
                                 else ChooseMoveState();
@@ -1190,6 +1185,11 @@ void NetEntityClass2::ShowStateAnimation(uint32_t shown) {
     UpdateAttackEffects();
 }
 
+void NetEntityClass2::ReleaseCurrentCommand() {
+    if (currentNetCommand) ReleaseCommand(currentNetCommand);
+    currentNetCommand = nullptr;
+}
+
 void NetEntityClass2::LeaveStateActions() {
     ClearActionCommands();
     StopEffects();
@@ -1215,6 +1215,19 @@ bool MayTargetDead(uint16_t skill) { return CSkillSlotManager::IsResurrectionKin
 constexpr float kChargeSpeed = 2400.0f;
 
 double NowSeconds() { return FrameClockNow(); }
+
+// Whether a player's melee skill on a monster pushes the two apart: not on a stunned or held
+// target, not for ranged skills shown as melee or helping skills, not while the attacker is fenced
+// in, and not on a target under an affect that roots it.
+bool MeleeSkillPushes(NetEntityClass2* self, uint16_t skill, NetEntityClass2* target) {
+    if (target->skillSlots.HasStunAffect() || target->skillSlots.GetActionLockCode() != 0) return false;
+    if (RangedSkillAsMelee(skill) || CSkillSlotManager::IsBeneficialKind(skill)) return false;
+    CircleFenceManager* fences = CircleFenceManager::GetInstance();
+    if (fences && fences->IsMoveBlocked(self)) return false;
+    for (int affect : {139, 167, 184, 2050, 2083, 16386, 16439})
+        if (target->skillSlots.HasAffect(affect)) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -1256,7 +1269,6 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
         if (c && c->kind == NetCommand::kCast) return FindNet(c->cast.primaryTarget);
         return FirstTarget(c);
     };
-    auto release = [&] { ReleaseCurrentCommand(this); };
     auto phaseFinished = [&] { return !sf || sf->hitState == 3; };
     auto finishPhase = [&] {
         if (sf) sf->hitState = 3;
@@ -1270,7 +1282,21 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
     auto stopInPlace = [&] { StopInPlaceInScene(); };
     auto resumeAttack = [&](NetEntityClass2* target) {
         if (!local || !targetSelect || !target || target->GetLife() <= 0 || target->IsInDeathStateGroup()) return;
+        // A bow or crossbow needs its ammunition first (it may be put on from the bags here).
+        if (player && (key.type & 0x400) && player->GetItemSlotManager()) {
+            const int ammunition = player->GetItemSlotManager()->CheckAmmunition(GetEquippedItem(5));
+            if (ammunition == 1 || ammunition == 2) {
+                NuvorItemManager::ShowError(11);
+                return;
+            }
+        }
         targetSelect->AttackTarget(target);
+    };
+    auto skillActionEffect = [&] { StartSkillActionEffect(currentNetCommand, GetEffectList()); };
+    // The PvP bookkeeping of a skill on another player, unless the skill helps (no fight then).
+    auto notePvP = [&](NetEntityClass2* target, NetCommand* command) {
+        if (target && target->IsPlayer() && command && !CSkillSlotManager::IsBeneficialKind(command->skillId))
+            NotePvPHits(command);
     };
     auto pullReport = [&](uint32_t pullerId, uint32_t pulledId, uint16_t skill, const Vector3& at) {
         SendPulledReport(pullerId, pulledId, skill, at);
@@ -1303,7 +1329,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         skillSlots.EndSkillCast(skill);
                         SetNextState(0x60006);
                     }
-                    release();
+                    ReleaseCurrentCommand();
                     return true;
                 }
                 case kStateEventUpdate: {
@@ -1338,12 +1364,12 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         NetEntityClass2* target = primaryTarget();
                         if (target && target != this) {
                             FaceEntity(target);
-                            if (target->IsPlayer()) NotePvPHits(command);
+                            notePvP(target, command);
                         }
                         if (local) combatTimer = 0.0;
                     }
                     show(0xE0002);
-                    StartSkillActionEffect(currentNetCommand, GetEffectList());
+                    skillActionEffect();
                     return true;
                 case kStateEventUpdate:
                     if (!currentNetCommand) return true;
@@ -1359,7 +1385,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                             if (targetSelect && primaryTarget() &&
                                 primaryTarget()->key == targetSelect->GetAttackTargetId())
                                 resumeAttack(primaryTarget());
-                            release();
+                            ReleaseCurrentCommand();
                         }
                         SetNextState(0x50003);
                     });
@@ -1372,7 +1398,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                     if (GetLife() > 0) {
                         if (disabling == 4) SetNextState(0x6001C);
                     }
-                    release();
+                    ReleaseCurrentCommand();
                     leave();
                     return true;
             }
@@ -1388,11 +1414,15 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         if (NetEntityClass2* target = primaryTarget()) {
                             FaceEntity(target);
                             if (targetSelect) targetSelect->SetAttackTarget(target);
+                            if (player && target->IsMonster() && MeleeSkillPushes(this, command->skillId, target)) {
+                                CalculatePush(false, target);
+                                ApplyPush(target);
+                            }
                         }
                         if (local) combatTimer = 0.0;
                     }
                     show(s);
-                    StartSkillActionEffect(currentNetCommand, GetEffectList());
+                    skillActionEffect();
                     hitCounter = 0;
                     return true;
                 case kStateEventUpdate:
@@ -1414,7 +1444,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                                 if (s == 0xE0007) ApplyRemainingHits();
                                 else FinishCommandEffects();
                             }
-                            release();
+                            ReleaseCurrentCommand();
                             finishPhase();
                         }
                         SetNextState(0x50003);
@@ -1424,7 +1454,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                     if (NetCommand* command = currentNetCommand;
                         command && !phaseFinished() && command->skillId != 2060 && command->skillId != 8233) {
                         FinishCommandEffects();
-                        release();
+                        ReleaseCurrentCommand();
                         finishPhase();
                     }
                     if (disabling == 4) SetNextState(0x6001C);
@@ -1445,11 +1475,12 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         if (local) combatTimer = 0.0;
                     }
                     show(0xE0004);
+                    skillActionEffect();
                     if (currentNetCommand) LaunchProjectiles();
                     return true;
                 case kStateEventUpdate:
                     if (currentNetCommand && ApplyAllHits()) {
-                        release();
+                        ReleaseCurrentCommand();
                     } else if (!currentNetCommand && commands && commands->CountCommands(this) > 0) {
                         SetNextState(0x50003);
                     }
@@ -1476,7 +1507,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         }
                         if (currentNetCommand) WaitForProjectiles();
                     }
-                    release();
+                    ReleaseCurrentCommand();
                     leave();
                     return true;
             }
@@ -1487,13 +1518,14 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                     if (NetEntityClass2* target = primaryTarget()) {
                         FaceEntity(target);
                         chargeTarget = target->position;
-                        if (target->IsPlayer() && currentNetCommand) NotePvPHits(currentNetCommand);
+                        notePvP(target, currentNetCommand);
                         if (local) combatTimer = 0.0;
                     } else {
                         chargeTarget = position;
                     }
                     if (currentNetCommand) ApplySkillEffect(currentNetCommand->skillId);
                     show(0xE0005);
+                    skillActionEffect();
                     return true;
                 case kStateEventUpdate: {
                     NetEntityClass2* target = primaryTarget();
@@ -1511,7 +1543,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         chargeTarget = position;
                         if (local && targetSelect && targetSelect->GetPendingTarget() == target->key) resumeAttack(target);
                         const uint16_t skill = currentNetCommand->skillId;
-                        if (skill != 2060 && skill != 8233) release();
+                        if (skill != 2060 && skill != 8233) ReleaseCurrentCommand();
                         SetNextState(0x50003);
                     } else if (ChargeStep(kChargeSpeed, FrameSeconds()) && !IsWithinReach(target, 50.0f)) {
                         SetNextState(0x60006);
@@ -1525,7 +1557,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         if (command->skillId == 2060 || command->skillId == 8233)
                             SetNextState(0xE0003);
                         else
-                            release();
+                            ReleaseCurrentCommand();
                     }
                     if (disabling == 4) SetNextState(0x6001C);
                     leave();
@@ -1540,11 +1572,12 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         NetEntityClass2* target = primaryTarget();
                         if (target && target != this) {
                             FaceEntity(target);
-                            if (target->IsPlayer()) NotePvPHits(currentNetCommand);
+                            notePvP(target, currentNetCommand);
                             if (local) combatTimer = 0.0;
                         }
                     }
                     show(0xE0006);
+                    skillActionEffect();
                     return true;
                 case kStateEventUpdate:
                     if (currentNetCommand) {
@@ -1575,7 +1608,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         const uint32_t ts = target->GetState();
                         if (ts == 0x6001C || ts == 0x6001D) target->SetNextState(target->skillSlots.HasAffect(1072) ? 0x120001 : 0x60006);
                     }
-                    release();
+                    ReleaseCurrentCommand();
                     if (targetSelect) targetSelect->ClearPendingTarget();
                     leave();
                     return true;

@@ -182,7 +182,7 @@ int CPlayer::GetRidingAnimation(int which) const {
     if (which < 0 || which > 2) return -1;
     NuvorItem* item = m_itemSlots && m_itemSlots->ridingMode == 2 ? m_itemSlots->FindItemByItemId(m_itemSlots->ridingItemType)
                                                                   : nullptr;
-    const auto* riding = item ? dynamic_cast<const CRidingScript*>(item->GetScript(__LINE__, "NuvorPlayer")) : nullptr;
+    const auto* riding = item ? dynamic_cast<const CRidingScript*>(item->GetScript()) : nullptr;
     EntityScriptManager* templates = EntityScriptManager::GetInstance();
     const auto* vehicle = riding && templates
                               ? dynamic_cast<const CVehicleAsItemScript*>(templates->FindScript(riding->ridingEntityType))

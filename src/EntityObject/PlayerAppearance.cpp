@@ -1,17 +1,33 @@
 // What the world shows of a player beyond its animation: another player's equipment (applied once
 // its actor has loaded), the class change, and the catalogue effects of modes, gathering, marks,
 // elements, the arena and the weapon trails.
+#include "Actor/ActorCacheManager.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/EntityTemplateDb.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/CharacterWindowManager.h"
+#include "Interface3/Composition/UIProductEffect.h"
+#include "Interface3/PvpDungeon/ArenaManager.h"
+#include "Network/NetCommand.h"
 #include "Skill/PartyMgr.h"
+#include "effectengine/CommandEffects.h"
+#include "effectengine/EffectSystem.h"
+#include "item/EquipManager.h"
+#include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "tables/AniNameTable.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "EntityObject/NetEntityHelpers.h"
 
@@ -107,8 +123,8 @@ void CPlayer::SetAuraGrade(int grade) {
 void CPlayer::ChangeType(uint32_t newType) {
     const EntityKey oldKey = key;
     if (const int old = GetClassEffectEntry(oldKey.type, auraGrade); old >= 0) StopCatalogEffect(16, old);
-    // Only the one class whose second tier has a model of its own is rebuilt; ChangeModel is the
-    // actor cache's, which this player leaves to the appear message of the new form.
+    // Only the one class whose second tier has a model of its own is rebuilt.
+    if (oldKey.type == 0x34035 && (newType == 0x34036 || newType == 0x34037)) ChangeModel(newType);
     EntityManagerClass* map = g_pSceneGraph ? g_pSceneGraph->GetEntityMap(this) : nullptr;
     if (map) map->RemoveEntity(oldKey);
     key.type = newType;
@@ -186,5 +202,160 @@ void CPlayer::SetElementLevel(int level) {
 }
 
 void CPlayer::StartArenaEffect(int kind) {
-    if (kind >= 1 && kind <= 3) StartCatalogEffect(17, 218 + kind);
+    if (kind >= 1 && kind <= 3) {
+        StartCatalogEffect(17, 218 + kind);
+    } else if (kind == 0) {
+        // The arena's reward tier by the time the match has run.
+        const int tier = CArenaManager::GetInstance()->GetPhase();
+        if (tier == 3) StartCatalogEffect(17, 219);
+        else if (tier == 4) StartCatalogEffect(17, 221);
+    }
+}
+
+// ---------------------------------------------------------------- the model of a class
+
+void CPlayer::ChangeModel(uint32_t typeWord) {
+    if (!actor) return;
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* record = scripts ? scripts->FindScript(typeWord) : nullptr;
+    if (!record) return;
+    // The old parts go back to the cache with the actor.
+    actor.reset();
+    // The equipment code asks for this type word while the new actor is built.
+    modelTypeWord = typeWord;
+    auto made = std::make_unique<CDynamicActor>(this, record);
+    ActorCacheManager* cache = ActorCacheManager::GetInstance();
+    ActorPartRequest request;
+    request.key = EntityKey(typeWord, key.id);
+    request.category = 20;
+    request.model = record->FileName;
+    Nuvor3D* root = g_pEntityTemplateDb ? g_pEntityTemplateDb->GetRoot() : nullptr;
+    request.folder = std::string(root && root->GetRootPath() ? root->GetRootPath() : "") + "\\model\\player";
+    request.position = position;
+    request.angles = angles;
+    request.loadNow = IsLocalPlayer();
+    if (cache) {
+        made->AddPart(cache->RequestPart(request));
+    } else {
+        auto part = std::make_shared<ActorPart>(request);
+        part->MarkArrived();
+        made->AddPart(part);
+    }
+    actor = std::move(made);
+    if (cache && cache->IsSynchronous()) actor->IsLoaded();
+    modelTypeWord = 0;
+}
+
+// ---------------------------------------------------------------- values with notices
+
+namespace {
+
+void OpenNoticeWindow(int displayMode) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CUIProductEffect*>(ui->FindWindowById(CUIProductEffect::kWindowId)) : nullptr;
+    if (!window) return;
+    ui->OpenWindow(CUIProductEffect::kWindowId, 0);
+    window->SetDisplayMode(displayMode);
+}
+
+}  // namespace
+
+void CPlayer::SetValueWithNoticeA(int value, bool notice) {
+    if (notice) {
+        StartCatalogEffect(3, 108);
+        OpenNoticeWindow(0);
+    }
+    noticeValueA = value;
+}
+
+void CPlayer::SetValueWithNoticeB(int value, bool notice) {
+    if (notice) {
+        StartCatalogEffect(3, 109);
+        OpenNoticeWindow(2);
+    }
+    noticeValueB = value;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* window = ui ? dynamic_cast<CCharacterWindowManager*>(ui->FindWindowById(CCharacterWindowManager::kWindowId))
+                          : nullptr)
+        window->RefreshNoticeValues(noticeValueA, noticeValueB);
+}
+
+// ---------------------------------------------------------------- class aura marks
+
+void CPlayer::MarkClassAuraTargets(const NetCommand& command) {
+    std::fill(std::begin(classAuraMarks), std::end(classAuraMarks), uint8_t(0));
+    if (command.owner.Kind() != 3) return;
+    classAuraMarks[0] = 1;
+    const int count = command.TargetCount();
+    for (int i = 0; i < count; ++i)
+        if (command.targets[i].target.Kind() == 3) classAuraMarks[1 + i] = 1;
+    if (!g_pSceneGraph) return;
+    auto show = [&](const EntityKey& marked) {
+        if (auto* player = dynamic_cast<CPlayer*>(g_pSceneGraph->FindEntity(marked))) player->ShowClassAuraMark(command.skillId);
+    };
+    show(command.owner);
+    for (int i = 0; i < count; ++i)
+        if (classAuraMarks[1 + i]) show(command.targets[i].target);
+}
+
+void CPlayer::ShowClassAuraMark(uint16_t auraAffect) {
+    if (auraAffect != 0 && skillSlots.HasAffect(auraAffect)) StartCatalogEffect(13, 21);
+}
+
+// ---------------------------------------------------------------- vehicles
+
+NuvorItem* CPlayer::GetRidingItem() const {
+    if (!m_itemSlots || m_itemSlots->ridingItemType == 0) return nullptr;
+    return m_itemSlots->FindItemByItemId(m_itemSlots->ridingItemType);
+}
+
+bool CPlayer::IsRidingVehicle() const {
+    return GetRidingItem() && m_itemSlots->ridingMode == 2 && vehicleInstance;
+}
+
+bool CPlayer::EquipVehicle(uint32_t itemKey) {
+    if (!actor) return false;
+    NuvorItem* riding = GetRidingItem();
+    if (!riding) {
+        ReportPlayerError("Vehicle Item is Deactivated!", __LINE__);
+        return false;
+    }
+    if (riding->GetId().id != itemKey) {
+        ReportPlayerError("Invalide Vehicle Item Type!", __LINE__);
+        return false;
+    }
+    if (m_itemSlots->ridingMode != 2) {
+        ReportPlayerError("Vehicle Item is Deactivated!", __LINE__);
+        return false;
+    }
+    if (vehicleInstance) {
+        RemoveVehicle(riding);
+        if (IsLocalPlayer()) m_itemSlots->ridingRequestPending = 0;
+    }
+    const auto* script = dynamic_cast<const CRidingScript*>(riding->GetScript());
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* vehicle = script && scripts ? scripts->FindScript(script->ridingEntityType) : nullptr;
+    ActorCacheManager* cache = ActorCacheManager::GetInstance();
+    ActorCacheEntry* model = vehicle && cache ? cache->FindModelCore(vehicle->FileName) : nullptr;
+    auto instance = std::make_unique<NuvorActorInstance>();
+    if (!model || !model->core || !instance->Create(model->core.get(), vehicle->TypeWord)) {
+        ReportPlayerError("Player Vehicle Error!", __LINE__);
+        return false;
+    }
+    if (CAniNameTable* names = GetAniNameTable()) instance->SetAnimationByName(names->GetName(0), true, 0.25, 1.0f);
+    vehicleInstance = std::move(instance);
+    CEquipManager::RefreshWeaponMeshes(this, vehicleInstance.get());
+    GameEffectInfo info = FindCatalogEffect(riding->GetAttribute(0), 222);
+    if (info.id >= 0 && GetEffectList() && IsEffectSystemUp())
+        CreateEffectByNameEx(this, 4, info, GetEffectList(), vehicleInstance.get());
+    return true;
+}
+
+bool CPlayer::RemoveVehicle(NuvorItem* item) {
+    if (!vehicleInstance) return true;
+    StartCatalogEffect(8, 75);
+    if (item) StopCatalogEffect(item->GetAttribute(0), 222);
+    vehicleInstance.reset();
+    CEquipManager::ReattachToInstance(this, nullptr);
+    return true;
 }

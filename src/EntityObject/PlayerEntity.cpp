@@ -18,6 +18,8 @@
 #include "app/ServerTime.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/ProgrammaticEffect.h"
+#include "item/EquipManager.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/PagedItemInven.h"
 #include "tables/RegionMgr.h"
@@ -85,6 +87,8 @@ void CPlayer::ReleasePlayerLinks() {
     if (m_fishing) m_fishing->OnStateEnd(CFishManager::kStateReelIn);
     itemPet = nullptr;
     queuedEquipChanges.clear();
+    vehicleInstance.reset();
+    vehiclePending = 0;
     footprints.clear();
     knownNpcs.clear();
 }
@@ -227,7 +231,14 @@ void CPlayer::TeleportLocal(const Vector3& to) {
 
 void CPlayer::Update() {
     const float step = float(NuvorSystemClass::GetInstance() ? NuvorSystemClass::GetInstance()->StepTime : 0.0);
-    if (vehiclePending && HasLoadedActor()) vehiclePending = 0;
+    if (vehiclePending && HasLoadedActor()) {
+        if (NuvorItem* riding = GetRidingItem(); riding && m_itemSlots->ridingMode == 2) {
+            EquipVehicle(riding->GetId().id);
+            CEquipManager::ApplyEquipMesh(this, riding, nullptr, riding->slot, 0);
+        }
+        vehiclePending = 0;
+    }
+    if (vehicleInstance) vehicleInstance->Update(step, true);
     ApplyQueuedEquipmentChanges();
     if (GetCVarValue("LOCALMODE") == 0.0)
         NetEntityClass2::Update();
@@ -288,6 +299,12 @@ void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountI
     }
     (void)drawInfo;  // the head-up information is drawn by the name window, not by the entity
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+    // The rider sits on its vehicle: the vehicle stands where the player stands.
+    if (vehicleInstance) {
+        vehicleInstance->Place(gfx::Vector3(position.x, position.y, position.z), gfx::Vector3(angles.x, angles.y, angles.z),
+                               scale.x);
+        vehicleInstance->Render();
+    }
     if (ContentOn(101) && ContentOn(166)) {
         UpdateFootprints();
         DrawFootprints();

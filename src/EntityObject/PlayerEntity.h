@@ -5,6 +5,7 @@
 // the pool. Its relations decide who is an enemy and which name is shown for another entity.
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerNetState.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "effectengine/KavelTerrainDecalPlane.h"
 
 #include <cstdint>
@@ -22,7 +23,9 @@ class CEventItemInven;
 class CMallItemInven;
 class CIndunInven;
 class ItemPetEntity;
+class NuvorItem;
 struct SkillSlotEntry;
+struct NetCommand;
 
 // An equipment change that arrived before the player's actor was loaded.
 struct QueuedEquipChange {
@@ -182,6 +185,9 @@ public:
         stylePart = style;
         stylePartVariant = variant;
     }
+    // Replaces the actor by the model of another type word (the one class whose second tier has a
+    // model of its own); nothing without an actor or a model record.
+    void ChangeModel(uint32_t typeWord);
     // A class change: the class effects follow, the entity is filed under its new key, and the
     // local player's skill window, party and notice learn of it.
     void ChangeType(uint32_t newType);
@@ -200,6 +206,26 @@ public:
     void StartArenaEffect(int kind);
     void UpdateAttackEffects() override;
     void StopEffects() override;
+    // Two values the crafting notice window shows; a notice plays its effect and opens the window
+    // (display mode 0 for A, 2 for B; B also refreshes the character window's page).
+    void SetValueWithNoticeA(int value, bool notice);
+    void SetValueWithNoticeB(int value, bool notice);
+    // The players a class-aura command reaches get the aura mark (first mark: the acting player).
+    void MarkClassAuraTargets(const NetCommand& command);
+    // The aura mark (13, 21) while the aura affect the command carried is on the player.
+    void ShowClassAuraMark(uint16_t auraAffect);
+
+    // ---- vehicles (PlayerAppearance.cpp) ----
+    // The riding item exists, rides (kind 2) and a vehicle model is there.
+    bool IsRidingVehicle() const;
+    // Puts the vehicle of the riding item with that item id under the player; false (reported) when
+    // the riding item is not that one, does not ride or has no model.
+    bool EquipVehicle(uint32_t itemKey);
+    // Takes the vehicle away; the item's riding effect stops when an item is given.
+    bool RemoveVehicle(NuvorItem* item);
+    NuvorActorInstance* GetVehicleInstance() const { return vehicleInstance.get(); }
+    // The riding item of the player (the slot manager's), null on foot.
+    NuvorItem* GetRidingItem() const;
 
     // ---- footprints (PlayerFootprints.cpp) ----
     void AddFootprint(bool mounted);
@@ -267,8 +293,12 @@ public:
     uint8_t markerEffectOn = 0;    // (9, 81)
     int32_t runningEffectGroup = 0;
     int32_t elementLevel = 0;
-    uint32_t modelTypeWord = 0;
+    uint32_t modelTypeWord = 0;  // set while ChangeModel builds the new actor
+    std::unique_ptr<NuvorActorInstance> vehicleInstance;
     uint8_t vehiclePending = 0;
+    uint8_t classAuraMarks[1 + 10] = {};  // the acting player, then the command's target entries
+    int32_t noticeValueA = 0;
+    int32_t noticeValueB = 0;
     int32_t miniGameSeat = 0;
     std::string miniGameText;
     int64_t miniGameAmount = 0;
@@ -299,7 +329,6 @@ public:
     void SetStallText(const std::string& text);
     void SetExperience(int64_t experience);
     void AddNearbyNpc(const EntityKey& key);
-    void NoteCommandTargets(const NetCommand& command);
     PlayerNetState netState;
 
 private:

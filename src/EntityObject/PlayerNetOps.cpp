@@ -1,6 +1,5 @@
 // What the server's world messages do to a player entity.
 #include "EntityObject/PlayerEntity.h"
-#include "Network/NetCommand.h"
 
 #include <algorithm>
 
@@ -19,9 +18,4 @@ void CPlayer::SetExperience(int64_t experience) {
 void CPlayer::AddNearbyNpc(const EntityKey& key) {
     auto& list = netState.nearbyNpcs;
     if (std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);
-}
-
-void CPlayer::NoteCommandTargets(const NetCommand& command) {
-    for (int i = 0; i < NetCommand::kMaxTargets; ++i)
-        netState.commandTargetIsPlayer[i] = i < command.TargetCount() && command.targets[i].target.Kind() == 3;
 }

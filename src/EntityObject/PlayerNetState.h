@@ -28,6 +28,4 @@ struct PlayerNetState {
     uint32_t shownMeshSlots = 0;
     uint8_t standFlag = 1;  // cleared while the player sits
     uint8_t mountWait = 0;  // the local player waits for its mount to be confirmed  // bit n: the item of equipment slot n shows its mesh
-    // Which targets of the last net command were players.
-    uint8_t commandTargetIsPlayer[10] = {};
 };

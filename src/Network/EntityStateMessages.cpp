@@ -278,9 +278,9 @@ int Unflat_NetCommand(CProtocolData* packet) {
                     pvp->RecordResult(command->targets[i].target, 1, 0, 0, 0, 0, 0, 0);
     }
     if (kind == 4 && count > 0) command->targets[0].form = 2;
+    if (g_pPlayerEntity) g_pPlayerEntity->MarkClassAuraTargets(*command);
     if (CNetCommandManager* commands = CNetCommandManager::GetInstance()) commands->AddCommand(command);
     else GetNetCommandPool().Release(command);
-    if (g_pPlayerEntity) g_pPlayerEntity->NoteCommandTargets(*command);
     return 0;
 }
 

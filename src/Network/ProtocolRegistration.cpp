@@ -12,6 +12,7 @@
 #include "Network/NoticeMessages.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/PvPActionMessages.h"
+#include "Network/CharacterClassMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Network/login_func.h"
@@ -80,6 +81,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterEntityStateProtocols,
         RegisterWorldStateProtocols,
         RegisterPvPActionProtocols,
+        RegisterCharacterClassProtocols,
         RegisterStatusHudProtocols,
         RegisterNpcServiceProtocols,
         RegisterMiniMapProtocols,

@@ -221,9 +221,10 @@ int Unflat_VehicleState(CProtocolData* packet) {
             } else if (slots->ridingItemType != itemId) {
                 VehicleError("invalide vehicle item type deactive!");
             } else {
+                if (player->GetVehicleInstance()) player->RemoveVehicle(player->GetRidingItem());
+                else player->StartCatalogEffect(8, 75);
                 slots->ridingItemType = 0;
                 slots->ridingMode = 0;
-                player->StartCatalogEffect(8, 75);
                 player->SetNextState(0x60006);
             }
             break;
@@ -249,6 +250,9 @@ int Unflat_VehicleState(CProtocolData* packet) {
             }
             if (slots->ridingMode != 1) VehicleError("Invalid Item State!");
             slots->ridingMode = 2;
+            // A player still loading gets its vehicle once its actor is there.
+            if (player->HasLoadedActor()) player->EquipVehicle(itemId);
+            else player->vehiclePending = 1;
             player->SetNextState(0x60014);
             break;
         default:

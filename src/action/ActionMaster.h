@@ -1,8 +1,10 @@
 #pragma once
-// The action master: the animation actions of every model, read from the action file, and the
-// outside module through which its events reach the game.
+// The action master: the timed events of every model's animations (sounds, hit tempos, frame
+// slides), read once from the action command file and filed by (type word, animation name, group
+// name); and the outside module through which the events reach the game.
 #include "app/base/Singleton.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,12 +16,12 @@ class EntityObjectClass;
 
 // One timed event of an animation: run once the animation has played `time` percent.
 struct ActionCommand {
-    enum Kind { kSound = 1, kHitTempo = 2, kFootprint = 3 };
-    int32_t key = 1;  // the group of commands a state runs (1: the animation's own)
-    float time = 0.0f;
+    enum Kind { kHitTempo = 0, kSound = 1, kFrameSliding = 2 };
     int32_t kind = kSound;
-    int32_t action = 0;
-    std::string text;  // the sound's name
+    float time = 0.0f;
+    std::string text[3];  // a sound's name is text 0
+    uint32_t number[4] = {};  // number 2 of a sound is its volume (a float's bits)
+    float Volume() const;
 };
 using ActionCommandList = std::vector<ActionCommand>;
 
@@ -27,9 +29,9 @@ using ActionCommandList = std::vector<ActionCommand>;
 class ActionMasterExcuter_ExternModule {
 public:
     virtual ~ActionMasterExcuter_ExternModule() = default;
-    virtual void OnHitTempo(void* actor, int action) {}
+    virtual void OnHitTempo(void* actor, const ActionCommand& command) {}
     virtual void OnSoundCreate(void* actor, const char* sound) {}
-    virtual void OnFrameSliding(void* actor, int action, float distance) {}
+    virtual void OnFrameSliding(void* actor, const ActionCommand& command) {}
 };
 
 // The game's module: plays the action's sounds.
@@ -40,29 +42,34 @@ public:
 
 class CActionMaster : public Singleton<CActionMaster> {
 public:
+    // One record of the command file.
+    static constexpr size_t kRecordSize = 352;
+
     CActionMaster() = default;
     virtual ~CActionMaster() = default;
     // The one action master, made on first use.
     static CActionMaster* GetOrCreate();
 
-    // The action file's commands. No command is read from the file here, so the answer is false
-    // (nothing loaded) whether or not the file is there; its size is kept when it can be read.
+    // Reads the command file: a 32-bit record count, then the records. A count beyond the records
+    // there are stops at the file's end (what is missing would file nothing). False when the file
+    // cannot be read.
     bool LoadCommands(const std::string& path);
-    size_t GetCommandFileSize() const { return m_commandBytes; }
-    // The commands of (model type word, animation name, group text); the action file's reader files
-    // them, a later list for the same three replaces the earlier one.
-    void SetCommands(uint32_t modelKey, const std::string& animation, const std::string& group, ActionCommandList list);
-    // Fills out with the stored list; out stays empty when there is none.
+    // Files one command of one record; a record without an animation name files nothing.
+    void RegisterCommand(uint32_t typeWord, const std::string& animation, const std::string& group,
+                         const ActionCommand& command);
+    // Fills out with the commands of (type word, animation name, group name) sorted by time; out
+    // stays empty when there are none. Group names compare exactly.
     void CopyCommands(uint32_t modelKey, const std::string& animation, const std::string& group,
                       ActionCommandList& out) const;
-    // Runs, in list order, and removes the commands of the key whose time is not later than time.
-    void RunDueCommands(ActionCommandList& list, int32_t key, float time, EntityObjectClass* entity);
+    // Runs, in list order, and removes the commands of that kind whose time is not later than time.
+    // A sound in a walk or run of a player also leaves a footprint (with the footprint switches on).
+    void RunDueCommands(ActionCommandList& list, int32_t kind, float time, EntityObjectClass* entity);
     size_t GetListCount() const { return m_lists.size(); }
+    size_t GetCommandCount() const;
     void SetExternModule(std::unique_ptr<ActionMasterExcuter_ExternModule> module) { m_extern = std::move(module); }
     ActionMasterExcuter_ExternModule* GetExternModule() const { return m_extern.get(); }
 
 private:
-    size_t m_commandBytes = 0;
     std::map<std::tuple<uint32_t, std::string, std::string>, ActionCommandList> m_lists;
     std::unique_ptr<ActionMasterExcuter_ExternModule> m_extern;
 };

@@ -492,6 +492,9 @@ bool GameClientManagerClass::StartServices() {
     RegisterEffectCommands();
     if (CActionMaster* actions = CActionMaster::GetOrCreate()) {
         actions->LoadCommands(data + "\\KavelActionMaster.act");
+        const std::string line = "action master: " + std::to_string(actions->GetCommandCount()) + " commands in " +
+                                 std::to_string(actions->GetListCount()) + " lists";
+        DeveloperTrace(line.c_str());
         actions->SetExternModule(std::make_unique<Kavel_ActionMasterExcuter_ExternModule>());
     }
     Step("action master ");

@@ -8,6 +8,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/PlayerEntity.h"
+#include "item/NuvorItemSlotManager.h"
 #include "app/DeveloperTrace.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
@@ -168,6 +169,22 @@ void CEquipManager::ApplyEquipMesh(EntityObjectClass* entity, NuvorItem* on, Nuv
     const uint32_t bit = 1u << slot;
     if (on) player->netState.shownMeshSlots |= bit;
     else if (off) player->netState.shownMeshSlots &= ~bit;
+}
+
+void CEquipManager::RefreshWeaponMeshes(EntityObjectClass* entity, NuvorActorInstance*) {
+    auto* player = dynamic_cast<CPlayer*>(entity);
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    if (!slots) return;
+    for (int slot : {5, 6})
+        if (NuvorItem* item = slots->GetItem(NuvorItemSlotManager::kEquipmentInven, slot)) ApplyEquipMesh(player, item, nullptr, slot, 0);
+}
+
+void CEquipManager::ReattachToInstance(EntityObjectClass* entity, NuvorActorInstance*) {
+    auto* player = dynamic_cast<CPlayer*>(entity);
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    if (!slots) return;
+    for (int slot = 0; slot < NuvorItemSlotManager::kEquipmentSlots; ++slot)
+        if (NuvorItem* item = slots->GetItem(NuvorItemSlotManager::kEquipmentInven, slot)) ApplyEquipMesh(player, item, nullptr, slot, 0);
 }
 
 bool CEquipManager::ChangeStatueStyle(uint32_t typeWord, NuvorActorInstance* instance, int oldIndex,

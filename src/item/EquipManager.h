@@ -64,6 +64,11 @@ public:
     // keeps which slots show their meshes.
     static void ApplyEquipMesh(class EntityObjectClass* entity, class NuvorItem* on, class NuvorItem* off, int slot,
                                int flag);
+    // The weapon meshes (equipment slots 5 and 6) go onto the instance (a vehicle's, or the
+    // player's own when none).
+    static void RefreshWeaponMeshes(class EntityObjectClass* entity, class NuvorActorInstance* instance);
+    // Every equipment mesh of the player back onto the instance (its actor's own when none).
+    static void ReattachToInstance(class EntityObjectClass* entity, class NuvorActorInstance* instance);
 
     // Turns a statue's look from set oldIndex + 1 to set newIndex + 1 (group 0 of container 0 of the
     // statue table its template names): the old group's meshes come off, the new group's go on with

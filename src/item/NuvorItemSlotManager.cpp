@@ -287,6 +287,29 @@ NuvorItem* NuvorItemSlotManager::FindFirst(int firstInven, Match match) const {
     return nullptr;
 }
 
+int NuvorItemSlotManager::CheckAmmunition(NuvorItem* weapon) {
+    if (!weapon) return 8;
+    constexpr int kAmmunitionSlot = 13;
+    const int weaponKind = KindOf(weapon);
+    if (!GetItem(kEquipmentInven, kAmmunitionSlot) && (weaponKind == 11 || weaponKind == 12)) {
+        const int wanted = weaponKind == 11 ? 29 : 30;
+        const auto* owner = dynamic_cast<const CBiotic*>(m_owner);
+        const int level = owner ? owner->GetLevel() : 0;
+        NuvorItem* fitting = FindFirst(1, [&](const NuvorItem* item) {
+            return KindOf(item) == wanted && item->GetAttribute(5) <= level;
+        });
+        if (fitting) {
+            TryEquip(kAmmunitionSlot, fitting->inven, fitting->slot);
+            return 0;
+        }
+    }
+    if (GetItem(kEquipmentInven, 5) != weapon) return 8;
+    const int loaded = KindOf(GetItem(kEquipmentInven, kAmmunitionSlot));
+    if (weaponKind == 11) return loaded == 29 || loaded == 219 ? 0 : 1;
+    if (weaponKind == 12) return loaded == 30 || loaded == 220 ? 0 : 2;
+    return 0;
+}
+
 NuvorItem* NuvorItemSlotManager::FindItem(const NuvorID2& id) const {
     return FindFirst(0, [&](const NuvorItem* item) { return item->GetId() == id; });
 }

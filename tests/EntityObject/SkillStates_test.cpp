@@ -14,6 +14,9 @@
 #include "action/ActionMaster.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/ClientLink.h"
 #include "support/EngineReports.h"
@@ -188,10 +191,17 @@ TEST_F(SkillStates, ANewStatePlaysTheOldCommandsOutAndRidingRunsLeavePrints) {
     auto* actor = static_cast<kit::LoadedActor*>(player->GetActor());
     actor->SetClipLength(1.0f);
     const std::string run = names.GetName(133), stand = names.GetName(131);
-    master.SetCommands(player->key.type, run, "ass",
-                       {{1, 20.0f, ActionCommand::kSound, 0, "step1"}, {1, 80.0f, ActionCommand::kSound, 0, "step2"},
-                        {2, 10.0f, ActionCommand::kSound, 0, "other key"}});
-    master.SetCommands(player->key.type, stand, "ass", {{1, 0.0f, ActionCommand::kSound, 0, "breath"}});
+    auto command = [](int32_t kind, float time, const char* sound) {
+        ActionCommand c;
+        c.kind = kind;
+        c.time = time;
+        c.text[0] = sound;
+        return c;
+    };
+    master.RegisterCommand(player->key.type, run, "ass", command(ActionCommand::kSound, 80.0f, "step2"));
+    master.RegisterCommand(player->key.type, run, "ass", command(ActionCommand::kSound, 20.0f, "step1"));
+    master.RegisterCommand(player->key.type, run, "ass", command(ActionCommand::kHitTempo, 10.0f, "other kind"));
+    master.RegisterCommand(player->key.type, stand, "ass", command(ActionCommand::kSound, 0.0f, "breath"));
 
     player->moveTarget = Vector3(5000, 0, 0);
     Request(player, 0x60001);
@@ -208,7 +218,7 @@ TEST_F(SkillStates, ANewStatePlaysTheOldCommandsOutAndRidingRunsLeavePrints) {
     actor->SetAnimation(131, true, 0);
     player->StartStateActions(0x60006);
     ASSERT_EQ(player->actionCommands->size(), 1u);
-    EXPECT_EQ((*player->actionCommands)[0].text, "breath");
+    EXPECT_EQ((*player->actionCommands)[0].text[0], "breath");
 
     // The riding run of riding code 0x170100 leaves a mounted print at exactly 22 percent.
     Content(101, true);
@@ -229,6 +239,69 @@ TEST_F(SkillStates, ANewStatePlaysTheOldCommandsOutAndRidingRunsLeavePrints) {
     ASSERT_EQ(player->GetFootprints().size(), 1u);
     EXPECT_EQ(player->GetFootprints()[0].kind, 5);
     SetAniNameTable(nullptr);
+}
+
+TEST_F(SkillStates, AMeleeSkillPushesAMonsterApartUnlessTheSkillOrTheTargetForbidsIt) {
+    auto* player = Add<CPlayer>(kPlayer, 0x100, 2);
+    // Two bodies at 30: the melee skill pushes the monster out to the attacker's reach.
+    auto* monster = Add(kMonster, 1, 20, {30, 0, 0});
+    player->currentNetCommand = Attack(player->key, 100, monster->key);
+    Request(player, 0xE0003);
+    ASSERT_EQ(player->GetState(), 0xE0003u);
+    EXPECT_GT(monster->position.x, 60.0f);
+
+    struct Case {
+        uint16_t skill;
+        uint16_t affect;  // on the target; 0 none
+        const char* why;
+    };
+    const Case kept[] = {{258, 0, "a ranged skill shown as melee"}, {100, 139, "a rooting affect"},
+                         {100, 16439, "another rooting affect"}};
+    uint32_t id = 30;
+    for (const Case& c : kept) {
+        Request(player, 0x60006);
+        auto* target = Add(kMonster, 1, ++id, {30, 0, 0});
+        if (c.affect) {
+            AffectSkillRecord record;
+            record.SetKind(c.affect);
+            record.SetDuration(100000);
+            target->GetSkillSlots().AddAffect(record);
+            ASSERT_TRUE(target->skillSlots.HasAffect(c.affect));
+        }
+        player->currentNetCommand = Attack(player->key, c.skill, target->key);
+        Request(player, 0xE0003);
+        ASSERT_EQ(player->GetState(), 0xE0003u) << c.why;
+        EXPECT_FLOAT_EQ(target->position.x, 30.0f) << c.why;
+    }
+}
+
+TEST_F(SkillStates, AnArcherResumesItsAttackOnlyWithArrowsOn) {
+    auto* monster = Add(kMonster, 1, 20, {300, 0, 0});
+    auto* local = Add<CPlayer>(kPlayer, 0x400, 1);
+    g_pPlayerEntity = local;
+    CWeaponScript bow, arrows;
+    bow.attributes.Set(IAT_ITEM_TYPE, 11);
+    arrows.attributes.Set(IAT_ITEM_TYPE, 29);
+    NuvorItemSlotManager* slots = local->GetItemSlotManager();
+    ASSERT_TRUE(slots->EquipItem(5, new NuvorItem(NuvorID2(0x280001, 5), &bow)));
+    TargetSelectClass* select = local->GetTargetSelect();
+    ASSERT_NE(select, nullptr);
+
+    // The ranged skill attack ends; without arrows the attack does not resume.
+    local->currentNetCommand = Attack(local->key, 100, monster->key);
+    Request(local, 0xE0004);
+    ASSERT_EQ(local->GetState(), 0xE0004u);
+    select->SetAttackMode(TargetSelectClass::kModeNone);  // what the resumed attack sets again
+    Request(local, 0x50003);
+    EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModeNone);
+
+    ASSERT_TRUE(slots->EquipItem(13, new NuvorItem(NuvorID2(0x280001, 13), &arrows)));
+    local->currentNetCommand = Attack(local->key, 100, monster->key);
+    Request(local, 0xE0004);
+    select->SetAttackMode(TargetSelectClass::kModeNone);
+    Request(local, 0x50003);
+    EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModeAttack);
+    slots->Reset();
 }
 
 }  // namespace

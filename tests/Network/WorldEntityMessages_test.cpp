@@ -296,7 +296,7 @@ TEST_F(WorldEntityMessages, CombatResultsUseTheBoundedPool) {
     EXPECT_EQ(queued->targets[0].form, 3);  // killed
     EXPECT_EQ(queued->targets[1].form, 2);
     EXPECT_EQ(queued->targets[0].damage, 5);  // no skill: no extra damage
-    EXPECT_EQ(local->netState.commandTargetIsPlayer[0], 1);
+    EXPECT_EQ(local->classAuraMarks[1], 0);  // a monster's command marks no aura target
 }
 
 TEST_F(WorldEntityMessages, MemoAndBattlefieldAnswers) {

@@ -5,6 +5,7 @@
 // GAME_DIR/collision/<name>.col.
 #include "CollisionData.h"
 #include "platform/FileSystem.h"
+#include "ActionData.h"
 #include "IefData.h"
 #include "PortalData.h"
 #include "QuestData.h"
@@ -158,6 +159,13 @@ int main(int argc, char** argv) {
             if (ConvertSource(source.string(), target, MakeIefData, bytes, written, failures))
                 std::printf("kavel-makedata: %s\n", target.c_str());
         }
+    }
+    // The animation events: SRC_DIR/action/actions.txt -> GAME_DIR/data/KavelActionMaster.act.
+    const std::string actionSource = src + "/action/actions.txt";
+    if (plat::FileExists(actionSource)) {
+        const std::string target = outDir + "/KavelActionMaster.act";
+        if (ConvertSource(actionSource, target, MakeActionFile, bytes, written, failures))
+            std::printf("kavel-makedata: %s (%zu commands)\n", target.c_str(), (bytes.size() - 4) / 352);
     }
     // The world's portals: SRC_DIR/world/region/portals.txt -> GAME_DIR/world/region/portals.ptl.
     const std::string portalSource = src + "/world/region/portals.txt";

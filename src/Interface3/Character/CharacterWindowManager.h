@@ -9,7 +9,14 @@ public:
     static constexpr int kWindowId = 339;
     explicit CCharacterWindowManager(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
     CUIMgr* GetManager() const { return m_manager; }
+    // The page of the player's two noticed values shows them anew.
+    void RefreshNoticeValues(int valueA, int valueB) {
+        m_shownValues[0] = valueA;
+        m_shownValues[1] = valueB;
+    }
+    int GetShownNoticeValue(int which) const { return which == 0 ? m_shownValues[0] : m_shownValues[1]; }
 
 private:
     CUIMgr* m_manager;
+    int m_shownValues[2] = {};
 };

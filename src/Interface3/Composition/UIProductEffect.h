@@ -11,7 +11,11 @@ public:
         LoadLayout("UIEffect_4.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Which of the player's noticed values the window shows (0 or 2).
+    void SetDisplayMode(int mode) { m_displayMode = mode; }
+    int GetDisplayMode() const { return m_displayMode; }
 
 private:
     CUIMgr* m_manager;
+    int m_displayMode = 0;
 };
