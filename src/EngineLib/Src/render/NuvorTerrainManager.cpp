@@ -66,6 +66,10 @@ NuvorTerrainManager::NuvorTerrainManager(Nuvor3D* root, void* world, int32_t gri
     const NuvorCamera* camera = GetCamera();
     m_horizon = std::make_unique<NuvorOcclusionHorizon>(camera ? int32_t(camera->GetViewportWidth()) : 0,
                                                         camera ? int32_t(camera->GetViewportHeight()) : 0);
+    if (GetRenderDevice()) {
+        MakeScreenQuad();
+        MakeReflectionTarget(true);
+    }
     if (m_root && m_root->GetMainRender()) m_root->GetMainRender()->SetTerrainManager(this);
     SetAlive(true);
 }
@@ -81,6 +85,7 @@ NuvorTerrainManager::~NuvorTerrainManager() {
     // someone still holds finds the manager gone and leaves its nodes alone.
     pieces.clear();
     SetAlive(false);
+    ReleaseDeviceObjects();
     m_leafStrips.Release();
     m_waterStrips.Release();
     m_fullLeafList.Release();
@@ -296,6 +301,7 @@ void NuvorTerrainManager::BuildWaterStrips() {
 }
 
 void NuvorTerrainManager::InvalidateDeviceObjects() {
+    ReleaseDeviceObjects();
     m_leafStrips.Release();
     m_waterStrips.Release();
     m_fullLeafList.Release();
@@ -305,6 +311,8 @@ void NuvorTerrainManager::RestoreDeviceObjects() {
     if (!GetRenderDevice()) return;
     BuildLeafStrips();
     BuildWaterStrips();
+    if (!m_screenQuad) MakeScreenQuad();
+    if (!m_reflection) MakeReflectionTarget(false);
 }
 
 void NuvorTerrainManager::Update() {

@@ -240,6 +240,7 @@ void NuvorTerrainQuadTree::Split(NuvorTerrainQNode* node, bool upper) {
             NuvorTrace("qtree buffer set %d %d \n", child->leafX / 4, child->leafZ / 4);
         } else if (child->level == m_depth) {
             BuildLeafGeometry(child);
+            BuildShoreSegments(child);
         }
     }
     for (int32_t k : kChildOrder) {
@@ -267,11 +268,13 @@ void NuvorTerrainQuadTree::BuildBlock(NuvorTerrainQNode* node) {
     const bool block = node->level == m_blockLevel;
     if (block) {
         m_blockVertexCount = m_leafIndexBase = m_blockIndexCount = 0;
-        // Without a water surface no shore strip is built; an earlier build's buffers go now.
+        // An earlier build's strip goes now; without water no new one is built.
         ReleaseBlockShore(node);
+        m_shore.Clear();
     }
     Split(node, false);
     if (!block) return;
+    if (m_piece->GetSettings().hasWater) BuildShoreVertices(node);
 
     NuvorTerrainVertexBufferPool* buffers = m_manager->GetTerrainVertexBuffers();
     if (!buffers) return;
@@ -862,4 +865,44 @@ void NuvorTerrainQuadTree::RenderLayerPath() {
     }
     m_effect->End();
     device->SetRenderState(gfx::rs::FogEnable, 1);
+}
+
+void NuvorTerrainQuadTree::BuildShoreSegments(NuvorTerrainQNode* leaf) {
+    if (!m_piece->GetSettings().hasWater) return;
+    const float level = m_piece->GetSettings().waterLevel;
+    const ShoreStripBuilder::SampleAt sample = [this](int32_t x, int32_t z) { return m_piece->GetGridHeight(x, z); };
+    if (ShoreStripBuilder::IsLeafExempt(sample, leaf->leafX, leaf->leafZ, level)) return;
+    m_shore.BuildSegments(leaf->leafX, leaf->leafZ, m_manager->GetCellSize(), level, sample,
+                          [this](float x, float z) { return m_piece->GetHeight(x, z); });
+}
+
+bool NuvorTerrainQuadTree::BuildShoreVertices(NuvorTerrainQNode* block) {
+    if (!m_shore.BuildVertices(m_piece->GetShoreWidth(), m_manager->GetCellSize())) return false;
+    const std::vector<ShoreVertex>& vertices = m_shore.Vertices();
+    const std::vector<uint16_t>& indices = m_shore.Indices();
+    // Fewer than 4 vertices or 6 indices give no strip; 16-bit indices bound a block's strip.
+    if (vertices.size() < 4 || indices.size() < 6 || vertices.size() > 65535) return false;
+    std::vector<uint8_t> records(vertices.size() * 36);
+    const float normal[3] = {0.0f, 1.0f, 0.0f};
+    const uint32_t white = 0xFFFFFFFFu;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        uint8_t* out = records.data() + i * 36;
+        const float position[3] = {vertices[i].x, vertices[i].y, vertices[i].z}, uv[2] = {vertices[i].u, vertices[i].v};
+        std::memcpy(out, position, 12);
+        std::memcpy(out + 12, normal, 12);
+        std::memcpy(out + 24, &white, 4);
+        std::memcpy(out + 28, uv, 8);
+    }
+    gfx::RenderDevice* device = m_manager->GetRenderDevice();
+    if (!device) return false;
+    block->shoreBaseVertex = NuvorStaticBuffer::Upload(device, vertexform::Static36, int32_t(vertices.size()),
+                                                       records.data(), block->shoreVertices);
+    block->shoreStart = NuvorStaticIndexBuffer::Upload(device, int32_t(indices.size()), indices.data(), block->shoreIndices);
+    if (!block->shoreVertices || !block->shoreIndices) {
+        ReleaseBlockShore(block);
+        return false;
+    }
+    block->shoreVertexCount = int32_t(vertices.size());
+    block->shoreIndexCount = int32_t(indices.size());
+    return true;
 }

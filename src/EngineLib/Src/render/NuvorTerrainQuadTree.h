@@ -6,6 +6,7 @@
 // draw distance, orders them front to back, drops those wholly behind nearer ground (a horizon over
 // the screen's columns) and draws the rest through the terrain effect.
 #include "EngineLib/Src/actor/PoolTemplate.h"
+#include "EngineLib/Src/render/ShoreStrips.h"
 #include "EngineLib/Src/render/TerrainGeometry.h"
 #include "platform/gfx/Math.h"
 
@@ -168,6 +169,9 @@ private:
     void ShareBlockBuffers(NuvorTerrainQNode* node, PooledVertexBuffer* buffer, int32_t baseVertex,
                            SharedIndexBuffer* indices);
     void ReleaseBlockShore(NuvorTerrainQNode* block);
+    // Where the piece has water: the segments of a leaf, and the block's strip buffers.
+    void BuildShoreSegments(NuvorTerrainQNode* leaf);
+    bool BuildShoreVertices(NuvorTerrainQNode* block);
     void DrawLeafStrip(const NuvorTerrainQNode& leaf, int32_t primitives);
     void DrawSlot(NuvorTerrainQNode& leaf, int32_t slot);
     void DrawWholeLeaf(const NuvorTerrainQNode& leaf);
@@ -200,4 +204,5 @@ private:
     int32_t m_blockVertexCount = 0, m_leafIndexBase = 0, m_blockIndexCount = 0;
     bool m_overflowReported = false;
     ShaderEffect* m_effect = nullptr;
+    ShoreStripBuilder m_shore;
 };
