@@ -151,8 +151,11 @@ TEST_F(SkyFixture, EighthLightTakesTheLastSlot) {
     d.red = 255.0f;
     d.position = &origin;
     NuvorLight* lights[8];
-    for (NuvorLight*& light : lights) light = environment->AddLight(d);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(lights[i]->GetSlot(), i + 1);
+    for (int i = 0; i < 7; ++i) {
+        lights[i] = environment->AddLight(d);
+        EXPECT_EQ(lights[i]->GetSlot(), i + 1);
+    }
+    lights[7] = environment->AddLight(d);
     EXPECT_EQ(lights[7]->GetSlot(), 7);
     EXPECT_EQ(lights[6]->GetSlot(), -1);
     EXPECT_EQ(environment->GetLights().SlotAt(7), lights[7]);

@@ -82,7 +82,7 @@ struct WaterFixture : ::testing::Test {
     // A flat piece at (px, 0) of height 0, with water at the level when hasWater.
     std::shared_ptr<NuvorMapPiece> Piece(int32_t px, bool hasWater, float level) {
         const std::string folder = "world/" + std::to_string(px) + "-0/";
-        root.WriteFile("client/" + folder + "h.hgt",
+        root.WriteFile(folder + "h.hgt",
                        kit::HeightMapHeadered(kSide, kSide, std::vector<uint16_t>(size_t(kSide) * kSide, 0)));
         MapSettings s;
         s.pieceX = px;
@@ -108,8 +108,14 @@ TEST_F(WaterFixture, WavePhasesRiseFallAndJump) {
     manager->AdvanceWaves(1.0f);
     EXPECT_FLOAT_EQ(manager->wavePhase[0], -0.029999999f);
     EXPECT_FLOAT_EQ(manager->wavePhase[1], -0.9f);
-    manager->AdvanceWaves(2.0f);
-    EXPECT_FLOAT_EQ(manager->wavePhase[2], -0.15f);  // -0.2 reached: 0.05 per second from there
+    EXPECT_FLOAT_EQ(manager->wavePhase[2], -0.3f);
+    // The step is chosen where the phase stands: 0.05 above -0.2, 0.030000001 above -0.05.
+    manager->wavePhase[2] = -0.15f;
+    manager->AdvanceWaves(1.0f);
+    EXPECT_FLOAT_EQ(manager->wavePhase[2], -0.1f);
+    manager->wavePhase[2] = -0.04f;
+    manager->AdvanceWaves(0.5f);
+    EXPECT_FLOAT_EQ(manager->wavePhase[2], -0.04f + 0.5f * 0.030000001f);
 }
 
 TEST_F(WaterFixture, UnderwaterStatesAndLevels) {
@@ -192,8 +198,8 @@ struct ShadowFixture : WaterFixture {
     std::unique_ptr<NuvorShadowClass> shadow;
     void SetUp() override {
         WaterFixture::SetUp();
-        root.WriteFile("client/bitmaps/effect/shadow.emp", Emp(4, 4, 200));
-        root.WriteFile("client/bitmaps/effect/shadowalpha.emp", Emp(4, 4, 100));
+        root.WriteFile("bitmaps/effect/shadow.emp", Emp(4, 4, 200));
+        root.WriteFile("bitmaps/effect/shadowalpha.emp", Emp(4, 4, 100));
         shadow = std::make_unique<NuvorShadowClass>(engine.root.get());
         ASSERT_TRUE(shadow->LoadTexture("shadow.emp", "shadowalpha.emp", "effect"));
         engine.Camera().SetLookAt(0, 0, 0, 0, 0, 1);
@@ -211,7 +217,7 @@ struct ShadowFixture : WaterFixture {
     }
     size_t Draws() const {
         size_t n = 0;
-        for (const std::string& c : engine.device->calls) n += c == "DrawIndexedPrimitive";
+        for (const std::string& c : engine.device->calls) n += c == "Draw";
         return n;
     }
 };
@@ -304,8 +310,8 @@ TEST(SkyDome, ReshapeSwapsScalesAndLowers) {
 }
 
 TEST_F(WaterFixture, DomeLoadsItsMeshAndKeepsTheProjection) {
-    root.WriteFile("client/shaderbin/skydome.x", kTextMesh);
-    root.WriteFile("client/shaderbin/cloud.x", kTextMesh);
+    root.WriteFile("shaderbin/skydome.x", kTextMesh);
+    root.WriteFile("shaderbin/cloud.x", kTextMesh);
     NuvorSkyDome dome(engine.root.get(), std::string(engine.root->GetRootPath()) + "\\", "");
     ASSERT_TRUE(dome.HasDome());
     EXPECT_TRUE(dome.HasCloudMesh());
@@ -337,7 +343,7 @@ TEST_F(WaterFixture, DomeLoadsItsMeshAndKeepsTheProjection) {
 }
 
 TEST_F(WaterFixture, MissingDomeIsReportedOnceAndNotDrawn) {
-    root.WriteFile("client/shaderbin/cloud.x", kTextMesh);
+    root.WriteFile("shaderbin/cloud.x", kTextMesh);
     engine.device->vertexBufferResults.push_back(gfx::result::OutOfVideoMemory);  // the flare's buffer
     NuvorSkyDome dome(engine.root.get(), std::string(engine.root->GetRootPath()) + "\\", "");
     EXPECT_FALSE(dome.HasDome());

@@ -91,10 +91,11 @@ void PreethamSkyModel::SkyColour(float viewZenith, float gamma, float rgb[3]) co
     const double X = x / y * Y;
     const double Z = (1.0 - x - y) / y * Y;
     const gfx::Matrix4& m = m_colourConversion;
-    // Row vector (X, Y, Z, 0) times the matrix.
-    rgb[0] = Clamp01(float(X * m._11 + Y * m._21 + Z * m._31));
-    rgb[1] = Clamp01(float(X * m._12 + Y * m._22 + Z * m._32));
-    rgb[2] = Clamp01(float(X * m._13 + Y * m._23 + Z * m._33));
+    // Each row of the matrix makes one channel (red from the first): it converts XYZ to RGB that
+    // way. Taken as a row vector times the matrix it would give the transposed, reddened sky.
+    rgb[0] = Clamp01(float(X * m._11 + Y * m._12 + Z * m._13));
+    rgb[1] = Clamp01(float(X * m._21 + Y * m._22 + Z * m._23));
+    rgb[2] = Clamp01(float(X * m._31 + Y * m._32 + Z * m._33));
 }
 
 void PreethamSkyModel::SetSun(double thetaSun, double phiSun) {
