@@ -5,6 +5,8 @@
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorPostProcess.h"
 #include "EngineLib/Src/render/NuvorShadowClass.h"
+#include "EngineLib/Src/render/NuvorWaterQuadTree.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSkyDome.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/NuvorEnvironment.h"
@@ -409,6 +411,115 @@ TEST(XMeshReader, ReadsTextAndRefusesWhatItCannot) {
             << b.bytes;
         EXPECT_NE(reason.find(b.reason), std::string::npos) << reason;
     }
+}
+
+}  // namespace
+
+// ---- the water surface tree ----
+
+namespace {
+
+constexpr int32_t kBlock = 64 * 64;
+
+struct WaterTreeFixture : WaterFixture {
+    std::shared_ptr<NuvorMapPiece> FlatPiece(int32_t px, uint16_t height, float level) {
+        const std::string folder = "world/" + std::to_string(px) + "-0/";
+        root.WriteFile(folder + "h.hgt",
+                       kit::HeightMapHeadered(kSide, kSide, std::vector<uint16_t>(size_t(kSide) * kSide, height)));
+        MapSettings s;
+        s.pieceX = px;
+        s.pieceFolder = std::string(engine.root->GetRootPath()) + "\\world\\" + std::to_string(px) + "-0\\";
+        s.heightMapName = "h.hgt";
+        s.hasWater = 1;
+        s.waterLevel = level;
+        s.waterColor = 0x80204060u;
+        return manager->LoadPiece(s);
+    }
+    void LookDownFrom(float x, float y, float z) {
+        engine.Camera().SetProjection(0.7f, 1024, 768, 50.0f, 100000.0f);
+        engine.Camera().SetLookAt(x, y, z, x, y - 1.0f, z + 0.001f);
+    }
+};
+
+TEST(WaterLeaf, VerticesAndStripOrder) {
+    uint8_t grid[25 * 36];
+    NuvorWaterQuadTree::LeafVertices(2, 3, 64, 500.0f, 0x11223344u, grid);
+    float p[3], uv[2];
+    uint32_t colour;
+    std::memcpy(p, grid + 7 * 36, 12);  // row 1, column 2
+    std::memcpy(&colour, grid + 7 * 36 + 24, 4);
+    std::memcpy(uv, grid + 7 * 36 + 28, 8);
+    EXPECT_EQ(p[0], 16.0f * 2 * 64 + 2 * 4 * 64);
+    EXPECT_EQ(p[1], 500.0f);
+    EXPECT_EQ(p[2], 16.0f * 3 * 64 + 1 * 4 * 64);
+    EXPECT_EQ(colour, 0x11223344u);
+    EXPECT_FLOAT_EQ(uv[0], 0.4f);
+    EXPECT_FLOAT_EQ(uv[1], 0.2f);
+    int32_t order[25];
+    NuvorWaterQuadTree::StripOrder(order);
+    EXPECT_EQ(std::vector<int32_t>(order, order + 6), (std::vector<int32_t>{0, 5, 1, 6, 2, 7}));
+    EXPECT_EQ(std::vector<int32_t>(order + 20, order + 25), (std::vector<int32_t>{20, 21, 22, 23, 24}));
+}
+
+TEST_F(WaterTreeFixture, ExemptLeavesStreamingAndPatches) {
+    auto atLevel = FlatPiece(0, 1000, 1000.0f);
+    auto justBelow = FlatPiece(1, 1000, 1000.01f);
+    ASSERT_TRUE(atLevel && atLevel->GetWater());
+    NuvorWaterQuadTree* water = atLevel->GetWater();
+    EXPECT_FALSE(water->GetBlock(0, 0)->HasChildren());
+    EXPECT_TRUE(water->IsPatchExempt(0, 0));  // no patch yet
+    water->UpdateStreaming(10.0f, 0.0f, 10.0f, kBlock, 1, 0);  // flag clear: every near block
+    for (auto [i, j] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}}) EXPECT_TRUE(water->GetBlock(i, j)->HasChildren());
+    EXPECT_FALSE(water->GetBlock(2, 0)->HasChildren());
+    ASSERT_NE(water->GetPatch(0, 0), nullptr);
+    EXPECT_TRUE(water->IsPatchExempt(0, 0));  // every sample exactly at the level
+    justBelow->GetWater()->UpdateStreaming(10.0f, 0.0f, 10.0f, kBlock, 1, 1);
+    EXPECT_FALSE(justBelow->GetWater()->IsPatchExempt(0, 0));  // 0.01 below: drawable
+    EXPECT_FALSE(justBelow->GetWater()->GetBlock(0, 1)->HasChildren());  // one block per call
+    // Far and built more than 30 s ago: given back, its patches cleared.
+    water->SetBlockTime(0, 0, NuvorPerformanceTime() - 31.0);
+    water->UpdateStreaming(7.5f * kBlock, 0.0f, 7.5f * kBlock, kBlock, 1, 1);
+    EXPECT_FALSE(water->GetBlock(0, 0)->HasChildren());
+    EXPECT_EQ(water->GetPatch(0, 0), nullptr);
+    EXPECT_TRUE(water->GetBlock(0, 1)->HasChildren());
+}
+
+TEST_F(WaterTreeFixture, SelectionIsStrictAtTwentyThreeThousandAndDraws) {
+    auto piece = FlatPiece(0, 0, 1000.0f);
+    NuvorWaterQuadTree* water = piece->GetWater();
+    water->UpdateStreaming(10.0f, 0.0f, 10.0f, kBlock, 0, 0);  // block (0, 0) alone
+    LookDownFrom(512.0f, 1000.0f + 23000.0f, 512.0f);  // exactly 23000 above leaf (0, 0)'s centre
+    EXPECT_FALSE(water->SelectVisible(0, 0));
+    EXPECT_FALSE(water->GetVisible().empty());
+    LookDownFrom(512.0f, 1000.0f + 22999.0f, 512.0f);
+    EXPECT_TRUE(water->SelectVisible(0, 0));
+    // A leaf beyond the draw distance is not selected even on screen.
+    manager->SetDrawDistance(0);
+    water->SelectVisible(0, 0);
+    EXPECT_EQ(water->GetVisible().size(), 1u);
+    manager->SetDrawDistance(4);
+    water->SelectVisible(0, 0);
+    const size_t visible = water->GetVisible().size();
+    EXPECT_EQ(visible, 16u);
+    water->GetPatch(1, 1)->hidden = 1;
+    water->SelectVisible(0, 0);
+    EXPECT_EQ(water->GetVisible().size(), visible - 1);
+    water->AdvanceAndRender(0.5f);
+    EXPECT_EQ(water->GetWaterTime(), 0.5f);
+    EXPECT_GE(water->leafDraws, int32_t(visible - 1));
+    EXPECT_EQ(water->tintDraws, 0);
+    EXPECT_FALSE(water->IsUnderwater());
+    // Exactly at the level is not under water; below it the tint is drawn.
+    LookDownFrom(512.0f, 1000.0f, 512.0f);
+    water->Render();
+    EXPECT_FALSE(water->IsUnderwater());
+    LookDownFrom(512.0f, 999.0f, 512.0f);
+    water->Render();
+    EXPECT_TRUE(water->IsUnderwater());
+    EXPECT_EQ(water->tintDraws, 1);
+    // The manager selects every piece's water for the reflection pass.
+    LookDownFrom(512.0f, 2000.0f, 512.0f);
+    EXPECT_TRUE(manager->IsWaterVisible());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class LayerTextureCache;
 class AlphaTextureMap;
 class LeafIndexListCache;
 class NuvorTerrainQNodePool;
+class NuvorWaterQNodePool;
 class NuvorOcclusionHorizon;
 namespace gfx { class RenderToSurface; }
 
@@ -152,6 +153,7 @@ public:
     NuvorTerrainVertexBufferPool* GetTerrainVertexBuffers() const { return m_terrainBuffers.get(); }
     NuvorWaterVertexBufferPool* GetWaterVertexBuffers() const { return m_waterBuffers.get(); }
     NuvorTerrainQNodePool& GetNodePool() { return *m_nodes; }
+    NuvorWaterQNodePool& GetWaterNodePool() { return *m_waterNodes; }
     NuvorOcclusionHorizon* GetHorizon() const { return m_horizon.get(); }
     uint8_t* GetLeafScratch(int32_t which) { return m_leafScratch[which & 1].data(); }
     uint8_t* GetWaterScratch(int32_t which) { return m_waterScratch[which & 1].data(); }
@@ -181,6 +183,8 @@ public:
     int32_t GetUnderwaterState(const gfx::Vector3& position);
     // The first step of the world's reflection pass: whether any piece's water can be seen.
     bool IsWaterVisible();
+    // The camera's piece draws its water surface (after its ground).
+    void RenderWater();
     // Draws the next scene into the water texture, mirrored about the water level under the camera.
     bool BeginReflection(bool visible);
     void EndReflection(bool visible);
@@ -220,6 +224,7 @@ private:
     std::vector<uint8_t> m_leafScratch[2], m_waterScratch[2];
     std::vector<uint16_t> m_indexScratch;
     std::unique_ptr<NuvorTerrainQNodePool> m_nodes;
+    std::unique_ptr<NuvorWaterQNodePool> m_waterNodes;
     std::unique_ptr<NuvorOcclusionHorizon> m_horizon;
     // Water.
     gfx::VertexBuffer* m_screenQuad = nullptr;
@@ -228,4 +233,5 @@ private:
     gfx::Surface* m_waterSurface = nullptr;
     float m_waterLevelAtCamera = 0.0f;
     bool m_reflecting = false;
+    float m_waterStep = 0.0f;
 };

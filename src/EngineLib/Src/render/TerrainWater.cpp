@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EngineLib/Src/render/NuvorWaterQuadTree.h"
 #include "platform/gfx/RenderToSurface.h"
 
 #include <cmath>
@@ -26,6 +27,7 @@ NuvorDevice* DeviceOf(Nuvor3D* root) { return root ? root->GetDevice() : nullptr
 }  // namespace
 
 void NuvorTerrainManager::AdvanceWaves(float dt) {
+    m_waterStep = dt;
     for (int k = 0; k < 3; ++k) {
         float& p = wavePhase[k];
         float& d = waveDirection[k];
@@ -77,10 +79,36 @@ int32_t NuvorTerrainManager::GetUnderwaterState(const gfx::Vector3& position) {
 }
 
 bool NuvorTerrainManager::IsWaterVisible() {
-    // Without a water surface tree no piece selects water leaves; a piece with water under the
-    // camera still counts so that the reflection has something to mirror.
-    float level;
-    return GetCameraWaterLevel(level);
+    NuvorCamera* camera = GetCamera();
+    if (!camera || m_cellSize < 1.0f) return false;
+    std::vector<std::shared_ptr<NuvorMapPiece>> pieces;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const auto& [key, entry] : m_pieces)
+            if (entry.piece && entry.piece->GetWater()) pieces.push_back(entry.piece);
+    }
+    // Every water surface makes its selection, whatever the others answer.
+    bool visible = false;
+    const gfx::Vector3 eye = camera->GetPosition();
+    for (const auto& piece : pieces) {
+        float ox, oz;
+        GetPieceOrigin(piece->GetPieceX(), piece->GetPieceZ(), ox, oz);
+        const int32_t leafX = int32_t((eye.x - ox) / m_cellSize) / kCellsPerLeaf;
+        const int32_t leafZ = int32_t((eye.z - oz) / m_cellSize) / kCellsPerLeaf;
+        visible = piece->GetWater()->SelectVisible(leafX, leafZ) || visible;
+    }
+    return visible;
+}
+
+void NuvorTerrainManager::RenderWater() {
+    NuvorCamera* camera = GetCamera();
+    NuvorDevice* device = DeviceOf(m_root);
+    // The mirrored scene of the reflection pass draws into the texture the water reads.
+    if (!camera || m_cellSize < 1.0f || (device && device->reflectionPass)) return;
+    int32_t x, z;
+    GetPieceIndex(camera->GetPosition().x, camera->GetPosition().z, x, z);
+    const std::shared_ptr<NuvorMapPiece> piece = FindPiece(x, z);
+    if (piece && piece->GetWater()) piece->GetWater()->AdvanceAndRender(m_waterStep);
 }
 
 void NuvorTerrainManager::MakeScreenQuad() {
