@@ -10,6 +10,7 @@
 #include "EngineLib/Src/render/NuvorSkyDome.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/NuvorEnvironment.h"
+#include "platform/gfx/TextureFile.h"
 #include "platform/gfx/XMesh.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
@@ -385,6 +386,51 @@ TEST_F(WaterFixture, DisabledPostTargetLeavesTheDeviceAlone) {
     post->ReleaseSurfaces();  // every reference is cleared after its release
     post->enabled = 0;
     texture->Release();
+}
+
+// ---- the .x and DDS volume readers ----
+
+// A DDS volume file from the format's byte table: magic, 124-byte header (flags at 8, height 12,
+// width 16, depth 24, pixel format from 76: size 32, flags 80, four-cc 84, bits 88, masks 92..104,
+// caps2 at 112), then the texels.
+std::string DdsVolume(uint32_t w, uint32_t h, uint32_t d, uint32_t pfFlags, uint32_t bits, uint32_t fourCC,
+                      const uint32_t masks[4], uint32_t caps2, size_t texelBytes) {
+    std::string s = "DDS " + Le32(124) + Le32(0x1007 | 0x800000) + Le32(h) + Le32(w) + Le32(0) + Le32(d) + Le32(1);
+    for (int i = 0; i < 11; ++i) s += Le32(0);
+    s += Le32(32) + Le32(pfFlags) + Le32(fourCC) + Le32(bits);
+    for (int i = 0; i < 4; ++i) s += Le32(masks[i]);
+    s += Le32(0x1000) + Le32(caps2) + Le32(0) + Le32(0) + Le32(0);
+    for (size_t i = 0; i < texelBytes; ++i) s += char(i & 0xFF);
+    return s;
+}
+
+TEST(DdsVolumeReader, ReadsUncompressedVolumesAndRefusesTheRest) {
+    const uint32_t argb[4] = {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u}, none[4] = {0, 0, 0, 0};
+    gfx::VolumeImageData v;
+    std::string reason;
+    std::string file = DdsVolume(4, 2, 3, 0x41, 32, 0, argb, 0x200000, 4 * 2 * 3 * 4);
+    ASSERT_EQ(file.size(), 128u + 96u);
+    ASSERT_TRUE(gfx::ReadDdsVolume(reinterpret_cast<const uint8_t*>(file.data()), file.size(), v, &reason)) << reason;
+    EXPECT_EQ(v.width, 4u);
+    EXPECT_EQ(v.height, 2u);
+    EXPECT_EQ(v.depth, 3u);
+    EXPECT_EQ(v.format, gfx::fmt::A8R8G8B8);
+    EXPECT_EQ(v.bytes.size(), 96u);
+    EXPECT_EQ(v.bytes[95], 95);
+    file = DdsVolume(8, 8, 8, 0x20000, 8, 0, none, 0x200000, 512);
+    ASSERT_TRUE(gfx::ReadDdsVolume(reinterpret_cast<const uint8_t*>(file.data()), file.size(), v, &reason)) << reason;
+    EXPECT_EQ(v.bytesPerTexel, 1u);
+    const struct { std::string bytes, reason; } bad[] = {
+        {DdsVolume(4, 2, 3, 0x41, 32, 0, argb, 0x200000, 95), "ends early"},
+        {DdsVolume(4, 2, 3, 0x41, 32, 0, argb, 0, 96), "not a volume"},
+        {DdsVolume(4, 4, 4, 0x4, 0, 0x31545844u, none, 0x200000, 64), "compressed"},
+        {DdsVolume(0x10000, 0x10000, 0x10000, 0x41, 32, 0, argb, 0x200000, 16), "size"},
+        {"DDS short", "not a DDS"},
+    };
+    for (const auto& b : bad) {
+        EXPECT_FALSE(gfx::ReadDdsVolume(reinterpret_cast<const uint8_t*>(b.bytes.data()), b.bytes.size(), v, &reason));
+        EXPECT_NE(reason.find(b.reason), std::string::npos) << reason;
+    }
 }
 
 // ---- the .x reader ----

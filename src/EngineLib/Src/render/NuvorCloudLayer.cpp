@@ -6,12 +6,15 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/actor/EngineMemoryFile.h"
+#include "EngineLib/Src/render/NuvorException.h"
 #include "platform/FileSystem.h"
+#include "platform/gfx/TextureFile.h"
 #include "platform/gfx/RenderDevice.h"
 
 #include <algorithm>
 
-NuvorCloudLayer::NuvorCloudLayer(Nuvor3D* root) : m_root(root) {
+NuvorCloudLayer::NuvorCloudLayer(Nuvor3D* root) : m_root(root), m_noiseImage(std::make_unique<gfx::VolumeImageData>()) {
     if (m_root) m_folder = std::string(m_root->GetRootPath()) + "\\model\\sky";
     Load();
     m_weatherFlag = 1;
@@ -35,6 +38,14 @@ void NuvorCloudLayer::ReleaseSlot(Slot& slot) {
 }
 
 void NuvorCloudLayer::Load() {
+    if (m_root) {
+        const std::string noise = std::string(m_root->GetRootPath()) + "\\shaderbin\\noisevolume.dds";
+        EngineMemoryFile file;
+        std::string reason;
+        if (plat::FileExists(noise) && file.Open(noise.c_str()) && file.Data() &&
+            !gfx::ReadDdsVolume(file.Data(), size_t(file.m_BufSize), *m_noiseImage, &reason))
+            NuvorException(8, noise + " " + reason, "NuvorCloudLayer::Load");
+    }
     // A game folder without the cloud model (the character screens' data sets) has no clouds.
     if (!m_root || !plat::FileExists(m_folder + "\\cloud.qbf")) return;
     m_core = new NuvorActorCoreClass("cloud.qbf", m_folder, m_root, 10, false);

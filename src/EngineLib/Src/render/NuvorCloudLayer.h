@@ -9,7 +9,10 @@
 class Nuvor3D;
 class NuvorActorCoreClass;
 class NuvorActorInstance;
-namespace gfx { class Texture; }
+namespace gfx {
+class Texture;
+struct VolumeImageData;
+}  // namespace gfx
 
 class NuvorCloudLayer {
 public:
@@ -40,6 +43,8 @@ public:
     gfx::Texture* GetSlotTexture(int slot) const;
     gfx::Texture* GetSlotReplacementTexture(int slot) const;
     gfx::Texture* GetNoiseVolume() const { return m_noise.current; }
+    // The noise volume's texels as read from "\shaderbin\noisevolume.dds" (empty when absent).
+    const gfx::VolumeImageData& GetNoiseImage() const { return *m_noiseImage; }
     // Replacements wait in their slot until the fade completes (slot 2 is the noise volume).
     void SetReplacement(int slot, gfx::Texture* texture);
 
@@ -72,5 +77,6 @@ private:
     float m_darkness = 0.0f;
     Slot m_slots[2];
     Slot m_noise;
+    std::unique_ptr<gfx::VolumeImageData> m_noiseImage;
     float m_fadeElapsed = 0.0f, m_fadeLength = 0.0f;
 };
