@@ -9,6 +9,7 @@
 #include "EngineLib/Src/render/NuvorImageTexture.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EngineLib/Src/render/NuvorWaterQuadTree.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
 #include "app/base/DebugTrace.h"
 #include "platform/MessageBox.h"
@@ -510,8 +511,13 @@ void NuvorTerrainQuadTree::Process(int32_t cameraLeafX, int32_t cameraLeafZ) {
     if (NuvorOcclusionHorizon* horizon = GetHorizon()) {
         horizon->Reset(int32_t(width), int32_t(height));
         size_t kept = 0;
+        NuvorWaterQuadTree* water = m_piece->GetWater();
         for (NuvorTerrainQNode* leaf : m_visible) {
-            if (CullLeafByHorizon(leaf))
+            const bool culled = CullLeafByHorizon(leaf);
+            // The water behind a hill is hidden with the ground there.
+            if (NuvorWaterQNode* patch = water ? water->GetPatch(leaf->leafX, leaf->leafZ) : nullptr)
+                patch->hidden = culled ? 1 : 0;
+            if (culled)
                 ++m_lastCullCount;
             else
                 m_visible[kept++] = leaf;
