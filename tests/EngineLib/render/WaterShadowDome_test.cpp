@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorPostProcess.h"
 #include "EngineLib/Src/render/NuvorShadowClass.h"
 #include "EngineLib/Src/render/NuvorWaterQuadTree.h"
+#include "EngineLib/Src/render/NuvorTerrainQuadTree.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSkyDome.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
@@ -566,6 +567,32 @@ TEST_F(WaterTreeFixture, SelectionIsStrictAtTwentyThreeThousandAndDraws) {
     // The manager selects every piece's water for the reflection pass.
     LookDownFrom(512.0f, 2000.0f, 512.0f);
     EXPECT_TRUE(manager->IsWaterVisible());
+}
+
+TEST_F(WaterTreeFixture, ABlockOnTheShoreBuildsAndDrawsItsStrips) {
+    // Ground above the water for sample rows below 100, under it beyond: a straight shore at z ~ 6400.
+    std::vector<uint16_t> samples(size_t(kSide) * kSide);
+    for (int32_t z = 0; z < kSide; ++z)
+        for (int32_t x = 0; x < kSide; ++x) samples[size_t(z) * kSide + size_t(x)] = uint16_t(z < 100 ? 1500 : 200);
+    root.WriteFile("world/0-0/h.hgt", kit::HeightMapHeadered(kSide, kSide, samples));
+    MapSettings s;
+    s.pieceFolder = std::string(engine.root->GetRootPath()) + "\\world\\0-0\\";
+    s.heightMapName = "h.hgt";
+    s.hasWater = 1;
+    s.waterLevel = 1000.0f;
+    auto piece = manager->LoadPiece(s);
+    ASSERT_TRUE(piece && piece->GetWater() && piece->GetTree());
+    piece->UpdateStreaming(2000.0f, 0.0f, 6400.0f, kBlock, 1, 0);
+    const NuvorTerrainQNode* block = piece->GetTree()->GetBlock(0, 1);
+    ASSERT_TRUE(block->HasChildren());
+    EXPECT_GT(block->shoreIndexCount, 0);
+    EXPECT_EQ(block->shoreVertexCount % 2, 0);
+    EXPECT_EQ(piece->GetTree()->GetBlock(0, 0)->shoreIndexCount, 0);  // dry block: no strip
+    engine.Camera().SetProjection(0.7f, 1024, 768, 50.0f, 100000.0f);
+    engine.Camera().SetLookAt(2000.0f, 3000.0f, 2000.0f, 2000.0f, 1000.0f, 6400.0f);
+    ASSERT_TRUE(piece->GetWater()->SelectVisible(1, 6));
+    piece->GetWater()->Render();
+    EXPECT_GT(piece->GetTree()->shoreDraws, 0);
 }
 
 }  // namespace

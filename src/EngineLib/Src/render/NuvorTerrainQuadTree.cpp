@@ -912,3 +912,67 @@ bool NuvorTerrainQuadTree::BuildShoreVertices(NuvorTerrainQNode* block) {
     block->shoreIndexCount = int32_t(indices.size());
     return true;
 }
+
+void NuvorTerrainQuadTree::RenderShore() {
+    NuvorCamera* camera = m_manager->GetCamera();
+    if (!camera || !m_root) return;
+    const float fov = camera->GetFieldOfView(), nearDistance = camera->GetNear();
+    const float width = camera->GetViewportWidth(), height = camera->GetViewportHeight(), farDistance = camera->GetFar();
+    m_root->frustumState = 1;
+    m_shoreNodes.clear();
+    m_eyeHeight = camera->GetPosition().y;
+    camera->SetProjection(fov + kProcessWidening, width, height, 300.0f, farDistance);
+    for (int32_t k : kChildOrder) CollectShoreNodes(m_root->children[k]);
+    camera->SetProjection(fov, width, height, nearDistance, farDistance);
+    DrawShoreStrips();
+}
+
+void NuvorTerrainQuadTree::CollectShoreNodes(NuvorTerrainQNode* node) {
+    if (!node) return;
+    NuvorCamera* camera = m_manager->GetCamera();
+    NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    if (node->parent && node->parent->frustumState == 1 && frustum) {
+        const Vector3 centre(node->centre.x + m_originX, m_eyeHeight, node->centre.z + m_originZ);
+        const int32_t result = frustum->TestSphere(6, centre, node->radius);
+        if (result == 2) return;
+        node->frustumState = result;
+    } else {
+        node->frustumState = 0;
+    }
+    if (node->level == m_blockLevel) {
+        if (node->HasChildren() && node->shoreVertices) m_shoreNodes.push_back(node);
+        return;
+    }
+    for (int32_t k : kChildOrder) CollectShoreNodes(node->children[k]);
+}
+
+void NuvorTerrainQuadTree::DrawShoreStrips() {
+    gfx::RenderDevice* device = m_manager->GetRenderDevice();
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    if (!device || m_shoreNodes.empty() || !shaders.SelectEffect(12)) return;
+    shaders.ApplyVertexDeclaration();
+    // Shore vertices are piece-local, as the leaves are.
+    shaders.SetTransforms(gfx::Translation(m_originX, 0.0f, m_originZ));
+    shaders.SetSceneParameters();
+    ShaderEffect* effect = shaders.GetCurrent();
+    const int32_t passes = std::max(
+        effect->BeginTechnique(ShaderSystem::TechniqueName(12, nullptr, 41, "", shaders.CurrentContext())), 1);
+    const int32_t uvData = ShaderEffect::ParameterOf("uv_data");
+    for (NuvorTerrainQNode* node : m_shoreNodes) {
+        if (!node->shoreVertices || !node->shoreIndices || node->shoreIndexCount / 3 < 1) continue;
+        device->SetStreamSource(0, node->shoreVertices->GetBuffer(), 0, 36);
+        device->SetIndices(node->shoreIndices->GetBuffer());
+        for (int32_t p = 0; p < passes; ++p) {
+            shaders.ApplyPass(p, passes);
+            const int32_t wave = std::min(p, 2);
+            const float phase = m_manager->wavePhase[wave], state = m_manager->waveDirection[wave];
+            const float data[4] = {phase, ShoreStripBuilder::Fade(phase, state), state, 0.0f};
+            effect->SetVector(uvData, data);
+            device->DrawIndexedPrimitive(gfx::prim::TriangleList, node->shoreBaseVertex, 0,
+                                         uint32_t(node->shoreVertexCount), uint32_t(node->shoreStart),
+                                         uint32_t(node->shoreIndexCount / 3));
+            ++shoreDraws;
+        }
+    }
+    shaders.EndEffect();
+}

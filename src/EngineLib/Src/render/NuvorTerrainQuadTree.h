@@ -114,6 +114,10 @@ public:
 
     // Drawing (single-pass or per-layer as the manager says).
     void RenderLayerPath();
+    // The shore strips of the streamed-in blocks in view, one pass per wave; the water surface asks
+    // for them when it draws.
+    void RenderShore();
+    int32_t shoreDraws = 0;
     void RenderSinglePass();
     int32_t CountLeafLayers(const NuvorTerrainQNode& leaf) const;
     int32_t BindLeafLayers(const NuvorTerrainQNode& leaf);
@@ -172,6 +176,9 @@ private:
     // Where the piece has water: the segments of a leaf, and the block's strip buffers.
     void BuildShoreSegments(NuvorTerrainQNode* leaf);
     bool BuildShoreVertices(NuvorTerrainQNode* block);
+    void CollectShoreNodes(NuvorTerrainQNode* node);
+    void DrawShoreStrips();
+    std::vector<NuvorTerrainQNode*> m_shoreNodes;
     void DrawLeafStrip(const NuvorTerrainQNode& leaf, int32_t primitives);
     void DrawSlot(NuvorTerrainQNode& leaf, int32_t slot);
     void DrawWholeLeaf(const NuvorTerrainQNode& leaf);

@@ -10,6 +10,7 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EngineLib/Src/render/NuvorTerrainQuadTree.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
 #include "EngineLib/Src/render/TerrainGeometry.h"
 #include "app/base/DebugTrace.h"
@@ -280,6 +281,7 @@ void NuvorWaterQuadTree::Render() {
     NuvorCamera* camera = m_manager->GetCamera();
     m_underwater = camera && camera->GetPosition().y < m_level ? 1 : 0;
     DrawLeaves();
+    if (NuvorTerrainQuadTree* ground = m_piece->GetTree()) ground->RenderShore();
     if (m_underwater) DrawUnderwaterTint();
 }
 
