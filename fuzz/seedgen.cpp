@@ -439,6 +439,9 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
     for (const auto& entry : fs::recursive_directory_iterator(game, ec))
         if (entry.path().extension() == ".dds" || entry.path().extension() == ".qtx")
             SeedFile(out / "fuzz_texture", "game-" + entry.path().filename().string(), ReadFile(entry.path()));
+    for (const auto& entry : fs::recursive_directory_iterator(game / "shaderbin", ec))
+        if (entry.path().extension() == ".x")
+            SeedFile(out / "fuzz_skymesh", "game-" + entry.path().filename().string(), ReadFile(entry.path()));
     // The map tool's piece files, behind the byte that chooses the terrain reader.
     const std::map<std::string, uint8_t> terrainKinds = {{".hgt", 0}, {".lmp", 1}, {".att", 2}, {".lay", 3}, {".ilc", 4}};
     for (const auto& entry : fs::recursive_directory_iterator(game / "world", ec)) {

@@ -53,6 +53,8 @@ for source in "$here"/data/shaders/*.fx; do
     *) cp -f "$source" "$game/shaderbin/$name.fxo" ;;
   esac
 done
+# The sky dome and cloud shell meshes (text ".x", read as they stand).
+cp -f "$here"/data/sky/*.x "$game/shaderbin/"
 # The in-game guide's index and pages (read as they stand).
 mkdir -p "$game/bitmaps/interface4/KavelGuide"
 cp -f "$here"/data/guide/* "$game/bitmaps/interface4/KavelGuide/"

@@ -8,7 +8,10 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
-#include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorEnvironment.h"
+#include "EngineLib/Src/render/NuvorSkyDome.h"
+#include "app/DeveloperTrace.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityManager/EnviornmentSystem.h"
@@ -126,7 +129,10 @@ TerrainEntityClass::~TerrainEntityClass() { delete m_terrain; }
 WorldTerrainHolder::WorldTerrainHolder(Nuvor3D* root, ClientWorldClass* world)
     : m_root(root), m_world(world), m_entity(std::make_unique<TerrainEntityClass>(root, this)) {}
 
-WorldTerrainHolder::~WorldTerrainHolder() = default;
+WorldTerrainHolder::~WorldTerrainHolder() {
+    NuvorMainRender* render = m_root ? m_root->GetMainRender() : nullptr;
+    if (render && render->GetSkyDome() == m_dome.get()) render->SetSkyDome(nullptr);
+}
 
 void WorldTerrainHolder::ConfigureTerrain(const MapPrefClass& prefs, const WorldMapInfo& info) {
     NuvorTerrainManager* terrain = GetTerrainManager();
@@ -143,14 +149,35 @@ void WorldTerrainHolder::ConfigureTerrain(const MapPrefClass& prefs, const World
 }
 
 void WorldTerrainHolder::CreateSky(const MapPrefClass& prefs) {
-    // The engine root's sky (attached at start-up) is the world's; one is made when none is there.
-    if (!m_root || m_root->GetSky()) return;
-    m_root->AttachSky(new NuvorSky(m_root));
     (void)prefs;
+    if (!m_root) return;
+    // The engine root's environment (attached at start-up) is the world's; one is made when none is there.
+    if (!m_root->GetSky()) m_root->AttachSky(new NuvorEnvironment(m_root));
+    if (m_dome) return;
+    m_dome = std::make_unique<NuvorSkyDome>(m_root, std::string(m_root->GetRootPath()) + "\\", "");
+    if (NuvorMainRender* render = m_root->GetMainRender()) render->SetSkyDome(m_dome.get());
+    const NuvorLensFlare& flare = m_dome->GetLensFlare();
+    int images = 0;
+    for (int i = 1; i <= 3; ++i) images += flare.HasImage(i) ? 1 : 0;
+    char line[160];
+    std::snprintf(line, sizeof line, "sky dome: %u vertices, cloud shell %s; lens flare: %d elements, %d image(s)",
+                  m_dome->HasDome() ? m_dome->GetDome()->VertexCount() : 0u, m_dome->HasCloudMesh() ? "loaded" : "missing",
+                  flare.GetElementCount(), images);
+    DeveloperTrace(line);
 }
 
 void WorldTerrainHolder::UpdateSky() {
-    if (NuvorSky* sky = m_root ? m_root->GetSky() : nullptr) sky->Advance(0.05f);
+    // The reflection pass: the mirrored sky and ground drawn into the water texture.
+    NuvorTerrainManager* terrain = GetTerrainManager();
+    if (terrain && m_dome) {
+        const bool visible = terrain->IsWaterVisible();
+        if (terrain->BeginReflection(visible)) {
+            m_dome->RenderSky(0.05f);
+            terrain->RenderPieces();
+            terrain->EndReflection(visible);
+        }
+    }
+    if (m_dome) m_dome->RenderFlare();
 }
 
 // ---------------------------------------------------------------- the world
@@ -500,7 +527,8 @@ void ClientWorldClass::ProcessFrame(double dt) {
         if (GetCVarValue("LOCALMODE") != 0.0) environment->Tick(0.5f);
         environment->UpdateWeather(float(dt));
     }
-    if (NuvorLightList* lights = NuvorLightList::GetInstance()) lights->Update(float(NuvorPerformanceTime()));
+    if (NuvorEnvironment* environment = m_root ? m_root->GetEnvironment() : nullptr) environment->UpdateLights();
+    if (NuvorTerrainManager* terrain = GetTerrainManager()) terrain->AdvanceWaves(float(dt));
     const double start = NuvorPerformanceTime();
     if (m_terrain && m_terrain->GetTerrainEntity()) m_terrain->UpdateSky();
     RenderShadowPass();

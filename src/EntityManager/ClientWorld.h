@@ -79,6 +79,7 @@ private:
 
 // Holds the terrain entity (and with it the terrain manager) and configures it from the map
 // preferences; the sky is the engine root's.
+class NuvorSkyDome;
 class WorldTerrainHolder {
 public:
     WorldTerrainHolder(Nuvor3D* root, ClientWorldClass* world);
@@ -89,11 +90,13 @@ public:
     TerrainEntityClass* GetTerrainEntity() const { return m_entity.get(); }
     NuvorTerrainManager* GetTerrainManager() const { return m_entity ? m_entity->GetTerrainManager() : nullptr; }
     ClientWorldClass* GetWorld() const { return m_world; }
+    NuvorSkyDome* GetSkyDome() const { return m_dome.get(); }
 
 private:
     Nuvor3D* m_root;
     ClientWorldClass* m_world;
     std::unique_ptr<TerrainEntityClass> m_entity;
+    std::unique_ptr<NuvorSkyDome> m_dome;
 };
 
 class ClientWorldClass {

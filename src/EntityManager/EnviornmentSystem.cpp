@@ -4,6 +4,8 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorCloudLayer.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
@@ -15,6 +17,10 @@ namespace {
 
 NuvorSky* Sky() { return g_pNuvor3D ? g_pNuvor3D->GetSky() : nullptr; }
 NuvorDevice* Device() { return g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr; }
+NuvorCloudLayer* Clouds() {
+    NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+    return render ? render->GetCloudLayer() : nullptr;
+}
 
 }  // namespace
 
@@ -73,7 +79,7 @@ void EnviornmentSystemClass::SetFixedDaylight(bool on) {
 }
 
 void EnviornmentSystemClass::ApplyWeatherFog(float percent) {
-    if (NuvorSky* sky = Sky()) sky->SetWeatherPercent(percent);
+    if (NuvorCloudLayer* clouds = Clouds()) clouds->weatherAmount = percent;
     fogNear = 1000.0f;
     fogFar = 15000.0f;
     NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
@@ -137,6 +143,7 @@ void EnviornmentSystemClass::UpdateWeather(float seconds) {
         ApplyWeatherFog(weatherType == 3 ? transitionProgress : 100.0f - transitionProgress);
     if (transitionFlags & 2) {
         if (NuvorSky* sky = Sky()) sky->FadeClouds(weatherType == 0, transitionProgress);
+        if (NuvorCloudLayer* clouds = Clouds()) clouds->SetWeatherBlend(weatherType == 0 ? 1 : 0, transitionProgress);
         if (done) {
             transitionFlags = 0;
             transitionProgress = 0.0f;

@@ -8,6 +8,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorFrustum.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityManager/ClientWorld.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/PlayerEntity.h"
@@ -121,6 +122,27 @@ void ClientWorldClass::RenderShadowPass() {
     }
     for (EntityObjectClass* entity : shadow->casters)
         if (entity->renderOptions[1] == 0) entity->renderOptions[0] = 1;
+    shadow->ProjectCasters();
+}
+
+void NuvorClientShadowClass::ProjectCasters() {
+    NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+    if (!camera || !terrain) return;
+    int given = 0;
+    for (EntityObjectClass* entity : casters) {
+        if (given >= kMaxCastersPerFrame) break;
+        if (entity->renderOptions[0] != 1 || entity->renderOptions[1] != 0) continue;
+        const gfx::Vector3 position = Gfx(entity->position);
+        if ((position - camera->GetPosition()).Length() > GetProjectionDistance()) continue;
+        ShadowCasterDescription d;
+        d.size = BoundingRadius(entity) / 150.0f;
+        d.terrain = terrain;
+        d.position = &position;
+        AddCaster(d);
+        ++given;
+    }
+    Render();
 }
 
 // ---------------------------------------------------------------- tree shadow textures

@@ -2,6 +2,7 @@
 // The shadows around the world: the client's projected-shadow object attached to the engine root,
 // the large trees' own projected shadow textures, and the stencil shadow volumes' screen quad.
 #include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorShadowClass.h"
 #include "EngineLib/Src/render/ProjectedShadow.h"
 #include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
@@ -22,17 +23,14 @@ class VertexBuffer;
 }  // namespace gfx
 
 // The client's projected-shadow object, attached to the engine root (the root deletes it).
-class NuvorClientShadowClass : public NuvorOwnedObject {
+class NuvorClientShadowClass : public NuvorShadowClass {
 public:
-    explicit NuvorClientShadowClass(Nuvor3D* root) : m_root(root) {}
+    // Projected shadows a frame gives out, to entities within the projection distance of the camera.
+    static constexpr int kMaxCastersPerFrame = 10;
+    explicit NuvorClientShadowClass(Nuvor3D* root) : NuvorShadowClass(root), m_root(root) {}
     ~NuvorClientShadowClass() override = default;
-    // Keeps the name of a shadow map the client asks for. Its image is not read here: false, nothing
-    // loaded.
-    bool LoadMap(const char* name) {
-        m_maps.emplace_back(name ? name : "");
-        return false;
-    }
-    const std::vector<std::string>& GetMaps() const { return m_maps; }
+    // Queues the projected shadows of the frame's casters that take one, and draws them.
+    void ProjectCasters();
     // Active while both the option (enabled) and the per-frame switch (active) are on.
     bool IsActive() const { return enabled && active; }
     // The pass draws into the renderer's shadow target; false when the device cannot.
@@ -47,7 +45,6 @@ public:
 
 private:
     Nuvor3D* m_root;
-    std::vector<std::string> m_maps;
     gfx::Surface* m_savedTarget = nullptr;
 };
 NuvorClientShadowClass* GetClientShadow();

@@ -14,7 +14,7 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
-#include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorEnvironment.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
@@ -441,16 +441,23 @@ bool GameClientManagerClass::StartServices() {
     if (NuvorClientShadowClass* shadow = Create<NuvorClientShadowClass>(root)) {
         root->AttachShadowObject(shadow);
         Step("nuvor client shadow");
-        shadow->LoadMap("shadow.emp");
-        shadow->LoadMap("shadowalpha.emp");
-        shadow->LoadMap("effect");
+        shadow->LoadTexture("shadow.emp", "shadowalpha.emp", "effect");
+        shadow->SetProjectionDistance(5000.0f);
         shadow->distance = 5000.0f;
     } else {
         Step("nuvor client shadow");
     }
     root->levelWord = 2;
-    if (NuvorSky* sky = Create<NuvorSky>(root)) root->AttachSky(sky);
-    Create<NuvorLightList>(root);
+    // The environment: the sky state and the dynamic lights.
+    if (NuvorEnvironment* environment = Create<NuvorEnvironment>(root)) {
+        root->AttachSky(environment);
+        NuvorClientShadowClass* shadow = GetClientShadow();
+        char line[160];
+        std::snprintf(line, sizeof line, "environment: sun angle %f, %d light slots; projected shadow image %s",
+                      double(environment->GetSunAngle()), environment->GetLights().GetSlotCount(),
+                      shadow && shadow->HasTexture() ? "loaded" : "missing");
+        DeveloperTrace(line);
+    }
 
     // 29-30. Skills and sound scripts. A skill file that does not load leaves its table empty.
     LoadSkillTreeTable(rootPath + "\\skilltree.bin");
@@ -711,7 +718,6 @@ void GameClientManagerClass::Shutdown() {
     // The world's terrain entity owns the terrain manager; one made without a world goes after it.
     delete g_pClientWorld;
     DeleteInstance<NuvorTerrainManager>();
-    DeleteInstance<NuvorLightList>();
     Step("shutdown: cursor and fonts");
     if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {
         cursors->Release();

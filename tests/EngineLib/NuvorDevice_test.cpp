@@ -425,9 +425,9 @@ TEST_F(DeviceFixture, IsNightFollowsTheSunHeight) {
     EXPECT_FALSE(dev->IsNight());
     auto* sky = new NuvorSky(engine.root.get());
     engine.root->AttachSky(sky);
-    sky->SetSunDirection({0, -0.05f, 1});
+    sky->SetSunAngle(1.62f);  // y = cos a = -0.049
     EXPECT_FALSE(dev->IsNight());
-    sky->SetSunDirection({0, -1, 1});
+    sky->SetSunAngle(3.1415926f);
     EXPECT_TRUE(dev->IsNight());
 }
 

@@ -1,5 +1,6 @@
 // The client world around the player: tile presence, the tile (5,1) mode, loading and ageing map
 // tiles, instance zones, placement files into cells and the cells' entities, and the tree shadows.
+#include "EngineLib/Src/render/NuvorEnvironment.h"
 #include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
 #include "Actor/NuvorActor.h"
@@ -38,7 +39,7 @@ struct World : ::testing::Test {
     kit::RecordingEngine engine;
     std::unique_ptr<CVariableManagerClass> cvars;
     std::unique_ptr<kit::EntityWorld> entities;
-    std::unique_ptr<NuvorLightList> lights;
+    NuvorLightList* lights = nullptr;  // the environment's
     std::unique_ptr<EnviornmentSystemClass> environment;
     std::unique_ptr<ClientWorldClass> world;
 
@@ -50,7 +51,7 @@ struct World : ::testing::Test {
     void TearDown() override {
         world.reset();
         environment.reset();
-        lights.reset();
+        lights = nullptr;
         entities.reset();
     }
     // A tile with its ".map" header (tile numbers as given) and an entity file of the records.
@@ -68,7 +69,9 @@ struct World : ::testing::Test {
         kit::EntityWorld::Options options;
         options.sceneGraph = false;
         entities = std::make_unique<kit::EntityWorld>(options);
-        lights = std::make_unique<NuvorLightList>(engine.root.get());
+        auto* sky = new NuvorEnvironment(engine.root.get());
+        engine.root->AttachSky(sky);
+        lights = &sky->GetLights();
         environment = std::make_unique<EnviornmentSystemClass>();
         world = std::make_unique<ClientWorldClass>(engine.root.get(), g_pEntityTemplateDb);
     }

@@ -4,6 +4,8 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorCloudLayer.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/EntityClasses.h"
 #include "app/ContentsManager.h"
@@ -236,7 +238,9 @@ TEST_F(Clock, BothTransitionsEndingTogetherLeaveTheFinalFog) {
     EXPECT_EQ(env.transitionFlags, 0);
     // 100 - 100 percent: the preference fog itself.
     EXPECT_FLOAT_EQ(env.fogStartShift, 0.0f);
-    EXPECT_FLOAT_EQ(sky->GetWeatherPercent(), 0.0f);
+    NuvorCloudLayer* clouds = engine.root->GetMainRender()->GetCloudLayer();
+    ASSERT_NE(clouds, nullptr);
+    EXPECT_FLOAT_EQ(clouds->weatherAmount, 0.0f);
 }
 
 TEST(RandomHelpers, EqualBoundsDrawNothing) {

@@ -599,4 +599,48 @@ Result CreateTextureFromFile(RenderDevice& device, const char* path, Texture** o
                                    pool::Managed, out);
 }
 
+namespace {
+
+uint32_t Le32At(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+bool VolumeFail(std::string* reason, const char* text) {
+    if (reason) *reason = text;
+    return false;
+}
+
+}  // namespace
+
+bool ReadDdsVolume(const uint8_t* data, size_t size, VolumeImageData& out, std::string* reason) {
+    out = VolumeImageData{};
+    constexpr size_t kHeader = 128;
+    constexpr uint32_t kDepthFlag = 0x800000, kVolumeCaps = 0x200000;
+    constexpr uint32_t kFourCC = 0x4, kRgb = 0x40, kLuminance = 0x20000;
+    if (!data || size < kHeader || std::memcmp(data, "DDS ", 4) != 0) return VolumeFail(reason, "not a DDS file");
+    if (Le32At(data + 4) != 124 || Le32At(data + 76) != 32) return VolumeFail(reason, "bad DDS header");
+    const uint32_t flags = Le32At(data + 8), caps2 = Le32At(data + 112);
+    if (!(flags & kDepthFlag) || !(caps2 & kVolumeCaps)) return VolumeFail(reason, "not a volume texture");
+    const uint32_t height = Le32At(data + 12), width = Le32At(data + 16), depth = Le32At(data + 24);
+    if (width == 0 || height == 0 || depth == 0 || width > 4096 || height > 4096 || depth > 4096)
+        return VolumeFail(reason, "bad volume size");
+    const uint32_t pfFlags = Le32At(data + 80), bits = Le32At(data + 88);
+    const uint32_t r = Le32At(data + 92), g = Le32At(data + 96), b = Le32At(data + 100), a = Le32At(data + 104);
+    if (pfFlags & kFourCC) return VolumeFail(reason, "compressed volume textures are not read");
+    if ((pfFlags & kRgb) && bits == 32 && r == 0xFF0000u && g == 0xFF00u && b == 0xFFu) {
+        out.format = a == 0xFF000000u ? fmt::A8R8G8B8 : fmt::X8R8G8B8;
+        out.bytesPerTexel = 4;
+    } else if ((pfFlags & kLuminance) && bits == 8) {
+        out.format = 50;
+        out.bytesPerTexel = 1;
+    } else {
+        return VolumeFail(reason, "unsupported volume pixel format");
+    }
+    const uint64_t bytes = uint64_t(width) * height * depth * out.bytesPerTexel;
+    if (bytes > size - kHeader) return VolumeFail(reason, "volume data ends early");
+    out.width = width;
+    out.height = height;
+    out.depth = depth;
+    out.bytes.assign(data + kHeader, data + kHeader + bytes);
+    return true;
+}
+
 }  // namespace gfx

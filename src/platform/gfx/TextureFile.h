@@ -25,6 +25,16 @@ struct ImageData {
 
 // Each reader: false with a short reason when the bytes are not a whole image of its kind.
 bool ReadDds(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
+
+// The most detailed level of a DDS volume texture (uncompressed A8R8G8B8, X8R8G8B8 or 8-bit
+// luminance): width x height x depth texels, slice by slice, rows top first.
+struct VolumeImageData {
+    uint32_t width = 0, height = 0, depth = 0;
+    uint32_t format = 0;        // fmt::A8R8G8B8, fmt::X8R8G8B8, or 50 (L8)
+    uint32_t bytesPerTexel = 0;
+    std::vector<uint8_t> bytes;
+};
+bool ReadDdsVolume(const uint8_t* data, size_t size, VolumeImageData& out, std::string* reason = nullptr);
 bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
 // PNG, JPEG, BMP and GIF (first frame), as A8R8G8B8.
 bool ReadCommonImage(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);

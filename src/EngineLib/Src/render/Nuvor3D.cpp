@@ -5,6 +5,7 @@
 #include "EngineLib/Src/actor/ActorBillboard.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
+#include "EngineLib/Src/render/NuvorPostProcess.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -14,7 +15,7 @@
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/NuvorException.h"
-#include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorEnvironment.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/ShaderMesh.h"
 #include "EngineLib/Src/render/NuvorParticleRender.h"
@@ -117,6 +118,8 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     return true;
 }
 
+NuvorEnvironment* Nuvor3D::GetEnvironment() const { return dynamic_cast<NuvorEnvironment*>(m_sky); }
+
 void Nuvor3D::AttachSky(NuvorSky* sky) {
     if (m_sky && m_sky != sky) delete m_sky;
     m_sky = sky;
@@ -132,6 +135,7 @@ void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, 
     lightColor[1] = lightGreen;
     lightColor[2] = lightBlue;
     if (m_device) m_device->BeginFrame(r, g, b);
+    if (m_mainRender && m_mainRender->GetPostProcess()) m_mainRender->GetPostProcess()->BeginSceneTarget();
 }
 
 void Nuvor3D::EndFrame() {

@@ -9,6 +9,7 @@ class NuvorDevice;
 class NuvorCamera;
 class NuvorMainRender;
 class NuvorSky;
+class NuvorEnvironment;
 class ActorBillboard;
 class ShaderMesh;
 
@@ -63,11 +64,17 @@ public:
     NuvorCamera* GetCamera() const { return m_camera; }
     NuvorMainRender* GetMainRender() const { return m_mainRender; }
     NuvorSky* GetSky() const { return m_sky; }
+    // The environment (the sky with the dynamic lights); null while none is attached.
+    NuvorEnvironment* GetEnvironment() const;
     NuvorSoundSystem* GetSoundSystem() const { return m_soundSystem; }
     ActorBillboard* GetActorBillboard() const { return m_billboards; }
     ShaderMesh* GetShaderMesh() const { return m_shaderMesh; }
     // The application attaches these after Init; the root owns them from then on.
     void AttachSky(NuvorSky* sky);
+    // An environment deleted by its holder first lets the root forget it.
+    void DetachEnvironment(NuvorSky* sky) {
+        if (m_sky == sky) m_sky = nullptr;
+    }
     void AttachShadowObject(NuvorOwnedObject* shadow);
     NuvorOwnedObject* GetShadowObject() const { return m_shadow; }
     int levelWord = 2;

@@ -210,11 +210,12 @@ bool NuvorLight::UpdateFade(float now) {
 }
 
 void NuvorLight::Apply() {
+    AcquireSlot();
     if (m_kind == Point)
         ApplyPoint();
     else if (m_kind == Spot)
         ApplySpot();
-    else
+    else if (m_kind == Directional)
         SetDirectional(m_direction.x, m_direction.y, m_direction.z, float(m_red), float(m_green), float(m_blue));
 }
 
@@ -228,12 +229,13 @@ NuvorLightList::~NuvorLightList() {
 NuvorLight* NuvorLightList::AddLight(int kind, float range, float red, float green, float blue,
                                      const Vector3& position, float lifetime, float theta, float phi,
                                      float attenuation, const Vector3& direction) {
-    auto light = std::make_unique<NuvorLight>(kind, -1, this, range, int(red), int(green), int(blue), position,
+    const int slot = FindFreeSlot();
+    auto light = std::make_unique<NuvorLight>(kind, slot, this, range, int(red), int(green), int(blue), position,
                                               lifetime, float(NuvorPerformanceTime()), theta, phi, attenuation,
                                               direction);
     NuvorLight* handle = light.get();
     m_lights.push_back(std::move(light));
-    if (handle->AcquireSlot() > 0) handle->Apply();
+    handle->Apply();
     return handle;
 }
 
@@ -245,16 +247,18 @@ bool NuvorLightList::HasLight(const NuvorLight* light) const {
 
 void NuvorLightList::MoveLight(NuvorLight* light, const Vector3& position) {
     if (!light || !HasLight(light)) return;
+    light->Record().position = position;
     light->SetPosition(position);
-    if (light->GetSlot() > 0) light->Apply();
+    light->Apply();
 }
 
 void NuvorLightList::RemoveLight(NuvorLight* light) {
     for (auto it = m_lights.begin(); it != m_lights.end(); ++it) {
         if (it->get() != light) continue;
         const int slot = light->GetSlot();
-        if (slot >= 1 && slot < GetSlotCount() && m_slots[size_t(slot)] == light) {
-            m_slots[size_t(slot)] = nullptr;
+        // A light that lost its slot (-1) owns no table entry and no hardware light.
+        if (slot >= 1 && slot < GetSlotCount()) {
+            if (m_slots[size_t(slot)] == light) m_slots[size_t(slot)] = nullptr;
             NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
             if (device) device->GetD3DDevice()->LightEnable(uint32_t(slot), false);
         }
@@ -264,17 +268,20 @@ void NuvorLightList::RemoveLight(NuvorLight* light) {
 }
 
 void NuvorLightList::Update(float now) {
-    std::vector<NuvorLight*> expired;
-    for (const auto& light : m_lights)
-        if (!light->UpdateFade(now)) expired.push_back(light.get());
-    // Lights that lost their slot take one again as slots free up; none is taken from another here.
-    for (const auto& light : m_lights) {
-        if (light->GetSlot() >= 0) continue;
-        bool free = false;
-        for (int i = 1; i < GetSlotCount() && !free; ++i) free = m_slots[size_t(i)] == nullptr;
-        if (free && light->AcquireSlot() > 0) light->Apply();
+    for (size_t i = 0; i < m_lights.size();) {
+        NuvorLight* light = m_lights[i].get();
+        if (light->UpdateFade(now)) {
+            ++i;
+            continue;
+        }
+        RemoveLight(light);
     }
-    for (NuvorLight* light : expired) RemoveLight(light);
+}
+
+NuvorLight* NuvorLightList::FindFirstInSlot(int slot) const {
+    for (const auto& light : m_lights)
+        if (light->GetSlot() == slot) return light.get();
+    return nullptr;
 }
 
 int NuvorLightList::FindFreeSlot() {

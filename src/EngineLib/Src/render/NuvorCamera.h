@@ -51,6 +51,8 @@ public:
     // Written by the projected-shadow pass, read by the effect system.
     float casterColor[4] = {0, 0, 0, 0};
     float shadowProjectionDistance = 0.0f;
+    // The water level of the last reflection pass.
+    float waterLevel = 0.0f;
     gfx::Matrix4 shadowWorldViewProj;
 
 private:
@@ -102,7 +104,10 @@ public:
     void Apply();
     void SetSlot(int slot) { m_slot = slot; }
     int GetKind() const { return m_kind; }
+    const gfx::Vector3& GetDirection() const { return m_direction; }
+    float GetLifetime() const { return m_lifetime; }
     const gfx::Light& GetRecord() const { return m_light; }
+    gfx::Light& Record() { return m_light; }
 
 private:
     void PutOnDevice();
@@ -122,7 +127,8 @@ private:
 };
 
 // The slot table of the dynamic lights (slot 0 is the sun and never used), and the lights the game
-// adds, moves and removes: each is owned by the list from AddLight to RemoveLight.
+// adds, moves and removes: each is owned by the list from AddLight to RemoveLight. The environment
+// holds the one list of the run.
 class NuvorLightList : public Singleton<NuvorLightList> {
 public:
     static constexpr int kSlots = 8;
@@ -139,9 +145,11 @@ public:
     void MoveLight(NuvorLight* light, const gfx::Vector3& position);
     // Frees the light and its slot; an unknown handle is ignored.
     void RemoveLight(NuvorLight* light);
-    // Once per frame: every light takes a slot (the oldest gives way when they run out) and goes on
-    // the device; lights whose lifetime passed are removed.
+    // Once per frame: timed lights dim, take a slot again and go back on the device; those whose
+    // lifetime passed are removed.
     void Update(float now);
+    // The first listed light holding the slot, or null.
+    NuvorLight* FindFirstInSlot(int slot) const;
     size_t GetLightCount() const { return m_lights.size(); }
     bool HasLight(const NuvorLight* light) const;
     Nuvor3D* GetRoot() const { return m_root; }

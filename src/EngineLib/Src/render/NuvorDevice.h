@@ -152,6 +152,8 @@ public:
     bool daylight = false;
     // Set while nothing may be drawn (the frame's drawing steps skip their work).
     bool noDraw = false;
+    // Set while the water reflection pass draws the mirrored scene.
+    bool reflectionPass = false;
     // The sun test: daylight on and the sky's sun below -0.1.
     bool IsSunDown() const;
     // Managed resources are let go so the next use reloads them; the GL backend keeps nothing

@@ -1,5 +1,8 @@
 #include "EngineLib/Src/render/NuvorImageTexture.h"
 
+#include "EngineLib/Src/render/EmpImage.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
@@ -83,4 +86,28 @@ bool NuvorImageTexture::ReadPixel(int32_t x, int32_t y, uint8_t& red, uint8_t& g
 bool NuvorImageTexture::FilterLevels() {
     if (!m_texture || m_bits) return false;
     return gfx::Succeeded(gfx::FilterTexture(*m_texture, 0));
+}
+
+bool NuvorImageTexture::BuildFromImageMaps(const char* image, const char* alphaImage, const char* folder) {
+    if (!m_root || !m_root->GetDevice() || !image) return false;
+    const int32_t maxWidth = int32_t(m_root->GetDevice()->GetDeviceCaps().maxTextureWidth);
+    EmpImage colour(m_root->GetBitmapPath(), maxWidth);
+    std::string name = image;
+    if (!colour.LoadFromFolder(folder, name)) return false;
+    EmpImage alpha(m_root->GetBitmapPath(), maxWidth);
+    std::string alphaName = alphaImage ? alphaImage : "";
+    const bool hasAlpha = alphaImage && alpha.LoadFromFolder(folder, alphaName) && alpha.m_Width == colour.m_Width &&
+                          alpha.m_Height == colour.m_Height;
+    if (!Create(colour.m_Width, colour.m_Height, 1) || !Lock()) return false;
+    for (int32_t y = 0; y < colour.m_Height; ++y) {
+        const size_t row = size_t(y) * size_t(colour.m_Width) * 3;
+        for (int32_t x = 0; x < colour.m_Width; ++x) {
+            const uint8_t* bgr = colour.m_Data.data() + row + size_t(x) * 3;
+            const int32_t a = hasAlpha ? alpha.m_Data[row + size_t(x) * 3 + 2] : 255;
+            SetPixel(x, y, bgr[2], bgr[1], bgr[0], a);
+        }
+    }
+    Unlock();
+    FilterLevels();
+    return true;
 }

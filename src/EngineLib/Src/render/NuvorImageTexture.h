@@ -30,6 +30,9 @@ public:
     bool ReadPixel(int32_t x, int32_t y, uint8_t& red, uint8_t& green, uint8_t& blue, uint8_t& alpha) const;
     // The smaller levels from level 0 by a box filter; false while locked or without a texture.
     bool FilterLevels();
+    // Builds the texture from an image map and an alpha image map (its red channel), both read from
+    // the bitmap folder's sub-folder; false when the colour map cannot be read or the sizes differ.
+    bool BuildFromImageMaps(const char* image, const char* alphaImage, const char* folder);
 
     gfx::Texture* GetTexture() const { return m_texture; }
     int32_t GetWidth() const { return m_width; }

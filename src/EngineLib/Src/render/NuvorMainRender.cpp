@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorImageTexture.h"
+#include "EngineLib/Src/render/NuvorPostProcess.h"
 #include "EngineLib/Src/render/NuvorShadowMap.h"
 #include "EngineLib/Src/render/RenderResourcePools.h"
 #include "app/base/DebugTrace.h"
@@ -28,7 +29,7 @@ void ReleaseObject(T*& object) {
 }
 }  // namespace
 
-NuvorMainRender::NuvorMainRender(Nuvor3D* root) : m_root(root) {}
+NuvorMainRender::NuvorMainRender(Nuvor3D* root) : m_root(root), m_postProcess(std::make_unique<NuvorPostProcess>(root)) {}
 
 NuvorMainRender::~NuvorMainRender() { Destroy(); }
 

@@ -13,6 +13,8 @@
 
 class Nuvor3D;
 class NuvorCloudLayer;
+class NuvorSkyDome;
+class NuvorPostProcess;
 class NuvorShadowMap;
 class NuvorImageTexture;
 class DynamicBufferSet;
@@ -87,6 +89,11 @@ public:
     gfx::Font* GetEngineFont() const { return m_engineFont; }
     IndexBufferFactory* GetIndexBufferFactory() const { return m_indexFactory.get(); }
     void SetTerrainManager(NuvorDeviceObjectClient* terrain) { m_terrain = terrain; }
+    // The world's sky dome while the world lives (not owned).
+    void SetSkyDome(NuvorSkyDome* dome) { m_skyDome = dome; }
+    NuvorSkyDome* GetSkyDome() const { return m_skyDome; }
+    // The post-processing chain's scene target (owned; disabled until its surfaces exist).
+    NuvorPostProcess* GetPostProcess() const { return m_postProcess.get(); }
 
     // The projected shadows' textures, under the renderer's lock: a shadow holds at most one pooled
     // texture (with its level-0 surface) until it gives it back; null when the pool is empty.
@@ -120,6 +127,8 @@ private:
     std::unique_ptr<RenderTargetPool> m_targetPool;
     std::unique_ptr<NuvorShadowMap> m_shadowMap;
     NuvorDeviceObjectClient* m_terrain = nullptr;
+    NuvorSkyDome* m_skyDome = nullptr;
+    std::unique_ptr<NuvorPostProcess> m_postProcess;
     gfx::Texture* m_starTextures[2] = {nullptr, nullptr};
     gfx::Texture* m_coastTexture = nullptr;
     std::unique_ptr<NuvorImageTexture> m_cloudySky;

@@ -1,4 +1,5 @@
 #include "EngineLib/Src/render/NuvorMapPiece.h"
+#include "EngineLib/Src/render/NuvorWaterQuadTree.h"
 
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/render/EngineCallbacks.h"
@@ -53,7 +54,11 @@ NuvorMapPiece::NuvorMapPiece(NuvorTerrainManager* manager) : m_manager(manager) 
         if (!path.empty()) m_layers->Load(path.c_str());
     }
     NuvorTrace("loading layer time %f", NuvorPerformanceTime() - t0);
-    // The drawable ground follows the layers it draws.
+    // The water surface and the drawable ground follow the layers.
+    if (manager->GetCellSize() >= 1.0f && m_settings.hasWater)
+        m_water = std::make_unique<NuvorWaterQuadTree>(this, m_settings.waterValueA, m_settings.waterValueA,
+                                                       m_settings.waterLevel, m_settings.waterTexture1.c_str(),
+                                                       m_settings.waterTexture2.c_str(), m_settings.waterColor);
     if (manager->GetCellSize() >= 1.0f) m_tree = std::make_unique<NuvorTerrainQuadTree>(this);
 
     if (!m_settings.attributeFileName.empty()) {
@@ -67,6 +72,7 @@ NuvorMapPiece::NuvorMapPiece(NuvorTerrainManager* manager) : m_manager(manager) 
 }
 
 NuvorMapPiece::~NuvorMapPiece() {
+    m_water.reset();
     m_tree.reset();
     m_attributes.reset();
     m_layers.reset();
@@ -105,6 +111,7 @@ std::string NuvorMapPiece::PiecePath(const std::string& folder, const std::strin
 
 void NuvorMapPiece::UpdateStreaming(float x, float y, float z, int32_t blockSize, int32_t nearBlocks,
                                     int32_t onePerCall) {
+    if (m_water) m_water->UpdateStreaming(x, y, z, blockSize, nearBlocks, onePerCall);
     if (m_tree) m_tree->UpdateStreaming(x, y, z, blockSize, nearBlocks, onePerCall);
 }
 

@@ -16,6 +16,7 @@ class NuvorImageTexture;
 class TerrainAttributeMap;
 class TerrainLayerSet;
 class NuvorTerrainQuadTree;
+class NuvorWaterQuadTree;
 
 class NuvorMapPiece {
 public:
@@ -59,6 +60,8 @@ public:
     void* GetNavigationMesh() const { return m_navigationMesh; }
     NuvorTerrainManager* GetManager() const { return m_manager; }
     NuvorTerrainQuadTree* GetTree() const { return m_tree.get(); }
+    // The water surface, when the map settings give the piece water.
+    NuvorWaterQuadTree* GetWater() const { return m_water.get(); }
     // Every frame: the tree streams its blocks around the piece-local camera point.
     void UpdateStreaming(float x, float y, float z, int32_t blockSize, int32_t nearBlocks, int32_t onePerCall);
     // Selects, culls and draws the ground seen from the piece-local camera point; false without a tree.
@@ -99,6 +102,7 @@ private:
     void* m_navigationMesh = nullptr;
     std::unique_ptr<TerrainLayerSet> m_layers;
     std::unique_ptr<NuvorTerrainQuadTree> m_tree;
+    std::unique_ptr<NuvorWaterQuadTree> m_water;
     NuvorTerrainManager* m_manager;
     bool m_loaded = false;
     std::string m_failure;

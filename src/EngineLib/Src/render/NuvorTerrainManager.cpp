@@ -5,6 +5,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorTerrainQuadTree.h"
+#include "EngineLib/Src/render/NuvorWaterQuadTree.h"
 #include "EngineLib/Src/render/TerrainAttributeMap.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
 
@@ -44,7 +45,8 @@ NuvorTerrainManager::NuvorTerrainManager(Nuvor3D* root, void* world, int32_t gri
       m_layerTextures(std::make_unique<LayerTextureCache>(this)),
       m_alphaTextures(std::make_unique<AlphaTextureMap>()),
       m_leafIndexLists(std::make_unique<LeafIndexListCache>()),
-      m_nodes(std::make_unique<NuvorTerrainQNodePool>()) {
+      m_nodes(std::make_unique<NuvorTerrainQNodePool>()),
+      m_waterNodes(std::make_unique<NuvorWaterQNodePool>()) {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         for (int32_t x = 0; x < gridSize; ++x)
@@ -66,6 +68,10 @@ NuvorTerrainManager::NuvorTerrainManager(Nuvor3D* root, void* world, int32_t gri
     const NuvorCamera* camera = GetCamera();
     m_horizon = std::make_unique<NuvorOcclusionHorizon>(camera ? int32_t(camera->GetViewportWidth()) : 0,
                                                         camera ? int32_t(camera->GetViewportHeight()) : 0);
+    if (GetRenderDevice()) {
+        MakeScreenQuad();
+        MakeReflectionTarget(true);
+    }
     if (m_root && m_root->GetMainRender()) m_root->GetMainRender()->SetTerrainManager(this);
     SetAlive(true);
 }
@@ -81,6 +87,7 @@ NuvorTerrainManager::~NuvorTerrainManager() {
     // someone still holds finds the manager gone and leaves its nodes alone.
     pieces.clear();
     SetAlive(false);
+    ReleaseDeviceObjects();
     m_leafStrips.Release();
     m_waterStrips.Release();
     m_fullLeafList.Release();
@@ -296,6 +303,7 @@ void NuvorTerrainManager::BuildWaterStrips() {
 }
 
 void NuvorTerrainManager::InvalidateDeviceObjects() {
+    ReleaseDeviceObjects();
     m_leafStrips.Release();
     m_waterStrips.Release();
     m_fullLeafList.Release();
@@ -305,6 +313,8 @@ void NuvorTerrainManager::RestoreDeviceObjects() {
     if (!GetRenderDevice()) return;
     BuildLeafStrips();
     BuildWaterStrips();
+    if (!m_screenQuad) MakeScreenQuad();
+    if (!m_reflection) MakeReflectionTarget(false);
 }
 
 void NuvorTerrainManager::Update() {
@@ -335,7 +345,9 @@ int32_t NuvorTerrainManager::RenderPieces() {
     if (!piece) return 0;
     float ox, oz;
     GetPieceOrigin(x, z, ox, oz);
-    return piece->Render(eye.x - ox, eye.z - oz) ? 1 : 0;
+    const bool drawn = piece->Render(eye.x - ox, eye.z - oz);
+    RenderWater();
+    return drawn ? 1 : 0;
 }
 
 bool NuvorTerrainManager::UsesLayerIndexLists() const {

@@ -24,7 +24,9 @@ class LayerTextureCache;
 class AlphaTextureMap;
 class LeafIndexListCache;
 class NuvorTerrainQNodePool;
+class NuvorWaterQNodePool;
 class NuvorOcclusionHorizon;
+namespace gfx { class RenderToSurface; }
 
 // The settings of the map piece loaded next; each piece starts with a copy.
 struct MapSettings {
@@ -151,6 +153,7 @@ public:
     NuvorTerrainVertexBufferPool* GetTerrainVertexBuffers() const { return m_terrainBuffers.get(); }
     NuvorWaterVertexBufferPool* GetWaterVertexBuffers() const { return m_waterBuffers.get(); }
     NuvorTerrainQNodePool& GetNodePool() { return *m_nodes; }
+    NuvorWaterQNodePool& GetWaterNodePool() { return *m_waterNodes; }
     NuvorOcclusionHorizon* GetHorizon() const { return m_horizon.get(); }
     uint8_t* GetLeafScratch(int32_t which) { return m_leafScratch[which & 1].data(); }
     uint8_t* GetWaterScratch(int32_t which) { return m_waterScratch[which & 1].data(); }
@@ -166,8 +169,36 @@ public:
     void RestoreDeviceObjects() override;
     void InvalidateDeviceObjects() override;
 
+    // ---- water shared by all pieces: reflection, underwater tint, wave phases ----
+    static constexpr uint32_t kScreenQuadColor = 0x7F001244u;
+    static constexpr uint32_t kScreenQuadFormat = 0x44;  // position with rhw, diffuse
+    // Each phase falls slowly from 0 to -0.2, jumps to -1 and climbs back; the shore strips fade by them.
+    float wavePhase[3] = {0.0f, -0.6f, -0.6f};
+    float waveDirection[3] = {1.0f, -1.0f, 1.0f};
+    void AdvanceWaves(float dt);
+    // False (level 0) without a piece or without water there.
+    bool GetWaterLevel(float x, float z, float& level);
+    bool GetCameraWaterLevel(float& level);
+    // 0 no piece, 1 dry or at most 10 below, 2 between, 3 100 or more below the water level.
+    int32_t GetUnderwaterState(const gfx::Vector3& position);
+    // The first step of the world's reflection pass: whether any piece's water can be seen.
+    bool IsWaterVisible();
+    // The camera's piece draws its water surface (after its ground).
+    void RenderWater();
+    // Draws the next scene into the water texture, mirrored about the water level under the camera.
+    bool BeginReflection(bool visible);
+    void EndReflection(bool visible);
+    void ReleaseDeviceObjects();
+    gfx::Texture* GetWaterTexture() const { return m_waterTexture; }
+    gfx::VertexBuffer* GetScreenQuad() const { return m_screenQuad; }
+    bool HasReflectionTarget() const { return m_reflection != nullptr; }
+    float GetWaterLevelAtCamera() const { return m_waterLevelAtCamera; }
+
 private:
     static void SetAlive(bool alive);
+    void MakeScreenQuad();
+    // report: a failure at construction is reported once.
+    void MakeReflectionTarget(bool report);
     // The piece under a world point (held for the caller) and the point in its frame.
     std::shared_ptr<NuvorMapPiece> PieceAt(float x, float z, float& localX, float& localZ);
 
@@ -193,5 +224,14 @@ private:
     std::vector<uint8_t> m_leafScratch[2], m_waterScratch[2];
     std::vector<uint16_t> m_indexScratch;
     std::unique_ptr<NuvorTerrainQNodePool> m_nodes;
+    std::unique_ptr<NuvorWaterQNodePool> m_waterNodes;
     std::unique_ptr<NuvorOcclusionHorizon> m_horizon;
+    // Water.
+    gfx::VertexBuffer* m_screenQuad = nullptr;
+    gfx::RenderToSurface* m_reflection = nullptr;
+    gfx::Texture* m_waterTexture = nullptr;
+    gfx::Surface* m_waterSurface = nullptr;
+    float m_waterLevelAtCamera = 0.0f;
+    bool m_reflecting = false;
+    float m_waterStep = 0.0f;
 };

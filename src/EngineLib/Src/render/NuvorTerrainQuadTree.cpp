@@ -9,6 +9,7 @@
 #include "EngineLib/Src/render/NuvorImageTexture.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EngineLib/Src/render/NuvorWaterQuadTree.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
 #include "app/base/DebugTrace.h"
 #include "platform/MessageBox.h"
@@ -240,6 +241,7 @@ void NuvorTerrainQuadTree::Split(NuvorTerrainQNode* node, bool upper) {
             NuvorTrace("qtree buffer set %d %d \n", child->leafX / 4, child->leafZ / 4);
         } else if (child->level == m_depth) {
             BuildLeafGeometry(child);
+            BuildShoreSegments(child);
         }
     }
     for (int32_t k : kChildOrder) {
@@ -267,11 +269,13 @@ void NuvorTerrainQuadTree::BuildBlock(NuvorTerrainQNode* node) {
     const bool block = node->level == m_blockLevel;
     if (block) {
         m_blockVertexCount = m_leafIndexBase = m_blockIndexCount = 0;
-        // Without a water surface no shore strip is built; an earlier build's buffers go now.
+        // An earlier build's strip goes now; without water no new one is built.
         ReleaseBlockShore(node);
+        m_shore.Clear();
     }
     Split(node, false);
     if (!block) return;
+    if (m_piece->GetSettings().hasWater) BuildShoreVertices(node);
 
     NuvorTerrainVertexBufferPool* buffers = m_manager->GetTerrainVertexBuffers();
     if (!buffers) return;
@@ -507,8 +511,13 @@ void NuvorTerrainQuadTree::Process(int32_t cameraLeafX, int32_t cameraLeafZ) {
     if (NuvorOcclusionHorizon* horizon = GetHorizon()) {
         horizon->Reset(int32_t(width), int32_t(height));
         size_t kept = 0;
+        NuvorWaterQuadTree* water = m_piece->GetWater();
         for (NuvorTerrainQNode* leaf : m_visible) {
-            if (CullLeafByHorizon(leaf))
+            const bool culled = CullLeafByHorizon(leaf);
+            // The water behind a hill is hidden with the ground there.
+            if (NuvorWaterQNode* patch = water ? water->GetPatch(leaf->leafX, leaf->leafZ) : nullptr)
+                patch->hidden = culled ? 1 : 0;
+            if (culled)
                 ++m_lastCullCount;
             else
                 m_visible[kept++] = leaf;
@@ -862,4 +871,108 @@ void NuvorTerrainQuadTree::RenderLayerPath() {
     }
     m_effect->End();
     device->SetRenderState(gfx::rs::FogEnable, 1);
+}
+
+void NuvorTerrainQuadTree::BuildShoreSegments(NuvorTerrainQNode* leaf) {
+    if (!m_piece->GetSettings().hasWater) return;
+    const float level = m_piece->GetSettings().waterLevel;
+    const ShoreStripBuilder::SampleAt sample = [this](int32_t x, int32_t z) { return m_piece->GetGridHeight(x, z); };
+    if (ShoreStripBuilder::IsLeafExempt(sample, leaf->leafX, leaf->leafZ, level)) return;
+    m_shore.BuildSegments(leaf->leafX, leaf->leafZ, m_manager->GetCellSize(), level, sample,
+                          [this](float x, float z) { return m_piece->GetHeight(x, z); });
+}
+
+bool NuvorTerrainQuadTree::BuildShoreVertices(NuvorTerrainQNode* block) {
+    if (!m_shore.BuildVertices(m_piece->GetShoreWidth(), m_manager->GetCellSize())) return false;
+    const std::vector<ShoreVertex>& vertices = m_shore.Vertices();
+    const std::vector<uint16_t>& indices = m_shore.Indices();
+    // Fewer than 4 vertices or 6 indices give no strip; 16-bit indices bound a block's strip.
+    if (vertices.size() < 4 || indices.size() < 6 || vertices.size() > 65535) return false;
+    std::vector<uint8_t> records(vertices.size() * 36);
+    const float normal[3] = {0.0f, 1.0f, 0.0f};
+    const uint32_t white = 0xFFFFFFFFu;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        uint8_t* out = records.data() + i * 36;
+        const float position[3] = {vertices[i].x, vertices[i].y, vertices[i].z}, uv[2] = {vertices[i].u, vertices[i].v};
+        std::memcpy(out, position, 12);
+        std::memcpy(out + 12, normal, 12);
+        std::memcpy(out + 24, &white, 4);
+        std::memcpy(out + 28, uv, 8);
+    }
+    gfx::RenderDevice* device = m_manager->GetRenderDevice();
+    if (!device) return false;
+    block->shoreBaseVertex = NuvorStaticBuffer::Upload(device, vertexform::Static36, int32_t(vertices.size()),
+                                                       records.data(), block->shoreVertices);
+    block->shoreStart = NuvorStaticIndexBuffer::Upload(device, int32_t(indices.size()), indices.data(), block->shoreIndices);
+    if (!block->shoreVertices || !block->shoreIndices) {
+        ReleaseBlockShore(block);
+        return false;
+    }
+    block->shoreVertexCount = int32_t(vertices.size());
+    block->shoreIndexCount = int32_t(indices.size());
+    return true;
+}
+
+void NuvorTerrainQuadTree::RenderShore() {
+    NuvorCamera* camera = m_manager->GetCamera();
+    if (!camera || !m_root) return;
+    const float fov = camera->GetFieldOfView(), nearDistance = camera->GetNear();
+    const float width = camera->GetViewportWidth(), height = camera->GetViewportHeight(), farDistance = camera->GetFar();
+    m_root->frustumState = 1;
+    m_shoreNodes.clear();
+    m_eyeHeight = camera->GetPosition().y;
+    camera->SetProjection(fov + kProcessWidening, width, height, 300.0f, farDistance);
+    for (int32_t k : kChildOrder) CollectShoreNodes(m_root->children[k]);
+    camera->SetProjection(fov, width, height, nearDistance, farDistance);
+    DrawShoreStrips();
+}
+
+void NuvorTerrainQuadTree::CollectShoreNodes(NuvorTerrainQNode* node) {
+    if (!node) return;
+    NuvorCamera* camera = m_manager->GetCamera();
+    NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    if (node->parent && node->parent->frustumState == 1 && frustum) {
+        const Vector3 centre(node->centre.x + m_originX, m_eyeHeight, node->centre.z + m_originZ);
+        const int32_t result = frustum->TestSphere(6, centre, node->radius);
+        if (result == 2) return;
+        node->frustumState = result;
+    } else {
+        node->frustumState = 0;
+    }
+    if (node->level == m_blockLevel) {
+        if (node->HasChildren() && node->shoreVertices) m_shoreNodes.push_back(node);
+        return;
+    }
+    for (int32_t k : kChildOrder) CollectShoreNodes(node->children[k]);
+}
+
+void NuvorTerrainQuadTree::DrawShoreStrips() {
+    gfx::RenderDevice* device = m_manager->GetRenderDevice();
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    if (!device || m_shoreNodes.empty() || !shaders.SelectEffect(12)) return;
+    shaders.ApplyVertexDeclaration();
+    // Shore vertices are piece-local, as the leaves are.
+    shaders.SetTransforms(gfx::Translation(m_originX, 0.0f, m_originZ));
+    shaders.SetSceneParameters();
+    ShaderEffect* effect = shaders.GetCurrent();
+    const int32_t passes = std::max(
+        effect->BeginTechnique(ShaderSystem::TechniqueName(12, nullptr, 41, "", shaders.CurrentContext())), 1);
+    const int32_t uvData = ShaderEffect::ParameterOf("uv_data");
+    for (NuvorTerrainQNode* node : m_shoreNodes) {
+        if (!node->shoreVertices || !node->shoreIndices || node->shoreIndexCount / 3 < 1) continue;
+        device->SetStreamSource(0, node->shoreVertices->GetBuffer(), 0, 36);
+        device->SetIndices(node->shoreIndices->GetBuffer());
+        for (int32_t p = 0; p < passes; ++p) {
+            shaders.ApplyPass(p, passes);
+            const int32_t wave = std::min(p, 2);
+            const float phase = m_manager->wavePhase[wave], state = m_manager->waveDirection[wave];
+            const float data[4] = {phase, ShoreStripBuilder::Fade(phase, state), state, 0.0f};
+            effect->SetVector(uvData, data);
+            device->DrawIndexedPrimitive(gfx::prim::TriangleList, node->shoreBaseVertex, 0,
+                                         uint32_t(node->shoreVertexCount), uint32_t(node->shoreStart),
+                                         uint32_t(node->shoreIndexCount / 3));
+            ++shoreDraws;
+        }
+    }
+    shaders.EndEffect();
 }

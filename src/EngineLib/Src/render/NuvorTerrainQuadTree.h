@@ -6,6 +6,7 @@
 // draw distance, orders them front to back, drops those wholly behind nearer ground (a horizon over
 // the screen's columns) and draws the rest through the terrain effect.
 #include "EngineLib/Src/actor/PoolTemplate.h"
+#include "EngineLib/Src/render/ShoreStrips.h"
 #include "EngineLib/Src/render/TerrainGeometry.h"
 #include "platform/gfx/Math.h"
 
@@ -113,6 +114,10 @@ public:
 
     // Drawing (single-pass or per-layer as the manager says).
     void RenderLayerPath();
+    // The shore strips of the streamed-in blocks in view, one pass per wave; the water surface asks
+    // for them when it draws.
+    void RenderShore();
+    int32_t shoreDraws = 0;
     void RenderSinglePass();
     int32_t CountLeafLayers(const NuvorTerrainQNode& leaf) const;
     int32_t BindLeafLayers(const NuvorTerrainQNode& leaf);
@@ -168,6 +173,12 @@ private:
     void ShareBlockBuffers(NuvorTerrainQNode* node, PooledVertexBuffer* buffer, int32_t baseVertex,
                            SharedIndexBuffer* indices);
     void ReleaseBlockShore(NuvorTerrainQNode* block);
+    // Where the piece has water: the segments of a leaf, and the block's strip buffers.
+    void BuildShoreSegments(NuvorTerrainQNode* leaf);
+    bool BuildShoreVertices(NuvorTerrainQNode* block);
+    void CollectShoreNodes(NuvorTerrainQNode* node);
+    void DrawShoreStrips();
+    std::vector<NuvorTerrainQNode*> m_shoreNodes;
     void DrawLeafStrip(const NuvorTerrainQNode& leaf, int32_t primitives);
     void DrawSlot(NuvorTerrainQNode& leaf, int32_t slot);
     void DrawWholeLeaf(const NuvorTerrainQNode& leaf);
@@ -200,4 +211,5 @@ private:
     int32_t m_blockVertexCount = 0, m_leafIndexBase = 0, m_blockIndexCount = 0;
     bool m_overflowReported = false;
     ShaderEffect* m_effect = nullptr;
+    ShoreStripBuilder m_shore;
 };

@@ -1,0 +1,254 @@
+// The sky model, the environment's dynamic lights and the cloud layer on the recording device.
+#include "EngineLib/Src/render/NuvorCloudLayer.h"
+#include "EngineLib/Src/render/NuvorEnvironment.h"
+#include "platform/DebugOutput.h"
+#include "support/EngineTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+
+namespace {
+
+using gfx::Vector3;
+
+// The Perez exponential series, written out again in doubles.
+double Series(double x) {
+    double term = 1.0, sum = 1.0;
+    for (int k = 1; k <= 8; ++k) {
+        term *= x / k;
+        sum += term;
+    }
+    return sum;
+}
+
+// The fog colour the model should give for a sun at zenith angle ts (azimuth 0), in doubles.
+void ReferenceFog(double ts, double out[3]) {
+    const double T = 2.0;
+    const double a[3][5] = {{-0.0193 * T - 0.2592, -0.0665 * T + 0.0008, -0.0004 * T + 0.2125, -0.0641 * T - 0.8989,
+                             -0.0033 * T + 0.0452},
+                            {-0.0167 * T - 0.2608, -0.0950 * T + 0.0092, -0.0079 * T + 0.2102, -0.0441 * T - 1.6537,
+                             -0.0109 * T + 0.0529},
+                            {0.1787 * T - 1.4630, -0.3554 * T + 0.4275, -0.0227 * T + 5.3251, 0.1206 * T - 2.5771,
+                             -0.0670 * T + 0.3703}};
+    auto zenith = [&](const double m[3][4]) {
+        double r = 0;
+        for (int c = 0; c < 4; ++c) r += (T * T * m[0][c] + T * m[1][c] + m[2][c]) * std::pow(ts, 3 - c);
+        return r;
+    };
+    const double mx[3][4] = {{0.00166, -0.00375, 0.00209, 0}, {-0.02903, 0.06377, -0.03203, 0.00394},
+                             {0.11693, -0.21196, 0.06052, 0.25886}};
+    const double my[3][4] = {{0.00275, -0.00610, 0.00317, 0}, {-0.04214, 0.08970, -0.04153, 0.00516},
+                             {0.15346, -0.26756, 0.06670, 0.26688}};
+    const double cs = std::cos(ts);
+    const double dim = cs < 0.1 ? 0.02 : (cs > 0.6 ? 1.0 : cs);
+    const double chi = (4.0 / 9.0 - T / 120.0) * (3.1415925 - 2 * ts);
+    const double yz = ((4.0453 * T - 4.9710) * std::tan(chi) - 0.2155 * T + 2.4192) * dim;
+    const double tv = 1.4704398;
+    const double gamma = std::acos(std::sin(ts) * std::sin(tv) + cs * std::cos(tv));
+    auto perez = [&](const double* p) {
+        auto f = [&](double t, double g) {
+            return (1 + p[0] * Series(p[1] / std::cos(t))) * (1 + p[2] * Series(p[3] * g) + p[4] * std::cos(g) * std::cos(g));
+        };
+        return f(tv, gamma) / f(0, ts);
+    };
+    const double x = zenith(mx) * perez(a[0]), y = zenith(my) * perez(a[1]), yr = yz * perez(a[2]);
+    const double Y = 1 - std::exp(-yr * 0.1), X = x / y * Y, Z = (1 - x - y) / y * Y;
+    const double rgb[3] = {3.240479 * X - 1.537150 * Y - 0.498535 * Z, -0.969256 * X + 1.875992 * Y + 0.041556 * Z,
+                           0.055648 * X - 0.204043 * Y + 1.057311 * Z};
+    const double floor[3] = {0.15, 0.15, 0.2};
+    for (int i = 0; i < 3; ++i) out[i] = std::max(std::clamp(rgb[i], 0.0, 1.0), floor[i]);
+}
+
+std::string g_trace;
+void Capture(const char* text) { g_trace += text; }
+
+struct SkyFixture : ::testing::Test {
+    kit::RecordingEngine engine;
+    void SetUp() override { ASSERT_TRUE(engine.Start()); }
+    NuvorEnvironment* Attach() {
+        auto* environment = new NuvorEnvironment(engine.root.get());
+        engine.root->AttachSky(environment);
+        return environment;
+    }
+};
+
+TEST_F(SkyFixture, SunAngleIsKeptInOneTurn) {
+    NuvorEnvironment* sky = Attach();
+    const struct { float in, stored; } cases[] = {{0.0f, 0.001f}, {6.283185f, 0.001f}, {-7.0f, -0.716815f}, {1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        sky->SetSunAngle(c.in);
+        EXPECT_NEAR(sky->GetSunAngle(), c.stored, 1e-6f) << c.in;
+    }
+}
+
+TEST_F(SkyFixture, NadirSunGivesTheNightLight) {
+    NuvorEnvironment* sky = Attach();
+    sky->SetSunAngle(3.1415926f);
+    EXPECT_NEAR(sky->GetModel().GetThetaSun(), 2.2523f, 1e-4f);
+    EXPECT_FLOAT_EQ(sky->GetSunColour()[3], 0.0f);
+    const float* light = sky->GetLightColour();
+    EXPECT_NEAR(light[0], 0.1f, 1e-6f);
+    EXPECT_NEAR(light[1], 0.1f, 1e-6f);
+    EXPECT_NEAR(light[2], 0.15f, 1e-6f);
+    EXPECT_FLOAT_EQ(engine.Device().GetEnvironment().ambientScale, 0.85f);
+    const gfx::Light& sun = engine.device->GetLight(0);
+    EXPECT_NEAR(sun.diffuse.r, 0.1f, 1e-6f);
+    EXPECT_NEAR(sun.diffuse.b, 0.15f, 1e-6f);
+}
+
+TEST_F(SkyFixture, SunLightDirectionAndLowSun) {
+    NuvorEnvironment* sky = Attach();
+    sky->SetSunAngle(0.001f);
+    const gfx::Light& sun = engine.device->GetLight(0);
+    EXPECT_NEAR(sun.direction.x, 0.001f, 1e-5f);
+    EXPECT_NEAR(sun.direction.y, -1.0f, 1e-5f);
+    EXPECT_NEAR(sun.direction.z, 0.0f, 1e-6f);
+    // Near the horizon the light still comes from 30 degrees up, in the sun's azimuth (-x side).
+    sky->SetSunAngle(1.5f);
+    const gfx::Light& low = engine.device->GetLight(0);
+    EXPECT_NEAR(low.direction.y, -0.5f, 1e-5f);
+    EXPECT_NEAR(low.direction.x, 0.8660254f, 1e-5f);
+    EXPECT_NEAR(low.direction.z, 0.0f, 1e-5f);
+}
+
+TEST_F(SkyFixture, FogColourMatchesTheModelAndIsTraced) {
+    const plat::DebugOutputSink previous = plat::SetDebugOutputSink(&Capture);
+    g_trace.clear();
+    NuvorEnvironment* sky = Attach();  // the constructor's -0.1
+    plat::SetDebugOutputSink(previous);
+    double expected[3];
+    ReferenceFog(0.1, expected);
+    const float* fog = sky->GetModel().GetFogColour();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(fog[i], expected[i], 2e-4) << i;
+    float r, g, b, start, end, density;
+    engine.Device().GetFog(r, g, b, start, end, density);
+    EXPECT_NEAR(r, 255.0 * expected[0], 0.05);
+    EXPECT_NEAR(b, 255.0 * expected[2], 0.05);
+    EXPECT_EQ(engine.Device().GetFogEnable(), 1);
+    EXPECT_NE(g_trace.find("suntheta 0.100000 pi 0.000000"), std::string::npos) << g_trace;
+    EXPECT_NEAR(sky->GetSunAngle(), -0.1f, 1e-7f);
+}
+
+TEST(SkyModel, HorizonSunColourIsClamped) {
+    float a[4], b[4];
+    NuvorSky::ComputeSunColour(1.5849556f, 1.0f, a);
+    NuvorSky::ComputeSunColour(1.5707963f, 1.0f, b);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(a[i], b[i]);
+    EXPECT_FLOAT_EQ(a[0] * a[0] + a[1] * a[1] + a[2] * a[2], 1.0f);
+    EXPECT_GT(a[0], a[2]);  // the low sun is red
+    EXPECT_NEAR(FastExp(1.0f), 2.7182788, 1e-6);
+}
+
+TEST_F(SkyFixture, EighthLightTakesTheLastSlot) {
+    NuvorEnvironment* environment = Attach();
+    ASSERT_EQ(environment->GetLights().GetSlotCount(), 8);
+    const Vector3 origin(0, 0, 0);
+    LightDescription d;
+    d.range = 100.0f;
+    d.red = 255.0f;
+    d.position = &origin;
+    NuvorLight* lights[8];
+    for (int i = 0; i < 7; ++i) {
+        lights[i] = environment->AddLight(d);
+        EXPECT_EQ(lights[i]->GetSlot(), i + 1);
+    }
+    lights[7] = environment->AddLight(d);
+    EXPECT_EQ(lights[7]->GetSlot(), 7);
+    EXPECT_EQ(lights[6]->GetSlot(), -1);
+    EXPECT_EQ(environment->GetLights().SlotAt(7), lights[7]);
+    // Removing the light without a slot disables no hardware light.
+    const bool before = engine.device->IsLightEnabled(7);
+    environment->RemoveLight(lights[6]);
+    EXPECT_EQ(engine.device->IsLightEnabled(7), before);
+    EXPECT_TRUE(engine.device->IsLightEnabled(7));
+    environment->RemoveLight(lights[6]);  // not listed any more: nothing happens
+    environment->RemoveLight(lights[2]);
+    EXPECT_FALSE(engine.device->IsLightEnabled(3));
+}
+
+TEST_F(SkyFixture, TimedLightDimsAndExpires) {
+    NuvorEnvironment* environment = Attach();
+    const Vector3 origin(0, 0, 0);
+    LightDescription d;
+    d.range = 100.0f;
+    d.position = &origin;
+    d.attenuation = 0.5f;
+    d.lifetime = 0.3f;
+    NuvorLight* timed = environment->AddLight(d);
+    d.lifetime = -1.0f;
+    NuvorLight* permanent = environment->AddLight(d);
+    environment->UpdateLights();
+    EXPECT_FLOAT_EQ(timed->GetRecord().attenuation1, 0.55f);
+    environment->UpdateLights();
+    EXPECT_FLOAT_EQ(timed->GetRecord().attenuation1, 0.605f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    environment->UpdateLights();
+    EXPECT_FALSE(environment->GetLights().HasLight(timed));
+    EXPECT_TRUE(environment->GetLights().HasLight(permanent));
+    EXPECT_FLOAT_EQ(permanent->GetRecord().attenuation1, 0.5f);
+}
+
+TEST_F(SkyFixture, SlotOneDirectionalLightFollowsTheSun) {
+    NuvorEnvironment* environment = Attach();
+    const Vector3 origin(0, 0, 0);
+    LightDescription d;
+    d.kind = NuvorLight::Directional;
+    d.position = &origin;
+    d.direction = Vector3(0, 0, 2);
+    NuvorLight* first = environment->AddLight(d);
+    d.kind = NuvorLight::Point;
+    d.red = 7.0f;
+    NuvorLight* second = environment->AddLight(d);
+    ASSERT_EQ(first->GetSlot(), 1);
+    environment->SetSunAngle(3.1415926f);  // night light (0.1, 0.1, 0.15)
+    int r, g, b;
+    first->GetColor(r, g, b);
+    EXPECT_EQ(r, 7);  // trunc(76.5 x 0.1)
+    EXPECT_EQ(b, 11);
+    EXPECT_FLOAT_EQ(first->GetDirection().z, 1.0f);
+    second->GetColor(r, g, b);
+    EXPECT_EQ(r, 7);
+    EXPECT_EQ(g, 0);  // a point light in slot 2 keeps its colour
+}
+
+TEST_F(SkyFixture, CloudFogDarknessAndBlend) {
+    NuvorEnvironment* sky = Attach();
+    NuvorCloudLayer* clouds = engine.root->GetMainRender()->GetCloudLayer();
+    ASSERT_NE(clouds, nullptr);
+    engine.Camera().SetFarPlane(60000.0f);
+    clouds->weatherAmount = 100.0f;
+    sky->SetSunAngle(std::acos(0.3f));
+    clouds->Render();
+    EXPECT_FLOAT_EQ(clouds->GetSkyFogStart(), 7000.0f);
+    EXPECT_FLOAT_EQ(clouds->GetSkyFogEnd(), 10000.0f);
+    EXPECT_NEAR(clouds->GetDarkness(), 0.5f, 1e-5f);
+    sky->SetSunAngle(std::acos(0.1f));
+    clouds->Render();
+    EXPECT_NEAR(clouds->GetDarkness(), 0.6f, 1e-5f);
+    sky->SetSunAngle(0.001f);
+    clouds->Render();
+    EXPECT_NEAR(clouds->GetDarkness(), 0.0f, 1e-6f);
+    // At night with the night switch on: 0.6 whatever the sun.
+    engine.Device().daylight = true;
+    sky->SetSunAngle(3.0f);
+    clouds->Render();
+    EXPECT_FLOAT_EQ(clouds->GetDarkness(), 0.6f);
+    // The camera is back where it was.
+    engine.Camera().SetLookAt(10, 20, 30, 40, 20, 30);
+    clouds->Render();
+    EXPECT_EQ(engine.Camera().GetPosition().x, 10.0f);
+    EXPECT_EQ(engine.Camera().GetTarget().x, 40.0f);
+
+    clouds->SetWeatherBlend(0, 100.0f);
+    EXPECT_EQ(clouds->GetBlend(), 0.0f);
+    clouds->SetWeatherBlend(1, 99.0f);
+    EXPECT_FLOAT_EQ(clouds->GetBlend(), 0.99f);
+    EXPECT_EQ(clouds->GetWeatherFlag(), 1);
+    EXPECT_FALSE(clouds->AdvanceTextureFade(1.0f));
+    EXPECT_EQ(clouds->GetTextureFadeProgress(), 0.0f);
+}
+
+}  // namespace
