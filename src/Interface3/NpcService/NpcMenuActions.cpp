@@ -20,7 +20,7 @@
 #include "Interface3/MainInterface/UITrinityWeaponCopy.h"
 #include "Interface3/MainInterface/UITrinityWeaponEvolution.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
-#include "Interface3/NpcService/NpcTrade.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface3/NpcService/UISkillPointInit.h"
 #include "Network/NetGameFunction.h"
