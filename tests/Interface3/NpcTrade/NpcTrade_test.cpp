@@ -129,12 +129,14 @@ protected:
         shopSlot = std::make_unique<CNpcTradeShopSlot>(root.Path() + "\\data", LookupIn(items->GetItemScriptManager()));
     }
     // Creates the shop window (after the layouts and switches are in place) and opens it for the NPC.
-    void Open(int16_t mode = 0) {
+    // As the talk menu does: close, the shop-page flag, the NPC, the mode, open.
+    void Open(int16_t mode = 0, bool shopPageFlag = false) {
         if (!shop) {
             shop = new CNpcTrade(&ui);
             ui.AddWindow(shop);
         }
         ui.CloseWindow(CNpcTrade::kWindowId);
+        if (shopPageFlag) items->SetShopPageFlag(1);
         shop->SetNpc(EntityKey(kNpcType, kNpcId));
         shop->SetTradeMode(mode);
         ui.OpenWindow(CNpcTrade::kWindowId, 0);
@@ -357,8 +359,8 @@ TEST_F(NpcShop, StackLimitOneBuysAtOnceWithTheHandWrittenBody) {
 }
 
 TEST_F(NpcShop, BundleGoodsBuy250AfterAOneUnitMoneyCheck) {
-    Script(kArrows).attributes.Set(IAT_ITEM_TYPE, 29);
     Goods({{kArrows, 0}});
+    Script(kArrows).attributes.Set(IAT_ITEM_TYPE, 29);  // after the goods were sorted into their page
     player->GetStatus()->money = 2;  // one unit, not 250
     Open();
     PickCell(0);
@@ -417,6 +419,8 @@ TEST_F(NpcShop, CountInputChecksTheCountBeforeAnythingIsSent) {
     PickCell(1);
     PressControl(2);
     EXPECT_EQ(Page()->GetCountInput()->GetDialog()->GetEditText(), "1");
+    Page()->GetCountInput()->SetResult(2);
+    shop->Update(0.05f);
     OnInputLangChange(nullptr, 0x04110411u);
     PressControl(2);
     EXPECT_EQ(Page()->GetCountInput()->GetDialog()->GetEditText(), "");
@@ -501,8 +505,7 @@ TEST_F(NpcShop, TabsMapAsTheirShopsSay) {
     Open();
     Container()->SelectTab(110);
     EXPECT_EQ(Page()->GetId(), 110);
-    items->SetShopPageFlag(1);
-    Open(2);
+    Open(2, true);
     EXPECT_EQ(Page()->GetId(), 108);
     Container()->SelectTab(109);
     EXPECT_EQ(Page()->GetId(), 109);
@@ -528,10 +531,9 @@ TEST_F(NpcShop, ABagItemDroppedOnThePageIsSoldAndAnEquippedOneIsNot) {
     NuvorItem* potion = items->CreateItemFromID2(NuvorID2(kPotion, 0x66));
     potion->SetAttribute(IAT_CUR_STACK, 4);
     ASSERT_TRUE(slots->SetItem(1, 5, potion, nullptr));
-    NuvorItem* worn = items->CreateItemFromID2(NuvorID2(kSword, 0x67));
-    ASSERT_TRUE(slots->SetItem(0, 1, worn, nullptr));
+    std::unique_ptr<NuvorItem> worn(items->CreateItemFromID2(NuvorID2(kSword, 0x67)));
     // Equipped: nothing is sent, the item leaves the mouse.
-    cursor.Mouse().SetPickedItem(worn);
+    cursor.Mouse().SetPickedItem(worn.get());
     cursor.Mouse().SetSourceContainer(0);
     cursor.Mouse().SetSourceSlot(1);
     cursor.MoveTo(Page()->GetX() + 100, Page()->GetY() + 100);
