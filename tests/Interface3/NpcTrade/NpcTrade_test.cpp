@@ -286,8 +286,9 @@ TEST_F(NpcShop, AllPagesLoadWithTheirCountsAndAWrongCountTakesNothing) {
 }
 
 TEST_F(NpcShop, CellsFollowTheScrollRowsAndAnEmptySlotKeepsItsPlace) {
-    std::vector<std::pair<uint32_t, int>> rows(31, {kSword, 0});
-    rows[2] = {kAxe, 99};  // graded above the NPC: its slot stays empty
+    std::vector<std::pair<uint32_t, int>> rows(31, {kSword, 10});
+    rows[2] = {kAxe, 0};  // graded below the NPC's level: its slot stays empty
+    npc->npcValues[0] = 5;
     Goods(rows);
     Open();
     ASSERT_NE(Page(), nullptr);
