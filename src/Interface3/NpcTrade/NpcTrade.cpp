@@ -11,7 +11,10 @@
 #include "Interface3/NpcTrade/NpcTradeTables.h"
 #include "Interface3/NpcTrade/NpcTrader.h"
 #include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
 #include "item/NuvorItemManager.h"
+
+#include <cstdio>
 
 CNpcTrade::CNpcTrade(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     const auto& rows = npctrade::Containers();
@@ -27,6 +30,15 @@ CNpcTrade::CNpcTrade(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     UpdateChildPositions();
     for (auto& container : m_containers)
         if (container) container->SetPosition(container->GetX(), container->GetY());
+    // A page whose layout did not hold its control count stays empty; say how many did.
+    int pages = 0, laidOut = 0;
+    for (auto& container : m_containers)
+        if (auto* trader = dynamic_cast<CNpcTrader*>(container.get()))
+            for (int i = 0; i < trader->GetPageCount(); ++i, ++pages)
+                if (trader->GetPage(i)->IsLaidOutAsExpected()) ++laidOut;
+    char line[96];
+    std::snprintf(line, sizeof line, "npc shop: %d goods pages, %d laid out", pages, laidOut);
+    DeveloperTrace(line);
 }
 
 CNpcTrade::~CNpcTrade() = default;
