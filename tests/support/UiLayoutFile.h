@@ -251,7 +251,13 @@ inline std::string NpcTradePageLayout(int controls) {
         list.push_back(cell);
     }
     list.push_back(control(10, 12, 236, 140, 16));
-    list.push_back(control(2, 242, 40, 12, 186));
+    // The scroll bar's arrows, track, thumb and the thumb's three pieces.
+    UiControlRecord bar = control(2, 242, 40, 12, 186);
+    for (const UiControlRecord& part : {control(0, 0, 0, 12, 12), control(0, 0, 174, 12, 12), control(1, 0, 12, 12, 162),
+                                        control(0, 0, 12, 12, 20), control(1, 0, 0, 12, 4), control(1, 0, 4, 12, 12),
+                                        control(1, 0, 16, 12, 4)})
+        bar.children.push_back(part);
+    list.push_back(bar);
     for (int i = 36; i < controls; ++i) list.push_back(control(0, 12 + 40 * (i - 36), 262, 36, 22));
     list.resize(size_t(controls), control(1, 0, 0, 0, 0));
     file.controls = list;

@@ -69,6 +69,7 @@ class NpcShop : public ::testing::Test {
 protected:
     void SetUp() override {
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+        Switch(98, false);  // the plain purchase and sale messages, without the NPC tax
         for (const npctrade::PageSpec& page : npctrade::Pages())
             root.WriteFile("bitmaps/interface4/ui/" + Lower(page.layout), kit::NpcTradePageLayout(page.controlCount));
         root.WriteFile("bitmaps/interface4/ui/npctrade_mgr.ui", kit::NpcTradePageLayout(4));
@@ -91,7 +92,6 @@ protected:
         Script(kArrows).attributes.Set(IAT_MAX_STACK, 250);
         player.reset(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 77).At(0, 0, 0).Insert(world.Scene())));
         ASSERT_NE(player, nullptr);
-        player->SetCharacterId(500);
         g_pPlayerEntity = player.get();
         player->GetStatus()->money = 10000;
         slots = player->GetItemSlotManager();
@@ -216,6 +216,7 @@ TEST(NpcTradeTables, ShopKindsPagesAndContainersAgree) {
 }
 
 TEST_F(NpcShop, ShopKindPicksItsContainerOrNothing) {
+    Switch(56, false);
     Goods({{kSword, 0}});
     Open();
     ASSERT_NE(Container(), nullptr);
@@ -248,6 +249,7 @@ TEST_F(NpcShop, ShopKindPicksItsContainerOrNothing) {
 
 TEST_F(NpcShop, GatedContainersExistOnlyWithTheirSwitch) {
     Switch(56, true);
+    Switch(83, false);
     Template(265);
     Goods({{kSword, 0}});
     Open();
