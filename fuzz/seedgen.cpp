@@ -6,7 +6,11 @@
 // Nothing binary is kept in the sources.
 #include "Interface3/MainInterface/SetFileManager.h"
 #include "FuzzWorld.h"
+#include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
+#include "Network/ProtocolData.h"
 #include "platform/Sound.h"
+#include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
 #include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
@@ -563,6 +567,44 @@ void SetFileSeeds(const fs::path& dir) {
     Seed(dir, "answer", 0, answer);
 }
 
+// Answers of the NPC shop purchase (0x1513, 70 bytes) for the item-message target: its first byte
+// picks the handler among the registered ones, its second the pending request (6: a purchase).
+void ItemMessageSeeds(const fs::path& dir) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterItemProtocols(core);
+    int index = 0, buy = -1;
+    for (const auto& [opcode, kind] : core.registry) {
+        if (!kind->unpack) continue;
+        if (opcode == 0x1513) buy = index;
+        ++index;
+    }
+    if (buy < 0) return;
+    struct Case {
+        const char* name;
+        uint8_t result, inventory, slot, stack;
+        uint32_t id;
+        int64_t money;
+    };
+    const Case cases[] = {
+        {"buy-new", 0, 1, 3, 1, 500, 9900},          {"buy-stack", 0, 1, 0, 6, 1, 120},
+        {"buy-refused", 7, 0, 0, 0, 0, 0},           {"buy-bag", 0, 2, 1, 1, 501, 1},
+        {"buy-bad-place", 0, 200, 250, 255, 502, -1}, {"buy-big-money", 0, 1, 39, 1, 503, int64_t(1) << 40},
+    };
+    for (const Case& c : cases) {
+        kit::QrItemBytes item;
+        item.type = 0x280001;
+        item.id = c.id;
+        item.inventory = c.inventory;
+        item.slot = c.slot;
+        item.stack = c.stack;
+        std::vector<uint8_t> rest = {6};
+        const std::vector<uint8_t> body = kit::BuyAnswer(c.result, item, c.money);
+        rest.insert(rest.end(), body.begin(), body.end());
+        Seed(dir, c.name, uint8_t(buy), rest);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]\n");
@@ -581,6 +623,7 @@ int main(int argc, char** argv) {
     if (argc == 4) GameFolderSeeds(out, argv[3]);
     NaviSeeds(out / "fuzz_navi");
     SetFileSeeds(out / "fuzz_setfile");
+    ItemMessageSeeds(out / "fuzz_item_messages");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

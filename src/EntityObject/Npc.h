@@ -43,6 +43,10 @@ public:
     bool WantsLabel(bool drawInfo, bool nameDisplay) const;
 
     int32_t npcValues[3] = {};  // from the appear message: shop number, then two reserved words
+    // With content switch 98: the tax in percent on this NPC's goods (the second appear value), and
+    // the name of the guild that takes it, written once the guild is known (empty until then).
+    int32_t TaxRate() const { return npcValues[1]; }
+    std::string taxGuildName;
 
 private:
     // The skill animation of the current command at a stage (-1: the command's own), 0 without one.

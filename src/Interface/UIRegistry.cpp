@@ -176,7 +176,7 @@
 #include "Interface3/MiniMap/UIWorldMap_Tutorial.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "Interface3/MiniMap/WorldMapManager2.h"
-#include "Interface3/NpcService/NpcTrade.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/NpcService/UIConsignmentSellMgr.h"
 #include "Interface3/NpcService/UIKavelBaduki.h"
 #include "Interface3/NpcService/UIMoneyExchange.h"

@@ -4,6 +4,7 @@
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemBase.h"
 #include "tables/ItemDataTables.h"
 #include "tables/ItemTableSchemas.h"
@@ -77,8 +78,9 @@ bool ReadTradeFile(CSchemaTable& table, const std::string& path) {
 }
 
 // A new shop item of the entry's script: serial 0, a stack of one.
+// Shop goods are whole items: the shop pages put them on the mouse as carried goods.
 std::unique_ptr<NuvorItemBase> MakeShopItem(const TradeEntry& entry) {
-    auto item = std::make_unique<NuvorItemBase>(NuvorID2(uint32_t(entry.script->type), 0), entry.script);
+    auto item = std::make_unique<NuvorItem>(NuvorID2(uint32_t(entry.script->type), 0), entry.script);
     item->SetAttribute(IAT_CUR_STACK, 1);
     return item;
 }

@@ -205,4 +205,63 @@ inline std::string InventoryBodyLayout(int cells, int controlCount, int gaugeIma
     return file.Bytes();
 }
 
+// "Trade_Window.ui", the count input's child dialog, from the layout byte table: nine 8 x 8 frame
+// images (the centre 16 x 16), OK and Cancel 60 x 20 six pixels apart, the entry frame's 4/16/4 x 21
+// pieces, a text box, a 40-wide preset button; the first `controls` of the seven controls.
+inline std::string TradeWindowLayout(int controls = 7) {
+    auto record = [](int type, int width, int height, int offsetX = 0) {
+        UiControlRecord r;
+        r.type = type;
+        r.width = width;
+        r.height = height;
+        r.offsetX = offsetX;
+        r.imageId = 675;
+        return r;
+    };
+    UiLayoutFile file;
+    for (int i = 0; i < 9; ++i) file.images.push_back(i == 4 ? record(1, 16, 16) : record(1, 8, 8));
+    const UiControlRecord all[7] = {record(0, 60, 20, 0), record(0, 60, 20, 66), record(1, 4, 21), record(1, 16, 21),
+                                    record(1, 4, 21),     record(10, 10, 10),    record(0, 40, 20)};
+    for (int i = 0; i < controls && i < 7; ++i) file.controls.push_back(all[i]);
+    return file.Bytes();
+}
+
+// A goods page of the NPC shop, 260 x 330, from its control roles: 0 title bar (236 x 24), 1 close,
+// 2 buy, 3 close, 4-33 the 32 x 32 goods cells six a row 38 pixels apart from (12, 40), each with
+// three pictures (normal, selected, pressed), 34 the price text, 35 the scroll bar, then buttons up
+// to `controls`.
+inline std::string NpcTradePageLayout(int controls) {
+    auto control = [](int type, int x, int y, int width, int height) {
+        UiControlRecord r;
+        r.type = type;
+        r.offsetX = x;
+        r.offsetY = y;
+        r.width = width;
+        r.height = height;
+        return r;
+    };
+    UiLayoutFile file;
+    file.width = 260;
+    file.height = 330;
+    std::vector<UiControlRecord> list = {control(0, 0, 0, 236, 24), control(0, 236, 2, 20, 20),
+                                         control(0, 12, 300, 56, 22), control(0, 192, 300, 56, 22)};
+    for (int i = 0; i < 30; ++i) {
+        UiControlRecord cell = control(0, 12 + (i % 6) * 38, 40 + (i / 6) * 38, 32, 32);
+        for (int picture = 0; picture < 3; ++picture) cell.children.push_back(control(1, 0, 0, 32, 32));
+        list.push_back(cell);
+    }
+    list.push_back(control(10, 12, 236, 140, 16));
+    // The scroll bar's arrows, track, thumb and the thumb's three pieces.
+    UiControlRecord bar = control(2, 242, 40, 12, 186);
+    for (const UiControlRecord& part : {control(0, 0, 0, 12, 12), control(0, 0, 174, 12, 12), control(1, 0, 12, 12, 162),
+                                        control(0, 0, 12, 12, 20), control(1, 0, 0, 12, 4), control(1, 0, 4, 12, 12),
+                                        control(1, 0, 16, 12, 4)})
+        bar.children.push_back(part);
+    list.push_back(bar);
+    for (int i = 36; i < controls; ++i) list.push_back(control(0, 12 + 40 * (i - 36), 262, 36, 22));
+    list.resize(size_t(controls), control(1, 0, 0, 0, 0));
+    file.controls = list;
+    return file.Bytes();
+}
+
 }  // namespace kit

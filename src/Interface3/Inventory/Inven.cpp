@@ -15,6 +15,8 @@
 #include "Interface3/Inventory/ItemSocketExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
+#include "Interface/GameKeyboard.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "item/ItemScript.h"
@@ -363,6 +365,17 @@ bool CInven::OnRButtonUp() {
     NuvorItem* item = slots ? slots->GetItem(inventory, slot) : nullptr;
     CUIMgr* ui = Ui();
     if (!item || !ui) return false;
+    // Shift: the item goes on the mouse and is sold to the open shop.
+    GameKeyboardClass* keyboard = GetGameKeyboard();
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (keyboard && keyboard->IsShiftHeld() && mouse && ui->IsWindowOpen(CNpcTrade::kWindowId))
+        if (auto* shop = dynamic_cast<CNpcTrade*>(ui->FindWindowById(CNpcTrade::kWindowId))) {
+            mouse->SetPickedItem(item);
+            mouse->SetSourceContainer(inventory);
+            mouse->SetSourceSlot(slot);
+            if (!shop->DropOnActiveContainer()) mouse->SetPickedItem(nullptr);
+            return true;
+        }
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     const int kind = item->GetAttribute(0);
     const bool socketed = items && (items->GetMaxSocketCount(kind, item->GetId().type) > 0 || item->GetOption(75) != 0);

@@ -10,6 +10,7 @@
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Network/NetLocker.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -155,6 +156,13 @@ bool CItemInventory::OnLButtonUp() {
     SetHoverItem(kNone, kNone);
     if (BlockingBoxOpen()) return false;
     if (m_countInput) return m_countInput->OnLButtonUp();
+    // Shop goods released over the inventory are bought.
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (mouse && mouse->IsKind(CMouseHandler::kShopItem) && m_manager && m_manager->IsWindowOpen(CNpcTrade::kWindowId)) {
+        if (auto* shop = dynamic_cast<CNpcTrade*>(m_manager->FindWindowById(CNpcTrade::kWindowId))) shop->BuySelected();
+        mouse->Clear();
+        return true;
+    }
     return m_current && m_current->OnLButtonUp();
 }
 

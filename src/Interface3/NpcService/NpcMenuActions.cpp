@@ -20,7 +20,7 @@
 #include "Interface3/MainInterface/UITrinityWeaponCopy.h"
 #include "Interface3/MainInterface/UITrinityWeaponEvolution.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
-#include "Interface3/NpcService/NpcTrade.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface3/NpcService/UISkillPointInit.h"
 #include "Network/NetGameFunction.h"
@@ -262,9 +262,10 @@ bool CUINpcMenu::RunAction(int action, int entry) {
 
     switch (action) {
         case 2: case 47: case 48: {
+            // Closing the shop clears the shop-page flag: the flag is set after the close.
+            ui.CloseWindow(kNpcTradeWindow);
             if (action != 2)
                 if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->SetShopPageFlag(action == 47 ? 0 : 1);
-            ui.CloseWindow(kNpcTradeWindow);
             auto* trade = dynamic_cast<CNpcTrade*>(ui.FindWindowById(kNpcTradeWindow));
             if (!trade) return false;
             trade->SetNpc(npcKey);

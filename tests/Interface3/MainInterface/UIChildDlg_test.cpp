@@ -13,27 +13,6 @@
 
 namespace {
 
-kit::UiControlRecord Record(int type, int width, int height, int offsetX = 0, int imageId = 675) {
-    kit::UiControlRecord r;
-    r.type = type;
-    r.width = width;
-    r.height = height;
-    r.offsetX = offsetX;
-    r.imageId = imageId;
-    return r;
-}
-
-// "Trade_Window.ui" from the layout byte table: nine 8 x 8 frame images (the centre 16 x 16), OK and
-// Cancel 60 x 20 six pixels apart, the entry frame's 4/16/4 x 21 pieces, a text box, a 40-wide preset button.
-std::string TradeWindowLayout(int controls = 7) {
-    kit::UiLayoutFile file;
-    for (int i = 0; i < 9; ++i) file.images.push_back(i == 4 ? Record(1, 16, 16) : Record(1, 8, 8));
-    const kit::UiControlRecord all[7] = {Record(0, 60, 20, 0),  Record(0, 60, 20, 66), Record(1, 4, 21),
-                                         Record(1, 16, 21),     Record(1, 4, 21),      Record(10, 10, 10),
-                                         Record(0, 40, 20)};
-    for (int i = 0; i < controls; ++i) file.controls.push_back(all[i]);
-    return file.Bytes();
-}
 
 struct ChildDialog : ::testing::Test {
     kit::CursorState cursor;
@@ -43,7 +22,7 @@ struct ChildDialog : ::testing::Test {
     int lineHeight = 0;
 
     void SetUp() override {
-        images.root.WriteFile("bitmaps/interface4/ui/trade_window.ui", TradeWindowLayout());
+        images.root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
         ASSERT_TRUE(images.Add(675, 16, 16));
         lineHeight = fonts.GetFontHeight(7);
     }
@@ -81,7 +60,7 @@ TEST_F(ChildDialog, LongTextWrapsAt400PixelsWithoutSplittingADoubleByteCharacter
 TEST_F(ChildDialog, CancelOnlyIsAsWideAsTheButtonAndAWrongLayoutIsNeverOpened) {
     CUIChildDlg cancel(134, 300, 300, 32, 32, nullptr, 0.0f, false, true, false, false, 32, false, 0);
     EXPECT_EQ(cancel.GetWidth(), 8 + 8 + 60 + 6);
-    images.root.WriteFile("bitmaps/interface4/ui/trade_window.ui", TradeWindowLayout(6));
+    images.root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout(6));
     CUIChildDlg broken(134, 300, 300, 32, 32, "text", 0.0f, true, true, true, false, 32, false, 0);
     EXPECT_FALSE(broken.IsOpenable());
     EXPECT_TRUE(broken.lines.empty());

@@ -7,7 +7,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
-#include "Interface3/NpcService/NpcTrade.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
 #include "Network/Disposer.h"
