@@ -241,6 +241,11 @@ void NetworkSeeds(const fs::path& dir) {
         chat.push_back({0x1A1F, b});
     }
     chat.push_back({0x1D18, {0, 1, 1}});
+    // The return point, the two profession answers and the dungeon start answer.
+    chat.push_back({0x180D, {0, 24, 0, 0, 0}});
+    chat.push_back({0x2301, {0, 2, 7, 0}});
+    chat.push_back({0x230E, {0, 7}});
+    chat.push_back({0x251F, {0}});
     for (const auto& [op, body] : chat) {
         std::vector<uint8_t> frames;
         PutFrame(frames, op, body);

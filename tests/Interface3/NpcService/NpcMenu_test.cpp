@@ -347,6 +347,7 @@ TEST_F(NpcMenu, QuestGroupRowsStartTheirOwnGroup) {
     }
     root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
     QuestSystemManager quests(root.Path());
+    Switch(73, false);
     Build(1029);
     EXPECT_EQ(menu->GetRowActions(), (std::vector<int32_t>{16, 9, 9, 9}));
     Switch(73, true);
