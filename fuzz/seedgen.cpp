@@ -254,6 +254,11 @@ void NetworkSeeds(const fs::path& dir) {
         chat.push_back({0x180B, own});
         chat.push_back({0x180C, notice});
     }
+    // The return point, the two profession answers and the dungeon start answer.
+    chat.push_back({0x180D, {0, 24, 0, 0, 0}});
+    chat.push_back({0x2301, {0, 2, 7, 0}});
+    chat.push_back({0x230E, {0, 7}});
+    chat.push_back({0x251F, {0}});
     for (const auto& [op, body] : chat) {
         std::vector<uint8_t> frames;
         PutFrame(frames, op, body);

@@ -315,6 +315,9 @@ public:
     std::map<uint32_t, uint32_t> knownNpcs;  // id -> type word
     int32_t timedValue = 0;
     uint32_t timedValueExpiry = 0;  // server seconds
+    int32_t revivePoint = 0;          // portal unique value of the return point the server accepted
+    uint8_t gatheringKind = 0;        // first profession code (1..3), 0 for none
+    uint8_t secondGatheringKind = 0;  // second profession code (5..9), 0 for none
 
     // The owner link: the one-word record other code keeps instead of the player pointer.
     struct OwnerLink {

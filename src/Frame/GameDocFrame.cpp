@@ -1,4 +1,5 @@
 #include "Frame/GameDocFrame.h"
+#include "rules/IndunSystem.h"
 
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
@@ -155,10 +156,15 @@ void GameDocFrameClass::CreateTutorial() { m_tutorial = true; }
 
 void GameDocFrameClass::CreateIndunLogic(int kind) {
     DeleteIndunLogic();
-    if (kind == 0 || kind == 2) m_indunKind = kind;
+    if (kind != 0 && kind != 2) return;
+    m_indunKind = kind;
+    m_indun = std::make_unique<CIndunSystem>(kind);
 }
 
-void GameDocFrameClass::DeleteIndunLogic() { m_indunKind = -1; }
+void GameDocFrameClass::DeleteIndunLogic() {
+    m_indunKind = -1;
+    m_indun.reset();
+}
 
 void GameDocFrameClass::ShowQuestItemMessage(const std::string& text) { m_questItemMessage = text; }
 

@@ -23,6 +23,7 @@ class EntityObjectClass;
 class QuestSystemManager;
 class AchieveSystemManager;
 class MainInterfaceClass;
+class CIndunSystem;
 struct CharacterInfo;
 
 // ((days x 24 + hours) x 60 + minutes) x 60 + seconds, in 64-bit arithmetic.
@@ -72,6 +73,8 @@ public:
     void CreateIndunLogic(int kind);
     void DeleteIndunLogic();
     int GetIndunLogicKind() const { return m_indunKind; }
+    // The current instance dungeon; null outside one.
+    CIndunSystem* GetIndunLogic() const { return m_indun.get(); }
     // A line in the quest-item message displayer of the interface.
     void ShowQuestItemMessage(const std::string& text);
     const std::string& GetQuestItemMessage() const { return m_questItemMessage; }
@@ -148,6 +151,7 @@ private:
     NuvorLoadingSheet* m_loadingThread = nullptr;
     MouseCaptureObject* m_mouseCapture = nullptr;
     int m_indunKind = -1;
+    std::unique_ptr<CIndunSystem> m_indun;
     bool m_tutorial = false;
     EntityObjectClass* m_rightClickPick = nullptr;
     EntityKey m_hovered;

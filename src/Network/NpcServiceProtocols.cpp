@@ -6,8 +6,12 @@
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Network/MessageBody.h"
+#include "Network/NetLocker.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "Frame/GameDocFrame.h"
+#include "rules/IndunSystem.h"
+#include "item/NuvorItemManager.h"
 #include "tables/TextMgr.h"
 
 #include <ctime>
@@ -21,8 +25,12 @@ void PostText(int textId, short type) {
     if (chat && text && *text) chat->AddMessage(text, type);
 }
 
-// The instance-dungeon entry: group and index.
-int Flat_IndunEntry(CProtocolData* packet, const void* block) { return Flat_Bytes2(packet, block); }
+// The instance-dungeon entry: group and index; no second entry request until the answer.
+int Flat_IndunEntry(CProtocolData* packet, const void* block) {
+    if (Flat_Bytes2(packet, block) != 0) return 1;
+    if (g_pNetLocker) g_pNetLocker->Lock(kIndunEntryOpcode);
+    return 0;
+}
 
 }  // namespace
 
@@ -81,11 +89,61 @@ int Unflat_TimedNpcService(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_ReturnPoint(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 5) || in.U8(0) != 0) return 0;
+    PostText(140014, 12);
+    if (CPlayer* player = g_pPlayerEntity) player->revivePoint = in.I32(1);
+    return 0;
+}
+
+namespace {
+
+// A profession code chosen at an NPC: its name, then text 6431; code 0 (given up) text 2807.
+void ShowProfession(int code) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    CChatWindows* chat = CChatWindows::GetInstance();
+    if (!texts || !chat) return;
+    if (code == 0) return PostText(2807, 12);
+    chat->AddMessage((std::string(texts->GetCodeText6405(code)) + texts->GetText(6431)).c_str(), 12);
+}
+
+}  // namespace
+
+int Unflat_GatherKind(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 4)) return 0;
+    if (in.U8(0) != 0) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemProcessError(in.U8(0));
+        return 0;
+    }
+    if (CPlayer* player = g_pPlayerEntity) player->gatheringKind = in.U8(1);
+    ShowProfession(in.U8(1));
+    return 0;
+}
+
+int Unflat_GatherKind2(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 2)) return 0;
+    if (in.U8(0) != 0) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemProcessError(in.U8(0));
+        return 0;
+    }
+    if (CPlayer* player = g_pPlayerEntity) player->secondGatheringKind = in.U8(1);
+    ShowProfession(in.U8(1));
+    return 0;
+}
+
+int Unflat_IndunStart(CProtocolData*) {
+    if (CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr) dungeon->OnStartAnswer();
+    return 0;
+}
+
 void RegisterNpcServiceProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kNpcMenuOpcode, Flat_Bytes8, Unflat_NpcMenu, link0);
     RegisterProtocolKind(core, kClassChangeOpcode, Flat_Bytes16, nullptr, link0);
-    RegisterProtocolKind(core, kReturnPointOpcode, Flat_Bytes8, nullptr, link0);
+    RegisterProtocolKind(core, kReturnPointOpcode, Flat_Bytes8, Unflat_ReturnPoint, link0);
     RegisterProtocolKind(core, kSkillResetOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kPaidNpcServiceOpcode, Flat_Bytes5, Unflat_PaidNpcService, link0);
     RegisterProtocolKind(core, kTimedNpcServiceOpcode, Flat_Bytes8, Unflat_TimedNpcService, link0);
@@ -99,4 +157,9 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kIndunRankOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kNpcMailOpcode, Flat_Bytes8, nullptr, link0);
     RegisterProtocolKind(core, kBootyDivisionOpcode, Flat_Bytes199, nullptr, link0);
+    RegisterProtocolKind(core, kGatherKindOpcode, Flat_Bytes9, Unflat_GatherKind, link0);
+    RegisterProtocolKind(core, kGatherKind2Opcode, Flat_Bytes9, Unflat_GatherKind2, link0);
+    RegisterProtocolKind(core, kIndunStartOpcode, Flat_Bytes1, Unflat_IndunStart, link0);
+    RegisterProtocolKind(core, kIndunChoiceOpcode, Flat_Bytes4, nullptr, link0);
+    RegisterProtocolKind(core, kIndunPositionOpcode, Flat_Bytes4, nullptr, link0);
 }

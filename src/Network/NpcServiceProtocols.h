@@ -25,6 +25,11 @@ enum NpcServiceOpcode : uint32_t {
     kIndunRankOpcode = 0x2521,
     kNpcMailOpcode = 0x260C,
     kBootyDivisionOpcode = 0x1716,
+    kGatherKindOpcode = 0x2301,
+    kGatherKind2Opcode = 0x230E,
+    kIndunStartOpcode = 0x251F,
+    kIndunChoiceOpcode = 0x252B,
+    kIndunPositionOpcode = 0x2507,
 };
 
 void RegisterNpcServiceProtocols(CDisposer& core);
@@ -40,3 +45,7 @@ int Unflat_NpcMenu(CProtocolData* body);
 int Unflat_PinStatus(CProtocolData* body);
 int Unflat_PaidNpcService(CProtocolData* body);
 int Unflat_TimedNpcService(CProtocolData* body);
+int Unflat_ReturnPoint(CProtocolData* body);
+int Unflat_GatherKind(CProtocolData* body);
+int Unflat_GatherKind2(CProtocolData* body);
+int Unflat_IndunStart(CProtocolData* body);

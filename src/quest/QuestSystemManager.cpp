@@ -5,6 +5,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
+#include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
 
 #include <cstdio>
@@ -88,6 +89,29 @@ int QuestSystemManager::AddNpcQuestRows(uint32_t npcTypeWord, CUIControlListBox&
         rowEntries.insert(rowEntries.end(), size_t(rows > 0 ? rows : 0), int32_t(i));
     }
     return int(offered->size());
+}
+
+std::vector<int32_t> QuestSystemManager::NpcQuestGroups(uint32_t npcTypeWord) const {
+    std::vector<int32_t> heads;
+    CContentsManager* contents = CContentsManager::GetInstance();
+    const std::vector<int32_t>* offered = m_QuestInfoMap.FindNpcQuests(int32_t(npcTypeWord));
+    if (!offered || !contents || !contents->IsContentEnabled(73)) return heads;
+    for (int32_t questId : *offered) {
+        const CQuestInfo* info = m_QuestInfoMap.Find(questId);
+        if (info && info->GetChainQuestId() > 0 && info->GetPrerequisiteQuestId() <= 0) heads.push_back(questId);
+    }
+    return heads;
+}
+
+void QuestSystemManager::GetNpcQuestGroupNames(uint32_t npcTypeWord, std::vector<std::string>& names) const {
+    names.clear();
+    for (int32_t questId : NpcQuestGroups(npcTypeWord)) names.push_back(m_QuestInfoMap.Find(questId)->GetName());
+}
+
+bool QuestSystemManager::StartNpcQuestGroup(uint32_t npcTypeWord, int index) {
+    const std::vector<int32_t> heads = NpcQuestGroups(npcTypeWord);
+    if (index < 0 || size_t(index) >= heads.size()) return false;
+    return ShowQuestInfo(heads[size_t(index)], 0, 0);
 }
 
 int QuestSystemManager::GetCurrentQuestId() const {

@@ -46,6 +46,11 @@ public:
     // Adds one selectable row per quest the NPC lists ("[level] name", or "(+n) name" above level
     // 115); for every row added, the quest's entry index goes to rowEntries. The number of entries.
     int AddNpcQuestRows(uint32_t npcTypeWord, CUIControlListBox& list, std::vector<int32_t>& rowEntries) const;
+    // The NPC's quest groups (with content switch 73): each quest of the NPC that opens a chain
+    // (a next quest, no prerequisite) heads a group named after it.
+    void GetNpcQuestGroupNames(uint32_t npcTypeWord, std::vector<std::string>& names) const;
+    // Starts group index of the NPC: shows the quest that heads it. False for no such group.
+    bool StartNpcQuestGroup(uint32_t npcTypeWord, int index);
     // The class-change quest under way (one with a class-change code): its id, -1 when none.
     int GetCurrentQuestId() const;
     // False without a class-change quest under way, at level 49 or below, or for a class that is not
@@ -59,6 +64,7 @@ public:
 
 private:
     void NpcQuestMark(uint32_t typeWord, int& mark, uint8_t& startable) const;
+    std::vector<int32_t> NpcQuestGroups(uint32_t npcTypeWord) const;
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
     std::map<int32_t, uint8_t> m_completed;

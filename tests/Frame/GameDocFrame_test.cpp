@@ -16,6 +16,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/NpcService/UINpcMenu.h"
+#include "Interface/UIControlListBox.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "Network/NpcServiceProtocols.h"
@@ -38,6 +39,7 @@
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "tables/PortalMgr.h"
+#include "rules/IndunSystem.h"
 #include "tables/RegionMgr.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
@@ -502,6 +504,77 @@ TEST_F(GameFrame, RightClickOnANpcOpensItsMenuOrAsksTheServer) {
     world.Scene().SetEntityPosition(npc, 1000.0f, 10.0f, 2000.5f);
     click();
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    contents.SetServiceTag(tag.c_str());
+}
+
+// The talk menu's dungeon rows reach the frame's current dungeon, and only while there is one.
+TEST_F(GameFrame, TalkMenuDungeonRowsUseTheCurrentDungeon) {
+    CContentsManager& contents = *CContentsManager::GetInstance();
+    const std::string tag = contents.GetServiceTag();
+    contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+    CProtocolDataPool pool(300, 50);
+    CDisposer core(0, 20000);
+    RegisterNpcServiceProtocols(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+    ASSERT_TRUE(server.WaitForClient());
+    kit::UiLayoutFile layout;
+    for (int type : {0, 0, 3}) {
+        kit::UiControlRecord r;
+        r.type = type;
+        r.width = 200;
+        r.height = type == 3 ? 200 : 20;
+        layout.controls.push_back(r);
+    }
+    root.WriteFile("bitmaps/interface4/ui/npctalk.ui", layout.Bytes());
+    Enter();
+    CUIMgr ui(false);
+    auto* menu = new CUINpcMenu(&ui);
+    ui.AddWindow(menu);
+    auto talker = std::make_unique<CNpcScript>();
+    talker->TypeWord = (5u << 16) | 1;
+    talker->Job = 67;
+    CNpcScript& script = *talker;
+    world.Templates().Insert(std::move(talker));
+    EntityObjectClass* npc = Add(5, 60);
+    const EntityKey key = npc->key;
+    auto run = [&](int code, int action) {
+        script.Job = code;
+        menu->BuildMenu(key, 0, 0);
+        const auto& actions = menu->GetRowActions();
+        for (size_t i = 0; i < actions.size(); ++i)
+            if (actions[i] == action) {
+                menu->GetList()->SetCurSel(int(i));
+                menu->DispatchAction();
+                return;
+            }
+        ADD_FAILURE() << "no row of action " << action;
+    };
+    menu->BuildMenu(key, 0, 0);
+    EXPECT_TRUE(menu->GetRowActions().empty());
+    frame->CreateIndunLogic(1);
+    EXPECT_EQ(frame->GetIndunLogic(), nullptr);
+    frame->CreateIndunLogic(0);
+    ASSERT_NE(frame->GetIndunLogic(), nullptr);
+    frame->GetIndunLogic()->SetInfo(0x01020304, 1);
+    menu->BuildMenu(key, 0, 0);
+    EXPECT_EQ(menu->GetRowActions(), (std::vector<int32_t>{245, 246, 149}));
+    run(67, 246);
+    run(67, 149);
+    run(52, 144);
+    run(52, 144);  // the first start still waits for its answer
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(3));
+    const auto frames = server.Received();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].opcode, 0x252B);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{2, 0, 0, 0}));
+    EXPECT_EQ(frames[1].opcode, 0x2507);
+    EXPECT_EQ(frames[1].body, (std::vector<uint8_t>{4, 3, 2, 1}));
+    EXPECT_EQ(frames[2].opcode, 0x251F);
+    EXPECT_EQ(frames[2].body, std::vector<uint8_t>{1});
+    frame->DeleteIndunLogic();
+    EXPECT_EQ(frame->GetIndunLogic(), nullptr);
     contents.SetServiceTag(tag.c_str());
 }
 

@@ -35,7 +35,7 @@ void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
     AppendCountedString(out, r.text);
     out.I32(r.questId).I32(r.npcId).I32(r.completeNpcId);
     out.I16(r.minLevel).I16(r.maxLevel).I16(r.questLevel).I16(r.classMask);
-    out.U8(0).I32(-1).I32(-1).U8(r.notOffered).U8(r.repeatable).U8(0).U8(0);
+    out.U8(r.prerequisite >= 0 ? 1 : 0).I32(r.prerequisite).I32(r.chain).U8(r.notOffered).U8(r.repeatable).U8(0).U8(0);
     if (v >= 28) out.I64(r.exp).I64(r.money);
     else out.I32(int32_t(r.exp)).I32(int32_t(r.money));
     out.I32(0).I32(0);

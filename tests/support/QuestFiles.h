@@ -26,6 +26,7 @@ struct QuestRecord {
     std::string achieveText;        // kind 2
     std::string name = "quest", text;
     int32_t questId = 1, npcId = 100, completeNpcId = 100;
+    int32_t prerequisite = -1, chain = -1;  // quest ids, -1 for none
     int16_t minLevel = 1, maxLevel = 115, questLevel = 1, classMask = -256;
     uint8_t notOffered = 0, repeatable = 0;
     int64_t exp = 0, money = 0;

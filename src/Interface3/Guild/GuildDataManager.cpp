@@ -120,6 +120,7 @@ void GuildDataManager::OnGuildNamed(uint32_t guildId, const char* name) {
         player->SetGuildId(guildId);
         m_ownGuildId = guildId;
         m_masterId = guildId;
+        SetOwnAuthority(0xFF);  // the founder holds every permission
     }
     uint32_t ownGuild = m_ownGuildId;
     if (player && player->GetGuildId() != 0) ownGuild = player->GetGuildId();
@@ -131,6 +132,13 @@ void GuildDataManager::OnGuildNamed(uint32_t guildId, const char* name) {
     // The entities of that guild show its name; the player is the one entity of the client so far.
     if (!shown.empty() && shown.size() <= kGuildNameMax && player && player->GetGuildId() == guildId)
         player->SetGuildName(shown);
+}
+
+void GuildDataManager::SetOwnAuthority(uint8_t authority) {
+    static constexpr int kBits[] = {1, 2, 5, 6, 7};
+    m_ownPermissions = 0;
+    for (int i = 0; i < 5; ++i)
+        if (authority == 0xFF || (authority & (1u << kBits[i]))) m_ownPermissions |= uint16_t(1u << i);
 }
 
 std::string GuildDataManager::GetGuildLevelText(int level) {

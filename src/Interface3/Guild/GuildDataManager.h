@@ -45,6 +45,9 @@ public:
     void OnGuildNamed(uint32_t guildId, const char* name);
     uint32_t GetOwnGuildId() const { return m_ownGuildId; }
     uint32_t GetMasterId() const { return m_masterId; }
+    // The own member's permissions: authority bits 1, 2, 5, 6 and 7 kept as five flags (0xFF all).
+    void SetOwnAuthority(uint8_t authority);
+    uint16_t GetOwnPermissions() const { return m_ownPermissions; }
 
     // Guild relations the hostility and attack rules ask: the own guild, its allies and its enemies.
     bool IsMyGuild(uint32_t guildId) const { return guildId != 0 && guildId == m_ownGuildId; }
@@ -64,6 +67,7 @@ private:
     std::string m_guildMessage;
     uint32_t m_ownGuildId = 0;
     uint32_t m_masterId = 0;
+    uint16_t m_ownPermissions = 0;
 };
 
 extern GuildDataManager* g_pGuildDataMgr;

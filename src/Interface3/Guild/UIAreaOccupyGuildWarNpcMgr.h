@@ -9,6 +9,8 @@ public:
     static constexpr int kWindowId = 204;
     explicit CUIAreaOccupyGuildWarNpcMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
     CUIMgr* GetManager() const { return m_manager; }
+    // The area-occupation war's state as the player's war notices give it (2 and 3 let guilds enter).
+    int GetWarState() const;
 
 private:
     CUIMgr* m_manager;

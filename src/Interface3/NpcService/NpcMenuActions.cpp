@@ -10,7 +10,13 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Composition/UIProcessingInfo.h"
 #include "Interface3/Composition/UIProcessingList.h"
+#include "Interface3/Composition/UIRecipeInfo.h"
+#include "Interface3/Composition/UIRecipeSortList.h"
+#include "Interface3/PvpDungeon/UIHonorMngRanking.h"
+#include "Frame/GameDocFrame.h"
+#include "rules/IndunSystem.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Inventory/DownEnchantMgr.h"
 #include "Interface3/Inventory/UIBankMgr.h"
@@ -29,7 +35,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Clock.h"
-#include "quest/PortalRules.h"
+#include "rules/PortalRules.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/PortalMgr.h"
 #include "tables/ReservedDef.h"
@@ -50,7 +56,7 @@ enum class After { Close, Stay, Done };
 enum class Family {
     Window,  // give the window the NPC and open it
     Send,    // send a fixed block
-    Portal,  // run a portal routine
+    Portal,  // run the action's warp
 };
 
 enum class Opening { Open, Queue, Toggle, None };
@@ -78,9 +84,6 @@ struct NpcAction {
     uint32_t opcode = 0;
     Block block = Block::ZeroByte;
     uint8_t bytes[2] = {};
-    // Portal family.
-    const char* portal = nullptr;
-    int argument = 0;
 };
 
 NpcAction Window(int first, int last, int window, bool closeFirst, Opening opening, bool inventory, int needSwitch = 0) {
@@ -101,12 +104,7 @@ NpcAction Send(int first, int last, uint32_t opcode, Block block, int needSwitch
     return a;
 }
 
-NpcAction Portal(int first, int last, const char* name, int argument = 0, int needSwitch = 0) {
-    NpcAction a{first, last, Family::Portal, needSwitch};
-    a.portal = name;
-    a.argument = argument;
-    return a;
-}
+NpcAction Portal(int first, int last, int needSwitch = 0) { return NpcAction{first, last, Family::Portal, needSwitch}; }
 
 const std::vector<NpcAction>& ActionTable() {
     static const std::vector<NpcAction> table = {
@@ -141,24 +139,11 @@ const std::vector<NpcAction>& ActionTable() {
         Send(244, 244, kIndunEntryOpcode, Block::BytePair, 0, 2, 5),
         Send(148, 148, kIndunRankOpcode, Block::BytePair, 0, 2),
         Send(201, 201, kGuildCompensationOpcode, Block::ZeroByte),
-        Portal(56, 56, "PORTAL_ENT_STADIUM_AREA", 0, 58),
-        Portal(58, 58, "RANDOM_PORTAL_FISHING_AREA", 0, 56),
-        Portal(63, 63, "PORTAL_ENT_DUN02"),
-        Portal(72, 72, "PORTAL_HU_Wedding", 0, 135),
-        Portal(73, 73, "PORTAL_DA_Wedding", 0, 135),
-        Portal(79, 79, "PORTAL_EXT_LACON_05", 0, 160),
-        Portal(80, 80, "PORTAL_ENT_5F_BOSS", 0, 160),
-        Portal(106, 106, "RANDOM_PORTAL_EXT_ThemePark", 0, 113),
-        Portal(117, 117, "RANDOM_PORTAL_Refine"),
-        Portal(123, 123, "PORTAL_RN_WarpGate_07", 35),
-        Portal(124, 124, "PORTAL_RN_WarpGate_08", 36),
-        Portal(160, 160, "PORTAL_GJ2F01", 58),
-        Portal(161, 161, "PORTAL_GJ2F02", 59),
-        Portal(163, 163, "PORTAL_GJ2F04"),
-        Portal(263, 263, "PORTAL_ENT_MIRROR_DUN_01", 68),
-        Portal(264, 264, "PORTAL_ENT_MIRROR_DUN_02_1", 69),
-        Portal(265, 265, "PORTAL_ENT_MIRROR_DUN_03_1", 70),
-        Portal(266, 266, "PORTAL_ENT_MIRROR_DUN_04", 71),
+        // Warps: the routine of the action id checks its own conditions.
+        Portal(51, 51, 45), Portal(56, 56, 58), Portal(57, 57, 58), Portal(58, 59, 56), Portal(63, 63),
+        Portal(72, 74, 135), Portal(77, 77, 158), Portal(79, 80, 160), Portal(106, 107, 113), Portal(109, 109),
+        Portal(111, 111), Portal(113, 113), Portal(117, 117), Portal(123, 124), Portal(128, 129),
+        Portal(160, 161), Portal(163, 163), Portal(263, 266),
     };
     return table;
 }
@@ -255,7 +240,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
                 return true;
             }
             case Family::Portal:
-                PortalRules::Enter(rule->portal, rule->argument);
+                PortalRules::MoveByTable(action);
                 return true;
         }
     }
@@ -438,7 +423,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
                 Post(1800006, 12);
                 return false;
             }
-            PortalRules::Enter("RANDOM_PORTAL_FOR_FREE_COMBAT_AREA", 0);
+            PortalRules::EnterFreeCombatArea();
             return true;
         }
         case 52: {
@@ -519,18 +504,50 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             }
             return true;
         }
-        case 118: case 122: {
+        case 114: case 115: case 116: case 118: case 122: {
             NuvorItemSlotManager* slots = player.GetItemSlotManager();
             if (const int reason = slots ? slots->GetItemLockReason() : 0) {
                 if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemError(reason);
                 return true;
             }
-            give(359);
-            if (auto* processing = dynamic_cast<CUIProcessingList*>(ui.FindWindowById(360))) {
-                processing->listKind = action == 118 ? 10 : 11;
+            if (action <= 116 && player.gatheringKind != action - 113) return Post(6542, 6), true;
+            give(CUIProcessingInfo::kWindowId);
+            if (auto* processing = dynamic_cast<CUIProcessingList*>(ui.FindWindowById(CUIProcessingList::kWindowId))) {
+                processing->listKind = action == 118 ? 10 : action == 122 ? 11 : 0;
                 processing->SetNpc(npcKey);
                 ui.OpenWindowLater(360);
             }
+            return true;
+        }
+        case 62: {
+            if (!hud::ContentOn(73) || !npc) return true;
+            if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
+                quests->StartNpcQuestGroup(npcKey.type, entry >= 0 ? entry : 0);
+            return true;
+        }
+        case 93: case 94: case 95: case 96: case 97: {
+            if (player.secondGatheringKind != action - 88) return Post(6508, 12), true;
+            if (auto* recipes = dynamic_cast<CUIRecipeSortList*>(ui.FindWindowById(CUIRecipeSortList::kWindowId))) {
+                recipes->openedAtNpc = true;
+                recipes->SetNpc(npcKey);
+            }
+            give(CUIRecipeInfo::kWindowId);
+            SendNpcServiceRequest(kRecipeListOpcode, std::vector<uint8_t>{0});
+            return true;
+        }
+        case 144: case 149: case 245: case 246: {
+            CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr;
+            if (!dungeon) return true;
+            if (action == 144) dungeon->RequestStart();
+            else if (action == 149) dungeon->SendPosition();
+            else dungeon->RequestChoice(action - 244);
+            return true;
+        }
+        case 147: {
+            auto* ranking = dynamic_cast<CUIHonorMngRanking*>(ui.FindWindowById(CUIHonorMngRanking::kWindowId));
+            if (!ranking) return true;
+            ranking->SetNpc(npcKey);
+            ranking->ShowPage(472);
             return true;
         }
         case 126: case 127: {

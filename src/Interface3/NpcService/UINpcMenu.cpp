@@ -11,7 +11,10 @@
 #include "Interface/TargetSelect.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
+#include "Frame/GameDocFrame.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
+#include "rules/IndunSystem.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
@@ -286,6 +289,16 @@ void CUINpcMenu::AddDungeonRows(int code) {
         formatted(row.textId, row.dungeonType, text);
         AddMenuRow(row.action, text);
     }
+    // Inside a dungeon: its mission choices and the way out.
+    CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr;
+    if (code != 67 || !dungeon) return;
+    const std::string name = dungeon->GetDungeonName();
+    for (int choice = 1; choice <= 2; ++choice) {
+        char buffer[1024] = "";
+        texts->FormatText(11835, buffer, sizeof buffer, "%s,%d", name.c_str(), choice);
+        AddMenuRow(244 + choice, buffer);
+    }
+    AddMenuRow(149, hud::GameText(11807));
 }
 
 void CUINpcMenu::SendPinStatusRequest() {
@@ -299,7 +312,10 @@ void CUINpcMenu::RunAreaWarEntrance() {
     CPlayer* player = g_pPlayerEntity;
     if (!player || !m_manager) return;
     if (hud::ContentOn(130) && PlayerLevel() < 30) return Post(70388, 6);
+    if (auto* war = dynamic_cast<CUIAreaOccupyGuildWarNpcMgr*>(m_manager->FindWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId)))
+        if (war->GetWarState() != 2 && war->GetWarState() != 3) return Post(70318, 6);
     if (player->GetGuildName().empty()) return Post(70299, 6);
+    if (!g_pGuildDataMgr || g_pGuildDataMgr->GetOwnPermissions() == 0) return Post(70305, 6);
     constexpr int kEntrance = 217;
     m_manager->CloseWindow(kEntrance);
     if (auto* entrance = dynamic_cast<NpcServiceWindow*>(m_manager->FindWindowById(kEntrance))) entrance->SetNpc(npcKey);
@@ -323,8 +339,8 @@ void CUINpcMenu::AddServiceRows(int code) {
         if (code >= rows.firstCode && code <= rows.lastCode) AddRows(rows);
     switch (code) {
         case 513: case 516: case 519: case 522: AddClassChangeRows(code); break;
-        case 46: case 47: case 48: case 66: AddDungeonRows(code); break;
-        case 7:
+        case 46: case 47: case 48: case 66: case 67: AddDungeonRows(code); break;
+        case kPinStatusCode:
             if (hud::ContentOn(144)) SendPinStatusRequest();
             break;
         case 267:
@@ -376,6 +392,15 @@ void CUINpcMenu::AddQuestRows() {
     rowActions.insert(rowActions.end(), entries.size(), 9);
     rowEntries.insert(rowEntries.end(), entries.begin(), entries.end());
     (void)before;
+    if (!hud::ContentOn(73)) return;
+    std::vector<std::string> groups;
+    quests->GetNpcQuestGroupNames(npcKey.type, groups);
+    const std::string suffix = hud::GameText(600026);
+    for (size_t group = 0; group < groups.size(); ++group) {
+        const int rows = list->AddString((groups[group] + suffix).c_str(), kServiceColour, true, 15, 0, 0, 2);
+        rowActions.insert(rowActions.end(), size_t(rows > 0 ? rows : 0), 62);
+        rowEntries.insert(rowEntries.end(), size_t(rows > 0 ? rows : 0), int32_t(group));
+    }
 }
 
 void CUINpcMenu::BuildMenu(const EntityKey& npc, int minLevel, int maxLevel) {

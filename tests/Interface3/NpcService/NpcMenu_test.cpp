@@ -10,6 +10,11 @@
 #include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Composition/UIProcessingList.h"
+#include "Interface3/Composition/UIRecipeSortList.h"
+#include "rules/PortalRules.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NpcServiceProtocols.h"
@@ -142,7 +147,8 @@ protected:
     CContentsManager contents;
     CChatWindows chat;
     kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140022, 5063, 6125, 140005, 90108, 1953109,
-                         1953112, 7619, 6103, 70399, 140017, 140004};
+                         1953112, 7619, 6103, 70399, 140017, 140004, 600026, 6508, 6542, 6424, 11504, 70318,
+                         70305, 6124};
     kit::EntityWorld world;
     CUIMgr ui{false};
     std::unique_ptr<CPlayer> player;
@@ -214,16 +220,47 @@ TEST_F(NpcMenu, AreaWarEntranceShowsNoMenu) {
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
     EXPECT_EQ(LastChat(), "T70388/6");
     player->GetStatus()->level = 40;
+    // The war window says the war is not open to guilds.
+    auto* war = new CUIAreaOccupyGuildWarNpcMgr(&ui);
+    ui.AddWindow(war);
+    player->occupationWarPhase = 1;
+    Build(16);
+    EXPECT_EQ(LastChat(), "T70318/6");
+    player->occupationWarPhase = 2;
     Build(16);
     EXPECT_EQ(LastChat(), "T70299/6");
     root.WriteFile("bitmaps/interface4/ui/guildwar_entrance.ui", PlainLayout());
     auto* entrance = new CUIAreaOccupyGuildWarEntrance(&ui);
     ui.AddWindow(entrance);
     player->SetGuildName("Oaks");
+    // A member without any permission may not enter.
+    GuildDataManager guilds;
+    Build(16);
+    EXPECT_EQ(LastChat(), "T70305/6");
+    EXPECT_FALSE(ui.IsWindowOpen(217));
+    guilds.SetOwnAuthority(1u << 5);
+    EXPECT_EQ(guilds.GetOwnPermissions(), 1u << 2);
+    player->occupationWarPhase = 3;
     Build(16);
     EXPECT_TRUE(ui.IsWindowOpen(217));
     EXPECT_EQ(entrance->GetNpc(), EntityKey(kNpcType, kNpcId));
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+}
+
+TEST_F(NpcMenu, EmptyAndOversizedGreetingsGiveOneEmptyRow) {
+    kit::ArchiveSet set{root};
+    auto& archive = set.Add("bitmaps\\interface4\\NpcScript\\", "npcscript.pak");
+    archive.AddFile("empty.txt", std::string());
+    archive.AddFile("large.txt", std::string(2048, 'c'));
+    set.Write();
+    auto fs = std::make_unique<CTamFileSystem>(true, true, set.DataRoot().c_str(), true);
+    ASSERT_EQ(fs->GetStartupResult(), 0);
+    for (const std::string name : {"empty.txt", "large.txt"}) {
+        Template(1029, name, name, name);
+        menu->BuildMenu(EntityKey(kNpcType, kNpcId), 0, 0);
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"", "\n", "T140004"})) << name;
+        EXPECT_EQ(menu->GetRowActions(), std::vector<int32_t>{16}) << name;
+    }
 }
 
 TEST_F(NpcMenu, MenuStaysAtTheTalkDistanceAndClosesBeyondIt) {
@@ -294,6 +331,53 @@ TEST_F(NpcMenu, EachQuestRowSelectsItsOwnQuest) {
     menu->DispatchAction();
     EXPECT_EQ(quests.GetInfoQuestId(), 12);
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+}
+
+TEST_F(NpcMenu, QuestGroupRowsStartTheirOwnGroup) {
+    kit::QuestFile file;
+    struct Q { int32_t id, chain; };
+    for (const Q q : {Q{11, -1}, Q{21, 22}, Q{31, 32}}) {
+        kit::QuestRecord quest;
+        quest.questId = q.id;
+        quest.npcId = int32_t(kNpcType);
+        quest.name = "Quest " + std::to_string(q.id);
+        quest.questLevel = int16_t(q.id);
+        quest.chain = q.chain;
+        file.records.push_back(quest);
+    }
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    QuestSystemManager quests(root.Path());
+    Switch(73, false);
+    Build(1029);
+    EXPECT_EQ(menu->GetRowActions(), (std::vector<int32_t>{16, 9, 9, 9}));
+    Switch(73, true);
+    Build(1029);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"T140004", "[11] Quest 11", "[21] Quest 21", "[31] Quest 31",
+                                                "Quest 21T600026", "Quest 31T600026"}));
+    ASSERT_EQ(menu->GetRowActions(), (std::vector<int32_t>{16, 9, 9, 9, 62, 62}));
+    menu->GetList()->SetCurSel(5);
+    menu->DispatchAction();
+    EXPECT_EQ(quests.GetInfoQuestId(), 31);
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+}
+
+TEST_F(NpcMenu, ProcessingRowsNeedTheirFirstProfession) {
+    auto* list = new CUIProcessingList(&ui);
+    ui.AddWindow(list);
+    list->listKind = 10;
+    player->gatheringKind = 2;
+    Build(1047);
+    Run(114);
+    EXPECT_EQ(LastChat(), "T6542/6");
+    EXPECT_EQ(list->listKind, 10);
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    player->gatheringKind = 1;
+    Build(1047);
+    Run(114);
+    ui.Update(0.0f);
+    EXPECT_EQ(list->listKind, 0);
+    EXPECT_EQ(list->GetNpc(), EntityKey(kNpcType, kNpcId));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIProcessingList::kWindowId));
 }
 
 // The requests the menu sends, read back from the server double as they went out.
@@ -421,6 +505,85 @@ TEST_F(NpcMenuSends, FunctionEightMenuAnswerBuildsTheMenuWithItsRange) {
     ui.CloseWindow(CUINpcMenu::kWindowId);
     EXPECT_EQ(menu->GetLevelMin(), 0);
     EXPECT_EQ(menu->GetLevelMax(), 0);
+}
+
+TEST_F(NpcMenuSends, RecipeRowsNeedTheirSecondProfession) {
+    auto* recipes = new CUIRecipeSortList(&ui);
+    ui.AddWindow(recipes);
+    player->secondGatheringKind = 6;
+    Build(1041);
+    Run(93);
+    EXPECT_EQ(LastChat(), "T6508/12");
+    EXPECT_FALSE(recipes->openedAtNpc);
+    player->secondGatheringKind = 5;
+    Build(1041);
+    Run(93);
+    EXPECT_TRUE(recipes->openedAtNpc);
+    EXPECT_EQ(recipes->GetNpc(), EntityKey(kNpcType, kNpcId));
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2307);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{0});
+}
+
+// "portals.ptl": a count, then 76-byte records of a 64-byte name and three floats.
+std::string PortalFile(const std::vector<std::pair<std::string, gfx::Vector3>>& portals) {
+    kit::LeBytes out;
+    out.U32(uint32_t(portals.size()));
+    for (const auto& [name, at] : portals) {
+        std::string field = name;
+        field.resize(64, '\0');
+        out.Bytes(field).F32(at.x).F32(at.y).F32(at.z);
+    }
+    return out.Str();
+}
+
+TEST_F(NpcMenuSends, WarpsReportKindAndTheirTwoValues) {
+    root.WriteFile("portals.ptl", PortalFile({{"PORTAL_H01", {1000.0f, 0.0f, 2000.0f}},
+                                              {"PORTAL_EXT_FIRETEMPLE_LAMP", {3000.0f, 0.0f, 4000.0f}},
+                                              {"PORTAL_ENT_DUN02", {5000.0f, 0.0f, 5000.0f}}}));
+    CPortalMgr portals(&world.Templates());
+    portals.Load(root.Path() + "/portals.ptl");
+    ASSERT_EQ(GetPortalUniqueValue("PORTAL_EXT_FIRETEMPLE_LAMP"), 199);
+    player->revivePoint = 1;
+    // Back to the return point, kind 4; the value table's portal 199, kind 28; the dungeon entrance
+    // from portal 199, kind 10 with the departure and destination values.
+    Switch(45, true);
+    Switch(185, true);
+    Build(9);
+    Run(51);
+    EXPECT_FLOAT_EQ(player->position.x, 1000.0f);
+    Build(30);
+    Run(109);
+    Build(1037);
+    Run(63);
+    EXPECT_FLOAT_EQ(player->position.z, 5000.0f);
+    const auto frames = Sent(3);
+    ASSERT_EQ(frames.size(), 3u);
+    for (const auto& frame : frames) EXPECT_EQ(frame.opcode, 0x8002);
+    EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().F32(1000.0f).F32(0.0f).F32(2000.0f).U8(4).U32(1).U32(0)));
+    EXPECT_EQ(frames[1].body, Bytes(kit::LeBytes().F32(3000.0f).F32(0.0f).F32(4000.0f).U8(28).U32(1).U32(199)));
+    EXPECT_EQ(frames[2].body, Bytes(kit::LeBytes().F32(5000.0f).F32(0.0f).F32(5000.0f).U8(10).U32(199).U32(23)));
+}
+
+TEST_F(NpcMenuSends, ReturnPointAnswerSetsTheRevivePoint) {
+    const std::string body = kit::LeBytes().U8(0).I32(24).Str();
+    CProtocolData packet = CProtocolData::Wrap(5, reinterpret_cast<const uint8_t*>(body.data()));
+    EXPECT_EQ(Unflat_ReturnPoint(&packet), 0);
+    EXPECT_EQ(player->revivePoint, 24);
+    const std::string refused = kit::LeBytes().U8(3).I32(25).Str();
+    CProtocolData no = CProtocolData::Wrap(5, reinterpret_cast<const uint8_t*>(refused.data()));
+    EXPECT_EQ(Unflat_ReturnPoint(&no), 0);
+    EXPECT_EQ(player->revivePoint, 24);
+    // Profession answers: result, kind (and proficiency for the first).
+    const std::string first = kit::LeBytes().U8(0).U8(2).U16(7).Str();
+    CProtocolData a = CProtocolData::Wrap(4, reinterpret_cast<const uint8_t*>(first.data()));
+    Unflat_GatherKind(&a);
+    const std::string second = kit::LeBytes().U8(0).U8(7).Str();
+    CProtocolData b = CProtocolData::Wrap(2, reinterpret_cast<const uint8_t*>(second.data()));
+    Unflat_GatherKind2(&b);
+    EXPECT_EQ(player->gatheringKind, 2);
+    EXPECT_EQ(player->secondGatheringKind, 7);
 }
 
 TEST(NpcScript, PackedGreetingsUpTo2047BytesAreRead) {
