@@ -142,7 +142,6 @@ int Unflat_IndunStart(CProtocolData*) {
 void RegisterNpcServiceProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kNpcMenuOpcode, Flat_Bytes8, Unflat_NpcMenu, link0);
-    RegisterProtocolKind(core, kClassChangeOpcode, Flat_Bytes16, nullptr, link0);
     RegisterProtocolKind(core, kReturnPointOpcode, Flat_Bytes8, Unflat_ReturnPoint, link0);
     RegisterProtocolKind(core, kSkillResetOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kPaidNpcServiceOpcode, Flat_Bytes5, Unflat_PaidNpcService, link0);

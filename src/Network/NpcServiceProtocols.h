@@ -9,7 +9,7 @@
 
 enum NpcServiceOpcode : uint32_t {
     kNpcMenuOpcode = 0x1A1F,
-    kClassChangeOpcode = 0x180B,
+    kClassChangeOpcode = 0x180B,  // registered with its answer by the class-change messages
     kReturnPointOpcode = 0x180D,
     kSkillResetOpcode = 0x182C,
     kPaidNpcServiceOpcode = 0x1847,
