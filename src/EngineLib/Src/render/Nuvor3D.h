@@ -11,6 +11,7 @@ class NuvorMainRender;
 class NuvorSky;
 class ActorBillboard;
 class ShaderMesh;
+class NuvorTextureSequence;
 
 // Objects the application attaches to the root; the root deletes them at shutdown.
 class NuvorOwnedObject {
@@ -66,6 +67,8 @@ public:
     NuvorSoundSystem* GetSoundSystem() const { return m_soundSystem; }
     ActorBillboard* GetActorBillboard() const { return m_billboards; }
     ShaderMesh* GetShaderMesh() const { return m_shaderMesh; }
+    // The named texture sequences the actor models and effects play.
+    NuvorTextureSequence* GetTextureSequences() const { return m_textureSequences; }
     // The application attaches these after Init; the root owns them from then on.
     void AttachSky(NuvorSky* sky);
     void AttachShadowObject(NuvorOwnedObject* shadow);
@@ -77,6 +80,7 @@ public:
 
 private:
     std::unique_ptr<gfx::RenderDevice> m_backend;
+    NuvorTextureSequence* m_textureSequences = nullptr;
     NuvorOwnedObject* m_shadow = nullptr;
     NuvorSky* m_sky = nullptr;
     NuvorMainRender* m_mainRender = nullptr;
