@@ -167,9 +167,9 @@ std::string TargaQtxFile(const TargaDesc& desc, const std::string& stamp) {
     return head + TargaFile(desc);
 }
 
-std::string SequenceListFile(const std::vector<std::string>& frames, int64_t count) {
+std::string SequenceListFile(const std::vector<std::string>& frames, std::optional<int32_t> count) {
     LeBytes out;
-    out.I32(int32_t(count < 0 ? int64_t(frames.size()) : count));
+    out.I32(count ? *count : int32_t(frames.size()));
     for (const std::string& frame : frames) out.I32(int32_t(frame.size())).Bytes(frame);
     return out.Str();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ std::string TargaQtxFile(const TargaDesc& desc, const std::string& stamp = "QIM"
 
 // A texture-sequence list: int32 frame count (the number of names unless given), then each frame
 // name as an int32 length and its bytes, no terminator.
-std::string SequenceListFile(const std::vector<std::string>& frames, int64_t count = -1);
+std::string SequenceListFile(const std::vector<std::string>& frames, std::optional<int32_t> count = std::nullopt);
 
 // The recording device's texture creations fail with these results, one each, then succeed
 // (NotAvailable, OutOfVideoMemory, InvalidCall, OutOfMemory, InvalidData...).
