@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the model readers: as a model bundle (qbf) with its configuration lines, as
 // a material summary (".tst") whose entries the material table reads, as a material file, as a
 // skeleton (qsf), as an animation (qaf) linked to a skeleton and sampled, and as a mesh (qmf) read
-// whole (skinned and static; the buffers need a device, which the fuzzer has not) and as a shell.
+// whole (skinned and static; the buffers need a device, which the fuzzer has not) and as a shell, and
+// as a texture-sequence list whose frames the resource manager is asked for and a player plays.
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/actor/MaterialTable.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
@@ -12,7 +13,9 @@
 #include "EngineLib/Src/actor/NuvorCoreTrack.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorTextureSequence.h"
 #include "app/base/TamFileSystem.h"
 
 #include <cstdint>
@@ -30,12 +33,18 @@ struct World {
     CTamFileSystem* files = nullptr;
     NuvorResourceManager* manager = nullptr;
     MaterialTable* table = nullptr;
+    Nuvor3D* engineRoot = nullptr;  // only its data root is used
 
     World() {
         char folder[] = "/tmp/fuzz_models_XXXXXX";
         root = mkdtemp(folder);
-        for (const char* sub : {"/m", "/m/bin", "/m/material", "/m/skeleton", "/m/animation", "/m/mesh"})
+        for (const char* sub : {"/m", "/m/bin", "/m/material", "/m/skeleton", "/m/animation", "/m/mesh", "/bitmaps",
+                                "/bitmaps/s"})
             mkdir((root + sub).c_str(), 0700);
+        // A frame the lists may name ("f.qtx"); the frames are only measured, not read.
+        Write("bitmaps/s/f.qtx", reinterpret_cast<const uint8_t*>("QIM "), 4);
+        engineRoot = new Nuvor3D();
+        engineRoot->SetModulePath((root + "/client").c_str());
         files = new CTamFileSystem(false, true, (root + "/").c_str(), false);
         new NuvorEngineLog();
         manager = new NuvorResourceManager();
@@ -100,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setenv("KAVEL_NO_BOXES", "1", 0);
     World& w = TheWorld();
     // The first byte chooses the reader, the rest is the file.
-    const uint8_t choice = size ? data[0] % 6 : 0;
+    const uint8_t choice = size ? data[0] % 7 : 0;
     const uint8_t* body = size ? data + 1 : data;
     const size_t length = size ? size - 1 : 0;
     if (choice == 0) {
@@ -161,6 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         // A skeleton holds no reference of its own.
         if (skeleton) w.manager->RemoveResource(skeletonHandle);
+    } else if (choice == 6) {
+        w.Write("bitmaps/s/s", body, length);
+        NuvorTextureSequence sequences(w.engineRoot);
+        sequences.LoadSequence("s", "s");
+        if (const TextureSequence* sequence = sequences.FindSequence("s")) {
+            TextureSequencePlayer player(sequence, 8);
+            for (double now : {0.0, 0.3, 1.7, -5.0, 1e300}) player.GetFrameAt(now);
+        }
     } else {
         w.Write("m/material/x.crf", body, length);
         ResCreateParams request;

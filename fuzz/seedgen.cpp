@@ -445,6 +445,10 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
     std::vector<uint8_t> notice(27, 0);
     notice[5] = 9, notice[11] = 5, notice[21] = 3, notice[22] = 1, notice[23] = 1;
     Seed(out / "fuzz_sockets", "notice", 1, notice);
+    // The models' texture-sequence lists (files without an extension), behind the byte of that reader.
+    for (const auto& entry : fs::recursive_directory_iterator(game / "bitmaps" / "model", ec))
+        if (entry.is_regular_file() && !entry.path().has_extension())
+            Seed(out / "fuzz_models", "sequence-" + entry.path().filename().string(), 6, ReadFile(entry.path()));
     for (const auto& entry : fs::recursive_directory_iterator(game, ec))
         if (entry.path().extension() == ".dds" || entry.path().extension() == ".qtx")
             SeedFile(out / "fuzz_texture", "game-" + entry.path().filename().string(), ReadFile(entry.path()));

@@ -4,10 +4,12 @@
 #include "Actor/CollisionMesh.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorCoreMaterial.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorTextureSequence.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "app/DeveloperTrace.h"
 #include "app/base/BugReport.h"
@@ -245,11 +247,15 @@ ActorCacheEntry* ActorCacheManager::EntryFor(const std::string& name, const std:
     auto entry = std::make_unique<ActorCacheEntry>();
     entry->core = std::make_unique<NuvorActorCoreClass>(name, folder, g_pNuvor3D, loadValue, true);
     if (NuvorCoreModel* model = entry->core->GetCoreModel()) {
-        const std::string line = "model: " + folder + "\\" + name + ": " + std::to_string(model->GetMaterialCount()) +
-                                 " materials, " + std::to_string(model->GetLoadedMeshCount()) + " meshes, " +
-                                 std::to_string(model->GetAnimationCount()) + " animations, " +
-                                 std::to_string(model->GetSkeleton() ? model->GetSkeleton()->GetBoneCount() : 0) +
-                                 " bones";
+        std::string line = "model: " + folder + "\\" + name + ": " + std::to_string(model->GetMaterialCount()) +
+                           " materials, " + std::to_string(model->GetLoadedMeshCount()) + " meshes, " +
+                           std::to_string(model->GetAnimationCount()) + " animations, " +
+                           std::to_string(model->GetSkeleton() ? model->GetSkeleton()->GetBoneCount() : 0) + " bones";
+        for (int32_t i = 0; i < model->GetMaterialCount(); ++i) {
+            const NuvorCoreMaterial* material = model->GetMaterial(i);
+            if (const TextureSequence* sequence = material ? material->GetTextureSequence() : nullptr)
+                line += ", texture sequence " + sequence->name + " of " + std::to_string(sequence->frameCount) + " frames";
+        }
         DeveloperTrace(line.c_str());
         if (NuvorEngineLog* log = NuvorEngineLog::GetInstance()) log->Log("%s", line.c_str());
     }

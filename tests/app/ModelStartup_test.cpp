@@ -1,5 +1,5 @@
-// The real client's player-model preload reads the bundles, material summaries and materials that
-// the project's tools generate, from the game folder's archives.
+// The real client's player-model preload reads the bundles, material summaries, materials and
+// texture sequences that the project's tools generate, from the game folder's archives.
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 
@@ -20,6 +20,8 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     ASSERT_TRUE(root.Exists("model/player/material/hf_s.tst"));
     for (const char* file : {"skeleton/hm.qsf", "animation/hm_walk.qaf", "mesh/hm_body.qmf"})
         ASSERT_TRUE(root.Exists(std::string("model/player/") + file)) << file;
+    for (const char* file : {"hm_glow", "hm_glow0.qtx", "hm_glow2.qtx"})
+        ASSERT_TRUE(root.Exists(std::string("bitmaps/model/player/hm_glow/") + file)) << file;
     // Everything into archives; the loose model folder goes, so only the archives can serve it.
     const std::string pack = std::string("cd '") + root.Path() + "' && rm -f Tam.cfg && '" + KAVEL_BINARY_DIR +
                              "/tools/kavel-tampack' . $(ls -d */ | tr -d /) > /dev/null && rm -rf model";
@@ -32,11 +34,15 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     // Both player templates (data/tables/Player.tsv) name a bundle: the male one with two material
     // lines, its skeleton, body mesh (read as a shell) and walk, the female one with a two-material
     // summary that replaces its own material line.
-    for (const char* model : {"model\\player\\hm_s.qbf: 2 materials, 1 meshes, 1 animations, 8 bones",
+    // The male one's glowing band plays the texture sequence its material names, four frames read
+    // from the list in the bitmap archive.
+    for (const char* model : {"model\\player\\hm_s.qbf: 3 materials, 1 meshes, 1 animations, 8 bones, "
+                              "texture sequence hm_glow of 4 frames",
                               "model\\player\\hf_s.qbf: 2 materials"}) {
         EXPECT_TRUE(client.process.WaitForStderr(model, 5000)) << model << "\n" << client.Stderr();
     }
-    EXPECT_EQ(client.Stderr().find("is not exist!"), std::string::npos) << client.Stderr();
+    for (const char* report : {"is not exist!", "Invalide Pointer", "texture creation failed!", "no diffuse texture"})
+        EXPECT_EQ(client.Stderr().find(report), std::string::npos) << report << "\n" << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;
     EXPECT_NE(client.Stderr().find("actor cache: 1 loaders joined"), std::string::npos) << client.Stderr();
 }

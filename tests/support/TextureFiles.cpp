@@ -167,6 +167,13 @@ std::string TargaQtxFile(const TargaDesc& desc, const std::string& stamp) {
     return head + TargaFile(desc);
 }
 
+std::string SequenceListFile(const std::vector<std::string>& frames, std::optional<int32_t> count) {
+    LeBytes out;
+    out.I32(count ? *count : int32_t(frames.size()));
+    for (const std::string& frame : frames) out.I32(int32_t(frame.size())).Bytes(frame);
+    return out.Str();
+}
+
 void FailTextureCreations(gfx::RecordingDevice& device, std::initializer_list<gfx::Result> results) {
     for (gfx::Result r : results) device.textureResults.push_back(r);
 }

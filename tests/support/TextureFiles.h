@@ -1,11 +1,13 @@
 #pragma once
 // Writers of the engine's texture files for tests, made field by field from the file formats' own
 // byte tables (DDS header, Targa header), apart from the readers: qtx files (a DDS with the stamp
-// over its first three bytes), uncompressed or DXT1/3/5 with mip levels, and Targa qtx files.
+// over its first three bytes), uncompressed or DXT1/3/5 with mip levels, Targa qtx files and the
+// frame lists of texture sequences.
 #include "platform/gfx/RecordingDevice.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,10 @@ struct TargaDesc {
 std::string TargaFile(const TargaDesc& desc);
 // Three stamp bytes, then the Targa file.
 std::string TargaQtxFile(const TargaDesc& desc, const std::string& stamp = "QIM");
+
+// A texture-sequence list: int32 frame count (the number of names unless given), then each frame
+// name as an int32 length and its bytes, no terminator.
+std::string SequenceListFile(const std::vector<std::string>& frames, std::optional<int32_t> count = std::nullopt);
 
 // The recording device's texture creations fail with these results, one each, then succeed
 // (NotAvailable, OutOfVideoMemory, InvalidCall, OutOfMemory, InvalidData...).

@@ -27,6 +27,9 @@
 //   submesh MATERIAL
 //   vertex X Y Z ; NX NY NZ ; U V ; BONE WEIGHT [; BONE WEIGHT ...]   (at most four bones)
 //   face A B C
+// <folder>/sequence/<name>.txt becomes the texture-sequence list GAME_DIR/bitmaps/model/<folder>/<name>/<name>
+// (no extension), whose frame textures lie beside it:
+//   frame FILE                                     one frame, in playing order
 // Lines starting with "#" and blank lines are skipped.
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "platform/FileSystem.h"
@@ -411,6 +414,27 @@ bool MakeMesh(const fs::path& source, std::string& out) {
     return true;
 }
 
+// The list: the frame count, then each frame's name as a length and its bytes.
+bool MakeSequence(const fs::path& source, std::string& out) {
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> raw;
+    if (!ReadLines(source, lines, raw)) return false;
+    const std::string where = source.string();
+    std::vector<std::string> frames;
+    for (const auto& f : lines) {
+        if (f[0] != "frame" || f.size() != 2) return Fail(where, "unknown line \"" + f[0] + "\"");
+        // The engine reads frame names into a 200-byte buffer.
+        if (f[1].size() > 199) return Fail(where, "frame name longer than 199 bytes");
+        frames.push_back(f[1]);
+    }
+    if (frames.empty()) return Fail(where, "no frames");
+    Bytes b;
+    b.I32(int32_t(frames.size()));
+    for (const std::string& frame : frames) b.String(frame);
+    out = b.Data();
+    return true;
+}
+
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
@@ -574,6 +598,23 @@ int main(int argc, char** argv) {
                 const std::string target =
                     outFolder + "/" + kinds[k].first + "/" + entry.path().stem().string() + extensions[k];
                 if (!kinds[k].second(entry.path(), bytes) || !WriteFile(target, bytes)) {
+                    std::fprintf(stderr, "kavel-makemodel: %s\n", g_error.c_str());
+                    ++failures;
+                    continue;
+                }
+                std::printf("kavel-makemodel: %s\n", target.c_str());
+            }
+        }
+        // Texture sequences: their lists go beside their frames in the bitmap folder.
+        const fs::path sequenceSources = folder.path() / "sequence";
+        if (fs::is_directory(sequenceSources, ec)) {
+            for (const auto& entry : fs::directory_iterator(sequenceSources, ec)) {
+                if (entry.path().extension() != ".txt") continue;
+                std::string bytes;
+                const std::string name = entry.path().stem().string();
+                const std::string target =
+                    game + "/bitmaps/model/" + folder.path().filename().string() + "/" + name + "/" + name;
+                if (!MakeSequence(entry.path(), bytes) || !WriteFile(target, bytes)) {
                     std::fprintf(stderr, "kavel-makemodel: %s\n", g_error.c_str());
                     ++failures;
                     continue;

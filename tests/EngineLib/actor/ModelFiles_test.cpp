@@ -10,10 +10,14 @@
 #include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 #include "EngineLib/Src/actor/NuvorCoreSubmesh.h"
 #include "EngineLib/Src/actor/NuvorCoreTrack.h"
+#include "EngineLib/Src/actor/NuvorRenderRecord.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/actor/NuvorStaticBuffer.h"
+#include "EngineLib/Src/actor/NuvorSubmesh.h"
+#include "EngineLib/Src/actor/RenderControl.h"
 #include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EngineLib/Src/render/NuvorTextureSequence.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 #include "support/LeBytes.h"
@@ -748,6 +752,87 @@ TEST_F(CoreTextures, PathsLoadKindsAndRenderCodes) {
     size_t warnings = 0;
     for (const auto& r : reports.Reports()) warnings += r.body.find("Filter Color") != std::string::npos;
     EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(CoreTextures, Type11MapsPlayTheirSequenceFromTheRootsSet) {
+    struct Case {
+        const char* material;
+        std::vector<std::pair<uint8_t, std::string>> maps;
+    } cases[] = {
+        {"band", {{11, "glow"}}},                   // the sequence stands in for the diffuse map
+        {"both", {{1, "d.tga"}, {11, "glow"}}},     // the diffuse map wins; one sequence for both
+        {"dark", {{11, "nolist"}}},                 // no list: an empty sequence
+        {"escape", {{11, "..\\glow"}}},            // leaves the bitmap folder: none
+    };
+    kit::QbfBundle bundle;
+    for (const Case& c : cases) {
+        kit::MaterialFileSpec spec;
+        spec.name = c.material;
+        spec.maps = c.maps;
+        root.WriteFile(std::string("model/m/material/") + c.material + ".crf", spec.Bytes());
+        bundle.lines.push_back(std::string("material=") + c.material + ".crf");
+    }
+    root.WriteFile("model/m/texture/d.qtx", kit::QtxFile(kit::DdsDesc{}));
+    // The core's folder below the bitmap folder, then the sequence's own.
+    root.WriteFile("bitmaps/model/m/glow/glow", kit::SequenceListFile({"g0.qtx", "G1.qtx"}));
+    for (const char* frame : {"g0.qtx", "g1.qtx"}) root.WriteFile(std::string("bitmaps/model/m/glow/") + frame, kit::QtxFile(kit::DdsDesc{}));
+    root.WriteFile("model/m/bin/t.qbf", bundle.Bytes());
+    reports.Clear();
+    NuvorActorCoreClass core("t.qbf", Path("model/m"), engine.root.get(), 30, false);
+    NuvorCoreModel* model = core.GetCoreModel();
+    ASSERT_EQ(model->GetMaterialCount(), 4);
+    const TextureSequence* glow = engine.root->GetTextureSequences()->FindSequence("glow");
+    ASSERT_NE(glow, nullptr);
+    ASSERT_EQ(glow->frames.size(), 2u);
+    EXPECT_FALSE(glow->frames[0].IsNull());
+    EXPECT_FALSE(glow->frames[1].IsNull());
+    NuvorCoreMaterial* band = model->GetMaterial(0);
+    NuvorCoreMaterial* both = model->GetMaterial(1);
+    EXPECT_EQ(band->GetTextureSequence(), glow);
+    EXPECT_EQ(both->GetTextureSequence(), glow);
+    EXPECT_EQ(band->GetRenderKind(), 14);
+    EXPECT_FALSE(both->GetMapHandle(both->GetMapIndex(1)).IsNull());
+    ASSERT_NE(model->GetMaterial(2)->GetTextureSequence(), nullptr);
+    EXPECT_TRUE(model->GetMaterial(2)->GetTextureSequence()->frames.empty());
+    EXPECT_EQ(model->GetMaterial(3)->GetTextureSequence(), nullptr);
+    // Only the escaping name fails its lookup; the materials without a diffuse map but with a
+    // sequence ask for no diffuse texture.
+    const auto count = [this](const std::string& text) {
+        size_t n = 0;
+        for (const auto& r : reports.Reports()) n += r.body.find(text) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count("Invalide Pointer"), 1u);
+    EXPECT_EQ(count("no diffuse texture"), 1u);
+    EXPECT_EQ(count("texture creation failed!"), 0u);
+
+    // A render control plays the sequence of its submesh's material with the value 8; the render
+    // record takes the frame of the moment where the material has no diffuse map.
+    kit::ScriptedClock clock;
+    NuvorSubmesh plays, shows;
+    plays.material = model->GetMaterialHandle("band.crf");
+    shows.material = model->GetMaterialHandle("both.crf");
+    CRenderControl playing(&plays), showing(&shows);
+    ASSERT_TRUE(playing.IsSequenceOn());
+    ASSERT_NE(playing.GetSequencePlayer(), nullptr);
+    EXPECT_EQ(playing.GetSequencePlayer()->GetValue(), 8);
+    NuvorRenderRecord record;
+    FillRenderRecord(record, *band, &playing);
+    EXPECT_TRUE(record.sequenceDiffuse);
+    EXPECT_EQ(record.diffuse, glow->frames[0]);
+    EXPECT_TRUE(record.kind3);  // frames are textures of load kind 3
+    clock.AdvanceMs(600);
+    EXPECT_EQ(playing.GetSequenceFrame(), glow->frames[1]);
+    FillRenderRecord(record, *both, &showing);
+    EXPECT_FALSE(record.sequenceDiffuse);
+    EXPECT_EQ(record.diffuse, both->GetMapHandle(both->GetMapIndex(1)));
+    // Without a sequence the control plays nothing.
+    NuvorSubmesh plain;
+    plain.material = model->GetMaterialHandle("escape.crf");
+    CRenderControl still(&plain);
+    EXPECT_FALSE(still.IsSequenceOn());
+    EXPECT_EQ(still.GetSequencePlayer(), nullptr);
+    EXPECT_TRUE(still.GetSequenceFrame().IsNull());
 }
 
 }  // namespace

@@ -8,14 +8,20 @@
 #include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderRecord.h"
 #include "EngineLib/Src/actor/NuvorSkeleton.h"
+#include "EngineLib/Src/actor/NuvorMesh.h"
+#include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/actor/NuvorSubmesh.h"
+#include "EngineLib/Src/actor/RenderControl.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/NuvorParticleRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EngineLib/Src/render/NuvorTextureSequence.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 #include "support/ModelFiles.h"
 #include "support/TestKit.h"
+#include "support/TextureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +255,58 @@ TEST_F(ShaderMeshFixture, ParticlesDrawInBatchesOfOneLookAndTheFrameEmptiesTheQu
     EXPECT_TRUE(engine.device->draws.empty());
     EXPECT_TRUE(particles.GetQueued().empty());
     engine.Device().SetDeviceLost(false);
+}
+
+// The two-bone model whose skin has no diffuse map but a two-frame texture sequence.
+struct SequenceMeshFixture : ShaderMeshFixture {
+    kit::ScriptedClock clock;
+
+    void SetUp() override {
+        ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+        for (const auto& [path, bytes] : kit::TwoBoneModelFiles()) root.WriteFile("model/two/" + path, bytes);
+        kit::MaterialFileSpec skin;
+        skin.name = "skin";
+        skin.maps = {{11, "glow"}};
+        root.WriteFile("model/two/Material/skin.crf", skin.Bytes());
+        root.WriteFile("bitmaps/model/two/glow/glow", kit::SequenceListFile({"g0.qtx", "g1.qtx"}));
+        for (const char* frame : {"g0.qtx", "g1.qtx"})
+            root.WriteFile(std::string("bitmaps/model/two/glow/") + frame, kit::QtxFile(kit::DdsDesc{}));
+        std::string folder = root.Path() + "/model/two";
+        for (char& c : folder)
+            if (c == '/') c = '\\';
+        core = std::make_unique<NuvorActorCoreClass>("two.qbf", folder, engine.root.get(), 30, true);
+    }
+};
+
+TEST_F(SequenceMeshFixture, ASkinWithoutADiffuseMapDrawsTheFrameOfTheMoment) {
+    const TextureSequence* glow = engine.root->GetTextureSequences()->FindSequence("glow");
+    ASSERT_NE(glow, nullptr);
+    ASSERT_EQ(glow->frames.size(), 2u);
+    const auto textureOf = [&](size_t frame) {
+        auto* texture = dynamic_cast<NuvorTexture2*>(NuvorResourceManager::GetInstance()->GetResource(glow->frames[frame]));
+        return texture ? texture->GetTexture() : nullptr;
+    };
+    ASSERT_NE(textureOf(0), nullptr);
+    ASSERT_NE(textureOf(0), textureOf(1));
+
+    // Making the instance builds its render data, which starts the players at frame 0.
+    auto instance = MakeInstance(gfx::Vector3(0, 0, 0));
+    NuvorSubmesh* submesh = instance->GetModel()->GetRenderer()->GetMeshes()[0]->GetSubmesh(0);
+    ASSERT_NE(submesh, nullptr);
+    ASSERT_TRUE(submesh->GetRenderControl()->IsSequenceOn());
+    EXPECT_EQ(submesh->GetRenderRecord()->diffuse, glow->frames[0]);
+    const struct {
+        uint64_t ms;
+        size_t frame;
+    } steps[] = {{0, 0}, {500, 1}, {600, 0}, {400, 1}};
+    for (const auto& step : steps) {
+        clock.AdvanceMs(step.ms);
+        engine.device->draws.clear();
+        ASSERT_TRUE(instance->Render());
+        engine.root->FlushFrame(false);
+        ASSERT_FALSE(engine.device->draws.empty()) << step.ms;
+        for (const auto& draw : engine.device->draws) EXPECT_EQ(draw.texture0, textureOf(step.frame)) << step.ms;
+    }
 }
 
 }  // namespace

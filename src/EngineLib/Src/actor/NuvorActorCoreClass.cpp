@@ -7,7 +7,9 @@
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorFrustum.h"
+#include "EngineLib/Src/render/NuvorTextureSequence.h"
 #include "app/base/StringFormat.h"
 #include "platform/FileSystem.h"
 
@@ -63,6 +65,20 @@ bool ReadCount(EngineMemoryFile& file, int32_t minRecord, int32_t& count) {
 }
 
 enum class SummaryResult { Loaded, NotThere, Failed };
+
+// A core's folder as the sequence set takes it, below the bitmap folder: the part after the data
+// root ("model\player" of "<root>\model\player"), a relative folder as it is, else empty.
+std::string SequenceFolder(const std::string& dataRoot, const std::string& folder) {
+    const auto normal = [](std::string path) {
+        for (char& c : path) c = c == '/' ? '\\' : char(std::tolower(uint8_t(c)));
+        return path;
+    };
+    const std::string root = normal(dataRoot), ours = normal(folder);
+    if (!root.empty() && ours.size() > root.size() + 1 && ours.compare(0, root.size(), root) == 0 &&
+        ours[root.size()] == '\\')
+        return folder.substr(root.size() + 1);
+    return plat::IsContainedRelativePath(folder) ? folder : std::string();
+}
 
 }  // namespace
 
@@ -358,7 +374,7 @@ const std::vector<float>* NuvorActorCoreClass::FindPartValues(const std::string&
 
 // ---- textures ----
 
-void NuvorActorCoreClass::LoadTexture(Nuvor3D*, int32_t group) {
+void NuvorActorCoreClass::LoadTexture(Nuvor3D* root, int32_t group) {
     const char* const function = "NuvorActorCoreClass::LoadTexture";
     NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
     if (!m_coreModel || !manager) return;
@@ -382,13 +398,25 @@ void NuvorActorCoreClass::LoadTexture(Nuvor3D*, int32_t group) {
     for (int32_t i = 0; i < count; ++i) {
         NuvorCoreMaterial* material = m_coreModel->GetMaterial(i);
         if (!material) continue;
-        // Texture sequences belong to the renderer's sequence set, which this engine does not keep:
-        // a material that names one is reported and drawn without it.
-        if (material->HasType11Map())
-            NuvorException(10, "Invalide Pointer", "no function info", kSource, __LINE__);
+        // The type-11 map names a texture sequence of the root's set, kept in the material.
+        if (material->HasType11Map()) {
+            const std::string& name = material->GetType11MapName();
+            NuvorTextureSequence* sequences = root ? root->GetTextureSequences() : nullptr;
+            const std::string folder = SequenceFolder(root ? root->GetRootPath() : "", m_folder);
+            const TextureSequence* sequence = nullptr;
+            if (sequences && !folder.empty() && plat::IsContainedRelativePath(name)) {
+                sequences->LoadSequence(name, folder + "\\" + name);
+                sequence = sequences->FindSequence(name);
+            }
+            if (!sequence) NuvorException(10, "Invalide Pointer", "no function info", kSource, __LINE__);
+            material->SetTextureSequence(sequence);
+        }
 
         const int32_t diffuse = material->GetMapIndex(1);
-        if (diffuse == -1) NuvorException(8, "no diffuse texture", function, kSource, __LINE__);
+        // A sequence stands in for a missing diffuse map (the renderer draws its frames): nothing
+        // to report and no texture to ask for.
+        const bool sequenceOnly = diffuse == -1 && material->GetTextureSequence();
+        if (diffuse == -1 && !sequenceOnly) NuvorException(8, "no diffuse texture", function, kSource, __LINE__);
         const std::string diffuseName = diffuse == -1 ? std::string() : material->getMapFilename(diffuse);
         const bool filter = material->GetMapIndex(7) != -1;
         const bool alpha = material->GetMapIndex(6) != -1;
@@ -401,7 +429,7 @@ void NuvorActorCoreClass::LoadTexture(Nuvor3D*, int32_t group) {
                            function, kSource, __LINE__);
         const int32_t loadKind = alpha ? 3 : (filter ? 2 : 1);
         const int32_t renderCode = alpha ? 1 : (filter ? 13 : 14);
-        const ResHandle diffuseHandle = request(diffuseName, loadKind);
+        const ResHandle diffuseHandle = sequenceOnly ? ResHandle::Null() : request(diffuseName, loadKind);
         if (diffuse != -1) material->SetMapHandle(diffuse, diffuseHandle);
         material->SetRenderKind(renderCode);
 

@@ -116,6 +116,7 @@ bool NuvorCoreMaterial::Unload() {
     m_renderKind = kDefaultRenderKind;
     ResetIndices();
     m_hasType11Map = 0;
+    m_sequence = nullptr;
     m_maps.clear();
     return false;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct TextureSequence;
+
 class NuvorCoreMaterial : public NuvorBaseResource {
 public:
     static constexpr int32_t kMinVersion = 600, kMaxVersion = 1300;
@@ -55,6 +57,10 @@ public:
     void SetName(const std::string& name) { m_name = name; }
     const std::string& GetType11MapName() const { return m_type11MapName; }
     bool HasType11Map() const { return m_hasType11Map != 0; }
+    // The texture sequence the type-11 map names, found in the engine root's set by the actor
+    // core; null when there is none. The set owns it.
+    const TextureSequence* GetTextureSequence() const { return m_sequence; }
+    void SetTextureSequence(const TextureSequence* sequence) { m_sequence = sequence; }
     int32_t GetMainMapIndex() const { return m_mainMapIndex; }
     // The index the core model gave the material among its own.
     void SetModelIndex(int32_t index) { m_modelIndex = index; }
@@ -72,6 +78,7 @@ private:
     std::string m_name;
     std::string m_type11MapName;
     uint8_t m_hasType11Map = 0;
+    const TextureSequence* m_sequence = nullptr;
     std::string m_spareName;
     int32_t m_mapIndexByType[7];
     int32_t m_mainMapIndex = -1;

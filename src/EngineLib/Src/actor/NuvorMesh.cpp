@@ -70,8 +70,9 @@ void FillRenderRecord(NuvorRenderRecord& record, NuvorCoreMaterial& material, co
     if (diffuseMap >= 0) {
         record.diffuse = material.GetMapHandle(diffuseMap);
         if (record.diffuse.IsNull()) NuvorException(10, "Invalid Handle", "no function info", kSubmeshSource, __LINE__);
-    } else if (control && control->IsSequenceOn() && control->GetLayer()) {
-        record.diffuse = control->GetLayer()->texture;
+    } else if (control && control->IsSequenceOn()) {
+        record.sequenceDiffuse = true;
+        record.diffuse = control->GetSequenceFrame();
         if (record.diffuse.IsNull()) NuvorException(10, "Invalid Handle", "no function info", kSubmeshSource, __LINE__);
     }
     record.kind3 = record.kind2 = false;

@@ -19,6 +19,9 @@ struct NuvorRenderRecord {
     ResHandle fourth;
     bool kind3 = false;
     bool kind2 = false;
+    // The diffuse texture is the frame of the render control's texture sequence, taken anew for
+    // every draw.
+    bool sequenceDiffuse = false;
 
     // ---- the draw, filled by the queue ----
     int32_t effectId = 0;
@@ -33,5 +36,6 @@ struct NuvorRenderRecord {
     void ResetTextures() {
         diffuse = second = third = fourth = ResHandle::Null();
         hasSecond = false;
+        sequenceDiffuse = false;
     }
 };

@@ -5,6 +5,7 @@
 #include "EngineLib/Src/actor/NuvorCoreSubmesh.h"
 #include "EngineLib/Src/actor/NuvorSubmesh.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorTextureSequence.h"
 #include "platform/CodePage.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/MessageBox.h"
@@ -66,12 +67,18 @@ void ShowLastErrorBox() {
 
 // ---- render control ----
 
+// The value the players of meshes are made with.
+constexpr int32_t kPlayerValue = 8;
+
 CRenderControl::CRenderControl(NuvorSubmesh* submesh) : m_submesh(submesh) {
-    // Materials of this engine carry no texture sequence: the sequence stays off.
-    CoreMaterial("CRenderControl::CRenderControl");
+    NuvorCoreMaterial* material = CoreMaterial("CRenderControl::CRenderControl");
+    if (!material || !material->GetTextureSequence()) return;
+    m_sequenceOn = 1;
+    m_player = new TextureSequencePlayer(material->GetTextureSequence(), kPlayerValue);
 }
 
 CRenderControl::~CRenderControl() {
+    delete m_player;
     if (m_layers) {
         delete m_layers[0];
         delete m_layers[1];
@@ -86,6 +93,8 @@ NuvorCoreMaterial* CRenderControl::CoreMaterial(const char* function) const {
     if (!material) NuvorException(4, "Invalide Handle", function, kSource, __LINE__);
     return material;
 }
+
+ResHandle CRenderControl::GetSequenceFrame() const { return m_player ? m_player->GetFrame() : ResHandle::Null(); }
 
 void CRenderControl::SetBasicUvShift(float u, float v) {
     m_scrollOn = 1;

@@ -9,6 +9,7 @@
 
 class NuvorSubmesh;
 class NuvorCoreMaterial;
+class TextureSequencePlayer;
 
 // Seconds of the performance counter, stored by the main loop on every frame.
 extern double g_EngineTime;
@@ -59,6 +60,10 @@ public:
     void GetUvOffset(const UvLayer& layer, float& offsetU, float& offsetV) const;
 
     bool IsSequenceOn() const { return m_sequenceOn != 0; }
+    // The texture of the sequence's frame of the moment; the null handle without a sequence or
+    // frames. Each call advances the player's clock.
+    ResHandle GetSequenceFrame() const;
+    TextureSequencePlayer* GetSequencePlayer() const { return m_player; }
     bool IsScrollOn() const { return m_scrollOn != 0; }
     // The first scroll layer, or null.
     const UvLayer* GetLayer() const { return m_layers ? m_layers[0] : nullptr; }
@@ -70,5 +75,6 @@ private:
     uint8_t m_sequenceOn = 0;
     uint8_t m_reserved = 0;
     uint8_t m_scrollOn = 0;
+    TextureSequencePlayer* m_player = nullptr;  // owned
     UvLayer** m_layers = nullptr;  // a pair; only the first is used
 };

@@ -10,6 +10,7 @@
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
+#include "EngineLib/Src/render/NuvorTextureSequence.h"
 #include "EngineLib/Src/actor/NuvorBufferPool.h"
 #include "EngineLib/Src/actor/MaterialTable.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
@@ -108,6 +109,7 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     NuvorResourceManager::GetInstance()->SetMemoryBudgets(commonBudget, textureBudget, vertexBudget, soundBudget);
     if (!MaterialTable::HasInstance()) new MaterialTable();
     CreateCoreModelLoadEvent();
+    m_textureSequences = new NuvorTextureSequence(this);
     m_billboards = new ActorBillboard(this);
     m_shaderMesh = new ShaderMesh(this);
     // A sound system without a device stays disabled and ignores its calls; the engine runs on.
@@ -175,6 +177,9 @@ void Nuvor3D::Shutdown() {
     m_shadow = nullptr;
     delete m_sky;
     m_sky = nullptr;
+    // Its frames go back to the resource manager, which is deleted below.
+    delete m_textureSequences;
+    m_textureSequences = nullptr;
     delete m_camera;
     m_camera = nullptr;
     delete m_mainRender;

@@ -12,6 +12,7 @@ class NuvorSky;
 class NuvorEnvironment;
 class ActorBillboard;
 class ShaderMesh;
+class NuvorTextureSequence;
 
 // Objects the application attaches to the root; the root deletes them at shutdown.
 class NuvorOwnedObject {
@@ -69,6 +70,8 @@ public:
     NuvorSoundSystem* GetSoundSystem() const { return m_soundSystem; }
     ActorBillboard* GetActorBillboard() const { return m_billboards; }
     ShaderMesh* GetShaderMesh() const { return m_shaderMesh; }
+    // The named texture sequences the actor models and effects play.
+    NuvorTextureSequence* GetTextureSequences() const { return m_textureSequences; }
     // The application attaches these after Init; the root owns them from then on.
     void AttachSky(NuvorSky* sky);
     // An environment deleted by its holder first lets the root forget it.
@@ -84,6 +87,7 @@ public:
 
 private:
     std::unique_ptr<gfx::RenderDevice> m_backend;
+    NuvorTextureSequence* m_textureSequences = nullptr;
     NuvorOwnedObject* m_shadow = nullptr;
     NuvorSky* m_sky = nullptr;
     NuvorMainRender* m_mainRender = nullptr;

@@ -157,6 +157,8 @@ bool ShaderMesh::Queue(NuvorActorInstance* instance, uint32_t alpha, uint32_t re
             r->flagS = optionS;
             r->partitionSet = 0;
             r->effectId = ChooseEffect(effectId, skeletal, coreSubmesh->hasSecondTexCoord != 0, full);
+            // An animated texture shows the frame of the moment.
+            if (r->sequenceDiffuse && submesh->GetRenderControl()) r->diffuse = submesh->GetRenderControl()->GetSequenceFrame();
             if (r->flagA == 1 || (alpha & 0xFF) != 255)
                 m_alpha.push_back(r);
             else

@@ -9,7 +9,9 @@
 
 namespace {
 std::array<int, 2> TextureOf(TextureSequencePlayer* player, const std::array<int, 2>& handle) {
-    return player ? player->CurrentFrame(EffectTimeNow()) : handle;
+    if (!player) return handle;
+    const ResHandle frame = player->GetFrameAt(EffectTimeNow());
+    return {int(frame.word1), int(frame.word2)};
 }
 
 // The record of count corners with the blend kind's draw mode; its centre is their mean.
@@ -33,14 +35,14 @@ NuvorParticleQuad MakeRecord(int count, const gfx::Vector3* corners, const uint3
 }
 }  // namespace
 
-void EffectRenderUnit::Setup(Nuvor3D* renderContext, float v1, float v2, const NuvorTextureSequence* animated,
+void EffectRenderUnit::Setup(Nuvor3D* renderContext, float v1, float v2, const TextureSequence* animated,
                              const std::array<int, 2>& textureHandle) {
     context = renderContext;
     value1 = v1;
     value2 = v2;
     if (animated) {
         if (!player) player = std::make_unique<TextureSequencePlayer>();
-        player->SetSequence(animated);
+        player->Assign(animated, 8);
     } else {
         player.reset();
     }

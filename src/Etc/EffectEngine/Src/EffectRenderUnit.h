@@ -2,7 +2,7 @@
 // The effect render units: a textured, coloured quad and a textured triangle that shapes, trails
 // and decals fill and hand to the engine's effect batch; the blend-state helper and the two
 // quaternion builders of the shapes.
-#include "EngineLib/Src/render/TextureSequencePlayer.h"
+#include "EngineLib/Src/render/NuvorTextureSequence.h"
 #include "platform/gfx/Math.h"
 
 #include <array>
@@ -26,7 +26,7 @@ public:
     EffectRenderUnit& operator=(const EffectRenderUnit&) = delete;
 
     // With an animated texture the unit plays it (from the next draw on); without one it draws handle.
-    void Setup(Nuvor3D* context, float value1, float value2, const NuvorTextureSequence* animated,
+    void Setup(Nuvor3D* context, float value1, float value2, const TextureSequence* animated,
                const std::array<int, 2>& handle);
     // Queues the quad (kind 3) with the blend kind's draw mode.
     void Draw(int blendKind);

@@ -240,8 +240,8 @@ TEST(EffectRenderUnit, QuadsAndTrianglesReachTheBatch) {
     EXPECT_EQ(q.corners[2].colour, 0xFF00FF00u);
 
     // An 8-frame sequence runs once a second from the first draw.
-    NuvorTextureSequence sequence;
-    for (int i = 0; i < 8; ++i) sequence.frames.push_back({100 + i, i});
+    TextureSequence sequence;
+    for (int i = 0; i < 8; ++i) sequence.frames.push_back(ResHandle(uint32_t(100 + i), uint32_t(i)));
     unit.Setup(nullptr, 1.0f, 2.0f, &sequence, {7, 7});
     clock.Advance(3.0);
     unit.Draw(0);
