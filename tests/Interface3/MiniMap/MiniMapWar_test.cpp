@@ -37,7 +37,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -83,7 +85,7 @@ protected:
         root.WriteFile("world/4-0/4-0.statue", kit::PlacementFile(true, 1.0f, placed));
         kit::RecordFileBuilder npcs(NpcTableLayout());
         npcs.Add().Set("Type", 0x50002).Set("KoreanName", "Ferryman").Set("MapView", 1);
-        npcs.Add().Set("Type", 0x50003).Set("KoreanName", "Hidden").Set("MapView", 0);
+        npcs.Add().Set("Type", 0x50003).Set("KoreanName", "Hidden").Set("MapView", int64_t(0));
         npcs.WriteTo(root, "data/NPC.bin");
         ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/KavelClient").c_str()));
         scripts.LoadBinFilesAfter(root.Path() + "\\data");
