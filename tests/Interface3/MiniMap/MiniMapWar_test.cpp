@@ -382,6 +382,13 @@ TEST_F(MiniMapWar, CharactersWithAQuestGetTheQuestMarkerInTheSameFrame) {
     ASSERT_EQ(map->GetNpcMarkers().size(), 1u);
     EXPECT_TRUE(map->GetNpcMarkers()[0].hasQuest);
     EXPECT_EQ(childImage(map->GetNpcMarkers()[0].control), quest);
+
+    // A right click takes the marker under the cursor (and starts the walk there); elsewhere it is not taken.
+    const CUIControlBase* control = map->GetNpcMarkers()[0].control;
+    cursor.MoveTo(control->GetX() + 1, control->GetY() + 1);
+    EXPECT_TRUE(map->OnRButtonUp());
+    cursor.MoveTo(box->GetX() + 10, box->GetY() + 10);
+    EXPECT_FALSE(map->OnRButtonUp());
 }
 
 TEST_F(MiniMapWar, PartyImagesSkipTheLocalPlayerAndKeepTheirOrder) {
