@@ -266,13 +266,17 @@ void NetworkSeeds(const fs::path& dir) {
         std::snprintf(label, sizeof label, "chat-%04x", unsigned(op));
         Seed(dir, label, 0xFE, frames);
     }
-    // The statue notices of the occupation war: one statue, three at once with a count above three.
+    // The notices of the occupation war: one statue, three at once with a count above three, the
+    // guild's target and an attack alert with a blink below ten.
     {
-        std::vector<uint8_t> one, all;
+        std::vector<uint8_t> one, all, target, attack;
         le(one, 10, 4), le(one, 0, 4), le(one, 700, 4);
         le(all, 0, 1), le(all, 5, 1);
         for (uint32_t i = 0; i < 3; ++i) le(all, 10 + i, 4), le(all, 0, 4), le(all, 700 + i, 4);
-        for (const auto& [op, body] : {std::pair{uint16_t(0x2222), one}, std::pair{uint16_t(0x2223), all}}) {
+        le(target, 1, 1), le(target, 700, 4), le(target, 0x47C35000u, 4), le(target, 0, 4), le(target, 0x47C35000u, 4);
+        le(attack, 1, 4), le(attack, 10, 4), le(attack, 0, 4), le(attack, 5, 1);
+        for (const auto& [op, body] : {std::pair{uint16_t(0x2222), one}, std::pair{uint16_t(0x2223), all},
+                                       std::pair{uint16_t(0x2226), target}, std::pair{uint16_t(0x222A), attack}}) {
             std::vector<uint8_t> frames;
             PutFrame(frames, op, body);
             char label[32];

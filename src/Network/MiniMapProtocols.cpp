@@ -1,8 +1,12 @@
 #include "Network/MiniMapProtocols.h"
 
+#include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
+#include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+
+#include <cstring>
 
 namespace {
 
@@ -34,7 +38,40 @@ int Unflat_StatueOwners(CProtocolData* body) {
     return 0;
 }
 
+int Unflat_GuildTarget(CProtocolData* body) {
+    GuildTargetNotice notice;
+    uint32_t guild = 0;
+    uint32_t coordinates[3] = {};
+    if (body->ReadU8(&notice.area) != 0 || body->ReadU32(&guild) != 0) return 1;
+    for (uint32_t& word : coordinates)
+        if (body->ReadU32(&word) != 0) return 1;
+    notice.guildId = int32_t(guild);
+    std::memcpy(&notice.position.x, &coordinates[0], 4);
+    std::memcpy(&notice.position.y, &coordinates[1], 4);
+    std::memcpy(&notice.position.z, &coordinates[2], 4);
+    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) war->SetGuildPosition(notice.area, guild, notice.position);
+    if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->SetGuildTarget(&notice);
+    return 0;
+}
+
+int Unflat_StatueAttack(CProtocolData* body) {
+    AttackAlertNotice notice;
+    uint32_t words[3] = {};
+    for (uint32_t& word : words)
+        if (body->ReadU32(&word) != 0) return 1;
+    if (body->ReadU8(&notice.blink) != 0) return 1;
+    notice.area = int32_t(words[0]);
+    notice.statueId = int32_t(words[1]);
+    notice.value = int32_t(words[2]);
+    if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->OnAttackAlert(&notice);
+    hud::PlayUiSound("hb_attack.wav");
+    hud::ChatLine(hud::GameText(2137), 6);
+    return 0;
+}
+
 void RegisterMiniMapProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kStatueOwnerOpcode, Flat_Empty, Unflat_StatueOwner, kProtoFlagLink0);
     RegisterProtocolKind(core, kStatueOwnersOpcode, Flat_Empty, Unflat_StatueOwners, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGuildTargetOpcode, Flat_Empty, Unflat_GuildTarget, kProtoFlagLink0);
+    RegisterProtocolKind(core, kStatueAttackOpcode, Flat_Empty, Unflat_StatueAttack, kProtoFlagLink0);
 }

@@ -1,13 +1,20 @@
 #pragma once
-// The statue-ownership notices of the area-occupation war as the mini map takes them: one statue
-// (0x2222, 12 bytes) or up to three at once (0x2223, 38 bytes).
+// The area-occupation war's notices as the mini map takes them: statue owners, one (0x2222, 12
+// bytes) or up to three at once (0x2223, 38 bytes); the own guild's target (0x2226, 17 bytes); an
+// attack on a statue (0x222A, 13 bytes).
 #include "Network/Disposer.h"
 
 constexpr uint32_t kStatueOwnerOpcode = 0x2222;
 constexpr uint32_t kStatueOwnersOpcode = 0x2223;
+constexpr uint32_t kGuildTargetOpcode = 0x2226;
+constexpr uint32_t kStatueAttackOpcode = 0x222A;
 
 void RegisterMiniMapProtocols(CDisposer& core);
 // i32 statue id, i32 value, i32 owner guild id.
 int Unflat_StatueOwner(CProtocolData* body);
 // u8 flag, u8 count, three entries of 12 bytes as above.
 int Unflat_StatueOwners(CProtocolData* body);
+// u8 area, i32 guild id, f32 x, y, z: to the guild-war map, then the mini map.
+int Unflat_GuildTarget(CProtocolData* body);
+// i32 area, i32 statue id, i32 (unused), u8 blink: the mini map's alert, a sound and a chat line.
+int Unflat_StatueAttack(CProtocolData* body);

@@ -129,6 +129,8 @@ void GuildDataManager::OnGuildNamed(uint32_t guildId, const char* name) {
         if (player) player->SetGuildName(m_guildName);
         if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage((shown + GuildText(7542)).c_str(), 12);
     }
+    // Kept for every guild, so the mini map's statue labels find the name they asked for.
+    if (!shown.empty() && shown.size() <= kGuildNameMax) NoteGuild(guildId, shown.c_str());
     // The entities of that guild show its name; the player is the one entity of the client so far.
     if (!shown.empty() && shown.size() <= kGuildNameMax && player && player->GetGuildId() == guildId)
         player->SetGuildName(shown);

@@ -8,6 +8,9 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "PathFind/PathFindProtocols.h"
+#include "app/base/TamFileSystem.h"
+#include "platform/FileSystem.h"
+#include "platform/FileTree.h"
 #include "tables/FeatureTables.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
@@ -89,6 +92,7 @@ KavelMapManager::KavelMapManager() {
     m_markColors[kMarkCyan] = {0xFF00FFFFu, 0xFF00FFFFu};
     ApplySettings(Settings());
     CreateLayers();
+    ListMiniMapFolder();
     BuildQuarterTable();
     LoadRoomPictures();
     std::string dot = RootPath() + "\\bitmaps\\interface4\\MiniMap\\MiniMap_Auto_Dot.qtx";
@@ -134,6 +138,40 @@ void KavelMapManager::OnDeviceReset() {
     if (KavelMapManager* manager = GetInstance()) manager->CreateLayers();
 }
 
+void KavelMapManager::ListMiniMapFolder() {
+    m_folderNames.clear();
+    m_folderListed = false;
+    CTamFileSystem* files = CTamFileSystem::GetInstance();
+    if (files && files->IsPackMode()) {
+        TamArchiveSlot* slot = files->AcquireArchive("world\\minimap\\");
+        if (!slot) return;  // not packed under its own key: each name is asked
+        if (slot->archive) {
+            for (const TamDirEntry& entry : slot->archive->entries)
+                if (entry.size != -1) m_folderNames.insert(Lower(entry.name));
+            m_folderListed = true;
+        }
+        files->ReleaseArchive(slot);
+        return;
+    }
+    std::vector<plat::FolderEntry> entries;
+    if (!plat::ListFolder(plat::ResolvePath(RootPath() + kMiniMapFolder), entries)) {
+        m_folderListed = true;  // no folder: no pictures
+        return;
+    }
+    for (const plat::FolderEntry& entry : entries)
+        if (!entry.directory) m_folderNames.insert(Lower(entry.name));
+    m_folderListed = true;
+}
+
+bool KavelMapManager::HasMiniMapFile(const std::string& name) const {
+    return m_folderNames.count(Lower(name)) != 0;
+}
+
+ResHandle KavelMapManager::LoadMiniMapImage(const std::string& name) const {
+    if (m_folderListed && !HasMiniMapFile(name)) return ResHandle::Null();
+    return CUITextureMgr::GetTextureHandleIfFileExists(name, kMiniMapFolder);
+}
+
 void KavelMapManager::BuildQuarterTable() {
     std::string noImage = Lower(RootPath() + kMiniMapFolder + "MinimapNoImage.qtx");
     m_noImageTexture = CUITextureMgr::LoadTexture(noImage, CUITextureMgr::kTextureLoadKind);
@@ -158,7 +196,7 @@ bool KavelMapManager::LoadTileImages(int tx, int ty) {
         const int32_t key = QuarterKey(4 * tx + int(k & 3), 4 * ty - int(k / 4) + 3);
         auto at = m_tiles.find(key);
         if (at == m_tiles.end()) continue;
-        const ResHandle handle = CUITextureMgr::GetTextureHandleIfFileExists(name, kMiniMapFolder);
+        const ResHandle handle = LoadMiniMapImage(name);
         if (handle.IsNull()) continue;
         at->second.imageName = name;
         at->second.texture = handle;
@@ -171,7 +209,7 @@ void KavelMapManager::LoadRoomPictures() {
     m_selectedRoom = -1;
     const CMinimapRegistTable table(RootPath() + "\\data");
     for (const auto& [room, entry] : table.Entries()) {
-        const ResHandle handle = CUITextureMgr::GetTextureHandleIfFileExists(entry.texName, kMiniMapFolder);
+        const ResHandle handle = LoadMiniMapImage(entry.texName);
         if (handle.IsNull()) continue;
         m_roomPictures.try_emplace(room, RoomPictureRecord{handle, entry.left, entry.right, entry.top, entry.bottom});
     }

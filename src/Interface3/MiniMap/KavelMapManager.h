@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,9 +139,16 @@ public:
     bool GetPathFlag() const { return m_routeActive; }
     void SetPathFlag(bool on) { m_routeActive = on; }
 
+    // Whether "\World\MiniMap\" holds the file (names compare without regard to case).
+    bool HasMiniMapFile(const std::string& name) const;
+
 private:
     void BuildQuarterTable();
     void LoadRoomPictures();
+    // Lists the mini-map folder once: the quarter and room pictures are then looked up in memory
+    // rather than asked of the file system name by name.
+    void ListMiniMapFolder();
+    ResHandle LoadMiniMapImage(const std::string& name) const;
 
     std::map<int, CPosMarkColor> m_markColors;
     int m_selectedRoom = -1;
@@ -151,6 +159,8 @@ private:
     KavelTexHelper::CNuvorTextureNew* m_routeLayer = nullptr;  // never made; only released
     std::map<int32_t, QuarterRecord> m_tiles;
     std::map<int, RoomPictureRecord> m_roomPictures;
+    std::set<std::string> m_folderNames;  // lower-case
+    bool m_folderListed = false;          // false: ask the file system for each name
     std::string m_regionName;
     ResHandle m_noImageTexture;
     ResHandle m_autoDotTexture;

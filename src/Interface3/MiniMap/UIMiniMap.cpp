@@ -16,7 +16,12 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
+#include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
+#include "Network/EntityRequests.h"
+#include "platform/Clock.h"
+#include "utility/Angles.h"
 #include "PathFind/PathFindManager.h"
 #include "Skill/PartyMgr.h"
 #include "quest/QuestSystemManager.h"
@@ -52,7 +57,8 @@ constexpr int kSenseContent = 35, kWarMapContent = 106, kNoticeBarContent = 117,
               kPrisonContent = 196, kOldPrisonContent = 64, kMusicContent = 1;
 constexpr int kSkillSenseKind = 49, kItemSenseKind = 76;
 constexpr uint16_t kSenseSkill = 1088;
-constexpr int kGameTimeText = 2006106, kServerTimeTip = 2006107, kLocalTimeTip = 2006108, kMusicTitleText = 5611,
+// Named apart from the control index kGameTimeText (59), which would otherwise hide it.
+constexpr int kGameTimeTextId = 2006106, kServerTimeTip = 2006107, kLocalTimeTip = 2006108, kMusicTitleText = 5611,
               kNotPeaceText = 13024, kBaccaratQuestion = 13066;
 
 bool DeviceLost() { return g_pNuvorDevice && g_pNuvorDevice->IsDeviceLost(); }
@@ -77,6 +83,16 @@ bool UnderCursor(const CUIControlBase* control) {
 
 MainInterfaceClass* MainInterface() { return g_pGameDocFrame ? g_pGameDocFrame->GetMainInterface() : nullptr; }
 
+uint32_t OwnGuildId() { return g_pPlayerEntity ? g_pPlayerEntity->GetGuildId() : 0u; }
+bool IsAlliedGuild(uint32_t id) { return g_pGuildDataMgr && g_pGuildDataMgr->IsAllyGuild(id); }
+
+constexpr float kTargetReachedDistance = 500.0f;
+constexpr uint32_t kAlertLifeMs = 20000;
+constexpr int kEdgeArrowRadius = 36;
+constexpr int kGuildNameAskedText = 400029;
+// The condition bit of a player the mini map does not show among the allied guild members.
+constexpr uint32_t kHiddenFromMiniMap = 0x40;
+
 float Distance(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -100,8 +116,20 @@ MiniMapStatueInfoStruct::MiniMapStatueInfoStruct(const StatueInfo& statue, int m
         return;
     }
     // The flag pictures are templates of the guild-war map window; without them the statue has none.
-    if (!ui->FindWindowById(CUIMiniMap::kWarMapWindow))
-        NuvorException(10, "CUIWorldMap_GuildWar Create Not Yet!", "no function info", "Interface3\\UIMiniMapDefine", 78);
+    auto* war = dynamic_cast<CUIWorldMap_GuildWar*>(ui->FindWindowById(CUIMiniMap::kWarMapWindow));
+    if (!war) {
+        NuvorException(10, "CUIWorldMap_GuildWar Create Not Yet!", "no function info", "Interface3\\UIMiniMapDefine", 75);
+        return;
+    }
+    auto clone = [war](int index) -> CUIControlImage* {
+        const CUIControlImage* picture = war->GetFlagTemplate(index);
+        return picture ? new CUIControlImage(*picture) : nullptr;
+    };
+    m_ownGuildImage = clone(CUIWorldMap_GuildWar::kOwnFlag);
+    m_alliedGuildImage = clone(CUIWorldMap_GuildWar::kAlliedFlag);
+    m_noOwnerImage = clone(CUIWorldMap_GuildWar::kNoOwnerFlag);
+    m_otherGuildImage = clone(CUIWorldMap_GuildWar::kOtherFlag);
+    m_current = m_noOwnerImage;
 }
 
 MiniMapStatueInfoStruct::~MiniMapStatueInfoStruct() {
@@ -116,7 +144,10 @@ CUIControlBase* MiniMapStatueInfoStruct::GetControl() { return m_current; }
 void MiniMapStatueInfoStruct::SetOwnerGuild(int guildId) {
     if (guildId == m_ownerGuild) return;
     m_ownerGuild = guildId;
-    m_current = guildId != 0 ? m_otherGuildImage : m_noOwnerImage;
+    if (guildId == 0) m_current = m_noOwnerImage;
+    else if (uint32_t(guildId) == OwnGuildId()) m_current = m_ownGuildImage;
+    else if (IsAlliedGuild(uint32_t(guildId))) m_current = m_alliedGuildImage;
+    else m_current = m_otherGuildImage;
 }
 
 void MiniMapStatueInfoStruct::PlaceAt(int x, int y) {
@@ -414,13 +445,30 @@ bool CUIMiniMap::OnMouseMove() {
     return false;
 }
 
-std::string CUIMiniMap::StatueLabel(const MiniMapStatueInfoStruct& statue) const {
-    // Guild names are not kept by the client yet: a held statue shows its points alone.
+std::string CUIMiniMap::StatueLabel(const MiniMapStatueInfoStruct& statue) {
+    const int owner = statue.GetOwnerGuild();
+    const uint32_t g = uint32_t(owner);
+    const bool fighting = g_pPlayerEntity && g_pPlayerEntity->occupationWarPhase == 4;
+    const bool stranger = owner != 0 && g != OwnGuildId() && !IsAlliedGuild(g);
+    const int points = int(statue.GetStatue().minuteGetPoint);
     char text[160];
-    if (statue.GetOwnerGuild() == 0)
-        std::snprintf(text, sizeof text, "<%s - %d pt>", statue.GetStatue().name.c_str(), int(statue.GetStatue().minuteGetPoint));
-    else
-        std::snprintf(text, sizeof text, "< %d pt>", int(statue.GetStatue().minuteGetPoint));
+    if (fighting && stranger) {
+        std::snprintf(text, sizeof text, "< %d pt>", points);
+        return text;
+    }
+    std::string name;
+    if (owner == 0) {
+        name = statue.GetStatue().name;
+    } else if (g_pGuildDataMgr) {
+        if (const char* known = g_pGuildDataMgr->FindGuildName(g)) {
+            name = known;
+        } else if (!m_askedGuilds.count(g)) {
+            // Asked once; the name comes with the answer. A request that cannot go out says so.
+            if (SendGuildSummaryRequest(g) == 0) m_askedGuilds.insert(g);
+            else name = hud::GameText(kGuildNameAskedText);
+        }
+    }
+    std::snprintf(text, sizeof text, "<%s - %d pt>", name.c_str(), points);
     return text;
 }
 
@@ -457,9 +505,12 @@ void CUIMiniMap::Update(float dt) {
     if (g_pPlayerEntity) {
         const Vector3 p = PlayerPosition();
         if (std::fabs(p.x - m_lastPlayerPos.x) >= 0.0001f || std::fabs(p.y - m_lastPlayerPos.y) >= 0.0001f ||
-            std::fabs(p.z - m_lastPlayerPos.z) >= 0.0001f)
+            std::fabs(p.z - m_lastPlayerPos.z) >= 0.0001f) {
             m_lastPlayerPos = p;
+            UpdateGuildTargetDirection();
+        }
         ++m_frameCount;
+        RefreshAttackAlerts();
     }
 }
 
@@ -487,6 +538,7 @@ void CUIMiniMap::Show() {
         for (SenseMarker& marker : m_itemSense)
             if (marker.button && marker.button->IsVisible()) marker.button->Show();
         if (CUIControlBase* label = GetControl(kHoverLabel); label && label->IsVisible()) label->Show();
+        m_bobCounter = (m_bobCounter + 1) % 20;
     }
     const std::string region = KavelMapManager::GetRegionName();
     if (!region.empty())
@@ -515,6 +567,8 @@ void CUIMiniMap::Show() {
     }
     DrawGlow(kEventButton, m_eventAlpha, m_eventAlphaStep);
     DrawGlow(kMallButton, m_mallAlpha, m_mallAlphaStep);
+    DrawGuildTarget();
+    DrawAttackAlerts();
 }
 
 void CUIMiniMap::DrawGameTime() {
@@ -524,7 +578,7 @@ void CUIMiniMap::DrawGameTime() {
     int hour = 0, minute = 0;
     CServerTime::GetDateTimeParts(g_ServerTime.Now(), nullptr, nullptr, nullptr, &hour, &minute);
     char line[128] = {};
-    texts->FormatText(kGameTimeText, line, sizeof line, "%02d,%02d", hour, minute);
+    texts->FormatText(kGameTimeTextId, line, sizeof line, "%02d,%02d", hour, minute);
     m_gameTimeText = line;
     text->SetText(m_gameTimeText);
     DrawControl(text);
@@ -639,6 +693,7 @@ void CUIMiniMap::ClearStatueMarkers() {
 
 void CUIMiniMap::ResetStatueArea() {
     m_statueAreaLoaded = false;
+    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) war->HideGuildMarks();
     ClearStatueMarkers();
 }
 
@@ -696,21 +751,202 @@ void CUIMiniMap::ClearAllyMarkers() {
 }
 
 void CUIMiniMap::RebuildAllyMarkers() {
-    // Guild membership of other players is not kept by the client yet: the list stays empty.
-    if (!m_allyMarkers.empty()) ClearAllyMarkers();
+    if (!m_statueAreaLoaded) {
+        if (!m_allyMarkers.empty()) ClearAllyMarkers();
+        return;
+    }
+    if (!g_pSceneGraph || !g_pPlayerEntity || !g_pGuildDataMgr) return;
+    ClearAllyMarkers();
+    const uint32_t own = OwnGuildId();
+    for (const auto& [key, entity] : g_pSceneGraph->GetMap(SceneGraphClass::kMapPlayers).GetEntities()) {
+        auto* player = dynamic_cast<CPlayer*>(entity);
+        if (!player || player == g_pPlayerEntity) continue;
+        const uint32_t guild = player->GetGuildId();
+        int relation = 10;
+        if (guild == own) relation = 0;
+        else if (IsAlliedGuild(guild)) relation = 1;
+        if (relation > 1 || (player->conditionWord & kHiddenFromMiniMap) != 0) continue;
+        m_allyMarkers.push_back(AllyMarker{player->GetName(), player->position, relation, nullptr});
+    }
 }
 
 void CUIMiniMap::PlaceAllyMarkers() {
     if (!m_statueAreaLoaded) return;
+    CUIWorldMap_GuildWar* war = FindGuildWarMap();
     for (AllyMarker& ally : m_allyMarkers) {
-        if (!ally.button) ally.button = CloneButton(kNpcButton);
+        if (!ally.button) {
+            const CUIControlButton* templ =
+                war ? war->GetPositionButton(ally.relation == 0 ? CUIWorldMap_GuildWar::kOwnGuild
+                                                                : CUIWorldMap_GuildWar::kAlliedGuild)
+                    : nullptr;
+            ally.button = templ ? CUIControlButton::Clone(*templ) : CloneButton(kNpcButton);
+        }
         PlaceOnMap(ally.button, ally.position);
     }
 }
 
 void CUIMiniMap::UpdateWarMapMarks() {
-    for (CUIControlImage* mark : m_warMapMarks)
-        if (mark && !m_statueAreaLoaded) mark->SetVisible(false);
+    if (!m_statueAreaLoaded) {
+        for (CUIControlImage* mark : m_warMapMarks)
+            if (mark) mark->SetVisible(false);
+        return;
+    }
+    CUIWorldMap_GuildWar* war = FindGuildWarMap();
+    CUIControlBase* box = GetControl(kRenderBox);
+    if (!war) return;
+    for (int guild : {int(CUIWorldMap_GuildWar::kOwnGuild), int(CUIWorldMap_GuildWar::kAlliedGuild)}) {
+        CUIControlImage*& mark = m_warMapMarks[guild];
+        if (!mark)
+            if (const CUIControlImage* templ = war->GetMarkImage(guild)) mark = new CUIControlImage(*templ);
+        const CUIWorldMap_GuildWar::GuildPosition& at = war->GetGuildPosition(guild);
+        if (!mark || !at.shown) continue;
+        int px = 0, py = 0;
+        if (box && KavelMapManager::WorldToMiniMap(at.position, &px, &py)) {
+            mark->SetPosition(box->GetX() + px, box->GetY() + py);
+            mark->SetVisible(true);
+        } else {
+            mark->SetVisible(false);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- targets and alerts
+
+void CUIMiniMap::DirectionTowards(const Vector3& from, const Vector3& to, Vector3& dir, float& angle) {
+    Vector3 d(to.x - from.x, 0.0f, to.z - from.z);
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    if (length > 0.0f) d = Vector3(d.x / length, 0.0f, d.z / length);
+    dir = d;
+    angle = GetHeadingAngle(&dir);
+}
+
+void CUIMiniMap::SetGuildTarget(const GuildTargetNotice* notice) {
+    if (!notice || !g_pPlayerEntity || uint32_t(notice->guildId) == g_pPlayerEntity->key.id) return;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (regions && int(notice->area) == regions->GetOccupationWarAreaIndex(PlayerPosition())) {
+        const bool own = notice->guildId != 0 && uint32_t(notice->guildId) == OwnGuildId();
+        if (own && regions->IsInOccupationWarArea(notice->position)) {
+            m_guildTargetPos = notice->position;
+            m_guildTargetActive = true;
+        } else if (own) {
+            m_guildTargetActive = false;
+        }
+    }
+    m_lastPlayerPos = Vector3();
+    UpdateGuildTargetDirection();
+}
+
+void CUIMiniMap::UpdateGuildTargetDirection() {
+    if (!g_pPlayerEntity || !m_guildTargetActive) return;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const Vector3 p = PlayerPosition();
+    if (regions && regions->IsInOccupationWarArea(m_guildTargetPos) && regions->IsInOccupationWarArea(p) &&
+        Distance(p, m_guildTargetPos) >= kTargetReachedDistance)
+        DirectionTowards(p, m_guildTargetPos, m_guildTargetDir, m_guildTargetAngle);
+    else
+        m_guildTargetActive = false;
+}
+
+void CUIMiniMap::DrawEdgeArrow(int arrow, int mark, const Vector3& dir, float angle) {
+    CUIControlBase* a = GetControl(arrow);
+    CUIControlBase* m = GetControl(mark);
+    auto* arrowImage = dynamic_cast<CUIControlImage*>(a);
+    auto* markImage = m ? dynamic_cast<CUIControlImage*>(m->GetChild(0)) : nullptr;
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    if (!arrowImage || !markImage || !textures || !batcher) return;
+    gfx::Texture* arrowTexture = textures->GetImageTexture(arrowImage->GetImageId());
+    gfx::Texture* markTexture = textures->GetImageTexture(markImage->GetImageId());
+    if (!arrowTexture || !markTexture) return;
+    const int aw = int(arrowTexture->Width()), ah = int(arrowTexture->Height());
+    batcher->DrawTextureRectColor(arrowTexture, gfx::Rect{0, 0, aw, ah}, float(a->GetX()), float(a->GetY()), 2,
+                                  0xFFFFFFFFu, angle, 1.0f);
+    Vector3 n = dir;
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (length > 0.0f) n = Vector3(n.x / length, n.y / length, n.z / length);
+    const int pw = int(markTexture->Width()), ph = int(markTexture->Height());
+    const int x = int(n.x * float(kEdgeArrowRadius)) + a->GetX() + a->GetWidth() / 2 - pw / 2;
+    const int y = a->GetY() + a->GetHeight() / 2 - ph / 2 - int(n.z * float(kEdgeArrowRadius));
+    batcher->DrawTextureRectColor(markTexture, gfx::Rect{0, 0, pw, ph}, float(x), float(y), 2, 0xFFFFFFFFu, angle, 1.0f);
+}
+
+void CUIMiniMap::DrawGuildTarget() {
+    CUIControlBase* box = GetControl(kRenderBox);
+    if (!m_guildTargetActive || !box) return;
+    int px = 0, py = 0;
+    if (!KavelMapManager::WorldToMiniMap(m_guildTargetPos, &px, &py)) {
+        DrawEdgeArrow(kGuildArrow, kGuildMarkButton, m_guildTargetDir, m_guildTargetAngle);
+        return;
+    }
+    gfx::Texture* picture = CUITextureMgr::TextureOfHandle(m_targetArrowImage);
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    if (!picture || !batcher) return;
+    const int w = int(picture->Width()), h = int(picture->Height());
+    // Bobs one pixel down for ten of every twenty drawings.
+    const float y = float(int(float(box->GetY() + py) - (float(h) * 2.0f / 3.0f - float(m_bobCounter / 10))));
+    batcher->DrawTextureRectColor(picture, gfx::Rect{0, 0, w, h}, float(box->GetX() + px - w / 2), y, 2, 0xFFFFFFFFu,
+                                  0.0f, 0.5f);
+}
+
+void CUIMiniMap::OnAttackAlert(const AttackAlertNotice* notice) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (!notice || !g_pPlayerEntity || !regions || notice->area != regions->GetOccupationWarAreaIndex(PlayerPosition()))
+        return;
+    AttackAlert& alert = m_attackAlerts[notice->statueId];  // a new one starts with no position
+    alert.area = notice->area;
+    alert.blink = notice->blink;
+    alert.time = plat::TickCount();
+    m_lastPlayerPos = Vector3();
+    RefreshAttackAlerts();
+}
+
+void CUIMiniMap::RefreshAttackAlerts() {
+    if (m_attackAlerts.empty() || !g_pPlayerEntity) return;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const Vector3 p = PlayerPosition();
+    const int area = regions ? regions->GetOccupationWarAreaIndex(p) : 0;
+    std::erase_if(m_attackAlerts, [area](const auto& entry) { return entry.second.area != area; });
+    if (m_attackAlerts.empty()) return;
+    CStatueInfoManager* statueManager = CStatueInfoManager::GetInstance();
+    const std::vector<StatueInfo> statues = statueManager ? statueManager->GetStatueList(area) : std::vector<StatueInfo>();
+    const uint32_t now = plat::TickCount();
+    for (auto it = m_attackAlerts.begin(); it != m_attackAlerts.end();) {
+        AttackAlert& alert = it->second;
+        const StatueInfo* statue = nullptr;
+        for (const StatueInfo& candidate : statues)
+            if (int32_t(candidate.id) == it->first) statue = &candidate;
+        // The tick wraps like the system's: the age is an unsigned difference.
+        if (now - alert.time >= kAlertLifeMs || !statue) {
+            it = m_attackAlerts.erase(it);
+            continue;
+        }
+        alert.position = statue->position;
+        if (Distance(p, alert.position) < kTargetReachedDistance) {
+            it = m_attackAlerts.erase(it);
+            continue;
+        }
+        DirectionTowards(p, alert.position, alert.dir, alert.angle);
+        ++it;
+    }
+}
+
+void CUIMiniMap::DrawAttackAlerts() {
+    if (!g_pPlayerEntity || !GetControl(kRenderBox) || !CUITextureMgr::TextureOfHandle(m_targetArrowImage)) return;
+    for (auto it = m_attackAlerts.begin(); it != m_attackAlerts.end();) {
+        const AttackAlert& alert = it->second;
+        // Blinks every blink / 10 frames; a blink below 10 would divide by zero: such an alert is drawn steadily.
+        const int period = alert.blink / 10;
+        if (period > 0 && m_frameCount % period == 0) {
+            ++it;
+            continue;
+        }
+        if (KavelMapManager::WorldToMiniMap(alert.position, nullptr, nullptr)) {
+            it = m_attackAlerts.erase(it);  // the statue is in sight
+            continue;
+        }
+        DrawEdgeArrow(kAlertArrow, kAlertMarkButton, alert.dir, alert.angle);
+        ++it;
+    }
 }
 
 void CUIMiniMap::AddSenseMarker(std::vector<SenseMarker>& list, const EntityKey* key, bool item) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,20 @@ private:
 };
 
 }  // namespace KavelMiniMap
+
+// The own guild's target in the area-occupation war (0x2226): area, guild and world position.
+struct GuildTargetNotice {
+    uint8_t area = 0;
+    int32_t guildId = 0;
+    Vector3 position;
+};
+// An attack on a statue of the war (0x222A); blink sets how often its arrow flashes.
+struct AttackAlertNotice {
+    int32_t area = 0;
+    int32_t statueId = 0;
+    int32_t value = 0;
+    uint8_t blink = 0;
+};
 
 // An ownership notice of a statue (0x2222): statue id, a second word, the owner guild.
 struct StatueOwnerNotice {
@@ -167,6 +182,31 @@ public:
     bool UpdateItemSenseRange();
     int GetSkillSenseRange() const;
 
+    // ---- targets, alerts and their direction arrows ----
+    struct AttackAlert {
+        int area = 0;
+        uint8_t blink = 0;
+        uint32_t time = 0;  // millisecond tick of the last notice
+        Vector3 position;
+        Vector3 dir;
+        float angle = 0.0f;
+    };
+    void SetGuildTarget(const GuildTargetNotice* notice);
+    void UpdateGuildTargetDirection();
+    void DrawGuildTarget();
+    void OnAttackAlert(const AttackAlertNotice* notice);
+    void RefreshAttackAlerts();
+    void DrawAttackAlerts();
+    bool IsGuildTargetActive() const { return m_guildTargetActive; }
+    const Vector3& GetGuildTargetDir() const { return m_guildTargetDir; }
+    float GetGuildTargetAngle() const { return m_guildTargetAngle; }
+    const std::map<int, AttackAlert>& GetAttackAlerts() const { return m_attackAlerts; }
+    // The horizontal unit direction from the player towards a point and its heading angle.
+    static void DirectionTowards(const Vector3& from, const Vector3& to, Vector3& dir, float& angle);
+    size_t GetAllyMarkerCount() const { return m_allyMarkers.size(); }
+    // The hover label's text for a statue.
+    std::string StatueLabel(const KavelMiniMap::MiniMapStatueInfoStruct& statue);
+
     // The map index of a world position: the region's world-map index, replaced by the room's map
     // index; false when neither record exists.
     static bool MapIndexAt(const Vector3& position, int& index);
@@ -204,7 +244,9 @@ private:
     void RemoveSenseMarker(std::vector<SenseMarker>& list, const EntityKey* key);
     void DrawGameTime();
     void DrawGlow(int index, int& alpha, int& direction);
-    std::string StatueLabel(const KavelMiniMap::MiniMapStatueInfoStruct& statue) const;
+    // The picture of arrow control A turned by angle at its layout place, with M's picture on a
+    // circle of 36 pixels around A's centre in the direction dir.
+    void DrawEdgeArrow(int arrow, int mark, const Vector3& dir, float angle);
 
     CUIMgr* m_manager;
     std::map<std::string, int> m_names;
@@ -228,6 +270,13 @@ private:
     int m_eventAlpha = 0, m_eventAlphaStep = 10;
     int m_mallAlpha = 0, m_mallAlphaStep = 10;
     std::string m_gameTimeText;
+    bool m_guildTargetActive = false;
+    Vector3 m_guildTargetPos;
+    Vector3 m_guildTargetDir;
+    float m_guildTargetAngle = 0.0f;
+    std::map<int, AttackAlert> m_attackAlerts;
+    int m_bobCounter = 0;
+    std::set<uint32_t> m_askedGuilds;  // guilds whose name was asked of the server
 };
 
 // The one mini map of the window manager, when it exists.

@@ -40,7 +40,7 @@ protected:
         const std::string quarter = kit::TargaQtxFile({128, 128, 32, false, false, 0, Green});
         root.WriteFile("World/MiniMap/MiniMap_0-0-5.qtx", quarter);
         root.WriteFile("World/MiniMap/MiniMap_1-2-0.qtx", quarter);
-        root.WriteFile("World/MiniMap/MiniMap_1-2-15.qtx", quarter);
+        root.WriteFile("World/MiniMap/MINIMAP_1-2-15.QTX", quarter);  // names compare without case
         root.WriteFile("World/MiniMap/MinimapNoImage.qtx", kit::TargaQtxFile({128, 128, 32, false, false, 0, Grey}));
         root.WriteFile("World/MiniMap/room7.qtx", kit::TargaQtxFile({64, 64, 32, false, false, 0, Green}));
         kit::LeBytes rooms(72 * 5);
@@ -78,6 +78,12 @@ TEST_F(MapManagerTest, QuarterTableTileImagesAndRoomPictures) {
     EXPECT_EQ(map.FindQuarter(1, 2)->left, 65536.0f);
     EXPECT_EQ(map.FindQuarter(1, 2)->top, 3 * 65536.0f);
     EXPECT_TRUE(map.LoadTileImages(40, 40));
+    // The folder was listed once when the manager was made: a picture laid down later is not asked for.
+    root.WriteFile("World/MiniMap/MiniMap_1-2-1.qtx", kit::TargaQtxFile({128, 128, 32, false, false, 0, Green}));
+    EXPECT_TRUE(map.LoadTileImages(1, 2));
+    EXPECT_FALSE(map.FindQuarter(5, 11)->loaded);
+    EXPECT_TRUE(map.HasMiniMapFile("minimap_1-2-0.QTX"));
+    EXPECT_FALSE(map.HasMiniMapFile("MiniMap_1-2-1.qtx"));
 
     // Room 7 keeps its first row; the "..\" name, the empty rectangle and the missing file are out.
     EXPECT_EQ(map.GetRoomPictureCount(), 1u);
@@ -191,6 +197,28 @@ TEST_F(MapManagerTest, MarksPulseAndExpireAndTheCutClearsOnlyBeyondTheCircle) {
     EXPECT_EQ(Pixel(tiles, int(src.left), int(src.top)), 0u);             // a corner of the square
     EXPECT_EQ(Pixel(tiles, 450, 300), 0xFF000000u);  // beyond the square and the circle's quarters
     EXPECT_EQ(Pixel(tiles, 202, 330), 0xFF404040u);  // the quarter to the south has no image
+}
+
+TEST_F(MapManagerTest, TheCutClearsOnlyTheSquaresPixelsBeyondTheZoomedRadius) {
+    KavelMapManager& map = Make();
+    KavelTexHelper::CNuvorTextureNew* layer = map.GetPictureLayer();
+    ASSERT_NE(layer, nullptr);
+    const FloatRect square{36, 164, 36, 164};
+    const struct {
+        int zoomIns;
+        int kept, cleared;  // columns of row 98, measured from (98.5, 98.5)
+    } cases[] = {{0, 162, 163}, {5, 130, 131}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoomIns);
+        for (int i = 0; i < c.zoomIns; ++i) KavelMapManager::ZoomIn();
+        ASSERT_TRUE(layer->Fill(255, 255, 255, 255));
+        map.CutToCircle(100, 100, layer, square);
+        EXPECT_EQ(Pixel(layer, c.kept, 98), 0xFFFFFFFFu);
+        EXPECT_EQ(Pixel(layer, c.cleared, 98), 0u);
+        EXPECT_EQ(Pixel(layer, 98, 98), 0xFFFFFFFFu);
+        EXPECT_EQ(Pixel(layer, 164, 98), 0xFFFFFFFFu);  // beyond the square: kept
+        EXPECT_EQ(Pixel(layer, 200, 200), 0xFFFFFFFFu);
+    }
 }
 
 TEST_F(MapManagerTest, LayersGoWithTheDeviceAndComeBack) {

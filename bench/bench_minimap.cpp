@@ -1,0 +1,74 @@
+// One frame of the mini map's picture: the 25 quarter images around the player copied into the
+// 512 x 512 layer, the marks pulsed into their layer and the round cut, against one plain copy of
+// a 512 x 512 layer into another.
+#include "Interface3/MiniMap/KavelMapManager.h"
+
+#include "support/EngineTestKit.h"
+#include "support/TestKit.h"
+#include "support/TextureFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using KavelMiniMap::KavelMapManager;
+
+uint32_t Tile(uint32_t x, uint32_t y, uint32_t) { return 0xFF000000u | (x * 2) << 16 | (y * 2) << 8 | 0x40; }
+
+struct Setup {
+    kit::TempDataRoot root;
+    kit::RecordingEngine engine;
+    KavelMapManager* manager = nullptr;
+    float player[3] = {3 * 262144.0f + 100000.0f, 0.0f, 3 * 262144.0f + 100000.0f};
+
+    Setup() {
+        const std::string quarter = kit::TargaQtxFile({128, 128, 32, false, false, 0, Tile});
+        // Tile (3, 3) and its neighbours: every quarter the 5 x 5 block around the player can ask for.
+        for (int tx = 2; tx <= 4; ++tx)
+            for (int ty = 2; ty <= 4; ++ty)
+                for (int k = 0; k < 16; ++k) {
+                    char name[64];
+                    std::snprintf(name, sizeof name, "World/MiniMap/MiniMap_%d-%d-%d.qtx", tx, ty, k);
+                    root.WriteFile(name, quarter);
+                }
+        root.WriteFile("World/MiniMap/MinimapNoImage.qtx", quarter);
+        engine.Start(nullptr, (root.Path() + "/KavelClient").c_str());
+        manager = new KavelMapManager();
+        const Vector3 at(player[0], 0.0f, player[2]);
+        for (int i = 0; i < 4; ++i)
+            manager->AddPositionMark(KavelMiniMap::kMarkBlue, Vector3(at.x + 4000.0f * float(i), 0, at.z), "", 0.0f);
+        KavelMapManager::Update(player, 0.0f);  // every picture loaded once
+    }
+};
+
+Setup& Shared() {
+    static Setup* setup = new Setup();
+    return *setup;
+}
+
+void BM_MiniMapFrame(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state) {
+        KavelMapManager::Update(s.player, 0.016f);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MiniMapFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainLayerCopy(benchmark::State& state) {
+    std::vector<uint32_t> from(512 * 512, 0xFF204060u), to(512 * 512);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainLayerCopy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
