@@ -4,6 +4,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
+#include "Interface/GameKeyboard.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
@@ -13,6 +14,7 @@
 #include "Interface3/Inventory/ItemExplain.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Inventory/ItemSocketExplain.h"
+#include "Interface3/Inventory/PetExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
 #include "Text/FontClass.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr int kTransferContent = 97;
 constexpr int kFourthBagContent = 37;
 constexpr int kInfoBoxWindow = 87;
+constexpr int kNpcShopWindow = 36;
+constexpr int kPetTooltipContent = 47;
 constexpr int kCostumeSocketKinds[] = {85, 88, 96, 109, 117};
 
 bool ContentOn(int content) {
@@ -298,8 +302,10 @@ bool CInven::OnLButtonUp() {
 
 bool CInven::OnLButtonDblClk() {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
-    for (CUIControlButton* cell : m_cells)
-        if (cell && cell->OnLButtonDblClk()) {
+    NuvorItemSlotManager* slots = CItemInventory::Slots();
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        if (m_cells[i] && m_cells[i]->OnLButtonDblClk()) {
+            if (NuvorItem* item = slots ? slots->GetItem(CurrentInventory(), int(i)) : nullptr) slots->UseItem(item);
             if (mouse) mouse->interfaceTookClick = 1;
             break;
         }
@@ -365,6 +371,18 @@ bool CInven::OnRButtonUp() {
     if (!item || !ui) return false;
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     const int kind = item->GetAttribute(0);
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    GameKeyboardClass* keyboard = GetGameKeyboard();
+    const CItemScript* script = item->GetScript();
+    if (keyboard && keyboard->IsShiftHeld() && script && !item->inUse && mouse) {
+        // Shift and a right click: the item goes to the NPC shop as if dropped on its goods page.
+        if (!script->pickupSound.empty()) PlayUiSound(script->pickupSound.c_str());
+        mouse->SetPickedItem(item);
+        mouse->SetSourceContainer(inventory);
+        mouse->SetSourceSlot(slot);
+        if (CUIBase* shop = ui->FindWindowById(kNpcShopWindow)) shop->OnLButtonUp();
+        return true;
+    }
     const bool socketed = items && (items->GetMaxSocketCount(kind, item->GetId().type) > 0 || item->GetOption(75) != 0);
     if (socketed) {
         bool costume = false;
@@ -390,6 +408,11 @@ bool CInven::OnRButtonUp() {
         PlayUiSound("openwindow.wav");
         ui->OpenWindow(CItemExplain::kWindowId, 0);
     }
+    if (ContentOn(kPetTooltipContent))
+        if (auto* pet = dynamic_cast<CPetExplain*>(ui->FindWindowById(CPetExplain::kWindowId))) {
+            pet->SetItem(inventory, slot);
+            if (pet->HasPet()) ui->OpenWindow(CPetExplain::kWindowId, 0);
+        }
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CItemScript;
 class CMoneyExplain;
@@ -40,6 +42,16 @@ struct ExplainedItem {
 
 // Gives the nine frame pieces (image items 0-8 of the window's layout) to a description frame.
 void SetFramePieces(CUIBase& window, CUIFlexibleSizeWindow& frame);
+
+// The reinforcement step of an item with its bonus attribute and value; false (0, -1, 0) without a
+// reinforcement record or a step in 1..30.
+bool GetReinforceBonus(const NuvorItem* item, int* level, int* bonusAttribute, int* value);
+// The palette colours of the option lines (window 44 green, booster lines 46) by the shared table of
+// option kinds; the socket windows add kinds 70-72. Returns the lines as (text, colour) pairs.
+void AppendOptionLines(std::vector<std::pair<std::string, int>>& out, int kind, int value, int colour, bool socketRows);
+// The class line of an item kind for the local player: text and colour; false for a kind without a
+// class list.
+bool BuildClassLine(const NuvorItem& item, const CItemScript& script, std::string& line, int& colour);
 
 class CItemExplain : public CUIBase {
 public:
@@ -85,6 +97,13 @@ private:
     bool RequiredStats(const NuvorItem& item, const CItemScript& script);
     bool EquipLevelLine(const NuvorItem& item, const CItemScript& script);
     bool UseLevelLine(const NuvorItem& item, const CItemScript& script);
+    bool PetLines(const NuvorItem& item, const CItemScript& script);
+    bool ClassLine(const NuvorItem& item, const CItemScript& script);
+    bool AreaLine(const NuvorItem& item, const CItemScript& script);
+    bool CollectLines(const NuvorItem& item, const CItemScript& script);
+    bool RangeOptionLines(const NuvorItem& item, const CItemScript& script);
+    bool CategoryValueLines(const NuvorItem& item, const CItemScript& script);
+    bool AttributeLines(const NuvorItem& item, const CItemScript& script);
     bool CollectGradeLine(const NuvorItem& item, const CItemScript& script);
     bool CodeLine(const NuvorItem& item, const CItemScript& script);
     bool BoundLine(const NuvorItem& item, const CItemScript& script);

@@ -1,11 +1,14 @@
 #include "Interface3/Inventory/ItemInventory.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/CursorManagerClass.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/UINewGuildSendMoney.h"
+#include "app/ContentsManager.h"
 #include "Interface3/Inventory/Inven.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -18,6 +21,7 @@
 #include "tables/TextMgr.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -26,6 +30,7 @@ constexpr int kNpcShopWindow = 36;
 constexpr int kInfoBoxSocketLock = 0x2311;
 constexpr int kMoneyWordsSuffixText = 205;
 constexpr int kDestroyBoxKind = 9;
+constexpr int kGuildTransferContent = 97;
 
 const char* Text(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
@@ -123,7 +128,10 @@ bool CItemInventory::BlockingBoxOpen() const {
                        [boxes](int kind) { return boxes->HasBoxOfKind(kind); });
 }
 
+bool CItemInventory::SendMoneyWindowActive() const { return m_sendMoney && m_sendMoney->IsActive(); }
+
 int CItemInventory::ChildPrecedence(bool withCountInput, bool (CUIBase::*handler)()) {
+    if (SendMoneyWindowActive()) return (m_sendMoney->*handler)() ? 1 : 0;
     if (withCountInput && m_countInput) return (m_countInput->*handler)() ? 1 : 0;
     return -1;
 }
@@ -143,22 +151,42 @@ bool CItemInventory::OnLButtonDblClk() {
 
 bool CItemInventory::OnMouseMove() {
     SetHoverItem(kNone, kNone);
+    if (SendMoneyWindowActive()) return m_sendMoney->OnMouseMove();
     if (m_countInput) m_countInput->OnMouseMove();
     if (m_current) m_current->OnMouseMove();
     return HitTest();
 }
 
-bool CItemInventory::OnRButtonDown() { return m_current && m_current->OnRButtonDown(); }
-bool CItemInventory::OnRButtonUp() { return m_current && m_current->OnRButtonUp(); }
+bool CItemInventory::OnRButtonDown() {
+    if (const int answer = ChildPrecedence(false, &CUIBase::OnRButtonDown); answer >= 0) return answer != 0;
+    return m_current && m_current->OnRButtonDown();
+}
+bool CItemInventory::OnRButtonUp() {
+    if (const int answer = ChildPrecedence(false, &CUIBase::OnRButtonUp); answer >= 0) return answer != 0;
+    return m_current && m_current->OnRButtonUp();
+}
 
 bool CItemInventory::OnLButtonUp() {
     SetHoverItem(kNone, kNone);
     if (BlockingBoxOpen()) return false;
-    if (m_countInput) return m_countInput->OnLButtonUp();
-    return m_current && m_current->OnLButtonUp();
+    if (const int answer = ChildPrecedence(true, &CUIBase::OnLButtonUp); answer >= 0) return answer != 0;
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    CUIBase* shop = m_manager ? m_manager->FindWindowById(kNpcShopWindow) : nullptr;
+    if (mouse && mouse->IsKind(CMouseHandler::kShopItem) && shop && m_manager->IsWindowOpen(kNpcShopWindow)) {
+        // The shop's goods page takes its goods back.
+        shop->OnLButtonUp();
+        mouse->Clear();
+        if (CursorManagerClass* cursor = CursorManagerClass::GetInstance()) cursor->SetCursorKind(1);
+        return true;
+    }
+    const bool taken = m_current && m_current->OnLButtonUp();
+    TakeCarriedFromContainers();
+    SellCarriedToShop();
+    return taken;
 }
 
 bool CItemInventory::HitTest() {
+    if (SendMoneyWindowActive() && m_sendMoney->HitTest()) return true;
     if (m_countInput && m_countInput->HitTest()) return true;
     if (m_current && m_current->HitTest()) return true;
     return IsMouseInRect();
@@ -196,6 +224,10 @@ void CItemInventory::SetRect(int x, int y, int width, int height) {
 }
 
 void CItemInventory::Update(float seconds) {
+    if (SendMoneyWindowActive()) {
+        m_sendMoney->Update(seconds);
+        return;
+    }
     HandleConfirmResult();
     if (m_countInput) {
         m_countInput->Update(seconds);
@@ -209,6 +241,7 @@ void CItemInventory::Update(float seconds) {
 void CItemInventory::Show() {
     if (m_current) m_current->Show();
     if (m_countInput) m_countInput->Show();
+    if (SendMoneyWindowActive()) m_sendMoney->Show();
     NuvorItemSlotManager* slots = Slots();
     NuvorItem* hovered = slots && m_hoverInventory != kNone ? slots->GetItem(m_hoverInventory, m_hoverSlot) : nullptr;
     NuvorItemManager* items = NuvorItemManager::GetInstance();
@@ -247,6 +280,11 @@ void CItemInventory::AskDestroyItem(NuvorItem* item) {
 }
 
 void CItemInventory::CancelConfirm() {
+    if (m_sendMoney) {
+        if (m_sendMoney->IsActive()) m_sendMoney->Deactivate();
+        delete m_sendMoney;
+        m_sendMoney = nullptr;
+    }
     if (m_confirmBox)
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBox(m_confirmBox);
     m_confirmBox = nullptr;
@@ -276,4 +314,38 @@ void CItemInventory::ShowMoneyTip() {
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);
     m_moneyExplain->ShowAmountTip(cx, cy, uint64_t(status->money), Text(kMoneyWordsSuffixText));
+}
+
+// ---- guild money transfer ----
+
+bool CItemInventory::OpenSendMoneyWindow(int x, int y) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!g_pPlayerEntity || !m_manager || !contents || !contents->IsContentEnabled(kGuildTransferContent)) return false;
+    if (!m_sendMoney) {
+        m_sendMoney = new CUINewGuildSendMoney(this);
+        if (!m_sendMoney->IsOpenable()) {
+            delete m_sendMoney;
+            m_sendMoney = nullptr;
+            return false;
+        }
+    }
+    if (m_sendMoney->IsActive()) m_sendMoney->Deactivate();
+    m_sendMoney->SetPosition(x - m_sendMoney->GetWidth(), y - m_sendMoney->GetHeight());
+    m_sendMoney->Activate();
+    return true;
+}
+
+void CItemInventory::SendMoneyResult(int error, int64_t money) {
+    CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
+    if (!status || !m_sendMoney) return;
+    if (error != 0) {
+        Post(Text(90003), 6);
+    } else {
+        char line[64];
+        std::snprintf(line, sizeof line, "%lld", static_cast<long long>(m_sendMoney->GetPendingAmount()));
+        Post(std::string(line) + Text(90004), 6);
+        status->money = money;
+    }
+    m_sendMoney->ClearPendingAmount();
+    m_sendMoney->Deactivate();
 }

@@ -15,6 +15,7 @@ class CUIControlBase;
 class CUIItemCountInput;
 class CUIMgr;
 class CUIMsgBox;
+class CUINewGuildSendMoney;
 class NuvorItem;
 class NuvorItemSlotManager;
 
@@ -82,6 +83,8 @@ public:
     // Requests for the carried item through the slot manager.
     void RequestMoveCarried(int inventory, int slot);
     void RequestSwapCarried(int slot);
+    void RequestEquipCarried(int equipSlot);
+    void RequestUnequip(int equipSlot, int inventory, int slot);
     void RequestSplit(int count);
     void RequestMerge(int count);
 
@@ -100,10 +103,18 @@ public:
     CUIMsgBox* GetConfirmBox() const { return m_confirmBox; }
     // The player's money in words at the cursor while the cursor is over this window.
     void ShowMoneyTip();
+    // The guild money transfer window, opened with its lower right corner at (x, y).
+    bool OpenSendMoneyWindow(int x, int y);
+    // The answer of the transfer: an error code and the player's new money.
+    void SendMoneyResult(int error, int64_t money);
+    CUINewGuildSendMoney* GetSendMoneyWindow() const { return m_sendMoney; }
 
     // One item of the player's inventories at its 32 x 32 cell.
     void DrawItemCell(NuvorItem* item, int x, int y);
     void DrawKindCooldown(NuvorItem* item, int x, int y);
+    void DrawSharedCooldown(NuvorItem* item, int x, int y);
+    void DrawGroupCooldown(NuvorItem* item, int x, int y);
+    void DrawCountdownCooldown(NuvorItem* item, int x, int y);
     void DrawItemUseCooldown(NuvorItem* item, int x, int y);
     void DrawServerKindCooldown(NuvorItem* item, int x, int y);
     void DrawKind162Mark(NuvorItem* item, int x, int y);
@@ -119,6 +130,11 @@ private:
     bool BlockingBoxOpen() const;
     // The answer of the private children that come before the body; -1 when none answered.
     int ChildPrecedence(bool withCountInput, bool (CUIBase::*handler)());
+    bool SendMoneyWindowActive() const;
+    // What the cursor carries from other windows after the body had the release.
+    void TakeCarriedFromContainers();
+    // Shift and the force-attack key on a carried inventory item while the NPC shop is open: sell it.
+    void SellCarriedToShop();
     void HandleCountInput(bool& frameGoesOn);
     void HandleConfirmResult();
     void ReleaseBusyMarks();
@@ -139,4 +155,5 @@ private:
     CUIMsgBox* m_confirmBox = nullptr;
     uint32_t m_destroyItemId = 0;
     CMoneyExplain* m_moneyExplain = nullptr;
+    CUINewGuildSendMoney* m_sendMoney = nullptr;
 };
