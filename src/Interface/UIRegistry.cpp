@@ -73,7 +73,6 @@
 #include "Interface3/Guild/UIObserverGuildWarMgr.h"
 #include "Interface3/Guild/UIObserverGuildWarState.h"
 #include "Interface3/Guild/UIObserver_GuildWar_CurState.h"
-#include "Interface3/Inventory/CostumeItemSocketExplain.h"
 #include "Interface3/Inventory/DownEnchantMgr.h"
 #include "Interface3/Inventory/ItemExplain.h"
 #include "Interface3/Inventory/ItemInventory.h"

@@ -10,7 +10,6 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Inventory/CostumeItemSocketExplain.h"
 #include "Interface3/Inventory/ItemExplain.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Inventory/ItemSocketExplain.h"

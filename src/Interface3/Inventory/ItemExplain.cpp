@@ -19,6 +19,7 @@
 #include "app/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -27,7 +28,9 @@
 #include "tables/ReinforceMgr.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -219,10 +222,23 @@ void SetFramePieces(CUIBase& window, CUIFlexibleSizeWindow& frame) {
     frame.SetPieces(pieces);
 }
 
-CItemExplain::CItemExplain(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+CItemExplain::CItemExplain(CUIMgr* manager)
+    : CItemExplain(manager, kWindowId, "Explain_Window.ui", kControlCount, kList, kGrowthButton, kIconPlace, kNameText,
+                   kTitleBar, kCloseButton) {}
+
+CItemExplain::CItemExplain(CUIMgr* manager, int windowId, const char* layout, int controlCount, int listControl,
+                           int growthControl, int iconControl, int nameControl, int titleControl, int closeControl)
+    : CUIBase(windowId),
+      m_manager(manager),
+      m_listControl(listControl),
+      m_growthControl(growthControl),
+      m_iconControl(iconControl),
+      m_nameControl(nameControl),
+      m_titleControl(titleControl),
+      m_closeControl(closeControl) {
     m_money = std::make_unique<CMoneyExplain>();
-    LoadLayout("Explain_Window.ui");
-    if (!IsLaidOut() || GetControlCount() != size_t(kControlCount)) {
+    LoadLayout(layout);
+    if (!IsLaidOut() || GetControlCount() != size_t(controlCount)) {
         SetOpenable(false);
         return;
     }
@@ -242,7 +258,7 @@ CItemExplain::CItemExplain(CUIMgr* manager) : CUIBase(kWindowId), m_manager(mana
 
 CItemExplain::~CItemExplain() = default;
 
-CUIControlListBox* CItemExplain::GetList() const { return dynamic_cast<CUIControlListBox*>(GetControl(kList)); }
+CUIControlListBox* CItemExplain::GetList() const { return dynamic_cast<CUIControlListBox*>(GetControl(m_listControl)); }
 
 void CItemExplain::Add(const std::string& text, int colour) {
     if (CUIControlListBox* list = GetList()) list->AddString(text.c_str(), colour, false, 0, 15, 0, 2);
@@ -263,35 +279,41 @@ const CItemExplain::Step CItemExplain::kSteps[] = {
     &CItemExplain::ExplainFileLines,
 };
 
-void CItemExplain::Activate() {
+bool CItemExplain::BuildLines(const Step* steps, size_t count, NuvorItem*& item, int& oldHeight) {
     CUIBase::Activate();
-    NuvorItem* item = GetItem();
+    item = GetItem();
     CUIControlListBox* list = GetList();
     if (!item || !list) {
-        if (m_manager) m_manager->CloseWindowLater(kWindowId);
-        return;
+        if (m_manager) m_manager->CloseWindowLater(GetId());
+        return false;
     }
-    const int oldHeight = list->GetHeight();
+    oldHeight = list->GetHeight();
     list->ResetContent();
     const CItemScript* script = item->GetScript();
-    CUIControlBase* growth = GetControl(kGrowthButton);
+    CUIControlBase* growth = m_growthControl >= 0 ? GetControl(m_growthControl) : nullptr;
     if (!script) {
         if (growth) {
             growth->SetEnabled(false);
             growth->SetVisible(false);
         }
-        return;
+        return false;
     }
-    for (Step step : kSteps)
-        if (!(this->*step)(*item, *script)) return;
-    FitToLines(oldHeight, item->GetAttribute(1) == 21);
+    for (size_t i = 0; i < count; ++i)
+        if (!(this->*steps[i])(*item, *script)) return false;
+    return true;
+}
+
+void CItemExplain::Activate() {
+    NuvorItem* item = nullptr;
+    int oldHeight = 0;
+    if (BuildLines(kSteps, std::size(kSteps), item, oldHeight)) FitToLines(oldHeight, item->GetAttribute(1) == 21);
 }
 
 void CItemExplain::FitToLines(int oldListHeight, bool growthButton) {
     CUIControlListBox* list = GetList();
     const int height = int(list->GetCount()) * (list->GetFontHeight() + list->GetLineSpacing());
     list->SetListRect(list->GetX(), list->GetY(), list->GetWidth(), height);
-    if (CUIControlBase* growth = GetControl(kGrowthButton)) {
+    if (CUIControlBase* growth = m_growthControl >= 0 ? GetControl(m_growthControl) : nullptr) {
         growth->SetEnabled(growthButton);
         growth->SetVisible(growthButton);
         if (growthButton) growth->SetOffset(growth->GetOffsetX(), list->GetOffsetY() + height);
@@ -402,7 +424,38 @@ bool CItemExplain::GuildLevelLine(const NuvorItem& item, const CItemScript&) {
 
 bool CItemExplain::OptionLines(const NuvorItem& item, const CItemScript&) {
     std::vector<std::pair<std::string, int>> lines;
-    for (int kind = 0; kind <= 106; ++kind) AppendOptionLines(lines, kind, item.GetOption(kind), kGreen, false);
+    for (int kind = 0; kind <= 106; ++kind) AppendOptionLines(lines, kind, item.GetOption(kind), kGreen, m_socketWindow);
+    for (const auto& [text, colour] : lines) Add(text, colour);
+    return true;
+}
+
+bool CItemExplain::SocketCountLine(const NuvorItem& item, const CItemScript&) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    const int opened = items ? items->GetSocketCount(&item) : 0;
+    if (opened == 0) return true;
+    Add(Format("%s %d", T(6455), opened), 34);
+    if (!m_costumeWindow)
+        for (int i = 0; i < opened && i < 5; ++i)
+            if (CUIControlBase* button = GetControl(7 + i)) {
+                button->SetVisible(true);
+                button->SetEnabled(true);
+            }
+    return true;
+}
+
+bool CItemExplain::BoosterLines(const NuvorItem& item, const CItemScript&) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    const SocketRecord* record = items ? items->GetSocketInfo(&item) : nullptr;
+    CItemScriptManager* scripts = items ? items->GetItemScriptManager() : nullptr;
+    if (!record || !scripts) return true;
+    const int opened = std::min(items->GetSocketCount(&item), SocketRecord::kEntries);
+    std::vector<std::pair<std::string, int>> lines;
+    for (int i = 0; i < opened; ++i) {
+        const SocketRecord::Entry& entry = record->entries[i];
+        const CItemScript* booster = entry.itemType > 0 ? scripts->Find(entry.itemType) : nullptr;
+        if (!booster || entry.state == 0) continue;
+        for (int kind = 0; kind <= 106; ++kind) AppendOptionLines(lines, kind, booster->GetDefaultOption(kind), 46, true);
+    }
     for (const auto& [text, colour] : lines) Add(text, colour);
     return true;
 }
@@ -530,7 +583,7 @@ bool CItemExplain::DescriptionLine(const NuvorItem&, const CItemScript& script) 
 }
 
 bool CItemExplain::PriceLine(const NuvorItem& item, const CItemScript& script) {
-    const bool direct = m_item.direct;
+    const bool direct = m_item.direct && !m_socketWindow;
     int64_t price = ScriptAttribute(script, direct ? 3 : 4);
     const int stack = item.GetAttribute(IAT_CUR_STACK);
     if (stack > 0) price *= stack;
@@ -545,7 +598,7 @@ bool CItemExplain::CoolingLine(const NuvorItem& item, const CItemScript& script)
     const int cooling = ScriptAttribute(script, 23);
     if (cooling > 0)
         Add(std::string(T(8011)) + Format(" : %d ", cooling / 1000) + T(8012), kWhite);
-    else if (NuvorItemSlotManager::IsPetKind(item.GetAttribute(0)))
+    else if (!m_costumeWindow && NuvorItemSlotManager::IsPetKind(item.GetAttribute(0)))
         Add(std::string(T(8011)) + Format(" : %d ", 60) + T(8012), kWhite);
     return true;
 }
@@ -585,18 +638,18 @@ bool CItemExplain::LoadExplainText(const std::string& path, std::string& out) {
 void CItemExplain::Deactivate() {
     CUIBase::Deactivate();
     m_item.Clear();
-    if (m_manager && m_manager->IsWindowOpen(47)) m_manager->CloseWindow(47);
+    if (!m_socketWindow && m_manager && m_manager->IsWindowOpen(47)) m_manager->CloseWindow(47);
 }
 
 void CItemExplain::OnKillFocus() {
-    if (m_manager) m_manager->CloseWindow(kWindowId);
+    if (m_manager) m_manager->CloseWindow(GetId());
 }
 
 bool CItemExplain::OnLButtonDown() {
     for (int i = 0; i < int(GetControlCount()); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonDown()) continue;
-        if (i == kTitleBar) {
+        if (i == m_titleControl) {
             int cx = 0, cy = 0;
             CUIControlBase::CursorPos(cx, cy);
             m_grabX = cx - m_x;
@@ -608,7 +661,7 @@ bool CItemExplain::OnLButtonDown() {
 }
 
 bool CItemExplain::OnMouseMove() {
-    auto* title = dynamic_cast<CUIControlButton*>(GetControl(kTitleBar));
+    auto* title = dynamic_cast<CUIControlButton*>(GetControl(m_titleControl));
     if (title && title->IsPressed()) {
         int cx = 0, cy = 0;
         CUIControlBase::CursorPos(cx, cy);
@@ -628,9 +681,9 @@ bool CItemExplain::OnLButtonUp() {
     for (int i = 0; i < int(GetControlCount()); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonUp()) continue;
-        if (i == kCloseButton) {
+        if (i == m_closeControl) {
             if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
-            if (m_manager) m_manager->CloseWindow(kWindowId);
+            if (m_manager) m_manager->CloseWindow(GetId());
         }
         return true;
     }
@@ -641,7 +694,7 @@ void CItemExplain::Show() {
     NuvorItem* item = GetItem();
     if (!item) return;
     if (m_frame) m_frame->Draw();
-    if (auto* name = dynamic_cast<CUIControlTextBox*>(GetControl(kNameText))) name->SetText(item->GetName());
+    if (auto* name = dynamic_cast<CUIControlTextBox*>(GetControl(m_nameControl))) name->SetText(item->GetName());
     if (auto* name = dynamic_cast<CUIControlTextBox*>(GetImageControl(9))) name->SetText(item->GetName());
     for (int index : {9, 10})
         if (CUIControlBase* image = GetImageControl(index)) DrawControl(image);
@@ -649,7 +702,7 @@ void CItemExplain::Show() {
         if (control) DrawControl(control);
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
-    const CUIControlBase* place = GetControl(kIconPlace);
+    const CUIControlBase* place = GetControl(m_iconControl);
     if (items && render && place)
         if (gfx::Texture* icon = items->GetItemIconTexture(item)) render->DrawTexture(icon, float(place->GetX()), float(place->GetY()), 2);
 }

@@ -63,6 +63,8 @@ public:
 
     explicit CItemExplain(CUIMgr* manager);
     ~CItemExplain() override;
+    // The money formatter of the price line; the socket windows hold their own the same way.
+    bool HasMoneyFormatter() const { return m_money != nullptr; }
     CUIMgr* GetManager() const { return m_manager; }
 
     void SetItem(int inventory, int slot) { m_item.SetPlace(inventory, slot); }
@@ -87,10 +89,18 @@ public:
     static bool IsBareFileName(const std::string& name);
     CUIControlListBox* GetList() const;
 
-private:
+protected:
+    // The socket windows: their own id, layout and list; no growth button (-1).
+    CItemExplain(CUIMgr* manager, int windowId, const char* layout, int controlCount, int listControl,
+                 int growthControl, int iconControl, int nameControl, int titleControl, int closeControl);
     // One step of the line builder; false ends the build (the window keeps its size).
     using Step = bool (CItemExplain::*)(const NuvorItem&, const CItemScript&);
     static const Step kSteps[];
+    // Runs steps in order on the item; false when a step stopped the build or nothing was built.
+    bool BuildLines(const Step* steps, size_t count, NuvorItem*& item, int& oldHeight);
+    bool SocketCountLine(const NuvorItem& item, const CItemScript& script);
+    bool BoosterLines(const NuvorItem& item, const CItemScript& script);
+    bool m_costumeWindow = false;
     bool GrowthLines(const NuvorItem& item, const CItemScript& script);
     bool KindLine(const NuvorItem& item, const CItemScript& script);
     bool RangeLine(const NuvorItem& item, const CItemScript& script);
@@ -119,6 +129,10 @@ private:
     void FitToLines(int oldListHeight, bool growthButton);
 
     CUIMgr* m_manager;
+    int m_listControl = kList, m_growthControl = kGrowthButton, m_iconControl = kIconPlace;
+    int m_nameControl = kNameText, m_titleControl = kTitleBar, m_closeControl = kCloseButton;
+    // The socket windows: option kinds 70-72 shown, the price always the sell price.
+    bool m_socketWindow = false;
     std::unique_ptr<CUIFlexibleSizeWindow> m_frame;
     int m_grabX = 0, m_grabY = 0;
     ExplainedItem m_item;
