@@ -27,6 +27,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
+#include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
@@ -37,6 +38,8 @@
 #include "Interface3/Guild/UINewGuildSendMoney.h"
 #include "Interface3/Inventory/ItemSocketExplain.h"
 #include "Interface3/Inventory/PetExplain.h"
+#include "Interface3/Inventory/SmallExplain.h"
+#include "Skill/SkillData.h"
 #include "Network/ProtocolData.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +175,7 @@ protected:
     kit::ChatTexts texts{{3020, 3044, 1107, 3028, 200012, 200018, 200046, 200010, 1102, 1657, 1658, 2101, 2321,
                           2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607, 3103, 90003, 90004, 7619, 7759, 7760,
                           6455, 6617, 200023, 9000001, 9000002, 9000009, 5050, 5056, 5057, 200064, 1100004, 3025,
-                          3026, 3036, 3037, 3041, 3042, 8011, 8012, 200055, 200056, 200057, 9000003, 200000}};
+                          3026, 3036, 3037, 3041, 3042, 8011, 8012, 200055, 200056, 200057, 9000003, 200000, 8001, 8003, 8004, 8006, 8007, 8008, 8013, 8005, 8211, 8212, 8010, 46001}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -615,7 +618,8 @@ protected:
         g_pExpTable = nullptr;
         Inventory::TearDown();
     }
-    std::vector<std::string> Lines(CItemExplain& window) {
+    template <typename Window>
+    std::vector<std::string> Lines(Window& window) {
         std::vector<std::string> out;
         CUIControlListBox* list = window.GetList();
         for (int i = 0; list && i < list->GetCount(); ++i) out.push_back(list->GetItemText(i));
@@ -694,6 +698,138 @@ TEST_F(Explain, AnExplainFileOfMoreThan2047BytesReadsAsEmpty) {
     for (const char* bad : {"..\\config.cfg", "sub/file.txt", "c:file.txt", "a\\b.txt"})
         EXPECT_FALSE(CItemExplain::IsBareFileName(bad)) << bad;
     EXPECT_TRUE(CItemExplain::IsBareFileName("sword_01.txt"));
+}
+
+// The skill, menu and socket windows on layouts with their exact control counts.
+kit::UiLayoutFile ExplainLayout(std::initializer_list<int> types) {
+    kit::UiLayoutFile file;
+    file.width = 240;
+    file.height = 120;
+    for (int i = 0; i < 11; ++i) {
+        kit::UiControlRecord image;
+        image.type = i == 9 ? 10 : 1;
+        image.width = image.height = 8;
+        file.images.push_back(image);
+    }
+    int y = 0;
+    for (int type : types) {
+        kit::UiControlRecord r;
+        r.type = type;
+        r.width = 200;
+        r.height = type == 3 ? 40 : 20;
+        r.offsetY = y;
+        y += 2;
+        file.controls.push_back(r);
+    }
+    return file;
+}
+
+TEST_F(Explain, ABonusLevelShowsTheRecordAboveAndTheNextStepsRequirement) {
+    images.root.WriteFile("bitmaps/interface4/ui/explain_window_s.ui", ExplainLayout({0, 1, 10, 3, 0}).Bytes());
+    kit::SkillTableWriter tables;
+    tables.Skill(300, 3, "Burst");
+    for (int level = 0; level < 7; ++level) {
+        kit::SkillLevelSpec spec;
+        spec.learnLevel = level == 3 ? 120 : 10 + level;
+        spec.manaPerSec = uint16_t(100 + level);
+        spec.cooling = 1000 * (level + 1);
+        tables.Level(300, level, spec);
+    }
+    ASSERT_TRUE(tables.Load(images.root));
+    player->GetSkillSlots().AddSkill(new SkillSlotEntry(300, 2, 1));
+    player->GetStatus()->secondLevel = 4;
+    CSkillExplain window(&ui);
+    ASSERT_TRUE(window.IsOpenable());
+    window.SetSkill(300, 2);
+    window.Activate();
+    // Record 3 (2 + bonus 1): its mana per second and cooling; the next step is record 3 too, a
+    // learn level of 120 asks for second level 5.
+    const std::vector<std::string> lines = Lines(window);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "T8001:103");
+    EXPECT_EQ(lines[1], "T8004:4");
+    EXPECT_EQ(lines[2], "T8212 : 5");
+    EXPECT_EQ(window.GetList()->GetItem(2)->colour, 14);
+    // Not learned: record 2 and the requirement of record 0.
+    player->GetSkillSlots().RemoveSkill(300);
+    window.Activate();
+    const std::vector<std::string> fresh = Lines(window);
+    ASSERT_GE(fresh.size(), 3u);
+    EXPECT_EQ(fresh[0], "T8001:102");
+    EXPECT_EQ(fresh[2], "T8013 : 10");
+    ClearSkillTables();
+}
+
+TEST_F(Explain, MenuTitlesComeFromTheirTextsAndAnUnknownIdKeepsTheTitle) {
+    std::string title = "kept";
+    EXPECT_FALSE(CMenuExplain::TitleOf(9999, title));
+    EXPECT_EQ(title, "kept");
+    std::string seven, other;
+    EXPECT_TRUE(CMenuExplain::TitleOf(7, seven));
+    EXPECT_TRUE(CMenuExplain::TitleOf(339, other));
+    EXPECT_EQ(seven, other);
+}
+
+TEST_F(Explain, SocketPicturesOnlyInTheOpenedSocketsAndCostumeGroupsCountActiveBoosters) {
+    images.root.WriteFile("bitmaps/interface4/ui/08_made_explain_window.ui",
+                          ExplainLayout({0, 1, 10, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}).Bytes());
+    std::vector<int> costume = {1, 0, 1, 10, 3, 0, 0, 0};
+    for (int i = 0; i < 20; ++i) costume.push_back(1);
+    kit::UiLayoutFile costumeFile = ExplainLayout({});
+    for (int type : costume) {
+        kit::UiControlRecord r;
+        r.type = type;
+        r.width = 200;
+        r.height = type == 3 ? 40 : 20;
+        costumeFile.controls.push_back(r);
+    }
+    images.root.WriteFile("bitmaps/interface4/ui/08_made_explain_window_cu.ui", costumeFile.Bytes());
+    CItemScript* booster = items->GetItemScriptManager()->Find(int(kTimed));
+    booster->options.Set(1, 6);
+    NuvorItem* sword = Give(kSword, 0x42, 1, 3, 1);
+    // Three opened sockets: an active booster, a closed one, an inactive booster; the fifth entry
+    // holds a booster beyond the opened ones.
+    SocketAnswer answer;
+    answer.itemType = kSword;
+    answer.itemId = 0x42;
+    answer.count = 3;
+    answer.entries[0] = {0, int32_t(kTimed), 1};
+    answer.entries[1] = {1, -1, 0};
+    answer.entries[2] = {2, int32_t(kTimed), 0};
+    answer.entries[4] = {4, int32_t(kTimed), 1};
+    items->StoreSocketInfo(answer);
+    ASSERT_EQ(items->GetSocketCount(sword), 3);
+
+    CItemSocketExplain window(&ui);
+    ASSERT_TRUE(window.IsOpenable());
+    window.SetItem(1, 3);
+    window.Activate();
+    EXPECT_EQ(window.SocketPicture(0), CItemSocketExplain::kActivePicture);
+    EXPECT_EQ(window.SocketPicture(1), CItemSocketExplain::kClosedPicture);
+    EXPECT_EQ(window.SocketPicture(2), 0);
+    EXPECT_EQ(window.SocketPicture(4), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(window.GetControl(CItemSocketExplain::kFirstSocket + i)->IsVisible(), i < 3) << i;
+    // Only the active booster adds its option line, in the booster colour.
+    const std::vector<std::string> lines = Lines(window);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "T6455 3");
+    const auto booster_ = std::find(lines.begin(), lines.end(), "T200000 +6");
+    ASSERT_NE(booster_, lines.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "T200000 +6"), 1);
+    EXPECT_EQ(window.GetList()->GetItem(int(booster_ - lines.begin()))->colour, 46);
+    window.Deactivate();
+    EXPECT_FALSE(window.GetControl(CItemSocketExplain::kFirstSocket)->IsVisible());
+
+    CCostumeItemSocketExplain dressed(&ui);
+    ASSERT_TRUE(dressed.IsOpenable());
+    dressed.UpdateBoosterGroupImages(sword);
+    EXPECT_EQ(dressed.GetGroupCount(0), 1);  // the one active booster among the first four (group 0)
+    // Groups 1-4 hold no active booster: each shows its image for zero.
+    for (int group = 1; group <= 4; ++group)
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(dressed.GetControl(CCostumeItemSocketExplain::kFirstCountImage + (group - 1) * 5 + k)->IsVisible(),
+                      k == 0);
 }
 
 }  // namespace
