@@ -7,6 +7,9 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface/EditControl.h"
+#include "Interface/GameKeyboard.h"
 #include "Interface3/Guild/UINewGuildSendMoney.h"
 #include "app/ContentsManager.h"
 #include "Interface3/Inventory/Inven.h"
@@ -181,8 +184,33 @@ bool CItemInventory::OnLButtonUp() {
     }
     const bool taken = m_current && m_current->OnLButtonUp();
     TakeCarriedFromContainers();
+    if (!LinkCarriedIntoChat()) return false;
     SellCarriedToShop();
     return taken;
+}
+
+bool CItemInventory::LinkCarriedIntoChat() {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    GameKeyboardClass* keyboard = GetGameKeyboard();
+    NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
+    if (!item || m_pickItem || !keyboard || !keyboard->IsShiftHeld() || !m_manager) return true;
+    auto* chats = dynamic_cast<CUIChatWindow2Mgr*>(m_manager->FindWindowById(CUIChatWindow2Mgr::kWindowId));
+    CUIChatWindow2* main = chats ? chats->GetMainChatWindow() : nullptr;
+    if (!main || !main->HasInput()) return true;
+    EditControlClass& input = main->Input();
+    char buffer[1024] = {};
+    input.GetText(buffer);
+    std::string text = buffer;
+    const std::string name = item->GetName();
+    // The chat line holds 160 characters and three links.
+    if (text.size() + name.size() + 2 > size_t(CChatWindows::kMaxChatText) || input.GetLinkCount() >= 3) return false;
+    input.AddItemLink(1, uint16_t(text.size()), uint16_t(text.size() + name.size() + 2), *item);
+    text += "[" + name + "]";
+    input.SetText(text.c_str());
+    input.EndInput();
+    input.BeginInput();
+    main->Activate();
+    return true;
 }
 
 bool CItemInventory::HitTest() {

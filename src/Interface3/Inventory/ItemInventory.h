@@ -135,6 +135,9 @@ private:
     void TakeCarriedFromContainers();
     // Shift and the force-attack key on a carried inventory item while the NPC shop is open: sell it.
     void SellCarriedToShop();
+    // Shift on a carried item that is not the window's own pick: its name as a link in the main chat
+    // line; false when the line has no room for it.
+    bool LinkCarriedIntoChat();
     void HandleCountInput(bool& frameGoesOn);
     void HandleConfirmResult();
     void ReleaseBusyMarks();
