@@ -183,7 +183,6 @@ bool CItemInventory::OnLButtonUp() {
         return true;
     }
     const bool taken = m_current && m_current->OnLButtonUp();
-    TakeCarriedFromContainers();
     if (!LinkCarriedIntoChat()) return false;
     SellCarriedToShop();
     return taken;

@@ -131,8 +131,6 @@ private:
     // The answer of the private children that come before the body; -1 when none answered.
     int ChildPrecedence(bool withCountInput, bool (CUIBase::*handler)());
     bool SendMoneyWindowActive() const;
-    // What the cursor carries from other windows after the body had the release.
-    void TakeCarriedFromContainers();
     // Shift and the force-attack key on a carried inventory item while the NPC shop is open: sell it.
     void SellCarriedToShop();
     // Shift on a carried item that is not the window's own pick: its name as a link in the main chat

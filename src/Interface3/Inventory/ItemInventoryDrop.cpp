@@ -398,15 +398,7 @@ bool CItemInventory::StartMoneyDrop() {
     return true;
 }
 
-// ---- what the cursor brings from other windows ----
-
-void CItemInventory::TakeCarriedFromContainers() {
-    CMouseHandler* mouse = CMouseHandler::GetInstance();
-    if (!mouse || !mouse->HasPickedObject() || !mouse->IsKind(CMouseHandler::kStallItem)) return;
-    // Another player's stall goods: that stall window buys them when it can.
-    mouse->interfaceTookClick = 1;
-    mouse->Clear();
-}
+// ---- the NPC shop ----
 
 void CItemInventory::SellCarriedToShop() {
     CContentsManager* contents = CContentsManager::GetInstance();
