@@ -46,9 +46,15 @@ constexpr int kDuplicateFirstCode = 3962, kDuplicateLaterCode = 3963;
 int g_duplicateReportCode = kDuplicateFirstCode;
 }  // namespace
 
+namespace {
+// The shared category-46 clock before any such item was used: long ago, so no cell sweeps at start.
+constexpr double kNeverUsed = -1.0e9;
+}  // namespace
+
 NuvorItemSlotManager::NuvorItemSlotManager() {
     CreateInventories(kInventoryCount);
     OpenBuiltInInventories();
+    sharedLastUseTime = kNeverUsed;
 }
 
 NuvorItemSlotManager::~NuvorItemSlotManager() {
@@ -70,6 +76,8 @@ void NuvorItemSlotManager::Reset() {
     ridingMode = 0;
     bagsFull = false;
     totalWeight = mainWeight = 0;
+    sharedLastUseTime = kNeverUsed;
+    groupCooldowns.clear();
     weightLimit = 0;
     request.Clear();
     storedItem1 = storedItem2 = nullptr;
