@@ -5,6 +5,8 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/GameKeyboard.h"
+#include "Interface/IconMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
@@ -292,6 +294,15 @@ bool CInven::OnLButtonUp() {
                 m_owner->AskDestroyItem(item);
             else
                 NuvorItemManager::ShowError(52);
+            mouse->Clear();
+        } else if (auto* icon = mouse ? dynamic_cast<CIconBase*>(mouse->GetPickedScreenIcon()) : nullptr) {
+            // The mini map's icon stays.
+            if (icon->GetKey1() == CIconMgr::kDockedKeyA) {
+                if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(NuvorItemManager::Text(5025), 6);
+                if (CIconMgr* icons = CIconMgr::GetInstance()) icons->RestorePressedIcon();
+            } else {
+                m_owner->AskDeleteIcon(icon);
+            }
             mouse->Clear();
         }
         return true;

@@ -2,6 +2,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
+#include "Interface/IconMgr.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
@@ -306,6 +307,34 @@ void CItemInventory::AskDestroyItem(NuvorItem* item) {
     if (m_confirmBox) m_confirmBox->PlaceUpperQuarter();
 }
 
+std::string CItemInventory::ShortcutWindowName(int windowId) {
+    struct Name {
+        int window;
+        int text;
+    };
+    static const Name kNames[] = {{1, 332},  {2, 96},   {7, 30},   {339, 30}, {11, 378}, {14, 376}, {15, 379},
+                                  {16, 386}, {17, 4},   {18, 214}, {27, 399}, {31, 1810}, {42, 388}, {48, 381}};
+    if (windowId == 30) return "Restart";
+    CTextMgr* texts = CTextMgr::GetInstance();
+    for (const Name& n : kNames)
+        if (n.window == windowId) {
+            const char* text = texts ? texts->GetUIText(n.text) : nullptr;
+            return text ? text : "";
+        }
+    return {};
+}
+
+void CItemInventory::AskDeleteIcon(CIconBase* icon) {
+    CancelConfirm();
+    if (!icon) return;
+    m_iconToDelete = icon;
+    const std::string text = ShortcutWindowName(int(icon->GetKey1())) + Text(1900220);
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return;
+    m_confirmBox = boxes->ShowMsgBox(kInnerWindowId, kDestroyBoxKind, 0, 0, 0, 0, 0, 0, text.c_str(), true, true);
+    if (m_confirmBox) m_confirmBox->PlaceUpperQuarter();
+}
+
 void CItemInventory::CancelConfirm() {
     if (m_sendMoney) {
         if (m_sendMoney->IsActive()) m_sendMoney->Deactivate();
@@ -318,6 +347,7 @@ void CItemInventory::CancelConfirm() {
     if (NuvorItemSlotManager* slots = Slots())
         if (NuvorItem* item = m_destroyItemId ? slots->FindItemByItemId(m_destroyItemId) : nullptr) item->inUse = false;
     m_destroyItemId = 0;
+    m_iconToDelete = nullptr;
 }
 
 void CItemInventory::HandleConfirmResult() {
@@ -330,6 +360,13 @@ void CItemInventory::HandleConfirmResult() {
         CancelConfirm();
         slots->TryEraseItem(item, item->inven, item->slot, item->GetAttribute(IAT_CUR_STACK));
         return;
+    }
+    CIconMgr* icons = CIconMgr::GetInstance();
+    if (m_iconToDelete && icons) {
+        if (result == 1)
+            icons->RemoveIcon(m_iconToDelete);
+        else
+            icons->RestorePressedIcon();
     }
     CancelConfirm();
 }

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+class CIconBase;
 class CInven;
 class CMoneyExplain;
 class CUIControlBase;
@@ -99,6 +101,10 @@ public:
 
     // Confirmation of destroying an item released over the trash can.
     void AskDestroyItem(NuvorItem* item);
+    // Confirmation of deleting a window shortcut icon released over the trash can.
+    void AskDeleteIcon(CIconBase* icon);
+    // The name of a shortcut icon's window in that confirmation; empty for windows without one.
+    static std::string ShortcutWindowName(int windowId);
     void CancelConfirm();
     CUIMsgBox* GetConfirmBox() const { return m_confirmBox; }
     // The player's money in words at the cursor while the cursor is over this window.
@@ -155,6 +161,7 @@ private:
     int m_dropInventory = -1, m_dropSlot = -1;
     CUIMsgBox* m_confirmBox = nullptr;
     uint32_t m_destroyItemId = 0;
+    CIconBase* m_iconToDelete = nullptr;
     CMoneyExplain* m_moneyExplain = nullptr;
     CUINewGuildSendMoney* m_sendMoney = nullptr;
 };
