@@ -473,6 +473,11 @@ TEST_F(Inventory, EquipmentComesOffIntoACellOrABagAndOnlyTheAnswerMovesIt) {
     EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(0x55).U8(0).U8(5).U8(2).U8(3)));
 }
 
+TEST_F(Inventory, ShortcutIconsOfWindow30AreNamedRestartAndUnknownWindowsHaveNoName) {
+    EXPECT_EQ(CItemInventory::ShortcutWindowName(30), "Restart");
+    EXPECT_EQ(CItemInventory::ShortcutWindowName(9999), "");
+}
+
 TEST_F(Inventory, ABagCarriedOntoTheTabOfAnEmptyBagSlotIsPutOn) {
     CItemInventory window(&ui, 10, 10, 300, 520);
     NuvorItem* bag = Give(kSword, 0x77, 1, 4);
