@@ -1387,8 +1387,9 @@ bool NuvorItemSlotManager::TryUnEquip(int equipSlot, int inven, int slot) {
     }
     // A worn bag that still holds items stays on.
     if (KindOf(item) == kBagKind && equipSlot >= 15 && equipSlot <= 17 && GetItemCount(equipSlot - 13) > 0) return false;
+    // The item's place is the equipment slot, whatever the item object remembers.
     Block block;
-    block.Ref(item).U8(inven).U8(slot);
+    block.U32(item->GetId().type).U32(item->GetId().id).U8(kEquipmentInven).U8(equipSlot).U8(inven).U8(slot);
     PendingItemRequest record;
     record.item = item;
     record.itemId = item->GetId().id;
@@ -1410,15 +1411,15 @@ void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
     if (!item) return;
     if (opcode == 0x150B) {
         // On: from (srcInven, srcSlot) into equipment slot destSlot.
-        if (GetItem(kEquipmentInven, sent.destSlot) || item->inven != sent.srcInven || item->slot != sent.srcSlot) return;
-        ClearSlot(item->inven, item->slot);
+        if (GetItem(kEquipmentInven, sent.destSlot) || GetItem(sent.srcInven, sent.srcSlot) != item) return;
+        ClearSlot(sent.srcInven, sent.srcSlot);
         EquipItem(sent.destSlot, item);
         if (KindOf(item) == kBagKind && sent.destSlot >= 15 && sent.destSlot <= 17) {
             OpenInventory(sent.destSlot - 13, GetItem(kEquipmentInven, sent.destSlot)->GetAttribute(IAT_SLOT_NUM));
             ShowInventoryWindowInventory(sent.destSlot - 13);
         }
     } else if (opcode == 0x150D) {
-        if (GetItem(sent.destInven, sent.destSlot) || item->inven != kEquipmentInven || item->slot != sent.srcSlot) return;
+        if (GetItem(sent.destInven, sent.destSlot) || GetItem(kEquipmentInven, sent.srcSlot) != item) return;
         ClearSlot(kEquipmentInven, sent.srcSlot);
         SetItem(sent.destInven, sent.destSlot, item, "Try UnEquip");
         if (KindOf(item) == kBagKind && sent.srcSlot >= 15 && sent.srcSlot <= 17) {

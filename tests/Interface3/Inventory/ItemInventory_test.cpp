@@ -803,6 +803,7 @@ TEST_F(Explain, SocketPicturesOnlyInTheOpenedSocketsAndCostumeGroupsCountActiveB
     answer.entries[2] = {2, int32_t(kTimed), 0};
     answer.entries[4] = {4, int32_t(kTimed), 1};
     items->StoreSocketInfo(answer);
+    sword->SetOption(75, 3);
     ASSERT_EQ(items->GetSocketCount(sword), 3);
 
     CItemSocketExplain window(&ui);
