@@ -5,6 +5,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Composition/UITranscendenceMall.h"
+#include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/UIFantasyItemExchange.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
@@ -266,9 +267,8 @@ int EquipAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t st
     if (ShortAnswer(body, opcode, size)) return 1;
     const int result = body.U8(0);
     if (NuvorItemSlotManager* slots = LocalSlots()) {
-        slots->ReleasePendingItem();
         if (NuvorItem* item = slots->FindItemByItemId(body.U32(5))) item->inUse = false;
-        slots->ClearPendingRequest();
+        slots->OnEquipmentAnswer(opcode, result);
     }
     if (result != 0)
         ShowError(result);
@@ -395,6 +395,44 @@ int Unflat_ItemTranscendenceMallBuy(CProtocolData* packet) {
     return HandToWindow<CUITranscendenceMall>(packet, RCM_ITEM_TRANSCENDENCE_MALL_BUY, kTranscendenceMallAnswerSize);
 }
 
+int Unflat_ItemUsePotion(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_USE_POTION, kPotionAnswerSize)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->OnPotionAnswer(body.U8(0));
+    return 0;
+}
+
+// The bank extension item's answer: the item is used up and the bank keeps its new size.
+int Unflat_ItemUse(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_ITEM_USE, kUseItemAnswerSize)) return 1;
+    if (const int result = body.U8(0); result != 0) {
+        ShowError(result);
+        return 0;
+    }
+    Post(TextOf(70393), 12);
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (!slots) return 0;
+    if (NuvorItem* item = slots->GetItem(body.U8(9), body.U8(10))) {
+        const int left = item->GetAttribute(IAT_CUR_STACK) - 1;
+        if (left > 0)
+            item->SetCurStack(left, "Bank Extend");
+        else
+            slots->DeleteSlotItem(item, __LINE__, __FILE__, "Bank Extend");
+    }
+    slots->bankSlotCount = body.U8(11);
+    return 0;
+}
+
+int Unflat_GuildMoneyTransfer(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_GUILD_SEND_MONEY, kGuildMoneyAnswerSize)) return 1;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* window = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr)
+        window->SendMoneyResult(body.U8(0), Money(body, 1));
+    return 0;
+}
+
 int Unflat_GmTradeRestriction(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortNotice(body, RCM_GM_TRADE_RESTRICTION, kTradeRestrictionAnswerSize)) return 1;
@@ -458,6 +496,9 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_ITEM_BUY_DISCOUNT, Flat_Bytes26, Unflat_ItemBuyDiscount},
         {RCM_ITEM_FANTASY_EXCHANGE, Flat_Bytes10, Unflat_ItemFantasyExchange},
         {RCM_ITEM_TRANSCENDENCE_MALL_BUY, Flat_TranscendenceMallBuy, Unflat_ItemTranscendenceMallBuy},
+        {RCM_ITEM_USE_POTION, Flat_Bytes10, Unflat_ItemUsePotion},
+        {RCM_ITEM_USE, Flat_Bytes10, Unflat_ItemUse},
+        {RCM_GUILD_SEND_MONEY, Flat_Bytes8, Unflat_GuildMoneyTransfer},
         {RCM_GM_TRADE_RESTRICTION, nullptr, Unflat_GmTradeRestriction},
         {RCM_GM_ITEM_LOCK, nullptr, Unflat_GmItemLock},
         {RCM_GM_RESTRICTION_NOTICE, nullptr, Unflat_GmRestrictionNotice},

@@ -33,6 +33,9 @@ enum ItemMessageOpcode : uint32_t {
     RCM_ITEM_SELL_EX = 0x1516,
     RCM_ITEM_FANTASY_EXCHANGE = 0x151A,
     RCM_ITEM_TRANSCENDENCE_MALL_BUY = 0x151B,
+    RCM_ITEM_USE_POTION = 0x1413,
+    RCM_ITEM_USE = 0x1444,
+    RCM_GUILD_SEND_MONEY = 0x2124,
     RCM_GM_TRADE_RESTRICTION = 0x1B16,
     RCM_GM_ITEM_LOCK = 0x1B17,
     RCM_GM_RESTRICTION_NOTICE = 0x1B18,
@@ -61,6 +64,9 @@ enum : int32_t {
     kRestrictionNoticeSize = 11,
     kFantasyExchangeAnswerSize = 72,
     kTranscendenceMallAnswerSize = 78,
+    kPotionAnswerSize = 40,
+    kGuildMoneyAnswerSize = 9,
+    kUseItemAnswerSize = 16,
 };
 
 // The transcendence mall window's purchase: its two selection values and the item.
@@ -74,6 +80,9 @@ int Flat_ItemMove(CProtocolData* packet, const void* argumentBlock);
 int Flat_ItemSwap(CProtocolData* packet, const void* argumentBlock);
 
 int Unflat_ItemSell(CProtocolData* packet);
+int Unflat_ItemUsePotion(CProtocolData* packet);
+int Unflat_ItemUse(CProtocolData* packet);
+int Unflat_GuildMoneyTransfer(CProtocolData* packet);
 int Unflat_ItemDrop(CProtocolData* packet);
 int Unflat_ItemDestroy(CProtocolData* packet);
 int Unflat_ItemDropMoney(CProtocolData* packet);

@@ -14,6 +14,8 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/ItemPetErrors.h"
 #include "Interface/MouseHandler.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "Network/Disposer.h"
@@ -44,9 +46,15 @@ constexpr int kDuplicateFirstCode = 3962, kDuplicateLaterCode = 3963;
 int g_duplicateReportCode = kDuplicateFirstCode;
 }  // namespace
 
+namespace {
+// The shared category-46 clock before any such item was used: long ago, so no cell sweeps at start.
+constexpr double kNeverUsed = -1.0e9;
+}  // namespace
+
 NuvorItemSlotManager::NuvorItemSlotManager() {
     CreateInventories(kInventoryCount);
     OpenBuiltInInventories();
+    sharedLastUseTime = kNeverUsed;
 }
 
 NuvorItemSlotManager::~NuvorItemSlotManager() {
@@ -68,6 +76,8 @@ void NuvorItemSlotManager::Reset() {
     ridingMode = 0;
     bagsFull = false;
     totalWeight = mainWeight = 0;
+    sharedLastUseTime = kNeverUsed;
+    groupCooldowns.clear();
     weightLimit = 0;
     request.Clear();
     storedItem1 = storedItem2 = nullptr;
@@ -267,6 +277,10 @@ void NuvorItemSlotManager::StartItemCoolDown(NuvorItem* item, bool fromServer) {
     }
     SetCoolDownStart(kind, elapsed);
     SetCoolDownTime(kind, length);
+    // Category-46 items share one clock; scripts name up to four cool-down groups.
+    if (ItemCategory(item->GetId().type) == 46) sharedLastUseTime = FrameClockNow() - elapsed;
+    if (const CItemScript* script = item->GetScript())
+        for (int attribute : {81, 96, 97, 98}) StartGroupCooldown(script->GetAttribute(attribute), length);
 }
 
 void NuvorItemSlotManager::OnCoolDownNotice(int result, int kind, int elapsed, int milliseconds) {
@@ -1366,4 +1380,156 @@ int NuvorItemSlotManager::GetTradeRestrictionMinutesLeft() {
     }
     const int remaining = int(double(restrictionSeconds) - (now - double(restrictionStart)));
     return remaining / 60 + (remaining % 60 > 0 ? 1 : 0);
+}
+
+// ---- taking equipment off, the equipment answers and using items ----
+
+namespace {
+
+// The inventory window shows a bag's inventory after the bag went on or off.
+void ShowInventoryWindowInventory(int inven) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* window = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr)
+        window->SelectInventory(inven);
+}
+
+}  // namespace
+
+bool NuvorItemSlotManager::TryUnEquip(int equipSlot, int inven, int slot) {
+    if (TradeWindowOpen()) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
+        return false;
+    }
+    if (RefuseWhileBusyOrLocked()) return false;
+    NuvorItem* item = GetItem(kEquipmentInven, equipSlot);
+    if (!item || item->inUse) return false;
+    if (inven < 1 || !IsInventoryOpen(inven) || slot < 0 || slot >= GetSlotCount(inven)) return false;
+    if (GetItem(inven, slot)) {
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(NuvorItemManager::Text(3103), 12);
+        return false;
+    }
+    // A worn bag that still holds items stays on.
+    if (KindOf(item) == kBagKind && equipSlot >= 15 && equipSlot <= 17 && GetItemCount(equipSlot - 13) > 0) return false;
+    // The item's place is the equipment slot, whatever the item object remembers.
+    Block block;
+    block.U32(item->GetId().type).U32(item->GetId().id).U8(kEquipmentInven).U8(equipSlot).U8(inven).U8(slot);
+    PendingItemRequest record;
+    record.item = item;
+    record.itemId = item->GetId().id;
+    record.srcInven = kEquipmentInven;
+    record.srcSlot = equipSlot;
+    record.destInven = inven;
+    record.destSlot = slot;
+    if (!SendAndRecord(0x150D, block.Data(), record, item)) return false;
+    PlayEquipSound(item);
+    return true;
+}
+
+void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
+    const PendingItemRequest sent = request;
+    ReleasePendingItem();
+    ClearPendingRequest();
+    if (code != 0 || sent.opcode != opcode) return;
+    NuvorItem* item = sent.itemId ? FindItemByItemId(sent.itemId) : nullptr;
+    if (!item) return;
+    if (opcode == 0x150B) {
+        // On: from (srcInven, srcSlot) into equipment slot destSlot.
+        if (GetItem(kEquipmentInven, sent.destSlot) || GetItem(sent.srcInven, sent.srcSlot) != item) return;
+        ClearSlot(sent.srcInven, sent.srcSlot);
+        EquipItem(sent.destSlot, item);
+        if (KindOf(item) == kBagKind && sent.destSlot >= 15 && sent.destSlot <= 17) {
+            OpenInventory(sent.destSlot - 13, GetItem(kEquipmentInven, sent.destSlot)->GetAttribute(IAT_SLOT_NUM));
+            ShowInventoryWindowInventory(sent.destSlot - 13);
+        }
+    } else if (opcode == 0x150D) {
+        if (GetItem(sent.destInven, sent.destSlot) || GetItem(kEquipmentInven, sent.srcSlot) != item) return;
+        ClearSlot(kEquipmentInven, sent.srcSlot);
+        SetItem(sent.destInven, sent.destSlot, item, "Try UnEquip");
+        if (KindOf(item) == kBagKind && sent.srcSlot >= 15 && sent.srcSlot <= 17) {
+            CloseInventory(sent.srcSlot - 13);
+            if (shownBagInven == sent.srcSlot - 13) ShowInventoryWindowInventory(1);
+        }
+    }
+    UpdateWeight();
+}
+
+bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
+    if (!item) return false;
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+        for (int kind : {61, 62, 56, 65})
+            if (boxes->HasBoxOfKind(kind)) {
+                if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(NuvorItemManager::Text(6549), 12);
+                return false;
+            }
+    const int kind = KindOf(item);
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (kind == 129) {
+        // The bank extension: only while the bank (54 slots before any extension) can still grow by it.
+        constexpr int kBankBaseSlots = 54;
+        if (!ui || !ui->FindWindowById(316) || bankSlotCount - kBankBaseSlots >= item->GetAttribute(IAT_SLOT_NUM))
+            return false;
+        Block block;
+        block.Ref(item);
+        return Send(0x1444, block.Data());
+    }
+    if (TradeWindowOpen()) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
+        return false;
+    }
+    if (request.requestPending || item->inUse) return false;
+    const uint32_t category = ItemCategory(item->GetId().type);
+    if (category == 0x2B) {
+        // Potions: one request, the cool-down starts with the answer.
+        Block block;
+        block.Ref(item);
+        PendingItemRequest record;
+        record.item = item;
+        record.itemId = item->GetId().id;
+        record.srcInven = item->inven;
+        record.srcSlot = item->slot;
+        return SendAndRecord(0x1413, block.Data(), record, nullptr);
+    }
+    // Equipment toggles: on from an inventory, off into the first free bag slot.
+    if (item->inven == kEquipmentInven) {
+        int inven = 0, slot = 0;
+        return FindEmptyBagSlot(inven, slot) && TryUnEquip(item->slot, inven, slot);
+    }
+    const int equipSlot = NuvorItemManager::GetEquipSlot(item);
+    return equipSlot >= 0 && TryEquip(equipSlot, item->inven, item->slot);
+}
+
+void NuvorItemSlotManager::OnPotionAnswer(int code) {
+    const PendingItemRequest sent = request;
+    ReleasePendingItem();
+    ClearPendingRequest();
+    if (code != 0) {
+        ShowError(code);
+        return;
+    }
+    NuvorItem* item = sent.itemId ? FindItemByItemId(sent.itemId) : nullptr;
+    if (!item) return;
+    StartItemCoolDown(item, false);
+    const int left = item->GetAttribute(IAT_CUR_STACK) - 1;
+    if (left > 0)
+        item->SetCurStack(left, "UsedPortion Result");
+    else
+        DeleteSlotItem(item, __LINE__, __FILE__, "Used Portion Item Result");
+}
+
+double NuvorItemSlotManager::GetGroupCooldown(int group) const {
+    const auto it = groupCooldowns.find(group);
+    return it == groupCooldowns.end() ? 0.0 : it->second.first;
+}
+
+double NuvorItemSlotManager::GetGroupLastUseTime(int group) const {
+    const auto it = groupCooldowns.find(group);
+    return it == groupCooldowns.end() ? 0.0 : it->second.second;
+}
+
+void NuvorItemSlotManager::StartGroupCooldown(int group, double milliseconds) {
+    if (group > 0) groupCooldowns[group] = {milliseconds, FrameClockNow()};
 }

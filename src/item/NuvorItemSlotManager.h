@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <utility>
 
 class CItemScript;
 class EntityObjectClass;
@@ -112,6 +114,16 @@ public:
     // applicable. With nothing in the ammunition slot it first puts on the first fitting arrows
     // (bolts) from the bags whose level the owner meets.
     int CheckAmmunition(NuvorItem* weapon);
+    // Asks the server to take the item of the equipment slot off into the empty (inven, slot); its
+    // answer moves it.
+    bool TryUnEquip(int equipSlot, int inven, int slot);
+    // The equipment answers (0x150B, 0x150D) in the confirmed way: the pending item moves only on
+    // success, and a bag shows its inventory.
+    void OnEquipmentAnswer(uint32_t opcode, int code);
+    // Uses an item of the inventories: 0x1444 with the item reference.
+    bool UseItem(NuvorItem* item);
+    // The potion answer (0x1413): the item's cool-down starts and its stack goes down by one.
+    void OnPotionAnswer(int code);
     void MoveItemResult(bool ok);
     bool OnMoveItemAnswer(int code, uint32_t itemId, int targetInven, int targetSlot);
     struct ItemPart {
@@ -165,6 +177,12 @@ public:
     void SetCoolDownStart(int kind, double elapsedSeconds);
     void SetCoolDownTime(int kind, double milliseconds);
     void StartItemCoolDown(NuvorItem* item, bool fromServer);
+    // Category-46 items share one last-use time (frame clock seconds).
+    double GetSharedLastUseTime() const { return sharedLastUseTime; }
+    // Cool-down groups named by script attributes 81, 96, 97 and 98: length (ms) and last use.
+    double GetGroupCooldown(int group) const;
+    double GetGroupLastUseTime(int group) const;
+    void StartGroupCooldown(int group, double milliseconds);
     // The cool-down notice 0x1478: a refusal shows its item error, else the kind's clock is set.
     void OnCoolDownNotice(int result, int kind, int elapsed, int milliseconds);
 
@@ -201,6 +219,9 @@ public:
     double coolDownStart[kCoolDownKindCount] = {};
     double coolDownTime[kCoolDownKindCount] = {};
     int shownBagInven = 1;
+    double sharedLastUseTime = 0.0;
+    int bankSlotCount = 54;  // the bank's slots; extension items add to it
+    std::map<int, std::pair<double, double>> groupCooldowns;  // group -> (length ms, last use)
     int interactionState = 0;
     uint8_t itemLock = 0;
     uint8_t itemLockShown = 0;

@@ -4,15 +4,18 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
+#include "Interface/GameKeyboard.h"
+#include "Interface/IconMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Inventory/CostumeItemSocketExplain.h"
 #include "Interface3/Inventory/ItemExplain.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Inventory/ItemSocketExplain.h"
+#include "Interface3/Inventory/PetExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
@@ -31,6 +34,7 @@ namespace {
 constexpr int kTransferContent = 97;
 constexpr int kFourthBagContent = 37;
 constexpr int kInfoBoxWindow = 87;
+constexpr int kPetTooltipContent = 47;
 constexpr int kCostumeSocketKinds[] = {85, 88, 96, 109, 117};
 
 bool ContentOn(int content) {
@@ -292,6 +296,15 @@ bool CInven::OnLButtonUp() {
             else
                 NuvorItemManager::ShowError(52);
             mouse->Clear();
+        } else if (auto* icon = mouse ? dynamic_cast<CIconBase*>(mouse->GetPickedScreenIcon()) : nullptr) {
+            // The mini map's icon stays.
+            if (icon->GetKey1() == CIconMgr::kDockedKeyA) {
+                if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(NuvorItemManager::Text(5025), 6);
+                if (CIconMgr* icons = CIconMgr::GetInstance()) icons->RestorePressedIcon();
+            } else {
+                m_owner->AskDeleteIcon(icon);
+            }
+            mouse->Clear();
         }
         return true;
     }
@@ -300,8 +313,10 @@ bool CInven::OnLButtonUp() {
 
 bool CInven::OnLButtonDblClk() {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
-    for (CUIControlButton* cell : m_cells)
-        if (cell && cell->OnLButtonDblClk()) {
+    NuvorItemSlotManager* slots = CItemInventory::Slots();
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        if (m_cells[i] && m_cells[i]->OnLButtonDblClk()) {
+            if (NuvorItem* item = slots ? slots->GetItem(CurrentInventory(), int(i)) : nullptr) slots->UseItem(item);
             if (mouse) mouse->interfaceTookClick = 1;
             break;
         }
@@ -365,19 +380,21 @@ bool CInven::OnRButtonUp() {
     NuvorItem* item = slots ? slots->GetItem(inventory, slot) : nullptr;
     CUIMgr* ui = Ui();
     if (!item || !ui) return false;
-    // Shift: the item goes on the mouse and is sold to the open shop.
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    const int kind = item->GetAttribute(0);
+    // Shift and a right click: the item goes to the open NPC shop as if dropped on its goods page.
     GameKeyboardClass* keyboard = GetGameKeyboard();
     CMouseHandler* mouse = CMouseHandler::GetInstance();
-    if (keyboard && keyboard->IsShiftHeld() && mouse && ui->IsWindowOpen(CNpcTrade::kWindowId))
+    const CItemScript* script = item->GetScript();
+    if (keyboard && keyboard->IsShiftHeld() && script && !item->inUse && mouse && ui->IsWindowOpen(CNpcTrade::kWindowId))
         if (auto* shop = dynamic_cast<CNpcTrade*>(ui->FindWindowById(CNpcTrade::kWindowId))) {
+            if (!script->pickupSound.empty()) PlayUiSound(script->pickupSound.c_str());
             mouse->SetPickedItem(item);
             mouse->SetSourceContainer(inventory);
             mouse->SetSourceSlot(slot);
             if (!shop->DropOnActiveContainer()) mouse->SetPickedItem(nullptr);
             return true;
         }
-    NuvorItemManager* items = NuvorItemManager::GetInstance();
-    const int kind = item->GetAttribute(0);
     const bool socketed = items && (items->GetMaxSocketCount(kind, item->GetId().type) > 0 || item->GetOption(75) != 0);
     if (socketed) {
         bool costume = false;
@@ -403,6 +420,11 @@ bool CInven::OnRButtonUp() {
         PlayUiSound("openwindow.wav");
         ui->OpenWindow(CItemExplain::kWindowId, 0);
     }
+    if (ContentOn(kPetTooltipContent))
+        if (auto* pet = dynamic_cast<CPetExplain*>(ui->FindWindowById(CPetExplain::kWindowId))) {
+            pet->SetItem(inventory, slot);
+            if (pet->HasPet()) ui->OpenWindow(CPetExplain::kWindowId, 0);
+        }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "app/NuvorSystem.h"
 #include "app/ServerTime.h"
 #include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kLayer = 2;
+constexpr int kCoolTimeAttribute = 23;  // milliseconds
 constexpr uint32_t kBusyColour = 0xAA646464u;  // alpha 170, grey 100
 // The longest sweep the overlay shows, in seconds.
 constexpr double kLongestSweepSeconds = 500.0;
@@ -39,11 +41,13 @@ struct SweepRule {
 };
 
 const SweepRule kSweepRules[] = {
-    {0x2B, -1, -1, false, &CItemInventory::DrawKindCooldown},
+    {43, -1, -1, false, &CItemInventory::DrawKindCooldown},
+    {46, -1, -1, false, &CItemInventory::DrawSharedCooldown},
     {-1, 86, 86, false, &CItemInventory::DrawKindCooldown},
     {-1, -1, -1, true, &CItemInventory::DrawItemUseCooldown},
     {-1, 81, 81, false, &CItemInventory::DrawKindCooldown},
     {-1, 102, 102, false, &CItemInventory::DrawKindCooldown},
+    {-1, 112, 112, false, &CItemInventory::DrawGroupCooldown},
     {-1, 114, 114, false, &CItemInventory::DrawKindCooldown},
     {-1, 130, 130, false, &CItemInventory::DrawKindCooldown},
     {-1, 262, 262, false, &CItemInventory::DrawServerKindCooldown},
@@ -87,6 +91,35 @@ void CItemInventory::DrawKindCooldown(NuvorItem* item, int x, int y) {
     const int length = int(slots->GetCoolDownTime(kind));
     const double elapsed = (FrameClockNow() - slots->GetCoolDownStart(kind)) * 1000.0;
     if (length > elapsed) overlay->DrawItemCooldown(float(length), float(elapsed), x, y);
+}
+
+void CItemInventory::DrawSharedCooldown(NuvorItem* item, int x, int y) {
+    CUICoolingTimeImage* overlay = Overlay();
+    NuvorItemSlotManager* slots = Slots();
+    if (!overlay || !slots) return;
+    const int length = item->GetAttribute(kCoolTimeAttribute);
+    const double elapsed = (FrameClockNow() - slots->GetSharedLastUseTime()) * 1000.0;
+    if (length > elapsed) overlay->DrawItemCooldown(float(length), float(elapsed), x, y);
+}
+
+void CItemInventory::DrawGroupCooldown(NuvorItem* item, int x, int y) {
+    CUICoolingTimeImage* overlay = Overlay();
+    NuvorItemSlotManager* slots = Slots();
+    const CItemScript* script = item->GetScript();
+    if (!overlay || !slots || !script) return;
+    // The group with the longest time left.
+    int bestLength = 0, bestElapsed = 0;
+    for (int attribute : {81, 96, 97, 98}) {
+        const int group = script->GetAttribute(attribute);
+        if (group <= 0) continue;
+        const int length = int(slots->GetGroupCooldown(group));
+        const double elapsed = (FrameClockNow() - slots->GetGroupLastUseTime(group)) * 1000.0;
+        if (length - elapsed > double(bestLength - bestElapsed)) {
+            bestLength = length;
+            bestElapsed = int(elapsed);
+        }
+    }
+    if (bestLength > bestElapsed) overlay->DrawItemCooldown(float(bestLength), float(bestElapsed), x, y);
 }
 
 void CItemInventory::DrawItemUseCooldown(NuvorItem* item, int x, int y) {

@@ -10,6 +10,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -18,13 +19,18 @@
 #include "app/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/ExpTable.h"
+#include "tables/ItemClassTables.h"
+#include "tables/ReinforceMgr.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -76,6 +82,55 @@ const OptionRow kOptionRows[] = {
     {96, kPlusPercent, 200067, 0}, {97, kPlusPercent, 6461, 0}, {98, kPlusPercent, 6459, 0},
     {99, kPlusPercent, 200070, 0}, {100, kPlusPercent, 6462, 0}, {101, kPlusPercent, 6460, 0},
 };
+// Rows only the socket windows show.
+const OptionRow kSocketOptionRows[] = {
+    {70, kPlus, 200055, 0}, {71, kPlusPercent, 200056, 0}, {72, kPlus, 200057, 0},
+};
+
+// Class codes in the order the class line names them, with their names.
+struct ClassName {
+    uint32_t code;
+    int text;
+};
+const ClassName kClassNames[] = {
+    {196993, 9000001}, {197257, 9000002}, {197777, 9000003}, {198809, 9000004}, {229561, 9000005},
+    {204969, 9000006}, {200865, 9000007}, {213045, 8999999}, {213046, 9000011}, {213047, 9000012},
+};
+// A class mask of script attribute 35: its name and the bit of the player's type code it asks for
+// (0: every class).
+struct ClassMask {
+    int mask;
+    int text;
+    uint32_t bit;
+};
+const ClassMask kClassMasks[] = {
+    {0x100, 9000001, 0x100},   {0x200, 9000002, 0x200},   {0x400, 9000003, 0x400}, {0x800, 9000004, 0x800},
+    {0x8000, 9000005, 0x8000}, {0x2000, 9000006, 0x2000}, {0x1000, 9000007, 0x1000}, {0x4000, 9000010, 0x4000},
+    {0xFF00, 9000009, 0},
+};
+
+// The texts of the range kinds 20-27 of category-47 scripts.
+int RangeKindText(int kind) {
+    static const int kTexts[8] = {200010, 200011, 200012, 200013, 200017, 200016, 200014, 200015};
+    return kind >= 20 && kind <= 27 ? kTexts[kind - 20] : 0;
+}
+
+bool IsWeaponKind(int k) { return (k >= 1 && k <= 12) || (k >= 233 && k <= 235); }
+bool IsArmourKind(int k) { return (k >= 13 && k <= 17) || (k >= 228 && k <= 232); }
+bool IsShieldKind(int k) { return k == 18 || k == 253; }
+// Kinds with attribute lines besides weapons, armour and shields (the first four codes only).
+bool HasAttributeLines(int k) {
+    if (IsWeaponKind(k) || IsArmourKind(k) || IsShieldKind(k)) return true;
+    for (int other : {22, 23, 85, 88, 95, 96, 97, 109, 117, 120, 221, 264})
+        if (k == other) return true;
+    return k >= 135 && k <= 144;
+}
+
+uint32_t NormalisedTypeCode(uint32_t code) {
+    uint32_t out = code & ~0x7Fu;
+    if (code & 0x4000) out |= (code & 3) * 32;
+    return out | 0x170000;
+}
 
 const char* FormatOf(OptionFormat format) {
     switch (format) {
@@ -87,7 +142,69 @@ const char* FormatOf(OptionFormat format) {
 
 int ScriptAttribute(const CItemScript& script, int number) { return script.GetAttribute(number); }
 
+uint32_t PlayerTypeCode() { return g_pPlayerEntity ? g_pPlayerEntity->GetTypeWord() : 0; }
+
 }  // namespace
+
+void AppendOptionLines(std::vector<std::pair<std::string, int>>& out, int kind, int value, int colour, bool socketRows) {
+    if (value == 0) return;
+    auto add = [&](const OptionRow& row) {
+        out.emplace_back(Format(FormatOf(row.format), T(row.text), value), colour);
+        if (row.secondText) out.emplace_back(Format(FormatOf(row.format), T(row.secondText), value), colour);
+    };
+    for (const OptionRow& row : kOptionRows)
+        if (row.kind == kind) return add(row);
+    if (socketRows)
+        for (const OptionRow& row : kSocketOptionRows)
+            if (row.kind == kind) return add(row);
+}
+
+bool GetReinforceBonus(const NuvorItem* item, int* level, int* bonusAttribute, int* value) {
+    int l = 0, b = -1, v = 0;
+    const bool ok = item && GetItemReinforceStep(item, l, b, v);
+    if (!ok) l = 0, b = -1, v = 0;
+    if (level) *level = l;
+    if (bonusAttribute) *bonusAttribute = b;
+    if (value) *value = v;
+    return ok;
+}
+
+bool BuildClassLine(const NuvorItem& item, const CItemScript& script, std::string& line, int& colour) {
+    const CItemUsableClassTable& table = CItemUsableClassTable::Instance();
+    const int kind = item.GetAttribute(0);
+    if (table.HasKind(kind) != 1) return false;
+    const uint32_t player = PlayerTypeCode();
+    bool usable = table.IsUsableBy(kind, player);
+    line = T(200023);
+    bool first = true;
+    auto name = [&](int text) {
+        if (!first) line += ", ";
+        line += std::string(" ") + T(text);
+        first = false;
+    };
+    for (const ClassName& c : kClassNames)
+        if (table.IsUsableBy(kind, c.code)) name(c.text);
+    const auto* armour = dynamic_cast<const CArmorScript*>(&script);
+    if (IsArmourKind(kind) && armour && armour->trinityEnable) {
+        name(9000011);
+        name(9000012);
+        const uint32_t normal = NormalisedTypeCode(player);
+        if (normal == 0x174040 || normal == 0x174060) usable = true;
+    }
+    if (table.IsUsableByEveryClass(kind)) line = std::string(T(200023)) + " " + T(9000009);
+    if (const int mask = script.GetAttribute(35); mask != 0) {
+        line = T(200023);
+        colour = kRed;
+        for (const ClassMask& m : kClassMasks)
+            if (m.mask == mask) {
+                line += std::string(" ") + T(m.text);
+                colour = m.bit == 0 || ((player & 0xFFFF0000u) == 0x30000u && (player & m.bit)) ? kWhite : kRed;
+            }
+        return true;
+    }
+    colour = usable ? kWhite : kRed;
+    return true;
+}
 
 NuvorItem* ExplainedItem::Find() const {
     if (direct) return directItem;
@@ -105,10 +222,23 @@ void SetFramePieces(CUIBase& window, CUIFlexibleSizeWindow& frame) {
     frame.SetPieces(pieces);
 }
 
-CItemExplain::CItemExplain(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+CItemExplain::CItemExplain(CUIMgr* manager)
+    : CItemExplain(manager, kWindowId, "Explain_Window.ui", kControlCount, kList, kGrowthButton, kIconPlace, kNameText,
+                   kTitleBar, kCloseButton) {}
+
+CItemExplain::CItemExplain(CUIMgr* manager, int windowId, const char* layout, int controlCount, int listControl,
+                           int growthControl, int iconControl, int nameControl, int titleControl, int closeControl)
+    : CUIBase(windowId),
+      m_manager(manager),
+      m_listControl(listControl),
+      m_growthControl(growthControl),
+      m_iconControl(iconControl),
+      m_nameControl(nameControl),
+      m_titleControl(titleControl),
+      m_closeControl(closeControl) {
     m_money = std::make_unique<CMoneyExplain>();
-    LoadLayout("Explain_Window.ui");
-    if (!IsLaidOut() || GetControlCount() != size_t(kControlCount)) {
+    LoadLayout(layout);
+    if (!IsLaidOut() || GetControlCount() != size_t(controlCount)) {
         SetOpenable(false);
         return;
     }
@@ -128,7 +258,7 @@ CItemExplain::CItemExplain(CUIMgr* manager) : CUIBase(kWindowId), m_manager(mana
 
 CItemExplain::~CItemExplain() = default;
 
-CUIControlListBox* CItemExplain::GetList() const { return dynamic_cast<CUIControlListBox*>(GetControl(kList)); }
+CUIControlListBox* CItemExplain::GetList() const { return dynamic_cast<CUIControlListBox*>(GetControl(m_listControl)); }
 
 void CItemExplain::Add(const std::string& text, int colour) {
     if (CUIControlListBox* list = GetList()) list->AddString(text.c_str(), colour, false, 0, 15, 0, 2);
@@ -139,42 +269,51 @@ void CItemExplain::Add(const std::string& text, int colour) {
 const CItemExplain::Step CItemExplain::kSteps[] = {
     &CItemExplain::GrowthLines,      &CItemExplain::KindLine,        &CItemExplain::RangeLine,
     &CItemExplain::RequiredStats,    &CItemExplain::EquipLevelLine,  &CItemExplain::UseLevelLine,
-    &CItemExplain::CollectGradeLine, &CItemExplain::CodeLine,        &CItemExplain::BoundLine,
-    &CItemExplain::EmptyLine,        &CItemExplain::GuildLevelLine,  &CItemExplain::OptionLines,
+    &CItemExplain::PetLines,         &CItemExplain::ClassLine,       &CItemExplain::AreaLine,
+    &CItemExplain::CollectLines,     &CItemExplain::CollectGradeLine, &CItemExplain::CodeLine,
+    &CItemExplain::BoundLine,        &CItemExplain::EmptyLine,       &CItemExplain::RangeOptionLines,
+    &CItemExplain::GuildLevelLine,   &CItemExplain::CategoryValueLines, &CItemExplain::AttributeLines,
+    &CItemExplain::OptionLines,
     &CItemExplain::EmptyLine,        &CItemExplain::DescriptionLine, &CItemExplain::PriceLine,
     &CItemExplain::CoolingLine,      &CItemExplain::NoticeLine,      &CItemExplain::EmptyLine,
     &CItemExplain::ExplainFileLines,
 };
 
-void CItemExplain::Activate() {
+bool CItemExplain::BuildLines(const Step* steps, size_t count, NuvorItem*& item, int& oldHeight) {
     CUIBase::Activate();
-    NuvorItem* item = GetItem();
+    item = GetItem();
     CUIControlListBox* list = GetList();
     if (!item || !list) {
-        if (m_manager) m_manager->CloseWindowLater(kWindowId);
-        return;
+        if (m_manager) m_manager->CloseWindowLater(GetId());
+        return false;
     }
-    const int oldHeight = list->GetHeight();
+    oldHeight = list->GetHeight();
     list->ResetContent();
     const CItemScript* script = item->GetScript();
-    CUIControlBase* growth = GetControl(kGrowthButton);
+    CUIControlBase* growth = m_growthControl >= 0 ? GetControl(m_growthControl) : nullptr;
     if (!script) {
         if (growth) {
             growth->SetEnabled(false);
             growth->SetVisible(false);
         }
-        return;
+        return false;
     }
-    for (Step step : kSteps)
-        if (!(this->*step)(*item, *script)) return;
-    FitToLines(oldHeight, item->GetAttribute(1) == 21);
+    for (size_t i = 0; i < count; ++i)
+        if (!(this->*steps[i])(*item, *script)) return false;
+    return true;
+}
+
+void CItemExplain::Activate() {
+    NuvorItem* item = nullptr;
+    int oldHeight = 0;
+    if (BuildLines(kSteps, std::size(kSteps), item, oldHeight)) FitToLines(oldHeight, item->GetAttribute(1) == 21);
 }
 
 void CItemExplain::FitToLines(int oldListHeight, bool growthButton) {
     CUIControlListBox* list = GetList();
     const int height = int(list->GetCount()) * (list->GetFontHeight() + list->GetLineSpacing());
     list->SetListRect(list->GetX(), list->GetY(), list->GetWidth(), height);
-    if (CUIControlBase* growth = GetControl(kGrowthButton)) {
+    if (CUIControlBase* growth = m_growthControl >= 0 ? GetControl(m_growthControl) : nullptr) {
         growth->SetEnabled(growthButton);
         growth->SetVisible(growthButton);
         if (growthButton) growth->SetOffset(growth->GetOffsetX(), list->GetOffsetY() + height);
@@ -284,11 +423,156 @@ bool CItemExplain::GuildLevelLine(const NuvorItem& item, const CItemScript&) {
 }
 
 bool CItemExplain::OptionLines(const NuvorItem& item, const CItemScript&) {
-    for (const OptionRow& row : kOptionRows) {
-        const int value = item.GetOption(row.kind);
-        if (value == 0) continue;
-        Add(Format(FormatOf(row.format), T(row.text), value), kGreen);
-        if (row.secondText) Add(Format(FormatOf(row.format), T(row.secondText), value), kGreen);
+    std::vector<std::pair<std::string, int>> lines;
+    for (int kind = 0; kind <= 106; ++kind) AppendOptionLines(lines, kind, item.GetOption(kind), kGreen, m_socketWindow);
+    for (const auto& [text, colour] : lines) Add(text, colour);
+    return true;
+}
+
+bool CItemExplain::SocketCountLine(const NuvorItem& item, const CItemScript&) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    const int opened = items ? items->GetSocketCount(&item) : 0;
+    if (opened == 0) return true;
+    Add(Format("%s %d", T(6455), opened), 34);
+    if (!m_costumeWindow)
+        for (int i = 0; i < opened && i < 5; ++i)
+            if (CUIControlBase* button = GetControl(7 + i)) {
+                button->SetVisible(true);
+                button->SetEnabled(true);
+            }
+    return true;
+}
+
+bool CItemExplain::BoosterLines(const NuvorItem& item, const CItemScript&) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    const SocketRecord* record = items ? items->GetSocketInfo(&item) : nullptr;
+    CItemScriptManager* scripts = items ? items->GetItemScriptManager() : nullptr;
+    if (!record || !scripts) return true;
+    const int opened = std::min(items->GetSocketCount(&item), SocketRecord::kEntries);
+    std::vector<std::pair<std::string, int>> lines;
+    for (int i = 0; i < opened; ++i) {
+        const SocketRecord::Entry& entry = record->entries[i];
+        const CItemScript* booster = entry.itemType > 0 ? scripts->Find(entry.itemType) : nullptr;
+        if (!booster || entry.state == 0) continue;
+        for (int kind = 0; kind <= 106; ++kind) AppendOptionLines(lines, kind, booster->GetDefaultOption(kind), 46, true);
+    }
+    for (const auto& [text, colour] : lines) Add(text, colour);
+    return true;
+}
+
+bool CItemExplain::PetLines(const NuvorItem& item, const CItemScript& script) {
+    const int kind = item.GetAttribute(0);
+    if (!NuvorItemSlotManager::IsPetKind(kind)) return true;
+    const int useLevel = item.GetAttribute(27);
+    if (kind != 150) {
+        int level = ScriptAttribute(script, 27);
+        if (level == 1) level = item.GetOption(41) + 1;
+        if (level > 0) Add(std::string(T(5050)) + Format(" : %d", level), kMet);
+    }
+    const bool young = kind == 150 || useLevel < 2;
+    const int value = item.GetOption(42) * 256 + item.GetOption(43);
+    if (value >= 0 && young) Add(std::string(T(5056)) + Format(" : %d", value), kMet);
+    const int option44 = item.GetOption(44);
+    if (option44 >= 0 && young) Add(std::string(T(5057)) + Format(" : %d", option44), kMet);
+    const int timer = item.GetAttribute(IAT_TIMER_TYPE);
+    if (ContentOn(179) && (timer == 0 || timer == kTimerNone) && option44 >= 0) {
+        const int a = item.GetAttribute(118), u = item.GetOption(77);
+        std::string line = T(5099);
+        if (a == 0) line += std::string(" ") + T(5802);
+        else if (a == 100) line += std::string(" ") + T(5801);
+        else line += Format(" %d / %d", a - u, a);
+        Add(line, kMet);
+    }
+    return true;
+}
+
+bool CItemExplain::ClassLine(const NuvorItem& item, const CItemScript& script) {
+    std::string line;
+    int colour = kWhite;
+    if (BuildClassLine(item, script, line, colour)) Add(line, colour);
+    return true;
+}
+
+bool CItemExplain::AreaLine(const NuvorItem& item, const CItemScript&) {
+    if (item.GetAttribute(0) != 108) return true;
+    const int area = item.GetAttribute(79);
+    Add(area >= 1 && area <= 3 ? T(70274 + area) : "Unknown Area", kWhite);
+    return true;
+}
+
+bool CItemExplain::CollectLines(const NuvorItem& item, const CItemScript&) {
+    if (item.GetAttribute(0) != 147) return true;
+    // The player's collecting grade and kind; the player record does not carry them yet.
+    const int playerGrade = 0, playerCode = 0;
+    const int grade = item.GetAttribute(79), code = item.GetAttribute(88);
+    Add(Format("%s %d", T(6466), grade), playerGrade > grade ? kMet : kRed);
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* name = texts ? texts->GetCodeText6405(code) : nullptr;
+    Add(Format("%s %s", T(6467), name ? name : ""), playerCode == code ? kMet : kRed);
+    return true;
+}
+
+bool CItemExplain::RangeOptionLines(const NuvorItem& item, const CItemScript& script) {
+    if (ItemCategory(item.GetId().type) != 47) return true;
+    for (int e = 0; e < 2; ++e) {
+        const int kind = script.optionRanges[3 * e], low = script.optionRanges[3 * e + 1],
+                  high = script.optionRanges[3 * e + 2];
+        const int text = RangeKindText(kind);
+        if (!text) continue;
+        Add(Format("%s +%d%%~%d%%", T(text), low, high), kChanged);
+        if (kind == 22) Add(Format("%s +%d%%~%d%%", T(200018), low, high), kChanged);
+    }
+    Add("\n", kWhite);
+    return true;
+}
+
+bool CItemExplain::CategoryValueLines(const NuvorItem& item, const CItemScript& script) {
+    const uint32_t category = ItemCategory(item.GetId().type);
+    const int kind = ScriptAttribute(script, 0);
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    const CPlayerClassDamageTable* rates = items ? items->GetClassDamageTable() : nullptr;
+    const int cls = int(CItemUsableClassTable::ClassWordOf(PlayerTypeCode()));
+    const int physics = rates ? rates->GetPhysicsDefenceRate(cls) : 0;
+    const int magic = rates ? rates->GetMagicDefenceRate(cls) : 0;
+    auto defence = [&](bool magicAlways) {
+        const int base = ScriptAttribute(script, 20);
+        const int p = int(base * physics * 0.01), m = int(base * magic * 0.01);
+        if (p != 0) Add(Format("%s : %d", T(3041), p), kWhite);
+        if (magicAlways ? base != 0 : m != 0) Add(Format("%s : %d", T(3042), m), kWhite);
+    };
+    if (category == 40) {
+        int damage = ScriptAttribute(script, 14);
+        int level = 0, bonus = -1, value = 0;
+        if (GetReinforceBonus(&item, &level, &bonus, &value) && bonus == 100) damage += value;
+        // The player's own speed bonus is not kept by the player record yet.
+        const double rate = ScriptAttribute(script, 180);
+        // In floating point: a positive bonus makes the weapon faster, not instant.
+        const double speed = ScriptAttribute(script, 15) * (100.0 / (100.0 + rate));
+        const int word = speed <= 700 ? 3036 : speed <= 1000 ? 3037 : speed <= 1400 ? 3038 : speed <= 2000 ? 3039 : 3040;
+        Add(std::string(T(3025)) + Format(" : %d", damage) + Format("   %s : %s", T(3026), T(word)), kWhite);
+    } else if (category == 41 && kind != 18) {
+        defence(true);
+    } else if (category == 56 && (kind == 18 || kind == 253)) {
+        const int shield = rates ? rates->GetShieldValue(cls) : 0;
+        if (const int block = ScriptAttribute(script, 19); block > 0)
+            Add(Format("%s : %d%%", T(3035), int(block * shield * 0.01)), kWhite);
+        defence(false);
+    }
+    return true;
+}
+
+bool CItemExplain::AttributeLines(const NuvorItem& item, const CItemScript& script) {
+    const int kind = ScriptAttribute(script, 0);
+    if (!HasAttributeLines(kind)) return true;
+    int level = 0, bonus = -1, value = 0;
+    GetReinforceBonus(&item, &level, &bonus, &value);
+    const int count = IsWeaponKind(kind) || IsArmourKind(kind) || IsShieldKind(kind) ? 6 : 4;
+    for (int i = 0; i < count; ++i) {
+        const int code = script.attributeTypes[i];
+        int colour = kGreen;
+        std::string line;
+        CChatWindows::FormatItemAttributeText(line, code, &item, &colour, code == bonus ? value : 0);
+        if (!line.empty()) Add(line, colour);
     }
     return true;
 }
@@ -299,7 +583,7 @@ bool CItemExplain::DescriptionLine(const NuvorItem&, const CItemScript& script) 
 }
 
 bool CItemExplain::PriceLine(const NuvorItem& item, const CItemScript& script) {
-    const bool direct = m_item.direct;
+    const bool direct = m_item.direct && !m_socketWindow;
     int64_t price = ScriptAttribute(script, direct ? 3 : 4);
     const int stack = item.GetAttribute(IAT_CUR_STACK);
     if (stack > 0) price *= stack;
@@ -314,7 +598,7 @@ bool CItemExplain::CoolingLine(const NuvorItem& item, const CItemScript& script)
     const int cooling = ScriptAttribute(script, 23);
     if (cooling > 0)
         Add(std::string(T(8011)) + Format(" : %d ", cooling / 1000) + T(8012), kWhite);
-    else if (NuvorItemSlotManager::IsPetKind(item.GetAttribute(0)))
+    else if (!m_costumeWindow && NuvorItemSlotManager::IsPetKind(item.GetAttribute(0)))
         Add(std::string(T(8011)) + Format(" : %d ", 60) + T(8012), kWhite);
     return true;
 }
@@ -354,18 +638,18 @@ bool CItemExplain::LoadExplainText(const std::string& path, std::string& out) {
 void CItemExplain::Deactivate() {
     CUIBase::Deactivate();
     m_item.Clear();
-    if (m_manager && m_manager->IsWindowOpen(47)) m_manager->CloseWindow(47);
+    if (!m_socketWindow && m_manager && m_manager->IsWindowOpen(47)) m_manager->CloseWindow(47);
 }
 
 void CItemExplain::OnKillFocus() {
-    if (m_manager) m_manager->CloseWindow(kWindowId);
+    if (m_manager) m_manager->CloseWindow(GetId());
 }
 
 bool CItemExplain::OnLButtonDown() {
     for (int i = 0; i < int(GetControlCount()); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonDown()) continue;
-        if (i == kTitleBar) {
+        if (i == m_titleControl) {
             int cx = 0, cy = 0;
             CUIControlBase::CursorPos(cx, cy);
             m_grabX = cx - m_x;
@@ -377,7 +661,7 @@ bool CItemExplain::OnLButtonDown() {
 }
 
 bool CItemExplain::OnMouseMove() {
-    auto* title = dynamic_cast<CUIControlButton*>(GetControl(kTitleBar));
+    auto* title = dynamic_cast<CUIControlButton*>(GetControl(m_titleControl));
     if (title && title->IsPressed()) {
         int cx = 0, cy = 0;
         CUIControlBase::CursorPos(cx, cy);
@@ -397,9 +681,9 @@ bool CItemExplain::OnLButtonUp() {
     for (int i = 0; i < int(GetControlCount()); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonUp()) continue;
-        if (i == kCloseButton) {
+        if (i == m_closeControl) {
             if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
-            if (m_manager) m_manager->CloseWindow(kWindowId);
+            if (m_manager) m_manager->CloseWindow(GetId());
         }
         return true;
     }
@@ -410,7 +694,7 @@ void CItemExplain::Show() {
     NuvorItem* item = GetItem();
     if (!item) return;
     if (m_frame) m_frame->Draw();
-    if (auto* name = dynamic_cast<CUIControlTextBox*>(GetControl(kNameText))) name->SetText(item->GetName());
+    if (auto* name = dynamic_cast<CUIControlTextBox*>(GetControl(m_nameControl))) name->SetText(item->GetName());
     if (auto* name = dynamic_cast<CUIControlTextBox*>(GetImageControl(9))) name->SetText(item->GetName());
     for (int index : {9, 10})
         if (CUIControlBase* image = GetImageControl(index)) DrawControl(image);
@@ -418,7 +702,7 @@ void CItemExplain::Show() {
         if (control) DrawControl(control);
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
-    const CUIControlBase* place = GetControl(kIconPlace);
+    const CUIControlBase* place = GetControl(m_iconControl);
     if (items && render && place)
         if (gfx::Texture* icon = items->GetItemIconTexture(item)) render->DrawTexture(icon, float(place->GetX()), float(place->GetY()), 2);
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CItemScript;
 class CMoneyExplain;
@@ -41,6 +43,16 @@ struct ExplainedItem {
 // Gives the nine frame pieces (image items 0-8 of the window's layout) to a description frame.
 void SetFramePieces(CUIBase& window, CUIFlexibleSizeWindow& frame);
 
+// The reinforcement step of an item with its bonus attribute and value; false (0, -1, 0) without a
+// reinforcement record or a step in 1..30.
+bool GetReinforceBonus(const NuvorItem* item, int* level, int* bonusAttribute, int* value);
+// The palette colours of the option lines (window 44 green, booster lines 46) by the shared table of
+// option kinds; the socket windows add kinds 70-72. Returns the lines as (text, colour) pairs.
+void AppendOptionLines(std::vector<std::pair<std::string, int>>& out, int kind, int value, int colour, bool socketRows);
+// The class line of an item kind for the local player: text and colour; false for a kind without a
+// class list.
+bool BuildClassLine(const NuvorItem& item, const CItemScript& script, std::string& line, int& colour);
+
 class CItemExplain : public CUIBase {
 public:
     static constexpr int kWindowId = 44;
@@ -51,6 +63,8 @@ public:
 
     explicit CItemExplain(CUIMgr* manager);
     ~CItemExplain() override;
+    // The money formatter of the price line; the socket windows hold their own the same way.
+    bool HasMoneyFormatter() const { return m_money != nullptr; }
     CUIMgr* GetManager() const { return m_manager; }
 
     void SetItem(int inventory, int slot) { m_item.SetPlace(inventory, slot); }
@@ -75,16 +89,31 @@ public:
     static bool IsBareFileName(const std::string& name);
     CUIControlListBox* GetList() const;
 
-private:
+protected:
+    // The socket windows: their own id, layout and list; no growth button (-1).
+    CItemExplain(CUIMgr* manager, int windowId, const char* layout, int controlCount, int listControl,
+                 int growthControl, int iconControl, int nameControl, int titleControl, int closeControl);
     // One step of the line builder; false ends the build (the window keeps its size).
     using Step = bool (CItemExplain::*)(const NuvorItem&, const CItemScript&);
     static const Step kSteps[];
+    // Runs steps in order on the item; false when a step stopped the build or nothing was built.
+    bool BuildLines(const Step* steps, size_t count, NuvorItem*& item, int& oldHeight);
+    bool SocketCountLine(const NuvorItem& item, const CItemScript& script);
+    bool BoosterLines(const NuvorItem& item, const CItemScript& script);
+    bool m_costumeWindow = false;
     bool GrowthLines(const NuvorItem& item, const CItemScript& script);
     bool KindLine(const NuvorItem& item, const CItemScript& script);
     bool RangeLine(const NuvorItem& item, const CItemScript& script);
     bool RequiredStats(const NuvorItem& item, const CItemScript& script);
     bool EquipLevelLine(const NuvorItem& item, const CItemScript& script);
     bool UseLevelLine(const NuvorItem& item, const CItemScript& script);
+    bool PetLines(const NuvorItem& item, const CItemScript& script);
+    bool ClassLine(const NuvorItem& item, const CItemScript& script);
+    bool AreaLine(const NuvorItem& item, const CItemScript& script);
+    bool CollectLines(const NuvorItem& item, const CItemScript& script);
+    bool RangeOptionLines(const NuvorItem& item, const CItemScript& script);
+    bool CategoryValueLines(const NuvorItem& item, const CItemScript& script);
+    bool AttributeLines(const NuvorItem& item, const CItemScript& script);
     bool CollectGradeLine(const NuvorItem& item, const CItemScript& script);
     bool CodeLine(const NuvorItem& item, const CItemScript& script);
     bool BoundLine(const NuvorItem& item, const CItemScript& script);
@@ -100,6 +129,10 @@ private:
     void FitToLines(int oldListHeight, bool growthButton);
 
     CUIMgr* m_manager;
+    int m_listControl = kList, m_growthControl = kGrowthButton, m_iconControl = kIconPlace;
+    int m_nameControl = kNameText, m_titleControl = kTitleBar, m_closeControl = kCloseButton;
+    // The socket windows: option kinds 70-72 shown, the price always the sell price.
+    bool m_socketWindow = false;
     std::unique_ptr<CUIFlexibleSizeWindow> m_frame;
     int m_grabX = 0, m_grabY = 0;
     ExplainedItem m_item;

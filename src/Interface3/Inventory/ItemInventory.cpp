@@ -1,11 +1,18 @@
 #include "Interface3/Inventory/ItemInventory.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/CursorManagerClass.h"
+#include "Interface/IconMgr.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface/EditControl.h"
+#include "Interface/GameKeyboard.h"
+#include "Interface3/Guild/UINewGuildSendMoney.h"
+#include "app/ContentsManager.h"
 #include "Interface3/Inventory/Inven.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -19,14 +26,15 @@
 #include "tables/TextMgr.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr int kNpcShopWindow = 36;
 constexpr int kInfoBoxSocketLock = 0x2311;
 constexpr int kMoneyWordsSuffixText = 205;
 constexpr int kDestroyBoxKind = 9;
+constexpr int kGuildTransferContent = 97;
 
 const char* Text(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
@@ -124,7 +132,10 @@ bool CItemInventory::BlockingBoxOpen() const {
                        [boxes](int kind) { return boxes->HasBoxOfKind(kind); });
 }
 
+bool CItemInventory::SendMoneyWindowActive() const { return m_sendMoney && m_sendMoney->IsActive(); }
+
 int CItemInventory::ChildPrecedence(bool withCountInput, bool (CUIBase::*handler)()) {
+    if (SendMoneyWindowActive()) return (m_sendMoney->*handler)() ? 1 : 0;
     if (withCountInput && m_countInput) return (m_countInput->*handler)() ? 1 : 0;
     return -1;
 }
@@ -144,29 +155,65 @@ bool CItemInventory::OnLButtonDblClk() {
 
 bool CItemInventory::OnMouseMove() {
     SetHoverItem(kNone, kNone);
+    if (SendMoneyWindowActive()) return m_sendMoney->OnMouseMove();
     if (m_countInput) m_countInput->OnMouseMove();
     if (m_current) m_current->OnMouseMove();
     return HitTest();
 }
 
-bool CItemInventory::OnRButtonDown() { return m_current && m_current->OnRButtonDown(); }
-bool CItemInventory::OnRButtonUp() { return m_current && m_current->OnRButtonUp(); }
+bool CItemInventory::OnRButtonDown() {
+    if (const int answer = ChildPrecedence(false, &CUIBase::OnRButtonDown); answer >= 0) return answer != 0;
+    return m_current && m_current->OnRButtonDown();
+}
+bool CItemInventory::OnRButtonUp() {
+    if (const int answer = ChildPrecedence(false, &CUIBase::OnRButtonUp); answer >= 0) return answer != 0;
+    return m_current && m_current->OnRButtonUp();
+}
 
 bool CItemInventory::OnLButtonUp() {
     SetHoverItem(kNone, kNone);
     if (BlockingBoxOpen()) return false;
-    if (m_countInput) return m_countInput->OnLButtonUp();
+    if (const int answer = ChildPrecedence(true, &CUIBase::OnLButtonUp); answer >= 0) return answer != 0;
     // Shop goods released over the inventory are bought.
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (mouse && mouse->IsKind(CMouseHandler::kShopItem) && m_manager && m_manager->IsWindowOpen(CNpcTrade::kWindowId)) {
         if (auto* shop = dynamic_cast<CNpcTrade*>(m_manager->FindWindowById(CNpcTrade::kWindowId))) shop->BuySelected();
         mouse->Clear();
+        if (CursorManagerClass* cursor = CursorManagerClass::GetInstance()) cursor->SetCursorKind(1);
         return true;
     }
-    return m_current && m_current->OnLButtonUp();
+    const bool taken = m_current && m_current->OnLButtonUp();
+    if (!LinkCarriedIntoChat()) return false;
+    SellCarriedToShop();
+    return taken;
+}
+
+bool CItemInventory::LinkCarriedIntoChat() {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    GameKeyboardClass* keyboard = GetGameKeyboard();
+    NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
+    if (!item || m_pickItem || !keyboard || !keyboard->IsShiftHeld() || !m_manager) return true;
+    auto* chats = dynamic_cast<CUIChatWindow2Mgr*>(m_manager->FindWindowById(CUIChatWindow2Mgr::kWindowId));
+    CUIChatWindow2* main = chats ? chats->GetMainChatWindow() : nullptr;
+    if (!main || !main->HasInput()) return true;
+    EditControlClass& input = main->Input();
+    char buffer[1024] = {};
+    input.GetText(buffer);
+    std::string text = buffer;
+    const std::string name = item->GetName();
+    // The chat line holds 160 characters and three links.
+    if (text.size() + name.size() + 2 > size_t(CChatWindows::kMaxChatText) || input.GetLinkCount() >= 3) return false;
+    input.AddItemLink(1, uint16_t(text.size()), uint16_t(text.size() + name.size() + 2), *item);
+    text += "[" + name + "]";
+    input.SetText(text.c_str());
+    input.EndInput();
+    input.BeginInput();
+    main->Activate();
+    return true;
 }
 
 bool CItemInventory::HitTest() {
+    if (SendMoneyWindowActive() && m_sendMoney->HitTest()) return true;
     if (m_countInput && m_countInput->HitTest()) return true;
     if (m_current && m_current->HitTest()) return true;
     return IsMouseInRect();
@@ -204,6 +251,10 @@ void CItemInventory::SetRect(int x, int y, int width, int height) {
 }
 
 void CItemInventory::Update(float seconds) {
+    if (SendMoneyWindowActive()) {
+        m_sendMoney->Update(seconds);
+        return;
+    }
     HandleConfirmResult();
     if (m_countInput) {
         m_countInput->Update(seconds);
@@ -217,11 +268,12 @@ void CItemInventory::Update(float seconds) {
 void CItemInventory::Show() {
     if (m_current) m_current->Show();
     if (m_countInput) m_countInput->Show();
+    if (SendMoneyWindowActive()) m_sendMoney->Show();
     NuvorItemSlotManager* slots = Slots();
     NuvorItem* hovered = slots && m_hoverInventory != kNone ? slots->GetItem(m_hoverInventory, m_hoverSlot) : nullptr;
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     if (!hovered || !items) return;
-    if (m_manager && m_manager->IsWindowOpen(kNpcShopWindow)) {
+    if (m_manager && m_manager->IsWindowOpen(CNpcTrade::kWindowId)) {
         items->ShowItemInfo(hovered, true, true, false, false, m_hoverInventory, 0);
         return;
     }
@@ -254,13 +306,47 @@ void CItemInventory::AskDestroyItem(NuvorItem* item) {
     if (m_confirmBox) m_confirmBox->PlaceUpperQuarter();
 }
 
+std::string CItemInventory::ShortcutWindowName(int windowId) {
+    struct Name {
+        int window;
+        int text;
+    };
+    static const Name kNames[] = {{1, 332},  {2, 96},   {7, 30},   {339, 30}, {11, 378}, {14, 376}, {15, 379},
+                                  {16, 386}, {17, 4},   {18, 214}, {27, 399}, {31, 1810}, {42, 388}, {48, 381}};
+    if (windowId == 30) return "Restart";
+    CTextMgr* texts = CTextMgr::GetInstance();
+    for (const Name& n : kNames)
+        if (n.window == windowId) {
+            const char* text = texts ? texts->GetUIText(n.text) : nullptr;
+            return text ? text : "";
+        }
+    return {};
+}
+
+void CItemInventory::AskDeleteIcon(CIconBase* icon) {
+    CancelConfirm();
+    if (!icon) return;
+    m_iconToDelete = icon;
+    const std::string text = ShortcutWindowName(int(icon->GetKey1())) + Text(1900220);
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return;
+    m_confirmBox = boxes->ShowMsgBox(kInnerWindowId, kDestroyBoxKind, 0, 0, 0, 0, 0, 0, text.c_str(), true, true);
+    if (m_confirmBox) m_confirmBox->PlaceUpperQuarter();
+}
+
 void CItemInventory::CancelConfirm() {
+    if (m_sendMoney) {
+        if (m_sendMoney->IsActive()) m_sendMoney->Deactivate();
+        delete m_sendMoney;
+        m_sendMoney = nullptr;
+    }
     if (m_confirmBox)
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBox(m_confirmBox);
     m_confirmBox = nullptr;
     if (NuvorItemSlotManager* slots = Slots())
         if (NuvorItem* item = m_destroyItemId ? slots->FindItemByItemId(m_destroyItemId) : nullptr) item->inUse = false;
     m_destroyItemId = 0;
+    m_iconToDelete = nullptr;
 }
 
 void CItemInventory::HandleConfirmResult() {
@@ -274,6 +360,13 @@ void CItemInventory::HandleConfirmResult() {
         slots->TryEraseItem(item, item->inven, item->slot, item->GetAttribute(IAT_CUR_STACK));
         return;
     }
+    CIconMgr* icons = CIconMgr::GetInstance();
+    if (m_iconToDelete && icons) {
+        if (result == 1)
+            icons->RemoveIcon(m_iconToDelete);
+        else
+            icons->RestorePressedIcon();
+    }
     CancelConfirm();
 }
 
@@ -284,4 +377,38 @@ void CItemInventory::ShowMoneyTip() {
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);
     m_moneyExplain->ShowAmountTip(cx, cy, uint64_t(status->money), Text(kMoneyWordsSuffixText));
+}
+
+// ---- guild money transfer ----
+
+bool CItemInventory::OpenSendMoneyWindow(int x, int y) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!g_pPlayerEntity || !m_manager || !contents || !contents->IsContentEnabled(kGuildTransferContent)) return false;
+    if (!m_sendMoney) {
+        m_sendMoney = new CUINewGuildSendMoney(this);
+        if (!m_sendMoney->IsOpenable()) {
+            delete m_sendMoney;
+            m_sendMoney = nullptr;
+            return false;
+        }
+    }
+    if (m_sendMoney->IsActive()) m_sendMoney->Deactivate();
+    m_sendMoney->SetPosition(x - m_sendMoney->GetWidth(), y - m_sendMoney->GetHeight());
+    m_sendMoney->Activate();
+    return true;
+}
+
+void CItemInventory::SendMoneyResult(int error, int64_t money) {
+    CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
+    if (!status || !m_sendMoney) return;
+    if (error != 0) {
+        Post(Text(90003), 6);
+    } else {
+        char line[64];
+        std::snprintf(line, sizeof line, "%lld", static_cast<long long>(m_sendMoney->GetPendingAmount()));
+        Post(std::string(line) + Text(90004), 6);
+        status->money = money;
+    }
+    m_sendMoney->ClearPendingAmount();
+    m_sendMoney->Deactivate();
 }

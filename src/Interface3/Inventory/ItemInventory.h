@@ -8,13 +8,16 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+class CIconBase;
 class CInven;
 class CMoneyExplain;
 class CUIControlBase;
 class CUIItemCountInput;
 class CUIMgr;
 class CUIMsgBox;
+class CUINewGuildSendMoney;
 class NuvorItem;
 class NuvorItemSlotManager;
 
@@ -82,6 +85,8 @@ public:
     // Requests for the carried item through the slot manager.
     void RequestMoveCarried(int inventory, int slot);
     void RequestSwapCarried(int slot);
+    void RequestEquipCarried(int equipSlot);
+    void RequestUnequip(int equipSlot, int inventory, int slot);
     void RequestSplit(int count);
     void RequestMerge(int count);
 
@@ -96,14 +101,26 @@ public:
 
     // Confirmation of destroying an item released over the trash can.
     void AskDestroyItem(NuvorItem* item);
+    // Confirmation of deleting a window shortcut icon released over the trash can.
+    void AskDeleteIcon(CIconBase* icon);
+    // The name of a shortcut icon's window in that confirmation; empty for windows without one.
+    static std::string ShortcutWindowName(int windowId);
     void CancelConfirm();
     CUIMsgBox* GetConfirmBox() const { return m_confirmBox; }
     // The player's money in words at the cursor while the cursor is over this window.
     void ShowMoneyTip();
+    // The guild money transfer window, opened with its lower right corner at (x, y).
+    bool OpenSendMoneyWindow(int x, int y);
+    // The answer of the transfer: an error code and the player's new money.
+    void SendMoneyResult(int error, int64_t money);
+    CUINewGuildSendMoney* GetSendMoneyWindow() const { return m_sendMoney; }
 
     // One item of the player's inventories at its 32 x 32 cell.
     void DrawItemCell(NuvorItem* item, int x, int y);
     void DrawKindCooldown(NuvorItem* item, int x, int y);
+    void DrawSharedCooldown(NuvorItem* item, int x, int y);
+    void DrawGroupCooldown(NuvorItem* item, int x, int y);
+    void DrawCountdownCooldown(NuvorItem* item, int x, int y);
     void DrawItemUseCooldown(NuvorItem* item, int x, int y);
     void DrawServerKindCooldown(NuvorItem* item, int x, int y);
     void DrawKind162Mark(NuvorItem* item, int x, int y);
@@ -119,6 +136,12 @@ private:
     bool BlockingBoxOpen() const;
     // The answer of the private children that come before the body; -1 when none answered.
     int ChildPrecedence(bool withCountInput, bool (CUIBase::*handler)());
+    bool SendMoneyWindowActive() const;
+    // Shift and the force-attack key on a carried inventory item while the NPC shop is open: sell it.
+    void SellCarriedToShop();
+    // Shift on a carried item that is not the window's own pick: its name as a link in the main chat
+    // line; false when the line has no room for it.
+    bool LinkCarriedIntoChat();
     void HandleCountInput(bool& frameGoesOn);
     void HandleConfirmResult();
     void ReleaseBusyMarks();
@@ -138,5 +161,7 @@ private:
     int m_dropInventory = -1, m_dropSlot = -1;
     CUIMsgBox* m_confirmBox = nullptr;
     uint32_t m_destroyItemId = 0;
+    CIconBase* m_iconToDelete = nullptr;
     CMoneyExplain* m_moneyExplain = nullptr;
+    CUINewGuildSendMoney* m_sendMoney = nullptr;
 };

@@ -1,13 +1,25 @@
+#include "Interface3/NpcTrade/NpcTrade.h"
 // The inventory window's drop rules: what a release over a cell or a bag tab does with what the
+#include "Interface3/NpcTrade/NpcTrade.h"
 // cursor carries, the count input of stack splits and money drops, and the drops on the ground.
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface/GameKeyboard.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface/MouseHandler.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface/UIControlBase.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/NpcService/NpcServiceWindow.h"
+#include "app/ContentsManager.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Network/ItemMessages.h"
@@ -36,6 +48,7 @@ constexpr int kMaxRequestCount = 255;
 // Windows during which nothing is dropped on the ground.
 constexpr int kNoGroundDropWindows[] = {36, 43, 316, 481, 483, 482, 484, 32};
 constexpr int kGuildWarehouseWindow = 202;
+constexpr int kShopSaleContent = 230;
 
 const char* Text(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
@@ -115,8 +128,10 @@ bool CItemInventory::DropOnCell(int inventory, int slot) {
         RequestSwapCarried(slot);
         return true;
     }
-    // From the equipment: a bag dropped into the inventory it opens goes back to its place.
+    // From the equipment: a bag dropped into the inventory it opens goes back to its place; anything
+    // else is taken off into the cell.
     if (item->GetAttribute(0) == kBagKind && BagInventoryOfSlot(sourceSlot) == inventory) return putBack();
+    RequestUnequip(sourceSlot, inventory, slot);
     return false;
 }
 
@@ -163,15 +178,31 @@ bool CItemInventory::DropOnTab(int bagInventory, int equipSlot) {
             return true;
         }
         if (item->GetAttribute(0) == kBagKind && BagInventoryOfSlot(mouse->GetSourceSlot()) == bagInventory) return true;
-        // Taking equipment off into a bag is the unequip request's, which this window does not send.
-        return false;
+        if (slots->IsInventoryOpen(bagInventory)) {
+            if (!IsEquippedBagUsable(equipSlot)) return false;
+            const int empty = slots->FindEmptySlot(bagInventory);
+            if (empty < 0) {
+                Post(Text(kFullBagText), 12);
+                return false;
+            }
+            RequestUnequip(mouse->GetSourceSlot(), bagInventory, empty);
+            return true;
+        }
     }
     if (IsItemExpired(item)) return false;
     if (!IsEquippedBagUsable(equipSlot)) return false;
-    if (!slots->IsInventoryOpen(bagInventory)) return false;
-    RequestMoveCarried(bagInventory, -1);
-    ClearPickState();
-    return true;
+    if (slots->IsInventoryOpen(bagInventory)) {
+        RequestMoveCarried(bagInventory, -1);
+        ClearPickState();
+        return true;
+    }
+    // A bag carried from an inventory onto the tab of an empty bag slot is put on there.
+    if (source != NuvorItemSlotManager::kEquipmentInven && item->GetAttribute(0) == kBagKind) {
+        RequestEquipCarried(equipSlot);
+        ClearPickState();
+        return true;
+    }
+    return false;
 }
 
 // ---- requests for the carried item ----
@@ -196,6 +227,23 @@ void CItemInventory::RequestSwapCarried(int slot) {
     NuvorItemSlotManager* slots = Slots();
     if (!mouse || !slots || !mouse->GetPickedItem()) return;
     slots->TryExchangeItem(mouse->GetSourceContainer(), mouse->GetSourceSlot(), slot);
+}
+
+void CItemInventory::RequestEquipCarried(int equipSlot) {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    NuvorItemSlotManager* slots = Slots();
+    if (!mouse || !slots || !mouse->GetPickedItem()) return;
+    slots->TryEquip(equipSlot, mouse->GetSourceContainer(), mouse->GetSourceSlot());
+    mouse->SetPickedItem(nullptr);
+    ClearPickState();
+}
+
+void CItemInventory::RequestUnequip(int equipSlot, int inventory, int slot) {
+    NuvorItemSlotManager* slots = Slots();
+    if (slots && slots->GetItem(NuvorItemSlotManager::kEquipmentInven, equipSlot))
+        slots->TryUnEquip(equipSlot, inventory, slot);
+    ClearPickState();
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetPickedItem(nullptr);
 }
 
 void CItemInventory::RequestSplit(int count) {
@@ -357,4 +405,21 @@ bool CItemInventory::StartMoneyDrop() {
     m_moneyMode = true;
     OpenCountInput();
     return true;
+}
+
+// ---- the NPC shop ----
+
+void CItemInventory::SellCarriedToShop() {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    GameKeyboardClass* keyboard = GetGameKeyboard();
+    NuvorItemSlotManager* slots = Slots();
+    if (!contents || !contents->IsContentEnabled(kShopSaleContent) || !mouse || !keyboard || !slots || !m_manager)
+        return;
+    NuvorItem* item = mouse->GetPickedItem();
+    if (!item || !m_manager->IsWindowOpen(CNpcTrade::kWindowId) || !keyboard->IsForceAttack()) return;
+    const auto* shop = dynamic_cast<const NpcServiceWindow*>(m_manager->FindWindowById(CNpcTrade::kWindowId));
+    if (!shop) return;
+    slots->TrySellItem(shop->GetNpc(), item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
+                       item->GetAttribute(IAT_CUR_STACK));
 }

@@ -1,27 +1,63 @@
 #pragma once
-// Window 367, laid out by "08_Made_Explain_Window.ui".
-#include "Interface/UIBase.h"
+// The description windows of socketable items: window 367 ("08_Made_Explain_Window.ui") for
+// weapons, armour, shields and the other socketable kinds, window 545
+// ("08_made_explain_window_cu.ui") for costume kinds 85, 88, 96, 109 and 117. The lines of the item
+// tooltip with the socket lines first and the options of every active booster, the sockets under
+// the list, and a button that opens the booster window for the item.
 #include "Interface3/Inventory/ItemExplain.h"
 
-class CUIMgr;
+#include <array>
 
-class CItemSocketExplain : public CUIBase {
+class CItemSocketExplain : public CItemExplain {
 public:
     static constexpr int kWindowId = 367;
-    explicit CItemSocketExplain(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("08_Made_Explain_Window.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+    static constexpr int kControlCount = 14;
+    static constexpr int kBoosterWindow = 362;
+    enum Control {
+        kTitleBar = 0, kIconPlace = 1, kNameText = 2, kList = 3, kCloseButton = 4, kBoosterButton = 6,
+        kFirstSocket = 7, kActivePicture = 12, kClosedPicture = 13,
+    };
 
-    void SetItem(int inventory, int slot) { m_item.SetPlace(inventory, slot); }
-    bool Shows(int inventory, int slot) const { return m_item.Shows(inventory, slot); }
-    NuvorItem* GetItem() const { return m_item.Find(); }
-    void Deactivate() override {
-        CUIBase::Deactivate();
-        m_item.Clear();
-    }
+    explicit CItemSocketExplain(CUIMgr* manager);
+
+    void Activate() override;
+    void Deactivate() override;
+    void Show() override;
+    bool OnLButtonUp() override;
+    // Sockets under the list; the booster button below them unless the item takes no booster.
+    void PlaceSocketButtons();
+    // The picture drawn at socket i (image 12 or 13), 0 for none.
+    int SocketPicture(int socket) const;
 
 private:
-    CUIMgr* m_manager;
-    ExplainedItem m_item;
+    static const Step kSocketSteps[];
 };
+
+class CCostumeItemSocketExplain : public CItemExplain {
+public:
+    static constexpr int kWindowId = 545;
+    static constexpr int kControlCount = 28;
+    static constexpr int kBoosterWindow = 546;
+    enum Control {
+        kPanel = 0, kTitleBar = 1, kIconPlace = 2, kNameText = 3, kList = 4, kCloseButton = 5, kBoosterButton = 7,
+        kFirstCountImage = 8,
+    };
+
+    explicit CCostumeItemSocketExplain(CUIMgr* manager);
+
+    void Activate() override;
+    void Deactivate() override;
+    bool OnLButtonUp() override;
+    void PlaceSocketControls();
+    // Active boosters by colour group; each group shows the count image of its count.
+    void UpdateBoosterGroupImages(const NuvorItem* item);
+    int GetGroupCount(int group) const { return group >= 0 && group < 5 ? m_groupCounts[size_t(group)] : 0; }
+
+private:
+    static const Step kCostumeSteps[];
+    std::array<int, 5> m_groupCounts{};
+};
+
+// The booster button: an equipped item only says so; a lock shows its reason; otherwise the item is
+// marked in use and the booster window opens.
+void OpenBoosterWindowFor(CUIMgr* manager, NuvorItem* item, int boosterWindow);

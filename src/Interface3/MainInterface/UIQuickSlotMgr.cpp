@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
+#include "Interface3/Inventory/SmallExplain.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
@@ -354,7 +355,11 @@ bool CUIQuickSlot::OnRButtonUp() {
         if (icon && icon->OnRButtonUp()) {
             PlayUiSound("click.wav");
             if (icon->GetKey0() == 0x200000u)
-                if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(46, int(icon->GetKey1()));
+                if (CUIMgr* ui = CUIMgr::GetInstance()) {
+                    if (auto* menu = dynamic_cast<CMenuExplain*>(ui->FindWindowById(CMenuExplain::kWindowId)))
+                        menu->SetMenu(int(icon->GetKey1()), nullptr);
+                    ui->OpenWindow(CMenuExplain::kWindowId, int(icon->GetKey1()));
+                }
             break;
         }
     return true;

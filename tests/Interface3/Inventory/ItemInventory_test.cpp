@@ -27,15 +27,24 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
+#include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
 #include "tables/DataTableSchemas.h"
 #include "tables/ExpTable.h"
 #include "Interface/UIControlListBox.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Guild/UINewGuildSendMoney.h"
+#include "Interface3/Inventory/ItemSocketExplain.h"
+#include "Interface3/Inventory/PetExplain.h"
+#include "Interface3/Inventory/SmallExplain.h"
+#include "Skill/SkillData.h"
+#include "Network/ProtocolData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -140,6 +149,22 @@ protected:
         return window.OnLButtonUp();
     }
     std::string LastLine() const { return chat.lines.empty() ? "" : chat.lines.back().text; }
+    int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
+        CProtocol* kind = core.FindProtocol(opcode);
+        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
+        if (!kind || !kind->unpack) return -1;
+        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
+        return kind->unpack(&data);
+    }
+    void Content(int n, bool on) {
+        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+        contents.RegisterContent(n, on ? 1 : 0, TAG_1_0_0_0, -1);
+    }
+    void Carry(NuvorItem* item, int container, int slot) {
+        cursor.Mouse().SetPickedItem(item);
+        cursor.Mouse().SetSourceContainer(container);
+        cursor.Mouse().SetSourceSlot(slot);
+    }
 
     kit::UiImages images;
     kit::TextQueue queue;
@@ -147,8 +172,10 @@ protected:
     kit::TextInputRig rig;
     FontClass fonts{0, &kit::FixedFontFactory::Make};
     CContentsManager contents;
-    kit::ChatTexts texts{{3020, 3044, 1107, 3028, 200012, 200018, 200046, 200010,
-                          1102, 1657, 1658, 2101, 2321, 2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607}};
+    kit::ChatTexts texts{{3020, 3044, 1107, 3028, 200012, 200018, 200046, 200010, 1102, 1657, 1658, 2101, 2321,
+                          2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607, 3103, 90003, 90004, 7619, 7759, 7760,
+                          6455, 6617, 200023, 9000001, 9000002, 9000009, 5050, 5056, 5057, 200064, 1100004, 3025,
+                          3026, 3036, 3037, 3041, 3042, 8011, 8012, 200055, 200056, 200057, 9000003, 200000, 8001, 8003, 8004, 8006, 8007, 8008, 8013, 8005, 8211, 8212, 8010, 46001}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -400,6 +427,169 @@ TEST_F(Inventory, TheWeightGaugeFillsHalfItsImageAtAFullLoad) {
     EXPECT_EQ(CInven::WeightHintText(301.0f), 1611);
 }
 
+
+TEST_F(Inventory, EquipmentComesOffIntoACellOrABagAndOnlyTheAnswerMovesIt) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    NuvorItem* sword = items->CreateItemFromID2(NuvorID2(kSword, 0x55));
+    ASSERT_TRUE(slots->EquipItem(5, sword));
+    Carry(sword, 0, 5);
+    EXPECT_FALSE(window.DropOnCell(1, 7));
+    EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x150D);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(0x55).U8(0).U8(5).U8(1).U8(7)));
+    EXPECT_EQ(slots->GetItem(0, 5), sword);
+    // A refusal leaves it on; success moves it into the cell.
+    std::vector<uint8_t> answer(kEquipAnswerSize, 0);
+    answer[0] = 3;
+    EXPECT_EQ(Dispatch(0x150D, answer), 0);
+    EXPECT_EQ(slots->GetItem(0, 5), sword);
+    EXPECT_FALSE(slots->IsRequestPending());
+    Carry(sword, 0, 5);
+    window.DropOnCell(1, 7);
+    Sent(1);
+    answer[0] = 0;
+    EXPECT_EQ(Dispatch(0x150D, answer), 0);
+    EXPECT_EQ(slots->GetItem(1, 7), sword);
+    EXPECT_EQ(slots->GetItem(0, 5), nullptr);
+    EXPECT_FALSE(sword->inUse);
+
+    // Worn again, then dropped on the tab of a full bag: refused with its text.
+    slots->ClearSlotItem(sword, __LINE__, __FILE__, nullptr);
+    ASSERT_TRUE(slots->EquipItem(5, sword));
+    NuvorItem* bag = items->CreateItemFromID2(NuvorID2(kSword, 0x66));
+    bag->SetAttribute(0, 28);
+    ASSERT_TRUE(slots->EquipItem(15, bag));
+    slots->OpenInventory(2, 6);
+    for (int slot = 0; slot < 6; ++slot) Give(kPotion, 200 + slot, 2, slot);
+    Carry(sword, 0, 5);
+    EXPECT_FALSE(window.DropOnTab(2, 15));
+    EXPECT_EQ(LastLine(), "T1102");
+    EXPECT_TRUE(NothingSent());
+    // With room it goes to the bag's first empty slot.
+    slots->DeleteSlotItem(slots->GetItem(2, 3), __LINE__, __FILE__, nullptr);
+    EXPECT_TRUE(window.DropOnTab(2, 15));
+    f = Sent(1);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(0x55).U8(0).U8(5).U8(2).U8(3)));
+}
+
+TEST_F(Inventory, ShortcutIconsOfWindow30AreNamedRestartAndUnknownWindowsHaveNoName) {
+    EXPECT_EQ(CItemInventory::ShortcutWindowName(30), "Restart");
+    EXPECT_EQ(CItemInventory::ShortcutWindowName(9999), "");
+}
+
+TEST_F(Inventory, ABagCarriedOntoTheTabOfAnEmptyBagSlotIsPutOn) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    NuvorItem* bag = Give(kSword, 0x77, 1, 4);
+    bag->SetAttribute(0, 28);
+    Carry(bag, 1, 4);
+    EXPECT_TRUE(window.DropOnTab(3, 16));
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x150B);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(0x77).U8(1).U8(4).U8(16)));
+    EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
+}
+
+TEST_F(Inventory, ADoubleClickUsesThePotionAndItsAnswerStartsTheCooldown) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    CWeaponScript potionScript;
+    potionScript.attributes.Set(IAT_ITEM_TYPE, 24);
+    potionScript.attributes.Set(23, 30000);
+    auto* potion = new NuvorItem(NuvorID2(0x2B0007, 0x99), &potionScript);
+    potion->SetAttribute(IAT_CUR_STACK, 3);
+    ASSERT_TRUE(slots->SetItem(1, 2, potion, nullptr));
+    int x = 0, y = 0;
+    CellCentre(window, 2, x, y);
+    cursor.MoveTo(x, y);
+    EXPECT_TRUE(window.OnLButtonDblClk());
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1413);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x2B0007).U32(0x99).U8(1).U8(2)));
+    EXPECT_TRUE(slots->IsRequestPending());
+    // A second use waits for the answer.
+    window.OnLButtonDblClk();
+    EXPECT_TRUE(NothingSent());
+    EXPECT_EQ(Dispatch(0x1413, std::vector<uint8_t>(kPotionAnswerSize, 0)), 0);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_EQ(potion->GetAttribute(IAT_CUR_STACK), 2);
+    EXPECT_DOUBLE_EQ(slots->GetCoolDownTime(24), 30000.0);
+    slots->ClearSlotItem(potion, __LINE__, __FILE__, nullptr);
+    delete potion;
+}
+
+TEST_F(Inventory, TheGuildMoneyTransferIsCheckedSentAndItsAnswerSetsTheMoney) {
+    kit::UiLayoutFile send;
+    send.width = 120;
+    send.height = 60;
+    for (int type : {7, 0, 0}) {
+        kit::UiControlRecord r;
+        r.type = type;
+        r.width = 60;
+        r.height = 16;
+        send.controls.push_back(r);
+    }
+    images.root.WriteFile("bitmaps/interface4/ui/guildmoney_send.ui", send.Bytes());
+    auto* window = new CItemInventory(&ui, 10, 10, 300, 520);
+    ui.AddWindow(window);
+    EXPECT_FALSE(window->OpenSendMoneyWindow(400, 300));  // switch 97 off
+    Content(97, true);
+    ASSERT_TRUE(window->OpenSendMoneyWindow(400, 300));
+    CUINewGuildSendMoney* send_ = window->GetSendMoneyWindow();
+    ASSERT_NE(send_, nullptr);
+    EXPECT_EQ(send_->GetX(), 400 - 120);
+    struct Case {
+        const char* typed;
+        const char* line;
+    };
+    for (const Case& c : {Case{"", "T7759"}, Case{"12a", "T7760"}, Case{"0", "T7759"}, Case{"5001", "T7619"}}) {
+        send_->SetAmountText(c.typed);
+        EXPECT_FALSE(send_->Send()) << c.typed;
+        EXPECT_EQ(LastLine(), c.line);
+    }
+    EXPECT_TRUE(NothingSent());
+    send_->SetAmountText("1200");
+    ASSERT_TRUE(send_->Send());
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x2124);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U64(1200)));
+    // The 9-byte answer: the amount sent and text 90004, then the new money.
+    EXPECT_EQ(Dispatch(0x2124, Bytes(kit::LeBytes().U8(0).U64(3800))), 0);
+    EXPECT_EQ(LastLine(), "1200T90004");
+    EXPECT_EQ(player->GetStatus()->money, 3800);
+    EXPECT_EQ(send_->GetPendingAmount(), 0);
+    EXPECT_FALSE(send_->IsActive());
+    // A short answer changes nothing.
+    EXPECT_EQ(Dispatch(0x2124, {1, 0, 0}), 1);
+    EXPECT_EQ(player->GetStatus()->money, 3800);
+}
+
+TEST_F(Inventory, SharedAndGroupCooldownsSweepTheirCells) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    CWeaponScript shared, grouped;
+    shared.attributes.Set(23, 10000);
+    grouped.attributes.Set(IAT_ITEM_TYPE, 112);
+    grouped.attributes.Set(96, 7);
+    NuvorItem sharedItem(NuvorID2(0x2E0001, 1), &shared);
+    NuvorItem groupItem(NuvorID2(0x2C0001, 2), &grouped);
+    auto sprites = [&](NuvorItem& item) {
+        queue.Sprites().Clear();
+        window.DrawItemCell(&item, 40, 50);
+        return queue.Sprites().Queued(2).size();
+    };
+    const size_t still = sprites(sharedItem);
+    slots->StartItemCoolDown(&sharedItem, false);
+    EXPECT_GT(sprites(sharedItem), still);
+    // Group 7 is the item's second group; nothing runs until an item of that group is used.
+    const size_t idle = sprites(groupItem);
+    CWeaponScript user;
+    user.attributes.Set(81, 7);
+    user.attributes.Set(23, 20000);
+    NuvorItem userItem(NuvorID2(0x2C0002, 3), &user);
+    slots->StartItemCoolDown(&userItem, false);
+    EXPECT_DOUBLE_EQ(slots->GetGroupCooldown(7), 20000.0);
+    EXPECT_GT(sprites(groupItem), idle);
+}
+
 // The description window: its line list with the exact layout, an item's lines in order, and the
 // explain file's limit.
 class Explain : public Inventory {
@@ -433,7 +623,8 @@ protected:
         g_pExpTable = nullptr;
         Inventory::TearDown();
     }
-    std::vector<std::string> Lines(CItemExplain& window) {
+    template <typename Window>
+    std::vector<std::string> Lines(Window& window) {
         std::vector<std::string> out;
         CUIControlListBox* list = window.GetList();
         for (int i = 0; list && i < list->GetCount(); ++i) out.push_back(list->GetItemText(i));
@@ -455,10 +646,46 @@ TEST_F(Explain, ABowShowsItsRangeInMetresOptionsAndPriceInOrder) {
     window.SetItem(1, 2);
     window.Activate();
     const std::vector<std::string> lines = Lines(window);
-    const std::vector<std::string> expected = {"T3044 : 15.5 m", "\n", "T200012 +5%", "T200018 +5%", "T200046 +7",
-                                               "\n", "T1107 : 120", "\n"};
+    // A bow is a bow user's (class 0x0480) only; the player is not one.
+    const std::vector<std::string> expected = {"T3044 : 15.5 m", "T200023 T9000003", "\n", "T3025 : 0   T3026 : T3036",
+                                               "T200012 +5%", "T200018 +5%", "T200046 +7", "\n", "T1107 : 120", "\n"};
     EXPECT_EQ(lines, expected);
+    EXPECT_EQ(window.GetList()->GetItem(1)->colour, 14);
     EXPECT_FALSE(window.GetControl(CItemExplain::kGrowthButton)->IsVisible());
+}
+
+TEST_F(Explain, GrowthItemsShowTheirTwoLinesAndTheButtonAndPetsTheirValues) {
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kPotion));
+    script->attributes.Set(0, 66);
+    script->attributes.Set(27, 1);
+    NuvorItem* pet = Give(kPotion, 3, 1, 1, 1);
+    pet->SetOption(41, 4);
+    pet->SetOption(43, 3);
+    CItemExplain window(&ui);
+    window.SetItem(1, 1);
+    window.Activate();
+    std::vector<std::string> lines = Lines(window);
+    const std::vector<std::string> petLines = {"T5050 : 5", "T5056 : 3", "T5057 : 0"};
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3), petLines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "T8011 : 60 T8012"), lines.end());
+    EXPECT_FALSE(window.GetControl(CItemExplain::kGrowthButton)->IsVisible());
+
+    // Item class 21: the growth lines first and the growth button under the list.
+    NuvorItem* growth = Give(kSword, 4, 1, 2, 1);
+    growth->SetAttribute(1, 21);
+    growth->SetAttribute(165, 7);
+    growth->SetAttribute(164, 150000);
+    window.Deactivate();
+    window.SetItem(1, 2);
+    window.Activate();
+    lines = Lines(window);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "T200064 : 7");
+    EXPECT_EQ(lines[1], "T1100004 : 1.50000%");
+    const CUIControlBase* button = window.GetControl(CItemExplain::kGrowthButton);
+    EXPECT_TRUE(button->IsVisible());
+    EXPECT_EQ(button->GetOffsetY(), window.GetList()->GetOffsetY() + window.GetList()->GetHeight());
 }
 
 TEST_F(Explain, AnExplainFileOfMoreThan2047BytesReadsAsEmpty) {
@@ -476,6 +703,139 @@ TEST_F(Explain, AnExplainFileOfMoreThan2047BytesReadsAsEmpty) {
     for (const char* bad : {"..\\config.cfg", "sub/file.txt", "c:file.txt", "a\\b.txt"})
         EXPECT_FALSE(CItemExplain::IsBareFileName(bad)) << bad;
     EXPECT_TRUE(CItemExplain::IsBareFileName("sword_01.txt"));
+}
+
+// The skill, menu and socket windows on layouts with their exact control counts.
+kit::UiLayoutFile ExplainLayout(std::initializer_list<int> types) {
+    kit::UiLayoutFile file;
+    file.width = 240;
+    file.height = 120;
+    for (int i = 0; i < 11; ++i) {
+        kit::UiControlRecord image;
+        image.type = i == 9 ? 10 : 1;
+        image.width = image.height = 8;
+        file.images.push_back(image);
+    }
+    int y = 0;
+    for (int type : types) {
+        kit::UiControlRecord r;
+        r.type = type;
+        r.width = 200;
+        r.height = type == 3 ? 40 : 20;
+        r.offsetY = y;
+        y += 2;
+        file.controls.push_back(r);
+    }
+    return file;
+}
+
+TEST_F(Explain, ABonusLevelShowsTheRecordAboveAndTheNextStepsRequirement) {
+    images.root.WriteFile("bitmaps/interface4/ui/explain_window_s.ui", ExplainLayout({0, 1, 10, 3, 0}).Bytes());
+    kit::SkillTableWriter tables;
+    tables.Skill(300, 3, "Burst");
+    for (int level = 0; level < 7; ++level) {
+        kit::SkillLevelSpec spec;
+        spec.learnLevel = level == 3 ? 120 : 10 + level;
+        spec.manaPerSec = uint16_t(100 + level);
+        spec.cooling = 1000 * (level + 1);
+        tables.Level(300, level, spec);
+    }
+    ASSERT_TRUE(tables.Load(images.root));
+    player->GetSkillSlots().AddSkill(new SkillSlotEntry(300, 2, 1));
+    player->GetStatus()->secondLevel = 4;
+    CSkillExplain window(&ui);
+    ASSERT_TRUE(window.IsOpenable());
+    window.SetSkill(300, 2);
+    window.Activate();
+    // Record 3 (2 + bonus 1): its mana per second and cooling; the next step is record 3 too, a
+    // learn level of 120 asks for second level 5.
+    const std::vector<std::string> lines = Lines(window);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "T8001:103");
+    EXPECT_EQ(lines[1], "T8004:4");
+    EXPECT_EQ(lines[2], "T8212 : 5");
+    EXPECT_EQ(window.GetList()->GetItem(2)->colour, 14);
+    // Not learned: record 2 and the requirement of record 0.
+    player->GetSkillSlots().RemoveSkill(300);
+    window.Activate();
+    const std::vector<std::string> fresh = Lines(window);
+    ASSERT_GE(fresh.size(), 3u);
+    EXPECT_EQ(fresh[0], "T8001:102");
+    EXPECT_EQ(fresh[2], "T8013 : 10");
+    ClearSkillTables();
+}
+
+TEST_F(Explain, MenuTitlesComeFromTheirTextsAndAnUnknownIdKeepsTheTitle) {
+    std::string title = "kept";
+    EXPECT_FALSE(CMenuExplain::TitleOf(9999, title));
+    EXPECT_EQ(title, "kept");
+    std::string seven, other;
+    EXPECT_TRUE(CMenuExplain::TitleOf(7, seven));
+    EXPECT_TRUE(CMenuExplain::TitleOf(339, other));
+    EXPECT_EQ(seven, other);
+}
+
+TEST_F(Explain, SocketPicturesOnlyInTheOpenedSocketsAndCostumeGroupsCountActiveBoosters) {
+    images.root.WriteFile("bitmaps/interface4/ui/08_made_explain_window.ui",
+                          ExplainLayout({0, 1, 10, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}).Bytes());
+    std::vector<int> costume = {1, 0, 1, 10, 3, 0, 0, 0};
+    for (int i = 0; i < 20; ++i) costume.push_back(1);
+    kit::UiLayoutFile costumeFile = ExplainLayout({});
+    for (int type : costume) {
+        kit::UiControlRecord r;
+        r.type = type;
+        r.width = 200;
+        r.height = type == 3 ? 40 : 20;
+        costumeFile.controls.push_back(r);
+    }
+    images.root.WriteFile("bitmaps/interface4/ui/08_made_explain_window_cu.ui", costumeFile.Bytes());
+    CItemScript* booster = items->GetItemScriptManager()->Find(int(kTimed));
+    booster->options.Set(1, 6);
+    NuvorItem* sword = Give(kSword, 0x42, 1, 3, 1);
+    // Three opened sockets: an active booster, a closed one, an inactive booster; the fifth entry
+    // holds a booster beyond the opened ones.
+    SocketAnswer answer;
+    answer.itemType = kSword;
+    answer.itemId = 0x42;
+    answer.count = 3;
+    answer.entries[0] = {0, int32_t(kTimed), 1};
+    answer.entries[1] = {1, -1, 0};
+    answer.entries[2] = {2, int32_t(kTimed), 0};
+    answer.entries[4] = {4, int32_t(kTimed), 1};
+    items->StoreSocketInfo(answer);
+    sword->SetOption(75, 3);
+    ASSERT_EQ(items->GetSocketCount(sword), 3);
+
+    CItemSocketExplain window(&ui);
+    ASSERT_TRUE(window.IsOpenable());
+    window.SetItem(1, 3);
+    window.Activate();
+    EXPECT_EQ(window.SocketPicture(0), CItemSocketExplain::kActivePicture);
+    EXPECT_EQ(window.SocketPicture(1), CItemSocketExplain::kClosedPicture);
+    EXPECT_EQ(window.SocketPicture(2), 0);
+    EXPECT_EQ(window.SocketPicture(4), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(window.GetControl(CItemSocketExplain::kFirstSocket + i)->IsVisible(), i < 3) << i;
+    // Only the active booster adds its option line, in the booster colour.
+    const std::vector<std::string> lines = Lines(window);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "T6455 3");
+    const auto booster_ = std::find(lines.begin(), lines.end(), "T200000 +6");
+    ASSERT_NE(booster_, lines.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "T200000 +6"), 1);
+    EXPECT_EQ(window.GetList()->GetItem(int(booster_ - lines.begin()))->colour, 46);
+    window.Deactivate();
+    EXPECT_FALSE(window.GetControl(CItemSocketExplain::kFirstSocket)->IsVisible());
+
+    CCostumeItemSocketExplain dressed(&ui);
+    ASSERT_TRUE(dressed.IsOpenable());
+    dressed.UpdateBoosterGroupImages(sword);
+    EXPECT_EQ(dressed.GetGroupCount(0), 1);  // the one active booster among the first four (group 0)
+    // Groups 1-4 hold no active booster: each shows its image for zero.
+    for (int group = 1; group <= 4; ++group)
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(dressed.GetControl(CCostumeItemSocketExplain::kFirstCountImage + (group - 1) * 5 + k)->IsVisible(),
+                      k == 0);
 }
 
 }  // namespace

@@ -1,0 +1,277 @@
+#include "Interface3/Inventory/SmallExplain.h"
+
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlListBox.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Inventory/ItemExplain.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
+#include "Skill/SkillData.h"
+#include "Skill/SkillSlot.h"
+#include "tables/PortalMgr.h"
+#include "tables/TextMgr.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kWhite = 13, kRed = 14;
+constexpr int kWorldMapWindow = 13;
+
+const char* T(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* t = texts ? texts->GetText(number) : nullptr;
+    return t ? t : "";
+}
+
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+    char line[512];
+    std::snprintf(line, sizeof line, format, args...);
+    return line;
+}
+
+}  // namespace
+
+// ---- the shared window ----
+
+CSmallExplainWindow::CSmallExplainWindow(int windowId, CUIMgr* manager, const char* layout)
+    : CUIBase(windowId), m_manager(manager) {
+    LoadLayout(layout);
+    if (!IsLaidOut() || GetControlCount() != size_t(kControlCount)) {
+        SetOpenable(false);
+        return;
+    }
+    UpdateChildPositions();
+    m_x = GetScreenWidth() / 2 - m_width / 2;
+    m_y = GetScreenHeight() / 2 - m_height / 2;
+    UpdateChildPositions();
+    m_frame = std::make_unique<CUIFlexibleSizeWindow>();
+    auto size = [this](int index, bool width) {
+        const CUIControlBase* image = GetImageControl(index);
+        return image ? (width ? image->GetWidth() : image->GetHeight()) : 0;
+    };
+    m_frame->SetFrame(m_x, m_y, m_width, m_height, size(0, true), size(4, true), size(8, true), size(0, false),
+                      size(4, false), size(8, false));
+    SetFramePieces(*this, *m_frame);
+}
+
+CSmallExplainWindow::~CSmallExplainWindow() = default;
+
+CUIControlListBox* CSmallExplainWindow::GetList() const {
+    return dynamic_cast<CUIControlListBox*>(GetControl(kList));
+}
+
+void CSmallExplainWindow::Add(const std::string& text, int colour) {
+    if (CUIControlListBox* list = GetList()) list->AddString(text.c_str(), colour, false, 0, 15, 0, 2);
+}
+
+void CSmallExplainWindow::FitToLines(int oldListHeight) {
+    CUIControlListBox* list = GetList();
+    if (!list) return;
+    const int height = int(list->GetCount()) * (list->GetFontHeight() + list->GetLineSpacing());
+    list->SetListRect(list->GetX(), list->GetY(), list->GetWidth(), height);
+    m_height += height - oldListHeight;
+    m_x = GetScreenWidth() / 2 - m_width / 2;
+    m_y = GetScreenHeight() / 2 - m_height / 2;
+    if (m_frame) m_frame->SetRect(m_x, m_y, m_width, m_height);
+    SetRect(m_x, m_y, m_width, m_height);
+}
+
+void CSmallExplainWindow::OnKillFocus() {
+    if (m_manager) m_manager->CloseWindow(GetId());
+}
+
+bool CSmallExplainWindow::OnLButtonDown() {
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        CUIControlBase* control = GetControl(i);
+        if (!control || !control->OnLButtonDown()) continue;
+        if (i == kTitleBar) {
+            int cx = 0, cy = 0;
+            CUIControlBase::CursorPos(cx, cy);
+            m_grabX = cx - m_x;
+            m_grabY = cy - m_y;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CSmallExplainWindow::OnMouseMove() {
+    auto* title = dynamic_cast<CUIControlButton*>(GetControl(kTitleBar));
+    if (title && title->IsPressed()) {
+        int cx = 0, cy = 0;
+        CUIControlBase::CursorPos(cx, cy);
+        int x = cx - m_grabX, y = cy - m_grabY;
+        SnapToScreenEdges(x, y, m_width, m_height);
+        m_x = x;
+        m_y = y;
+        if (m_frame) m_frame->SetRect(m_x, m_y, m_width, m_height);
+        UpdateChildPositions();
+    }
+    for (CUIControlBase* control : m_controls)
+        if (control) control->OnMouseMove();
+    return HitTest();
+}
+
+bool CSmallExplainWindow::OnLButtonUp() {
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        CUIControlBase* control = GetControl(i);
+        if (!control || !control->OnLButtonUp()) continue;
+        if (i == kCloseButton) {
+            if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
+            if (m_manager) m_manager->CloseWindow(GetId());
+        }
+        return true;
+    }
+    return false;
+}
+
+void CSmallExplainWindow::DrawWith(const char* name, gfx::Texture* icon) {
+    if (m_frame) m_frame->Draw();
+    if (auto* text = dynamic_cast<CUIControlTextBox*>(GetImageControl(9))) text->SetText(name);
+    if (auto* text = dynamic_cast<CUIControlTextBox*>(GetControl(kNameText))) text->SetText(name);
+    for (int index : {9, 10})
+        if (CUIControlBase* image = GetImageControl(index)) DrawControl(image);
+    for (CUIControlBase* control : m_controls)
+        if (control) DrawControl(control);
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    const CUIControlBase* place = GetControl(kIconPlace);
+    if (icon && render && place) render->DrawTexture(icon, float(place->GetX()), float(place->GetY()), 2);
+}
+
+// ---- skills ----
+
+CSkillExplain::CSkillExplain(CUIMgr* manager) : CSmallExplainWindow(kWindowId, manager, "Explain_Window_S.ui") {}
+
+bool CSkillExplain::LoadExplainText(const std::string& path, std::string& out) {
+    return CItemExplain::LoadExplainText(path, out);
+}
+
+void CSkillExplain::Activate() {
+    CUIBase::Activate();
+    CUIControlListBox* list = GetList();
+    if (!list) {
+        if (m_manager) m_manager->CloseWindowLater(kWindowId);
+        return;
+    }
+    const int oldHeight = list->GetHeight();
+    list->ResetContent();
+    const SkillData* skill = m_skill >= 0 ? FindSkillData(uint16_t(m_skill)) : nullptr;
+    SkillSlotEntry* learned = g_pPlayerEntity && skill ? g_pPlayerEntity->GetSkillSlots().GetSkill(uint16_t(m_skill)) : nullptr;
+    const int bonus = learned ? learned->bonusLevel : 0;
+    const int shown = m_level + bonus;
+    if (!skill || shown < 0 || shown >= kSkillLevelCount) return;
+    const SkillLevelData& data = skill->levels[shown];
+    const uint8_t type = skill->Type;
+    Add(type == 3 || type == 5 || type == 144 ? Format("%s:%d", T(8001), data.ManaPerSec) : std::string(), kWhite);
+    if (data.CastingMana > 0) Add(Format("%s:%d", T(8007), data.CastingMana), kWhite);
+    std::string line;
+    if (data.DurationTime / 1000 > 0) line = Format("%s:%d", T(8006), data.DurationTime / 1000);
+    if (skill->Range > 0) line += Format("   %s:%dm", T(8008), skill->Range / 100);
+    if (!line.empty()) Add(line, kWhite);
+    line.clear();
+    if ((data.CastingTime + data.SkillAniTime) / 1000 > 0) line = Format("%s:%d", T(8003), (data.CastingTime + data.SkillAniTime) / 1000);
+    if (data.CoolingTime / 1000 > 0) line += (line.empty() ? "" : "   ") + Format("%s:%d", T(8004), data.CoolingTime / 1000);
+    if (!line.empty()) Add(line, kWhite);
+    if (m_level < 4) {
+        const int next = learned ? m_level + 1 : 0;
+        const SkillLevelData* record = FindSkillLevelData(uint16_t(m_skill), unsigned(next));
+        const CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
+        if (record && record->LearnLevel > 0) {
+            const bool second = record->LearnLevel > 115;
+            const int need = second ? record->LearnLevel - 115 : record->LearnLevel;
+            const int have = status ? (second ? status->secondLevel : status->level) : 0;
+            const int text = m_level < 0 ? (second ? 8211 : 8005) : (second ? 8212 : 8013);
+            Add(Format("%s : %d", T(text), need), need > have ? kRed : kWhite);
+            const SkillLevelData* described =
+                bonus > 0 ? FindSkillLevelData(uint16_t(m_skill), unsigned(bonus + next)) : record;
+            // A missing record above the bonus adds its requirement only once.
+            if (described && described->Description[0]) Add(Format("%s : %s", T(8010), described->Description), kWhite);
+        }
+    }
+    Add("\n", kWhite);
+    const std::string name = data.ExplainFileName;
+    if (name.size() > 4 && CItemExplain::IsBareFileName(name) && g_pNuvor3D) {
+        std::string text;
+        if (LoadExplainText(std::string(g_pNuvor3D->GetRootPath()) + "\\bitmaps\\interface4\\skillscript\\" + name, text)) {
+            Add(text, kWhite);
+            Add("\n", kWhite);
+        }
+    }
+    FitToLines(oldHeight);
+}
+
+void CSkillExplain::Deactivate() {
+    CUIBase::Deactivate();
+    m_skill = -1;
+    m_level = 0;
+}
+
+void CSkillExplain::Show() {
+    const SkillData* skill = m_skill >= 0 ? FindSkillData(uint16_t(m_skill)) : nullptr;
+    if (!skill) return;
+    CUITextureMgr* images = CUITextureMgr::GetInstance();
+    DrawWith(skill->name, images ? images->GetTexture(m_skill) : nullptr);
+}
+
+// ---- menu entries ----
+
+CMenuExplain::CMenuExplain(CUIMgr* manager) : CSmallExplainWindow(kWindowId, manager, "Explain_Window_s.ui") {}
+
+bool CMenuExplain::TitleOf(int windowId, std::string& title) {
+    struct Title {
+        int window;
+        int text;
+        bool uiText;
+    };
+    static const Title kTitles[] = {
+        {1, 375, true},   {2, 96, true},    {7, 374, true},   {339, 374, true}, {11, 378, true},
+        {14, 376, true},  {15, 379, true},  {16, 386, true},  {17, 382, true},  {18, 380, true},
+        {287, 380, true}, {27, 377, true},  {455, 377, true}, {30, 387, true},  {31, 384, true},
+        {42, 388, true},  {48, 381, true},  {312, 1810, true}, {49, 130, false}, {415, 128, false},
+    };
+    CTextMgr* texts = CTextMgr::GetInstance();
+    for (const Title& t : kTitles)
+        if (t.window == windowId) {
+            const char* text = texts ? (t.uiText ? texts->GetUIText(t.text) : texts->GetText(t.text)) : nullptr;
+            title = text ? text : "";
+            return true;
+        }
+    return false;
+}
+
+void CMenuExplain::Activate() {
+    CUIBase::Activate();
+    CUIControlListBox* list = GetList();
+    if (!list || m_menu == -1) {
+        if (m_manager) m_manager->CloseWindowLater(kWindowId);
+        return;
+    }
+    const int oldHeight = list->GetHeight();
+    list->ResetContent();
+    Add("\n", kWhite);
+    // An unknown id keeps the title it had.
+    TitleOf(m_menu, m_title);
+    FitToLines(oldHeight);
+}
+
+void CMenuExplain::Deactivate() {
+    CUIBase::Deactivate();
+    m_menu = -1;
+    m_icon = nullptr;
+}
+
+void CMenuExplain::Show() { DrawWith(m_title.c_str(), m_icon); }
+
+void AppendPortalIds(std::vector<int>& ids) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    CPortalMgr* portals = CPortalMgr::GetInstance();
+    if (!ui || !ui->FindWindowById(kWorldMapWindow) || !portals) return;
+    for (const PortalNameEntry& entry : portals->ShowTotalPortals) ids.push_back(entry.id);
+}
