@@ -184,17 +184,10 @@ TEST(ClientSmoke, CrashLeavesAReportFileAndSendsTheReport) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::HttpTestServer http;
-    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable BugReportHost " + http.HostPort() + "\n");
-
-    // Laid out as an installed game folder with its "Tam.cfg", word list and window layouts, so that
-    // start-up sends no report of its own.
-    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
-    kit::WriteRequiredItemData(root);
-    kit::WriteStartupCraftTables(root);
-    ASSERT_TRUE(kit::WriteWindowLayouts(root));
-    root.WriteFile("Tam.cfg", "");
-    root.WriteFile("data/curse.cdf", kit::CurseFileWide({u"badword"}));
-    root.WriteFile("world/pref/base.prf", kit::PrefFile({}));
+    // The generated game folder, complete as an installed one, so that start-up sends no report of
+    // its own.
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, "setvariable BugReportHost " + http.HostPort() + "\n")) << why;
 
     kit::ClientProcess client;
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));

@@ -17,6 +17,7 @@
 #include "rules/PortalRules.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
+#include "Network/CharacterClassMessages.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolData.h"
 #include "Text/FontClass.h"
@@ -386,6 +387,7 @@ protected:
     void SetUp() override {
         NpcMenu::SetUp();
         RegisterNpcServiceProtocols(core);
+        RegisterCharacterClassProtocols(core);
         RegisterMapLoginRequests(core);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
