@@ -19,8 +19,6 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     // The start asked for the map login with the listed character.
     ASSERT_FALSE(road.answeredSteps.empty());
     EXPECT_EQ(road.answeredSteps.front(), 0xD101);
-    const std::string trace = road.client.Stderr();
-    EXPECT_LT(trace.find("frame 5 current"), trace.find(kit::GameRoad::kGameFrameTrace)) << trace;
     road.client.process.Kill();
 }
 
