@@ -97,17 +97,17 @@ void SelectPlayerSheetClass3::Render(double) {
 }
 
 bool SelectPlayerSheetClass3::OnLButtonDown() {
-    if (waiting) return false;
+    if (messageBoxOpen || waiting) return false;
     return m_window && m_window->OnLButtonDown();
 }
 
 bool SelectPlayerSheetClass3::OnLButtonUp() {
-    if (waiting) return false;
+    if (messageBoxOpen || waiting) return false;
     return m_window && m_window->OnLButtonUp();
 }
 
 bool SelectPlayerSheetClass3::OnMouseMove() {
-    if (m_window) m_window->OnMouseMove();
+    if (!messageBoxOpen && m_window) m_window->OnMouseMove();
     return false;
 }
 

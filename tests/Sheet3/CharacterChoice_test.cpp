@@ -179,6 +179,12 @@ TEST_F(ChoiceWindow, StartNeedsASelectionThenStartsTheGame) {
     EXPECT_FALSE(window->GetControl(CUISelectCharacter::kStart)->IsEnabled());
     EXPECT_FALSE(window->GetControl(CUISelectCharacter::kDelete)->IsEnabled());
     EXPECT_TRUE(window->GetControl(CUISelectCharacter::kCreate)->IsEnabled());
+    // The wait box holds the window until the list is in.
+    ASSERT_TRUE(sheet->SelectSlot(0, 2));
+    EXPECT_FALSE(Click(CUISelectCharacter::kStart));
+    sheet->PlaceCharacters();
+    sheet->selected = -1;
+    sheet->Enter();
     Click(CUISelectCharacter::kStart);
     EXPECT_EQ(frames.GetRequestedSheet(), 0);
 
