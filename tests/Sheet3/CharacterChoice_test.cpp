@@ -9,6 +9,7 @@
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "platform/Random.h"
+#include "Interface/MouseHandler.h"
 #include "Interface/UIControlTextBox.h"
 #include "app/base/ConsoleVariables.h"
 #include "support/ClientProcess.h"
@@ -156,7 +157,11 @@ protected:
     bool Click(int control) {
         const CUIControlBase* c = window->GetControl(control);
         cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        // The gate frame clears the taken-click mark before each mouse event.
+        CMouseHandler* mouse = CMouseHandler::GetInstance();
+        if (mouse) mouse->interfaceTookClick = 0;
         sheet->OnLButtonDown();
+        if (mouse) mouse->interfaceTookClick = 0;
         return sheet->OnLButtonUp();
     }
     std::string Box(int control) const {
