@@ -4,11 +4,14 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "Interface/InputDeviceClass.h"
 #include "Network/NetLocker.h"
+#include "app/DeveloperTrace.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DirectInput.h"
 #include "platform/Window.h"
 #include "utility/ScreenShot.h"
+
+#include <string>
 
 #include <map>
 
@@ -62,6 +65,8 @@ void DocFrameManagerClass2::SwitchFrame() {
     m_Kind = kind;
     delete m_pCurrentFrame;
     m_pCurrentFrame = next;
+    const std::string line = "frame " + std::to_string(kind) + " current";
+    DeveloperTrace(line.c_str());
 }
 
 void DocFrameManagerClass2::ProcessRequest() {

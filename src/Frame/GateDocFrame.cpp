@@ -121,6 +121,8 @@ GateDocFrameClass2::GateDocFrameClass2() {
     m_pSheets = std::make_unique<SheetManagerClass>();
     m_pSheets->AddSheet(std::make_unique<SelectPlayerSheetClass3>(this));
     m_pSheets->AddSheet(std::make_unique<PlayerCreateSheet>());
+    // The chosen character waits here for the loading sheet.
+    m_pSheets->AddSheet(std::make_unique<ConnectGameSheetClass2>());
     m_pSheets->AddSheet(std::make_unique<CLoadingSheet>(SHEET_LOADING, this));
     if (!ClientLoginInfo.BackToCharacterChoice) {
         if (GetCVarValue("LOCALMODE") != 0.0) ChosenCharacterId = kLocalModeCharacter;

@@ -61,6 +61,7 @@ SelectPlayerSheetClass3::SelectPlayerSheetClass3(GateDocFrameClass2* owner) : Sh
         m_models[size_t(i)] = std::make_unique<PlayerDisplayClass>(at.x, at.y, at.z, owner);
         EmptySlot(i);
     }
+    m_window = std::make_unique<CUISelectCharacter>(this);
     if (LocalMode()) {
         const char* names[3] = {"localmode", "localmode2", "localmode3"};
         const uint8_t firstVariants[3] = {0, 2, 2};
@@ -81,6 +82,38 @@ SelectPlayerSheetClass3::~SelectPlayerSheetClass3() = default;
 
 void SelectPlayerSheetClass3::Enter() {
     if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance()) environment->SetFixedDaylight(false);
+    selected = -1;
+    waiting = false;
+    if (m_window) m_window->ResetButtons();
+    // The first time the sheet waits for the gate's character list.
+    if (!LocalMode() && m_firstEntry) {
+        messageBoxOpen = true;
+        m_firstEntry = false;
+    }
+}
+
+void SelectPlayerSheetClass3::Render(double) {
+    if (m_window) m_window->Show();
+}
+
+bool SelectPlayerSheetClass3::OnLButtonDown() {
+    if (messageBoxOpen || waiting) return false;
+    return m_window && m_window->OnLButtonDown();
+}
+
+bool SelectPlayerSheetClass3::OnLButtonUp() {
+    if (messageBoxOpen || waiting) return false;
+    return m_window && m_window->OnLButtonUp();
+}
+
+bool SelectPlayerSheetClass3::OnMouseMove() {
+    if (!messageBoxOpen && m_window) m_window->OnMouseMove();
+    return false;
+}
+
+void SelectPlayerSheetClass3::RequestCreation() {
+    if (FirstFreeSlot() < 0) return;
+    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(SHEET_PLAYER_CREATE2, 1);
 }
 
 void SelectPlayerSheetClass3::Leave() {
@@ -103,6 +136,7 @@ void SelectPlayerSheetClass3::PlaceCharacters() {
     }
     messageBoxOpen = false;
     waiting = false;
+    m_firstEntry = false;
 }
 
 void SelectPlayerSheetClass3::Refresh() { PlaceCharacters(); }
@@ -197,6 +231,7 @@ void SelectPlayerSheetClass3::RemoveSelected() {
     selected = -1;
     Refresh();
     waiting = false;
+    if (m_window) m_window->ResetButtons();
 }
 
 void SelectPlayerSheetClass3::ShowPopup(const std::string& text) {
@@ -253,6 +288,7 @@ bool SelectPlayerSheetClass3::SelectSlot(int index, int animation) {
     }
     selected = index;
     slots[static_cast<size_t>(index)].modelAnimation = animation;
+    if (m_window) m_window->EnableSelectionButtons();
     return true;
 }
 
@@ -273,9 +309,17 @@ void SelectPlayerSheetClass3::ShowWaitCount(int value) {
 }
 
 void SelectPlayerSheetClass3::Update() {
-    if (preselectId == 0) return;
-    SelectById(preselectId, 7);
-    preselectId = 0;
+    if (preselectId != 0) {
+        SelectById(preselectId, 7);
+        preselectId = 0;
+    }
+    // A character chosen ahead (console or configuration) starts once the list is in.
+    const double index = GetCVarValue("CharacterIndex");
+    if (!messageBoxOpen && index >= 1 && index <= kSlotCount) {
+        if (CVariableManagerClass* vars = CVariableManagerClass::GetInstance()) vars->SetVariable("CharacterIndex", "0");
+        if (SelectSlot(int(index) - 1, 2)) StartGame();
+    }
+    if (m_window) m_window->Update(0.0f);
 }
 
 int SelectPlayerSheetClass3::FindSlotById(int32_t characterId) const {

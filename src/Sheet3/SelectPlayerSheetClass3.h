@@ -5,6 +5,7 @@
 #include "Network/NuvorID.h"
 
 #include "Interface3/MainInterface/PlayerDisplay.h"
+#include "Sheet3/UISelectCharacter.h"
 
 #include <array>
 #include <cstdint>
@@ -101,12 +102,20 @@ public:
     // The character screen shows its own time of day: fixed daylight is off while it is open.
     void Enter() override;
     void Leave() override;
-    // Applies a pending preselection.
+    // Applies a pending preselection, then a character chosen through "CharacterIndex" (1-4)
+    // starts the game, then the window's own update.
     void Update();
     uint16_t Update(double stepSeconds) override {
         Update();
         return 0;
     }
+    void Render(double stepSeconds) override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    // The Create button: character creation while a slot is free.
+    void RequestCreation();
+    CUISelectCharacter* GetWindow() const { return m_window.get(); }
     int FindSlotById(int32_t characterId) const;
     int FirstFreeSlot() const;
 
@@ -151,6 +160,8 @@ public:
 private:
     GateDocFrameClass2* m_owner = nullptr;
     std::array<std::unique_ptr<PlayerDisplayClass>, kSlotCount> m_models;
+    std::unique_ptr<CUISelectCharacter> m_window;
+    bool m_firstEntry = true;
     std::array<gfx::Vector3, kSlotCount> m_platforms{};
     uint32_t m_startedLoginStep = 0;
 };

@@ -112,6 +112,15 @@ TEST_F(LoginFrames, SheetsAreFoundInTheirOwnFrameOnly) {
     DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, nullptr);
 }
 
+// A started game waits on the gate frame's connect sheet for its character.
+TEST_F(LoginFrames, TheGateFrameHoldsTheConnectSheet) {
+    SwitchTo(DOCFRAME_GATE);
+    frames->Update(0.05);
+    frames->RequestSheet(SHEET_CONNECT_GAME);
+    frames->Update(0.05);
+    EXPECT_EQ(CurrentSheetId(), SHEET_CONNECT_GAME);
+}
+
 TEST_F(LoginFrames, UpdateEntersTheEntrySheetAndActsOnRequests) {
     SwitchTo(DOCFRAME_GATE);
     EXPECT_EQ(CurrentSheetId(), SHEET_NONE);  // no sheet before the first update

@@ -9,9 +9,14 @@
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "platform/Random.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIControlTextBox.h"
+#include "app/base/ConsoleVariables.h"
+#include "support/ClientProcess.h"
 #include "support/GameServerDouble.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "support/UiKit.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
 
@@ -128,6 +133,102 @@ TEST_F(ChoiceRequests, StartGameChoosesTheCharacterAndAsksForTheConnectSheet) {
     EXPECT_EQ(frames.GetRequestedSheet(), SHEET_CONNECT_GAME);
     sheet.selected = -1;
     EXPECT_FALSE(sheet.StartGame());
+}
+
+// The window of the character screen, from the project's own "SelectPlayer_1.ui".
+class ChoiceWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kit::WriteWindowLayouts(root));
+        SceneRequest.Reset();
+        sheet = std::make_unique<SelectPlayerSheetClass3>();
+        CharacterSlot& slot = sheet->slots[0];
+        slot.inUse = true;
+        slot.id = 41;
+        slot.name = "Brann";
+        slot.level = 116;
+        window = sheet->GetWindow();
+        ASSERT_TRUE(window);
+    }
+    void TearDown() override {
+        variables.SetVariable("CharacterIndex", "0");
+        ChosenCharacterId = 0;
+    }
+    bool Click(int control) {
+        const CUIControlBase* c = window->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        // The gate frame clears the taken-click mark before each mouse event.
+        CMouseHandler* mouse = CMouseHandler::GetInstance();
+        if (mouse) mouse->interfaceTookClick = 0;
+        sheet->OnLButtonDown();
+        if (mouse) mouse->interfaceTookClick = 0;
+        return sheet->OnLButtonUp();
+    }
+    std::string Box(int control) const {
+        auto* box = dynamic_cast<CUIControlTextBox*>(window->GetControl(control));
+        return box ? box->GetText() : "?";
+    }
+
+    kit::TempDataRoot root;
+    kit::CursorState cursor;
+    CVariableManagerClass variables;
+    DocFrameManagerClass2 frames;
+    std::unique_ptr<SelectPlayerSheetClass3> sheet;
+    CUISelectCharacter* window = nullptr;
+};
+
+TEST_F(ChoiceWindow, StartNeedsASelectionThenStartsTheGame) {
+    ASSERT_TRUE(window->IsEnabled());
+    ASSERT_EQ(window->GetControlCount(), CUISelectCharacter::kControlCount);
+    sheet->Enter();
+    EXPECT_FALSE(window->GetControl(CUISelectCharacter::kStart)->IsEnabled());
+    EXPECT_FALSE(window->GetControl(CUISelectCharacter::kDelete)->IsEnabled());
+    EXPECT_TRUE(window->GetControl(CUISelectCharacter::kCreate)->IsEnabled());
+    // The wait box holds the window until the list is in.
+    ASSERT_TRUE(sheet->SelectSlot(0, 2));
+    EXPECT_FALSE(Click(CUISelectCharacter::kStart));
+    sheet->PlaceCharacters();
+    sheet->selected = -1;
+    sheet->Enter();
+    Click(CUISelectCharacter::kStart);
+    EXPECT_EQ(frames.GetRequestedSheet(), 0);
+
+    ASSERT_TRUE(sheet->SelectSlot(0, 2));
+    EXPECT_TRUE(window->GetControl(CUISelectCharacter::kStart)->IsEnabled());
+    window->Show();
+    EXPECT_EQ(Box(CUISelectCharacter::kName), "Brann");
+    EXPECT_EQ(Box(CUISelectCharacter::kLevel), "115 (+1)");
+    EXPECT_TRUE(Click(CUISelectCharacter::kStart));
+    EXPECT_EQ(ChosenCharacterId, 41);
+    EXPECT_EQ(sheet->GetStartedLoginStep(), 0xD110u);
+    EXPECT_EQ(frames.GetRequestedSheet(), SHEET_CONNECT_GAME);
+}
+
+TEST_F(ChoiceWindow, FourCharactersLeaveNoCreation) {
+    for (int i = 1; i < 4; ++i) sheet->slots[size_t(i)].inUse = true;
+    sheet->Enter();
+    EXPECT_FALSE(window->GetControl(CUISelectCharacter::kCreate)->IsEnabled());
+}
+
+// "CharacterIndex" waits for the character list, then starts that character.
+TEST_F(ChoiceWindow, ChosenIndexStartsOnceTheListIsIn) {
+    variables.SetVariable("CharacterIndex", "1");
+    sheet->Enter();
+    sheet->Update();
+    EXPECT_EQ(ChosenCharacterId, 0);
+    EXPECT_EQ(GetCVarValue("CharacterIndex"), 1.0);
+    sheet->PlaceCharacters();
+    sheet->Update();
+    EXPECT_EQ(ChosenCharacterId, 41);
+    EXPECT_EQ(GetCVarValue("CharacterIndex"), 0.0);
+}
+
+TEST(ChoiceWindowLayout, WithoutItsNineControlsTheWindowIsInert) {
+    kit::TempDataRoot root;  // no layouts at all
+    SelectPlayerSheetClass3 sheet;
+    ASSERT_TRUE(sheet.GetWindow());
+    EXPECT_FALSE(sheet.GetWindow()->IsEnabled());
+    EXPECT_FALSE(sheet.OnLButtonUp());
 }
 
 // ---- the displayed characters ----

@@ -1,0 +1,44 @@
+#pragma once
+// The real client's road into the game frame, against the game-server double: the generated game
+// folder sent straight to the double's gate, the gate hello, login and character list answered,
+// the character chosen on the character screen, and every map-login step answered. Tests that
+// need a client in the game (entity messages and the like) start from here.
+//
+//   kit::TempDataRoot root;
+//   kit::GameRoad road;
+//   ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+//   road.server.SendFrame(...);                   // the client now runs its game frame
+#include "support/ClientProcess.h"
+#include "support/GameServerDouble.h"
+#include "support/MapLoginBodies.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+class TempDataRoot;
+
+// The gate's character-list answer (1356 bytes) holding one character: the scene's id, name, type
+// word, level and position, no equipment.
+std::vector<uint8_t> CharacterListAnswer(const MapLoginScene& scene, uint16_t level = 10);
+
+class GameRoad {
+public:
+    // The trace line the client writes once the game frame (kind 3) is current.
+    static constexpr const char* kGameFrameTrace = "frame 3 current";
+
+    // Builds the game folder in root (with extraConfig's lines), starts the client, answers the
+    // gate, picks the character through the character screen and runs the map login; true once
+    // the client traces the game frame. why says which step stopped otherwise.
+    bool EnterGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig = {});
+
+    GameServerDouble server;
+    MapLoginScene scene;
+    ShownClient client;
+    // The map-login steps answered on the way.
+    std::vector<uint16_t> answeredSteps;
+};
+
+}  // namespace kit
