@@ -1,4 +1,6 @@
 #include "Actor/SceneGraph.h"
+
+#include "effectengine/EffectSystem.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 
 #include "Actor/CollisionBase.h"
@@ -407,6 +409,8 @@ void SceneGraphClass::RenderScene() {
     for (EntityObjectClass* entity : m_visible)
         if (entity->secondPass && entity->collisionBase && InFrustum(frustum, entity) && secondPassDrawing == 1)
             entity->Render(false, false, 0, false);
+    // The effect lists the entities registered while they were drawn.
+    RenderRegisteredEffectLists();
     if (m_root) m_root->FlushFrame(true);
 }
 

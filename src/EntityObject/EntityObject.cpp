@@ -14,6 +14,7 @@
 #include "EntityObject/EntityTemplateDb.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "effectengine/EffectSystem.h"
+#include "effectengine/PlacedEffectObject.h"
 #include "Frame/MsgRoute.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/PlayerEntity.h"
@@ -127,7 +128,11 @@ bool EntityObjectClass::IsInView() const {
 void EntityObjectClass::Update() {
     const int kind = key.Kind();
     // Effects, sounds and triggers run their own steps.
-    if (kind == EntityKinds::kEffect || kind == EntityKinds::kSound || kind == EntityKinds::kTrigger) return;
+    if (kind == EntityKinds::kEffect) {
+        UpdatePlacedEffectObject(this);
+        return;
+    }
+    if (kind == EntityKinds::kSound || kind == EntityKinds::kTrigger) return;
     if (kind == EntityKinds::kSiegeBuilding) {
         if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
         return;
@@ -221,7 +226,10 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
         actor) {
         actor->highlight = ComputeHighlight(plat::TickCount());
     }
-    if (kind == EntityKinds::kEffect) return;
+    if (kind == EntityKinds::kEffect) {
+        RenderPlacedEffectObject(this);
+        return;
+    }
     if (actor && pass == 0) {
         actor->SetDrawn(true);
         if (actor->IsLoaded()) actor->Render(position, angles, scale.x);
@@ -240,7 +248,10 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
 }
 
 void EntityObjectClass::RenderActor() {
-    if (key.Kind() == EntityKinds::kEffect) return;
+    if (key.Kind() == EntityKinds::kEffect) {
+        RenderPlacedEffectObject(this);
+        return;
+    }
     if (actor) actor->SetDrawn(true);
     if (HoldsEffects(effectList.get())) RegisterEffectListForRender(effectList.get());
 }
@@ -333,6 +344,7 @@ void EntityObjectClass::ResetForReuse() {
         soundChannel = -1;
     }
     DropEffectList();
+    effectShown = 0;
     collisionBase.reset();
     ClearReusableFields();
 }

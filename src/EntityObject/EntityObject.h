@@ -55,6 +55,8 @@ public:
     void AdvanceActor(bool place);
     // Whether the entity's bounding sphere is not wholly outside the camera's view.
     bool IsInView() const;
+    // A placed effect object (kind 12) whose effect is on.
+    uint8_t effectShown = 0;
     CEntityEffectList* GetEffectList() const { return effectList.get(); }
     // Withdraws the effect list from the draw queue and deletes it.
     void DropEffectList();

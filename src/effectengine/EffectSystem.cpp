@@ -13,6 +13,9 @@
 #include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
 #include "Etc/EffectEngine/Src/PolyDataStore.h"
 #include "effectengine/GameEffectTable.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/EntityKinds.h"
 #include "platform/FileSystem.h"
 #include "tables/EtcEffectTable.h"
 
@@ -271,6 +274,15 @@ int CreateEffectByTemplateName(void* entity, int kind, const std::string& name, 
     return StartByTemplateName(entity, kind, name, list, nullptr);
 }
 
+int StartTemplateEffect(void* entity, int kind, EntityScriptManager* scripts, uint32_t typeWord, uint32_t,
+                        CEntityEffectList* list) {
+    if ((typeWord >> 16) != uint32_t(EntityKinds::kEffect) || !scripts) return -1;
+    const CEntityScript* script = scripts->FindScript(typeWord);
+    // A placed effect object's table row names its effect template in the file-name column.
+    if (!script || script->FileName.empty()) return -1;
+    return StartByTemplateName(entity, kind, script->FileName, list, nullptr);
+}
+
 void StartEffectAtAnchor(void* owner, int kind, const gfx::Vector3& point, const std::string& name,
                          CEntityEffectList* list) {
     StartByTemplateName(owner, kind, name, list, &point);
@@ -304,8 +316,10 @@ int UnregisterEffectList(CEntityEffectList* list) {
 int RenderRegisteredEffectLists() {
     std::lock_guard<std::mutex> hold(RegistryLock());
     auto& lists = Registry();
-    if (GetEffectEngineRoot())
+    if (GetEffectEngineRoot()) {
         for (CEntityEffectList* list : lists) list->Render();
+        NuvorParticleRender::Shared().Render();
+    }
     // Quads left undrawn by this frame must not pile up into the next.
     NuvorParticleRender::Shared().Clear();
     lists.clear();

@@ -58,6 +58,11 @@ CEffectInstance* CreateEffectAtPositionChecked(float x, float y, float z, int ki
                                                CEntityEffectList* list);
 int CreateEntityEffect(GameEffectInfo info, void* entity, CEntityEffectList* list);
 int CreateEffectByTemplateName(void* entity, int kind, const std::string& name, CEntityEffectList* list);
+class EntityScriptManager;
+// The effect of a placed effect object (type word of kind 12): the template its entity script names.
+// Sequence number or -1 (another kind, no script, no effect name, no template).
+int StartTemplateEffect(void* entity, int kind, EntityScriptManager* scripts, uint32_t typeWord, uint32_t id,
+                        CEntityEffectList* list);
 // Starts the named template with the point as the source point of this instance's simple emitters.
 void StartEffectAtAnchor(void* owner, int kind, const gfx::Vector3& point, const std::string& name,
                          CEntityEffectList* list);

@@ -7,6 +7,7 @@
 #include "EntityObject/EntityObject.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/UFO_Entity.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "app/base/BugReport.h"
 
 #include <algorithm>
@@ -56,8 +57,10 @@ bool KavelEffectExternModule::EEM_GetEntityActorInst(void* entity, NuvorActorIns
     EntityObjectClass* found = Resolve(entity);
     if (!found || !found->GetEffectList()) return false;
     if (ListIsStale(found, "EEM_GetEntityActorInst", "pTemp")) return false;
-    // A loaded actor has no actor instance to hand out in this client yet.
-    return false;
+    NuvorActorClass* actor = found->GetActor();
+    if (!actor || !actor->IsLoaded()) return false;
+    out = actor->GetActorInstance();
+    return true;
 }
 
 bool KavelEffectExternModule::EEM_GetEntityPosition(void* entity, gfx::Vector3& out) {
@@ -108,9 +111,12 @@ bool KavelEffectExternModule::BodyPoint(EntityObjectClass* entity, gfx::Vector3&
         out = {0.0f, 170.0f, 0.0f};
         return false;
     }
-    // Bone positions come from the actor instance; without the bones the body's usual heights.
-    const gfx::Vector3 spine = ToGfx(entity->position) + gfx::Vector3(0.0f, 120.0f, 0.0f);
-    const gfx::Vector3 head = ToGfx(entity->position) + gfx::Vector3(0.0f, 180.0f, 0.0f);
+    // A model without these bones stands in with the body's usual heights.
+    gfx::Vector3 spine, head;
+    if (!instance->GetBonePosition("Bip01 Spine", spine))
+        spine = ToGfx(entity->position) + gfx::Vector3(0.0f, 120.0f, 0.0f);
+    if (!instance->GetBonePosition("Bip01 Head", head))
+        head = ToGfx(entity->position) + gfx::Vector3(0.0f, 180.0f, 0.0f);
     out = (spine * 9.0f + head) * 0.1f;
     return true;
 }

@@ -10,6 +10,14 @@
 #include "Etc/EffectEngine/Src/SimpleEmitter.h"
 #include "effectengine/GameEffectTable.h"
 #include "effectengine/KavelEffectExternModule.h"
+#include "effectengine/PlacedEffectObject.h"
+#include "Actor/SceneGraph.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityManager/EnviornmentSystem.h"
+#include "EntityObject/EntityObject.h"
+#include "EntityObject/PlayerEntity.h"
+#include "support/EntityKit.h"
 #include "support/EffectFiles.h"
 #include "support/EngineTestKit.h"
 #include "support/TableKit.h"
@@ -258,6 +266,107 @@ TEST_F(EffectSystemTest, RenderRegistryDrawsEachEntryOnceAndEmpties) {
     RegisterEffectListForRender(&list);
     EXPECT_EQ(RenderRegisteredEffectLists(), 1);
     EXPECT_EQ(GetRegisteredEffectListCount(), 0u);
+}
+
+// Placed effect objects (kind 12) run the effect their entity script names.
+class PlacedEffectTest : public EffectSystemTest {
+protected:
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        // Their effects go before the templates they were made from.
+        for (EntityObjectClass* e : placed) e->DropEffectList();
+        EffectSystemTest::TearDown();
+    }
+    EntityObjectClass* Placed(uint32_t sub, const std::string& effect, float start = 0, float end = 0) {
+        CEntityScript& script = world.AddTemplate(0xC0000 | sub, 50, 0, effect);
+        script.ActivateTime = start;
+        script.DeactivateTime = end;
+        EntityObjectClass* e = kit::EntityBuilder(12, sub, sub).At(0, 0, 0).Insert(world.Scene());
+        e->effectList = std::make_unique<CEntityEffectList>(e);
+        placed.push_back(e);
+        return e;
+    }
+
+    std::vector<EntityObjectClass*> placed;
+    kit::EntityWorld world;
+    EnviornmentSystemClass environment;
+};
+
+TEST_F(PlacedEffectTest, StartTemplateEffectTakesTheScriptsEffectOfKind12Only) {
+    world.AddTemplate(0xC0001, 50, 0, "Hit");
+    world.AddTemplate(0xC0002, 50, 0, "");
+    world.AddTemplate(0x40001, 50, 0, "Hit");
+    EntityScriptManager* scripts = &world.Templates();
+    SetLastEffectHandle(20);
+    EXPECT_EQ(StartTemplateEffect(nullptr, 2, scripts, 0xC0001, 1, &list), 21);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.GetAt(0)->attachmentMode, 2);
+    EXPECT_EQ(list.GetAt(0)->handle, 0);
+    EXPECT_EQ(StartTemplateEffect(nullptr, 2, scripts, 0xC0002, 1, &list), -1);  // no effect name
+    EXPECT_EQ(StartTemplateEffect(nullptr, 2, scripts, 0xC0009, 1, &list), -1);  // no script
+    EXPECT_EQ(StartTemplateEffect(nullptr, 2, scripts, 0x40001, 1, &list), -1);  // not kind 12
+    EXPECT_EQ(StartTemplateEffect(nullptr, 2, nullptr, 0xC0001, 1, &list), -1);
+    EXPECT_EQ(StartTemplateEffect(nullptr, 2, scripts, 0xC0001, 1, nullptr), -1);
+    EXPECT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(GetLastEffectHandle(), 21u);
+}
+
+TEST_F(PlacedEffectTest, ShownByDistanceAndHoursRunAndDrawnEveryFrame) {
+    EntityObjectClass* hit = Placed(1, "Hit");
+    // Without a local player it shows; the entity's own step starts and runs it once.
+    hit->Update();
+    EXPECT_EQ(hit->effectShown, 1);
+    ASSERT_EQ(hit->GetEffectList()->GetCount(), 1u);
+    hit->Update();
+    EXPECT_EQ(hit->GetEffectList()->GetCount(), 1u);
+    hit->Render(true, false, 0, false);
+    EXPECT_EQ(GetRegisteredEffectListCount(), 1u);
+    // The scene's render step draws and empties the registry.
+    world.Scene().drawing = true;
+    world.Scene().RenderScene();
+    EXPECT_EQ(GetRegisteredEffectListCount(), 0u);
+
+    // At 25000 from the local player it hides: its effect ends and it is not drawn.
+    auto* player = static_cast<CPlayer*>(kit::EntityBuilder(3, 1, 99).At(0, 0, 25000).Build());
+    std::unique_ptr<EntityObjectClass> keep(player);
+    g_pPlayerEntity = player;
+    UpdatePlacedEffectObject(hit);
+    EXPECT_EQ(hit->effectShown, 0);
+    EXPECT_EQ(hit->GetEffectList()->GetAt(0)->shapes[0]->GetPhase(), 2);
+    UpdatePlacedEffectObject(hit);  // the stopped effect runs out and leaves the list
+    EXPECT_EQ(hit->GetEffectList()->GetCount(), 0u);
+    RenderPlacedEffectObject(hit);
+    EXPECT_EQ(GetRegisteredEffectListCount(), 0u);
+    player->position = Vector3(0, 0, 24999);
+    UpdatePlacedEffectObject(hit);
+    EXPECT_EQ(hit->effectShown, 1);
+    RenderPlacedEffectObject(hit);
+    EXPECT_EQ(GetRegisteredEffectListCount(), 1u);
+    RenderRegisteredEffectLists();
+
+    // Active hours 20 to 4 run across midnight.
+    EntityObjectClass* night = Placed(2, "Aura", 20, 4);
+    environment.hour = 12;
+    UpdatePlacedEffectObject(night);
+    EXPECT_EQ(night->effectShown, 0);
+    EXPECT_EQ(night->GetEffectList()->GetCount(), 0u);
+    environment.hour = 2;
+    UpdatePlacedEffectObject(night);
+    EXPECT_EQ(night->effectShown, 1);
+    EXPECT_EQ(night->GetEffectList()->GetCount(), 1u);
+    g_pPlayerEntity = nullptr;
+}
+
+TEST(PlacedEffectHours, WindowsAndMidnight) {
+    struct Case {
+        float start, end;
+        int hour;
+        bool inside;
+    } cases[] = {{0, 0, 13, true},  {8, 18, 8, true},   {8, 18, 18, false}, {8, 18, 7, false},
+                 {20, 4, 23, true}, {20, 4, 3, true},   {20, 4, 4, false},  {20, 4, 12, false},
+                 {6, 6, 6, true},   {0, 6, 0, true},    {0, 6, 6, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPlacedEffectHour(c.start, c.end, c.hour), c.inside) << c.start << "-" << c.end << " at " << c.hour;
 }
 
 TEST(GameEffectTable, PlayerEffectSubTypes) {

@@ -9,8 +9,15 @@
 #include "Etc/EffectEngine/Src/EffectElement.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/UFO_Entity.h"
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorSkeleton.h"
 #include "support/BugReportRecorder.h"
+#include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
+#include "support/ModelFiles.h"
+#include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +172,113 @@ TEST_F(ExternModuleTest, AnchorsAndEffectBonesReadTheModule) {
     instance.struckPoint1 = {0.00005f, 0, 0};
     element.ComputeAnchor(matrix, position, true);
     ExpectNear(position, 100, 30, 86);
+}
+
+// An entity whose actor has arrived with a real model instance: "Root", "Tip" 10 above it and
+// "Bip01 Spine" 100 above it, no head bone.
+class ActorBonesTest : public ExternModuleTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+        for (auto [path, bytes] : kit::TwoBoneModelFiles()) {
+            if (path == "Skeleton/two.qsf") bytes = Skeleton();
+            root.WriteFile("model/bones/" + path, bytes);
+        }
+        std::string folder = root.Path() + "/model/bones";
+        for (char& c : folder)
+            if (c == '/') c = '\\';
+        core = std::make_unique<NuvorActorCoreClass>("two.qbf", folder, engine.root.get(), 30, true);
+        ASSERT_TRUE(instance.Create(core.get(), 1));
+        instance.GetModel()->GetSkeleton()->UpdateAbsolute();  // the rest pose
+    }
+    void TearDown() override {
+        for (EntityObjectClass* e : withActor) e->actor.reset();
+        instance.Destroy();
+        core.reset();
+    }
+    static std::string Skeleton() {
+        kit::QsfFile skeleton;
+        kit::QsfBone root, tip, spine;
+        root.name = "Root";
+        root.children = {"Tip", "Bip01 Spine"};
+        tip.name = "Tip";
+        tip.parent = "Root";
+        tip.translation[1] = 10.0f;
+        spine.name = "Bip01 Spine";
+        spine.parent = "Root";
+        spine.translation[1] = 100.0f;
+        skeleton.bones = {root, tip, spine};
+        return skeleton.Bytes();
+    }
+    // A live monster at (x, y, z) whose loaded actor hands out the instance, placed there.
+    EntityObjectClass* Owner(uint32_t id, float x, float y, float z) {
+        EntityObjectClass* e = Monster(id, x, y, z, 40);
+        auto actor = std::make_unique<kit::LoadedActor>(e);
+        auto part = std::make_shared<ActorPart>(ActorPartRequest{});
+        part->MarkArrived(&instance);
+        actor->AddPart(part);
+        e->actor = std::move(actor);
+        withActor.push_back(e);
+        instance.Place({x, y, z}, {0, 0, 0}, 1.0f);
+        return e;
+    }
+
+    kit::TempDataRoot root;
+    kit::RecordingEngine engine;
+    std::unique_ptr<NuvorActorCoreClass> core;
+    NuvorActorInstance instance;
+    std::vector<EntityObjectClass*> withActor;
+};
+
+TEST_F(ActorBonesTest, ModelBonesPlaceEffectsAndAMissingBoneFallsBackToTheOwner) {
+    EntityObjectClass* owner = Owner(1, 100, 0, 100);
+    NuvorActorInstance* got = nullptr;
+    ASSERT_TRUE(module.EEM_GetEntityActorInst(owner, got));
+    EXPECT_EQ(got, &instance);
+
+    gfx::Vector3 out;
+    ASSERT_TRUE(GetEffectBonePosition(owner, "Tip", out, nullptr, 0));
+    ExpectNear(out, 100, 10, 100);
+    ASSERT_TRUE(GetEffectBonePosition(owner, "Bip01 R Hand", out, nullptr, 0));  // not in the model
+    ExpectNear(out, 100, 0, 100);
+    ASSERT_TRUE(GetActorBonePosition(&instance, owner, "Tip", out));
+    ExpectNear(out, 100, 10, 100);
+    ASSERT_TRUE(GetActorBonePosition(&instance, owner, "Bip01 R Hand", out));
+    ExpectNear(out, 0, 0, 0);
+    gfx::Matrix4 matrix;
+    ASSERT_TRUE(GetOwnerBoneMatrix(owner, "Tip", matrix));
+    EXPECT_NEAR(matrix._42, 10.0f, 1e-3f);
+    EXPECT_NEAR(matrix._41, 100.0f, 1e-3f);
+    gfx::Matrix4 untouched;
+    untouched._41 = 7.0f;
+    EXPECT_FALSE(GetOwnerBoneMatrix(owner, "Bip01 R Hand", untouched));
+    EXPECT_EQ(untouched._41, 7.0f);
+
+    // The body point: nine tenths of the spine, one tenth of the head, which this model lacks
+    // (position + (0, 180, 0)): y = (9 x 100 + 180) / 10.
+    ASSERT_TRUE(module.EEM_GetStruckPosition(owner, out, nullptr));
+    ExpectNear(out, 100, 108, 100);
+    ASSERT_TRUE(module.EEM_GetUpperBodyPosition(owner, out));
+    ExpectNear(out, 100, 108, 100);
+    ASSERT_TRUE(GetEffectBonePosition(owner, "HitPos1", out, nullptr, 0));
+    ExpectNear(out, 100, 108, 100);
+    // The front point: one unit along the owner's facing turned half round, level.
+    ASSERT_TRUE(module.EEM_GetStruckFrontPosition(owner, out, nullptr));
+    ExpectNear(out, 100, 108, 99);
+
+    // Two bones with the orientation flag: the first bone's matrix, at the first bone.
+    CPolygonElementDef def;
+    def.firstBone = "Tip";
+    def.secondBone = "Bip01 Spine";
+    def.boneOrientation = 1;
+    CEffectInstance effect;
+    effect.owner = owner;
+    CEffectElement element(&def, &effect);
+    gfx::Vector3 position;
+    element.ComputeAnchor(matrix, position, false);
+    ExpectNear(position, 100, 10, 100);
+    EXPECT_NEAR(matrix._22, 1.0f, 1e-4f);
+    EXPECT_TRUE(reports.Reports().empty());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "EngineLib/Src/actor/NuvorMesh.h"
 #include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/actor/NuvorBone.h"
+#include "EngineLib/Src/actor/NuvorSkeleton.h"
 #include "EngineLib/Src/render/ShaderMesh.h"
 
 NuvorActorInstance::~NuvorActorInstance() { Destroy(); }
@@ -125,4 +127,39 @@ void NuvorActorInstance::Place(const gfx::Vector3& position, const gfx::Vector3&
     m_placed = true;
     m_world = gfx::Scaling(scale, scale, scale) * gfx::RotationYawPitchRoll(angles.y, angles.x, angles.z) *
               gfx::Translation(position.x, position.y, position.z);
+}
+
+namespace {
+const NuvorBone* FindBone(const NuvorModel* model, const std::string& name) {
+    const NuvorSkeleton* skeleton = model ? model->GetSkeleton() : nullptr;
+    return skeleton ? skeleton->GetBoneByName(name) : nullptr;
+}
+}  // namespace
+
+bool NuvorActorInstance::GetBonePosition(const std::string& name, gfx::Vector3& out) const {
+    const NuvorBone* bone = FindBone(m_model, name);
+    if (!bone) return false;
+    out = gfx::TransformCoord(bone->GetAbsoluteTranslation(), m_world);
+    return true;
+}
+
+bool NuvorActorInstance::GetBoneMatrix(const std::string& name, gfx::Matrix4& out) const {
+    const NuvorBone* bone = FindBone(m_model, name);
+    if (!bone) return false;
+    gfx::Matrix4 local = gfx::RotationQuaternion(bone->GetAbsoluteRotation());
+    const gfx::Vector3& t = bone->GetAbsoluteTranslation();
+    local._41 = t.x;
+    local._42 = t.y;
+    local._43 = t.z;
+    out = gfx::Multiply(local, m_world);
+    return true;
+}
+
+void NuvorActorInstance::SetUvShift(const std::string& meshName, float u, float v) {
+    NuvorRenderer* renderer = m_model ? m_model->GetRenderer() : nullptr;
+    if (!renderer) return;
+    const ResHandle wanted = meshName.empty() ? ResHandle::Null() : m_model->GetCoreModel()->GetMeshHandle(meshName);
+    if (!meshName.empty() && wanted.IsNull()) return;
+    for (NuvorMesh* mesh : renderer->GetMeshes())
+        if (wanted.IsNull() || mesh->GetCoreMeshHandle() == wanted) mesh->SetUvShift(ResHandle::Null(), u, v);
 }

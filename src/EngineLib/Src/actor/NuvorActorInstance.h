@@ -58,6 +58,12 @@ public:
     // The per-object bloom value the effects read.
     float bloom = 0.0f;
     const gfx::Matrix4& GetWorld() const { return m_world; }
+    // World position and world matrix of a named bone of the last pose; false when the model has
+    // no skeleton or no such bone (out untouched).
+    bool GetBonePosition(const std::string& name, gfx::Vector3& out) const;
+    bool GetBoneMatrix(const std::string& name, gfx::Matrix4& out) const;
+    // Shifts the texture coordinates of one attached mesh (empty name: every mesh) by (u, v).
+    void SetUvShift(const std::string& meshName, float u, float v);
     const gfx::Vector3& GetPosition() const { return m_position; }
 
     NuvorModel* GetModel() const { return m_model; }

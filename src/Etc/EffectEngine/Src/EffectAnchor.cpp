@@ -1,5 +1,6 @@
 #include "Etc/EffectEngine/Src/EffectAnchor.h"
 
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "Etc/EffectEngine/Src/EffectExternModule.h"
 
 #include <algorithm>
@@ -68,20 +69,21 @@ bool GetEffectBonePosition(void* entity, const std::string& bone, gfx::Vector3& 
         out = {};
         return false;
     }
-    m->EEM_GetEntityPosition(entity, out);
+    // A bone the model lacks: the owner's own position.
+    if (!actor->GetBonePosition(bone, out)) m->EEM_GetEntityPosition(entity, out);
     return true;
 }
 
-bool GetActorBonePosition(NuvorActorInstance*, void*, const std::string&, gfx::Vector3& out) {
-    out = {};
+bool GetActorBonePosition(NuvorActorInstance* actor, void*, const std::string& bone, gfx::Vector3& out) {
+    if (!actor || !actor->GetBonePosition(bone, out)) out = {};
     return true;
 }
 
-void GetOwnerBoneMatrix(void* entity, const std::string&, gfx::Matrix4&) {
-    if (EffectExternModule* m = EffectExternModule::GetInstance()) {
-        NuvorActorInstance* actor = nullptr;
-        m->EEM_GetEntityActorInst(entity, actor);
-    }
+bool GetOwnerBoneMatrix(void* entity, const std::string& bone, gfx::Matrix4& matrix) {
+    EffectExternModule* m = EffectExternModule::GetInstance();
+    NuvorActorInstance* actor = nullptr;
+    if (!m || !m->EEM_GetEntityActorInst(entity, actor) || !actor) return false;
+    return actor->GetBoneMatrix(bone, matrix);
 }
 
 gfx::Matrix4 RotationMatrixXYZ(const gfx::Vector3& angles) {

@@ -1,8 +1,8 @@
 #pragma once
 // Anchor helpers of the running elements: owner positions and angles through the extern module and
 // the effect bone names ("UFO_bone", "Struck_bone", "Target_bone", "HitPos", model bones).
-// Bones of an actor instance are answered by the engine's actor instances, which are not built yet:
-// a model bone falls back to the owner's position and a bone matrix stays as given.
+// Model bones come from the owner's actor instance; a bone the model lacks falls back to the owner's
+// position.
 #include "platform/gfx/Math.h"
 
 #include <string>
@@ -20,7 +20,8 @@ void GetOwnerPosition(void* owner, int attachmentMode, gfx::Vector3& out);
 void GetOwnerAngles(void* owner, int attachmentMode, gfx::Vector3& out);
 bool GetEffectBonePosition(void* entity, const std::string& bone, gfx::Vector3& out, void* related, int useRelated);
 bool GetActorBonePosition(NuvorActorInstance* actor, void* entity, const std::string& bone, gfx::Vector3& out);
-void GetOwnerBoneMatrix(void* entity, const std::string& bone, gfx::Matrix4& matrix);
+// The named bone's world matrix of the owner's actor instance; false (matrix unchanged) without one.
+bool GetOwnerBoneMatrix(void* entity, const std::string& bone, gfx::Matrix4& matrix);
 
 // Identity rotated about X, then Y, then Z (each only when its angle is not 0).
 gfx::Matrix4 RotationMatrixXYZ(const gfx::Vector3& angles);

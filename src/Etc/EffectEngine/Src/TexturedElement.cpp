@@ -1,5 +1,6 @@
 #include "Etc/EffectEngine/Src/TexturedElement.h"
 
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Etc/EffectEngine/Src/EffectEngineHost.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
@@ -13,6 +14,7 @@ CTexturedElement::CTexturedElement(CPolygonElementDef* definition, CEffectInstan
 }
 
 CTexturedElement::~CTexturedElement() {
+    m_actor.reset();
     ReleaseResources();
     m_animator.Reset();
 }
@@ -54,4 +56,26 @@ bool CTexturedElement::Update(float dt, float timeScale) {
     UpdateKeys(dt);
     ApplyScroll();
     return !IsFinished();
+}
+
+void PlaceEffectActor(NuvorActorInstance& actor, const gfx::Vector3& position, const gfx::Vector3& angles,
+                      const gfx::Vector3& scale) {
+    actor.SetTransform(gfx::Scaling(scale.x, scale.y, scale.z) * gfx::RotationYawPitchRoll(angles.y, angles.x, angles.z) *
+                       gfx::Translation(position.x, position.y, position.z));
+}
+
+void CTexturedElement::RenderActor() {
+    if (!m_actor || !m_started) return;
+    gfx::Matrix4 matrix;
+    gfx::Vector3 anchor;
+    ComputeAnchor(matrix, anchor, false);
+    if (m_definition->HasFlag(CEffectElementDef::kExtra1Flag) || m_definition->HasFlag(CEffectElementDef::kExtra2Flag)) {
+        m_scrollU += m_extra1;
+        m_scrollV += m_extra2;
+        m_actor->SetUvShift("", m_scrollU, m_scrollV);
+    }
+    PlaceEffectActor(*m_actor, anchor + m_position, m_rotation, m_scale);
+    m_actor->Update(0.0, true);
+    // The scene's flush after the effect lists draws what is queued.
+    m_actor->Render();
 }

@@ -6,6 +6,9 @@
 #include "Etc/EffectEngine/Src/TextureFrameAnimator.h"
 
 #include <array>
+#include <memory>
+
+class NuvorActorInstance;
 
 class CTexturedElement : public CEffectElement {
 public:
@@ -20,6 +23,9 @@ public:
     void LoadResources() override { LoadTexture(); }
     void ReleaseResources() override;
     bool Update(float dt, float timeScale) override;
+    // Draws the element's actor instance, when it has one, at its anchor with the current scale,
+    // rotation and texture scroll.
+    virtual void RenderActor();
 
     // Registers "<root>\bitmaps\effect\" + the definition's texture under (template number, index)
     // and sets the animator up from the definition's frame grid when the texture loaded.
@@ -31,6 +37,7 @@ public:
     const std::array<int, 2>& GetTextureHandle() const { return m_textureHandle; }
     const CTextureFrameAnimator& GetAnimator() const { return m_animator; }
     const UV& GetScrollCorner(int i) const { return m_scroll[i]; }
+    NuvorActorInstance* GetActorInstance() const { return m_actor.get(); }
 
 protected:
     std::array<int, 2> m_textureHandle{-1, -1};
@@ -38,4 +45,10 @@ protected:
     UV m_scroll[4] = {kDefaultScroll[0], kDefaultScroll[1], kDefaultScroll[2], kDefaultScroll[3]};
     float m_scrollU = 0.0f, m_scrollV = 0.0f;
     int m_flag = 0;
+    std::unique_ptr<NuvorActorInstance> m_actor;
 };
+
+// Places an effect's actor instance: scale per axis, then the angles (x pitch, y yaw, z roll),
+// then the position.
+void PlaceEffectActor(NuvorActorInstance& actor, const gfx::Vector3& position, const gfx::Vector3& angles,
+                      const gfx::Vector3& scale);

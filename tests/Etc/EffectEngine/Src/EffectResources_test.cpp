@@ -16,6 +16,7 @@
 #include "support/EngineTestKit.h"
 #include "support/ModelFiles.h"
 #include "support/TextureFiles.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,42 @@ TEST_F(ResourceFixture, LooseBundlesAreFiledLowerCaseAndModelElementsFindThemOrE
     EXPECT_TRUE(found->Update(0.1f, 1.0f));
     EXPECT_EQ(found->GetBundle(), resources.FindModelBundle("fire01.qbf"));
     EXPECT_FALSE(lost->Update(0.1f, 1.0f));  // no bundle: the element ends at its start
+}
+
+TEST_F(ResourceFixture, ModelElementsMakeAnInstanceOfTheirBundleAndPlaceIt) {
+    for (const auto& [path, bytes] : kit::TwoBoneModelFiles()) Write("model/effect/" + path, bytes);
+    EffectResourceMgr resources(engine.root.get());
+    ASSERT_NE(resources.FindModelBundle("two.qbf"), nullptr);
+    CEffectTemplate effect;
+    auto* def = new CPolygonElementDef();
+    def->kindName = "SEP_Model";
+    def->texts[4] = "TWO.QBF";
+    def->basePosition = {1, 2, 3};
+    def->flags[CEffectElementDef::kScaleFlag] = 1;
+    def->flags[CEffectElementDef::kPositionFlag] = 1;
+    KeyFrame* key = def->AddKey(1);
+    key->duration = 10.0f;
+    key->startPosition = key->endPosition = {10, 0, 0};
+    effect.AddPolygonDef(def);
+    effect.Prepare();
+    std::unique_ptr<CEffectInstance> instance(effect.CreateInstance());
+    auto* model = dynamic_cast<CModelElement*>(instance->shapes[0].get());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetModelInstance(), nullptr);
+    ASSERT_TRUE(model->Update(0.1f, 1.0f));
+    NuvorActorInstance* made = model->GetModelInstance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetCore(), resources.FindModelBundle("two.qbf"));
+    EXPECT_EQ(made->GetId(), CModelElement::kActorId);
+    // No owner: the key's position plus the definition's first vector, at scale 1.
+    EXPECT_TRUE(made->IsPlaced());
+    EXPECT_FLOAT_EQ(made->GetPosition().x, 11.0f);
+    EXPECT_FLOAT_EQ(made->GetPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(made->GetPosition().z, 3.0f);
+    EXPECT_FLOAT_EQ(made->GetWorld()._11, 1.0f);
+    gfx::Vector3 tip;
+    ASSERT_TRUE(made->GetBonePosition("Tip", tip));
+    EXPECT_FALSE(made->GetBonePosition("Bip01 Head", tip));
 }
 
 TEST_F(ResourceFixture, TexturedElementsRegisterTheirTextureAndScrollOnlyFlaggedChannels) {

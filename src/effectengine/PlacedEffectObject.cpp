@@ -1,0 +1,79 @@
+#include "effectengine/PlacedEffectObject.h"
+
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorFrustum.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityManager/EnviornmentSystem.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/EntityObject.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Etc/EffectEngine/Src/EffectInstance.h"
+#include "effectengine/EffectSystem.h"
+
+namespace {
+
+const CEntityScript* ScriptOf(const EntityObjectClass* entity) {
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    return scripts ? scripts->FindScript(entity->GetTypeWord()) : nullptr;
+}
+
+float DistanceToPlayer(const EntityObjectClass* entity) {
+    const Vector3& p = g_pPlayerEntity->position;
+    const Vector3& q = entity->position;
+    return Vector3(q.x - p.x, q.y - p.y, q.z - p.z).Length();
+}
+
+void Show(EntityObjectClass* entity) {
+    CEntityEffectList* list = entity->GetEffectList();
+    if (list && list->GetCount() == 0)
+        StartTemplateEffect(entity, 2, EntityScriptManager::GetInstance(), entity->GetTypeWord(), entity->GetId(), list);
+    entity->effectShown = 1;
+}
+
+// Only on the change: stopping again each frame would restart the end keys of finishing effects.
+void Hide(EntityObjectClass* entity) {
+    if (!entity->effectShown) return;
+    CEntityEffectList* list = entity->GetEffectList();
+    if (list && list->GetCount() != 0) list->Stop(-1, true);
+    entity->effectShown = 0;
+}
+
+}  // namespace
+
+bool IsPlacedEffectHour(float start, float end, int hour) {
+    if (start == 0.0f && end == 0.0f) return true;
+    const float t = float(hour);
+    return start < end ? (start <= t && t < end) : (t >= start || t < end);
+}
+
+void UpdatePlacedEffectObject(EntityObjectClass* entity) {
+    if (!entity || entity->GetKind() != EntityKinds::kEffect) return;
+    if (!g_pPlayerEntity) {
+        Show(entity);
+    } else if (DistanceToPlayer(entity) < kPlacedEffectRange) {
+        const CEntityScript* script = ScriptOf(entity);
+        const EnviornmentSystemClass* clock = EnviornmentSystemClass::GetInstance();
+        const float start = script ? script->ActivateTime : 0.0f, end = script ? script->DeactivateTime : 0.0f;
+        if (IsPlacedEffectHour(start, end, clock ? clock->hour : 0))
+            Show(entity);
+        else
+            Hide(entity);
+    } else {
+        Hide(entity);
+    }
+    if (CEntityEffectList* list = entity->GetEffectList()) list->Update(1.0f);
+}
+
+void RenderPlacedEffectObject(EntityObjectClass* entity) {
+    if (!entity || entity->GetKind() != EntityKinds::kEffect || !entity->effectShown) return;
+    if (g_pPlayerEntity) {
+        if (DistanceToPlayer(entity) >= kPlacedEffectRange) return;
+        NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+        const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+        const Vector3& p = entity->position;
+        if (frustum && frustum->TestSphere(6, gfx::Vector3(p.x, p.y, p.z), kPlacedEffectViewRadius) == 2) return;
+    }
+    RegisterEffectListForRender(entity->GetEffectList());
+}
