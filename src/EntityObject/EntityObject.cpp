@@ -186,9 +186,11 @@ void EntityObjectClass::AdvanceActor(bool place) {
 
 void EntityObjectClass::UpdateAnimation() {
     const int kind = key.Kind();
-    if (kind == EntityKinds::kSound || kind == EntityKinds::kPortal || kind == EntityKinds::kTrigger ||
-        kind == EntityKinds::kEffect)
+    if (kind == EntityKinds::kSound || kind == EntityKinds::kPortal || kind == EntityKinds::kTrigger) return;
+    if (kind == EntityKinds::kEffect) {
+        UpdatePlacedEffectObject(this);
         return;
+    }
     if (!(categoryMask & kCategoryAnimated) || (categoryMask & kCategoryStaticModel)) return;
     if (!actor || !actor->IsLoaded()) return;
     if (IsInView()) updatedOnce = 1;
