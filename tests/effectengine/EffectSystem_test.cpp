@@ -332,8 +332,10 @@ TEST_F(PlacedEffectTest, ShownByDistanceAndHoursRunAndDrawnEveryFrame) {
     g_pPlayerEntity = player;
     UpdatePlacedEffectObject(hit);
     EXPECT_EQ(hit->effectShown, 0);
-    EXPECT_EQ(hit->GetEffectList()->GetAt(0)->shapes[0]->GetPhase(), 2);
-    UpdatePlacedEffectObject(hit);  // the stopped effect runs out and leaves the list
+    // Stopped: without end keys its shape ends at once and the instance leaves on the next step.
+    ASSERT_EQ(hit->GetEffectList()->GetCount(), 1u);
+    EXPECT_TRUE(hit->GetEffectList()->GetAt(0)->shapes.empty());
+    UpdatePlacedEffectObject(hit);
     EXPECT_EQ(hit->GetEffectList()->GetCount(), 0u);
     RenderPlacedEffectObject(hit);
     EXPECT_EQ(GetRegisteredEffectListCount(), 0u);
