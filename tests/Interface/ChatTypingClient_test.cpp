@@ -31,6 +31,7 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     kit::ShownClient& client = road.client;
     const unsigned long window = client.window.window;
+    ASSERT_FALSE(SentBodyHolds(road.server, "kavel"));
 
     bool sent = false;
     for (int attempt = 0; attempt < 10 && !sent; ++attempt) {

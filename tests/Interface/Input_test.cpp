@@ -185,6 +185,7 @@ TEST(InputDevice, CursorTicksButtonsAndRawKeysFromTheWindow) {
         plat::WindowHandle edit = plat::CreateEditWindow(plat::WS_CHILD, 0, 3000, 100, 20, 99);
         ASSERT_NE(edit, nullptr);
         plat::SetKeyboardFocus(edit);
+        ASSERT_EQ(plat::GetKeyboardFocus(), edit);
         InputDeviceClass input;
         EXPECT_EQ(plat::GetKeyboardFocus(), plat::MainWindow::Handle());
         plat::DestroyChildWindow(edit);
