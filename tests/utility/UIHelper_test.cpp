@@ -15,6 +15,10 @@
 #include "utility/UIHelperBase.h"
 #include "utility/UIReportCtrl.h"
 #include "Interface/UIControlListBox.h"
+#include "Interface/UIControlImage.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "app/base/TamFileSystem.h"
+#include "support/TextureFiles.h"
 #include "Interface/UIControlTree.h"
 
 #include <gtest/gtest.h>
@@ -454,6 +458,35 @@ TEST_F(HelperLists, TreeReportRowRDrawsOnNodeRPlusOne) {
     CUITreeItem* again = helper->AddTreeRow(0, "quests", 2, "new", 1, 13, 0, false, false);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetItemId(), 1);
+}
+
+TEST(ButtonImages, ThreeFilesBecomeTheButtonsImagesUnderFreeIds) {
+    kit::UiImages images;
+    kit::TargaDesc desc;
+    desc.width = desc.height = 8;
+    for (const char* name : {"a", "b", "c"}) images.root.WriteFile(std::string("bitmaps/ui/") + name + ".qtx", kit::TargaQtxFile(desc));
+    CTamFileSystem files(false, true, (images.root.Path() + "/").c_str(), false);
+    const std::string folder = "\\bitmaps\\ui\\";
+    EXPECT_TRUE(LoadTextureByName("", folder).IsNull());
+    EXPECT_TRUE(LoadTextureByName("missing.qtx", folder).IsNull());
+    EXPECT_FALSE(LoadTextureByName("a.qtx", folder).IsNull());
+
+    std::unique_ptr<CUIControlButton> button(kit::Button(20, 20, 0, 0));
+    EXPECT_FALSE(SetButtonImages(button.get(), 30, 12, folder, "a.qtx", "missing.qtx", "c.qtx"));
+    EXPECT_EQ(static_cast<CUIControlImage*>(button->GetChild(0))->GetImageId(), 100);  // unchanged
+    EXPECT_FALSE(SetButtonImages(nullptr, 30, 12, folder, "a.qtx", "b.qtx", "c.qtx"));
+    ASSERT_TRUE(SetButtonImages(button.get(), 30, 12, folder, "a.qtx", "b.qtx", "c.qtx"));
+    EXPECT_EQ(button->GetWidth(), 30);
+    EXPECT_EQ(button->GetHeight(), 12);
+    for (int i = 0; i < 3; ++i) {
+        auto* image = static_cast<CUIControlImage*>(button->GetChild(size_t(i)));
+        EXPECT_NE(image->GetImageId(), 0);
+        EXPECT_EQ(image->GetWidth(), 30);
+        EXPECT_FALSE(images.Registry().GetImageRef(image->GetImageId()).IsNull());
+    }
+    // The image helper reads the registry through the control at an index.
+    CUIBase* none = nullptr;
+    EXPECT_TRUE(GetImageRefAt(none, 0).IsNull());
 }
 
 TEST_F(HelperWindows, ALayoutThatCannotBeReadIsReported) {
