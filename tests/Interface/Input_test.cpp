@@ -335,6 +335,7 @@ TEST(IMEManager, ListWindowsFrameThemselvesFromTheNineImagesAndDrawWhileActive) 
     }
     layout.controls.resize(1);
     root.WriteFile("bitmaps/interface4/ui/childdlg.ui", layout.Bytes());
+    OnInputLangChange(nullptr, 0x04110411u);  // candidates come out in the Japanese code page
     CUIIMEJapanese japanese(nullptr);
     ASSERT_TRUE(japanese.IsSetUp());
     ASSERT_NE(japanese.GetFrame(), nullptr);
@@ -366,6 +367,7 @@ TEST(IMEManager, ListWindowsFrameThemselvesFromTheNineImagesAndDrawWhileActive) 
     CUIIMETaiwan taiwan(nullptr);
     EXPECT_FALSE(taiwan.IsSetUp());
     EXPECT_EQ(taiwan.GetFrame(), nullptr);
+    OnInputLangChange(nullptr, 0x04090409u);
 }
 
 }  // namespace
