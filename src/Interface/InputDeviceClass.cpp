@@ -3,12 +3,15 @@
 #include "app/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DirectInput.h"
+#include "platform/EditWindow.h"
 #include "platform/Window.h"
 
 #include <cstdio>
 #include <vector>
 
 InputDeviceClass::InputDeviceClass() {
+    // Keys typed before any input is clicked go to the game.
+    plat::SetKeyboardFocus(plat::MainWindow::Handle());
     int x = 0, y = 0;
     if (plat::MainWindow::GetCursorClientPos(x, y)) {
         m_MouseX = m_PrevMouseX = x;

@@ -6,7 +6,10 @@
 #include "app/base/Singleton.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class CUIFlexibleSizeWindow;
 
 class CUIIMECommon : public CUIBase {
 public:
@@ -25,32 +28,52 @@ protected:
 
 class CUIIMELanguageWindow : public CUIIMECommon {
 public:
+    // Loads the layout; without exactly the required controls the window is not loaded (nor
+    // openable) and the rest of its set-up is skipped (see IsSetUp).
     CUIIMELanguageWindow(CUIBase* owner, const char* layout, int requiredControls);
     const std::string& LayoutPath() const { return m_layout; }
+    bool IsSetUp() const { return m_setUp; }
     bool OnMouseMove() override;
     bool HitTest() override { return IsMouseInRect(); }
 
-private:
+protected:
     std::string m_layout;
+    bool m_setUp = false;
 };
 
 class CUIIMEKorea : public CUIIMELanguageWindow {
 public:
-    explicit CUIIMEKorea(CUIBase* owner)
-        : CUIIMELanguageWindow(owner, "\\bitmaps\\interface4\\UI\\Chatting_Korea.ui", 11) {}
-    void Update(float dt) override { m_shown = LastCandidateOfPage() > 0; }
+    static constexpr uint32_t kCandidateColour = 0xFFFFFF00u;
+    explicit CUIIMEKorea(CUIBase* owner);
+    // Controls 2-10 hold the page's candidates.
+    void ClearCandidateTexts() override;
+    void Update(float dt) override;
+    void Show() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
     void Activate() override {}
     void Deactivate() override {}
+    void SetRect(int x, int y, int width, int height) override;
 };
 
-// The Japanese and the Chinese windows: a list of candidates in a nine-piece frame.
+// The Japanese and the Chinese windows: a list of candidates in a nine-piece frame made from the
+// layout's nine images.
 class CUIIMEListWindow : public CUIIMELanguageWindow {
 public:
-    explicit CUIIMEListWindow(CUIBase* owner)
-        : CUIIMELanguageWindow(owner, "\\bitmaps\\interface4\\UI\\ChildDlg.ui", 1) {}
-    void Update(float dt) override {
-        if (LastCandidateOfPage() == 0) m_shown = false;
-    }
+    static constexpr int kRowHeight = 20;
+    static constexpr uint32_t kSelectedColour = 0xFF00FF00u, kCandidateColour = 0xFFFFFF00u;
+    explicit CUIIMEListWindow(CUIBase* owner);
+    ~CUIIMEListWindow() override;
+    CUIFlexibleSizeWindow* GetFrame() const { return m_frame.get(); }
+    void Update(float dt) override;
+    void Show() override;
+    bool OnLButtonDown() override { return false; }
+    bool OnLButtonUp() override { return false; }
+    void SetRect(int x, int y, int width, int height) override;
+
+private:
+    std::unique_ptr<CUIFlexibleSizeWindow> m_frame;
 };
 
 class CUIIMEJapanese : public CUIIMEListWindow {

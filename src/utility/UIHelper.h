@@ -3,11 +3,15 @@
 // act on them: texts of text boxes, buttons and edit boxes, check boxes, showing and hiding, edit
 // boxes made with their input; and string helpers. A missing window, a missing control or a
 // control of another kind does nothing and gives the answer listed.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
+
 #include <cstdint>
 #include <string>
 
 class CUIBase;
 class CUIControlBase;
+class CUIControlButton;
+class CUIListBoxItem;
 
 namespace KavelUIHelper {
 
@@ -27,6 +31,45 @@ bool SetCheck(CUIBase*& window, int index, bool state);
 bool IsWindowActive(int windowId);
 // Stores "IsEnterClear" on the edit box, then (re)makes its input over the box's rectangle.
 bool InitEditBox(CUIBase*& window, int index, int fontIndex, int maxLength, bool clearOnEnter);
+
+// The image reference of the image control at the index; the null reference without a window, an
+// image control or the image registry.
+ResHandle GetImageRefAt(CUIBase*& window, int index);
+
+// ---- list boxes (plain list boxes only) ----
+bool InitListBox(CUIBase*& window, int index, int fontIndex);
+bool ClearListBox(CUIBase*& window, int index);
+bool ResetListBoxLayout(CUIBase*& window, int index);
+bool SetListBoxScrollPos(CUIBase*& window, int index, int position);
+// Nothing written without a list box.
+void GetListBoxScrollPos(CUIBase*& window, int index, int& out);
+bool ShowListBoxScrollBar(CUIBase*& window, int index, bool visible);
+// -1 without a list box.
+int GetListBoxCount(CUIBase*& window, int index);
+bool GetListBoxSelText(CUIBase*& window, int index, std::string& out);
+// A selectable row in colour index = value; the last item (which keeps the value) or null.
+CUIListBoxItem* AddListBoxString(CUIBase*& window, int index, int value, const char* text);
+CUIListBoxItem* AddListBoxTaggedString(CUIBase*& window, int index, int colour, int value, const char* text,
+                                       const char* tag);
+// Removes the first item whose text is exactly the text.
+bool RemoveListBoxString(CUIBase*& window, int index, const char* text);
+
+// ---- trees ----
+// Deletes every node; the font index becomes the font of every tree report.
+bool ClearTree(CUIBase*& window, int index, int fontIndex);
+bool DeleteTreeItem(CUIBase*& window, int index, int nodeId);
+bool SetTreeScrollPos(CUIBase*& window, int index, int position);
+void GetTreeScrollPos(CUIBase*& window, int index, int& out);
+
+// ---- images by file ----
+// The texture of data root + folder + file when the packed file system has it with a size above 0;
+// else (and for an empty name) the null reference.
+ResHandle LoadTextureByName(const std::string& file, const std::string& folder);
+// Registers the three files under free image ids for the button's children 0-2 (normal, hover,
+// pressed) and gives them and the button the size. False, nothing changed, when a file or the
+// registry is missing or a child is not an image control.
+bool SetButtonImages(CUIControlButton* button, int width, int height, const std::string& folder,
+                     const std::string& first, const std::string& second, const std::string& third);
 
 // Something that has a control to draw (the second operation gives it).
 class UIHelperEntity {

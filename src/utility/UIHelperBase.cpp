@@ -37,6 +37,21 @@ UIEventRecord IndexRecord(int index) {
     return record;
 }
 
+bool Ask(CUIControlBase* control, int event) {
+    switch (event) {
+    case UIHelperBase::kLButtonUp: return control->OnLButtonUp();
+    case UIHelperBase::kLButtonDown: return control->OnLButtonDown();
+    case UIHelperBase::kLButtonDblClk: return control->OnLButtonDblClk();
+    case UIHelperBase::kRButtonUp: return control->OnRButtonUp();
+    case UIHelperBase::kRButtonDown: return control->OnRButtonDown();
+    default: return false;
+    }
+}
+
+bool Contains(const std::vector<const CUIControlBase*>& list, const CUIControlBase* control) {
+    return std::find(list.begin(), list.end(), control) != list.end();
+}
+
 }  // namespace
 
 UIHelperBase::UIHelperBase(int windowId, const char* layoutPath) : CUIBase(windowId) {
@@ -95,10 +110,59 @@ void UIHelperBase::Notify(int index, CUIControlBase* control, int event) {
     }
 }
 
+bool UIHelperBase::DispatchToGroups(int event, std::vector<const CUIControlBase*>& asked) {
+    // A right press is offered to neither drop-downs nor list boxes.
+    if (event != kRButtonDown) {
+        for (auto& [index, combo] : m_comboBoxes) {
+            if (!combo->IsOpen()) continue;
+            asked.push_back(combo);
+            if (!Ask(combo, event)) continue;
+            UIEventRecord record = IndexRecord(index);
+            record.word[5] = combo->GetCurSel();
+            OnComboBoxEvent(index, event, record);
+            return true;
+        }
+        for (auto& [index, list] : m_listBoxes) {
+            asked.push_back(list);
+            if (!Ask(list, event)) continue;
+            // A click on the scroll bar was handled by the list itself: once, and without a call-back.
+            const bool onRow = event == kLButtonDown ? list->GetPressedRow() >= 0 : list->IsChanged();
+            if (!onRow) return true;
+            UIEventRecord record = IndexRecord(index);
+            record.word[5] = -1;
+            record.word[6] = list->GetCurSel();
+            OnListBoxEvent(index, event, record);
+            return true;
+        }
+    }
+    if (event == kLButtonDblClk) return false;
+    for (auto& [index, tree] : m_trees) {
+        asked.push_back(tree);
+        if (!Ask(tree, event)) continue;
+        CUITreeItem* selected = tree->GetSelectedItem();
+        CUITreeItem* clicked = tree->GetClickedItem();
+        if (!selected && !clicked) continue;
+        UIEventRecord record;
+        record.word[5] = -1;
+        if (!tree->GetClickedCheckBox() && selected) {
+            record.treeNode = selected;
+        } else {
+            record.treeCheck = tree->GetClickedCheckBox();
+            record.treeNode = clicked;
+        }
+        OnTreeEvent(index, event, record);
+        return true;
+    }
+    return false;
+}
+
 bool UIHelperBase::DispatchClick(int event) {
-    bool taken = false;
+    std::vector<const CUIControlBase*> asked;
+    bool taken = DispatchToGroups(event, asked);
     for (int index = 0; index < int(GetControlCount()) && !taken; ++index) {
         CUIControlBase* control = GetControl(index);
+        // Each control hears an event once.
+        if (Contains(asked, control)) continue;
         switch (event) {
         case kLButtonUp:
             control->OnLButtonUp();
@@ -127,9 +191,12 @@ bool UIHelperBase::DispatchClick(int event) {
 }
 
 bool UIHelperBase::OnLButtonDblClk() {
+    std::vector<const CUIControlBase*> asked;
+    if (DispatchToGroups(kLButtonDblClk, asked)) return true;
     for (int index = 0; index < int(GetControlCount()); ++index) {
         CUIControlBase* control = GetControl(index);
-        if (dynamic_cast<CUIControlTree*>(control) || !control->OnLButtonDblClk()) continue;
+        if (Contains(asked, control) || control->GetType() == CUIControlBase::kTree || !control->OnLButtonDblClk())
+            continue;
         Notify(index, control, kLButtonDblClk);
         return true;
     }
@@ -166,7 +233,10 @@ bool UIHelperBase::UpdateDrag() {
 bool UIHelperBase::OnMouseMove() {
     for (auto& [index, combo] : m_comboBoxes) {
         if (combo->IsMouseOver() && combo->OnMouseMove()) {
-            OnComboBoxEvent(index, kMouseMove, IndexRecord(index));
+            UIEventRecord record = IndexRecord(index);
+            const CUIControlListBox* list = combo->GetListBox();
+            record.word[5] = list ? list->GetCurSel() : -1;
+            OnComboBoxEvent(index, kMouseMove, record);
             return true;
         }
     }

@@ -16,7 +16,9 @@
 class CUIControlComboBox;
 class CUIControlEditBox;
 class CUIControlListBox;
+class CUIControlCheckBox;
 class CUIControlTree;
+class CUITreeItem;
 
 namespace KavelUIHelper {
 
@@ -28,10 +30,13 @@ public:
 };
 
 // What a call-back is told besides the control and the event.
+// Tree records carry the node (word 7) and the check box hit (word 6) as pointers of their own.
 struct UIEventRecord {
     int32_t word[8] = {};
     bool checked = false;
     std::string text;
+    CUIControlCheckBox* treeCheck = nullptr;
+    CUITreeItem* treeNode = nullptr;
 };
 
 class UIHelperBase : public CUIBase {
@@ -86,6 +91,9 @@ protected:
 private:
     void SortControls();
     bool DispatchClick(int event);
+    // Steps before the plain controls: open drop-downs, list boxes (a click on a row), trees (a
+    // selected or clicked node). True when one of them took the event.
+    bool DispatchToGroups(int event, std::vector<const CUIControlBase*>& asked);
     // The call-back of the control's kind (edit box, button, check box) with its record.
     void Notify(int index, CUIControlBase* control, int event);
     bool UpdateDrag();

@@ -1,4 +1,6 @@
 #include "Interface/EditControl.h"
+#include "Interface/ChattingLinkInfo.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIMgr.h"
@@ -365,6 +367,20 @@ TEST_F(EditInput, LinksAreWrittenAfterTheTextInSlotOrder) {
     EXPECT_EQ(record.quests[0], 0x01020304u);
     EXPECT_EQ(record.items[1].id, 0x55667788u);
     EXPECT_EQ(record.kinds[2], 0);
+
+    // The chat send takes the typed links into the request's link record.
+    std::unique_ptr<CChattingLinkInfo> sent(CChatWindows::LinksOfInput(&chat));
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->GetLinkCount(), 2);
+    EXPECT_EQ(sent->GetLinkKind(0), CChattingLinkInfo::kQuest);
+    EXPECT_EQ(sent->GetQuestLink(0).questId, 0x01020304);
+    EXPECT_EQ(sent->GetQuestLink(0).end, 4);
+    EXPECT_EQ(sent->GetLinkKind(1), CChattingLinkInfo::kItem);
+    EXPECT_EQ(sent->GetItemLink(1).start, 5);
+    EXPECT_EQ(sent->GetItemLink(1).item.type, 0x11223344u);
+    EditControlClass plain(0, 0, 30, 400, 20, 160, 0);
+    EXPECT_EQ(CChatWindows::LinksOfInput(&plain), nullptr);
+    EXPECT_EQ(CChatWindows::LinksOfInput(nullptr), nullptr);
 }
 
 TEST_F(EditInput, EditBoxMakesOneInputDrawsItsFrameAndHidesWhenInactive) {

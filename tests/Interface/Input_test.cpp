@@ -4,6 +4,11 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIIMEManager.h"
+#include <algorithm>
+#include "Text/FontClass.h"
+#include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
+#include "Interface/UIControlTextBox.h"
+#include "platform/EditWindow.h"
 #include "platform/DirectInput.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/Window.h"
@@ -176,7 +181,14 @@ TEST(InputDevice, CursorTicksButtonsAndRawKeysFromTheWindow) {
     plat::MainWindow::UseHeadless(true);
     ASSERT_NE(plat::MainWindow::Create("t", 640, 480, &plat::DefWindowProcedure), nullptr);
     {
+        // Created, the input device hands the keyboard to the main window.
+        plat::WindowHandle edit = plat::CreateEditWindow(plat::WS_CHILD, 0, 3000, 100, 20, 99);
+        ASSERT_NE(edit, nullptr);
+        plat::SetKeyboardFocus(edit);
+        ASSERT_EQ(plat::GetKeyboardFocus(), edit);
         InputDeviceClass input;
+        EXPECT_EQ(plat::GetKeyboardFocus(), plat::MainWindow::Handle());
+        plat::DestroyChildWindow(edit);
         ASSERT_TRUE(input.CreateDirectInput());
         kit::InputInjector::MouseMove(30, 40);
         kit::InputInjector::Key(4, true);    // A
@@ -249,6 +261,112 @@ TEST(IMEManager, TheKoreanWindowShowsWhileThePageHasCandidates) {
     GetIMECompState().candidates.clear();
     korea.Update(0);
     EXPECT_FALSE(korea.IsShown());
+    OnInputLangChange(nullptr, 0x04090409u);
+}
+
+// The Korean layout: a back image, a title image and nine candidate text boxes (controls 2-10).
+kit::UiLayoutFile KoreanLayout() {
+    kit::UiLayoutFile layout;
+    layout.width = 160;
+    layout.height = 200;
+    layout.controls.resize(11);
+    for (int i = 2; i <= 10; ++i) {
+        kit::UiControlRecord& box = layout.controls[size_t(i)];
+        box.type = 10;
+        box.id = i;
+        box.offsetX = 6;
+        box.offsetY = 20 * i;
+        box.width = 148;
+        box.height = 18;
+    }
+    return layout;
+}
+
+TEST(IMEManager, TheKoreanWindowWritesThePageIntoItsBoxesAndDrawsOnlyWhileShown) {
+    kit::TempDataRoot root;
+    kit::EngineReportRecorder reports;
+    kit::FixedFontFactory::Reset();
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    kit::TextQueue queue;
+    root.WriteFile("bitmaps/interface4/ui/chatting_korea.ui", KoreanLayout().Bytes());
+    OnInputLangChange(nullptr, 0x04120412u);
+    CUIIMEKorea korea(nullptr);
+    ASSERT_TRUE(korea.IsSetUp());
+    auto text = [&](int i) { return static_cast<CUIControlTextBox*>(korea.GetControl(i))->GetText(); };
+
+    korea.Show();
+    EXPECT_TRUE(queue.TextsOf(2).empty());
+    GetIMECompState().candidates = CandidateBlock({u"ab", u"cd"}, 0, 9);
+    korea.Update(0);
+    EXPECT_EQ(text(2), "1ab");
+    EXPECT_EQ(text(3), "2cd");
+    EXPECT_EQ(text(4), "");
+    korea.Show();
+    EXPECT_FALSE(queue.TextsOf(2).empty());
+    // Moved, the boxes follow.
+    korea.SetRect(100, 50, 160, 200);
+    EXPECT_EQ(korea.GetControl(2)->GetX(), 106);
+    EXPECT_EQ(korea.GetControl(2)->GetY(), 90);
+    korea.ClearCandidateTexts();
+    EXPECT_EQ(text(2), "");
+
+    GetIMECompState().candidates.clear();
+    queue.Clear();
+    korea.Update(0);
+    korea.Show();
+    EXPECT_TRUE(queue.TextsOf(2).empty());
+    OnInputLangChange(nullptr, 0x04090409u);
+}
+
+TEST(IMEManager, ListWindowsFrameThemselvesFromTheNineImagesAndDrawWhileActive) {
+    kit::TempDataRoot root;
+    kit::EngineReportRecorder reports;
+    kit::FixedFontFactory::Reset();
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    kit::TextQueue queue;
+    kit::UiLayoutFile layout;
+    layout.width = layout.height = 100;
+    for (int i = 0; i < 9; ++i) {
+        kit::UiControlRecord image;
+        image.id = i;
+        image.width = i == 0 ? 6 : i == 4 ? 7 : i == 8 ? 9 : 8;
+        image.height = image.width;
+        layout.images.push_back(image);
+    }
+    layout.controls.resize(1);
+    root.WriteFile("bitmaps/interface4/ui/childdlg.ui", layout.Bytes());
+    OnInputLangChange(nullptr, 0x04110411u);  // candidates come out in the Japanese code page
+    CUIIMEJapanese japanese(nullptr);
+    ASSERT_TRUE(japanese.IsSetUp());
+    ASSERT_NE(japanese.GetFrame(), nullptr);
+    EXPECT_EQ(japanese.GetFrame()->GetMinWidth(), 6 + 9);
+    japanese.SetRect(40, 30, 120, 80);
+    EXPECT_EQ(japanese.GetFrame()->GetX(), 40);
+    EXPECT_EQ(japanese.GetFrame()->GetWidth(), 120);
+    EXPECT_FALSE(japanese.OnLButtonDown());
+
+    GetIMECompState().candidates = CandidateBlock({u"ab", u"cdef"}, 0, 9);
+    japanese.Update(0);
+    EXPECT_TRUE(japanese.IsShown());
+    EXPECT_EQ(japanese.GetWidth(), fonts.GetTextWidth("cdef", 1) + 32);
+    EXPECT_EQ(japanese.GetHeight(), 3 * 20);
+    japanese.Show();
+    EXPECT_TRUE(queue.TextsOf(2).empty());  // not active
+    japanese.Activate();
+    japanese.Show();
+    const std::vector<std::string> drawn = queue.TextsOf(2);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "cdef"), drawn.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "2 "), drawn.end());
+    GetIMECompState().candidates.clear();
+    japanese.Update(0);
+    EXPECT_FALSE(japanese.IsShown());
+
+    // Two controls: not set up, no frame.
+    layout.controls.resize(2);
+    root.WriteFile("bitmaps/interface4/ui/childdlg.ui", layout.Bytes());
+    CUIIMETaiwan taiwan(nullptr);
+    EXPECT_FALSE(taiwan.IsSetUp());
+    EXPECT_EQ(taiwan.GetFrame(), nullptr);
     OnInputLangChange(nullptr, 0x04090409u);
 }
 

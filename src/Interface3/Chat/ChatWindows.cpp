@@ -1,5 +1,8 @@
 #include "Interface3/Chat/ChatWindows.h"
 
+#include "Interface/EditControl.h"
+#include "Interface3/Chat/ChatLineLinks.h"
+
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/ChattingLinkInfo.h"
 #include "Interface/EditTextInput.h"
@@ -199,6 +202,28 @@ void CChatWindows::AddChatLine(short type, const std::string& message, const std
 
 short CChatWindows::NoticeType() const { return InCardGameRoom() ? kTypeCardRoom : kTypeGeneral; }
 
+CChattingLinkInfo* CChatWindows::LinksOfInput(EditTextInputClass* input) {
+    auto* edit = dynamic_cast<EditControlClass*>(input);
+    if (!edit || edit->GetLinkCount() <= 0) return nullptr;
+    uint8_t kinds[CChattingLinkInfo::kMaxLinks] = {};
+    ChatLineLinks line;
+    edit->CopyLinksTo(kinds, line);
+    auto* links = new CChattingLinkInfo();
+    links->Init();
+    for (int slot = 0; slot < CChattingLinkInfo::kMaxLinks && slot < line.linkCount; ++slot) {
+        links->SetLinkKind(slot, kinds[slot]);
+        if (kinds[slot] == CChattingLinkInfo::kItem) {
+            const auto& typed = edit->GetItemLink(slot);
+            links->SetItemLink(slot, {typed.kind, typed.start, typed.end, line.items[slot]});
+        } else if (kinds[slot] == CChattingLinkInfo::kQuest) {
+            const auto& typed = edit->GetQuestLink(slot);
+            links->SetQuestLink(slot, {typed.kind, typed.start, typed.end, int32_t(line.quests[slot])});
+        }
+    }
+    links->SetLinkCount(line.linkCount);
+    return links;
+}
+
 void CChatWindows::SendChat(short type, const std::string& text, const std::string& whisperName,
                             CUIChatBaseWindow* fromWindow, EditTextInputClass* linkSource) {
     if (type == 17 && !ChatContentOn(kContentGuildChat)) type = 2;
@@ -228,9 +253,8 @@ void CChatWindows::SendChat(short type, const std::string& text, const std::stri
 
     const bool whisper = type == 5;
     if (!whisper && fromWindow) fromWindow->SetChatType(type);
-    // The edit model hands over the links typed into the line (none until it keeps any).
-    CChattingLinkInfo* echoLinks = nullptr;
-    (void)linkSource;
+    // The links typed into the line go with the request and with the echo.
+    CChattingLinkInfo* echoLinks = LinksOfInput(linkSource);
     const bool sent = SendChatRequest(type, text, whisperName, echoLinks);
     if (whisper && !sent) {
         delete echoLinks;

@@ -85,6 +85,9 @@ public:
     static constexpr int kMaxWhisperName = 20;
     static constexpr size_t kFormatBuffer = 512;
 
+    // A link record of the links typed into the input (null when it holds none); the caller owns it.
+    static CChattingLinkInfo* LinksOfInput(EditTextInputClass* input);
+
 private:
     // The type the ban and flood texts go as: 23 in a card-game room, else 12.
     short NoticeType() const;
