@@ -742,7 +742,7 @@ TEST_F(Explain, ABonusLevelShowsTheRecordAboveAndTheNextStepsRequirement) {
     }
     ASSERT_TRUE(tables.Load(images.root));
     player->GetSkillSlots().AddSkill(new SkillSlotEntry(300, 2, 1));
-    player->GetStatus()->secondLevel = 4;
+    player->GetStatus()->conquerorLevel = 4;
     CSkillExplain window(&ui);
     ASSERT_TRUE(window.IsOpenable());
     window.SetSkill(300, 2);
