@@ -49,8 +49,10 @@ public:
     // Leaving the guild (0x2102): guild affects except 36897 removed, guild skills stopped and
     // forgotten.
     void ClearGuildSkillsOnLeave();
-    // A new guild skill list (0x160C): the learned guild skills are marked as taken over.
-    int ResetGuildSkillsForNewList() { return MarkGuildSkills(); }
+    // The quick-slot icons (window 11) of every learned guild skill are removed.
+    void ClearGuildSkillIcons();
+    // A new guild skill list (0x160C): the old icons go, the learned guild skills are marked as taken over.
+    int ResetGuildSkillsForNewList();
     void GrantSkill(uint16_t kind);
     void RevokeSkill(uint16_t kind);
     // The key the caster field of an affect names: a value with either top bit set is an entity

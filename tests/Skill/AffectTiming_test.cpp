@@ -1,7 +1,10 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/IconMgr.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Skill/CircleFenceManager.h"
 #include "Text/BitmapFont.h"
 #include "Skill/SkillData.h"
@@ -164,6 +167,21 @@ TEST_F(AffectTiming, LeavingTheGuildDropsGuildAffectsAndSkills) {
     EXPECT_TRUE(Slots().HasAffect(5000));
     EXPECT_EQ(Slots().GetSkill(36880), nullptr);
     EXPECT_NE(Slots().GetSkill(10), nullptr);
+}
+
+TEST_F(AffectTiming, ANewGuildListTakesTheGuildSkillsOffTheQuickSlots) {
+    CUIMgr ui(false);
+    auto* quickSlots = new CUIQuickSlotMgr(&ui, 0, 0, 100, 40);
+    ui.AddWindow(quickSlots);
+    auto icon = [](uint16_t kind) { return new CSkillIcon(nullptr, 0, 0, 32, 32, 0x1F0000u | kind, 0, nullptr); };
+    quickSlots->FindBar(0)->SetSlotIcon(0, icon(36880));
+    quickSlots->FindBar(0)->SetSlotIcon(1, icon(10));
+    for (uint16_t k : {36880, 10}) Slots().AddSkill(new SkillSlotEntry(k));
+    EXPECT_EQ(Slots().ResetGuildSkillsForNewList(), 1);
+    EXPECT_EQ(quickSlots->GetSlotIcon(0, 0), nullptr);
+    EXPECT_NE(quickSlots->GetSlotIcon(0, 1), nullptr);
+    ASSERT_NE(Slots().GetSkill(36880), nullptr);  // kept, marked as taken over
+    EXPECT_EQ(Slots().GetSkill(36880)->guildValue, 1);
 }
 
 TEST_F(AffectTiming, GuildAffectsNeedTheirContentSwitch) {
