@@ -6,6 +6,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Skill/CircleFenceManager.h"
@@ -17,6 +18,7 @@
 #include "tables/TextMgr.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,6 +53,7 @@ constexpr uint32_t kStateMoving = 0x60001;
 constexpr float kStrikeMergeSeconds = 0.12f;
 constexpr uint32_t kMaxDurationMs = 100000000;
 constexpr int kEraseAbilityWindowId = 181;
+constexpr int kAffectRequestBoxKind = 21;
 
 }  // namespace
 
@@ -104,6 +107,28 @@ void CSkillSlotManager::ChatSkillLine(uint16_t kind, int textNumber) const {
     chat->AddMessage(line, 10);
 }
 
+void CSkillSlotManager::ShowAffectRequestBox(uint16_t kind, uint32_t caster) const {
+    const bool fromPlayer = kind == 264 || kind == 300 || kind == 313 || kind == 16400 || kind == 16418;
+    const bool fromSystem = kind == 36922 || kind == 41154;
+    if (!fromPlayer && !fromSystem) return;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes || !g_pPlayerEntity) return;
+    EntityKey asker = g_pPlayerEntity->key;
+    std::string name = Text(7580);
+    if (fromPlayer) {
+        // Only a player the scene knows can ask; an unknown caster asks nothing.
+        EntityObjectClass* player = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(caster) : nullptr;
+        if (!player) return;
+        asker = player->key;
+        name = player->GetName();
+    }
+    const std::string text = name + Text(56);
+    // The box remembers the kind; its owner answers the request.
+    if (CUIMsgBox* box = boxes->ShowMsgBox(0, kAffectRequestBoxKind, int(asker.type), int(asker.id), 0, 0, 0, 0,
+                                           text.c_str(), true, true))
+        box->SetExtraValue(kind);
+}
+
 int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
     const uint16_t kind = arriving.Kind();
     const SkillData* data = FindSkillData(kind);
@@ -142,6 +167,7 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
         m_owner->SetNextState(0x80001);
     }
     if (IsLocalPlayer()) {
+        ShowAffectRequestBox(kind, record.Caster());
         const uint8_t type = data->Type;
         if (type == 16 || type == 48 || type == 128 || type == 144)
             ChatSkillLine(kind, IsBeneficialAffectKind(kind) ? 902 : 905);

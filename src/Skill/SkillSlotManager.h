@@ -40,6 +40,8 @@ public:
     // --- Arrival, ticks and removal of affects ---
     // 0 for an unknown kind or a refused record, 1 when stored.
     int ApplyAffectSkill(const AffectSkillRecord& record);
+    // The local player's consent box for an affect another player (or the system) asks it to take.
+    void ShowAffectRequestBox(uint16_t kind, uint32_t caster) const;
     void RemoveAffectSkill(const AffectSkillRecord& record);
     // Removes every affect whose time is up (passive and Type 144 affects never time out here).
     void ExpireAffects();
