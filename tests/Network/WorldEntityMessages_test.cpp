@@ -432,7 +432,9 @@ TEST_F(WorldEntityMessages, CostumeRidingAndSitting) {
     NuvorItemSlotManager* slots = local->GetItemSlotManager();
     ASSERT_NE(slots, nullptr);
     CItemScript* sword = items->GetItemScriptManager()->Find(int(kSword));
-    for (int slot : {1, 2, 3, 4, 7, 8, 14, 28}) ASSERT_TRUE(slots->EquipItem(slot, new NuvorItem(NuvorID2(kSword, 100 + slot), sword)));
+    // Items in the mesh slots as the server placed them (the local slot rules play no part here).
+    for (int slot : {1, 2, 3, 4, 7, 8, 14, 28})
+        ASSERT_TRUE(slots->SetItem(0, slot, new NuvorItem(NuvorID2(kSword, 100 + slot), sword), nullptr));
     local->netState.shownMeshSlots = (1u << 3) | (1u << 4) | (1u << 8) | (1u << 14) | (1u << 28);
     EXPECT_EQ(Dispatch(kCharOptionOpcode, {0, 0x40, 0, 0, 0}), 0);
     EXPECT_EQ(local->netState.shownMeshSlots, (1u << 1) | (1u << 2) | (1u << 7));
