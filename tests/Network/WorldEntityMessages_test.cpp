@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr uint32_t kPlayerType = 0x30100, kMonsterType = 0x40001, kSword = 0x280001;
+constexpr uint32_t kPlayerType = 0x30100, kMonsterType = 0x40001, kSword = 0x280001, kAxe = 0x280002;
 
 // The player appear's fixed part, written from its offset table: every field named, the rest zero.
 struct PlayerAppear {
@@ -89,6 +89,7 @@ protected:
         const TableLayout& layout = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(layout);
         kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
+        kit::AddItemRecord(weapons, layout, int(kAxe), "Axe", 2);  // a main hand a kind-1 second hand may join
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
         world.AddTemplate(kPlayerType);
@@ -177,7 +178,7 @@ TEST_F(WorldEntityMessages, PlayerAppearReadsItsFixedPartAndRefusesBadOnes) {
 
 TEST_F(WorldEntityMessages, PlayerAppearDressesTheItemsAndTheSixthWeaponValueWins) {
     PlayerAppear appear;
-    appear.items[0] = {kSword, 71, 0, 5};
+    appear.items[0] = {kAxe, 71, 0, 5};
     appear.items[1] = {kSword, 72, 0, 6};
     appear.weaponOptions[3] = 4;  // option 79 of the off-hand
     appear.weaponOptions[5] = 9;  // the same option again
