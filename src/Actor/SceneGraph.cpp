@@ -247,22 +247,14 @@ EntityObjectClass* SceneGraphClass::AddNetEntity(const EntityAppearRecord* recor
                       record->maxLife, record->mana, record->maxMana);
         SendBugReport(33, "error lifemana", body);
     }
-    if (auto* living = dynamic_cast<CBiotic*>(entity)) {
+    if (auto* player = dynamic_cast<CPlayer*>(entity)) {
+        player->ApplyCharacterInfo(placed);
+    } else if (auto* living = dynamic_cast<CBiotic*>(entity)) {
         living->SetLife(record->life);
         living->SetMaxLife(record->maxLife);
         living->SetMana(record->mana);
         living->SetMaxMana(record->maxMana);
-        if (CharacterStatusRecord* status = living->GetStatus()) {
-            status->level = record->level;
-            if (record->key.Kind() == EntityKinds::kPlayer) {
-                if (status->level >= 116) {
-                    status->secondLevel = int16_t(status->level - 115);
-                    status->level = 115;
-                } else {
-                    status->secondLevel = 0;
-                }
-            }
-        }
+        if (CharacterStatusRecord* status = living->GetStatus()) status->level = record->level;
     }
     return entity;
 }
@@ -279,10 +271,7 @@ CPlayer* SceneGraphClass::AddLocalPlayer(const EntityAppearRecord& record) {
     auto* player = static_cast<CPlayer*>(factory->AllocForKind(EntityKinds::kPlayer));
     player->Init(&placed.key, std::string(), placed.name, placed.position, placed.angles, Vector3(1, 1, 1), true,
                  int(placed.startState));
-    player->SetLife(placed.life);
-    player->SetMaxLife(placed.maxLife);
-    player->SetMana(placed.mana);
-    player->SetMaxMana(placed.maxMana);
+    player->ApplyCharacterInfo(placed);
     if (player->GetTargetSelect()) player->GetTargetSelect()->Reset();
     if (!InsertEntity(player)) {
         factory->ReleaseEntity(player);

@@ -19,7 +19,6 @@ struct CharacterStatusMessage {
 
 struct CharacterStatusRecord {
     int16_t level = 30;
-    int16_t secondLevel = 0;  // the part of a player's level above 115
     int64_t experience = 0;
     int64_t experienceSpan = 0;
     int64_t experienceWithin = 0;
@@ -35,7 +34,7 @@ struct CharacterStatusRecord {
     int32_t valueE = 1;
     int32_t valuesF[6] = {};
     uint8_t bytesG[4] = {};
-    int16_t conquerorLevel = 0;
+    int16_t conquerorLevel = 0;  // the part of a player's level above 115 (its "second level")
     int32_t valuesH[6] = {};
     int32_t valuesJ[17] = {};
     int64_t money = 0;  // the player's money, as the last answer that carries it says

@@ -11,6 +11,7 @@
 #include "EntityObject/EntityTemplateDb.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "EntityObject/CharacterStatSheet.h"
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Composition/UIProductEffect.h"
 #include "Interface3/PvpDungeon/ArenaManager.h"
@@ -291,14 +292,15 @@ void CPlayer::MarkClassAuraTargets(const NetCommand& command) {
         if (command.targets[i].target.Kind() == 3) classAuraMarks[1 + i] = 1;
     if (!g_pSceneGraph) return;
     auto show = [&](const EntityKey& marked) {
-        if (auto* player = dynamic_cast<CPlayer*>(g_pSceneGraph->FindEntity(marked))) player->ShowClassAuraMark(command.skillId);
+        if (auto* player = dynamic_cast<CPlayer*>(g_pSceneGraph->FindEntity(marked))) player->ShowClassAuraMark();
     };
     show(command.owner);
     for (int i = 0; i < count; ++i)
         if (classAuraMarks[1 + i]) show(command.targets[i].target);
 }
 
-void CPlayer::ShowClassAuraMark(uint16_t auraAffect) {
+void CPlayer::ShowClassAuraMark() {
+    const uint16_t auraAffect = GetClassEffectId(key.type);
     if (auraAffect != 0 && skillSlots.HasAffect(auraAffect)) StartCatalogEffect(13, 21);
 }
 

@@ -26,6 +26,7 @@ class ItemPetEntity;
 class NuvorItem;
 struct SkillSlotEntry;
 struct NetCommand;
+struct EntityAppearRecord;
 
 // An equipment change that arrived before the player's actor was loaded.
 struct QueuedEquipChange {
@@ -212,8 +213,8 @@ public:
     void SetValueWithNoticeB(int value, bool notice);
     // The players a class-aura command reaches get the aura mark (first mark: the acting player).
     void MarkClassAuraTargets(const NetCommand& command);
-    // The aura mark (13, 21) while the aura affect the command carried is on the player.
-    void ShowClassAuraMark(uint16_t auraAffect);
+    // The aura mark (13, 21) while the class effect of the player's type word is on it.
+    void ShowClassAuraMark();
 
     // ---- vehicles (PlayerAppearance.cpp) ----
     // The riding item exists, rides (kind 2) and a vehicle model is there.
@@ -324,13 +325,22 @@ public:
         CPlayer* player;
     };
 
+    // ---- level and experience (PlayerLevel.cpp) ----
+    // Levels above 115 count as conqueror levels: caps the stored level, returns the conqueror level.
+    int SplitOverLevel();
+    // The level, life and mana of the appear record when the scene graph makes or refreshes the player.
+    void ApplyCharacterInfo(const EntityAppearRecord& record);
+    // The conqueror level-up: only at level 115; the local player reads its notices from the table.
+    void SetConquerorLevel(int level);
+    // Stores the experience and works out the experience within the level and its percentage.
+    void SetExperience(uint32_t low, uint32_t high);
+
     // ---- what the world messages do to a player (PlayerNetOps.cpp) ----
     // Pose 1-4 while the start state asks for one; 0 stands normally.
     void SetPose(int pose);
     void MarkHostile();
     // The personal store's text, cut at 100 characters.
     void SetStallText(const std::string& text);
-    void SetExperience(int64_t experience);
     void AddNearbyNpc(const EntityKey& key);
     PlayerNetState netState;
 

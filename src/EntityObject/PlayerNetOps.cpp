@@ -11,10 +11,6 @@ void CPlayer::SetStallText(const std::string& text) {
     netState.stallText = text.substr(0, std::min(text.size(), PlayerNetState::kMaxStallText));
 }
 
-void CPlayer::SetExperience(int64_t experience) {
-    if (CharacterStatusRecord* record = GetStatus()) record->experience = experience;
-}
-
 void CPlayer::AddNearbyNpc(const EntityKey& key) {
     auto& list = netState.nearbyNpcs;
     if (std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);

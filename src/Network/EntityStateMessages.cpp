@@ -6,6 +6,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/NetCommandManager.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/CharacterWindowManager.h"
 #include "Network/EntityRequests.h"
 #include "Network/NetCommand.h"
 #include "Network/ProtocolRegistration.h"
@@ -313,7 +314,7 @@ int Unflat_CharacterStatus(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kCharacterStatusOpcode, kStatusSize)) return 1;
     if (!g_pPlayerEntity) return 0;
-    g_pPlayerEntity->SetExperience(int64_t(body.U64(176)));
+    g_pPlayerEntity->SetExperience(body.U32(176), body.U32(180));
     if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) {
         status->valuesJ[15] = body.I32(184);
         status->valuesJ[16] = body.I32(188);
@@ -321,6 +322,10 @@ int Unflat_CharacterStatus(CProtocolData* packet) {
     CharacterStatusMessage message;
     for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) message.words[i] = body.U32(4 * i);
     g_pPlayerEntity->ApplyCharacterStatus(&message);
+    // The character window's status page shows the record just received.
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (auto* window = dynamic_cast<CCharacterWindowManager*>(ui->FindWindowById(CCharacterWindowManager::kWindowId)))
+            window->RefreshStatSheet(*g_pPlayerEntity);
     return 0;
 }
 

@@ -668,7 +668,7 @@ int Unflat_StartGame(CProtocolData* packet) {
         CharacterStatusMessage status;
         for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) status.words[i] = body.U32(5 + 4 * i);
         player->ApplyCharacterStatus(&status);
-        if (CharacterStatusRecord* record = player->GetStatus()) record->experience = int64_t(body.U64(181));
+        player->SetExperience(body.U32(181), body.U32(185));
     }
     return 0;
 }

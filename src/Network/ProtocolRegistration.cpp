@@ -13,6 +13,7 @@
 #include "Network/NpcServiceProtocols.h"
 #include "Network/PvPActionMessages.h"
 #include "Network/CharacterClassMessages.h"
+#include "Network/CharacterLevelMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Network/login_func.h"
@@ -82,6 +83,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterWorldStateProtocols,
         RegisterPvPActionProtocols,
         RegisterCharacterClassProtocols,
+        RegisterCharacterLevelProtocols,
         RegisterStatusHudProtocols,
         RegisterNpcServiceProtocols,
         RegisterMiniMapProtocols,

@@ -5,7 +5,10 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "Text/BitmapFont.h"
@@ -15,6 +18,7 @@
 #include "tables/TextMgr.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,6 +52,8 @@ const char* Text(int number) {
 constexpr uint32_t kStateMoving = 0x60001;
 constexpr float kStrikeMergeSeconds = 0.12f;
 constexpr uint32_t kMaxDurationMs = 100000000;
+constexpr int kEraseAbilityWindowId = 181;
+constexpr int kAffectRequestBoxKind = 21;
 
 }  // namespace
 
@@ -101,6 +107,28 @@ void CSkillSlotManager::ChatSkillLine(uint16_t kind, int textNumber) const {
     chat->AddMessage(line, 10);
 }
 
+void CSkillSlotManager::ShowAffectRequestBox(uint16_t kind, uint32_t caster) const {
+    const bool fromPlayer = kind == 264 || kind == 300 || kind == 313 || kind == 16400 || kind == 16418;
+    const bool fromSystem = kind == 36922 || kind == 41154;
+    if (!fromPlayer && !fromSystem) return;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes || !g_pPlayerEntity) return;
+    EntityKey asker = g_pPlayerEntity->key;
+    std::string name = Text(7580);
+    if (fromPlayer) {
+        // Only a player the scene knows can ask; an unknown caster asks nothing.
+        EntityObjectClass* player = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(caster) : nullptr;
+        if (!player) return;
+        asker = player->key;
+        name = player->GetName();
+    }
+    const std::string text = name + Text(56);
+    // The box remembers the kind; its owner answers the request.
+    if (CUIMsgBox* box = boxes->ShowMsgBox(0, kAffectRequestBoxKind, int(asker.type), int(asker.id), 0, 0, 0, 0,
+                                           text.c_str(), true, true))
+        box->SetExtraValue(kind);
+}
+
 int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
     const uint16_t kind = arriving.Kind();
     const SkillData* data = FindSkillData(kind);
@@ -139,9 +167,13 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
         m_owner->SetNextState(0x80001);
     }
     if (IsLocalPlayer()) {
+        ShowAffectRequestBox(kind, record.Caster());
         const uint8_t type = data->Type;
         if (type == 16 || type == 48 || type == 128 || type == 144)
             ChatSkillLine(kind, IsBeneficialAffectKind(kind) ? 902 : 905);
+        // An affect that removes abilities ends the ability-erasing window.
+        if (kind == 4133 || kind == 4152)
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(kEraseAbilityWindowId);
     }
     return 1;
 }
@@ -164,7 +196,7 @@ void CSkillSlotManager::RemoveAffectSkill(const AffectSkillRecord& record) {
     if ((kind == 16406 || kind == 16425) && m_owner) {
         // The owner's state follows from the affects that remain.
         static const uint32_t kStates[] = {0x60006, 0x120001, 0x120002, 0x120004, 0x6001C};
-        const int code = GetActionLockCode();
+        const int code = GetAffectStateCode();
         if (MsgRoute* route = MsgRoute::GetInstance())
             route->SendMsgNow(513, m_owner->key, m_owner->key, StateId(kStates[code]));
     }
@@ -206,7 +238,26 @@ void CSkillSlotManager::ApplyAffectTick(uint16_t kind, uint8_t level, uint32_t c
         }
 }
 
+void CSkillSlotManager::ClearGuildSkillIcons() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* quickSlots = ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId)) : nullptr;
+    if (!quickSlots) return;
+    std::vector<uint16_t> kinds;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (const auto& [kind, entry] : m_learned)
+            if (IsGuildKind(kind)) kinds.push_back(kind);
+    }
+    for (uint16_t kind : kinds) quickSlots->RemoveSkillIcons(kind);
+}
+
+int CSkillSlotManager::ResetGuildSkillsForNewList() {
+    ClearGuildSkillIcons();
+    return MarkGuildSkills();
+}
+
 void CSkillSlotManager::ClearGuildSkillsOnLeave() {
+    ClearGuildSkillIcons();
     std::vector<uint16_t> stop;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);

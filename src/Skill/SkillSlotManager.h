@@ -40,6 +40,8 @@ public:
     // --- Arrival, ticks and removal of affects ---
     // 0 for an unknown kind or a refused record, 1 when stored.
     int ApplyAffectSkill(const AffectSkillRecord& record);
+    // The local player's consent box for an affect another player (or the system) asks it to take.
+    void ShowAffectRequestBox(uint16_t kind, uint32_t caster) const;
     void RemoveAffectSkill(const AffectSkillRecord& record);
     // Removes every affect whose time is up (passive and Type 144 affects never time out here).
     void ExpireAffects();
@@ -49,8 +51,10 @@ public:
     // Leaving the guild (0x2102): guild affects except 36897 removed, guild skills stopped and
     // forgotten.
     void ClearGuildSkillsOnLeave();
-    // A new guild skill list (0x160C): the learned guild skills are marked as taken over.
-    int ResetGuildSkillsForNewList() { return MarkGuildSkills(); }
+    // The quick-slot icons (window 11) of every learned guild skill are removed.
+    void ClearGuildSkillIcons();
+    // A new guild skill list (0x160C): the old icons go, the learned guild skills are marked as taken over.
+    int ResetGuildSkillsForNewList();
     void GrantSkill(uint16_t kind);
     void RevokeSkill(uint16_t kind);
     // The key the caster field of an affect names: a value with either top bit set is an entity

@@ -96,7 +96,6 @@
 #include "tables/GameDataTables.h"
 #include "tables/NpcPortalPriceMgr.h"
 #include "tables/PortalMgr.h"
-#include "tables/ConquerorLevelTable.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
 #include "tables/ReinforceMgr.h"
@@ -598,12 +597,10 @@ bool GameClientManagerClass::StartServices() {
                     "\\data\\pvparenaskill.bin", "\\data\\pvparenaschedulepower.bin", "\\data\\pvparenamonsterinfo.bin");
     // 45. Further tables.
     g_pExpTable = Create<CExpTable>(data.c_str());
-    // The conqueror levels, for the character's mini-status and the player's level notices.
-    if (!g_pConquerorLevelTable) (new CConquerorLevelTable())->Load((data + "\\conquerorlevel.bin").c_str());
+    // The conqueror levels belong to the character's mini-status, which makes them with its window.
     {
         char line[96];
-        std::snprintf(line, sizeof line, "level tables: %d levels, %d conqueror levels",
-                      g_pExpTable ? g_pExpTable->GetCount() : 0, g_pConquerorLevelTable->GetCount());
+        std::snprintf(line, sizeof line, "level tables: %d levels", g_pExpTable ? g_pExpTable->GetCount() : 0);
         DeveloperTrace(line);
     }
     ChangeAccessoryTable::Instance().Load(data);
@@ -703,7 +700,6 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CItemReinforceMgr>();
     delete g_pExpTable;
     g_pExpTable = nullptr;
-    DestroyConquerorLevelTable();
     DeleteInstance<CGameDataTables>();
     DeleteInstance<CNpcPortalPriceMgr>();
     DeleteInstance<CPortalMgr>();

@@ -52,7 +52,6 @@ constexpr double kNeverUsed = -1.0e9;
 }  // namespace
 
 NuvorItemSlotManager::NuvorItemSlotManager() {
-    CreateInventories(kInventoryCount);
     OpenBuiltInInventories();
     sharedLastUseTime = kNeverUsed;
 }
@@ -64,13 +63,12 @@ NuvorItemSlotManager::~NuvorItemSlotManager() {
 }
 
 void NuvorItemSlotManager::OpenBuiltInInventories() {
-    OpenInventory(kEquipmentInven, kEquipmentSlots);
-    OpenInventory(kMainInven, kMainSlots);
+    ReopenBuiltInInventories();
     SetWeightFactor(kMainInven, MainWeightFactor());
 }
 
 void NuvorItemSlotManager::Reset() {
-    for (int inven = 0; inven < GetInventoryCount(); ++inven) ClearInventory(inven);
+    ResetInventories();
     OpenBuiltInInventories();
     ridingItemType = 0;
     ridingMode = 0;
@@ -180,12 +178,8 @@ int KindOf(const NuvorItemBase* item) { return item ? item->GetAttribute(IAT_ITE
 const int NuvorItemSlotManager::kCoolDownKinds[kCoolDownKindCount] = {24, 25, 26, 27, 81, 82, 83, 84,
                                                                       86, 102, 108, 114, 130, 262, 267};
 
-bool NuvorItemSlotManager::EquipItem(int equipSlot, NuvorItem* item) {
-    return item && SetSlotItem(kEquipmentInven, equipSlot, item);
-}
-
 bool NuvorItemSlotManager::EquipItemLogged(int equipSlot, NuvorItem* item, const char* tag) {
-    const bool equipped = EquipItem(equipSlot, item);
+    const bool equipped = EquipItem(equipSlot, item) != 0;
     if (item && tag && IsLocalOwner(m_owner))
         WriteItemLog("Equip Ret:%d %s id:%u Item inven:%d, slot:%d, Equipslot:%d, [%s] \n", int(equipped),
                      item->GetName(), item->GetId().id, item->inven, item->slot, equipSlot, tag);
@@ -349,26 +343,9 @@ bool NuvorItemSlotManager::HasItemOfKindWithSubtype(int kind, int value) const {
                return KindOf(item) == kind && item->GetAttribute(IAT_SUBTYPE) == value;
            }) != nullptr;
 }
-int NuvorItemSlotManager::CountItemsByType(uint32_t type) const {
-    int count = 0;
-    FindFirst(kMainInven, [&](const NuvorItem* item) {
-        if (item->GetId().type == type) count += item->GetAttribute(IAT_CUR_STACK);
-        return false;
-    });
-    return count;
-}
+int NuvorItemSlotManager::CountItemsByType(uint32_t type) const { return CountItemsOfType(type); }
 
-bool NuvorItemSlotManager::FindEmptyBagSlot(int& inven, int& slot) const {
-    for (int i = kMainInven; i < GetInventoryCount(); ++i) {
-        const int empty = FindEmptySlot(i);
-        if (empty >= 0) {
-            inven = i;
-            slot = empty;
-            return true;
-        }
-    }
-    return false;
-}
+bool NuvorItemSlotManager::FindEmptyBagSlot(int& inven, int& slot) const { return FindFreeSlot(inven, slot) != 0; }
 
 bool NuvorItemSlotManager::HasEmptyBagSlot() const {
     int inven = 0, slot = 0;
@@ -663,7 +640,7 @@ bool NuvorItemSlotManager::CheckEquipRequirements(const NuvorItem* item, const E
     if (status) {
         int level = status->level;
         if (g_pExpTable)
-            if (const CExpLevelInfo* info = g_pExpTable->GetLevelInfo(status->level + status->secondLevel))
+            if (const CExpLevelInfo* info = g_pExpTable->GetLevelInfo(status->level + status->conquerorLevel))
                 level += info->equipLevel;
         if (level < item->GetAttribute(IAT_EQUIP_LEVEL)) {
             Post(TextOf(5002), 12);
@@ -1433,22 +1410,16 @@ void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
     NuvorItem* item = sent.itemId ? FindItemByItemId(sent.itemId) : nullptr;
     if (!item) return;
     if (opcode == 0x150B) {
-        // On: from (srcInven, srcSlot) into equipment slot destSlot.
-        if (GetItem(kEquipmentInven, sent.destSlot) || GetItem(sent.srcInven, sent.srcSlot) != item) return;
-        ClearSlot(sent.srcInven, sent.srcSlot);
-        EquipItem(sent.destSlot, item);
-        if (KindOf(item) == kBagKind && sent.destSlot >= 15 && sent.destSlot <= 17) {
-            OpenInventory(sent.destSlot - 13, GetItem(kEquipmentInven, sent.destSlot)->GetAttribute(IAT_SLOT_NUM));
-            ShowInventoryWindowInventory(sent.destSlot - 13);
-        }
+        // On: from (srcInven, srcSlot) into equipment slot destSlot; a bag opens its inventory.
+        if (GetItem(sent.srcInven, sent.srcSlot) != item) return;
+        if (EquipFromInven(sent.destSlot, sent.srcInven, sent.srcSlot) && KindOf(item) == kBagKind)
+            ShowInventoryWindowInventory(BagInventoryOf(sent.destSlot));
     } else if (opcode == 0x150D) {
-        if (GetItem(sent.destInven, sent.destSlot) || GetItem(kEquipmentInven, sent.srcSlot) != item) return;
-        ClearSlot(kEquipmentInven, sent.srcSlot);
-        SetItem(sent.destInven, sent.destSlot, item, "Try UnEquip");
-        if (KindOf(item) == kBagKind && sent.srcSlot >= 15 && sent.srcSlot <= 17) {
-            CloseInventory(sent.srcSlot - 13);
-            if (shownBagInven == sent.srcSlot - 13) ShowInventoryWindowInventory(1);
-        }
+        // Off: a bag's inventory closes first, and only when it is empty.
+        if (GetItem(kEquipmentInven, sent.srcSlot) != item) return;
+        const int bagInven = BagInventoryOf(sent.srcSlot);
+        if (UnequipToInven(sent.srcSlot, sent.destInven, sent.destSlot) && bagInven >= 0 && shownBagInven == bagInven)
+            ShowInventoryWindowInventory(1);
     }
     UpdateWeight();
 }

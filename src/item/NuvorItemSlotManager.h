@@ -3,7 +3,7 @@
 // worn in equipment slots 15, 16, 17 and 29), the one pending item request of the player and its
 // riding item. Pooled by the entity factory; every player takes one when constructed and gives it
 // back when destroyed.
-#include "item/InventorySlotManager.h"
+#include "item/PlayerItemSlotBaseManager.h"
 
 #include "Network/NuvorID.h"
 
@@ -35,12 +35,8 @@ struct PendingItemRequest {
     void Clear() { *this = PendingItemRequest(); }
 };
 
-class NuvorItemSlotManager : public CInventorySlotManager {
+class NuvorItemSlotManager : public CPlayerItemSlotBaseManager {
 public:
-    static constexpr int kInventoryCount = 6;
-    static constexpr int kEquipmentInven = 0, kEquipmentSlots = 30;
-    static constexpr int kMainInven = 1, kMainSlots = 60;
-
     NuvorItemSlotManager();
     ~NuvorItemSlotManager() override;
     // Back to the state of a fresh manager (every held item deleted) before it goes back to the pool.
@@ -67,9 +63,7 @@ public:
     void DeleteSlotItem(NuvorItem* item, int line, const char* file, const char* tag);
     // Takes the item of an equipment slot off and deletes it; nothing for an empty slot.
     void TakeOffEquipment(int equipSlot);
-    // Puts an item into an empty equipment slot; false when the slot is taken or out of range.
-    bool EquipItem(int equipSlot, NuvorItem* item);
-    // EquipItem with a client-log line for the local player when a tag is given.
+    // EquipItem (the slot rules, a bag opening its inventory) with a client-log line for the local player when a tag is given.
     bool EquipItemLogged(int equipSlot, NuvorItem* item, const char* tag);
     bool SetInventoryNoWeight(int inven, bool flag) { return SetNoWeightFlag(inven, flag ? 1 : 0); }
     bool SetInventoryNoDrop(int inven, bool flag) { return SetNoDropFlag(inven, flag ? 1 : 0); }

@@ -39,11 +39,14 @@ CExpTable::CExpTable(const char* dataDirectory) {
 
 CExpTable::~CExpTable() = default;
 
+const CExpLevelInfo* CExpTable::FindLevel(int level) const {
+    if (level < INT16_MIN || level > INT16_MAX) return nullptr;
+    auto it = m_levels.find(int16_t(level));
+    return it == m_levels.end() ? nullptr : it->second.get();
+}
+
 const CExpLevelInfo* CExpTable::GetLevelInfo(int level) const {
-    if (level >= INT16_MIN && level <= INT16_MAX) {
-        auto it = m_levels.find(int16_t(level));
-        if (it != m_levels.end()) return it->second.get();
-    }
+    if (const CExpLevelInfo* own = FindLevel(level)) return own;
     auto first = m_levels.find(1);
     return first == m_levels.end() ? nullptr : first->second.get();
 }

@@ -37,6 +37,8 @@ public:
 
     // The level's record; the one of level 1 for an absent level; null when that is absent too.
     const CExpLevelInfo* GetLevelInfo(int level) const;
+    // The level's own record; null when the table has none for it.
+    const CExpLevelInfo* FindLevel(int level) const;
     int GetCount() const { return int(m_levels.size()); }
 
 private:

@@ -161,7 +161,7 @@ CSetItemAdvanceScriptManager::CSetItemAdvanceScriptManager(const std::string& da
             for (int bonus = 0; bonus < CSetItemAdvanceEntry::kBonuses; ++bonus) {
                 const std::string suffix = std::to_string(step) + "_" + std::to_string(bonus);
                 const size_t at = size_t(step * CSetItemAdvanceEntry::kBonuses + bonus);
-                entry->attributeNames[at] = AttributeNameFromType(Column(table, i, "ITEMSETTYPE" + suffix));
+                entry->attributeNames[at] = CSetItemAdvanceScriptManager::AttributeNameFromType(Column(table, i, "ITEMSETTYPE" + suffix));
                 entry->attributeValues[at] = Column(table, i, "ITEMSETVALUE" + suffix);
             }
         m_sets[entry->id] = entry.get();
@@ -170,6 +170,12 @@ CSetItemAdvanceScriptManager::CSetItemAdvanceScriptManager(const std::string& da
     }
     for (auto& [category, list] : m_lists)
         std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->id < b->id; });
+}
+
+int32_t CSetItemAdvanceScriptManager::AttributeTypeFromName(const char* name) { return ::AttributeTypeFromName(name); }
+
+std::string CSetItemAdvanceScriptManager::AttributeNameFromType(int32_t number) {
+    return ::AttributeNameFromType(number);
 }
 
 const CSetItemAdvanceEntry* CSetItemAdvanceScriptManager::FindSet(int id) const {

@@ -77,6 +77,9 @@ public:
     const CSetItemAdvanceEntry* FindSet(int id) const;
     // The sets of category 3, 4 or 11 by ascending id; null for another category.
     const std::vector<const CSetItemAdvanceEntry*>* GetSetsOfCategory(int category) const;
+    // The "IAT_" name conversions the set bonuses are stored with (no state of the table).
+    static int32_t AttributeTypeFromName(const char* name);
+    static std::string AttributeNameFromType(int32_t number);
 
 private:
     std::vector<std::unique_ptr<CSetItemAdvanceEntry>> m_owned;  // replaced entries are freed with the table

@@ -106,7 +106,7 @@ TEST_F(SceneGraphTest, AddNetEntityKeepsKnownEntitiesAndReportsNegativeLife) {
     auto* player = dynamic_cast<CBiotic*>(Scene().AddNetEntity(&playerRecord, nullptr));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetStatus()->level, 115);
-    EXPECT_EQ(player->GetStatus()->secondLevel, 5);
+    EXPECT_EQ(player->GetStatus()->conquerorLevel, 5);
     // Kind 28 is never made: nothing goes on with no entity.
     EntityAppearRecord never;
     never.key = EntityKey(0x1C0001, 1);

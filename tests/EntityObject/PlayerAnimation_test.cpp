@@ -35,7 +35,9 @@ protected:
     void Wear(CPlayer* p, int slot, int itemKind) {
         auto& script = scripts.emplace_back(std::make_unique<CWeaponScript>());
         script->attributes.Set(IAT_ITEM_TYPE, itemKind);
-        ASSERT_TRUE(p->GetItemSlotManager()->EquipItem(slot, new NuvorItem(NuvorID2(0x280001, 100 + slot), script.get())));
+        // Placed as the server has it; the local hand rules are not what these tests are about.
+        ASSERT_TRUE(p->GetItemSlotManager()->SetItem(0, slot, new NuvorItem(NuvorID2(0x280001, 100 + slot), script.get()),
+                                                     nullptr));
     }
     int Played(CPlayer* p, uint32_t state) {
         p->currentState = StateId(state);

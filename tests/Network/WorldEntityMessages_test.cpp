@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr uint32_t kPlayerType = 0x30100, kMonsterType = 0x40001, kSword = 0x280001;
+constexpr uint32_t kPlayerType = 0x30100, kMonsterType = 0x40001, kSword = 0x280001, kAxe = 0x280002;
 
 // The player appear's fixed part, written from its offset table: every field named, the rest zero.
 struct PlayerAppear {
@@ -89,6 +89,7 @@ protected:
         const TableLayout& layout = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(layout);
         kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
+        kit::AddItemRecord(weapons, layout, int(kAxe), "Axe", 2);  // a main hand a kind-1 second hand may join
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
         world.AddTemplate(kPlayerType);
@@ -177,7 +178,7 @@ TEST_F(WorldEntityMessages, PlayerAppearReadsItsFixedPartAndRefusesBadOnes) {
 
 TEST_F(WorldEntityMessages, PlayerAppearDressesTheItemsAndTheSixthWeaponValueWins) {
     PlayerAppear appear;
-    appear.items[0] = {kSword, 71, 0, 5};
+    appear.items[0] = {kAxe, 71, 0, 5};
     appear.items[1] = {kSword, 72, 0, 6};
     appear.weaponOptions[3] = 4;  // option 79 of the off-hand
     appear.weaponOptions[5] = 9;  // the same option again
@@ -432,7 +433,9 @@ TEST_F(WorldEntityMessages, CostumeRidingAndSitting) {
     NuvorItemSlotManager* slots = local->GetItemSlotManager();
     ASSERT_NE(slots, nullptr);
     CItemScript* sword = items->GetItemScriptManager()->Find(int(kSword));
-    for (int slot : {1, 2, 3, 4, 7, 8, 14, 28}) ASSERT_TRUE(slots->EquipItem(slot, new NuvorItem(NuvorID2(kSword, 100 + slot), sword)));
+    // Items in the mesh slots as the server placed them (the local slot rules play no part here).
+    for (int slot : {1, 2, 3, 4, 7, 8, 14, 28})
+        ASSERT_TRUE(slots->SetItem(0, slot, new NuvorItem(NuvorID2(kSword, 100 + slot), sword), nullptr));
     local->netState.shownMeshSlots = (1u << 3) | (1u << 4) | (1u << 8) | (1u << 14) | (1u << 28);
     EXPECT_EQ(Dispatch(kCharOptionOpcode, {0, 0x40, 0, 0, 0}), 0);
     EXPECT_EQ(local->netState.shownMeshSlots, (1u << 1) | (1u << 2) | (1u << 7));

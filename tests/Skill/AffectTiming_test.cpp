@@ -1,7 +1,11 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/IconMgr.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Skill/CircleFenceManager.h"
 #include "Text/BitmapFont.h"
 #include "Skill/SkillData.h"
@@ -28,7 +32,7 @@ protected:
         w.Skill(5000, 16, "Swift").Level(5000, 2, {.duration = 12345});
         w.Skill(174, 16, "Snare").Skill(134, 16).Skill(7000, 128).Skill(36911, 1).Skill(32985, 1).Skill(8000, 3);
         w.Skill(1070, 16).Level(1070, 0, {.duration = 10000, .param = {0, 0, 0, 500, 0}});
-        w.Skill(8100, 128).Skill(8200, 1);
+        w.Skill(8100, 128).Skill(8200, 1).Skill(36922, 1).Skill(264, 1);
         ASSERT_TRUE(w.Load(root));
         texts.AddTextRecord(902, "is on you", "", "", 0.0f);
         texts.AddTextRecord(903, "has worn off", "", "", 0.0f);
@@ -164,6 +168,42 @@ TEST_F(AffectTiming, LeavingTheGuildDropsGuildAffectsAndSkills) {
     EXPECT_TRUE(Slots().HasAffect(5000));
     EXPECT_EQ(Slots().GetSkill(36880), nullptr);
     EXPECT_NE(Slots().GetSkill(10), nullptr);
+}
+
+TEST_F(AffectTiming, ANewGuildListTakesTheGuildSkillsOffTheQuickSlots) {
+    CUIMgr ui(false);
+    auto* quickSlots = new CUIQuickSlotMgr(&ui, 0, 0, 100, 40);
+    ui.AddWindow(quickSlots);
+    auto icon = [](uint16_t kind) { return new CSkillIcon(nullptr, 0, 0, 32, 32, 0x1F0000u | kind, 0, nullptr); };
+    quickSlots->FindBar(0)->SetSlotIcon(0, icon(36880));
+    quickSlots->FindBar(0)->SetSlotIcon(1, icon(10));
+    for (uint16_t k : {36880, 10}) Slots().AddSkill(new SkillSlotEntry(k));
+    EXPECT_EQ(Slots().ResetGuildSkillsForNewList(), 1);
+    EXPECT_EQ(quickSlots->GetSlotIcon(0, 0), nullptr);
+    EXPECT_NE(quickSlots->GetSlotIcon(0, 1), nullptr);
+    ASSERT_NE(Slots().GetSkill(36880), nullptr);  // kept, marked as taken over
+    EXPECT_EQ(Slots().GetSkill(36880)->guildValue, 1);
+}
+
+TEST_F(AffectTiming, RequestAffectsAskTheLocalPlayerInABox) {
+    CUIMsgBoxMgr boxes;
+    texts.AddTextRecord(7580, "The guild", "", "", 0.0f);
+    texts.AddTextRecord(56, " asks you to follow", "", "", 0.0f);
+    // A player's request from a caster the scene does not know asks nothing.
+    Slots().ApplyAffectSkill(kit::MakeAffect(264));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    Slots().ApplyAffectSkill(kit::MakeAffect(36922));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    const CUIMsgBox* box = boxes.GetBoxes()[0].get();
+    EXPECT_EQ(box->GetKind(), 21);
+    EXPECT_EQ(box->GetIdentity(), NuvorID2(player->key.type, player->key.id));
+    EXPECT_EQ(box->GetExtraValue(), 36922);
+    ASSERT_FALSE(box->GetLines().empty());
+    EXPECT_EQ(box->GetLines()[0].text, "The guild asks you to follow");
+    // Another entity's affects ask nothing.
+    std::unique_ptr<CPlayer> other(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).Build()));
+    other->skillSlots.ApplyAffectSkill(kit::MakeAffect(36922));
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u);
 }
 
 TEST_F(AffectTiming, GuildAffectsNeedTheirContentSwitch) {

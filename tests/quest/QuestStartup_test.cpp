@@ -43,7 +43,9 @@ TEST(QuestStartup, ClientLoadsTheGeneratedQuestFilesAtStartUp) {
     EXPECT_NE(achieveLine, std::string::npos) << err;
     EXPECT_LT(questLine, achieveLine);  // the quest file first, then the achievements
     // data/tables/Exp.tsv and ConquerorLevel.tsv.
-    EXPECT_NE(err.find("level tables: 3 levels, 2 conqueror levels"), std::string::npos) << err;
+    EXPECT_NE(err.find("level tables: 3 levels"), std::string::npos) << err;
+    // The character's mini-status window makes the conqueror levels with itself.
+    EXPECT_NE(err.find("conqueror levels: 2"), std::string::npos) << err;
     EXPECT_TRUE(client.Close(why)) << why;
 }
 

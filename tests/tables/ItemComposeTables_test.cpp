@@ -91,6 +91,9 @@ TEST_F(ItemComposeTest, SetAdvanceBonusesByStep) {
     EXPECT_EQ(nine->attributeValues[0], 50);
     EXPECT_EQ(nine->attributeNames[49], "");
     EXPECT_EQ(nine->attributeValues[49], 7);
+    // A bonus of attribute 86 is stored without a name, so it reads back as no attribute.
+    EXPECT_EQ(CSetItemAdvanceScriptManager::AttributeTypeFromName(nine->attributeNames[49].c_str()), -1);
+    EXPECT_EQ(CSetItemAdvanceScriptManager::AttributeTypeFromName(nine->attributeNames[0].c_str()), 3);
     EXPECT_EQ(sets.FindSet(3), nullptr);
     ASSERT_NE(sets.GetSetsOfCategory(4), nullptr);
     ASSERT_EQ(sets.GetSetsOfCategory(4)->size(), 2u);

@@ -1,7 +1,9 @@
 #pragma once
 // Window 339.
+#include "EntityObject/CharacterStatSheet.h"
 #include "Interface/UIBase.h"
 
+class CBiotic;
 class CUIMgr;
 
 class CCharacterWindowManager : public CUIBase {
@@ -15,8 +17,12 @@ public:
         m_shownValues[1] = valueB;
     }
     int GetShownNoticeValue(int which) const { return which == 0 ? m_shownValues[0] : m_shownValues[1]; }
+    // The status page's sheet, refilled from the character's received status record.
+    void RefreshStatSheet(const CBiotic& character);
+    const CharacterStatSheet& GetStatSheet() const { return m_statSheet; }
 
 private:
+    CharacterStatSheet m_statSheet;
     CUIMgr* m_manager;
     int m_shownValues[2] = {};
 };

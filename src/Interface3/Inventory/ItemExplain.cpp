@@ -364,7 +364,7 @@ bool CItemExplain::RequiredStats(const NuvorItem& item, const CItemScript&) {
 bool CItemExplain::EquipLevelLine(const NuvorItem& item, const CItemScript& script) {
     CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
     const CExpLevelInfo* info =
-        status && g_pExpTable ? g_pExpTable->GetLevelInfo(status->level + status->secondLevel) : nullptr;
+        status && g_pExpTable ? g_pExpTable->GetLevelInfo(status->level + status->conquerorLevel) : nullptr;
     if (!info) return false;
     m_effectiveLevel = status->level + info->equipLevel;
     const int level = item.GetAttribute(5), scriptLevel = ScriptAttribute(script, 5);

@@ -186,7 +186,7 @@ void CSkillExplain::Activate() {
         if (record && record->LearnLevel > 0) {
             const bool second = record->LearnLevel > 115;
             const int need = second ? record->LearnLevel - 115 : record->LearnLevel;
-            const int have = status ? (second ? status->secondLevel : status->level) : 0;
+            const int have = status ? (second ? status->conquerorLevel : status->level) : 0;
             const int text = m_level < 0 ? (second ? 8211 : 8005) : (second ? 8212 : 8013);
             Add(Format("%s : %d", T(text), need), need > have ? kRed : kWhite);
             const SkillLevelData* described =

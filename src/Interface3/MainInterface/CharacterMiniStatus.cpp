@@ -11,6 +11,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
 #include "Text/FontClass.h"
+#include "app/DeveloperTrace.h"
 #include "app/ServerTime.h"
 #include "tables/ConquerorLevelTable.h"
 #include "tables/RegionMgr.h"
@@ -62,8 +63,14 @@ CCharacterMiniStatus::CCharacterMiniStatus(CUIMgr* manager, int x, int y, int wi
         kills->SetBold(false);
         kills->UpdateFont();
     }
-    if (!g_pConquerorLevelTable && g_pNuvor3D)
-        (new CConquerorLevelTable())->Load((std::string(g_pNuvor3D->GetRootPath()) + "\\data\\conquerorlevel.bin").c_str());
+    // The window owns the conqueror levels: it makes them here and deletes them with itself.
+    if (!g_pConquerorLevelTable && g_pNuvor3D) {
+        auto* table = new CConquerorLevelTable();
+        table->Load((std::string(g_pNuvor3D->GetRootPath()) + "\\data\\conquerorlevel.bin").c_str());
+        char line[64];
+        std::snprintf(line, sizeof line, "conqueror levels: %d", table->GetCount());
+        DeveloperTrace(line);
+    }
     for (int i = kFirstStageArt; i < kFirstStageArt + 3; ++i)
         if (CUIControlBase* art = GetControl(i)) art->SetVisible(false);
     m_baseX = x;

@@ -281,8 +281,8 @@ TEST_F(Inventory, ReleasesOverABusyCellOrTheOwnCellPutTheItemBack) {
     // An equipped bag over the inventory it opens goes back to its place too.
     NuvorItem* bag = items->CreateItemFromID2(NuvorID2(kSword, 3));
     bag->SetAttribute(0, 28);
+    bag->SetAttribute(28, 12);  // its slot count: worn, it opens inventory 2
     ASSERT_TRUE(slots->EquipItem(15, bag));
-    slots->OpenInventory(2, 12);
     cursor.Mouse().SetPickedItem(bag);
     cursor.Mouse().SetSourceContainer(0);
     cursor.Mouse().SetSourceSlot(15);
@@ -459,8 +459,8 @@ TEST_F(Inventory, EquipmentComesOffIntoACellOrABagAndOnlyTheAnswerMovesIt) {
     ASSERT_TRUE(slots->EquipItem(5, sword));
     NuvorItem* bag = items->CreateItemFromID2(NuvorID2(kSword, 0x66));
     bag->SetAttribute(0, 28);
+    bag->SetAttribute(28, 6);
     ASSERT_TRUE(slots->EquipItem(15, bag));
-    slots->OpenInventory(2, 6);
     for (int slot = 0; slot < 6; ++slot) Give(kPotion, 200 + slot, 2, slot);
     Carry(sword, 0, 5);
     EXPECT_FALSE(window.DropOnTab(2, 15));
@@ -742,7 +742,7 @@ TEST_F(Explain, ABonusLevelShowsTheRecordAboveAndTheNextStepsRequirement) {
     }
     ASSERT_TRUE(tables.Load(images.root));
     player->GetSkillSlots().AddSkill(new SkillSlotEntry(300, 2, 1));
-    player->GetStatus()->secondLevel = 4;
+    player->GetStatus()->conquerorLevel = 4;
     CSkillExplain window(&ui);
     ASSERT_TRUE(window.IsOpenable());
     window.SetSkill(300, 2);
