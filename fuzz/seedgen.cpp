@@ -245,6 +245,14 @@ void NetworkSeeds(const fs::path& dir) {
         chat.push_back({0x1A1F, b});
     }
     chat.push_back({0x1D18, {0, 1, 1}});
+    // The guild summary answer: id, allied id, the guild's name in its 18-byte field.
+    {
+        std::vector<uint8_t> b;
+        le(b, 0, 1), le(b, 9, 4), le(b, 0, 4);
+        for (size_t i = 0; i < 18; ++i) b.push_back(i < 7 ? uint8_t("Keepers"[i]) : 0);
+        b.resize(52, 0);
+        chat.push_back({0x212A, b});
+    }
     // The class changes: the local player's answer (result, new type word, status block) and the
     // notice of a player (result, key, new type word).
     {

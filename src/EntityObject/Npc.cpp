@@ -6,6 +6,10 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Network/EntityRequests.h"
+#include "app/ContentsManager.h"
+#include "platform/Clock.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
@@ -19,6 +23,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr int kTaxContent = 98;
 
 const CNpcScript* NpcTemplate(uint32_t typeWord) {
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();
@@ -127,7 +133,25 @@ void CNpc::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPa
             if (auto* labels =
                     dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
                 labels->ShowEntityLabel(this, 0);
+    if (key.Kind() == kStandingKind) RefreshTaxGuildName();
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+}
+
+void CNpc::RefreshTaxGuildName() {
+    const CContentsManager* contents = CContentsManager::GetInstance();
+    if (!contents || !contents->IsContentEnabled(kTaxContent) || TaxGuildId() <= 0 || !taxGuildName.empty()) return;
+    const GuildDataManager* guilds = g_pGuildDataMgr;
+    const char* name = guilds ? guilds->FindGuildName(uint32_t(TaxGuildId())) : nullptr;
+    if (name && *name) {
+        taxGuildName = name;
+        return;
+    }
+    // Every draw would ask again: once a second is enough for the answer to come.
+    const uint32_t now = plat::TickCount();
+    if (taxNameAsked && now - taxNameAskedTick < 1000u) return;
+    taxNameAsked = true;
+    taxNameAskedTick = now;
+    SendGuildSummaryRequest(uint32_t(TaxGuildId()));
 }
 
 float CNpc::GetMoveSpeed() {

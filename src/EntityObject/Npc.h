@@ -46,7 +46,11 @@ public:
     // With content switch 98: the tax in percent on this NPC's goods (the second appear value), and
     // the name of the guild that takes it, written once the guild is known (empty until then).
     int32_t TaxRate() const { return npcValues[1]; }
+    int32_t TaxGuildId() const { return npcValues[0]; }
     std::string taxGuildName;
+    // While the NPC is labelled with switch 98: copies the tax guild's name from the guild data once
+    // it is known; until then asks the server for the guild, once a second at most.
+    void RefreshTaxGuildName();
 
 private:
     // The skill animation of the current command at a stage (-1: the command's own), 0 without one.
@@ -55,4 +59,6 @@ private:
     std::unique_ptr<CNpcShopInventory> shopGoods;
     uint8_t hasStartableQuest = 0;
     int32_t questMark = -1;
+    bool taxNameAsked = false;
+    uint32_t taxNameAskedTick = 0;
 };

@@ -1,5 +1,7 @@
 #include "Network/EntityRequests.h"
 
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 
@@ -42,6 +44,15 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
+// The guild summary answer (52 bytes): the guild's id at 1 and its name (18 bytes) at 9 become a
+// known guild, whose name the names over heads then show.
+int Unflat_GuildSummary(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 52)) return 0;
+    if (GuildDataManager* guilds = g_pGuildDataMgr) guilds->NoteGuild(in.U32(1), in.Text(9, 18).c_str());
+    return 0;
+}
+
 }  // namespace
 
 void RegisterEntityRequests(CDisposer& core) {
@@ -57,7 +68,7 @@ void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kObjectUseOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kObjectDoneOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kShopVisitOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
-    RegisterProtocolKind(core, kGuildSummaryOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGuildSummaryOpcode, Flat_Bytes4, Unflat_GuildSummary, kProtoFlagLink0);
 }
 
 void SendKeyURequest() {

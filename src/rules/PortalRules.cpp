@@ -5,11 +5,16 @@
 #include "Network/NetGameFunction.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "quest/QuestSystemManager.h"
 #include "tables/PortalMgr.h"
+#include "tables/RegionMgr.h"
 
 #include <cmath>
 
 namespace {
+
+constexpr int kQuestRequiredText = 7767;
 
 enum class Destination { Name, ReturnPoint, PortalValue };
 // The two values the arrival reports.
@@ -26,6 +31,7 @@ struct WarpRow {
     Value a, b;
     After after = After::None;
     bool departureFirst = false;  // needs a departure value and a known destination
+    bool questGate = false;       // the destination's required quest must be completed
 };
 
 constexpr WarpRow kRows[] = {
@@ -39,8 +45,8 @@ constexpr WarpRow kRows[] = {
     {72, Destination::Name, "PORTAL_HU_Wedding", 0, 135, 17, Value::Departure, Value::Departure},
     {73, Destination::Name, "PORTAL_DA_Wedding", 0, 135, 17, Value::Departure, Value::Departure},
     {74, Destination::ReturnPoint, nullptr, 0, 135, 18, Value::ReturnPoint, Value::ReturnPoint},
-    {79, Destination::Name, "PORTAL_EXT_LACON_05", 0, 0, 24, Value::Departure, Value::Departure},
-    {80, Destination::Name, "PORTAL_ENT_5F_BOSS", 0, 0, 24, Value::Departure, Value::Departure},
+    {79, Destination::Name, "PORTAL_EXT_LACON_05", 0, 0, 24, Value::Departure, Value::Departure, After::None, false, true},
+    {80, Destination::Name, "PORTAL_ENT_5F_BOSS", 0, 0, 24, Value::Departure, Value::Departure, After::None, false, true},
     {106, Destination::Name, "RANDOM_PORTAL_EXT_ThemePark", 0, 0, 26, Value::Departure, Value::Departure},
     {107, Destination::ReturnPoint, nullptr, 0, 113, 27, Value::ReturnPoint, Value::ReturnPoint},
     {109, Destination::PortalValue, nullptr, 199, 185, 28, Value::ReturnPoint, Value::PortalValue},
@@ -79,6 +85,16 @@ bool IsZeroVector(const gfx::Vector3& v) {
     return std::fabs(v.x) < 0.0001f && std::fabs(v.y) < 0.0001f && std::fabs(v.z) < 0.0001f;
 }
 
+// The quest a destination asks to have completed: only the boss rooms name one (-1 elsewhere, and
+// no quest is ever completed for -1).
+bool RequiredQuestCompleted(const gfx::Vector3& to) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const int quest = regions ? regions->GetRoom201QuestId(to.x, to.z) : -1;
+    if (quest < 0) return false;
+    const QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    return quests && quests->GetCompletedQuests().count(quest) != 0;
+}
+
 int NearestValue(const CPortalMgr& portals, const gfx::Vector3& at) {
     const std::string name = portals.FindNearestPortalName(at, false);
     return name.empty() ? 0 : GetPortalUniqueValue(name);
@@ -105,6 +121,11 @@ bool PortalRules::WarpForNpcAction(int action) {
         case Destination::PortalValue: to = portals->GetPortalPositionById(row->portalValue); break;
     }
     if (row->departureFirst && IsZeroVector(to)) return false;
+    if (row->questGate && !RequiredQuestCompleted(to)) {
+        const char* text = hud::GameText(kQuestRequiredText);
+        if (*text) hud::ChatLine(text, 12);
+        return false;
+    }
 
     player->TeleportLocalPlayer(Vector3(to.x, to.y, to.z));
     const gfx::Vector3 at(player->position.x, player->position.y, player->position.z);

@@ -298,6 +298,39 @@ bool X11Session::SendKey(unsigned long window, const char* keysymName, bool pres
     return s != 0;
 }
 
+bool X11Session::MovePointer(unsigned long window, int x, int y) {
+    if (!m_display) return false;
+    Display* d = static_cast<Display*>(m_display);
+    XWarpPointer(d, None, Window(window), 0, 0, 0, 0, x, y);
+    XSync(d, False);
+    return true;
+}
+
+bool X11Session::Click(unsigned long window, int x, int y, int button) {
+    if (!MovePointer(window, x, y)) return false;
+    Display* d = static_cast<Display*>(m_display);
+    // The client reads the pointer's motion before the press, as it would between two frames.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (bool press : {true, false}) {
+        XEvent ev{};
+        ev.xbutton.type = press ? ButtonPress : ButtonRelease;
+        ev.xbutton.display = d;
+        ev.xbutton.window = Window(window);
+        ev.xbutton.root = DefaultRootWindow(d);
+        ev.xbutton.subwindow = None;
+        ev.xbutton.time = CurrentTime;
+        ev.xbutton.x = x;
+        ev.xbutton.y = y;
+        ev.xbutton.same_screen = True;
+        ev.xbutton.button = unsigned(button);
+        ev.xbutton.state = press ? 0 : (button == 1 ? Button1Mask : button == 3 ? Button3Mask : 0);
+        if (!XSendEvent(d, Window(window), True, press ? ButtonPressMask : ButtonReleaseMask, &ev)) return false;
+        XFlush(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    return true;
+}
+
 bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int height,
                             std::vector<uint32_t>& rgb) {
     rgb.clear();

@@ -71,6 +71,11 @@ public:
     bool SendDeleteWindow(unsigned long window);
     // Sends a key press or release (a keysym name such as "a" or "Up") to the window, focused first.
     bool SendKey(unsigned long window, const char* keysymName, bool press);
+    // Moves the pointer to (x, y) in the window and presses and releases a button there (1 left,
+    // 3 right), as a person's click would; the pointer stays where it was put.
+    bool Click(unsigned long window, int x, int y, int button);
+    // Moves the pointer to (x, y) in the window.
+    bool MovePointer(unsigned long window, int x, int y);
     // The window's pixels in a rectangle as 0xRRGGBB (on a 24-bit TrueColor display), row by row.
     bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 

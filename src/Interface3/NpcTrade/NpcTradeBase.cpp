@@ -17,6 +17,7 @@
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/NpcTrade/NpcTrader.h"
+#include "Interface3/PetParty/UIPartyBootyDivision.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
@@ -173,6 +174,9 @@ void CNpcTradeBase::ClearSelection() {
 // ---- trade operations ----
 
 void CNpcTradeBase::StartBuy() {
+    // Money staked in a loot division may not be spent; that window says so.
+    if (CNpcTrade* frame = Frame())
+        if (CUIPartyBootyDivision::IsMoneyStakedIn(frame->GetManager())) return;
     NuvorItem* goods = SelectedGoods();
     if (!goods) return;
     count = IsBundleKind(goods->GetAttribute(IAT_ITEM_TYPE)) ? kLowestBundleLimit : 1;

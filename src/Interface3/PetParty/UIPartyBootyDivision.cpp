@@ -2,6 +2,8 @@
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/NpcServiceProtocols.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
@@ -24,6 +26,18 @@ std::vector<uint8_t> CUIPartyBootyDivision::BuildRequest(uint8_t kind, uint32_t 
     }
     block.insert(block.end(), 3, 0);  // division-state bytes
     return block;
+}
+
+bool CUIPartyBootyDivision::IsMoneyStaked() const {
+    if (stake <= 0) return false;
+    const char* text = hud::GameText(1095);
+    if (*text) hud::ChatLine(text, 6);
+    return true;
+}
+
+bool CUIPartyBootyDivision::IsMoneyStakedIn(CUIMgr* manager) {
+    auto* division = manager ? dynamic_cast<CUIPartyBootyDivision*>(manager->FindWindowById(kWindowId)) : nullptr;
+    return division && division->IsMoneyStaked();
 }
 
 void CUIPartyBootyDivision::RequestStart() {

@@ -27,11 +27,17 @@ public:
     // Empties the three stake slots, playing each item's sound; release also clears the items'
     // in-use marks.
     void ClearStakedItems(bool release);
+    // True, after posting the staked-money refusal (text 1095, type 6), while a positive money
+    // stake is entered; windows that move money or items then refuse.
+    bool IsMoneyStaked() const;
+    // The same asked of window 382 of the window manager; false without it.
+    static bool IsMoneyStakedIn(CUIMgr* manager);
     // The 199-byte division request of a kind with the player's id, money 0 and three empty items.
     static std::vector<uint8_t> BuildRequest(uint8_t kind, uint32_t characterId);
 
     std::array<NuvorItem*, kStakeSlots> stakedItems{};
     bool requestPending = false;
+    int64_t stake = 0;  // the money entered in the stake box
 
 private:
     CUIMgr* m_manager;

@@ -149,7 +149,7 @@ protected:
     CChatWindows chat;
     kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140022, 5063, 6125, 140005, 90108, 1953109,
                          1953112, 7619, 6103, 70399, 140017, 140004, 600026, 6508, 6542, 6424, 11504, 70318,
-                         70305, 6124};
+                         70305, 6124, 7767};
     kit::EntityWorld world;
     CUIMgr ui{false};
     std::unique_ptr<CPlayer> player;
@@ -566,6 +566,33 @@ TEST_F(NpcMenuSends, WarpsReportKindAndTheirTwoValues) {
     EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().F32(1000.0f).F32(0.0f).F32(2000.0f).U8(4).U32(1).U32(0)));
     EXPECT_EQ(frames[1].body, Bytes(kit::LeBytes().F32(3000.0f).F32(0.0f).F32(4000.0f).U8(28).U32(1).U32(199)));
     EXPECT_EQ(frames[2].body, Bytes(kit::LeBytes().F32(5000.0f).F32(0.0f).F32(5000.0f).U8(10).U32(199).U32(23)));
+}
+
+TEST_F(NpcMenuSends, BossWarpsNeedTheirRoomsQuestCompleted) {
+    root.WriteFile("portals.ptl", PortalFile({{"PORTAL_H01", {1000.0f, 0.0f, 2000.0f}},
+                                              {"PORTAL_EXT_LACON_05", {3000.0f, 0.0f, 4000.0f}},
+                                              {"PORTAL_ENT_5F_BOSS", {5000.0f, 0.0f, 5000.0f}}}));
+    CPortalMgr portals(&world.Templates());
+    portals.Load(root.Path() + "/portals.ptl");
+    QuestSystemManager quests(root.Path());
+    quests.SetCompletedQuests({{5, 1}});
+    player->revivePoint = 1;
+    Switch(160, true);
+    // Outside the boss rooms no quest is required that could be completed: refused with 7767, the
+    // player stays and nothing is sent.
+    for (int code : {25, 26}) {
+        Build(code);
+        Run(code == 25 ? 79 : 80);
+        EXPECT_EQ(LastChat(), "T7767/12");
+        EXPECT_FLOAT_EQ(player->position.x, 0.0f);
+    }
+    // The next warp is the only message.
+    Switch(45, true);
+    Build(9);
+    Run(51);
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().F32(1000.0f).F32(0.0f).F32(2000.0f).U8(4).U32(1).U32(0)));
 }
 
 TEST_F(NpcMenuSends, ReturnPointAnswerSetsTheRevivePoint) {

@@ -12,10 +12,13 @@
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
+#include "Interface3/PetParty/UIPartyBootyDivision.h"
 #include "Interface3/NpcTrade/NpcTradeBase.h"
 #include "Interface3/NpcTrade/NpcTradeTables.h"
 #include "Interface3/NpcTrade/NpcTrader.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
+#include "Network/EntityRequests.h"
 #include "Network/ItemMessages.h"
 #include "Network/NetGameFunction.h"
 #include "Text/FontClass.h"
@@ -183,7 +186,7 @@ protected:
     FontClass fonts{0, &kit::FixedFontFactory::Make};
     CContentsManager contents;
     CChatWindows chat;
-    kit::ChatTexts texts{2101, 2300, 2321, 2322, 400003, 4001, 4006};
+    kit::ChatTexts texts{1095, 2101, 2300, 2321, 2322, 400003, 4001, 4006};
     kit::EntityWorld world;
     CUIMgr ui{false};
     CProtocolDataPool pool{64, 16};
@@ -361,6 +364,24 @@ TEST_F(NpcShop, StackLimitOneBuysAtOnceWithTheHandWrittenBody) {
     EXPECT_EQ(marked[0].body.back(), 1);
 }
 
+TEST_F(NpcShop, MoneyStakedInALootDivisionBuysNothing) {
+    auto* division = new CUIPartyBootyDivision(&ui);
+    ui.AddWindow(division);
+    Goods({{kSword, 0}});
+    Open();
+    division->stake = 5;
+    PickCell(0);
+    PressControl(2);
+    EXPECT_TRUE(Sent(1).empty());
+    EXPECT_EQ(LastChat(), "T1095/6");
+    // A stake of nothing (or a typed negative one) leaves buying alone.
+    division->stake = -5;
+    PressControl(2);
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1513);
+}
+
 TEST_F(NpcShop, BundleGoodsBuy250AfterAOneUnitMoneyCheck) {
     Goods({{kArrows, 0}});
     Script(kArrows).attributes.Set(IAT_ITEM_TYPE, 29);  // after the goods were sorted into their page
@@ -469,15 +490,33 @@ TEST_F(NpcShop, ShownPriceFollowsModeTwoAndTheKnownTax) {
     Open(1);
     EXPECT_TRUE(Page()->IsMarkerShown(0));
     EXPECT_FALSE(Page()->IsMarkerShown(1));
-    // Tax 10 % on 1,005: shown only once the guild's name is known.
+    // Tax 10 % on 1,005: shown only once the guild's name is known. The NPC's label asks the server
+    // for its tax guild (once, not every frame) and takes the name from the answer.
+    GuildDataManager guilds;
+    RegisterEntityRequests(core);
     Switch(98, true);
     Script(kSword).attributes.Set(IAT_PRICE, 1005);
+    npc->npcValues[0] = 9;
     npc->npcValues[1] = 10;
     Open(0);
     PickCell(0);
     shop->Show();
     EXPECT_EQ(PriceText(), "1,005");
-    npc->taxGuildName = "Keepers";
+    npc->RefreshTaxGuildName();
+    npc->RefreshTaxGuildName();
+    const auto asked = Sent(1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].opcode, 0x212A);
+    EXPECT_EQ(asked[0].body, (std::vector<uint8_t>{9, 0, 0, 0}));
+    kit::LeBytes summary(52);
+    summary.At(1).U32(9).U32(0).Text("Keepers", 18);
+    ASSERT_TRUE(server.SendFrame(0x212A, Bytes(summary)));
+    for (int i = 0; i < 500 && !guilds.FindGuildName(9); ++i) {
+        core.ProcessNetwork(kFrameGame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    npc->RefreshTaxGuildName();
+    EXPECT_EQ(npc->taxGuildName, "Keepers");
     shop->Show();
     EXPECT_EQ(PriceText(), "1,105");
     // Deactivation empties the price.

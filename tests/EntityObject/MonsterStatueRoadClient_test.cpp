@@ -1,0 +1,87 @@
+// The real client in the game frame against the server double: a monster appears beside the player
+// and its model is loaded for it, the server walks it, and a guild-war statue of a guild the client
+// does not know asks for the guild's name; frames run with all of them and nothing reaches the
+// report host (no "actor null", no "Invalid State!").
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/LoopbackServers.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+bool Eventually(const std::function<bool()>& seen, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (seen()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::HttpTestServer reports;
+    kit::GameRoad road;
+    std::string why;
+    road.scene.typeWord = 0x30180;  // the sample human male
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable BugReportHost " + reports.HostPort() + "\n")) << why;
+    ASSERT_TRUE(root.Exists("model/monster/bin/mon_wolf.qbf"));
+    kit::ShownClient& client = road.client;
+
+    // The wolf (kind 4) beside the player: 51 bytes.
+    const auto& s = road.scene;
+    const auto wolf = Bytes(kit::LeBytes()
+                                .U32(0x40001).U32(701).F32(s.x + 150).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
+                                .I32(500).I32(500).I32(0).I32(0).U16(3).U8(0));
+    ASSERT_EQ(wolf.size(), 51u);
+    ASSERT_TRUE(road.server.SendFrame(0x1202, wolf));
+    ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
+
+    // The server walks it away (move state 0x60006).
+    const auto move = Bytes(kit::LeBytes()
+                                .U32(0x40001).U32(701).U32(0x60006).F32(s.x + 150).F32(s.y).F32(s.z)
+                                .F32(s.x + 900).F32(s.y).F32(s.z).U32(0).U32(0));
+    ASSERT_EQ(move.size(), 44u);
+    ASSERT_TRUE(road.server.SendFrame(0x1205, move));
+
+    // A statue of guild 0x01020304, which the client does not know: 60 bytes.
+    const auto statue = Bytes(kit::LeBytes()
+                                  .U32(0x470001).U32(702).F32(s.x - 300).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
+                                  .I32(1000).I32(1000).I32(0).I32(0).U16(1).U8(0)
+                                  .I32(0x01020304).U8(0).I32(0));
+    ASSERT_EQ(statue.size(), 60u);
+    ASSERT_TRUE(road.server.SendFrame(0x120C, statue));
+    EXPECT_TRUE(Eventually([&] {
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == 0x212A) return frame.body == std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01};
+        return false;
+    }, 5000)) << client.Stderr();
+
+    // A few seconds of frames with all three: nothing was reported.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_TRUE(client.process.WaitForStderr("frame 3 current", 100));
+    int code = 0;
+    EXPECT_FALSE(client.process.WaitForExit(0, code)) << "the client ended with " << code << "\n" << client.Stderr();
+    for (const auto& request : reports.Requests()) {
+        EXPECT_EQ(request.body.find("actor%20null"), std::string::npos) << request.body.substr(0, 300);
+        EXPECT_EQ(request.body.find("Invalid%20State"), std::string::npos) << request.body.substr(0, 300);
+        EXPECT_EQ(request.body.find("Invalid+State"), std::string::npos) << request.body.substr(0, 300);
+    }
+    client.process.Kill();
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The real client in the game frame against the server double: an NPC that appears beside the
+// player is right-clicked with X events, its talk menu opens in the middle of the screen, the
+// function-8 NPC asks the server first, walking away closes the menu, and the merchant's trade row
+// opens the shop with the inventory.
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t kMerchant = 0x50003;  // shop kind 257
+constexpr uint32_t kGuide = 0x50004;     // function 8
+constexpr uint32_t kPlayerType = 0x30180;  // the sample human male
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// The 51-byte NPC appear: key, position, direction, life and mana, level.
+std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
+    auto body = Bytes(kit::LeBytes()
+                          .U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
+                          .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0));
+    return body;
+}
+
+bool Eventually(const std::function<bool()>& seen, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (seen()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// The share of pixels in the rectangle that differ from the earlier picture.
+double Changed(kit::ShownClient& client, const Rect& r, const std::vector<uint32_t>& before) {
+    std::vector<uint32_t> now;
+    if (!client.x.ReadPixels(client.window.window, r.x, r.y, r.w, r.h, now) || now.size() != before.size()) return 0.0;
+    size_t differ = 0;
+    for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
+    return double(differ) / double(now.size());
+}
+
+std::vector<uint32_t> Picture(kit::ShownClient& client, const Rect& r) {
+    std::vector<uint32_t> rgb;
+    client.x.ReadPixels(client.window.window, r.x, r.y, r.w, r.h, rgb);
+    return rgb;
+}
+
+const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+    for (const auto& frame : frames)
+        if (frame.opcode == opcode) return &frame;
+    return nullptr;
+}
+
+class NpcMenuRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        road.scene.typeWord = kPlayerType;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        const int w = road.client.window.width, h = road.client.window.height;
+        menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
+        // Let the first frames of the game settle before the picture of the empty screen.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        empty = Picture(road.client, menu);
+        ASSERT_FALSE(empty.empty());
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    bool MenuShown() { return Changed(road.client, menu, empty) > 0.5; }
+
+    // Right-clicks down the middle of the screen, below the camera's look point, until done() says
+    // the click reached the NPC standing under the player; the point that did is kept.
+    bool RightClickTheNpc(const std::function<bool()>& done) {
+        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            if (!road.client.x.Click(road.client.window.window, cx, cy + dy, 3)) return false;
+            if (Eventually(done, 400)) {
+                clickX = cx, clickY = cy + dy;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    Rect menu{};
+    std::vector<uint32_t> empty;
+    int clickX = 0, clickY = 0;
+};
+
+// Not run yet: in the game frame of the sample world no click picks an entity and the player does
+// not walk on its keys (no move report reaches the double), so the clicks below reach no NPC.
+TEST_F(NpcMenuRoad, DISABLED_RightClickOpensTheTalkMenuAndTheGuideAsksTheServerFirst) {
+    const auto& scene = road.scene;
+    // The guide asks the server for its menu with its key when it is right-clicked.
+    ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 602, scene.x, scene.y, scene.z)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool asked = RightClickTheNpc([&] { return Find(road.server.Received(), 0x1A1F) != nullptr; });
+    ASSERT_TRUE(asked) << road.client.Stderr();
+    EXPECT_EQ(Find(road.server.Received(), 0x1A1F)->body,
+              (std::vector<uint8_t>{0x04, 0x00, 0x05, 0x00, 0x5A, 0x02, 0x00, 0x00}));
+    EXPECT_FALSE(MenuShown());
+    // The answer (result 0, the NPC, levels 10 to 30) opens the menu.
+    ASSERT_TRUE(road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kGuide).U32(602).I32(10).I32(30))));
+    const bool shown = Eventually([&] { return MenuShown(); }, 3000);
+    ASSERT_TRUE(shown) << road.client.Stderr();
+
+    // Walking away for a while: the guide is out of reach and the menu closes.
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "w", true));
+    const bool closed = Eventually([&] { return !MenuShown(); }, 8000);
+    road.client.x.SendKey(road.client.window.window, "w", false);
+    EXPECT_TRUE(closed) << road.client.Stderr();
+}
+
+// Not run yet, for the same reason.
+TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
+    const auto& scene = road.scene;
+    const int w = road.client.window.width, h = road.client.window.height;
+    const Rect inventory{0, 0, 300, 520};
+    const Rect shop{(w - 260) / 2, (h - 330) / 2, 260, 330};  // NpcTrade1_1.ui, centred
+    const auto inventoryBefore = Picture(road.client, inventory);
+    ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
+    ASSERT_TRUE(RightClickTheNpc([&] { return MenuShown(); })) << road.client.Stderr();
+    const auto withMenu = Picture(road.client, shop);
+    // Its greeting and service rows: the list is not one flat colour.
+    std::vector<uint32_t> list;
+    ASSERT_TRUE(road.client.x.ReadPixels(road.client.window.window, menu.x + 10, menu.y + 30, 240, 60, list));
+    EXPECT_GT(std::count_if(list.begin(), list.end(), [&](uint32_t p) { return p != list.front(); }), 50);
+    // The greeting rows take no click; the first service row is the trade row.
+    bool opened = false;
+    for (int row = 32; row < 200 && !opened; row += 6) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
+        opened = Eventually([&] { return Changed(road.client, inventory, inventoryBefore) > 0.3; }, 400);
+    }
+    ASSERT_TRUE(opened) << road.client.Stderr();
+    // The shop's first page stands where the menu stood, the short sword's icon in its first cell
+    // (control 4), the second cell empty.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GT(Changed(road.client, shop, withMenu), 0.3);
+    const Rect cell4{shop.x + 12, shop.y + 40, 32, 32}, cell5{shop.x + 50, shop.y + 40, 32, 32};
+    EXPECT_GT(Changed(road.client, cell4, Picture(road.client, cell5)), 0.3);
+
+    // Pick the goods and buy: stack limit 1, no count input. The service has the NPC tax switch on, so
+    // the purchase is the 21-byte form: the 20 bytes and the NPC's trade code.
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, cell4.x + 16, cell4.y + 16, 1));
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, shop.x + 40, shop.y + 311, 1));
+    ASSERT_TRUE(Eventually([&] { return Find(road.server.Received(), 0x1515) != nullptr; }, 3000))
+        << road.client.Stderr();
+    // NPC type word and id, goods type, four zero bytes, count 1, page 0, slot 0, flag 0, code 0.
+    const std::vector<uint8_t> purchase = {0x03, 0x00, 0x05, 0x00, 0x5B, 0x02, 0x00, 0x00, 0xB9, 0x0B, 0x00,
+                                           0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(Find(road.server.Received(), 0x1515)->body, purchase);
+
+    // The answer: result 0, the sword for inventory 1 slot 3, the new money. The inventory shows it.
+    const auto inventoryShop = Picture(road.client, inventory);
+    kit::LeBytes answer(70);
+    answer.At(0).U8(0).U32(3001).U32(0x4455).At(51).U8(1).U8(3).U8(1).At(62).U32(9900).I32(0);
+    ASSERT_TRUE(road.server.SendFrame(0x1515, Bytes(answer)));
+    EXPECT_TRUE(Eventually([&] { return Changed(road.client, inventory, inventoryShop) > 0.001; }, 3000));
+}
+
+}  // namespace
