@@ -18,6 +18,15 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/NuvorSystem.h"
+#include "Actor/SceneGraph.h"
+#include "EntityObject/Biotic.h"
+#include "Etc/EffectEngine/Src/HighResTimer.h"
+#include "effectengine/SoundEntities.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItemManager.h"
+#include "quest/QuestSystemManager.h"
+#include "tables/CharacterTableSchemas.h"
+#include "tables/TableLayout.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 
@@ -58,7 +67,7 @@ float RandomFloatSpan(float a, float b) {
 
 EntityObjectClass::EntityObjectClass() {
     soundDelay = RandomFloatRange(0.0f, 10.0f);
-    soundMark = GetPerformanceTime();
+    soundMark = EffectTimeNow();
 }
 
 EntityObjectClass::~EntityObjectClass() {
@@ -96,6 +105,7 @@ void EntityObjectClass::Init(const EntityKey* entityKey, const std::string& titl
     initialName = nameText;
     title = titleText;
     SetTitle(titleText, 0);
+    if (!titleText.empty()) FindTitleId(titleText);
     scale = scl;
     position = pos;
     drawPosition = pos;
@@ -127,7 +137,11 @@ bool EntityObjectClass::IsInView() const {
 void EntityObjectClass::Update() {
     const int kind = key.Kind();
     // Effects, sounds and triggers run their own steps.
-    if (kind == EntityKinds::kEffect || kind == EntityKinds::kSound || kind == EntityKinds::kTrigger) return;
+    if (kind == EntityKinds::kSound) {
+        UpdateAmbientSoundEntity(this);
+        return;
+    }
+    if (kind == EntityKinds::kEffect || kind == EntityKinds::kTrigger) return;
     if (kind == EntityKinds::kSiegeBuilding) {
         if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
         return;
@@ -135,8 +149,29 @@ void EntityObjectClass::Update() {
     if (key.type == 0x60181) return;
     if (!(categoryMask & kCategoryAnimated) || (categoryMask & kCategoryStaticModel)) return;
     if (!actor || !actor->IsLoaded()) return;
-    AdvanceActor(IsInView());
+    const bool place = IsInView();
+    AdvanceActor(place);
     if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
+    if (IsInteractiveNetKind(key)) QueueShadow(place);
+}
+
+void EntityObjectClass::QueueShadow(bool place) {
+    Nuvor3D* root = g_pNuvor3D;
+    NuvorCamera* camera = root ? root->GetCamera() : nullptr;
+    if (!camera || !place || root->shadowMode != 1) return;
+    const gfx::Vector3& eye = camera->GetPosition();
+    const float d = Vector3(position.x - eye.x, position.y - eye.y, position.z - eye.z).Length();
+    if (d >= 5000.0f || root->GetBlobShadowCount() >= kMaxBlobShadows) return;
+    if (key.Kind() == EntityKinds::kPlayer && !SceneGraphClass::IsShownToLocalPlayer(this)) return;
+    // A hidden character casts no shadow that would give it away.
+    if (const auto* living = dynamic_cast<const CBiotic*>(this); living && living->skillSlots.IsHidden()) return;
+    Nuvor3D::BlobShadow shadow;
+    shadow.size = (collisionBase ? collisionBase->boundingRadius : 0.0f) * 0.006666667f;
+    shadow.position[0] = position.x;
+    shadow.position[1] = position.y;
+    shadow.position[2] = position.z;
+    shadow.alpha = 255;
+    root->QueueBlobShadow(shadow);
 }
 
 void EntityObjectClass::AdvanceActor(bool place) {
@@ -251,11 +286,63 @@ void EntityObjectClass::SetTitle(const std::string& titleText, int id) {
     displayName = title.empty() ? name : title + " " + name;
 }
 
+namespace {
+
+const CAchieveTitleData* TitleData() {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    CItemScriptManager* scripts = items ? items->GetItemScriptManager() : nullptr;
+    return scripts ? &scripts->GetAchieveTitleData() : nullptr;
+}
+
+std::string_view TitleText(const uint8_t* record) {
+    const TableLayout& layout = AchieveTableLayout();
+    const int field = layout.FieldIndex("KoreanName");
+    return record && field >= 0 ? ReadFieldText(record, layout.fields[size_t(field)]) : std::string_view();
+}
+
+}  // namespace
+
+void EntityObjectClass::FindTitleId(const std::string& text) {
+    titleId = 0;
+    const CAchieveTitleData* data = TitleData();
+    if (!data) return;
+    for (const auto& [id, record] : data->GetAchievements()) {
+        if ((uint32_t(id) >> 16) != 81 || TitleText(record.data()) != text) continue;
+        titleId = id - AchieveSystemManager::kTitleKeyBase;
+        return;
+    }
+}
+
+const uint8_t* EntityObjectClass::GetTitleRecord() const {
+    if (titleId == 0) return nullptr;
+    AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
+    const CAchieveTitleData* data = TitleData();
+    if (!achievements || !data) return nullptr;
+    return data->FindAchievement(achievements->FindTitleKey(titleId));
+}
+
+int EntityObjectClass::GetTitleBonus(int stat) const {
+    const uint8_t* record = GetTitleRecord();
+    if (!record) return 0;
+    const TableLayout& layout = AchieveTableLayout();
+    int sum = 0;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string type = "ItemOptionType_" + std::to_string(i);
+        const std::string value = "ItemOptionValue_" + std::to_string(i);
+        if (RecordField(layout, record, type.c_str()) == stat) sum += int(RecordField(layout, record, value.c_str()));
+    }
+    return sum;
+}
+
+std::string EntityObjectClass::GetTitleName(const EntityObjectClass* entity) {
+    return entity ? std::string(TitleText(entity->GetTitleRecord())) : std::string();
+}
+
 bool EntityObjectClass::Activate() {
     if (key.Kind() == EntityKinds::kSound && !active) {
         soundDelay = 0.0f;
         soundPlaying = 0;
-        soundMark = GetPerformanceTime();
+        soundMark = EffectTimeNow();
     }
     active = 1;
     return true;
@@ -318,7 +405,7 @@ void EntityObjectClass::ClearReusableFields() {
     shadowPass = 0;
     soundDelay = RandomFloatRange(0.0f, 10.0f);
     soundPlaying = 0;
-    soundMark = GetPerformanceTime();
+    soundMark = EffectTimeNow();
     active = 0;
     updatedOnce = 0;
     currentScale = 1.0f;
