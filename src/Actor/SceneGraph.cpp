@@ -445,13 +445,22 @@ void SceneGraphClass::RenderReflections() {
     const Vector3 reference = gameCamera ? gameCamera->position : Vector3();
     NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
     const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
     for (EntityObjectClass* entity : m_visible) {
         const int kind = entity->key.Kind();
         const float d = Distance(entity->position, reference);
-        // Players near the viewer; scenery standing in water waits for the terrain's attribute grid.
-        if (kind != EntityKinds::kPlayer || d >= 3000.0f || !InFrustum(frustum, entity)) continue;
+        int pass = 0;
+        if (kind == EntityKinds::kPlayer && d < 3000.0f) {
+            pass = 18;
+        } else if ((kind == 6 || kind == 7) && terrain) {
+            // Buildings standing in water (bit 2 of the terrain's attribute grid) are mirrored too.
+            const float radius = entity->collisionBase ? entity->collisionBase->boundingRadius : 0.0f;
+            const Vector3& p = entity->position;
+            if (d < std::max(8.0f * radius, 10000.0f) && terrain->GetAttribute(2, p.x, p.y, p.z)) pass = 9;
+        }
+        if (pass == 0 || !InFrustum(frustum, entity)) continue;
         entity->renderPassWord = 3;
-        entity->Render(true, false, 18, false);
+        entity->Render(true, false, pass, false);
         entity->renderPassWord = 0;
     }
     if (m_root) m_root->FlushFrame(true);

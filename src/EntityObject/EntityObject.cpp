@@ -18,10 +18,14 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/NuvorSystem.h"
+#include "app/DebugLogs.h"
+#include "app/base/ConsoleVariables.h"
+#include "EntityManager/EntityScripts.h"
 #include "Actor/SceneGraph.h"
 #include "EntityObject/Biotic.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
 #include "effectengine/SoundEntities.h"
+#include "rules/TriggerRules.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
 #include "quest/QuestSystemManager.h"
@@ -141,7 +145,11 @@ void EntityObjectClass::Update() {
         UpdateAmbientSoundEntity(this);
         return;
     }
-    if (kind == EntityKinds::kEffect || kind == EntityKinds::kTrigger) return;
+    if (kind == EntityKinds::kTrigger) {
+        TouchTrigger(this);
+        return;
+    }
+    if (kind == EntityKinds::kEffect) return;
     if (kind == EntityKinds::kSiegeBuilding) {
         if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
         return;
@@ -246,9 +254,19 @@ float EntityObjectClass::ComputeHighlight(uint32_t nowMs) {
     return highlight;
 }
 
+void EntityObjectClass::RenderSoundInfo() {
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const auto* script = dynamic_cast<const CSoundEntityScript*>(scripts ? scripts->FindScript(key.type) : nullptr);
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    int x = 0, y = 0;
+    if (!script || !camera || !camera->ProjectToScreen(gfx::Vector3(position.x, position.y + 50.0f, position.z), x, y))
+        return;
+    QueueDebugText(x, y, soundPlaying ? "%s[%f,%f] : (A)-(CH:%d)" : "%s[%f,%f] : (D)-(CH:%d)", script->SoundFile.c_str(),
+                   double(script->MinDistance), double(script->MaxDistance), soundChannel);
+}
+
 void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {
     (void)drawInfo;
-    (void)drawCollisionBox;
     (void)mountInPass19;
     const int kind = key.Kind();
     if ((kind == EntityKinds::kPlayer || kind == EntityKinds::kMonster || kind == EntityKinds::kNpc ||
@@ -257,6 +275,8 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
         actor->highlight = ComputeHighlight(plat::TickCount());
     }
     if (kind == EntityKinds::kEffect) return;
+    if (kind == EntityKinds::kSound && GetCVarValue("SHOW_SOUND") != 0.0) RenderSoundInfo();
+    if (drawCollisionBox && collisionBase) collisionBase->RenderBox(this);
     if (actor && pass == 0) {
         actor->SetDrawn(true);
         if (actor->IsLoaded()) actor->Render(position, angles, scale.x);

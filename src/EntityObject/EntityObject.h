@@ -123,5 +123,7 @@ public:
 
 private:
     void ClearReusableFields();
+    // SHOW_SOUND: a sound entity's template, ranges and channel over it.
+    void RenderSoundInfo();
     Vector3 drawPosition;
 };

@@ -7,6 +7,9 @@
 #include "EntityManager/EnviornmentSystem.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/PlayerEntity.h"
+#include "app/DebugLogs.h"
+#include "app/base/ConsoleVariables.h"
+#include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,27 @@ TEST_F(SoundEntities, ARepeatedSoundWaitsItsDelayFirst) {
     e->Update();
     EXPECT_EQ(e->soundDelay, 0.0f);
     EXPECT_EQ(e->soundPlaying, 0);
+}
+
+TEST_F(SoundEntities, ShowSoundPrintsEachSoundEntityOverIt) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.Camera().SetLookAt(0, 0, 0, 0, 0, 1);
+    sound->MinDistance = 10;
+    sound->MaxDistance = 20;
+    EntityObjectClass* e = At(0);
+    e->position = Vector3(0, 0, 1000);
+    const size_t before = QueuedDebugText().size();
+    e->Render(true, false, 0, false);
+    EXPECT_EQ(QueuedDebugText().size(), before);  // the switch is off
+    CVariableManagerClass variables;
+    variables.SetVariable("SHOW_SOUND", "1");
+    e->Render(true, false, 0, false);
+    ASSERT_EQ(QueuedDebugText().size(), before + 1);
+    EXPECT_NE(QueuedDebugText().back().text.find("birds.wav[10.000000,20.000000] : (D)-(CH:-1)"), std::string::npos);
+    e->soundPlaying = 1;
+    e->Render(true, false, 0, false);
+    EXPECT_NE(QueuedDebugText().back().text.find(": (A)-(CH:-1)"), std::string::npos);
 }
 
 }  // namespace
