@@ -24,6 +24,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/Biotic.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
+#include "effectengine/PlacedEffects.h"
 #include "effectengine/SoundEntities.h"
 #include "rules/TriggerRules.h"
 #include "item/ItemScriptManager.h"
@@ -149,7 +150,10 @@ void EntityObjectClass::Update() {
         TouchTrigger(this);
         return;
     }
-    if (kind == EntityKinds::kEffect) return;
+    if (kind == EntityKinds::kEffect) {
+        UpdatePlacedEffectObject(this);
+        return;
+    }
     if (kind == EntityKinds::kSiegeBuilding) {
         if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
         return;
@@ -224,9 +228,11 @@ void EntityObjectClass::AdvanceActor(bool place) {
 
 void EntityObjectClass::UpdateAnimation() {
     const int kind = key.Kind();
-    if (kind == EntityKinds::kSound || kind == EntityKinds::kPortal || kind == EntityKinds::kTrigger ||
-        kind == EntityKinds::kEffect)
+    if (kind == EntityKinds::kSound || kind == EntityKinds::kPortal || kind == EntityKinds::kTrigger) return;
+    if (kind == EntityKinds::kEffect) {
+        UpdatePlacedEffectObject(this);
         return;
+    }
     if (!(categoryMask & kCategoryAnimated) || (categoryMask & kCategoryStaticModel)) return;
     if (!actor || !actor->IsLoaded()) return;
     if (IsInView()) updatedOnce = 1;
@@ -274,7 +280,10 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
         actor) {
         actor->highlight = ComputeHighlight(plat::TickCount());
     }
-    if (kind == EntityKinds::kEffect) return;
+    if (kind == EntityKinds::kEffect) {
+        RenderPlacedEffectObject(this);
+        return;
+    }
     if (kind == EntityKinds::kSound && GetCVarValue("SHOW_SOUND") != 0.0) RenderSoundInfo();
     if (drawCollisionBox && collisionBase) collisionBase->RenderBox(this);
     if (actor && pass == 0) {
@@ -295,7 +304,10 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
 }
 
 void EntityObjectClass::RenderActor() {
-    if (key.Kind() == EntityKinds::kEffect) return;
+    if (key.Kind() == EntityKinds::kEffect) {
+        RenderPlacedEffectObject(this);
+        return;
+    }
     if (actor) actor->SetDrawn(true);
     if (HoldsEffects(effectList.get())) RegisterEffectListForRender(effectList.get());
 }
@@ -359,6 +371,7 @@ std::string EntityObjectClass::GetTitleName(const EntityObjectClass* entity) {
 }
 
 bool EntityObjectClass::Activate() {
+    if (key.Kind() == EntityKinds::kEffect && effectList && effectList->GetCount() == 0) StartTemplateEffect(this);
     if (key.Kind() == EntityKinds::kSound && !active) {
         soundDelay = 0.0f;
         soundPlaying = 0;
