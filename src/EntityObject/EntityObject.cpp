@@ -113,7 +113,7 @@ void EntityObjectClass::Init(const EntityKey* entityKey, const std::string& titl
     if (!titleText.empty()) FindTitleId(titleText);
     scale = scl;
     position = pos;
-    drawPosition = pos;
+    shakeOffset = Vector3();
     angles = ang;
     SetNextState(startState);
     categoryMask = EntityTemplateDb::GetCategoryMask(&key);
@@ -189,7 +189,7 @@ void EntityObjectClass::QueueShadow(bool place) {
 void EntityObjectClass::AdvanceActor(bool place) {
     if (!(categoryMask & kCategoryAnimated) || !actor || !actor->IsLoaded()) return;
     const float now = float(FrameClockNow());
-    drawPosition = position;
+    shakeOffset = Vector3();
     if (shakeCounter != -1.0f) {
         if (shakeCounter == 0.0f) shakeStart = now;
         HCamera* camera = HCamera::GetInstance();
@@ -197,8 +197,8 @@ void EntityObjectClass::AdvanceActor(bool place) {
             // Right axis of the yaw rotation; odd camera ticks to the right, even ones to the left.
             const float yaw = angles.y;
             const float side = (camera->GetShakeTick() & 1) ? 5.0f : -5.0f;
-            drawPosition.x += std::cos(yaw) * side;
-            drawPosition.z -= std::sin(yaw) * side;
+            shakeOffset.x = std::cos(yaw) * side;
+            shakeOffset.z = -std::sin(yaw) * side;
             shakeCounter += 1.0f;
         } else {
             shakeCounter = -1.0f;
@@ -286,9 +286,11 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
     }
     if (kind == EntityKinds::kSound && GetCVarValue("SHOW_SOUND") != 0.0) RenderSoundInfo();
     if (drawCollisionBox && collisionBase) collisionBase->RenderBox(this);
+    // The main pass draws the model, shaken and at its current scale; the mirrored passes need the
+    // renderer's reflection, which the actors do not have.
     if (actor && pass == 0) {
         actor->SetDrawn(true);
-        if (actor->IsLoaded()) actor->Render(position, angles, scale.x);
+        if (actor->IsLoaded()) actor->Render(GetDrawPosition(), angles, scale.x * currentScale);
     }
     // Effects are drawn near the player only, once the actor is up and in view.
     if (pass != 0 || !HoldsEffects(effectList.get()) || !g_pPlayerEntity || !actor || !actor->IsLoaded() ||

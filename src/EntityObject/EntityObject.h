@@ -79,8 +79,10 @@ public:
     const std::string& GetDisplayName() const { return displayName; }
     NuvorActorClass* GetActor() const { return actor.get(); }
     EntityCollisionBase* GetCollisionBase() const { return collisionBase.get(); }
-    // The drawn position: the stored one plus the struck shake's offset.
-    const Vector3& GetDrawPosition() const { return drawPosition; }
+    // The drawn position: the stored one plus the struck shake's offset of the last advance.
+    Vector3 GetDrawPosition() const {
+        return Vector3(position.x + shakeOffset.x, position.y + shakeOffset.y, position.z + shakeOffset.z);
+    }
 
     int32_t pushResistance = 0;
     uint8_t released = 0;
@@ -125,5 +127,5 @@ private:
     void ClearReusableFields();
     // SHOW_SOUND: a sound entity's template, ranges and channel over it.
     void RenderSoundInfo();
-    Vector3 drawPosition;
+    Vector3 shakeOffset;
 };
