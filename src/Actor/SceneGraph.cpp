@@ -231,6 +231,8 @@ void SceneGraphClass::DeleteNetEntity(const EntityKey& key) {
         return;
     }
     if (key.Kind() == EntityKinds::kPlayer && entity == g_pPlayerEntity) g_pPlayerEntity = nullptr;
+    if (key.Kind() == EntityKinds::kPet && g_pPlayerEntity && g_pPlayerEntity->IsTrackedKey(key))
+        g_pPlayerEntity->RemoveTrackedKey(key);
     if (key.Kind() == EntityKinds::kPlayer)
         if (auto* player = dynamic_cast<CPlayer*>(entity); player && player->itemPet)
             RemoveItemPet(player, false, false);

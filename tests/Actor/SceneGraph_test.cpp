@@ -198,6 +198,17 @@ TEST_F(SceneGraphTest, QuestMarksAreRefreshedOnStandingNpcsOnly) {
     EXPECT_EQ(fighting->GetQuestMark(), -1);
 }
 
+TEST_F(SceneGraphTest, ADeletedPetIsNoLongerTracked) {
+    CD3DTextureDeleter deleter;
+    auto* local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 1).Insert(Scene()));
+    g_pPlayerEntity = local;
+    EntityObjectClass* pet = kit::EntityBuilder(27, 1, 5).Insert(Scene());
+    const EntityKey other(0x1B0001, 6);
+    local->trackedKeys = {pet->key, other, pet->key};
+    Scene().DeleteNetEntity(pet->key);
+    EXPECT_EQ(local->trackedKeys, std::vector<EntityKey>{other});
+}
+
 TEST_F(SceneGraphTest, DeletingAPlayerTakesItsItemPetAlong) {
     CContentsManager::GetInstance()->RegisterContentList(4, 1, {0});
     CContentsManager::GetInstance()->SetServiceTag(ServiceTagTable[0]);
