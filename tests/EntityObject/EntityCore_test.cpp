@@ -184,15 +184,20 @@ TEST(EntityTitles, NamesOfKind81AchievementsGiveTitleIdsRecordsAndBonuses) {
     EXPECT_EQ(EntityObjectClass::GetTitleName(nullptr), "");
 }
 
-TEST_F(EntityObjects, BlobShadowsOfCharactersInViewNearTheCameraAtMostTenAFrame) {
+// The engine comes up before the entity world, as in the client.
+TEST(EntityShadows, BlobShadowsOfCharactersInViewNearTheCameraAtMostTenAFrame) {
     kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());
     engine.Camera().SetLookAt(0, 0, 0, 0, 0, 1);
+    kit::EntityWorld world;
     world.AddTemplate(0x40001, 30.0f);
     world.AddTemplate(0x60001);
+    std::vector<EntityObjectClass*> made;
     auto update = [&](float z, uint32_t type = 0x40001) {
-        EntityObjectClass* e = Made(type);
-        e->position = Vector3(0, 0, z);
+        EntityObjectClass* e = CEntityFactory::GetInstance()->AllocForKind(EntityKey(type, 1).Kind());
+        const EntityKey key(type, uint32_t(made.size() + 1));
+        e->Init(&key, "", "thing", Vector3(0, 0, z), Vector3(), Vector3(1, 1, 1), true, 0x60001);
+        made.push_back(e);
         EXPECT_TRUE(e->HasLoadedActor());
         e->Update();
         return e;
@@ -205,9 +210,9 @@ TEST_F(EntityObjects, BlobShadowsOfCharactersInViewNearTheCameraAtMostTenAFrame)
     ASSERT_NE(first->collisionBase, nullptr);
     EXPECT_NEAR(engine.root->GetBlobShadows()[0].size, first->collisionBase->boundingRadius * 0.006666667f, 1e-6f);
     EXPECT_EQ(engine.root->GetBlobShadows()[0].alpha, 255);
-    update(4990);   // the sphere reaches in, the centre is under 5000 away
-    update(5000);   // too far
-    update(-1000);  // behind the camera
+    update(4990);           // the centre is under 5000 away
+    update(5000);           // too far
+    update(-1000);          // behind the camera
     update(1000, 0x60001);  // scenery casts none
     EXPECT_EQ(engine.root->GetBlobShadowCount(), 2u);
     for (int i = 0; i < 12; ++i) update(1000 + float(i));
@@ -215,6 +220,7 @@ TEST_F(EntityObjects, BlobShadowsOfCharactersInViewNearTheCameraAtMostTenAFrame)
     engine.root->BeginFrame(0, 0, 0, 1, 1, 1);
     EXPECT_EQ(engine.root->GetBlobShadowCount(), 0u);
     engine.root->EndFrame();
+    for (EntityObjectClass* e : made) CEntityFactory::GetInstance()->ReleaseEntity(e);
 }
 
 TEST(RandomRanges, FloatRangeLeansTowardTheLowerBound) {

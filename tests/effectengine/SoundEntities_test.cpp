@@ -103,14 +103,22 @@ TEST_F(SoundEntities, ARepeatedSoundWaitsItsDelayFirst) {
     EXPECT_EQ(e->soundPlaying, 0);
 }
 
-TEST_F(SoundEntities, ShowSoundPrintsEachSoundEntityOverIt) {
+// The engine comes up before the entity world, as in the client.
+TEST(SoundEntityOverlay, ShowSoundPrintsEachSoundEntityOverIt) {
     kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());
     engine.Camera().SetLookAt(0, 0, 0, 0, 0, 1);
-    sound->MinDistance = 10;
-    sound->MaxDistance = 20;
-    EntityObjectClass* e = At(0);
-    e->position = Vector3(0, 0, 1000);
+    kit::EntityWorld world;
+    auto script = std::make_unique<CSoundEntityScript>();
+    script->TypeWord = 0x110001;
+    script->SoundFile = "birds.wav";
+    script->MinDistance = 10;
+    script->MaxDistance = 20;
+    world.Templates().Insert(std::move(script));
+    EntityObjectClass* e = CEntityFactory::GetInstance()->AllocForKind(17);
+    const EntityKey key(0x110001, 1);
+    e->Init(&key, "", "sound", Vector3(0, 0, 1000), Vector3(), Vector3(1, 1, 1), false, 0x60006);
+    g_DeveloperMode = 1;  // the overlay is a developer's
     const size_t before = QueuedDebugText().size();
     e->Render(true, false, 0, false);
     EXPECT_EQ(QueuedDebugText().size(), before);  // the switch is off
@@ -122,6 +130,8 @@ TEST_F(SoundEntities, ShowSoundPrintsEachSoundEntityOverIt) {
     e->soundPlaying = 1;
     e->Render(true, false, 0, false);
     EXPECT_NE(QueuedDebugText().back().text.find(": (A)-(CH:-1)"), std::string::npos);
+    g_DeveloperMode = 0;
+    CEntityFactory::GetInstance()->ReleaseEntity(e);
 }
 
 }  // namespace
