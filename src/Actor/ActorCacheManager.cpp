@@ -273,6 +273,7 @@ void ActorCacheManager::Handle(const ActorCacheRequest& request) {
 }
 
 void ActorCacheManager::HandleModel(const ActorCacheRequest& request) {
+    if (IsLoadingAbandoned()) return;
     ActorCacheEntry* entry = request.name.empty() ? nullptr : EntryFor(request.name, request.folder, request.loadValue);
     std::unique_ptr<NuvorActorInstance> instance;
     if (entry) {

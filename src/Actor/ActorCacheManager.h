@@ -134,11 +134,19 @@ private:
 };
 
 class ActorCacheManager : public Singleton<ActorCacheManager> {
+    static std::atomic<bool>& LoadingAbandonedFlag() {
+        static std::atomic<bool> abandoned{false};
+        return abandoned;
+    }
+
 public:
     // Moving models' load value, which also selects their resources' loader group.
     static constexpr int32_t kModelGroup = 20;
     // Player, mount and other interactive kinds load on loader 1 even with three loaders.
     static bool IsFirstLoaderKind(uint32_t kind);
+    // Set when the local player could not be made: the loaders then make no more models.
+    static void SetLoadingAbandoned(bool on) { LoadingAbandonedFlag().store(on); }
+    static bool IsLoadingAbandoned() { return LoadingAbandonedFlag().load(); }
 
     explicit ActorCacheManager(bool threeLoaders);
     virtual ~ActorCacheManager();  // stops and joins the loaders, then frees what they made

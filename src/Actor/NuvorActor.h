@@ -78,10 +78,13 @@ private:
     bool m_started = false;
 };
 
+class Billboard;
+
 class StaticActorClass : public NuvorActorClass {
 public:
     StaticActorClass(EntityObjectClass* owner, const CEntityScript* script) : NuvorActorClass(owner, script, true) {}
     std::string billboard;  // billboard name when the template has one
+    Billboard* billboardPicture = nullptr;  // the engine's picture of it, owned by the engine
 };
 
 class CDynamicActor : public NuvorActorClass {

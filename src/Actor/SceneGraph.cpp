@@ -3,6 +3,7 @@
 #include "effectengine/EffectSystem.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 
+#include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneServices.h"
@@ -10,6 +11,11 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/ItemPet.h"
+#include "effectengine/CommandEffects.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
@@ -78,6 +84,7 @@ void SceneGraphClass::ShutdownClear() {
         for (const auto& [key, entity] : m_maps[index].GetEntities()) keys.insert(key);
         for (const EntityKey& key : keys) DeleteNetEntity(key);
     }
+    RemoveAllDeferredPets();
     m_monsterKeys.clear();
     m_playerKeys.clear();
     m_lineResults.clear();
@@ -215,11 +222,22 @@ bool SceneGraphClass::WantsVanishEffect(const EntityObjectClass* monster) const 
 
 void SceneGraphClass::DeleteNetEntity(const EntityKey& key) {
     EntityObjectClass* entity = FindEntity(key);
+    if (entity && key.Kind() == EntityKinds::kMonster && WantsVanishEffect(entity)) {
+        const GameEffectInfo mark = FindCatalogEffect(4, 71);
+        if (mark.id != -1 && g_pPlayerEntity->GetEffectList())
+            CreateEffectAtPosition(entity->position.x, entity->position.y, entity->position.z, 3, mark,
+                                   g_pPlayerEntity->GetEffectList());
+    }
     if (!entity) {
         Trace("no exist deletenetentity%d %d\n", key.type, key.id);
         return;
     }
     if (key.Kind() == EntityKinds::kPlayer && entity == g_pPlayerEntity) g_pPlayerEntity = nullptr;
+    if (key.Kind() == EntityKinds::kPet && g_pPlayerEntity && g_pPlayerEntity->IsTrackedKey(key))
+        g_pPlayerEntity->RemoveTrackedKey(key);
+    if (key.Kind() == EntityKinds::kPlayer)
+        if (auto* player = dynamic_cast<CPlayer*>(entity); player && player->itemPet)
+            RemoveItemPet(player, false, false);
     RemoveEntity(entity);
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
         factory->ReleaseEntity(entity);
@@ -256,6 +274,15 @@ EntityObjectClass* SceneGraphClass::AddNetEntity(const EntityAppearRecord* recor
         living->SetMaxMana(record->maxMana);
         if (CharacterStatusRecord* status = living->GetStatus()) status->level = record->level;
     }
+    // A gathering object of the player's own gathering kind shows that it can be gathered.
+    if (record->key.Kind() == EntityKinds::kMarkedItem2 && g_pPlayerEntity && entity->GetEffectList()) {
+        EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+        const CEntityScript* script = scripts ? scripts->FindScript(record->key.type) : nullptr;
+        if (script && script->GatheringToolKind == g_pPlayerEntity->gatheringKind) {
+            const GameEffectInfo sign = FindCatalogEffect(14, 111);
+            if (sign.id != -1) CreateEffectByName(entity, 0, sign, entity->GetEffectList(), nullptr, 0);
+        }
+    }
     return entity;
 }
 
@@ -267,7 +294,11 @@ CPlayer* SceneGraphClass::AddLocalPlayer(const EntityAppearRecord& record) {
         physics->SnapToGround(placed.key, placed.position, &normal, 100);
     }
     CEntityFactory* factory = CEntityFactory::GetInstance();
-    if (!factory) return nullptr;
+    if (!factory) {
+        // Nothing the loaders would make could be shown without a player.
+        ActorCacheManager::SetLoadingAbandoned(true);
+        return nullptr;
+    }
     auto* player = static_cast<CPlayer*>(factory->AllocForKind(EntityKinds::kPlayer));
     player->Init(&placed.key, std::string(), placed.name, placed.position, placed.angles, Vector3(1, 1, 1), true,
                  int(placed.startState));
@@ -275,6 +306,7 @@ CPlayer* SceneGraphClass::AddLocalPlayer(const EntityAppearRecord& record) {
     if (player->GetTargetSelect()) player->GetTargetSelect()->Reset();
     if (!InsertEntity(player)) {
         factory->ReleaseEntity(player);
+        ActorCacheManager::SetLoadingAbandoned(true);
         return nullptr;
     }
     g_pPlayerEntity = player;
@@ -408,13 +440,22 @@ void SceneGraphClass::RenderReflections() {
     const Vector3 reference = gameCamera ? gameCamera->position : Vector3();
     NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
     const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
     for (EntityObjectClass* entity : m_visible) {
         const int kind = entity->key.Kind();
         const float d = Distance(entity->position, reference);
-        // Players near the viewer; scenery standing in water waits for the terrain's attribute grid.
-        if (kind != EntityKinds::kPlayer || d >= 3000.0f || !InFrustum(frustum, entity)) continue;
+        int pass = 0;
+        if (kind == EntityKinds::kPlayer && d < 3000.0f) {
+            pass = 18;
+        } else if ((kind == 6 || kind == 7) && terrain) {
+            // Buildings standing in water (bit 2 of the terrain's attribute grid) are mirrored too.
+            const float radius = entity->collisionBase ? entity->collisionBase->boundingRadius : 0.0f;
+            const Vector3& p = entity->position;
+            if (d < std::max(8.0f * radius, 10000.0f) && terrain->GetAttribute(2, p.x, p.y, p.z)) pass = 9;
+        }
+        if (pass == 0 || !InFrustum(frustum, entity)) continue;
         entity->renderPassWord = 3;
-        entity->Render(true, false, 18, false);
+        entity->Render(true, false, pass, false);
         entity->renderPassWord = 0;
     }
     if (m_root) m_root->FlushFrame(true);
@@ -558,14 +599,22 @@ bool SceneGraphClass::UpdateAreaAuras() {
     if (!g_pPlayerEntity || !m_world) return false;
     SortIfDue(m_playerKeys, m_playerSortMs, m_playerSorted);
     auto carries = [](CBiotic* p) { return p->skillSlots.IsAffected(36897) || p->skillSlots.IsAffected(40975); };
+    // Bit 1 of the terrain's attribute grid marks the areas where the aura is off.
+    auto inArea = [](const Vector3& p) {
+        NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+        return terrain && terrain->GetAttribute(1, p.x, p.y, p.z);
+    };
     for (size_t i = 1; i < m_playerKeys.size(); ++i) {
         auto* player = dynamic_cast<CPlayer*>(FindEntity(m_playerKeys[i]));
         if (!player || !carries(player)) continue;
-        if (player->auraMode != 1) player->SetAuraMode(1);
+        const int mode = inArea(player->position) ? 0 : 1;
+        if (player->auraMode != mode) player->SetAuraMode(mode);
     }
     if (!carries(g_pPlayerEntity)) return false;
-    if (g_pPlayerEntity->auraMode != 1) g_pPlayerEntity->SetAuraMode(1);
-    return false;
+    const bool inside = inArea(g_pPlayerEntity->position);
+    const int mode = inside ? 0 : 1;
+    if (g_pPlayerEntity->auraMode != mode) g_pPlayerEntity->SetAuraMode(mode);
+    return inside;
 }
 
 void SceneGraphClass::SetKind71State(uint32_t value) {

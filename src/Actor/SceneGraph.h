@@ -88,6 +88,8 @@ public:
     EntityObjectClass* FindNearestGroundItem();
     bool UpdateAreaAuras();
     void SetKind71State(uint32_t value);
+    // After the player's quests changed: the marks over the standing NPCs follow.
+    void RefreshNpcQuestMarks() { m_maps[kMapNet].RefreshNpcQuestMarks(); }
     void ForgetTargetKey(const EntityKey& key);
 
     void OnSphereVisible(const NuvorFrustum& frustum, SpherePack* sphere, int state) override;

@@ -3,6 +3,7 @@
 #include "Actor/CollisionBase.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
+#include "Actor/TransformedActorInstManager.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityManager/D3DTextureDeleter.h"
 #include "EntityObject/EntityClasses.h"
@@ -12,6 +13,7 @@
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
 #include "app/NuvorSystem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/StyleShopMgr.h"
 
@@ -97,7 +99,20 @@ EntityObjectClass* CEntityFactory::CreateNetEntity(const EntityAppearRecord* rec
     uint32_t state = record->startState;
     if (kind == EntityKinds::kPlayer) {
         auto* player = static_cast<CPlayer*>(entity);
-        (void)equipment;  // dressing the equipment list is the item manager's
+        // The worn and carried items of the appear list; the item manager refuses another
+        // player's bags.
+        player->key = record->key;
+        if (NuvorItemManager* items = equipment ? NuvorItemManager::GetInstance() : nullptr)
+            for (int i = 0; i < kAppearEquipmentCount; ++i) {
+                const AppearEquipmentEntry& entry = equipment[i];
+                if (entry.itemId == 0) continue;
+                QR_NewEntityItem item;
+                item.type = entry.itemType;
+                item.id = entry.itemId;
+                item.inventory = uint8_t(entry.extra);
+                item.slot = uint8_t(entry.extra >> 8);
+                items->CreateAndAddItem(item, player, item.inventory == 0);
+            }
         player->SetStyleVariant(record->styleVariant);
         player->SetAppearanceCode(record->appearanceCode);
         player->SetAuthorityLevel(record->authorityLevel);
@@ -195,6 +210,10 @@ void CEntityFactory::ReleaseEntity(EntityObjectClass* entity) {
         net->SetCurrentNetCommand(nullptr);
     }
     if (net) net->ReleaseMainThreadLinks();
+    // A transformed player's borrowed model instance goes back to the pool.
+    if (net && k == EntityKinds::kPlayer && TransformedActorInstManager::IsTransformedKey(entity->key.type))
+        if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
+            transformed->Release(entity->key.type, entity->key.id);
     // Server-driven kinds keep their fields for the destructor; every other kind is cleared now.
     const bool netKind = k == 3 || k == 4 || k == 5 || k == 27 || k == 65 || k == 11 || k == 13 || k == 22 || k == 62;
     if (!netKind) entity->ResetForReuse();

@@ -4,6 +4,7 @@
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
+#include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/base/BugReport.h"
 
@@ -104,6 +105,12 @@ void EntityManagerClass::SetStatueValue(int value) {
     for (const auto& [key, entity] : m_entities)
         if (key.Kind() == EntityKinds::kStatue)
             if (auto* statue = dynamic_cast<CNuvorStatue*>(entity)) statue->statueValue = value;
+}
+
+void EntityManagerClass::RefreshNpcQuestMarks() {
+    for (const auto& [key, entity] : m_entities)
+        if (key.Kind() == EntityKinds::kNpc)
+            if (auto* npc = dynamic_cast<CNpc*>(entity)) npc->RefreshQuestMark();
 }
 
 EntityObjectClass* EntityManagerClass::FindNextNearest(EntityObjectClass* from, EntityObjectClass* current,

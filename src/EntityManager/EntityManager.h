@@ -26,6 +26,8 @@ public:
     EntityObjectClass* FindById(uint32_t id) const;
     void UpdateAll(bool withAuras);
     void SetStatueValue(int value);
+    // Every standing NPC (kind 5) asks the quest system for its mark again.
+    void RefreshNpcQuestMarks();
     EntityObjectClass* FindNextNearest(EntityObjectClass* from, EntityObjectClass* current, short kind) const;
     void ClearGuildOf(int guildKey);
     void SetGuildNameFor(int guildKey, const char* name);

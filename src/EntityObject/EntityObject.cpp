@@ -19,6 +19,19 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/NuvorSystem.h"
+#include "app/DebugLogs.h"
+#include "app/base/ConsoleVariables.h"
+#include "EntityManager/EntityScripts.h"
+#include "Actor/SceneGraph.h"
+#include "EntityObject/Biotic.h"
+#include "Etc/EffectEngine/Src/HighResTimer.h"
+#include "effectengine/SoundEntities.h"
+#include "rules/TriggerRules.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItemManager.h"
+#include "quest/QuestSystemManager.h"
+#include "tables/CharacterTableSchemas.h"
+#include "tables/TableLayout.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 
@@ -59,7 +72,7 @@ float RandomFloatSpan(float a, float b) {
 
 EntityObjectClass::EntityObjectClass() {
     soundDelay = RandomFloatRange(0.0f, 10.0f);
-    soundMark = GetPerformanceTime();
+    soundMark = EffectTimeNow();
 }
 
 EntityObjectClass::~EntityObjectClass() {
@@ -97,9 +110,10 @@ void EntityObjectClass::Init(const EntityKey* entityKey, const std::string& titl
     initialName = nameText;
     title = titleText;
     SetTitle(titleText, 0);
+    if (!titleText.empty()) FindTitleId(titleText);
     scale = scl;
     position = pos;
-    drawPosition = pos;
+    shakeOffset = Vector3();
     angles = ang;
     SetNextState(startState);
     categoryMask = EntityTemplateDb::GetCategoryMask(&key);
@@ -128,11 +142,18 @@ bool EntityObjectClass::IsInView() const {
 void EntityObjectClass::Update() {
     const int kind = key.Kind();
     // Effects, sounds and triggers run their own steps.
+    if (kind == EntityKinds::kSound) {
+        UpdateAmbientSoundEntity(this);
+        return;
+    }
+    if (kind == EntityKinds::kTrigger) {
+        TouchTrigger(this);
+        return;
+    }
     if (kind == EntityKinds::kEffect) {
         UpdatePlacedEffectObject(this);
         return;
     }
-    if (kind == EntityKinds::kSound || kind == EntityKinds::kTrigger) return;
     if (kind == EntityKinds::kSiegeBuilding) {
         if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
         return;
@@ -140,14 +161,35 @@ void EntityObjectClass::Update() {
     if (key.type == 0x60181) return;
     if (!(categoryMask & kCategoryAnimated) || (categoryMask & kCategoryStaticModel)) return;
     if (!actor || !actor->IsLoaded()) return;
-    AdvanceActor(IsInView());
+    const bool place = IsInView();
+    AdvanceActor(place);
     if (HoldsEffects(effectList.get())) effectList->Update(1.0f);
+    if (IsInteractiveNetKind(key)) QueueShadow(place);
+}
+
+void EntityObjectClass::QueueShadow(bool place) {
+    Nuvor3D* root = g_pNuvor3D;
+    NuvorCamera* camera = root ? root->GetCamera() : nullptr;
+    if (!camera || !place || root->shadowMode != 1) return;
+    const gfx::Vector3& eye = camera->GetPosition();
+    const float d = Vector3(position.x - eye.x, position.y - eye.y, position.z - eye.z).Length();
+    if (d >= 5000.0f || root->GetBlobShadowCount() >= kMaxBlobShadows) return;
+    if (key.Kind() == EntityKinds::kPlayer && !SceneGraphClass::IsShownToLocalPlayer(this)) return;
+    // A hidden character casts no shadow that would give it away.
+    if (const auto* living = dynamic_cast<const CBiotic*>(this); living && living->skillSlots.IsHidden()) return;
+    Nuvor3D::BlobShadow shadow;
+    shadow.size = (collisionBase ? collisionBase->boundingRadius : 0.0f) * 0.006666667f;
+    shadow.position[0] = position.x;
+    shadow.position[1] = position.y;
+    shadow.position[2] = position.z;
+    shadow.alpha = 255;
+    root->QueueBlobShadow(shadow);
 }
 
 void EntityObjectClass::AdvanceActor(bool place) {
     if (!(categoryMask & kCategoryAnimated) || !actor || !actor->IsLoaded()) return;
     const float now = float(FrameClockNow());
-    drawPosition = position;
+    shakeOffset = Vector3();
     if (shakeCounter != -1.0f) {
         if (shakeCounter == 0.0f) shakeStart = now;
         HCamera* camera = HCamera::GetInstance();
@@ -155,8 +197,8 @@ void EntityObjectClass::AdvanceActor(bool place) {
             // Right axis of the yaw rotation; odd camera ticks to the right, even ones to the left.
             const float yaw = angles.y;
             const float side = (camera->GetShakeTick() & 1) ? 5.0f : -5.0f;
-            drawPosition.x += std::cos(yaw) * side;
-            drawPosition.z -= std::sin(yaw) * side;
+            shakeOffset.x = std::cos(yaw) * side;
+            shakeOffset.z = -std::sin(yaw) * side;
             shakeCounter += 1.0f;
         } else {
             shakeCounter = -1.0f;
@@ -218,9 +260,19 @@ float EntityObjectClass::ComputeHighlight(uint32_t nowMs) {
     return highlight;
 }
 
+void EntityObjectClass::RenderSoundInfo() {
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const auto* script = dynamic_cast<const CSoundEntityScript*>(scripts ? scripts->FindScript(key.type) : nullptr);
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    int x = 0, y = 0;
+    if (!script || !camera || !camera->ProjectToScreen(gfx::Vector3(position.x, position.y + 50.0f, position.z), x, y))
+        return;
+    QueueDebugText(x, y, soundPlaying ? "%s[%f,%f] : (A)-(CH:%d)" : "%s[%f,%f] : (D)-(CH:%d)", script->SoundFile.c_str(),
+                   double(script->MinDistance), double(script->MaxDistance), soundChannel);
+}
+
 void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {
     (void)drawInfo;
-    (void)drawCollisionBox;
     (void)mountInPass19;
     const int kind = key.Kind();
     if ((kind == EntityKinds::kPlayer || kind == EntityKinds::kMonster || kind == EntityKinds::kNpc ||
@@ -232,9 +284,13 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
         RenderPlacedEffectObject(this);
         return;
     }
+    if (kind == EntityKinds::kSound && GetCVarValue("SHOW_SOUND") != 0.0) RenderSoundInfo();
+    if (drawCollisionBox && collisionBase) collisionBase->RenderBox(this);
+    // The main pass draws the model, shaken and at its current scale; the mirrored passes need the
+    // renderer's reflection, which the actors do not have.
     if (actor && pass == 0) {
         actor->SetDrawn(true);
-        if (actor->IsLoaded()) actor->Render(position, angles, scale.x);
+        if (actor->IsLoaded()) actor->Render(GetDrawPosition(), angles, scale.x * currentScale);
     }
     // Effects are drawn near the player only, once the actor is up and in view.
     if (pass != 0 || !HoldsEffects(effectList.get()) || !g_pPlayerEntity || !actor || !actor->IsLoaded() ||
@@ -264,11 +320,64 @@ void EntityObjectClass::SetTitle(const std::string& titleText, int id) {
     displayName = title.empty() ? name : title + " " + name;
 }
 
+namespace {
+
+const CAchieveTitleData* TitleData() {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    CItemScriptManager* scripts = items ? items->GetItemScriptManager() : nullptr;
+    return scripts ? &scripts->GetAchieveTitleData() : nullptr;
+}
+
+std::string_view TitleText(const uint8_t* record) {
+    const TableLayout& layout = AchieveTableLayout();
+    const int field = layout.FieldIndex("KoreanName");
+    return record && field >= 0 ? ReadFieldText(record, layout.fields[size_t(field)]) : std::string_view();
+}
+
+}  // namespace
+
+void EntityObjectClass::FindTitleId(const std::string& text) {
+    titleId = 0;
+    const CAchieveTitleData* data = TitleData();
+    if (!data) return;
+    for (const auto& [id, record] : data->GetAchievements()) {
+        if ((uint32_t(id) >> 16) != 81 || TitleText(record.data()) != text) continue;
+        titleId = id - AchieveSystemManager::kTitleKeyBase;
+        return;
+    }
+}
+
+const uint8_t* EntityObjectClass::GetTitleRecord() const {
+    if (titleId == 0) return nullptr;
+    AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
+    const CAchieveTitleData* data = TitleData();
+    if (!achievements || !data) return nullptr;
+    return data->FindAchievement(achievements->FindTitleKey(titleId));
+}
+
+int EntityObjectClass::GetTitleBonus(int stat) const {
+    const uint8_t* record = GetTitleRecord();
+    if (!record) return 0;
+    const TableLayout& layout = AchieveTableLayout();
+    int sum = 0;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string type = "ItemOptionType_" + std::to_string(i);
+        const std::string value = "ItemOptionValue_" + std::to_string(i);
+        if (RecordField(layout, record, type.c_str()) == stat) sum += int(RecordField(layout, record, value.c_str()));
+    }
+    return sum;
+}
+
+std::string EntityObjectClass::GetTitleName(const EntityObjectClass* entity) {
+    return entity ? std::string(TitleText(entity->GetTitleRecord())) : std::string();
+}
+
 bool EntityObjectClass::Activate() {
+    if (key.Kind() == EntityKinds::kEffect && effectList && effectList->GetCount() == 0) StartTemplateEffect(this);
     if (key.Kind() == EntityKinds::kSound && !active) {
         soundDelay = 0.0f;
         soundPlaying = 0;
-        soundMark = GetPerformanceTime();
+        soundMark = EffectTimeNow();
     }
     active = 1;
     return true;
@@ -331,7 +440,7 @@ void EntityObjectClass::ClearReusableFields() {
     shadowPass = 0;
     soundDelay = RandomFloatRange(0.0f, 10.0f);
     soundPlaying = 0;
-    soundMark = GetPerformanceTime();
+    soundMark = EffectTimeNow();
     active = 0;
     updatedOnce = 0;
     currentScale = 1.0f;

@@ -39,6 +39,15 @@ public:
     virtual void RenderActor();
 
     void SetTitle(const std::string& title, int titleId);
+    // Titles are the achievements of kind 81: the first whose shown name is the text gives its id
+    // less 0x510000 as the title id; 0 when none.
+    void FindTitleId(const std::string& title);
+    // The achievement record of the title, null without one.
+    const uint8_t* GetTitleRecord() const;
+    // The sum of the title's bonuses to the stat.
+    int GetTitleBonus(int stat) const;
+    // The title's shown name; empty without a title or an entity.
+    static std::string GetTitleName(const EntityObjectClass* entity);
     bool Activate();
     bool Deactivate();
     void SetTargetScale(float f);
@@ -53,6 +62,10 @@ public:
     bool HasLoadedActor() const;
     void ResetForReuse();
     void AdvanceActor(bool place);
+    // Blob shadows a frame queues at most.
+    static constexpr size_t kMaxBlobShadows = 10;
+    // The shadow of an interactive character in view, by the engine's shadow mode.
+    void QueueShadow(bool place);
     // Whether the entity's bounding sphere is not wholly outside the camera's view.
     bool IsInView() const;
     // A placed effect object (kind 12) whose effect is on.
@@ -68,8 +81,10 @@ public:
     const std::string& GetDisplayName() const { return displayName; }
     NuvorActorClass* GetActor() const { return actor.get(); }
     EntityCollisionBase* GetCollisionBase() const { return collisionBase.get(); }
-    // The drawn position: the stored one plus the struck shake's offset.
-    const Vector3& GetDrawPosition() const { return drawPosition; }
+    // The drawn position: the stored one plus the struck shake's offset of the last advance.
+    Vector3 GetDrawPosition() const {
+        return Vector3(position.x + shakeOffset.x, position.y + shakeOffset.y, position.z + shakeOffset.z);
+    }
 
     int32_t pushResistance = 0;
     uint8_t released = 0;
@@ -112,5 +127,7 @@ public:
 
 private:
     void ClearReusableFields();
-    Vector3 drawPosition;
+    // SHOW_SOUND: a sound entity's template, ranges and channel over it.
+    void RenderSoundInfo();
+    Vector3 shakeOffset;
 };

@@ -4,6 +4,7 @@
 #include "Actor/CollisionBase.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
+#include "EngineLib/Src/actor/ActorBillboard.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityManager/EntityFactory.h"
@@ -133,7 +134,12 @@ NuvorActorClass* EntityTemplateDb::AllocNuvorActor(EntityObjectClass* entity, bo
     std::vector<std::string> parts;
     if (entity->categoryMask & kCategoryStaticModel) {
         auto staticActor = std::make_unique<StaticActorClass>(entity, script);
-        if (script->Billboard == 1) staticActor->billboard = script->BillboardName;
+        if (script->Billboard == 1) {
+            staticActor->billboard = script->BillboardName;
+            if (ActorBillboard* billboards = m_root ? m_root->GetActorBillboard() : nullptr)
+                staticActor->billboardPicture =
+                    billboards->GetBillboard(script->BillboardName, int32_t(entity->key.type));
+        }
         actor = std::move(staticActor);
         // Siege buildings name their parts in the siege data; without it the building has none.
         if (!siegeParts) parts.push_back(script->FileName);

@@ -1,4 +1,5 @@
 #include "Frame/GameDocFrame.h"
+#include "EntityObject/ItemPet.h"
 #include "rules/IndunSystem.h"
 
 #include "Actor/Physics.h"
@@ -287,6 +288,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
     }
+    UpdateDeferredPetRemovals();
 #ifdef KAVEL_DEVELOPER_BUILD
     // The developer spawner of a local client: made on the first update, stepped on the later ones.
     if (m_testSpawner) m_testSpawner->Update();

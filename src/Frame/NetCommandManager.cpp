@@ -78,6 +78,22 @@ bool CNetCommandManager::HasDisableEndingCommand(const EntityObjectClass* entity
     return false;
 }
 
+bool CNetCommandManager::HasLethalLinkedHit(const EntityObjectClass* entity) const {
+    const auto* living = dynamic_cast<const CBiotic*>(entity);
+    if (!living) return false;
+    const Queue& queue = QueueFor(entity->key);
+    auto [first, last] = queue.equal_range(entity->key);
+    for (auto it = first; it != last; ++it) {
+        const NetCommand* command = it->second;
+        if (!command) continue;
+        for (int i = 0; i < command->TargetCount(); ++i) {
+            const NetTargetEntry& entry = command->targets[i];
+            if (entry.life <= 0 && living->skillSlots.HasLinkedEntity(entry.target)) return true;
+        }
+    }
+    return false;
+}
+
 bool CNetCommandManager::Unlink(NetCommand* command) {
     Queue& queue = QueueFor(command->owner);
     auto [first, last] = queue.equal_range(command->owner);

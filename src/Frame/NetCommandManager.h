@@ -23,6 +23,9 @@ public:
     int CountCommands(const EntityObjectClass* entity) const;
     // Whether a queued command of the entity takes an affect off it (which ends its disabled state).
     bool HasDisableEndingCommand(const EntityObjectClass* entity) const;
+    // Whether a queued command of the entity leaves one of the entities its skills are linked to
+    // with no life.
+    bool HasLethalLinkedHit(const EntityObjectClass* entity) const;
     NetCommand* FindNextCommand(const EntityObjectClass* entity);
     void CancelCastCommand(const EntityKey& key, const NetCastRecord& record);
     void RemoveCommand(NetCommand* command);

@@ -286,18 +286,6 @@ int Unflat_MapNewPlayer(CProtocolData* packet) {
         if (TestClient()) SendBugReport(33, "New entity", "player entity add failed");
         return 0;
     }
-    // The worn and carried items; another inventory of another player is refused by the item manager.
-    if (NuvorItemManager* items = NuvorItemManager::GetInstance())
-        for (const AppearEquipmentEntry& entry : equipment) {
-            if (entry.itemId == 0) continue;
-            QR_NewEntityItem item;
-            item.type = entry.itemType;
-            item.id = entry.itemId;
-            item.inventory = uint8_t(entry.extra);
-            item.slot = uint8_t(entry.extra >> 8);
-            items->CreateAndAddItem(item, player, item.inventory == 0);
-        }
-
     player->updateSequence = 0;
     player->conditionWord = body.U8(90);
     if (int8_t(body.U8(74)) > 0) player->SetGuildGrade(body.U8(74));

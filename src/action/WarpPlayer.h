@@ -1,5 +1,6 @@
 #pragma once
-// The player's warp to a position (portals, the main loop's pending warp): sets the player entity's
-// position at once; false when there is no player. Physics, the scene and the server's position
-// message are not moved here.
+// The main loop's pending warp (portal triggers): the world around the destination is loaded, the
+// local player is put on its ground there and the arrival is reported (0x8002, kind 2: the return
+// point and the portal nearest the arrival). False, nothing moved, without a local player or for a
+// position that is not positive on every axis.
 bool WarpPlayer(float x, float y, float z);

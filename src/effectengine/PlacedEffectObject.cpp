@@ -11,6 +11,8 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "effectengine/EffectSystem.h"
+#include "effectengine/SoundEntities.h"
+#include "tables/RegionMgr.h"
 
 namespace {
 
@@ -42,21 +44,26 @@ void Hide(EntityObjectClass* entity) {
 
 }  // namespace
 
-bool IsPlacedEffectHour(float start, float end, int hour) {
-    if (start == 0.0f && end == 0.0f) return true;
-    const float t = float(hour);
-    return start < end ? (start <= t && t < end) : (t >= start || t < end);
+bool IsPlacedEffectHidden(const EntityObjectClass* entity) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (!entity || !regions || !regions->IsInOccupationWarArea(entity->position)) return false;
+    // Two gate effects go while the player's side fights in the occupation war.
+    const uint32_t w = entity->GetTypeWord();
+    return (w == 0xC014B || w == 0xC014C) && g_pPlayerEntity &&
+           (g_pPlayerEntity->occupationWarRole == 3 || g_pPlayerEntity->occupationWarRole == 4);
 }
 
 void UpdatePlacedEffectObject(EntityObjectClass* entity) {
     if (!entity || entity->GetKind() != EntityKinds::kEffect) return;
-    if (!g_pPlayerEntity) {
+    if (IsPlacedEffectHidden(entity)) {
+        Hide(entity);
+    } else if (!g_pPlayerEntity) {
         Show(entity);
     } else if (DistanceToPlayer(entity) < kPlacedEffectRange) {
         const CEntityScript* script = ScriptOf(entity);
         const EnviornmentSystemClass* clock = EnviornmentSystemClass::GetInstance();
         const float start = script ? script->ActivateTime : 0.0f, end = script ? script->DeactivateTime : 0.0f;
-        if (IsPlacedEffectHour(start, end, clock ? clock->hour : 0))
+        if (IsInActiveHours(start, end, clock ? clock->hour : 0))
             Show(entity);
         else
             Hide(entity);
@@ -74,6 +81,7 @@ void RenderPlacedEffectObject(EntityObjectClass* entity) {
         const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
         const Vector3& p = entity->position;
         if (frustum && frustum->TestSphere(6, gfx::Vector3(p.x, p.y, p.z), kPlacedEffectViewRadius) == 2) return;
+        if (IsPlacedEffectHidden(entity)) return;
     }
     RegisterEffectListForRender(entity->GetEffectList());
 }

@@ -89,12 +89,21 @@ public:
     int GetAchievementCount() const { return int(m_done.size() / kEntrySize); }
     void AddAchievementProgress(int32_t id, const uint8_t* record, size_t size);
     const std::map<int32_t, std::vector<uint8_t>>& GetAchievementProgress() const { return m_progress; }
+    // The title map: the special-title key of a title id. A title id the client made itself from a
+    // title's name is its key less 0x510000, which is the answer when the map holds no entry.
+    static constexpr int32_t kTitleKeyBase = 0x510000;
+    void SetTitleKey(int32_t titleId, int32_t key) { m_titleKeys[titleId] = key; }
+    int32_t FindTitleKey(int32_t titleId) const {
+        auto at = m_titleKeys.find(titleId);
+        return at == m_titleKeys.end() ? kTitleKeyBase + titleId : at->second;
+    }
 
 private:
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
     std::vector<uint8_t> m_done;
     std::map<int32_t, std::vector<uint8_t>> m_progress;
+    std::map<int32_t, int32_t> m_titleKeys;
 };
 
 // Loads one quest data file into a map and reports the outcome; returns Load's result.

@@ -24,6 +24,8 @@ public:
     void LoadSpecialTitles(const std::string& folder);  // folder + "\SpecialTitle.bin"
     const uint8_t* FindAchievement(int id) const;
     const uint8_t* FindSpecialTitle(int id) const;
+    // Every achievement record in id order (the titles among them have ids of kind 81).
+    const std::map<int, RecordBytes>& GetAchievements() const { return m_achievements; }
 
 private:
     std::map<int, RecordBytes> m_achievements;

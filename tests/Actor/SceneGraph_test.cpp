@@ -1,15 +1,20 @@
 // The scene graph: which map files an entity, lookups, adding and deleting net entities, the
 // distance-ordered lists and the queries.
 #include "Actor/SceneGraph.h"
+#include "Actor/ActorCacheManager.h"
 #include "EntityManager/D3DTextureDeleter.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
+#include "EntityObject/ItemPet.h"
+#include "EntityObject/Npc.h"
+#include "quest/QuestSystemManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/ContentsManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/ClientProcess.h"
 #include "support/EntityKit.h"
+#include "support/QuestFiles.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +172,86 @@ TEST_F(SceneGraphTest, PlayersInDistanceOrderWithinTwoThousand) {
     EXPECT_EQ(Scene().PlayerAt(1), far);
     EXPECT_EQ(Scene().NextPlayerForCycling(), local);
     EXPECT_EQ(Scene().NextPlayerForCycling(), far);
+}
+
+TEST_F(SceneGraphTest, QuestMarksAreRefreshedOnStandingNpcsOnly) {
+    kit::TempDataRoot root;
+    kit::QuestFile file;
+    for (uint32_t npcType : {0x50021u, 0x330021u}) {
+        kit::QuestRecord quest;
+        quest.questId = int32_t(npcType & 0xFF) + int32_t(npcType >> 16);
+        quest.npcId = int32_t(npcType);
+        quest.name = "Quest";
+        file.records.push_back(quest);
+    }
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    auto* standing = dynamic_cast<CNpc*>(kit::EntityBuilder(5, 0x21, 1).Insert(Scene()));
+    auto* fighting = dynamic_cast<CNpc*>(kit::EntityBuilder(51, 0x21, 2).Insert(Scene()));
+    ASSERT_NE(standing, nullptr);
+    ASSERT_NE(fighting, nullptr);
+    ASSERT_EQ(standing->GetQuestMark(), -1);
+    Scene().RefreshNpcQuestMarks();  // no quest system yet: nothing changes
+    EXPECT_EQ(standing->GetQuestMark(), -1);
+    QuestSystemManager quests(root.Path());
+    Scene().RefreshNpcQuestMarks();
+    EXPECT_EQ(standing->GetQuestMark(), 0);  // it offers a quest not taken yet
+    EXPECT_EQ(fighting->GetQuestMark(), -1);
+}
+
+TEST_F(SceneGraphTest, ADeletedPetIsNoLongerTracked) {
+    CD3DTextureDeleter deleter;
+    auto* local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 1).Insert(Scene()));
+    g_pPlayerEntity = local;
+    EntityObjectClass* pet = kit::EntityBuilder(27, 1, 5).Insert(Scene());
+    const EntityKey other(0x1B0001, 6);
+    local->trackedKeys = {pet->key, other, pet->key};
+    Scene().DeleteNetEntity(pet->key);
+    EXPECT_EQ(local->trackedKeys, std::vector<EntityKey>{other});
+}
+
+TEST_F(SceneGraphTest, DeletingAPlayerTakesItsItemPetAlong) {
+    CContentsManager::GetInstance()->RegisterContentList(4, 1, {0});
+    CContentsManager::GetInstance()->SetServiceTag(ServiceTagTable[0]);
+    if (!CContentsManager::GetInstance()->IsContentEnabled(4)) GTEST_SKIP() << "switch 4 not settable here";
+    CD3DTextureDeleter deleter;
+    auto* owner = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 1).Insert(Scene()));
+    auto* pet = static_cast<ItemPetEntity*>(kit::EntityBuilder(62, 1, 1).Insert(Scene()));
+    owner->itemPet = pet;
+    ASSERT_EQ(Scene().FindEntity(pet->key), pet);
+    Scene().DeleteNetEntity(owner->key);
+    EXPECT_EQ(Scene().FindEntity(pet->key), nullptr);
+    EXPECT_EQ(pet->released, 1);
+    EXPECT_EQ(deleter.Pending(), 2u);
+
+    // Dismissed pets go five seconds later, or with the world.
+    auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 2).Insert(Scene()));
+    auto* later = static_cast<ItemPetEntity*>(kit::EntityBuilder(62, 1, 2).Insert(Scene()));
+    auto* cleared = static_cast<ItemPetEntity*>(kit::EntityBuilder(62, 1, 3).Insert(Scene()));
+    other->itemPet = later;
+    RemoveItemPet(other, true, true);
+    EXPECT_EQ(other->itemPet, nullptr);
+    EXPECT_EQ(later->dyingFlag, 1);
+    time.AdvanceMs(5000);
+    UpdateDeferredPetRemovals();
+    EXPECT_EQ(Scene().FindEntity(later->key), later);
+    time.AdvanceMs(10);
+    UpdateDeferredPetRemovals();
+    EXPECT_EQ(Scene().FindEntity(later->key), nullptr);
+    other->itemPet = cleared;
+    RemoveItemPet(other, true, false);
+    Scene().ShutdownClear();
+    EXPECT_EQ(Scene().FindEntity(cleared->key), nullptr);
+    EXPECT_EQ(cleared->released, 1);
+}
+
+TEST(SceneGraphLocalPlayer, APlayerThatCannotBeMadeStopsTheModelLoaders) {
+    kit::EntityWorld world{kit::EntityWorld::Options{false, true, true, true}};
+    EntityAppearRecord record;
+    record.key = EntityKey(0x30101, 1);
+    ASSERT_FALSE(ActorCacheManager::IsLoadingAbandoned());
+    EXPECT_EQ(world.Scene().AddLocalPlayer(record), nullptr);
+    EXPECT_TRUE(ActorCacheManager::IsLoadingAbandoned());
+    ActorCacheManager::SetLoadingAbandoned(false);
 }
 
 TEST_F(SceneGraphTest, ShutdownClearEmptiesThePlayersAndNetEntities) {

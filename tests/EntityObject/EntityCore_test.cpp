@@ -12,7 +12,13 @@
 #include "app/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/Random.h"
+#include "tables/CharacterTableSchemas.h"
+#include "tables/RecordTable.h"
+#include "item/NuvorItemManager.h"
+#include "quest/QuestSystemManager.h"
 #include "support/BugReportRecorder.h"
+#include "support/EngineTestKit.h"
+#include "support/ItemKit.h"
 #include "support/EntityKit.h"
 #include "support/TestKit.h"
 
@@ -128,6 +134,93 @@ TEST_F(EntityObjects, SequenceScaleAndHighlight) {
     EXPECT_NEAR(e.ComputeHighlight(2001), 0.2f, 1e-6f);
     EXPECT_EQ(e.highlightMode, 0);  // back to the pulse
     EXPECT_NEAR(e.ComputeHighlight(2001 + 1500), 0.5f, 1e-3f);
+}
+
+TEST(EntityTitles, NamesOfKind81AchievementsGiveTitleIdsRecordsAndBonuses) {
+    kit::TempDataRoot root;
+    SetServiceIndex(0);
+    kit::WriteRequiredItemData(root);
+    kit::RecordFileBuilder achievements(AchieveTableLayout());
+    // Not a title (kind 1), though its shown name is the same text.
+    achievements.Add().Set("ID", 0x10009).Set("KoreanName", "Hero");
+    achievements.Add()
+        .Set("ID", 0x510003)
+        .Set("Name", "hero_title")
+        .Set("KoreanName", "Hero")
+        .Set("ItemOptionType_1", 3)
+        .Set("ItemOptionValue_1", 5)
+        .Set("ItemOptionType_2", 7)
+        .Set("ItemOptionValue_2", 9)
+        .Set("ItemOptionType_5", 3)
+        .Set("ItemOptionValue_5", 2);
+    achievements.Add().Set("ID", 0x510004).Set("KoreanName", "Hero");  // a later one of the same name
+    achievements.Add().Set("ID", 0x510005).Set("KoreanName", "Heroes");
+    achievements.WriteTo(root, "data/Achieve.bin");
+    NuvorItemManager items(root.Path(), 0);
+    AchieveSystemManager achieve(root.Path());
+    kit::EntityWorld world;
+    world.AddTemplate(0x110001);
+
+    EntityObjectClass e;
+    const EntityKey key(0x110001, 1);
+    e.Init(&key, "Hero", "Ann", Vector3(), Vector3(), Vector3(1, 1, 1), false, 0x60006);
+    EXPECT_EQ(e.titleId, 3);
+    EXPECT_EQ(e.GetDisplayName(), "Hero Ann");
+    EXPECT_EQ(e.GetTitleBonus(3), 7);
+    EXPECT_EQ(e.GetTitleBonus(7), 9);
+    EXPECT_EQ(e.GetTitleBonus(4), 0);
+    EXPECT_EQ(EntityObjectClass::GetTitleName(&e), "Hero");
+    // The title map may name another key for the id.
+    achieve.SetTitleKey(3, 0x510005);
+    EXPECT_EQ(EntityObjectClass::GetTitleName(&e), "Heroes");
+    EXPECT_EQ(e.GetTitleBonus(3), 0);
+
+    // A text that is no title leaves id 0 and still shows.
+    e.Init(&key, "Her", "Ann", Vector3(), Vector3(), Vector3(1, 1, 1), false, 0x60006);
+    EXPECT_EQ(e.titleId, 0);
+    EXPECT_EQ(e.GetDisplayName(), "Her Ann");
+    EXPECT_EQ(e.GetTitleRecord(), nullptr);
+    EXPECT_EQ(EntityObjectClass::GetTitleName(&e), "");
+    EXPECT_EQ(EntityObjectClass::GetTitleName(nullptr), "");
+}
+
+// The engine comes up before the entity world, as in the client.
+TEST(EntityShadows, BlobShadowsOfCharactersInViewNearTheCameraAtMostTenAFrame) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.Camera().SetLookAt(0, 0, 0, 0, 0, 1);
+    kit::EntityWorld world;
+    world.AddTemplate(0x40001, 30.0f);
+    world.AddTemplate(0x60001);
+    std::vector<EntityObjectClass*> made;
+    auto update = [&](float z, uint32_t type = 0x40001) {
+        EntityObjectClass* e = CEntityFactory::GetInstance()->AllocForKind(EntityKey(type, 1).Kind());
+        const EntityKey key(type, uint32_t(made.size() + 1));
+        e->Init(&key, "", "thing", Vector3(0, 0, z), Vector3(), Vector3(1, 1, 1), true, 0x60001);
+        made.push_back(e);
+        EXPECT_TRUE(e->HasLoadedActor());
+        e->Update();
+        return e;
+    };
+    update(1000);
+    EXPECT_EQ(engine.root->GetBlobShadowCount(), 0u);  // shadows off
+    engine.root->shadowMode = 1;
+    EntityObjectClass* first = update(1000);
+    ASSERT_EQ(engine.root->GetBlobShadowCount(), 1u);
+    ASSERT_NE(first->collisionBase, nullptr);
+    EXPECT_NEAR(engine.root->GetBlobShadows()[0].size, first->collisionBase->boundingRadius * 0.006666667f, 1e-6f);
+    EXPECT_EQ(engine.root->GetBlobShadows()[0].alpha, 255);
+    update(4990);           // the centre is under 5000 away
+    update(5000);           // too far
+    update(-1000);          // behind the camera
+    update(1000, 0x60001);  // scenery casts none
+    EXPECT_EQ(engine.root->GetBlobShadowCount(), 2u);
+    for (int i = 0; i < 12; ++i) update(1000 + float(i));
+    EXPECT_EQ(engine.root->GetBlobShadowCount(), EntityObjectClass::kMaxBlobShadows);
+    engine.root->BeginFrame(0, 0, 0, 1, 1, 1);
+    EXPECT_EQ(engine.root->GetBlobShadowCount(), 0u);
+    engine.root->EndFrame();
+    for (EntityObjectClass* e : made) CEntityFactory::GetInstance()->ReleaseEntity(e);
 }
 
 TEST(RandomRanges, FloatRangeLeansTowardTheLowerBound) {

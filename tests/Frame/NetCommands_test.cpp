@@ -111,6 +111,31 @@ TEST_F(NetCommands, AttackSendsOneDyingRequestToTheTargetThatDies) {
     commands->RunCommand(attack);  // not queued any more: nothing
 }
 
+TEST_F(NetCommands, LethalLinkedHitNeedsBothALinkAndNoLifeLeft) {
+    WatchedMonster* owner = Monster(1);
+    WatchedMonster* linked = Monster(2);
+    WatchedMonster* other = Monster(3);
+    owner->skillSlots.AddLinkedEntity(linked->key);
+    EXPECT_FALSE(commands->HasLethalLinkedHit(owner));  // nothing queued
+    NetCommand* survives = kit::NetCommandBuilder().Attack(owner->key).Target(linked->key, 258, 1).Get();
+    NetCommand* killsOther = kit::NetCommandBuilder().Attack(owner->key).Target(other->key, 258, 0).Get();
+    commands->AddCommand(survives);
+    commands->AddCommand(killsOther);
+    EXPECT_FALSE(commands->HasLethalLinkedHit(owner));
+    // The lethal entry may be any of the targets, of any queued command.
+    NetCommand* kills = kit::NetCommandBuilder()
+                            .Attack(owner->key)
+                            .Target(other->key, 258, 10)
+                            .Target(linked->key, 258, -3)
+                            .Get();
+    commands->AddCommand(kills);
+    EXPECT_TRUE(commands->HasLethalLinkedHit(owner));
+    EXPECT_FALSE(commands->HasLethalLinkedHit(linked));  // another entity's queue
+    commands->RemoveCommand(kills);
+    EXPECT_FALSE(commands->HasLethalLinkedHit(owner));
+    commands->FlushCommands(owner);
+}
+
 TEST_F(NetCommands, PlainAttacksOnVanishedTargetsAreSkipped) {
     WatchedMonster* owner = Monster(1);
     NetCommand* stale = kit::NetCommandBuilder().Attack(owner->key).Target(EntityKey(0x40001, 99), 258, 5).Get();

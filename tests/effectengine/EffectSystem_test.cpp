@@ -11,6 +11,7 @@
 #include "effectengine/GameEffectTable.h"
 #include "effectengine/KavelEffectExternModule.h"
 #include "effectengine/PlacedEffectObject.h"
+#include "effectengine/SoundEntities.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
@@ -368,7 +369,7 @@ TEST(PlacedEffectHours, WindowsAndMidnight) {
                  {20, 4, 23, true}, {20, 4, 3, true},   {20, 4, 4, false},  {20, 4, 12, false},
                  {6, 6, 6, true},   {0, 6, 0, true},    {0, 6, 6, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(IsPlacedEffectHour(c.start, c.end, c.hour), c.inside) << c.start << "-" << c.end << " at " << c.hour;
+        EXPECT_EQ(IsInActiveHours(c.start, c.end, c.hour), c.inside) << c.start << "-" << c.end << " at " << c.hour;
 }
 
 TEST(GameEffectTable, PlayerEffectSubTypes) {

@@ -136,6 +136,7 @@ void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, 
     lightColor[0] = lightRed;
     lightColor[1] = lightGreen;
     lightColor[2] = lightBlue;
+    m_blobShadows.clear();
     if (m_device) m_device->BeginFrame(r, g, b);
     if (m_mainRender && m_mainRender->GetPostProcess()) m_mainRender->GetPostProcess()->BeginSceneTarget();
 }

@@ -3,8 +3,9 @@
 // owns the data-root path and runs the per-frame steps.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-namespace gfx { class RenderDevice; }
+namespace gfx { class RenderDevice; class Texture; }
 class NuvorDevice;
 class NuvorCamera;
 class NuvorMainRender;
@@ -80,12 +81,26 @@ public:
     }
     void AttachShadowObject(NuvorOwnedObject* shadow);
     NuvorOwnedObject* GetShadowObject() const { return m_shadow; }
+    // Shadows of characters: 0 none, 1 blob shadows, 2 shadow volumes.
+    int shadowMode = 0;
+    struct BlobShadow {
+        float size = 0.0f;
+        gfx::Texture* texture = nullptr;
+        float position[3] = {0, 0, 0};
+        uint8_t alpha = 255;
+        uint8_t flags[4] = {0, 0, 0, 0};
+    };
+    // The frame's blob shadows; the queue empties when a frame begins.
+    void QueueBlobShadow(const BlobShadow& shadow) { m_blobShadows.push_back(shadow); }
+    size_t GetBlobShadowCount() const { return m_blobShadows.size(); }
+    const std::vector<BlobShadow>& GetBlobShadows() const { return m_blobShadows; }
     int levelWord = 2;
     int firstFlag = 0;
     uint8_t oldSystem = 0;
     float lightColor[3] = {0, 0, 0};
 
 private:
+    std::vector<BlobShadow> m_blobShadows;
     std::unique_ptr<gfx::RenderDevice> m_backend;
     NuvorTextureSequence* m_textureSequences = nullptr;
     NuvorOwnedObject* m_shadow = nullptr;

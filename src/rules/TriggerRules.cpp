@@ -1,0 +1,128 @@
+#include "rules/TriggerRules.h"
+
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Network/SharedPackers.h"
+#include "app/ContentsManager.h"
+#include "app/GameClientManager.h"
+#include "effectengine/EffectSystem.h"
+#include "tables/PortalMgr.h"
+#include "utility/Angles.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+const EntityObjectClass* g_lastTouched = nullptr;
+
+bool IsTrigger(const EntityObjectClass* e) { return e && e->GetKind() == EntityKinds::kTrigger; }
+
+bool ContentOn(int n) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(n);
+}
+
+// Two portals of one region open only with content switch 61.
+bool SwitchedOffPortal(uint32_t typeWord) { return !ContentOn(61) && (typeWord == 0x1E0034 || typeWord == 0x1E0035); }
+
+void EnterPortalTrigger(const CTriggerScript& script) {
+    if (SwitchedOffPortal(script.TypeWord)) return;
+    CPortalMgr* portals = CPortalMgr::GetInstance();
+    if (!portals) return;
+    const std::string& name = script.StringParam1;
+    if (ContentOn(91) && (name == "PORTAL_EXT_LACON_03" || name == "PORTAL_ENT_LACON_03")) {
+        if (CChatWindows* chat = CChatWindows::GetInstance())
+            chat->AddMessage("Do not Enter Portal. This Portal Prohibit This Version.", 12);
+        return;
+    }
+    CPlayer* player = g_pPlayerEntity;
+    std::string destination = name;
+    if (CPortalMgr::IsLacon4ExitPortal(name)) {
+        // The party's exit is not known here: one of the four at random.
+        if (player) destination = CPortalMgr::GetRandomLacon4ExitName(-1);
+    } else if (CPortalMgr::IsDungeon02ExitPortal(name) && player) {
+        destination = CPortalMgr::GetDungeonExitPortalName(name, uint16_t(player->GetTypeWord()), player->revivePoint);
+    }
+    gfx::Vector3 to = portals->GetPortalPosition(destination);
+    if (script.TypeWord == 0x1E001C || script.TypeWord == 0x1E0033) {
+        const bool dekan = player && (player->GetTypeWord() >> 16) == 3 && (player->GetTypeWord() & 0x8000u);
+        to = portals->GetPortalPosition(dekan ? "PORTAL_EXT_DUN_BGN_04_DEKAN" : "PORTAL_EXT_DUN_BGN_04");
+    }
+    // An unknown portal leaves the zero vector, which the main loop never carries out.
+    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->SetPendingWarp(to.x, to.y, to.z);
+}
+
+void PlayTriggerEffect(const CTriggerScript& script) {
+    CPlayer* player = g_pPlayerEntity;
+    if (player && player->GetEffectList())
+        CreateEffectByTemplateName(player, 0, script.StringParam1, player->GetEffectList());
+}
+
+}  // namespace
+
+bool IsInsideTriggerSphere(const EntityObjectClass* trigger) {
+    if (!g_pPlayerEntity || !IsTrigger(trigger)) return false;
+    const Vector3& p = g_pPlayerEntity->position;
+    const Vector3& t = trigger->position;
+    const float d = Vector3(p.x - t.x, p.y - t.y, p.z - t.z).Length();
+    return d <= trigger->scale.x * 0.5f;
+}
+
+bool IsInsideTriggerBox(const EntityObjectClass* trigger) {
+    if (!g_pPlayerEntity || !IsTrigger(trigger)) return false;
+    const Vector3& p = g_pPlayerEntity->position;
+    const Vector3& t = trigger->position;
+    gfx::Matrix4 m;
+    gfx::Vector3 forward, up, right;
+    m.SetRotationAxes(trigger->angles.x, trigger->angles.y, trigger->angles.z, forward, up, right);
+    const gfx::Vector3 v(p.x - t.x, p.y + 30.0f - t.y, p.z - t.z);
+    const float lr = gfx::Dot(v, right), lu = gfx::Dot(v, up), lf = gfx::Dot(v, forward);
+    const Vector3& s = trigger->scale;
+    return std::fabs(lr) < s.x * 0.5f && std::fabs(lu) < s.y * 0.5f && std::fabs(lf) < s.z * 0.5f;
+}
+
+bool IsFacingTrigger(const EntityObjectClass* trigger) {
+    if (!g_pPlayerEntity || !IsTrigger(trigger)) return false;
+    const Vector3 a = DirectionFromAngles(trigger->angles);
+    const Vector3 b = DirectionFromAngles(g_pPlayerEntity->angles);
+    return a.x * b.x + a.y * b.y + a.z * b.z > 0.0f;
+}
+
+void TouchTrigger(EntityObjectClass* trigger) {
+    if (!IsTrigger(trigger) || !IsGameStarted()) return;
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const auto* script = dynamic_cast<const CTriggerScript*>(scripts ? scripts->FindScript(trigger->GetTypeWord()) : nullptr);
+    if (!script) return;
+    bool inside = false;
+    switch (script->TriggerCaptureType) {
+        case kTriggerSphere: inside = IsInsideTriggerSphere(trigger); break;
+        case kTriggerSphereFacing: inside = IsInsideTriggerSphere(trigger) && IsFacingTrigger(trigger); break;
+        case kTriggerBox: inside = IsInsideTriggerBox(trigger); break;
+        case kTriggerBoxFacing: inside = IsInsideTriggerBox(trigger) && IsFacingTrigger(trigger); break;
+        default: return;
+    }
+    // The action runs on entry only; leaving the volume arms it again.
+    if (inside) {
+        if (trigger != g_lastTouched) RunTriggerAction(*script, trigger);
+        g_lastTouched = trigger;
+    } else if (trigger == g_lastTouched) {
+        g_lastTouched = nullptr;
+    }
+}
+
+void RunTriggerAction(const CTriggerScript& script, EntityObjectClass* trigger) {
+    (void)trigger;
+    if (SwitchedOffPortal(script.TypeWord)) return;
+    switch (script.TriggerType) {
+        case kTriggerPortal: EnterPortalTrigger(script); break;
+        case kTriggerEffect: PlayTriggerEffect(script); break;
+        default: break;  // the siege castle gates wait for the castle table
+    }
+}
+
+const EntityObjectClass* GetLastTouchedTrigger() { return g_lastTouched; }
+void ForgetLastTouchedTrigger() { g_lastTouched = nullptr; }

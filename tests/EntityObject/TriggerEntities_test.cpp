@@ -1,0 +1,122 @@
+// Trigger entities: their volumes, the entry rule and the portal and effect actions.
+#include "EntityManager/EntityFactory.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/EntityObject.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Network/SharedPackers.h"
+#include "app/GameClientManager.h"
+#include "rules/TriggerRules.h"
+#include "support/EntityKit.h"
+#include "tables/PortalMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TriggerEntities : public ::testing::Test {
+protected:
+    TriggerEntities() : portals(&world.Templates()) {
+        player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 1).Build());
+        g_pPlayerEntity = player;
+        ForgetLastTouchedTrigger();
+    }
+    ~TriggerEntities() override {
+        SetGameStarted(false);
+        ForgetLastTouchedTrigger();
+        g_pPlayerEntity = nullptr;
+        for (EntityObjectClass* e : made) CEntityFactory::GetInstance()->ReleaseEntity(e);
+        CEntityFactory::GetInstance()->ReleaseEntity(player);
+    }
+    CTriggerScript& Template(uint32_t type, int action, int shape, const std::string& text) {
+        auto script = std::make_unique<CTriggerScript>();
+        script->TypeWord = type;
+        script->TriggerType = action;
+        script->TriggerCaptureType = shape;
+        script->StringParam1 = text;
+        CTriggerScript& raw = *script;
+        world.Templates().Insert(std::move(script));
+        return raw;
+    }
+    EntityObjectClass* Trigger(uint32_t type, const Vector3& at, const Vector3& scale, const Vector3& angles = Vector3()) {
+        EntityObjectClass* e = CEntityFactory::GetInstance()->AllocForKind(30);
+        const EntityKey key(type, uint32_t(made.size() + 1));
+        e->Init(&key, "", "trigger", at, angles, scale, false, 0x60006);
+        made.push_back(e);
+        return e;
+    }
+    kit::EntityWorld world;
+    CPortalMgr portals;
+    CPlayer* player = nullptr;
+    std::vector<EntityObjectClass*> made;
+};
+
+TEST_F(TriggerEntities, SphereBoxAndFacingTests) {
+    Template(0x1E0001, 0, 1, "");
+    EntityObjectClass* sphere = Trigger(0x1E0001, Vector3(1000, 0, 1000), Vector3(200, 1, 1));
+    player->position = Vector3(1100, 0, 1000);
+    EXPECT_TRUE(IsInsideTriggerSphere(sphere));  // on the surface counts
+    player->position = Vector3(1100.1f, 0, 1000);
+    EXPECT_FALSE(IsInsideTriggerSphere(sphere));
+
+    EntityObjectClass* box = Trigger(0x1E0001, Vector3(1000, 100, 1000), Vector3(100, 100, 100));
+    // The player's point is taken 30 above its feet.
+    player->position = Vector3(1049.9f, 70, 1000);
+    EXPECT_TRUE(IsInsideTriggerBox(box));
+    player->position = Vector3(1050, 70, 1000);
+    EXPECT_FALSE(IsInsideTriggerBox(box));  // a face is outside
+    player->position = Vector3(1000, 70 + 50, 1000);
+    EXPECT_FALSE(IsInsideTriggerBox(box));
+    // Turned a quarter about y, the long side follows.
+    EntityObjectClass* turned = Trigger(0x1E0001, Vector3(1000, 100, 1000), Vector3(400, 100, 20),
+                                        Vector3(0, 1.5707963f, 0));
+    player->position = Vector3(1000, 70, 1150);
+    EXPECT_TRUE(IsInsideTriggerBox(turned));
+    player->position = Vector3(1150, 70, 1000);
+    EXPECT_FALSE(IsInsideTriggerBox(turned));
+
+    player->angles = Vector3(0, 0.5f, 0);
+    EXPECT_TRUE(IsFacingTrigger(box));
+    player->angles = Vector3(0, 3.14159f, 0);
+    EXPECT_FALSE(IsFacingTrigger(box));
+    EXPECT_FALSE(IsInsideTriggerSphere(player));  // not a trigger
+}
+
+TEST_F(TriggerEntities, APortalLeavesAWarpOnEntryOnly) {
+    GameClientManagerClass app(GameClientManagerClass::LoopOnly{});
+    ASSERT_TRUE(portals.AddPortal("PORTAL_A", gfx::Vector3(500, 10, 600)));
+    Template(0x1E0002, kTriggerPortal, kTriggerSphere, "PORTAL_A");
+    EntityObjectClass* trigger = Trigger(0x1E0002, Vector3(1000, 0, 1000), Vector3(200, 1, 1));
+    player->position = Vector3(1000, 0, 1000);
+    trigger->Update();
+    EXPECT_EQ(app.GetPendingWarpX(), 0.0f);  // only while the game runs
+    SetGameStarted(true);
+    trigger->Update();
+    EXPECT_EQ(app.GetPendingWarpX(), 500.0f);
+    EXPECT_EQ(app.GetPendingWarpZ(), 600.0f);
+    EXPECT_EQ(GetLastTouchedTrigger(), trigger);
+    // Standing inside does not run it again; leaving and coming back does.
+    app.SetPendingWarp(0, 0, 0);
+    trigger->Update();
+    EXPECT_EQ(app.GetPendingWarpX(), 0.0f);
+    player->position = Vector3(2000, 0, 1000);
+    trigger->Update();
+    EXPECT_EQ(GetLastTouchedTrigger(), nullptr);
+    player->position = Vector3(1000, 0, 1000);
+    trigger->Update();
+    EXPECT_EQ(app.GetPendingWarpX(), 500.0f);
+
+    // An unknown portal leaves the zero vector, which is never carried out.
+    Template(0x1E0003, kTriggerPortal, kTriggerSphere, "NOWHERE");
+    EntityObjectClass* lost = Trigger(0x1E0003, Vector3(1000, 0, 1000), Vector3(200, 1, 1));
+    lost->Update();
+    EXPECT_EQ(app.GetPendingWarpX(), 0.0f);
+    // Two portals stay shut while content switch 61 is off.
+    app.SetPendingWarp(0, 0, 0);
+    Template(0x1E0034, kTriggerPortal, kTriggerSphere, "PORTAL_A");
+    EntityObjectClass* shut = Trigger(0x1E0034, Vector3(1000, 0, 1000), Vector3(200, 1, 1));
+    shut->Update();
+    EXPECT_EQ(app.GetPendingWarpX(), 0.0f);
+}
+
+}  // namespace
