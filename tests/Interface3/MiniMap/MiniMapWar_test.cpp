@@ -9,6 +9,7 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Network/MiniMapProtocols.h"
@@ -195,6 +196,41 @@ TEST_F(MiniMapWar, StatuesTakeTheFlagPictureOfTheirOwnerAndTheAreaNoticeWithFlag
     Frame();
     EXPECT_FALSE(map->IsStatueAreaLoaded());
     EXPECT_TRUE(map->GetStatueMarkers().empty());
+}
+
+// The score window takes the area's statues with each owners notice, counts the own guild's, and
+// blinks the slot of an attacked statue for twenty seconds.
+TEST_F(MiniMapWar, TheScoreWindowKeepsTheAreasStatuesAndBlinksAnAttackedOne) {
+    auto* score = new CUIAreaOccupyGuildWarScore(&ui, 0, 0, 256, 154);
+    ui.AddWindow(score);
+    ASSERT_EQ(FindWarScoreWindow(), score);
+    kit::LeBytes owners;
+    owners.U8(0).U8(2);
+    owners.I32(kNearStatue).I32(0).I32(int32_t(kOwnGuild));
+    owners.I32(kFarStatue).I32(0).I32(int32_t(kRivalGuild));
+    owners.I32(0).I32(0).I32(int32_t(kOwnGuild));  // beyond the count: not counted
+    CProtocolData body = CProtocolData::Wrap(owners.Size(), reinterpret_cast<const uint8_t*>(owners.Str().data()));
+    ASSERT_EQ(Unflat_StatueOwners(&body), 0);
+    EXPECT_EQ(score->GetOwnCount(), 1);
+    // Both statues share one type word: the first slot holding it answers for either.
+    EXPECT_EQ(score->FindStatueSlot(0x470001, 0), 0);
+    EXPECT_EQ(score->FindStatueSlot(0x470002, 0), CUIAreaOccupyGuildWarScore::kSlotCount);
+
+    kit::LeBytes attack;
+    attack.I32(1).I32(kFarStatue).I32(0).U8(20);
+    CProtocolData hit = CProtocolData::Wrap(attack.Size(), reinterpret_cast<const uint8_t*>(attack.Str().data()));
+    ASSERT_EQ(Unflat_StatueAttack(&hit), 0);
+    EXPECT_FLOAT_EQ(score->GetBlink(0), 20.0f);
+    score->Update(5.0f);
+    EXPECT_FLOAT_EQ(score->GetBlink(0), 15.0f);
+    // A statue not in the slots blinks nothing; a new owners notice clears the blinking.
+    attack.At(4).I32(12345);
+    CProtocolData unknown = CProtocolData::Wrap(attack.Size(), reinterpret_cast<const uint8_t*>(attack.Str().data()));
+    ASSERT_EQ(Unflat_StatueAttack(&unknown), 0);
+    EXPECT_FLOAT_EQ(score->GetBlink(1), 0.0f);
+    CProtocolData again = CProtocolData::Wrap(owners.Size(), reinterpret_cast<const uint8_t*>(owners.Str().data()));
+    ASSERT_EQ(Unflat_StatueOwners(&again), 0);
+    EXPECT_FLOAT_EQ(score->GetBlink(0), 0.0f);
 }
 
 TEST_F(MiniMapWar, StatueLabelsNameTheHoldingGuildOrAskForIt) {
