@@ -15,8 +15,8 @@
 
 namespace {
 
-// The generated potion (item type 2001) and its icon's colour; the frame picture's border.
-constexpr uint32_t kPotionType = 2001, kPotionId = 0x51;
+// The generated sample weapon (item type 2001) and its icon's colour; the frame picture's border.
+constexpr uint32_t kItemType = 2001, kItemId = 0x51;
 constexpr uint32_t kIconColour = 0xE628C8;  // 230 40 200
 constexpr uint32_t kFrameBorder = 0xC8B478;
 constexpr int kTolerance = 8;
@@ -56,13 +56,13 @@ TEST(InventoryClient, TheHotKeyShowsTheLoggedInItemWhichMovesByDragAndExplainsOn
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
-    kit::QrItemBytes potion;
-    potion.type = kPotionType;
-    potion.id = kPotionId;
-    potion.inventory = 1;
-    potion.slot = 0;
-    potion.stack = 1;
-    road.scene.items.push_back(potion.Bytes());
+    kit::QrItemBytes item;
+    item.type = kItemType;
+    item.id = kItemId;
+    item.inventory = 1;
+    item.slot = 0;
+    item.stack = 1;
+    road.scene.items.push_back(item.Bytes());
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     kit::ShownClient& client = road.client;
@@ -76,7 +76,7 @@ TEST(InventoryClient, TheHotKeyShowsTheLoggedInItemWhichMovesByDragAndExplainsOn
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
     const bool opened = WaitForColour(client, shot, kIconColour, 32 * 32 / 2, icon, 15000);
     shot.SaveIfAsked("inventory-open");
-    ASSERT_TRUE(opened) << "the potion's icon never showed\n" << client.Stderr();
+    ASSERT_TRUE(opened) << "the item icon never showed\n" << client.Stderr();
     EXPECT_NEAR(icon.right - icon.left + 1, 32, 2);
     EXPECT_NEAR(icon.bottom - icon.top + 1, 32, 2);
 
@@ -99,9 +99,9 @@ TEST(InventoryClient, TheHotKeyShowsTheLoggedInItemWhichMovesByDragAndExplainsOn
     bool namesItem = false;
     for (size_t at = 0; at + 4 <= move->body.size(); ++at)
         namesItem |= (uint32_t(move->body[at]) | uint32_t(move->body[at + 1]) << 8 | uint32_t(move->body[at + 2]) << 16 |
-                      uint32_t(move->body[at + 3]) << 24) == kPotionId;
+                      uint32_t(move->body[at + 3]) << 24) == kItemId;
     EXPECT_TRUE(namesItem);
-    ASSERT_TRUE(road.server.SendFrame(0x1507, kit::MoveAnswer(0, kPotionId, 1, 1)));
+    ASSERT_TRUE(road.server.SendFrame(0x1507, kit::MoveAnswer(0, kItemId, 1, 1)));
     client.x.MovePointer(client.window.window, 5, 5);
     Box moved;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
