@@ -29,6 +29,7 @@ bool ReadEntry(CProtocolData* body, StatueOwnerNotice& entry) {
 int Unflat_StatueOwner(CProtocolData* body) {
     StatueOwnerNotice notice;
     if (!ReadEntry(body, notice)) return 1;
+    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) war->SetFlagOwner(notice.statueId, notice.value, notice.ownerGuild);
     if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->UpdateStatueState(&notice);
     return 0;
 }
@@ -47,6 +48,15 @@ int Unflat_StatueOwners(CProtocolData* body) {
         for (int i = 0; i < std::min<int>(notice.count, int(std::size(notice.entries))); ++i)
             if (own != 0 && uint32_t(notice.entries[size_t(i)].ownerGuild) == own) ++held;
         score->SetOwnCount(held);
+    }
+    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) {
+        int entries[StatueOwnersNotice::kMaxEntries][3] = {};
+        for (int i = 0; i < StatueOwnersNotice::kMaxEntries; ++i) {
+            entries[i][0] = notice.entries[i].statueId;
+            entries[i][1] = notice.entries[i].value;
+            entries[i][2] = notice.entries[i].ownerGuild;
+        }
+        war->SetFlagOwners(notice.flag, notice.count, entries);
     }
     if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->UpdateStatueStates(&notice);
     return 0;

@@ -31,12 +31,22 @@ void CUIAreaOccupyGuildWarScore::StartBlink(int slot) {
     if (slot >= 0 && slot < kSlotCount) m_blink[size_t(slot)] = kBlinkSeconds;
 }
 
-void CUIAreaOccupyGuildWarScore::OnStatueAttacked(uint32_t statueId) {
+int CUIAreaOccupyGuildWarScore::SlotOfStatue(uint32_t statueId) const {
     for (const Slot& slot : m_slots)
-        if (slot.used && slot.id == statueId) {
-            StartBlink(FindStatueSlot(slot.typeWord, slot.id));
-            return;
-        }
+        if (slot.used && slot.id == statueId) return FindStatueSlot(slot.typeWord, slot.id);
+    return kSlotCount;
+}
+
+void CUIAreaOccupyGuildWarScore::OnStatueAttacked(uint32_t statueId) { StartBlink(SlotOfStatue(statueId)); }
+
+void CUIAreaOccupyGuildWarScore::ShowStatueButton(int slot, bool visible) {
+    if (slot < 0 || slot >= kSlotCount) return;
+    m_held[size_t(slot)] = visible;
+    if (CUIControlBase* button = GetControl(kFirstStatueButton + slot)) button->SetVisible(visible);
+}
+
+void CUIAreaOccupyGuildWarScore::CountVisibleStatueButtons() {
+    SetOwnCount(int(std::count(m_held.begin(), m_held.end(), true)));
 }
 
 void CUIAreaOccupyGuildWarScore::Update(float dt) {

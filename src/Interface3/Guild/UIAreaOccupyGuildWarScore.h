@@ -17,6 +17,7 @@ public:
     static constexpr int kWindowId = 308;
     static constexpr int kSlotCount = 3;
     static constexpr float kBlinkSeconds = 20.0f;
+    static constexpr int kFirstStatueButton = 5;
 
     CUIAreaOccupyGuildWarScore(CUIMgr* manager, int x, int y, int width, int height)
         : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
@@ -35,6 +36,13 @@ public:
     void StartBlink(int slot);
     // An attack notice names the statue by its id: the slot of that statue's type word blinks.
     void OnStatueAttacked(uint32_t statueId);
+    // The slot answering for a statue id: the slot of its type word; kSlotCount when not held.
+    int SlotOfStatue(uint32_t statueId) const;
+    // The button of a slot (control 5 + slot) shows while the own guild holds that statue.
+    void ShowStatueButton(int slot, bool visible);
+    bool IsStatueButtonShown(int slot) const { return slot >= 0 && slot < kSlotCount && m_held[size_t(slot)]; }
+    // The own count becomes the number of buttons shown.
+    void CountVisibleStatueButtons();
     void ClearBlinks() { m_blink.fill(0.0f); }
     float GetBlink(int slot) const { return slot >= 0 && slot < kSlotCount ? m_blink[size_t(slot)] : 0.0f; }
     void SetOwnCount(int count) { m_ownCount = count; }
@@ -49,6 +57,7 @@ private:
     CUIMgr* m_manager;
     std::array<Slot, kSlotCount> m_slots{};
     std::array<float, kSlotCount> m_blink{};
+    std::array<bool, kSlotCount> m_held{};
     int m_ownCount = 0;
 };
 

@@ -233,6 +233,53 @@ TEST_F(MiniMapWar, TheScoreWindowKeepsTheAreasStatuesAndBlinksAnAttackedOne) {
     EXPECT_FLOAT_EQ(score->GetBlink(0), 0.0f);
 }
 
+// The war map lists the area's statues as flags, marks each with the picture of its owner and keeps
+// the value the own guild recorded, also after another guild took the flag.
+TEST_F(MiniMapWar, TheWarMapMarksItsFlagsByOwnerAndKeepsTheOwnGuildsValues) {
+    auto* score = new CUIAreaOccupyGuildWarScore(&ui, 0, 0, 256, 154);
+    ui.AddWindow(score);
+    score->FillStatueSlots();
+    war->RebuildFlags();
+    ASSERT_EQ(war->GetFlags().size(), 2u);
+    EXPECT_EQ(war->GetFlags()[0].mark, nullptr);
+    const int own = war->GetFlagTemplate(CUIWorldMap_GuildWar::kOwnFlag)->GetImageId();
+    const int other = war->GetFlagTemplate(CUIWorldMap_GuildWar::kOtherFlag)->GetImageId();
+    const int none = war->GetFlagTemplate(CUIWorldMap_GuildWar::kNoOwnerFlag)->GetImageId();
+    auto markOf = [&](int32_t id) {
+        for (const auto& flag : war->GetFlags())
+            if (int32_t(flag.statue.id) == id) return flag.mark ? flag.mark->GetImageId() : -1;
+        return -2;
+    };
+    kit::LeBytes owner;
+    owner.I32(kNearStatue).I32(42).I32(int32_t(kOwnGuild));
+    CProtocolData taken = CProtocolData::Wrap(owner.Size(), reinterpret_cast<const uint8_t*>(owner.Str().data()));
+    ASSERT_EQ(Unflat_StatueOwner(&taken), 0);
+    EXPECT_EQ(markOf(kNearStatue), own);
+    int value = 0;
+    ASSERT_TRUE(war->GetFlagValue(kNearStatue, value));
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(score->GetOwnCount(), 1);
+    // Another guild takes it: its mark changes, the recorded value stays.
+    war->SetFlagOwner(kNearStatue, 7, int(kRivalGuild));
+    EXPECT_EQ(markOf(kNearStatue), other);
+    ASSERT_TRUE(war->GetFlagValue(kNearStatue, value));
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(score->GetOwnCount(), 0);
+    // A refused owners notice changes nothing; one with no entries only rebuilds the list.
+    const int entries[3][3] = {{kFarStatue, 1, 0}, {0, 0, 0}, {0, 0, 0}};
+    war->SetFlagOwners(1, 1, entries);
+    EXPECT_EQ(markOf(kFarStatue), -1);
+    war->SetFlagOwners(0, 0, entries);
+    EXPECT_EQ(markOf(kFarStatue), -1);
+    war->SetFlagOwners(0, 1, entries);
+    EXPECT_EQ(markOf(kFarStatue), none);
+    EXPECT_EQ(markOf(kNearStatue), other);
+    // Outside the war area the list empties.
+    player.position = Vector3(CellX(40), 0, kit::CellCentre(0, 40));
+    war->RebuildFlags();
+    EXPECT_TRUE(war->GetFlags().empty());
+}
+
 TEST_F(MiniMapWar, StatueLabelsNameTheHoldingGuildOrAskForIt) {
     Frame();
     MiniMapStatueInfoStruct* statue = Statue(kNearStatue);
