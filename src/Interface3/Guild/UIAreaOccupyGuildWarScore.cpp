@@ -2,6 +2,7 @@
 
 #include "EntityManager/NpcInfoManager.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "tables/RegionMgr.h"
 

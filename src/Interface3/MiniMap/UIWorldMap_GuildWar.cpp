@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kMapBox = CUIWorldMap_GuildWar::kMapBox;
-
 Vector3 PlayerPosition() {
     return g_pPlayerEntity ? Vector3(g_pPlayerEntity->GetX(), g_pPlayerEntity->GetY(), g_pPlayerEntity->GetZ())
                            : Vector3();
