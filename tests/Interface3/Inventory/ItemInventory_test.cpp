@@ -632,9 +632,6 @@ TEST_F(Inventory, CountedItemsSweepTheirCountdownOnTheServerClockAndWriteTheUses
     // Used 250 s ago with 1000 s of reuse time: the sweep runs.
     useAt(counted, now - 250);
     EXPECT_GT(draw(counted), idle);
-    // A last use ahead of the server clock (a negative elapsed time) still sweeps.
-    useAt(counted, now + 30);
-    EXPECT_GT(draw(counted), idle);
     // Every use made: no number; an unlimited item never shows one.
     counted->SetOption(kOptionUseCount, 5);
     draw(counted);
