@@ -1,6 +1,6 @@
 // The real client in the game frame against the server double: a second player appears, is given a
-// weapon while its actor still loads, and walks by the double's moves, and nothing of that reaches
-// the report host as a missing animation, a missing actor or an abnormal state.
+// weapon while its actor still loads, walks by the double's moves and attacks, and nothing of that
+// reaches the report host as a missing animation, a missing actor or an abnormal state.
 #include "support/ClientProcess.h"
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
@@ -18,7 +18,7 @@ namespace {
 
 // The first player template of the generated folder, and the generated sample weapon.
 constexpr uint32_t kHumanMale = 0x30180, kOtherId = 9001, kWeaponType = 2001;
-constexpr uint16_t kPlayerAppear = 0x1209, kEquipNotice = 0x150C, kMove = 0x1205;
+constexpr uint16_t kPlayerAppear = 0x1209, kEquipNotice = 0x150C, kMove = 0x1205, kNetCommand = 0x1301;
 
 std::string ReportBodies(const kit::HttpTestServer& reports) {
     std::string all;
@@ -37,7 +37,7 @@ bool Reported(const kit::HttpTestServer& reports, const std::string& words) {
     return false;
 }
 
-TEST(PlayerClient, ASecondPlayerTakesItsWeaponOnceLoadedAndWalksWithoutReports) {
+TEST(PlayerClient, ASecondPlayerTakesItsWeaponOnceLoadedWalksAndAttacksWithoutReports) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -66,6 +66,10 @@ TEST(PlayerClient, ASecondPlayerTakesItsWeaponOnceLoadedAndWalksWithoutReports) 
             kMove, kit::MoveBody(kHumanMale, kOtherId, 0x60007, x, other.y, other.z, x + 200.0f, other.y, other.z)));
         x += 200.0f;
     }
+    // Then it attacks (an attack result with no targets, 368 bytes).
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const std::string attack = kit::LeBytes(368).At(0).U32(kHumanMale).U32(kOtherId).U8(1).U16(0).U8(0).I32(0).U8(0).U8(0).Str();
+    ASSERT_TRUE(road.server.SendFrame(kNetCommand, std::vector<uint8_t>(attack.begin(), attack.end())));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     // Still running its frames.
     int code = 0;
