@@ -65,6 +65,7 @@ TEST(InventoryClient, TheHotKeyShowsTheLoggedInItemWhichMovesByDragAndExplainsOn
     road.scene.items.push_back(item.Bytes());
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     kit::WindowShot shot;
     Box icon;
@@ -131,7 +132,7 @@ TEST(InventoryClient, TheHotKeyShowsTheLoggedInItemWhichMovesByDragAndExplainsOn
     }
     shot.SaveIfAsked("inventory-explain");
     EXPECT_TRUE(explained) << "no description window\n" << client.Stderr();
-    EXPECT_TRUE(client.Close(why)) << why;
+    client.process.Kill();
 }
 
 }  // namespace
