@@ -373,7 +373,8 @@ std::string EntityObjectClass::GetTitleName(const EntityObjectClass* entity) {
 }
 
 bool EntityObjectClass::Activate() {
-    if (key.Kind() == EntityKinds::kEffect && effectList && effectList->GetCount() == 0) StartTemplateEffect(this);
+    if (key.Kind() == EntityKinds::kEffect && effectList && effectList->GetCount() == 0)
+        StartTemplateEffect(this, 2, EntityScriptManager::GetInstance(), GetTypeWord(), GetId(), effectList.get());
     if (key.Kind() == EntityKinds::kSound && !active) {
         soundDelay = 0.0f;
         soundPlaying = 0;

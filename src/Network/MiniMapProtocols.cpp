@@ -1,12 +1,16 @@
 #include "Network/MiniMapProtocols.h"
 
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -25,6 +29,7 @@ bool ReadEntry(CProtocolData* body, StatueOwnerNotice& entry) {
 int Unflat_StatueOwner(CProtocolData* body) {
     StatueOwnerNotice notice;
     if (!ReadEntry(body, notice)) return 1;
+    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) war->SetFlagOwner(notice.statueId, notice.value, notice.ownerGuild);
     if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->UpdateStatueState(&notice);
     return 0;
 }
@@ -34,6 +39,25 @@ int Unflat_StatueOwners(CProtocolData* body) {
     if (body->ReadU8(&notice.flag) != 0 || body->ReadU8(&notice.count) != 0) return 1;
     for (StatueOwnerNotice& entry : notice.entries)
         if (!ReadEntry(body, entry)) return 1;
+    // The score window starts over with the area's statues and the count the own guild holds.
+    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) {
+        score->FillStatueSlots();
+        score->ClearBlinks();
+        const uint32_t own = g_pPlayerEntity ? g_pPlayerEntity->GetGuildId() : 0u;
+        int held = 0;
+        for (int i = 0; i < std::min<int>(notice.count, int(std::size(notice.entries))); ++i)
+            if (own != 0 && uint32_t(notice.entries[size_t(i)].ownerGuild) == own) ++held;
+        score->SetOwnCount(held);
+    }
+    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) {
+        int entries[StatueOwnersNotice::kMaxEntries][3] = {};
+        for (int i = 0; i < StatueOwnersNotice::kMaxEntries; ++i) {
+            entries[i][0] = notice.entries[i].statueId;
+            entries[i][1] = notice.entries[i].value;
+            entries[i][2] = notice.entries[i].ownerGuild;
+        }
+        war->SetFlagOwners(notice.flag, notice.count, entries);
+    }
     if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->UpdateStatueStates(&notice);
     return 0;
 }
@@ -63,6 +87,8 @@ int Unflat_StatueAttack(CProtocolData* body) {
     notice.area = int32_t(words[0]);
     notice.statueId = int32_t(words[1]);
     notice.value = int32_t(words[2]);
+    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow())
+        score->OnStatueAttacked(uint32_t(notice.statueId));
     if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->OnAttackAlert(&notice);
     hud::PlayUiSound("hb_attack.wav");
     hud::ChatLine(hud::GameText(2137), 6);

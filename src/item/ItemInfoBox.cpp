@@ -691,7 +691,7 @@ void CombatLines(Builder& b) {
 // The fixed attribute a socket stone of kind 225 marks; 0 for none.
 int FixedAttributeOf(const CItemScript* script) {
     auto* stone = dynamic_cast<const CSocketScript*>(script);
-    return stone && stone->socketType == 1 ? stone->socketValueType : 0;
+    return stone ? stone->FixedAttribute() : 0;
 }
 
 void OptionLines(Builder& b) {

@@ -133,6 +133,8 @@ public:
 
 class CSocketScript : public CItemScript {
 public:
+    // The attribute a kind-225 booster always grants (socket type 1 names it), 0 for none.
+    int FixedAttribute() const { return socketType == 1 ? socketValueType : 0; }
     int costumeOptionType = 0, socketGrade = 0, socketDuration = 0, socketSuccessRate = 0, socketBrokenRate = 0,
         socketType = 0, socketValueType = 0, socketValue = 0;
 };

@@ -27,12 +27,38 @@ std::unique_ptr<NuvorItemHelper> MakeHelper(uint32_t type) {
 }  // namespace
 
 NuvorItem::NuvorItem(const NuvorID2& id, CItemScript* script)
-    : NuvorItemBase(id, script), helper(MakeHelper(id.type)) {}
+    : NuvorItemBase(id, script), helper(MakeHelper(id.type)) {
+    if (helper) helper->Attach(*this);
+}
 
 NuvorItem::NuvorItem(const QR_ITEM& record, CItemScript* script)
     : NuvorItemBase(record, script), inven(record.inventory), slot(record.slot), helper(MakeHelper(record.type)) {
     SetAttribute(kAttributeInventory, inven);
     SetAttribute(kAttributeSlot, slot);
+    if (helper) helper->Attach(*this);
+}
+
+bool EIHItemEtc::Attach(NuvorItem& item) {
+    NuvorItemHelper::Attach(item);
+    if (item.GetAttribute(0) != kCountdownKind) return true;
+    CItemScriptManager* scripts = GetItemScriptManager();
+    const EtcItemDetails* details = scripts ? scripts->GetEtcDetails(int(item.GetId().type)) : nullptr;
+    if (!details) return true;
+    m_countdown = true;
+    m_reuseTime = uint32_t(details->itemReuseTime);
+    m_maxUseCount = details->itemMaxUseCount;
+    return true;
+}
+
+uint32_t EIHItemEtc::GetLastUseTime() const {
+    if (!m_item) return 0;
+    return uint32_t(m_item->GetOption(kOptionUsedSecondsLow) & 0xFFFF) |
+           uint32_t(m_item->GetOption(kOptionUsedSecondsHigh) & 0xFFFF) << 16;
+}
+
+int EIHItemEtc::GetRemainingUses() const {
+    if (IsUnlimited() || !m_item) return 0;
+    return m_maxUseCount - m_item->GetOption(kOptionUseCount);
 }
 
 NuvorItem::~NuvorItem() { helper.reset(); }

@@ -6,15 +6,45 @@
 #include <memory>
 
 class CItemScript;
+class NuvorItem;
 
 // Per-item behaviour kept beside an item of some categories; lives and dies with the item.
 class NuvorItemHelper {
 public:
     virtual ~NuvorItemHelper() = default;
+    // Stores the item it serves.
+    virtual bool Attach(NuvorItem& item) {
+        m_item = &item;
+        return true;
+    }
+
+protected:
+    NuvorItem* m_item = nullptr;
 };
 
-// The helper of etc items (category 0x2C).
-class EIHItemEtc : public NuvorItemHelper {};
+// The helper of etc items (category 0x2C). Kind-209 items carry a countdown record: the reuse time
+// and use limit of their ItemEtcDetails entry and the server time of the last use (options 62/63).
+class EIHItemEtc : public NuvorItemHelper {
+public:
+    static constexpr int kCountdownKind = 209;
+    static constexpr int kUnlimitedUses = 30000;
+
+    bool Attach(NuvorItem& item) override;
+    // A kind-209 item whose details entry was found.
+    bool HasCountdown() const { return m_countdown; }
+    uint32_t GetReuseTime() const { return m_reuseTime; }
+    // The server time of the last use, as the item's options 62 (low half) and 63 (high half) keep it.
+    uint32_t GetLastUseTime() const;
+    int GetMaxUseCount() const { return m_maxUseCount; }
+    bool IsUnlimited() const { return m_maxUseCount >= kUnlimitedUses; }
+    // 0 when unlimited, else the use limit minus the uses so far (option 84).
+    int GetRemainingUses() const;
+
+private:
+    bool m_countdown = false;
+    uint32_t m_reuseTime = 0;
+    int m_maxUseCount = 0;
+};
 
 // The item type's high half: the item table the type belongs to.
 constexpr uint32_t ItemCategory(uint32_t type) { return type >> 16; }
@@ -31,6 +61,7 @@ constexpr int kTimerNone = 1000000;
 constexpr int kOptionUsedSecondsLow = 62, kOptionUsedSecondsHigh = 63;
 constexpr int kOptionStartTimeLow = 66, kOptionStartTimeHigh = 67;
 constexpr int kOptionWeaponReinforce = 85, kOptionArmorReinforce = 86;
+constexpr int kOptionUseCount = 84;
 
 class NuvorItem : public NuvorItemBase {
 public:

@@ -22,6 +22,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/EntityMessageBodies.h"
 #include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
@@ -47,38 +48,15 @@ namespace {
 constexpr uint32_t kPlayerType = 0x30100, kMonsterType = 0x40001, kSword = 0x280001, kAxe = 0x280002;
 
 // The player appear's fixed part, written from its offset table: every field named, the rest zero.
-struct PlayerAppear {
-    uint32_t type = kPlayerType, id = 500;
-    float x = 10, y = 0, z = 20;
-    uint8_t hair = 3;
-    uint32_t startState = 0x60006;
-    struct Item {
-        uint32_t type = 0, id = 0;
-        uint8_t inventory = 0, slot = 0;
-    } items[10];
-    uint8_t weaponOptions[6] = {};
-
-    std::vector<uint8_t> Bytes() const {
-        kit::LeBytes b;
-        b.U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(1);    // 0, 8, 20
-        b.I32(90).I32(100).I32(40).I32(50).U16(12).U8(0).Text("Other", 21);  // 32, 48, 50, 51
-        b.U8(hair).U8(1).U8(0).U8(0).U32(startState);                        // 72-76
-        b.U8(1).I32(0).I32(0).U8(0).U8(0);                                   // 80-90
-        for (const Item& item : items) b.U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot);  // 91
-        b.U8(0).U32(0).I32(0).U8(0).U8(0).U8(0).U32(0).I32(0);               // 191-207
-        b.U8(0).U8(0).U8(0).U8(0);                                           // 211-214
-        for (uint8_t v : weaponOptions) b.U8(v);                             // 215
-        b.Zeros(10).U8(0).U8(0).I32(0);                                      // 221, 231, 232, 233
-        return std::vector<uint8_t>(b.Str().begin(), b.Str().end());
-    }
+struct PlayerAppear : kit::PlayerAppearBytes {
+    PlayerAppear() { type = kPlayerType; }
 };
 
 std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 // A move body: key, state, position, destination, target key (and the move flag and value of 0x1212).
 std::vector<uint8_t> MoveBody(const EntityKey& key, uint32_t state, Vector3 at, Vector3 to) {
-    return V(kit::LeBytes().U32(key.type).U32(key.id).U32(state).F32(at.x).F32(at.y).F32(at.z).F32(to.x).F32(to.y)
-                 .F32(to.z).U32(0).U32(0));
+    return kit::MoveBody(key.type, key.id, state, at.x, at.y, at.z, to.x, to.y, to.z);
 }
 
 class WorldEntityMessages : public ::testing::Test {

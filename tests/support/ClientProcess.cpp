@@ -306,29 +306,95 @@ bool X11Session::MovePointer(unsigned long window, int x, int y) {
     return true;
 }
 
-bool X11Session::Click(unsigned long window, int x, int y, int button) {
-    if (!MovePointer(window, x, y)) return false;
+bool X11Session::SendButton(unsigned long window, int x, int y, unsigned button, bool press) {
+    if (!m_display || button == 0) return false;
     Display* d = static_cast<Display*>(m_display);
-    // The client reads the pointer's motion before the press, as it would between two frames.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    for (bool press : {true, false}) {
-        XEvent ev{};
-        ev.xbutton.type = press ? ButtonPress : ButtonRelease;
-        ev.xbutton.display = d;
-        ev.xbutton.window = Window(window);
-        ev.xbutton.root = DefaultRootWindow(d);
-        ev.xbutton.subwindow = None;
-        ev.xbutton.time = CurrentTime;
-        ev.xbutton.x = x;
-        ev.xbutton.y = y;
-        ev.xbutton.same_screen = True;
-        ev.xbutton.button = unsigned(button);
-        ev.xbutton.state = press ? 0 : (button == 1 ? Button1Mask : button == 3 ? Button3Mask : 0);
-        if (!XSendEvent(d, Window(window), True, press ? ButtonPressMask : ButtonReleaseMask, &ev)) return false;
-        XFlush(d);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    MovePointer(window, x, y);
+    XEvent ev{};
+    ev.xbutton.type = press ? ButtonPress : ButtonRelease;
+    ev.xbutton.display = d;
+    ev.xbutton.window = Window(window);
+    ev.xbutton.root = DefaultRootWindow(d);
+    ev.xbutton.subwindow = None;
+    ev.xbutton.time = CurrentTime;
+    ev.xbutton.x = x;
+    ev.xbutton.y = y;
+    ev.xbutton.same_screen = True;
+    ev.xbutton.button = button;
+    // A release carries the state of the button it ends.
+    if (!press) ev.xbutton.state = button == 1 ? Button1Mask : button == 2 ? Button2Mask : Button3Mask;
+    Status s = XSendEvent(d, Window(window), True, press ? ButtonPressMask : ButtonReleaseMask, &ev);
+    XFlush(d);
+    return s != 0;
+}
+
+bool X11Session::Click(unsigned long window, int x, int y, unsigned button) {
+    if (!MovePointer(window, x, y)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    if (!SendButton(window, x, y, button, true)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    const bool released = SendButton(window, x, y, button, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    return released;
+}
+
+bool WritePpm(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb) {
+    if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height)) return false;
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (uint32_t pixel : rgb) {
+        const char bytes[3] = {char((pixel >> 16) & 0xFF), char((pixel >> 8) & 0xFF), char(pixel & 0xFF)};
+        out.write(bytes, 3);
+    }
+    return bool(out);
+}
+
+bool WindowShot::Read(X11Session& x, const X11WindowInfo& window) {
+    width = window.width;
+    height = window.height;
+    return x.ReadPixels(window.window, 0, 0, width, height, rgb);
+}
+
+uint32_t WindowShot::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height || rgb.size() != size_t(width) * size_t(height)) return 0;
+    return rgb[size_t(y) * size_t(width) + size_t(x)];
+}
+
+bool WindowShot::Near(uint32_t pixel, uint32_t colour, int tolerance) {
+    for (int shift : {16, 8, 0}) {
+        const int a = int((pixel >> shift) & 0xFF), b = int((colour >> shift) & 0xFF);
+        if (a - b > tolerance || b - a > tolerance) return false;
     }
     return true;
+}
+
+int WindowShot::CountIn(uint32_t colour, int tolerance, int x, int y, int w, int h) const {
+    int count = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col)
+            if (row >= 0 && col >= 0 && row < height && col < width && Near(At(col, row), colour, tolerance)) ++count;
+    return count;
+}
+
+bool WindowShot::BoxOf(uint32_t colour, int tolerance, int& left, int& top, int& right, int& bottom, int& count) const {
+    count = 0;
+    left = top = 1 << 30;
+    right = bottom = -1;
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            if (Near(At(col, row), colour, tolerance)) {
+                ++count;
+                left = std::min(left, col);
+                right = std::max(right, col);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+    return count > 0;
+}
+
+void WindowShot::SaveIfAsked(const std::string& name) const {
+    const char* folder = std::getenv("KAVEL_TEST_SHOTS");
+    if (folder && *folder) WritePpm(std::string(folder) + "/" + name + ".ppm", width, height, rgb);
 }
 
 bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int height,

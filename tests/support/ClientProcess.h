@@ -71,17 +71,40 @@ public:
     bool SendDeleteWindow(unsigned long window);
     // Sends a key press or release (a keysym name such as "a" or "Up") to the window, focused first.
     bool SendKey(unsigned long window, const char* keysymName, bool press);
-    // Moves the pointer to (x, y) in the window and presses and releases a button there (1 left,
-    // 3 right), as a person's click would; the pointer stays where it was put.
-    bool Click(unsigned long window, int x, int y, int button);
-    // Moves the pointer to (x, y) in the window.
+    // Moves the pointer to (x, y) of the window: the server itself reports the motion to the client.
     bool MovePointer(unsigned long window, int x, int y);
+    // Sends a mouse button press or release (1 left, 3 right) at (x, y) of the window, the pointer
+    // moved there first.
+    bool SendButton(unsigned long window, int x, int y, unsigned button, bool press);
+    // A click: the pointer moved, the button pressed and released, a little apart as a hand does.
+    bool Click(unsigned long window, int x, int y, unsigned button = 1);
     // The window's pixels in a rectangle as 0xRRGGBB (on a 24-bit TrueColor display), row by row.
     bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 
 private:
     bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out);
     void* m_display = nullptr;
+};
+
+// Writes pixels as read by ReadPixels to a binary PPM file (for looking at a failing test's screen).
+bool WritePpm(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
+
+// A whole window's pixels read at once, with the colour searches the screen tests make.
+struct WindowShot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row
+
+    bool Read(X11Session& x, const X11WindowInfo& window);
+    // The pixel at (x, y); 0 outside the window.
+    uint32_t At(int x, int y) const;
+    // Every channel of pixel within tolerance of colour's.
+    static bool Near(uint32_t pixel, uint32_t colour, int tolerance);
+    // The pixels near colour inside the rectangle.
+    int CountIn(uint32_t colour, int tolerance, int x, int y, int w, int h) const;
+    // The bounding box (inclusive) of the pixels near colour and their count; false with none.
+    bool BoxOf(uint32_t colour, int tolerance, int& left, int& top, int& right, int& bottom, int& count) const;
+    // With KAVEL_TEST_SHOTS naming a folder, saves the shot there as name.ppm (to look at a failure).
+    void SaveIfAsked(const std::string& name) const;
 };
 
 class TempDataRoot;

@@ -84,4 +84,12 @@ bool GameRoad::EnterGameFrame(const TempDataRoot& root, std::string& why, const 
     return true;
 }
 
+bool GameRoad::OpenInterface(std::string& why) {
+    if (!WaitForOpcode(server, 0x1A2E, kStepWaitMs) || !server.SendFrame(0x1A2E, {0})) {
+        why = "no set-file time request\n" + client.Stderr();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace kit

@@ -33,6 +33,10 @@ public:
     // gate, picks the character through the character screen and runs the map login; true once
     // the client traces the game frame. why says which step stopped otherwise.
     bool EnterGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig = {});
+    // Answers the set-file time request the game entry sends (0x1A2E) with code 0, no copy of the
+    // server's: the client lays out its own file, or opens the default windows without one. Tests
+    // that look at the game screen's windows call it once in the game frame.
+    bool OpenInterface(std::string& why);
 
     GameServerDouble server;
     MapLoginScene scene;

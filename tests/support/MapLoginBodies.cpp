@@ -2,6 +2,7 @@
 
 #include "support/LeBytes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -34,9 +35,12 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
             b.At(153).U8(3).U8(4).U8(s.aliveSeed);
             b.At(192).U8(s.auraGrade);
             return Bytes(b, 193);
-        case 0xD102:
-            b.U8(result).I32(itemPage).U8(0);
+        case 0xD102: {
+            const size_t count = itemPage == 0 ? std::min<size_t>(s.items.size(), 60) : 0;
+            b.U8(result).I32(itemPage).U8(uint8_t(count));
+            for (size_t i = 0; i < count; ++i) b.At(6 + 61 * i).Bytes(s.items[i].substr(0, 61));
             return Bytes(b, 3666);
+        }
         case 0xD103: {
             b.I32(result).I32(int32_t(s.skills.size()));
             for (size_t i = 0; i < s.skills.size(); ++i) b.At(8 + 28 * i).U16(s.skills[i]);

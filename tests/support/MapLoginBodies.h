@@ -30,6 +30,8 @@ struct MapLoginScene {
     uint16_t failOpcode = 0;    // the one step answered with failResult
     uint8_t failResult = 0;
     uint64_t experience = 12345;
+    // 61-byte item records (kit::QrItemBytes) the first item page carries (at most sixty).
+    std::vector<std::string> items;
 };
 
 // The answer body of a step (0xD101-0xD114) at its full size: 193, 3666, 2808, 3608, 3505,

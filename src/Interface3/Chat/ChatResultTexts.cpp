@@ -4,6 +4,7 @@
 
 #include "Interface3/MiniGame/UICardGame.h"
 #include "app/GameClientManager.h"
+#include "item/ItemScript.h"
 #include "item/NuvorItemBase.h"
 
 #include <cstdio>
@@ -161,4 +162,10 @@ void CChatWindows::FormatItemAttributeText(std::string& out, int code, const Nuv
                                            int bonus) {
     out.clear();
     if (item) FormatAttributeText(out, code, item->GetAttribute(code), colour, bonus);
+}
+
+void CChatWindows::FormatScriptAttributeText(std::string& out, int code, const CItemScript* script, int* colour,
+                                             int bonus) {
+    out.clear();
+    if (script) FormatAttributeText(out, code, script->GetAttribute(code), colour, bonus);
 }

@@ -52,6 +52,7 @@ const SweepRule kSweepRules[] = {
     {-1, 130, 130, false, &CItemInventory::DrawKindCooldown},
     {-1, 262, 262, false, &CItemInventory::DrawServerKindCooldown},
     {-1, 267, 267, false, &CItemInventory::DrawServerKindCooldown},
+    {-1, 209, 209, false, &CItemInventory::DrawCountdown},
 };
 
 bool Matches(const SweepRule& rule, const NuvorItem* item) {
@@ -156,6 +157,34 @@ void CItemInventory::DrawServerKindCooldown(NuvorItem* item, int x, int y) {
     if (ScaleLongSweep(length, elapsed, drawLength, drawElapsed)) overlay->DrawItemCooldown(drawLength, drawElapsed, x, y);
 }
 
+static EIHItemEtc* CountdownOf(NuvorItem* item) {
+    auto* record = dynamic_cast<EIHItemEtc*>(item->GetHelper());
+    return record && record->HasCountdown() ? record : nullptr;
+}
+
+void CItemInventory::DrawCountdown(NuvorItem* item, int x, int y) {
+    DrawCountdownCooldown(item, x, y);
+    DrawCountdownUses(item, x, y);
+}
+
+void CItemInventory::DrawCountdownCooldown(NuvorItem* item, int x, int y) {
+    CUICoolingTimeImage* overlay = Overlay();
+    const EIHItemEtc* record = CountdownOf(item);
+    const int64_t now = g_ServerTime.Now();
+    if (!overlay || !record || now == 0) return;
+    const int64_t elapsed = now - int64_t(record->GetLastUseTime());
+    if (elapsed >= (int64_t(1) << 32)) return;
+    float drawLength = 0, drawElapsed = 0;
+    if (ScaleLongSweep(double(record->GetReuseTime()), double(elapsed), drawLength, drawElapsed))
+        overlay->DrawItemCooldown(drawLength, drawElapsed, x, y);
+}
+
+void CItemInventory::DrawCountdownUses(NuvorItem* item, int x, int y) {
+    const EIHItemEtc* record = CountdownOf(item);
+    if (!record || record->IsUnlimited()) return;
+    if (const int remaining = record->GetRemainingUses(); remaining > 0) DrawCellCount(remaining, x, y);
+}
+
 void CItemInventory::DrawKind162Mark(NuvorItem* item, int x, int y) {
     if (KindOf(item) != 162) return;
     CIconMgr* icons = CIconMgr::GetInstance();
@@ -168,7 +197,10 @@ void CItemInventory::DrawKind162Mark(NuvorItem* item, int x, int y) {
 
 void CItemInventory::DrawStackCount(NuvorItem* item, int x, int y) {
     const int count = item->GetAttribute(IAT_CUR_STACK);
-    if (count < 2) return;
+    if (count >= 2) DrawCellCount(count, x, y);
+}
+
+void CItemInventory::DrawCellCount(int count, int x, int y) {
     if (FontClass* fonts = FontClass::GetInstance())
         fonts->PutStringToRect(2, {x + 2, y + 20, x + 30, y + 30}, 7, 0xFFFFFFFFu, kLayer, "%d", count);
 }

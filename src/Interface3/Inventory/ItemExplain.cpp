@@ -35,6 +35,8 @@
 namespace {
 
 constexpr int kWhite = 13, kRed = 14, kGreen = 15, kMet = 43, kChanged = 42;
+constexpr uint32_t kCategoryRiding = 0x3D;  // mounts
+constexpr int kMountKind = 53;
 
 const char* T(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
@@ -228,41 +230,14 @@ CItemExplain::CItemExplain(CUIMgr* manager)
 
 CItemExplain::CItemExplain(CUIMgr* manager, int windowId, const char* layout, int controlCount, int listControl,
                            int growthControl, int iconControl, int nameControl, int titleControl, int closeControl)
-    : CUIBase(windowId),
-      m_manager(manager),
-      m_listControl(listControl),
+    : CExplainWindowBase(windowId, manager, layout, controlCount, listControl, titleControl, closeControl),
       m_growthControl(growthControl),
       m_iconControl(iconControl),
-      m_nameControl(nameControl),
-      m_titleControl(titleControl),
-      m_closeControl(closeControl) {
+      m_nameControl(nameControl) {
     m_money = std::make_unique<CMoneyExplain>();
-    LoadLayout(layout);
-    if (!IsLaidOut() || GetControlCount() != size_t(controlCount)) {
-        SetOpenable(false);
-        return;
-    }
-    UpdateChildPositions();
-    m_x = GetScreenWidth() / 2 - m_width / 2;
-    m_y = GetScreenHeight() / 2 - m_height / 2;
-    UpdateChildPositions();
-    m_frame = std::make_unique<CUIFlexibleSizeWindow>();
-    auto size = [this](int index, bool width) {
-        const CUIControlBase* image = GetImageControl(index);
-        return image ? (width ? image->GetWidth() : image->GetHeight()) : 0;
-    };
-    m_frame->SetFrame(m_x, m_y, m_width, m_height, size(0, true), size(4, true), size(8, true), size(0, false),
-                      size(4, false), size(8, false));
-    SetFramePieces(*this, *m_frame);
 }
 
 CItemExplain::~CItemExplain() = default;
-
-CUIControlListBox* CItemExplain::GetList() const { return dynamic_cast<CUIControlListBox*>(GetControl(m_listControl)); }
-
-void CItemExplain::Add(const std::string& text, int colour) {
-    if (CUIControlListBox* list = GetList()) list->AddString(text.c_str(), colour, false, 0, 15, 0, 2);
-}
 
 // ---- the line builder ----
 
@@ -311,18 +286,15 @@ void CItemExplain::Activate() {
 
 void CItemExplain::FitToLines(int oldListHeight, bool growthButton) {
     CUIControlListBox* list = GetList();
-    const int height = int(list->GetCount()) * (list->GetFontHeight() + list->GetLineSpacing());
-    list->SetListRect(list->GetX(), list->GetY(), list->GetWidth(), height);
+    const int height = FitListToLines(oldListHeight);
     if (CUIControlBase* growth = m_growthControl >= 0 ? GetControl(m_growthControl) : nullptr) {
         growth->SetEnabled(growthButton);
         growth->SetVisible(growthButton);
-        if (growthButton) growth->SetOffset(growth->GetOffsetX(), list->GetOffsetY() + height);
+        if (growthButton) {
+            growth->SetOffset(growth->GetOffsetX(), list->GetOffsetY() + height);
+            UpdateChildPositions();
+        }
     }
-    m_height += height - oldListHeight;
-    m_x = GetScreenWidth() / 2 - m_width / 2;
-    m_y = GetScreenHeight() / 2 - m_height / 2;
-    if (m_frame) m_frame->SetRect(m_x, m_y, m_width, m_height);
-    SetRect(m_x, m_y, m_width, m_height);
 }
 
 bool CItemExplain::GrowthLines(const NuvorItem& item, const CItemScript&) {
@@ -453,11 +425,33 @@ bool CItemExplain::BoosterLines(const NuvorItem& item, const CItemScript&) {
     for (int i = 0; i < opened; ++i) {
         const SocketRecord::Entry& entry = record->entries[i];
         const CItemScript* booster = entry.itemType > 0 ? scripts->Find(entry.itemType) : nullptr;
-        if (!booster || entry.state == 0) continue;
-        for (int kind = 0; kind <= 106; ++kind) AppendOptionLines(lines, kind, booster->GetDefaultOption(kind), 46, true);
+        if (!booster) continue;
+        if (entry.state != 0)
+            for (int kind = 0; kind <= 106; ++kind) AppendOptionLines(lines, kind, booster->GetDefaultOption(kind), 46, true);
+        // A costume booster of kind 225 grants its fixed attribute whether active or not.
+        if (!m_costumeWindow || booster->GetAttribute(0) != 225) continue;
+        if (const auto* stone = dynamic_cast<const CSocketScript*>(booster); stone && stone->FixedAttribute()) {
+            for (const auto& [text, colour] : lines) Add(text, colour);
+            lines.clear();
+            AddScriptAttributeLine(*booster, stone->FixedAttribute());
+        }
     }
     for (const auto& [text, colour] : lines) Add(text, colour);
     return true;
+}
+
+bool CItemExplain::ScriptAttributeLines(const NuvorItem&, const CItemScript& script) {
+    const int kind = ScriptAttribute(script, 0);
+    if (!HasAttributeLines(kind) || kind == 253 || kind == 264) return true;
+    for (int i = 0; i < 4; ++i) AddScriptAttributeLine(script, script.attributeTypes[i]);
+    return true;
+}
+
+void CItemExplain::AddScriptAttributeLine(const CItemScript& script, int code) {
+    int colour = kGreen;
+    std::string line;
+    CChatWindows::FormatScriptAttributeText(line, code, &script, &colour, 0);
+    if (!line.empty()) Add(line, colour);
 }
 
 bool CItemExplain::PetLines(const NuvorItem& item, const CItemScript& script) {
@@ -557,6 +551,13 @@ bool CItemExplain::CategoryValueLines(const NuvorItem& item, const CItemScript& 
         if (const int block = ScriptAttribute(script, 19); block > 0)
             Add(Format("%s : %d%%", T(3035), int(block * shield * 0.01)), kWhite);
         defence(false);
+    } else if (category == kCategoryRiding && kind == kMountKind) {
+        // The riding script found again, as the missing one is reported.
+        if (const auto* riding = dynamic_cast<const CRidingScript*>(item.GetScript(__LINE__, __FILE__))) {
+            Add(Format("%s +%d%%", T(200029), riding->speed), kWhite);
+            // Whole seconds, shown with one decimal.
+            Add(Format("%s : %.1f", T(8003), double(riding->castingTime / 1000)) + T(8012), kWhite);
+        }
     }
     return true;
 }
@@ -639,55 +640,6 @@ void CItemExplain::Deactivate() {
     CUIBase::Deactivate();
     m_item.Clear();
     if (!m_socketWindow && m_manager && m_manager->IsWindowOpen(47)) m_manager->CloseWindow(47);
-}
-
-void CItemExplain::OnKillFocus() {
-    if (m_manager) m_manager->CloseWindow(GetId());
-}
-
-bool CItemExplain::OnLButtonDown() {
-    for (int i = 0; i < int(GetControlCount()); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonDown()) continue;
-        if (i == m_titleControl) {
-            int cx = 0, cy = 0;
-            CUIControlBase::CursorPos(cx, cy);
-            m_grabX = cx - m_x;
-            m_grabY = cy - m_y;
-        }
-        return true;
-    }
-    return false;
-}
-
-bool CItemExplain::OnMouseMove() {
-    auto* title = dynamic_cast<CUIControlButton*>(GetControl(m_titleControl));
-    if (title && title->IsPressed()) {
-        int cx = 0, cy = 0;
-        CUIControlBase::CursorPos(cx, cy);
-        int x = cx - m_grabX, y = cy - m_grabY;
-        SnapToScreenEdges(x, y, m_width, m_height);
-        m_x = x;
-        m_y = y;
-        if (m_frame) m_frame->SetRect(m_x, m_y, m_width, m_height);
-        UpdateChildPositions();
-    }
-    for (CUIControlBase* control : m_controls)
-        if (control) control->OnMouseMove();
-    return HitTest();
-}
-
-bool CItemExplain::OnLButtonUp() {
-    for (int i = 0; i < int(GetControlCount()); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonUp()) continue;
-        if (i == m_closeControl) {
-            if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
-            if (m_manager) m_manager->CloseWindow(GetId());
-        }
-        return true;
-    }
-    return false;
 }
 
 void CItemExplain::Show() {

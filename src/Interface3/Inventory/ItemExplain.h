@@ -3,7 +3,7 @@
 // the player's inventories or as an object (shops, rewards): the icon, the name and coloured lines
 // of its kind, requirements, values, options, description, price and cooling time, and the free
 // text of its explain file.
-#include "Interface/UIBase.h"
+#include "Interface3/Inventory/ExplainWindowBase.h"
 
 #include <memory>
 #include <string>
@@ -53,7 +53,7 @@ void AppendOptionLines(std::vector<std::pair<std::string, int>>& out, int kind, 
 // class list.
 bool BuildClassLine(const NuvorItem& item, const CItemScript& script, std::string& line, int& colour);
 
-class CItemExplain : public CUIBase {
+class CItemExplain : public CExplainWindowBase {
 public:
     static constexpr int kWindowId = 44;
     static constexpr int kControlCount = 6;
@@ -65,29 +65,22 @@ public:
     ~CItemExplain() override;
     // The money formatter of the price line; the socket windows hold their own the same way.
     bool HasMoneyFormatter() const { return m_money != nullptr; }
-    CUIMgr* GetManager() const { return m_manager; }
 
     void SetItem(int inventory, int slot) { m_item.SetPlace(inventory, slot); }
     void SetItemObject(NuvorItem* item) { m_item.SetObject(item); }
     bool Shows(int inventory, int slot) const { return m_item.Shows(inventory, slot); }
     NuvorItem* GetItem() const { return m_item.Find(); }
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
     void Show() override;
     // Builds the lines of the item.
     void Activate() override;
     void Deactivate() override;
-    void SetRect(int x, int y, int width, int height) override { SnapRect(x, y, width, height); }
-    void OnKillFocus() override;
 
     // The free text of an explain file into out; false (out unchanged) when it does not open. A file
     // of more than 2047 bytes counts as read with an empty text.
     static bool LoadExplainText(const std::string& path, std::string& out);
     // An explain-file name of an item or skill script is a bare file name.
     static bool IsBareFileName(const std::string& name);
-    CUIControlListBox* GetList() const;
 
 protected:
     // The socket windows: their own id, layout and list; no growth button (-1).
@@ -100,6 +93,10 @@ protected:
     bool BuildLines(const Step* steps, size_t count, NuvorItem*& item, int& oldHeight);
     bool SocketCountLine(const NuvorItem& item, const CItemScript& script);
     bool BoosterLines(const NuvorItem& item, const CItemScript& script);
+    // Window 545: the first four attribute lines with the script's values, no reinforcement.
+    bool ScriptAttributeLines(const NuvorItem& item, const CItemScript& script);
+    // One attribute line with a script's value (colour preset 15); nothing for an empty text.
+    void AddScriptAttributeLine(const CItemScript& script, int code);
     bool m_costumeWindow = false;
     bool GrowthLines(const NuvorItem& item, const CItemScript& script);
     bool KindLine(const NuvorItem& item, const CItemScript& script);
@@ -125,16 +122,11 @@ protected:
     bool CoolingLine(const NuvorItem& item, const CItemScript& script);
     bool NoticeLine(const NuvorItem& item, const CItemScript& script);
     bool ExplainFileLines(const NuvorItem& item, const CItemScript& script);
-    void Add(const std::string& text, int colour);
     void FitToLines(int oldListHeight, bool growthButton);
 
-    CUIMgr* m_manager;
-    int m_listControl = kList, m_growthControl = kGrowthButton, m_iconControl = kIconPlace;
-    int m_nameControl = kNameText, m_titleControl = kTitleBar, m_closeControl = kCloseButton;
+    int m_growthControl = kGrowthButton, m_iconControl = kIconPlace, m_nameControl = kNameText;
     // The socket windows: option kinds 70-72 shown, the price always the sell price.
     bool m_socketWindow = false;
-    std::unique_ptr<CUIFlexibleSizeWindow> m_frame;
-    int m_grabX = 0, m_grabY = 0;
     ExplainedItem m_item;
     std::unique_ptr<CMoneyExplain> m_money;
     int m_effectiveLevel = 0;

@@ -120,11 +120,16 @@ public:
     void DrawKindCooldown(NuvorItem* item, int x, int y);
     void DrawSharedCooldown(NuvorItem* item, int x, int y);
     void DrawGroupCooldown(NuvorItem* item, int x, int y);
+    // Kind 209: the sweep of the countdown record, then its remaining uses.
+    void DrawCountdown(NuvorItem* item, int x, int y);
     void DrawCountdownCooldown(NuvorItem* item, int x, int y);
+    void DrawCountdownUses(NuvorItem* item, int x, int y);
     void DrawItemUseCooldown(NuvorItem* item, int x, int y);
     void DrawServerKindCooldown(NuvorItem* item, int x, int y);
     void DrawKind162Mark(NuvorItem* item, int x, int y);
     void DrawStackCount(NuvorItem* item, int x, int y);
+    // A count written where the stack count goes.
+    static void DrawCellCount(int count, int x, int y);
     // The sweep (length, elapsed) in milliseconds of a long cooldown shown on the overlay's longest
     // sweep at the same proportion; false when nothing is to be drawn.
     static bool ScaleLongSweep(double lengthSeconds, double elapsedSeconds, float& length, float& elapsed);

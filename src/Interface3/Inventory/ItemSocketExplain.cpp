@@ -78,6 +78,7 @@ CItemSocketExplain::CItemSocketExplain(CUIMgr* manager)
     : CItemExplain(manager, kWindowId, "08_Made_Explain_Window.ui", kControlCount, kList, -1, kIconPlace, kNameText,
                    kTitleBar, kCloseButton) {
     m_socketWindow = true;
+    m_releaseLastFirst = true;
     if (!IsOpenable()) return;
     for (int i = 0; i < 5; ++i) ShowControl(GetControl(kFirstSocket + i), false);
     for (int picture : {kActivePicture, kClosedPicture})
@@ -146,20 +147,10 @@ void CItemSocketExplain::Show() {
     }
 }
 
-bool CItemSocketExplain::OnLButtonUp() {
-    for (int i = int(GetControlCount()) - 1; i >= 0; --i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonUp()) continue;
-        if (i == kCloseButton) {
-            PlayClick();
-            if (m_manager) m_manager->CloseWindow(kWindowId);
-        } else if (i == kBoosterButton) {
-            PlayClick();
-            OpenBoosterWindowFor(m_manager, GetItem(), kBoosterWindow);
-        }
-        return true;
-    }
-    return false;
+void CItemSocketExplain::OnControlReleased(int control) {
+    if (control != kBoosterButton) return;
+    PlayClick();
+    OpenBoosterWindowFor(m_manager, GetItem(), kBoosterWindow);
 }
 
 // ---- window 545 ----
@@ -171,7 +162,8 @@ const CItemExplain::Step CCostumeItemSocketExplain::kCostumeSteps[] = {
     &CCostumeItemSocketExplain::RequiredStats,    &CCostumeItemSocketExplain::EquipLevelLine,
     &CCostumeItemSocketExplain::UseLevelLine,     &CCostumeItemSocketExplain::ClassLine,
     &CCostumeItemSocketExplain::EmptyLine,        &CCostumeItemSocketExplain::RangeOptionLines,
-    &CCostumeItemSocketExplain::GuildLevelLine,   &CCostumeItemSocketExplain::OptionLines,
+    &CCostumeItemSocketExplain::GuildLevelLine,   &CCostumeItemSocketExplain::ScriptAttributeLines,
+    &CCostumeItemSocketExplain::OptionLines,
     &CCostumeItemSocketExplain::BoosterLines,     &CCostumeItemSocketExplain::EmptyLine,
     &CCostumeItemSocketExplain::DescriptionLine,  &CCostumeItemSocketExplain::PriceLine,
     &CCostumeItemSocketExplain::CoolingLine,      &CCostumeItemSocketExplain::EmptyLine,
@@ -182,6 +174,7 @@ CCostumeItemSocketExplain::CCostumeItemSocketExplain(CUIMgr* manager)
     : CItemExplain(manager, kWindowId, "08_made_explain_window_cu.ui", kControlCount, kList, -1, kIconPlace, kNameText,
                    kTitleBar, kCloseButton) {
     m_socketWindow = true;
+    m_releaseLastFirst = true;
     m_costumeWindow = true;
 }
 
@@ -235,18 +228,8 @@ void CCostumeItemSocketExplain::UpdateBoosterGroupImages(const NuvorItem* item) 
             ShowControl(GetControl(kFirstCountImage + (group - 1) * 5 + k), k == std::min(m_groupCounts[size_t(group)], 4));
 }
 
-bool CCostumeItemSocketExplain::OnLButtonUp() {
-    for (int i = int(GetControlCount()) - 1; i >= 0; --i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonUp()) continue;
-        if (i == kCloseButton) {
-            PlayClick();
-            if (m_manager) m_manager->CloseWindow(kWindowId);
-        } else if (i == kBoosterButton) {
-            PlayClick();
-            OpenBoosterWindowFor(m_manager, GetItem(), kBoosterWindow);
-        }
-        return true;
-    }
-    return false;
+void CCostumeItemSocketExplain::OnControlReleased(int control) {
+    if (control != kBoosterButton) return;
+    PlayClick();
+    OpenBoosterWindowFor(m_manager, GetItem(), kBoosterWindow);
 }

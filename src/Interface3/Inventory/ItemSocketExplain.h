@@ -23,11 +23,13 @@ public:
     void Activate() override;
     void Deactivate() override;
     void Show() override;
-    bool OnLButtonUp() override;
     // Sockets under the list; the booster button below them unless the item takes no booster.
     void PlaceSocketButtons();
     // The picture drawn at socket i (image 12 or 13), 0 for none.
     int SocketPicture(int socket) const;
+
+protected:
+    void OnControlReleased(int control) override;
 
 private:
     static const Step kSocketSteps[];
@@ -47,11 +49,13 @@ public:
 
     void Activate() override;
     void Deactivate() override;
-    bool OnLButtonUp() override;
     void PlaceSocketControls();
     // Active boosters by colour group; each group shows the count image of its count.
     void UpdateBoosterGroupImages(const NuvorItem* item);
     int GetGroupCount(int group) const { return group >= 0 && group < 5 ? m_groupCounts[size_t(group)] : 0; }
+
+protected:
+    void OnControlReleased(int control) override;
 
 private:
     static const Step kCostumeSteps[];

@@ -2,7 +2,7 @@
 // What the skill and menu description windows share: the five-control layout (title bar, icon
 // place, name, list, close button), the nine-part frame, dragging by the title bar, closing, and
 // sizing to the lines built at each opening.
-#include "Interface/UIBase.h"
+#include "Interface3/Inventory/ExplainWindowBase.h"
 
 #include <memory>
 #include <string>
@@ -15,32 +15,19 @@ namespace gfx {
 class Texture;
 }
 
-class CSmallExplainWindow : public CUIBase {
+class CSmallExplainWindow : public CExplainWindowBase {
 public:
     static constexpr int kControlCount = 5;
     enum Control { kTitleBar = 0, kIconPlace = 1, kNameText = 2, kList = 3, kCloseButton = 4 };
 
-    CSmallExplainWindow(int windowId, CUIMgr* manager, const char* layout);
-    ~CSmallExplainWindow() override;
-    CUIMgr* GetManager() const { return m_manager; }
-    CUIControlListBox* GetList() const;
-
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
-    void SetRect(int x, int y, int width, int height) override { SnapRect(x, y, width, height); }
-    void OnKillFocus() override;
+    CSmallExplainWindow(int windowId, CUIMgr* manager, const char* layout)
+        : CExplainWindowBase(windowId, manager, layout, kControlCount, kList, kTitleBar, kCloseButton) {}
 
 protected:
-    void Add(const std::string& text, int colour);
     // The list as high as its lines; the window grows with it and is centred.
-    void FitToLines(int oldListHeight);
+    void FitToLines(int oldListHeight) { FitListToLines(oldListHeight); }
     // The frame, the name, images 9 and 10, the controls and the icon at the icon place.
     void DrawWith(const char* name, gfx::Texture* icon);
-
-    CUIMgr* m_manager;
-    std::unique_ptr<CUIFlexibleSizeWindow> m_frame;
-    int m_grabX = 0, m_grabY = 0;
 };
 
 // Window 45, laid out by "Explain_Window_S.ui": a skill at a level with its costs, times, range,

@@ -1,11 +1,16 @@
 #pragma once
-// Window 78, laid out by "GuildWar_Map_new.ui": the map of the area-occupation war. So far it holds
-// what the mini map asks of it: the four flag pictures by owner, the guild position buttons and
-// mark images, and the own and allied guild positions the server announces (0x2226).
+// Window 78, laid out by "GuildWar_Map_new.ui": the map of the area-occupation war. It holds the
+// four flag pictures by owner (the mini map clones them too), the flags of the player's war area
+// with their owners and the values the own guild recorded (0x2222, 0x2223), the guild position
+// buttons and mark images, and the own and allied guild positions the server announces (0x2226).
+#include "EntityManager/NpcInfoManager.h"
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 class CUIMgr;
 class CUIControlButton;
@@ -26,8 +31,34 @@ public:
         bool shown = false;
     };
 
+    // A statue of the war area as a flag: its mark is cloned from the template of its owner.
+    struct FlagEntry {
+        StatueInfo statue;
+        std::unique_ptr<CUIControlImage> mark;
+        int owner = 0;
+        int value = 0;
+    };
+
     explicit CUIWorldMap_GuildWar(CUIMgr* manager);
+    ~CUIWorldMap_GuildWar() override;
     CUIMgr* GetManager() const { return m_manager; }
+
+    // In a war area: the room map, the flags of the area and their places; outside it the marks
+    // are hidden and the window closes.
+    void Update(float dt) override;
+    void Show() override;
+    // The flags of the player's war area, rebuilt when its tile or area changed; none outside.
+    void RebuildFlags();
+    void ClearFlags();
+    const std::vector<FlagEntry>& GetFlags() const { return m_flags; }
+    // The value the own guild recorded for a flag; false when none was.
+    bool GetFlagValue(int flagId, int& value) const;
+    // 0x2222: the owner of a flag, its mark by owner, the own guild's value, window 308's slot.
+    void SetFlagOwner(int flagId, int value, int owner);
+    // 0x2223: a result other than 0 is shown; else the list is rebuilt and at most three entries
+    // (flag id, value, owner) applied as SetFlagOwner does.
+    void SetFlagOwners(int result, int count, const int (*entries)[3]);
+    static void ShowErrorCode(int code);
 
     // A flag template (kOwnFlag .. kAlliedFlag); null when the layout lacks it.
     const CUIControlImage* GetFlagTemplate(int index) const;
@@ -44,9 +75,20 @@ public:
     bool IsMarkShown(int guild) const { return m_markShown[guild == kAlliedGuild ? 1 : 0]; }
 
 private:
+    // A new mark cloned from the template of the new owner; the old one kept when the owner stays.
+    std::unique_ptr<CUIControlImage> MakeFlagMark(int oldOwner, int newOwner, std::unique_ptr<CUIControlImage> mark);
+    void ApplyOwner(FlagEntry& flag, int value, int owner);
+    bool UpdateMapRect();
+    void PlaceFlags();
+
     CUIMgr* m_manager;
     GuildPosition m_positions[2];
     bool m_markShown[2] = {};
+    std::vector<FlagEntry> m_flags;
+    std::map<int, int> m_flagValues;
+    int m_cachedTileX = 0, m_cachedTileY = 0, m_cachedArea = 0;
+    int m_cachedRoomId = -1;
+    float m_roomLeft = 0, m_roomTop = 0, m_unitsPerPixelX = 0, m_unitsPerPixelZ = 0;
 };
 
 // The guild-war map when the window manager has one.

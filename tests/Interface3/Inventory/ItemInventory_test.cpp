@@ -50,6 +50,8 @@
 namespace {
 
 constexpr uint32_t kPotion = 0x280010, kSword = 0x280011, kTimed = 0x280012;
+// A counted etc item (kind 209) with its details entry, and a mount (category 0x3D, kind 53).
+constexpr uint32_t kCounted = 0x2C0020, kUnlimited = 0x2C0021, kMount = 0x3D0001;
 constexpr int kIconImage = NuvorItemManager::kMissingIconImage;
 constexpr int kCell = 32;
 
@@ -71,7 +73,17 @@ protected:
         kit::AddItemRecord(weapons, layout, int(kPotion), "Potion", 24);
         kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
         kit::AddItemRecord(weapons, layout, int(kTimed), "Timed", 262);
+        kit::AddItemRecord(weapons, layout, int(kCounted), "Counted", 209);
+        kit::AddItemRecord(weapons, layout, int(kUnlimited), "Unlimited", 209);
         weapons.WriteTo(root, "data/ItemWeapon.bin");
+        kit::RecordFileBuilder details(ItemEtcDetailsTableLayout());
+        details.Add().Set("ID", 1).Set("EtcItemID", int(kCounted)).Set("ItemMaxUseCount", 5).Set("ItemReuseTime", 1000);
+        details.Add().Set("ID", 2).Set("EtcItemID", int(kUnlimited)).Set("ItemMaxUseCount", 30000);
+        details.WriteTo(root, "data/ItemEtcDetails.bin");
+        const TableLayout& ridingLayout = ItemRidingTableLayout();
+        kit::RecordFileBuilder riding(ridingLayout);
+        kit::AddItemRecord(riding, ridingLayout, int(kMount), "Mount", 53).Set("Speed", 30).Set("CastingTime", 2500);
+        riding.WriteTo(root, "data/ItemRiding.bin");
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
         items->GetItemScriptManager()->Find(int(kPotion))->attributes.Set(IAT_MAX_STACK, 10);
         WriteLayouts(0);
@@ -175,7 +187,7 @@ protected:
     kit::ChatTexts texts{{3020, 3044, 1107, 3028, 200012, 200018, 200046, 200010, 1102, 1657, 1658, 2101, 2321,
                           2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607, 3103, 90003, 90004, 7619, 7759, 7760,
                           6455, 6617, 200023, 9000001, 9000002, 9000009, 5050, 5056, 5057, 200064, 1100004, 3025,
-                          3026, 3036, 3037, 3041, 3042, 8011, 8012, 200055, 200056, 200057, 9000003, 200000, 8001, 8003, 8004, 8006, 8007, 8008, 8013, 8005, 8211, 8212, 8010, 46001}};
+                          3026, 3036, 3037, 3041, 3042, 8011, 8012, 200029, 200055, 200056, 200057, 9000003, 200000, 8001, 8003, 8004, 8006, 8007, 8008, 8013, 8005, 8211, 8212, 8010, 46001}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -590,6 +602,50 @@ TEST_F(Inventory, SharedAndGroupCooldownsSweepTheirCells) {
     EXPECT_GT(sprites(groupItem), idle);
 }
 
+TEST_F(Inventory, CountedItemsSweepTheirCountdownOnTheServerClockAndWriteTheUsesLeft) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    g_ServerTime.Clear();
+    g_ServerTime.Sync(ServerTimeRecord{0, 45, 23, 14, 11, 126, 0, 0, 0}, 0);
+    const int64_t now = g_ServerTime.Now();
+    ASSERT_NE(now, 0);
+    NuvorItem* counted = Give(kCounted, 1, 1, 0);
+    NuvorItem* unlimited = Give(kUnlimited, 2, 1, 1);
+    auto* record = dynamic_cast<EIHItemEtc*>(counted->GetHelper());
+    ASSERT_TRUE(record && record->HasCountdown());
+    EXPECT_EQ(record->GetReuseTime(), 1000u);
+    auto useAt = [](NuvorItem* item, int64_t when) {
+        item->SetOption(kOptionUsedSecondsLow, int(int16_t(uint32_t(when) & 0xFFFF)));
+        item->SetOption(kOptionUsedSecondsHigh, int(int16_t(uint32_t(when) >> 16)));
+    };
+    auto draw = [&](NuvorItem* item) {
+        queue.Sprites().Clear();
+        queue.Texts().Clear();
+        window.DrawItemCell(item, 40, 50);
+        return queue.Sprites().Queued(2).size();
+    };
+    // Used long ago: no sweep; two of five uses made: "3" where the stack count goes.
+    useAt(counted, now - 5000);
+    counted->SetOption(kOptionUseCount, 2);
+    const size_t idle = draw(counted);
+    EXPECT_EQ(queue.TextsOf(2), std::vector<std::string>{"3"});
+    EXPECT_EQ(record->GetLastUseTime(), uint32_t(now - 5000));
+    // Used 250 s ago with 1000 s of reuse time: the sweep runs.
+    useAt(counted, now - 250);
+    EXPECT_GT(draw(counted), idle);
+    // Every use made: no number; an unlimited item never shows one.
+    counted->SetOption(kOptionUseCount, 5);
+    draw(counted);
+    EXPECT_TRUE(queue.TextsOf(2).empty());
+    auto* open = dynamic_cast<EIHItemEtc*>(unlimited->GetHelper());
+    ASSERT_TRUE(open && open->IsUnlimited());
+    draw(unlimited);
+    EXPECT_TRUE(queue.TextsOf(2).empty());
+    // With the server clock unset nothing is swept.
+    g_ServerTime.Clear();
+    useAt(counted, 0);
+    EXPECT_EQ(draw(counted), idle);
+}
+
 // The description window: its line list with the exact layout, an item's lines in order, and the
 // explain file's limit.
 class Explain : public Inventory {
@@ -836,6 +892,130 @@ TEST_F(Explain, SocketPicturesOnlyInTheOpenedSocketsAndCostumeGroupsCountActiveB
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ(dressed.GetControl(CCostumeItemSocketExplain::kFirstCountImage + (group - 1) * 5 + k)->IsVisible(),
                       k == 0);
+}
+
+TEST_F(Explain, AMountShowsItsSpeedAndItsCastingTimeInWholeSeconds) {
+    NuvorItem* mount = Give(kMount, 7, 1, 4);
+    CItemExplain window(&ui);
+    ASSERT_TRUE(window.IsOpenable());
+    window.SetItem(1, 4);
+    window.Activate();
+    const std::vector<std::string> lines = Lines(window);
+    const auto speed = std::find(lines.begin(), lines.end(), "T200029 +30%");
+    ASSERT_NE(speed, lines.end()) << ::testing::PrintToString(lines);
+    ASSERT_NE(speed + 1, lines.end());
+    // 2500 ms shows as 2.0: whole seconds with one decimal.
+    EXPECT_EQ(*(speed + 1), "T8003 : 2.0T8012");
+    EXPECT_EQ(window.GetList()->GetItem(int(speed - lines.begin()))->colour, 13);
+    (void)mount;
+}
+
+TEST_F(Explain, TheCostumeSocketWindowTakesItsFirstFourAttributeLinesFromTheScript) {
+    std::vector<int> costume = {1, 0, 1, 10, 3, 0, 0, 0};
+    for (int i = 0; i < 20; ++i) costume.push_back(1);
+    kit::UiLayoutFile costumeFile = ExplainLayout({});
+    for (int type : costume) {
+        kit::UiControlRecord r;
+        r.type = type;
+        r.width = 200;
+        r.height = type == 3 ? 40 : 20;
+        costumeFile.controls.push_back(r);
+    }
+    images.root.WriteFile("bitmaps/interface4/ui/08_made_explain_window_cu.ui", costumeFile.Bytes());
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
+    script->attributes.Set(0, 85);
+    script->attributes.Set(62, 7);
+    script->attributes.Set(63, 4);
+    script->attributeTypes[0] = 62;
+    script->attributeTypes[4] = 63;  // beyond the first four: not shown
+    NuvorItem* dress = Give(kSword, 0x43, 1, 5);
+    dress->SetAttribute(62, 99);  // the item's own value is not the one shown
+    CCostumeItemSocketExplain window(&ui);
+    ASSERT_TRUE(window.IsOpenable());
+    window.SetItem(1, 5);
+    window.Activate();
+    const std::vector<std::string> lines = Lines(window);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "T200000 + 7"), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "T200000 + 99"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "T200004 + 4"), 0);
+    // Shield kind 253 has none.
+    script->attributes.Set(0, 253);
+    window.Activate();
+    const std::vector<std::string> shield = Lines(window);
+    EXPECT_EQ(std::count(shield.begin(), shield.end(), "T200000 + 7"), 0);
+}
+
+// The title bar drags both kinds of description window along with the cursor, kept on the screen
+// edges; the close button's click closes it.
+TEST_F(Explain, DescriptionWindowsDragByTheTitleBarAndCloseByTheirButton) {
+    kit::UiLayoutFile small = ExplainLayout({});
+    const int smallOffsets[] = {0, 20, 20, 40, 90};
+    const int smallTypes[] = {0, 1, 10, 3, 0};
+    for (int i = 0; i < 5; ++i) {
+        kit::UiControlRecord r;
+        r.type = smallTypes[i];
+        r.width = 200;
+        r.height = smallTypes[i] == 3 ? 40 : 20;
+        r.offsetY = smallOffsets[i];
+        small.controls.push_back(r);
+    }
+    images.root.WriteFile("bitmaps/interface4/ui/explain_window_s.ui", small.Bytes());
+    // The item window's six controls apart from one another: icon, name, list, close, growth, title.
+    kit::UiLayoutFile large = ExplainLayout({});
+    const int largeOffsets[] = {20, 20, 25, 70, 95, 0};
+    const int largeTypes[] = {1, 10, 3, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        kit::UiControlRecord r;
+        r.type = largeTypes[i];
+        r.width = 200;
+        r.height = largeTypes[i] == 3 ? 40 : 20;
+        r.offsetY = largeOffsets[i];
+        large.controls.push_back(r);
+    }
+    images.root.WriteFile("bitmaps/interface4/ui/explain_window.ui", large.Bytes());
+    auto* menu = new CMenuExplain(&ui);
+    ASSERT_TRUE(menu->IsOpenable());
+    ui.AddWindow(menu);
+    auto* item = new CItemExplain(&ui);
+    ASSERT_TRUE(item->IsOpenable());
+    ui.AddWindow(item);
+    menu->SetMenu(7, nullptr);
+    ui.OpenWindow(CMenuExplain::kWindowId, 0);
+    ASSERT_TRUE(ui.IsWindowOpen(CMenuExplain::kWindowId));
+
+    struct Case {
+        CUIBase* window;
+        int title, close;
+    };
+    for (const Case& c : {Case{menu, CMenuExplain::kTitleBar, CMenuExplain::kCloseButton},
+                          Case{item, CItemExplain::kTitleBar, CItemExplain::kCloseButton}}) {
+        SCOPED_TRACE(c.window->GetId());
+        c.window->SetPosition(300, 200);
+        c.window->UpdateChildPositions();
+        const CUIControlBase* title = c.window->GetControl(c.title);
+        const int grabX = title->GetX() + 5 - c.window->GetX(), grabY = title->GetY() + 5 - c.window->GetY();
+        cursor.MoveTo(c.window->GetX() + grabX, c.window->GetY() + grabY);
+        ASSERT_TRUE(c.window->OnLButtonDown());
+        cursor.MoveTo(400 + grabX, 260 + grabY);
+        c.window->OnMouseMove();
+        EXPECT_EQ(c.window->GetX(), 400);
+        EXPECT_EQ(c.window->GetY(), 260);
+        EXPECT_EQ(c.window->GetControl(c.title)->GetX(), 400 + grabX - 5);
+        // Within ten pixels of the left edge the window snaps onto it.
+        cursor.MoveTo(6 + grabX, 260 + grabY);
+        c.window->OnMouseMove();
+        EXPECT_EQ(c.window->GetX(), 0);
+        c.window->OnLButtonUp();
+        // Released: moving no longer drags.
+        cursor.MoveTo(200, 200);
+        c.window->OnMouseMove();
+        EXPECT_EQ(c.window->GetX(), 0);
+    }
+    const CUIControlBase* close = menu->GetControl(CMenuExplain::kCloseButton);
+    cursor.MoveTo(close->GetX() + 3, close->GetY() + 3);
+    ASSERT_TRUE(menu->OnLButtonDown());
+    EXPECT_TRUE(menu->OnLButtonUp());
+    EXPECT_FALSE(ui.IsWindowOpen(CMenuExplain::kWindowId));
 }
 
 }  // namespace

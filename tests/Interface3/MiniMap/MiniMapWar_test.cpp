@@ -9,6 +9,7 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Network/MiniMapProtocols.h"
@@ -195,6 +196,88 @@ TEST_F(MiniMapWar, StatuesTakeTheFlagPictureOfTheirOwnerAndTheAreaNoticeWithFlag
     Frame();
     EXPECT_FALSE(map->IsStatueAreaLoaded());
     EXPECT_TRUE(map->GetStatueMarkers().empty());
+}
+
+// The score window takes the area's statues with each owners notice, counts the own guild's, and
+// blinks the slot of an attacked statue for twenty seconds.
+TEST_F(MiniMapWar, TheScoreWindowKeepsTheAreasStatuesAndBlinksAnAttackedOne) {
+    auto* score = new CUIAreaOccupyGuildWarScore(&ui, 0, 0, 256, 154);
+    ui.AddWindow(score);
+    ASSERT_EQ(FindWarScoreWindow(), score);
+    kit::LeBytes owners;
+    owners.U8(0).U8(2);
+    owners.I32(kNearStatue).I32(0).I32(int32_t(kOwnGuild));
+    owners.I32(kFarStatue).I32(0).I32(int32_t(kRivalGuild));
+    owners.I32(0).I32(0).I32(int32_t(kOwnGuild));  // beyond the count: not counted
+    CProtocolData body = CProtocolData::Wrap(owners.Size(), reinterpret_cast<const uint8_t*>(owners.Str().data()));
+    ASSERT_EQ(Unflat_StatueOwners(&body), 0);
+    EXPECT_EQ(score->GetOwnCount(), 1);
+    // Both statues share one type word: the first slot holding it answers for either.
+    EXPECT_EQ(score->FindStatueSlot(0x470001, 0), 0);
+    EXPECT_EQ(score->FindStatueSlot(0x470002, 0), CUIAreaOccupyGuildWarScore::kSlotCount);
+
+    kit::LeBytes attack;
+    attack.I32(1).I32(kFarStatue).I32(0).U8(20);
+    CProtocolData hit = CProtocolData::Wrap(attack.Size(), reinterpret_cast<const uint8_t*>(attack.Str().data()));
+    ASSERT_EQ(Unflat_StatueAttack(&hit), 0);
+    EXPECT_FLOAT_EQ(score->GetBlink(0), 20.0f);
+    score->Update(5.0f);
+    EXPECT_FLOAT_EQ(score->GetBlink(0), 15.0f);
+    // A statue not in the slots blinks nothing; a new owners notice clears the blinking.
+    attack.At(4).I32(12345);
+    CProtocolData unknown = CProtocolData::Wrap(attack.Size(), reinterpret_cast<const uint8_t*>(attack.Str().data()));
+    ASSERT_EQ(Unflat_StatueAttack(&unknown), 0);
+    EXPECT_FLOAT_EQ(score->GetBlink(1), 0.0f);
+    CProtocolData again = CProtocolData::Wrap(owners.Size(), reinterpret_cast<const uint8_t*>(owners.Str().data()));
+    ASSERT_EQ(Unflat_StatueOwners(&again), 0);
+    EXPECT_FLOAT_EQ(score->GetBlink(0), 0.0f);
+}
+
+// The war map lists the area's statues as flags, marks each with the picture of its owner and keeps
+// the value the own guild recorded, also after another guild took the flag.
+TEST_F(MiniMapWar, TheWarMapMarksItsFlagsByOwnerAndKeepsTheOwnGuildsValues) {
+    auto* score = new CUIAreaOccupyGuildWarScore(&ui, 0, 0, 256, 154);
+    ui.AddWindow(score);
+    score->FillStatueSlots();
+    war->RebuildFlags();
+    ASSERT_EQ(war->GetFlags().size(), 2u);
+    EXPECT_EQ(war->GetFlags()[0].mark, nullptr);
+    const int own = war->GetFlagTemplate(CUIWorldMap_GuildWar::kOwnFlag)->GetImageId();
+    const int other = war->GetFlagTemplate(CUIWorldMap_GuildWar::kOtherFlag)->GetImageId();
+    const int none = war->GetFlagTemplate(CUIWorldMap_GuildWar::kNoOwnerFlag)->GetImageId();
+    auto markOf = [&](int32_t id) {
+        for (const auto& flag : war->GetFlags())
+            if (int32_t(flag.statue.id) == id) return flag.mark ? flag.mark->GetImageId() : -1;
+        return -2;
+    };
+    kit::LeBytes owner;
+    owner.I32(kNearStatue).I32(42).I32(int32_t(kOwnGuild));
+    CProtocolData taken = CProtocolData::Wrap(owner.Size(), reinterpret_cast<const uint8_t*>(owner.Str().data()));
+    ASSERT_EQ(Unflat_StatueOwner(&taken), 0);
+    EXPECT_EQ(markOf(kNearStatue), own);
+    int value = 0;
+    ASSERT_TRUE(war->GetFlagValue(kNearStatue, value));
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(score->GetOwnCount(), 1);
+    // Another guild takes it: its mark changes, the recorded value stays.
+    war->SetFlagOwner(kNearStatue, 7, int(kRivalGuild));
+    EXPECT_EQ(markOf(kNearStatue), other);
+    ASSERT_TRUE(war->GetFlagValue(kNearStatue, value));
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(score->GetOwnCount(), 0);
+    // A refused owners notice changes nothing; one with no entries only rebuilds the list.
+    const int entries[3][3] = {{kFarStatue, 1, 0}, {0, 0, 0}, {0, 0, 0}};
+    war->SetFlagOwners(1, 1, entries);
+    EXPECT_EQ(markOf(kFarStatue), -1);
+    war->SetFlagOwners(0, 0, entries);
+    EXPECT_EQ(markOf(kFarStatue), -1);
+    war->SetFlagOwners(0, 1, entries);
+    EXPECT_EQ(markOf(kFarStatue), none);
+    EXPECT_EQ(markOf(kNearStatue), other);
+    // Outside the war area the list empties.
+    player.position = Vector3(CellX(40), 0, kit::CellCentre(0, 40));
+    war->RebuildFlags();
+    EXPECT_TRUE(war->GetFlags().empty());
 }
 
 TEST_F(MiniMapWar, StatueLabelsNameTheHoldingGuildOrAskForIt) {

@@ -1,0 +1,82 @@
+// The real client in the game frame against the server double: a second player appears, is given a
+// weapon while its actor still loads, walks by the double's moves and attacks, and nothing of that
+// reaches the report host as a missing animation, a missing actor or an abnormal state.
+#include "support/ClientProcess.h"
+#include "support/EntityMessageBodies.h"
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/LoopbackServers.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// The first player template of the generated folder, and the generated sample weapon.
+constexpr uint32_t kHumanMale = 0x30180, kOtherId = 9001, kWeaponType = 2001;
+constexpr uint16_t kPlayerAppear = 0x1209, kEquipNotice = 0x150C, kMove = 0x1205, kNetCommand = 0x1301;
+
+std::string ReportBodies(const kit::HttpTestServer& reports) {
+    std::string all;
+    for (const auto& request : reports.Requests()) all += request.body.substr(0, 300) + "\n";
+    return all;
+}
+
+bool Reported(const kit::HttpTestServer& reports, const std::string& words) {
+    std::string encoded = words, plus = words;
+    for (size_t at = 0; (at = encoded.find(' ', at)) != std::string::npos;) encoded.replace(at, 1, "%20");
+    for (char& c : plus)
+        if (c == ' ') c = '+';
+    for (const auto& request : reports.Requests())
+        for (const std::string& form : {words, encoded, plus})
+            if (request.body.find(form) != std::string::npos) return true;
+    return false;
+}
+
+TEST(PlayerClient, ASecondPlayerTakesItsWeaponOnceLoadedWalksAndAttacksWithoutReports) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::HttpTestServer reports;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable BugReportHost " + reports.HostPort() + "\n")) << why;
+    kit::ShownClient& client = road.client;
+
+    kit::PlayerAppearBytes other;
+    other.type = kHumanMale;
+    other.id = kOtherId;
+    other.x = road.scene.x + 300.0f;
+    other.y = road.scene.y;
+    other.z = road.scene.z;
+    other.name = "Walker";
+    // The appear and, in the same write, the weapon notice: the actor is still loading.
+    const std::string equip = kit::LeBytes(19).At(0).U32(kHumanMale).U32(kOtherId).U8(5).U32(kWeaponType).U32(77).Str();
+    ASSERT_TRUE(road.server.SendFrame(kPlayerAppear, other.Bytes()));
+    ASSERT_TRUE(road.server.SendFrame(kEquipNotice, std::vector<uint8_t>(equip.begin(), equip.end())));
+    // Walks away from the local player in three steps.
+    float x = other.x;
+    for (int step = 0; step < 3; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_TRUE(road.server.SendFrame(
+            kMove, kit::MoveBody(kHumanMale, kOtherId, 0x60007, x, other.y, other.z, x + 200.0f, other.y, other.z)));
+        x += 200.0f;
+    }
+    // Then it attacks (an attack result with no targets, 368 bytes).
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const std::string attack = kit::LeBytes(368).At(0).U32(kHumanMale).U32(kOtherId).U8(1).U16(0).U8(0).I32(0).U8(0).U8(0).Str();
+    ASSERT_TRUE(road.server.SendFrame(kNetCommand, std::vector<uint8_t>(attack.begin(), attack.end())));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Still running its frames.
+    int code = 0;
+    EXPECT_FALSE(client.process.WaitForExit(10, code)) << client.Stderr();
+    for (const char* words : {"ani missing report", "actor null", "Abnormal State!"})
+        EXPECT_FALSE(Reported(reports, words)) << words << "\n" << ReportBodies(reports);
+    client.process.Kill();
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// Bodies of the world-entity messages the game server sends, laid out from their byte tables: a
+// player appearing (0x1209, 237 bytes) and an entity's move (0x1205, 44 bytes).
+#include "support/LeBytes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+struct PlayerAppearBytes {
+    uint32_t type = 0x30100, id = 500;
+    float x = 10, y = 0, z = 20;
+    uint8_t hair = 3;
+    uint32_t startState = 0x60006;
+    std::string name = "Other";
+    struct Item {
+        uint32_t type = 0, id = 0;
+        uint8_t inventory = 0, slot = 0;
+    } items[10];
+    uint8_t weaponOptions[6] = {};
+
+    std::vector<uint8_t> Bytes() const {
+        LeBytes b;
+        b.U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(1);    // 0, 8, 20
+        b.I32(90).I32(100).I32(40).I32(50).U16(12).U8(0).Text(name, 21);   // 32, 48, 50, 51
+        b.U8(hair).U8(1).U8(0).U8(0).U32(startState);                     // 72-76
+        b.U8(1).I32(0).I32(0).U8(0).U8(0);                                // 80-90
+        for (const Item& item : items) b.U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot);  // 91
+        b.U8(0).U32(0).I32(0).U8(0).U8(0).U8(0).U32(0).I32(0);            // 191-207
+        b.U8(0).U8(0).U8(0).U8(0);                                        // 211-214
+        for (uint8_t v : weaponOptions) b.U8(v);                          // 215
+        b.Zeros(10).U8(0).U8(0).I32(0);                                   // 221, 231, 232, 233
+        const std::string& s = b.Str();
+        return std::vector<uint8_t>(s.begin(), s.end());
+    }
+};
+
+// A move body: key, state, position, destination, target key (the move flag and value of 0x1212
+// follow in that message).
+inline std::vector<uint8_t> MoveBody(uint32_t type, uint32_t id, uint32_t state, float atX, float atY, float atZ,
+                                     float toX, float toY, float toZ) {
+    const std::string s =
+        LeBytes().U32(type).U32(id).U32(state).F32(atX).F32(atY).F32(atZ).F32(toX).F32(toY).F32(toZ).U32(0).U32(0).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+}  // namespace kit
