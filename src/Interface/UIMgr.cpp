@@ -191,7 +191,6 @@ void CUIMgr::Update(float dt) {
     }
     ProcessPendingClose();
     ProcessPendingOpen();
-    if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) effects->Update(dt);
     if (g_pPlayerEntity) {
         // A handler may only queue changes; the copy keeps the walk safe all the same.
         const std::vector<CUIBase*> open = m_openWindows;
