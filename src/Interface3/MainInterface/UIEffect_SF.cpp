@@ -64,23 +64,22 @@ void CUIEffect_SF::Show() {
     CUIControlImage* leaving = m_leaving ? images[2] : images[3];
     CUIControlImage* arriving = m_leaving ? images[3] : images[2];
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
-    if (arriving) {
-        const int x = arriving->GetX(), y = arriving->GetY();
-        const int w = arriving->GetWidth(), h = arriving->GetHeight();
-        gfx::Texture* in = InterfaceImageTexture(arriving->GetImageId());
-        if (float(h) > m_progress) {
-            const int top = int(float(h) - m_progress);
-            if (leaving && batcher)
-                if (gfx::Texture* out = InterfaceImageTexture(leaving->GetImageId()))
-                    batcher->DrawTextureRect(out, gfx::Rect{0, 0, w, top}, float(x), float(int(float(y) + m_progress)), 2);
-            if (in && batcher) batcher->DrawTextureRect(in, gfx::Rect{0, top, w, top + h}, float(x), float(y), 2);
-        } else {
-            if (in && batcher) batcher->DrawTextureRect(in, gfx::Rect{0, 0, w, h}, float(x), float(y), 2);
-            m_progress = 0.0f;
-            m_leaving = !m_leaving;
-            m_lastArrived = arriving == images[3] ? kSuccessSymbol : kFailureSymbol;
-            if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("clickclick.wav", false, 0.0f);
-        }
+    // A layout without its symbols counts as a symbol arriving every frame, so the reel still ends.
+    const int x = arriving ? arriving->GetX() : 0, y = arriving ? arriving->GetY() : 0;
+    const int w = arriving ? arriving->GetWidth() : 0, h = arriving ? arriving->GetHeight() : 0;
+    gfx::Texture* in = arriving ? InterfaceImageTexture(arriving->GetImageId()) : nullptr;
+    if (float(h) > m_progress) {
+        const int top = int(float(h) - m_progress);
+        if (leaving && batcher)
+            if (gfx::Texture* out = InterfaceImageTexture(leaving->GetImageId()))
+                batcher->DrawTextureRect(out, gfx::Rect{0, 0, w, top}, float(x), float(int(float(y) + m_progress)), 2);
+        if (in && batcher) batcher->DrawTextureRect(in, gfx::Rect{0, top, w, top + h}, float(x), float(y), 2);
+    } else {
+        if (in && batcher) batcher->DrawTextureRect(in, gfx::Rect{0, 0, w, h}, float(x), float(y), 2);
+        m_progress = 0.0f;
+        m_leaving = !m_leaving;
+        m_lastArrived = m_leaving ? kFailureSymbol : kSuccessSymbol;
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("clickclick.wav", false, 0.0f);
     }
     if (images[1]) DrawControl(images[1]);
 }
