@@ -6,6 +6,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -191,7 +192,6 @@ void CUIMgr::Update(float dt) {
     }
     ProcessPendingClose();
     ProcessPendingOpen();
-    if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) effects->Update(dt);
     if (g_pPlayerEntity) {
         // A handler may only queue changes; the copy keeps the walk safe all the same.
         const std::vector<CUIBase*> open = m_openWindows;
@@ -247,6 +247,9 @@ void CUIMgr::ArrangeFixedWindows() {
                 case 20:
                     PlaceTargetWindow(*window);
                     targetPlaced = true;
+                    break;
+                case 11:
+                    if (auto* slots = dynamic_cast<CUIQuickSlotMgr*>(window)) slots->Relayout();
                     break;
                 case 139:
                     if (ContentOn(122)) window->SetPosition((W - window->GetWidth()) >> 1, H - window->GetHeight() - 53);

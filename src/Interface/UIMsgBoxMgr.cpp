@@ -8,6 +8,7 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Sheet3/LoginSheetClass3.h"
 #include "Text/FontClass.h"
 #include "app/ClientLoginInfo.h"
@@ -82,6 +83,8 @@ CUIMsgBox::CUIMsgBox(CUIMsgBoxMgr* manager, int windowId, int kind, int ownerVal
         return;
     }
     UpdateChildPositions();
+    auto frame = std::make_unique<CUIFlexibleSizeWindow>();
+    if (frame->SetPiecesFromLayout(*this, 0, m_x, m_y, m_width, m_height)) m_frame = std::move(frame);
     ArrangeButtons('r');
     // The layout's anchor moved the box.
     m_x = x;
@@ -178,6 +181,7 @@ void CUIMsgBox::ResizeToSegments() {
 }
 
 void CUIMsgBox::ArrangeButtons(char code) {
+    if (m_frame) m_frame->SetRect(m_x, m_y, m_width, m_height);
     CUIControlBase* ok = GetControl(0);
     CUIControlBase* cancel = GetControl(1);
     if (!ok || !cancel) return;
@@ -227,6 +231,7 @@ void CUIMsgBox::PlaceAboveCentre() {
 void CUIMsgBox::PlaceUpperQuarter() { MoveTo(GetScreenWidth() / 2 - m_width / 2, GetScreenHeight() / 4 - m_height / 2, 'r'); }
 
 void CUIMsgBox::Show() {
+    if (m_frame) m_frame->Draw();
     const int lineHeight = LineHeight();
     if (FontClass* fonts = FontClass::GetInstance()) {
         int top = m_y + 8, row = -1, s = 0;

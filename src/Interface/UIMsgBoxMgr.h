@@ -12,6 +12,7 @@
 #include <vector>
 
 class CUIMsgBoxMgr;
+class CUIFlexibleSizeWindow;
 
 struct MsgBoxLine {
     int colour = 13;
@@ -67,6 +68,8 @@ public:
     bool IsOkShown() const { return m_showOk; }
     bool IsCancelShown() const { return m_showCancel; }
     const std::vector<MsgBoxLine>& GetLines() const { return m_lines; }
+    // The nine-piece background; null when the layout is not a box layout.
+    CUIFlexibleSizeWindow* GetFrame() const { return m_frame.get(); }
     // A data block the feature hands over; length 0 keeps a borrowed pointer that is never freed.
     void SetData(void* data, int length);
     void ClearData();
@@ -98,6 +101,7 @@ private:
     bool m_showOk;
     bool m_showCancel;
     bool m_idle = true;
+    std::unique_ptr<CUIFlexibleSizeWindow> m_frame;
     std::vector<MsgBoxLine> m_lines;
     int m_extraValue = 0;
     float m_timeout;

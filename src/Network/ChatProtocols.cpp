@@ -5,6 +5,9 @@
 #include "Interface/ChattingLinkInfo.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/MainInterface/GuildMsgDisplayer.h"
+#include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/UIGMNoticeBox.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -433,6 +436,43 @@ int Unflat_WhisperLinkBlock(const uint8_t kinds[3], const uint8_t* block, int bl
     return Unflat_ChatLinkBlock(kinds, block, blockLength, info);
 }
 
+bool GuildWarNoticeLine(CProtocolData* body, std::string& line, unsigned& displayKind) {
+    struct NoticeText {
+        int own, other;
+        unsigned displayKind;
+    };
+    static constexpr NoticeText kTexts[7] = {{60033, 60032, 0}, {60035, 60036, 1}, {60039, 60040, 2}, {0, 0, 0},
+                                             {60097, 60098, 5}, {60099, 60099, 6}, {60099, 60099, 4}};
+    if (!g_pGuildDataMgr || !g_pPlayerEntity) return false;
+    Reader in{body};
+    const uint32_t guild = in.U32();
+    const std::string other = in.Name();
+    in.U8();
+    char field[18] = {};
+    in.ok = in.ok && body->ReadBytes(int32_t(sizeof field), field) == 0;
+    const std::string own(field, strnlen(field, sizeof field - 1));
+    const uint32_t kind = in.U8();
+    if (!in.ok || kind > 6 || kind == 3) return false;
+    const bool ownSide = guild == g_pPlayerEntity->GetGuildId() || g_pGuildDataMgr->IsAllyGuild(guild);
+    const NoticeText& text = kTexts[kind];
+    line = (ownSide ? own : other) + ChatText(ownSide ? text.own : text.other);
+    displayKind = text.displayKind;
+    return true;
+}
+
+namespace {
+
+int Unflat_GuildWarNotice(CProtocolData* body) {
+    std::string line;
+    unsigned kind = 0;
+    if (!Playing() || !GuildWarNoticeLine(body, line, kind)) return 0;
+    MainInterfaceClass* main = GetMainInterface();
+    if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(line.c_str(), kind);
+    return 0;
+}
+
+}  // namespace
+
 void RegisterChatProtocols(CDisposer& core) {
     constexpr uint32_t f = kProtoFlagLink0;
     RegisterProtocolKind(core, kChatLoginOpcode, Flat_ChatLogin, Unflat_ChatLoginResult, f);
@@ -447,6 +487,7 @@ void RegisterChatProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kChatNoticeOpcode, nullptr, Unflat_ChatNotice, f);
     RegisterProtocolKind(core, 0x1F0C, nullptr, Unflat_GmNoticeBoxOpen, f);
     RegisterProtocolKind(core, 0x1F0D, nullptr, Unflat_GmNoticeBoxLine, f);
+    RegisterProtocolKind(core, 0x1F15, nullptr, Unflat_GuildWarNotice, f);
     RegisterProtocolKind(core, kChatMuteOpcode, Flat_Bytes25, Unflat_ChatMute, f);
     RegisterProtocolKind(core, kChatWhisperSwitchOpcode, Flat_Bytes1, Unflat_WhisperSwitch, f);
     RegisterProtocolKind(core, 0x1F1D, Flat_ChatShortLine, Unflat_ChatLineT17, f);

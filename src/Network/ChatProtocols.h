@@ -56,4 +56,9 @@ int Flat_ChatGmNotice(CProtocolData* packet, const void* argumentBlock);
 int Unflat_ChatLinkBlock(const uint8_t kinds[3], const uint8_t* block, int blockLength, CChattingLinkInfo& info);
 int Unflat_WhisperLinkBlock(const uint8_t kinds[3], const uint8_t* block, int blockLength, CChattingLinkInfo& info);
 
+// The line and displayer kind of a guild-war notice (0x1F15, 45 bytes): the name and text of the
+// player's side (own or allied guild) or of the other side; false for kinds that show nothing, a
+// short body, or without the guild data and the local player.
+bool GuildWarNoticeLine(CProtocolData* body, std::string& line, unsigned& displayKind);
+
 void RegisterChatProtocols(CDisposer& core);

@@ -367,7 +367,14 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
             DeveloperTrace(DescribeListControls(CountListControls(ui->AllWindows())).c_str());
         }
     // Beside the window manager: the item operations' effects and the screen icons.
-    if (!CUIEffectMgr::HasInstance()) Create<CUIEffectMgr>();
+    if (!CUIEffectMgr::HasInstance())
+        if (CUIEffectMgr* effects = Create<CUIEffectMgr>()) {
+            const CUIBase* reel = CUIMgr::HasInstance() ? CUIMgr::GetInstance()->FindWindowById(239) : nullptr;
+            char text[96];
+            std::snprintf(text, sizeof text, "item result effects: %zu frames, progress reel %s",
+                          effects->Frames().GetControlCount(), reel && reel->IsOpenable() ? "ready" : "not laid out");
+            DeveloperTrace(text);
+        }
     if (!CIconMgr::HasInstance())
         if (CIconMgr* icons = Create<CIconMgr>()) icons->InitOverlayImage(0, CIconMgr::kOverlayImage);
     Step("uimgr set window resolution");

@@ -7,6 +7,8 @@
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
+#include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
 
@@ -150,6 +152,50 @@ TEST_F(MsgBoxes, TheGateFrameOfAKindOneServerNamesItsOwnText) {
     boxes.ShowCriticalError(NuvorID2(0x10000, 2101));
     EXPECT_EQ(Lines(*boxes.GetBoxes()[0]), std::vector<std::string>{T(97) + "   2101"});
     DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GATE, nullptr);
+}
+
+// A box layout: nine frame pieces (8 px borders, 16 px tiles) and its three controls.
+TEST(MsgBoxFrame, TheBoxDrawsItsNinePartFrameBehindTheText) {
+    kit::TextQueue queue;
+    kit::UiImages images;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
+    ASSERT_TRUE(images.Add(675, 16, 16));
+    kit::UiLayoutFile layout;
+    const int sizes[9][2] = {{8, 8}, {16, 8}, {8, 8}, {8, 16}, {16, 16}, {8, 16}, {8, 8}, {16, 8}, {8, 8}};
+    for (const auto& size : sizes) {
+        kit::UiControlRecord piece = kit::LayoutControl(1, 0, 0, size[0], size[1]);
+        piece.imageId = 675;
+        layout.images.push_back(piece);
+    }
+    layout.controls = {kit::LayoutControl(0, 10, 66, 60, 24), kit::LayoutControl(0, 80, 66, 60, 24),
+                       kit::LayoutControl(10, 8, 8, 84, 50)};
+    images.root.WriteFile("bitmaps/interface4/ui/msgbox.ui", layout.Bytes());
+
+    CUIMsgBoxMgr boxes;
+    CUIMsgBox* box = boxes.ShowMsgBox(277, 5, 0, 0, 200, 150, 160, 96, "framed", true, false);
+    ASSERT_NE(box, nullptr);
+    CUIFlexibleSizeWindow* frame = box->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    // The frame covers the box wherever it was placed and sized.
+    EXPECT_EQ(frame->GetX(), box->GetX());
+    EXPECT_EQ(frame->GetY(), box->GetY());
+    EXPECT_EQ(frame->GetWidth(), box->GetWidth());
+    EXPECT_EQ(frame->GetHeight(), box->GetHeight());
+    EXPECT_EQ(frame->GetMinWidth(), 16);
+    boxes.Render();
+    const auto sprites = queue.Sprites().Queued(2);
+    ASSERT_GE(sprites.size(), 9u);
+    EXPECT_EQ(sprites.front().x, float(box->GetX()));
+    EXPECT_EQ(sprites.front().y, float(box->GetY()));
+    EXPECT_EQ(queue.TextsOf(3), std::vector<std::string>{"framed"});
+
+    // Without the box layout's three controls there is no frame.
+    kit::UiLayoutFile other;
+    other.controls.resize(2);
+    images.root.WriteFile("bitmaps/interface4/ui/msgbox.ui", other.Bytes());
+    CUIMsgBox plain(&boxes, 277, 5, 0, 0, 0, 0, 100, 100, true, false, 0.0f, false, 0);
+    EXPECT_EQ(plain.GetFrame(), nullptr);
+    EXPECT_FALSE(plain.IsOpenable());
 }
 
 }  // namespace

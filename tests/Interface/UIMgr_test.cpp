@@ -4,6 +4,7 @@
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Character/UIAutoSystem.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/MainInterface/UISpecialReinforce12Ticket.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/MiniMap/UIMiniMapSubMerge.h"
@@ -141,6 +142,19 @@ TEST_F(Manager, FixedWindowsFollowTheScreenAndTheReferenceSizeIsTaken) {
     EXPECT_EQ(CUIMgr::GetRefHeight(), 768);
     ui.OpenDefaultWindows();  // none of the default ids exists here
     EXPECT_TRUE(ui.OpenWindows().empty());
+    // The open quick-slot manager takes the screen's lower right corner.
+    kit::TempDataRoot root;
+    root.WriteFile("bitmaps/interface4/ui/quickslot_horizontal.ui", kit::QuickSlotLayout());
+    root.WriteFile("bitmaps/interface4/ui/quickslot_vertical.ui", kit::QuickSlotLayout());
+    auto* quick = new CUIQuickSlotMgr(&ui, 10, 10, 40, 443);
+    ui.AddWindow(quick);
+    ui.ArrangeFixedWindows();
+    EXPECT_EQ(quick->GetX(), 10);
+    ui.OpenWindow(CUIQuickSlotMgr::kWindowId, 0);
+    ui.ArrangeFixedWindows();
+    EXPECT_EQ(quick->GetX(), 1024 - 40);
+    EXPECT_EQ(quick->GetY(), 768 - 40);
+    EXPECT_EQ(quick->GetHeight(), 395);
 }
 
 TEST_F(Manager, CountdownEndsAfterItsMinutes) {

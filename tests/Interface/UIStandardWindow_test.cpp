@@ -156,12 +156,16 @@ TEST_F(StandardWindows, ApplyStatesRowByRow) {
     window->OnApplyAnswer(true, false);
     EXPECT_EQ(window->GetApplyState(), CUIStandardWindowBase::kApplying);
     EXPECT_TRUE(progress->IsActive());
-    for (int frame = 0; frame < 100 && window->results.size() == 2; ++frame) window->Update(0.5f);
+    // The reel's symbols arrive as it is drawn.
+    for (int frame = 0; frame < 100 && window->results.size() == 2; ++frame) {
+        window->Update(0.5f);
+        window->Show();
+    }
     EXPECT_EQ(window->results, (std::vector<bool>{false, true, true}));
     EXPECT_FALSE(progress->IsActive());
     ASSERT_EQ(effects.Effects().size(), 1u);
-    EXPECT_EQ(effects.Effects()[0].kind, CUIEffectMgr::kFailure);
-    EXPECT_FLOAT_EQ(effects.Effects()[0].duration, 2.0f);
+    EXPECT_EQ(effects.Effects()[0]->kind, CUIEffectMgr::kFailure);
+    EXPECT_FLOAT_EQ(effects.Effects()[0]->duration, 2.0f);
 
     // A refusal closes the window, which releases its cells.
     window->SetApplyState(CUIStandardWindowBase::kRequested);

@@ -39,6 +39,8 @@ TEST(ClientWindows, StartUpCreatesTheRegisteredWindowsFromTheirLayoutFiles) {
     EXPECT_GE(trees, 1u);
     EXPECT_GE(tables, 1u);
     EXPECT_EQ(foreign, 0u);
+    // The item-result flip-books and the progress reel have their layouts.
+    EXPECT_NE(trace.find("item result effects: 36 frames, progress reel ready"), std::string::npos) << trace;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/ClientLink.h"
 #include "support/ChatKit.h"
 #include "support/GameServerDouble.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -226,6 +227,51 @@ TEST_F(ChatMessages, NoticesMutesAndWhisperResults) {
     Answer(0x1F1C, kit::ChatBody().U8(0).U8(0).Data());
     EXPECT_FALSE(CChatWindows::GetInstance()->GetWhisperAccept());
     ui.RemoveWindow(&box);
+}
+
+TEST_F(ChatMessages, GuildWarNoticesNameTheSideAndPickTheDisplayKind) {
+    for (int n : {60032, 60033, 60035, 60036, 60039, 60040, 60097, 60098, 60099})
+        texts.Texts().AddTextRecord(n, "T" + std::to_string(n), "", "", 0.0f);
+    auto notice = [](uint32_t guild, uint8_t kind) {
+        kit::ChatBody body;
+        body.U32(guild).Name("Others", 21).U8(0xEE).Name("Ours", 18).U8(kind);
+        return body;
+    };
+    std::string line;
+    unsigned kind = 0;
+    kit::ChatBody body = notice(7, 0);
+    ASSERT_EQ(body.Size(), 45u);
+    CProtocolData data = CProtocolData::Wrap(int32_t(body.Size()), body.Data().data());
+    EXPECT_FALSE(GuildWarNoticeLine(&data, line, kind));  // no guild data yet
+    GuildDataManager guilds;
+    player.SetGuildId(7);
+    guilds.SetAllyGuild(9, true);
+    struct Case {
+        uint32_t guild;
+        uint8_t kind;
+        const char* line;
+        unsigned displayKind;
+    };
+    for (const Case& c : {Case{7, 0, "OursT60033", 0}, Case{8, 0, "OthersT60032", 0}, Case{9, 1, "OursT60035", 1},
+                          Case{8, 2, "OthersT60040", 2}, Case{7, 4, "OursT60097", 5}, Case{8, 5, "OthersT60099", 6},
+                          Case{7, 6, "OursT60099", 4}}) {
+        kit::ChatBody b = notice(c.guild, c.kind);
+        CProtocolData d = CProtocolData::Wrap(int32_t(b.Size()), b.Data().data());
+        ASSERT_TRUE(GuildWarNoticeLine(&d, line, kind)) << c.guild << " " << int(c.kind);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(kind, c.displayKind);
+    }
+    for (uint8_t shown : {3, 7}) {
+        kit::ChatBody b = notice(7, shown);
+        CProtocolData d = CProtocolData::Wrap(int32_t(b.Size()), b.Data().data());
+        EXPECT_FALSE(GuildWarNoticeLine(&d, line, kind)) << int(shown);
+    }
+    // A short body shows nothing; without the main interface the handler still reads it safely.
+    const kit::ChatBody whole = notice(7, 0);
+    CProtocolData cut = CProtocolData::Wrap(44, whole.Data().data());
+    EXPECT_FALSE(GuildWarNoticeLine(&cut, line, kind));
+    EXPECT_EQ(Answer(0x1F15, notice(7, 0).Data()), 0);
+    player.SetGuildId(0);
 }
 
 }  // namespace

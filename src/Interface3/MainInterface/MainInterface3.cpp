@@ -13,6 +13,9 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
+#include "Interface3/MainInterface/GuildMsgDisplayer.h"
+#include "Interface3/MainInterface/QuestItemDisplayer.h"
+#include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Text/FontClass.h"
@@ -37,6 +40,9 @@ enum : int {
     kChatWindow = 2, kMiniMapWindow = 12, kCardGameWindow = 331, kExitWindow = 42, kRestartWindow = 30,
 };
 constexpr int kGradeContent = 151, kDisplayModeContent = 71;
+constexpr int kKillPointContent = 198, kFramedContent = 216;
+constexpr const char* kDisplayerBackLeft = "font_back_a.qtx";
+constexpr const char* kDisplayerBackRight = "font_back_b.qtx";
 constexpr const char* kGradeImages[3] = {"Kavel_Grade_18.qtx", "Kavel_Grade_Gambling1.qtx", "Kavel_Grade_Violence3.qtx"};
 
 bool ContentOn(int content) {
@@ -164,7 +170,30 @@ MainInterfaceClass::MainInterfaceClass() {
             m_gradeImages[i] = CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind);
         }
     }
+    m_regionName = std::make_unique<CRegionNameDisplayer>();
+    m_quest = std::make_unique<CQuestItemDisplayer>();
+    m_tutorial = std::make_unique<CQuestItemDisplayer>();
+    m_tutorial->SetBackground(kDisplayerBackLeft, kDisplayerBackRight);
+    m_notice = std::make_unique<CQuestItemDisplayer>();
+    m_guildMessages = std::make_unique<CGuildMsgDisplayer>();
+    m_monsterTalk = std::make_unique<CQuestItemDisplayer>();
+    m_monsterTalk->alternateStyle = 1;
+    if (ContentOn(kKillPointContent)) m_killPoint = std::make_unique<CQuestItemDisplayer>();
+    if (ContentOn(kFramedContent)) {
+        m_framed = std::make_unique<CQuestItemDisplayer>();
+        m_framed->SetBackground(kDisplayerBackLeft, kDisplayerBackRight);
+    }
     m_setFile = std::make_unique<SetFileManager>();
+}
+
+std::vector<CQuestItemDisplayer*> MainInterfaceClass::Displayers() const {
+    std::vector<CQuestItemDisplayer*> shown{m_quest.get()};
+    if (m_tutorial) shown.push_back(m_tutorial.get());
+    shown.push_back(m_notice.get());
+    shown.push_back(m_monsterTalk.get());
+    if (m_killPoint && ContentOn(kKillPointContent)) shown.push_back(m_killPoint.get());
+    if (m_framed && ContentOn(kFramedContent)) shown.push_back(m_framed.get());
+    return shown;
 }
 
 MainInterfaceClass::~MainInterfaceClass() {
@@ -252,8 +281,11 @@ void MainInterfaceClass::Update(double dt) {
             m_pendingDialog = nullptr;
         }
     }
-    // The window manager also steps the interface effects.
     m_ui->Update(float(dt));
+    m_regionName->Update(float(dt));
+    for (CQuestItemDisplayer* displayer : Displayers()) displayer->Update(float(dt));
+    m_guildMessages->Update(float(dt));
+    if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) effects->Update(float(dt));
 }
 
 bool MainInterfaceClass::StepGradeNotice(uint32_t now) {
@@ -285,6 +317,10 @@ void MainInterfaceClass::Show() {
     if (m_pendingDialog) m_pendingDialog->Show();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Render();
     if (CUIToolTipBox* tip = ToolTip(); tip && tip->IsActive()) tip->Show();
+    m_regionName->Draw();
+    for (CQuestItemDisplayer* displayer : Displayers()) displayer->Draw();
+    m_guildMessages->Show();
+    if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) effects->Show();
     // The waiting rooms' countdown: the player's zone timer against its room's limit.
     if (CRegionMgr* regions = CRegionMgr::GetInstance()) {
         const float seconds = g_pPlayerEntity->zoneTimerElapsed;

@@ -16,6 +16,9 @@
 class CUIMgr;
 class CIconMgr;
 class CUIChildDlg;
+class CQuestItemDisplayer;
+class CRegionNameDisplayer;
+class CGuildMsgDisplayer;
 
 // One part of the set-file upload (message 0x1A2F): part index, last part index, the save time in
 // the last part only, 1000 data bytes.
@@ -86,6 +89,16 @@ public:
     void SetPendingDialog(CUIChildDlg* dialog);
     CUIChildDlg* GetPendingDialog() const { return m_pendingDialog; }
 
+    // The centre-screen displayers; the tutorial, kill-point and framed ones may be absent.
+    CRegionNameDisplayer* GetRegionNameDisplayer() const { return m_regionName.get(); }
+    CQuestItemDisplayer* GetQuestDisplayer() const { return m_quest.get(); }
+    CQuestItemDisplayer* GetTutorialDisplayer() const { return m_tutorial.get(); }
+    CQuestItemDisplayer* GetNoticeDisplayer() const { return m_notice.get(); }
+    CQuestItemDisplayer* GetMonsterTalkDisplayer() const { return m_monsterTalk.get(); }
+    CQuestItemDisplayer* GetKillPointDisplayer() const { return m_killPoint.get(); }
+    CQuestItemDisplayer* GetFramedDisplayer() const { return m_framed.get(); }
+    CGuildMsgDisplayer* GetGuildMsgDisplayer() const { return m_guildMessages.get(); }
+
 private:
     CUIMgr* m_ui = nullptr;
     CIconMgr* m_icons = nullptr;
@@ -96,6 +109,11 @@ private:
     uint32_t m_gradeLastShown = 0;
     uint32_t m_gradeDuration = kGradeDuration;
     uint32_t m_gradePeriod = kGradePeriod;
+    std::unique_ptr<CRegionNameDisplayer> m_regionName;
+    std::unique_ptr<CQuestItemDisplayer> m_quest, m_tutorial, m_notice, m_monsterTalk, m_killPoint, m_framed;
+    std::unique_ptr<CGuildMsgDisplayer> m_guildMessages;
+    // The displayers in their update and drawing order (region name and guild lines apart).
+    std::vector<CQuestItemDisplayer*> Displayers() const;
 };
 
 // The main interface of the game frame of the moment; null outside the game.

@@ -67,15 +67,8 @@ CUIChildDlg::CUIChildDlg(int windowId, int x, int y, int w, int h, const char* t
     buttonHeight = okButton->GetHeight();
     buttonWidth = okButton->GetWidth();
 
-    if (hasEdit) {
-        editFrame = std::make_unique<CHorizontalSizeWindow>();
-        editFrame->Init(m_x, m_y, m_width, m_height, editHeight, GetControl(kEditLeft)->GetWidth(),
-                        GetControl(kEditMiddle)->GetWidth(), GetControl(kEditRight)->GetWidth());
-        editFrame->pieces = {ImageRefOf(GetControl(kEditLeft)), ImageRefOf(GetControl(kEditMiddle)),
-                             ImageRefOf(GetControl(kEditRight))};
-    }
-    frame = std::make_unique<CUIFlexibleSizeWindow>();
-    frame->SetPiecesFromLayout(*this, 0, m_x, m_y, m_width, m_height);
+    CreateParts();
+    SetPartImages();
 
     AddLine(text ? text : "", ChildDlgLine::kNormal);
     CalcLayout();
@@ -83,6 +76,23 @@ CUIChildDlg::CUIChildDlg(int windowId, int x, int y, int w, int h, const char* t
 }
 
 CUIChildDlg::~CUIChildDlg() = default;
+
+void CUIChildDlg::CreateParts() {
+    if (hasEdit) {
+        editFrame = std::make_unique<CHorizontalSizeWindow>();
+        editFrame->Init(m_x, m_y, m_width, m_height, editHeight, GetControl(kEditLeft)->GetWidth(),
+                        GetControl(kEditMiddle)->GetWidth(), GetControl(kEditRight)->GetWidth());
+    }
+    frame = std::make_unique<CUIFlexibleSizeWindow>();
+}
+
+void CUIChildDlg::SetPartImages() {
+    // The frame's border and tile sizes come with its pieces: images 0, 4 and 8.
+    frame->SetPiecesFromLayout(*this, 0, m_x, m_y, m_width, m_height);
+    if (editFrame)
+        editFrame->pieces = {ImageRefOf(GetControl(kEditLeft)), ImageRefOf(GetControl(kEditMiddle)),
+                             ImageRefOf(GetControl(kEditRight))};
+}
 
 void CUIChildDlg::AddLine(const std::string& text, int kind) {
     if (text.size() >= kMaxTextBytes) return;

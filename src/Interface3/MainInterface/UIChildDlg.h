@@ -82,6 +82,9 @@ public:
     static constexpr int kEditWidth = 280, kEditHeight = 21;
 
 private:
+    // The edit frame (with an edit box) and the dialog frame, then their pictures from the layout.
+    void CreateParts();
+    void SetPartImages();
     void AddLine(const std::string& text, int kind);
     CUIControlBase* ShownControl(int index, bool shown) const { return shown ? GetControl(index) : nullptr; }
     bool PresetIsButton() const;

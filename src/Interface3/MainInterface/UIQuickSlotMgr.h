@@ -108,6 +108,8 @@ public:
     void Deactivate() override;
     void SetRect(int x, int y, int width, int height) override;
     bool HitTest() override;
+    // After a change of screen size: the manager's corner of the screen, the bars following it.
+    void Relayout() { SetRect(GetScreenWidth() - 40, GetScreenHeight() - 40, 40, 395); }
 
     CUIQuickSlot* FindBar(int index) const;
     CIconBase* GetSlotIcon(int bar, int slot) const;

@@ -2,7 +2,9 @@
 
 #include "Interface/CursorManagerClass.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UITestPreview.h"
 #include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,39 @@ TEST_F(Frame, HandlesResizeWithinTheLimits) {
     frame.SetResizable(false);
     cursor.MoveTo(102, 150);
     EXPECT_FALSE(frame.OnLButtonDown());
+}
+
+TEST(TestPreview, ShowsALayoutAndDragsWithTheScreenEdgeRule) {
+    kit::CursorState cursor;
+    kit::TempDataRoot root;
+    kit::UiLayoutFile layout;
+    layout.offsetX = 100, layout.offsetY = 100, layout.width = 200, layout.height = 100;
+    layout.controls = {kit::LayoutControl(0, 10, 10, 40, 20)};
+    root.WriteFile("bitmaps/interface4/ui/someone.ui", layout.Bytes());
+    CUITestPreview preview("someone.ui");
+    EXPECT_EQ(preview.GetId(), 508);
+    ASSERT_EQ(preview.GetControlCount(), 1u);
+    EXPECT_EQ(preview.GetControl(0)->GetX(), 110);
+
+    // A press on the button is the button's; elsewhere it starts a drag that is left to others.
+    cursor.MoveTo(120, 115);
+    EXPECT_TRUE(preview.OnLButtonDown());
+    EXPECT_FALSE(preview.IsDragging());
+    preview.OnLButtonUp();
+    cursor.MoveTo(200, 150);
+    EXPECT_FALSE(preview.OnLButtonDown());
+    EXPECT_TRUE(preview.IsDragging());
+    cursor.MoveTo(105, 300);  // the window would start at x 5: it snaps to the edge
+    EXPECT_TRUE(preview.OnMouseMove());
+    EXPECT_EQ(preview.GetX(), 0);
+    EXPECT_EQ(preview.GetY(), 250);
+    EXPECT_EQ(preview.GetControl(0)->GetX(), 10);
+    EXPECT_FALSE(preview.OnLButtonUp());
+    EXPECT_FALSE(preview.IsDragging());
+
+    // Names outside the interface folder are not read.
+    for (const char* name : {"../someone.ui", "sub/someone.ui", "\\data\\x.ui", ""})
+        EXPECT_EQ(CUITestPreview(name).GetControlCount(), 0u) << name;
 }
 
 }  // namespace
