@@ -5,6 +5,7 @@
 #include "Interface/InputDeviceClass.h"
 #include "Network/NetLocker.h"
 #include "app/DeveloperTrace.h"
+#include "effectengine/EffectSynthesizer.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DirectInput.h"
@@ -118,6 +119,8 @@ void DocFrameManagerClass2::Display(double dt) {
                          float(GetCVarValue("LIGHTB")));
     }
     if (m_pCurrentFrame) m_pCurrentFrame->Display(dt);
+    // The arrows queued for this frame were drawn by the scene; none may outlive it.
+    EffectSynthesizer::ClearArrows();
     if (drawing) {
         root->FinishFrame();
         // F11 held writes the finished picture of every frame.

@@ -32,11 +32,17 @@ double DocFrameClass::NetworkStepRate(double rate) {
     return steps;
 }
 
+void DocFrameClass::NetworkStepClock(double stepSeconds) {
+    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
+    if (!clock) return;
+    clock->NetStepClock += stepSeconds;
+    if (clock->NetStepLast > clock->NetStepClock) clock->NetStepLast = 0.0;
+}
+
 bool DocFrameClass::NetworkStepDue(double stepSeconds) {
     NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
     if (!clock) return true;
-    clock->NetStepClock += stepSeconds;
-    if (clock->NetStepLast > clock->NetStepClock) clock->NetStepLast = 0.0;
+    NetworkStepClock(stepSeconds);
     const char* rateText = GetCVarString("rate");
     const double rate = rateText && *rateText ? GetCVarValue("rate") : 2500.0;
     if (clock->NetStepClock - clock->NetStepLast < 1.0 / NetworkStepRate(rate)) return false;

@@ -43,6 +43,9 @@ public:
     static constexpr size_t kGateInfoSize = 324;
     static constexpr int kLoadingPollMs = 100;
     static constexpr int kLocalModeCharacter = 27;
+    static constexpr int kErrorWindowId = 277;
+    static constexpr int kErrorBoxKind = 9;
+    static constexpr float kErrorBoxValue = 4.0f;
 
     GateDocFrameClass2();
     ~GateDocFrameClass2() override;

@@ -563,7 +563,8 @@ bool GameClientManagerClass::StartServices() {
     if (Billboard_LOD_Texture_Handler* billboards = Create<Billboard_LOD_Texture_Handler>()) billboards->SetupTextures();
     Create<CSnapShot>();
     Create<ProjectileControllerManager>();
-    Create<TransformedActorInstManager>();
+    // The player-model folder's transformation bundle, its pool of instances and their timer.
+    if (TransformedActorInstManager* transformed = Create<TransformedActorInstManager>()) transformed->Init(rootPath);
 
     // 42.
     Create<CTimer>(plat::TickCount());

@@ -1,4 +1,6 @@
+#include "Etc/EffectEngine/Src/UFO_Entity.h"
 #include "Frame/DocFrameManager.h"
+#include "effectengine/EffectSynthesizer.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
@@ -78,6 +80,34 @@ TEST_F(FrameManager, SwitchesOnTheNextInputAndForwards) {
 }  // namespace
 
 namespace {
+
+// The arrows the projectiles queue while a frame draws are never drawn from a stale list.
+TEST_F(FrameManager, ArrowsQueuedWhileAFrameDrawsGoWithThatFrame) {
+    static UFO_Entity* s_arrow = nullptr;
+    static size_t s_seen = 0;
+    struct ArrowFrame : DocFrameClass {
+        int GetFrameId() const override { return DOCFRAME_SYSTEM; }
+        void Display(double) override {
+            s_seen = EffectSynthesizer::QueuedArrowCount();
+            EffectSynthesizer::AddArrow(s_arrow);
+            EffectSynthesizer::AddArrow(s_arrow);
+        }
+    };
+    UFO_Entity arrow;
+    s_arrow = &arrow;
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] { return static_cast<DocFrameClass*>(new ArrowFrame); });
+    DocFrameManagerClass2 m;
+    m.RequestSystemFrame();
+    m.Input(0.05);
+    m.Display(0.05);
+    EXPECT_EQ(EffectSynthesizer::QueuedArrowCount(), 0u);
+    m.Display(0.05);
+    EXPECT_EQ(s_seen, 0u);  // the second frame starts with an empty queue
+    EffectSynthesizer::AddArrow(&arrow);
+    EffectSynthesizer::RemoveArrow(&arrow);  // its owner went: blanked, not drawn
+    EXPECT_EQ(EffectSynthesizer::QueuedArrowCount(), 0u);
+    EffectSynthesizer::ClearArrows();
+}
 
 TEST(FrameManagerLocks, TheManagerOwnsTheRequestLocksAndAgesThemEveryUpdate) {
     {

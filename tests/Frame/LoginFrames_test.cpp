@@ -179,10 +179,19 @@ TEST_F(LoginFrames, GateErrorBoxes) {
     ui.WriteTo(root, "data/UIText.bin");
     CTextMgr texts((root.Path() + "\\data").c_str());
 
+    CUIMsgBoxMgr boxes;
     SwitchTo(DOCFRAME_GATE);
     auto& gate = dynamic_cast<GateDocFrameClass2&>(*frames->GetCurrentFrame());
     gate.ShowError(13);  // no text: no box
+    EXPECT_TRUE(boxes.GetBoxes().empty());
     gate.ShowError(20);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    const CUIMsgBox& shown = *boxes.GetBoxes()[0];
+    EXPECT_EQ(shown.GetKind(), 9);
+    EXPECT_TRUE(shown.IsOkShown());
+    EXPECT_FALSE(shown.IsCancelShown());
+    ASSERT_FALSE(shown.GetLines().empty());
+    EXPECT_EQ(shown.GetLines()[0].text, "No such character");
     gate.ShowError(-6017);
     ASSERT_EQ(gate.GetErrorBoxes().size(), 2u);
     EXPECT_EQ(gate.GetErrorBoxes()[0].code, 20);
