@@ -7,7 +7,9 @@
 #include "Frame/SceneRequest.h"
 #include "Frame/SheetManager.h"
 #include "Interface/MouseHandler.h"
+#include "Interface/EditControl.h"
 #include "Interface/UIControlButton.h"
+#include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Sheet3/LoginAnswers.h"
@@ -58,6 +60,26 @@ std::string Field(const std::string& value) { return plat::PercentEncode(value);
 
 bool TokenMode() { return ClientLoginInfo.TokenLogin; }
 
+// The native input of an edit box of a window; null when the layout has no such box.
+EditControlClass* InputOf(const CUIBase& window, int index) {
+    auto* box = dynamic_cast<CUIControlEditBox*>(window.GetControl(index));
+    return box ? box->GetInput() : nullptr;
+}
+
+// Makes the edit box's native input over its own rectangle.
+EditControlClass* MakeInput(const CUIBase& window, int index, int font) {
+    auto* box = dynamic_cast<CUIControlEditBox*>(window.GetControl(index));
+    return box ? box->CreateInput(font, box->GetX(), box->GetY(), box->GetWidth(), box->GetHeight(), 512) : nullptr;
+}
+
+std::string TextOf(const EditControlClass& input) {
+    char text[EditTextInputClass::kTextSize] = {};
+    input.GetText(text);
+    std::string out(text);
+    WipeBytes(text, sizeof text);
+    return out;
+}
+
 // A login answer that is only a result code is shorter than a key.
 constexpr size_t kShortAnswer = 32;
 
@@ -68,6 +90,9 @@ constexpr size_t kShortAnswer = 32;
 CUILogin::CUILogin(LoginSheetClass3* owner, int x, int y, int w, int h) : CUIBase(kWindowId, x, y, w, h), m_owner(owner) {
     LoadLayout(kLayout);
     UpdateChildPositions();
+    MakeInput(*this, 3, 8);
+    // The password box draws stars and never hands its text to the clipboard.
+    if (EditControlClass* password = MakeInput(*this, 4, 8)) password->SetPassword(true);
     LoadSavedId();
     if (CUIControlBase* home = GetControl(5)) {
         home->SetEnabled(false);
@@ -100,6 +125,8 @@ bool CUILogin::LoadSavedId() {
     rememberId = true;
     if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(0))) box->SetCheck(true);
     typedId = id;
+    if (EditControlClass* idBox = InputOf(*this, 3)) idBox->SetText(id.c_str());
+    if (EditControlClass* password = InputOf(*this, 4)) password->BeginInput();
     return true;
 }
 
@@ -112,8 +139,16 @@ bool CUILogin::SaveId() {
 
 void CUILogin::ResetInput() {
     typedPassword.Clear();
-    if (rememberId)
+    EditControlClass* idBox = InputOf(*this, 3);
+    EditControlClass* password = InputOf(*this, 4);
+    if (password) password->ClearText();
+    if (rememberId) {
+        if (idBox) idBox->SetText(typedId.c_str());
+        if (password) password->BeginInput();
         if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(0))) box->SetCheck(true);
+    } else if (idBox) {
+        idBox->BeginInput();
+    }
     if (Nuvor3D* root = g_pNuvor3D)
         if (NuvorSoundSystem* sound = root->GetSoundSystem()) {
             std::string music = "enter_main.mp3";
@@ -164,7 +199,28 @@ void CUILogin::Update(float) {
     OnEnterKey();
 }
 
+void CUILogin::ReadInputBoxes() {
+    if (EditControlClass* idBox = InputOf(*this, 3)) typedId = TextOf(*idBox);
+    if (EditControlClass* password = InputOf(*this, 4)) {
+        std::string text = TextOf(*password);
+        typedPassword.Set(text.c_str());
+        WipeBytes(text.data(), text.size());
+    }
+}
+
 void CUILogin::OnEnterKey() {
+    EditControlClass* idBox = InputOf(*this, 3);
+    EditControlClass* password = InputOf(*this, 4);
+    // Enter or Tab in the ID box moves on to the password.
+    if (idBox && password && (idBox->m_enterPressed || idBox->m_tabPressed)) {
+        idBox->EndInput();
+        password->BeginInput();
+        password->MoveCaretToEnd();
+    }
+    if (password && password->m_enterPressed) {
+        TryLogin();
+        password->EndInput();
+    }
 #ifdef KAVEL_DEVELOPER_BUILD
     // A developer's configuration may log in at the first update, once; the values are wiped.
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
@@ -197,6 +253,7 @@ void CUILogin::Show() {
 }
 
 void CUILogin::TryLogin() {
+    ReadInputBoxes();
     const char* password = typedPassword.Get();
     int code = 0;
     if (typedId.size() > size_t(kMaxIdBytes)) code = -1;
@@ -503,9 +560,11 @@ CUILoginSafe::CUILoginSafe(LoginSheetClass3* owner, int x, int y, int w, int h)
     : CUIBase(kWindowId, x, y, w, h), m_owner(owner) {
     LoadLayout(kLayout);
     UpdateChildPositions();
+    MakeInput(*this, 2, 2);
 }
 
 void CUILoginSafe::StartCountdown() {
+    if (EditControlClass* codeBox = InputOf(*this, 2)) codeBox->BeginInput();
     elapsed = 0.0f;
     startTime = float(GetPerformanceTime());
 }
@@ -554,7 +613,14 @@ bool CUILoginSafe::OnLButtonUp() {
     return true;
 }
 
-void CUILoginSafe::Update(float seconds) { elapsed += seconds; }
+void CUILoginSafe::Update(float seconds) {
+    elapsed += seconds;
+    if (EditControlClass* codeBox = InputOf(*this, 2); codeBox && codeBox->m_enterPressed) {
+        // One Enter, one try: a refused code does not repeat its box every frame.
+        codeBox->m_enterPressed = false;
+        SafeLogin(true);
+    }
+}
 
 void CUILoginSafe::Show() {
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
@@ -568,6 +634,12 @@ void CUILoginSafe::SafeLogin(bool checkExpiry) {
     if (checkExpiry && elapsed > codeLifetime) {
         m_owner->ShowLoginError(-51);
         return;
+    }
+    if (EditControlClass* codeBox = InputOf(*this, 2)) {
+        code = TextOf(*codeBox);
+        // The box keeps the keyboard, its Enter and Tab marks cleared.
+        codeBox->EndInput();
+        codeBox->BeginInput();
     }
     if (code.size() > size_t(kCodeLength)) {
         m_owner->ShowLoginError(-52);

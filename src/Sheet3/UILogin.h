@@ -29,6 +29,8 @@ public:
     void Show() override;
 
     void ResetInput();
+    // The ID and password boxes' texts into the typed ID and password (when the boxes exist).
+    void ReadInputBoxes();
     // The ID file: a 32-bit little-endian length and that many characters.
     bool LoadSavedId();
     bool SaveId();
