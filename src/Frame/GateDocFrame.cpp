@@ -4,6 +4,7 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityManager/ClientWorld.h"
+#include "app/DebugLogs.h"
 #include "app/DeveloperTrace.h"
 #include "EngineLib/Src/actor/ActorBillboard.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -295,6 +296,7 @@ void GateDocFrameClass2::Display(double stepSeconds) {
         sheet->Render(stepSeconds);
     }
     if (ActorBillboard* billboards = g_pNuvor3D ? g_pNuvor3D->GetActorBillboard() : nullptr) billboards->Draw();
+    if (g_pConsoleManager) g_pConsoleManager->Draw();
     CUIIMEManager::FrameStep();
 }
 

@@ -1,6 +1,8 @@
 #include "Etc/EffectEngine/Src/UFO_Entity.h"
 #include "Frame/DocFrameManager.h"
 #include "effectengine/EffectSynthesizer.h"
+#include "support/EngineTestKit.h"
+#include "support/TestKit.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,44 @@ TEST_F(FrameManager, SwitchesOnTheNextInputAndForwards) {
 }  // namespace
 
 namespace {
+
+// A switch fades the old frame out: it is drawn at a step of 0 until the screen is dark, and only
+// then replaced.
+TEST_F(FrameManager, ASwitchDrawsTheOldFrameAtStepZeroWhileTheScreenDarkens) {
+    static kit::ScriptedClock* s_clock = nullptr;
+    static std::vector<double> s_steps;
+    static std::vector<int> s_phases;
+    struct FadingFrame : DocFrameClass {
+        int GetFrameId() const override { return DOCFRAME_SYSTEM; }
+        void Display(double dt) override {
+            s_steps.push_back(dt);
+            s_phases.push_back(g_pNuvor3D->GetDevice()->GetFadePhase());
+            s_clock->AdvanceMs(100);
+        }
+    };
+    kit::ScriptedClock clock;
+    s_clock = &clock;
+    s_steps.clear();
+    s_phases.clear();
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] { return static_cast<DocFrameClass*>(new FadingFrame); });
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, [] { return static_cast<DocFrameClass*>(new TraceFrame(3)); });
+    DocFrameManagerClass2 m;
+    m.RequestSystemFrame();
+    m.Input(0.05);
+    m.RequestFrame(DOCFRAME_GAME);
+    m.Input(0.05);
+    EXPECT_EQ(m.GetCurrentFrameId(), DOCFRAME_GAME);
+    // 0.7 s of darkening at 0.1 s a frame.
+    ASSERT_GE(s_steps.size(), 6u);
+    EXPECT_LE(s_steps.size(), 9u);
+    for (size_t i = 0; i < s_steps.size(); ++i) {
+        EXPECT_EQ(s_steps[i], 0.0) << i;
+        EXPECT_EQ(s_phases[i], 0) << i;
+    }
+    s_clock = nullptr;
+}
 
 // The arrows the projectiles queue while a frame draws are never drawn from a stale list.
 TEST_F(FrameManager, ArrowsQueuedWhileAFrameDrawsGoWithThatFrame) {
