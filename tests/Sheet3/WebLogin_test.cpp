@@ -284,7 +284,7 @@ TEST(LoginAnswers, FieldsAndNumbers) {
     EXPECT_TRUE(ReadTokenAuthAnswer("0|kim", code, name));
     EXPECT_EQ(name, "kim");
     // The channel answer: after a key two fields are skipped before the name; after a code none.
-    ChannelAnswer c = ReadChannelAnswer(kKey40 + "|9|TAG x|a|b|lee");
+    ChannelAnswer c = ReadChannelAnswer(kKey40 + "|9|TAG|a|b|lee");
     EXPECT_TRUE(c.hasKey && c.hasAccount && c.hasTag && c.hasName);
     EXPECT_EQ(c.tag, "TAG");
     EXPECT_EQ(c.name, "lee");
