@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -83,17 +85,27 @@ TEST(WebLoginClient, TypedIdAndPasswordLogInAndTheServerListFillsTheListBox) {
         << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("frame 2 current", kStepWaitMs)) << client.Stderr();
 
-    // The login window (Login_safe.ui: 320 x 200, centred) is drawn.
+    // The login window (Login_safe.ui: 320 x 200, centred) is up, its ID box (at 100, 40, 200 x 24)
+    // holding the keyboard: what is typed shows there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     std::vector<uint32_t> rgb;
-    bool shown = false;
-    for (int i = 0; i < 100 && !shown; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        shown = CentredPixels(client, 320, 200, 0, 0, 320, 200, rgb) && Inked(rgb) > 320 * 200 / 4;
+    size_t before = 0;
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        if (CentredPixels(client, 320, 200, 90, 36, 210, 32, rgb)) before = std::max(before, Inked(rgb));
     }
-    EXPECT_TRUE(shown) << client.Stderr();
+    Type(client, {"k", "i", "m"});
+    size_t typed = 0;
+    for (int i = 0; i < 50 && typed <= before + 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (CentredPixels(client, 320, 200, 90, 36, 210, 32, rgb)) typed = Inked(rgb);
+    }
+    EXPECT_GT(typed, before + 20) << "the typed ID is not shown in the login window";
 
-    // The ID box has the keyboard: the ID, Tab to the password, Enter logs in.
-    Type(client, {"k", "i", "m", "Tab", "p", "w", "Return"});
+    // Tab to the password box (a person waits for it to take the keyboard), then Enter logs in.
+    Type(client, {"Tab"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Type(client, {"p", "w", "Return"});
     ASSERT_TRUE(WaitForRequest(server, "Login3.asp", kStepWaitMs)) << client.Stderr();
     const auto requests = server.Requests();
     ASSERT_GE(requests.size(), 2u);
