@@ -6,6 +6,7 @@
 #include "Network/NetLocker.h"
 #include "app/DeveloperTrace.h"
 #include "effectengine/EffectSynthesizer.h"
+#include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DirectInput.h"
@@ -54,6 +55,12 @@ void DocFrameManagerClass2::FadeOut() {
 }
 
 void DocFrameManagerClass2::SwitchFrame() {
+    // Once the quit message came the main window may be gone: a new frame could not make its
+    // windows, and nobody would see it.
+    if (g_QuitRequested) {
+        SceneRequest.Reset();
+        return;
+    }
     if (m_pCurrentFrame) FadeOut();
     const int kind = SceneRequest.value;
     SceneRequest.Reset();

@@ -179,6 +179,19 @@ TEST(FrameRequests, TheCodeTableSwitchesDropsOrKeepsRequests) {
     SceneRequest.Reset();
 }
 
+// After the quit message no frame is built: its windows would need the main window, which may be gone.
+TEST_F(FrameManager, NoFrameIsBuiltOnceTheQuitMessageCame) {
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] { return static_cast<DocFrameClass*>(new TraceFrame(2)); });
+    DocFrameManagerClass2 m;
+    m.RequestSystemFrame();
+    g_QuitRequested = true;
+    m.Input(0.05);
+    g_QuitRequested = false;
+    EXPECT_EQ(m.GetCurrentFrame(), nullptr);
+    EXPECT_EQ(m.GetRequestedFrame(), DOCFRAME_NONE);
+    EXPECT_TRUE(trace.empty());
+}
+
 TEST(FrameRequests, ASwitchToAKindWithoutAFrameKeepsTheOldOne) {
     static int made = 0;
     DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] {
