@@ -121,6 +121,11 @@ GateDocFrameClass2::GateDocFrameClass2() {
     m_sceneReleased = false;
     m_sceneHidden = false;
     LoadGateInfo();
+    // The world around the choice screen's camera, for the scene the characters stand in.
+    if (g_pClientWorld) {
+        const gfx::Vector3& centre = m_placements[kCameraPosition];
+        g_pClientWorld->EnterAt(centre.x, centre.y, centre.z, 0);
+    }
     // No sheet is current until the first update enters the character choice.
     m_pSheets = std::make_unique<SheetManagerClass>();
     m_pSheets->AddSheet(std::make_unique<SelectPlayerSheetClass3>(this));
