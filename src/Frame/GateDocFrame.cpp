@@ -336,6 +336,8 @@ void GateDocFrameClass2::ReleaseScene() {
             delete object;
             object = nullptr;
         }
+    // The tile the choice screen stands on.
+    if (g_pClientWorld) g_pClientWorld->UnloadTile(kSceneTileX, kSceneTileY);
 }
 
 void GateDocFrameClass2::OnRButtonDown(uintptr_t, intptr_t) {
