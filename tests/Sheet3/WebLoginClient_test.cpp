@@ -41,9 +41,21 @@ bool CentredPixels(kit::ShownClient& client, int width, int height, int offsetX,
     return client.x.ReadPixels(client.window.window, left, top, w, h, rgb);
 }
 
-size_t Inked(const std::vector<uint32_t>& rgb) {
+// Pixels within a few steps of a colour (0xRRGGBB), for what the display rounds.
+size_t Matching(const std::vector<uint32_t>& rgb, uint32_t colour) {
     size_t n = 0;
-    for (uint32_t p : rgb) n += p != 0 ? 1 : 0;
+    for (uint32_t p : rgb) {
+        bool near = true;
+        for (int shift : {16, 8, 0}) near = near && std::abs(int(p >> shift & 0xFF) - int(colour >> shift & 0xFF)) <= 3;
+        n += near ? 1 : 0;
+    }
+    return n;
+}
+
+// Pixels with every channel above a level.
+size_t Lighter(const std::vector<uint32_t>& rgb, uint32_t level) {
+    size_t n = 0;
+    for (uint32_t p : rgb) n += (p >> 16 & 0xFF) > level && (p >> 8 & 0xFF) > level && (p & 0xFF) > level ? 1 : 0;
     return n;
 }
 
@@ -85,20 +97,32 @@ TEST(WebLoginClient, TypedIdAndPasswordLogInAndTheServerListFillsTheListBox) {
         << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("frame 2 current", kStepWaitMs)) << client.Stderr();
 
-    // The login window (Login_safe.ui: 320 x 200, centred) is up, its ID box (at 100, 40, 200 x 24)
-    // holding the keyboard: what is typed shows there.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The login window (Login_safe.ui: 320 x 200, centred) is up on its background, image 0x380
+    // (a solid 40, 48, 72), and its buttons show their captions.
     std::vector<uint32_t> rgb;
+    size_t background = 0, caption = 0;
+    for (int i = 0; i < 100 && (background < 60 * 10 || caption < 10); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Between the password box and the web button: nothing but the background.
+        if (CentredPixels(client, 320, 200, 130, 108, 60, 10, rgb)) background = Matching(rgb, 0x283048);
+        // The Login button (at 200, 150, 100 x 28): its caption is lighter than the background.
+        if (CentredPixels(client, 320, 200, 200, 150, 100, 28, rgb)) caption = Lighter(rgb, 120);
+    }
+    EXPECT_EQ(background, 60u * 10u) << "the login window's background is not drawn\n" << client.Stderr();
+    EXPECT_GE(caption, 10u) << "the Login button's caption is not drawn\n" << client.Stderr();
+
+    // Its ID box (at 100, 40, 200 x 24) holds the keyboard: what is typed shows there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     size_t before = 0;
     for (int i = 0; i < 5; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        if (CentredPixels(client, 320, 200, 90, 36, 210, 32, rgb)) before = std::max(before, Inked(rgb));
+        if (CentredPixels(client, 320, 200, 90, 36, 210, 32, rgb)) before = std::max(before, Lighter(rgb, 120));
     }
     Type(client, {"k", "i", "m"});
     size_t typed = 0;
     for (int i = 0; i < 50 && typed <= before + 20; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (CentredPixels(client, 320, 200, 90, 36, 210, 32, rgb)) typed = Inked(rgb);
+        if (CentredPixels(client, 320, 200, 90, 36, 210, 32, rgb)) typed = Lighter(rgb, 120);
     }
     EXPECT_GT(typed, before + 20) << "the typed ID is not shown in the login window";
 
