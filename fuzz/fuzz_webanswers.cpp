@@ -1,5 +1,5 @@
 // Feeds arbitrary texts to the readers of the web login service's answers: the login answer (both
-// key rules), the token authentication answer and the server list in both windows' forms, then
+// key rules), the token authentication answer, the channel login's answer and the server list in both windows' forms, then
 // merges the hosted worlds of the second form.
 #include "Interface3/UISelectServer2.h"
 #include "Sheet3/LoginAnswers.h"
@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t code = 0;
     std::string name;
     if (ReadTokenAuthAnswer(text, code, name) && name.size() >= kLoginAnswerBufferSize) __builtin_trap();
+    const ChannelAnswer channel = ReadChannelAnswer(text);
+    if (channel.key.size() > kLoginKeyLength || (channel.hasKey && channel.hasCode) || channel.missingFields > 4)
+        __builtin_trap();
     for (ServerListForm form : {ServerListForm::kGrouped, ServerListForm::kMerged}) {
         ServerListRead read = ReadServerList(text, form);
         if (read.servers.size() > size_t(read.records)) __builtin_trap();

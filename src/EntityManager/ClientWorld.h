@@ -162,6 +162,8 @@ public:
     void ClearCell(PlacementCell& cell);
     TileSlot* GetSlot(int32_t x, int32_t y);
     int32_t GetPlacementCount() const { return m_placementCount; }
+    // Drops one tile's placements and terrain; the gate frame lets go of its scene with it.
+    void UnloadTile(int32_t x, int32_t y);
 
 private:
     void MaterialiseCell(PlacementCell& cell, std::vector<PlacementRecord*>& created, float now);
@@ -169,7 +171,6 @@ private:
     void UpdateTilesInRange(float x, float y, float z, int flag);
     void UpdateSingleTile(float x, float y, float z, int flag);
     void UpdateInstanceZone(float x, float y, float z, int flag);
-    void UnloadTile(int32_t x, int32_t y);
     void EvictManagedResources();
     float CellSize() const;
 

@@ -48,6 +48,8 @@ protected:
     // The network step limiter of the frames that show sheets: true at most "rate" * 0.0125 times a
     // second (kept within 30 and 72), counted on the frame clock.
     static bool NetworkStepDue(double stepSeconds);
+    // Adds a step to the limiter's clock without asking for a network step.
+    static void NetworkStepClock(double stepSeconds);
     // The steps per second a "rate" value gives.
     static double NetworkStepRate(double rate);
     // The mouse routing of the system and gate frames: the message boxes are offered the event;

@@ -5,6 +5,8 @@
 #include "Interface/InputDeviceClass.h"
 #include "Network/NetLocker.h"
 #include "app/DeveloperTrace.h"
+#include "effectengine/EffectSynthesizer.h"
+#include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DirectInput.h"
@@ -53,6 +55,12 @@ void DocFrameManagerClass2::FadeOut() {
 }
 
 void DocFrameManagerClass2::SwitchFrame() {
+    // Once the quit message came the main window may be gone: a new frame could not make its
+    // windows, and nobody would see it.
+    if (g_QuitRequested) {
+        SceneRequest.Reset();
+        return;
+    }
     if (m_pCurrentFrame) FadeOut();
     const int kind = SceneRequest.value;
     SceneRequest.Reset();
@@ -118,6 +126,8 @@ void DocFrameManagerClass2::Display(double dt) {
                          float(GetCVarValue("LIGHTB")));
     }
     if (m_pCurrentFrame) m_pCurrentFrame->Display(dt);
+    // The arrows queued for this frame were drawn by the scene; none may outlive it.
+    EffectSynthesizer::ClearArrows();
     if (drawing) {
         root->FinishFrame();
         // F11 held writes the finished picture of every frame.

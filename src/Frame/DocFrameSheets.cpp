@@ -5,12 +5,14 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/SheetManager.h"
+#include "Interface/EditTextInput.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIIMEManager.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "app/ClientLoginInfo.h"
+#include "app/DebugLogs.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
@@ -32,11 +34,17 @@ double DocFrameClass::NetworkStepRate(double rate) {
     return steps;
 }
 
+void DocFrameClass::NetworkStepClock(double stepSeconds) {
+    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
+    if (!clock) return;
+    clock->NetStepClock += stepSeconds;
+    if (clock->NetStepLast > clock->NetStepClock) clock->NetStepLast = 0.0;
+}
+
 bool DocFrameClass::NetworkStepDue(double stepSeconds) {
     NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
     if (!clock) return true;
-    clock->NetStepClock += stepSeconds;
-    if (clock->NetStepLast > clock->NetStepClock) clock->NetStepLast = 0.0;
+    NetworkStepClock(stepSeconds);
     const char* rateText = GetCVarString("rate");
     const double rate = rateText && *rateText ? GetCVarValue("rate") : 2500.0;
     if (clock->NetStepClock - clock->NetStepLast < 1.0 / NetworkStepRate(rate)) return false;
@@ -66,6 +74,7 @@ void DocFrameClass::RenderSheetFrame(double stepSeconds) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Render();
     // Then the engine's actor billboards over the sheet.
     if (ActorBillboard* billboards = g_pNuvor3D ? g_pNuvor3D->GetActorBillboard() : nullptr) billboards->Draw();
+    if (g_pConsoleManager) g_pConsoleManager->Draw();
     CUIIMEManager::FrameStep();
 }
 
@@ -87,6 +96,8 @@ void DocFrameClass::RouteLButtonDown() {
     ClearClickTaken();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->RouteLButtonDown();
     if (InputBlocked()) return;
+    // The edit box under the cursor is marked; its release there gives it the keyboard.
+    if (EditTextInputPoolClass* inputs = EditTextInputPoolClass::GetInstance()) inputs->PressInputsUnderCursor();
     if (SheetClass* sheet = CurrentSheetOf(*this)) sheet->OnLButtonDown();
 }
 

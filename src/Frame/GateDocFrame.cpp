@@ -1,6 +1,10 @@
 #include "Frame/GateDocFrame.h"
 
 #include "Actor/CollisionBase.h"
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EntityManager/ClientWorld.h"
+#include "app/DebugLogs.h"
 #include "app/DeveloperTrace.h"
 #include "EngineLib/Src/actor/ActorBillboard.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -117,6 +121,11 @@ GateDocFrameClass2::GateDocFrameClass2() {
     m_sceneReleased = false;
     m_sceneHidden = false;
     LoadGateInfo();
+    // The world around the choice screen's camera, for the scene the characters stand in.
+    if (g_pClientWorld) {
+        const gfx::Vector3& centre = m_placements[kCameraPosition];
+        g_pClientWorld->EnterAt(centre.x, centre.y, centre.z, 0);
+    }
     // No sheet is current until the first update enters the character choice.
     m_pSheets = std::make_unique<SheetManagerClass>();
     m_pSheets->AddSheet(std::make_unique<SelectPlayerSheetClass3>(this));
@@ -261,6 +270,7 @@ void GateDocFrameClass2::Update(double stepSeconds) {
         core->ProcessNetwork(DOCFRAME_GATE);
         core->FlushSend();
     }
+    if (boxes) boxes->Update(float(stepSeconds));
     if (SheetClass* sheet = m_pSheets->GetCurrentSheet()) sheet->Update(stepSeconds);
     UpdateScene(stepSeconds);
 }
@@ -270,15 +280,24 @@ void GateDocFrameClass2::UpdateScene(double stepSeconds) {
         if (object) object->Update(stepSeconds);
     for (GateSceneObject* object : m_sceneObjects)
         if (object) object->Update(stepSeconds);
+    // The scene's own step counts towards the network limiter as well.
+    NetworkStepClock(stepSeconds);
+    if (g_pSceneGraph) g_pSceneGraph->UpdateVisibility();
+    if (g_pClientWorld) g_pClientWorld->ProcessFrame(stepSeconds);
+    if (g_pSceneGraph) g_pSceneGraph->UpdateEntities();
 }
 
 void GateDocFrameClass2::Display(double stepSeconds) {
     if (g_pNuvor3D && g_pNuvor3D->GetDevice() && g_pNuvor3D->GetDevice()->IsDeviceLost()) return;
+    // The boxes first: the sheet's own windows come over them.
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Render();
     if (SheetClass* sheet = m_pSheets->GetCurrentSheet()) {
         if (sheet->GetId() != SHEET_CONNECT_GAME && sheet->GetId() != SHEET_LOADING) DrawScene(stepSeconds);
         sheet->Render(stepSeconds);
     }
     if (ActorBillboard* billboards = g_pNuvor3D ? g_pNuvor3D->GetActorBillboard() : nullptr) billboards->Draw();
+    if (g_pConsoleManager) g_pConsoleManager->Draw();
+    CUIIMEManager::FrameStep();
 }
 
 void GateDocFrameClass2::DrawScene(double) {
@@ -289,6 +308,10 @@ void GateDocFrameClass2::DrawScene(double) {
             object->Draw();
             if (g_pNuvor3D) g_pNuvor3D->FlushFrame(false);
         }
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    if ((device && device->IsDeviceLost()) || !g_pClientWorld) return;
+    if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderPieces();
+    if (g_pSceneGraph) g_pSceneGraph->RenderScene();
 }
 
 gfx::Vector3 GateDocFrameClass2::DropToGround(const gfx::Vector3& position) const {
@@ -313,6 +336,8 @@ void GateDocFrameClass2::ReleaseScene() {
             delete object;
             object = nullptr;
         }
+    // The tile the choice screen stands on.
+    if (g_pClientWorld) g_pClientWorld->UnloadTile(kSceneTileX, kSceneTileY);
 }
 
 void GateDocFrameClass2::OnRButtonDown(uintptr_t, intptr_t) {
@@ -349,5 +374,12 @@ void GateDocFrameClass2::ShowError(int code) {
     box.textId = ErrorText(code, &box.high);
     if (box.textId == 0) return;
     if (CTextMgr* texts = CTextMgr::GetInstance()) box.text = texts->GetText(box.textId);
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+        if (CUIMsgBox* shown = boxes->ShowMsgBox(kErrorWindowId, kErrorBoxKind, 0, 0, 0, 0, 0, 0, box.text.c_str(), true,
+                                                 false, kErrorBoxValue)) {
+            if (box.high) shown->PlaceAboveCentre();
+            else shown->PlaceUpperQuarter();
+        }
+    }
     m_ErrorBoxes.push_back(std::move(box));
 }

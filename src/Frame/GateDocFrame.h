@@ -41,8 +41,12 @@ public:
     static constexpr int kCameraPosition = 5;  // the world is loaded around it
     static constexpr int kCameraAngles = 6;
     static constexpr size_t kGateInfoSize = 324;
+    static constexpr int32_t kSceneTileX = 5, kSceneTileY = 2;
     static constexpr int kLoadingPollMs = 100;
     static constexpr int kLocalModeCharacter = 27;
+    static constexpr int kErrorWindowId = 277;
+    static constexpr int kErrorBoxKind = 9;
+    static constexpr float kErrorBoxValue = 4.0f;
 
     GateDocFrameClass2();
     ~GateDocFrameClass2() override;

@@ -51,6 +51,41 @@ LoginAnswer ReadLoginAnswer(std::string_view answer, bool anyKey) {
     return out;
 }
 
+ChannelAnswer ReadChannelAnswer(std::string_view answer) {
+    ChannelAnswer out;
+    answer = answer.substr(0, std::min(answer.size(), kLoginAnswerBufferSize - 1));
+    size_t pos = 0;
+    std::string_view field;
+    if (!NextAnswerField(answer, pos, "|", field)) return out;
+    if (field.size() >= kLoginKeyMinLength) {
+        out.hasKey = true;
+        out.key = std::string(field.substr(0, std::min(field.size(), kLoginKeyLength)));
+    } else {
+        out.hasCode = true;
+        out.code = AnswerNumber(field);
+    }
+    if (NextAnswerField(answer, pos, "|", field)) {
+        out.hasAccount = true;
+        out.accountNo = AnswerNumber(field);
+    } else {
+        ++out.missingFields;
+    }
+    if (NextAnswerField(answer, pos, " |", field)) {
+        out.hasTag = true;
+        out.tag = std::string(field);
+    }
+    if (out.hasKey)
+        for (int skipped = 0; skipped < 2; ++skipped)
+            if (!NextAnswerField(answer, pos, "|", field)) ++out.missingFields;
+    if (NextAnswerField(answer, pos, "|", field)) {
+        out.hasName = true;
+        out.name = std::string(field);
+    } else {
+        ++out.missingFields;
+    }
+    return out;
+}
+
 bool ReadTokenAuthAnswer(std::string_view answer, int32_t& code, std::string& name) {
     answer = answer.substr(0, std::min(answer.size(), kLoginAnswerBufferSize - 1));
     size_t pos = 0;

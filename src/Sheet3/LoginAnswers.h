@@ -42,6 +42,23 @@ LoginAnswer ReadLoginAnswer(std::string_view answer, bool anyKey);
 // "code|name": false when there is no first field.
 bool ReadTokenAuthAnswer(std::string_view answer, int32_t& code, std::string& name);
 
+// The channel login's answer: "key|account|tag|x|y|name" (a field 1 shorter than a key is an error
+// code and then the name follows the tag).
+struct ChannelAnswer {
+    bool hasKey = false;
+    std::string key;  // at most kLoginKeyLength characters
+    bool hasCode = false;
+    int32_t code = 0;
+    bool hasAccount = false;
+    int32_t accountNo = 0;
+    bool hasTag = false;
+    std::string tag;
+    bool hasName = false;
+    std::string name;
+    int missingFields = 0;  // reports to make: field 2, 4, 5 or the name missing
+};
+ChannelAnswer ReadChannelAnswer(std::string_view answer);
+
 // The two server-list windows read the same text with different rules: the first keeps a record
 // that lacks fields 2 to 7 (and reports it); the second stops at such a record and drops servers
 // whose state is below 0.

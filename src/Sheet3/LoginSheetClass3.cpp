@@ -418,5 +418,7 @@ void LoginSheetClass3::ShowHttpError(int32_t code) {
 }
 
 void LoginSheetClass3::RetryChannelLogin() {
-    if (m_login) m_login->RemoveLogin();
+    if (!m_login) return;
+    m_login->RemoveLogin();
+    m_login->ChannelLogin(true);
 }

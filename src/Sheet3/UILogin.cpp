@@ -7,7 +7,9 @@
 #include "Frame/SceneRequest.h"
 #include "Frame/SheetManager.h"
 #include "Interface/MouseHandler.h"
+#include "Interface/EditControl.h"
 #include "Interface/UIControlButton.h"
+#include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Sheet3/LoginAnswers.h"
@@ -21,9 +23,13 @@
 #include "app/base/ConsoleVariables.h"
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
+#include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/UserKeyStore.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <string_view>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -54,6 +60,26 @@ std::string Field(const std::string& value) { return plat::PercentEncode(value);
 
 bool TokenMode() { return ClientLoginInfo.TokenLogin; }
 
+// The native input of an edit box of a window; null when the layout has no such box.
+EditControlClass* InputOf(const CUIBase& window, int index) {
+    auto* box = dynamic_cast<CUIControlEditBox*>(window.GetControl(index));
+    return box ? box->GetInput() : nullptr;
+}
+
+// Makes the edit box's native input over its own rectangle.
+EditControlClass* MakeInput(const CUIBase& window, int index, int font) {
+    auto* box = dynamic_cast<CUIControlEditBox*>(window.GetControl(index));
+    return box ? box->CreateInput(font, box->GetX(), box->GetY(), box->GetWidth(), box->GetHeight(), 512) : nullptr;
+}
+
+std::string TextOf(const EditControlClass& input) {
+    char text[EditTextInputClass::kTextSize] = {};
+    input.GetText(text);
+    std::string out(text);
+    WipeBytes(text, sizeof text);
+    return out;
+}
+
 // A login answer that is only a result code is shorter than a key.
 constexpr size_t kShortAnswer = 32;
 
@@ -64,6 +90,9 @@ constexpr size_t kShortAnswer = 32;
 CUILogin::CUILogin(LoginSheetClass3* owner, int x, int y, int w, int h) : CUIBase(kWindowId, x, y, w, h), m_owner(owner) {
     LoadLayout(kLayout);
     UpdateChildPositions();
+    MakeInput(*this, 3, 8);
+    // The password box draws stars and never hands its text to the clipboard.
+    if (EditControlClass* password = MakeInput(*this, 4, 8)) password->SetPassword(true);
     LoadSavedId();
     if (CUIControlBase* home = GetControl(5)) {
         home->SetEnabled(false);
@@ -96,6 +125,8 @@ bool CUILogin::LoadSavedId() {
     rememberId = true;
     if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(0))) box->SetCheck(true);
     typedId = id;
+    if (EditControlClass* idBox = InputOf(*this, 3)) idBox->SetText(id.c_str());
+    if (EditControlClass* password = InputOf(*this, 4)) password->BeginInput();
     return true;
 }
 
@@ -108,8 +139,16 @@ bool CUILogin::SaveId() {
 
 void CUILogin::ResetInput() {
     typedPassword.Clear();
-    if (rememberId)
+    EditControlClass* idBox = InputOf(*this, 3);
+    EditControlClass* password = InputOf(*this, 4);
+    if (password) password->ClearText();
+    if (rememberId) {
+        if (idBox) idBox->SetText(typedId.c_str());
+        if (password) password->BeginInput();
         if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(0))) box->SetCheck(true);
+    } else if (idBox) {
+        idBox->BeginInput();
+    }
     if (Nuvor3D* root = g_pNuvor3D)
         if (NuvorSoundSystem* sound = root->GetSoundSystem()) {
             std::string music = "enter_main.mp3";
@@ -155,9 +194,33 @@ bool CUILogin::OnMouseMove() {
     return false;
 }
 
-void CUILogin::Update(float) { OnEnterKey(); }
+void CUILogin::Update(float) {
+    if (TokenMode()) TokenLoginJp();
+    OnEnterKey();
+}
+
+void CUILogin::ReadInputBoxes() {
+    if (EditControlClass* idBox = InputOf(*this, 3)) typedId = TextOf(*idBox);
+    if (EditControlClass* password = InputOf(*this, 4)) {
+        std::string text = TextOf(*password);
+        typedPassword.Set(text.c_str());
+        WipeBytes(text.data(), text.size());
+    }
+}
 
 void CUILogin::OnEnterKey() {
+    EditControlClass* idBox = InputOf(*this, 3);
+    EditControlClass* password = InputOf(*this, 4);
+    // Enter or Tab in the ID box moves on to the password.
+    if (idBox && password && (idBox->m_enterPressed || idBox->m_tabPressed)) {
+        idBox->EndInput();
+        password->BeginInput();
+        password->MoveCaretToEnd();
+    }
+    if (password && password->m_enterPressed) {
+        TryLogin();
+        password->EndInput();
+    }
 #ifdef KAVEL_DEVELOPER_BUILD
     // A developer's configuration may log in at the first update, once; the values are wiped.
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
@@ -190,6 +253,7 @@ void CUILogin::Show() {
 }
 
 void CUILogin::TryLogin() {
+    ReadInputBoxes();
     const char* password = typedPassword.Get();
     int code = 0;
     if (typedId.size() > size_t(kMaxIdBytes)) code = -1;
@@ -275,6 +339,199 @@ void CUILogin::RemoveLogin() {
     if (n < 0 && m_owner) m_owner->ShowTokenLoginError(n);
 }
 
+// ---- the token logins ----
+
+namespace {
+// The first token login runs once a run; the two retries run on their first call or when forced.
+bool g_jpPending = true;
+bool g_krPending = true;
+bool g_channelPending = true;
+
+void ShowWebError(int code) {
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowWebLoginError(code);
+}
+
+// Posts a request whose answer is a text; a transport failure answers its negative result.
+int PostForAnswer(const std::string& address, std::string body, std::string& answer, size_t bufferSize) {
+    std::vector<char> buffer(bufferSize, '\0');
+    const int result = PostLoginRequest(address.substr(0, kLoginAnswerBufferSize - 1).c_str(), buffer.data(),
+                                        uint32_t(buffer.size()), body.substr(0, kLoginAnswerBufferSize - 1).c_str());
+    WipeBytes(body.data(), body.size());
+    answer.assign(buffer.data());
+    return result;
+}
+}  // namespace
+
+void CUILogin::ResetTokenLogins() { g_jpPending = g_krPending = g_channelPending = true; }
+
+bool CUILogin::ReadTokens(const char* keyPath) {
+    gameToken.clear();
+    vector.clear();
+    bool failed = false;
+    for (std::string* value : {&gameToken, &vector}) {
+        int error = 0;
+        switch (plat::ReadUserKeyValue(keyPath, value == &gameToken ? "gametoken" : "vector", kTokenBufferSize, *value,
+                                       &error)) {
+            case plat::UserKeyRead::kNoKey: gameToken.clear(); vector.clear(); return true;
+            case plat::UserKeyRead::kOk: break;
+            case plat::UserKeyRead::kUnreadable:
+                ShowWebError(kTokenUnreadable);
+                plat::ShowMessageBox(std::strerror(error), "", plat::MB_OK);
+                failed = true;
+                break;
+            case plat::UserKeyRead::kEmpty:
+                ShowWebError(kTokenEmpty);
+                failed = true;
+                break;
+        }
+    }
+    return !failed;
+}
+
+bool CUILogin::TokenAuth(const std::string& address, bool setTypedId) {
+    // The tokens go in the body only, never in an address a log or proxy may keep.
+    std::string answer;
+    const int result = PostForAnswer(address, "gameToken=" + Field(gameToken) + "&vector=" + Field(vector), answer,
+                                     kLoginAnswerBufferSize);
+    if (result < 0) {
+        ShowWebError(result);
+        return false;
+    }
+    int32_t code = 0;
+    std::string name;
+    if (!ReadTokenAuthAnswer(answer, code, name)) {
+        ShowWebError(-101);
+        return false;
+    }
+    if (code != 0) {
+        ShowWebError(code);
+        return false;
+    }
+    ClientLoginInfo.LoginId = name;
+    if (setTypedId) typedId = name;
+    return true;
+}
+
+void CUILogin::TokenLogin(const std::string& address) {
+    const CClientLoginInfo& v = ClientLoginInfo;
+    std::string answer;
+    const int result = PostForAnswer(address,
+                                     "id=" + Field(v.LoginId) + "&passwd=" + Field(v.LoginPassword.Get()) + "&ver=" +
+                                         Field(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) +
+                                         "&code=0&pcode=0",
+                                     answer, kLoginAnswerBufferSize);
+    if (result < 0) {
+        ShowWebError(result);
+        return;
+    }
+    size_t pos = 0;
+    std::string_view field;
+    int32_t e = 0;
+    if (NextAnswerField(answer, pos, "|", field) && NextAnswerField(answer, pos, "|", field)) e = AnswerNumber(field);
+    if (e < 0) {
+        if (e == -23 && m_owner) m_owner->ShowLoginError(-23);  // logged in elsewhere
+        else if (e != -23) ShowWebError(e);
+        return;
+    }
+    if (answer.size() < kShortAnswer) return;
+    ParseLoginAnswer(answer.c_str(), false, m_owner);
+}
+
+void CUILogin::TokenLoginJp() {
+    if (!g_jpPending) return;
+    g_jpPending = false;
+    if (!ReadTokens(kJpTokenKey)) {
+        ShowWebError(kTokenEmpty);
+        return;
+    }
+    const bool https = ClientLoginInfo.UseSecureLogin;
+    const std::string base = LoginBaseAddress();
+    if (!TokenAuth(base + (https ? "/kavelauth/auth.asp" : "/kavelauthjpn/auth.asp"), false)) return;
+    if (!m_owner) return;
+    const int r = m_owner->SendCodeRequest();
+    if (r != 0 && r != -202) return;
+    const CClientLoginInfo& v = ClientLoginInfo;
+    TokenLogin(base + (https ? "/kavelauth/login4.asp?ver=" : "/kavelauthjpn/login5.asp?ver=") + Field(v.ClientVersion) +
+               "&nation=JP&pcode=0&id=" + Field(v.LoginId) + "&test=0");
+}
+
+void CUILogin::TokenLoginKr(bool force) {
+    if (!force && !g_krPending) return;
+    g_krPending = false;
+    if (!ReadTokens(kKrTokenKey)) {
+        ShowWebError(kTokenEmpty);
+        return;
+    }
+    const std::string base = LoginBaseAddress();
+    if (!TokenAuth(base + "/kavelauth/auth.asp", true)) return;
+    if (!m_owner) return;
+    const int g = m_owner->SendCodeRequest();
+    if (g == 0) {
+        m_owner->ShowLoginWindow(LoginSheetClass3::kSecondLoginWindow);
+        return;
+    }
+    if (g != -202) {
+        m_owner->ShowLoginWindow(LoginSheetClass3::kLoginWindow);
+        m_owner->ShowLoginError(g);
+        return;
+    }
+    const CClientLoginInfo& v = ClientLoginInfo;
+    TokenLogin(base + "/kavelauth/login4.asp?ver=" + Field(v.ClientVersion) + "&nation=KR&pcode=0&id=" +
+               Field(v.LoginId) + "&test=" + std::to_string(v.TestClient));
+}
+
+void CUILogin::ChannelLogin(bool force) {
+    if (!force && !g_channelPending) return;
+    g_channelPending = false;
+    std::string token;
+    int error = 0;
+    switch (plat::ReadUserKeyValue(kChannelTokenKey, "gameToken", kChannelTokenBufferSize, token, &error)) {
+        case plat::UserKeyRead::kNoKey: token.clear(); break;
+        case plat::UserKeyRead::kOk: break;
+        case plat::UserKeyRead::kUnreadable:
+            if (m_owner) m_owner->ShowTokenLoginError(kTokenUnreadable);
+            return;
+        case plat::UserKeyRead::kEmpty:
+            if (m_owner) m_owner->ShowTokenLoginError(kTokenEmpty);
+            return;
+    }
+    CClientLoginInfo& v = ClientLoginInfo;
+    std::string answer;
+    const int result =
+        PostForAnswer(LoginBaseAddress() + "/kavelauth/channeling_getAuth.asp?nation=" + Field(v.NationCode) + "&ver=" +
+                          Field(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) + "&code=0&pcode=0",
+                      "gameToken=" + Field(token), answer, kLoginAnswerBufferSize);
+    WipeBytes(token.data(), token.size());
+    if (result < 0) {
+        if (m_owner) m_owner->ShowHttpError(result);
+        return;
+    }
+    if (answer.size() <= 5) {
+        if (m_owner) m_owner->ShowTokenLoginError(AnswerNumber(answer));
+        v.LoginPassword.Clear();
+        return;
+    }
+    const ChannelAnswer channel = ReadChannelAnswer(answer);
+    for (int i = 0; i < channel.missingFields; ++i)
+        NuvorException(10, "parse the login error", "no function info", "Sheet3\\UILogin", __LINE__);
+    if (channel.hasKey) v.LoginKey = channel.key;
+    if (channel.hasAccount) v.AccountNo = channel.accountNo;
+    if (channel.hasTag) {
+        v.ServiceTag = channel.tag;
+        if (CContentsManager* contents = CContentsManager::GetInstance()) contents->SetServiceTag(channel.tag.c_str());
+    }
+    if (channel.hasName) {
+        typedId = channel.name;
+        v.LoginId = channel.name;
+    }
+    if (channel.hasCode) {
+        if (m_owner) m_owner->ShowTokenLoginError(channel.code);
+        return;
+    }
+    SceneRequest.PostSheet(SHEET_SELECT_SERVER, 1);
+    v.LoginPassword.Clear();
+}
+
 bool CUILogin::ParseLoginAnswer(const char* text, bool codeWindow, LoginSheetClass3* sheet) {
     const LoginAnswer answer = ReadLoginAnswer(text ? text : "", codeWindow);
     const char* source = codeWindow ? "Sheet3\\UILoginSafe" : "Sheet3\\UILogin";
@@ -303,9 +560,11 @@ CUILoginSafe::CUILoginSafe(LoginSheetClass3* owner, int x, int y, int w, int h)
     : CUIBase(kWindowId, x, y, w, h), m_owner(owner) {
     LoadLayout(kLayout);
     UpdateChildPositions();
+    MakeInput(*this, 2, 2);
 }
 
 void CUILoginSafe::StartCountdown() {
+    if (EditControlClass* codeBox = InputOf(*this, 2)) codeBox->BeginInput();
     elapsed = 0.0f;
     startTime = float(GetPerformanceTime());
 }
@@ -354,7 +613,14 @@ bool CUILoginSafe::OnLButtonUp() {
     return true;
 }
 
-void CUILoginSafe::Update(float seconds) { elapsed += seconds; }
+void CUILoginSafe::Update(float seconds) {
+    elapsed += seconds;
+    if (EditControlClass* codeBox = InputOf(*this, 2); codeBox && codeBox->m_enterPressed) {
+        // One Enter, one try: a refused code does not repeat its box every frame.
+        codeBox->m_enterPressed = false;
+        SafeLogin(true);
+    }
+}
 
 void CUILoginSafe::Show() {
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
@@ -368,6 +634,12 @@ void CUILoginSafe::SafeLogin(bool checkExpiry) {
     if (checkExpiry && elapsed > codeLifetime) {
         m_owner->ShowLoginError(-51);
         return;
+    }
+    if (EditControlClass* codeBox = InputOf(*this, 2)) {
+        code = TextOf(*codeBox);
+        // The box keeps the keyboard, its Enter and Tab marks cleared.
+        codeBox->EndInput();
+        codeBox->BeginInput();
     }
     if (code.size() > size_t(kCodeLength)) {
         m_owner->ShowLoginError(-52);

@@ -29,6 +29,8 @@ public:
     void Show() override;
 
     void ResetInput();
+    // The ID and password boxes' texts into the typed ID and password (when the boxes exist).
+    void ReadInputBoxes();
     // The ID file: a 32-bit little-endian length and that many characters.
     bool LoadSavedId();
     bool SaveId();
@@ -44,6 +46,23 @@ public:
     void FixedLogin();
     // Removes an existing login of the account on the service.
     void RemoveLogin();
+    // The token logins from the web portal's values (token mode): the first one runs once a run,
+    // from the first update; the retry after a duplicate login runs when forced or on its first
+    // call. The channel login runs after the player confirmed its retry box.
+    void TokenLoginJp();
+    void TokenLoginKr(bool force);
+    void ChannelLogin(bool force);
+    // Lets the once-a-run logins run again (a new run of the login).
+    static void ResetTokenLogins();
+    // Where the web portal leaves the token values.
+    static constexpr const char* kJpTokenKey = "Software\\Microsoft\\Internet Explorer\\InternetRegistry\\Kavel_JPN";
+    static constexpr const char* kKrTokenKey = "Software\\Microsoft\\Internet Explorer\\InternetRegistry\\Kavel_KOR";
+    static constexpr const char* kChannelTokenKey =
+        "Software\\Microsoft\\Internet Explorer\\InternetRegistry\\Kavel_USA_Yoxa";
+    static constexpr int kTokenUnreadable = -998878;
+    static constexpr int kTokenEmpty = -998879;
+    static constexpr size_t kTokenBufferSize = 1024;
+    static constexpr size_t kChannelTokenBufferSize = 256;
     // The login request's address and body for the debug display; the password shows as "***".
     bool BuildLoginRequestText(std::string& out) const;
     // The ID file's full path under the data root.
@@ -61,6 +80,13 @@ public:
 private:
     // Posts one login request (address and body) and acts on the answer as the plain login does.
     void PostLogin(const std::string& address);
+    // Reads gameToken and vector from a key; false (its box shown) when a value is unreadable or
+    // empty. A missing key leaves both empty and is no failure.
+    bool ReadTokens(const char* keyPath);
+    // The token authentication: true with LoginId set from the answer.
+    bool TokenAuth(const std::string& address, bool setTypedId);
+    // The token login request and its answer (the second field tells a refusal).
+    void TokenLogin(const std::string& address);
     std::string LoginBody() const;
 
     LoginSheetClass3* m_owner;

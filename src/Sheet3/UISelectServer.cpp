@@ -86,6 +86,8 @@ void CUISelectServerBase::RequestServerList() {
     for (int i = 0; i < read.missingFields; ++i) ReportMissingField("parse the server list error", __LINE__);
     if (read.missingLoad) ReportMissingField("parse the server use", __LINE__);
     ShowServers(std::move(read.servers), read.records);
+    const std::string line = "server list: " + std::to_string(m_rows.size()) + " rows";
+    DeveloperTrace(line.c_str());
 }
 
 void CUISelectServerBase::ShowServers(std::vector<CServerItem> servers, int records) {

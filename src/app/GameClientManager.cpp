@@ -76,6 +76,7 @@
 #include "item/NuvorItemManager.h"
 #include "tables/TradeShopData.h"
 #include "tables/ItemComposeTables.h"
+#include "platform/gfx/RecordingDevice.h"
 #include "platform/CalendarTime.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -224,7 +225,9 @@ GameClientManagerClass::GameClientManagerClass() {
         root = new (std::nothrow) Nuvor3D();
         if (root) {
             g_pNuvor3D = root;
-            if (g_startOptions.renderBackend) root->SetRenderBackend(g_startOptions.renderBackend());
+            // A headless window has no surface to draw on: the engine then draws on the
+            // recording device, which keeps every call for the developer to inspect.
+            if (plat::MainWindow::IsHeadless()) root->SetRenderBackend(std::make_unique<gfx::RecordingDevice>());
         }
     }
     Step("new nuvor3dclass");
@@ -324,9 +327,9 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
     Step("before launch");
     const EngineBudgets& b = g_EngineBudgets;
     const std::string modulePath = ModulePath();
-    // OpenGL draws on the native window; another backend (tests) may be given a headless window.
+    // OpenGL draws on the native window; the recording device takes the headless one.
     void* window = plat::MainWindow::NativeHandle();
-    if (!window && g_startOptions.renderBackend) window = plat::MainWindow::Handle();
+    if (!window && plat::MainWindow::IsHeadless()) window = plat::MainWindow::Handle();
     const bool started = g_pNuvor3D->Init(modulePath.c_str(), window, true, g_ScreenWidth,
                                           g_ScreenHeight, b.common, b.texture, b.vertex, b.sound, 0.7f, 50.0f,
                                           8000.0f, m_bPackConfig ? 1 : 0, 1, g_NewSystem ? 1 : 0, g_OldSystem ? 1 : 0);
@@ -569,7 +572,8 @@ bool GameClientManagerClass::StartServices() {
     if (Billboard_LOD_Texture_Handler* billboards = Create<Billboard_LOD_Texture_Handler>()) billboards->SetupTextures();
     Create<CSnapShot>();
     Create<ProjectileControllerManager>();
-    Create<TransformedActorInstManager>();
+    // The player-model folder's transformation bundle, its pool of instances and their timer.
+    if (TransformedActorInstManager* transformed = Create<TransformedActorInstManager>()) transformed->Init(rootPath);
 
     // 42.
     Create<CTimer>(plat::TickCount());

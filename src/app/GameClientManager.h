@@ -26,11 +26,10 @@ extern int g_ScreenHeight;
 extern int g_PrevScreenWidth;        // the size before the last display change
 extern int g_PrevScreenHeight;
 
-// How the application object starts the engine. Empty members take the defaults: the running
-// executable's path, and OpenGL on the main window.
+// How the application object starts the engine. An empty path takes the running executable's.
+// The engine draws with OpenGL on the main window, or on the recording device when it is headless.
 struct GameClientStartOptions {
     std::string modulePath;  // the executable's full path; its folder is the data root
-    std::function<std::unique_ptr<gfx::RenderDevice>()> renderBackend;
 };
 
 class GameClientManagerClass : public Singleton<GameClientManagerClass> {

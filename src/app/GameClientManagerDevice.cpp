@@ -1,6 +1,7 @@
 // The application object's handling of the render device: loss and reset, and display changes.
 #include "app/GameClientManager.h"
 
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -14,6 +15,7 @@
 #include "effectengine/EffectServices.h"
 #include "platform/Window.h"
 
+#include <mutex>
 #include <new>
 
 namespace {
@@ -71,7 +73,8 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
     bool fullScreen = false;
     if (windowed) {
         if (vars) vars->SetFloat("WINDOWMODE", 1.0);
-        // Back to the desktop's mode, the window at the new size.
+        // The desktop's mode and first gamma ramp come back; then the window takes the new size.
+        if (options) options->RestoreDisplay();
         plat::MainWindow::SetDisplayMode(false, width, height, depth);
     } else {
         if (vars) vars->SetFloat("WINDOWMODE", 0.0);
@@ -87,20 +90,28 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
         const int oldWidth = device->GetBackBufferWidth(), oldHeight = device->GetBackBufferHeight();
         const int oldDepth = device->GetAdapterBitDepth();
         const bool oldBorderless = device->IsBorderlessAtOrigin();
-        // The per-frame render targets go before the device takes the new mode.
-        if (NuvorMainRender* render = g_pNuvor3D->GetMainRender()) render->ReleaseFrameSurfaces();
-        if (camera) camera->SetViewportSize(float(width), float(height));
-        gfx::Result hr = device->ChangeDevice(true, width, height, depth, fullScreen);
+        ReleaseDeviceObjects();
+        gfx::Result hr;
+        {
+            // The loader threads make resources through the resource manager: none may be made
+            // while the render targets go and the device takes the new size.
+            NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+            std::unique_lock<std::recursive_mutex> lock;
+            if (resources) lock = std::unique_lock<std::recursive_mutex>(resources->GetLock());
+            if (NuvorMainRender* render = g_pNuvor3D->GetMainRender()) render->ReleaseFrameSurfaces();
+            if (camera) camera->SetViewportSize(float(width), float(height));
+            hr = device->ChangeDevice(true, width, height, depth, fullScreen);
+        }
         if (gfx::Succeeded(hr)) hr = device->ResetDevice(device->GetPresentParameters());
         if (!gfx::Succeeded(hr)) {
-            // The old mode comes back and the device objects made for it stay in use.
+            // The old mode comes back with its device objects, so the client can go on drawing.
             if (camera) camera->SetViewportSize(float(oldWidth), float(oldHeight));
             device->ChangeDevice(true, oldWidth, oldHeight, oldDepth, oldBorderless);
             device->ResetDevice(device->GetPresentParameters());
             plat::MainWindow::SetDisplayMode(wasFullScreen, oldWidth, oldHeight, oldDepth);
+            RestoreDeviceObjects();
             return false;
         }
-        ReleaseDeviceObjects();
         RestoreDeviceObjects();
     }
 
@@ -114,5 +125,7 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
         options->screenHeight = options->savedHeight = height;
         options->colorBits = options->savedColorBits = depth;
     }
+    // A new mode brings the display's own gamma ramp: the chosen brightness goes on again.
+    if (options) options->ApplyGamma();
     return true;
 }

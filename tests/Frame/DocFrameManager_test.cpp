@@ -1,4 +1,8 @@
+#include "Etc/EffectEngine/Src/UFO_Entity.h"
 #include "Frame/DocFrameManager.h"
+#include "effectengine/EffectSynthesizer.h"
+#include "support/EngineTestKit.h"
+#include "support/TestKit.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
@@ -9,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +84,72 @@ TEST_F(FrameManager, SwitchesOnTheNextInputAndForwards) {
 
 namespace {
 
+// A switch fades the old frame out: it is drawn at a step of 0 until the screen is dark, and only
+// then replaced.
+TEST_F(FrameManager, ASwitchDrawsTheOldFrameAtStepZeroWhileTheScreenDarkens) {
+    static kit::ScriptedClock* s_clock = nullptr;
+    static std::vector<double> s_steps;
+    static std::vector<int> s_phases;
+    struct FadingFrame : DocFrameClass {
+        int GetFrameId() const override { return DOCFRAME_SYSTEM; }
+        void Display(double dt) override {
+            s_steps.push_back(dt);
+            s_phases.push_back(g_pNuvor3D->GetDevice()->GetFadePhase());
+            s_clock->AdvanceMs(100);
+        }
+    };
+    kit::ScriptedClock clock;
+    s_clock = &clock;
+    s_steps.clear();
+    s_phases.clear();
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] { return static_cast<DocFrameClass*>(new FadingFrame); });
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, [] { return static_cast<DocFrameClass*>(new TraceFrame(3)); });
+    DocFrameManagerClass2 m;
+    m.RequestSystemFrame();
+    m.Input(0.05);
+    m.RequestFrame(DOCFRAME_GAME);
+    m.Input(0.05);
+    EXPECT_EQ(m.GetCurrentFrameId(), DOCFRAME_GAME);
+    // 0.7 s of darkening at 0.1 s a frame.
+    ASSERT_GE(s_steps.size(), 6u);
+    EXPECT_LE(s_steps.size(), 9u);
+    for (size_t i = 0; i < s_steps.size(); ++i) {
+        EXPECT_EQ(s_steps[i], 0.0) << i;
+        EXPECT_EQ(s_phases[i], 0) << i;
+    }
+    s_clock = nullptr;
+}
+
+// The arrows the projectiles queue while a frame draws are never drawn from a stale list.
+TEST_F(FrameManager, ArrowsQueuedWhileAFrameDrawsGoWithThatFrame) {
+    static UFO_Entity* s_arrow = nullptr;
+    static size_t s_seen = 0;
+    struct ArrowFrame : DocFrameClass {
+        int GetFrameId() const override { return DOCFRAME_SYSTEM; }
+        void Display(double) override {
+            s_seen = EffectSynthesizer::QueuedArrowCount();
+            EffectSynthesizer::AddArrow(s_arrow);
+            EffectSynthesizer::AddArrow(s_arrow);
+        }
+    };
+    UFO_Entity arrow;
+    s_arrow = &arrow;
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] { return static_cast<DocFrameClass*>(new ArrowFrame); });
+    DocFrameManagerClass2 m;
+    m.RequestSystemFrame();
+    m.Input(0.05);
+    m.Display(0.05);
+    EXPECT_EQ(EffectSynthesizer::QueuedArrowCount(), 0u);
+    m.Display(0.05);
+    EXPECT_EQ(s_seen, 0u);  // the second frame starts with an empty queue
+    EffectSynthesizer::AddArrow(&arrow);
+    EffectSynthesizer::RemoveArrow(&arrow);  // its owner went: blanked, not drawn
+    EXPECT_EQ(EffectSynthesizer::QueuedArrowCount(), 0u);
+    EffectSynthesizer::ClearArrows();
+}
+
 TEST(FrameManagerLocks, TheManagerOwnsTheRequestLocksAndAgesThemEveryUpdate) {
     {
         DocFrameManagerClass2 m;
@@ -106,6 +177,19 @@ TEST(FrameRequests, TheCodeTableSwitchesDropsOrKeepsRequests) {
         EXPECT_EQ(SceneRequest.code, dropped ? 0 : code) << code;
     }
     SceneRequest.Reset();
+}
+
+// After the quit message no frame is built: its windows would need the main window, which may be gone.
+TEST_F(FrameManager, NoFrameIsBuiltOnceTheQuitMessageCame) {
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] { return static_cast<DocFrameClass*>(new TraceFrame(2)); });
+    DocFrameManagerClass2 m;
+    m.RequestSystemFrame();
+    g_QuitRequested = true;
+    m.Input(0.05);
+    g_QuitRequested = false;
+    EXPECT_EQ(m.GetCurrentFrame(), nullptr);
+    EXPECT_EQ(m.GetRequestedFrame(), DOCFRAME_NONE);
+    EXPECT_TRUE(trace.empty());
 }
 
 TEST(FrameRequests, ASwitchToAKindWithoutAFrameKeepsTheOldOne) {

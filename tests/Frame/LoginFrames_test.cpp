@@ -24,6 +24,11 @@
 #include "tables/TextMgr.h"
 #include "tables/TradeShopData.h"
 #include "app/base/ConsoleVariables.h"
+#include "EngineLib/Src/render/NuvorMapPiece.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EntityManager/ClientWorld.h"
+#include "support/EngineTestKit.h"
+#include "support/WorldFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -179,10 +184,19 @@ TEST_F(LoginFrames, GateErrorBoxes) {
     ui.WriteTo(root, "data/UIText.bin");
     CTextMgr texts((root.Path() + "\\data").c_str());
 
+    CUIMsgBoxMgr boxes;
     SwitchTo(DOCFRAME_GATE);
     auto& gate = dynamic_cast<GateDocFrameClass2&>(*frames->GetCurrentFrame());
     gate.ShowError(13);  // no text: no box
+    EXPECT_TRUE(boxes.GetBoxes().empty());
     gate.ShowError(20);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    const CUIMsgBox& shown = *boxes.GetBoxes()[0];
+    EXPECT_EQ(shown.GetKind(), 9);
+    EXPECT_TRUE(shown.IsOkShown());
+    EXPECT_FALSE(shown.IsCancelShown());
+    ASSERT_FALSE(shown.GetLines().empty());
+    EXPECT_EQ(shown.GetLines()[0].text, "No such character");
     gate.ShowError(-6017);
     ASSERT_EQ(gate.GetErrorBoxes().size(), 2u);
     EXPECT_EQ(gate.GetErrorBoxes()[0].code, 20);
@@ -382,6 +396,33 @@ TEST_F(GateFrame, ConnectsToTheChosenGateAndGreetsIt) {
     EXPECT_EQ(gate.Received()[0].opcode, 0x2001);
     EXPECT_TRUE(reports.Reports().empty());
     EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+TEST_F(GateFrame, ReleasingTheSceneUnloadsTheChoiceScreensTile) {
+    kit::MapHeaderDesc header;
+    header.tileX = 5;
+    header.tileY = 2;
+    header.strings[3] = "5-2.eti";
+    gameRoot.WriteFile("world/5-2/5-2.map", kit::MapHeaderFile(header));
+    gameRoot.WriteFile("world/5-2/5-2.eti", kit::PlacementFile(true, 1.0f, {}));
+    kit::RecordingEngine drawn;
+    ASSERT_TRUE(drawn.Start(nullptr, (gameRoot.Path() + "/client").c_str()));
+    ClientWorldClass world(drawn.root.get(), &templates);
+    g_pNuvor3D = &engine;  // the gate frame itself draws nothing here, so it does not wait
+    ClientLoginInfo.BackToCharacterChoice = true;
+    BuildGateFrame();
+    auto& frame = dynamic_cast<GateDocFrameClass2&>(*frames->GetCurrentFrame());
+    constexpr float kTile = 512.0f * 512.0f;
+    world.EnterAt(5.0f * kTile + 100.0f, 0.0f, 2.0f * kTile + 100.0f, 0);
+    NuvorTerrainManager& terrain = *world.GetTerrainManager();
+    ASSERT_NE(terrain.FindEntry(5, 2), nullptr);
+    ASSERT_NE(terrain.FindEntry(5, 2)->requestId, 0);
+    frame.ReleaseScene();
+    const PieceEntry* tile = terrain.FindEntry(5, 2);
+    EXPECT_TRUE(!tile || tile->requestId == 0);
+    frames.reset();
+    delete CNpcTradeShopSlot::GetInstance();
+    delete CMallTradeShopSlot::GetInstance();
 }
 
 TEST(SystemFrame, DeveloperGateServerChoosesTheServer) {

@@ -9,6 +9,8 @@
 #include "Sheet3/UISelectServer.h"
 #include "app/ClientLoginInfo.h"
 #include "app/base/ConsoleVariables.h"
+#include "platform/MessageBox.h"
+#include "platform/UserKeyStore.h"
 #include "support/LoopbackServers.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,6 +59,17 @@ protected:
         sheet.reset();
         SceneRequest.Reset();
         g_pNuvor3D = nullptr;
+        CUILogin::ResetTokenLogins();
+        ClientLoginInfo = CClientLoginInfo{};
+    }
+    // A value the web portal left under one of its keys.
+    void WritePortalValue(const char* keyPath, const std::string& name, const std::string& value) {
+        const std::string folder = plat::UserKeyFolder(keyPath);
+        std::filesystem::create_directories(folder);
+        std::FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(value.data(), 1, value.size(), f);
+        std::fclose(f);
     }
     std::string PopupLine() const { return sheet->GetPopup() ? sheet->GetPopup()->GetLine(0) : std::string(); }
     std::vector<kit::HttpTestServer::Request> Requests() const { return server.Requests(); }
@@ -172,6 +186,85 @@ TEST_F(WebLogin, TheIdFileFillsAndTicksTheRememberBox) {
     EXPECT_EQ(ignored.typedId, "");
 }
 
+// Token mode: the portal's values go to the authentication in the request body, the account name
+// it answers goes through the code request into the login.
+TEST_F(WebLogin, TheFirstTokenLoginRunsOnceFromThePortalsValues) {
+    CClientLoginInfo& v = ClientLoginInfo;
+    v.TokenLogin = true;
+    v.UseSecureLogin = true;
+    WritePortalValue(CUILogin::kJpTokenKey, "gametoken", "tok&1\n");
+    WritePortalValue(CUILogin::kJpTokenKey, "vector", "vec");
+    server.SetResponseFor("/auth.asp", 200, "0|kim");
+    server.SetResponseFor("sendcode4.asp", 200, "-202");
+    server.SetResponseFor("login4.asp", 200, kKey40 + "|123|TAG");
+    CUILogin& login = *sheet->GetLoginWindow();
+    login.Update(0.05f);
+    login.Update(0.05f);  // once a run
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].target, "/p/kavelauth/auth.asp");
+    EXPECT_EQ(requests[0].body, "gameToken=tok%261&vector=vec");
+    EXPECT_EQ(requests[1].target, "/p/kavelauth/sendcode4.asp?id=kim");
+    EXPECT_EQ(requests[2].target, "/p/kavelauth/login4.asp?ver=1%2c2%2c3%2c4&nation=JP&pcode=0&id=kim&test=0");
+    EXPECT_EQ(requests[2].body.rfind("id=kim&passwd=&ver=", 0), 0u) << requests[2].body;
+    EXPECT_EQ(v.LoginId, "kim");
+    EXPECT_EQ(v.AccountNo, 123);
+    EXPECT_EQ(SceneRequest.sheetId, SHEET_SELECT_SERVER);
+}
+
+TEST_F(WebLogin, PortalValuesThatCannotBeUsedStopTheTokenLogin) {
+    struct Answers : plat::MessageBoxResponder {
+        int boxes = 0;
+        int Answer(const std::string&, const std::string&, unsigned) override { return ++boxes, plat::IDOK; }
+    } systemBoxes;
+    plat::MessageBoxResponder* previous = plat::SetMessageBoxResponder(&systemBoxes);
+    ClientLoginInfo.TokenLogin = true;
+    ClientLoginInfo.UseSecureLogin = true;
+    CUILogin& login = *sheet->GetLoginWindow();
+    // Longer than its 1024-byte buffer: unreadable, with the system's box.
+    WritePortalValue(CUILogin::kKrTokenKey, "gametoken", std::string(1024, 't'));
+    WritePortalValue(CUILogin::kKrTokenKey, "vector", "");
+    login.TokenLoginKr(true);
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(systemBoxes.boxes, 1);
+    ASSERT_FALSE(boxes.GetBoxes().empty());
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetKind(), 73);
+    // No key at all: the login goes on with empty tokens; a refused authentication stops it.
+    boxes.CloseAllBoxes();
+    server.SetResponseFor("/auth.asp", 200, "-7|");
+    login.TokenLoginJp();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].body, "gameToken=&vector=");
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+    plat::SetMessageBoxResponder(previous);
+}
+
+TEST_F(WebLogin, TheChannelLoginTakesKeyAccountAndName) {
+    ClientLoginInfo.LoginPassword.Set("pw");
+    WritePortalValue(CUILogin::kChannelTokenKey, "gameToken", "chan");
+    server.SetResponseFor("channeling_getAuth.asp", 200, kKey40 + "|77|TAG|a|b|lee");
+    ClientLoginInfo.LastWorldNo = 4;
+    sheet->RetryChannelLogin();  // the old login goes first
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target.rfind("/p/KavelAuth/loginremove.asp?id=", 0), 0u);
+    EXPECT_EQ(requests[1].target, "/p/kavelauth/channeling_getAuth.asp?nation=JP&ver=1%2c2%2c3%2c4&test=0&code=0&pcode=0");
+    EXPECT_EQ(requests[1].body, "gameToken=chan");
+    EXPECT_EQ(ClientLoginInfo.LoginKey, kKey40.substr(0, 37));
+    EXPECT_EQ(ClientLoginInfo.AccountNo, 77);
+    EXPECT_EQ(ClientLoginInfo.LoginId, "lee");
+    EXPECT_EQ(sheet->GetLoginWindow()->typedId, "lee");
+    EXPECT_STREQ(ClientLoginInfo.LoginPassword.Get(), "");
+    EXPECT_EQ(ClientLoginInfo.LastWorldNo, 4);
+    EXPECT_EQ(SceneRequest.sheetId, SHEET_SELECT_SERVER);
+    // A short field 1 is an error code: its text, and no server choice.
+    SceneRequest.Reset();
+    server.SetResponseFor("channeling_getAuth.asp", 200, "-13|0|T|name");
+    sheet->GetLoginWindow()->ChannelLogin(true);
+    EXPECT_EQ(SceneRequest.code, 0);
+    EXPECT_EQ(PopupLine(), T(20004));
+}
+
 TEST(LoginAnswers, FieldsAndNumbers) {
     LoginAnswer a = ReadLoginAnswer(kKey40 + "||123||TAG x", false);
     EXPECT_TRUE(a.hasKey && a.hasAccount && a.hasTag);
@@ -190,6 +283,17 @@ TEST(LoginAnswers, FieldsAndNumbers) {
     EXPECT_FALSE(ReadTokenAuthAnswer("", code, name));
     EXPECT_TRUE(ReadTokenAuthAnswer("0|kim", code, name));
     EXPECT_EQ(name, "kim");
+    // The channel answer: after a key two fields are skipped before the name; after a code none.
+    ChannelAnswer c = ReadChannelAnswer(kKey40 + "|9|TAG|a|b|lee");
+    EXPECT_TRUE(c.hasKey && c.hasAccount && c.hasTag && c.hasName);
+    EXPECT_EQ(c.tag, "TAG");
+    EXPECT_EQ(c.name, "lee");
+    EXPECT_EQ(c.missingFields, 0);
+    c = ReadChannelAnswer("-24|0|T|kim");
+    EXPECT_TRUE(c.hasCode);
+    EXPECT_EQ(c.code, -24);
+    EXPECT_EQ(c.name, "kim");
+    EXPECT_EQ(ReadChannelAnswer(kKey40).missingFields, 4);  // account, two skipped, name
 }
 
 // Two records of server 1, server 3 and a world 7 it hosts.

@@ -82,11 +82,6 @@ protected:
         GameClientStartOptions start;
         start.modulePath = root.Path() + "/KavelClient";
         kit::WriteShaderFiles(root.Path());
-        start.renderBackend = [] {
-            auto device = std::make_unique<gfx::RecordingDevice>();
-            g_device = device.get();
-            return std::unique_ptr<gfx::RenderDevice>(std::move(device));
-        };
         GameClientManagerClass::SetStartOptions(start);
         new CVariableManagerClass();
         new NuvorSystemClass();
@@ -110,7 +105,12 @@ protected:
         plat::UseSilentSound(false);
         g_device = nullptr;
     }
-    void Start() { app = new GameClientManagerClass(); }
+    // The window is headless: the client draws on the recording device.
+    void Start() {
+        app = new GameClientManagerClass();
+        NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+        g_device = device ? dynamic_cast<gfx::RecordingDevice*>(device->GetD3DDevice()) : nullptr;
+    }
     void ShutDown() {
         app->Shutdown();
         shutDown = true;
@@ -160,6 +160,7 @@ TEST_F(AppStartup, StoresEveryStepInOrderAndBringsTheServicesUp) {
     // The engine runs on the main window at the screen size, with the data root beside the executable.
     ASSERT_NE(g_pNuvor3D, nullptr);
     EXPECT_EQ(std::string(g_pNuvor3D->GetRootPath()), root.Path());
+    EXPECT_NE(g_device, nullptr) << "a headless window takes the recording device";
     ASSERT_NE(g_pNuvor3D->GetSoundSystem(), nullptr);
     EXPECT_NE(g_pNuvor3D->GetSky(), nullptr);
     EXPECT_NE(g_pNuvor3D->GetShadowObject(), nullptr);

@@ -56,8 +56,9 @@ TEST(ClientHostileFiles, EachEndsWithinSecondsNamingTheFile) {
     // One game folder per kind of hostile file; the three kinds of a file run side by side.
     kit::TempDataRoot roots[3];
     for (const kit::TempDataRoot& root : roots) LayOutGameFolder(root);
-    // Without a window the client ends where its engine starts, which is as far as the optional
-    // files matter; the packed files are opened by the engine's start-up, which needs the display.
+    // Without a window the client draws on the recording device and ends at the bitmap font this
+    // bare folder lacks, past where the optional files matter; the packed files are opened by the
+    // engine's start-up, run here on the display.
     const char* display = std::getenv("DISPLAY");
     const bool hasDisplay = display && *display;
 
@@ -80,7 +81,7 @@ TEST(ClientHostileFiles, EachEndsWithinSecondsNamingTheFile) {
             ASSERT_TRUE(clients[k].WaitForExit(15000, code)) << c.file << " " << kind << ": still running\n"
                                                              << clients[k].Stderr();
             const std::string err = clients[k].Stderr();
-            EXPECT_EQ(code, 0) << c.file << " " << kind << "\n" << err;
+            EXPECT_EQ(code, c.stopsStartUp ? 0 : 1) << c.file << " " << kind << "\n" << err;
             EXPECT_NE(err.find(c.message), std::string::npos) << c.file << " " << kind << "\n" << err;
             // The packed files' own message, not the graphics-driver box; the optional files let
             // start-up reach the engine.

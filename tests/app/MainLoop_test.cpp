@@ -4,6 +4,7 @@
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
+#include "Interface3/MainInterface/OptionConfig.h"
 #include "platform/Window.h"
 #include "support/TestKit.h"
 
@@ -282,6 +283,27 @@ TEST_F(DisplayMode, FullScreenThenWindowedChangeSizeAndVariable) {
     EXPECT_EQ(h, 1024);
     EXPECT_EQ(g_ScreenHeight, 1024);
     EXPECT_EQ(g_PrevScreenHeight, 600);
+    delete DocFrameManagerClass2::GetInstance();
+}
+
+TEST_F(DisplayMode, TheChosenBrightnessGoesOnAgainAfterAFullScreenChange) {
+    GameClientManagerClass app(GameClientManagerClass::LoopOnly{});
+    COptionConfig options(false, false);
+    options.brightness = 40;
+    plat::GammaRampTable before;
+    ASSERT_TRUE(plat::MainWindow::GetGammaRamp(before));
+    const int changes = plat::MainWindow::HeadlessGammaChanges();
+    ASSERT_TRUE(app.ChangeDisplayMode(false, 800, 600, 32, true));
+    EXPECT_EQ(plat::MainWindow::HeadlessGammaChanges(), changes + 1);
+    plat::GammaRampTable ramp;
+    ASSERT_TRUE(plat::MainWindow::GetGammaRamp(ramp));
+    EXPECT_EQ(ramp[0][0], 40 * 256);  // black lifted by the brightness
+    EXPECT_EQ(options.savedWidth, 800);
+    // Back to a window: the desktop's first ramp, and no brightness over it.
+    ASSERT_TRUE(app.ChangeDisplayMode(true, 1024, 768, 32, false));
+    ASSERT_TRUE(plat::MainWindow::GetGammaRamp(ramp));
+    EXPECT_EQ(ramp[0][0], before[0][0]);
+    EXPECT_EQ(ramp[1][255], before[1][255]);
     delete DocFrameManagerClass2::GetInstance();
 }
 

@@ -41,6 +41,8 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
                               "model\\player\\hf_s.qbf: 2 materials"}) {
         EXPECT_TRUE(client.process.WaitForStderr(model, 5000)) << model << "\n" << client.Stderr();
     }
+    // The transformation bundle of the player folder fills its pool at start-up.
+    EXPECT_TRUE(client.process.WaitForStderr("transformed instances: 12 of dd_s.qbf", 5000)) << client.Stderr();
     for (const char* report : {"is not exist!", "Invalide Pointer", "texture creation failed!", "no diffuse texture"})
         EXPECT_EQ(client.Stderr().find(report), std::string::npos) << report << "\n" << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;

@@ -44,11 +44,10 @@ protected:
     void SetUp() override {
         previousSource = plat::SetSystemInfoSource(&sysinfo);
         plat::MainWindow::UseHeadless(true);
-        // The headless window has no surface: the engine draws on the recording device.
+        // The headless window has no surface: the client draws on the recording device.
         GameClientStartOptions start;
         start.modulePath = root.Path() + "/KavelClient";  // its data folder is the root's
         kit::WriteShaderFiles(root.Path());
-        start.renderBackend = [] { return std::unique_ptr<gfx::RenderDevice>(new gfx::RecordingDevice()); };
         GameClientManagerClass::SetStartOptions(start);
         char buf[4096];
         oldCwd = getcwd(buf, sizeof buf) ? buf : ".";

@@ -356,7 +356,7 @@ bool MakePref(const fs::path& source, const fs::path& game) {
 }
 
 // SRC/world/npc/placements.txt: "npc X Y TYPEWORD NUMBER PX PY PZ" lines into the tiles' NPC files
-// GAME/world/X-Y/X-Y.npc, "statue TYPEWORD NUMBER PX PY PZ" lines into GAME/world/4-0/4-0.statue.
+// GAME/world/X-Y/X-Y.npc (an empty file for every other tile of 0-0 to 7-4), "statue TYPEWORD NUMBER PX PY PZ" lines into GAME/world/4-0/4-0.statue.
 bool MakeCharacterPlacements(const fs::path& source, const fs::path& game) {
     const fs::path path = source / "npc" / "placements.txt";
     if (!fs::exists(path)) return true;
@@ -385,11 +385,19 @@ bool MakeCharacterPlacements(const fs::path& source, const fs::path& game) {
         else
             statues.push_back(record);
     }
+    // Every tile of the world has its character file, most of them empty: the client reads the
+    // files of all its tiles when it enters the world, and a missing one is reported.
+    for (int x = 0; x <= 7; ++x)
+        for (int y = 0; y <= 4; ++y) npcs[{x, y}];
     for (const auto& [tile, records] : npcs) {
         const std::string name = std::to_string(tile.first) + "-" + std::to_string(tile.second);
         if (!WriteFile(game / "world" / name / (name + ".npc"), kit::PlacementFile(true, 1.0f, records))) return false;
-        std::printf("kavel-makemap: world/%s/%s.npc (%zu characters)\n", name.c_str(), name.c_str(), records.size());
+        if (!records.empty())
+            std::printf("kavel-makemap: world/%s/%s.npc (%zu characters)\n", name.c_str(), name.c_str(), records.size());
     }
+    // The fishing tile's service variants.
+    for (const char* variant : {"6-0_h.npc", "6-0_a.npc"})
+        if (!WriteFile(game / "world" / "6-0" / variant, kit::PlacementFile(true, 1.0f, npcs[{6, 0}]))) return false;
     if (!statues.empty()) {
         if (!WriteFile(game / "world" / "4-0" / "4-0.statue", kit::PlacementFile(true, 1.0f, statues))) return false;
         std::printf("kavel-makemap: world/4-0/4-0.statue (%zu statues)\n", statues.size());

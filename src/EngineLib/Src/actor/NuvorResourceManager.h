@@ -57,6 +57,9 @@ public:
     NuvorResourceManager& operator=(const NuvorResourceManager&) = delete;
 
     static Group GroupOf(uint32_t category);
+    // The manager's own lock: held by whoever must keep the loader threads from making resources
+    // meanwhile (a display change resizing the device).
+    std::recursive_mutex& GetLock() { return m_lock; }
 
     // ---- handles and names ----
     ResHandle GetResHandle(const ResCreateParams& params);
