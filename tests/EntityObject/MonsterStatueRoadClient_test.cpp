@@ -21,15 +21,6 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-bool Eventually(const std::function<bool()>& seen, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        if (seen()) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
 TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -65,7 +56,7 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
                                   .I32(0x01020304).U8(0).I32(0));
     ASSERT_EQ(statue.size(), 60u);
     ASSERT_TRUE(road.server.SendFrame(0x120C, statue));
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(kit::Eventually([&] {
         for (const auto& frame : road.server.Received())
             if (frame.opcode == 0x212A) return frame.body == std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01};
         return false;

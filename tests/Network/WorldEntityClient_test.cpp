@@ -18,15 +18,6 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// Polls for up to five seconds.
-bool Eventually(const std::function<bool()>& seen) {
-    for (int i = 0; i < 50; ++i) {
-        if (seen()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return seen();
-}
-
 std::string Bodies(const kit::HttpTestServer& reports) {
     std::string all;
     for (const auto& request : reports.Requests()) all += request.body.substr(0, 300) + "\n";
@@ -61,7 +52,7 @@ TEST(WorldEntityClient, GateAnswersRefusesAWrongTrapAndAsksAStatueOwnersName) {
     ASSERT_TRUE(gate.WaitForClient(kit::kWindowWaitMs)) << client.Stderr();
 
     ASSERT_TRUE(gate.SendFrame(0x2805, {1, 0, 0, 0}));
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(kit::Eventually([&] {
         for (const auto& frame : gate.Received())
             if (frame.opcode == 0x2806) return frame.body == std::vector<uint8_t>(1, 0);
         return false;
@@ -75,7 +66,7 @@ TEST(WorldEntityClient, GateAnswersRefusesAWrongTrapAndAsksAStatueOwnersName) {
                                 .I32(1).I32(1).I32(1).I32(1).U16(1).U8(0));
     ASSERT_EQ(trap.size(), 44u);
     ASSERT_TRUE(gate.SendFrame(0x120B, trap));
-    EXPECT_TRUE(Eventually([&] { return Reported(reports, "Not%20Trap") || Reported(reports, "Not+Trap"); }))
+    EXPECT_TRUE(kit::Eventually([&] { return Reported(reports, "Not%20Trap") || Reported(reports, "Not+Trap"); }))
         << Bodies(reports);
 
     // A statue of guild 0x01020304, which the client does not know: 60 bytes.
@@ -85,7 +76,7 @@ TEST(WorldEntityClient, GateAnswersRefusesAWrongTrapAndAsksAStatueOwnersName) {
                                   .I32(0x01020304).U8(0).I32(0));
     ASSERT_EQ(statue.size(), 60u);
     ASSERT_TRUE(gate.SendFrame(0x120C, statue));
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(kit::Eventually([&] {
         for (const auto& frame : gate.Received())
             if (frame.opcode == 0x212A) return frame.body == std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01};
         return false;

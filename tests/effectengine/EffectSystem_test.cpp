@@ -11,7 +11,6 @@
 #include "effectengine/GameEffectTable.h"
 #include "effectengine/KavelEffectExternModule.h"
 #include "effectengine/PlacedEffectObject.h"
-#include "effectengine/SoundEntities.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
@@ -358,18 +357,6 @@ TEST_F(PlacedEffectTest, ShownByDistanceAndHoursRunAndDrawnEveryFrame) {
     EXPECT_EQ(night->effectShown, 1);
     EXPECT_EQ(night->GetEffectList()->GetCount(), 1u);
     g_pPlayerEntity = nullptr;
-}
-
-TEST(PlacedEffectHours, WindowsAndMidnight) {
-    struct Case {
-        float start, end;
-        int hour;
-        bool inside;
-    } cases[] = {{0, 0, 13, true},  {8, 18, 8, true},   {8, 18, 18, false}, {8, 18, 7, false},
-                 {20, 4, 23, true}, {20, 4, 3, true},   {20, 4, 4, false},  {20, 4, 12, false},
-                 {6, 6, 6, true},   {0, 6, 0, true},    {0, 6, 6, false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(IsInActiveHours(c.start, c.end, c.hour), c.inside) << c.start << "-" << c.end << " at " << c.hour;
 }
 
 TEST(GameEffectTable, PlayerEffectSubTypes) {

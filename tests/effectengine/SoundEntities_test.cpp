@@ -23,7 +23,8 @@ TEST(SoundEntityHours, WindowsAndWrapsPastMidnight) {
         bool shown;
     } cases[] = {{0, 0, 3, true},    {20, 6, 20, true},  {20, 6, 23, true}, {20, 6, 5, true},
                  {20, 6, 6, false},  {20, 6, 19, false}, {8, 18, 8, true},  {8, 18, 17, true},
-                 {8, 18, 18, false}, {8, 18, 7, false},  {9, 9, 9, true},   {9, 9, 3, true}};
+                 {8, 18, 18, false}, {8, 18, 7, false},  {9, 9, 9, true},   {9, 9, 3, true},
+                 {20, 4, 4, false},  {20, 4, 12, false}, {0, 6, 0, true},   {0, 6, 6, false}};
     for (const auto& c : cases) EXPECT_EQ(IsInActiveHours(c.on, c.off, c.hour), c.shown) << c.on << "-" << c.off << " " << c.hour;
 }
 

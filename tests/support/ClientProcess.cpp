@@ -338,6 +338,15 @@ bool X11Session::Click(unsigned long window, int x, int y, unsigned button) {
     return released;
 }
 
+bool Eventually(const std::function<bool()>& seen, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (seen()) return true;
+        if (std::chrono::steady_clock::now() >= until) return seen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 bool WritePpm(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height)) return false;
     std::ofstream out(path, std::ios::binary);

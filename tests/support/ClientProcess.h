@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 
 #include <string>
 #include <utility>
@@ -122,6 +123,8 @@ bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const s
 inline std::string GateConfig(const std::string& hostPort) {
     return "setvariable DeveloperGateServer " + hostPort + "\nsetvariable DeveloperGateService 4\n";
 }
+// Polls seen every 50 ms for up to ms milliseconds: what a running client does shows up a little later.
+bool Eventually(const std::function<bool()>& seen, int ms = 5000);
 // Starts the client of a game folder made as above, there, without message boxes.
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root);
 

@@ -33,15 +33,6 @@ std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, flo
     return body;
 }
 
-bool Eventually(const std::function<bool()>& seen, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        if (seen()) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
 struct Rect {
     int x, y, w, h;
 };
@@ -92,7 +83,7 @@ protected:
         const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
         for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
             if (!road.client.x.Click(road.client.window.window, cx, cy + dy, 3)) return false;
-            if (Eventually(done, 400)) {
+            if (kit::Eventually(done, 400)) {
                 clickX = cx, clickY = cy + dy;
                 return true;
             }
@@ -121,12 +112,12 @@ TEST_F(NpcMenuRoad, DISABLED_RightClickOpensTheTalkMenuAndTheGuideAsksTheServerF
     EXPECT_FALSE(MenuShown());
     // The answer (result 0, the NPC, levels 10 to 30) opens the menu.
     ASSERT_TRUE(road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kGuide).U32(602).I32(10).I32(30))));
-    const bool shown = Eventually([&] { return MenuShown(); }, 3000);
+    const bool shown = kit::Eventually([&] { return MenuShown(); }, 3000);
     ASSERT_TRUE(shown) << road.client.Stderr();
 
     // Walking away for a while: the guide is out of reach and the menu closes.
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "w", true));
-    const bool closed = Eventually([&] { return !MenuShown(); }, 8000);
+    const bool closed = kit::Eventually([&] { return !MenuShown(); }, 8000);
     road.client.x.SendKey(road.client.window.window, "w", false);
     EXPECT_TRUE(closed) << road.client.Stderr();
 }
@@ -149,7 +140,7 @@ TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     bool opened = false;
     for (int row = 32; row < 200 && !opened; row += 6) {
         ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
-        opened = Eventually([&] { return Changed(road.client, inventory, inventoryBefore) > 0.3; }, 400);
+        opened = kit::Eventually([&] { return Changed(road.client, inventory, inventoryBefore) > 0.3; }, 400);
     }
     ASSERT_TRUE(opened) << road.client.Stderr();
     // The shop's first page stands where the menu stood, the short sword's icon in its first cell
@@ -164,7 +155,7 @@ TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     road.server.ClearReceived();
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, cell4.x + 16, cell4.y + 16, 1));
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, shop.x + 40, shop.y + 311, 1));
-    ASSERT_TRUE(Eventually([&] { return Find(road.server.Received(), 0x1515) != nullptr; }, 3000))
+    ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), 0x1515) != nullptr; }, 3000))
         << road.client.Stderr();
     // NPC type word and id, goods type, four zero bytes, count 1, page 0, slot 0, flag 0, code 0.
     const std::vector<uint8_t> purchase = {0x03, 0x00, 0x05, 0x00, 0x5B, 0x02, 0x00, 0x00, 0xB9, 0x0B, 0x00,
@@ -176,7 +167,7 @@ TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     kit::LeBytes answer(70);
     answer.At(0).U8(0).U32(3001).U32(0x4455).At(51).U8(1).U8(3).U8(1).At(62).U32(9900).I32(0);
     ASSERT_TRUE(road.server.SendFrame(0x1515, Bytes(answer)));
-    EXPECT_TRUE(Eventually([&] { return Changed(road.client, inventory, inventoryShop) > 0.001; }, 3000));
+    EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, inventory, inventoryShop) > 0.001; }, 3000));
 }
 
 }  // namespace
