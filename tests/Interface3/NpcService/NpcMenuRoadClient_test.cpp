@@ -66,6 +66,7 @@ protected:
         std::string why;
         road.scene.typeWord = kPlayerType;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
         const int w = road.client.window.width, h = road.client.window.height;
         menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
         // Let the first frames of the game settle before the picture of the empty screen.
