@@ -126,10 +126,7 @@ bool CUIStandardWindowBase::OnLButtonDown() {
 bool CUIStandardWindowBase::OnMouseMove() {
     if (FirstControlPressed(m_controls)) {
         int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        x -= m_dragX;
-        y -= m_dragY;
-        SnapToScreenEdges(x, y, m_width, m_height);
+        DraggedWindowPosition(m_dragX, m_dragY, m_width, m_height, x, y);
         SetPosition(x, y);
         m_controls.front()->OnMouseMove();
         return true;

@@ -199,6 +199,12 @@ TEST_F(HelperWindows, ClicksEnterAndDragGiveTypedCallBacks) {
 // the list box.
 class HelperLists : public HelperWindows {
 protected:
+    // The queued window text (kind 2) that reads text, or null.
+    const TextRecord* Drawn(const std::string& text) {
+        for (const TextRecord* r : queue.RecordsOf(2))
+            if (r->text == text) return r;
+        return nullptr;
+    }
     void SetUp() override {
         HelperWindows::SetUp();
         kit::UiLayoutFile file;
@@ -382,12 +388,7 @@ TEST_F(HelperLists, ListReportsKeepCellsPerColumnAndDrawThemOverTheRows) {
     EXPECT_TRUE(list->GetItem(0)->selectable);
 
     helper->Show();
-    const std::vector<const TextRecord*> drawn = queue.RecordsOf(2);
-    auto find = [&](const std::string& text) -> const TextRecord* {
-        for (const TextRecord* r : drawn)
-            if (r->text == text) return r;
-        return nullptr;
-    };
+    auto find = [&](const std::string& text) { return Drawn(text); };
     const TextRecord* ann = find("ann");
     const TextRecord* bob = find("bob");
     const TextRecord* level = find("42");
@@ -436,12 +437,7 @@ TEST_F(HelperLists, TreeReportRowRDrawsOnNodeRPlusOne) {
     EXPECT_EQ(helper->AddTreeRow(0, "quests", 2, "done", 1, 13, 0, false, false), nullptr);
 
     helper->Show();
-    const std::vector<const TextRecord*> drawn = queue.RecordsOf(2);
-    auto find = [&](const std::string& text) -> const TextRecord* {
-        for (const TextRecord* r : drawn)
-            if (r->text == text) return r;
-        return nullptr;
-    };
+    auto find = [&](const std::string& text) { return Drawn(text); };
     const TextRecord* main = find("Main");
     const TextRecord* step = find("Step");
     const TextRecord* done = find("done");

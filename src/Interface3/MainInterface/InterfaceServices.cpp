@@ -201,6 +201,13 @@ void SnapToScreenEdges(int& x, int& y, int width, int height) {
     else if (y + height > H - 10) y = H - height;
 }
 
+void DraggedWindowPosition(int grabX, int grabY, int width, int height, int& x, int& y) {
+    CUIControlBase::CursorPos(x, y);
+    x -= grabX;
+    y -= grabY;
+    SnapToScreenEdges(x, y, width, height);
+}
+
 const uint32_t kTextColours[kTextColourCount] = {
     0xFFFF00FF, 0xFFFF0000, 0xFFFFFFFF, 0xFFFFFF80, 0xFF0000FF, 0xFF808080,  // 0-5
     0xFF008040, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFF00, 0xFFFF8000, 0xFFFF0000,  // 6-11

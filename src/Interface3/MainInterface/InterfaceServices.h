@@ -17,6 +17,8 @@ class NuvorTexture2;
 
 // Keeps a window off the screen edges: within 10 pixels of an edge it snaps onto it.
 void SnapToScreenEdges(int& x, int& y, int width, int height);
+// Where a dragged window goes: the cursor less the point it was grabbed at, snapped to the edges.
+void DraggedWindowPosition(int grabX, int grabY, int width, int height, int& x, int& y);
 
 // The registry of interface images: image ids of layouts, controls and code turned into engine
 // texture handles. Filled from "data\\InterfaceTexture.cit" when created, by run-time images under

@@ -27,10 +27,7 @@ bool CUITestPreview::OnLButtonDown() {
 bool CUITestPreview::OnMouseMove() {
     if (m_dragging) {
         int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        x -= m_dragX;
-        y -= m_dragY;
-        SnapToScreenEdges(x, y, m_width, m_height);
+        DraggedWindowPosition(m_dragX, m_dragY, m_width, m_height, x, y);
         SetPosition(x, y);
     }
     return HitTest();

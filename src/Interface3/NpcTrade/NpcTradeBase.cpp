@@ -415,10 +415,7 @@ bool CNpcTradeBase::OnMouseMove() {
     auto* title = dynamic_cast<CUIControlButton*>(GetControl(0));
     if (title && title->IsPressed()) {
         int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        x -= m_dragX;
-        y -= m_dragY;
-        SnapToScreenEdges(x, y, m_width, m_height);
+        DraggedWindowPosition(m_dragX, m_dragY, m_width, m_height, x, y);
         m_x = x;
         m_y = y;
         if (m_container) m_container->MoveTo(x, y);
