@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the client and the tests need (skips what is present).
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config ccache clang lld libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri mesa-utils xvfb xauth
   libcurl4-openssl-dev libssl-dev zlib1g-dev libtinyxml-dev librecast-dev

@@ -22,19 +22,49 @@ seeds="$build/seeds"
 bash "$here/scripts/fuzz-seeds.sh" "$build" "$seeds"
 # Leaks inside system libraries (fontconfig's configuration) are not ours to mend.
 export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-ran=0
-for target in "$build"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+# Targets run side by side, one per core; each one's closing lines are printed in order once it ends.
+jobs="${KAVEL_FUZZ_JOBS:-$(nproc)}"
+logs="$build/logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+run_one() {
+  local target="$1" name corpus
   name="$(basename "$target")"
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  args=(-max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1)
+  local args=(-max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1)
   [ -f "$here/fuzz/$name.dict" ] && args+=(-dict="$here/fuzz/$name.dict")
-  dirs=("$corpus")
+  local dirs=("$corpus")
   [ -d "$seeds/$name" ] && dirs+=("$seeds/$name")
-  echo "fuzz: $name for ${secs}s"
   # The closing note: coverage reached (cov:) and the run's statistics.
-  "$target" "${args[@]}" "${dirs[@]}" 2>&1 | grep -vE '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' | tail -n 25
-  ran=$((ran + 1))
+  local code=0
+  "$target" "${args[@]}" "${dirs[@]}" > "$logs/$name.log" 2>&1 || code=$?
+  echo "$code" > "$logs/$name.code"
+}
+targets=()
+for target in "$build"/fuzz/fuzz_*; do
+  [ -x "$target" ] && targets+=("$target")
 done
-echo "fuzz: $ran target(s) ran"
+running=0
+for target in "${targets[@]}"; do
+  run_one "$target" &
+  running=$((running + 1))
+  if ((running >= jobs)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+failed=0
+for target in "${targets[@]}"; do
+  name="$(basename "$target")"
+  echo "fuzz: $name for ${secs}s"
+  grep -vE '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$logs/$name.log" | tail -n 25
+  code="$(cat "$logs/$name.code" 2>/dev/null || echo 1)"
+  if [ "$code" != 0 ]; then
+    echo "fuzz: $name failed with $code"
+    failed=$((failed + 1))
+  fi
+done
+echo "fuzz: ${#targets[@]} target(s) ran"
+((failed == 0))
