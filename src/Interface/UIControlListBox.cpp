@@ -58,6 +58,8 @@ void CUIListBoxItem::Reset() {
     styleA = styleB = 0;
     styleC = 0;
     styled = false;
+    outline = false;
+    outlineColours[0] = outlineColours[1] = 0xFF000000u;
     DeleteExtraData();
 }
 

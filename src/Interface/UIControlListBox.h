@@ -44,6 +44,9 @@ public:
     int styleA = 0, styleB = 0;
     int16_t styleC = 0;
     bool styled = false;
+    // Drawn ringed by the two outline colours (chat rows only).
+    bool outline = false;
+    uint32_t outlineColours[2] = {0xFF000000u, 0xFF000000u};
     std::map<std::string, KavelUIHelper::CExtraData*> extraData;
 };
 

@@ -1,4 +1,5 @@
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface/UIControlListBox.h"
 
 #include "Network/StatusHudProtocols.h"
 #include "Interface/UIMgr.h"
@@ -95,9 +96,8 @@ CUIMsgBox::CUIMsgBox(CUIMsgBoxMgr* manager, int windowId, int kind, int ownerVal
 CUIMsgBox::~CUIMsgBox() { ClearData(); }
 
 uint32_t CUIMsgBox::ColourOf(int index) {
-    static constexpr uint32_t kColours[] = {0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
-                                            0xFFFF8000, 0xFFFF00FF, 0xFF7F7F7F, 0xFF000000, 0xFFFFC0A4};
-    return index >= 13 && index <= 22 ? kColours[index - 13] : 0xFFFFFFFF;
+    // Codes 13-22 of the chat colour table; white otherwise.
+    return index >= 13 && index <= 22 ? ListRowColour(index) : 0xFFFFFFFF;
 }
 
 int CUIMsgBox::LineHeight() {

@@ -315,6 +315,19 @@ void FontClass::DrawShadowedText(int fontIndex, const gfx::Rect& rect, int align
     DrawText(fontIndex, rect, alignment, colour, layer, 1, text);
 }
 
+void FontClass::DrawOutlinedText(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour,
+                                 uint32_t outline1, uint32_t outline2, int layer, const char* text) {
+    if (!m_drawing || !text || !*text) return;
+    static constexpr int kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    static constexpr int kCorners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    auto moved = [&](const int d[2]) {
+        return gfx::Rect{rect.left + d[0], rect.top + d[1], rect.right + d[0], rect.bottom + d[1]};
+    };
+    for (const auto& d : kCorners) DrawText(fontIndex, moved(d), alignment, outline2, layer, 0, text);
+    for (const auto& d : kSides) DrawText(fontIndex, moved(d), alignment, outline1, layer, 0, text);
+    DrawText(fontIndex, rect, alignment, colour, layer, 0, text);
+}
+
 void FontClass::PutString(int fontIndex, int x, int y, int layer, const char* format, ...) {
     if (!m_drawing || !format) return;
     va_list args;

@@ -61,6 +61,9 @@ public:
         __attribute__((format(printf, 6, 7)));
     void DrawShadowedText(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour, int layer,
                           const char* text);
+    // The text ringed by two outline colours: the first at the four sides, the second at the corners.
+    void DrawOutlinedText(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour, uint32_t outline1,
+                          uint32_t outline2, int layer, const char* text);
     // One white, shadowed, left-aligned line at (x, y), clipped to the camera's viewport.
     void PutString(int fontIndex, int x, int y, int layer, const char* format, ...)
         __attribute__((format(printf, 6, 7)));

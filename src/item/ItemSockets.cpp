@@ -347,7 +347,7 @@ int NuvorItemManager::AddScriptAttributeLine(const CItemScript* script, CUIInfoB
     if (!script || !box) return 0;
     std::string text;
     int colour = 15;
-    CChatWindows::FormatScriptAttributeText(text, attribute, script, &colour, 0);
+    CChatWindows::FormatSocketAttributeText(text, attribute, script, &colour, 0);
     if (text.empty()) return 0;
     return box->AddString(text, colour, false) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // The real client in the game frame: Enter opens the main chat window's input (a window start-up
 // created), keys typed on the client's X11 window reach it, and the second Enter sends the line to
-// the server.
+// the server; a party line from the server shows in the main chat window in its row colour.
+#include "support/ChatKit.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 
@@ -51,6 +52,24 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
         }
     }
     EXPECT_TRUE(sent) << client.Stderr();
+
+    // The party row's colour (0xFF42C762) counted over the whole window before and after the line,
+    // with the game screen's windows open.
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    constexpr uint32_t kPartyGreen = 0x42C762;
+    kit::WindowShot shot;
+    ASSERT_TRUE(shot.Read(client.x, client.window));
+    const int before = shot.CountIn(kPartyGreen, 6, 0, 0, shot.width, shot.height);
+    const uint8_t kinds[3] = {0, 0, 0};
+    ASSERT_TRUE(road.server.SendFrame(
+        0x1F06, kit::ChatLineAnswer(777, "Friend", 0, "MMMMMMMMMMMMMMMMMMMMMMMM WWWWWWWWWWWWWWWW", kinds, {})));
+    int after = before;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        after = shot.CountIn(kPartyGreen, 6, 0, 0, shot.width, shot.height);
+        return after > before + 40;
+    })) << before << " -> " << after << "\n" << client.Stderr();
+    shot.SaveIfAsked("chat-party-line");
     road.client.process.Kill();
 }
 

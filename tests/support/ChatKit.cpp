@@ -112,8 +112,8 @@ void WriteChatTabLayouts(const TempDataRoot& root, const ChatLayoutCounts& count
     UiControlRecord list = Control(3, 16, 22, 340, 172);
     list.lineSpacing = 3;
     list.topMargin = list.leftMargin = list.rightMargin = 2;
-    list.children.push_back(Control(1, 0, 0, 328, 14));
-    list.children.push_back(Control(2, 328, 0, 12, 172));
+    list.children.push_back(Control(1, 12, 0, 328, 14));
+    list.children.push_back(Control(2, 0, 0, 12, 172));
     tab.controls.push_back(list);
     UiControlRecord notice = Control(3, 16, 196, 340, 20);
     notice.children.push_back(Control(1, 0, 0, 328, 14));

@@ -164,7 +164,7 @@ void CChatWindows::FormatItemAttributeText(std::string& out, int code, const Nuv
     if (item) FormatAttributeText(out, code, item->GetAttribute(code), colour, bonus);
 }
 
-void CChatWindows::FormatScriptAttributeText(std::string& out, int code, const CItemScript* script, int* colour,
+void CChatWindows::FormatSocketAttributeText(std::string& out, int code, const CItemScript* script, int* colour,
                                              int bonus) {
     out.clear();
     if (script) FormatAttributeText(out, code, script->GetAttribute(code), colour, bonus);

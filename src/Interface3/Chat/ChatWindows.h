@@ -77,8 +77,8 @@ public:
     // non-null colour to style 19.
     static void FormatAttributeText(std::string& out, int code, int value, int* colour, int bonus);
     static void FormatItemAttributeText(std::string& out, int code, const NuvorItemBase* item, int* colour, int bonus);
-    // The same with the value an item script gives.
-    static void FormatScriptAttributeText(std::string& out, int code, const CItemScript* script, int* colour, int bonus);
+    // The same with the value of a socket's item script (its attribute operation); empty for none.
+    static void FormatSocketAttributeText(std::string& out, int code, const CItemScript* script, int* colour, int bonus);
 
     // The most recent posted lines, oldest first (at most kHistory): what the chat area showed.
     const std::vector<Message>& History() const { return m_history; }

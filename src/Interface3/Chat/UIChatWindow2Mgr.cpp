@@ -125,6 +125,7 @@ CUIChatWindow2::CUIChatWindow2(int windowIndex, int filterMask, CUIMgr* ui, CUIC
         for (int c : {int(kMenuButton), int(kNoticeList), int(kInputBox), int(kRoomButton), int(kSelectedMarker)})
             GetControl(c)->SetVisible(false);
     m_chatList = dynamic_cast<CUIControlListBox*>(GetControl(kChatList));
+    if (m_chatList) m_chatListBox = std::make_unique<CUIChatListBox>(m_chatList);
 
     m_frame = std::make_unique<CUIFlexibleSizeWindow>();
     const CUIControlBase* corner = GetControl(kFirstFramePiece);
@@ -208,6 +209,14 @@ CUIControlListBox* CUIChatWindow2::ShownList() const {
     return m_chatList;
 }
 
+CUIChatListBox* CUIChatWindow2::ShownChatListBox() const {
+    if (IsMain() && m_manager) {
+        CUIChatWindow2* selected = m_manager->SelectedWindow();
+        if (selected && selected != this && selected->GetStripPosition() > 0) return selected->GetChatListBox();
+    }
+    return m_chatListBox.get();
+}
+
 void CUIChatWindow2::Relayout() {
     if (!m_chatList) return;
     const int x = m_x, y = m_y, w = m_width, h = m_height;
@@ -226,6 +235,7 @@ void CUIChatWindow2::Relayout() {
             bar->SetRect(x + m_frameLeft, bar->GetY(), bar->GetWidth(), bar->GetHeight());
             bar->Relayout();
         }
+        if (CUIChatListBox* box = ShownChatListBox()) box->SetScrollBarMoved(m_flipped);
         if (IsMain()) {
             if (CUIControlBase* room = GetControl(kRoomButton)) room->SetPosition(bar->GetX(), room->GetY());
             if (CUIControlBase* menu = GetControl(kMenuButton))
@@ -552,7 +562,7 @@ bool CUIChatWindow2::OnLButtonDown() {
         }
         return true;
     }
-    if (ShownList()->OnLButtonDown()) return true;
+    if (ShownChatListBox()->OnLButtonDown()) return true;
     if (!m_locked && m_frame && m_frame->OnLButtonDown()) return true;
     return false;
 }
@@ -630,7 +640,7 @@ bool CUIChatWindow2::OnLButtonUp() {
         }
         return true;
     }
-    return ShownList()->OnLButtonUp();
+    return ShownChatListBox()->OnLButtonUp();
 }
 
 bool CUIChatWindow2::OnRButtonDown() {
@@ -658,7 +668,7 @@ bool CUIChatWindow2::OnRButtonUp() {
 bool CUIChatWindow2::OnMouseWheel(int delta) {
     if (CUIChatWindow2SubMgr* sub = ForwardTarget(); sub && sub->OnMouseWheel(delta)) return true;
     if (!m_chatList || !IsMouseInRect()) return false;
-    return ShownList()->OnMouseWheel(delta);
+    return ShownChatListBox()->OnMouseWheel(delta);
 }
 
 bool CUIChatWindow2::HitTest() {
@@ -731,7 +741,7 @@ void CUIChatWindow2::Show() {
         CUIControlBase* control = GetControl(c);
         if (!control->IsVisible()) continue;
         if (c == kChatList) {
-            ShownList()->Show();
+            ShownChatListBox()->Draw();
             continue;
         }
         if (c == kRoomButton && !ChatContentOn(kContentRoomButton)) continue;

@@ -4,6 +4,7 @@
 // tab buttons and the notice line. CUIChatWindow2Mgr (window 2) owns every tab, keeps the strip's
 // order and routes input and drawing to the visible tabs.
 #include "Interface3/Chat/UIChatBaseWindow.h"
+#include "Interface3/Chat/UIChatListBox.h"
 
 #include <cstdint>
 #include <map>
@@ -78,6 +79,7 @@ public:
     CUIChatWindow2SubMgr* GetSubWindows() const { return m_subWindows.get(); }
     CUIChatWindow2Mgr* GetManager() const { return m_manager; }
     CUIControlListBox* GetChatList() const { return m_chatList; }
+    CUIChatListBox* GetChatListBox() const { return m_chatListBox.get(); }
     CUIControlListBox* GetNoticeList() const;
     float GetNoticeAge() const { return m_noticeAge; }
     bool IsDragging() const { return m_dragging; }
@@ -144,6 +146,8 @@ private:
     CUIChatWindow2SubMgr* ForwardTarget() const;
     // The list this window shows: the selected docked tab's for the main window.
     CUIControlListBox* ShownList() const;
+    // The chat list box of the list shown in this window (the main window shows the chosen tab's).
+    CUIChatListBox* ShownChatListBox() const;
     void BuildInput();
     void ClearAndRestartInput();
     bool RunLocalCommand(const std::string& command);
@@ -162,6 +166,7 @@ private:
     int m_historyIndex = 0;
     float m_noticeAge = 0.0f;
     CUIControlListBox* m_chatList = nullptr;
+    std::unique_ptr<CUIChatListBox> m_chatListBox;
     std::unique_ptr<CUIFlexibleSizeWindow> m_frame;
     EditControlClass* m_input = nullptr;
     std::unique_ptr<CUIChatWindow2SubMgr> m_subWindows;

@@ -450,7 +450,7 @@ bool CItemExplain::ScriptAttributeLines(const NuvorItem&, const CItemScript& scr
 void CItemExplain::AddScriptAttributeLine(const CItemScript& script, int code) {
     int colour = kGreen;
     std::string line;
-    CChatWindows::FormatScriptAttributeText(line, code, &script, &colour, 0);
+    CChatWindows::FormatSocketAttributeText(line, code, &script, &colour, 0);
     if (!line.empty()) Add(line, colour);
 }
 

@@ -10,6 +10,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Skill/SkillData.h"
 #include "Text/FontClass.h"
@@ -208,21 +209,7 @@ void DraggedWindowPosition(int grabX, int grabY, int width, int height, int& x, 
     SnapToScreenEdges(x, y, width, height);
 }
 
-const uint32_t kTextColours[kTextColourCount] = {
-    0xFFFF00FF, 0xFFFF0000, 0xFFFFFFFF, 0xFFFFFF80, 0xFF0000FF, 0xFF808080,  // 0-5
-    0xFF008040, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFF00, 0xFFFF8000, 0xFFFF0000,  // 6-11
-    0xFF800080, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,  // 12-17
-    0xFFFF8000, 0xFFFF00FF, 0xFF7F7F7F, 0xFF000000, 0xFFFFC0A4, 0xFFFFFFFF,  // 18-23
-    0xFFBAC9FF, 0xFF42C762, 0xFF5EDBD6, 0xFFFFA5B0, 0xFFE5DF49, 0xFFE863DA,  // 24-29
-    0xFFFD2F2A, 0xFFF9C1FF, 0xFF008F4A, 0xFFAB64F4, 0xFF4080FF, 0xFF909090,  // 30-35
-    0xFF0F238F, 0xFFA3DCF4, 0xFFEEF87F, 0xFFEEF87F, 0xFFFFFFFF, 0x0FFF7320,  // 36-41
-    0xFFBAC9FF, 0xFF82C0FB, 0xFFFFFF99, 0xFFC8FF0B, 0xFFEE82EE, 0xFF42C762,  // 42-47
-    0xFF5EDBD6, 0xFFCEFFFF, 0xFFFFFFFF, 0xFFFFA5B0, 0xFFF9C1FF, 0xFF009CFF,  // 48-53
-    0xFF7FCDFF, 0xFFAB64F4, 0xFFE5DF49, 0xFF11ED00, 0xFF6DFF7B, 0xFFE80000,  // 54-59
-    0xFFE86200, 0xFFFFA800, 0xFFFFDF07, 0xFFFF3333, 0xFF7BB6F5, 0xFF5CE2A2,  // 60-65
-};
-
-uint32_t TextColour(int code) { return code >= 0 && code < kTextColourCount ? kTextColours[code] : 0xFFFFFFFFu; }
+uint32_t TextColour(int code) { return ListRowColour(code); }
 
 CUIToolTipBox::CUIToolTipBox() : CUIBase(kWindowId) {
     LoadLayoutKeepingRect("ChildDlg.ui");

@@ -74,10 +74,8 @@ private:
     IconMap m_skillIcons, m_skillSmallIcons, m_skillSmallAffectIcons, m_skillLargeIcons;
 };
 
-// The text colour table of info boxes and tool tips: 66 ARGB colours by colour code.
-constexpr int kTextColourCount = 66;
-extern const uint32_t kTextColours[kTextColourCount];
-// The colour of a code; white for a code outside the table.
+// The text colour of info boxes and tool tips: the chat colour table's (ListRowColour); white for a
+// code outside it.
 uint32_t TextColour(int code);
 
 class CUIFlexibleSizeWindow;
