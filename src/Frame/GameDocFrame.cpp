@@ -1,4 +1,5 @@
 #include "Frame/GameDocFrame.h"
+#include "Frame/FogTestOverlay.h"
 #include "EntityObject/ItemPet.h"
 #include "rules/IndunSystem.h"
 
@@ -389,6 +390,7 @@ void GameDocFrameClass::Display(double stepSeconds) {
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();
     if (m_mainInterface) m_mainInterface->Show();
     DrawRedNotice();
+    if (IsFogTestMode()) DrawFogTestOverlay();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
     // The input-method windows over everything.
     CUIIMEManager::FrameStep();

@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Frame/SceneRequest.h"
 #include "Frame/SheetManager.h"
+#include "Interface/ServiceTagOptions.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/EditControl.h"
 #include "Interface/UIControlButton.h"
@@ -528,6 +529,8 @@ void CUILogin::ChannelLogin(bool force) {
         if (m_owner) m_owner->ShowTokenLoginError(channel.code);
         return;
     }
+    // A successful login: the test options start over for its service tag.
+    ResetServiceTagOptions(v.ServiceTag);
     SceneRequest.PostSheet(SHEET_SELECT_SERVER, 1);
     v.LoginPassword.Clear();
 }
@@ -550,6 +553,7 @@ bool CUILogin::ParseLoginAnswer(const char* text, bool codeWindow, LoginSheetCla
         return false;
     }
     v.LastWorldNo = 0;
+    ResetServiceTagOptions(v.ServiceTag);
     SceneRequest.PostSheet(SHEET_SELECT_SERVER, 1);
     return true;
 }

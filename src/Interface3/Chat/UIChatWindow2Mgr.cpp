@@ -4,10 +4,12 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityManager/TestEntitySpawner.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Frame/FogTestOverlay.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/ChattingLinkInfo.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/EditControl.h"
+#include "Interface/ServiceTagOptions.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlScrollBar.h"
@@ -16,6 +18,8 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UIChatWindow2Sub.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/RollingBanner.h"
+#include "Interface3/MainInterface/UIRespawn.h"
 #include "Interface3/MainInterface/TargetWindow.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Network/SharedPackers.h"
@@ -436,7 +440,33 @@ bool CUIChatWindow2::RunLocalCommand(const std::string& command) {
                 target->SetShowTargetInfo(command.back() == 'n');
         return true;
     }
+    if (command == "respawn bind pos") {
+        CUIMgr* ui = m_ui ? m_ui : CUIMgr::GetInstance();
+        if (auto* respawn = ui ? dynamic_cast<CUIRespawn*>(ui->FindWindowById(CUIRespawn::kWindowId)) : nullptr)
+            respawn->SetRespawnChoice(0);
+        return true;
+    }
+    if (command == "respawn cur pos") {
+        if (g_pPlayerEntity) g_pPlayerEntity->respawnValue = 0;
+        return true;
+    }
+    if (command == "test fog on" || command == "test fog off") {
+        SetFogTestMode(command.back() == 'n');
+        return true;
+    }
+    if (command == "test camera on" || command == "test camera off") {
+        if (HCamera* camera = HCamera::GetInstance()) camera->SetTestMode(command.back() == 'n');
+        return true;
+    }
+    if (command == "rollingbanner info on" || command == "rollingbanner info off") {
+        CUIMgr* ui = m_ui ? m_ui : CUIMgr::GetInstance();
+        if (auto* banner = ui ? dynamic_cast<CRollingBanner*>(ui->FindWindowById(CRollingBanner::kWindowId)) : nullptr)
+            banner->SetInfoShown(command.back() == 'n');
+        return true;
+    }
     if (g_pGameDocFrame && RunSpawnerCommand(g_pGameDocFrame->GetTestSpawner(), command)) return true;
+    // Anything else may name a test option of a test service.
+    if (ServiceTagOptions* options = GetServiceTagOptions()) return options->ToggleByText(command);
     return false;
 }
 

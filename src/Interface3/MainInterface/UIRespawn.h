@@ -12,7 +12,11 @@ public:
         LoadLayoutKeepingRect("Revive_Revive.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The respawn choice the revive request carries (0: the bound position); -1 until one is made.
+    int GetRespawnChoice() const { return m_respawnChoice; }
+    void SetRespawnChoice(int choice) { m_respawnChoice = choice; }
 
 private:
     CUIMgr* m_manager;
+    int m_respawnChoice = -1;
 };

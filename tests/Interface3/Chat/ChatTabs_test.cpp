@@ -6,11 +6,15 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/ChattingLinkInfo.h"
 #include "Interface/EditControl.h"
+#include "Interface/ServiceTagOptions.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Frame/FogTestOverlay.h"
+#include "Interface3/MainInterface/RollingBanner.h"
 #include "Interface3/MainInterface/TargetWindow.h"
+#include "Interface3/MainInterface/UIRespawn.h"
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
@@ -27,6 +31,7 @@ std::vector<int> TabTexts() {
     std::vector<int> n = {36, 46, 47, 114, 115, 350, 351, 524, 528, 2322, 3043, 61072, 100067, 100022};
     for (int i = 100002; i <= 100027; ++i) n.push_back(i);
     for (int i = 100061; i <= 100066; ++i) n.push_back(i);
+    for (int i = 1905270; i <= 1905273; ++i) n.push_back(i);
     return n;
 }
 
@@ -325,6 +330,53 @@ TEST_F(ChatTabs, GameMastersRunLocalCommandsOthersDoNot) {
     Type("!*show target info off");
     EXPECT_FALSE(target->IsShowingTargetInfo());
     EXPECT_FALSE(second->IsShowingTargetInfo());
+    player.authorityLevel = 0;
+}
+
+TEST_F(ChatTabs, LocalCommandsReachTheirWindowsAndTheTestOptionsOfATestService) {
+    auto* respawn = new CUIRespawn(&ui, 0, 0, 10, 10);
+    auto* banner = new CRollingBanner(&ui);
+    ui.AddWindow(respawn);
+    ui.AddWindow(banner);
+    player.authorityLevel = 11;
+    Type("!*respawn bind pos");
+    EXPECT_EQ(respawn->GetRespawnChoice(), 0);
+    Type("!*respawn cur pos");
+    EXPECT_EQ(player.respawnValue, 0);
+    Type("!*test fog on");
+    EXPECT_TRUE(IsFogTestMode());
+    Type("!*test fog off");
+    EXPECT_FALSE(IsFogTestMode());
+    Type("!*rollingbanner info on");
+    EXPECT_TRUE(banner->IsInfoShown());
+    Type("!*rollingbanner info off");
+    EXPECT_FALSE(banner->IsInfoShown());
+
+    auto lastRow = [&] {
+        const CUIControlListBox* list = Main().GetChatList();
+        return list->GetCount() ? std::string(list->GetItemText(list->GetCount() - 1)) : std::string();
+    };
+    // Not a test service: option names are plain words.
+    ResetServiceTagOptions("KV_1.0.0.0");
+    Type("!*T1905271");
+    EXPECT_FALSE(GetServiceTagOptions()->IsOptionOn(1));
+    EXPECT_NE(lastRow(), "T1905271 OK");
+    ResetServiceTagOptions("KV_9.9.9.9");
+    Type("!*T1905271");
+    EXPECT_TRUE(GetServiceTagOptions()->IsOptionOn(1));
+    EXPECT_EQ(lastRow(), "T1905271 OK");
+    Type("!*T1905271");
+    EXPECT_FALSE(GetServiceTagOptions()->IsOptionOn(1));
+    EXPECT_EQ(lastRow(), "T1905271 CANCEL");
+    Type("!*T1905273");
+    Type("!*T1905272");
+    const int before = Main().GetChatList()->GetCount();
+    Type("!*T1905270");
+    const CUIControlListBox* list = Main().GetChatList();
+    ASSERT_EQ(list->GetCount(), before + 2);
+    EXPECT_STREQ(list->GetItemText(before), "T1905272");
+    EXPECT_STREQ(list->GetItemText(before + 1), "T1905273");
+    ResetServiceTagOptions("");
     player.authorityLevel = 0;
 }
 

@@ -1,0 +1,68 @@
+#include "Frame/FogTestOverlay.h"
+
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "Text/FontClass.h"
+#include "platform/DirectInput.h"
+#include "platform/Window.h"
+
+#include <cstdio>
+
+namespace {
+
+// It survives frame switches: a test begun at the character screen goes on in the game.
+bool g_fogTestMode = false;
+
+struct FogKey {
+    uint32_t key;
+    int value;  // 0 red, 1 green, 2 blue, 3 near, 4 far, 5 density
+    float step;
+};
+
+constexpr FogKey kKeys[] = {
+    {'1', 0, 0.5f},    {'2', 0, -0.5f},   {'3', 1, 0.5f},   {'4', 1, -0.5f},
+    {'5', 2, 0.5f},    {'6', 2, -0.5f},   {'7', 3, 0.005f}, {'8', 3, -0.005f},
+    {'9', 4, 0.005f},  {'0', 4, -0.005f}, {plat::VK_INSERT, 5, 0.01f}, {plat::VK_DELETE, 5, -0.01f},
+};
+
+}  // namespace
+
+void SetFogTestMode(bool on) { g_fogTestMode = on; }
+
+bool IsFogTestMode() { return g_fogTestMode; }
+
+std::string FogTestOutputPath() {
+    const char* root = g_pNuvor3D ? g_pNuvor3D->GetRootPath() : nullptr;
+    return std::string(root ? root : ".") + "/print_fog.txt";
+}
+
+void DrawFogTestOverlay() {
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    if (!device) return;
+    float v[6];
+    device->GetFog(v[0], v[1], v[2], v[3], v[4], v[5]);
+    if (plat::HasInputFocus())
+        for (const FogKey& k : kKeys)
+            if (plat::AsyncKeyDown(k.key)) v[k.value] += k.step;
+    device->SetFog(1, 3, v[0], v[1], v[2], v[3], v[4], v[5]);
+    if (FontClass* font = FontClass::GetInstance()) {
+        static constexpr const char* kLabels[] = {"FogColorR %f", "FogColorG %f", "FogColorB %f",
+                                                  "FogNear %f",   "FogFar %f",    "FogDensity %f"};
+        font->PutString(2, 784, 5, 3, "%s", "USE Key 0~9, insert, delete, PrtSc");
+        font->PutString(2, 784, 17, 3, "%s", "OutPut : print_fog.txt");
+        for (int i = 0; i < 6; ++i) font->PutString(2, 784, 29 + 12 * i, 3, kLabels[i], double(v[i]));
+    }
+    if (!plat::AsyncKeyDown(plat::VK_SNAPSHOT)) return;
+    const std::string path = FogTestOutputPath();
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) {
+        // The test stays on so the values are not lost; the developer can try again.
+        NuvorException(10, "fog test", ("cannot write " + path).c_str(), "Frame\\FogTestOverlay", __LINE__);
+        return;
+    }
+    std::fprintf(out, "FogColorR %f\nFogColorG %f\nFogColorB %f\nFogNear %f\nFogFar %f\nFogDensity %f", double(v[0]),
+                 double(v[1]), double(v[2]), double(v[3]), double(v[4]), double(v[5]));
+    std::fclose(out);
+    g_fogTestMode = false;
+}
