@@ -8,6 +8,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/RidingRequest.h"
+#include "tables/RegionMgr.h"
 
 #include <cstring>
 
@@ -80,6 +81,14 @@ bool NuvorItemSlotManager::RequestDismount() {
         request.itemId = block.itemId;
     }
     return true;
+}
+
+void NuvorItemSlotManager::DismountWhereForbidden(bool restrictedGround, float x, float z) {
+    if (!IsRiding() || IsRidingRequestPending()) return;
+    if (restrictedGround && !RidingItemSafeZoneFlag()) RequestDismount();
+    if (IsRidingRequestPending()) return;
+    const int column = int(x * (1.0f / 262144.0f)), row = int(z * (1.0f / 262144.0f));
+    if (CRegionMgr::IsSpecialTile(column, row) && !RidingItemIgnoresZoneRule()) RequestDismount();
 }
 
 bool NuvorItemSlotManager::RidingAnswer(int code, int state) {

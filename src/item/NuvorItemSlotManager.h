@@ -236,6 +236,10 @@ public:
     // Asks the server to dismount the mount in use (0x1815, mount flag 0). False when not riding or
     // the riding item is in no inventory; true otherwise, also when the message was not queued.
     bool RequestDismount();
+    // The local player's movement: while riding with no riding request pending, a dismount is asked
+    // for on ground the mount may not tread (restrictedGround: terrain bit 1, unless "SafeZone") and
+    // on special tiles (unless "Dungeon").
+    void DismountWhereForbidden(bool restrictedGround, float x, float z);
     // The 0x1815 answer after the pending flags were cleared; false when not handled.
     bool RidingAnswer(int code, int state);
     // Set by the inventory when no bag has room: nothing but money can be picked up.

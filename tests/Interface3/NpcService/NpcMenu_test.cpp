@@ -641,6 +641,21 @@ TEST_F(NpcMenuSends, WarpsAskARidingPlayerToDismountByTheirRule) {
     EXPECT_EQ(frames[3].body, dismountAt(kTile40X, 3000.0f));
     EXPECT_EQ(frames[4].opcode, 0x8002);
 
+    // Riding onto a special tile asks to get off, unless the mount may ride there ("Dungeon"); a
+    // pending request holds the next ask.
+    player->serverPosition = player->position;
+    mount.dungeon = 1;
+    slots->DismountWhereForbidden(false, 5.5f * 262144.0f, 100.0f);
+    EXPECT_FALSE(slots->IsRidingRequestPending());
+    mount.dungeon = 0;
+    slots->DismountWhereForbidden(false, 1000.0f, 1000.0f);
+    EXPECT_FALSE(slots->IsRidingRequestPending());
+    slots->DismountWhereForbidden(false, 5.5f * 262144.0f, 100.0f);
+    EXPECT_TRUE(slots->IsRidingRequestPending());
+    slots->DismountWhereForbidden(true, 5.5f * 262144.0f, 100.0f);
+    EXPECT_EQ(Sent(6).size(), 6u);
+    slots->ridingRequestPending = 0;
+
     // Not riding, or the riding item in no bag: nothing to ask.
     slots->ridingMode = 1;
     EXPECT_FALSE(slots->RequestDismount());
