@@ -111,7 +111,7 @@ TEST_F(NpcEntities, LabelsFollowTheNameOptionTheSuppressionWordAndTheDistance) {
         labels->Update(0.0f);
         options.nameDisplay = c.nameDisplay;
         npc->suppressionWord = c.suppression;
-        npc->position = Vector3(c.distance * 0.6f, 500.0f, c.distance * 0.8f);
+        npc->position = Vector3(c.distance, 5000.0f, 0.0f);  // the height does not count
         npc->Render(c.drawInfo, false, 0, false);
         EXPECT_EQ(labels->LabelledThisFrame().size(), c.labelled ? 1u : 0u);
     }
