@@ -75,6 +75,8 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
                                 .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0));
     ASSERT_EQ(trap.size(), 44u);
     ASSERT_TRUE(road.server.SendFrame(0x120B, trap));
+    // Its template, the kind-65 row of Trap.bin, names its own model, loaded for it.
+    EXPECT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_scarecrow.qbf: ", 10000)) << client.Stderr();
     const auto trapState = Bytes(kit::LeBytes()
                                      .U32(0x410009).U32(703).U32(0x60006).F32(s.x - 150).F32(s.y).F32(s.z + 150)
                                      .F32(s.x - 150).F32(s.y).F32(s.z + 150).U32(0).U32(0));
@@ -102,8 +104,7 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
         EXPECT_EQ(request.body.find("actor%20null"), std::string::npos) << request.body.substr(0, 300);
         EXPECT_EQ(request.body.find("Invalid%20State"), std::string::npos) << request.body.substr(0, 300);
         EXPECT_EQ(request.body.find("Invalid+State"), std::string::npos) << request.body.substr(0, 300);
-        // Every entity found its template (the trap its kind-65 row of Trap.bin).
-        EXPECT_EQ(request.body.find("Undefined"), std::string::npos) << request.body.substr(0, 300);
+
     }
     client.process.Kill();
 }
