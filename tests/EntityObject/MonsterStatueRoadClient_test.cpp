@@ -109,8 +109,9 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
     client.process.Kill();
 }
 
-// Not run yet: in the sample world's game frame no entity shows on the screen (not one pixel
-// changes when eight wolves appear around the player, whose own model does not show either).
+// Not run yet: in the sample world's game frame the screen read back does not change at all, neither
+// between idle frames nor when eight wolves appear around the player (also with the player placed on
+// the map's ground height, 20000 of 65535 in a 12800 range).
 TEST(MonsterStatueRoadClient, DISABLED_MonstersAroundThePlayerAreDrawn) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";

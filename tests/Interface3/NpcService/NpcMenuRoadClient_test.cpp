@@ -182,8 +182,8 @@ TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
 
 // The same end of the road with the menu opened by the server's menu answer: the trade row, the
 // shop's page, the purchase request and its answer in the inventory; then the merchant leaves and the
-// shop closes. Not run yet: in the sample world's game frame the answer does not show the menu (the
-// screen shows the world's ground and the windows, no menu, no NPC or player model).
+// shop closes. Not run yet: in the sample world's game frame the answer shows no menu, and the screen
+// read back does not change at all once the game frame is entered.
 TEST_F(NpcMenuRoad, DISABLED_TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, kInventory);
