@@ -9,14 +9,23 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/EntityTemplateDb.h"
+#include "EntityManager/EntityScripts.h"
 #include "app/base/BugReport.h"
+#include "app/base/ConsoleVariables.h"
 #include "tables/AniNameTable.h"
 
 #include <cctype>
 #include <cstdio>
 
 NuvorActorClass::NuvorActorClass(EntityObjectClass* owner, const CEntityScript* script, bool isStatic)
-    : m_owner(owner), m_script(script), m_isStatic(isStatic) {}
+    : m_owner(owner), m_script(script), m_isStatic(isStatic) {
+    int16_t speed = 0;
+    if (const auto* monster = dynamic_cast<const CMonsterScript*>(script)) speed = monster->MoveSpeed;
+    else if (const auto* guard = dynamic_cast<const CSiegeNpcGuardScript*>(script)) speed = guard->MoveSpeed;
+    else if (const auto* statue = dynamic_cast<const CStatueScript*>(script)) speed = statue->MoveSpeed;
+    if (speed == 0 && g_cvForwardSpeed) speed = int16_t(g_cvForwardSpeed->m_value);
+    m_moveValue = uint16_t(speed);
+}
 
 NuvorActorClass::~NuvorActorClass() {
     if (ActorCacheManager* cache = ActorCacheManager::GetInstance())

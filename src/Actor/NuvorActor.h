@@ -55,6 +55,10 @@ public:
     const std::vector<std::shared_ptr<ActorPart>>& GetParts() const { return m_parts; }
     EntityObjectClass* GetOwner() const { return m_owner; }
     bool WasDrawn() const { return m_drawn; }
+    // The actor's configured movement value (16 bits): its template's walking speed, else the
+    // walkers' forward speed. Kind-51 NPCs move by it.
+    uint16_t GetMoveValue() const { return m_moveValue; }
+    void SetMoveValue(uint16_t value) { m_moveValue = value; }
     void SetDrawn(bool drawn) { m_drawn = drawn; }
     float highlight = 0.0f;  // written by the owner each drawn frame
 
@@ -76,6 +80,7 @@ private:
     bool m_drawn = false;
     std::map<std::pair<int, std::string>, std::vector<float>> m_events;
     bool m_started = false;
+    uint16_t m_moveValue = 0;
 };
 
 class Billboard;

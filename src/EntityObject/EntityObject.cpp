@@ -446,6 +446,7 @@ void EntityObjectClass::ClearReusableFields() {
     updatedOnce = 0;
     currentScale = 1.0f;
     targetScale = 1.0f;
+    suppressionWord = 0;
 }
 
 void EntityObjectClass::ResetForReuse() {

@@ -124,6 +124,7 @@ public:
     uint32_t highlightStart = 0;
     uint8_t secondPass = 0;     // detail objects drawn after everything else
     int32_t renderPassWord = 0; // 0 normal, 2 shadow pass, 3 reflection pass
+    uint32_t suppressionWord = 0;  // while not 0 the entity is drawn without its label
 
 private:
     void ClearReusableFields();

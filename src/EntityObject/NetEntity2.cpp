@@ -342,6 +342,10 @@ bool NetEntityClass2::StepTowardTarget(float distancePerSecond, double frameSeco
         g_pSceneGraph->SetEntityPosition(this, predicted.x, predicted.y, predicted.z);
     else
         position = predicted;
+    // A rider who reaches ground the mount may not tread is asked off it.
+    if (IsLocalPlayer() && g_pPlayerEntity)
+        if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager())
+            slots->DismountWhereForbidden(TerrainBit(1, position), position.x, position.z);
     const bool blocked = collisionMover.lastResult == SurfaceWalker::kFailure;
     if (blocked) {
         Vector3 rest(moveTarget.x - position.x, moveTarget.y - position.y, moveTarget.z - position.z);

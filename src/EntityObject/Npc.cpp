@@ -14,6 +14,7 @@
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Interface3/MainInterface/OptionConfig.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/CommandEffects.h"
 #include "Network/NetCommand.h"
@@ -127,8 +128,13 @@ bool CNpc::WantsLabel(bool drawInfo, bool nameDisplay) const {
 
 void CNpc::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {
     if (!actor || !actor->AllPartsArrived()) return;
+    if (suppressionWord != 0) {
+        NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+        return;
+    }
     // Without the game options' name-display switch only the frame's entity is labelled.
-    if (WantsLabel(drawInfo, false))
+    const COptionConfig* options = COptionConfig::GetInstance();
+    if (WantsLabel(drawInfo, options && options->nameDisplay))
         if (CUIMgr* ui = CUIMgr::GetInstance())
             if (auto* labels =
                     dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
@@ -158,7 +164,6 @@ float CNpc::GetMoveSpeed() {
     if (key.Kind() != kFightingKind) return NetEntityClass2::GetMoveSpeed();
     const uint32_t state = GetState();
     const float boost = state == 0x60001 ? 5.0f : state == 0x60008 ? 10.0f : 1.0f;
-    // The configured walking value of these NPCs is the forward speed every walker starts from.
-    const float configured = g_cvForwardSpeed ? float(g_cvForwardSpeed->m_value) : 600.0f;
+    const float configured = actor ? float(actor->GetMoveValue()) : 0.0f;
     return configured * GetCatchUpFactor() * boost;
 }

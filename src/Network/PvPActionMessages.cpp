@@ -16,6 +16,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "item/RidingRequest.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 
@@ -193,6 +194,20 @@ int Unflat_CharOptionBroadcast(CProtocolData* packet) {
     }
     player->SetCharacterOptions(body.U32(4));
     if (player->GetItemSlotManager()) ApplyCostumeOptions(player, body.U32(4));
+    return 0;
+}
+
+// The answer to the riding request: the pending flags go whatever the code; an answer the slot
+// manager does not handle forgets the riding source and shows its item error.
+int Unflat_RidingAnswer(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kRidingOpcode, kRidingAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (!slots) return 0;
+    slots->request.requestPending = 0;
+    slots->ridingRequestPending = 0;
+    const int code = body.U8(0);
+    if (!slots->RidingAnswer(code, body.U8(5)) && code != 0 && code != 92) NuvorItemManager::ShowError(code);
     return 0;
 }
 
@@ -388,6 +403,7 @@ void RegisterPvPActionProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kPairAuraOpcode, Flat_Bytes17, Unflat_PairAura, kProtoFlagLink0);
     RegisterProtocolKind(core, kCharOptionOpcode, Flat_Bytes4, Unflat_CharOption, kProtoFlagLink0);
     RegisterProtocolKind(core, kCharOptionBroadcastOpcode, nullptr, Unflat_CharOptionBroadcast, kProtoFlagLink0);
+    RegisterProtocolKind(core, kRidingOpcode, Flat_Bytes23, Unflat_RidingAnswer, kProtoFlagLink0);
     RegisterProtocolKind(core, kVehicleStateOpcode, nullptr, Unflat_VehicleState, kProtoFlagLink0);
     RegisterProtocolKind(core, kSitOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kSitNoticeOpcode, nullptr, Unflat_SitNotice, kProtoFlagLink0);

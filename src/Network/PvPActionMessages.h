@@ -41,6 +41,7 @@ int Unflat_KillListNear(CProtocolData* packet);
 int Unflat_PairAura(CProtocolData* packet);
 int Unflat_CharOption(CProtocolData* packet);
 int Unflat_CharOptionBroadcast(CProtocolData* packet);
+int Unflat_RidingAnswer(CProtocolData* packet);
 int Unflat_VehicleState(CProtocolData* packet);
 int Unflat_SitNotice(CProtocolData* packet);
 int Unflat_StandNotice(CProtocolData* packet);

@@ -224,10 +224,24 @@ public:
     // The owner's carrying limit from its character record; 0 until known.
     int weightLimit = 0;
 
-    uint32_t ridingItemType = 0;  // 0: no riding item
-    uint32_t ridingMode = 0;
+    uint32_t ridingItemType = 0;  // the riding item's id; 0: no riding item
+    uint32_t ridingMode = 0;      // its use state: 0 idle, 1 summoning, 2 riding
     uint8_t ridingRequestPending = 0;  // a riding request waits for the server
     bool IsNotRiding() const { return ridingItemType == 0; }
+    bool IsRiding() const { return ridingItemType != 0 && ridingMode == 2; }
+    bool IsRidingRequestPending() const { return ridingRequestPending != 0; }
+    // The riding item's script flags: "Dungeon" (may ride on special tiles) and "SafeZone".
+    bool RidingItemIgnoresZoneRule() const;
+    bool RidingItemSafeZoneFlag() const;
+    // Asks the server to dismount the mount in use (0x1815, mount flag 0). False when not riding or
+    // the riding item is in no inventory; true otherwise, also when the message was not queued.
+    bool RequestDismount();
+    // The local player's movement: while riding with no riding request pending, a dismount is asked
+    // for on ground the mount may not tread (restrictedGround: terrain bit 1, unless "SafeZone") and
+    // on special tiles (unless "Dungeon").
+    void DismountWhereForbidden(bool restrictedGround, float x, float z);
+    // The 0x1815 answer after the pending flags were cleared; false when not handled.
+    bool RidingAnswer(int code, int state);
     // Set by the inventory when no bag has room: nothing but money can be picked up.
     bool bagsFull = false;
     bool IsFull() const { return bagsFull; }

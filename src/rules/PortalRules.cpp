@@ -9,6 +9,7 @@
 #include "quest/QuestSystemManager.h"
 #include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
+#include "item/NuvorItemSlotManager.h"
 
 #include <cmath>
 
@@ -20,6 +21,9 @@ enum class Destination { Name, ReturnPoint, PortalValue };
 // The two values the arrival reports.
 enum class Value { Zero, Departure, Destination, ReturnPoint, PortalValue };
 enum class After { None, ZoneTimerNow, ZoneTimerCleared };
+// When a riding player is asked to get off before the move: on tile (4,0), on a special tile
+// (unless the mount may ride there), or wherever the destination lies.
+enum class Dismount { None, Tile40, SpecialTile, Always };
 
 struct WarpRow {
     int action;
@@ -32,18 +36,19 @@ struct WarpRow {
     After after = After::None;
     bool departureFirst = false;  // needs a departure value and a known destination
     bool questGate = false;       // the destination's required quest must be completed
+    Dismount dismount = Dismount::None;
 };
 
 constexpr WarpRow kRows[] = {
-    {50, Destination::Name, "RANDOM_PORTAL_FOR_FREE_COMBAT_AREA", 0, 0, 3, Value::Departure, Value::Zero, After::ZoneTimerNow},
+    {50, Destination::Name, "RANDOM_PORTAL_FOR_FREE_COMBAT_AREA", 0, 0, 3, Value::Departure, Value::Zero, After::ZoneTimerNow, false, false, Dismount::Tile40},
     {51, Destination::ReturnPoint, nullptr, 0, 0, 4, Value::ReturnPoint, Value::Zero, After::ZoneTimerCleared},
-    {56, Destination::Name, "PORTAL_ENT_STADIUM_AREA", 0, 0, 7, Value::Departure, Value::Destination},
+    {56, Destination::Name, "PORTAL_ENT_STADIUM_AREA", 0, 0, 7, Value::Departure, Value::Destination, After::None, false, false, Dismount::Tile40},
     {57, Destination::ReturnPoint, nullptr, 0, 0, 8, Value::ReturnPoint, Value::ReturnPoint},
-    {58, Destination::Name, "RANDOM_PORTAL_FISHING_AREA", 0, 56, 5, Value::Departure, Value::Departure},
+    {58, Destination::Name, "RANDOM_PORTAL_FISHING_AREA", 0, 56, 5, Value::Departure, Value::Departure, After::None, false, false, Dismount::Tile40},
     {59, Destination::ReturnPoint, nullptr, 0, 56, 6, Value::ReturnPoint, Value::ReturnPoint},
-    {63, Destination::Name, "PORTAL_ENT_DUN02", 0, 0, 10, Value::Departure, Value::Destination, After::None, true},
-    {72, Destination::Name, "PORTAL_HU_Wedding", 0, 135, 17, Value::Departure, Value::Departure},
-    {73, Destination::Name, "PORTAL_DA_Wedding", 0, 135, 17, Value::Departure, Value::Departure},
+    {63, Destination::Name, "PORTAL_ENT_DUN02", 0, 0, 10, Value::Departure, Value::Destination, After::None, true, false, Dismount::SpecialTile},
+    {72, Destination::Name, "PORTAL_HU_Wedding", 0, 135, 17, Value::Departure, Value::Departure, After::None, false, false, Dismount::Always},
+    {73, Destination::Name, "PORTAL_DA_Wedding", 0, 135, 17, Value::Departure, Value::Departure, After::None, false, false, Dismount::Always},
     {74, Destination::ReturnPoint, nullptr, 0, 135, 18, Value::ReturnPoint, Value::ReturnPoint},
     {79, Destination::Name, "PORTAL_EXT_LACON_05", 0, 0, 24, Value::Departure, Value::Departure, After::None, false, true},
     {80, Destination::Name, "PORTAL_ENT_5F_BOSS", 0, 0, 24, Value::Departure, Value::Departure, After::None, false, true},
@@ -95,6 +100,18 @@ bool RequiredQuestCompleted(const gfx::Vector3& to) {
     return quests && quests->GetCompletedQuests().count(quest) != 0;
 }
 
+// The row's dismount rule, tested on the destination's tile.
+void ApplyDismountRule(Dismount rule, const gfx::Vector3& to, CPlayer& player) {
+    NuvorItemSlotManager* slots = player.GetItemSlotManager();
+    if (rule == Dismount::None || !slots || !slots->IsRiding() || slots->IsRidingRequestPending()) return;
+    const int column = int(to.x / 262144.0f), row = int(to.z / 262144.0f);
+    bool dismount = rule == Dismount::Always;
+    if (rule == Dismount::Tile40) dismount = CRegionMgr::IsTile40(column, row);
+    if (rule == Dismount::SpecialTile)
+        dismount = CRegionMgr::IsSpecialTile(column, row) && !slots->RidingItemIgnoresZoneRule();
+    if (dismount) slots->RequestDismount();
+}
+
 int NearestValue(const CPortalMgr& portals, const gfx::Vector3& at) {
     const std::string name = portals.FindNearestPortalName(at, false);
     return name.empty() ? 0 : GetPortalUniqueValue(name);
@@ -126,6 +143,7 @@ bool PortalRules::WarpForNpcAction(int action) {
         if (*text) hud::ChatLine(text, 12);
         return false;
     }
+    ApplyDismountRule(row->dismount, to, *player);
 
     player->TeleportLocalPlayer(Vector3(to.x, to.y, to.z));
     const gfx::Vector3 at(player->position.x, player->position.y, player->position.z);

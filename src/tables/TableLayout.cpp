@@ -156,6 +156,15 @@ bool WriteFieldFromCell(uint8_t* r, const FieldDesc& f, std::string_view cell) {
         return true;
     }
     int64_t v = 0;
+    // Type words read best in hexadecimal ("0x410009": kind 65, sub-type 9).
+    if (e - b > 2 && b[0] == '0' && (b[1] == 'x' || b[1] == 'X')) {
+        uint64_t u = 0;
+        auto hex = std::from_chars(b + 2, e, u, 16);
+        if (hex.ec != std::errc() || hex.ptr != e) return false;
+        if (f.width < 8 && u >> (f.width * 8) != 0) return false;
+        WriteFieldInt(r, f, int64_t(u));
+        return true;
+    }
     auto res = std::from_chars(b, e, v);
     if (res.ec == std::errc::result_out_of_range && f.type == FieldType::Int64 && *b != '-') {
         // The upper half of the unsigned range: the same eight bytes as a negative number.

@@ -1,7 +1,8 @@
-// The real client in the game frame against the server double: a monster appears beside the player
-// and its model is loaded for it, the server walks it, and a guild-war statue of a guild the client
-// does not know asks for the guild's name; frames run with all of them and nothing reaches the
-// report host (no "actor null", no "Invalid State!").
+// The real client in the game frame against the server double: a wolf appears beside the player,
+// its model is loaded for it, the server walks it, a scarecrow trap (kind 65, from the generated Trap.bin) appears and runs its
+// state, and a guild-war statue of a guild the client does not know asks for the guild's name;
+// frames run with all of them and nothing reaches the report host (no "actor null", no "Invalid
+// State!").
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/LoopbackServers.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +21,26 @@ namespace {
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
     return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+std::vector<uint32_t> Screen(kit::ShownClient& client) {
+    std::vector<uint32_t> rgb;
+    client.x.ReadPixels(client.window.window, 0, 0, client.window.width, client.window.height, rgb);
+    return rgb;
+}
+
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return 0;
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+// The 51-byte monster appear: key, position, direction, life and mana, level.
+std::vector<uint8_t> MonsterAppear(uint32_t type, uint32_t id, float x, float y, float z) {
+    return Bytes(kit::LeBytes()
+                     .U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
+                     .I32(500).I32(500).I32(0).I32(0).U16(3).U8(0));
 }
 
 TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) {
@@ -35,9 +57,7 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
 
     // The wolf (kind 4) beside the player: 51 bytes.
     const auto& s = road.scene;
-    const auto wolf = Bytes(kit::LeBytes()
-                                .U32(0x40001).U32(701).F32(s.x + 150).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
-                                .I32(500).I32(500).I32(0).I32(0).U16(3).U8(0));
+    const auto wolf = MonsterAppear(0x40001, 701, s.x + 150, s.y, s.z);
     ASSERT_EQ(wolf.size(), 51u);
     ASSERT_TRUE(road.server.SendFrame(0x1202, wolf));
     ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
@@ -48,6 +68,19 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
                                 .F32(s.x + 900).F32(s.y).F32(s.z).U32(0).U32(0));
     ASSERT_EQ(move.size(), 44u);
     ASSERT_TRUE(road.server.SendFrame(0x1205, move));
+
+    // A scarecrow trap (kind 65, sub-type 9) beside the player: 44 bytes. It starts standing and the
+    // server puts it in its move state, both valid states of a trap.
+    const auto trap = Bytes(kit::LeBytes().U32(0x410009).U32(703).F32(s.x - 150).F32(s.y).F32(s.z + 150).U8(0).I32(0)
+                                .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0));
+    ASSERT_EQ(trap.size(), 44u);
+    ASSERT_TRUE(road.server.SendFrame(0x120B, trap));
+    // Its template, the kind-65 row of Trap.bin, names its own model, loaded for it.
+    EXPECT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_scarecrow.qbf: ", 10000)) << client.Stderr();
+    const auto trapState = Bytes(kit::LeBytes()
+                                     .U32(0x410009).U32(703).U32(0x60006).F32(s.x - 150).F32(s.y).F32(s.z + 150)
+                                     .F32(s.x - 150).F32(s.y).F32(s.z + 150).U32(0).U32(0));
+    ASSERT_TRUE(road.server.SendFrame(0x1205, trapState));
 
     // A statue of guild 0x01020304, which the client does not know: 60 bytes.
     const auto statue = Bytes(kit::LeBytes()
@@ -71,7 +104,44 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
         EXPECT_EQ(request.body.find("actor%20null"), std::string::npos) << request.body.substr(0, 300);
         EXPECT_EQ(request.body.find("Invalid%20State"), std::string::npos) << request.body.substr(0, 300);
         EXPECT_EQ(request.body.find("Invalid+State"), std::string::npos) << request.body.substr(0, 300);
+
     }
+    client.process.Kill();
+}
+
+// Not run yet: in the sample world's game frame the screen read back does not change at all, neither
+// between idle frames nor when eight wolves appear around the player (also with the player placed on
+// the map's ground height, 20000 of 65535 in a 12800 range).
+TEST(MonsterStatueRoadClient, DISABLED_MonstersAroundThePlayerAreDrawn) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    road.scene.typeWord = 0x30180;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    // What the idle game frame changes by itself (the player's idle animation and the like).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto before = Screen(client);
+    ASSERT_FALSE(before.empty());
+    size_t idle = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        idle = std::max(idle, Differing(before, Screen(client)));
+    }
+    // Wolves all around the player, so that some stand in view whatever the camera's facing.
+    const auto& s = road.scene;
+    const float around[][2] = {{150, 0}, {-150, 0}, {0, 150}, {0, -150}, {110, 110}, {-110, -110}, {110, -110}, {-110, 110}};
+    uint32_t id = 710;
+    for (const auto& d : around) ASSERT_TRUE(road.server.SendFrame(0x1202, MonsterAppear(0x40001, id++, s.x + d[0], s.y, s.z + d[1])));
+    ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
+    // They are drawn: far more of the screen changes than the idle frames change.
+    size_t shown = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        shown = Differing(before, Screen(client));
+        return shown > idle + 2000;
+    }, 5000)) << "changed " << shown << " pixels, idle frames " << idle;
     client.process.Kill();
 }
 

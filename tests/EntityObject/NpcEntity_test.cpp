@@ -2,7 +2,11 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/Npc.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Interface3/MainInterface/OptionConfig.h"
 #include "app/NuvorSystem.h"
+#include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 
 #include <gtest/gtest.h>
@@ -66,13 +70,51 @@ TEST_F(NpcEntities, FightingNpcsRunAtTheirOwnSpeed) {
     CNpc* fighter = Add<CNpc>(51, 1, 1, 0x60008);
     CNpc* standing = Add<CNpc>(5, 2, 2, 0x60008);
     ASSERT_TRUE(fighter && standing);
-    EXPECT_FLOAT_EQ(fighter->GetMoveSpeed(), 10.0f * 600.0f * fighter->GetCatchUpFactor());
+    // The actor's configured movement value, times the catch-up factor and the state's boost.
+    fighter->actor = std::make_unique<kit::LoadedActor>(fighter);
+    fighter->actor->SetMoveValue(45);
+    EXPECT_FLOAT_EQ(fighter->GetMoveSpeed(), 10.0f * 45.0f * fighter->GetCatchUpFactor());
     fighter->currentState = StateId{0x60001};
-    EXPECT_FLOAT_EQ(fighter->GetMoveSpeed(), 5.0f * 600.0f * fighter->GetCatchUpFactor());
+    EXPECT_FLOAT_EQ(fighter->GetMoveSpeed(), 5.0f * 45.0f * fighter->GetCatchUpFactor());
     fighter->currentState = StateId{0x60002};
-    EXPECT_FLOAT_EQ(fighter->GetMoveSpeed(), 600.0f * fighter->GetCatchUpFactor());
+    EXPECT_FLOAT_EQ(fighter->GetMoveSpeed(), 45.0f * fighter->GetCatchUpFactor());
     // Kind 5 keeps the walkers' rule.
     EXPECT_FLOAT_EQ(standing->GetMoveSpeed(), standing->NetEntityClass2::GetMoveSpeed());
+}
+
+TEST_F(NpcEntities, LabelsFollowTheNameOptionTheSuppressionWordAndTheDistance) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.Camera().SetLookAt(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1000.0f);
+    COptionConfig options(false, false);
+    CUIMgr ui{false};
+    auto* labels = new CEntityInfoSpriteInWorldMgr(&ui);
+    ui.AddWindow(labels);
+    CNpc* npc = Add<CNpc>(5, 3, 3);
+    ASSERT_NE(npc, nullptr);
+    npc->actor = std::make_unique<kit::LoadedActor>(npc);
+    struct Case {
+        bool nameDisplay, drawInfo;
+        uint32_t suppression;
+        float distance;
+        bool labelled;
+    };
+    const Case cases[] = {
+        {true, true, 0, 9000.0f, true},    // the option on: the scene's wish decides
+        {true, false, 0, 100.0f, false},
+        {true, true, 0, 9001.0f, false},   // too far, horizontally
+        {true, true, 1, 100.0f, false},    // suppressed
+        {false, true, 0, 100.0f, false},   // the option off: only the frame's entity
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        labels->Update(0.0f);
+        options.nameDisplay = c.nameDisplay;
+        npc->suppressionWord = c.suppression;
+        npc->position = Vector3(c.distance, 5000.0f, 0.0f);  // the height does not count
+        npc->Render(c.drawInfo, false, 0, false);
+        EXPECT_EQ(labels->LabelledThisFrame().size(), c.labelled ? 1u : 0u);
+    }
 }
 
 TEST_F(NpcEntities, QuestMarkAndShopGoodsFollowTheTemplate) {

@@ -1,6 +1,7 @@
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "tables/DataTableSchemas.h"
+#include "tables/EntityTableSchemas.h"
 #include "tables/RuleTableSchemas.h"
 #include "tables/TableText.h"
 
@@ -609,6 +610,20 @@ TEST(DataTableSchemas, NarrowFieldsPaddingAndSixtyFourBitValues) {
     ASSERT_TRUE(ImportTableText(ItemWeaponTableLayout(), "Growth_Exp\n5000000000\n", bytes, err)) << err;
     ASSERT_EQ(bytes.size(), 1976u);
     EXPECT_EQ(std::string(bytes.begin() + 1840, bytes.begin() + 1848), std::string("\x00\xF2\x05\x2A\x01\x00\x00\x00", 8));
+}
+
+TEST(DataTableSchemas, TypeWordsImportInHexadecimal) {
+    std::vector<uint8_t> bytes;
+    std::string err;
+    ASSERT_TRUE(ImportTableText(TrapTableLayout(), "Type\tCollisionType\n0x410009\t0X1f\n", bytes, err)) << err;
+    ASSERT_EQ(bytes.size(), 212u);
+    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 8), std::string("\x09\x00\x41\x00", 4));
+    EXPECT_EQ(bytes[158], 0x1F);
+    // Too wide for the column, or not a number after the prefix.
+    for (const char* cell : {"0x10000", "0x", "0xG1", "0x-1"}) {
+        bytes.clear();
+        EXPECT_FALSE(ImportTableText(TrapTableLayout(), std::string("CollisionType\n") + cell + "\n", bytes, err)) << cell;
+    }
 }
 
 TEST(DataTableSchemas, MonsterLayoutsShareTheirMoneyFieldsAndSignedness) {

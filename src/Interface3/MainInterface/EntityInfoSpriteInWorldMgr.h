@@ -65,6 +65,11 @@ public:
         m_labelled.push_back(entity->key);
     }
     const std::vector<EntityKey>& LabelledThisFrame() const { return m_labelled; }
+    // Draws the name of every entity labelled this frame, centred over its head.
+    void Show() override;
+    // Where a label goes on the screen: above the entity's collision box (else its position); false
+    // when the point is behind the camera or there is no camera.
+    static bool LabelPoint(const EntityObjectClass& entity, int& x, int& y);
     // Labels are asked for while the world draws: a frame's list lives until the next interface step.
     void Update(float seconds) override {
         CUIBase::Update(seconds);

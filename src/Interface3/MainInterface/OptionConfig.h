@@ -122,6 +122,9 @@ public:
     bool showOwnName = true, showNpcNames = true, showPlayerNames = true, showMonsterNames = true;
     bool showPartyNames = true, showGuildNames = true, showChatBubbles = true, nameSwitch8 = true;
     bool screenshotBmp = false, screenshotJpg = true;
+    // The game page's name-display switch: set, NPCs are labelled as the scene asks; clear, only the
+    // one the game frame keeps (under the cursor).
+    bool nameDisplay = true;
     bool showFootprints = false;  // players leave prints where they walk
     bool shadows = false;
     int textureLevel = 1;

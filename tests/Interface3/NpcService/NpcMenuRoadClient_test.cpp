@@ -92,6 +92,54 @@ protected:
         return false;
     }
 
+    Rect Shop() const {  // NpcTrade1_1.ui, centred
+        return Rect{(road.client.window.width - 260) / 2, (road.client.window.height - 330) / 2, 260, 330};
+    }
+
+    // With the merchant's menu open: its trade row opens the shop and the inventory; the goods of
+    // cell 4 are bought (stack limit 1, no count input) and the answer's item shows in the inventory.
+    void BuyTheSwordFromTheMenu(const std::vector<uint32_t>& inventoryBefore) {
+        const Rect shop = Shop();
+        const auto withMenu = Picture(road.client, shop);
+        // Its greeting and service rows: the list is not one flat colour.
+        std::vector<uint32_t> list;
+        ASSERT_TRUE(road.client.x.ReadPixels(road.client.window.window, menu.x + 10, menu.y + 30, 240, 60, list));
+        EXPECT_GT(std::count_if(list.begin(), list.end(), [&](uint32_t p) { return p != list.front(); }), 50);
+        // The greeting rows take no click; the first service row is the trade row.
+        bool opened = false;
+        for (int row = 32; row < 200 && !opened; row += 6) {
+            ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
+            opened = kit::Eventually([&] { return Changed(road.client, kInventory, inventoryBefore) > 0.3; }, 400);
+        }
+        ASSERT_TRUE(opened) << road.client.Stderr();
+        // The shop's first page stands where the menu stood, the short sword's icon in its first cell
+        // (control 4), the second cell empty.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_GT(Changed(road.client, shop, withMenu), 0.3);
+        const Rect cell4{shop.x + 12, shop.y + 40, 32, 32}, cell5{shop.x + 50, shop.y + 40, 32, 32};
+        EXPECT_GT(Changed(road.client, cell4, Picture(road.client, cell5)), 0.3);
+
+        // Pick the goods and buy: stack limit 1, no count input. The service has the NPC tax switch
+        // on, so the purchase is the 21-byte form: the 20 bytes and the NPC's trade code.
+        road.server.ClearReceived();
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cell4.x + 16, cell4.y + 16, 1));
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, shop.x + 40, shop.y + 311, 1));
+        ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), 0x1515) != nullptr; }, 3000))
+            << road.client.Stderr();
+        // NPC type word and id, goods type, four zero bytes, count 1, page 0, slot 0, flag 0, code 0.
+        const std::vector<uint8_t> purchase = {0x03, 0x00, 0x05, 0x00, 0x5B, 0x02, 0x00, 0x00, 0xB9, 0x0B, 0x00,
+                                               0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+        EXPECT_EQ(Find(road.server.Received(), 0x1515)->body, purchase);
+
+        // The answer: result 0, the sword for inventory 1 slot 3, the new money. The inventory shows it.
+        const auto inventoryShop = Picture(road.client, kInventory);
+        kit::LeBytes answer(70);
+        answer.At(0).U8(0).U32(3001).U32(0x4455).At(51).U8(1).U8(3).U8(1).At(62).U32(9900).I32(0);
+        ASSERT_TRUE(road.server.SendFrame(0x1515, Bytes(answer)));
+        EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, kInventory, inventoryShop) > 0.001; }, 3000));
+    }
+
+    static constexpr Rect kInventory{0, 0, 300, 520};
     kit::TempDataRoot root;
     kit::GameRoad road;
     Rect menu{};
@@ -126,49 +174,32 @@ TEST_F(NpcMenuRoad, DISABLED_RightClickOpensTheTalkMenuAndTheGuideAsksTheServerF
 // Not run yet, for the same reason.
 TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     const auto& scene = road.scene;
-    const int w = road.client.window.width, h = road.client.window.height;
-    const Rect inventory{0, 0, 300, 520};
-    const Rect shop{(w - 260) / 2, (h - 330) / 2, 260, 330};  // NpcTrade1_1.ui, centred
-    const auto inventoryBefore = Picture(road.client, inventory);
+    const auto inventoryBefore = Picture(road.client, kInventory);
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
     ASSERT_TRUE(RightClickTheNpc([&] { return MenuShown(); })) << road.client.Stderr();
-    const auto withMenu = Picture(road.client, shop);
-    // Its greeting and service rows: the list is not one flat colour.
-    std::vector<uint32_t> list;
-    ASSERT_TRUE(road.client.x.ReadPixels(road.client.window.window, menu.x + 10, menu.y + 30, 240, 60, list));
-    EXPECT_GT(std::count_if(list.begin(), list.end(), [&](uint32_t p) { return p != list.front(); }), 50);
-    // The greeting rows take no click; the first service row is the trade row.
-    bool opened = false;
-    for (int row = 32; row < 200 && !opened; row += 6) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
-        opened = kit::Eventually([&] { return Changed(road.client, inventory, inventoryBefore) > 0.3; }, 400);
-    }
-    ASSERT_TRUE(opened) << road.client.Stderr();
-    // The shop's first page stands where the menu stood, the short sword's icon in its first cell
-    // (control 4), the second cell empty.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_GT(Changed(road.client, shop, withMenu), 0.3);
-    const Rect cell4{shop.x + 12, shop.y + 40, 32, 32}, cell5{shop.x + 50, shop.y + 40, 32, 32};
-    EXPECT_GT(Changed(road.client, cell4, Picture(road.client, cell5)), 0.3);
+    BuyTheSwordFromTheMenu(inventoryBefore);
+}
 
-    // Pick the goods and buy: stack limit 1, no count input. The service has the NPC tax switch on, so
-    // the purchase is the 21-byte form: the 20 bytes and the NPC's trade code.
-    road.server.ClearReceived();
-    ASSERT_TRUE(road.client.x.Click(road.client.window.window, cell4.x + 16, cell4.y + 16, 1));
-    ASSERT_TRUE(road.client.x.Click(road.client.window.window, shop.x + 40, shop.y + 311, 1));
-    ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), 0x1515) != nullptr; }, 3000))
+// The same end of the road with the menu opened by the server's menu answer: the trade row, the
+// shop's page, the purchase request and its answer in the inventory; then the merchant leaves and the
+// shop closes. Not run yet: in the sample world's game frame the answer shows no menu, and the screen
+// read back does not change at all once the game frame is entered.
+TEST_F(NpcMenuRoad, DISABLED_TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
+    const auto& scene = road.scene;
+    const auto inventoryBefore = Picture(road.client, kInventory);
+    ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
+    ASSERT_TRUE(kit::Eventually([&] {
+        road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kMerchant).U32(603).I32(0).I32(0)));
+        return kit::Eventually([&] { return MenuShown(); }, 500);
+    }, 5000)) << road.client.Stderr();
+    BuyTheSwordFromTheMenu(inventoryBefore);
+    if (HasFatalFailure()) return;
+
+    // The merchant leaves the scene: the shop closes.
+    const auto withShop = Picture(road.client, Shop());
+    ASSERT_TRUE(road.server.SendFrame(0x1204, Bytes(kit::LeBytes().U32(kMerchant).U32(603))));
+    EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, Shop(), withShop) > 0.3; }, 5000))
         << road.client.Stderr();
-    // NPC type word and id, goods type, four zero bytes, count 1, page 0, slot 0, flag 0, code 0.
-    const std::vector<uint8_t> purchase = {0x03, 0x00, 0x05, 0x00, 0x5B, 0x02, 0x00, 0x00, 0xB9, 0x0B, 0x00,
-                                           0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
-    EXPECT_EQ(Find(road.server.Received(), 0x1515)->body, purchase);
-
-    // The answer: result 0, the sword for inventory 1 slot 3, the new money. The inventory shows it.
-    const auto inventoryShop = Picture(road.client, inventory);
-    kit::LeBytes answer(70);
-    answer.At(0).U8(0).U32(3001).U32(0x4455).At(51).U8(1).U8(3).U8(1).At(62).U32(9900).I32(0);
-    ASSERT_TRUE(road.server.SendFrame(0x1515, Bytes(answer)));
-    EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, inventory, inventoryShop) > 0.001; }, 3000));
 }
 
 }  // namespace

@@ -19,6 +19,10 @@
 #include "Network/NetGameFunction.h"
 #include "Network/CharacterClassMessages.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/PvPActionMessages.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "Network/ProtocolData.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
@@ -149,7 +153,7 @@ protected:
     CChatWindows chat;
     kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140022, 5063, 6125, 140005, 90108, 1953109,
                          1953112, 7619, 6103, 70399, 140017, 140004, 600026, 6508, 6542, 6424, 11504, 70318,
-                         70305, 6124, 7767};
+                         70305, 6124, 7767, 1400016};
     kit::EntityWorld world;
     CUIMgr ui{false};
     std::unique_ptr<CPlayer> player;
@@ -389,6 +393,7 @@ protected:
         RegisterNpcServiceProtocols(core);
         RegisterCharacterClassProtocols(core);
         RegisterMapLoginRequests(core);
+        RegisterPvPActionProtocols(core);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
@@ -593,6 +598,80 @@ TEST_F(NpcMenuSends, BossWarpsNeedTheirRoomsQuestCompleted) {
     const auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().F32(1000.0f).F32(0.0f).F32(2000.0f).U8(4).U32(1).U32(0)));
+}
+
+TEST_F(NpcMenuSends, WarpsAskARidingPlayerToDismountByTheirRule) {
+    constexpr float kTile40X = 4.5f * 262144.0f;
+    root.WriteFile("portals.ptl", PortalFile({{"PORTAL_HU_Wedding", {1000.0f, 0.0f, 2000.0f}},
+                                              {"PORTAL_ENT_STADIUM_AREA", {kTile40X, 0.0f, 3000.0f}},
+                                              {"PORTAL_EXT_LACON_05", {5000.0f, 0.0f, 5000.0f}}}));
+    CPortalMgr portals(&world.Templates());
+    portals.Load(root.Path() + "/portals.ptl");
+    Switch(135, true);
+    CRidingScript mount;
+    auto* item = new NuvorItem(NuvorID2(0x2B0001, 77), &mount);
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    ASSERT_TRUE(slots->SetItem(1, 4, item, nullptr));
+    slots->ridingItemType = 77;
+    slots->ridingMode = 2;
+    const auto dismountAt = [](float x, float z) {
+        return Bytes(kit::LeBytes().U32(0x2B0001).U32(77).U8(1).U8(4).F32(x).F32(0.0f).F32(z).U8(0));
+    };
+
+    // The wedding warp dismounts wherever it leads: the request goes first, from where the player
+    // stood, and waits for its answer.
+    ASSERT_TRUE(PortalRules::WarpForNpcAction(72));
+    EXPECT_EQ(LastChat(), "T1400016/12");
+    EXPECT_TRUE(slots->IsRidingRequestPending());
+    // A pending riding request holds any further dismount.
+    ASSERT_TRUE(PortalRules::WarpForNpcAction(56));
+    slots->ridingRequestPending = 0;
+    player->serverPosition = player->position;
+    // The stadium's rule is tile (4,0), where it leads; a refused quest-gated warp asks nothing.
+    ASSERT_TRUE(PortalRules::WarpForNpcAction(56));
+    slots->ridingRequestPending = 0;
+    ASSERT_FALSE(PortalRules::WarpForNpcAction(79));
+    const auto frames = Sent(5);
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[0].opcode, 0x1815);
+    EXPECT_EQ(frames[0].body, dismountAt(0.0f, 0.0f));
+    EXPECT_EQ(frames[1].opcode, 0x8002);
+    EXPECT_EQ(frames[2].opcode, 0x8002);
+    EXPECT_EQ(frames[3].opcode, 0x1815);
+    EXPECT_EQ(frames[3].body, dismountAt(kTile40X, 3000.0f));
+    EXPECT_EQ(frames[4].opcode, 0x8002);
+
+    // Riding onto a special tile asks to get off, unless the mount may ride there ("Dungeon"); a
+    // pending request holds the next ask.
+    player->serverPosition = player->position;
+    mount.dungeon = 1;
+    slots->DismountWhereForbidden(false, 5.5f * 262144.0f, 100.0f);
+    EXPECT_FALSE(slots->IsRidingRequestPending());
+    mount.dungeon = 0;
+    slots->DismountWhereForbidden(false, 1000.0f, 1000.0f);
+    EXPECT_FALSE(slots->IsRidingRequestPending());
+    slots->DismountWhereForbidden(false, 5.5f * 262144.0f, 100.0f);
+    EXPECT_TRUE(slots->IsRidingRequestPending());
+    slots->DismountWhereForbidden(true, 5.5f * 262144.0f, 100.0f);
+    EXPECT_EQ(Sent(6).size(), 6u);
+    slots->ridingRequestPending = 0;
+
+    // Not riding, or the riding item in no bag: nothing to ask.
+    slots->ridingMode = 1;
+    EXPECT_FALSE(slots->RequestDismount());
+    slots->ridingMode = 2;
+    slots->ridingItemType = 78;
+    EXPECT_FALSE(slots->RequestDismount());
+    slots->ridingItemType = 77;
+
+    // The answer: 92 with state 0 dismounts at once; the pending flags go whatever the code.
+    slots->ridingRequestPending = 1;
+    const std::string answer = kit::LeBytes().U8(92).U32(0).U8(0).Str();
+    CProtocolData packet = CProtocolData::Wrap(int32_t(answer.size()), reinterpret_cast<const uint8_t*>(answer.data()));
+    EXPECT_EQ(Unflat_RidingAnswer(&packet), 0);
+    EXPECT_FALSE(slots->IsRidingRequestPending());
+    EXPECT_EQ(slots->ridingItemType, 0u);
+    EXPECT_FALSE(slots->IsRiding());
 }
 
 TEST_F(NpcMenuSends, ReturnPointAnswerSetsTheRevivePoint) {
