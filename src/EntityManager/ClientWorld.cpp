@@ -11,6 +11,7 @@
 #include "EngineLib/Src/render/NuvorEnvironment.h"
 #include "EngineLib/Src/render/NuvorSkyDome.h"
 #include "app/DeveloperTrace.h"
+#include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityManager/EntityFactory.h"
@@ -159,10 +160,16 @@ void WorldTerrainHolder::CreateSky(const MapPrefClass& prefs) {
     const NuvorLensFlare& flare = m_dome->GetLensFlare();
     int images = 0;
     for (int i = 1; i <= 3; ++i) images += flare.HasImage(i) ? 1 : 0;
-    char line[160];
-    std::snprintf(line, sizeof line, "sky dome: %u vertices, cloud shell %s; lens flare: %d elements, %d image(s)",
+    const NuvorCloudLayer* clouds = m_root->GetMainRender() ? m_root->GetMainRender()->GetCloudLayer() : nullptr;
+    int cloudPictures = 0;
+    for (int slot = 0; slot < 2; ++slot) cloudPictures += clouds && clouds->GetSlotTexture(slot) ? 1 : 0;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "sky dome: %u vertices, cloud shell %s, cloud picture %s; lens flare: %d elements, %d image(s); "
+                  "cloud layer: %d picture(s), shell model %s",
                   m_dome->HasDome() ? m_dome->GetDome()->VertexCount() : 0u, m_dome->HasCloudMesh() ? "loaded" : "missing",
-                  flare.GetElementCount(), images);
+                  m_dome->GetCloudTexture() ? "loaded" : "missing", flare.GetElementCount(), images, cloudPictures,
+                  clouds && clouds->HasModel() ? "loaded" : "missing");
     DeveloperTrace(line);
 }
 

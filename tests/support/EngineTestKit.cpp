@@ -1,5 +1,8 @@
 #include "support/EngineTestKit.h"
 
+#include "EngineLib/Src/render/ShaderSystem.h"
+#include "platform/gfx/GLDevice.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +52,39 @@ const std::string& ShaderRoot() {
         return path;
     }();
     return root;
+}
+
+bool OpenGLEngine::Start(int width, int height, std::initializer_list<const char*> gameEffects) {
+    window = gfx::OpenGLTestWindow(width, height);
+    if (!window) return false;
+    std::string pattern = (std::filesystem::temp_directory_path() / "kavel-gl-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) return false;
+    dataRoot = name.data();
+    WriteShaderFiles(dataRoot);
+    for (const char* effect : gameEffects)
+        std::filesystem::copy_file(std::string(KAVEL_SOURCE_DIR) + "/data/shaders/" + effect + ".fx",
+                                   dataRoot + "/shaderbin/" + effect + ".fxo",
+                                   std::filesystem::copy_options::overwrite_existing);
+    // Effects of an earlier engine in this process are forgotten; this device loads its own.
+    ShaderSystem::Instance().Clear();
+    root = std::make_unique<Nuvor3D>();
+    root->SetRenderBackend(gfx::CreateGLDevice());
+    return root->Init((dataRoot + "/client").c_str(), window, true, uint32_t(width), uint32_t(height), 60u << 20,
+                      80u << 20, 60u << 20, 25u << 20, 0.7f, 50.0f, 8000.0f, 0, 1, 1, 0);
+}
+
+OpenGLEngine::~OpenGLEngine() {
+    ShaderSystem::Instance().DropCurrent();
+    if (root) root->Shutdown();
+    root.reset();
+    ShaderSystem::Instance().Clear();
+    if (window) gfx::CloseGLTestWindow(window);
+    if (!dataRoot.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataRoot, ignored);
+    }
 }
 
 bool RecordingEngine::Start(void (*script)(gfx::RecordingDevice&), const char* modulePath, int packMode) {

@@ -8,6 +8,7 @@
 #include "platform/gfx/Sprite.h"
 #include "support/EngineReports.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,18 @@ public:
 
 private:
     bool m_inDraw = false;
+};
+
+// An engine root on the OpenGL device in a hidden test window, over its own data root holding the
+// kit's effect files with the named ones replaced by the game folder's (data/shaders/NAME.fx).
+// Start is false without a display.
+struct OpenGLEngine {
+    std::unique_ptr<Nuvor3D> root;
+    void* window = nullptr;
+    std::string dataRoot;
+    bool Start(int width, int height, std::initializer_list<const char*> gameEffects = {});
+    gfx::RenderDevice& Device() const { return *root->GetDevice()->GetD3DDevice(); }
+    ~OpenGLEngine();
 };
 
 // Puts a recorder in place of the engine's sprite object; the main renderer owns it.

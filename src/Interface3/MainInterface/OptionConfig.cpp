@@ -4,6 +4,8 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorPostProcess.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityManager/WorldServices.h"
 #include "app/ContentsManager.h"
@@ -322,7 +324,23 @@ void COptionConfig::SetTextureLevel(int level) {
     if (NuvorResourceManager* resources = NuvorResourceManager::GetInstance()) resources->SetTextureLOD(uint32_t(level));
 }
 
-void COptionConfig::SetPostEffects(bool on) { postEffects = on; }
+namespace {
+NuvorPostProcess* PostChain() {
+    NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+    return render ? render->GetPostProcess() : nullptr;
+}
+}  // namespace
+
+void COptionConfig::SetPostEffects(bool on) {
+    // The chain may refuse (no shader model 2, no render-target textures): the switch keeps its answer.
+    NuvorPostProcess* chain = PostChain();
+    if (!chain) {
+        postEffects = on;
+        return;
+    }
+    chain->SetEnabled(on);
+    postEffects = chain->IsEnabled();
+}
 
 void COptionConfig::SetViewRange(int level) {
     viewRange = level;
@@ -361,6 +379,10 @@ void COptionConfig::SetBloomParameters(int level, float first, float base) {
     bloomLevel = std::clamp(level, bloomLevelMin, std::max(bloomLevelMin, bloomLevelMax));
     bloomFirst = first;
     bloomSecond = base + base * float(bloomLevel);
+    if (NuvorPostProcess* chain = PostChain()) {
+        chain->originScale = bloomFirst;
+        chain->bloomScale = bloomSecond;
+    }
 }
 
 void COptionConfig::SetFrameRateLevel(int level) {

@@ -50,6 +50,7 @@ uniform int uFogMode;  // 0 none, 1 exp, 2 exp2, 3 linear
 uniform bool uFogRange;
 uniform float uFogStart, uFogEnd, uFogDensity;
 uniform vec4 uClipPlane;  // world plane of user clip plane 0; used while its enable bit is set
+uniform float uTargetFlip;  // -1 into a texture: its first row is the picture's top, as sampled
 out vec4 vColor;
 out vec2 vTex0, vTex1;
 out float vFog;
@@ -61,7 +62,7 @@ void main() {
     if (uPretransformed) {
         float x = (aPos.x - uViewport.x) / uViewport.z * 2.0 - 1.0;
         float y = 1.0 - (aPos.y - uViewport.y) / uViewport.w * 2.0;
-        gl_Position = vec4(x, y, aPos.z * 2.0 - 1.0, 1.0);
+        gl_Position = vec4(x, y * uTargetFlip, aPos.z * 2.0 - 1.0, 1.0);
         gl_ClipDistance[0] = 1.0;
         vColor = vertexColor;
         return;
@@ -78,7 +79,7 @@ void main() {
     gl_ClipDistance[0] = dot(uClipPlane, world);
     vec4 eye = uView * world;
     vec4 clip = uProj * eye;
-    gl_Position = vec4(clip.x, clip.y, clip.z * 2.0 - clip.w, clip.w);
+    gl_Position = vec4(clip.x, clip.y * uTargetFlip, clip.z * 2.0 - clip.w, clip.w);
     if (uLighting) {
         vec4 diffuseMat = (uHasColor && uColorVertex) ? vertexColor : uMatDiffuse;
         vec3 sum = uMatEmissive.rgb + uAmbient.rgb * uMatAmbient.rgb;
@@ -179,6 +180,18 @@ void main() {
     if (uFog) current.rgb = mix(uFogColor.rgb, current.rgb, vFog);
     fragColor = current;
 }
+)";
+
+// What an effect pass's pixel program is given before its own source.
+const char* kPixelProgramHeader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vTex0, vTex1;
+in float vFog;
+uniform sampler2D uTex[8];
+uniform bool uHasTex[8];
+uniform bool uFog;
+uniform vec4 uFogColor;
+out vec4 fragColor;
 )";
 
 GLenum BlendFactor(uint32_t b) {
@@ -343,10 +356,12 @@ public:
         std::vector<uint32_t> rows(size_t(w) * size_t(h));
         if (!m_target) glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(x, GLint(targetH) - y - h, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        // A texture target holds its top row first; the window's framebuffer its bottom row.
+        const bool texture = TargetIsTexture();
+        glReadPixels(x, texture ? y : GLint(targetH) - y - h, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
         out.resize(rows.size());
         for (int32_t r = 0; r < h; ++r)
-            std::memcpy(&out[size_t(r) * size_t(w)], &rows[size_t(h - 1 - r) * size_t(w)], size_t(w) * 4);
+            std::memcpy(&out[size_t(r) * size_t(w)], &rows[size_t(texture ? r : h - 1 - r) * size_t(w)], size_t(w) * 4);
         return glGetError() == GL_NO_ERROR ? result::Ok : result::Fail;
     }
 
@@ -360,6 +375,73 @@ public:
         Result r = RenderDevice::SetDepthStencilSurface(depth);
         m_boundTarget = ~0u;
         return r;
+    }
+
+    Result ColorFill(Surface* surface, const Rect* rect, uint32_t color) override {
+        Texture* texture = surface ? surface->Owner() : nullptr;
+        if (!texture || !(texture->Usage() & usage::RenderTarget)) return RenderDevice::ColorFill(surface, rect, color);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
+        if (!MakeCurrent()) return result::InvalidCall;
+        Rect r{0, 0, int32_t(surface->Width()), int32_t(surface->Height())};
+        if (rect) {
+            if (rect->left < 0 || rect->top < 0 || rect->right > r.right || rect->bottom > r.bottom ||
+                rect->left > rect->right || rect->top > rect->bottom)
+                return result::InvalidCall;
+            r = *rect;
+        }
+        // A render target's picture lives only on the device: cleared through its framebuffer.
+        Surface* saved = m_target;
+        m_target = surface;
+        m_boundTarget = ~0u;
+        BindTarget();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
+                     float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        m_target = saved;
+        m_boundTarget = ~0u;
+        return glGetError() == GL_NO_ERROR ? result::Ok : result::Fail;
+    }
+
+    uint32_t CreatePixelProgram(const std::string& source, std::string& error) override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
+        if (!MakeCurrent()) {
+            error = "no device";
+            return 0;
+        }
+        const std::string text = std::string(kPixelProgramHeader) + source;
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, text.c_str(), &error);
+        if (!vs || !fs) {
+            if (vs) glDeleteShader(vs);
+            if (fs) glDeleteShader(fs);
+            if (error.empty()) error = "vertex stage";
+            return 0;
+        }
+        GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            error = log;
+            glDeleteProgram(program);
+            return 0;
+        }
+        glUseProgram(program);
+        const GLint units[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        glUniform1iv(glGetUniformLocation(program, "uTex"), 8, units);
+        glUseProgram(m_program);
+        m_pixelPrograms.push_back(program);
+        m_programCount = uint32_t(m_pixelPrograms.size());
+        return m_programCount;
     }
 
 protected:
@@ -431,6 +513,12 @@ protected:
         for (auto& [tex, fbo] : m_fbos) glDeleteFramebuffers(1, &fbo);
         m_fbos.clear();
         if (m_program) glDeleteProgram(m_program);
+        for (GLuint program : m_pixelPrograms) glDeleteProgram(program);
+        m_pixelPrograms.clear();
+        m_programCount = 0;
+        m_pixelProgram = 0;
+        m_locations.clear();
+        m_activeProgram = 0;
         if (m_vbo) glDeleteBuffers(1, &m_vbo);
         if (m_ebo) glDeleteBuffers(1, &m_ebo);
         if (m_vao) glDeleteVertexArrays(1, &m_vao);
@@ -596,7 +684,7 @@ private:
         }
     }
 
-    GLuint Compile(GLenum type, const char* src) {
+    GLuint Compile(GLenum type, const char* src, std::string* error = nullptr) {
         GLuint s = glCreateShader(type);
         glShaderSource(s, 1, &src, nullptr);
         glCompileShader(s);
@@ -605,7 +693,8 @@ private:
         if (!ok) {
             char log[1024] = {};
             glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            SDL_Log("render device: shader compile failed: %s", log);
+            if (error) *error = log;
+            else SDL_Log("render device: shader compile failed: %s", log);
             glDeleteShader(s);
             return 0;
         }
@@ -629,6 +718,7 @@ private:
         glGenBuffers(1, &m_vbo);
         glGenBuffers(1, &m_ebo);
         glUseProgram(m_program);
+        m_activeProgram = m_program;
         const GLint units[2] = {0, 1};
         glUniform1iv(Loc("uTex"), 2, units);
         glFrontFace(GL_CW);
@@ -636,12 +726,15 @@ private:
     }
 
     GLint Loc(const char* name) {
-        auto it = m_locations.find(name);
-        if (it != m_locations.end()) return it->second;
-        GLint l = glGetUniformLocation(m_program, name);
-        m_locations.emplace(name, l);
+        auto& locations = m_locations[m_activeProgram];
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint l = glGetUniformLocation(m_activeProgram, name);
+        locations.emplace(name, l);
         return l;
     }
+
+    bool TargetIsTexture() const { return m_target && m_target->Owner(); }
 
     void DeletePending() {
         std::vector<std::pair<uint32_t, uint32_t>> names;
@@ -687,7 +780,7 @@ private:
 
     void ApplyViewport() {
         uint32_t targetH = m_target ? m_target->Height() : m_settings.pp.backBufferHeight;
-        GLint y = GLint(targetH) - GLint(m_viewport.y + m_viewport.height);
+        GLint y = TargetIsTexture() ? GLint(m_viewport.y) : GLint(targetH) - GLint(m_viewport.y + m_viewport.height);
         glViewport(GLint(m_viewport.x), y, GLsizei(m_viewport.width), GLsizei(m_viewport.height));
         glScissor(GLint(m_viewport.x), y, GLsizei(m_viewport.width), GLsizei(m_viewport.height));
         glDepthRange(m_viewport.minZ, m_viewport.maxZ);
@@ -726,7 +819,9 @@ private:
     }
 
     void BindTextures() {
-        for (int s = 0; s < 2; ++s) {
+        // A pass program may read every stage; the fixed pipeline reads two.
+        const int stages = m_activeProgram != m_program ? int(kMaxStages) : 2;
+        for (int s = 0; s < stages; ++s) {
             Texture* t = m_textures[s];
             glActiveTexture(GLenum(GL_TEXTURE0 + s));
             if (!t) {
@@ -821,7 +916,15 @@ private:
     }
 
     void ApplyState() {
-        glUseProgram(m_program);
+        m_activeProgram = m_pixelProgram && m_pixelProgram <= m_pixelPrograms.size() ? m_pixelPrograms[m_pixelProgram - 1]
+                                                                                       : m_program;
+        glUseProgram(m_activeProgram);
+        const bool flipped = TargetIsTexture();
+        glUniform1f(Loc("uTargetFlip"), flipped ? -1.0f : 1.0f);
+        glFrontFace(flipped ? GL_CCW : GL_CW);
+        if (m_activeProgram != m_program)
+            for (const auto& [name, values] : m_programConstants)
+                glUniform4fv(Loc(name.c_str()), GLsizei(values.size() / 4), values.data());
         // Output merger.
         if (m_rs[rs::AlphaBlendEnable]) {
             glEnable(GL_BLEND);
@@ -916,8 +1019,9 @@ private:
 
         // Pixel stage.
         BindTextures();
-        GLint hasTex[2] = {m_textures[0] != nullptr, m_textures[1] != nullptr};
-        glUniform1iv(Loc("uHasTex"), 2, hasTex);
+        GLint hasTex[kMaxStages];
+        for (uint32_t s = 0; s < kMaxStages; ++s) hasTex[s] = m_textures[s] != nullptr;
+        glUniform1iv(Loc("uHasTex"), m_activeProgram != m_program ? GLsizei(kMaxStages) : 2, hasTex);
         GLint stages[8], alphaArgs[4];
         for (int s = 0; s < 2; ++s) {
             stages[s * 4 + 0] = GLint(m_tss[s][tss::ColorOp]);
@@ -949,7 +1053,9 @@ private:
     bool m_s3tc = false;
     AdapterInfo m_adapter;
     GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ebo = 0;
-    std::map<std::string, GLint> m_locations;
+    std::map<GLuint, std::map<std::string, GLint>> m_locations;
+    GLuint m_activeProgram = 0;
+    std::vector<GLuint> m_pixelPrograms;  // handle n is entry n - 1
     std::map<GLuint, GLuint> m_fbos;
     uint32_t m_boundTarget = ~0u;
 };

@@ -179,6 +179,11 @@ Result RecordingDevice::Draw(const DrawCall& c) {
     d.alphaArg1_0 = m_tss[0][tss::AlphaArg1];
     d.declarationSize = c.elementCount;
     d.vertexBase = c.vertexBase;
+    d.target = m_target;
+    d.texture1 = m_textures[1];
+    d.pixelProgram = m_pixelProgram;
+    d.minFilter0 = m_samp[0][samp::MinFilter];
+    d.addressU0 = m_samp[0][samp::AddressU];
     if (m_rs[rs::IndexedVertexBlendEnable]) d.palette.assign(m_palette, m_palette + kMaxPalette);
     draws.push_back(std::move(d));
     return result::Ok;
@@ -187,6 +192,13 @@ Result RecordingDevice::Draw(const DrawCall& c) {
 }  // namespace gfx
 
 namespace gfx {
+
+Result RecordingDevice::ColorFill(Surface* surface, const Rect* rect, uint32_t color) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    calls.push_back("ColorFill");
+    fills.push_back({surface, rect == nullptr, color});
+    return RenderDevice::ColorFill(surface, rect, color);
+}
 
 void RecordingDevice::RecordEffectCall(const std::string& text) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

@@ -46,7 +46,13 @@ public:
         uint32_t declarationSize = 0;
         std::vector<Matrix4> palette;  // the blend palette while indexed vertex blending is on
         uint32_t vertexBase = 0;
+        Surface* target = nullptr;     // null for the back buffer
+        Texture* texture1 = nullptr;
+        uint32_t pixelProgram = 0;
+        uint32_t minFilter0 = 0, addressU0 = 0;
     };
+    struct FillRecord { Surface* surface; bool whole; uint32_t color; };
+    std::vector<FillRecord> fills;
     std::vector<std::string> calls;  // names in call order
     std::vector<ClearRecord> clears;
     std::vector<PresentRecord> presents;
@@ -75,6 +81,7 @@ public:
     Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override;
     // Effect calls go to calls as they come ("effect 7 technique 4").
     void RecordEffectCall(const std::string& text) override;
+    Result ColorFill(Surface* surface, const Rect* rect, uint32_t color) override;
 
 protected:
     Result OpenApi() override;

@@ -569,4 +569,87 @@ Result RenderDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* 
     return Draw(c);
 }
 
+// ---- colour fill and effect programs ----
+
+namespace {
+
+// The level of a texture a surface belongs to, -1 when it is none of them.
+int32_t LevelOf(Texture* texture, Surface* surface) {
+    for (uint32_t level = 0; level < texture->Levels(); ++level) {
+        Surface* s = nullptr;
+        if (texture->GetSurfaceLevel(level, &s) != result::Ok) continue;
+        s->Release();
+        if (s == surface) return int32_t(level);
+    }
+    return -1;
+}
+
+uint32_t PackColor(uint32_t format, uint32_t argb) {
+    const uint32_t a = argb >> 24, r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    switch (format) {
+    case fmt::R5G6B5: return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+    case fmt::X1R5G5B5: case fmt::A1R5G5B5: return (a >> 7) << 15 | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+    case fmt::A4R4G4B4: case fmt::X4R4G4B4: return (a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4;
+    case fmt::A8B8G8R8: case fmt::X8B8G8R8: return a << 24 | b << 16 | g << 8 | r;
+    case fmt::A8: return a;
+    default: return argb;
+    }
+}
+
+}  // namespace
+
+Result RenderDevice::ColorFill(Surface* surface, const Rect* rect, uint32_t color) {
+    if (!surface || !surface->Owner()) return result::InvalidCall;
+    Texture* texture = surface->Owner();
+    const uint32_t bpp = fmt::BytesPerPixel(texture->Format());
+    const int32_t level = LevelOf(texture, surface);
+    if (bpp == 0 || bpp == 3 || level < 0) return result::InvalidCall;
+    Rect r{0, 0, int32_t(surface->Width()), int32_t(surface->Height())};
+    if (rect) {
+        if (rect->left < 0 || rect->top < 0 || rect->right > r.right || rect->bottom > r.bottom ||
+            rect->left > rect->right || rect->top > rect->bottom)
+            return result::InvalidCall;
+        r = *rect;
+    }
+    LockedRect locked;
+    if (texture->LockRect(uint32_t(level), locked, 0) != result::Ok) return result::InvalidCall;
+    const uint32_t packed = PackColor(texture->Format(), color);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch) + size_t(r.left) * bpp;
+        for (int32_t x = r.left; x < r.right; ++x, row += bpp) std::memcpy(row, &packed, bpp);
+    }
+    texture->UnlockRect(uint32_t(level));
+    return result::Ok;
+}
+
+uint32_t RenderDevice::CreatePixelProgram(const std::string& source, std::string& error) {
+    // The recording backend cannot compile: it takes any source that writes the output.
+    if (source.find("fragColor") == std::string::npos) {
+        error = "the program never writes fragColor";
+        return 0;
+    }
+    return ++m_programCount;
+}
+
+Result RenderDevice::SetPixelProgram(uint32_t program) {
+    if (program > m_programCount) return result::InvalidCall;
+    m_pixelProgram = program;
+    OnStateChanged();
+    return result::Ok;
+}
+
+void RenderDevice::SetProgramConstant(const std::string& name, const float* values, uint32_t vectors) {
+    std::string key = name;
+    std::replace(key.begin(), key.end(), '.', '_');
+    m_programConstants[key].assign(values, values + size_t(vectors) * 4);
+    ++m_constantsVersion;
+}
+
+const std::vector<float>* RenderDevice::GetProgramConstant(const std::string& name) const {
+    std::string key = name;
+    std::replace(key.begin(), key.end(), '.', '_');
+    auto found = m_programConstants.find(key);
+    return found == m_programConstants.end() ? nullptr : &found->second;
+}
+
 }  // namespace gfx

@@ -5,6 +5,7 @@
 #include "platform/gfx/GfxTypes.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +254,24 @@ public:
     Result DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
     // The effect system tells the device what it sets and begins; a recording backend logs it.
     virtual void RecordEffectCall(const std::string&) {}
+    // Fills a rectangle of a surface (the whole surface for null) with an 0xAARRGGBB colour: a
+    // texture level or a render target. Depth surfaces and compressed levels are refused.
+    virtual Result ColorFill(Surface* surface, const Rect* rect, uint32_t color);
+
+    // --- Effect programs ---
+    // An effect pass's own pixel stage, in GLSL 330: the source is the body after a header that
+    // declares the fixed vertex stage's outputs (vColor, vTex0, vTex1, vFog), the samplers
+    // uTex[8] of the texture stages with uHasTex[8] (whether each holds a texture), the device
+    // fog (uFog, uFogColor) and the output fragColor. Effect parameters reach it as vec4 uniforms
+    // (or vec4 arrays; a matrix as its four rows) named after the parameter, with '.' read as '_'.
+    // Returns a handle, 0 with the reason when the source does not compile.
+    virtual uint32_t CreatePixelProgram(const std::string& source, std::string& error);
+    // 0 gives the fixed pipeline back.
+    Result SetPixelProgram(uint32_t program);
+    uint32_t GetPixelProgram() const { return m_pixelProgram; }
+    // A parameter's value for the programs: count four-float vectors (kept until set again).
+    void SetProgramConstant(const std::string& name, const float* values, uint32_t vectors);
+    const std::vector<float>* GetProgramConstant(const std::string& name) const;
 
     static constexpr uint32_t kMaxLights = 8;
     static constexpr uint32_t kMaxStages = 8;
@@ -319,6 +338,10 @@ protected:
     IndexBuffer* m_indices = nullptr;
     Surface* m_target = nullptr;
     Surface* m_depth = nullptr;
+    uint32_t m_pixelProgram = 0;
+    uint32_t m_programCount = 0;
+    std::map<std::string, std::vector<float>> m_programConstants;
+    uint32_t m_constantsVersion = 0;  // grows on every constant set
 
     void ResetStateDefaults();
     bool DeclarationFits(uint32_t stride) const;

@@ -36,8 +36,8 @@ TEST(MainRender, RestoreMakesTheSharedObjectsAndInvalidateDropsThem) {
     main.RecreatePreviewTarget(3);
 
     ASSERT_NE(main.GetBufferSetA(), nullptr);
-    DynamicBufferSet& a = *main.GetBufferSetA();
-    DynamicBufferSet& b = *main.GetBufferSetB();
+    NuvorDynamicBufferPair& a = *main.GetBufferSetA();
+    NuvorDynamicBufferPair& b = *main.GetBufferSetB();
     EXPECT_EQ(a.Indices().GetBuffer()->Length(), 65000u * 2);
     EXPECT_EQ(a.Vertices().GetBuffer()->Length(), 16384u * 36);
     EXPECT_EQ(a.Vertices().GetBuffer()->Usage(), gfx::usage::WriteOnly | gfx::usage::Dynamic);
@@ -126,7 +126,7 @@ TEST(MainRender, AFailedDynamicBufferEndsTheProcessAfterItsReport) {
 TEST(DynamicBuffers, LocksRunFrontToBackAndDiscardAtTheEnd) {
     kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());
-    DynamicBufferSet set(&engine.Device(), 10, 10, 32, 0);
+    NuvorDynamicBufferPair set(&engine.Device(), 10, 10, 32, 0);
     gfx::VertexBuffer* vb = set.Vertices().GetBuffer();
     std::vector<uint8_t> source(32 * 11);
     for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 7 + 1);
@@ -169,7 +169,7 @@ TEST(DynamicBuffers, LocksRunFrontToBackAndDiscardAtTheEnd) {
 TEST(DynamicBuffers, SetADrawsIndexedLinesAndTriangles) {
     kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());
-    DynamicBufferSet& a = *engine.root->GetMainRender()->GetBufferSetA();
+    NuvorDynamicBufferPair& a = *engine.root->GetMainRender()->GetBufferSetA();
     std::vector<uint8_t> vertices(36 * 3, 0);
     const uint16_t lines[6] = {0, 1, 1, 2, 2, 0}, triangle[3] = {0, 1, 2};
     engine.device->draws.clear();
@@ -187,7 +187,7 @@ TEST(DynamicBuffers, SetADrawsIndexedLinesAndTriangles) {
 TEST(DynamicBuffers, AFailedLockEndsTheProcess) {
     kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());
-    DynamicBufferSet& b = *engine.root->GetMainRender()->GetBufferSetB();
+    NuvorDynamicBufferPair& b = *engine.root->GetMainRender()->GetBufferSetB();
     b.Indices().GetBuffer()->FailNextLock();
     kit::EngineReportRecorder reports;
     kit::MessageBoxRecorder boxes;

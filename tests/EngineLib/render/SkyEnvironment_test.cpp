@@ -1,6 +1,10 @@
 // The sky model, the environment's dynamic lights and the cloud layer on the recording device.
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorEnvironment.h"
+#include "EngineLib/Src/actor/NuvorRenderRecord.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
+#include "support/TestKit.h"
+#include "support/TextureFiles.h"
 #include "platform/DebugOutput.h"
 #include "support/EngineTestKit.h"
 
@@ -249,6 +253,72 @@ TEST_F(SkyFixture, CloudFogDarknessAndBlend) {
     EXPECT_EQ(clouds->GetWeatherFlag(), 1);
     EXPECT_FALSE(clouds->AdvanceTextureFade(1.0f));
     EXPECT_EQ(clouds->GetTextureFadeProgress(), 0.0f);
+}
+
+uint32_t WhitePixels(uint32_t, uint32_t, uint32_t) { return 0xFFFFFFFFu; }
+uint32_t GreyPixels(uint32_t, uint32_t, uint32_t) { return 0xFF808080u; }
+
+TEST(CloudTextures, SlotsLoadAndTheCloudEffectBindsThem) {
+    kit::TempDataRoot root;
+    kit::DdsDesc clear;
+    clear.pixels = WhitePixels;
+    kit::DdsDesc cloudy;
+    cloudy.pixels = GreyPixels;
+    cloudy.width = 16;
+    root.WriteFile("model/sky/texture/cloud1 copy2.qtx", kit::QtxFile(clear));
+    root.WriteFile("shaderbin/cloudysky.qtx", kit::QtxFile(cloudy));
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+    NuvorCloudLayer* clouds = engine.root->GetMainRender()->GetCloudLayer();
+    ASSERT_NE(clouds, nullptr);
+    gfx::Texture* first = clouds->GetSlotTexture(0);
+    gfx::Texture* second = clouds->GetSlotTexture(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->Width(), 8u);
+    EXPECT_EQ(second->Width(), 16u);
+    engine.Camera().SetFarPlane(30000.0f);
+    clouds->Render();
+
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    NuvorRenderRecord material;
+    const auto bind = [&] {
+        ASSERT_TRUE(shaders.SelectEffect(NuvorCloudLayer::kCloudEffect));
+        shaders.SetMaterial(material, 0.0f);
+    };
+    const auto value = [&](int32_t key) {
+        const std::vector<float>* v = shaders.GetCurrent()->GetValue(key);
+        return v ? *v : std::vector<float>{};
+    };
+    // Clear weather (flag 1), no blend: slot 0's picture alone, scale (0.05, 0).
+    bind();
+    EXPECT_EQ(engine.device->GetTexture(0), first);
+    EXPECT_EQ(engine.device->GetTexture(1), nullptr);
+    EXPECT_EQ(value(effectparam::CloudScale), (std::vector<float>{0.05f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(value(effectparam::FogStartEnd), (std::vector<float>{23000.0f, 30000.0f, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(value(effectparam::TFactor)[3], clouds->GetDarkness());
+    // Blending towards slot 1: slot 1 first, slot 0 faded to by the blend.
+    clouds->SetWeatherBlend(1, 40.0f);
+    EXPECT_EQ(ShaderSystem::Instance().CurrentContext().cloudBlend, true);
+    bind();
+    EXPECT_EQ(engine.device->GetTexture(0), second);
+    EXPECT_EQ(engine.device->GetTexture(1), first);
+    EXPECT_FLOAT_EQ(value(effectparam::CloudScale)[1], 0.4f);
+    // A replacement fading in while the weather is still: 0.05 of it per binding.
+    clouds->SetWeatherBlend(1, 100.0f);
+    gfx::Texture* fresh = nullptr;
+    ASSERT_EQ(engine.device->CreateTexture(4, 4, 1, 0, gfx::fmt::A8R8G8B8, gfx::pool::Managed, &fresh), gfx::result::Ok);
+    clouds->SetReplacement(0, fresh);
+    clouds->StartTextureFade(0.2f);
+    bind();
+    EXPECT_EQ(engine.device->GetTexture(1), fresh);
+    EXPECT_FLOAT_EQ(value(effectparam::CloudScale)[1], 0.25f);
+    for (int i = 0; i < 4; ++i) bind();  // the last one finds the fade done
+    EXPECT_FALSE(clouds->IsTextureFading());
+    EXPECT_EQ(clouds->GetSlotReplacementTexture(0), nullptr);
+    EXPECT_EQ(clouds->GetSlotTexture(0), fresh);
+    shaders.EndEffect();
+    shaders.DropCurrent();
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(SkyStartup, TheClientBuildsTheSkyFromTheGeneratedSamples) {
     EXPECT_NE(err.find("environment: sun angle -0.100000, 8 light slots; projected shadow image loaded"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("sky dome: 25 vertices, cloud shell loaded; lens flare: 12 elements, 3 image(s)"),
+    EXPECT_NE(err.find("sky dome: 25 vertices, cloud shell loaded, cloud picture loaded; lens flare: 12 elements, "
+                       "3 image(s); cloud layer: 2 picture(s), shell model loaded"),
               std::string::npos)
         << err;
     EXPECT_TRUE(http.Requests().empty()) << http.Requests().front().body;
@@ -50,7 +51,8 @@ TEST(SkyStartup, AMissingDomeIsReportedOnceAndTheClientRunsOn) {
     ASSERT_TRUE(client.Show(root, why)) << why;
     ASSERT_TRUE(http.WaitForRequests(1, 5000)) << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;
-    EXPECT_NE(client.Stderr().find("sky dome: 0 vertices, cloud shell loaded"), std::string::npos) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("sky dome: 0 vertices, cloud shell loaded, cloud picture loaded"), std::string::npos)
+        << client.Stderr();
     int named = 0;
     for (const auto& request : http.Requests()) named += request.body.find("skydome.x") != std::string::npos;
     EXPECT_EQ(named, 1);

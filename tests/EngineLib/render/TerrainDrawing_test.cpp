@@ -138,7 +138,7 @@ TEST_F(DrawingFixture, StaticAndDynamicBuffersHandOutRoomFrontToBack) {
     a.Unlock();
     EXPECT_EQ(start, 60);
 
-    DynamicVertexBuffer vertices(device, 16384, 36, 338);
+    NuvorDynamicVertexBuffer vertices(device, 16384, 36, 338);
     int first = -1;
     ASSERT_NE(vertices.Lock(10, first), nullptr);
     vertices.Unlock();
@@ -508,6 +508,86 @@ TEST(TerrainOnOpenGL, ThePieceDrawsItsGroundOnTheBackBuffer) {
         engine->Shutdown();
     }
     gfx::CloseGLTestWindow(window);
+}
+
+// One colour in every texel of a small texture (alpha included).
+gfx::Texture* SolidTexture(gfx::RenderDevice& d, uint32_t argb) {
+    gfx::Texture* texture = nullptr;
+    if (gfx::Failed(d.CreateTexture(4, 4, 1, 0, gfx::fmt::A8R8G8B8, gfx::pool::Managed, &texture))) return nullptr;
+    gfx::LockedRect rect;
+    texture->LockRect(0, rect, 0);
+    for (int i = 0; i < 16; ++i) static_cast<uint32_t*>(rect.bits)[i] = argb;
+    texture->UnlockRect(0);
+    return texture;
+}
+
+// The single pass through the game folder's terrain programs: a further layer covers the base as
+// far as its alpha map says, under the light map.
+TEST(TerrainOnOpenGL, TheSinglePassBlendsTheFurtherLayers) {
+    kit::OpenGLEngine gl;
+    if (!gl.Start(64, 64, {"terrain"})) GTEST_SKIP() << "no display";
+    gfx::RenderDevice& d = gl.Device();
+    ShaderEffect& effect = ShaderSystem::Instance().GetEffect(ShaderEffect::kTerrain);
+    ASSERT_TRUE(effect.IsLoaded());
+    gfx::Texture* red = SolidTexture(d, 0xFFFF0000);
+    gfx::Texture* green = SolidTexture(d, 0xFF00FF00);
+    gfx::Texture* blue = SolidTexture(d, 0xFF0000FF);
+    gfx::Texture* covered = SolidTexture(d, 0xFFFFFFFF);
+    gfx::Texture* half = SolidTexture(d, 0x80FFFFFF);
+    gfx::Texture* bare = SolidTexture(d, 0x00FFFFFF);
+    gfx::Texture* light = SolidTexture(d, 0xFF808080);
+    // Two triangles over the whole target, already in clip space: position, normal, colour, two pairs.
+    struct V {
+        float x, y, z, nx, ny, nz;
+        uint32_t colour;
+        float u0, v0, u1, v1;
+    };
+    const V quad[4] = {{-1, 1, 0.5f, 0, 1, 0, 0xFFFFFFFF, 0, 0, 0, 0},
+                       {1, 1, 0.5f, 0, 1, 0, 0xFFFFFFFF, 1, 0, 1, 0},
+                       {-1, -1, 0.5f, 0, 1, 0, 0xFFFFFFFF, 0, 1, 0, 1},
+                       {1, -1, 0.5f, 0, 1, 0, 0xFFFFFFFF, 1, 1, 1, 1}};
+    gfx::Matrix4 matrices[effectparam::kUVMatrices];
+    const auto draw = [&](int32_t technique) {
+        effect.Activate(&d);
+        d.SetTransform(gfx::ts::View, gfx::Matrix4::Identity());
+        d.SetTransform(gfx::ts::Projection, gfx::Matrix4::Identity());
+        d.SetRenderState(gfx::rs::FogEnable, 0);
+        d.SetRenderState(gfx::rs::CullMode, gfx::cull::None);
+        d.Clear(gfx::clear::Target | gfx::clear::ZBuffer, 0xFF000000, 1.0f, 0);
+        effect.SetMatrixArray(effectparam::UVMatrix, matrices, effectparam::kUVMatrices);
+        effect.SetTechnique(technique);
+        const int32_t passes = effect.Begin();
+        for (int32_t pass = 0; pass < passes; ++pass) {
+            effect.BeginPass(pass);
+            d.DrawPrimitiveUP(gfx::prim::TriangleStrip, 2, quad, sizeof(V));
+            effect.EndPass();
+        }
+        EXPECT_NE(d.GetPixelProgram(), 0u) << technique;
+        effect.End();
+        EXPECT_EQ(d.GetPixelProgram(), 0u);
+        std::vector<uint32_t> pixels;
+        EXPECT_EQ(d.ReadBackBuffer(32, 32, 1, 1, pixels), gfx::result::Ok);
+        return pixels.empty() ? 0u : pixels[0] & 0xFFFFFF;
+    };
+    effect.SetTexture(effectparam::BaseTex0, red);
+    effect.SetTexture(effectparam::LightMap, light);
+    effect.SetTexture("LayerTexture1", green);
+    effect.SetTexture("AlphaTexture1", covered);
+    effect.SetTexture("LayerTexture2", blue);
+    effect.SetTexture("AlphaTexture2", bare);
+    // The base alone, lit at half.
+    EXPECT_NEAR(int(draw(1) >> 16), 0x80, 2);
+    // Layer 1 covers it wholly; layer 2's alpha map is bare, so it adds nothing.
+    const uint32_t two = draw(3);
+    EXPECT_NEAR(int((two >> 8) & 0xFF), 0x80, 2);
+    EXPECT_LE(int(two >> 16), 1);
+    EXPECT_LE(int(two & 0xFF), 1);
+    // Half of layer 2 over layer 1.
+    effect.SetTexture("AlphaTexture2", half);
+    const uint32_t mixed = draw(3);
+    EXPECT_NEAR(int((mixed >> 8) & 0xFF), 0x40, 3);
+    EXPECT_NEAR(int(mixed & 0xFF), 0x40, 3);
+    for (gfx::Texture* t : {red, green, blue, covered, half, bare, light}) t->Release();
 }
 
 }  // namespace

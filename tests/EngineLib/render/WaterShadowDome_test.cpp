@@ -275,7 +275,7 @@ TEST_F(ShadowFixture, BatchesSplitAtTheCapacitiesAndOversizedCastersAreSkipped) 
 TEST_F(ShadowFixture, DrawnIndicesAndVerticesMatchTheGrid) {
     Add({5000, 0, 5000});
     shadow->Render();
-    DynamicBufferSet* pair = engine.root->GetMainRender()->GetBufferSetA();
+    NuvorDynamicBufferPair* pair = engine.root->GetMainRender()->GetBufferSetA();
     const uint16_t* indices = reinterpret_cast<const uint16_t*>(pair->Indices().GetBuffer()->Data()) + pair->startIndex;
     EXPECT_EQ(std::vector<uint16_t>(indices, indices + 6), (std::vector<uint16_t>{0, 21, 1, 1, 21, 22}));
     EXPECT_EQ(pair->indexCount, 6 * 20 * 20);
@@ -369,24 +369,25 @@ TEST_F(WaterFixture, DisabledPostTargetLeavesTheDeviceAlone) {
     EXPECT_EQ(engine.device->clears.size(), clears);
     EXPECT_EQ(engine.device->GetRenderTarget(), nullptr);
     // Enabled with its own target: bound and cleared black, the back buffer kept aside.
-    gfx::Texture* texture = nullptr;
-    ASSERT_EQ(engine.device->CreateTexture(64, 64, 1, gfx::usage::RenderTarget, gfx::fmt::A8R8G8B8,
-                                           gfx::pool::Default, &texture),
-              gfx::result::Ok);
+    post->SetEnabled(true);
+    ASSERT_TRUE(post->IsEnabled());
     gfx::Surface* surface = nullptr;
-    texture->GetSurfaceLevel(0, &surface);
-    post->SetSceneSurfaces(surface, nullptr);
-    post->enabled = 1;
+    post->GetSceneTexture()->GetSurfaceLevel(0, &surface);
     EXPECT_TRUE(post->BeginSceneTarget());
     EXPECT_EQ(engine.device->GetRenderTarget(), surface);
     EXPECT_EQ(engine.device->clears.back().color, 0u);
+    surface->Release();
     engine.device->SetRenderTarget(0, nullptr);
+    gfx::Texture* texture = post->GetBloomTexture(1);
+    gfx::LockedRect rect;
+    ASSERT_EQ(texture->LockRect(0, rect, 0), gfx::result::Ok);
+    std::memset(rect.bits, 0x7F, 4);
+    texture->UnlockRect(0);
     EXPECT_EQ(post->ClearTexture(texture), 0);
     EXPECT_EQ(texture->LevelData(0)[0], 0u);
     post->ReleaseSurfaces();
     post->ReleaseSurfaces();  // every reference is cleared after its release
-    post->enabled = 0;
-    texture->Release();
+    EXPECT_EQ(post->GetSavedTarget(), nullptr);
 }
 
 // ---- the .x and DDS volume readers ----

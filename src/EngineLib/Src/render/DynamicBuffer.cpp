@@ -34,7 +34,7 @@ uint32_t Place(int count, int capacity, int& position, bool& fresh) {
 
 }  // namespace
 
-DynamicVertexBuffer::DynamicVertexBuffer(RenderDevice* device, int capacity, int stride, uint32_t format)
+NuvorDynamicVertexBuffer::NuvorDynamicVertexBuffer(RenderDevice* device, int capacity, int stride, uint32_t format)
     : m_capacity(capacity), m_stride(stride), m_format(format) {
     if (!device || capacity <= 0 || stride <= 0 ||
         Failed(device->CreateVertexBuffer(uint32_t(capacity) * uint32_t(stride), usage::WriteOnly | usage::Dynamic,
@@ -42,12 +42,12 @@ DynamicVertexBuffer::DynamicVertexBuffer(RenderDevice* device, int capacity, int
         Fatal("fail to create dynamicbuffer", "fail to create dynamic buffer");
 }
 
-DynamicVertexBuffer::~DynamicVertexBuffer() {
+NuvorDynamicVertexBuffer::~NuvorDynamicVertexBuffer() {
     Unlock();
     if (m_buffer) m_buffer->Release();
 }
 
-void* DynamicVertexBuffer::Lock(int count, int& start) {
+void* NuvorDynamicVertexBuffer::Lock(int count, int& start) {
     start = 0;
     if (count < 0 || count > m_capacity || !m_buffer) return nullptr;
     const uint32_t flags = Place(count, m_capacity, m_position, m_fresh);
@@ -61,24 +61,24 @@ void* DynamicVertexBuffer::Lock(int count, int& start) {
     return memory;
 }
 
-void DynamicVertexBuffer::Unlock() {
+void NuvorDynamicVertexBuffer::Unlock() {
     if (m_locked && m_buffer) m_buffer->Unlock();
     m_locked = false;
 }
 
-DynamicIndexBuffer::DynamicIndexBuffer(RenderDevice* device, int capacity) : m_capacity(capacity) {
+NuvorDynamicIndexBuffer::NuvorDynamicIndexBuffer(RenderDevice* device, int capacity) : m_capacity(capacity) {
     if (!device || capacity <= 0 ||
         Failed(device->CreateIndexBuffer(uint32_t(capacity) * 2, usage::WriteOnly | usage::Dynamic, fmt::Index16,
                                          pool::Default, &m_buffer)))
         Fatal("fail to create dynamic index", "fail to create dynamic index");
 }
 
-DynamicIndexBuffer::~DynamicIndexBuffer() {
+NuvorDynamicIndexBuffer::~NuvorDynamicIndexBuffer() {
     Unlock();
     if (m_buffer) m_buffer->Release();
 }
 
-void* DynamicIndexBuffer::Lock(int count, int& start) {
+void* NuvorDynamicIndexBuffer::Lock(int count, int& start) {
     start = 0;
     if (count < 0 || count > m_capacity || !m_buffer) return nullptr;
     const uint32_t flags = Place(count, m_capacity, m_position, m_fresh);
@@ -91,21 +91,21 @@ void* DynamicIndexBuffer::Lock(int count, int& start) {
     return memory;
 }
 
-void DynamicIndexBuffer::Unlock() {
+void NuvorDynamicIndexBuffer::Unlock() {
     if (m_locked && m_buffer) m_buffer->Unlock();
     m_locked = false;
 }
 
-DynamicBufferSet::DynamicBufferSet(NuvorDevice* device, int indexCapacity, int vertexCapacity, int stride,
+NuvorDynamicBufferPair::NuvorDynamicBufferPair(NuvorDevice* device, int indexCapacity, int vertexCapacity, int stride,
                                    uint32_t format)
     : m_format(format),
       m_device(device),
       m_indices(device ? device->GetD3DDevice() : nullptr, indexCapacity),
       m_vertices(device ? device->GetD3DDevice() : nullptr, vertexCapacity, stride, format) {}
 
-DynamicBufferSet::~DynamicBufferSet() = default;
+NuvorDynamicBufferPair::~NuvorDynamicBufferPair() = default;
 
-int DynamicBufferSet::AppendVertices(int count, const void* source, int unit) {
+int NuvorDynamicBufferPair::AppendVertices(int count, const void* source, int unit) {
     int start = 0;
     // A unit wider than the buffer's vertices would write past the locked room.
     void* memory = unit <= m_vertices.GetStride() ? m_vertices.Lock(count, start) : nullptr;
@@ -116,11 +116,11 @@ int DynamicBufferSet::AppendVertices(int count, const void* source, int unit) {
     return start;
 }
 
-int DynamicBufferSet::AppendVertices32(int count, const void* source) { return AppendVertices(count, source, 32); }
+int NuvorDynamicBufferPair::AppendVertices32(int count, const void* source) { return AppendVertices(count, source, 32); }
 
-int DynamicBufferSet::AppendVertices36(int count, const void* source) { return AppendVertices(count, source, 36); }
+int NuvorDynamicBufferPair::AppendVertices36(int count, const void* source) { return AppendVertices(count, source, 36); }
 
-int DynamicBufferSet::AppendIndices(int count, const uint16_t* indices) {
+int NuvorDynamicBufferPair::AppendIndices(int count, const uint16_t* indices) {
     int start = 0;
     void* memory = m_indices.Lock(count, start);
     if (memory && indices) std::memcpy(memory, indices, size_t(count) * 2);
@@ -130,23 +130,23 @@ int DynamicBufferSet::AppendIndices(int count, const uint16_t* indices) {
     return start;
 }
 
-void* DynamicBufferSet::LockVertices(int count) {
+void* NuvorDynamicBufferPair::LockVertices(int count) {
     void* memory = m_vertices.Lock(count, startVertex);
     vertexCount = memory ? count : 0;
     return memory;
 }
 
-void* DynamicBufferSet::LockIndices(int count) {
+void* NuvorDynamicBufferPair::LockIndices(int count) {
     void* memory = m_indices.Lock(count, startIndex);
     indexCount = memory ? count : 0;
     return memory;
 }
 
-void DynamicBufferSet::UnlockVertices() { m_vertices.Unlock(); }
+void NuvorDynamicBufferPair::UnlockVertices() { m_vertices.Unlock(); }
 
-void DynamicBufferSet::UnlockIndices() { m_indices.Unlock(); }
+void NuvorDynamicBufferPair::UnlockIndices() { m_indices.Unlock(); }
 
-bool DynamicBufferSet::DrawIndexed(uint32_t type, int count, const uint16_t* indices, int vertices,
+bool NuvorDynamicBufferPair::DrawIndexed(uint32_t type, int count, const uint16_t* indices, int vertices,
                                    const void* source) {
     const int firstIndex = AppendIndices(count, indices);
     const bool indexed = indexCount == count;
@@ -160,10 +160,10 @@ bool DynamicBufferSet::DrawIndexed(uint32_t type, int count, const uint16_t* ind
     return Succeeded(d->DrawIndexedPrimitive(type, baseVertex, 0, uint32_t(vertices), uint32_t(firstIndex), primitives));
 }
 
-bool DynamicBufferSet::DrawIndexedLines(int count, const uint16_t* indices, int vertices, const void* source) {
+bool NuvorDynamicBufferPair::DrawIndexedLines(int count, const uint16_t* indices, int vertices, const void* source) {
     return DrawIndexed(prim::LineList, count, indices, vertices, source);
 }
 
-bool DynamicBufferSet::DrawIndexedTriangles(int count, const uint16_t* indices, int vertices, const void* source) {
+bool NuvorDynamicBufferPair::DrawIndexedTriangles(int count, const uint16_t* indices, int vertices, const void* source) {
     return DrawIndexed(prim::TriangleList, count, indices, vertices, source);
 }

@@ -9,13 +9,13 @@
 
 class NuvorDevice;
 
-class DynamicVertexBuffer {
+class NuvorDynamicVertexBuffer {
 public:
     // A failed creation reports, shows its box and ends the process.
-    DynamicVertexBuffer(gfx::RenderDevice* device, int capacity, int stride, uint32_t format);
-    ~DynamicVertexBuffer();
-    DynamicVertexBuffer(const DynamicVertexBuffer&) = delete;
-    DynamicVertexBuffer& operator=(const DynamicVertexBuffer&) = delete;
+    NuvorDynamicVertexBuffer(gfx::RenderDevice* device, int capacity, int stride, uint32_t format);
+    ~NuvorDynamicVertexBuffer();
+    NuvorDynamicVertexBuffer(const NuvorDynamicVertexBuffer&) = delete;
+    NuvorDynamicVertexBuffer& operator=(const NuvorDynamicVertexBuffer&) = delete;
 
     // Room for count vertices: the memory (null when nothing was locked) and its first vertex in
     // start (0 when nothing was locked). A failed device lock reports and ends the process.
@@ -38,12 +38,12 @@ private:
     bool m_locked = false, m_fresh = true;
 };
 
-class DynamicIndexBuffer {
+class NuvorDynamicIndexBuffer {
 public:
-    DynamicIndexBuffer(gfx::RenderDevice* device, int capacity);
-    ~DynamicIndexBuffer();
-    DynamicIndexBuffer(const DynamicIndexBuffer&) = delete;
-    DynamicIndexBuffer& operator=(const DynamicIndexBuffer&) = delete;
+    NuvorDynamicIndexBuffer(gfx::RenderDevice* device, int capacity);
+    ~NuvorDynamicIndexBuffer();
+    NuvorDynamicIndexBuffer(const NuvorDynamicIndexBuffer&) = delete;
+    NuvorDynamicIndexBuffer& operator=(const NuvorDynamicIndexBuffer&) = delete;
 
     void* Lock(int count, int& start);
     void Unlock();
@@ -62,17 +62,17 @@ private:
 };
 
 // One index buffer and one vertex buffer with the start and count of their last locks.
-class DynamicBufferSet {
+class NuvorDynamicBufferPair {
 public:
     // Set A: 65000 indices, 16384 vertices of 36 bytes, format 338. Set B: 35000, 8192 of 32, format 0.
     static constexpr int kIndicesA = 65000, kVerticesA = 16384, kStrideA = 36;
     static constexpr int kIndicesB = 35000, kVerticesB = 8192, kStrideB = 32;
     static constexpr uint32_t kFormatA = 338, kFormatB = 0;
 
-    DynamicBufferSet(NuvorDevice* device, int indexCapacity, int vertexCapacity, int stride, uint32_t format);
-    ~DynamicBufferSet();
-    DynamicBufferSet(const DynamicBufferSet&) = delete;
-    DynamicBufferSet& operator=(const DynamicBufferSet&) = delete;
+    NuvorDynamicBufferPair(NuvorDevice* device, int indexCapacity, int vertexCapacity, int stride, uint32_t format);
+    ~NuvorDynamicBufferPair();
+    NuvorDynamicBufferPair(const NuvorDynamicBufferPair&) = delete;
+    NuvorDynamicBufferPair& operator=(const NuvorDynamicBufferPair&) = delete;
 
     // Copies count vertices (or indices) in and unlocks; returns where they start. Nothing is copied
     // when no room was locked (more than the capacity): the last count is then 0.
@@ -88,8 +88,8 @@ public:
     bool DrawIndexedLines(int indexCount, const uint16_t* indices, int vertexCount, const void* vertices);
     bool DrawIndexedTriangles(int indexCount, const uint16_t* indices, int vertexCount, const void* vertices);
 
-    DynamicVertexBuffer& Vertices() { return m_vertices; }
-    DynamicIndexBuffer& Indices() { return m_indices; }
+    NuvorDynamicVertexBuffer& Vertices() { return m_vertices; }
+    NuvorDynamicIndexBuffer& Indices() { return m_indices; }
     int startIndex = 0, startVertex = 0, indexCount = 0, vertexCount = 0;
     uint32_t GetFormat() const { return m_format; }
 
@@ -99,6 +99,10 @@ private:
 
     uint32_t m_format;
     NuvorDevice* m_device;
-    DynamicIndexBuffer m_indices;
-    DynamicVertexBuffer m_vertices;
+    NuvorDynamicIndexBuffer m_indices;
+    NuvorDynamicVertexBuffer m_vertices;
 };
+
+// The renderers' and the terrain's indexed batches append and draw through one such pair: start
+// index, base vertex, the two counts, the format, the two buffers and the device.
+using NuvorIndexedBatch = NuvorDynamicBufferPair;

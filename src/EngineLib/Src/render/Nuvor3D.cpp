@@ -138,7 +138,7 @@ void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, 
     lightColor[2] = lightBlue;
     m_blobShadows.clear();
     if (m_device) m_device->BeginFrame(r, g, b);
-    if (m_mainRender && m_mainRender->GetPostProcess()) m_mainRender->GetPostProcess()->BeginSceneTarget();
+    if (m_mainRender && m_mainRender->GetPostProcess()) m_mainRender->GetPostProcess()->BeginFrame(r, g, b);
 }
 
 void Nuvor3D::EndFrame() {
@@ -149,6 +149,8 @@ void Nuvor3D::EndFrame() {
 void Nuvor3D::FinishFrame() {
     // The display step ends with the frame's flat pictures and texts over everything else.
     if (!m_device) return;
+    // The glow chain puts the scene into the back buffer first; the texts go over it unblurred.
+    if (m_mainRender && m_mainRender->GetPostProcess()) m_mainRender->GetPostProcess()->EndFrame();
     if (NuvorTextRender* texts = NuvorTextRender::GetInstance()) texts->DrawFrame();
 }
 

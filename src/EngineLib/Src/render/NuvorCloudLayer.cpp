@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "platform/FileSystem.h"
@@ -37,7 +38,33 @@ void NuvorCloudLayer::ReleaseSlot(Slot& slot) {
     slot = Slot{};
 }
 
+namespace {
+
+// A cloud picture ("qtx") as the slot's loaded texture; a folder without it (the character screens'
+// data sets) leaves the slot empty.
+gfx::Texture* LoadSlotTexture(Nuvor3D* root, const std::string& path) {
+    if (!plat::FileExists(path)) return nullptr;
+    NuvorTexture2 file;
+    file.SetOwner(root, nullptr);
+    if (!file.LoadQtx(path.c_str()) || !file.GetTexture()) return nullptr;
+    gfx::Texture* texture = file.GetTexture();
+    texture->AddRef();
+    return texture;
+}
+
+}  // namespace
+
 void NuvorCloudLayer::Load() {
+    if (m_root) {
+        const std::string rootPath = m_root->GetRootPath();
+        const std::string paths[2] = {rootPath + "\\model\\sky\\texture\\cloud1 copy2.qtx",
+                                      rootPath + "\\shaderbin\\cloudysky.qtx"};
+        for (int i = 0; i < 2; ++i) {
+            ReleaseSlot(m_slots[i]);
+            m_slots[i].loaded = LoadSlotTexture(m_root, paths[i]);
+            m_slots[i].current = m_slots[i].loaded;
+        }
+    }
     if (m_root) {
         const std::string noise = std::string(m_root->GetRootPath()) + "\\shaderbin\\noisevolume.dds";
         EngineMemoryFile file;
@@ -47,7 +74,7 @@ void NuvorCloudLayer::Load() {
             NuvorException(8, noise + " " + reason, "NuvorCloudLayer::Load");
     }
     // A game folder without the cloud model (the character screens' data sets) has no clouds.
-    if (!m_root || !plat::FileExists(m_folder + "\\cloud.qbf")) return;
+    if (!m_root || !plat::FileExists(m_folder + "\\bin\\cloud.qbf")) return;
     m_core = new NuvorActorCoreClass("cloud.qbf", m_folder, m_root, 10, false);
     m_instance = new NuvorActorInstance();
     if (!m_instance->Create(m_core, 0xe0000u)) {
@@ -56,6 +83,8 @@ void NuvorCloudLayer::Load() {
         return;
     }
     m_instance->Place(gfx::Vector3(0.0f, 120.0f, 0.0f), gfx::Vector3(0.0f, 0.0f, 0.0f), 1.0f);
+    // The clouds drift: every mesh's coordinates move by this much each drawn frame.
+    m_instance->SetUvShift("", kDrift, 0.0f);
 }
 
 void NuvorCloudLayer::SetWeatherBlend(uint8_t flag, float percent) {

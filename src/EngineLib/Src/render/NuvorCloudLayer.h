@@ -17,6 +17,7 @@ struct VolumeImageData;
 class NuvorCloudLayer {
 public:
     static constexpr int32_t kCloudEffect = 29;
+    static constexpr float kDrift = 0.001f;
 
     explicit NuvorCloudLayer(Nuvor3D* root);
     virtual ~NuvorCloudLayer();

@@ -18,6 +18,21 @@ NuvorImageTexture::~NuvorImageTexture() {
     }
 }
 
+bool NuvorImageTexture::LoadDds(const char* path) {
+    gfx::RenderDevice* device = Device();
+    gfx::Texture* texture = nullptr;
+    if (!device || !path || gfx::Failed(gfx::CreateTextureFromFile(*device, path, &texture)) || !texture) return false;
+    if (m_texture) {
+        if (m_bits) m_texture->UnlockRect(0);
+        m_texture->Release();
+    }
+    m_bits = nullptr;
+    m_texture = texture;
+    m_width = int32_t(texture->Width());
+    m_height = int32_t(texture->Height());
+    return true;
+}
+
 gfx::RenderDevice* NuvorImageTexture::Device() const {
     if (m_root && m_root->GetDevice()) return m_root->GetDevice()->GetD3DDevice();
     return g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr;

@@ -34,6 +34,11 @@ public:
     // the bitmap folder's sub-folder; false when the colour map cannot be read or the sizes differ.
     bool BuildFromImageMaps(const char* image, const char* alphaImage, const char* folder);
 
+    // A DDS file as the texture (false, keeping what it had, when it cannot be read); MarkLoaded
+    // then gives it the batcher's 32-bit pixel kind.
+    bool LoadDds(const char* path);
+    void MarkLoaded() { m_pixelKind = 17; }
+
     gfx::Texture* GetTexture() const { return m_texture; }
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }

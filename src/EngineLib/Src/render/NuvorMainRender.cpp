@@ -129,10 +129,10 @@ void NuvorMainRender::SetSprite(Sprite* sprite) {
 
 void NuvorMainRender::CreateDynamicBuffers() {
     NuvorDevice* device = m_root->GetDevice();
-    m_setA = std::make_unique<DynamicBufferSet>(device, DynamicBufferSet::kIndicesA, DynamicBufferSet::kVerticesA,
-                                                DynamicBufferSet::kStrideA, DynamicBufferSet::kFormatA);
-    m_setB = std::make_unique<DynamicBufferSet>(device, DynamicBufferSet::kIndicesB, DynamicBufferSet::kVerticesB,
-                                                DynamicBufferSet::kStrideB, DynamicBufferSet::kFormatB);
+    m_setA = std::make_unique<NuvorDynamicBufferPair>(device, NuvorDynamicBufferPair::kIndicesA, NuvorDynamicBufferPair::kVerticesA,
+                                                NuvorDynamicBufferPair::kStrideA, NuvorDynamicBufferPair::kFormatA);
+    m_setB = std::make_unique<NuvorDynamicBufferPair>(device, NuvorDynamicBufferPair::kIndicesB, NuvorDynamicBufferPair::kVerticesB,
+                                                NuvorDynamicBufferPair::kStrideB, NuvorDynamicBufferPair::kFormatB);
 }
 
 void NuvorMainRender::DestroyDynamicBuffers() {
@@ -166,6 +166,7 @@ void NuvorMainRender::RestoreDeviceObjects() {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         m_targetPool = std::make_unique<RenderTargetPool>(device, d, kPoolTextures, kShadowTargetSize, kShadowTargetSize);
     }
+    if (!m_postProcess) m_postProcess = std::make_unique<NuvorPostProcess>(m_root);
     m_shadowMap = std::make_unique<NuvorShadowMap>(m_root);
     m_shadowMap->CreateDeviceObjects();
     if (m_terrain) m_terrain->RestoreDeviceObjects();
@@ -206,6 +207,7 @@ void NuvorMainRender::DropFadeQuad() { ReleaseObject(m_fadeQuad); }
 
 void NuvorMainRender::ReleaseFrameSurfaces() {
     for (Surface*& s : frameSurfaces) ReleaseObject(s);
+    if (m_postProcess) m_postProcess->ReleaseSavedSurfaces();
 }
 
 Texture* NuvorMainRender::AcquireShadowTexture(ProjectedShadow* shadow, Surface** surface) {
@@ -255,6 +257,8 @@ void NuvorMainRender::InvalidateDeviceObjects() {
     if (m_sprite && m_sprite->IsOpen()) m_sprite->End();
     ReleaseObject(m_sprite);
     ReleaseFrameSurfaces();
+    // The chain dies with the device; its owner switches the new one on again.
+    m_postProcess.reset();
     if (m_shadowMap) {
         m_shadowMap->Release();
         m_shadowMap.reset();

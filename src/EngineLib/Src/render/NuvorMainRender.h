@@ -17,7 +17,7 @@ class NuvorSkyDome;
 class NuvorPostProcess;
 class NuvorShadowMap;
 class NuvorImageTexture;
-class DynamicBufferSet;
+class NuvorDynamicBufferPair;
 class IndexBufferFactory;
 class RenderTargetPool;
 class ProjectedShadow;
@@ -79,8 +79,8 @@ public:
     void ReleasePreviewTarget(int index);
 
     // The shared objects, reached directly by their users (null while the device is invalid).
-    DynamicBufferSet* GetBufferSetA() const { return m_setA.get(); }
-    DynamicBufferSet* GetBufferSetB() const { return m_setB.get(); }
+    NuvorDynamicBufferPair* GetBufferSetA() const { return m_setA.get(); }
+    NuvorDynamicBufferPair* GetBufferSetB() const { return m_setB.get(); }
     gfx::Sprite* GetSprite() const { return m_sprite; }
     // Tests put a recording sprite in place; the renderer takes the reference.
     void SetSprite(gfx::Sprite* sprite);
@@ -123,7 +123,7 @@ private:
     std::unique_ptr<IndexBufferFactory> m_indexFactory;
     bool m_cubeMapEnabled = false;
     gfx::Sprite* m_sprite = nullptr;
-    std::unique_ptr<DynamicBufferSet> m_setA, m_setB;
+    std::unique_ptr<NuvorDynamicBufferPair> m_setA, m_setB;
     std::unique_ptr<RenderTargetPool> m_targetPool;
     std::unique_ptr<NuvorShadowMap> m_shadowMap;
     NuvorDeviceObjectClient* m_terrain = nullptr;

@@ -49,7 +49,7 @@ int NuvorParticleRender::Render() {
     std::vector<NuvorParticleQuad> queue;
     queue.swap(m_queued);
     NuvorMainRender* main = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
-    DynamicBufferSet* setB = main ? main->GetBufferSetB() : nullptr;
+    NuvorDynamicBufferPair* setB = main ? main->GetBufferSetB() : nullptr;
     gfx::RenderDevice* d = g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr;
     if (queue.empty() || !d || !setB || (g_pNuvorDevice && g_pNuvorDevice->IsDeviceLost())) return 0;
     NuvorCamera* camera = g_pNuvor3D->GetCamera();

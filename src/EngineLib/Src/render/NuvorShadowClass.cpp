@@ -16,7 +16,7 @@ namespace {
 
 const gfx::Vector3 kLight = gfx::Vector3(0.0f, -1.0f, 0.01f).Normalized();
 
-DynamicBufferSet* Pair(Nuvor3D* root) {
+NuvorDynamicBufferPair* Pair(Nuvor3D* root) {
     NuvorMainRender* render = root ? root->GetMainRender() : nullptr;
     return render ? render->GetBufferSetA() : nullptr;
 }
@@ -26,7 +26,7 @@ int32_t CellIndices(const NuvorShadowCaster& c) { return 6 * (c.nx - 1) * (c.nz 
 }  // namespace
 
 NuvorShadowClass::NuvorShadowClass(Nuvor3D* root) : m_root(root) {
-    if (DynamicBufferSet* pair = Pair(root)) {
+    if (NuvorDynamicBufferPair* pair = Pair(root)) {
         vertexCapacity = pair->Vertices().GetCapacity();
         indexCapacity = pair->Indices().GetCapacity();
     }
@@ -133,7 +133,7 @@ bool NuvorShadowClass::BeginBatch() {
     m_verticesWritten = m_indicesWritten = 0;
     m_verticesLocked = std::min(m_verticesToDraw, vertexCapacity);
     m_indicesLocked = std::min(m_indicesToDraw, indexCapacity);
-    DynamicBufferSet* pair = Pair(m_root);
+    NuvorDynamicBufferPair* pair = Pair(m_root);
     if (!pair) return false;
     m_vertexMemory = static_cast<uint8_t*>(pair->LockVertices(m_verticesLocked));
     m_batchFirstVertex = pair->startVertex;
@@ -143,7 +143,7 @@ bool NuvorShadowClass::BeginBatch() {
 }
 
 void NuvorShadowClass::EndBatch() {
-    DynamicBufferSet* pair = Pair(m_root);
+    NuvorDynamicBufferPair* pair = Pair(m_root);
     if (!pair) return;
     if (pair->Vertices().IsLocked()) pair->UnlockVertices();
     if (pair->Indices().IsLocked()) pair->UnlockIndices();
@@ -192,7 +192,7 @@ void NuvorShadowClass::Render() {
     lastBatches = lastSkipped = 0;
     // At night or with the device lost the casters stay queued for a later frame.
     if (IsNightSkipped() || IsDeviceLost() || !m_texture || m_casters.empty()) return;
-    DynamicBufferSet* pair = Pair(m_root);
+    NuvorDynamicBufferPair* pair = Pair(m_root);
     ShaderSystem& shaders = ShaderSystem::Instance();
     gfx::RenderDevice* device = m_root->GetDevice()->GetD3DDevice();
     if (pair && shaders.SelectEffect(kShadowEffect)) {

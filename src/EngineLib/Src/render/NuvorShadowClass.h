@@ -12,7 +12,7 @@
 
 class NuvorTerrainManager;
 class NuvorImageTexture;
-class DynamicBufferSet;
+class NuvorDynamicBufferPair;
 
 // What a caster asks for, in this order.
 struct ShadowCasterDescription {

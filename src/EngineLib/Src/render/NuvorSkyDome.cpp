@@ -10,6 +10,7 @@
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
+#include "platform/FileSystem.h"
 #include "platform/gfx/TextureFile.h"
 #include "platform/gfx/XMesh.h"
 
@@ -84,7 +85,11 @@ void NuvorSkyDome::Load() {
     }
     // The cloud texture: left without image data when it cannot be read.
     m_cloudTexture = std::make_unique<NuvorImageTexture>(m_root, NuvorMultiRender::GetInstance());
+    const std::string clouds = m_rootPath + "shaderbin\\clouds.dds";
+    if (plat::FileExists(clouds) && m_cloudTexture->LoadDds(clouds.c_str())) m_cloudTexture->MarkLoaded();
 }
+
+gfx::Texture* NuvorSkyDome::GetCloudTexture() const { return m_cloudTexture ? m_cloudTexture->GetTexture() : nullptr; }
 
 void NuvorSkyDome::RenderSky(float value) {
     NuvorMainRender* render = m_root ? m_root->GetMainRender() : nullptr;

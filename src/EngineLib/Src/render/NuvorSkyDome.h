@@ -14,6 +14,7 @@ class NuvorImageTexture;
 namespace gfx {
 class VertexBuffer;
 class IndexBuffer;
+class Texture;
 }  // namespace gfx
 
 // A mesh read from a ".x" file, with its device buffers.
@@ -60,4 +61,8 @@ private:
     std::string m_folder;
     std::unique_ptr<NuvorSkyMesh> m_dome, m_cloudMesh;
     std::unique_ptr<NuvorImageTexture> m_cloudTexture;
+
+public:
+    // The dome's own cloud picture ("clouds.dds"); null when it could not be read.
+    gfx::Texture* GetCloudTexture() const;
 };

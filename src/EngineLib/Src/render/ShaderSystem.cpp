@@ -4,6 +4,8 @@
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorCloudLayer.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EngineLib/Src/render/EngineCallbacks.h"
@@ -23,6 +25,8 @@
 using namespace gfx;
 
 namespace {
+
+std::string Lower(std::string text);
 
 constexpr uint32_t kTerrainVertexFormat = 0x252;  // position, normal, diffuse, two coordinate pairs
 
@@ -94,6 +98,11 @@ void ShaderEffect::End() {
     Tell("end");
     if (!m_device) return;
     RenderDevice& d = *m_device;
+    if (m_programOn) {
+        d.SetPixelProgram(0);
+        for (uint32_t stage = 2; stage < RenderDevice::kMaxStages; ++stage) d.SetTexture(stage, nullptr);
+        m_programOn = false;
+    }
     Blend(d, false, blend::One, blend::Zero);
     d.SetTexture(0, nullptr);
     d.SetTexture(1, nullptr);
@@ -133,6 +142,7 @@ void ShaderEffect::ApplyPass() {
             Blend(d, true, blend::DestColor, blend::Zero);
             break;
         default:
+            if (ApplyLayerProgram(d)) break;
             // Single pass: the base layer lit by the light map.
             d.SetTexture(0, texture(effectparam::BaseTex0));
             d.SetTexture(1, texture(effectparam::LightMap));
@@ -141,6 +151,41 @@ void ShaderEffect::ApplyPass() {
             Blend(d, false, blend::One, blend::Zero);
             break;
     }
+}
+
+bool ShaderEffect::ApplyLayerProgram(RenderDevice& d) {
+    if (!m_loaded) return false;
+    // The single-pass technique of n layers by its device name, else by its plain one.
+    const std::string named = ShaderSystem::TechniqueName(m_number, nullptr, m_technique, std::string(),
+                                                          ShaderSystem::Instance().CurrentContext());
+    const PassStates* pass = nullptr;
+    for (const std::string& wanted : {named, StringFormat("DM%d", m_technique)}) {
+        for (const Technique& technique : m_techniques)
+            if (Lower(technique.name) == Lower(wanted) && !technique.passes.empty() && technique.passes[0].program) {
+                pass = &technique.passes[0];
+                break;
+            }
+        if (pass) break;
+    }
+    if (!pass) return false;
+    auto texture = [this](int32_t parameter) {
+        auto found = m_textures.find(parameter);
+        return found == m_textures.end() ? nullptr : found->second;
+    };
+    // Stage 0 the base layer, 1 the light map, 2-4 the further layers, 5-7 their alpha maps.
+    d.SetTexture(0, texture(effectparam::BaseTex0));
+    d.SetTexture(1, texture(effectparam::LightMap));
+    for (int32_t n = 0; n < 3; ++n) {
+        d.SetTexture(uint32_t(2 + n), n + 1 < m_technique ? texture(effectparam::LayerTexture1 + n) : nullptr);
+        d.SetTexture(uint32_t(5 + n), n + 1 < m_technique ? texture(effectparam::AlphaTexture1 + n) : nullptr);
+    }
+    for (const auto& [state, value] : pass->states) d.SetRenderState(state, value);
+    Blend(d, false, blend::One, blend::Zero);
+    d.SetPixelProgram(pass->program);
+    for (const auto& [key, values] : m_values)
+        d.SetProgramConstant(RegistryName(key), values.data(), uint32_t(values.size() / 4));
+    m_programOn = true;
+    return true;
 }
 
 void ShaderEffect::SetTexture(int32_t parameter, Texture* texture) {
@@ -162,16 +207,28 @@ Texture* ShaderEffect::GetTexture(const std::string& name) const {
 
 void ShaderEffect::SetMatrix(int32_t parameter, const Matrix4& matrix) {
     m_matrices[parameter] = matrix;
+    if (parameter >= 0 && parameter < kRegistrySize) m_values[parameter].assign(&matrix.m[0][0], &matrix.m[0][0] + 16);
     Tell(StringFormat("matrix %d", parameter));
 }
 
 void ShaderEffect::SetMatrixArray(int32_t parameter, const Matrix4* matrices, int32_t count) {
     for (int32_t i = 0; i < count; ++i) m_matrices[parameter * 16 + i] = matrices[i];
+    // The programs read an array of matrices as their rows, four vectors each.
+    if (parameter >= 0 && parameter < kRegistrySize && count > 0) {
+        std::vector<float>& rows = m_values[parameter];
+        rows.clear();
+        for (int32_t i = 0; i < count; ++i) rows.insert(rows.end(), &matrices[i].m[0][0], &matrices[i].m[0][0] + 16);
+    }
     Tell(StringFormat("matrix array %d %d", parameter, count));
 }
 
 void ShaderEffect::SetVector(int32_t parameter, const float value[4]) {
     m_vectors[parameter] = Vector4{value[0], value[1], value[2], value[3]};
+    // Registry keys reach the pass programs too.
+    if (parameter >= 0 && parameter < kRegistrySize) {
+        m_values[parameter].assign(value, value + 4);
+        if (m_begunTechnique && m_device) m_device->SetProgramConstant(RegistryName(parameter), value, 1);
+    }
     Tell(StringFormat("vector %d %.3f %.3f %.3f %.3f", parameter, value[0], value[1], value[2], value[3]));
 }
 
@@ -336,6 +393,8 @@ TechniqueContext ShaderSystem::CurrentContext() const {
         c.maxVertexConstants = device->GetMaxVertexShaderConstants();
         c.night = device->IsNight();
     }
+    NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+    if (NuvorCloudLayer* clouds = render ? render->GetCloudLayer() : nullptr) c.cloudBlend = clouds->GetBlend() != 0.0f;
     return c;
 }
 
@@ -471,6 +530,36 @@ void ShaderSystem::SetMaterial(const NuvorRenderRecord& material, float bloom) {
     const float glow[4] = {bloom, bloom, bloom, bloom};
     m_current->SetVector(effectparam::Bloom, glow);
     SetTint(material.tint);
+    if (kind == NuvorCloudLayer::kCloudEffect) BindCloudLayer();
+}
+
+void ShaderSystem::BindCloudLayer() {
+    gfx::RenderDevice* d = Device();
+    NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+    NuvorCloudLayer* clouds = render ? render->GetCloudLayer() : nullptr;
+    if (!m_current || !d || !clouds) return;
+    const bool blending = clouds->GetBlend() != 0.0f;
+    // A texture replacement fades in while the weather is not blending.
+    if (!blending && clouds->IsTextureFading()) clouds->AdvanceTextureFade(0.05f);
+    const bool fading = !blending && clouds->IsTextureFading();
+    const float scale[4] = {clouds->GetScale(), fading ? clouds->GetTextureFadeProgress() : clouds->GetBlend(), 0.0f, 0.0f};
+    m_current->SetValue(effectparam::CloudScale, scale, 1);
+    const int flag = clouds->GetWeatherFlag() ? 1 : 0;
+    gfx::Texture* first = clouds->GetSlotTexture(blending ? flag : 1 - flag);
+    gfx::Texture* second = blending ? clouds->GetSlotTexture(1 - flag)
+                                    : (fading ? clouds->GetSlotReplacementTexture(1 - flag) : nullptr);
+    m_current->SetTexture(effectparam::Tex0, first);
+    m_current->SetTexture(effectparam::Tex0 + 4, second);
+    const float fog[4] = {clouds->GetSkyFogStart(), clouds->GetSkyFogEnd(), 0.0f, 0.0f};
+    m_current->SetValue(effectparam::FogStartEnd, fog, 1);
+    // The darkness rides in the tint's fourth component.
+    const float* tint = m_current->GetVector(effectparam::TFactor);
+    const float darkened[4] = {tint ? tint[0] : 1.0f, tint ? tint[1] : 1.0f, tint ? tint[2] : 1.0f, clouds->GetDarkness()};
+    m_current->SetValue(effectparam::TFactor, darkened, 1);
+    // The cloud pictures take the place of the mesh's own: the first on stage 0, the one it fades
+    // to on stage 1 (read by the effect's program).
+    if (first) d->SetTexture(0, first);
+    d->SetTexture(1, second);
 }
 
 void ShaderSystem::SetBones(const gfx::Matrix4* palette, int32_t count) {
@@ -613,12 +702,28 @@ bool ShaderEffect::Parse(const std::string& text, std::string& error) {
     std::vector<bool> declared(kRegistrySize, false);
     size_t at = 0;
     int line = 0;
+    bool inPixel = false;
     while (at <= text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         std::string row = text.substr(at, end - at);
         at = end + 1;
         ++line;
+        if (inPixel) {
+            // The program's text stands as written up to a line holding only "end".
+            size_t first = row.find_first_not_of(" \t\r");
+            size_t last = row.find_last_not_of(" \t\r");
+            if (first != std::string::npos && row.substr(first, last - first + 1) == "end") {
+                inPixel = false;
+                if (techniques.back().passes.back().pixel.empty()) {
+                    error = StringFormat("line %d: an empty pixel program", line);
+                    return false;
+                }
+            } else {
+                techniques.back().passes.back().pixel += row + "\n";
+            }
+            continue;
+        }
         if (size_t hash = row.find('#'); hash != std::string::npos) row.resize(hash);
         std::vector<std::string> words;
         for (size_t i = 0; i < row.size();) {
@@ -651,6 +756,11 @@ bool ShaderEffect::Parse(const std::string& text, std::string& error) {
             if (errno != 0 || !rest || *rest != '\0' || value > 0xFFFFFFFFul || words[2][0] == '-')
                 return fail("a state value is a number");
             techniques.back().passes.back().states.emplace_back(state->second, uint32_t(value));
+        } else if (word == "pixel") {
+            if (words.size() != 1 || techniques.empty() || techniques.back().passes.empty() ||
+                !techniques.back().passes.back().pixel.empty())
+                return fail("a pass has at most one pixel program");
+            inPixel = true;
         } else if (word == "parameter") {
             if (words.size() != 2) return fail("a parameter takes one name");
             const int32_t key = RegistryKey(words[1]);
@@ -659,6 +769,10 @@ bool ShaderEffect::Parse(const std::string& text, std::string& error) {
         } else {
             return fail("unknown word");
         }
+    }
+    if (inPixel) {
+        error = "a pixel program without its end";
+        return false;
     }
     for (const Technique& technique : techniques)
         if (technique.passes.empty()) {
@@ -706,12 +820,47 @@ void ShaderEffect::Pass(int32_t index) {
     if (!m_begunTechnique || index < 0 || index >= int32_t(m_begunTechnique->passes.size())) return;
     Tell(StringFormat("apply pass %d", index));
     if (!m_device) return;
-    for (const auto& [state, value] : m_begunTechnique->passes[size_t(index)].states) m_device->SetRenderState(state, value);
+    const PassStates& pass = m_begunTechnique->passes[size_t(index)];
+    for (const auto& [state, value] : pass.states) m_device->SetRenderState(state, value);
+    m_device->SetPixelProgram(pass.program);
+    if (pass.program)
+        for (const auto& [key, values] : m_values)
+            m_device->SetProgramConstant(RegistryName(key), values.data(), uint32_t(values.size() / 4));
+}
+
+bool ShaderEffect::CompilePrograms(gfx::RenderDevice* device, std::string& error) {
+    for (Technique& technique : m_techniques)
+        for (PassStates& pass : technique.passes) {
+            pass.program = 0;
+            if (pass.pixel.empty() || !device) continue;
+            std::string why;
+            pass.program = device->CreatePixelProgram(pass.pixel, why);
+            if (!pass.program) {
+                error = "technique " + technique.name + ": " + why;
+                return false;
+            }
+        }
+    return true;
+}
+
+void ShaderEffect::SetValue(int32_t key, const float* values, int32_t vectors) {
+    if (key < 0 || key >= kRegistrySize || vectors <= 0) return;
+    m_values[key].assign(values, values + size_t(vectors) * 4);
+    if (vectors == 1) m_vectors[key] = Vector4{values[0], values[1], values[2], values[3]};
+    Tell(StringFormat("value %s %d", RegistryName(key), vectors));
+    // While a technique runs, the next draw sees it.
+    if (m_begunTechnique && m_device) m_device->SetProgramConstant(RegistryName(key), values, uint32_t(vectors));
+}
+
+const std::vector<float>* ShaderEffect::GetValue(int32_t key) const {
+    auto found = m_values.find(key);
+    return found == m_values.end() ? nullptr : &found->second;
 }
 
 void ShaderEffect::EndTechnique() {
     if (!m_begunTechnique) return;
     Tell("end technique");
+    if (m_device) m_device->SetPixelProgram(0);
     m_begunTechnique = nullptr;
     m_techniqueName.clear();
 }
@@ -768,7 +917,8 @@ void ShaderSystem::LoadEffects(const std::string& rootPath) {
         if (!plat::ReadWholeFile(prefix + file, bytes)) {
             result = gfx::result::NotFound;
             error = "no file";
-        } else if (!effect.Parse(std::string(bytes.begin(), bytes.end()), error)) {
+        } else if (!effect.Parse(std::string(bytes.begin(), bytes.end()), error) ||
+                   !effect.CompilePrograms(device ? device->GetD3DDevice() : nullptr, error)) {
             result = gfx::result::InvalidData;
         }
         if (gfx::Failed(result)) {

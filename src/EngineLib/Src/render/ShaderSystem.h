@@ -22,6 +22,8 @@ constexpr int32_t UVMatrix = 1, UVMatrix2 = 2, BaseTex0 = 22, LayerTexture1 = 23
 constexpr int32_t kUVMatrices = 7;
 // Mesh effects' keys.
 constexpr int32_t Bones = 0, TFactor = 38, UVShift = 70, Bloom = 89;
+// Registry keys of the cloud effect and the textures by slot.
+constexpr int32_t Tex0 = 11, FogStartEnd = 74, CloudScale = 84;
 }  // namespace effectparam
 
 namespace terraintechnique {
@@ -41,7 +43,11 @@ public:
     // Reads an effect file: "technique NAME" lines, each followed by its "pass" lines with their
     // "state NAME VALUE" lines, and "parameter NAME" lines naming the registry's parameters the
     // effect declares; "#" starts a comment. False, with the reason, for a malformed text.
+    // A pass may carry its own pixel program: a "pixel" line, the GLSL body, and a line "end".
     bool Parse(const std::string& text, std::string& error);
+    // Makes the device programs of the passes that carry one; false, with the reason, when one
+    // does not compile (the effect then fails like a malformed file).
+    bool CompilePrograms(gfx::RenderDevice* device, std::string& error);
     bool IsLoaded() const { return m_loaded; }
     // Whether the file declared the parameter of a registry key.
     bool HasParameter(int32_t key) const;
@@ -72,6 +78,9 @@ public:
     void SetMatrix(int32_t parameter, const gfx::Matrix4& matrix);
     void SetMatrixArray(int32_t parameter, const gfx::Matrix4* matrices, int32_t count);
     void SetVector(int32_t parameter, const float value[4]);
+    // A registry parameter's value as four-float vectors, handed to the pass programs.
+    void SetValue(int32_t key, const float* values, int32_t vectors);
+    const std::vector<float>* GetValue(int32_t key) const;
 
     gfx::Texture* GetTexture(const std::string& name) const;
     const float* GetVector(int32_t parameter) const;
@@ -82,6 +91,8 @@ public:
 private:
     struct PassStates {
         std::vector<std::pair<uint32_t, uint32_t>> states;
+        std::string pixel;
+        uint32_t program = 0;
     };
     struct Technique {
         std::string name;
@@ -90,6 +101,10 @@ private:
 
     void Tell(const std::string& text);
     void ApplyPass();
+    // The terrain's single pass through the file's program for its layer count; false when the
+    // file has none (the fixed pipeline draws it).
+    bool ApplyLayerProgram(gfx::RenderDevice& d);
+    bool m_programOn = false;
 
     bool m_loaded = false;
     std::vector<Technique> m_techniques;
@@ -104,6 +119,7 @@ private:
     std::map<int32_t, gfx::Texture*> m_textures;
     std::map<int32_t, gfx::Matrix4> m_matrices;
     std::map<int32_t, gfx::Vector4> m_vectors;
+    std::map<int32_t, std::vector<float>> m_values;
 };
 
 struct NuvorRenderRecord;
@@ -179,6 +195,8 @@ public:
 private:
     gfx::RenderDevice* Device() const;
     void Tell(const std::string& text) const;
+    // The cloud effect's textures, weather blend, fade and sky fog from the renderer's cloud layer.
+    void BindCloudLayer();
 
     std::map<int32_t, std::unique_ptr<ShaderEffect>> m_effects;
     ShaderEffect* m_current = nullptr;
