@@ -57,6 +57,7 @@ public:
     bool WasDrawn() const { return m_drawn; }
     void SetDrawn(bool drawn) { m_drawn = drawn; }
     float highlight = 0.0f;  // written by the owner each drawn frame
+    uint32_t alpha = 255;    // 120 while its owner hides
 
 private:
     void OnInstanceLoaded(NuvorActorInstance* instance);
