@@ -10,6 +10,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/NetCommand.h"
+#include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -31,7 +33,10 @@ namespace {
 constexpr int32_t kLearnSize = 10, kUseSize = 7, kCastSize = NetCastRecord::kSize, kAffectSize = 50;
 constexpr int32_t kUseExSize = 10, kGuildPointsSize = 12, kAffectExSize = 101, kSummonSize = 8;
 constexpr int32_t kGuildListSize = 300, kGuildLevelSize = 3, kReinforceSize = 14, kReinforce2Size = 18;
-constexpr int32_t kGradeSize = 9, kReturnSize = 11, kRefreshSize = 1;
+constexpr int32_t kGradeSize = 9, kReturnSize = 11, kRefreshSize = 1, kTeleportSize = 15, kEraseSize = 182;
+constexpr int32_t kEraseStatusAt = 2, kErasePointsAt = 178;
+constexpr uint8_t kSkillTeleportArrival = 14;
+constexpr int kMailWindowIds[] = {484, 486, 487};
 constexpr int32_t kAffectRecordAt = 9, kFurtherTargetSize = 8;
 constexpr int kGuildListEntries = 100;
 constexpr int kPartyAskBoxKind = 50, kSummonBoxKind = 49;
@@ -559,6 +564,44 @@ int Unflat_SkillSummonAsk(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_SkillTeleport(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillTeleportOpcode, kTeleportSize)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    if (body.U8(0) != 0 || !player) return 0;
+    const Vector3 to = VecAt(body, 3);
+    // A destination the world cannot hold moves nobody.
+    if (!std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.z)) return 0;
+    // The world around the destination loads first, then the player stands on its ground.
+    player->TeleportLocalPlayer(to);
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        for (int id : kMailWindowIds) ui->CloseWindow(id);
+    WarpRequest arrival;
+    arrival.x = player->position.x;
+    arrival.y = player->position.y;
+    arrival.z = player->position.z;
+    arrival.kind = kSkillTeleportArrival;
+    arrival.valueA = int32_t(body.U16(1));
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &arrival, g_NullNuvorID2);
+    return 0;
+}
+
+int Unflat_SkillErase(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillEraseOpcode, kEraseSize)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    if (body.U8(0) == 0 && player) {
+        player->skillSlots.EraseSkills(body.U8(1));
+        CharacterStatusMessage status;
+        for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i)
+            status.words[i] = body.U32(kEraseStatusAt + 4 * i);
+        player->ApplyCharacterStatus(&status);
+        if (CharacterStatusRecord* record = player->GetStatus())
+            record->skillPoints = int16_t(body.U16(kErasePointsAt));
+    }
+    return 0;
+}
+
 int Unflat_SkillGuildList(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillGuildListOpcode, kGuildListSize)) return 1;
@@ -646,7 +689,9 @@ void RegisterSkillProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kSkillUseExOpcode, Flat_SkillUseEx, Unflat_SkillUseEx, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillGuildPointsOpcode, Flat_Bytes4, Unflat_SkillGuildPoints, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillAffectExOpcode, nullptr, Unflat_SkillAffectEx, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillTeleportOpcode, nullptr, Unflat_SkillTeleport, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillSummonAskOpcode, nullptr, Unflat_SkillSummonAsk, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillEraseOpcode, nullptr, Unflat_SkillErase, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillGuildListOpcode, nullptr, Unflat_SkillGuildList, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillGuildLevelOpcode, nullptr, Unflat_SkillGuildLevel, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillReinforce2Opcode, Flat_Bytes12, Unflat_SkillReinforce2, kProtoFlagLink0);

@@ -456,3 +456,19 @@ void CSkillSlotManager::StartTypedCast(uint16_t kind, int flag) {
     (void)flag;
     StartSkillCast(kind);
 }
+
+void CSkillSlotManager::EraseSkills(int mode) {
+    if (mode != 1) return;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* quickSlots = ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId)) : nullptr;
+    std::vector<uint16_t> kinds;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (const auto& [kind, entry] : m_learned) kinds.push_back(kind);
+    }
+    // Affects stay: only what was learned goes.
+    for (uint16_t kind : kinds) {
+        if (quickSlots) quickSlots->RemoveSkillIcons(kind);
+        RevokeSkill(kind);
+    }
+}

@@ -70,6 +70,8 @@ public:
     void SuspendGuildSkills() { ResetGuildSkillsForNewList(); }
     // The guild's old skills are gone (the refresh answer): guild affects and skills dropped.
     void RefreshSkills() { ClearGuildSkillsOnLeave(); }
+    // The erase answer: mode 1 forgets every learned skill and takes it off the quick slots.
+    void EraseSkills(int mode);
     void GrantSkill(uint16_t kind);
     void RevokeSkill(uint16_t kind);
     // The key the caster field of an affect names: a value with either top bit set is an entity

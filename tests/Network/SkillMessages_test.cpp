@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,36 @@ TEST_F(SkillMessages, RequestsGoOutByteExact) {
     EXPECT_EQ(frames[2].opcode, kSkillUseExOpcode);
     EXPECT_EQ(frames[2].body, V(kit::LeBytes().U16(36874).U8(1).U16(30).Bytes(std::string(30, 'x')).Zeros(7)));
     EXPECT_EQ(frames[3].body, V(kit::LeBytes().U16(700).U32(9).U32(33).U8(1).Zeros(2)));
+
+    // A skill teleport moves the player and reports the arrival as kind 14 with the skill; a
+    // destination that is no number moves nobody.
+    auto teleport = [](uint8_t result, float x) {
+        return V(kit::LeBytes().U8(result).U16(4120).F32(x).F32(20.0f).F32(300.0f));
+    };
+    Dispatch(kSkillTeleportOpcode, teleport(0, std::nanf("")));
+    Dispatch(kSkillTeleportOpcode, teleport(1, 100.0f));
+    EXPECT_EQ(local->position.x, 0.0f);
+    Dispatch(kSkillTeleportOpcode, teleport(0, 100.0f));
+    EXPECT_EQ(local->position.x, 100.0f);
+    frames = kit::TakeSentFrames(core, server, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x8002);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().F32(100.0f).F32(20.0f).F32(300.0f).U8(14).U32(4120).U32(0)));
+}
+
+TEST_F(SkillMessages, EraseForgetsLearnedSkillsButKeepsAffects) {
+    local->skillSlots.LearnSkill(700, 2);
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 5000, 0));
+    kit::LeBytes refused;
+    refused.U8(3).U8(1).Zeros(176).U16(33).Zeros(2);
+    Dispatch(kSkillEraseOpcode, V(refused));
+    EXPECT_NE(local->skillSlots.GetSkill(700), nullptr);
+    kit::LeBytes erase;
+    erase.U8(0).U8(1).Zeros(176).U16(33).Zeros(2);
+    EXPECT_EQ(Dispatch(kSkillEraseOpcode, V(erase)), 0);
+    EXPECT_EQ(local->skillSlots.GetSkill(700), nullptr);
+    EXPECT_TRUE(local->skillSlots.HasAffect(5000));
+    EXPECT_EQ(local->GetStatus()->skillPoints, 33);
 }
 
 }  // namespace
