@@ -11,6 +11,7 @@
 #include "Skill/SkillData.h"
 #include "Skill/SkillTree.h"
 #include "app/ContentsManager.h"
+#include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
@@ -57,8 +58,8 @@ protected:
     void SetUp() override {
         kit::SkillTableWriter w;
         w.Skill(5000, 16, "Swift").Skill(33005, 16).Skill(1077, 16).Skill(32987, 16).Skill(293, 16);
-        w.Skill(32980, 16, "Bind").Skill(8197, 16).Skill(1028, 16, "Veil").Skill(566, 16, "Shade");
-        w.Skill(8198, 16).Level(8198, 1, {.duration = 4321});
+        w.Skill(32980, 16, "Bind").Level(32980, 0, {}).Skill(1028, 16, "Veil").Skill(566, 16, "Shade");
+        w.Skill(8197, 16).Level(8197, 1, {.duration = 4321});
         w.Skill(700, 16, "Bolt").Skill(701, 3).Skill(36900, 16).Skill(36901, 16);
         ASSERT_TRUE(w.Load(root));
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
@@ -116,10 +117,10 @@ TEST_F(SkillMessages, AffectStartsByKind) {
     EXPECT_FALSE(monster->skillSlots.HasAffect(33005));  // ignored kind
 
     Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 8197, 0));
-    EXPECT_FALSE(monster->skillSlots.HasAffect(8197));  // needs a level record
-    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 8198, 0, 60000, 0, 1));
-    ASSERT_TRUE(monster->skillSlots.HasAffect(8198));
-    EXPECT_EQ(monster->skillSlots.GetAffect(8198)->Duration(), 4321u);
+    EXPECT_FALSE(monster->skillSlots.HasAffect(8197));  // level 0 has no record
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 8197, 0, 60000, 0, 1));
+    ASSERT_TRUE(monster->skillSlots.HasAffect(8197));
+    EXPECT_EQ(monster->skillSlots.GetAffect(8197)->Duration(), 4321u);
 
     // A binding is applied and stuns, unless the entity is action-locked already.
     Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 32980, 0));
@@ -134,6 +135,7 @@ TEST_F(SkillMessages, AffectStartsByKind) {
     // Unknown entity or kind: nothing, and still a handled message. A short body fails.
     EXPECT_EQ(Dispatch(kSkillAffectOpcode, AffectBody(6, EntityKey(kMonsterType, 77), 5000, 0)), 0);
     EXPECT_EQ(Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 4999, 0)), 0);
+    kit::BugReportRecorder reports;
     auto body = AffectBody(6, monster->key, 5000, 0);
     body.pop_back();
     EXPECT_EQ(Dispatch(kSkillAffectOpcode, body), 1);
@@ -145,7 +147,7 @@ TEST_F(SkillMessages, AffectResultsKillReportAndQueue) {
     EXPECT_EQ(monster->GetLife(), 80);
     Dispatch(kSkillAffectOpcode, AffectBody(8, monster->key, 5000, 3));
     EXPECT_EQ(monster->GetLife(), 0);
-    EXPECT_EQ(monster->nextState.code, 0x80001u);
+    EXPECT_EQ(monster->nextState.code, 0x80001u);  // the dying request reached it
     EXPECT_EQ(Queued(monster), 0);
 
     // Result 4: the local player reads its own failure; another entity's only when the player cast it.

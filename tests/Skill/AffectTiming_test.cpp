@@ -1,5 +1,6 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/EntityClasses.h"
+#include "EntityObject/EntityKinds.h"
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/IconMgr.h"
@@ -118,10 +119,12 @@ TEST_F(AffectTiming, ATrapsTickCountsForItsOwner) {
     kit::EntityWorld world{kit::EntityWorld::Options{false, true, false, false}};
     BitmapFont font;
     world.Scene().InsertEntity(player.get());
-    auto* trap = static_cast<NetEntityClass2*>(kit::EntityBuilder(65, 1, 0x300).Insert(world.Scene()));
+    auto* trap =
+        static_cast<NetEntityClass2*>(kit::EntityBuilder(65, 1, 0x300).Mask(kCategoryCharacter).Insert(world.Scene()));
     trap->ownerKey = player->key;
-    EntityObjectClass* stranger = kit::EntityBuilder(4, 1, 0x301).Life(90).Insert(world.Scene());
+    EntityObjectClass* stranger = kit::EntityBuilder(4, 1, 0x301).Mask(kCategoryCharacter).Life(90).Insert(world.Scene());
     auto* monster = static_cast<NetEntityClass2*>(kit::EntityBuilder(4, 1, 0x302).Life(90).Insert(world.Scene()));
+    monster->actor = std::make_unique<kit::LoadedActor>(monster);
     g_pSceneGraph = &world.Scene();
     monster->skillSlots.ApplyAffectTick(134, 0, stranger->key.id, 10);
     EXPECT_TRUE(font.GetActive().empty());  // a monster's tick credits nobody
