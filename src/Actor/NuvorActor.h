@@ -61,6 +61,7 @@ public:
     void SetMoveValue(uint16_t value) { m_moveValue = value; }
     void SetDrawn(bool drawn) { m_drawn = drawn; }
     float highlight = 0.0f;  // written by the owner each drawn frame
+    uint32_t alpha = 255;    // 120 while its owner hides
 
 private:
     void OnInstanceLoaded(NuvorActorInstance* instance);

@@ -1,5 +1,7 @@
 #include "EntityObject/EntityObject.h"
 
+#include "effectengine/EffectSynthesizer.h"
+
 #include "Actor/CollisionBase.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneServices.h"
@@ -159,7 +161,12 @@ void EntityObjectClass::Update() {
         return;
     }
     if (key.type == 0x60181) return;
-    if (!(categoryMask & kCategoryAnimated) || (categoryMask & kCategoryStaticModel)) return;
+    if (!(categoryMask & kCategoryAnimated)) return;
+    if (categoryMask & kCategoryStaticModel) {
+        // Static nature models only take their texture shift.
+        if (kind == EntityKinds::kNature) EffectSynthesizer::CreateExtraEffect(this);
+        return;
+    }
     if (!actor || !actor->IsLoaded()) return;
     const bool place = IsInView();
     AdvanceActor(place);
@@ -233,7 +240,12 @@ void EntityObjectClass::UpdateAnimation() {
         UpdatePlacedEffectObject(this);
         return;
     }
-    if (!(categoryMask & kCategoryAnimated) || (categoryMask & kCategoryStaticModel)) return;
+    if (!(categoryMask & kCategoryAnimated)) return;
+    if (categoryMask & kCategoryStaticModel) {
+        // Static nature models only take their texture shift.
+        if (kind == EntityKinds::kNature) EffectSynthesizer::CreateExtraEffect(this);
+        return;
+    }
     if (!actor || !actor->IsLoaded()) return;
     if (IsInView()) updatedOnce = 1;
     if (actor->Advance(float(FrameStep()), 1.0f) == 1)
@@ -290,7 +302,7 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
     // renderer's reflection, which the actors do not have.
     if (actor && pass == 0) {
         actor->SetDrawn(true);
-        if (actor->IsLoaded()) actor->Render(GetDrawPosition(), angles, scale.x * currentScale);
+        if (actor->IsLoaded()) actor->Render(GetDrawPosition(), angles, scale.x * currentScale, actor->alpha);
     }
     // Effects are drawn near the player only, once the actor is up and in view.
     if (pass != 0 || !HoldsEffects(effectList.get()) || !g_pPlayerEntity || !actor || !actor->IsLoaded() ||
@@ -456,6 +468,7 @@ void EntityObjectClass::ResetForReuse() {
         if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->StopSound(soundChannel);
         soundChannel = -1;
     }
+    extraEffectDone = 0;
     DropEffectList();
     effectShown = 0;
     collisionBase.reset();

@@ -106,6 +106,7 @@ public:
     float animationTimeScale = 1.0f;
     std::string displayName;
     std::string name;
+    uint8_t extraEffectDone = 0;  // the etc-effect texture shift is on the model
     std::string initialName;
     std::string title;
     int32_t titleId = 0;

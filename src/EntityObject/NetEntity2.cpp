@@ -23,6 +23,7 @@
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectServices.h"
+#include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -274,6 +275,10 @@ float NetEntityClass2::GetMoveSpeed() {
         }
         speed *= 1.0f + bonus;
     }
+    if (IsRidingPlayer())
+        if (NuvorItem* riding = static_cast<const CPlayer*>(this)->GetRidingItem())
+            if (const auto* script = dynamic_cast<const CRidingScript*>(riding->GetScript()))
+                speed += speed * float(script->speed) / 100.0f;
     if (IsPlayer()) {
         float p = 0.0f;
         const bool hasA = AffectBoost(skillSlots, 36884, &p) || AffectBoost(skillSlots, 41125, &p);

@@ -290,4 +290,7 @@ public:
     float netMoveValue = 0.0f;  // the facing the server last gave
     int32_t keptValues[2] = {};  // values an appear message leaves on the entity
     int32_t ownerGuild = 0;      // a guild-war statue's guild (0: none)
+    std::string skillText;       // the text a guild skill notice carries (36923)
+    float rateFactor = 1.0f;     // skill 2067's pace, 0.5-2.0
+    void SetRateFactor(float factor) { rateFactor = factor < 0.5f ? 0.5f : (factor > 2.0f ? 2.0f : factor); }
 };

@@ -397,6 +397,8 @@ void NetEntityClass2::ApplySkillEffect(uint16_t skill) {
             g_pSceneGraph->SetEntityPosition(this, stored.x, stored.y, stored.z);
         else
             position = stored;
+        // The camera follows the jump at once rather than a frame late.
+        if (HCamera* camera = HCamera::GetInstance()) camera->Update(0.05f);
         return;
     }
     if (!command) return;

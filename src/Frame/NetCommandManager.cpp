@@ -105,6 +105,22 @@ bool CNetCommandManager::Unlink(NetCommand* command) {
     return false;
 }
 
+bool CNetCommandManager::FinishCast(const EntityKey& key, const NetCastRecord& record) {
+    if (g_pPlayerEntity && g_pPlayerEntity->key == key && g_pPlayerEntity->skillSlots.GetSkill(record.castSkillId)) {
+        g_pPlayerEntity->skillSlots.requestInFlight = false;
+    }
+    Queue& queue = QueueFor(key);
+    auto [first, last] = queue.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        NetCommand* command = it->second;
+        if (!command || command->kind != NetCommand::kCast || command->affectRemoval) continue;
+        if (command->cast.castSkillId != record.castSkillId || command->cast.castType != 3) continue;
+        command->cast.castType = 1;
+        return true;
+    }
+    return false;
+}
+
 void CNetCommandManager::RemoveCommand(NetCommand* command) {
     if (command && Unlink(command)) GetNetCommandPool().Release(command);
 }

@@ -28,6 +28,9 @@ public:
     bool HasLethalLinkedHit(const EntityObjectClass* entity) const;
     NetCommand* FindNextCommand(const EntityObjectClass* entity);
     void CancelCastCommand(const EntityKey& key, const NetCastRecord& record);
+    // The caster's queued start of the same skill is marked ended (cast kind 1); the local player's
+    // own skill no longer waits for its answer. True when one was queued.
+    bool FinishCast(const EntityKey& key, const NetCastRecord& record);
     void RemoveCommand(NetCommand* command);
     // Applies a queued command at once (life, mana and dying requests of its targets, then its
     // skill effect with the command current) and gives it back.

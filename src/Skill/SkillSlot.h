@@ -82,6 +82,8 @@ struct SkillSlotEntry {
     int32_t guildValue = 0;
     uint8_t highestLevel = 0;
     int32_t cooldownReduction = 0;
+    uint8_t reinforceGrade = 0;  // raised with items, set by the grade notice
+    int32_t reinforceValue = 0;
 
 private:
     void Identify();

@@ -1,6 +1,9 @@
 #include "Skill/SkillSlotManager.h"
 
+#include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
+#include "Actor/TransformedActorInstManager.h"
+#include "EntityManager/EntityManager.h"
 #include "EntityObject/Biotic.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
@@ -8,16 +11,22 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIGuildSkillMessageManager.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "Text/BitmapFont.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "effectengine/SkillEffectNotice.h"
+#include "item/EquipManager.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,6 +39,37 @@ bool ContentOn(int number) {
 
 bool IsMovementAffectKind(int k) { return k == 516 || k == 576 || k == 1032; }
 bool IsFenceKind(int k) { return k == 1070 || k == 1089; }
+bool In(int k, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), k) != set.end(); }
+
+constexpr int kGuildWarMapWindowId = 78;
+
+// The guild-skill message window follows which guild skills run.
+void TellGuildSkillWindow(uint16_t kind, bool started) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CUIGuildSkillMessageManager*>(ui->FindWindowById(CUIGuildSkillMessageManager::kWindowId))
+                      : nullptr;
+    if (!window) return;
+    if (started)
+        window->SkillStarted(kind);
+    else
+        window->SkillEnded(kind);
+}
+bool IsTransformKind(int k) { return k == 16406 || k == 16425; }
+bool IsDressKind(int k) { return k == 16388 || k == 16470; }
+
+constexpr uint32_t kHiddenAlpha = 120, kShownAlpha = 255;
+constexpr uint32_t kKeepsHiddenLook = 0x80 | 0x40 | 0x20;  // condition bits of a player hidden otherwise
+
+// The quest marks of every NPC follow an affect that changes what quests see.
+void RefreshAllNpcQuestMarks() {
+    if (!g_pSceneGraph) return;
+    g_pSceneGraph->GetMap(SceneGraphClass::kMapNet).RefreshNpcQuestMarks();
+}
+
+// The equipment meshes go back onto the owner's model (a change of look, not of items).
+void RedressOwner(EntityObjectClass* owner) {
+    if (owner && owner->actor) CEquipManager::ReattachToInstance(owner, owner->actor->GetActorInstance());
+}
 
 // Kinds whose ticks take life.
 bool IsLifeTickKind(int k) {
@@ -153,6 +193,15 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
         if (m_owner->GetState() == kStateMoving) m_owner->ChangeAnimation(kStateMoving, 0);
         if (IsLocalPlayer() && m_owner->GetState() == 0x60007) m_owner->SetNextState(kStateMoving);
     }
+    if (IsDressKind(kind)) RedressOwner(m_owner);
+    if (IsTransformKind(kind) && stored)
+        if (auto* player = dynamic_cast<CPlayer*>(m_owner)) {
+            if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
+                transformed->Attach(player->key.type, player->key.id, kind, record.Level(), stored->Duration(),
+                                    startTime, 0);
+            player->UpdateWeaponAnimationSet();
+        }
+    if (IsHideKind(kind) && m_owner && m_owner->actor) m_owner->actor->alpha = kHiddenAlpha;
     if (IsFenceKind(kind) && stored && m_owner)
         if (CircleFenceManager* fences = CircleFenceManager::GetInstance())
             fences->CreateFence(m_owner, kind, record.Level(), startTime);
@@ -171,6 +220,7 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
         const uint8_t type = data->Type;
         if (type == 16 || type == 48 || type == 128 || type == 144)
             ChatSkillLine(kind, IsBeneficialAffectKind(kind) ? 902 : 905);
+        if (kind == 1099) RefreshAllNpcQuestMarks();
         // An affect that removes abilities ends the ability-erasing window.
         if (kind == 4133 || kind == 4152)
             if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(kEraseAbilityWindowId);
@@ -190,10 +240,30 @@ void CSkillSlotManager::RemoveAffectSkill(const AffectSkillRecord& record) {
         ChatSkillLine(kind, 903);
     if (IsFenceKind(kind) && m_owner)
         if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->RemoveFence(m_owner->key);
-    if ((IsMovementAffectKind(kind) || kind == 566) && m_owner && m_owner->GetState() == kStateMoving)
+    if ((IsMovementAffectKind(kind) || kind == 566) && m_owner && m_owner->GetState() == kStateMoving) {
         m_owner->ChangeAnimation(kStateMoving, 0);
+        if (kind == 1032 || kind == 516)
+            if (auto* net = dynamic_cast<NetEntityClass2*>(m_owner))
+                net->StopCatalogEffect(12, (net->key.type & 0x0800) != 0 ? 1032 : 516);
+    }
+    // The hidden test still sees the record being removed, so the owner turns opaque even when
+    // another hiding affect stays; a player hidden by its condition keeps the look.
+    if (IsHideKind(kind) && IsHidden() && m_owner && m_owner->actor) {
+        const auto* player = dynamic_cast<const CPlayer*>(m_owner);
+        if (!player || (player->conditionWord & kKeepsHiddenLook) == 0) {
+            m_owner->actor->alpha = kShownAlpha;
+            if (m_owner->GetState() == kStateMoving) m_owner->ChangeAnimation(kStateMoving, 0);
+        }
+    }
     RemoveAffectRecord(kind, 0, 0);
-    if ((kind == 16406 || kind == 16425) && m_owner) {
+    if (kind == 1099 && IsLocalPlayer()) RefreshAllNpcQuestMarks();
+    if (IsDressKind(kind) && dynamic_cast<CPlayer*>(m_owner)) RedressOwner(m_owner);
+    if (IsTransformKind(kind) && m_owner) {
+        if (auto* player = dynamic_cast<CPlayer*>(m_owner)) {
+            if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
+                transformed->Release(player->key.type, player->key.id);
+            player->UpdateWeaponAnimationSet();
+        }
         // The owner's state follows from the affects that remain.
         static const uint32_t kStates[] = {0x60006, 0x120001, 0x120002, 0x120004, 0x6001C};
         const int code = GetAffectStateCode();
@@ -229,6 +299,11 @@ void CSkillSlotManager::ApplyAffectTick(uint16_t kind, uint8_t level, uint32_t c
     // The local player sees the amount over the owner when it is the owner or the one credited.
     const bool ownerLocal = IsLocalPlayer();
     const EntityObjectClass* credited = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(casterHandle) : nullptr;
+    // A trap's tick counts for the player who set it.
+    if (!credited && g_pSceneGraph)
+        if (const auto* trap = dynamic_cast<const NetEntityClass2*>(g_pSceneGraph->FindNetEntityById(casterHandle));
+            trap && trap->key.Kind() == EntityKinds::kTrap)
+            credited = g_pSceneGraph->FindPlayerById(trap->ownerKey.id);
     const bool creditedLocal = credited && credited == static_cast<const EntityObjectClass*>(g_pPlayerEntity);
     if (ownerLocal || creditedLocal)
         if (BitmapFont* font = BitmapFont::GetInstance()) {
@@ -283,6 +358,15 @@ int CSkillSlotManager::ApplyGuildAffect(AffectSkillRecord record) {
     if (!ContentOn(102)) return 0;
     const uint16_t kind = record.Kind();
     if (IsLocalPlayer()) {
+        const bool master = g_pPlayerEntity->IsGuildMaster();
+        if (In(kind, {36871, 36874, 36935, 41094, 41109, 41116})) {
+            if (master && kind != 36935 && kind != 41109) TellGuildSkillWindow(kind, true);
+        } else if ((kind >= 36900 && kind <= 36905) || (kind >= 41135 && kind <= 41140)) {
+            TellGuildSkillWindow(kind, true);
+        } else if (In(kind, {36899, 36906, 41099, 41134}) && !master) {
+            TellGuildSkillWindow(kind, true);
+            if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("tw_come.wav", false, 0.0f);
+        }
         if ((kind == 36882 || kind == 36886 || kind == 41096 || kind == 41123) && IsAffectedBy16406Or16425()) return 0;
         if ((kind == 36911 || kind == 41145) && ContentOn(121)) GrantSkill(32985);
     }
@@ -294,7 +378,14 @@ int CSkillSlotManager::ApplyGuildAffect(AffectSkillRecord record) {
 void CSkillSlotManager::RemoveGuildAffect(const AffectSkillRecord& record) {
     if (!ContentOn(102)) return;
     const uint16_t kind = record.Kind();
-    if (IsLocalPlayer() && (kind == 36911 || kind == 41145) && ContentOn(121)) RevokeSkill(32985);
+    if (IsLocalPlayer()) {
+        if (In(kind, {36871, 36874, 41094, 41099, 41116}) || (kind >= 36899 && kind <= 36906) ||
+            (kind >= 41134 && kind <= 41140))
+            TellGuildSkillWindow(kind, false);
+        if ((kind == 36911 || kind == 41145) && ContentOn(121)) RevokeSkill(32985);
+        if (kind == 36935 || kind == 41109)
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(kGuildWarMapWindowId);
+    }
     RemoveAffectSkill(record);
 }
 
@@ -333,4 +424,51 @@ bool CSkillSlotManager::CanUseSkill(uint16_t kind) {
 bool CSkillSlotManager::UseGuildSkill(uint16_t kind) {
     if (!IsGuildKind(kind)) return false;
     return CanUseSkill(kind);
+}
+
+void CSkillSlotManager::LearnGuildSkill(uint16_t kind, uint8_t suspended, int16_t points) {
+    if (g_pGuildDataMgr) g_pGuildDataMgr->SetGuildSkillPoints(points);
+    SkillSlotEntry* entry = GetSkill(kind);
+    if (!entry) {
+        AddSkill(new SkillSlotEntry(kind, 0, 0));
+        entry = GetSkill(kind);
+    }
+    if (!entry) return;
+    entry->points = 1;
+    entry->guildValue = suspended;
+}
+
+void CSkillSlotManager::LearnSkill(uint16_t kind, uint8_t level) {
+    if (SkillSlotEntry* entry = GetSkill(kind)) {
+        entry->level = level;
+        return;
+    }
+    AddSkill(new SkillSlotEntry(kind, level, 0));
+}
+
+int CSkillSlotManager::GetCastState() const {
+    const auto* living = dynamic_cast<const CBiotic*>(m_owner);
+    if (living && living->GetLife() < 1) return 0;
+    return GetActionLockCode();
+}
+
+void CSkillSlotManager::StartTypedCast(uint16_t kind, int flag) {
+    (void)flag;
+    StartSkillCast(kind);
+}
+
+void CSkillSlotManager::EraseSkills(int mode) {
+    if (mode != 1) return;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* quickSlots = ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId)) : nullptr;
+    std::vector<uint16_t> kinds;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (const auto& [kind, entry] : m_learned) kinds.push_back(kind);
+    }
+    // Affects stay: only what was learned goes.
+    for (uint16_t kind : kinds) {
+        if (quickSlots) quickSlots->RemoveSkillIcons(kind);
+        RevokeSkill(kind);
+    }
 }

@@ -55,6 +55,23 @@ public:
     void ClearGuildSkillIcons();
     // A new guild skill list (0x160C): the old icons go, the learned guild skills are marked as taken over.
     int ResetGuildSkillsForNewList();
+    // --- What the skill answers and notices ask ---
+    // A learned guild skill: the guild's points stored, the slot (made when missing) marked learned
+    // with the suspended flag.
+    void LearnGuildSkill(uint16_t kind, uint8_t suspended, int16_t points);
+    // A learned skill of the local player at a new level (a new slot when it has none).
+    void LearnSkill(uint16_t kind, uint8_t level);
+    // The owner's disabling code for a cast's end (0 when it has no life left).
+    int GetCastState() const;
+    // A skill of type 3, 5 or 144 starts its cast without a net command.
+    void StartTypedCast(uint16_t kind, int flag);
+    void EndGuildAffect(const AffectSkillRecord& record) { RemoveGuildAffect(record); }
+    // Every guild skill suspended and off the quick slots.
+    void SuspendGuildSkills() { ResetGuildSkillsForNewList(); }
+    // The guild's old skills are gone (the refresh answer): guild affects and skills dropped.
+    void RefreshSkills() { ClearGuildSkillsOnLeave(); }
+    // The erase answer: mode 1 forgets every learned skill and takes it off the quick slots.
+    void EraseSkills(int mode);
     void GrantSkill(uint16_t kind);
     void RevokeSkill(uint16_t kind);
     // The key the caster field of an affect names: a value with either top bit set is an entity

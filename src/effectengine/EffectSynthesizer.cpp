@@ -1,5 +1,13 @@
 #include "effectengine/EffectSynthesizer.h"
 
+#include "Actor/NuvorActor.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/EntityObject.h"
+#include "app/base/BugReport.h"
+#include "tables/EtcEffectTable.h"
+
 #include "Etc/EffectEngine/Src/UFO_Entity.h"
 
 #include <algorithm>
@@ -39,3 +47,20 @@ size_t QueuedArrowCount() {
 }
 
 }  // namespace EffectSynthesizer
+
+void EffectSynthesizer::CreateExtraEffect(EntityObjectClass* entity) {
+    if (!entity || entity->extraEffectDone) return;
+    if (!entity->actor) {
+        SendBugReport(123, "actor null", "EffectSynthesizer::CreateExtraEffect");
+        return;
+    }
+    NuvorActorInstance* instance = entity->actor->IsLoaded() ? entity->actor->GetActorInstance() : nullptr;
+    CEtcEffectTable* table = CEtcEffectTable::GetInstance();
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    if (!instance || !table || !scripts) return;
+    const CEntityScript* script = scripts->FindScript(entity->key.type);
+    const EtcEffectEntry* row = script ? table->FindByModel(script->FileName) : nullptr;
+    if (!row) return;
+    instance->SetUvShift("", row->UVShiftU, row->UVShiftV);
+    entity->extraEffectDone = 1;
+}

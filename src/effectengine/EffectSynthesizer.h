@@ -5,6 +5,7 @@
 #include <cstddef>
 
 class UFO_Entity;
+class EntityObjectClass;
 
 namespace EffectSynthesizer {
 
@@ -17,5 +18,9 @@ void ClearArrows();
 // Blanks an arrow out of the queue (its owner is going away).
 void RemoveArrow(const UFO_Entity* arrow);
 size_t QueuedArrowCount();
+
+// Gives the entity's model the texture shift its template's model has in the etc-effect table,
+// once; an entity whose actor is not ready yet is tried again on a later call.
+void CreateExtraEffect(EntityObjectClass* entity);
 
 }  // namespace EffectSynthesizer

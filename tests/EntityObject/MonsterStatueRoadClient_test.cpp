@@ -95,6 +95,16 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
         return false;
     }, 5000)) << client.Stderr();
 
+    // A skill teleport a few steps on: the player is put there and reports its arrival (kind 14,
+    // the skill).
+    ASSERT_TRUE(road.server.SendFrame(0x160E, Bytes(kit::LeBytes().U8(0).U16(4120).F32(s.x + 60).F32(s.y).F32(s.z))));
+    EXPECT_TRUE(kit::Eventually([&] {
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == 0x8002 && frame.body.size() == 21 && frame.body[12] == 14)
+                return frame.body[13] == (4120 & 0xFF) && frame.body[14] == (4120 >> 8);
+        return false;
+    }, 5000)) << client.Stderr();
+
     // A few seconds of frames with all three: nothing was reported.
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     EXPECT_TRUE(client.process.WaitForStderr("frame 3 current", 100));

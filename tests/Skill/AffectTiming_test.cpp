@@ -1,10 +1,13 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/EntityClasses.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/IconMgr.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/UIGuildSkillMessageManager.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Skill/CircleFenceManager.h"
 #include "Text/BitmapFont.h"
@@ -32,7 +35,8 @@ protected:
         w.Skill(5000, 16, "Swift").Level(5000, 2, {.duration = 12345});
         w.Skill(174, 16, "Snare").Skill(134, 16).Skill(7000, 128).Skill(36911, 1).Skill(32985, 1).Skill(8000, 3);
         w.Skill(1070, 16).Level(1070, 0, {.duration = 10000, .param = {0, 0, 0, 500, 0}});
-        w.Skill(8100, 128).Skill(8200, 1).Skill(36922, 1).Skill(264, 1);
+        w.Skill(8100, 128).Skill(8200, 1).Skill(36922, 1).Skill(264, 1).Skill(1028, 1).Skill(566, 1);
+        w.Skill(36900, 1).Skill(36899, 1).Skill(36871, 1);
         ASSERT_TRUE(w.Load(root));
         texts.AddTextRecord(902, "is on you", "", "", 0.0f);
         texts.AddTextRecord(903, "has worn off", "", "", 0.0f);
@@ -109,6 +113,47 @@ TEST_F(AffectTiming, TicksTakeLifeButNeverKillByAnExactHit) {
     EXPECT_EQ(n.state, SkillEffectNotice::kAffectTick);
     EXPECT_EQ(n.target, other->key);
     world.Scene().RemoveEntity(player.get());
+}
+
+TEST_F(AffectTiming, ATrapsTickCountsForItsOwner) {
+    kit::EntityWorld world{kit::EntityWorld::Options{false, true, false, false}};
+    BitmapFont font;
+    world.Scene().InsertEntity(player.get());
+    auto* trap =
+        static_cast<NetEntityClass2*>(kit::EntityBuilder(65, 1, 0x300).Mask(kCategoryCharacter).Insert(world.Scene()));
+    trap->ownerKey = player->key;
+    EntityObjectClass* stranger = kit::EntityBuilder(4, 1, 0x301).Mask(kCategoryCharacter).Life(90).Insert(world.Scene());
+    auto* monster = static_cast<NetEntityClass2*>(kit::EntityBuilder(4, 1, 0x302).Life(90).Insert(world.Scene()));
+    monster->actor = std::make_unique<kit::LoadedActor>(monster);
+    g_pSceneGraph = &world.Scene();
+    monster->skillSlots.ApplyAffectTick(134, 0, stranger->key.id, 10);
+    EXPECT_TRUE(font.GetActive().empty());  // a monster's tick credits nobody
+    monster->skillSlots.ApplyAffectTick(134, 0, trap->key.id, 10);
+    ASSERT_EQ(font.GetActive().size(), 1u);  // the local player set the trap
+    EXPECT_EQ(font.GetActive()[0]->target, monster->key);
+    EXPECT_EQ(monster->GetLife(), 70);
+    g_pSceneGraph = nullptr;
+    world.Scene().RemoveEntity(player.get());
+}
+
+TEST_F(AffectTiming, HidingMakesTheModelTranslucentAndItsEndOpaque) {
+    player->actor = std::make_unique<kit::LoadedActor>(player.get());
+    Slots().ApplyAffectSkill(kit::MakeAffect(1028, 0, 0, 60000));
+    Slots().ApplyAffectSkill(kit::MakeAffect(566, 0, 0, 60000));
+    EXPECT_EQ(player->actor->alpha, 120u);
+    // Opaque again at the end of one, though another hiding affect stays.
+    Slots().RemoveAffectSkill(*Slots().GetAffect(1028));
+    EXPECT_EQ(player->actor->alpha, 255u);
+    Slots().ApplyAffectSkill(kit::MakeAffect(1028, 0, 0, 60000));
+    EXPECT_EQ(player->actor->alpha, 120u);
+    // A player hidden by its own condition keeps the look.
+    player->conditionWord = 0x20;
+    Slots().RemoveAffectSkill(*Slots().GetAffect(1028));
+    EXPECT_EQ(player->actor->alpha, 120u);
+    Slots().ApplyAffectSkill(kit::MakeAffect(5000, 0, 0, 60000));
+    player->conditionWord = 0;
+    Slots().RemoveAffectSkill(*Slots().GetAffect(5000));
+    EXPECT_EQ(player->actor->alpha, 120u);  // only a hiding affect's end shows the model
 }
 
 TEST_F(AffectTiming, CasterHandlesAreOnlyMatchedAgainstLiveEntities) {
@@ -225,3 +270,19 @@ TEST_F(AffectTiming, GuildAffectsNeedTheirContentSwitch) {
 }
 
 }  // namespace
+
+TEST_F(AffectTiming, TheGuildSkillWindowFollowsGuildAffects) {
+    CUIMgr ui(false);
+    auto* window = new CUIGuildSkillMessageManager(&ui);
+    ui.AddWindow(window);
+    Switch(102, true);
+    // 36900 for everyone, 36899 for members who are not the master, 36871 for the master only.
+    for (uint16_t kind : {36900, 36899, 36871}) Slots().ApplyGuildAffect(kit::MakeAffect(kind));
+    EXPECT_TRUE(window->IsRunning(36900));
+    EXPECT_TRUE(window->IsRunning(36899));
+    EXPECT_FALSE(window->IsRunning(36871));
+    EXPECT_TRUE(Slots().HasAffect(36871));  // the affect itself is kept all the same
+    Slots().RemoveGuildAffect(*Slots().GetAffect(36900));
+    EXPECT_FALSE(window->IsRunning(36900));
+    EXPECT_TRUE(window->IsRunning(36899));
+}

@@ -59,6 +59,13 @@ public:
     void NoteGuild(uint32_t guildId, const char* name);
     const char* FindGuildName(uint32_t guildId) const;
 
+    // The guild's skills as the server lists them (guild kinds only) and its unspent skill points.
+    void ClearGuildSkills() { m_guildSkills.clear(); }
+    void SetGuildSkill(uint16_t kind, uint8_t level) { m_guildSkills[kind] = level; }
+    const std::map<uint16_t, uint8_t>& GetGuildSkills() const { return m_guildSkills; }
+    void SetGuildSkillPoints(int32_t points) { m_guildSkillPoints = points; }
+    int32_t GetGuildSkillPoints() const { return m_guildSkillPoints; }
+
 private:
     std::set<uint32_t> m_allies;
     std::set<uint32_t> m_hostiles;
@@ -68,6 +75,8 @@ private:
     uint32_t m_ownGuildId = 0;
     uint32_t m_masterId = 0;
     uint16_t m_ownPermissions = 0;
+    std::map<uint16_t, uint8_t> m_guildSkills;
+    int32_t m_guildSkillPoints = 0;
 };
 
 extern GuildDataManager* g_pGuildDataMgr;

@@ -1,0 +1,701 @@
+#include "Network/SkillMessages.h"
+
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/MsgRoute.h"
+#include "Frame/NetCommandManager.h"
+#include "Interface/TargetSelect.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Network/NetCommand.h"
+#include "Network/NetGameFunction.h"
+#include "Network/NetLocker.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
+#include "Skill/PartyMgr.h"
+#include "Skill/SkillData.h"
+#include "Skill/SkillError.h"
+#include "Skill/SkillSlotManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+using namespace worldmsg;
+
+namespace {
+
+constexpr int32_t kLearnSize = 10, kUseSize = 7, kCastSize = NetCastRecord::kSize, kAffectSize = 50;
+constexpr int32_t kUseExSize = 10, kGuildPointsSize = 12, kAffectExSize = 101, kSummonSize = 8;
+constexpr int32_t kGuildListSize = 300, kGuildLevelSize = 3, kReinforceSize = 14, kReinforce2Size = 18;
+constexpr int32_t kGradeSize = 9, kReturnSize = 11, kRefreshSize = 1, kTeleportSize = 15, kEraseSize = 182;
+constexpr int32_t kEraseStatusAt = 2, kErasePointsAt = 178;
+constexpr uint8_t kSkillTeleportArrival = 14;
+constexpr int kMailWindowIds[] = {484, 486, 487};
+constexpr int32_t kAffectRecordAt = 9, kFurtherTargetSize = 8;
+constexpr int kGuildListEntries = 100;
+constexpr int kPartyAskBoxKind = 50, kSummonBoxKind = 49;
+constexpr uint8_t kAffectStart = 6, kAffectEnd = 7;
+constexpr size_t kMessageTextMax = 160;
+
+bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "Skill Error");
+}
+
+bool In(int k, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), k) != set.end(); }
+bool Between(int k, int low, int high) { return k >= low && k <= high; }
+bool IsPartyKind(int k) { return Between(k, 40961, 41173); }
+
+int Send(uint32_t opcode, const uint8_t* block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(opcode, block, g_NullNuvorID2) : 1;
+}
+
+void Put16(uint8_t* at, uint16_t v) {
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
+}
+void Put32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
+}
+
+// The entity a notice names: the local player or a server-driven entity.
+NetEntityClass2* Target(const EntityKey& key) {
+    if (IsLocal(key)) return g_pPlayerEntity;
+    return FindNet(key);
+}
+
+// The level record of an affect; a level the table leaves empty has none.
+const SkillLevelData* LevelRecord(uint16_t kind, uint8_t level) {
+    const SkillLevelData* data = FindSkillLevelData(kind, level);
+    return data && data->LearnLevel >= 1 ? data : nullptr;
+}
+
+// The level record, or the level-0 record the skill carries when the level is empty.
+const SkillLevelData* LevelOrBase(uint16_t kind, uint8_t level) {
+    const SkillLevelData* data = FindSkillLevelData(kind, level);
+    if (!data) return nullptr;
+    return data->LearnLevel >= 1 ? data : FindSkillLevelData(kind, 0);
+}
+
+std::string SkillName(const SkillData* data) { return data ? std::string(data->name) : std::string(); }
+
+// The name other players know an entity by.
+std::string ShownName(const NetEntityClass2* entity) { return entity ? entity->GetName() : std::string(); }
+
+void Apply(NetEntityClass2* entity, AffectSkillRecord record) {
+    record.SetTime(0);
+    entity->skillSlots.ApplyAffectSkill(record);
+}
+
+// Apply with the level's duration; false (nothing applied) when the level has no record.
+bool ApplyWithLevelDuration(NetEntityClass2* entity, AffectSkillRecord record) {
+    const SkillLevelData* level = LevelRecord(record.Kind(), record.Level());
+    if (!level) return false;
+    record.SetDuration(uint32_t(level->DurationTime));
+    Apply(entity, record);
+    return true;
+}
+
+void Stun(NetEntityClass2* entity) {
+    if (entity->IsActionLockState()) return;
+    entity->SetNextState(entity->IsRidingPlayer() ? 0x12000A : 0x120001);
+}
+
+void CloseConsentBoxes() {
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kPartyAskBoxKind, true);
+}
+
+// The affect as a net command: the entity's action queue plays its end or tick in turn.
+void QueueAffectCommand(NetEntityClass2* entity, const MessageBody& body) {
+    CNetCommandManager* commands = CNetCommandManager::GetInstance();
+    if (!commands) return;
+    NetCommand* command = GetNetCommandPool().Take();
+    if (!command) return;
+    command->kind = NetCommand::kCast;
+    command->owner = entity->key;
+    command->affectRemoval = 1;
+    command->affectRemovalKind = body.U8(0);
+    std::copy(body.Bytes(kAffectRecordAt), body.Bytes(kAffectRecordAt) + sizeof(command->affectRecord),
+              command->affectRecord);
+    commands->AddCommand(command);
+}
+
+// A party member's warp asks the local player first.
+void AskPartyWarp(NetEntityClass2* entity, const AffectSkillRecord& record) {
+    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
+    const uint32_t caster = record.Caster();
+    if (!party || caster == g_pPlayerEntity->GetId() || !party->IsMember(caster)) return;
+    CPlayer* member = FindPlayer(caster);
+    if (!member) return;
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+        const std::string text = member->GetName() + " " + Text(7011) + " " + Text(31) + " ";
+        if (CUIMsgBox* box = boxes->ShowMsgBox(0, kPartyAskBoxKind, int(member->key.type), int(member->key.id), 0, 0,
+                                               0, 0, text.c_str(), true, true))
+            box->SetExtraValue(record.Kind());
+    }
+    Apply(entity, record);
+}
+
+// An affect that starts (event 6, result 0), by kind.
+void StartAffect(NetEntityClass2* entity, AffectSkillRecord record) {
+    const uint16_t kind = record.Kind();
+    if (ContentOn(150) && (kind == 36897 || kind == 40975)) PlaySound("BattleMode_Use.wav");
+    if (In(kind, {196, 211, 334, 349, 580, 595, 1107, 1122, 2100, 2115, 4159, 4174, 8236, 8251, 16440, 16455})) {
+        ApplyWithLevelDuration(entity, record);
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) {
+            std::string file = "spell\\2212_a_endlessarrow_f.wav";
+            const gfx::Vector3 at(entity->position.x, entity->position.y, entity->position.z);
+            sound->PlaySound3D(file, at, false, 3.0f, 50.0f, 1.0f, 0);
+        }
+        return;
+    }
+    if (kind == 1102 && entity == g_pPlayerEntity && entity->skillSlots.IsAffectedBy16406Or16425()) return;
+    if (In(kind, {1102, 8197, 8231, 32990, 32992, 32993, 32994, 16407, 16416, 16417, 16426, 16432, 16435, 16437,
+                  16438})) {
+        ApplyWithLevelDuration(entity, record);
+        return;
+    }
+    if (Between(kind, 32786, 32789) || kind == 32799 || kind == 32800 || Between(kind, 33000, 33011)) return;
+    if (kind == 32972) {
+        if (const SkillLevelData* level = LevelRecord(kind, record.Level()))
+            record.SetDuration(uint32_t(level->DurationTime));
+        Apply(entity, record);
+        Stun(entity);
+        return;
+    }
+    if (kind == 32977) {
+        if (!LevelRecord(kind, record.Level())) return;
+        entity->SetNextState(0x120012);
+        ApplyWithLevelDuration(entity, record);
+        return;
+    }
+    if (kind == 32986 || kind == 32987) {
+        Apply(entity, record);
+        return;
+    }
+    if (IsGuildKind(kind)) {
+        if (kind != 36933) {
+            entity->skillSlots.ApplyGuildAffect(record);
+            return;
+        }
+        if (const SkillLevelData* level = LevelOrBase(kind, record.Level()))
+            record.SetDuration(uint32_t(level->DurationTime));
+        Apply(entity, record);
+        Stun(entity);
+        return;
+    }
+    if (kind == 2067) {
+        if (const SkillLevelData* level = LevelRecord(kind, record.Level()))
+            entity->SetRateFactor(float(level->Param[4]) * 0.01f);
+        return;
+    }
+    if (In(kind, {32962, 32979, 32980, 32981, 32983, 32988, 32989})) {
+        if (LevelRecord(kind, record.Level())) Apply(entity, record);
+        if (kind == 32980 || kind == 32981) Stun(entity);
+        return;
+    }
+    if (Between(kind, 32995, 32999)) {
+        ApplyWithLevelDuration(entity, record);
+        return;
+    }
+    if (IsPartyKind(kind)) {
+        if (!ContentOn(109)) return;
+        const SkillLevelData* level = LevelOrBase(kind, record.Level());
+        if (!level) return;
+        if (kind != 40996)
+            Apply(entity, record);
+        else
+            AskPartyWarp(entity, record);
+        return;
+    }
+    Apply(entity, record);
+}
+
+// Results other than a plain start or end: lines by result, then the affect's net command.
+void ReportAffect(NetEntityClass2* entity, const MessageBody& body, const AffectSkillRecord& record,
+                  const SkillData* data) {
+    const uint16_t kind = record.Kind();
+    const uint8_t result = body.U8(49);
+    if (result == 3) {
+        if (kind == 1077) return;
+        entity->SetLife(0);
+        if (!entity->IsDeadState())
+            if (MsgRoute* route = MsgRoute::GetInstance())
+                route->SendMsgNow(513, entity->key, EntityKey(), StateId{0x80001});
+        return;
+    }
+    const bool local = entity == g_pPlayerEntity;
+    const bool byLocal = g_pPlayerEntity && record.Caster() == g_pPlayerEntity->GetId();
+    switch (result) {
+        case 1:
+            if (kind == 293) break;
+            if (IsGuildKind(kind)) entity->skillSlots.EndGuildAffect(record);
+            entity->skillSlots.RemoveAffectSkill(record);
+            if (kind == 40996) CloseConsentBoxes();
+            break;
+        case 2:
+            Post(SkillName(data) + Text(9038), 10);
+            break;
+        case 4: case 6: case 7: case 8: case 9:
+            if (local)
+                Post(SkillName(data) + Text(4311), 10);
+            else if (byLocal)
+                Post(ShownName(entity) + Text(40102) + " " + SkillName(data) + Text(4311), 10);
+            break;
+        case 5:
+            if (local)
+                Post(Text(4312), 10);
+            else if (byLocal)
+                Post(ShownName(entity) + Text(4313), 10);
+            break;
+        default: break;
+    }
+    if (record.Duration() > 999 || (data && data->Type == 144)) QueueAffectCommand(entity, body);
+}
+
+void EndAffect(NetEntityClass2* entity, const MessageBody& body, const AffectSkillRecord& record,
+               const SkillData* data) {
+    const uint16_t kind = record.Kind();
+    const uint8_t result = body.U8(49);
+    CSkillSlotManager& slots = entity->skillSlots;
+    if (kind == 2067) entity->SetRateFactor(1.0f);
+    if ((kind == 1071 || kind == 1092) && result == 0) slots.RemoveAffectSkill(record);
+    if (result == 0) {
+        if (IsGuildKind(kind)) {
+            slots.EndGuildAffect(record);
+        } else if (IsPartyKind(kind)) {
+            if (!ContentOn(109)) return;
+            if (kind == 40996) CloseConsentBoxes();
+            slots.RemoveAffectSkill(record);
+        } else if (In(kind, {32986, 32987, 32992, 8218, 32995, 32996, 32997, 32998, 32999})) {
+            if (kind == 32986 && ContentOn(184)) entity->SetNextState(0x60006);
+            slots.RemoveAffectSkill(record);
+        }
+        return;
+    }
+    if (result == 1 || result == 3) {
+        if (IsPartyKind(kind) && !IsGuildKind(kind)) {
+            if (ContentOn(109) && kind == 40996 && entity == g_pPlayerEntity) CloseConsentBoxes();
+            slots.RemoveAffectSkill(record);
+            return;
+        }
+        if (kind == 32986 && ContentOn(184)) {
+            entity->SetNextState(0x60006);
+            if (entity == g_pPlayerEntity) Post(Text(10003), 12);
+            slots.RemoveAffectSkill(record);
+            return;
+        }
+    }
+    ReportAffect(entity, body, record, data);
+}
+
+// The further targets of a cast notice: n - 1 of them after the record, as many as the body and the
+// command hold.
+int FurtherTargets(const MessageBody& body, EntityKey* out, int max) {
+    const int count = body.U8(24);
+    int n = count > 1 ? count - 1 : 0;
+    n = std::min(n, max);
+    int read = 0;
+    for (; read < n; ++read) {
+        const int32_t at = kCastSize + kFurtherTargetSize * read;
+        if (!body.Has(at, kFurtherTargetSize)) break;
+        out[read] = KeyAt(body, at);
+    }
+    return read;
+}
+
+void QueueCast(const MessageBody& body, const EntityKey& caster) {
+    CNetCommandManager* commands = CNetCommandManager::GetInstance();
+    NetCommand* command = commands ? GetNetCommandPool().Take() : nullptr;
+    if (!command) return;
+    command->kind = NetCommand::kCast;
+    command->owner = caster;
+    command->cast = NetCastRecord::FromBytes(body.Bytes(0));
+    const int further = FurtherTargets(body, command->extraTargets, NetCommand::kMaxExtraTargets);
+    command->extraTargetCount = uint8_t(body.U8(24) == 0 ? 0 : further + 1);
+    commands->AddCommand(command);
+}
+
+}  // namespace
+
+bool IsSkillMessageKind(uint16_t kind) { return kind == 36871 || kind == 36874 || kind == 41094 || kind == 41116; }
+
+int SendSkillLearn(uint16_t kind) {
+    uint8_t block[2];
+    Put16(block, kind);
+    return Send(kSkillLearnOpcode, block);
+}
+
+int SendSkillUse(uint8_t mode, uint16_t kind, uint32_t targetId, uint8_t targetFlag, const float position[3]) {
+    Request r;
+    r.U8(mode).U8(uint8_t(kind)).U8(uint8_t(kind >> 8)).U32(targetId).U8(targetFlag);
+    for (int i = 0; i < 3; ++i) {
+        uint32_t bits = 0;
+        if (position) std::memcpy(&bits, &position[i], sizeof bits);
+        r.U32(bits);
+    }
+    return Send(kSkillUseOpcode, r.Data().data());
+}
+
+int SendSkillCastStop(uint16_t kind) {
+    uint8_t block[2];
+    Put16(block, kind);
+    return Send(kSkillCastStopOpcode, block);
+}
+
+int SendGuildSkillPoints(uint32_t mode) {
+    uint8_t block[4];
+    Put32(block, mode);
+    return Send(kSkillGuildPointsOpcode, block);
+}
+
+// The argument block of 0x160B: a length word, then the body.
+namespace {
+int Flat_SkillUseEx(CProtocolData* packet, const void* argumentBlock) {
+    if (!argumentBlock) return 1;
+    const auto* block = static_cast<const uint8_t*>(argumentBlock);
+    const uint16_t size = uint16_t(block[0] | block[1] << 8);
+    if (packet->WriteBytes(size, block + 2) != 0) return 1;
+    return 0;
+}
+
+int SendSkillUseExBlock(const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> block(2 + body.size());
+    Put16(block.data(), uint16_t(body.size()));
+    std::copy(body.begin(), body.end(), block.begin() + 2);
+    return Send(kSkillUseExOpcode, block.data());
+}
+}  // namespace
+
+int SendSkillUseEx(uint16_t kind, uint32_t targetId, uint32_t value, uint8_t flag) {
+    Request r;
+    r.U8(uint8_t(kind)).U8(uint8_t(kind >> 8)).U32(targetId).U32(value).U8(flag).Zeros(2);
+    return SendSkillUseExBlock(r.Data());
+}
+
+int SendSkillMessage(uint16_t kind, bool send, const std::string& text) {
+    const size_t limit = (kind == 36871 || kind == 41094) ? kMessageTextMax : 30;
+    const std::string kept = text.substr(0, std::min(text.size(), limit));
+    Request r;
+    r.U8(uint8_t(kind)).U8(uint8_t(kind >> 8)).U8(send ? 1 : 0).U8(uint8_t(kept.size())).U8(uint8_t(kept.size() >> 8));
+    r.Bytes(reinterpret_cast<const uint8_t*>(kept.data()), kept.size()).Zeros(7);
+    return SendSkillUseExBlock(r.Data());
+}
+
+int Unflat_SkillLearn(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillLearnOpcode, kLearnSize)) return 1;
+    if (!g_pPlayerEntity) return 0;
+    CSkillSlotManager& slots = g_pPlayerEntity->skillSlots;
+    slots.learnRequestPending = false;
+    const int32_t result = body.I32(0);
+    if (result != 0) {
+        ShowSkillError(result);
+        return 0;
+    }
+    const uint16_t kind = body.U16(4);
+    const uint8_t level = body.U8(6);
+    const int16_t points = int16_t(body.U16(8));
+    if (ContentOn(102) && IsGuildKind(kind)) {
+        slots.LearnGuildSkill(kind, body.U8(7), points);
+        return 0;
+    }
+    if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->skillPoints = points;
+    slots.LearnSkill(kind, level);
+    return 0;
+}
+
+int Unflat_SkillUse(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillUseOpcode, kUseSize)) return 1;
+    if (!g_pPlayerEntity || !CUIMgr::GetInstance()) return 0;
+    const int32_t result = body.I32(0);
+    if (result != 0) {
+        g_pPlayerEntity->skillSlots.requestInFlight = false;
+        ShowSkillError(result);
+    }
+    return 0;
+}
+
+int Unflat_SkillCast(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillCastOpcode, kCastSize)) return 1;
+    const EntityKey casterKey = KeyAt(body, 0);
+    NetEntityClass2* caster = Target(casterKey);
+    if (!caster) return 0;
+    const uint16_t kind = body.U16(8);
+    const uint8_t event = body.U8(10);
+    const uint8_t phase = body.U8(23);
+    const SkillData* data = FindSkillData(kind);
+    CSkillSlotManager& slots = caster->skillSlots;
+    if (event == 2) {
+        const SkillSlotEntry* own = slots.GetSkill(kind);
+        if (phase != 0 && own && ((data && data->Type == 16) || own->GetType() == 8)) QueueCast(body, casterKey);
+        return 0;
+    }
+    if (event == 1) {
+        if (phase == 2) {
+            const int state = slots.GetCastState();
+            if (state == 4)
+                caster->SetNextState(0x6001C);
+            else if (state == 0)
+                caster->SetNextState(0x60006);
+            if (CNetCommandManager* commands = CNetCommandManager::GetInstance())
+                commands->FinishCast(casterKey, NetCastRecord::FromBytes(body.Bytes(0)));
+            return 0;
+        }
+        QueueCast(body, casterKey);
+        if (slots.GetSkill(kind) && CSkillSlotManager::IsHideKind(kind)) slots.EndSkillCast(kind);
+        return 0;
+    }
+    if (data && (data->Type == 3 || data->Type == 5 || data->Type == 144)) {
+        if (event == 4) slots.StartTypedCast(kind, 1);
+        return 0;
+    }
+    if (event == 4 && caster != g_pPlayerEntity)
+        if (TargetSelectClass* select = caster->GetTargetSelect()) select->SetTargetId(KeyAt(body, 25));
+    QueueCast(body, casterKey);
+    return 0;
+}
+
+int Unflat_SkillAffect(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillAffectOpcode, kAffectSize)) return 1;
+    NetEntityClass2* entity = Target(KeyAt(body, 1));
+    const AffectSkillRecord record(body.Bytes(kAffectRecordAt));
+    const SkillData* data = FindSkillData(record.Kind());
+    if (!entity || !data) return 0;
+    const uint8_t event = body.U8(0);
+    const uint8_t result = body.U8(49);
+    if (data->Type == 144) {
+        if (event == kAffectStart && result == 0) {
+            entity->skillSlots.ApplyAffectSkill(record);
+            return 0;
+        }
+        if (event == kAffectEnd && result == 0) {
+            entity->skillSlots.RemoveAffectSkill(record);
+            return 0;
+        }
+        if (record.Kind() == 36938 && event == 8) {
+            entity->StartCatalogEffect(0, 118);
+            if (entity == g_pPlayerEntity) {
+                char line[512];
+                std::snprintf(line, sizeof line, "%s %d %s", Text(4102), int(body.I32(45)), Text(4103));
+                Post(line, 10);
+            }
+        }
+        ReportAffect(entity, body, record, data);
+        return 0;
+    }
+    if (event == kAffectStart) {
+        if (result == 0)
+            StartAffect(entity, record);
+        else if (result != 2)
+            ReportAffect(entity, body, record, data);
+        return 0;
+    }
+    if (event == kAffectEnd) {
+        EndAffect(entity, body, record, data);
+        return 0;
+    }
+    ReportAffect(entity, body, record, data);
+    return 0;
+}
+
+int Unflat_SkillAffectEx(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillAffectExOpcode, kAffectExSize)) return 1;
+    if (body.U8(0) != kAffectStart) return 0;
+    NetEntityClass2* entity = Target(KeyAt(body, 1));
+    const AffectSkillRecord record(body.Bytes(kAffectRecordAt));
+    if (!entity || !FindSkillData(record.Kind())) return 0;
+    const int32_t mode = body.I32(45);
+    if (mode == 1) {
+        if (record.Kind() != 36923 || !LevelRecord(record.Kind(), record.Level())) return 0;
+        entity->skillText = body.Text(50, 51);
+        Apply(entity, record);
+    } else if (mode == 2) {
+        if (!entity->skillSlots.HasAffect(record.Kind()) || !LevelOrBase(record.Kind(), record.Level())) return 0;
+        Apply(entity, record);
+    }
+    return 0;
+}
+
+int Unflat_SkillUseEx(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillUseExOpcode, kUseExSize)) return 1;
+    const int32_t result = body.I32(0);
+    const uint16_t kind = body.U16(4);
+    (void)kind;
+    if (result != 0 && g_pPlayerEntity) ShowSkillError(result);
+    return 0;
+}
+
+int Unflat_SkillGuildPoints(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillGuildPointsOpcode, kGuildPointsSize)) return 1;
+    if (body.I32(0) != 0) return 0;
+    if (body.I32(4) == 1 && g_pPlayerEntity) g_pPlayerEntity->skillSlots.SuspendGuildSkills();
+    if (g_pGuildDataMgr) g_pGuildDataMgr->SetGuildSkillPoints(body.I32(8));
+    return 0;
+}
+
+int Unflat_SkillSummonAsk(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillSummonAskOpcode, kSummonSize)) return 1;
+    if (body.U8(0) != 0) {
+        ShowSkillError(body.U8(0));
+        return 0;
+    }
+    if (!ContentOn(109)) return 0;
+    CPlayer* caster = FindPlayer(body.U32(4));
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!caster || !boxes) return 0;
+    const std::string text = caster->GetName() + Text(1905200);
+    if (CUIMsgBox* box = boxes->ShowMsgBox(0, kSummonBoxKind, int(caster->key.type), int(caster->key.id), 0, 0, 0, 0,
+                                           text.c_str(), true, true))
+        box->SetExtraValue(body.U16(2));
+    return 0;
+}
+
+int Unflat_SkillTeleport(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillTeleportOpcode, kTeleportSize)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    if (body.U8(0) != 0 || !player) return 0;
+    const Vector3 to = VecAt(body, 3);
+    // A destination the world cannot hold moves nobody.
+    if (!std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.z)) return 0;
+    // The world around the destination loads first, then the player stands on its ground.
+    player->TeleportLocalPlayer(to);
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        for (int id : kMailWindowIds) ui->CloseWindow(id);
+    WarpRequest arrival;
+    arrival.x = player->position.x;
+    arrival.y = player->position.y;
+    arrival.z = player->position.z;
+    arrival.kind = kSkillTeleportArrival;
+    arrival.valueA = int32_t(body.U16(1));
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &arrival, g_NullNuvorID2);
+    return 0;
+}
+
+int Unflat_SkillErase(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillEraseOpcode, kEraseSize)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    if (body.U8(0) == 0 && player) {
+        player->skillSlots.EraseSkills(body.U8(1));
+        CharacterStatusMessage status;
+        for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i)
+            status.words[i] = body.U32(kEraseStatusAt + 4 * i);
+        player->ApplyCharacterStatus(&status);
+        if (CharacterStatusRecord* record = player->GetStatus())
+            record->skillPoints = int16_t(body.U16(kErasePointsAt));
+    }
+    return 0;
+}
+
+int Unflat_SkillGuildList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillGuildListOpcode, kGuildListSize)) return 1;
+    if (!g_pGuildDataMgr) return 0;
+    g_pGuildDataMgr->ClearGuildSkills();
+    for (int i = 0; i < kGuildListEntries; ++i) {
+        const uint16_t kind = body.U16(3 * i);
+        if (IsGuildKind(kind)) g_pGuildDataMgr->SetGuildSkill(kind, body.U8(3 * i + 2));
+    }
+    return 0;
+}
+
+int Unflat_SkillGuildLevel(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillGuildLevelOpcode, kGuildLevelSize)) return 1;
+    const uint16_t kind = body.U16(0);
+    if (g_pGuildDataMgr && IsGuildKind(kind)) g_pGuildDataMgr->SetGuildSkill(kind, body.U8(2));
+    return 0;
+}
+
+namespace {
+// The reinforcement answers: the request lock goes, a refusal is shown, a success sounds.
+int ReinforceAnswer(uint32_t opcode, int32_t result, bool success) {
+    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(opcode));
+    if (result != 0) {
+        ShowSkillError(result);
+        return 0;
+    }
+    if (success) PlaySound("suces.wav");
+    return 0;
+}
+}  // namespace
+
+int Unflat_SkillReinforce(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillReinforceOpcode, kReinforceSize)) return 1;
+    return ReinforceAnswer(kSkillReinforceOpcode, body.I32(0), body.U8(4) != 0);
+}
+
+int Unflat_SkillReinforce2(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillReinforce2Opcode, kReinforce2Size)) return 1;
+    return ReinforceAnswer(kSkillReinforce2Opcode, body.I32(0), body.U8(4) != 0);
+}
+
+int Unflat_SkillReturn(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillReturnOpcode, kReturnSize)) return 1;
+    return ReinforceAnswer(kSkillReturnOpcode, body.U8(0), body.U8(1) != 0);
+}
+
+int Unflat_SkillGrade(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillGradeOpcode, kGradeSize)) return 1;
+    if (body.U8(0) != 0 || !g_pPlayerEntity) return 0;
+    const uint32_t kind = body.U32(5);
+    if (kind > 0xFFFF) return 0;
+    if (SkillSlotEntry* slot = g_pPlayerEntity->skillSlots.GetSkill(uint16_t(kind))) {
+        slot->reinforceGrade = body.U8(1);
+        slot->reinforceValue = 0;
+    }
+    return 0;
+}
+
+int Unflat_GuildOldSkillRefresh(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kGuildOldSkillRefreshOpcode, kRefreshSize)) return 1;
+    const uint8_t result = body.U8(0);
+    if (result != 0) {
+        if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(result);
+        return 0;
+    }
+    if (g_pPlayerEntity) g_pPlayerEntity->skillSlots.RefreshSkills();
+    return 0;
+}
+
+void RegisterSkillProtocols(CDisposer& core) {
+    RegisterProtocolKind(core, kSkillLearnOpcode, Flat_Bytes2, Unflat_SkillLearn, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillUseOpcode, Flat_Bytes20, Unflat_SkillUse, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillCastOpcode, nullptr, Unflat_SkillCast, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillAffectOpcode, nullptr, Unflat_SkillAffect, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillReinforceOpcode, Flat_Bytes12, Unflat_SkillReinforce, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillCastStopOpcode, Flat_Bytes2, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillUseWithItemsOpcode, Flat_Bytes52, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillUseExOpcode, Flat_SkillUseEx, Unflat_SkillUseEx, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillGuildPointsOpcode, Flat_Bytes4, Unflat_SkillGuildPoints, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillAffectExOpcode, nullptr, Unflat_SkillAffectEx, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillTeleportOpcode, nullptr, Unflat_SkillTeleport, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillSummonAskOpcode, nullptr, Unflat_SkillSummonAsk, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillEraseOpcode, nullptr, Unflat_SkillErase, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillGuildListOpcode, nullptr, Unflat_SkillGuildList, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillGuildLevelOpcode, nullptr, Unflat_SkillGuildLevel, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillReinforce2Opcode, Flat_Bytes12, Unflat_SkillReinforce2, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillGradeOpcode, nullptr, Unflat_SkillGrade, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillReturnOpcode, Flat_Bytes12, Unflat_SkillReturn, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGuildOldSkillRefreshOpcode, Flat_Empty, Unflat_GuildOldSkillRefresh, kProtoFlagLink0);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The skill messages: learning and using skills, the server's notices of every cast and affect on
+// any entity, guild skills and their points, skill grades, and the summon consent. The answers and
+// notices become calls on the entity's skill slots, net commands, chat lines and windows.
+#include "Network/Disposer.h"
+#include "Network/ProtocolData.h"
+
+#include <cstdint>
+#include <string>
+
+constexpr uint32_t kSkillLearnOpcode = 0x1601;
+constexpr uint32_t kSkillUseOpcode = 0x1602;
+constexpr uint32_t kSkillCastOpcode = 0x1603;
+constexpr uint32_t kSkillAffectOpcode = 0x1604;
+constexpr uint32_t kSkillReinforceOpcode = 0x1606;
+constexpr uint32_t kSkillCastStopOpcode = 0x1608;
+constexpr uint32_t kSkillUseWithItemsOpcode = 0x160A;
+constexpr uint32_t kSkillUseExOpcode = 0x160B;
+constexpr uint32_t kSkillGuildPointsOpcode = 0x160C;
+constexpr uint32_t kSkillAffectExOpcode = 0x160D;
+constexpr uint32_t kSkillTeleportOpcode = 0x160E;
+constexpr uint32_t kSkillSummonAskOpcode = 0x160F;
+constexpr uint32_t kSkillEraseOpcode = 0x1610;
+constexpr uint32_t kSkillGuildListOpcode = 0x1611;
+constexpr uint32_t kSkillGuildLevelOpcode = 0x1612;
+constexpr uint32_t kSkillReinforce2Opcode = 0x1613;
+constexpr uint32_t kSkillGradeOpcode = 0x1615;
+constexpr uint32_t kSkillReturnOpcode = 0x1616;
+constexpr uint32_t kGuildOldSkillRefreshOpcode = 0x2102;
+
+void RegisterSkillProtocols(CDisposer& core);
+
+// Requests; each gives 0 when the network core took it.
+int SendSkillLearn(uint16_t kind);
+// mode 1 (0 for a skill used on oneself whose slot's use byte is 2); the position only for skills
+// aimed at the own position.
+int SendSkillUse(uint8_t mode, uint16_t kind, uint32_t targetId, uint8_t targetFlag, const float position[3]);
+int SendSkillCastStop(uint16_t kind);
+int SendGuildSkillPoints(uint32_t mode);
+// The 13-byte form of 0x160B.
+int SendSkillUseEx(uint16_t kind, uint32_t targetId, uint32_t value, uint8_t flag);
+// The message form of 0x160B (skills 36871, 36874, 41094, 41116): send 1 or cancel 0 with the text.
+int SendSkillMessage(uint16_t kind, bool send, const std::string& text);
+bool IsSkillMessageKind(uint16_t kind);
+
+int Unflat_SkillLearn(CProtocolData* body);
+int Unflat_SkillUse(CProtocolData* body);
+int Unflat_SkillCast(CProtocolData* body);
+int Unflat_SkillAffect(CProtocolData* body);
+int Unflat_SkillUseEx(CProtocolData* body);
+int Unflat_SkillGuildPoints(CProtocolData* body);
+int Unflat_SkillAffectEx(CProtocolData* body);
+int Unflat_SkillTeleport(CProtocolData* body);
+int Unflat_SkillSummonAsk(CProtocolData* body);
+int Unflat_SkillErase(CProtocolData* body);
+int Unflat_SkillGuildList(CProtocolData* body);
+int Unflat_SkillGuildLevel(CProtocolData* body);
+int Unflat_SkillReinforce(CProtocolData* body);
+int Unflat_SkillReinforce2(CProtocolData* body);
+int Unflat_SkillGrade(CProtocolData* body);
+int Unflat_SkillReturn(CProtocolData* body);
+int Unflat_GuildOldSkillRefresh(CProtocolData* body);

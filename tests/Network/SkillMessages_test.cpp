@@ -1,0 +1,314 @@
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/NetCommandManager.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Network/Disposer.h"
+#include "Network/NetCommand.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SkillMessages.h"
+#include "Skill/SkillData.h"
+#include "Skill/SkillTree.h"
+#include "app/ContentsManager.h"
+#include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
+#include "support/ClientLink.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
+#include "support/SkillKit.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kPlayerType = 0x30100, kMonsterType = 0x40001;
+
+std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+
+// The 50-byte affect event: event, entity key, the 36-byte record, value, result.
+std::vector<uint8_t> AffectBody(uint8_t event, const EntityKey& key, uint16_t kind, uint8_t result,
+                                uint32_t duration = 60000, uint32_t caster = 0, uint8_t level = 0, int32_t value = 0) {
+    kit::LeBytes b;
+    b.U8(event).U32(key.type).U32(key.id).Bytes(kit::AffectRecordBytes(kind, level, 500, duration, caster));
+    b.U32(uint32_t(value)).U8(result);
+    return V(b);
+}
+
+// The 33-byte cast record, then (count - 1) further targets of 8 bytes.
+std::vector<uint8_t> CastBody(const EntityKey& caster, uint16_t kind, uint8_t event, uint8_t phase,
+                              const std::vector<EntityKey>& targets, int declared = -1) {
+    kit::LeBytes b;
+    b.U32(caster.type).U32(caster.id).U16(kind).U8(event).Zeros(12).U8(phase);
+    b.U8(uint8_t(declared >= 0 ? declared : int(targets.size())));
+    const EntityKey first = targets.empty() ? EntityKey() : targets[0];
+    b.U32(first.type).U32(first.id);
+    for (size_t i = 1; i < targets.size(); ++i) b.U32(targets[i].type).U32(targets[i].id);
+    return V(b);
+}
+
+class SkillMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::SkillTableWriter w;
+        w.Skill(5000, 16, "Swift").Skill(33005, 16).Skill(1077, 16).Skill(32987, 16).Skill(293, 16);
+        w.Skill(32980, 16, "Bind").Level(32980, 0, {}).Skill(1028, 16, "Veil").Skill(566, 16, "Shade");
+        w.Skill(8197, 16).Level(8197, 1, {.duration = 4321});
+        w.Skill(700, 16, "Bolt").Skill(701, 3).Skill(36900, 16).Skill(36901, 16);
+        ASSERT_TRUE(w.Load(root));
+        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+        for (auto registrar : ProtocolRegistrars()) registrar(core);
+        world.AddTemplate(kPlayerType);
+        world.AddTemplate(kMonsterType);
+        local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 1).At(0, 0, 0).Insert(world.Scene()));
+        local->name = "Me";
+        monster = static_cast<NetEntityClass2*>(kit::EntityBuilder(4, 1, 9).Life(80).At(50, 0, 0).Insert(world.Scene()));
+        monster->name = "Wolf";
+        g_pSceneGraph = &world.Scene();
+        g_pPlayerEntity = local;
+    }
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        ClearSkillTables();
+        ClearSkillTrees();
+    }
+    int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
+        CProtocol* kind = core.FindProtocol(opcode);
+        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
+        if (!kind || !kind->unpack) return -1;
+        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
+        return kind->unpack(&data);
+    }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (const auto& m : chat.History()) out.push_back(m.text);
+        return out;
+    }
+    void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
+    int Queued(const EntityObjectClass* e) { return CNetCommandManager::GetInstance()->CountCommands(e); }
+
+    kit::TempDataRoot root;
+    kit::ScriptedClock clock;
+    kit::ChatTexts texts{9038, 4311, 4312, 4313, 40102, 1905200, 7563, 7564};
+    CChatWindows chat;
+    CContentsManager contents;
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    CUIMgr ui{false};
+    GuildDataManager guild;
+    kit::EntityWorld world;
+    CPlayer* local = nullptr;
+    NetEntityClass2* monster = nullptr;
+};
+
+TEST_F(SkillMessages, AffectStartsByKind) {
+    EXPECT_EQ(Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 5000, 0)), 0);
+    ASSERT_TRUE(monster->skillSlots.HasAffect(5000));
+    // Applied with nothing elapsed: the whole duration is still ahead.
+    EXPECT_EQ(monster->skillSlots.GetAffect(5000)->Time(), SkillTickNow());
+
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 33005, 0));
+    EXPECT_FALSE(monster->skillSlots.HasAffect(33005));  // ignored kind
+
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 8197, 0));
+    EXPECT_FALSE(monster->skillSlots.HasAffect(8197));  // level 0 has no record
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 8197, 0, 60000, 0, 1));
+    ASSERT_TRUE(monster->skillSlots.HasAffect(8197));
+    EXPECT_EQ(monster->skillSlots.GetAffect(8197)->Duration(), 4321u);
+
+    // A binding is applied and stuns, unless the entity is action-locked already.
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 32980, 0));
+    EXPECT_TRUE(monster->skillSlots.HasAffect(32980));
+    EXPECT_EQ(monster->nextState.code, 0x120001u);
+    monster->nextState = StateId{0};
+    monster->currentState = StateId{0xE0001};
+    Dispatch(kSkillAffectOpcode, AffectBody(7, monster->key, 32980, 0));
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 32980, 0));
+    EXPECT_EQ(monster->nextState.code, 0u);
+
+    // Unknown entity or kind: nothing, and still a handled message. A short body fails.
+    EXPECT_EQ(Dispatch(kSkillAffectOpcode, AffectBody(6, EntityKey(kMonsterType, 77), 5000, 0)), 0);
+    EXPECT_EQ(Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 4999, 0)), 0);
+    kit::BugReportRecorder reports;
+    auto body = AffectBody(6, monster->key, 5000, 0);
+    body.pop_back();
+    EXPECT_EQ(Dispatch(kSkillAffectOpcode, body), 1);
+}
+
+TEST_F(SkillMessages, AffectResultsKillReportAndQueue) {
+    // Result 3 kills, except kind 1077.
+    Dispatch(kSkillAffectOpcode, AffectBody(8, monster->key, 1077, 3));
+    EXPECT_EQ(monster->GetLife(), 80);
+    Dispatch(kSkillAffectOpcode, AffectBody(8, monster->key, 5000, 3));
+    EXPECT_EQ(monster->GetLife(), 0);
+    EXPECT_EQ(monster->nextState.code, 0x80001u);  // the dying request reached it
+    EXPECT_EQ(Queued(monster), 0);
+
+    // Result 4: the local player reads its own failure; another entity's only when the player cast it.
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 700, 4));
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 700, 4, 60000, local->GetId()));
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 700, 4, 60000, 555));
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 700, 5));
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 700, 2));  // a start with result 2 says nothing
+    Dispatch(kSkillAffectOpcode, AffectBody(8, local->key, 700, 2));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"BoltT4311", "WolfT40102 BoltT4311", "T4312", "BoltT9038"}));
+    // Each of those lasting a second or more went on to the entity's queue as an affect command.
+    EXPECT_EQ(Queued(local), 3);
+    EXPECT_EQ(Queued(monster), 2);
+
+    // Result 1 removes without a line; a short affect queues nothing.
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 5000, 0));
+    Dispatch(kSkillAffectOpcode, AffectBody(8, monster->key, 5000, 1, 999));
+    EXPECT_FALSE(monster->skillSlots.HasAffect(5000));
+    EXPECT_EQ(Queued(monster), 2);
+    Dispatch(kSkillAffectOpcode, AffectBody(8, monster->key, 5000, 1, 5000));
+    NetCommand* command = CNetCommandManager::GetInstance()->FindNextCommand(monster);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->kind, NetCommand::kCast);
+    EXPECT_EQ(command->affectRemoval, 1);
+    EXPECT_EQ(Lines().size(), 4u);
+}
+
+TEST_F(SkillMessages, AffectEndsRemoveOnlyTheirKinds) {
+    for (uint16_t kind : {5000, 32987}) Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, kind, 0));
+    Dispatch(kSkillAffectOpcode, AffectBody(7, monster->key, 5000, 0));
+    Dispatch(kSkillAffectOpcode, AffectBody(7, monster->key, 32987, 0));
+    EXPECT_TRUE(monster->skillSlots.HasAffect(5000));  // ends locally, by its own time
+    EXPECT_FALSE(monster->skillSlots.HasAffect(32987));
+    // Guild affects need their switch both ways.
+    Switch(102, true);
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 36900, 0));
+    EXPECT_TRUE(local->skillSlots.HasAffect(36900));
+    Dispatch(kSkillAffectOpcode, AffectBody(7, local->key, 36900, 0));
+    EXPECT_FALSE(local->skillSlots.HasAffect(36900));
+}
+
+TEST_F(SkillMessages, CastNoticesQueueCommandsWithTheirTargets) {
+    NetEntityClass2* other = static_cast<NetEntityClass2*>(kit::EntityBuilder(4, 1, 10).Insert(world.Scene()));
+    // Three targets: the first in the record, two after it.
+    Dispatch(kSkillCastOpcode, CastBody(monster->key, 700, 4, 0, {local->key, other->key, monster->key}));
+    NetCommand* command = CNetCommandManager::GetInstance()->FindNextCommand(monster);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->cast.castSkillId, 700);
+    EXPECT_EQ(command->cast.primaryTarget, local->key);
+    ASSERT_EQ(command->ExtraTargetCount(), 2);
+    EXPECT_EQ(command->extraTargets[0], other->key);
+    EXPECT_EQ(command->extraTargets[1], monster->key);
+    EXPECT_EQ(monster->GetTargetSelect() ? monster->GetTargetSelect()->GetTargetId() : local->key, local->key);
+    CNetCommandManager::GetInstance()->FlushCommands(monster);
+
+    // A count the body does not carry reads only what is there.
+    Dispatch(kSkillCastOpcode, CastBody(other->key, 700, 4, 0, {local->key}, 200));
+    command = CNetCommandManager::GetInstance()->FindNextCommand(other);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->ExtraTargetCount(), 0);
+    CNetCommandManager::GetInstance()->FlushCommands(other);
+
+    // A start, then its end in phase 2: the queued start is marked ended.
+    Dispatch(kSkillCastOpcode, CastBody(monster->key, 700, 3, 0, {local->key}));
+    Dispatch(kSkillCastOpcode, CastBody(monster->key, 700, 1, 2, {local->key}));
+    EXPECT_EQ(Queued(monster), 1);
+    EXPECT_EQ(CNetCommandManager::GetInstance()->FindNextCommand(monster)->cast.castType, 1);
+    EXPECT_EQ(monster->nextState.code, 0x60006u);
+    CNetCommandManager::GetInstance()->FlushCommands(monster);
+
+    // Type-3 skills start their cast without a command.
+    Dispatch(kSkillCastOpcode, CastBody(monster->key, 701, 4, 0, {local->key}));
+    EXPECT_EQ(Queued(monster), 0);
+    EXPECT_EQ(monster->skillSlots.castingSkill, 701);
+}
+
+TEST_F(SkillMessages, LearnUseAndGuildAnswers) {
+    local->skillSlots.learnRequestPending = true;
+    Dispatch(kSkillLearnOpcode, V(kit::LeBytes().U32(0).U16(700).U8(3).U8(0).U16(12)));
+    EXPECT_FALSE(local->skillSlots.learnRequestPending);
+    ASSERT_NE(local->skillSlots.GetSkill(700), nullptr);
+    EXPECT_EQ(local->skillSlots.GetSkill(700)->level, 3);
+    EXPECT_EQ(local->GetStatus()->skillPoints, 12);
+    Dispatch(kSkillLearnOpcode, V(kit::LeBytes().U32(0).U16(700).U8(4).U8(0).U16(11)));
+    EXPECT_EQ(local->skillSlots.GetSkill(700)->level, 4);
+
+    Switch(102, true);
+    Dispatch(kSkillLearnOpcode, V(kit::LeBytes().U32(0).U16(36901).U8(1).U8(1).U16(40)));
+    ASSERT_NE(local->skillSlots.GetSkill(36901), nullptr);
+    EXPECT_EQ(local->skillSlots.GetSkill(36901)->guildValue, 1);
+    EXPECT_EQ(guild.GetGuildSkillPoints(), 40);
+
+    local->skillSlots.requestInFlight = true;
+    Dispatch(kSkillUseOpcode, V(kit::LeBytes().U32(6).U16(700).U8(0)));
+    EXPECT_FALSE(local->skillSlots.requestInFlight);
+    Dispatch(kSkillUseExOpcode, V(kit::LeBytes().U32(0).U16(700).Zeros(4)));
+    EXPECT_EQ(Lines().size(), 1u);  // the refused use only
+
+    // The guild's list keeps guild kinds only; the points answer suspends the guild skills.
+    kit::LeBytes list;
+    list.U16(36901).U8(2).U16(700).U8(5).U16(41100).U8(1).Zeros(3 * 97);
+    Dispatch(kSkillGuildListOpcode, V(list));
+    EXPECT_EQ(guild.GetGuildSkills(), (std::map<uint16_t, uint8_t>{{36901, 2}, {41100, 1}}));
+    local->skillSlots.GetSkill(36901)->guildValue = 0;
+    Dispatch(kSkillGuildPointsOpcode, V(kit::LeBytes().U32(0).U32(1).U32(77)));
+    EXPECT_EQ(local->skillSlots.GetSkill(36901)->guildValue, 1);
+    EXPECT_EQ(guild.GetGuildSkillPoints(), 77);
+
+    // The old guild skills go with a good refresh answer.
+    Dispatch(kGuildOldSkillRefreshOpcode, {0});
+    EXPECT_EQ(local->skillSlots.GetSkill(36901), nullptr);
+    EXPECT_NE(local->skillSlots.GetSkill(700), nullptr);
+}
+
+TEST_F(SkillMessages, RequestsGoOutByteExact) {
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    const float at[3] = {1.5f, 0.0f, -2.0f};
+    EXPECT_EQ(SendSkillUse(1, 700, 0x01020304, 7, at), 0);
+    EXPECT_EQ(SendSkillLearn(0x1234), 0);
+    EXPECT_EQ(SendSkillMessage(36874, true, std::string(40, 'x')), 0);
+    EXPECT_EQ(SendSkillUseEx(700, 9, 33, 1), 0);
+    auto frames = kit::TakeSentFrames(core, server, 4);
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0].opcode, kSkillUseOpcode);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(700).U32(0x01020304).U8(7).F32(1.5f).F32(0.0f).F32(-2.0f)));
+    EXPECT_EQ(frames[1].body, V(kit::LeBytes().U16(0x1234)));
+    // The message skills keep 30 characters of their text (160 for the long ones), then 7 zeros.
+    EXPECT_EQ(frames[2].opcode, kSkillUseExOpcode);
+    EXPECT_EQ(frames[2].body, V(kit::LeBytes().U16(36874).U8(1).U16(30).Bytes(std::string(30, 'x')).Zeros(7)));
+    EXPECT_EQ(frames[3].body, V(kit::LeBytes().U16(700).U32(9).U32(33).U8(1).Zeros(2)));
+
+    // A skill teleport moves the player and reports the arrival as kind 14 with the skill; a
+    // destination that is no number moves nobody.
+    auto teleport = [](uint8_t result, float x) {
+        return V(kit::LeBytes().U8(result).U16(4120).F32(x).F32(20.0f).F32(300.0f));
+    };
+    Dispatch(kSkillTeleportOpcode, teleport(0, std::nanf("")));
+    Dispatch(kSkillTeleportOpcode, teleport(1, 100.0f));
+    EXPECT_EQ(local->position.x, 0.0f);
+    Dispatch(kSkillTeleportOpcode, teleport(0, 100.0f));
+    EXPECT_EQ(local->position.x, 100.0f);
+    frames = kit::TakeSentFrames(core, server, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x8002);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().F32(100.0f).F32(20.0f).F32(300.0f).U8(14).U32(4120).U32(0)));
+}
+
+TEST_F(SkillMessages, EraseForgetsLearnedSkillsButKeepsAffects) {
+    local->skillSlots.LearnSkill(700, 2);
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 5000, 0));
+    kit::LeBytes refused;
+    refused.U8(3).U8(1).Zeros(176).U16(33).Zeros(2);
+    Dispatch(kSkillEraseOpcode, V(refused));
+    EXPECT_NE(local->skillSlots.GetSkill(700), nullptr);
+    kit::LeBytes erase;
+    erase.U8(0).U8(1).Zeros(176).U16(33).Zeros(2);
+    EXPECT_EQ(Dispatch(kSkillEraseOpcode, V(erase)), 0);
+    EXPECT_EQ(local->skillSlots.GetSkill(700), nullptr);
+    EXPECT_TRUE(local->skillSlots.HasAffect(5000));
+    EXPECT_EQ(local->GetStatus()->skillPoints, 33);
+}
+
+}  // namespace
