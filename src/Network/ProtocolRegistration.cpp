@@ -16,6 +16,7 @@
 #include "Network/CharacterLevelMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Network/StatusHudProtocols.h"
+#include "Network/TimedEventMessages.h"
 #include "Network/login_func.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
@@ -87,6 +88,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterStatusHudProtocols,
         RegisterNpcServiceProtocols,
         RegisterMiniMapProtocols,
+        RegisterTimedEventRequests,
     };
     return registrars;
 }
