@@ -600,10 +600,11 @@ TEST_F(Registry, TheWatcherIsMadeWithTheWindowsAndBar21FollowsTheMiniMap) {
     EXPECT_NE(ui->GetDevCommands(), nullptr);
     CUIBase* map = ui->FindWindowById(12);
     ASSERT_NE(map, nullptr);
-    map->SetRect(700, 10, 300, 200);
+    map->SetRect(600, 40, 300, 200);
     ui->OnResolutionChanged();
-    EXPECT_EQ(ui->FindWindowById(21)->GetX(), 700 + 300 - 32);
-    EXPECT_EQ(ui->FindWindowById(21)->GetY(), 210);
+    EXPECT_EQ(ui->FindWindowById(21)->GetX(), map->GetX() + map->GetWidth() - 32);
+    EXPECT_EQ(ui->FindWindowById(21)->GetY(), map->GetY() + map->GetHeight());
+    EXPECT_GT(map->GetWidth(), 0);
     EXPECT_EQ(CUIMgr(false).GetTimedEventWatcher(), nullptr);
 }
 

@@ -33,10 +33,10 @@ size_t Matching(const std::vector<uint32_t>& rgb, uint32_t colour) {
 TEST(InterfaceStartup, TheRegistryAndTheSavedOptionsAreReadAtStartUp) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    // The token login asks the login service first; an answer that is no token answer is an error
-    // the login screen shows in a message box.
+    // The token login asks the login service first; a refusal is shown in a message box (a code
+    // without its own texts shows the general one with the code).
     kit::HttpTestServer server{true};
-    server.SetResponseFor("auth.asp", 200, "not a token answer");
+    server.SetResponseFor("auth.asp", 200, "-7|nobody");
     kit::TempDataRoot root;
     const std::string ca = root.WriteFile("login-ca.pem", server.CertificatePem());
     std::string why;
