@@ -1,9 +1,18 @@
 #include "Interface/UIMgr.h"
 
+#include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/TargetSelect.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/MainInterface/TimedEventWatcher.h"
+#include "Interface3/MiniMap/UIMiniMapSub.h"
+#include "Interface3/MiniMap/UIMiniMapSubMerge.h"
+#include "devtools/DevCommandManager.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
@@ -38,14 +47,19 @@ CUIMgr::CUIMgr(bool createWindows) {
     if (createWindows) CreateAllWindows();
     m_countdownOff = true;
     m_uiShown = true;
+    m_devCommands = std::make_unique<CDevCommandManager>(this);
 }
 
 CUIMgr::~CUIMgr() {
     CloseAllWindows();
     for (CUIBase* window : m_allWindows) delete window;
     m_allWindows.clear();
+    m_devCommands.reset();
     if (m_ownsChatSink) delete CChatWindows::GetInstance();
+    m_timedEvents.reset();
 }
+
+void CUIMgr::CreateTimedEventWatcher() { m_timedEvents = std::make_unique<CTimedEventWatcher>(this); }
 
 void CUIMgr::AddWindow(CUIBase* window) {
     if (window) m_allWindows.push_back(window);
@@ -102,16 +116,33 @@ void CUIMgr::GetControlPosition(int id, const char* controlName, bool centre, in
     y = centre ? control->GetY() + (control->GetHeight() >> 1) : control->GetY();
 }
 
+int CUIMgr::ChooseTargetWindow() {
+    CPlayer* player = g_pPlayerEntity;
+    TargetSelectClass* select = player ? player->GetTargetSelect() : nullptr;
+    EntityObjectClass* target =
+        select && g_pSceneGraph && !select->GetTargetId().IsNull() ? g_pSceneGraph->FindEntity(select->GetTargetId()) : nullptr;
+    // An ordinary monster (grade 0 in its template) gets the second, smaller form.
+    bool second = false;
+    if (target && target->GetKind() == 4)
+        if (const EntityScriptManager* scripts = EntityScriptManager::GetInstance())
+            if (const auto* monster = dynamic_cast<const CMonsterScript*>(scripts->FindScript(target->key.type)))
+                second = monster->Grade == 0;
+    CloseWindow(second ? 20 : 501);
+    if (select) select->SelectTarget(target);
+    return second ? 501 : 20;
+}
+
 void CUIMgr::OpenWindow(int id, int param) {
+    if (id == 20) id = ChooseTargetWindow();
     if (BringToTop(id)) return;
     CUIBase* window = FindWindowById(id);
     if (!window || !window->IsOpenable() || !window->CanOpen()) return;
     window->SetOpenParam(param);
     m_openWindows.push_back(window);
-    window->Activate();
     // Leaving the game (exit dialog or restart window) saves the character's set file.
     if (id == 42 || id == 30)
         if (MainInterfaceClass* main = GetMainInterface(); main && main->GetUIMgr() == this) main->RequestSave();
+    window->Activate();
 }
 
 void CUIMgr::CloseWindow(int id) {
@@ -197,6 +228,16 @@ void CUIMgr::Update(float dt) {
         const std::vector<CUIBase*> open = m_openWindows;
         for (CUIBase* window : open) window->Update(dt);
     }
+    if (m_timedEvents) m_timedEvents->Update();
+    // The mini-map button bar keeps its timers running while it is closed too; an open bar was
+    // stepped with the open windows, and a second step would run them twice as fast.
+    if (CUIBase* bar = FindWindowById(21); bar && !(g_pPlayerEntity && IsWindowOpen(21))) {
+        if (ContentOn(231)) {
+            if (auto* merged = dynamic_cast<CUIMiniMapSubMerge*>(bar)) merged->Update(dt);
+        } else if (auto* plain = dynamic_cast<CUIMiniMapSub*>(bar)) {
+            plain->Update(dt);
+        }
+    }
 }
 
 void CUIMgr::Show() {
@@ -223,8 +264,12 @@ void CUIMgr::OnResolutionChanged() {
     }
     if (ContentOn(199))
         for (size_t i = 0; i < m_allWindows.size() && i < kMaxWalkedWindows; ++i) m_allWindows[i]->OnResolutionChanged();
+    // The chat windows scale from the old reference size, so they move before it changes.
+    if (auto* chat = dynamic_cast<CUIChatWindow2Mgr*>(FindWindowById(2))) chat->KeepOnScreen();
     SetReferenceSize(CUIBase::GetScreenWidth(), CUIBase::GetScreenHeight());
     if (ContentOn(217)) OpenWindow(405, 0);
+    if (ContentOn(231))
+        if (auto* bar = dynamic_cast<CUIMiniMapSubMerge*>(FindWindowById(21))) bar->PlaceBelowMiniMap();
     ArrangeFixedWindows();
     // The character's own arrangement, scaled to the new size.
     if (MainInterfaceClass* main = GetMainInterface(); main && main->GetUIMgr() == this) {

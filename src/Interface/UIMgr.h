@@ -6,7 +6,11 @@
 #include "app/base/Singleton.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class CDevCommandManager;
+class CTimedEventWatcher;
 
 class CUIMgr : public Singleton<CUIMgr> {
 public:
@@ -33,6 +37,10 @@ public:
     // The registry's rows in creation order (id and class name), whatever the switches say.
     static size_t RegistryRowCount();
     static void RegistryRowAt(size_t index, int& id, const char*& className);
+    // The server-time watcher the manager steps each frame; the registry makes it among the windows.
+    void CreateTimedEventWatcher();
+    CTimedEventWatcher* GetTimedEventWatcher() const { return m_timedEvents.get(); }
+    CDevCommandManager* GetDevCommands() const { return m_devCommands.get(); }
     // Appends a window built by a feature; the manager owns it from now on.
     void AddWindow(CUIBase* window);
     // Takes a window out of the manager's lists without deleting it.
@@ -103,6 +111,8 @@ private:
     static void MarkTaken();
     static void DropCarried();
     void PlaceTargetWindow(CUIBase& window);
+    // Which target window (20 or 501) the current target asks for; the other one closes.
+    int ChooseTargetWindow();
 
     std::vector<CUIBase*> m_allWindows;
     std::vector<CUIBase*> m_openWindows;
@@ -115,6 +125,8 @@ private:
     double m_countdownEnd = 0.0;
     bool m_uiShown = true;
     bool m_ownsChatSink = false;
+    std::unique_ptr<CTimedEventWatcher> m_timedEvents;
+    std::unique_ptr<CDevCommandManager> m_devCommands;
 
     static inline int s_refWidth = 0;
     static inline int s_refHeight = 0;

@@ -585,6 +585,8 @@ void CUIMgr::CreateAllWindows() {
     auto on = [contents](int content) { return contents && contents->IsContentEnabled(content); };
     const int W = CUIBase::GetScreenWidth(), H = CUIBase::GetScreenHeight();
     for (const RegistryRow& row : kRegistry) {
+        // The server-time watcher is made between the party menus and the achievement windows.
+        if (row.id == 445 && !m_timedEvents) CreateTimedEventWatcher();
         bool wanted = !(row.off && on(row.off));
         for (int content : row.on)
             if (content && !on(content)) wanted = false;

@@ -17,6 +17,7 @@
 #include "Network/WorldStateMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Network/SkillMessages.h"
+#include "Network/TimedEventMessages.h"
 #include "Network/login_func.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
@@ -89,6 +90,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterNpcServiceProtocols,
         RegisterMiniMapProtocols,
         RegisterSkillProtocols,
+        RegisterTimedEventRequests,
     };
     return registrars;
 }

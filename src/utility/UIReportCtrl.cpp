@@ -158,7 +158,11 @@ void UIReportTreeCtrl::ShowCall() {
 
 UIHelperReportCtrl::~UIHelperReportCtrl() = default;
 
+CUIBase* ReportOwner(UIHelperReportCtrl* reports) { return dynamic_cast<CUIBase*>(reports); }
+CUIBase* ReportOwner(UIHelperReportTreeCtrl* reports) { return dynamic_cast<CUIBase*>(reports); }
+
 bool UIHelperReportCtrl::CreateReportCtrl(CUIBase* window, int controlIndex, const std::string& name) {
+    if (!window) window = GetReportOwner();
     auto* helper = dynamic_cast<UIHelperBase*>(window);
     CUIControlBase* control = window ? window->GetControl(controlIndex) : nullptr;
     if (!helper || !control || control->GetType() != CUIControlBase::kListBox || m_reports.count(name)) return false;
@@ -191,6 +195,7 @@ void UIHelperReportCtrl::ClearReport(const std::string& name) {
 UIHelperReportTreeCtrl::~UIHelperReportTreeCtrl() = default;
 
 bool UIHelperReportTreeCtrl::CreateReportTreeCtrl(CUIBase* window, int controlIndex, const std::string& name) {
+    if (!window) window = GetReportOwner();
     auto* helper = dynamic_cast<UIHelperBase*>(window);
     CUIControlBase* control = window ? window->GetControl(controlIndex) : nullptr;
     if (!helper || !control || control->GetType() != CUIControlBase::kTree || m_reports.count(name)) return false;

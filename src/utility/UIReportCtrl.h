@@ -126,13 +126,22 @@ private:
     int32_t m_totalWidth = 0;
 };
 
+class UIHelperReportCtrl;
+class UIHelperReportTreeCtrl;
+// The window object that holds a report interface as one of its bases; null when none does.
+CUIBase* ReportOwner(UIHelperReportCtrl* reports);
+CUIBase* ReportOwner(UIHelperReportTreeCtrl* reports);
+
 // Named list reports of a helper window.
 class UIHelperReportCtrl {
 public:
     virtual ~UIHelperReportCtrl();
 
+    // The window this interface is mixed into (null when it stands alone).
+    virtual CUIBase* GetReportOwner() { return ReportOwner(this); }
+
     // False when the control at the index is not a list box, the name is taken or the window is not
-    // a helper window.
+    // a helper window. A null window means the owner of this interface.
     bool CreateReportCtrl(CUIBase* window, int controlIndex, const std::string& name);
     bool AddColumn(const std::string& name, uint32_t key, const std::string& header, int32_t width);
     bool AddCell(const std::string& name, uint32_t key, const std::string& text, int alignment, int colourIndex);
@@ -147,6 +156,9 @@ private:
 class UIHelperReportTreeCtrl {
 public:
     virtual ~UIHelperReportTreeCtrl();
+
+    // The window this interface is mixed into (null when it stands alone).
+    virtual CUIBase* GetReportOwner() { return ReportOwner(this); }
 
     bool CreateReportTreeCtrl(CUIBase* window, int controlIndex, const std::string& name);
     bool AddColumn(const std::string& name, uint32_t key, const std::string& header, int32_t width);

@@ -1,4 +1,7 @@
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
+#include "Interface/TargetSelect.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIShortcuts.h"
@@ -7,16 +10,27 @@
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/MainInterface/UISpecialReinforce12Ticket.h"
 #include "Interface3/MiniGame/UICardGame.h"
+#include "Interface3/MainInterface/TimedEventWatcher.h"
+#include "Interface3/MainInterface/UITestPreview.h"
 #include "Interface3/MiniMap/UIMiniMapSubMerge.h"
 #include "Interface3/UISkill/UISkillBase.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Network/NetGameFunction.h"
+#include "Network/ProtocolData.h"
+#include "Network/TimedEventMessages.h"
 #include "app/ContentsManager.h"
+#include "app/ServerTime.h"
+#include "devtools/DevCommandManager.h"
 #include "item/NuvorItemBase.h"
+#include "support/ClientLink.h"
 #include "support/EngineReports.h"
+#include "support/EntityKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
 #include "tables/TextMgr.h"
+#include "utility/UIHelperBase.h"
+#include "utility/UIReportCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -572,6 +586,187 @@ TEST(WindowBodies, SnapResetDragAndPages) {
     w.Deactivate();
     EXPECT_TRUE(w.IsActive());
     EXPECT_FALSE(page.IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Registry, TheWatcherIsMadeWithTheWindowsAndBar21FollowsTheMiniMap) {
+    Switch(117);
+    Switch(231);
+    std::unique_ptr<CUIMgr> ui = Build();
+    EXPECT_NE(ui->GetTimedEventWatcher(), nullptr);
+    EXPECT_NE(ui->GetDevCommands(), nullptr);
+    CUIBase* map = ui->FindWindowById(12);
+    ASSERT_NE(map, nullptr);
+    map->SetRect(600, 40, 300, 200);
+    ui->OnResolutionChanged();
+    EXPECT_EQ(ui->FindWindowById(21)->GetX(), map->GetX() + map->GetWidth() - 32);
+    EXPECT_EQ(ui->FindWindowById(21)->GetY(), map->GetY() + map->GetHeight());
+    EXPECT_GT(map->GetWidth(), 0);
+    EXPECT_EQ(CUIMgr(false).GetTimedEventWatcher(), nullptr);
+}
+
+TEST(DevCommands, PreviewReplacesWindow508AndTheOthersReachTheManager) {
+    kit::UiImages images;
+    images.root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
+    ASSERT_TRUE(images.Add(675, 16, 16));
+    kit::CursorState cursor;
+    std::string log;
+    CUIMgr ui(false);
+    auto* menu = new kit::WindowDouble(0, &log);
+    ui.AddWindow(menu);
+    CDevCommandManager* commands = ui.GetDevCommands();
+    ASSERT_NE(commands, nullptr);
+
+    EXPECT_TRUE(commands->Execute("/uitest Trade_Window.ui", nullptr));
+    CUIBase* first = ui.FindWindowById(CUITestPreview::kWindowId);
+    ASSERT_NE(dynamic_cast<CUITestPreview*>(first), nullptr);
+    EXPECT_EQ(first->GetControlCount(), 7u);
+    EXPECT_TRUE(ui.IsWindowOpen(CUITestPreview::kWindowId));
+    // A second preview replaces the first: one window 508, the newest, open at the top.
+    EXPECT_TRUE(commands->Execute("uitest  Trade_Window.ui", nullptr));
+    int previews = 0;
+    for (CUIBase* w : ui.AllWindows()) previews += w->GetId() == CUITestPreview::kWindowId;
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(ui.OpenWindows().back(), ui.FindWindowById(CUITestPreview::kWindowId));
+    EXPECT_EQ(ui.OpenWindows().size(), 1u);
+
+    EXPECT_FALSE(commands->Execute("/uitest", nullptr));
+    EXPECT_FALSE(commands->Execute("/nosuchcommand x", nullptr));
+    EXPECT_FALSE(commands->Execute(nullptr, nullptr));
+    EXPECT_TRUE(commands->Execute("/uimenu", nullptr));
+    EXPECT_TRUE(ui.IsWindowOpen(0));
+    EXPECT_TRUE(commands->Execute("/uimenu", nullptr));
+    EXPECT_FALSE(ui.IsWindowOpen(0));
+    menu->SetRect(40, 40, 10, 10);
+    log.clear();
+    EXPECT_TRUE(commands->Execute("/uireset", nullptr));
+    EXPECT_NE(log.find("0:ResetPosition"), std::string::npos);
+}
+
+class TimedEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_ServerTime.Clear();
+        RegisterMapLoginRequests(core);
+        RegisterTimedEventRequests(core);
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    }
+    void TearDown() override { g_ServerTime.Clear(); }
+    std::vector<std::pair<int, std::vector<uint8_t>>> Sent(size_t count) {
+        std::vector<std::pair<int, std::vector<uint8_t>>> out;
+        for (const auto& f : kit::TakeSentFrames(core, server, count)) out.emplace_back(f.opcode, f.body);
+        return out;
+    }
+    // The server's answer at this local date-time.
+    static void Answer(int hour, int minute, int second) {
+        ServerTimeRecord record{};
+        record.second = second;
+        record.minute = minute;
+        record.hour = hour;
+        record.dayOfMonth = 12;
+        record.month = 4;
+        record.yearsSince1900 = 126;
+        g_ServerTime.Sync(record, 0);
+    }
+
+    kit::ScriptedClock clock;
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    kit::GameServerDouble server;
+    CTimedEventWatcher watcher{nullptr};
+};
+
+TEST_F(TimedEvents, StartRequestsThenOneDailyRequestAfterMidnightAndOneResync) {
+    using Frames = std::vector<std::pair<int, std::vector<uint8_t>>>;
+    watcher.Update();
+    clock.AdvanceMs(5000);
+    watcher.Update();
+    EXPECT_EQ(watcher.GetStartState(), 1);
+    clock.AdvanceMs(1);
+    watcher.Update();
+    EXPECT_EQ(g_ServerTime.RequestPending, 1);
+    for (int i = 0; i < 3; ++i) watcher.Update();  // waits for the answer
+    EXPECT_EQ(Sent(1), (Frames{{RCM_MAP_SERVER_TIME, {}}}));
+    Answer(23, 59, 58);
+    for (int i = 0; i < 3; ++i) watcher.Update();
+    EXPECT_EQ(watcher.GetStartState(), 5);
+    EXPECT_EQ(Sent(2), (Frames{{kServicePeriodOpcode, {0}}, {kDailyRequestOpcode, {0}}}));
+
+    // Just after midnight the daily request goes once; it may go again only the next day.
+    for (int s = 0; s < 10; ++s) {
+        clock.AdvanceMs(1000);
+        watcher.Update();
+        watcher.Update();
+    }
+    EXPECT_EQ(Sent(1), (Frames{{kDailyRequestOpcode, {0}}}));
+    EXPECT_EQ(watcher.GetMidnightState(), 0);
+
+    // A clock due for its sync asks once until the answer comes, not once per frame.
+    clock.AdvanceMs(600 * 1000);
+    for (int i = 0; i < 5; ++i) watcher.Update();
+    EXPECT_EQ(Sent(1), (Frames{{RCM_MAP_SERVER_TIME, {}}}));
+    EXPECT_FALSE(server.WaitForFrames(1, 50));
+}
+
+// A window that carries the report interface as its second base.
+struct ReportWindow : kit::RecordingHelperWindow, KavelUIHelper::UIHelperReportCtrl {
+    ReportWindow() : RecordingHelperWindow(488, "post_list.ui") {}
+};
+
+TEST(WindowBodies, TheReportInterfaceAnswersItsWindow) {
+    kit::TempDataRoot root;
+    ReportWindow window;
+    EXPECT_EQ(window.GetReportOwner(), static_cast<CUIBase*>(&window));
+    KavelUIHelper::UIHelperReportCtrl alone;
+    EXPECT_EQ(alone.GetReportOwner(), nullptr);
+    EXPECT_FALSE(alone.CreateReportCtrl(nullptr, 0, "list"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TargetWindows, AnOrdinaryMonsterGetsTheSecondFormAndEverythingElseTheFirst) {
+    kit::EntityWorld world;
+    auto* player = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 1, 500).At(1000, 10, 1000).Insert(world.Scene()));
+    ASSERT_NE(player, nullptr);
+    g_pPlayerEntity = player;
+    TargetSelectClass* select = player->GetTargetSelect();
+    dynamic_cast<CMonsterScript&>(world.AddMonsterTemplate(0x40001, 100)).Grade = 0;
+    dynamic_cast<CMonsterScript&>(world.AddMonsterTemplate(0x40002, 100)).Grade = 2;
+    EntityObjectClass* ordinary = kit::EntityBuilder(4, 1, 7).At(1100, 10, 1000).Insert(world.Scene());
+    EntityObjectClass* boss = kit::EntityBuilder(4, 2, 8).At(1100, 10, 1000).Insert(world.Scene());
+    EntityObjectClass* npc = kit::EntityBuilder(5, 1, 9).At(1100, 10, 1000).Insert(world.Scene());
+
+    std::string log;
+    CUIMgr ui(false);
+    kit::WindowDoubles windows(ui, &log);
+    windows.Add(20);
+    windows.Add(501);
+    auto open = [&ui] { return std::pair{ui.IsWindowOpen(20), ui.IsWindowOpen(501)}; };
+
+    select->SelectTarget(ordinary);
+    ui.OpenWindow(20, 0);
+    EXPECT_EQ(open(), std::pair(false, true));
+    EXPECT_EQ(select->GetTargetId(), ordinary->key);
+    select->SelectTarget(boss);
+    ui.OpenWindow(20, 0);
+    EXPECT_EQ(open(), std::pair(true, false));
+    select->SelectTarget(ordinary);
+    ui.OpenWindow(20, 0);
+    EXPECT_EQ(open(), std::pair(false, true));
+    select->SelectTarget(npc);
+    ui.OpenWindow(20, 0);
+    EXPECT_EQ(open(), std::pair(true, false));
+    // No target at all: the first form.
+    select->SelectTarget(nullptr);
+    ui.CloseWindow(20);
+    ui.OpenWindow(20, 0);
+    EXPECT_EQ(open(), std::pair(true, false));
+    g_pPlayerEntity = nullptr;
 }
 
 }  // namespace

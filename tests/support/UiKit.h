@@ -158,6 +158,10 @@ public:
         Log("SetRect");
     }
     void OnKillFocus() override { Log("KillFocus"); }
+    void ResetPosition() override {
+        CUIBase::ResetPosition();
+        Log("ResetPosition");
+    }
     bool OnLButtonDown() override { return Answer("LDown", takes); }
     bool OnLButtonUp() override { return Answer("LUp", takes); }
     bool OnLButtonDblClk() override { return Answer("LDbl", takes); }

@@ -1,5 +1,7 @@
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 
+#include "devtools/DevCommandManager.h"
+
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityManager/TestEntitySpawner.h"
@@ -410,8 +412,11 @@ void CUIChatWindow2::ProcessInputLine(const std::string& original) {
     }
     AddToHistory(line);
     if (line[0] == '/') {
-        // Slash lines pick the channel; nothing starting with "/" is ever sent as chat.
+        // Slash lines pick the channel or, for game masters, run a developer command; nothing
+        // starting with "/" is ever sent as chat.
         if (ParseSlashCommand(line.c_str())) RefreshInputPrefix();
+        else if (CUIMgr* ui = m_ui ? m_ui : CUIMgr::GetInstance(); ui && ui->GetDevCommands() && gmLevel >= kGameMasterLevel)
+            ui->GetDevCommands()->Execute(line.c_str(), this);
         return;
     }
     if (line.size() >= 2 && line[0] == '!' && line[1] == '*') {

@@ -1,10 +1,12 @@
 #include "Interface3/MainInterface/UIChildDlg.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "Interface/EditControl.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -79,6 +81,11 @@ CUIChildDlg::~CUIChildDlg() = default;
 
 void CUIChildDlg::CreateParts() {
     if (hasEdit) {
+        edit = std::make_unique<EditControlClass>(fontIndex, editX, editY, kEditWidth, kEditHeight, maxLength, 0);
+        edit->SetTextColor(255, 221, 221, 221);
+        edit->SetOwner(this);
+        edit->BeginInput();
+        edit->m_numericOnly = digitsOnly;
         editFrame = std::make_unique<CHorizontalSizeWindow>();
         editFrame->Init(m_x, m_y, m_width, m_height, editHeight, GetControl(kEditLeft)->GetWidth(),
                         GetControl(kEditMiddle)->GetWidth(), GetControl(kEditRight)->GetWidth());
@@ -148,6 +155,7 @@ void CUIChildDlg::PlaceParts() {
     if (hasEdit) {
         editY = m_y + m_height - 2 * lineSpacing - buttonHeight - editHeight;
         editX = m_x + 10;
+        if (edit) edit->SetPosition(editX, editY);
         if (editFrame) editFrame->SetRect(m_x + 8, editY - 4, m_width - marginRight - marginLeft - 2, editHeight);
     }
     frame->SetRect(m_x, m_y, m_width, m_height);
@@ -187,7 +195,7 @@ void CUIChildDlg::SetPosition(int x, int y) {
 
 int64_t CUIChildDlg::GetEditNumber() const {
     // Signed decimal: an optional sign, then at most 19 digits; beyond the 64-bit range it saturates.
-    const std::string text = m_editText.substr(0, 1024);
+    const std::string text = GetEditText();
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
@@ -203,25 +211,29 @@ int64_t CUIChildDlg::GetEditNumber() const {
 
 void CUIChildDlg::ClearEdit() {
     result = 0;
-    m_editText.clear();
+    if (edit) edit->ClearText();
 }
 
-void CUIChildDlg::SetEditText(const std::string& text) { m_editText = text.substr(0, maxLength); }
+void CUIChildDlg::SetEditText(const std::string& text) {
+    if (edit) edit->SetText(text.c_str());
+}
+
+std::string CUIChildDlg::GetEditText() const {
+    if (!edit) return {};
+    char text[EditTextInputClass::kTextSize];
+    edit->GetText(text);
+    return text;
+}
 
 bool CUIChildDlg::PresetIsButton() const { return dynamic_cast<CUIControlButton*>(GetControl(kPreset)) != nullptr; }
-
-bool CUIChildDlg::CursorInEdit() const {
-    int cx = 0, cy = 0;
-    CUIControlBase::CursorPos(cx, cy);
-    return cx >= editX && cx < editX + kEditWidth && cy >= editY && cy < editY + kEditHeight;
-}
 
 bool CUIChildDlg::OnLButtonDown() {
     if (!active) return false;
     for (auto [index, shown] : {std::pair{kOk, hasOk}, std::pair{kCancel, hasCancel},
                                 std::pair{kPreset, hasPresetButton && PresetIsButton()}})
         if (CUIControlBase* control = ShownControl(index, shown); control && control->OnLButtonDown()) return true;
-    return hasEdit && CursorInEdit();
+    // The entry takes the keyboard, with the caret at the end of its text.
+    return edit && edit->ClickToFocus();
 }
 
 bool CUIChildDlg::OnLButtonUp() {
@@ -229,13 +241,13 @@ bool CUIChildDlg::OnLButtonUp() {
     result = 0;
     if (CUIControlBase* ok = ShownControl(kOk, hasOk); ok && ok->OnLButtonUp()) {
         result = 1;
-        enteredText = hasEdit ? m_editText : std::string();
+        enteredText = GetEditText();
         PlayClick();
         return true;
     }
     if (CUIControlBase* cancel = ShownControl(kCancel, hasCancel); cancel && cancel->OnLButtonUp()) {
         result = 2;
-        enteredText = hasEdit ? m_editText : std::string();
+        enteredText = GetEditText();
         PlayClick();
         return true;
     }
@@ -246,6 +258,7 @@ bool CUIChildDlg::OnLButtonUp() {
         SetEditText(number);
         return true;
     }
+    if (edit) edit->ReleaseInside();
     return false;
 }
 
@@ -261,35 +274,26 @@ void CUIChildDlg::Update(float seconds) {
     ProcessEditText();
 }
 
-void CUIChildDlg::OnEditEnter(int) { m_enterPressed = true; }
-
-bool CUIChildDlg::OnChar(int ch, int) {
-    if (!active || !hasEdit) return false;
-    if (ch == 8) {
-        if (!m_editText.empty()) m_editText.pop_back();
-        return true;
-    }
-    if (ch == '\r') {
-        OnEditEnter(0);
-        return true;
-    }
-    if (ch < 0x20 || ch > 0xFF) return false;
-    if (digitsOnly && (ch < '0' || ch > '9')) return true;
-    if (m_editText.size() < maxLength) m_editText.push_back(char(ch));
+bool CUIChildDlg::OnChar(int ch, int flags) {
+    if (!active || !edit) return false;
+    if (ch == '\r') edit->OnKey(13);
+    else plat::SendWindowMessage(edit->GetHwnd(), plat::WM_CHAR, uintptr_t(uint8_t(ch)), flags);
     return true;
 }
 
 void CUIChildDlg::ProcessEditText() {
-    if (!active || !hasEdit || !m_enterPressed) return;
-    m_enterPressed = false;
+    if (!active || !edit || !edit->m_enterPressed) return;
+    // Taken once: an owner that sets the result back to 0 must not see the same Enter again.
+    edit->m_enterPressed = false;
     const uint16_t language = uint16_t(plat::CurrentKeyboardLayout() & 0x3FF);
     if (result != 1 && language != kJapaneseLanguage) result = 1;
-    enteredText = m_editText;
+    enteredText = GetEditText();
 }
 
 void CUIChildDlg::Activate() {
     active = true;
     result = 0;
+    if (edit) edit->BeginInput();
     CUIBase::Activate();
 }
 
@@ -309,11 +313,13 @@ void CUIChildDlg::Show() {
         if (fonts) fonts->DrawShadowedText(fontIndex, {textLeft, top, textRight, top + lineHeight}, 3, colour, 2, line.text.c_str());
         top += lineHeight;
     }
-    if (hasEdit) {
+    if (edit) {
+        if (amountColouring) {
+            const uint32_t colour = CMoneyExplain::GetAmountColor(uint64_t(GetEditNumber()), 13);
+            edit->SetTextColor(uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
+        }
         if (editFrame) editFrame->Draw();
-        if (fonts)
-            fonts->DrawText(fontIndex, {editX, editY, editX + kEditWidth, editY + kEditHeight}, 0, 0xFFDDDDDDu, 2, 0,
-                            m_editText.c_str());
+        edit->Draw();
     }
     for (auto [index, shown] : {std::pair{kOk, hasOk}, std::pair{kCancel, hasCancel}, std::pair{kPreset, hasPresetButton}})
         if (CUIControlBase* control = ShownControl(index, shown)) DrawControl(control);

@@ -2,13 +2,17 @@
 // The generic question dialog embedded by the game screen's windows: a stretching frame round a few
 // lines of message text, up to three buttons and an optional one-line entry. Its owner forwards
 // mouse input, Update and Show, polls `result` (0 nothing yet, 1 OK or Enter, 2 Cancel) and deletes
-// it. Every size comes from the text and the controls of "Trade_Window.ui".
+// it. The entry is a real text input: it takes the keyboard when the dialog opens or is clicked, so
+// typed keys reach it without the owner's help. Every size comes from the text and the controls of
+// "Trade_Window.ui".
 #include "Interface/UIBase.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Interface3/MainInterface/UIHorizontalSizeWindow.h"
 
 #include <cstdint>
 #include <memory>
+
+class EditControlClass;
 #include <string>
 #include <vector>
 
@@ -40,8 +44,10 @@ public:
     int64_t GetEditNumber() const;
     std::string GetEnteredText() const { return enteredText; }
     void ClearEdit();
+    // Selects the whole text with the caret at its end.
     void SetEditText(const std::string& text);
-    const std::string& GetEditText() const { return m_editText; }
+    std::string GetEditText() const;
+    EditControlClass* GetEdit() const { return edit.get(); }
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -51,10 +57,10 @@ public:
     void Activate() override;
     void Deactivate() override;
     void SetPosition(int x, int y) override;
+    // Enter typed into the entry is taken as OK here, once.
     void ProcessEditText() override;
-    // Enter in the entry; taken as OK by the next update.
-    void OnEditEnter(int controlId) override;
-    // Characters typed into the entry (digits and backspace only when digits-only).
+    // Keys an owner forwards from the main window (the entry gave the keyboard back after Enter, or
+    // was never clicked) go into the entry as if typed there; Enter confirms as there.
     bool OnChar(int ch, int flags) override;
 
     void CalcLayout();
@@ -71,6 +77,7 @@ public:
     int result = 0;
     uint16_t maxLength = 0;
     int textLeft = 0, textTop = 0, textRight = 0, textBottom = 0;
+    std::unique_ptr<EditControlClass> edit;
     std::unique_ptr<CHorizontalSizeWindow> editFrame;
     std::unique_ptr<CUIFlexibleSizeWindow> frame;
     int marginLeft = 8, marginRight = 8, marginTop = 8, marginBottom = 8;
@@ -88,8 +95,4 @@ private:
     void AddLine(const std::string& text, int kind);
     CUIControlBase* ShownControl(int index, bool shown) const { return shown ? GetControl(index) : nullptr; }
     bool PresetIsButton() const;
-    bool CursorInEdit() const;
-
-    std::string m_editText;
-    bool m_enterPressed = false;
 };

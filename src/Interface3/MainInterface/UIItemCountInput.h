@@ -39,7 +39,7 @@ public:
     void Activate() override;
     void Deactivate() override;
     void SetPosition(int x, int y) override;
-    // Typed characters go to the dialog's entry.
+    // Keys the owner forwards go to the dialog's entry.
     bool OnChar(int ch, int flags) override { return active && m_dialog && m_dialog->OnChar(ch, flags); }
 
     CUIBase* owner;

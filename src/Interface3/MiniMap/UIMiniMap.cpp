@@ -167,6 +167,7 @@ CUIMiniMap* FindMiniMap() {
 
 CUIMiniMap::CUIMiniMap(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     if (!KavelMapManager::GetInstance()) new KavelMapManager();
+    markRecord.Reset();
     LoadLayout("MiniMap.ui");
     RegisterControlNames();
     UpdateChildPositions();

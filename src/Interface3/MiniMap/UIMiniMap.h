@@ -7,6 +7,7 @@
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "EntityManager/NpcInfoManager.h"
 #include "Interface/UIBase.h"
+#include "Interface3/MiniMap/MapMarkRecord.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
@@ -219,6 +220,7 @@ public:
     size_t GetItemSenseCount() const { return m_itemSense.size(); }
     bool IsStatueAreaLoaded() const { return m_statueAreaLoaded; }
     const std::string& GetGameTimeText() const { return m_gameTimeText; }
+    MapMarkRecord markRecord;
 
 private:
     struct AllyMarker {

@@ -1,8 +1,7 @@
 #pragma once
 // Window 21, laid out by "minimap_sub_btn.ui".
 #include "Interface/UIBase.h"
-
-class CUIMgr;
+#include "Interface/UIMgr.h"
 
 class CUIMiniMapSubMerge : public CUIBase {
 public:
@@ -11,6 +10,11 @@ public:
         LoadLayout("minimap_sub_btn.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Right under the mini map (window 12), its right edge 32 pixels in from the map's.
+    void PlaceBelowMiniMap() {
+        const CUIBase* map = m_manager ? m_manager->FindWindowById(12) : nullptr;
+        if (map) SetPosition(map->GetX() + map->GetWidth() - 32, map->GetY() + map->GetHeight());
+    }
 
 private:
     CUIMgr* m_manager;

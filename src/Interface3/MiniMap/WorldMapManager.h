@@ -1,6 +1,7 @@
 #pragma once
 // Window 13: the world map with the player's memos.
 #include "Interface/UIBase.h"
+#include "Interface3/MiniMap/MapMarkRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -25,8 +26,11 @@ class CWorldMapManager : public CUIBase {
 public:
     static constexpr int kWindowId = 13;
     CWorldMapManager(CUIMgr* manager, int x, int y, int width, int height)
-        : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {}
+        : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
+        markRecord.Reset();
+    }
     CUIMgr* GetManager() const { return m_manager; }
+    MapMarkRecord markRecord;
 
     // The memo being added or changed, kept until the server's answer; false (nothing sent) for a
     // text too long or a position outside 0..512.

@@ -126,6 +126,8 @@ protected:
             const std::string name = "bitmaps/interface4/ui/itemInventory_bag_extend_" + std::to_string(i + 1) + ".ui";
             images.root.WriteFile(name, kit::InventoryBodyLayout(cells, cells > 24 && cells == wrongCells ? 0 : count, 5));
         }
+        // The count input's dialog.
+        images.root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
     }
     NuvorItem* Give(uint32_t type, uint32_t id, int inven, int slot, int stack = 1) {
         NuvorItem* item = items->CreateItemFromID2(NuvorID2(type, id));

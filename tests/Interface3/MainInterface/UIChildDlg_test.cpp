@@ -1,5 +1,6 @@
 #include "Interface3/MainInterface/UIChildDlg.h"
 
+#include "Interface/EditControl.h"
 #include "Interface/UIControlButton.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -15,6 +16,7 @@ namespace {
 
 
 struct ChildDialog : ::testing::Test {
+    kit::TextInputRig rig;
     kit::CursorState cursor;
     kit::TextQueue queue;
     kit::UiImages images;
@@ -72,8 +74,10 @@ TEST_F(ChildDialog, CancelOnlyIsAsWideAsTheButtonAndAWrongLayoutIsNeverOpened) {
 TEST_F(ChildDialog, ButtonsEnterAndThePreset) {
     CUIChildDlg dlg(134, 200, 200, 32, 32, "How many?", 0.0f, true, true, true, true, 19, true, 77);
     dlg.Activate();
-    // Digits only, at most maxLength.
-    for (char c : std::string("12ab34567890123456789999")) dlg.OnChar(c, 0);
+    // Keys reach the entry through the keyboard focus: digits only, at most maxLength.
+    ASSERT_NE(dlg.GetEdit(), nullptr);
+    EXPECT_TRUE(dlg.GetEdit()->HasFocus());
+    kit::InputInjector::Type("12ab34567890123456789999");
     EXPECT_EQ(dlg.GetEditText(), "1234567890123456789");
     EXPECT_EQ(dlg.GetEditNumber(), 1234567890123456789LL);
 
@@ -92,17 +96,35 @@ TEST_F(ChildDialog, ButtonsEnterAndThePreset) {
     EXPECT_FALSE(dlg.OnLButtonUp());
     EXPECT_EQ(dlg.result, 0);
 
-    // Enter confirms at the next update, except under a Japanese keyboard layout.
-    dlg.OnChar('\r', 0);
+    // The preset's number is selected: typing replaces it. Enter confirms at the next update, once,
+    // and gives the keyboard back to the main window.
+    kit::InputInjector::Type("5\n");
     dlg.Update(0.1f);
     EXPECT_EQ(dlg.result, 1);
+    EXPECT_EQ(dlg.GetEnteredText(), "5");
     dlg.result = 0;
-    plat::SetKeyboardLanguage(0x0411);
-    dlg.OnChar('\r', 0);
     dlg.Update(0.1f);
     EXPECT_EQ(dlg.result, 0);
-    EXPECT_EQ(dlg.GetEnteredText(), "77");
-    EXPECT_FLOAT_EQ(dlg.elapsed, 0.2f);
+    // Keys the main window got reach the entry only when the owner forwards them; a click in the
+    // entry gives it the keyboard again.
+    kit::InputInjector::Type("9");
+    EXPECT_EQ(dlg.GetEditText(), "5");
+    EXPECT_TRUE(dlg.OnChar('9', 0));
+    EXPECT_TRUE(dlg.OnChar('x', 0));
+    EXPECT_EQ(dlg.GetEditText(), "59");
+    cursor.MoveTo(dlg.editX + 5, dlg.editY + 5);
+    EXPECT_TRUE(dlg.OnLButtonDown());
+    EXPECT_FALSE(dlg.OnLButtonUp());
+    kit::InputInjector::Type("1");
+    EXPECT_EQ(dlg.GetEditText(), "591");
+    // Under a Japanese keyboard layout Enter only ends the composition.
+    plat::SetKeyboardLanguage(0x0411);
+    dlg.Activate();
+    kit::InputInjector::Type("\n");
+    dlg.Update(0.1f);
+    EXPECT_EQ(dlg.result, 0);
+    EXPECT_EQ(dlg.GetEnteredText(), "591");
+    EXPECT_FLOAT_EQ(dlg.elapsed, 0.3f);
 
     dlg.ClearEdit();
     EXPECT_EQ(dlg.GetEditNumber(), 0);
@@ -138,10 +160,10 @@ namespace {
 TEST_F(ChildDialog, CountInputReadsOkAndCancelValues) {
     CUIItemCountInput input(nullptr, 0, 0, 32, 32, 19, false, 0);
     input.ShowAtCursor("How many?");
-    for (char c : std::string("12345678901234567890")) input.OnChar(c, 0);
+    kit::InputInjector::Type("12345678901234567890");
     EXPECT_EQ(input.GetDialog()->GetEditText().size(), 19u);
     // Enter confirms at the next update.
-    input.OnChar('\r', 0);
+    kit::InputInjector::Type("\n");
     input.Update(0.05f);
     EXPECT_EQ(input.GetResult(), 1);
     EXPECT_EQ(input.okValue, 1234567890123456789LL);

@@ -10,6 +10,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
+#include "Interface/EditControl.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
@@ -167,7 +168,9 @@ protected:
         CUIItemCountInput* input = Page()->GetCountInput();
         ASSERT_NE(input, nullptr);
         input->SetText(text);
-        input->OnChar('\r', 0);
+        ASSERT_NE(input->GetDialog()->GetEdit(), nullptr);
+        ASSERT_TRUE(input->GetDialog()->GetEdit()->HasFocus());
+        kit::InputInjector::Type("\n");
         shop->Update(0.05f);
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) { return kit::TakeSentFrames(core, server, count); }
@@ -180,6 +183,7 @@ protected:
         return box ? box->GetText() : "?";
     }
 
+    kit::TextInputRig rig;
     kit::TempDataRoot root;
     kit::CursorState cursor;
     kit::TextQueue queue;

@@ -1,0 +1,9 @@
+#pragma once
+// Requests the timed-event watcher sends on its own clock: the service-period query and the daily
+// request (one byte each).
+#include "Network/Disposer.h"
+
+constexpr uint32_t kServicePeriodOpcode = 0x1D34;
+constexpr uint32_t kDailyRequestOpcode = 0x1849;
+
+void RegisterTimedEventRequests(CDisposer& core);

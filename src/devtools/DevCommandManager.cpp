@@ -1,0 +1,50 @@
+#include "devtools/DevCommandManager.h"
+
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/UITestPreview.h"
+
+#include <string_view>
+
+namespace {
+
+std::string_view NextWord(std::string_view& rest) {
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    size_t end = 0;
+    while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return word;
+}
+
+}  // namespace
+
+bool CDevCommandManager::Execute(const char* line, CUIBase*) {
+    if (!line || !m_manager) return false;
+    std::string_view rest = line;
+    if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    const std::string_view word = NextWord(rest);
+    if (word == kPreviewWord) {
+        const std::string_view file = NextWord(rest);
+        return !file.empty() && PreviewLayout(std::string(file));
+    }
+    if (word == kResetWord) {
+        m_manager->ResetAllWindowPositions();
+        return true;
+    }
+    if (word == kMenuWord) {
+        m_manager->ToggleMainMenuBar();
+        return true;
+    }
+    return false;
+}
+
+bool CDevCommandManager::PreviewLayout(const std::string& layoutFile) {
+    if (CUIBase* old = m_manager->FindWindowById(CUITestPreview::kWindowId)) {
+        m_manager->CloseWindow(CUITestPreview::kWindowId);
+        m_manager->RemoveWindow(old);
+        delete old;
+    }
+    m_manager->AddWindow(new CUITestPreview(layoutFile));
+    m_manager->OpenWindow(CUITestPreview::kWindowId, 0);
+    return m_manager->IsWindowOpen(CUITestPreview::kWindowId);
+}
