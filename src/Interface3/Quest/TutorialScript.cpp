@@ -127,7 +127,7 @@ constexpr const char* kRaceNames[] = {"HUMAN", "ELF", "HALFELF", "DAN", "GIANT",
 // The whole script as its bytes: the pack first, then the plain file.
 bool ReadScriptBytes(const std::string& dataRoot, const std::string& path, std::string& out) {
     if (CTamFileSystem* tam = CTamFileSystem::GetInstance())
-        if (TamFileHandle* handle = tam->Open(path.c_str())) {
+        if (TamFileHandle* handle = tam->Open((dataRoot + path).c_str())) {
             int32_t left = tam->GetSize(handle);
             char byte = 0;
             while (left > 0 && tam->Read(handle, &byte, 1)) {
