@@ -29,6 +29,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/Quest/TutorialMgr.h"
 #include "Network/Disposer.h"
 #include "Network/SharedPackers.h"
 #include "Network/NetGameFunction.h"
@@ -112,7 +113,7 @@ GameDocFrameClass::~GameDocFrameClass() {
     m_quests.reset();
     m_achievements.reset();
     DeleteIndunLogic();
-    m_tutorial = false;
+    m_tutorial.reset();
     // The world of this game: the local player leaves the scene graph, the entity messages start
     // afresh.
     if (CPlayer* player = g_pPlayerEntity) {
@@ -154,7 +155,11 @@ int GameDocFrameClass::EnterWorld(const Vector3& position) {
     return 0;
 }
 
-void GameDocFrameClass::CreateTutorial() { m_tutorial = true; }
+void GameDocFrameClass::CreateTutorialMgr() {
+    m_tutorial.reset();
+    m_tutorial = std::make_unique<CTutorialMgr>(DataRoot());
+    m_tutorial->Begin();
+}
 
 void GameDocFrameClass::CreateIndunLogic(int kind) {
     DeleteIndunLogic();
@@ -310,6 +315,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
             if (entity->key.Kind() == 7) trees->Register(entity);
         trees->Reclaim();
     }
+    if (m_tutorial) m_tutorial->Update(float(stepSeconds));
     if (m_mainInterface) m_mainInterface->Update(stepSeconds);
     if (m_redNoticeSeconds > 0.0f && !m_noticeOpaque) m_redNoticeSeconds -= float(stepSeconds);
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Update(float(stepSeconds));

@@ -24,6 +24,7 @@ class QuestSystemManager;
 class AchieveSystemManager;
 class MainInterfaceClass;
 class CIndunSystem;
+class CTutorialMgr;
 struct CharacterInfo;
 
 // ((days x 24 + hours) x 60 + minutes) x 60 + seconds, in 64-bit arithmetic.
@@ -68,7 +69,9 @@ public:
     // Loads the world at the character's position behind the in-game loading screen and makes the
     // keyboards ready.
     int EnterWorld(const Vector3& position);
-    void CreateTutorial();
+    // The tutorial of a character on the tutorial map: made and begun once per login there.
+    void CreateTutorialMgr();
+    CTutorialMgr* GetTutorialMgr() const { return m_tutorial.get(); }
     // Kind 0 and 2 make an instance-dungeon logic; any other kind leaves none.
     void CreateIndunLogic(int kind);
     void DeleteIndunLogic();
@@ -152,7 +155,7 @@ private:
     MouseCaptureObject* m_mouseCapture = nullptr;
     int m_indunKind = -1;
     std::unique_ptr<CIndunSystem> m_indun;
-    bool m_tutorial = false;
+    std::unique_ptr<CTutorialMgr> m_tutorial;
     EntityObjectClass* m_rightClickPick = nullptr;
     EntityKey m_hovered;
     double m_nextClockMinute = 0.0;

@@ -8,6 +8,8 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Network/EntityRequests.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "Network/NetCommand.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -16,7 +18,9 @@
 #include "app/NuvorSystem.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 
 using namespace worldmsg;
@@ -216,6 +220,26 @@ int Unflat_EntityReset(CProtocolData* packet) {
     return 0;
 }
 
+namespace {
+
+void CountAmmunitionUse(const NetCommand& command, uint32_t itemId, uint8_t count) {
+    static constexpr int kAmmunitionKinds[] = {29, 30, 34, 167, 219, 220};
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (!slots) return;
+    for (int i = 0; i < command.targetCount; ++i) {
+        if (!(uint32_t(command.targets[i].result) & 0x100)) continue;
+        // Count 0 uses the item up and deletes it, so a later target finds nothing more to count.
+        const NuvorItem* item = slots->FindItemByItemId(itemId);
+        if (!item) return;
+        const int kind = item->GetAttribute(0);
+        if (std::find(std::begin(kAmmunitionKinds), std::end(kAmmunitionKinds), kind) == std::end(kAmmunitionKinds))
+            return;
+        g_pPlayerEntity->SetAidItem(itemId, count);
+    }
+}
+
+}  // namespace
+
 int Unflat_NetCommand(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kNetCommandOpcode, kNetCommandBodySize)) return 1;
@@ -262,6 +286,8 @@ int Unflat_NetCommand(CProtocolData* packet) {
     command->attackArgs[0] = body.U8(11);
     command->attackArgs[1] = body.U32(12);
     command->attackByte = body.U8(16);
+    // A shot from the local player carries what is left of its ammunition: the count follows it.
+    if (local && kind == 2) CountAmmunitionUse(*command, body.U32(12), body.U8(16));
     if (skill != 0) {
         command->cast.caster = actor;
         command->cast.castSkillId = skill;

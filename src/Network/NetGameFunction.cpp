@@ -370,7 +370,7 @@ int Unflat_GetCharacter(CProtocolData* packet) {
         }
         player->SetAuraGrade(auraGrade);
         if (info.mapNumber == 191 && ContentOn(158))
-            if (GameDocFrameClass* frame = g_pGameDocFrame) frame->CreateTutorial();
+            if (GameDocFrameClass* frame = g_pGameDocFrame) frame->CreateTutorialMgr();
         if (CharacterStatusRecord* status = player->GetStatus())
             for (int i = 0; i < 6; ++i) status->baseValues[i] = info.baseAttributes[i];
         if (GameDocFrameClass* frame = g_pGameDocFrame)

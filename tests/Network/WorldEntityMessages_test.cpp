@@ -18,6 +18,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldStateMessages.h"
 #include "app/ContentsManager.h"
+#include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -108,7 +109,7 @@ protected:
     kit::TempDataRoot root;
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{205, 2514, 1950019, 7564, 2006037};
+    kit::ChatTexts texts{205, 2514, 1950019, 7564, 2006037, 3306};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -276,6 +277,46 @@ TEST_F(WorldEntityMessages, CombatResultsUseTheBoundedPool) {
     EXPECT_EQ(queued->targets[1].form, 2);
     EXPECT_EQ(queued->targets[0].damage, 5);  // no skill: no extra damage
     EXPECT_EQ(local->classAuraMarks[1], 0);  // a monster's command marks no aura target
+}
+
+// A shot of the local player carries what is left of its arrows (the byte at 16) for targets the
+// ammunition reached (flag 0x100); other kinds of result and other item kinds leave the count alone.
+TEST_F(WorldEntityMessages, ALocalShotCountsItsAmmunition) {
+    CWeaponScript arrowScript, swordScript;
+    arrowScript.displayName = "Arrow";
+    arrowScript.attributes.Set(0, 29);
+    swordScript.attributes.Set(0, 1);
+    NuvorItemSlotManager* slots = local->GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    auto* arrows = new NuvorItem(NuvorID2(0x280010, 0x71), &arrowScript);
+    arrows->SetAttribute(9, 10);
+    ASSERT_TRUE(slots->SetItem(1, 0, arrows, nullptr));
+    auto* sword = new NuvorItem(NuvorID2(0x280011, 0x72), &swordScript);
+    sword->SetAttribute(9, 1);
+    ASSERT_TRUE(slots->SetItem(1, 1, sword, nullptr));
+    auto* monster = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(4, 1, 31).Insert(world.Scene()));
+    ASSERT_NE(monster, nullptr);
+    auto shot = [&](uint8_t kind, uint32_t item, uint8_t left, uint32_t flags) {
+        kit::LeBytes b;
+        b.U32(local->key.type).U32(local->key.id).U8(kind).U16(0).U8(0).U32(item).U8(left).U8(1);
+        b.I32(0).U32(monster->key.type).U32(monster->key.id).U32(flags).I32(5).I32(0).I32(50).I32(0).U16(1).U8(0);
+        for (int i = 1; i < 10; ++i) b.Zeros(35);
+        auto body = V(b);
+        EXPECT_EQ(body.size(), 368u);
+        return Dispatch(kNetCommandOpcode, body);
+    };
+    EXPECT_EQ(shot(2, 0x71, 7, 0x100), 0);
+    EXPECT_EQ(arrows->GetAttribute(9), 7);
+    EXPECT_EQ(shot(1, 0x71, 6, 0x100), 0);  // not a shot
+    EXPECT_EQ(shot(2, 0x71, 6, 0x200), 0);  // the ammunition did not reach this target
+    EXPECT_EQ(arrows->GetAttribute(9), 7);
+    EXPECT_EQ(shot(2, 0x72, 0, 0x100), 0);  // no ammunition kind
+    EXPECT_EQ(slots->FindItemByItemId(0x72), sword);
+
+    chat.lines.clear();
+    EXPECT_EQ(shot(2, 0x71, 0, 0x100), 0);  // used up with nothing to follow it
+    EXPECT_EQ(slots->FindItemByItemId(0x71), nullptr);
+    EXPECT_TRUE(Posted("ArrowT3306"));
 }
 
 TEST_F(WorldEntityMessages, MemoAndBattlefieldAnswers) {

@@ -19,6 +19,7 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
+#include "Interface3/Quest/TutorialMgr.h"
 #include "Network/EntityRequests.h"
 #include "platform/Clock.h"
 #include "utility/Angles.h"
@@ -53,7 +54,7 @@ const char* const kControlNames[CUIMiniMap::kControlCount] = {
     "CO_RADAR_19", "CO_RADAR_20", "CO_RADAR_21", "CO_RADAR_22", "CO_RADAR_23", "CO_RADAR_24", "CO_RADAR_25",
     "CO_GAMETIME_TEXT"};
 
-constexpr int kSenseContent = 35, kWarMapContent = 106, kNoticeBarContent = 117, kBaccaratContent = 30,
+constexpr int kTutorialContent = 158, kSenseContent = 35, kWarMapContent = 106, kNoticeBarContent = 117, kBaccaratContent = 30,
               kPrisonContent = 196, kOldPrisonContent = 64, kMusicContent = 1;
 constexpr int kSkillSenseKind = 49, kItemSenseKind = 76;
 constexpr uint16_t kSenseSkill = 1088;
@@ -513,6 +514,7 @@ void CUIMiniMap::Update(float dt) {
         ++m_frameCount;
         RefreshAttackAlerts();
     }
+    if (hud::ContentOn(kTutorialContent) && g_pTutorialMgr && g_pTutorialMgr->IsNavigationOn()) UpdateTutorialArrow();
 }
 
 void CUIMiniMap::Show() {
@@ -531,6 +533,7 @@ void CUIMiniMap::Show() {
             if (ally.button && ally.button->IsVisible()) ally.button->Show();
         for (CUIControlImage* mark : m_warMapMarks)
             if (mark && mark->IsVisible()) mark->Show();
+        DrawTutorialArrow();
         if (auto* arrow = dynamic_cast<CUIControlImage*>(GetControl(kArrowImage)))
             if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
                 KavelMapManager::DrawPlayerArrow(box->GetX(), box->GetY(), textures->GetImageRef(arrow->GetImageId()));
@@ -869,6 +872,29 @@ void CUIMiniMap::DrawEdgeArrow(int arrow, int mark, const Vector3& dir, float an
     const int x = int(n.x * float(kEdgeArrowRadius)) + a->GetX() + a->GetWidth() / 2 - pw / 2;
     const int y = a->GetY() + a->GetHeight() / 2 - ph / 2 - int(n.z * float(kEdgeArrowRadius));
     batcher->DrawTextureRectColor(markTexture, gfx::Rect{0, 0, pw, ph}, float(x), float(y), 2, 0xFFFFFFFFu, angle, 1.0f);
+}
+
+void CUIMiniMap::UpdateTutorialArrow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!g_pTutorialMgr || !g_pPlayerEntity || !ui || !ui->FindWindowById(kWorldMapWindow)) return;
+    const Vector3 target = g_pTutorialMgr->GetNavigationTarget();
+    if (target.x == -1.0f && target.y == -1.0f && target.z == -1.0f) {
+        g_pTutorialMgr->SetNavigation(false);
+        return;
+    }
+    DirectionTowards(PlayerPosition(), target, m_tutorialDir, m_tutorialAngle);
+}
+
+void CUIMiniMap::DrawTutorialArrow() {
+    if (!g_pTutorialMgr || !g_pTutorialMgr->IsNavigationOn() || !g_pPlayerEntity || !GetControl(kRenderBox)) return;
+    CUIControlBase* arrow = GetControl(kTutorialArrow);
+    auto* image = dynamic_cast<CUIControlImage*>(arrow);
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    gfx::Texture* texture = image && textures ? textures->GetImageTexture(image->GetImageId()) : nullptr;
+    if (!texture || !batcher) return;
+    batcher->DrawTextureRectColor(texture, gfx::Rect{0, 0, int(texture->Width()), int(texture->Height())},
+                                  float(arrow->GetX()), float(arrow->GetY()), 2, 0xFFFFFFFFu, m_tutorialAngle, 1.0f);
 }
 
 void CUIMiniMap::DrawGuildTarget() {

@@ -195,6 +195,11 @@ public:
     void SetGuildTarget(const GuildTargetNotice* notice);
     void UpdateGuildTargetDirection();
     void DrawGuildTarget();
+    // The tutorial's navigation arrow: direction towards its destination, drawn while navigation is on.
+    void UpdateTutorialArrow();
+    void DrawTutorialArrow();
+    float GetTutorialAngle() const { return m_tutorialAngle; }
+    const Vector3& GetTutorialDir() const { return m_tutorialDir; }
     void OnAttackAlert(const AttackAlertNotice* notice);
     void RefreshAttackAlerts();
     void DrawAttackAlerts();
@@ -276,6 +281,8 @@ private:
     Vector3 m_guildTargetPos;
     Vector3 m_guildTargetDir;
     float m_guildTargetAngle = 0.0f;
+    Vector3 m_tutorialDir;
+    float m_tutorialAngle = 0.0f;
     std::map<int, AttackAlert> m_attackAlerts;
     int m_bobCounter = 0;
     std::set<uint32_t> m_askedGuilds;  // guilds whose name was asked of the server

@@ -12,6 +12,8 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
+#include "Interface3/Quest/TutorialMgr.h"
+#include "Interface3/Quest/TutorialScript.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/ProtocolData.h"
 #include "app/ContentsManager.h"
@@ -397,6 +399,43 @@ TEST_F(MiniMapWar, AttackAlertsLiveTwentySecondsAndEndNearTheStatueOrInAnotherAr
     player.position.x = CellX(11) - 100.0f;
     map->OnAttackAlert(&alert);
     EXPECT_TRUE(map->GetAttackAlerts().empty());
+}
+
+// On the tutorial map the script's navigation steers the mini map's tutorial arrow towards the middle
+// of its destination rectangle; a destination the room's list does not have ends the guide.
+TEST_F(MiniMapWar, TheTutorialArrowPointsAtTheScriptsDestinationUntilItHasNone) {
+    contents.RegisterContent(158, 1, TAG_0_0_0_0, -1);
+    player.position = Vector3(kit::CellCentre(4, 2), 0, kit::CellCentre(1, 2));  // room 191
+    const int x = int(player.position.x), z = int(player.position.z);
+    // Rectangles under marker 0 are the first room's (corners in any order); the destination lies
+    // 2000 units east of the player.
+    const std::string script = "@0\r\nPOS " + std::to_string(x + 3000) + " " + std::to_string(z + 1000) + " " +
+                               std::to_string(x + 1000) + " " + std::to_string(z - 1000) +
+                               "\r\n{\r\nALWAYS\r\n[\r\nDEST 0\r\nNAVI 1\r\nSWITCH 3 7\r\n]\r\n}\r\n"
+                               "{\r\nIFSWITCH 3 7\r\n[\r\nWAIT 100\r\nDEST 5\r\n]\r\n}\r\n";
+    root.WriteFile("bitmaps/interface4/tutorial/tutorial.rsc", script);
+    CTutorialMgr tutorial(root.Path());
+    ASSERT_EQ(g_pTutorialMgr, &tutorial);
+    ASSERT_EQ(tutorial.GetScript()->GetAreaIndex(), 0);
+    auto eighthFrame = [&] {
+        for (int i = 0; i < 8; ++i) tutorial.Update(0.01f);
+    };
+    eighthFrame();
+    ASSERT_TRUE(tutorial.IsNavigationOn());
+    const Vector3 target = tutorial.GetNavigationTarget();
+    EXPECT_FLOAT_EQ(target.x, float(x + 2000));
+    EXPECT_FLOAT_EQ(target.y, 6000.0f);
+    EXPECT_FLOAT_EQ(target.z, float(z));
+    Frame();
+    EXPECT_NEAR(map->GetTutorialAngle(), std::numbers::pi / 2, 1e-5);  // due east
+    EXPECT_NEAR(map->GetTutorialDir().x, 1.0f, 1e-6);
+    // "WAIT 100" counts 12 ms down by each step's 10 ms: it holds the block for two steps in all.
+    eighthFrame();
+    EXPECT_EQ(tutorial.GetScript()->GetDestination(), 0);
+    eighthFrame();
+    EXPECT_EQ(tutorial.GetScript()->GetDestination(), 5);
+    Frame();
+    EXPECT_FALSE(tutorial.IsNavigationOn());
 }
 
 TEST_F(MiniMapWar, WorldMapButtonOpensTheMapOfThePlace) {

@@ -1,0 +1,118 @@
+// The tutorial script's reading rules (comments, area copies, delimiters, dropped lines) and its
+// interpreter's order (empty condition lists, rewinds, waits, switches).
+#include "Interface3/Quest/TutorialScript.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+CTutorialScript Parsed(const std::string& text) {
+    CTutorialScript script(nullptr, "/nonexistent");
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) script.ParseLine(line + "\n");
+    return script;
+}
+
+TEST(TutorialScript, ReadsAreasBlocksAndDropsWhatItCannotUse) {
+    CTutorialScript script = Parsed(
+        "' a comment\n"
+        "@0\n"
+        "POS(100, 50, 10, 500)\n"
+        "@2\n"
+        "POS 1 2 3 4\n"
+        "@7\n"
+        "POS 5 5 6 6\n"
+        "POS 1 2 3\n"
+        "{\n"
+        " ALWAYS\n"
+        "IFOPEN INVENTORY 1\n"
+        "IFRACE ELF 0\n"
+        "IFSWITCH 3\n"
+        "[\n"
+        "MSG \"Go north, then east\"\n"
+        "MSG Press the key\n"
+        "OPEN NOWINDOW\n"
+        "OPEN_TIP -1 2\n"
+        "WAIT 20\n"
+        "TEXT 1486\n"
+        "]\n"
+        "}\n");
+    // Marker 0's rectangle is ordered and also stands, shifted, in the other rooms' lists.
+    ASSERT_EQ(script.GetArea(0).size(), 2u);  // "@7" selects area 0
+    const TutorialRect& r = script.GetArea(0)[0];
+    EXPECT_EQ(r.xMin, 10);
+    EXPECT_EQ(r.xMax, 100);
+    EXPECT_EQ(r.zMin, 50);
+    EXPECT_EQ(r.zMax, 500);
+    ASSERT_EQ(script.GetArea(1).size(), 2u);
+    EXPECT_EQ(script.GetArea(1)[0].xMin, 10 + 131072);
+    ASSERT_EQ(script.GetArea(2).size(), 3u);  // two copies and its own rectangle
+    EXPECT_EQ(script.GetArea(2)[0].zMax, 500 - 131072);
+    EXPECT_EQ(script.GetArea(2)[1].xMax, 3);
+    EXPECT_EQ(script.GetArea(3)[0].xMin, 10 + 131072);
+    EXPECT_EQ(script.GetArea(3)[0].zMin, 50 - 131072);
+
+    ASSERT_EQ(script.GetBlocks().size(), 1u);
+    const TutorialBlock& block = script.GetBlocks()[0];
+    // The indented line is a comment; "IFSWITCH" lacks its value.
+    ASSERT_EQ(block.conditions.size(), 2u);
+    EXPECT_EQ(block.conditions[0].kind, CTutorialScript::kIfOpen);
+    EXPECT_EQ(block.conditions[0].a, 1);
+    EXPECT_EQ(block.conditions[1].a, 1);  // ELF
+    EXPECT_EQ(block.conditions[1].b, 0);
+    ASSERT_EQ(block.actions.size(), 4u);
+    EXPECT_EQ(block.actions[0].text, "Go north");  // a comma ends a quoted text
+    EXPECT_EQ(block.actions[1].text, "Press the key");
+    EXPECT_EQ(block.actions[2].kind, CTutorialScript::kWait);
+    EXPECT_EQ(block.actions[2].a, 2);
+    EXPECT_EQ(block.actions[2].b, 2);
+    EXPECT_EQ(block.actions[3].a, 1486);
+}
+
+TEST(TutorialScript, StepsBlocksInOrderWithRewindsAndWaits) {
+    CTutorialScript script = Parsed(
+        "{\n"
+        "IFSWITCH 1 0\n"
+        "[\n"
+        "SWITCH 2 1\n"
+        "REWIND\n"
+        "SWITCH 5 9\n"
+        "]\n"
+        "}\n"
+        "{\n"  // no conditions: runs as the block before it passed
+        "[\n"
+        "SWITCH 3 259\n"
+        "SWITCH 300 1\n"
+        "WAIT 7\n"
+        "SWITCH 1 1\n"
+        "]\n"
+        "}\n"
+        "{\n"
+        "IFSWITCH 1 1\n"
+        "[\n"
+        "SWITCH 4 1\n"
+        "]\n"
+        "}\n"
+        "{\n"
+        "[\n"
+        "SWITCH 6 1\n"
+        "]\n"
+        "}\n");
+    script.Run(0.1f);
+    // After the rewind the list goes on in the same step.
+    EXPECT_EQ(script.GetSwitch(2), 1);
+    EXPECT_EQ(script.GetSwitch(5), 9);
+    EXPECT_EQ(script.GetSwitch(3), 3);  // the low byte
+    // "WAIT 7" is 0 after the shift: done at once, so switch 1 is set and the third block runs.
+    EXPECT_EQ(script.GetSwitch(1), 1);
+    EXPECT_EQ(script.GetSwitch(4), 1);
+    EXPECT_EQ(script.GetSwitch(6), 1);
+    EXPECT_EQ(script.GetNavigationTarget().x, -1.0f);  // no rectangles, no target
+    EXPECT_EQ(ClassCodeToRace(0x30400), 2);
+    EXPECT_EQ(ClassCodeToRace(0x0300), 100);
+}
+
+}  // namespace
