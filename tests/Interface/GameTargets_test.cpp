@@ -161,6 +161,16 @@ TEST_F(Targets, PickingStartsTheRayNearThePlayerAndFiltersKinds) {
     EXPECT_EQ(picked, monster);
     EXPECT_EQ(targets->GetTargetId(), monster->key);
     EXPECT_EQ(picker.GetPickedKey(), monster->key);
+    // Kind 50 answers only as a siege building (its template says so): without one, nothing.
+    EntityObjectClass* post = kit::InsertBoxEntity(world, 50, 1, 42, Vector3(1400, 0, 1300), Vector3(-100, 0, -100),
+                                                   Vector3(100, 200, 100), false);
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(1400, 100, 1300), px, py));
+    input.m_MouseX = px;
+    input.m_MouseY = py;
+    ASSERT_TRUE(picker.PickUnderCursor(true, picked, point));
+    EXPECT_EQ(picked, nullptr);
+    EXPECT_TRUE(picker.GetPickedKey().IsNull());
+    EXPECT_EQ(targets->GetTargetId(), post->key);  // the target follows the ray as it is
     // Without a player nothing is picked.
     g_pPlayerEntity = nullptr;
     EXPECT_FALSE(picker.PickUnderCursor(false, picked, point));

@@ -1,6 +1,6 @@
 // The real client in the game frame against the server double: an NPC that appears beside the
 // player is right-clicked with X events, its talk menu opens in the middle of the screen, the
-// function-8 NPC asks the server first, walking away closes the menu, and the merchant's trade row
+// function-8 NPC asks the server first, walking away (a ground click) closes the menu, and the merchant's trade row
 // opens the shop with the inventory.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -92,6 +92,16 @@ protected:
         return false;
     }
 
+    // Left-clicks the ground right of the menu, from near the horizon down, until the menu closes.
+    bool WalkAway() {
+        const int x = menu.x + menu.w + 120, cy = road.client.window.height / 2;
+        for (int dy : {-30, -15, 0, 15, 30}) {
+            if (!road.client.x.Click(road.client.window.window, x, cy + dy, 1)) return false;
+            if (kit::Eventually([&] { return !MenuShown(); }, 6000)) return true;
+        }
+        return false;
+    }
+
     kit::TempDataRoot root;
     kit::GameRoad road;
     Rect menu{};
@@ -99,9 +109,7 @@ protected:
     int clickX = 0, clickY = 0;
 };
 
-// Not run yet: in the game frame of the sample world no click picks an entity and the player does
-// not walk on its keys (no move report reaches the double), so the clicks below reach no NPC.
-TEST_F(NpcMenuRoad, DISABLED_RightClickOpensTheTalkMenuAndTheGuideAsksTheServerFirst) {
+TEST_F(NpcMenuRoad, RightClickOpensTheTalkMenuAndTheGuideAsksTheServerFirst) {
     const auto& scene = road.scene;
     // The guide asks the server for its menu with its key when it is right-clicked.
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 602, scene.x, scene.y, scene.z)));
@@ -116,15 +124,12 @@ TEST_F(NpcMenuRoad, DISABLED_RightClickOpensTheTalkMenuAndTheGuideAsksTheServerF
     const bool shown = kit::Eventually([&] { return MenuShown(); }, 3000);
     ASSERT_TRUE(shown) << road.client.Stderr();
 
-    // Walking away for a while: the guide is out of reach and the menu closes.
-    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "w", true));
-    const bool closed = kit::Eventually([&] { return !MenuShown(); }, 8000);
-    road.client.x.SendKey(road.client.window.window, "w", false);
-    EXPECT_TRUE(closed) << road.client.Stderr();
+    // A click on the ground far beside the menu walks the player away: out of the guide's reach,
+    // the menu closes.
+    EXPECT_TRUE(WalkAway()) << road.client.Stderr();
 }
 
-// Not run yet, for the same reason.
-TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
+TEST_F(NpcMenuRoad, TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     const auto& scene = road.scene;
     const int w = road.client.window.width, h = road.client.window.height;
     const Rect inventory{0, 0, 300, 520};
