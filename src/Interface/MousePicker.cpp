@@ -14,6 +14,7 @@
 #include "Interface/InputDeviceClass.h"
 #include "Interface/TargetSelect.h"
 #include "Text/FontClass.h"
+#include "quest/SiegeBuildingTypes.h"
 #include "app/base/ConsoleVariables.h"
 
 #include <algorithm>
@@ -38,12 +39,6 @@ bool IsLivingKind(int kind) { return kind == 4 || kind == 27 || kind == 65; }
 
 constexpr int kAniClientObject = 22, kSiegeBuilding = 50;
 constexpr int kBoxShape = 1, kModelShape = 2;
-
-// Kind 50 answers a pick only when its template is a siege building's.
-bool IsSiegeBuilding(const EntityObjectClass* entity) {
-    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
-    return scripts && dynamic_cast<const CSiegeBuildingScript*>(scripts->FindScript(entity->key.type)) != nullptr;
-}
 
 int ShapeOf(const EntityObjectClass* entity) {
     const EntityCollisionBase* base = entity->GetCollisionBase();
@@ -111,7 +106,8 @@ bool MousePickerClass::PickUnderCursor(bool moveTarget, EntityObjectClass*& enti
     if (moveTarget && targets) targets->SetTargetId(hit->key);
     AdjustPickPoint(hit, direction, normal, ground);
     m_pickPoint = ground;
-    if (!PassesKindFilter(hit) || (hit->GetKind() == kSiegeBuilding && !IsSiegeBuilding(hit))) {
+    const bool siegeRefused = hit->GetKind() == kSiegeBuilding && !SiegeBuildings::IsSiegeBuilding(hit->key);
+    if (!PassesKindFilter(hit) || siegeRefused) {
         m_pickedKey = EntityKey();
         return true;
     }

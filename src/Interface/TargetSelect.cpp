@@ -13,6 +13,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Network/EntityRequests.h"
 #include "action/BasicAction.h"
+#include "quest/SiegeBuildingTypes.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
@@ -245,7 +246,13 @@ void TargetSelectClass::SetAttackTarget(EntityObjectClass* entity) {
     switch (entity->GetKind()) {
         case kGroundItem: m_mode = kModePickUp; break;
         case kNpc: case kKind49: case kKind76: m_mode = kModeInteract; break;
-        // Siege buildings are acted on once the siege records say whose they are.
+        case kSiege:
+            // Binders and add-ons are acted on; the castle center and its gates only once the
+            // castle's record is known, which this client does not keep yet.
+            if (SiegeBuildings::IsCastleBinder(entity->key) || SiegeBuildings::IsSubBuildingBinder(entity->key) ||
+                SiegeBuildings::IsAddonBuilding(entity->key))
+                m_mode = kModeInteract;
+            break;
         default: break;
     }
 }
