@@ -11,6 +11,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorTextureSequence.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/EntityTemplateDb.h"
 #include "app/DeveloperTrace.h"
 #include "app/base/BugReport.h"
 #include "platform/Clock.h"
@@ -285,6 +286,14 @@ void ActorCacheManager::HandleModel(const ActorCacheRequest& request) {
         } else {
             instance.reset();
         }
+    }
+    // The model's two collision boxes (its bundle's header vectors) complete the collision of every
+    // entity of this type word, once its actor has arrived.
+    if (entry && request.typeWord != 0 && g_pEntityTemplateDb) {
+        const NuvorActorCoreClass& core = *entry->core;
+        CollisionInfo boxes{FromGfx(core.GetHeaderVector(0)), FromGfx(core.GetHeaderVector(1)),
+                            FromGfx(core.GetHeaderVector(2)), FromGfx(core.GetHeaderVector(3))};
+        g_pEntityTemplateDb->GetCollisionRegistry().Register(request.typeWord, boxes, request.name, request.folder);
     }
     NuvorActorInstance* made = instance.get();
     if (entry && instance) {

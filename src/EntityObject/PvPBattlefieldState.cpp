@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 std::string PvPBattlefieldState::StartBattle(int team) {
     s_team = team;
@@ -43,4 +44,13 @@ void PvPBattlefieldState::StoreScore(const uint8_t* record, uint8_t flag, double
 void PvPBattlefieldState::StoreBattleRecord(const uint8_t* record) {
     std::memcpy(s_battle, record, kBattleRecordSize);
     s_battleReceived = true;
+}
+
+bool PvPBattlefieldState::LimitAtGate(const float position[3], const float direction[3], float out[3]) {
+    if (!s_inBattlefield || s_phase != kGatePhase) return false;
+    const bool toward = (s_team == 1 && direction[0] > 0.0f) || (s_team == 2 && direction[0] < 0.0f);
+    if (!toward) return false;
+    for (int i = 0; i < 3; ++i) out[i] = position[i] + 300.0f * direction[i];
+    out[0] = s_team == 1 ? std::min(out[0], 1251300.0f) : std::max(out[0], 1275457.0f);
+    return true;
 }

@@ -41,6 +41,12 @@ public:
     // A player seen with its team; an enemy when the team differs from the own one.
     static void SetTeamOf(uint32_t characterId, int team) { SetPlayerTeam(characterId, team != s_team); }
     static void StoreScore(const uint8_t* record, uint8_t flag, double now);
+    // While the battle waits at its gates (phase 3), a walk toward the other side stops at the
+    // team's gate: out = position + 300 x direction, x at most 1251300 for team 1, at least 1275457
+    // for team 2. False (out untouched) outside the battlefield, without a team, in another phase
+    // or for a direction away from the other side.
+    static bool LimitAtGate(const float position[3], const float direction[3], float out[3]);
+    static constexpr int kGatePhase = 3;
     static void StoreBattleRecord(const uint8_t* record);
 
     static inline int s_team = 0;

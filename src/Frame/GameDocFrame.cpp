@@ -1,5 +1,6 @@
 #include "Frame/GameDocFrame.h"
 #include "Frame/FogTestOverlay.h"
+#include "action/BasicAction.h"
 #include "EntityObject/ItemPet.h"
 #include "rules/IndunSystem.h"
 
@@ -37,6 +38,7 @@
 #include "Sheet3/LoadingSheet.h"
 #include "Text/BitmapFont.h"
 #include "Text/FontClass.h"
+#include "Interface/MousePicker.h"
 #include "app/AliveCallIndex.h"
 #include "app/ContentsManager.h"
 #include "app/LoginSteps.h"
@@ -81,6 +83,7 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     g_pGameDocFrame = this;
     m_guildData = std::make_unique<GuildDataManager>();
     m_mainInterface = std::make_unique<MainInterfaceClass>();
+    m_basicAction = std::make_unique<CBasicAction>();
     // The quest and achievement managers of this game: made here unless start-up made them.
     const std::string root = DataRoot();
     if (!root.empty() && !QuestSystemManager::HasInstance()) m_quests = std::make_unique<QuestSystemManager>(root);
@@ -398,6 +401,8 @@ void GameDocFrameClass::Display(double stepSeconds) {
     DrawRedNotice();
     if (IsFogTestMode()) DrawFogTestOverlay();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
+    if (MousePickerClass* picker = MousePickerClass::GetInstance())
+        picker->DrawCollisionDebug(GetCVarValue("SHOW_COLLISION"));
     // The input-method windows over everything.
     CUIIMEManager::FrameStep();
     ++m_displays;

@@ -25,6 +25,7 @@ class AchieveSystemManager;
 class MainInterfaceClass;
 class CIndunSystem;
 class CTutorialMgr;
+class CBasicAction;
 struct CharacterInfo;
 
 // ((days x 24 + hours) x 60 + minutes) x 60 + seconds, in 64-bit arithmetic.
@@ -114,6 +115,7 @@ public:
     const EntityKey& GetHovered() const { return m_hovered; }
     EntityObjectClass* GetRightClickPick() const { return m_rightClickPick; }
     void SetMouseCapture(MouseCaptureObject* capture) { m_mouseCapture = capture; }
+    // Auto-run: flipped by Num Lock and basic action 10.
     void SetAutoRun(bool on) { m_autoRun = on; }
     bool IsAutoRun() const { return m_autoRun; }
     void SetClicksBlocked(bool on) { m_clicksBlocked = on; }
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<AchieveSystemManager> m_achievements;
     std::unique_ptr<MainInterfaceClass> m_mainInterface;
     std::unique_ptr<CTestEntitySpawner> m_testSpawner;
+    std::unique_ptr<CBasicAction> m_basicAction;
     NuvorLoadingSheet* m_loadingThread = nullptr;
     MouseCaptureObject* m_mouseCapture = nullptr;
     int m_indunKind = -1;

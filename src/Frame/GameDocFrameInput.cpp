@@ -2,11 +2,14 @@
 // window takes acts on the world under the cursor.
 #include "Frame/GameDocFrame.h"
 
+#include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/GameKeyboard.h"
 #include "Interface/IconMgr.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/InputDeviceClass.h"
@@ -106,6 +109,20 @@ bool IsAlive(const EntityObjectClass* entity) { return entity && !entity->IsDead
 
 double NowSeconds() { return double(plat::PerfCounter()) / double(plat::PerfFrequency()); }
 
+// Affects 32977 and 32986 hold the player's hands: no click or walk acts on the world.
+bool HandsHeld() {
+    CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
+    return skills.IsAffectedBy32977() || skills.IsAffectedBy32986();
+}
+
+bool ContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+constexpr int kForceAttackContent = 230, kForceAttackWindow = 36;
+constexpr int kCursorForceAttack = 16;
+
 // Moves the local player towards the point (running).
 void MovePlayerTo(const Vector3& point) {
     g_pPlayerEntity->SetMoveTarget(point.x, point.y, point.z, 0, 1);
@@ -151,6 +168,7 @@ void GameDocFrameClass::OnLButtonDown(uintptr_t, intptr_t) {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!g_pPlayerEntity || !ui) return;
     if (GuardMouse(true)) return;
+    if (HandsHeld()) return;
     ClearTookClick();
     // Boxes, windows, screen icons and the tool tip, in that order.
     if (m_mainInterface && m_mainInterface->OnLButtonDown()) MarkTookClick();
@@ -441,6 +459,14 @@ void GameDocFrameClass::UpdateCursor() {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (ui && ui->GetWindowUnderCursor()) {
         m_rightClickPick = nullptr;
+        if (ContentOn(kForceAttackContent)) {
+            CMouseHandler* mouse = CMouseHandler::GetInstance();
+            const bool carrying = mouse && mouse->IsCarrying();
+            if (!carrying && WindowOpen(kForceAttackWindow) && m_keyboard && m_keyboard->IsForceAttack())
+                SetCursor(kCursorForceAttack);
+            else if (CursorKindNow() == kCursorForceAttack)
+                SetCursor(kCursorNormal);
+        }
         if (!(camera && camera->IsMouseLook()) && CursorKindNow() == kCursorTurn) SetCursor(kCursorNormal);
         return;
     }
@@ -458,7 +484,7 @@ void GameDocFrameClass::UpdateCursor() {
         return;
     }
     m_hovered = entity->key;
-    if (entity->GetKind() == kKindMonster && IsAlive(entity)) SetCursor(kCursorAttack);
+    if (IsInteractiveNetKind(entity->key) && g_pPlayerEntity->IsHostileTo(entity)) SetCursor(kCursorAttack);
     else if (entity->GetKind() == kKindGroundItem) SetCursor(kCursorPickup);
     else SetCursor(kCursorNormal);
 }
@@ -470,7 +496,9 @@ bool GameDocFrameClass::MoveForward() {
         return false;
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if ((boxes && boxes->IsBlocking()) || (m_mouseCapture && m_mouseCapture->GetMode() == 1)) return false;
-    if (g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return false;
+    if (g_pPlayerEntity->GetSkillSlots().IsActionLocked() || HandsHeld() ||
+        g_pPlayerEntity->GetSkillSlots().HasAffect(4132))
+        return false;
     InputDeviceClass* input = InputDeviceClass::GetInstance();
     NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
     if (!camera) return false;
@@ -488,6 +516,9 @@ bool GameDocFrameClass::MoveForward() {
         return false;
     }
     const Vector3& p = g_pPlayerEntity->position;
-    MovePlayerTo(Vector3(p.x + direction.x * 500.0f, p.y + direction.y * 500.0f, p.z + direction.z * 500.0f));
+    Vector3 target(p.x + direction.x * 500.0f, p.y + direction.y * 500.0f, p.z + direction.z * 500.0f);
+    if (PhysicsClass* physics = PhysicsClass::GetInstance())
+        physics->SnapToGround(g_pPlayerEntity->key, target, nullptr, 100);
+    MovePlayerTo(target);
     return true;
 }

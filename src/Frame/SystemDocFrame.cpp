@@ -23,8 +23,12 @@ SystemDocFrameClass2::SystemDocFrameClass2() : m_pSheets(std::make_unique<SheetM
         return;
     }
     if (ChooseDeveloperGateServer(GetCVarString("DeveloperGateServer"), GetCVarValue("DeveloperGateService"),
-                                  ClientLoginInfo.ChosenServer))
+                                  ClientLoginInfo.ChosenServer)) {
         m_DeveloperSkip = true;
+        // No web login names the service: the developer's gate serves the developer service, as the
+        // offline mode does, so its content switches apply.
+        if (CContentsManager* contents = CContentsManager::GetInstance()) contents->SetServiceTag("KV_8.0.0.0");
+    }
 }
 
 void SystemDocFrameClass2::Update(double stepSeconds) {

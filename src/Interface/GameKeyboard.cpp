@@ -16,6 +16,10 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
+#include "Interface3/MiniMap/KavelMapManager.h"
+#include "Frame/GameDocFrame.h"
+#include "action/BasicAction.h"
+#include "effectengine/BgmMgr.h"
 #include "Network/EntityRequests.h"
 #include "app/ContentsManager.h"
 #include "platform/Clock.h"
@@ -95,9 +99,39 @@ bool Toggle(GameKeyboardClass& keyboard, int id) {
 
 // ---- the hot keys' actions ----
 
+// A waiting skill of kind 5 or 0x80000003 at the head of the queue is dropped.
+void DropQueuedSkill(CSkillSlotManager& skills) {
+    std::list<SkillUseRequest>& queue = skills.useQueue;
+    if (!queue.empty() && (queue.front().kind == 5 || uint32_t(queue.front().kind) == 0x80000003u)) queue.pop_front();
+}
+
 bool EscapeKey(GameKeyboardClass&, bool) {
     PlayUiSound("click.wav");
     if (CUIMgr* ui = Ui()) ui->CloseTopWindow();
+    if (g_pPlayerEntity) DropQueuedSkill(g_pPlayerEntity->GetSkillSlots());
+    return false;
+}
+
+bool BasicAction(int action) {
+    if (CBasicAction* actions = CBasicAction::GetInstance()) actions->DoAction(action);
+    return false;
+}
+
+bool SitKey(GameKeyboardClass&, bool) { return BasicAction(CBasicAction::kSitOrStand); }
+
+bool SpaceKey(GameKeyboardClass&, bool) { return BasicAction(CBasicAction::kPickUp); }
+
+bool MusicKey(GameKeyboardClass&, bool) {
+    CBgmMgr* music = CBgmMgr::GetInstance();
+    if (!ContentOn(1) || !music) return false;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const bool rooms191To194 = regions && g_pPlayerEntity && regions->GetRoom191To194Group(g_pPlayerEntity->position) != 0;
+    if (music->CurrentRegionHasBGM1() || rooms191To194) music->SetSwitchFlag(!music->GetSwitchFlag());
+    return false;
+}
+
+bool NumLockKey(GameKeyboardClass&, bool) {
+    if (g_pGameDocFrame) g_pGameDocFrame->SetAutoRun(!g_pGameDocFrame->IsAutoRun());
     return false;
 }
 
@@ -267,11 +301,15 @@ const K::HotKey kHotKeys[] = {
     {dik::kJ, K::kNeedsNothing, 0, QuestKey},
     {dik::kK, K::kNeedsNothing, 0, QuestInfoKey},
     {dik::kL, kRoom, 1900087, FinderKey},
+    {dik::kZ, K::kNeedsNothing, 0, SitKey},
     {dik::kX, K::kNeedsNothing, 0, ExitKey},
     {dik::kC, K::kNeedsNothing, 0, CharacterKey},
     {dik::kN, K::kNeedsNothing, 0, GuideKey},
     {dik::kM, K::kNeedsNothing, 0, MapKey},
+    {dik::kSpace, K::kInGame, 0, SpaceKey},
     {dik::kF1, K::kNoFocus, 0, SelfTargetKey},
+    {dik::kF12, K::kNoFocus, 0, MusicKey},
+    {dik::kNumLock, K::kInGame, 0, NumLockKey},
     {dik::kHome, K::kNeedsNothing, 0, NextMonsterKey},
     {dik::kEnd, K::kNeedsNothing, 0, NextPlayerKey},
     {dik::kGrave, kChatKey, 0, NextBarKey},
@@ -446,9 +484,23 @@ bool GameKeyboardClass::ProcessEvent(uint8_t key, bool pressed, bool focused) {
         CSkillSlotManager& slots = g_pPlayerEntity->GetSkillSlots();
         if (slots.IsAffectedBy32977() || slots.IsAffectedBy32986()) return true;
     }
-    // The arrows turn the camera (any edge).
+    // The arrows turn the camera (any edge); in the minimap-adjust mode they move the minimap's
+    // image frame, the keypad its second corner.
     if (key == dik::kLeft || key == dik::kRight || key == dik::kUp || key == dik::kDown) {
-        if (focused && g_InGameWorld && gPlayerCommandHandler && !m_minimapAdjust) StoreArrow(key, pressed);
+        if (!focused || !g_InGameWorld || !gPlayerCommandHandler) return true;
+        if (!m_minimapAdjust) StoreArrow(key, pressed);
+        else if (KavelMiniMap::KavelMapManager* map = KavelMiniMap::KavelMapManager::GetInstance()) {
+            const int dx = key == dik::kLeft ? -1 : key == dik::kRight ? 1 : 0;
+            const int dy = key == dik::kUp ? -1 : key == dik::kDown ? 1 : 0;
+            map->MoveImageFrame(dx, dy, dx, dy);
+        }
+        return true;
+    }
+    if (m_minimapAdjust && (key == dik::kPad8 || key == dik::kPad2 || key == dik::kPad4 || key == dik::kPad6)) {
+        if (!focused || !pressed || !g_InGameWorld) return true;
+        if (KavelMiniMap::KavelMapManager* map = KavelMiniMap::KavelMapManager::GetInstance())
+            map->MoveImageFrame(0, 0, key == dik::kPad4 ? -1 : key == dik::kPad6 ? 1 : 0,
+                                key == dik::kPad8 ? -1 : key == dik::kPad2 ? 1 : 0);
         return true;
     }
     for (const HotKey& hotKey : kHotKeys) {

@@ -1,4 +1,5 @@
 #include "Interface/InputServices.h"
+#include "EntityObject/PvPBattlefieldState.h"
 
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
@@ -164,6 +165,13 @@ void CUserCtrlManager::Update(float dt) {
         foldOffset = false;
     }
     Vector3 target(player->position.x + ahead.x, player->position.y + ahead.y, player->position.z + ahead.z);
+    // The honor battlefield holds a walk toward the other side at the team's gate.
+    Vector3 direction = ahead;
+    direction.Normalize();
+    const float from[3] = {player->position.x, player->position.y, player->position.z};
+    const float toward[3] = {direction.x, direction.y, direction.z};
+    float gate[3];
+    if (PvPBattlefieldState::LimitAtGate(from, toward, gate)) target = Vector3(gate[0], gate[1], gate[2]);
     if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->SnapToGround(player->key, target, nullptr, 100);
     player->SetMoveTarget(target.x, target.y, target.z, 1, pressTime == 0.0f ? 2 : 1);
     pressTime += dt;

@@ -8,8 +8,14 @@
 #include "EntityObject/Biotic.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "Actor/CollisionBase.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/TargetSelect.h"
+#include "Text/FontClass.h"
+#include "quest/SiegeBuildingTypes.h"
+#include "app/base/ConsoleVariables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +36,25 @@ float RayHitsSphere(const gfx::Vector3& origin, const gfx::Vector3& dir, const V
 NuvorCamera* EngineCamera() { return g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr; }
 
 bool IsLivingKind(int kind) { return kind == 4 || kind == 27 || kind == 65; }
+
+constexpr int kAniClientObject = 22, kSiegeBuilding = 50;
+constexpr int kBoxShape = 1, kModelShape = 2;
+
+int ShapeOf(const EntityObjectClass* entity) {
+    const EntityCollisionBase* base = entity->GetCollisionBase();
+    return base ? base->GetShape() : 0;
+}
+
+// The ray's direction along the ground, unit length (zero for a vertical ray).
+gfx::Vector3 Horizontal(const gfx::Vector3& direction) {
+    gfx::Vector3 h(direction.x, 0.0f, direction.z);
+    const float length = h.Length();
+    return length > 0.0f ? h * (1.0f / length) : gfx::Vector3();
+}
+
+bool MostlyVertical(const gfx::Vector3& n) {
+    return std::fabs(n.y) >= std::fabs(n.x) && std::fabs(n.y) >= std::fabs(n.z);
+}
 
 }  // namespace
 
@@ -70,6 +95,7 @@ bool MousePickerClass::PickUnderCursor(bool moveTarget, EntityObjectClass*& enti
     m_hitNormal = normal;
     ground = Vector3(end.x, end.y, end.z);
     TargetSelectClass* targets = g_pPlayerEntity->GetTargetSelect();
+    m_debugKey = hit && GetCVarValue("SHOW_COLLISION") != 0.0 ? hit->key : EntityKey();
     if (!hit) {
         m_pickedKey = EntityKey();
         if (physics) physics->SnapToGround(g_pPlayerEntity->key, ground, nullptr, 100);
@@ -78,14 +104,69 @@ bool MousePickerClass::PickUnderCursor(bool moveTarget, EntityObjectClass*& enti
         return true;
     }
     if (moveTarget && targets) targets->SetTargetId(hit->key);
+    AdjustPickPoint(hit, direction, normal, ground);
     m_pickPoint = ground;
-    if (!PassesKindFilter(hit)) {
+    const bool siegeRefused = hit->GetKind() == kSiegeBuilding && !SiegeBuildings::IsSiegeBuilding(hit->key);
+    if (!PassesKindFilter(hit) || siegeRefused) {
         m_pickedKey = EntityKey();
         return true;
     }
     m_pickedKey = hit->key;
     entity = hit;
     return true;
+}
+
+void MousePickerClass::AdjustPickPoint(EntityObjectClass* hit, const gfx::Vector3& direction,
+                                       const gfx::Vector3& normal, Vector3& point) const {
+    const gfx::Vector3 along = Horizontal(direction);
+    const int shape = ShapeOf(hit);
+    // A small client object: the point lies just past its box, on the ground the player walks to.
+    if (hit->GetKind() == kAniClientObject && shape == kBoxShape) {
+        point = Vector3(point.x + along.x * 50.0f, point.y, point.z + along.z * 50.0f);
+        return;
+    }
+    if (shape != kModelShape) return;
+    PhysicsClass* physics = PhysicsClass::GetInstance();
+    const gfx::Vector3 at(point.x, point.y, point.z);
+    if (!MostlyVertical(normal)) {
+        // A wall: the point stands 100 out from it.
+        point = Vector3(at.x + normal.x * 100.0f, at.y + normal.y * 100.0f, at.z + normal.z * 100.0f);
+        return;
+    }
+    // A floor or roof: a short look ahead and down for a wall close by, to stand 100 out from it.
+    if (!physics) return;
+    gfx::Vector3 probe(along.x, 0.5f, along.z);
+    probe.Normalize();
+    const gfx::Vector3 from(at.x, at.y + 100.0f, at.z);
+    const gfx::Vector3 to = from + probe * 1000.0f;
+    gfx::Vector3 wallHit, wallNormal;
+    float distance = 0.0f;
+    EntityObjectClass* wall = physics->RayCastStatic(g_pPlayerEntity->key, from, to, &wallHit, &distance, &wallNormal);
+    if (!wall || ShapeOf(wall) != kModelShape || MostlyVertical(wallNormal)) return;
+    const gfx::Vector3 offset = at - wallHit;
+    const float gap = std::fabs(offset.x * wallNormal.x + offset.y * wallNormal.y + offset.z * wallNormal.z);
+    if (gap >= 100.0f) return;
+    point = Vector3(wallHit.x + wallNormal.x * 100.0f, wallHit.y + wallNormal.y * 100.0f,
+                    wallHit.z + wallNormal.z * 100.0f);
+}
+
+void MousePickerClass::DrawCollisionDebug(double showCollision) {
+    if (showCollision == 0.0) {
+        m_debugKey = EntityKey();
+        return;
+    }
+    EntityObjectClass* entity = g_pSceneGraph && m_debugKey.type != 0 ? g_pSceneGraph->FindEntity(m_debugKey) : nullptr;
+    const EntityCollisionBase* base = entity ? entity->GetCollisionBase() : nullptr;
+    NuvorCamera* camera = EngineCamera();
+    FontClass* font = FontClass::GetInstance();
+    if (!base || !camera || !font) return;
+    int x = 0, y = 0;
+    if (!camera->ProjectToScreen(gfx::Vector3(entity->position.x, entity->position.y, entity->position.z), x, y)) return;
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* script = scripts ? scripts->FindScript(entity->key.type) : nullptr;
+    font->PutStringToRect(2, gfx::Rect{x - 150, y, x + 150, y + 14}, 2, 0xFFFFFFFFu, 3, "[%s] - (%d) -(%d) [%f]",
+                          script ? script->Name.c_str() : "", int(entity->key.Kind()), int(entity->key.SubType()),
+                          double(base->boundingRadius));
 }
 
 EntityObjectClass* MousePickerClass::PickEntityUnderCursor() {

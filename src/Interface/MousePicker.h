@@ -24,6 +24,11 @@ public:
     // entities within the ray's length of its start; no key or point is stored.
     virtual EntityObjectClass* PickEntityUnderCursor();
 
+    // With "SHOW_COLLISION" on, the last picked entity's template name, kind, sub-type and collision
+    // radius over it; off, the kept entity is dropped.
+    void DrawCollisionDebug(double showCollision);
+    const EntityKey& GetDebugKey() const { return m_debugKey; }
+
     const EntityKey& GetPickedKey() const { return m_pickedKey; }
     const gfx::Vector3& GetRayStart() const { return m_rayStart; }
     const gfx::Vector3& GetHitNormal() const { return m_hitNormal; }
@@ -36,9 +41,15 @@ public:
 private:
     // Start and end of the cursor ray; false without a player, camera or cursor.
     bool CursorRay(gfx::Vector3& start, gfx::Vector3& end, gfx::Vector3& direction) const;
+    // Moves the point of an entity hit where the player should walk to: past a small client
+    // object's box, out from a wall of a model-collision object.
+    void AdjustPickPoint(EntityObjectClass* hit, const gfx::Vector3& direction, const gfx::Vector3& normal,
+                         Vector3& point) const;
 
     gfx::Vector3 m_rayStart;
     EntityKey m_pickedKey;
     gfx::Vector3 m_hitNormal;
     Vector3 m_pickPoint;
+    // Found again by key for each label: the entity may be gone by then.
+    EntityKey m_debugKey;
 };

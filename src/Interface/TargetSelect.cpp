@@ -12,6 +12,8 @@
 #include "Interface/InputServices.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Network/EntityRequests.h"
+#include "action/BasicAction.h"
+#include "quest/SiegeBuildingTypes.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
@@ -84,6 +86,14 @@ bool IsHostileToLocalPlayer(EntityObjectClass* entity) {
     }
 }
 
+// The player still waits out the zone timer of its region (room 125, the occupation-war rooms).
+// Outside both regions there is no wait to refuse by.
+bool InZoneWait(const CPlayer* player) {
+    const float wait = CPlayer::GetZoneWaitSeconds(player);
+    const float elapsed = player->zoneTimerElapsed;
+    return wait > 0.0f && elapsed >= 0.0f && elapsed <= wait;
+}
+
 bool IsAssassin(const CPlayer* player) { return (player->conditionWord & 1) != 0; }
 
 // Refusal texts of attacks on buildings, in the chat.
@@ -117,6 +127,10 @@ void TargetSelectClass::SetPendingTarget(const EntityKey& key) {
     if (!OwnerIsLocal()) return;
     m_pendingTarget = key;
     m_markedKey = key;
+    // Under keyboard movement the attack follows the new target at once.
+    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+    if (control && control->keyboardControl)
+        if (CBasicAction* actions = CBasicAction::GetInstance()) actions->AttackSelectedTarget();
 }
 
 void TargetSelectClass::ExpireSkillTarget(float now) {
@@ -232,7 +246,13 @@ void TargetSelectClass::SetAttackTarget(EntityObjectClass* entity) {
     switch (entity->GetKind()) {
         case kGroundItem: m_mode = kModePickUp; break;
         case kNpc: case kKind49: case kKind76: m_mode = kModeInteract; break;
-        // Siege buildings are acted on once the siege records say whose they are.
+        case kSiege:
+            // Binders and add-ons are acted on; the castle center and its gates only once the
+            // castle's record is known, which this client does not keep yet.
+            if (SiegeBuildings::IsCastleBinder(entity->key) || SiegeBuildings::IsSubBuildingBinder(entity->key) ||
+                SiegeBuildings::IsAddonBuilding(entity->key))
+                m_mode = kModeInteract;
+            break;
         default: break;
     }
 }
@@ -248,8 +268,16 @@ void TargetSelectClass::AttackTarget(EntityObjectClass* entity) {
         if (IsHostileToLocalPlayer(entity)) m_mode = kModeAttack;
         return;
     }
-    CRegionMgr* regions = CRegionMgr::GetInstance();
     CPlayer* player = g_pPlayerEntity;
+    if (InZoneWait(player)) {
+        PrintRefusal(1800005);
+        return;
+    }
+    if (auto* other = dynamic_cast<CPlayer*>(Find(m_target)); other && InZoneWait(other)) {
+        PrintRefusal(1800004);
+        return;
+    }
+    CRegionMgr* regions = CRegionMgr::GetInstance();
     if (regions && regions->IsInOccupationWarArea(player->position) && player->occupationWarRole != 3) {
         PrintRefusal(70295);
         return;
@@ -277,6 +305,7 @@ void TargetSelectClass::StopAttack() {
     if (OwnerIsLocal()) {
         LeaveServerAttack();
         m_attackPending = false;
+        if (CBasicAction* actions = CBasicAction::GetInstance()) actions->SetBusy(false);
     }
     m_attackTarget = EntityKey();
     m_skillTarget = EntityKey();

@@ -11,6 +11,7 @@
 #include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderer.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EntityObject/EntityTemplateDb.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
@@ -98,6 +99,31 @@ TEST_F(CacheFixture, ACachedNameMakesOnlyAnInstanceAndReleasesQueue) {
     WaitFor([&] { return cache.FindModelInstance(*first) == nullptr; });
     EXPECT_EQ(cache.FindModelInstance(*first), nullptr);
     EXPECT_NE(cache.FindModelInstance(*second), nullptr);
+}
+
+TEST_F(CacheFixture, ALoadedModelFilesItsHeaderBoxesAsTheTypeWordsCollision) {
+    kit::QbfBundle boxed;
+    const gfx::Vector3 corners[4] = {{-60, 0, -60}, {60, 180, 60}, {-40, 0, -40}, {40, 170, 40}};
+    for (int i = 0; i < 4; ++i) boxed.header[i] = corners[i];
+    boxed.lines = {"skeleton=two.qsf", "mesh=a.qmf", "material=skin.crf"};
+    root.WriteFile("model/player/bin/boxed.qbf", boxed.Bytes());
+    EntityTemplateDb templates(nullptr);
+    ActorCacheManager cache(false);
+    ActorPartRequest request = Part(0x50003, true);
+    request.model = "boxed.qbf";
+    ASSERT_TRUE(cache.RequestPart(request)->IsArrived());
+    const CollisionInfo* info = templates.GetCollisionRegistry().Find(0x50003);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(Vector3NearlyEqual(info->boxAMax, Vector3(60, 180, 60)));
+    EXPECT_TRUE(Vector3NearlyEqual(info->boxBMin, Vector3(-40, 0, -40)));
+    EXPECT_TRUE(Vector3NearlyEqual(info->boxBMax, Vector3(40, 170, 40)));
+    // A model without boxes gets the default ones; the first filing of a type word stays.
+    ASSERT_TRUE(cache.RequestPart(Part(0x50004, true))->IsArrived());
+    ASSERT_NE(templates.GetCollisionRegistry().Find(0x50004), nullptr);
+    EXPECT_TRUE(Vector3NearlyEqual(templates.GetCollisionRegistry().Find(0x50004)->boxBMax, Vector3(50, 200, 50)));
+    request.model = "two.qbf";
+    ASSERT_TRUE(cache.RequestPart(request)->IsArrived());
+    EXPECT_TRUE(Vector3NearlyEqual(templates.GetCollisionRegistry().Find(0x50003)->boxBMax, Vector3(40, 170, 40)));
 }
 
 TEST_F(CacheFixture, BlockingModeFilesTheInstanceBeforeTheRequestReturns) {

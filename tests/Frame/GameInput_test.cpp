@@ -17,6 +17,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Network/SharedPackers.h"
+#include "Skill/SkillSlot.h"
 #include "support/EntityKit.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -47,7 +48,7 @@ class GameInput : public testing::Test {
 protected:
     void SetUp() override {
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {106, 1900085, 1900086, 1900089}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        for (int id : {106, 1800004, 1800005, 1900085, 1900086, 1900089}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         text.WriteTo(root, "data/Text.bin");
         texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
         InputInjector::FocusGained();
@@ -226,6 +227,38 @@ TEST_F(GameInput, DigitsShowAndCycleQuickSlotBars) {
     EXPECT_EQ(quick->GetCurrentBar()->GetIndex(), 4);
     Tick({{dik::kLShift, true}, {dik::k1 + 6, true}, {dik::k1 + 6, false}, {dik::kLShift, false}});
     EXPECT_EQ(quick->GetCurrentBar()->GetIndex(), 4);
+}
+
+TEST_F(GameInput, NumLockRunsEscapeDropsAWaitingSkillAndTheZoneWaitRefusesBuildings) {
+    Tick(Press(dik::kNumLock));
+    EXPECT_TRUE(frame->IsAutoRun());
+    Tick(Press(dik::kNumLock));
+    EXPECT_FALSE(frame->IsAutoRun());
+
+    auto& queue = player->GetSkillSlots().useQueue;
+    SkillUseRequest waiting, another;
+    waiting.kind = 5;
+    another.kind = 7;
+    queue = {waiting, another};
+    Tick(Press(dik::kEscape));
+    ASSERT_EQ(queue.size(), 1u);
+    Tick(Press(dik::kEscape));  // only kinds 5 and 0x80000003 wait to be dropped
+    EXPECT_EQ(queue.size(), 1u);
+
+    // Attacks on a building wait out the zone timer of room 125; outside the waiting rooms there
+    // is no wait.
+    RegionGrid grid(root, {RegionGrid::kRoom125});
+    EntityObjectClass* building = kit::EntityBuilder(50, 1, 900).At(1000, 10, 1100).Insert(world.Scene());
+    StandAt(RegionGrid::kRoom125);
+    player->zoneTimerElapsed = 10.0f;
+    player->GetTargetSelect()->AttackTarget(building);
+    EXPECT_EQ(Chat(), (std::vector<std::string>{"T1800005/6"}));
+    player->zoneTimerElapsed = 61.0f;
+    player->GetTargetSelect()->AttackTarget(building);
+    player->position = Vector3(1000, 10, 1000);
+    player->zoneTimerElapsed = 10.0f;
+    player->GetTargetSelect()->AttackTarget(building);
+    EXPECT_EQ(Chat().size(), 1u);
 }
 
 TEST_F(GameInput, ForceAttackByCtrlAndByPlace) {

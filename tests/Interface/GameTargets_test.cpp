@@ -13,6 +13,9 @@
 #include "Network/EntityRequests.h"
 #include "Network/ProtocolData.h"
 #include "app/ServiceCode.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "quest/SiegeBuildingTypes.h"
 #include "platform/Window.h"
 #include "support/CollisionKit.h"
 #include "support/EngineTestKit.h"
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -84,6 +88,40 @@ TEST_F(Targets, SelectingAttackingAndStopping) {
     targets->StopAttack();
     EXPECT_TRUE(targets->GetMarkedId().IsNull());
     EXPECT_FALSE(targets->HasAttackTarget());
+}
+
+TEST_F(Targets, SiegeBuildingsAreActedOnByTheirBuildingType) {
+    struct Case {
+        int buildingType;
+        uint32_t id;
+        int32_t mode;
+    };
+    // Binders (1, 2), sub-building binders (14) and add-ons (15) are acted on; the center (3) and
+    // the gates (4-13) wait for their castle's record; other values are no siege building.
+    const Case cases[] = {{1, 1, 5}, {2, 2, 5}, {14, 3, 5}, {15, 4, 5}, {3, 5, 0}, {7, 6, 0}, {0, 7, 0}};
+    for (const Case& c : cases) {
+        auto script = std::make_unique<CSiegeBuildingScript>();
+        script->TypeWord = 0x320000u | uint32_t(c.buildingType + 100);
+        script->BuildingType = c.buildingType;
+        world.Templates().Insert(std::move(script));
+        EntityObjectClass* building =
+            kit::EntityBuilder(50, uint32_t(c.buildingType + 100), c.id).At(1100, 10, 1000).Insert(world.Scene());
+        targets->StopAttack();
+        targets->SetAttackTarget(building);
+        EXPECT_EQ(targets->GetAttackMode(), c.mode) << c.buildingType;
+        EXPECT_EQ(SiegeBuildings::IsSiegeBuilding(building->key), c.buildingType != 0) << c.buildingType;
+    }
+    int castle = -1, door = -1;
+    EXPECT_FALSE(SiegeBuildings::GetCastleDoorIndex(EntityKey(0x320000u | 103, 0x0305), castle, door));
+    EXPECT_EQ(castle, -1);
+    auto gate = std::make_unique<CSiegeBuildingScript>();
+    gate->TypeWord = 0x320000u | 200;
+    gate->BuildingType = 9;
+    world.Templates().Insert(std::move(gate));
+    ASSERT_TRUE(SiegeBuildings::GetCastleDoorIndex(EntityKey(0x320000u | 200, 0x0305), castle, door));
+    EXPECT_EQ(castle, 3);
+    EXPECT_EQ(door, 5);
+    EXPECT_EQ(SiegeBuildings::GetCastleCenterIndex(EntityKey(0x320000u | 103, 0x0305)), 5);
 }
 
 TEST_F(Targets, SkillTargetLivesTwoSeconds) {
@@ -161,6 +199,16 @@ TEST_F(Targets, PickingStartsTheRayNearThePlayerAndFiltersKinds) {
     EXPECT_EQ(picked, monster);
     EXPECT_EQ(targets->GetTargetId(), monster->key);
     EXPECT_EQ(picker.GetPickedKey(), monster->key);
+    // Kind 50 answers only as a siege building (its template says so): without one, nothing.
+    EntityObjectClass* post = kit::InsertBoxEntity(world, 50, 1, 42, Vector3(1400, 0, 1300), Vector3(-100, 0, -100),
+                                                   Vector3(100, 200, 100), false);
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(1400, 100, 1300), px, py));
+    input.m_MouseX = px;
+    input.m_MouseY = py;
+    ASSERT_TRUE(picker.PickUnderCursor(true, picked, point));
+    EXPECT_EQ(picked, nullptr);
+    EXPECT_TRUE(picker.GetPickedKey().IsNull());
+    EXPECT_EQ(targets->GetTargetId(), post->key);  // the target follows the ray as it is
     // Without a player nothing is picked.
     g_pPlayerEntity = nullptr;
     EXPECT_FALSE(picker.PickUnderCursor(false, picked, point));

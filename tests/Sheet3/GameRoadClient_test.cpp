@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -19,6 +20,20 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     // The start asked for the map login with the listed character.
     ASSERT_FALSE(road.answeredSteps.empty());
     EXPECT_EQ(road.answeredSteps.front(), 0xD101);
+
+    // In the game the alive call goes out every 1.5 seconds.
+    auto aliveCalls = [&] {
+        int count = 0;
+        for (const auto& frame : road.server.Received()) count += frame.opcode == 0x8004;
+        return count;
+    };
+    road.server.ClearReceived();
+    ASSERT_TRUE(kit::Eventually([&] { return aliveCalls() >= 1; }, 10000)) << road.client.Stderr();
+    const auto first = std::chrono::steady_clock::now();
+    ASSERT_TRUE(kit::Eventually([&] { return aliveCalls() >= 2; }, 10000)) << road.client.Stderr();
+    const double apart = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+    EXPECT_GT(apart, 1.2);
+    EXPECT_LT(apart, 4.0);
     road.client.process.Kill();
 }
 

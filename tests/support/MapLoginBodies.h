@@ -18,7 +18,10 @@ struct MapLoginScene {
     int32_t characterId = 77;
     std::string name = "Tester";
     uint32_t typeWord = 0x0001;
-    float x = 100.0f, y = 0.0f, z = 200.0f;
+    // On the generated tile's ground (data/world/0-0.txt: near its corner the heights are about
+    // 20048 of 65535 over 0..12800), far enough inside for the camera behind the character to stand
+    // over the tile too: a character under the ground is hidden from the camera and every click.
+    float x = 2000.0f, y = 3916.0f, z = 2000.0f;
     uint8_t aliveSeed = 9;
     uint8_t auraGrade = 2;
     int32_t mapNumber = 1;

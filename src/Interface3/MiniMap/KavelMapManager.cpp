@@ -243,6 +243,13 @@ void KavelMapManager::SetDebugRect(float l, float t, float r, float b) {
     m_debugRectSet = true;
 }
 
+void KavelMapManager::MoveImageFrame(int left, int top, int right, int bottom) {
+    m_debugRect[0] += float(left) * frameStep;
+    m_debugRect[1] += float(top) * frameStep;
+    m_debugRect[2] += float(right) * frameStep;
+    m_debugRect[3] += float(bottom) * frameStep;
+}
+
 void KavelMapManager::PrintDebugRect() const {
     if (CChatWindows* chat = CChatWindows::GetInstance())
         chat->AddMessageF(12, "L(%f),T(%f),R(%f),B(%f)", m_debugRect[0], m_debugRect[1], m_debugRect[2], m_debugRect[3]);

@@ -89,6 +89,10 @@ public:
     static std::string GetRegionName();
     void SetDebugRect(float l, float t, float r, float b);
     void PrintDebugRect() const;
+    // The image frame (the debug rectangle) moved by the hot keys of the adjust mode: each number
+    // grows by the given -1, 0 or +1 times the step.
+    void MoveImageFrame(int left, int top, int right, int bottom);
+    float frameStep = 1.0f;
 
     // Loads the images of map tile (tx, ty) into its sixteen quarters; always true.
     bool LoadTileImages(int tx, int ty);

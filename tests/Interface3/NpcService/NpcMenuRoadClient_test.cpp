@@ -1,7 +1,7 @@
 // The real client in the game frame against the server double: an NPC that appears beside the
 // player is right-clicked with X events, its talk menu opens in the middle of the screen, the
-// function-8 NPC asks the server first, walking away closes the menu, and the merchant's trade row
-// opens the shop with the inventory.
+// function-8 NPC asks the server first, a ground click walking away closes the menu, and the
+// merchant's trade row opens the shop with the inventory.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -140,6 +140,16 @@ protected:
     }
 
     static constexpr Rect kInventory{0, 0, 300, 520};
+    // Left-clicks the ground right of the menu, from near the horizon down, until the menu closes.
+    bool WalkAway() {
+        const int x = menu.x + menu.w + 120, cy = road.client.window.height / 2;
+        for (int dy : {-30, -15, 0, 15, 30}) {
+            if (!road.client.x.Click(road.client.window.window, x, cy + dy, 1)) return false;
+            if (kit::Eventually([&] { return !MenuShown(); }, 6000)) return true;
+        }
+        return false;
+    }
+
     kit::TempDataRoot root;
     kit::GameRoad road;
     Rect menu{};
@@ -147,8 +157,9 @@ protected:
     int clickX = 0, clickY = 0;
 };
 
-// Not run yet: in the game frame of the sample world no click picks an entity and the player does
-// not walk on its keys (no move report reaches the double), so the clicks below reach no NPC.
+// Not run yet: the right click now picks the guide and its request reaches the double byte for
+// byte, but the talk menu does not draw its window (only the greeting line shows: "NpcTalk.ui"
+// has no background image), so the picture of the menu's rectangle hardly changes.
 TEST_F(NpcMenuRoad, DISABLED_RightClickOpensTheTalkMenuAndTheGuideAsksTheServerFirst) {
     const auto& scene = road.scene;
     // The guide asks the server for its menu with its key when it is right-clicked.
@@ -164,14 +175,12 @@ TEST_F(NpcMenuRoad, DISABLED_RightClickOpensTheTalkMenuAndTheGuideAsksTheServerF
     const bool shown = kit::Eventually([&] { return MenuShown(); }, 3000);
     ASSERT_TRUE(shown) << road.client.Stderr();
 
-    // Walking away for a while: the guide is out of reach and the menu closes.
-    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "w", true));
-    const bool closed = kit::Eventually([&] { return !MenuShown(); }, 8000);
-    road.client.x.SendKey(road.client.window.window, "w", false);
-    EXPECT_TRUE(closed) << road.client.Stderr();
+    // A click on the ground far beside the menu walks the player away: out of the guide's reach,
+    // the menu closes.
+    EXPECT_TRUE(WalkAway()) << road.client.Stderr();
 }
 
-// Not run yet, for the same reason.
+// Not run yet, for the same reason: the merchant is picked, its menu is not drawn.
 TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, kInventory);

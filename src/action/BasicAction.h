@@ -1,0 +1,35 @@
+#pragma once
+// The local player's basic actions, named by number by the hot keys, the action icons and the
+// game's own events: attack the selected target, sit or stand, pick up the nearest ground item,
+// auto-run. The game frame makes the one instance and keeps it.
+#include "app/base/Singleton.h"
+
+class CBasicAction : public Singleton<CBasicAction> {
+public:
+    enum Action : int { kAttack = 0, kSitOrStand = 1, kPickUp = 2, kAutoRun = 10 };
+
+    CBasicAction() = default;
+    virtual ~CBasicAction() = default;
+
+    // Runs an action; numbers without an action of their own here do nothing.
+    void DoAction(int action);
+    // The attack step: the selected target becomes the attack target, unless the busy flag is set,
+    // it already is the last attack target, or the last attack change is under 2 seconds old.
+    void AttackSelectedTarget();
+
+    bool IsBusy() const { return m_busy; }
+    void SetBusy(bool on) { m_busy = on; }
+    // 1 while the local player stands, 0 while seated (the sit and stand answers set it).
+    bool IsStanding() const { return m_standing; }
+    void SetStanding(bool on) { m_standing = on; }
+
+private:
+    // The common refusals of most actions; false stops the action. riddenText 0: riding allowed.
+    bool PassesLock(bool allowLock120002) const;
+    bool PassesRiding(int riddenText) const;
+    void SitOrStand();
+    void PickUpTarget();
+
+    bool m_busy = false;
+    bool m_standing = true;
+};

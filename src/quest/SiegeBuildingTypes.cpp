@@ -1,0 +1,45 @@
+#include "quest/SiegeBuildingTypes.h"
+
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/EntityKinds.h"
+
+namespace SiegeBuildings {
+
+int BuildingTypeOf(const EntityKey& key) {
+    if (key.Kind() != EntityKinds::kSiegeBuilding) return 0;
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const auto* script = scripts ? dynamic_cast<const CSiegeBuildingScript*>(scripts->FindScript(key.type)) : nullptr;
+    return script ? script->BuildingType : 0;
+}
+
+bool IsSiegeBuilding(const EntityKey& key) {
+    const int type = BuildingTypeOf(key);
+    return type >= kCastleBinder && type <= kAddonBuilding;
+}
+
+bool IsCastleBinder(const EntityKey& key) {
+    const int type = BuildingTypeOf(key);
+    return type == kCastleBinder || type == kAttackersBinder;
+}
+
+bool IsCastleCenter(const EntityKey& key) { return BuildingTypeOf(key) == kCastleCenter; }
+
+bool IsCastleDoor(const EntityKey& key) {
+    const int type = BuildingTypeOf(key);
+    return type >= kFirstDoor && type <= kLastDoor;
+}
+
+bool IsSubBuildingBinder(const EntityKey& key) { return BuildingTypeOf(key) == kSubBuildingBinder; }
+bool IsAddonBuilding(const EntityKey& key) { return BuildingTypeOf(key) == kAddonBuilding; }
+
+int GetCastleCenterIndex(const EntityKey& key) { return IsCastleCenter(key) ? int(key.id & 0xFFu) : 0; }
+
+bool GetCastleDoorIndex(const EntityKey& key, int& castleIndex, int& doorIndex) {
+    if (!IsCastleDoor(key)) return false;
+    castleIndex = int((key.id >> 8) & 0xFFu);
+    doorIndex = int(key.id & 0xFFu);
+    return true;
+}
+
+}  // namespace SiegeBuildings

@@ -1,0 +1,28 @@
+#pragma once
+// What a siege building (kind 50) is, by the building type of its template: the castle binders,
+// the castle center, the gates, the sub-building binders and the add-ons. Ids carry the castle's
+// global index (and the building's index within it). Every test is false, and every output left as
+// it was, for a key of another kind or without a template.
+#include "Network/NuvorID.h"
+
+namespace SiegeBuildings {
+
+enum BuildingType : int {
+    kCastleBinder = 1, kAttackersBinder = 2, kCastleCenter = 3, kFirstDoor = 4, kLastDoor = 13,
+    kSubBuildingBinder = 14, kAddonBuilding = 15,
+};
+
+// The template's building type; 0 when the key is no siege building's.
+int BuildingTypeOf(const EntityKey& key);
+bool IsSiegeBuilding(const EntityKey& key);
+bool IsCastleBinder(const EntityKey& key);
+bool IsCastleCenter(const EntityKey& key);
+bool IsCastleDoor(const EntityKey& key);
+bool IsSubBuildingBinder(const EntityKey& key);
+bool IsAddonBuilding(const EntityKey& key);
+// The castle center's global castle index (id bits 0-7); 0 for other keys.
+int GetCastleCenterIndex(const EntityKey& key);
+// A gate's castle (id bits 8-15) and door (bits 0-7); false, outputs untouched, for other keys.
+bool GetCastleDoorIndex(const EntityKey& key, int& castleIndex, int& doorIndex);
+
+}  // namespace SiegeBuildings
