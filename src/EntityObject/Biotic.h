@@ -39,6 +39,7 @@ struct CharacterStatusRecord {
     int32_t valuesJ[17] = {};
     int64_t money = 0;  // the player's money, as the last answer that carries it says
     int16_t statPoints = 0;  // unspent stat points, from the status answers' records
+    int16_t skillPoints = 0;  // the second point counter the level notice carries
 };
 
 class CBiotic : public EntityObjectClass {

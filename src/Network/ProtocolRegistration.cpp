@@ -1,7 +1,10 @@
 #include "Network/ProtocolRegistration.h"
 
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
+#include "Network/BankPinMessages.h"
 #include "Network/ChatProtocols.h"
+#include "Network/HonorRewardMessages.h"
+#include "Network/WindowFeedMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
@@ -56,9 +59,9 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x24, 6, "loot boxes", false},
         {0x25, 43, "instance dungeons", false},
         {0x26, 13, "mail", false},
-        {0x28, 11, "PvP battlefield for honor", false},
+        {0x28, 11, "PvP battlefield for honor", true},
         {0x30, 7, "spirit weapon", false},
-        {0x80, 7, "alive call, warp and summon answers", false},
+        {0x80, 7, "alive call, warp and summon answers, bank PIN", true},
         {0xA0, 6, "character creation and deletion", true},
         {0xC0, 11, "account link messages", true},
         {0xD1, 20, "map-login steps", true},
@@ -87,6 +90,9 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterStatusHudProtocols,
         RegisterNpcServiceProtocols,
         RegisterMiniMapProtocols,
+        RegisterBankPinProtocols,
+        RegisterHonorRewardProtocols,
+        RegisterWindowFeedProtocols,
     };
     return registrars;
 }

@@ -1,0 +1,136 @@
+#include "Network/WindowFeedMessages.h"
+
+#include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Character/AutoBattleGuideMgr.h"
+#include "Interface3/MainInterface/UIAssassinKillPoint.h"
+#include "Interface3/NpcService/UITradeSearch.h"
+#include "Interface3/PvpDungeon/UIHonorWindow.h"
+#include "Network/EntityAppearMessages.h"
+#include "Network/EntityStateMessages.h"
+#include "Network/MessageBody.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
+
+#include <cstdio>
+
+namespace {
+
+using worldmsg::Post;
+using worldmsg::Text;
+
+constexpr int32_t kMsg1216Size = 5, kTradeSearchSize = 38, kMsg1218Size = 280, kQuestionSize = 41;
+constexpr int32_t kListValueSize = 7, kMsg1311Size = 20, kMsg1312Size = 39, kMsg1313Size = 8, kMsg1314Size = 20;
+constexpr int kCardGameWindow = 331;
+
+bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "Window Feed Error");
+}
+
+template <typename Window>
+Window* FindWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+}
+
+std::vector<uint8_t> Whole(const MessageBody& body, int32_t size) {
+    return std::vector<uint8_t>(body.Bytes(0), body.Bytes(0) + size);
+}
+
+int KillPointFeed(CProtocolData* packet, uint32_t opcode, int32_t size,
+                  std::vector<uint8_t> CUIAssassinKillPoint::*feed) {
+    MessageBody body(packet);
+    if (Short(body, opcode, size)) return 0;
+    if (auto* window = FindWindow<CUIAssassinKillPoint>()) window->*feed = Whole(body, size);
+    return 0;
+}
+
+}  // namespace
+
+int SendRecallAccept(int32_t requester) { return worldmsg::Request().U32(uint32_t(requester)).Send(kRecallAcceptOpcode); }
+
+int Unflat_Msg1216(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kMsg1216Opcode, kMsg1216Size)) return 0;
+    const int flag = body.U8(4);
+    if (flag > 1) return 0;
+    if (auto* honor = FindWindow<CUIHonorWindow>()) honor->SetNoticeValue(body.I32(0), 1 - flag);
+    return 0;
+}
+
+int Unflat_TradeSearch(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kTradeSearchOpcode, kTradeSearchSize)) return 0;
+    if (body.I32(22) != 0) return 0;
+    if (auto* search = FindWindow<CUITradeSearch>()) search->searchAnswer = Whole(body, kTradeSearchSize);
+    return 0;
+}
+
+int Unflat_Msg1218(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kMsg1218Opcode, kMsg1218Size)) return 0;
+    if (auto* guide = FindWindow<CAutoBattleGuideMgr>())
+        for (int i = 0; i < 70; ++i) guide->guideValues[i] = body.I32(4 * i);
+    return 0;
+}
+
+int Unflat_RecallQuestion(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kRecallQuestionOpcode, kQuestionSize)) return 0;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    // A running card game keeps the question away.
+    if (worldmsg::ContentOn(153) && ui && ui->IsWindowOpen(kCardGameWindow)) return 0;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return 0;
+    const int32_t requester = body.I32(4);
+    const std::string text = body.Text(20, 21) + Text(8601);
+    boxes->ShowMsgBox(0, kRecallQuestionBoxKind, requester, requester, 0, 0, 0, 0, text.c_str(), true, true);
+    return 0;
+}
+
+int Unflat_RecallListValue(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kRecallListValueOpcode, kListValueSize)) return 0;
+    if (body.U8(0) != 0 || !g_pPlayerEntity) return 0;
+    CClientPvPSystem* pvp = g_pPlayerEntity->GetPvP();
+    const KillEntry* entry = pvp ? pvp->FindEntry(body.U32(1)) : nullptr;
+    if (!entry) return 0;
+    char line[256];
+    std::snprintf(line, sizeof line, "%.*s,%d", KillEntry::kNameLength, entry->Name(), int(body.U8(6)));
+    Post(worldmsg::Format(2006066, line), 6);
+    return 0;
+}
+
+int Unflat_Msg1311(CProtocolData* packet) {
+    return KillPointFeed(packet, kMsg1311Opcode, kMsg1311Size, &CUIAssassinKillPoint::killPointFeed);
+}
+int Unflat_Msg1312(CProtocolData* packet) {
+    return KillPointFeed(packet, kMsg1312Opcode, kMsg1312Size, &CUIAssassinKillPoint::killRecordFeed);
+}
+int Unflat_Msg1313(CProtocolData* packet) {
+    return KillPointFeed(packet, kMsg1313Opcode, kMsg1313Size, &CUIAssassinKillPoint::killValueFeed);
+}
+
+// Window 400 is not part of this client yet: the feed is checked and dropped.
+int Unflat_Msg1314(CProtocolData* packet) {
+    MessageBody body(packet);
+    (void)Short(body, kMsg1314Opcode, kMsg1314Size);
+    return 0;
+}
+
+void RegisterWindowFeedProtocols(CDisposer& core) {
+    constexpr uint32_t link0 = kProtoFlagLink0;
+    RegisterProtocolKind(core, kMsg1216Opcode, nullptr, Unflat_Msg1216, link0);
+    RegisterProtocolKind(core, kTradeSearchOpcode, Flat_Bytes25, Unflat_TradeSearch, link0);
+    RegisterProtocolKind(core, kMsg1218Opcode, Flat_Bytes40, Unflat_Msg1218, link0);
+    RegisterProtocolKind(core, kRecallQuestionOpcode, nullptr, Unflat_RecallQuestion, link0);
+    RegisterProtocolKind(core, kRecallQuestion2Opcode, nullptr, Unflat_RecallQuestion, link0);
+    RegisterProtocolKind(core, kRecallListValueOpcode, Flat_Bytes9, Unflat_RecallListValue, link0);
+    RegisterProtocolKind(core, kMsg1311Opcode, nullptr, Unflat_Msg1311, link0);
+    RegisterProtocolKind(core, kMsg1312Opcode, nullptr, Unflat_Msg1312, link0);
+    RegisterProtocolKind(core, kMsg1313Opcode, nullptr, Unflat_Msg1313, link0);
+    RegisterProtocolKind(core, kMsg1314Opcode, nullptr, Unflat_Msg1314, link0);
+}
