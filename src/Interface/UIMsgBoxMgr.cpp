@@ -2,6 +2,7 @@
 
 #include "Network/StatusHudProtocols.h"
 #include "Network/WindowFeedMessages.h"
+#include "Network/AppearanceNoticeMessages.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/CommWebPageCall.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -325,6 +326,11 @@ void CUIMsgBox::OnResult(int answer) {
         CUIMgr* ui = CUIMgr::GetInstance();
         if (auto* call = ui ? dynamic_cast<CCommWebPageCall*>(ui->FindWindowById(CCommWebPageCall::kWindowId)) : nullptr)
             call->OpenWebPage();
+        return;
+    }
+    // The divorce question: OK asks for the divorce.
+    if (m_kind == kDivorceBoxKind) {
+        if (answer == 1) SendDivorce();
         return;
     }
     // A recall question: OK accepts the requester's recall.

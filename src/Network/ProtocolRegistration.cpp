@@ -2,6 +2,7 @@
 
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
 #include "Network/BankPinMessages.h"
+#include "Network/AppearanceNoticeMessages.h"
 #include "Network/ChatProtocols.h"
 #include "Network/HonorRewardMessages.h"
 #include "Network/WindowFeedMessages.h"
@@ -93,6 +94,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterBankPinProtocols,
         RegisterHonorRewardProtocols,
         RegisterWindowFeedProtocols,
+        RegisterAppearanceNoticeProtocols,
     };
     return registrars;
 }
