@@ -5,6 +5,8 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
+#include "Interface3/Chat/UIPvPRecallRecharge.h"
+#include "item/NuvorItemSlotManager.h"
 #include "Interface3/MainInterface/UIAssassinKillPoint.h"
 #include "Interface3/NpcService/UITradeSearch.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
@@ -104,6 +106,50 @@ int Unflat_RecallListValue(CProtocolData* packet) {
     return 0;
 }
 
+namespace {
+
+// A recall mark set on the kill list's entry of the id: its two small values.
+bool MarkRecallEntry(uint32_t id) {
+    CClientPvPSystem* pvp = g_pPlayerEntity ? g_pPlayerEntity->GetPvP() : nullptr;
+    KillEntry* entry = pvp ? pvp->FindEntry(id) : nullptr;
+    if (!entry) return false;
+    entry->SetSmall(1, 1);
+    return true;
+}
+
+}  // namespace
+
+int Unflat_RecallMark(CProtocolData* packet) {
+    MessageBody body(packet);
+    auto* window = FindWindow<CUIPvPRecallRecharge>();
+    if (window) window->busy = false;
+    if (Short(body, kRecallMarkOpcode, 5)) return 0;
+    if (body.U8(0) != 0) {
+        ShowRecallResult(body.U8(0));
+        return 0;
+    }
+    MarkRecallEntry(body.U32(1));
+    Post(Text(401), 12);
+    if (window) window->refreshRequested = true;
+    return 0;
+}
+
+int Unflat_RecallItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kRecallItemOpcode, 15)) return 0;
+    const int result = body.U8(0);
+    if (result == 0) {
+        MarkRecallEntry(body.U32(5));
+        Post(Text(401), 12);
+    } else {
+        ShowRecallResult(result);
+    }
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIPvPRecallRecharge::kWindowId);
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->OnRecallItemResult(result, NuvorID2(body.U32(1), body.U32(5)), body.U8(9), body.U8(10));
+    return 0;
+}
+
 int Unflat_Msg1311(CProtocolData* packet) {
     return KillPointFeed(packet, kMsg1311Opcode, kMsg1311Size, &CUIAssassinKillPoint::killPointFeed);
 }
@@ -129,6 +175,8 @@ void RegisterWindowFeedProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kRecallQuestionOpcode, nullptr, Unflat_RecallQuestion, link0);
     RegisterProtocolKind(core, kRecallQuestion2Opcode, nullptr, Unflat_RecallQuestion, link0);
     RegisterProtocolKind(core, kRecallListValueOpcode, Flat_Bytes9, Unflat_RecallListValue, link0);
+    RegisterProtocolKind(core, kRecallMarkOpcode, nullptr, Unflat_RecallMark, link0);
+    RegisterProtocolKind(core, kRecallItemOpcode, Flat_Bytes14, Unflat_RecallItem, link0);
     RegisterProtocolKind(core, kMsg1311Opcode, nullptr, Unflat_Msg1311, link0);
     RegisterProtocolKind(core, kMsg1312Opcode, nullptr, Unflat_Msg1312, link0);
     RegisterProtocolKind(core, kMsg1313Opcode, nullptr, Unflat_Msg1313, link0);

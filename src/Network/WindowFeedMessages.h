@@ -7,6 +7,8 @@
 
 constexpr uint32_t kRecallQuestionOpcode = 0x1304;
 constexpr uint32_t kRecallListValueOpcode = 0x1306;
+constexpr uint32_t kRecallMarkOpcode = 0x130C;
+constexpr uint32_t kRecallItemOpcode = 0x130E;
 constexpr uint32_t kMsg1311Opcode = 0x1311;
 constexpr uint32_t kMsg1312Opcode = 0x1312;
 constexpr uint32_t kMsg1313Opcode = 0x1313;
@@ -24,6 +26,8 @@ int Unflat_TradeSearch(CProtocolData* packet);
 int Unflat_Msg1218(CProtocolData* packet);
 int Unflat_RecallQuestion(CProtocolData* packet);
 int Unflat_RecallListValue(CProtocolData* packet);
+int Unflat_RecallMark(CProtocolData* packet);
+int Unflat_RecallItem(CProtocolData* packet);
 int Unflat_Msg1311(CProtocolData* packet);
 int Unflat_Msg1312(CProtocolData* packet);
 int Unflat_Msg1313(CProtocolData* packet);

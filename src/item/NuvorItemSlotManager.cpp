@@ -1523,3 +1523,8 @@ NuvorItem* NuvorItemSlotManager::ReceiveItem(const QR_ITEM& record, const char* 
     UpdateWeight();
     return item;
 }
+
+void NuvorItemSlotManager::OnRecallItemResult(int result, const NuvorID2& id, int inven, int slot) {
+    (void)result, (void)inven, (void)slot;
+    if (NuvorItem* item = FindItem(id)) item->inUse = false;
+}

@@ -119,6 +119,8 @@ public:
     // The experience-recovery item's answer: an error is shown; on success the item goes away (a
     // place that differs from the item's own is reported, the item is removed all the same).
     void UseExpRecoveryItemResult(int result, const NuvorID2& item, int inven, int slot);
+    // The recall item's answer: the item is no longer busy (its stack changes arrive on their own).
+    void OnRecallItemResult(int result, const NuvorID2& item, int inven, int slot);
     // The potion answer (0x1413): the item's cool-down starts and its stack goes down by one.
     void OnPotionAnswer(int code);
     void MoveItemResult(bool ok);

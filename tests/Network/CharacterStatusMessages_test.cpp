@@ -13,6 +13,9 @@
 #include "Network/BankPinMessages.h"
 #include "Network/HonorRewardMessages.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/AppearanceNoticeMessages.h"
+#include "Interface3/Chat/PlayerFindMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Network/WindowFeedMessages.h"
 #include "EntityManager/EnviornmentSystem.h"
 #include "Interface3/MainInterface/UIAssassinKillPoint.h"
@@ -92,7 +95,7 @@ protected:
     CContentsManager contents;
     kit::ChatTexts texts{1208, 1209, 1210, 1213, 4102, 4103, 9156, 9700, 9701, 9702, 9704, 2916, 2906, 70402, 70405,
                          1931014, 2901, 2913, 2914, 2915, 2903, 2904, 106, 1905005, 1905006, 1905010, 5036, 8012,
-                         1905011, 86, 2924, 7402, 8601};
+                         1905011, 86, 2924, 7402, 8601, 4317, 4318, 4328};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -452,6 +455,50 @@ TEST_F(CharacterStatusMessages, RecallQuestionAcceptedSendsTheAcceptance) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1305);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x92, 0x10, 0, 0}));
+}
+
+TEST_F(CharacterStatusMessages, LoginRelationsAndMessengerLists) {
+    GuildDataManager guild;
+    guild.SetSecondGuildId(40);
+    local->SetGuildId(30);
+    kit::LeBytes relations;
+    relations.U8(2).U32(11).I32(1).U32(12).I32(2).Zeros(18 * 8).U8(1).U32(13).I32(3).Zeros(19 * 8);
+    ASSERT_EQ(relations.Size(), 322u);
+    EXPECT_EQ(Dispatch(0xD10B, V(relations)), 0);
+    EXPECT_EQ(guild.GetRelationValue(11, 30), 1);
+    EXPECT_EQ(guild.GetRelationValue(30, 12), 2);
+    EXPECT_EQ(guild.GetRelationValue(13, 40), 3);
+    EXPECT_TRUE(guild.IsGuildLoaded(30));
+
+    auto* messenger = new CPlayerFindMgr(&ui);
+    ui.AddWindow(messenger);
+    kit::LeBytes blocks;
+    blocks.U8(0).U8(2).I32(501).Text("Mallory", 21).Text("", 41).I32(502).Text("Trudy", 21).Text("", 41);
+    EXPECT_EQ(Dispatch(0xD10D, V(blocks)), 0);
+    EXPECT_TRUE(messenger->IsBlocked(501));
+    EXPECT_TRUE(messenger->IsBlocked(502));
+    // A count beyond the entries the body holds blocks only what is there.
+    kit::LeBytes cut;
+    cut.U8(0).U8(50).I32(503);
+    EXPECT_EQ(Dispatch(0xD10D, V(cut)), 0);
+    EXPECT_FALSE(messenger->IsBlocked(503));
+    EXPECT_EQ(Dispatch(0xD10C, {8, 0}), 0);
+    EXPECT_EQ(messenger->lastError, 8);
+}
+
+TEST_F(CharacterStatusMessages, EntityEffectNeedsItsEntityAndDivorceAnswers) {
+    kit::LeBytes effect;
+    effect.U32(0x40001).U32(99).U8(0).U8(0);
+    EXPECT_EQ(Dispatch(kEntityEffectOpcode, V(effect)), 1);  // no such entity
+    kit::LeBytes known;
+    known.U32(other->key.type).U32(other->key.id).U8(0).U8(1);
+    EXPECT_EQ(Dispatch(kEntityEffectOpcode, V(known)), 0);
+    EXPECT_EQ(Dispatch(kSetDivorceOpcode, {156}), 0);
+    EXPECT_TRUE(Posted("T4328"));
+    EXPECT_FALSE(Posted("T4317"));
+    EXPECT_EQ(Dispatch(kSetDivorceOpcode, {0}), 0);
+    EXPECT_TRUE(Posted("T4317"));
+    EXPECT_TRUE(Posted("T4318"));
 }
 
 }  // namespace
