@@ -1,6 +1,7 @@
 #include "Network/NetGameFunction.h"
 
 #include "Interface3/Chat/PlayerFindMgr.h"
+#include "Network/SiegeStateMessages.h"
 
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
@@ -622,7 +623,8 @@ int Unflat_GetCastleInfo(CProtocolData* packet) {
     MessageBody body(packet);
     if (TooShort(body, RCM_MAP_GETCASTLEINFO, 1)) return 1;
     int32_t count = body.U8(0);
-    if (ListTooShort(body, RCM_MAP_GETCASTLEINFO, 1, 191, count, 100)) return 1;
+    if (ListTooShort(body, RCM_MAP_GETCASTLEINFO, 1, kCastleRecordSize, count, 100)) return 1;
+    for (int32_t i = 0; i < count; ++i) ApplyLoginCastleRecord(body, 1 + i * kCastleRecordSize);
     TryLoginStepByStep();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "Network/BankPinMessages.h"
 #include "Network/AppearanceNoticeMessages.h"
 #include "Network/ChatProtocols.h"
+#include "Network/SiegeStateMessages.h"
 #include "Network/HonorRewardMessages.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/ItemMessages.h"
@@ -51,7 +52,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x1B, 52, "game-master answers and debug information", false},
         {0x1C, 38, "guild and guild marks", false},
         {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse", false},
-        {0x1E, 10, "map memos, siege state, teleport, PvP", false},
+        {0x1E, 10, "map memos, siege state, teleport, PvP", true},
         {0x1F, 49, "chat, one-to-one talk, guild notices", false},
         {0x20, 2, "gate hello", true},
         {0x21, 47, "guild members, guild skills, guild board", false},
@@ -95,6 +96,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterHonorRewardProtocols,
         RegisterWindowFeedProtocols,
         RegisterAppearanceNoticeProtocols,
+        RegisterSiegeStateProtocols,
     };
     return registrars;
 }

@@ -26,6 +26,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/StatusHudProtocols.h"
 #include "app/ContentsManager.h"
+#include "app/LoginSteps.h"
 #include "rules/UIQuestLevelNotyDlg.h"
 #include "rules/UIQuestLevelNotyDlg2.h"
 #include "support/BugReportRecorder.h"
@@ -458,6 +459,8 @@ TEST_F(CharacterStatusMessages, RecallQuestionAcceptedSendsTheAcceptance) {
 }
 
 TEST_F(CharacterStatusMessages, LoginRelationsAndMessengerLists) {
+    // The road is over: the answers below send no further step.
+    while (GetLoginStepCode(GetLoginStepIndex()) != 0) AdvanceLoginStepIndex();
     GuildDataManager guild;
     guild.SetSecondGuildId(40);
     local->SetGuildId(30);
@@ -484,6 +487,7 @@ TEST_F(CharacterStatusMessages, LoginRelationsAndMessengerLists) {
     EXPECT_FALSE(messenger->IsBlocked(503));
     EXPECT_EQ(Dispatch(0xD10C, {8, 0}), 0);
     EXPECT_EQ(messenger->lastError, 8);
+    ResetLoginStepIndex();
 }
 
 TEST_F(CharacterStatusMessages, EntityEffectNeedsItsEntityAndDivorceAnswers) {
