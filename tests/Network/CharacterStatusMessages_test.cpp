@@ -13,6 +13,8 @@
 #include "Network/BankPinMessages.h"
 #include "Network/HonorRewardMessages.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/SiegeStateMessages.h"
+#include "quest/SiegeCastleTable.h"
 #include "Network/AppearanceNoticeMessages.h"
 #include "Interface3/Chat/PlayerFindMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -503,6 +505,26 @@ TEST_F(CharacterStatusMessages, EntityEffectNeedsItsEntityAndDivorceAnswers) {
     EXPECT_EQ(Dispatch(kSetDivorceOpcode, {0}), 0);
     EXPECT_TRUE(Posted("T4317"));
     EXPECT_TRUE(Posted("T4318"));
+}
+
+TEST_F(CharacterStatusMessages, SiegeNoticesNeedACastleTheSiegeDataKnows) {
+    SiegeCastleTable siege(nullptr);
+    kit::LeBytes add;
+    add.Zeros(22).U32(3).U8(2);
+    EXPECT_EQ(Dispatch(kSiegeCastleAddOpcode, V(add)), 0);
+    EXPECT_EQ(siege.FindCastle(3), nullptr);  // no castle definition: nothing is added
+    kit::LeBytes state;
+    state.I32(3).U8(0).U8(7);
+    EXPECT_EQ(Dispatch(kSiegeCastleStateOpcode, V(state)), 0);
+    kit::LeBytes remove;
+    remove.Zeros(22).U32(3);
+    EXPECT_EQ(Dispatch(kSiegeCastleRemoveOpcode, V(remove)), 0);
+    kit::LeBytes building;
+    building.U32(0x320004).U32(0x0301).U8(7);
+    EXPECT_EQ(Dispatch(kSiegeBuildingStateOpcode, V(building)), 0);
+    EXPECT_EQ(siege.FindCastle(3), nullptr);
+    EXPECT_EQ(Dispatch(kSiegeBuildingStateOpcode, std::vector<uint8_t>(8, 0)), 0);  // short: reported
+    EXPECT_EQ(reports.Reports().size(), 1u);
 }
 
 }  // namespace
