@@ -170,10 +170,12 @@ TEST_F(CharacterStatusMessages, LifeManaNoticeReportsNegativeValuesAndSendsOneDy
     EXPECT_EQ(Dispatch(kLifeManaOpcode, V(b)), 0);
     EXPECT_EQ(other->GetMaxLife(), 200);
     EXPECT_EQ(other->GetState(), 0x80001u);
-    const auto sent = reports.Reports();
+    // (The dying state of an entity without a model adds its own report.)
+    std::vector<kit::BugReportRecorder::Report> sent;
+    for (const auto& r : reports.Reports())
+        if (r.subject == "error lifemana") sent.push_back(r);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].key, 33);
-    EXPECT_EQ(sent[0].subject, "error lifemana");
     EXPECT_NE(sent[0].body.find("hp:0, maxhp:200, mp:-5, maxmp:90"), std::string::npos);
     // Already dying: the values stay and no second state change is asked for.
     kit::LeBytes again;
