@@ -1,6 +1,9 @@
 #include "Network/WindowFeedMessages.h"
 
 #include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/EntityClasses.h"
+#include "Text/BitmapFont.h"
+#include "tables/TextMgr.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -18,6 +21,8 @@
 #include "Network/WorldMessageKit.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -40,6 +45,14 @@ Window* FindWindow() {
 
 std::vector<uint8_t> Whole(const MessageBody& body, int32_t size) {
     return std::vector<uint8_t>(body.Bytes(0), body.Bytes(0) + size);
+}
+
+// A game text with a name as {0} and a number as {1}; the name alone without the text.
+std::string NameAndNumber(int textNumber, const std::string& name, int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    char out[512];
+    if (!texts || !texts->FormatText(textNumber, out, sizeof out, "%s,%d", name.c_str(), number)) return name;
+    return out;
 }
 
 int KillPointFeed(CProtocolData* packet, uint32_t opcode, int32_t size,
@@ -100,9 +113,8 @@ int Unflat_RecallListValue(CProtocolData* packet) {
     CClientPvPSystem* pvp = g_pPlayerEntity->GetPvP();
     const KillEntry* entry = pvp ? pvp->FindEntry(body.U32(1)) : nullptr;
     if (!entry) return 0;
-    char line[256];
-    std::snprintf(line, sizeof line, "%.*s,%d", KillEntry::kNameLength, entry->Name(), int(body.U8(6)));
-    Post(worldmsg::Format(2006066, line), 6);
+    const std::string name(entry->Name(), strnlen(entry->Name(), KillEntry::kNameLength));
+    Post(NameAndNumber(2006066, name, body.U8(6)), 6);
     return 0;
 }
 
@@ -150,6 +162,23 @@ int Unflat_RecallItem(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_PetDamageNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kPetDamageNoticeOpcode, 20)) return 0;
+    const EntityKey owner = worldmsg::KeyAt(body, 0), target = worldmsg::KeyAt(body, 8);
+    const int32_t damage = body.I32(16);
+    if (damage <= 0) return 0;
+    if (BitmapFont* font = BitmapFont::GetInstance()) font->AddStrikeInfo(target, std::to_string(damage), 7, 0.0f, 0);
+    CPlayer* local = g_pPlayerEntity;
+    if (!local) return 0;
+    // The local player's pet struck, or the local player was struck by another player's pet.
+    CPlayer* petOwner = local->key == owner ? local : local->key == target ? worldmsg::FindPlayer(owner.id) : nullptr;
+    const ItemPetEntity* pet = petOwner ? petOwner->itemPet : nullptr;
+    if (!pet) return 0;
+    Post(NameAndNumber(local->key == owner ? 1601 : 1602, pet->GetName(), damage), 9);
+    return 0;
+}
+
 int Unflat_Msg1311(CProtocolData* packet) {
     return KillPointFeed(packet, kMsg1311Opcode, kMsg1311Size, &CUIAssassinKillPoint::killPointFeed);
 }
@@ -177,6 +206,7 @@ void RegisterWindowFeedProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kRecallListValueOpcode, Flat_Bytes9, Unflat_RecallListValue, link0);
     RegisterProtocolKind(core, kRecallMarkOpcode, nullptr, Unflat_RecallMark, link0);
     RegisterProtocolKind(core, kRecallItemOpcode, Flat_Bytes14, Unflat_RecallItem, link0);
+    RegisterProtocolKind(core, kPetDamageNoticeOpcode, nullptr, Unflat_PetDamageNotice, link0);
     RegisterProtocolKind(core, kMsg1311Opcode, nullptr, Unflat_Msg1311, link0);
     RegisterProtocolKind(core, kMsg1312Opcode, nullptr, Unflat_Msg1312, link0);
     RegisterProtocolKind(core, kMsg1313Opcode, nullptr, Unflat_Msg1313, link0);
