@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -331,6 +332,39 @@ void NetworkSeeds(const fs::path& dir) {
             std::snprintf(label, sizeof label, "world-%04x-%x", unsigned(op), unsigned(type >> 16));
             Seed(dir, label, 0xFE, frames);
         }
+    }
+    // One full-size body per status, service, honour, feed and PIN message; the local player's key
+    // (kind 3, id 7) where the body names an entity.
+    const struct {
+        uint16_t op;
+        size_t size;
+        size_t keyAt;  // SIZE_MAX: no key
+    } services[] = {
+        {0x1801, 192, SIZE_MAX}, {0x1A0B, 193, SIZE_MAX}, {0x1806, 29, 5}, {0x1813, 21, 4}, {0x1814, 21, 4},
+        {0x180A, 40, 4}, {0x182C, 20, SIZE_MAX}, {0x1817, 17, SIZE_MAX}, {0x181F, 19, SIZE_MAX},
+        {0x1848, 8, SIZE_MAX}, {0x8005, 1, SIZE_MAX}, {0x8006, 2, SIZE_MAX}, {0x8007, 1, SIZE_MAX},
+        {0x1462, 4805, SIZE_MAX}, {0x1465, 61, SIZE_MAX}, {0x1466, 21, SIZE_MAX}, {0x1468, 2112, SIZE_MAX},
+        {0x1469, 3673, SIZE_MAX}, {0x146A, 9, SIZE_MAX}, {0x146B, 8, SIZE_MAX}, {0x144B, 196, SIZE_MAX},
+        {0x144C, 379, SIZE_MAX}, {0x2808, 65, SIZE_MAX}, {0x280A, 76, SIZE_MAX}, {0x1216, 5, SIZE_MAX},
+        {0x1217, 38, SIZE_MAX}, {0x1218, 280, SIZE_MAX}, {0x1304, 41, SIZE_MAX}, {0x131B, 41, SIZE_MAX},
+        {0x1306, 7, SIZE_MAX}, {0x1311, 20, SIZE_MAX}, {0x1312, 39, SIZE_MAX}, {0x1313, 8, SIZE_MAX},
+        {0x1314, 20, SIZE_MAX}, {0x1822, 17, SIZE_MAX}, {0x1823, 25, SIZE_MAX}, {0x1824, 9, SIZE_MAX},
+        {0x180E, 1, SIZE_MAX}, {0x1825, 1, SIZE_MAX}, {0x1818, 183, SIZE_MAX}, {0x181C, 198, SIZE_MAX},
+        {0x1850, 27, SIZE_MAX}, {0x181D, 3, SIZE_MAX}, {0x1829, 8, SIZE_MAX}, {0x1A0C, 1, SIZE_MAX},
+        {0x1A0D, 12, 0}, {0x182F, 5, SIZE_MAX}, {0x1846, 10, 0}, {0x1A1A, 1, SIZE_MAX}, {0x1843, 26, SIZE_MAX},
+        {0x1E05, 27, SIZE_MAX}, {0x1E07, 26, SIZE_MAX}, {0x1E08, 6, SIZE_MAX}, {0x1E0B, 9, SIZE_MAX},
+        {0x130C, 5, SIZE_MAX}, {0x130E, 15, SIZE_MAX}, {0x130F, 20, 0}};
+    for (const auto& seed : services) {
+        std::vector<uint8_t> body(seed.size, 0);
+        if (seed.keyAt != SIZE_MAX) {
+            body[seed.keyAt + 2] = 3;  // type word 0x30000
+            body[seed.keyAt + 4] = 7;
+        }
+        std::vector<uint8_t> frames;
+        PutFrame(frames, seed.op, body);
+        char label[32];
+        std::snprintf(label, sizeof label, "service-%04x", unsigned(seed.op));
+        Seed(dir, label, 0xFE, frames);
     }
 }
 

@@ -320,6 +320,12 @@ public:
     int32_t respawnValue = -1;        // the respawn place chosen for the next revive (0: here); -1 none
     uint8_t gatheringKind = 0;        // first profession code (1..3), 0 for none
     uint8_t secondGatheringKind = 0;  // second profession code (5..9), 0 for none
+    // The experience-recovery offer: lost experience (low, high) and the two values kept with it.
+    uint32_t lostExperience[2] = {};
+    uint32_t expRecoveryValues[2] = {};
+    // The class gauge of the mini status (for the classes that use it).
+    int32_t classGauge = 0;
+    int32_t classGaugeMax = 1000;
 
     // The owner link: the one-word record other code keeps instead of the player pointer.
     struct OwnerLink {

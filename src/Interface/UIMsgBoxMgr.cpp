@@ -2,6 +2,8 @@
 #include "Interface/UIControlListBox.h"
 
 #include "Network/StatusHudProtocols.h"
+#include "Network/WindowFeedMessages.h"
+#include "Network/AppearanceNoticeMessages.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/CommWebPageCall.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -324,6 +326,21 @@ void CUIMsgBox::OnResult(int answer) {
         CUIMgr* ui = CUIMgr::GetInstance();
         if (auto* call = ui ? dynamic_cast<CCommWebPageCall*>(ui->FindWindowById(CCommWebPageCall::kWindowId)) : nullptr)
             call->OpenWebPage();
+        return;
+    }
+    // The divorce question: OK asks for the divorce.
+    if (m_kind == kDivorceBoxKind) {
+        if (answer == 1) SendDivorce();
+        return;
+    }
+    // A recall question: OK accepts the requester's recall.
+    if (m_kind == kRecallQuestionBoxKind) {
+        if (answer == 1) SendRecallAccept(m_ownerValue1);
+        return;
+    }
+    // The experience-recovery offer: OK asks for the recovery at the box's NPC.
+    if (m_kind == kExpRecoveryBoxKind) {
+        if (answer == 1) SendExpRecovery(EntityKey(uint32_t(m_ownerValue1), uint32_t(m_ownerValue2)));
         return;
     }
     // The skill-state window's question: OK cancels the buff the box keeps.

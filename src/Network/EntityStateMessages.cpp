@@ -407,6 +407,8 @@ void RecallTo(const Vector3& to) {
     if (g_pPlayerEntity) g_pPlayerEntity->TeleportLocal(Grounded(g_pPlayerEntity->key, to));
 }
 
+}  // namespace
+
 // The chat line of a recall refusal; some carry a system voice.
 void ShowRecallResult(int result) {
     int text = 1654;
@@ -427,8 +429,6 @@ void ShowRecallResult(int result) {
     Post(Text(text), 12);
     if (voice) PlaySound(voice);
 }
-
-}  // namespace
 
 int Unflat_Recall(CProtocolData* packet) {
     MessageBody body(packet);

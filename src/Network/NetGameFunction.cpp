@@ -1,5 +1,8 @@
 #include "Network/NetGameFunction.h"
 
+#include "Interface3/Chat/PlayerFindMgr.h"
+#include "Network/SiegeStateMessages.h"
+
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -620,7 +623,8 @@ int Unflat_GetCastleInfo(CProtocolData* packet) {
     MessageBody body(packet);
     if (TooShort(body, RCM_MAP_GETCASTLEINFO, 1)) return 1;
     int32_t count = body.U8(0);
-    if (ListTooShort(body, RCM_MAP_GETCASTLEINFO, 1, 191, count, 100)) return 1;
+    if (ListTooShort(body, RCM_MAP_GETCASTLEINFO, 1, kCastleRecordSize, count, 100)) return 1;
+    for (int32_t i = 0; i < count; ++i) ApplyLoginCastleRecord(body, 1 + i * kCastleRecordSize);
     TryLoginStepByStep();
     return 0;
 }
@@ -629,22 +633,50 @@ int Unflat_GuildRelations(CProtocolData* packet) {
     MessageBody body(packet);
     if (!TooShort(body, RCM_MAP_GUILD_RELATIONS, 1)) {
         int32_t countA = body.U8(0);
-        (void)ListTooShort(body, RCM_MAP_GUILD_RELATIONS, 1, 8, countA, 20);
+        int32_t countB = body.Has(161, 1) ? body.U8(161) : 0;
+        const bool whole = !ListTooShort(body, RCM_MAP_GUILD_RELATIONS, 1, 8, countA, 20) &&
+                           !ListTooShort(body, RCM_MAP_GUILD_RELATIONS, 162, 8, countB, 20);
+        GuildDataManager* guild = g_pGuildDataMgr;
+        CPlayer* player = LocalPlayer();
+        if (whole && guild && player && player->GetGuildId() != 0) {
+            std::vector<GuildDataManager::Relation> first, second;
+            for (int32_t i = 0; i < countA; ++i) first.push_back({body.U32(1 + 8 * i), body.I32(5 + 8 * i)});
+            for (int32_t i = 0; i < countB; ++i) second.push_back({body.U32(162 + 8 * i), body.I32(166 + 8 * i)});
+            guild->ApplyLoginRelations(player->GetGuildId(), first, second);
+        }
     }
     TryLoginStepByStep();
     return 0;
 }
 
+namespace {
+
+// The messenger's login lists: an error is the messenger's; a list goes whole to its page.
+void HandMessengerList(const MessageBody& body, int32_t fullSize, bool friends) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* messenger = ui ? dynamic_cast<CPlayerFindMgr*>(ui->FindWindowById(CPlayerFindMgr::kWindowId)) : nullptr;
+    if (!messenger || !body.Has(0, 2)) return;
+    if (body.U8(0) != 0) {
+        messenger->ShowError(body.U8(0));
+        return;
+    }
+    const size_t size = size_t(std::min(body.Size(), fullSize));
+    if (friends) messenger->SetFriendList(body.Bytes(0), size);
+    else messenger->SetBlockList(body.Bytes(0), size);
+}
+
+}  // namespace
+
 int Unflat_LoginFriendList(CProtocolData* packet) {
     MessageBody body(packet);
-    (void)TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2);
+    if (!TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2)) HandMessengerList(body, 3202, true);
     TryLoginStepByStep();
     return 0;
 }
 
 int Unflat_LoginBlockList(CProtocolData* packet) {
     MessageBody body(packet);
-    (void)TooShort(body, RCM_MAP_LOGIN_BLOCK_LIST, 2);
+    if (!TooShort(body, RCM_MAP_LOGIN_BLOCK_LIST, 2)) HandMessengerList(body, 3302, false);
     TryLoginStepByStep();
     return 0;
 }

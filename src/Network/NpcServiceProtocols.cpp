@@ -13,6 +13,24 @@
 #include "rules/IndunSystem.h"
 #include "item/NuvorItemManager.h"
 #include "tables/TextMgr.h"
+#include "EntityManager/EnviornmentSystem.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Inventory/UIBankMgr.h"
+#include "Interface3/Inventory/UISkillStatInitMgr.h"
+#include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface3/NpcService/UIStatusExchange.h"
+#include "Interface3/NpcService/UIWarterTemple_Enter.h"
+#include "Network/WorldMessageKit.h"
+#include "Network/login_func.h"
+#include "Text/FontClass.h"
+#include "app/ClientLoginInfo.h"
+#include "app/NuvorSystem.h"
+#include "app/base/ConsoleVariables.h"
+#include "effectengine/CommandEffects.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+
+#include <cstdio>
 
 #include <ctime>
 
@@ -47,9 +65,11 @@ int Unflat_NpcMenu(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 17)) return 0;
     if (in.U8(0) != 0) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowErrorCode(in.U8(0));
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(in.U8(0));
         return 0;
     }
+    // Only non-player characters (kind 5) have a talk menu.
+    if ((in.U32(1) >> 16) != 5) return 0;
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* menu = ui ? dynamic_cast<CUINpcMenu*>(ui->FindWindowById(CUINpcMenu::kWindowId)) : nullptr;
     if (menu) menu->BuildMenu(EntityKey(in.U32(1), in.U32(5)), in.I32(9), in.I32(13));
@@ -93,7 +113,10 @@ int Unflat_ReturnPoint(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 5) || in.U8(0) != 0) return 0;
     PostText(140014, 12);
-    if (CPlayer* player = g_pPlayerEntity) player->revivePoint = in.I32(1);
+    if (CPlayer* player = g_pPlayerEntity) {
+        player->revivePoint = in.I32(1);
+        StartEffectOn(player, FindCatalogEffect(3, 82));
+    }
     return 0;
 }
 
@@ -139,11 +162,12 @@ int Unflat_IndunStart(CProtocolData*) {
     return 0;
 }
 
+void RegisterNpcServiceMoneyProtocols(CDisposer& core);
+
 void RegisterNpcServiceProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kNpcMenuOpcode, Flat_Bytes8, Unflat_NpcMenu, link0);
     RegisterProtocolKind(core, kReturnPointOpcode, Flat_Bytes8, Unflat_ReturnPoint, link0);
-    RegisterProtocolKind(core, kSkillResetOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kPaidNpcServiceOpcode, Flat_Bytes5, Unflat_PaidNpcService, link0);
     RegisterProtocolKind(core, kTimedNpcServiceOpcode, Flat_Bytes8, Unflat_TimedNpcService, link0);
     RegisterProtocolKind(core, kPinStatusOpcode, Flat_Bytes1, Unflat_PinStatus, link0);
@@ -161,4 +185,192 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kIndunStartOpcode, Flat_Bytes1, Unflat_IndunStart, link0);
     RegisterProtocolKind(core, kIndunChoiceOpcode, Flat_Bytes4, nullptr, link0);
     RegisterProtocolKind(core, kIndunPositionOpcode, Flat_Bytes4, nullptr, link0);
+    RegisterNpcServiceMoneyProtocols(core);
+}
+
+// ---- bank money, character-wide services and the keep-alive echo ----
+
+namespace {
+
+template <typename Window>
+Window* FindWindowOf() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+}
+
+// The bank window in use: the bank manager with content switch 139, the NPC banker otherwise.
+BankWindowMoney* BankWindow() {
+    if (worldmsg::ContentOn(139)) return FindWindowOf<CUIBankMgr>();
+    return FindWindowOf<CUINpcBanker>();
+}
+
+std::string Thousands(int64_t value) {
+    std::string digits;
+    FontClass::FormatNumber(digits, value < 0 ? -value : value);
+    return value < 0 ? "-" + digits : digits;
+}
+
+void ShowServiceResult(int code) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(code);
+}
+
+int64_t I64At(const MessageBody& in, int32_t at) { return int64_t(in.U64(at)); }
+
+}  // namespace
+
+int Unflat_BankMoneyIn(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 17)) return 0;
+    const int result = in.U8(0);
+    if (result == 41) {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+            const char* text = worldmsg::Text(106);
+            boxes->ShowMsgBox(277, 9, 0, 0, CUIBase::GetScreenWidth() / 2 - 150, CUIBase::GetScreenHeight() / 3, 0, 0,
+                              text, true, false);
+        }
+        return 0;
+    }
+    if (result != 0) return 0;
+    if (BankWindowMoney* bank = BankWindow()) {
+        bank->bankMoney[0] = bank->bankMoney[1] = I64At(in, 9);
+        bank->thirdValue = 0;
+    }
+    worldmsg::Post(Thousands(I64At(in, 1)) + worldmsg::Text(1905005), 12);
+    return 0;
+}
+
+int Unflat_BankMoneyOut(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 25) || in.U8(0) != 0) return 0;
+    if (BankWindowMoney* bank = BankWindow()) {
+        bank->bankMoney[0] = bank->bankMoney[1] = I64At(in, 9);
+        bank->secondValue = I64At(in, 17);
+    }
+    worldmsg::Post(Thousands(I64At(in, 1)) + worldmsg::Text(1905006), 12);
+    return 0;
+}
+
+int Unflat_MoneyExchange(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 9)) return 0;
+    const int32_t value1 = in.I32(1);
+    if (in.U8(0) != 0) {
+        char line[512];
+        std::snprintf(line, sizeof line, "%s %d %s %d %s %s", worldmsg::Text(1905010), value1 / 60,
+                      worldmsg::Text(5036), value1 % 60, worldmsg::Text(8012), worldmsg::Text(1905011));
+        worldmsg::Post(line, 12);
+        return 0;
+    }
+    if (BankWindowMoney* bank = BankWindow()) {
+        bank->exchangeValues[0] = value1;
+        bank->exchangeValues[1] = in.I32(5);
+        bank->secondValue = int64_t(uint32_t(value1)) | int64_t(uint64_t(uint32_t(in.I32(5))) << 32);
+        bank->exchangeDeadline = GetPerformanceTime() + 180.0;
+    }
+    return 0;
+}
+
+int Unflat_ChangeAttitude(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    const int result = in.U8(0);
+    PostText(result == 0 ? 86 : result == 39 ? 2924 : 7402, 12);
+    return 0;
+}
+
+int Unflat_WaterTempleEnter(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    if (in.U8(0) != 0) {
+        ShowServiceResult(in.U8(0));
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIWarterTemple_Enter::kWindowId);
+        return 0;
+    }
+    if (auto* temple = FindWindowOf<CUIWarterTemple_Enter>()) temple->entryStarted = true;
+    return 0;
+}
+
+namespace {
+
+int ResetInfo(CProtocolData* packet, int32_t size, bool skill) {
+    const MessageBody in(packet);
+    auto* window = FindWindowOf<CUISkillStatInitMgr>();
+    if (window) window->SetRequestPending(false);
+    if (!in.Has(0, size) || !window) return 0;
+    if (in.U8(0) != 0) {
+        window->lastError = in.U8(0);
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowErrorCode(in.U8(0));
+        return 0;
+    }
+    (skill ? window->skillResetRecord : window->statResetRecord).assign(in.Bytes(0), in.Bytes(0) + size);
+    return 0;
+}
+
+}  // namespace
+
+int Unflat_SkillResetInfo(CProtocolData* packet) { return ResetInfo(packet, 183, true); }
+int Unflat_StatResetInfo(CProtocolData* packet) { return ResetInfo(packet, 198, false); }
+
+int Unflat_StatusExchange(CProtocolData* packet) {
+    const MessageBody in(packet);
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (slots) slots->ClearPendingRequest();
+    auto* window = FindWindowOf<CUIStatusExchange>();
+    if (!window) return 0;
+    if (!in.Has(0, 27) || in.U8(0) != 0) {
+        // A refused (or damaged) answer cancels the exchange: the item and the window are free.
+        if (NuvorItem* item = slots ? slots->FindItemByItemId(window->exchangeItemId) : nullptr) item->inUse = false;
+        window->exchangePending = false;
+        return 0;
+    }
+    window->exchangeAnswer.assign(in.Bytes(0), in.Bytes(0) + 27);
+    window->exchangePending = false;
+    return 0;
+}
+
+int Flat_Restart(CProtocolData*, const void*) {
+    ClientLoginInfo.BackToCharacterChoice = true;
+    return 0;
+}
+
+int Unflat_Restart(CProtocolData*) {
+    worldmsg::Request().Send(RCM_GATE_ALLCHARACTER);
+    return 0;
+}
+
+int Unflat_GameClock(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 3)) return 0;
+    EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance();
+    if (!environment) return 0;
+    if (GetCVarValue("DoNotDisrupt_WeatherAndTime") != 0.0) environment->SetTime(12, 0, 0);
+    else environment->SetTime(in.U8(0), in.U8(1), in.U8(2));
+    return 0;
+}
+
+int Unflat_Echo(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 8)) return 0;
+    worldmsg::Request().U32(in.U32(0)).Send(kEchoOpcode);
+    return 0;
+}
+
+void RegisterNpcServiceMoneyProtocols(CDisposer& core) {
+    constexpr uint32_t link0 = kProtoFlagLink0;
+    RegisterProtocolKind(core, kBankMoneyInOpcode, Flat_Bytes16, Unflat_BankMoneyIn, link0);
+    RegisterProtocolKind(core, kBankMoneyOutOpcode, Flat_Bytes16, Unflat_BankMoneyOut, link0);
+    RegisterProtocolKind(core, kMoneyExchangeOpcode, Flat_Bytes8, Unflat_MoneyExchange, link0);
+    RegisterProtocolKind(core, kChangeAttitudeOpcode, Flat_Bytes1, Unflat_ChangeAttitude, link0);
+    RegisterProtocolKind(core, kWaterTempleEnterOpcode, Flat_Bytes8, Unflat_WaterTempleEnter, link0);
+    RegisterProtocolKind(core, kSkillResetInfoOpcode, Flat_Bytes13, Unflat_SkillResetInfo, link0);
+    RegisterProtocolKind(core, kStatResetInfoOpcode, Flat_Bytes16, Unflat_StatResetInfo, link0);
+    RegisterProtocolKind(core, kStatusExchangeOpcode, Flat_Bytes18Strict, Unflat_StatusExchange, link0);
+    RegisterProtocolKind(core, kRestartOpcode, Flat_Restart, Unflat_Restart, link0);
+    RegisterProtocolKind(core, kGameClockOpcode, nullptr, Unflat_GameClock, link0);
+    RegisterProtocolKind(core, kEchoOpcode, Flat_Bytes4, Unflat_Echo, link0);
+    RegisterProtocolKind(core, kSlotRequestOpcode, Flat_Empty, nullptr, link0);
+    RegisterProtocolKind(core, kEmptyRequest36Opcode, Flat_Empty, nullptr, link0);
+    RegisterProtocolKind(core, kEmpty31Opcode, Flat_Empty, Flat_Empty, link0);
+    RegisterProtocolKind(core, kEmptyNotice42Opcode, nullptr, Flat_Empty, link0);
+    RegisterProtocolKind(core, kEmpty2COpcode, Flat_Empty, Flat_Empty, link0);
 }

@@ -11,7 +11,7 @@ enum NpcServiceOpcode : uint32_t {
     kNpcMenuOpcode = 0x1A1F,
     kClassChangeOpcode = 0x180B,  // registered with its answer by the class-change messages
     kReturnPointOpcode = 0x180D,
-    kSkillResetOpcode = 0x182C,
+    kSkillResetOpcode = 0x182C,  // the experience-recovery offer; registered with its answer by the status messages
     kPaidNpcServiceOpcode = 0x1847,
     kTimedNpcServiceOpcode = 0x1A13,
     kPinStatusOpcode = 0x1D18,
@@ -30,6 +30,22 @@ enum NpcServiceOpcode : uint32_t {
     kIndunStartOpcode = 0x251F,
     kIndunChoiceOpcode = 0x252B,
     kIndunPositionOpcode = 0x2507,
+    kBankMoneyInOpcode = 0x1822,
+    kBankMoneyOutOpcode = 0x1823,
+    kMoneyExchangeOpcode = 0x1824,
+    kChangeAttitudeOpcode = 0x180E,
+    kWaterTempleEnterOpcode = 0x1825,
+    kSkillResetInfoOpcode = 0x1818,
+    kStatResetInfoOpcode = 0x181C,
+    kStatusExchangeOpcode = 0x1850,
+    kRestartOpcode = 0x181E,
+    kGameClockOpcode = 0x181D,
+    kEchoOpcode = 0x1829,
+    kSlotRequestOpcode = 0x1819,
+    kEmptyRequest36Opcode = 0x1836,
+    kEmpty31Opcode = 0x1831,
+    kEmptyNotice42Opcode = 0x1842,
+    kEmpty2COpcode = 0x1A2C,
 };
 
 void RegisterNpcServiceProtocols(CDisposer& core);
@@ -49,3 +65,17 @@ int Unflat_ReturnPoint(CProtocolData* body);
 int Unflat_GatherKind(CProtocolData* body);
 int Unflat_GatherKind2(CProtocolData* body);
 int Unflat_IndunStart(CProtocolData* body);
+
+// Bank money, the money exchange, the assassin mode, the water temple, the reset pages, the status
+// exchange, the restart, the game clock and the keep-alive echo.
+int Unflat_BankMoneyIn(CProtocolData* packet);
+int Unflat_BankMoneyOut(CProtocolData* packet);
+int Unflat_MoneyExchange(CProtocolData* packet);
+int Unflat_ChangeAttitude(CProtocolData* packet);
+int Unflat_WaterTempleEnter(CProtocolData* packet);
+int Unflat_SkillResetInfo(CProtocolData* packet);
+int Unflat_StatResetInfo(CProtocolData* packet);
+int Unflat_StatusExchange(CProtocolData* packet);
+int Unflat_Restart(CProtocolData* packet);
+int Unflat_GameClock(CProtocolData* packet);
+int Unflat_Echo(CProtocolData* packet);

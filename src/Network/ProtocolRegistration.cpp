@@ -1,7 +1,12 @@
 #include "Network/ProtocolRegistration.h"
 
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
+#include "Network/BankPinMessages.h"
+#include "Network/AppearanceNoticeMessages.h"
 #include "Network/ChatProtocols.h"
+#include "Network/SiegeStateMessages.h"
+#include "Network/HonorRewardMessages.h"
+#include "Network/WindowFeedMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
@@ -38,7 +43,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x05, 1, "protocol-error notice", true},
         {0x10, 12, "messenger lists", false},
         {0x12, 22, "entity appear, disappear and movement", false},
-        {0x13, 24, "entity state, PvP, net commands", false},
+        {0x13, 24, "entity state, PvP, net commands", true},
         {0x14, 105, "item use, processing, bank and special inventories, honor rewards", false},
         {0x15, 24, "core inventory operations", true},
         {0x16, 21, "skills", false},
@@ -49,7 +54,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x1B, 52, "game-master answers and debug information", false},
         {0x1C, 38, "guild and guild marks", false},
         {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse", false},
-        {0x1E, 10, "map memos, siege state, teleport, PvP", false},
+        {0x1E, 10, "map memos, siege state, teleport, PvP", true},
         {0x1F, 49, "chat, one-to-one talk, guild notices", false},
         {0x20, 2, "gate hello", true},
         {0x21, 47, "guild members, guild skills, guild board", false},
@@ -58,9 +63,9 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x24, 6, "loot boxes", false},
         {0x25, 43, "instance dungeons", false},
         {0x26, 13, "mail", false},
-        {0x28, 11, "PvP battlefield for honor", false},
+        {0x28, 11, "PvP battlefield for honor", true},
         {0x30, 7, "spirit weapon", false},
-        {0x80, 7, "alive call, warp and summon answers", false},
+        {0x80, 7, "alive call, warp and summon answers, bank PIN", true},
         {0xA0, 6, "character creation and deletion", true},
         {0xC0, 11, "account link messages", true},
         {0xD1, 20, "map-login steps", true},
@@ -91,6 +96,11 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterMiniMapProtocols,
         RegisterSkillProtocols,
         RegisterTimedEventRequests,
+        RegisterBankPinProtocols,
+        RegisterHonorRewardProtocols,
+        RegisterWindowFeedProtocols,
+        RegisterAppearanceNoticeProtocols,
+        RegisterSiegeStateProtocols,
     };
     return registrars;
 }

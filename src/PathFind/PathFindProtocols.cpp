@@ -1,12 +1,15 @@
 #include "PathFind/PathFindProtocols.h"
 
+#include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
+#include "Network/WorldMessageKit.h"
 #include "Network/SharedPackers.h"
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindCommander.h"
 #include "PathFind/PathFindManager.h"
 #include "EntityObject/PlayerEntity.h"
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -21,10 +24,22 @@ std::optional<PendingJump> g_pendingJump;
 }  // namespace
 
 int Unflat_NpcJumpPotal(CProtocolData* body) {
-    uint8_t result = 0xff;
-    if (body->ReadU8(&result) != 0) result = 0xff;  // a short answer counts as a failure
-    if (result != 0)
+    const MessageBody in(body);
+    // A short answer counts as a failure.
+    const int result = in.Has(0, 26) ? in.U8(0) : 0xff;
+    if (result != 0) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Npc PortalWarp Error = %d", result);
+        if (result == 5) worldmsg::Post(worldmsg::Text(5065), 6);
+        else worldmsg::Post(line, 6);
         if (PathFindManager* manager = PathFindManager::GetInstance()) manager->CancelPath();
+        return 0;
+    }
+    if (CPlayer* player = g_pPlayerEntity)
+        if (CharacterStatusRecord* status = player->GetStatus()) status->money = int64_t(in.U64(17));
+    char line[256];
+    std::snprintf(line, sizeof line, "%d %s", int(in.I32(13)), worldmsg::Text(9000014));
+    worldmsg::Post(line, 6);
     return 0;
 }
 

@@ -1504,3 +1504,27 @@ double NuvorItemSlotManager::GetGroupLastUseTime(int group) const {
 void NuvorItemSlotManager::StartGroupCooldown(int group, double milliseconds) {
     if (group > 0) groupCooldowns[group] = {milliseconds, FrameClockNow()};
 }
+
+void NuvorItemSlotManager::UseExpRecoveryItemResult(int result, const NuvorID2& id, int inven, int slot) {
+    if (result != 0) {
+        NuvorItemManager::ShowError(result);
+        return;
+    }
+    NuvorItem* item = FindItem(id);
+    if (!item) return;
+    int heldInven = -1, heldSlot = -1;
+    if (Locate(item, heldInven, heldSlot) && (heldInven != inven || heldSlot != slot))
+        ReportMissingItem("Use ExpRecovery Item Slot diff", "UseExpRecoveryItemResult", id.type, id.id);
+    DeleteSlotItem(item, __LINE__, __FILE__, "UseExpRecoveryItemResult");
+}
+
+NuvorItem* NuvorItemSlotManager::ReceiveItem(const QR_ITEM& record, const char* tag, const char* failSubject) {
+    NuvorItem* item = PlaceArrivedItem(record, tag, failSubject);
+    UpdateWeight();
+    return item;
+}
+
+void NuvorItemSlotManager::OnRecallItemResult(int result, const NuvorID2& id, int inven, int slot) {
+    (void)result, (void)inven, (void)slot;
+    if (NuvorItem* item = FindItem(id)) item->inUse = false;
+}

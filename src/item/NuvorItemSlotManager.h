@@ -116,6 +116,11 @@ public:
     void OnEquipmentAnswer(uint32_t opcode, int code);
     // Uses an item of the inventories: 0x1444 with the item reference.
     bool UseItem(NuvorItem* item);
+    // The experience-recovery item's answer: an error is shown; on success the item goes away (a
+    // place that differs from the item's own is reported, the item is removed all the same).
+    void UseExpRecoveryItemResult(int result, const NuvorID2& item, int inven, int slot);
+    // The recall item's answer: the item is no longer busy (its stack changes arrive on their own).
+    void OnRecallItemResult(int result, const NuvorID2& item, int inven, int slot);
     // The potion answer (0x1413): the item's cool-down starts and its stack goes down by one.
     void OnPotionAnswer(int code);
     void MoveItemResult(bool ok);
@@ -150,6 +155,9 @@ public:
     // a held item of the record's id takes the record's stack, else the item is made and placed.
     void PickUpItemResult(const QR_ITEM& record, uint32_t pickerId);
     NuvorItem* QuestItemResult(const QR_ITEM& record);
+    // An item the server hands over (honor and battlefield rewards): made, placed where the record
+    // says and weighed; null (reported under the subject) when it cannot be placed.
+    NuvorItem* ReceiveItem(const QR_ITEM& record, const char* tag, const char* failSubject);
 
     // The account's item lock and the trade-restriction countdown (frame clock seconds).
     void SetItemLock(uint8_t value);

@@ -143,7 +143,26 @@ void SiegeCastleTable::SetEventProcessor(SiegeCastleInstance_EventProcessor* pro
     m_eventProcessor.reset(processor);
 }
 
+SiegeCastle* SiegeCastleTable::AddCastle(int32_t globalIndex, int32_t castleType) {
+    if (m_castles.count(globalIndex)) return nullptr;
+    const SiegeCastleDefinition* definition = FindDefinition(globalIndex);
+    if (!definition) return nullptr;
+    auto castle = std::make_unique<SiegeCastle>(this, globalIndex, castleType);
+    castle->SetCenter(SiegeBuildingEntry{definition->baseTypeWord, definition->baseId, 0});
+    SiegeCastle* added = castle.get();
+    m_castles[globalIndex] = std::move(castle);
+    return added;
+}
+
+bool SiegeCastleTable::RemoveCastle(int32_t globalIndex) { return m_castles.erase(globalIndex) != 0; }
+
+SiegeCastle* SiegeCastleTable::FindCastle(int32_t globalIndex) const {
+    auto it = m_castles.find(globalIndex);
+    return it == m_castles.end() ? nullptr : it->second.get();
+}
+
 void SiegeCastleTable::Clear(bool keepStatusTable) {
+    m_castles.clear();
     if (!keepStatusTable) m_buildingInfo.reset();
     m_castleTemplates.clear();
     m_calculateHelper.reset();

@@ -3,6 +3,7 @@
 // points, the per-status texts of every siege building type, and the active castles. The table owns
 // its event processor and calculate helper and deletes them when cleared.
 #include "app/base/Singleton.h"
+#include "quest/SiegeCastle.h"
 #include "quest/SiegeCastleEvents.h"
 
 #include <cstdint>
@@ -117,6 +118,13 @@ public:
     // Text A of a building's status entry; false when the table, group or entry is missing.
     bool GetBuildingStatusText(uint32_t typeWord, int32_t status, std::string& out) const;
 
+    // The active castles. A castle is added only for an index with a definition that is not active
+    // yet (null otherwise); removing answers false for an index that is not active.
+    SiegeCastle* AddCastle(int32_t globalIndex, int32_t castleType);
+    bool RemoveCastle(int32_t globalIndex);
+    SiegeCastle* FindCastle(int32_t globalIndex) const;
+    const EntityScriptManager* GetScripts() const { return m_scripts; }
+
     // Deletes the building status table unless kept, the templates, the helper and the processor.
     void Clear(bool keepStatusTable);
 
@@ -127,6 +135,7 @@ private:
 
     std::map<int, std::unique_ptr<CastleTemplate>> m_castleTemplates;
     std::map<int32_t, SiegeCastleDefinition> m_castleDefinitions;
+    std::map<int32_t, std::unique_ptr<SiegeCastle>> m_castles;
     std::unique_ptr<SiegeCastleInstance_EventProcessor> m_eventProcessor;
     std::unique_ptr<SeigeCastleCalculateHelper> m_calculateHelper;
     EntityScriptManager* m_scripts;

@@ -11,6 +11,7 @@ public:
         LoadLayout("LevelUp.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    int level = 0;  // the level the notice shows
 
 private:
     CUIMgr* m_manager;

@@ -11,6 +11,8 @@ public:
         LoadLayout("levelup_c.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    int level = 0;        // the level the notice shows
+    int secondLevel = 0;  // the player's second level with it
 
 private:
     CUIMgr* m_manager;

@@ -30,9 +30,9 @@ bool Reported(const kit::HttpTestServer& reports, const std::string& encoded) {
     return false;
 }
 
-// The real client at its gate answers the battlefield query at once; a trap appear of the wrong
-// kind is refused with an engine error that reaches the report host; a guild statue of a guild
-// the client does not know asks the server for the guild's name.
+// The real client at its gate answers the battlefield query and echoes the keep-alive at once; a
+// trap appear of the wrong kind is refused with an engine error that reaches the report host; a
+// guild statue of a guild the client does not know asks the server for the guild's name.
 //
 // Under the release program name the client sends one report at a time (a report with the bypass
 // key lets the next through), so the refused trap comes first: a report sent after another one of
@@ -55,6 +55,14 @@ TEST(WorldEntityClient, GateAnswersRefusesAWrongTrapAndAsksAStatueOwnersName) {
     EXPECT_TRUE(kit::Eventually([&] {
         for (const auto& frame : gate.Received())
             if (frame.opcode == 0x2806) return frame.body == std::vector<uint8_t>(1, 0);
+        return false;
+    })) << client.Stderr();
+
+    // The keep-alive echo comes back with the value it carried.
+    ASSERT_TRUE(gate.SendFrame(0x1829, {0x44, 0x33, 0x22, 0x11, 0, 0, 0, 0}));
+    EXPECT_TRUE(kit::Eventually([&] {
+        for (const auto& frame : gate.Received())
+            if (frame.opcode == 0x1829) return frame.body == std::vector<uint8_t>{0x44, 0x33, 0x22, 0x11};
         return false;
     })) << client.Stderr();
 

@@ -11,3 +11,9 @@ void CCharacterWindowManager::RefreshStatSheet(const CBiotic& character) {
                   w6 = int16_t(b[5]);
     m_statSheet.SetBaseStats(character.key.type, status->level, w1, w2, w3, w4, w5, w6, 600, 2000);
 }
+
+void CCharacterWindowManager::SetBaseStats(uint32_t typeWord, const BaseStats& stats) {
+    m_baseStats = stats;
+    const int16_t* b = stats.base;
+    m_statSheet.SetBaseStats(typeWord, stats.level, b[0], b[1], b[2], b[3], b[4], b[5], 600, 2000);
+}

@@ -20,9 +20,20 @@ public:
     // The status page's sheet, refilled from the character's received status record.
     void RefreshStatSheet(const CBiotic& character);
     const CharacterStatSheet& GetStatSheet() const { return m_statSheet; }
+    // The status page's base stats as the status answers hand them: unspent stat points, skill
+    // points, the six base stats in the order of sheet ids 0, 3, 1, 2, 4, 5, and the level.
+    struct BaseStats {
+        int16_t statPoints = 0;
+        int16_t skillPoints = 0;
+        int16_t base[6] = {};
+        int16_t level = 0;
+    };
+    void SetBaseStats(uint32_t typeWord, const BaseStats& stats);
+    const BaseStats& GetBaseStats() const { return m_baseStats; }
 
 private:
     CharacterStatSheet m_statSheet;
+    BaseStats m_baseStats;
     CUIMgr* m_manager;
     int m_shownValues[2] = {};
 };

@@ -12,6 +12,7 @@ public:
         LoadLayout("Style_Shop.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    int lastResult = -1;  // the last purchase answer the window showed
 
 private:
     CUIMgr* m_manager;

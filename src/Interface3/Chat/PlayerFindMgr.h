@@ -2,7 +2,10 @@
 // Window 49.
 #include "Interface/UIBase.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <set>
+#include <vector>
 
 class CUIMgr;
 
@@ -15,6 +18,13 @@ public:
     void Block(int characterId) { m_blocked.insert(characterId); }
     void Unblock(int characterId) { m_blocked.erase(characterId); }
     bool IsBlocked(int characterId) const { return m_blocked.count(characterId) != 0; }
+    // The login lists as the server sends them, kept whole for the friend and block pages; a block
+    // list also blocks the ids it names.
+    void SetFriendList(const uint8_t* body, size_t size) { friendList.assign(body, body + size); }
+    void SetBlockList(const uint8_t* body, size_t size);
+    void ShowError(int code);
+    std::vector<uint8_t> friendList, blockList;
+    int lastError = 0;
 
 private:
     std::set<int> m_blocked;

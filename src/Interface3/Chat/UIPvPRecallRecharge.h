@@ -12,6 +12,8 @@ public:
         LoadLayout("KillingList_RC.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    bool busy = false;             // a recall-mark request waits for its answer
+    bool refreshRequested = false; // the kill list changed: the window shows it anew
 
 private:
     CUIMgr* m_manager;

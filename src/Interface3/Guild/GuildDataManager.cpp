@@ -169,3 +169,26 @@ const char* GuildDataManager::FindGuildName(uint32_t guildId) const {
     const auto it = m_knownGuilds.find(guildId);
     return it == m_knownGuilds.end() ? nullptr : it->second.c_str();
 }
+
+void GuildDataManager::Relate(uint32_t a, uint32_t b, int32_t value) {
+    if (a == 0 || b == 0 || a == b) return;
+    m_relations[b][a] = value;
+    m_relations[a][b] = value;
+}
+
+void GuildDataManager::ApplyLoginRelations(uint32_t ownGuildId, const std::vector<Relation>& own,
+                                           const std::vector<Relation>& second) {
+    if (ownGuildId == 0) return;
+    for (const Relation& r : own) Relate(r.guildId, ownGuildId, r.value);
+    m_loadedGuilds.insert(ownGuildId);
+    if (m_secondGuildId == 0) return;
+    Relate(ownGuildId, m_secondGuildId, 0);
+    for (const Relation& r : second) Relate(r.guildId, m_secondGuildId, r.value);
+}
+
+int32_t GuildDataManager::GetRelationValue(uint32_t guildId, uint32_t otherGuildId) const {
+    const auto found = m_relations.find(guildId);
+    if (found == m_relations.end()) return 0;
+    const auto value = found->second.find(otherGuildId);
+    return value == found->second.end() ? 0 : value->second;
+}

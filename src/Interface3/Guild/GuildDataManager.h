@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class GuildDataManager {
 public:
@@ -65,8 +66,24 @@ public:
     const std::map<uint16_t, uint8_t>& GetGuildSkills() const { return m_guildSkills; }
     void SetGuildSkillPoints(int32_t points) { m_guildSkillPoints = points; }
     int32_t GetGuildSkillPoints() const { return m_guildSkillPoints; }
+    // The guild relations of the map login: each pair relates its guild to the own guild (the
+    // related guild keeps the pair's value, each lists the other); with a second guild, the two
+    // relate to each other and the second list relates its guilds to the second guild.
+    struct Relation {
+        uint32_t guildId;
+        int32_t value;
+    };
+    void ApplyLoginRelations(uint32_t ownGuildId, const std::vector<Relation>& own, const std::vector<Relation>& second);
+    void SetSecondGuildId(uint32_t guildId) { m_secondGuildId = guildId; }
+    // The value a guild holds towards another; 0 when they are not related.
+    int32_t GetRelationValue(uint32_t guildId, uint32_t otherGuildId) const;
+    bool IsGuildLoaded(uint32_t guildId) const { return m_loadedGuilds.count(guildId) != 0; }
 
 private:
+    void Relate(uint32_t a, uint32_t b, int32_t value);
+    std::map<uint32_t, std::map<uint32_t, int32_t>> m_relations;
+    std::set<uint32_t> m_loadedGuilds;
+    uint32_t m_secondGuildId = 0;
     std::set<uint32_t> m_allies;
     std::set<uint32_t> m_hostiles;
     std::map<uint32_t, std::string> m_knownGuilds;

@@ -2,10 +2,11 @@
 // Window 316.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "Interface3/Inventory/BankWindowMoney.h"
 
 class CUIMgr;
 
-class CUIBankMgr : public CUIBase, public NpcServiceWindow {
+class CUIBankMgr : public CUIBase, public NpcServiceWindow, public BankWindowMoney {
 public:
     static constexpr int kWindowId = 316;
     explicit CUIBankMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}

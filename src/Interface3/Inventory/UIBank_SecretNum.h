@@ -3,6 +3,9 @@
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <string>
+
 class CUIMgr;
 
 class CUIBank_SecretNum : public CUIBase, public NpcServiceWindow {
@@ -22,6 +25,21 @@ public:
     bool guildWarehousePinSet = false;
     int pendingAction = 0;  // what the PIN opens once entered: 1 bank, 2 bank PIN, 3 guild warehouse, 4 its PIN
     int npcKind = -1;
+    // The change window's mode: 1 changes the bank PIN (first mark), 0 the guild warehouse's.
+    int mode = 1;
+    uint8_t checkBox = 0;
+    // A remote bank item waits for the PIN: the bank opens through that item instead of an NPC.
+    bool remoteItemPending = false;
+    int32_t remoteItem[2] = {};
+    uint8_t remoteItemPlace[2] = {};
+    // The PIN's failures (answer 36) counted; the third closes the window.
+    int failures = 0;
+    int lastError = 0;
+
+    // Sends the typed PIN as its digest with the window's purpose; the PIN is wiped either way.
+    int SubmitPin(std::string& pin);
+    // The error display: the code's text in the chat, remembered for the window.
+    void ShowPinError(int code);
 
 private:
     CUIMgr* m_manager;

@@ -423,7 +423,12 @@ void MainInterfaceClass::RequestSave() {
 }
 
 void MainInterfaceClass::OnServerTime() {
-    if (!m_setFile->saveRequested || !g_pPlayerEntity) return;
+    if (!m_setFile->saveRequested) return;
+    // Without a player there is nothing to save; the request ends all the same.
+    if (!g_pPlayerEntity) {
+        m_setFile->saveRequested = 0;
+        return;
+    }
     const std::string path = SetFilePath();
     m_setFile->CaptureLayout(m_ui, m_icons);
     m_setFile->saveTime = g_ServerTime.Now();

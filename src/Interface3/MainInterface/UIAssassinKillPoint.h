@@ -2,6 +2,9 @@
 // Window 375, laid out by "08_Kill_Massage.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUIAssassinKillPoint : public CUIBase {
@@ -11,6 +14,8 @@ public:
         LoadLayout("08_Kill_Massage.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The three feeds the server sends this window, each kept whole as it last arrived.
+    std::vector<uint8_t> killPointFeed, killRecordFeed, killValueFeed;
 
 private:
     CUIMgr* m_manager;

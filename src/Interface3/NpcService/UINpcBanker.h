@@ -2,10 +2,11 @@
 // Window 32, laid out by "Bank.ui".
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "Interface3/Inventory/BankWindowMoney.h"
 
 class CUIMgr;
 
-class CUINpcBanker : public CUIBase, public NpcServiceWindow {
+class CUINpcBanker : public CUIBase, public NpcServiceWindow, public BankWindowMoney {
 public:
     static constexpr int kWindowId = 32;
     explicit CUINpcBanker(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

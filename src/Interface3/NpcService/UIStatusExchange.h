@@ -3,6 +3,9 @@
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUIStatusExchange : public CUIBase, public NpcServiceWindow {
@@ -12,6 +15,9 @@ public:
         LoadLayout("StatusExchange.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    std::vector<uint8_t> exchangeAnswer;  // the last accepted exchange, kept whole
+    bool exchangePending = false;
+    uint32_t exchangeItemId = 0;          // the item the exchange holds busy
 
 private:
     CUIMgr* m_manager;

@@ -2,6 +2,9 @@
 // Window 48, laid out by "Trade_Search.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUITradeSearch : public CUIBase {
@@ -11,6 +14,7 @@ public:
         LoadLayout("Trade_Search.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    std::vector<uint8_t> searchAnswer;  // the last successful search answer, kept whole
 
 private:
     CUIMgr* m_manager;

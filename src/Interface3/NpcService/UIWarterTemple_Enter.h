@@ -12,6 +12,8 @@ public:
         LoadLayout("NpcQuest_Ticket_2.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    static constexpr const char* kEntryPortal = "PORTAL_ENT_TEMPLE_01";
+    bool entryStarted = false;  // the server let the player in: the entry runs through the portal
 
 private:
     CUIMgr* m_manager;

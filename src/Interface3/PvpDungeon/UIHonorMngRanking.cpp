@@ -8,3 +8,11 @@ void CUIHonorMngRanking::ShowPage(int page) {
     m_pageShown = true;
     if (m_manager) m_manager->OpenWindow(kWindowId, 0);
 }
+
+void CUIHonorMngRanking::SetRanking(int count, const uint8_t* entries) {
+    m_rankingEntries.assign(entries, entries + kRankingBytes);
+    m_rankingCount = count < 0 ? 0 : count;
+    m_rankingPages = m_rankingCount == 0 ? 1 : (m_rankingCount + kRankingPageSize - 1) / kRankingPageSize;
+    if (m_rankingPage >= m_rankingPages) m_rankingPage = m_rankingPages - 1;
+    if (m_rankingPage < 0) m_rankingPage = 0;
+}

@@ -2,6 +2,9 @@
 // Window 506, laid out by "KillingList_honor_reward_C.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUIHonorWinRewardWnd : public CUIBase {
@@ -11,6 +14,7 @@ public:
         LoadLayout("KillingList_honor_reward_C.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    std::vector<uint8_t> rewardList;  // another player's reward list, kept whole
 
 private:
     CUIMgr* m_manager;

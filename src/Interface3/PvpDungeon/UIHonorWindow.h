@@ -21,6 +21,13 @@ public:
         longValues[1] = e;
     }
     int16_t shortValues[3] = {};
+    // The value and the inverted flag of the honour notice (0x1216).
+    void SetNoticeValue(int32_t value, int32_t invertedFlag) {
+        noticeValue = value;
+        noticeFlag = invertedFlag;
+    }
+    int32_t noticeValue = 0;
+    int32_t noticeFlag = 0;
     int32_t longValues[2] = {};
 
 private:

@@ -2,6 +2,9 @@
 // Window 532, laid out by "BattlePVP_mall.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUIPVPBattlefieldForHonorMall : public CUIBase {
@@ -11,6 +14,7 @@ public:
         LoadLayout("BattlePVP_mall.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    std::vector<uint8_t> lastPurchase;  // the mall's buy answer, kept whole
 
 private:
     CUIMgr* m_manager;

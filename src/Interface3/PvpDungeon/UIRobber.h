@@ -2,6 +2,9 @@
 // Window 342, laid out by "08_UIEffect.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUIRobber : public CUIBase {
@@ -11,6 +14,13 @@ public:
         LoadLayout("08_UIEffect.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The robber answers' values, kept whole: the summary and the detail page.
+    std::vector<uint8_t> summary;
+    std::vector<uint8_t> detail;
+    void Reset() {
+        summary.clear();
+        detail.clear();
+    }
 
 private:
     CUIMgr* m_manager;

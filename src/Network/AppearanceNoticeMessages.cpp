@@ -1,0 +1,129 @@
+#include "Network/AppearanceNoticeMessages.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Character/UIStyleShop.h"
+#include "Network/MessageBody.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
+#include "effectengine/CommandEffects.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+
+#include <map>
+
+using namespace worldmsg;
+
+namespace {
+
+constexpr int32_t kStyleBuySize = 1, kStyleChangeSize = 12, kSideEffectSize = 5, kEntityEffectSize = 10;
+constexpr int32_t kDivorceSize = 1;
+constexpr int kWeddingRingKind = 130;
+
+bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "Appearance Notice Error");
+}
+
+CUIStyleShop* StyleShop() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIStyleShop*>(ui->FindWindowById(CUIStyleShop::kWindowId)) : nullptr;
+}
+
+// The style shop's answer: 0 prints text 5600, other codes are the window's errors.
+void ShowStyleResult(int result) {
+    if (CUIStyleShop* shop = StyleShop()) shop->lastResult = result;
+    if (result == 0) Post(Text(5600), 12);
+}
+
+int FormEffectEntry(uint32_t typeWord) { return typeWord == 213046 ? 228 : typeWord == 213047 ? 229 : 64; }
+
+// The mode-0 effect of 0x1846 per entity, so mode 1 can stop it.
+std::map<EntityKey, int>& EntityEffects() {
+    static std::map<EntityKey, int> handles;
+    return handles;
+}
+
+}  // namespace
+
+int SendDivorce() { return Request().Send(kSetDivorceOpcode); }
+
+int Unflat_StyleBuy(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kStyleBuyOpcode, kStyleBuySize)) return 0;
+    ShowStyleResult(body.U8(0));
+    return 0;
+}
+
+int Unflat_StyleChange(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kStyleChangeOpcode, kStyleChangeSize)) return 0;
+    auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
+    if (!player) return 0;
+    const uint8_t variant = body.U8(8);
+    // A hair beyond the 20 the appear record allows is refused like there.
+    if (variant >= 20) return 0;
+    player->SetStylePart(int16_t(body.U16(10)), player->stylePartVariant);
+    player->SetStyleVariant(variant);
+    player->SetAppearanceCode(body.U8(9));
+    StartEffectOn(player, FindCatalogEffect(3, FormEffectEntry(player->key.type)));
+    if (player == g_pPlayerEntity) ShowStyleResult(0);
+    return 0;
+}
+
+int Unflat_SideEffect(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSideEffectOpcode, kSideEffectSize)) return 0;
+    CPlayer* player = FindPlayer(body.U32(0));
+    if (!player) return 0;
+    const int side = player->GetRaceSide();
+    if (side != 1 && side != 2) return 0;
+    StartEffectOn(player, FindCatalogEffect(body.U8(4), side == 1 ? 180 : 179));
+    return 0;
+}
+
+int Unflat_EntityEffect(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kEntityEffectOpcode, kEntityEffectSize)) return 1;
+    EntityObjectClass* entity = Find(KeyAt(body, 0));
+    if (!entity) return 1;
+    auto& handles = EntityEffects();
+    const int mode = body.U8(9);
+    if (mode == 0) {
+        const int handle = StartEffectOn(entity, FindCatalogEffect(0, 215));
+        if (handle >= 0) handles[entity->key] = handle;
+    } else if (mode == 1) {
+        const auto found = handles.find(entity->key);
+        if (found != handles.end()) {
+            if (entity->GetEffectList()) StopEntityEffect(entity->GetEffectList(), found->second, 0);
+            handles.erase(found);
+        }
+        StartEffectOn(entity, FindCatalogEffect(0, 216));
+    }
+    return 0;
+}
+
+int Unflat_SetDivorce(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSetDivorceOpcode, kDivorceSize)) return 0;
+    const int result = body.U8(0);
+    if (result == 156) Post(Text(4328), 12);
+    if (result != 0) return 0;
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        if (NuvorItem* ring = slots->FindItemOfKind(kWeddingRingKind))
+            slots->DeleteSlotItem(ring, __LINE__, "Network/NetGameFunction2", "RCM_MAP_SET_DIVORCE");
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kDivorceBoxKind, true);
+    Post(Text(4317), 12);
+    Post(Text(4318), 12);
+    return 0;
+}
+
+void RegisterAppearanceNoticeProtocols(CDisposer& core) {
+    constexpr uint32_t link0 = kProtoFlagLink0;
+    RegisterProtocolKind(core, kStyleBuyOpcode, Flat_Bytes8, Unflat_StyleBuy, link0);
+    RegisterProtocolKind(core, kStyleChangeOpcode, nullptr, Unflat_StyleChange, link0);
+    RegisterProtocolKind(core, kSideEffectOpcode, nullptr, Unflat_SideEffect, link0);
+    RegisterProtocolKind(core, kEntityEffectOpcode, nullptr, Unflat_EntityEffect, link0);
+    RegisterProtocolKind(core, kSetDivorceOpcode, Flat_Empty, Unflat_SetDivorce, link0);
+}

@@ -1,0 +1,178 @@
+#include "Network/HonorRewardMessages.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/PvpDungeon/UIHonorMngRanking.h"
+#include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
+#include "Interface3/PvpDungeon/UIHonorWinRewardWnd.h"
+#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorMall.h"
+#include "Interface3/PvpDungeon/UIRobber.h"
+#include "Network/MessageBody.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
+#include "Skill/SkillError.h"
+#include "effectengine/CommandEffects.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
+
+namespace {
+
+using worldmsg::Post;
+using worldmsg::Text;
+
+constexpr int32_t kRankingSize = 5 + CUIHonorMngRanking::kRankingBytes;
+constexpr int32_t kItemDecideSize = 21;
+constexpr int32_t kRewardListSize = 2112;
+constexpr int32_t kDecideListSize = 3673;
+constexpr int32_t kConfirmSize = 9;
+constexpr int32_t kNoticeSize = 8;
+constexpr int32_t kRobberInfoSize = 196;
+constexpr int32_t kRobberDetailSize = 379;
+constexpr int32_t kRewardItemSize = 4 + int32_t(QR_ITEM::kSize);
+constexpr int32_t kMallBuySize = 76;
+
+bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "Honor Reward Error");
+}
+
+template <typename Window>
+Window* FindWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+}
+
+std::vector<uint8_t> Whole(const MessageBody& body, int32_t size) {
+    return std::vector<uint8_t>(body.Bytes(0), body.Bytes(0) + size);
+}
+
+NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+int RobberAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, bool detail) {
+    MessageBody body(packet);
+    if (Short(body, opcode, size)) return 0;
+    if (!worldmsg::ContentOn(184) || !g_pPlayerEntity) return 0;
+    auto* robber = FindWindow<CUIRobber>();
+    if (!robber) return 0;
+    if (body.U8(0) != 0) {
+        ShowSkillError(body.U8(0));
+        robber->Reset();
+        return 0;
+    }
+    (detail ? robber->detail : robber->summary) = Whole(body, size);
+    return 0;
+}
+
+}  // namespace
+
+int Unflat_HonorKillRanking(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kHonorKillRankingOpcode, kRankingSize)) return 0;
+    if (body.U8(0) != 0) return 0;
+    if (auto* ranking = FindWindow<CUIHonorMngRanking>()) ranking->SetRanking(body.I32(1), body.Bytes(5));
+    return 0;
+}
+
+int Unflat_HonorItemReceived(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kHonorItemReceivedOpcode, int32_t(QR_ITEM::kSize))) return 0;
+    Post(Text(2006030), 12);
+    // No item table marks honor gold items yet: every item shows the ordinary honor item effect.
+    if (CPlayer* player = g_pPlayerEntity) {
+        StartEffectOn(player, FindCatalogEffect(16, 213));
+        worldmsg::PlaySound("honor\\honor_getItem.wav");
+    }
+    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->receivedItem = Whole(body, int32_t(QR_ITEM::kSize));
+    return 0;
+}
+
+int Unflat_HonorItemDecide(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kHonorItemDecideOpcode, kItemDecideSize)) return 0;
+    if (body.U8(0) != 0) return 0;
+    auto* rewards = FindWindow<CUIHonorRewardWndManager>();
+    if (!rewards) return 0;
+    std::copy(body.Bytes(1), body.Bytes(11), rewards->chosenReward);
+    QR_ITEM record = rewards->chosenItem;
+    if (record.id == 0) return 0;
+    record.type = body.U32(11);
+    record.id = body.U32(15);
+    record.inventory = body.U8(19);
+    record.slot = body.U8(20);
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->ReceiveItem(record, "HonorItemResult", "honor item create fail");
+    rewards->chosenItem = QR_ITEM();
+    return 0;
+}
+
+int Unflat_HonorRewardList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kHonorRewardListOpcode, kRewardListSize)) return 0;
+    if (body.U8(0) != 0) return 0;
+    if (g_pPlayerEntity && body.U32(5) == g_pPlayerEntity->GetId()) {
+        if (auto* own = FindWindow<CUIHonorRewardWndManager>()) own->rewardList = Whole(body, kRewardListSize);
+    } else if (auto* others = FindWindow<CUIHonorWinRewardWnd>()) {
+        others->rewardList = Whole(body, kRewardListSize);
+    }
+    return 0;
+}
+
+int Unflat_HonorRewardDecideList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kHonorRewardDecideListOpcode, kDecideListSize)) return 0;
+    if (body.U8(0) != 0) return 0;
+    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->decisionList = Whole(body, kDecideListSize);
+    return 0;
+}
+
+int Unflat_HonorRewardConfirm(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kHonorRewardConfirmOpcode, kConfirmSize)) return 0;
+    if (body.U8(0) != 0) return 0;
+    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->OnRewardConfirmed(body.I32(1), body.I32(5));
+    return 0;
+}
+
+int Unflat_HonorRewardNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kHonorRewardNoticeOpcode, kNoticeSize)) return 0;
+    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->rewardNotice = Whole(body, kNoticeSize);
+    return 0;
+}
+
+int Unflat_RobberInfo(CProtocolData* packet) { return RobberAnswer(packet, kRobberInfoOpcode, kRobberInfoSize, false); }
+int Unflat_RobberDetail(CProtocolData* packet) {
+    return RobberAnswer(packet, kRobberDetailOpcode, kRobberDetailSize, true);
+}
+
+int Unflat_BattlefieldRewardItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kBattlefieldRewardItemOpcode, kRewardItemSize)) return 0;
+    if (body.I32(0) != 0) return 0;
+    QR_ITEM record;
+    if (!QR_ITEM::Read(body.Bytes(4), QR_ITEM::kSize, record)) return 0;
+    if (NuvorItemSlotManager* slots = LocalSlots())
+        slots->ReceiveItem(record, "pvp arena reward item - RecieveRewardItem", "pvp arena reward item create fail");
+    return 0;
+}
+
+int Unflat_BattlefieldMallBuy(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kBattlefieldMallBuyOpcode, kMallBuySize)) return 0;
+    if (auto* mall = FindWindow<CUIPVPBattlefieldForHonorMall>()) mall->lastPurchase = Whole(body, kMallBuySize);
+    return 0;
+}
+
+void RegisterHonorRewardProtocols(CDisposer& core) {
+    constexpr uint32_t link0 = kProtoFlagLink0;
+    RegisterProtocolKind(core, kHonorKillRankingOpcode, Flat_Bytes8, Unflat_HonorKillRanking, link0);
+    RegisterProtocolKind(core, kHonorItemReceivedOpcode, nullptr, Unflat_HonorItemReceived, link0);
+    RegisterProtocolKind(core, kHonorItemDecideOpcode, Flat_Bytes16, Unflat_HonorItemDecide, link0);
+    RegisterProtocolKind(core, kHonorRewardListOpcode, Flat_Bytes8, Unflat_HonorRewardList, link0);
+    RegisterProtocolKind(core, kHonorRewardDecideListOpcode, Flat_Bytes4, Unflat_HonorRewardDecideList, link0);
+    RegisterProtocolKind(core, kHonorRewardConfirmOpcode, Flat_Bytes4, Unflat_HonorRewardConfirm, link0);
+    RegisterProtocolKind(core, kHonorRewardNoticeOpcode, nullptr, Unflat_HonorRewardNotice, link0);
+    RegisterProtocolKind(core, kRobberInfoOpcode, nullptr, Unflat_RobberInfo, link0);
+    RegisterProtocolKind(core, kRobberDetailOpcode, nullptr, Unflat_RobberDetail, link0);
+    RegisterProtocolKind(core, kBattlefieldRewardItemOpcode, nullptr, Unflat_BattlefieldRewardItem, link0);
+    RegisterProtocolKind(core, kBattlefieldMallBuyOpcode, Flat_Bytes9, Unflat_BattlefieldMallBuy, link0);
+}

@@ -1,0 +1,214 @@
+#include "Network/WindowFeedMessages.h"
+
+#include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/EntityClasses.h"
+#include "Text/BitmapFont.h"
+#include "tables/TextMgr.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Character/AutoBattleGuideMgr.h"
+#include "Interface3/Chat/UIPvPRecallRecharge.h"
+#include "item/NuvorItemSlotManager.h"
+#include "Interface3/MainInterface/UIAssassinKillPoint.h"
+#include "Interface3/NpcService/UITradeSearch.h"
+#include "Interface3/PvpDungeon/UIHonorWindow.h"
+#include "Network/EntityAppearMessages.h"
+#include "Network/EntityStateMessages.h"
+#include "Network/MessageBody.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using worldmsg::Post;
+using worldmsg::Text;
+
+constexpr int32_t kMsg1216Size = 5, kTradeSearchSize = 38, kMsg1218Size = 280, kQuestionSize = 41;
+constexpr int32_t kListValueSize = 7, kMsg1311Size = 20, kMsg1312Size = 39, kMsg1313Size = 8, kMsg1314Size = 20;
+constexpr int kCardGameWindow = 331;
+
+bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "Window Feed Error");
+}
+
+template <typename Window>
+Window* FindWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+}
+
+std::vector<uint8_t> Whole(const MessageBody& body, int32_t size) {
+    return std::vector<uint8_t>(body.Bytes(0), body.Bytes(0) + size);
+}
+
+// A game text with a name as {0} and a number as {1}; the name alone without the text.
+std::string NameAndNumber(int textNumber, const std::string& name, int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    char out[512];
+    if (!texts || !texts->FormatText(textNumber, out, sizeof out, "%s,%d", name.c_str(), number)) return name;
+    return out;
+}
+
+int KillPointFeed(CProtocolData* packet, uint32_t opcode, int32_t size,
+                  std::vector<uint8_t> CUIAssassinKillPoint::*feed) {
+    MessageBody body(packet);
+    if (Short(body, opcode, size)) return 0;
+    if (auto* window = FindWindow<CUIAssassinKillPoint>()) window->*feed = Whole(body, size);
+    return 0;
+}
+
+}  // namespace
+
+int SendRecallAccept(int32_t requester) { return worldmsg::Request().U32(uint32_t(requester)).Send(kRecallAcceptOpcode); }
+
+int Unflat_Msg1216(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kMsg1216Opcode, kMsg1216Size)) return 0;
+    const int flag = body.U8(4);
+    if (flag > 1) return 0;
+    if (auto* honor = FindWindow<CUIHonorWindow>()) honor->SetNoticeValue(body.I32(0), 1 - flag);
+    return 0;
+}
+
+int Unflat_TradeSearch(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kTradeSearchOpcode, kTradeSearchSize)) return 0;
+    if (body.I32(22) != 0) return 0;
+    if (auto* search = FindWindow<CUITradeSearch>()) search->searchAnswer = Whole(body, kTradeSearchSize);
+    return 0;
+}
+
+int Unflat_Msg1218(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kMsg1218Opcode, kMsg1218Size)) return 0;
+    if (auto* guide = FindWindow<CAutoBattleGuideMgr>())
+        for (int i = 0; i < 70; ++i) guide->guideValues[i] = body.I32(4 * i);
+    return 0;
+}
+
+int Unflat_RecallQuestion(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kRecallQuestionOpcode, kQuestionSize)) return 0;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    // A running card game keeps the question away.
+    if (worldmsg::ContentOn(153) && ui && ui->IsWindowOpen(kCardGameWindow)) return 0;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return 0;
+    const int32_t requester = body.I32(4);
+    const std::string text = body.Text(20, 21) + Text(8601);
+    boxes->ShowMsgBox(0, kRecallQuestionBoxKind, requester, requester, 0, 0, 0, 0, text.c_str(), true, true);
+    return 0;
+}
+
+int Unflat_RecallListValue(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kRecallListValueOpcode, kListValueSize)) return 0;
+    if (body.U8(0) != 0 || !g_pPlayerEntity) return 0;
+    CClientPvPSystem* pvp = g_pPlayerEntity->GetPvP();
+    const KillEntry* entry = pvp ? pvp->FindEntry(body.U32(1)) : nullptr;
+    if (!entry) return 0;
+    const std::string name(entry->Name(), strnlen(entry->Name(), KillEntry::kNameLength));
+    Post(NameAndNumber(2006066, name, body.U8(6)), 6);
+    return 0;
+}
+
+namespace {
+
+// A recall mark set on the kill list's entry of the id: its two small values.
+bool MarkRecallEntry(uint32_t id) {
+    CClientPvPSystem* pvp = g_pPlayerEntity ? g_pPlayerEntity->GetPvP() : nullptr;
+    KillEntry* entry = pvp ? pvp->FindEntry(id) : nullptr;
+    if (!entry) return false;
+    entry->SetSmall(1, 1);
+    return true;
+}
+
+}  // namespace
+
+int Unflat_RecallMark(CProtocolData* packet) {
+    MessageBody body(packet);
+    auto* window = FindWindow<CUIPvPRecallRecharge>();
+    if (window) window->busy = false;
+    if (Short(body, kRecallMarkOpcode, 5)) return 0;
+    if (body.U8(0) != 0) {
+        ShowRecallResult(body.U8(0));
+        return 0;
+    }
+    MarkRecallEntry(body.U32(1));
+    Post(Text(401), 12);
+    if (window) window->refreshRequested = true;
+    return 0;
+}
+
+int Unflat_RecallItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kRecallItemOpcode, 15)) return 0;
+    const int result = body.U8(0);
+    if (result == 0) {
+        MarkRecallEntry(body.U32(5));
+        Post(Text(401), 12);
+    } else {
+        ShowRecallResult(result);
+    }
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIPvPRecallRecharge::kWindowId);
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->OnRecallItemResult(result, NuvorID2(body.U32(1), body.U32(5)), body.U8(9), body.U8(10));
+    return 0;
+}
+
+int Unflat_PetDamageNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kPetDamageNoticeOpcode, 20)) return 0;
+    const EntityKey owner = worldmsg::KeyAt(body, 0), target = worldmsg::KeyAt(body, 8);
+    const int32_t damage = body.I32(16);
+    if (damage <= 0) return 0;
+    if (BitmapFont* font = BitmapFont::GetInstance()) font->AddStrikeInfo(target, std::to_string(damage), 7, 0.0f, 0);
+    CPlayer* local = g_pPlayerEntity;
+    if (!local) return 0;
+    // The local player's pet struck, or the local player was struck by another player's pet.
+    CPlayer* petOwner = local->key == owner ? local : local->key == target ? worldmsg::FindPlayer(owner.id) : nullptr;
+    const ItemPetEntity* pet = petOwner ? petOwner->itemPet : nullptr;
+    if (!pet) return 0;
+    Post(NameAndNumber(local->key == owner ? 1601 : 1602, pet->GetName(), damage), 9);
+    return 0;
+}
+
+int Unflat_Msg1311(CProtocolData* packet) {
+    return KillPointFeed(packet, kMsg1311Opcode, kMsg1311Size, &CUIAssassinKillPoint::killPointFeed);
+}
+int Unflat_Msg1312(CProtocolData* packet) {
+    return KillPointFeed(packet, kMsg1312Opcode, kMsg1312Size, &CUIAssassinKillPoint::killRecordFeed);
+}
+int Unflat_Msg1313(CProtocolData* packet) {
+    return KillPointFeed(packet, kMsg1313Opcode, kMsg1313Size, &CUIAssassinKillPoint::killValueFeed);
+}
+
+// Window 400 is not part of this client yet: the feed is checked and dropped.
+int Unflat_Msg1314(CProtocolData* packet) {
+    MessageBody body(packet);
+    (void)Short(body, kMsg1314Opcode, kMsg1314Size);
+    return 0;
+}
+
+void RegisterWindowFeedProtocols(CDisposer& core) {
+    constexpr uint32_t link0 = kProtoFlagLink0;
+    RegisterProtocolKind(core, kMsg1216Opcode, nullptr, Unflat_Msg1216, link0);
+    RegisterProtocolKind(core, kTradeSearchOpcode, Flat_Bytes25, Unflat_TradeSearch, link0);
+    RegisterProtocolKind(core, kMsg1218Opcode, Flat_Bytes40, Unflat_Msg1218, link0);
+    RegisterProtocolKind(core, kRecallQuestionOpcode, nullptr, Unflat_RecallQuestion, link0);
+    RegisterProtocolKind(core, kRecallQuestion2Opcode, nullptr, Unflat_RecallQuestion, link0);
+    RegisterProtocolKind(core, kRecallListValueOpcode, Flat_Bytes9, Unflat_RecallListValue, link0);
+    RegisterProtocolKind(core, kRecallMarkOpcode, nullptr, Unflat_RecallMark, link0);
+    RegisterProtocolKind(core, kRecallItemOpcode, Flat_Bytes14, Unflat_RecallItem, link0);
+    RegisterProtocolKind(core, kPetDamageNoticeOpcode, nullptr, Unflat_PetDamageNotice, link0);
+    RegisterProtocolKind(core, kMsg1311Opcode, nullptr, Unflat_Msg1311, link0);
+    RegisterProtocolKind(core, kMsg1312Opcode, nullptr, Unflat_Msg1312, link0);
+    RegisterProtocolKind(core, kMsg1313Opcode, nullptr, Unflat_Msg1313, link0);
+    RegisterProtocolKind(core, kMsg1314Opcode, nullptr, Unflat_Msg1314, link0);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Notices and answers the client only hands to a window: the honour notice, the trade search,
+// the hunting guide, the assassin kill feeds, the recall questions and the recall list value.
+#include "Network/Disposer.h"
+
+#include <cstdint>
+
+constexpr uint32_t kRecallQuestionOpcode = 0x1304;
+constexpr uint32_t kRecallListValueOpcode = 0x1306;
+constexpr uint32_t kRecallMarkOpcode = 0x130C;
+constexpr uint32_t kRecallItemOpcode = 0x130E;
+constexpr uint32_t kPetDamageNoticeOpcode = 0x130F;
+constexpr uint32_t kMsg1311Opcode = 0x1311;
+constexpr uint32_t kMsg1312Opcode = 0x1312;
+constexpr uint32_t kMsg1313Opcode = 0x1313;
+constexpr uint32_t kMsg1314Opcode = 0x1314;
+constexpr uint32_t kRecallQuestion2Opcode = 0x131B;
+// The recall question box: accepting sends the recall acceptance with the requester's value.
+constexpr int kRecallQuestionBoxKind = 20;
+
+void RegisterWindowFeedProtocols(CDisposer& core);
+// Accepting a recall question: 0x1305 with the requester value the box keeps.
+int SendRecallAccept(int32_t requester);
+
+int Unflat_Msg1216(CProtocolData* packet);
+int Unflat_TradeSearch(CProtocolData* packet);
+int Unflat_Msg1218(CProtocolData* packet);
+int Unflat_RecallQuestion(CProtocolData* packet);
+int Unflat_RecallListValue(CProtocolData* packet);
+int Unflat_RecallMark(CProtocolData* packet);
+int Unflat_RecallItem(CProtocolData* packet);
+int Unflat_PetDamageNotice(CProtocolData* packet);
+int Unflat_Msg1311(CProtocolData* packet);
+int Unflat_Msg1312(CProtocolData* packet);
+int Unflat_Msg1313(CProtocolData* packet);
+int Unflat_Msg1314(CProtocolData* packet);

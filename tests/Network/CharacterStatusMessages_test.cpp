@@ -1,0 +1,532 @@
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Character/CharacterWindowManager.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/UINpcGuildWareHouseMgr.h"
+#include "Interface3/Inventory/UIBankMgr.h"
+#include "Interface3/Inventory/UIBank_SecretNum.h"
+#include "Interface3/Inventory/UIBank_SecretNumAdjustment.h"
+#include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface3/NpcService/UINpcMenu.h"
+#include "Network/BankPinMessages.h"
+#include "Network/HonorRewardMessages.h"
+#include "Network/NpcServiceProtocols.h"
+#include "Network/SiegeStateMessages.h"
+#include "quest/SiegeCastleTable.h"
+#include "Network/AppearanceNoticeMessages.h"
+#include "Interface3/Chat/PlayerFindMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Network/WindowFeedMessages.h"
+#include "EntityManager/EnviornmentSystem.h"
+#include "Interface3/MainInterface/UIAssassinKillPoint.h"
+#include "Interface3/PvpDungeon/UIHonorMngRanking.h"
+#include "Interface3/PvpDungeon/UIRobber.h"
+#include "Network/Disposer.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/StatusHudProtocols.h"
+#include "app/ContentsManager.h"
+#include "app/LoginSteps.h"
+#include "rules/UIQuestLevelNotyDlg.h"
+#include "rules/UIQuestLevelNotyDlg2.h"
+#include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
+#include "support/ClientLink.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
+#include "support/UiKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+
+// 0x1813 / 0x1814 from their offset table: sequence, key, reason, signed amount, new value.
+std::vector<uint8_t> ChangeBody(const EntityKey& key, uint8_t reason, int32_t amount, int32_t value) {
+    kit::LeBytes b;
+    b.U32(7).U32(key.type).U32(key.id).U8(reason).U32(uint32_t(amount)).U32(uint32_t(value));
+    return V(b);
+}
+
+// 0x180A: sequence, key, level, stat points, skill points, 2 bytes, life, max life, mana, max mana.
+std::vector<uint8_t> LevelBody(const EntityKey& key, int32_t level, int32_t statPoints) {
+    kit::LeBytes b;
+    b.U32(9).U32(key.type).U32(key.id).U32(uint32_t(level)).U32(uint32_t(statPoints)).U16(4).U16(0);
+    b.U32(500).U32(600).U32(70).U32(80);
+    return V(b);
+}
+
+class CharacterStatusMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto registrar : ProtocolRegistrars()) registrar(core);
+        local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 1).At(0, 0, 0).Insert(world.Scene()));
+        other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).At(50, 0, 0).Insert(world.Scene()));
+        g_pSceneGraph = &world.Scene();
+        g_pPlayerEntity = local;
+        SetGameStarted(true);
+    }
+    void TearDown() override {
+        SetGameStarted(false);
+        g_pPlayerEntity = nullptr;
+    }
+    int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
+        CProtocol* kind = core.FindProtocol(opcode);
+        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
+        if (!kind || !kind->unpack) return -1;
+        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
+        return kind->unpack(&data);
+    }
+    bool Posted(const std::string& text) const {
+        return std::any_of(chat.lines.begin(), chat.lines.end(), [&](const auto& l) { return l.text == text; });
+    }
+    void Connect() { ASSERT_TRUE(kit::ConnectToDouble(core, server)); }
+    std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
+        core.FlushSend();
+        server.WaitForFrames(count, count ? 2000 : 150);
+        return server.Received();
+    }
+
+    kit::TextInputRig rig;
+    CContentsManager contents;
+    kit::ChatTexts texts{1208, 1209, 1210, 1213, 4102, 4103, 9156, 9700, 9701, 9702, 9704, 2916, 2906, 70402, 70405,
+                         1931014, 2901, 2913, 2914, 2915, 2903, 2904, 106, 1905005, 1905006, 1905010, 5036, 8012,
+                         1905011, 86, 2924, 7402, 8601, 4317, 4318, 4328};
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    CUIMgr ui{false};
+    CUIMsgBoxMgr boxes;
+    kit::RecordingChatWindow chat;
+    kit::EntityWorld world;
+    kit::GameServerDouble server;
+    kit::BugReportRecorder reports;
+    CPlayer* local = nullptr;
+    CPlayer* other = nullptr;
+};
+
+TEST_F(CharacterStatusMessages, StatusRecordsReachThePlayerAndTheStatusPage) {
+    auto* sheet = new CCharacterWindowManager(&ui);
+    ui.AddWindow(sheet);
+    std::vector<uint8_t> record(192, 0);
+    record[52] = 0x2C, record[53] = 0x01;    // maximum life 300 in the status block
+    record[176] = 5;                         // unspent stat points
+    const int16_t base[6] = {11, 12, 13, 14, 15, 16};  // ids 0, 3, 1, 2, 4, 5
+    for (int i = 0; i < 6; ++i) record[180 + 2 * i] = uint8_t(base[i]);
+    EXPECT_EQ(Dispatch(kCharStatusOpcode, record), 0);
+    EXPECT_EQ(local->GetStatus()->statPoints, 5);
+    EXPECT_EQ(sheet->GetBaseStats().statPoints, 5);
+    EXPECT_EQ(sheet->GetStatSheet().GetStat(3), 12);
+    EXPECT_EQ(sheet->GetStatSheet().GetStat(1), 13);
+
+    // The refresh applies only with result 0.
+    std::vector<uint8_t> refresh(1, 1);
+    refresh.insert(refresh.end(), record.begin(), record.end());
+    refresh[1 + 176] = 9;
+    EXPECT_EQ(Dispatch(kCharStatusRefreshOpcode, refresh), 0);
+    EXPECT_EQ(local->GetStatus()->statPoints, 5);
+    refresh[0] = 0;
+    EXPECT_EQ(Dispatch(kCharStatusRefreshOpcode, refresh), 0);
+    EXPECT_EQ(local->GetStatus()->statPoints, 9);
+
+    // A short record fails with the short-body report and changes nothing.
+    record.resize(100);
+    EXPECT_EQ(Dispatch(kCharStatusOpcode, record), 0);
+    EXPECT_EQ(local->GetStatus()->statPoints, 9);
+    EXPECT_EQ(reports.Reports().size(), 1u);
+}
+
+TEST_F(CharacterStatusMessages, LifeAndManaChangesPrintTheirLinesAndOnlySomeReasonsKill) {
+    EXPECT_EQ(Dispatch(kLifeChangeOpcode, ChangeBody(local->key, 1, -1234, 40)), 0);
+    EXPECT_TRUE(Posted("T1208 -1,234 T1210"));
+    EXPECT_EQ(local->GetLife(), 40);
+    EXPECT_EQ(Dispatch(kLifeChangeOpcode, ChangeBody(local->key, 4, 25, 65)), 0);
+    EXPECT_TRUE(Posted("T1213 T4102 +25 T4103"));
+
+    // Reason 3 lowers life to 0 without the dying state; reasons 5-7 send it.
+    EXPECT_EQ(Dispatch(kLifeChangeOpcode, ChangeBody(other->key, 3, -100, 0)), 0);
+    EXPECT_EQ(other->GetLife(), 0);
+    EXPECT_EQ(other->GetState(), 0x60006u);
+    other->SetLife(50);
+    EXPECT_EQ(Dispatch(kLifeChangeOpcode, ChangeBody(other->key, 5, -50, 0)), 0);
+    EXPECT_EQ(other->GetState(), 0x80001u);
+
+    // A dead entity takes no change; another player's change prints nothing.
+    const size_t lines = chat.lines.size();
+    EXPECT_EQ(Dispatch(kManaChangeOpcode, ChangeBody(other->key, 1, 10, 99)), 0);
+    EXPECT_NE(other->GetMana(), 99);
+    EXPECT_EQ(chat.lines.size(), lines);
+}
+
+TEST_F(CharacterStatusMessages, LifeManaNoticeReportsNegativeValuesAndSendsOneDyingState) {
+    kit::LeBytes b;
+    b.U32(3).U8(0).U32(other->key.type).U32(other->key.id).U32(0).U32(200).U32(uint32_t(-5)).U32(90);
+    EXPECT_EQ(Dispatch(kLifeManaOpcode, V(b)), 0);
+    EXPECT_EQ(other->GetMaxLife(), 200);
+    EXPECT_EQ(other->GetState(), 0x80001u);
+    // (The dying state of an entity without a model adds its own report.)
+    std::vector<kit::BugReportRecorder::Report> sent;
+    for (const auto& r : reports.Reports())
+        if (r.subject == "error lifemana") sent.push_back(r);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key, 33);
+    EXPECT_NE(sent[0].body.find("hp:0, maxhp:200, mp:-5, maxmp:90"), std::string::npos);
+    // Already dying: the values stay and no second state change is asked for.
+    kit::LeBytes again;
+    again.U32(4).U8(0).U32(other->key.type).U32(other->key.id).U32(0).U32(300).U32(1).U32(1);
+    EXPECT_EQ(Dispatch(kLifeManaOpcode, V(again)), 0);
+    EXPECT_EQ(other->GetMaxLife(), 200);
+    EXPECT_EQ(other->GetState(), 0x80001u);
+}
+
+TEST_F(CharacterStatusMessages, LevelNoticesOpenTheirWindows) {
+    auto* notice = new CUIQuestLevelNotyDlg(&ui);
+    auto* conqueror = new CUIQuestLevelNotyDlg2(&ui);
+    ui.AddWindow(notice);
+    ui.AddWindow(conqueror);
+    EXPECT_EQ(Dispatch(kCharLevelOpcode, LevelBody(local->key, 120, 3)), 0);
+    EXPECT_TRUE(Posted("T9156"));  // text 9156 with {0} = 5 (the test text has no field)
+    EXPECT_TRUE(ui.IsWindowOpen(570));
+    EXPECT_FALSE(ui.IsWindowOpen(464));
+    EXPECT_EQ(conqueror->level, 120);
+    EXPECT_EQ(conqueror->secondLevel, 5);
+    EXPECT_EQ(local->GetStatus()->level, 115);
+    EXPECT_EQ(local->GetMaxLife(), 600);
+
+    ui.CloseWindow(570);
+    local->GetStatus()->statPoints = 1;
+    EXPECT_EQ(Dispatch(kCharLevelOpcode, LevelBody(local->key, 115, 4)), 0);
+    EXPECT_TRUE(Posted("[115] T9700"));
+    EXPECT_TRUE(Posted("T9701 3T9702"));
+    EXPECT_TRUE(ui.IsWindowOpen(464));
+    EXPECT_FALSE(ui.IsWindowOpen(570));
+    EXPECT_EQ(local->GetStatus()->skillPoints, 4);
+
+    // Another player's level changes its record, never the local windows.
+    ui.CloseWindow(464);
+    EXPECT_EQ(Dispatch(kCharLevelOpcode, LevelBody(other->key, 60, 0)), 0);
+    EXPECT_EQ(other->GetStatus()->level, 60);
+    EXPECT_FALSE(ui.IsWindowOpen(464));
+}
+
+TEST_F(CharacterStatusMessages, ExperienceRecoveryOfferAndItsAnswer) {
+    kit::LeBytes none;
+    none.U32(0).U32(0).F32(1.5f).U32(0).U32(0);
+    local->lostExperience[0] = 77;
+    EXPECT_EQ(Dispatch(kExpRecoveryInfoOpcode, V(none)), 0);
+    EXPECT_EQ(local->lostExperience[0], 0u);
+    EXPECT_TRUE(Posted("T2916"));
+
+    auto* menu = new CUINpcMenu(&ui);
+    ui.AddWindow(menu);
+    kit::LeBytes offer;
+    offer.U32(1000).U32(0).F32(2.5f).U32(8).U32(9);
+    EXPECT_EQ(Dispatch(kExpRecoveryInfoOpcode, V(offer)), 0);
+    EXPECT_EQ(local->lostExperience[0], 1000u);
+    EXPECT_EQ(local->expRecoveryValues[1], 9u);
+    EXPECT_TRUE(boxes.HasBoxOfKind(kExpRecoveryBoxKind));
+
+    // Without the reserved cost the cost is -1 per point: never sent, text 2906.
+    Connect();
+    EXPECT_NE(SendExpRecovery(EntityKey(0x20001, 4)), 0);
+    EXPECT_TRUE(Posted("T2906"));
+    EXPECT_TRUE(Sent(0).empty());
+
+    kit::LeBytes answer;
+    answer.U8(0).U32(500).U32(0).U32(1234).U32(0);
+    EXPECT_EQ(Dispatch(kExpRecoveryOpcode, V(answer)), 0);
+    EXPECT_EQ(local->GetStatus()->money, 1234);
+    EXPECT_EQ(local->GetStatus()->experience, 500);
+}
+
+TEST_F(CharacterStatusMessages, ClassGaugeAndShortBodies) {
+    EXPECT_EQ(local->classGaugeMax, 1000);
+    kit::LeBytes gauge;
+    gauge.U32(40).U32(800);
+    EXPECT_EQ(Dispatch(kClassGaugeOpcode, V(gauge)), 0);
+    EXPECT_EQ(local->classGauge, 40);
+    EXPECT_EQ(local->classGaugeMax, 800);
+    for (uint32_t op : {kLifeManaOpcode, kLifeChangeOpcode, kManaChangeOpcode, kCharLevelOpcode, kExpRecoveryOpcode,
+                        kExpRecoveryItemOpcode, kClassGaugeOpcode, kExpRecoveryInfoOpcode})
+        EXPECT_EQ(Dispatch(op, std::vector<uint8_t>(3, 0)), 0) << std::hex << op;
+    EXPECT_EQ(local->classGauge, 40);
+}
+
+// ---- bank PIN ----
+
+class BankPinMessages : public CharacterStatusMessages {
+protected:
+    void SetUp() override {
+        CharacterStatusMessages::SetUp();
+        pin = new CUIBank_SecretNum(&ui);
+        ui.AddWindow(pin);
+        pin->npcKey = EntityKey(0x20005, 77);
+    }
+    CUIBank_SecretNum* pin = nullptr;
+};
+
+TEST_F(BankPinMessages, TheDigestGoesOutInUpperCaseHexAndThePinIsWiped) {
+    char digest[kPinDigestField];
+    BankPinDigest("1234", digest);
+    EXPECT_STREQ(digest, "81DC9BDB52D04DC20036DBD8313ED055");  // MD5 of "1234"
+
+    Connect();
+    std::string typed = "1234";
+    pin->pendingAction = 1;
+    EXPECT_EQ(pin->SubmitPin(typed), 0);
+    EXPECT_TRUE(typed.empty());
+    std::string changed = "0000";
+    EXPECT_EQ(SendBankPinChange(2, 1, changed), 0);
+    EXPECT_TRUE(changed.empty());
+    auto frames = Sent(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, kBankPinCheckOpcode);
+    std::vector<uint8_t> check(42, 0);
+    check[0] = 1;
+    std::memcpy(check.data() + 1, "81DC9BDB52D04DC20036DBD8313ED055", 32);
+    EXPECT_EQ(frames[0].body, check);
+    EXPECT_EQ(frames[1].opcode, kBankPinChangeOpcode);
+    ASSERT_EQ(frames[1].body.size(), 43u);
+    EXPECT_EQ(frames[1].body[0], 2);
+    EXPECT_EQ(frames[1].body[1], 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(frames[1].body.data() + 2), 32),
+              "4A7D1ED414474E4033AC29CCB8653D9B");  // MD5 of "0000"
+}
+
+TEST_F(BankPinMessages, ThreeWrongPinsCloseTheWindow) {
+    ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {36}), 0);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+    EXPECT_EQ(pin->lastError, 36);
+    EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {5}), 0);  // other errors do not count
+    EXPECT_TRUE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+    EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {36}), 0);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+    EXPECT_TRUE(Posted("T70405"));
+}
+
+TEST_F(BankPinMessages, AnAcceptedPinOpensTheBankOnce) {
+    auto* banker = new CUINpcBanker(&ui);
+    ui.AddWindow(banker);
+    Connect();
+    pin->pendingAction = 1;
+    ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);
+    EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {0}), 0);
+    EXPECT_TRUE(banker->requestPending);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+    // The sent mark holds: a second accepted answer sends nothing more and leaves the PIN window.
+    ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);
+    EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {0}), 0);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1D2Au);
+    const std::vector<uint8_t> open = {0x05, 0x00, 0x02, 0x00, 77, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(frames[0].body.begin(), frames[0].body.begin() + 9), open);
+}
+
+TEST_F(BankPinMessages, PurposesAndTheChangeAnswer) {
+    auto* warehouse = new CUINpcGuildWareHouseMgr(&ui);
+    auto* adjust = new CUIBank_SecretNumAdjustment(&ui);
+    ui.AddWindow(warehouse);
+    ui.AddWindow(adjust);
+    pin->pendingAction = 3;
+    EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {0}), 0);
+    EXPECT_TRUE(ui.IsWindowOpen(202));
+    EXPECT_EQ(warehouse->GetNpc(), EntityKey(0x20005, 77));
+    pin->pendingAction = 4;
+    EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {0}), 0);
+    EXPECT_TRUE(ui.IsWindowOpen(321));
+
+    pin->mode = 0;
+    EXPECT_EQ(Dispatch(kBankPinChangeOpcode, {0, 1}), 0);
+    EXPECT_TRUE(pin->guildWarehousePinSet);
+    EXPECT_FALSE(pin->bankPinSet);
+    EXPECT_TRUE(Posted("T70402"));
+    EXPECT_EQ(Dispatch(kBankPinChangeOpcode, {12, 0}), 0);
+    EXPECT_TRUE(pin->guildWarehousePinSet);
+    EXPECT_EQ(pin->lastError, 12);
+}
+
+// ---- NPC services, honour rewards and window feeds ----
+
+TEST_F(CharacterStatusMessages, BankMoneyAnswersAndTheMoneyExchange) {
+    auto* banker = new CUINpcBanker(&ui);
+    ui.AddWindow(banker);
+    banker->thirdValue = 55;
+    kit::LeBytes refused;
+    refused.U8(41).U64(1000).U64(9000);
+    EXPECT_EQ(Dispatch(kBankMoneyInOpcode, V(refused)), 0);
+    EXPECT_TRUE(boxes.HasBoxOfKind(9));
+    EXPECT_EQ(banker->bankMoney[0], 0);
+    EXPECT_EQ(banker->thirdValue, 55);
+
+    kit::LeBytes in;
+    in.U8(0).U64(1234567).U64(9000);
+    EXPECT_EQ(Dispatch(kBankMoneyInOpcode, V(in)), 0);
+    EXPECT_EQ(banker->bankMoney[0], 9000);
+    EXPECT_EQ(banker->bankMoney[1], 9000);
+    EXPECT_EQ(banker->thirdValue, 0);
+    EXPECT_TRUE(Posted("1,234,567T1905005"));
+
+    kit::LeBytes out;
+    out.U8(0).U64(500).U64(8500).U64(77);
+    EXPECT_EQ(Dispatch(kBankMoneyOutOpcode, V(out)), 0);
+    EXPECT_EQ(banker->bankMoney[0], 8500);
+    EXPECT_EQ(banker->secondValue, 77);
+    EXPECT_TRUE(Posted("500T1905006"));
+
+    // A refused exchange tells the wait in minutes and seconds.
+    kit::LeBytes wait;
+    wait.U8(3).I32(125).I32(0);
+    EXPECT_EQ(Dispatch(kMoneyExchangeOpcode, V(wait)), 0);
+    EXPECT_TRUE(Posted("T1905010 2 T5036 5 T8012 T1905011"));
+}
+
+TEST_F(CharacterStatusMessages, ServiceAnswersTable) {
+    const struct {
+        int result;
+        const char* line;
+    } attitude[] = {{0, "T86"}, {39, "T2924"}, {7, "T7402"}};
+    for (const auto& row : attitude) {
+        EXPECT_EQ(Dispatch(kChangeAttitudeOpcode, {uint8_t(row.result)}), 0);
+        EXPECT_TRUE(Posted(row.line)) << row.result;
+    }
+    // The keep-alive echo sends the value back.
+    Connect();
+    kit::LeBytes echo;
+    echo.U32(0xA1B2C3D4).U32(0);
+    EXPECT_EQ(Dispatch(kEchoOpcode, V(echo)), 0);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, kEchoOpcode);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0xD4, 0xC3, 0xB2, 0xA1}));
+    // The game clock sets the environment's time.
+    EnviornmentSystemClass environment;
+    EXPECT_EQ(Dispatch(kGameClockOpcode, {7, 8, 9}), 0);
+    EXPECT_EQ(environment.hour, 7);
+    EXPECT_EQ(environment.minute, 8);
+}
+
+TEST_F(CharacterStatusMessages, HonorRankingRobberAndKillFeeds) {
+    auto* ranking = new CUIHonorMngRanking(&ui);
+    auto* robber = new CUIRobber(&ui);
+    auto* kills = new CUIAssassinKillPoint(&ui);
+    ui.AddWindow(ranking);
+    ui.AddWindow(robber);
+    ui.AddWindow(kills);
+    std::vector<uint8_t> rank(4805, 0);
+    EXPECT_EQ(Dispatch(kHonorKillRankingOpcode, rank), 0);
+    EXPECT_EQ(ranking->GetRankingPageCount(), 1);  // count 0 shows one empty page
+    rank[1] = 25;
+    ranking->SetRankingPage(7);
+    EXPECT_EQ(Dispatch(kHonorKillRankingOpcode, rank), 0);
+    EXPECT_EQ(ranking->GetRankingPageCount(), 3);
+    EXPECT_EQ(ranking->GetRankingPage(), 2);
+
+    // The robber window needs content switch 184; a refusal resets it.
+    contents.RegisterContent(184, 1, TAG_0_0_0_0, -1);
+    std::vector<uint8_t> info(196, 0x11);
+    info[0] = 0;
+    EXPECT_EQ(Dispatch(kRobberInfoOpcode, info), 0);
+    EXPECT_EQ(robber->summary, info);
+    info[0] = 4;
+    EXPECT_EQ(Dispatch(kRobberInfoOpcode, info), 0);
+    EXPECT_TRUE(robber->summary.empty());
+
+    std::vector<uint8_t> feed(39, 0x22);
+    EXPECT_EQ(Dispatch(kMsg1312Opcode, feed), 0);
+    EXPECT_EQ(kills->killRecordFeed, feed);
+    EXPECT_EQ(Dispatch(kMsg1311Opcode, std::vector<uint8_t>(19, 0)), 0);  // short: dropped
+    EXPECT_TRUE(kills->killPointFeed.empty());
+}
+
+TEST_F(CharacterStatusMessages, RecallQuestionAcceptedSendsTheAcceptance) {
+    kit::LeBytes question;
+    question.U32(0).I32(4242).Zeros(12);
+    question.Text("Robin", 21);
+    EXPECT_EQ(Dispatch(kRecallQuestionOpcode, V(question)), 0);
+    CUIMsgBox* box = boxes.FindBoxByKind(kRecallQuestionBoxKind);
+    ASSERT_NE(box, nullptr);
+    Connect();
+    box->OnResult(1);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1305);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x92, 0x10, 0, 0}));
+}
+
+TEST_F(CharacterStatusMessages, LoginRelationsAndMessengerLists) {
+    // The road is over: the answers below send no further step.
+    while (GetLoginStepCode(GetLoginStepIndex()) != 0) AdvanceLoginStepIndex();
+    GuildDataManager guild;
+    guild.SetSecondGuildId(40);
+    local->SetGuildId(30);
+    kit::LeBytes relations;
+    relations.U8(2).U32(11).I32(1).U32(12).I32(2).Zeros(18 * 8).U8(1).U32(13).I32(3).Zeros(19 * 8);
+    ASSERT_EQ(relations.Size(), 322u);
+    EXPECT_EQ(Dispatch(0xD10B, V(relations)), 0);
+    EXPECT_EQ(guild.GetRelationValue(11, 30), 1);
+    EXPECT_EQ(guild.GetRelationValue(30, 12), 2);
+    EXPECT_EQ(guild.GetRelationValue(13, 40), 3);
+    EXPECT_TRUE(guild.IsGuildLoaded(30));
+
+    auto* messenger = new CPlayerFindMgr(&ui);
+    ui.AddWindow(messenger);
+    kit::LeBytes blocks;
+    blocks.U8(0).U8(2).I32(501).Text("Mallory", 21).Text("", 41).I32(502).Text("Trudy", 21).Text("", 41);
+    EXPECT_EQ(Dispatch(0xD10D, V(blocks)), 0);
+    EXPECT_TRUE(messenger->IsBlocked(501));
+    EXPECT_TRUE(messenger->IsBlocked(502));
+    // A count beyond the entries the body holds blocks only what is there.
+    kit::LeBytes cut;
+    cut.U8(0).U8(50).I32(503);
+    EXPECT_EQ(Dispatch(0xD10D, V(cut)), 0);
+    EXPECT_FALSE(messenger->IsBlocked(503));
+    EXPECT_EQ(Dispatch(0xD10C, {8, 0}), 0);
+    EXPECT_EQ(messenger->lastError, 8);
+    ResetLoginStepIndex();
+}
+
+TEST_F(CharacterStatusMessages, EntityEffectNeedsItsEntityAndDivorceAnswers) {
+    kit::LeBytes effect;
+    effect.U32(0x40001).U32(99).U8(0).U8(0);
+    EXPECT_EQ(Dispatch(kEntityEffectOpcode, V(effect)), 1);  // no such entity
+    kit::LeBytes known;
+    known.U32(other->key.type).U32(other->key.id).U8(0).U8(1);
+    EXPECT_EQ(Dispatch(kEntityEffectOpcode, V(known)), 0);
+    EXPECT_EQ(Dispatch(kSetDivorceOpcode, {156}), 0);
+    EXPECT_TRUE(Posted("T4328"));
+    EXPECT_FALSE(Posted("T4317"));
+    EXPECT_EQ(Dispatch(kSetDivorceOpcode, {0}), 0);
+    EXPECT_TRUE(Posted("T4317"));
+    EXPECT_TRUE(Posted("T4318"));
+}
+
+TEST_F(CharacterStatusMessages, SiegeNoticesNeedACastleTheSiegeDataKnows) {
+    SiegeCastleTable siege(nullptr);
+    kit::LeBytes add;
+    add.Zeros(22).U32(3).U8(2);
+    EXPECT_EQ(Dispatch(kSiegeCastleAddOpcode, V(add)), 0);
+    EXPECT_EQ(siege.FindCastle(3), nullptr);  // no castle definition: nothing is added
+    kit::LeBytes state;
+    state.I32(3).U8(0).U8(7);
+    EXPECT_EQ(Dispatch(kSiegeCastleStateOpcode, V(state)), 0);
+    kit::LeBytes remove;
+    remove.Zeros(22).U32(3);
+    EXPECT_EQ(Dispatch(kSiegeCastleRemoveOpcode, V(remove)), 0);
+    kit::LeBytes building;
+    building.U32(0x320004).U32(0x0301).U8(7);
+    EXPECT_EQ(Dispatch(kSiegeBuildingStateOpcode, V(building)), 0);
+    EXPECT_EQ(siege.FindCastle(3), nullptr);
+    EXPECT_EQ(Dispatch(kSiegeBuildingStateOpcode, std::vector<uint8_t>(8, 0)), 0);  // short: reported
+    EXPECT_EQ(reports.Reports().size(), 1u);
+}
+
+}  // namespace
