@@ -388,15 +388,9 @@ TEST_F(EntityObjects, ActorPartsArriveFromTheLoadersAndCompleteTheCollisionOnceB
     EXPECT_EQ(cache.GetModelCount(), 1u);
     EXPECT_NE(cache.FindModelCore("wolf.nmd"), nullptr);
     EXPECT_EQ(cache.Loaded(), 3u);
-    EXPECT_TRUE(now->GetCollisionBase()->pending);  // no boxes filed yet
-    CollisionInfo boxes;
-    boxes.boxAMax = Vector3(0, 0, 100);
-    boxes.boxBMin = Vector3(-10, 0, -10);
-    boxes.boxBMax = Vector3(10, 50, 10);
-    g_pEntityTemplateDb->GetCollisionRegistry().Register(0x40008, boxes, "wolf", "");
-    EXPECT_TRUE(now->HasLoadedActor());
+    // The loaders file the model's own header boxes, which completes the collision of its entities.
     EXPECT_FALSE(now->GetCollisionBase()->pending);
-    EXPECT_FLOAT_EQ(now->GetCollisionBase()->boundingRadius, 100.0f);
+    EXPECT_FALSE(sync->GetCollisionBase()->pending);
 }
 
 TEST_F(EntityObjects, MissingTemplateIsReportedAndLeavesNoCollisionBase) {

@@ -337,7 +337,7 @@ TEST_F(MapLogin, TheServerScriptWalksEveryStepIntoTheGame) {
     EXPECT_EQ(script.ItemPages(), std::vector<int>({0, 1, 2, 3, 4}));
     EXPECT_EQ(g_CharacterInfo.characterId, 77);
     EXPECT_EQ(g_CharacterInfo.name, "Walker");
-    EXPECT_FLOAT_EQ(g_CharacterInfo.z, 200.0f);
+    EXPECT_FLOAT_EQ(g_CharacterInfo.z, scene.z);
     EXPECT_EQ(g_CharacterInfo.environment[2], 9);
     EXPECT_EQ(g_CharacterInfo.gaugeA, 100);
     EXPECT_EQ(MapLoginItemPage, 5);
