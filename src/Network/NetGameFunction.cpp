@@ -1,5 +1,9 @@
 #include "Network/NetGameFunction.h"
 
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/PlayerFindMgr.h"
+#include "Interface3/Chat/UIFriendORGuildList.h"
+
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -637,7 +641,13 @@ int Unflat_GuildRelations(CProtocolData* packet) {
 
 int Unflat_LoginFriendList(CProtocolData* packet) {
     MessageBody body(packet);
-    (void)TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2);
+    // Result 0 gives the mail recipient picker its friends, while the messenger exists.
+    if (!TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2) && body.U8(0) == 0) {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        auto* picker = KavelUIHelper::CUIFriendORGuildList::Find();
+        if (picker && ui->FindWindowById(CPlayerFindMgr::kWindowId))
+            picker->SetFriendNames(body.Bytes(2), body.U8(1), body.Size() - 2);
+    }
     TryLoginStepByStep();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
+#include "Network/InvitationProtocols.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/NetGameFunction.h"
@@ -87,6 +88,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterStatusHudProtocols,
         RegisterNpcServiceProtocols,
         RegisterMiniMapProtocols,
+        RegisterInvitationProtocols,
     };
     return registrars;
 }
