@@ -171,8 +171,10 @@ void SelectPlayerSheetClass3::CreateSlotButtons() {
 }
 
 bool SelectPlayerSheetClass3::IsWaitBoxOpen() const {
+    if (!messageBoxOpen) return false;
+    // The box manager may have closed the box on its own.
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!boxes || !m_waitBox) return false;
+    if (!boxes || !m_waitBox) return true;
     for (const auto& box : boxes->GetBoxes())
         if (box.get() == m_waitBox) return true;
     return false;
@@ -189,7 +191,8 @@ void SelectPlayerSheetClass3::OpenWaitBox() {
 }
 
 void SelectPlayerSheetClass3::CloseWaitBox() {
-    if (IsWaitBoxOpen()) CUIMsgBoxMgr::GetInstance()->CloseBox(m_waitBox);
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (boxes && m_waitBox && IsWaitBoxOpen()) boxes->CloseBox(m_waitBox);
     m_waitBox = nullptr;
     messageBoxOpen = false;
 }

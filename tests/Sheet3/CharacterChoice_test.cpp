@@ -10,6 +10,8 @@
 #include "app/ContentsManager.h"
 #include "platform/Random.h"
 #include "Interface/MouseHandler.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface/UIControlTextBox.h"
 #include "app/base/ConsoleVariables.h"
 #include "support/ClientProcess.h"
@@ -202,6 +204,69 @@ TEST_F(ChoiceWindow, StartNeedsASelectionThenStartsTheGame) {
     EXPECT_EQ(ChosenCharacterId, 41);
     EXPECT_EQ(sheet->GetStartedLoginStep(), 0xD110u);
     EXPECT_EQ(frames.GetRequestedSheet(), SHEET_CONNECT_GAME);
+}
+
+// The first entry waits in a real box for the list; the list closes it.
+TEST_F(ChoiceWindow, TheWaitBoxHoldsTheSheetUntilTheListIsIn) {
+    CUIMsgBoxMgr boxes;
+    sheet->Enter();
+    ASSERT_NE(sheet->GetWaitBox(), nullptr);
+    EXPECT_EQ(sheet->GetWaitBox()->GetKind(), 9);
+    EXPECT_FALSE(sheet->GetWaitBox()->IsOkShown());
+    EXPECT_FALSE(sheet->OnLButtonDown());
+    sheet->PlaceCharacters();
+    EXPECT_EQ(sheet->GetWaitBox(), nullptr);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    sheet->Enter();  // later entries do not wait
+    EXPECT_EQ(sheet->GetWaitBox(), nullptr);
+}
+
+// Delete asks for the name: another spelling keeps the dialog with an empty entry, the exact name
+// closes it; the seal dialog closes on either answer.
+TEST_F(ChoiceWindow, TheDeleteAndSealDialogsTakeTheirAnswers) {
+    sheet->PlaceCharacters();
+    sheet->Enter();
+    ASSERT_TRUE(sheet->SelectSlot(0, 2));
+    EXPECT_TRUE(Click(CUISelectCharacter::kDelete));
+    CUIChildDlg* dialog = window->GetDeleteDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->hasEdit);
+    EXPECT_EQ(dialog->maxLength, 20);
+    for (char c : std::string("brann")) sheet->OnChar(uintptr_t(c), 0);
+    EXPECT_EQ(dialog->GetEditText(), "brann");
+    dialog->result = 1;
+    window->Update(0.0f);
+    ASSERT_EQ(window->GetDeleteDialog(), dialog);
+    EXPECT_EQ(dialog->GetEditText(), "");
+    dialog->SetEditText("Brann");
+    dialog->result = 1;
+    window->Update(0.0f);
+    EXPECT_EQ(window->GetDeleteDialog(), nullptr);
+    EXPECT_TRUE(window->GetControl(CUISelectCharacter::kDelete)->IsEnabled());
+
+    variables.SetVariable("KAVELSEAL_MODE", "1");
+    sheet->Enter();
+    ASSERT_TRUE(sheet->SelectSlot(0, 2));
+    EXPECT_TRUE(Click(CUISelectCharacter::kSeal));
+    ASSERT_NE(window->GetSealDialog(), nullptr);
+    window->GetSealDialog()->result = 2;
+    window->Update(0.0f);
+    EXPECT_EQ(window->GetSealDialog(), nullptr);
+    variables.SetVariable("KAVELSEAL_MODE", "0");
+}
+
+// Over the limit Create shows the notice instead of the creation screen.
+TEST_F(ChoiceWindow, TheCreationLimitNoticeTakesTheCreateButton) {
+    sheet->PlaceCharacters();
+    sheet->ShowWaitCount(9);
+    ASSERT_NE(sheet->GetLimitNotice(), nullptr);
+    sheet->GetLimitNotice()->result = 1;
+    sheet->Update();
+    EXPECT_EQ(sheet->GetLimitNotice(), nullptr);
+    sheet->Enter();
+    Click(CUISelectCharacter::kCreate);
+    EXPECT_EQ(frames.GetRequestedSheet(), 0);
+    EXPECT_NE(sheet->GetLimitNotice(), nullptr);
 }
 
 TEST_F(ChoiceWindow, FourCharactersLeaveNoCreation) {
