@@ -62,6 +62,16 @@ int NameColour(const MsgBoxInvitation& record) { return record.highlight ? 14 : 
 // The box moved to the middle of the screen, keeping its height on it.
 void CentreHorizontally(CUIMsgBox* box) { box->MoveTo(CUIBase::GetScreenWidth() / 2 - box->GetWidth() / 2, box->GetY(), 'r'); }
 
+// The mail windows a party move leaves behind: the mailbox, its lists and the send tab; with all,
+// the read window and its two pop-ups too.
+void CloseMailWindows(bool all) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return;
+    for (int id : {481, 482, 483}) ui->CloseWindow(id);
+    if (all)
+        for (int id : {484, 486, 487}) ui->CloseWindow(id);
+}
+
 // Regions from which no one answers a party summon.
 bool RefusesSummon(int region) {
     switch (region) {
@@ -120,6 +130,7 @@ void CUIPartyInviteMsgBox::OnResult(int answer) {
         b.U32(self->GetId());
         b.Send(kPartyInviteNameReplyOpcode);
     } else {
+        if (answer == 1) CloseMailWindows(false);
         b.U8(extraFlag ? 1 : 0);
         b.U8(uint8_t(answer));
         b.U32(uint32_t(invitationId));
@@ -175,6 +186,7 @@ void CUISkillWarpByPartyMsgBox::OnResult(int answer) {
     if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->SnapToGround(self->key, to, nullptr, 100);
     self->SetMoveTarget(to.x, to.y, to.z, 0, 1);
     if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(self, to.x, to.y, to.z);
+    CloseMailWindows(true);
     WarpRequest warp;
     warp.x = to.x;
     warp.y = to.y;

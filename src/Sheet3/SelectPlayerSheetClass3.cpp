@@ -26,6 +26,7 @@
 #include "Network/login_func.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -80,7 +81,8 @@ std::unique_ptr<CUIChildDlg> MakeDialog(int text, bool cancel, bool edit, uint16
 
 SelectPlayerSheetClass3::SelectPlayerSheetClass3(GateDocFrameClass2* owner) : SheetClass(SHEET_SELECT_PLAYER), m_owner(owner) {
     for (int i = 0; i < kSlotCount; ++i) {
-        m_platforms[size_t(i)] = owner ? owner->DropToGround(owner->GetPlacement(i)) : gfx::Vector3();
+        m_placements[size_t(i)] = owner ? owner->GetPlacement(i) : gfx::Vector3();
+        m_platforms[size_t(i)] = owner ? owner->DropToGround(m_placements[size_t(i)]) : gfx::Vector3();
         const gfx::Vector3& at = m_platforms[size_t(i)];
         m_models[size_t(i)] = std::make_unique<PlayerDisplayClass>(at.x, at.y, at.z, owner);
         EmptySlot(i);
@@ -152,20 +154,25 @@ void SelectPlayerSheetClass3::SetUpScene() {
 
 void SelectPlayerSheetClass3::CreateSlotButtons() {
     NuvorCamera* camera = SceneCamera();
-    if (!camera || !m_owner) return;
+    if (!camera) return;
     gfx::Vector3 right = gfx::Cross(camera->GetDirection(), camera->GetUp());
     const float length = right.Length();
     if (length <= 0.0f) return;
     right = right * (kSlotButtonHalfWidth / length);
     for (int i = 0; i < kSlotCount; ++i) {
         if (m_slotButtons[size_t(i)]) continue;
-        gfx::Vector3 top = m_owner->GetPlacement(i);
+        const gfx::Vector3& foot = m_placements[size_t(i)];
+        gfx::Vector3 top = foot;
         top.y += kSlotButtonHeight;
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0, footX = 0, footY = 0;
         camera->ProjectToScreen(top - right, x1, y1);
         camera->ProjectToScreen(top + right, x2, y2);
+        camera->ProjectToScreen(foot, footX, footY);
+        // The two head-high points lie level on the screen: the button reaches down to the feet so
+        // that it has a height to click.
+        const int height = std::max(std::abs(y2 - y1), std::abs(footY - y1));
         auto button = std::make_unique<CUIControlButton>();
-        button->SetRect(x1, y1, std::abs(x2 - x1), std::abs(y2 - y1));
+        button->SetRect(std::min(x1, x2), y1, std::abs(x2 - x1), height);
         m_slotButtons[size_t(i)] = std::move(button);
     }
 }

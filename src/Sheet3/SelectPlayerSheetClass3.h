@@ -194,6 +194,7 @@ private:
     std::unique_ptr<CUISelectCharacter> m_window;
     bool m_firstEntry = true;
     std::array<gfx::Vector3, kSlotCount> m_platforms{};
+    std::array<gfx::Vector3, kSlotCount> m_placements{};  // as the gate frame gives them, not grounded
     uint32_t m_startedLoginStep = 0;
 
     void OpenWaitBox();

@@ -1,4 +1,7 @@
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
 #include "Frame/DocFrameManager.h"
+#include "Interface/UIControlButton.h"
 #include "Interface3/MainInterface/BeginAdviser.h"
 #include "Interface3/MainInterface/PlayerDisplay.h"
 #include "Network/Disposer.h"
@@ -267,6 +270,37 @@ TEST_F(ChoiceWindow, TheCreationLimitNoticeTakesTheCreateButton) {
     Click(CUISelectCharacter::kCreate);
     EXPECT_EQ(frames.GetRequestedSheet(), 0);
     EXPECT_NE(sheet->GetLimitNotice(), nullptr);
+}
+
+// Each platform has a button over its character: a click there selects it; a slot that cannot be
+// chosen takes the click and changes nothing.
+TEST_F(ChoiceWindow, AClickOnAPlatformSelectsItsCharacter) {
+    Nuvor3D engine;
+    g_pNuvor3D = &engine;
+    engine.CreateCamera(0.785f, 800, 600, 1.0f, 10000.0f);
+    // Platform 0 (at the origin) appears right of the centred window.
+    engine.GetCamera()->SetLookAt(-450, 100, -1000, -450, 100, 0);
+    sheet->PlaceCharacters();
+    sheet->Enter();
+    CUIControlButton* button = sheet->GetSlotButton(0);
+    ASSERT_NE(button, nullptr);
+    EXPECT_GT(button->GetWidth(), 0);
+    EXPECT_GT(button->GetHeight(), 0);
+    const int x = button->GetX() + button->GetWidth() / 2, y = button->GetY() + button->GetHeight() / 2;
+    ASSERT_FALSE(window->IsPointInside(x, y));
+    auto click = [&] {
+        cursor.MoveTo(x, y);
+        sheet->OnLButtonDown();
+        return sheet->OnLButtonUp();
+    };
+    sheet->slots[0].state = 1;
+    EXPECT_TRUE(click());
+    EXPECT_EQ(sheet->selected, -1);
+    sheet->slots[0].state = 0;
+    EXPECT_TRUE(click());
+    EXPECT_EQ(sheet->selected, 0);
+    EXPECT_TRUE(window->GetControl(CUISelectCharacter::kStart)->IsEnabled());
+    g_pNuvor3D = nullptr;
 }
 
 TEST_F(ChoiceWindow, FourCharactersLeaveNoCreation) {
