@@ -121,8 +121,10 @@ void SelectPlayerSheetClass3::Enter() {
     }
     CreateSlotButtons();
     if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->Update(15.1f);
-    if (CBgmMgr* music = CBgmMgr::GetInstance())
+    if (CBgmMgr* music = CBgmMgr::GetInstance()) {
+        music->SetPosition(m_platforms[0].x, m_platforms[0].y, m_platforms[0].z);
         for (int i = 0; i < 3; ++i) music->Update(5.1);
+    }
 }
 
 // The camera looks from placement 5 with the angles of placement 6 over the loaded world; the
