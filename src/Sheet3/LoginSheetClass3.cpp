@@ -378,6 +378,7 @@ void LoginSheetClass3::ShowLoginError(int32_t code) {
     int caption = 0;
     if (code == -23) {
         // The account is logged in elsewhere: the dialog asks whether to end that login.
+        ClosePopup();
         ShowDuplicateLoginDialog();
         return;
     }
