@@ -8,6 +8,7 @@
 #include "EntityManager/MapPref.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/OptionConfig.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "effectengine/BgmMgr.h"
 #include "platform/DirectInput.h"
@@ -107,6 +108,13 @@ SelectPlayerSheetClass3::SelectPlayerSheetClass3(GateDocFrameClass2* owner) : Sh
 SelectPlayerSheetClass3::~SelectPlayerSheetClass3() = default;
 
 void SelectPlayerSheetClass3::Enter() {
+    // The option settings' volumes, or the defaults when there are none.
+    if (COptionConfig* options = COptionConfig::GetInstance()) {
+        options->ApplySoundOptions();
+    } else if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) {
+        sound->SetSoundVolume(1.0f);
+        sound->SetStreamVolume(0.36f);
+    }
     if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance()) environment->SetFixedDaylight(false);
     CloseWaitBox();
     for (auto& button : m_slotButtons) button.reset();
