@@ -147,9 +147,10 @@ TEST_F(WebLogin, TheDuplicateLoginDialogRemovesTheOldLoginOrEnds) {
     const size_t before = Requests().size();
     sheet->Update(0.05);
     const auto requests = Requests();
-    ASSERT_EQ(requests.size(), before + 4);
+    ASSERT_GE(requests.size(), before + 4);  // the login window's own first token login may follow
     EXPECT_EQ(requests[before].target, "/p/KavelAuth/loginremove.asp?id=kim");
     EXPECT_EQ(requests[before + 1].target, "/p/kavelauth/auth.asp");
+    EXPECT_EQ(requests[before + 3].target.rfind("/p/kavelauth/login4.asp?", 0), 0u);
     ASSERT_NE(sheet->GetDuplicateLoginDialog(), nullptr);  // answered -23 again
     g_QuitRequested = false;
     sheet->GetDuplicateLoginDialog()->result = 2;
