@@ -1,5 +1,6 @@
 #include "Frame/GameDocFrame.h"
 #include "Frame/FogTestOverlay.h"
+#include "app/ClientLoginInfo.h"
 #include "action/BasicAction.h"
 #include "EntityObject/ItemPet.h"
 #include "rules/IndunSystem.h"
@@ -399,7 +400,8 @@ void GameDocFrameClass::Display(double stepSeconds) {
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();
     if (m_mainInterface) m_mainInterface->Show();
     DrawRedNotice();
-    if (IsFogTestMode()) DrawFogTestOverlay();
+    // A developer aid of the plain-HTTP deployment only.
+    if (IsFogTestMode() && !ClientLoginInfo.UseSecureLogin) DrawFogTestOverlay();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
     if (MousePickerClass* picker = MousePickerClass::GetInstance())
         picker->DrawCollisionDebug(GetCVarValue("SHOW_COLLISION"));

@@ -131,6 +131,73 @@ public:
     void OnResult(int answer) override;
 };
 
+// What the invitation, summon and warp boxes show and keep.
+struct MsgBoxInvitation {
+    int value1 = 0;
+    int value2 = 0;
+    std::string name;            // the inviter, summoner or player
+    const char* text = nullptr;  // the place or skill text; a null text opens no box
+    bool highlight = false;      // the name in red rather than yellow
+    bool extraFlag = false;      // the party-matching invitation's second kind
+    float destination[3] = {};   // the warp's target
+    int32_t summon[4] = {};      // the summon's values, sent back with the answer
+};
+
+// Box kinds whose answer is a request of their own.
+class CUIClientTradeMsgBox : public CUIMsgBox {
+public:
+    static constexpr int kWindowId = 237, kKind = 8;
+    explicit CUIClientTradeMsgBox(CUIMsgBoxMgr* manager, int value1, int playerId);
+    void OnResult(int answer) override;
+};
+
+class CUIFriendInviteMsgBox : public CUIMsgBox {
+public:
+    static constexpr int kWindowId = 238, kKind = 30;
+    CUIFriendInviteMsgBox(CUIMsgBoxMgr* manager, int value1, int inviterId);
+    // While the friend window exists: 0x1004 {answer, inviter id}.
+    void OnResult(int answer) override;
+    int inviterId;
+};
+
+class CUIPartyInviteMsgBox : public CUIMsgBox {
+public:
+    static constexpr int kWindowId = 236;
+    CUIPartyInviteMsgBox(CUIMsgBoxMgr* manager, int kind, int value1, int value2, int x);
+    // Mode 0: 0x1702; mode 1: 0x170D, or 0x1712 for a party-matching invitation.
+    void OnResult(int answer) override;
+    uint8_t mode = 0;
+    int invitationId = 0;
+    char inviterName[20] = {};
+    bool partyFlag = false;
+    bool extraFlag = false;
+};
+
+class CUIPartyMenuSummonMsgBox : public CUIMsgBox {
+public:
+    static constexpr int kWindowId = 277, kKind = 9;
+    explicit CUIPartyMenuSummonMsgBox(CUIMsgBoxMgr* manager);
+    // 0x1719 with the summon values and, on OK, the first summon scroll of the inventories.
+    void OnResult(int answer) override;
+    int32_t summon[4] = {};
+};
+
+class CUISkillWarpByPartyMsgBox : public CUIMsgBox {
+public:
+    static constexpr int kWindowId = 533, kKind = 84;
+    CUISkillWarpByPartyMsgBox(CUIMsgBoxMgr* manager, int value1, int value2);
+    // OK moves the local player to the destination and reports the warp.
+    void OnResult(int answer) override;
+    float destination[3] = {};
+};
+
+// The request bodies of the boxes' answers.
+constexpr uint32_t kFriendRequestOpcode = 0x1004;
+constexpr uint32_t kPartyInviteReplyOpcode = 0x1702;
+constexpr uint32_t kPartyInviteNameReplyOpcode = 0x170D;
+constexpr uint32_t kPartyMatchingReplyOpcode = 0x1712;
+constexpr uint32_t kPartyTeleportToLeaderOpcode = 0x1719;
+
 class CUIMsgBoxMgr : public Singleton<CUIMsgBoxMgr> {
 public:
     CUIMsgBoxMgr() = default;
@@ -161,6 +228,15 @@ public:
     CUIMsgBox* ShowWebLoginError(int code);
     // The game text numbers of a web-login error box: line 1 (0: the "%s(%d)" line) and line 2.
     static void WebLoginErrorTexts(int code, int& line1, int& line2);
+
+    // The invitation, trade, summon and warp boxes; null when nothing was shown.
+    CUIMsgBox* ShowPartyInvite(const NuvorID2& inviter);
+    CUIMsgBox* ShowPartyInviteByName(int value1, int invitationId, const char* name);
+    CUIMsgBox* ShowPartyInviteEx(const MsgBoxInvitation& record);
+    CUIMsgBox* ShowSkillWarpByParty(const MsgBoxInvitation& record);
+    CUIMsgBox* ShowPartySummon(const MsgBoxInvitation& record);
+    CUIMsgBox* ShowTradeRequest(int value1, int playerId);
+    CUIMsgBox* ShowFriendInvite(int value1, int inviterId, const char* name);
 
     // One critical box per error, none while input is already blocked; sets the input block.
     void ShowCriticalError(const CriticalError& error);

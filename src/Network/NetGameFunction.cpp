@@ -1,6 +1,8 @@
 #include "Network/NetGameFunction.h"
 
+#include "Interface/UIMgr.h"
 #include "Interface3/Chat/PlayerFindMgr.h"
+#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Network/SiegeStateMessages.h"
 
 #include "Actor/SceneGraph.h"
@@ -669,7 +671,16 @@ void HandMessengerList(const MessageBody& body, int32_t fullSize, bool friends) 
 
 int Unflat_LoginFriendList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (!TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2)) HandMessengerList(body, 3202, true);
+    if (!TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2)) {
+        HandMessengerList(body, 3202, true);
+        // Result 0 gives the mail recipient picker its friends, while the messenger exists.
+        if (body.U8(0) == 0) {
+            CUIMgr* ui = CUIMgr::GetInstance();
+            auto* picker = KavelUIHelper::CUIFriendORGuildList::Find();
+            if (picker && ui && ui->FindWindowById(CPlayerFindMgr::kWindowId))
+                picker->SetFriendNames(body.Bytes(2), body.U8(1), body.Size() - 2);
+        }
+    }
     TryLoginStepByStep();
     return 0;
 }

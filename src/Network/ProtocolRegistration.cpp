@@ -11,6 +11,7 @@
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
+#include "Network/InvitationProtocols.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/NetGameFunction.h"
@@ -101,6 +102,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterWindowFeedProtocols,
         RegisterAppearanceNoticeProtocols,
         RegisterSiegeStateProtocols,
+        RegisterInvitationProtocols,
     };
     return registrars;
 }

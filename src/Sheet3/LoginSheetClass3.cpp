@@ -1,6 +1,8 @@
 #include "Sheet3/LoginSheetClass3.h"
 
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
 #include "Sheet3/LoginAnswers.h"
 #include "Sheet3/UILogin.h"
 #include "Text/FontClass.h"
@@ -189,6 +191,7 @@ LoginSheetClass3::LoginSheetClass3(int sheetId, SystemDocFrameClass2* frame)
 
 LoginSheetClass3::~LoginSheetClass3() = default;
 
+
 const LoginSheetClass3::ErrorRow* LoginSheetClass3::FindLoginErrorRow(int32_t code) {
     for (const ErrorRow& row : kLoginErrors)
         if (row.code == code) return &row;
@@ -209,6 +212,7 @@ void LoginSheetClass3::Enter() {
 }
 
 uint16_t LoginSheetClass3::Update(double stepSeconds) {
+    UpdateDuplicateLoginDialog();
     if (m_current) m_current->Update(float(stepSeconds));
     if (m_popup) m_popup->Update(float(stepSeconds));
     return 0;
@@ -216,21 +220,25 @@ uint16_t LoginSheetClass3::Update(double stepSeconds) {
 
 void LoginSheetClass3::Render(double) {
     if (m_current) m_current->Show();
+    if (m_duplicate) m_duplicate->Show();
     if (m_popup) m_popup->Show();
 }
 
 bool LoginSheetClass3::OnKeyDown(uintptr_t wParam, intptr_t lParam) {
     if (m_popup) m_popup->OnKeyDown(int(wParam), int(lParam));
+    else if (m_duplicate) m_duplicate->OnKeyDown(int(wParam), int(lParam));
     return true;
 }
 
 bool LoginSheetClass3::OnKeyUp(uintptr_t wParam, intptr_t lParam) {
     if (m_popup) m_popup->OnKeyUp(int(wParam), int(lParam));
+    else if (m_duplicate) m_duplicate->OnKeyUp(int(wParam), int(lParam));
     return true;
 }
 
 bool LoginSheetClass3::OnChar(uintptr_t wParam, intptr_t lParam) {
     if (m_popup) m_popup->OnChar(int(wParam), int(lParam));
+    else if (m_duplicate) m_duplicate->OnChar(int(wParam), int(lParam));
     return true;
 }
 
@@ -239,6 +247,7 @@ bool LoginSheetClass3::OnLButtonDown() {
         m_popup->OnLButtonDown();
         return true;
     }
+    if (m_duplicate && m_duplicate->OnLButtonDown()) return true;
     return m_current && m_current->OnLButtonDown();
 }
 
@@ -251,6 +260,10 @@ bool LoginSheetClass3::OnLButtonUp() {
         }
         return true;
     }
+    if (m_duplicate && m_duplicate->OnLButtonUp()) {
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
+        return true;
+    }
     return m_current && m_current->OnLButtonUp();
 }
 
@@ -259,6 +272,7 @@ bool LoginSheetClass3::OnMouseMove() {
         m_popup->OnMouseMove();
         return true;
     }
+    if (m_duplicate) m_duplicate->OnMouseMove();
     if (m_current) m_current->OnMouseMove();
     return false;
 }
@@ -363,11 +377,12 @@ void LoginSheetClass3::ShowLoginError(int32_t code) {
     std::string line1, line2, line3, link;
     int caption = 0;
     if (code == -23) {
-        // The account is logged in elsewhere: the duplicate-login texts.
-        line1 = Text(57);
-        line2 = Text(58);
-        line3 = Text(59);
-    } else if (code == -22) {
+        // The account is logged in elsewhere: the dialog asks whether to end that login.
+        ClosePopup();
+        ShowDuplicateLoginDialog();
+        return;
+    }
+    if (code == -22) {
         CContentsManager* contents = CContentsManager::GetInstance();
         if (contents && contents->IsContentEnabled(187)) {
             line1 = Text(20035);
@@ -415,6 +430,34 @@ void LoginSheetClass3::ShowTokenLoginError(int32_t code) {
 void LoginSheetClass3::ShowHttpError(int32_t code) {
     if (code == -3) ShowPopup("HTTP_STATUS_SERVER_ERROR", {}, {}, {}, 0, false);
     else if (code == -1) ShowPopup("Not invalid HTTP Address", {}, {}, {}, 0, false);
+}
+
+void LoginSheetClass3::CreateDuplicateLoginDialog() {
+    m_duplicate = std::make_unique<CUIChildDlg>(kDuplicateLoginDialog, 100, 100, 100, 100, Text(57).c_str(), 0.0f,
+                                                true, true, false, false, 32, false, 0);
+    m_duplicate->SetMessage(Text(58).c_str(), 13);
+    m_duplicate->SetMessage(Text(59).c_str(), 13);
+    m_duplicate->CenterAtTop();
+}
+
+void LoginSheetClass3::ShowDuplicateLoginDialog() {
+    CreateDuplicateLoginDialog();
+    m_duplicate->Activate();
+}
+
+void LoginSheetClass3::UpdateDuplicateLoginDialog() {
+    if (!m_duplicate) return;
+    if (m_duplicate->result == 1) {
+        m_login->RemoveLogin();
+        m_duplicate.reset();
+        if (TokenMode()) {
+            if (m_current == m_code.get()) m_code->SafeLogin(false);
+            else m_login->TokenLoginKr(true);
+        }
+    } else if (m_duplicate->result == 2) {
+        if (TokenMode()) g_QuitRequested = true;
+        else m_duplicate.reset();
+    }
 }
 
 void LoginSheetClass3::RetryChannelLogin() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CUIBase;
+class CUIChildDlg;
 class CUILogin;
 class CUILoginSafe;
 class CUILoginPop;
@@ -24,6 +25,7 @@ class LoginSheetClass3 : public SheetClass {
 public:
     static constexpr int kLoginWindow = 242;
     static constexpr int kSecondLoginWindow = 243;
+    static constexpr int kDuplicateLoginDialog = 134;
     static constexpr int kAccountLoginSize = 91;
     static constexpr int kAccountAuthSize = 127;
     // SendCodeRequest: a transport failure (its box is shown), an empty answer.
@@ -55,6 +57,10 @@ public:
     void ShowLoginError(int32_t code);
     void ShowTokenLoginError(int32_t code);
     void ShowHttpError(int32_t code);
+    // The dialog shown when the account is logged in elsewhere; OK removes that login (and, for the
+    // token logins, logs in again), Cancel ends a token login.
+    void ShowDuplicateLoginDialog();
+    CUIChildDlg* GetDuplicateLoginDialog() const { return m_duplicate.get(); }
     // Answering the kind-68 box with OK: the account's old login is removed and the login runs again.
     void RetryChannelLogin();
 
@@ -108,4 +114,8 @@ private:
     std::unique_ptr<CUILoginSafe> m_code;
     CUIBase* m_current = nullptr;
     std::unique_ptr<CUILoginPop> m_popup;
+    std::unique_ptr<CUIChildDlg> m_duplicate;
+
+    void CreateDuplicateLoginDialog();
+    void UpdateDuplicateLoginDialog();
 };

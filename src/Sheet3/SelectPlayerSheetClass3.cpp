@@ -1,6 +1,20 @@
 #include "Sheet3/SelectPlayerSheetClass3.h"
 
+#include "Frame/FogTestOverlay.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityManager/ClientWorld.h"
 #include "EntityManager/EnviornmentSystem.h"
+#include "EntityManager/MapPref.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/OptionConfig.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
+#include "effectengine/BgmMgr.h"
+#include "platform/DirectInput.h"
+#include "platform/Window.h"
+#include "tables/RegionMgr.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/GateDocFrame.h"
 #include "Network/Disposer.h"
@@ -14,7 +28,9 @@
 #include "Network/login_func.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -52,11 +68,23 @@ bool ContentOn(int n) {
 }
 
 bool LocalMode() { return GetCVarValue("LOCALMODE") != 0.0; }
+
+void PlayClick() {
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
+}
+
+NuvorCamera* SceneCamera() { return g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr; }
+
+std::unique_ptr<CUIChildDlg> MakeDialog(int text, bool cancel, bool edit, uint16_t maxLength) {
+    return std::make_unique<CUIChildDlg>(SelectPlayerSheetClass3::kDialogWindow, 100, 100, 100, 100,
+                                         Text(text).c_str(), 0.0f, true, cancel, edit, false, maxLength, false, 0);
+}
 }  // namespace
 
 SelectPlayerSheetClass3::SelectPlayerSheetClass3(GateDocFrameClass2* owner) : SheetClass(SHEET_SELECT_PLAYER), m_owner(owner) {
     for (int i = 0; i < kSlotCount; ++i) {
-        m_platforms[size_t(i)] = owner ? owner->DropToGround(owner->GetPlacement(i)) : gfx::Vector3();
+        m_placements[size_t(i)] = owner ? owner->GetPlacement(i) : gfx::Vector3();
+        m_platforms[size_t(i)] = owner ? owner->DropToGround(m_placements[size_t(i)]) : gfx::Vector3();
         const gfx::Vector3& at = m_platforms[size_t(i)];
         m_models[size_t(i)] = std::make_unique<PlayerDisplayClass>(at.x, at.y, at.z, owner);
         EmptySlot(i);
@@ -81,37 +109,259 @@ SelectPlayerSheetClass3::SelectPlayerSheetClass3(GateDocFrameClass2* owner) : Sh
 SelectPlayerSheetClass3::~SelectPlayerSheetClass3() = default;
 
 void SelectPlayerSheetClass3::Enter() {
+    // The option settings' volumes, or the defaults when there are none.
+    if (COptionConfig* options = COptionConfig::GetInstance()) {
+        options->ApplySoundOptions();
+    } else if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) {
+        sound->SetSoundVolume(1.0f);
+        sound->SetStreamVolume(0.36f);
+    }
     if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance()) environment->SetFixedDaylight(false);
+    CloseWaitBox();
+    for (auto& button : m_slotButtons) button.reset();
     selected = -1;
-    waiting = false;
     if (m_window) m_window->ResetButtons();
+    SetUpScene();
+    waiting = false;
     // The first time the sheet waits for the gate's character list.
     if (!LocalMode() && m_firstEntry) {
-        messageBoxOpen = true;
+        OpenWaitBox();
         m_firstEntry = false;
+    }
+    CreateSlotButtons();
+    if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->Update(15.1f);
+    if (CBgmMgr* music = CBgmMgr::GetInstance()) {
+        music->SetPosition(m_platforms[0].x, m_platforms[0].y, m_platforms[0].z);
+        for (int i = 0; i < 3; ++i) music->Update(5.1);
     }
 }
 
-void SelectPlayerSheetClass3::Render(double) {
+// The camera looks from placement 5 with the angles of placement 6 over the loaded world; the
+// models on the platforms face the camera; the scene takes the light and fog of "ui.prf".
+void SelectPlayerSheetClass3::SetUpScene() {
+    NuvorCamera* camera = SceneCamera();
+    if (camera && m_owner) {
+        camera->SetFarPlane(kSceneFarPlane);
+        camera->SetViewportSize(camera->GetViewportWidth(), camera->GetViewportHeight());
+        camera->SetViewFromAngles(m_owner->GetPlacement(GateDocFrameClass2::kCameraPosition),
+                                  m_owner->GetPlacement(GateDocFrameClass2::kCameraAngles));
+    }
+    if (g_pClientWorld && m_owner) {
+        const gfx::Vector3& centre = m_owner->GetPlacement(GateDocFrameClass2::kCameraPosition);
+        g_pClientWorld->EnterAt(centre.x, centre.y, centre.z, 0);
+    }
+    const gfx::Vector3 towardsCamera = camera ? camera->GetDirection() * -1.0f : gfx::Vector3();
+    for (int i = 0; i < kSlotCount; ++i) {
+        PlayerDisplayClass& model = *m_models[size_t(i)];
+        model.homePos = model.shownPos = m_platforms[size_t(i)];
+        model.facing = towardsCamera;
+    }
+    if (g_pNuvor3D) {
+        MapPrefClass pref;
+        pref.Load(std::string(g_pNuvor3D->GetRootPath()) + "\\world\\pref\\ui.prf");
+        pref.Apply(false);
+    }
+}
+
+void SelectPlayerSheetClass3::CreateSlotButtons() {
+    NuvorCamera* camera = SceneCamera();
+    if (!camera) return;
+    gfx::Vector3 right = gfx::Cross(camera->GetDirection(), camera->GetUp());
+    const float length = right.Length();
+    if (length <= 0.0f) return;
+    right = right * (kSlotButtonHalfWidth / length);
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (m_slotButtons[size_t(i)]) continue;
+        const gfx::Vector3& foot = m_placements[size_t(i)];
+        gfx::Vector3 top = foot;
+        top.y += kSlotButtonHeight;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0, footX = 0, footY = 0;
+        camera->ProjectToScreen(top - right, x1, y1);
+        camera->ProjectToScreen(top + right, x2, y2);
+        camera->ProjectToScreen(foot, footX, footY);
+        // The two head-high points lie level on the screen: the button reaches down to the feet so
+        // that it has a height to click.
+        const int height = std::max(std::abs(y2 - y1), std::abs(footY - y1));
+        auto button = std::make_unique<CUIControlButton>();
+        button->SetRect(std::min(x1, x2), y1, std::abs(x2 - x1), height);
+        m_slotButtons[size_t(i)] = std::move(button);
+    }
+}
+
+bool SelectPlayerSheetClass3::IsWaitBoxOpen() const {
+    if (!messageBoxOpen) return false;
+    // The box manager may have closed the box on its own.
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes || !m_waitBox) return true;
+    for (const auto& box : boxes->GetBoxes())
+        if (box.get() == m_waitBox) return true;
+    return false;
+}
+
+void SelectPlayerSheetClass3::OpenWaitBox() {
+    messageBoxOpen = true;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return;
+    m_waitBox = boxes->ShowMsgBox(CUISelectCharacter::kWindowId, kPopupKind, 0, 0, 0, 0, 0, 0, Text(kWaitText).c_str(),
+                                  false, false);
+    if (m_waitBox) m_waitBox->MoveTo(CUIBase::GetScreenWidth() / 2 - m_waitBox->GetWidth() / 2,
+                                     CUIBase::GetScreenHeight() / 2 - m_waitBox->GetHeight() / 2, 'r');
+}
+
+void SelectPlayerSheetClass3::CloseWaitBox() {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (boxes && m_waitBox && IsWaitBoxOpen()) boxes->CloseBox(m_waitBox);
+    m_waitBox = nullptr;
+    messageBoxOpen = false;
+}
+
+CUIChildDlg* SelectPlayerSheetClass3::OpenDialog() const {
+    if (m_nameError) return m_nameError.get();
+    if (m_renameDialog) return m_renameDialog.get();
+    return m_limitNotice.get();
+}
+
+int SelectPlayerSheetClass3::NameErrorText(int code) {
+    switch (code) {
+        case 1: case 2: return 1000002;
+        case 3: case 4: return 1000007;
+        case 5: return 1000004;
+        case 6: return 1000009;
+        default: return 1000008;
+    }
+}
+
+void SelectPlayerSheetClass3::ShowNameError(int code) {
+    m_nameError = MakeDialog(code == 210 ? 210 : NameErrorText(code), false, false, 0);
+    m_nameError->CenterAtTop();
+    m_nameError->Activate();
+}
+
+void SelectPlayerSheetClass3::OpenRenameDialog() {
+    renameWindowOpen = true;
+    m_renameDialog = MakeDialog(206, true, true, kRenameMax);
+    m_renameDialog->CenterOnScreen();
+    m_renameDialog->Activate();
+}
+
+void SelectPlayerSheetClass3::ShowCreationLimit(bool withCount) {
+    m_limitNotice = MakeDialog(2068, false, false, 0);
+    m_limitNotice->SetMessage(Text(2069).c_str(), 13);
+    if (withCount) {
+        char count[32];
+        std::snprintf(count, sizeof count, " %d ", keptWaitCount);
+        m_limitNotice->SetMessage((Text(2070) + count).c_str(), 13);
+    }
+    m_limitNotice->CenterOnScreen();
+    m_limitNotice->Activate();
+}
+
+bool SelectPlayerSheetClass3::UpdateDialogs() {
+    const float dt = float(m_step);
+    if (m_nameError) {
+        m_nameError->Update(dt);
+        if (m_nameError->result == 0) return false;
+        m_nameError.reset();
+    }
+    if (m_renameDialog && ContentOn(kContentRename)) {
+        m_renameDialog->Update(dt);
+        if (m_renameDialog->result == 0) return false;
+        if (m_renameDialog->result == 2) {
+            CloseRenameWindow();
+        } else {
+            const std::string typed = m_renameDialog->GetEditText().substr(0, 64);
+            if (!TryRename(typed) && lastNameError != 0) ShowNameError(lastNameError);
+            m_renameDialog->ClearEdit();
+        }
+    }
+    if (m_limitNotice) {
+        m_limitNotice->Update(dt);
+        if (m_limitNotice->result != 0) m_limitNotice.reset();
+    }
+    return true;
+}
+
+void SelectPlayerSheetClass3::UpdateLocalModeDisplay(double stepSeconds) {
+    if (!LocalMode() || ClientLoginInfo.UseSecureLogin) return;
+    const bool held = plat::AsyncKeyDown(plat::VK_LCONTROL) &&
+                      (plat::AsyncKeyDown(plat::VK_NUMPAD6) || plat::AsyncKeyDown('F'));
+    m_fogKeyHeld = held ? m_fogKeyHeld + stepSeconds : 0.0;
+    if (m_fogKeyHeld >= 3.0) {
+        SetFogTestMode(!IsFogTestMode());
+        m_fogKeyHeld = 0.0;
+    }
+}
+
+void SelectPlayerSheetClass3::CloseRenameWindow() {
+    renameWindowOpen = false;
+    m_renameDialog.reset();
+}
+
+bool SelectPlayerSheetClass3::OnChar(uintptr_t wParam, intptr_t lParam) {
+    if (CUIChildDlg* dialog = OpenDialog()) return dialog->OnChar(int(wParam), int(lParam));
+    return m_window && m_window->OnChar(int(wParam), int(lParam));
+}
+
+void SelectPlayerSheetClass3::Render(double stepSeconds) {
+    for (int i = 0; i < kSlotCount; ++i)
+        if (slots[size_t(i)].inUse) m_models[size_t(i)]->Update(stepSeconds);
     if (m_window) m_window->Show();
+    if (m_renameDialog) m_renameDialog->Show();
+    if (m_nameError) m_nameError->Show();
+    if (m_limitNotice) m_limitNotice->Show();
+    if (LocalMode() && !ClientLoginInfo.UseSecureLogin)
+        if (FontClass* fonts = FontClass::GetInstance()) {
+            fonts->PutStringLine(2, 5, 5, 0, 0xFFFFFFFF, "MODE : LOCALMODE");
+            fonts->PutStringLine(2, 5, 17, 0, 0xFFFFFFFF, IsFogTestMode() ? "FOGTEST : ON" : "FOGTEST : OFF");
+        }
+    if (IsFogTestMode() && !ClientLoginInfo.UseSecureLogin) DrawFogTestOverlay();
 }
 
 bool SelectPlayerSheetClass3::OnLButtonDown() {
-    if (messageBoxOpen || waiting) return false;
-    return m_window && m_window->OnLButtonDown();
+    if (IsWaitBoxOpen()) return false;
+    if (CUIChildDlg* dialog = OpenDialog()) return dialog->OnLButtonDown();
+    if (waiting) return false;
+    if (m_window && m_window->OnLButtonDown()) return true;
+    for (int i = 0; i < kSlotCount; ++i)
+        if (i != selected && m_slotButtons[size_t(i)] && m_slotButtons[size_t(i)]->OnLButtonDown()) return true;
+    return false;
 }
 
 bool SelectPlayerSheetClass3::OnLButtonUp() {
-    if (messageBoxOpen || waiting) return false;
-    return m_window && m_window->OnLButtonUp();
+    if (IsWaitBoxOpen()) return false;
+    if (CUIChildDlg* dialog = OpenDialog()) {
+        if (!dialog->OnLButtonUp()) return false;
+        PlayClick();
+        return true;
+    }
+    if (waiting) return false;
+    if (m_window && m_window->OnLButtonUp()) return true;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (i == selected || !m_slotButtons[size_t(i)] || !m_slotButtons[size_t(i)]->OnLButtonUp()) continue;
+        // A platform's click selects its character; a slot that cannot be chosen just takes it.
+        const CharacterSlot& slot = slots[size_t(i)];
+        if (!slot.inUse || slot.state != 0) return true;
+        SelectSlot(i, 2);
+        return true;
+    }
+    return false;
 }
 
 bool SelectPlayerSheetClass3::OnMouseMove() {
-    if (!messageBoxOpen && m_window) m_window->OnMouseMove();
+    if (IsWaitBoxOpen()) return false;
+    if (CUIChildDlg* dialog = OpenDialog()) {
+        dialog->OnMouseMove();
+        return false;
+    }
+    if (m_window) m_window->OnMouseMove();
     return false;
 }
 
 void SelectPlayerSheetClass3::RequestCreation() {
+    if (keptWaitCount > 4) {
+        ShowCreationLimit(false);
+        return;
+    }
     if (FirstFreeSlot() < 0) return;
     if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(SHEET_PLAYER_CREATE2, 1);
 }
@@ -134,7 +384,7 @@ void SelectPlayerSheetClass3::PlaceCharacters() {
         model.SetAnimState(0);
         slot.modelAnimation = 0;
     }
-    messageBoxOpen = false;
+    CloseWaitBox();
     waiting = false;
     m_firstEntry = false;
 }
@@ -195,7 +445,8 @@ bool SelectPlayerSheetClass3::StartGame() {
     const CharacterSlot& slot = slots[size_t(selected)];
     if (ContentOn(kContentRename) && slot.name.find('#') != std::string::npos) {
         lastNameError = 210;
-        renameWindowOpen = true;
+        ShowNameError(210);
+        OpenRenameDialog();
         return false;
     }
     if (slot.state != 0) return false;
@@ -227,6 +478,7 @@ void SelectPlayerSheetClass3::RemoveSelected() {
         slot.equipment.fill({});
         slot.modelShown = false;
         slot.modelAnimation = 0;
+        m_models[size_t(selected)]->ReleaseActor();
     }
     selected = -1;
     Refresh();
@@ -236,7 +488,12 @@ void SelectPlayerSheetClass3::RemoveSelected() {
 
 void SelectPlayerSheetClass3::ShowPopup(const std::string& text) {
     popups.push_back({kPopupKind, text});
-    messageBoxOpen = true;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(CUISelectCharacter::kWindowId, kPopupKind, 0, 0, 0, 0, 0, 0,
+                                               text.c_str(), true, false, 3.5f)
+                           : nullptr;
+    if (box) box->MoveTo(CUIBase::GetScreenWidth() / 2 - box->GetWidth() / 2,
+                         CUIBase::GetScreenHeight() / 2 - box->GetHeight() / 2 - 90, 'r');
 }
 
 int MapStateChangeResult(int32_t result) {
@@ -286,8 +543,15 @@ bool SelectPlayerSheetClass3::SelectSlot(int index, int animation) {
         case 101: ShowPopup(Text(2026)); return false;
         default: break;
     }
+    if (selected >= 0 && selected < kSlotCount) {
+        m_models[size_t(selected)]->SetAnimState(3);
+        slots[size_t(selected)].modelAnimation = 3;
+    }
+    PlayClick();
     selected = index;
     slots[static_cast<size_t>(index)].modelAnimation = animation;
+    m_models[size_t(index)]->SetAnimState(animation);
+    if (ContentOn(kContentRename) && slot.name.find('#') != std::string::npos) OpenRenameDialog();
     if (m_window) m_window->EnableSelectionButtons();
     return true;
 }
@@ -306,9 +570,11 @@ void SelectPlayerSheetClass3::ShowWaitCount(int value) {
     std::snprintf(count, sizeof(count), " %d ", value);
     waitCountDialog = ChildDialog{kChildDialogWaitCount, Text(2068), {Text(2069), Text(2070) + count}};
     waitCountShown = true;
+    ShowCreationLimit(true);
 }
 
 void SelectPlayerSheetClass3::Update() {
+    if (!UpdateDialogs()) return;
     if (preselectId != 0) {
         SelectById(preselectId, 7);
         preselectId = 0;
@@ -319,7 +585,8 @@ void SelectPlayerSheetClass3::Update() {
         if (CVariableManagerClass* vars = CVariableManagerClass::GetInstance()) vars->SetVariable("CharacterIndex", "0");
         if (SelectSlot(int(index) - 1, 2)) StartGame();
     }
-    if (m_window) m_window->Update(0.0f);
+    if (m_window) m_window->Update(float(m_step));
+    UpdateLocalModeDisplay(m_step);
 }
 
 int SelectPlayerSheetClass3::FindSlotById(int32_t characterId) const {

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class CUIChildDlg;
+class CUIControlButton;
+class CUIMsgBox;
 class GateDocFrameClass2;
 
 struct CharacterSlot {
@@ -52,6 +55,12 @@ public:
     static constexpr uint32_t kStartLoginStep = 0xD110;
     static constexpr int kContentRename = 200;
     static constexpr size_t kRenameField = 21;
+    static constexpr int kWaitText = 41;
+    static constexpr int kDialogWindow = 134;
+    static constexpr uint16_t kRenameMax = 14;
+    static constexpr float kSlotButtonHeight = 200.0f;
+    static constexpr float kSlotButtonHalfWidth = 40.0f;
+    static constexpr float kSceneFarPlane = 81920.0f;
 
     // Built by the gate frame: the platforms are its placements 0-3 dropped to the ground, with one
     // model on each; in LOCALMODE three test characters stand there.
@@ -98,7 +107,8 @@ public:
     bool SelectSlot(int index, int animation);
     // Texts 2068-2070 with the count in child dialog 134.
     void ShowWaitCount(int value);
-    void CloseRenameWindow() { renameWindowOpen = false; }
+    // The rename went through (or was cancelled): the dialog closes.
+    void CloseRenameWindow();
     // The character screen shows its own time of day: fixed daylight is off while it is open.
     void Enter() override;
     void Leave() override;
@@ -106,6 +116,7 @@ public:
     // starts the game, then the window's own update.
     void Update();
     uint16_t Update(double stepSeconds) override {
+        m_step = stepSeconds;
         Update();
         return 0;
     }
@@ -113,6 +124,25 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    // Typing goes to the open dialog (the sheet's, then the window's).
+    bool OnChar(uintptr_t wParam, intptr_t lParam) override;
+
+    // The box that waits for the character list; input is refused while it is open.
+    bool IsWaitBoxOpen() const;
+    CUIMsgBox* GetWaitBox() const { return IsWaitBoxOpen() ? m_waitBox : nullptr; }
+    // The invisible button over platform i: the platform raised by 200, 80 units wide on screen.
+    CUIControlButton* GetSlotButton(int i) const { return m_slotButtons[size_t(i)].get(); }
+    void CreateSlotButtons();
+    // The rename dialog (a name of at most 14 characters), and the notice of a refused name.
+    void OpenRenameDialog();
+    void ShowNameError(int code);
+    static int NameErrorText(int code);
+    // The creation-limit notice; with the count when asked.
+    void ShowCreationLimit(bool withCount);
+    CUIChildDlg* GetRenameDialog() const { return m_renameDialog.get(); }
+    CUIChildDlg* GetNameErrorNotice() const { return m_nameError.get(); }
+    CUIChildDlg* GetLimitNotice() const { return m_limitNotice.get(); }
+    // The developer display of LOCALMODE: the mode and the fog test's state.
     // The Create button: character creation while a slot is free.
     void RequestCreation();
     CUISelectCharacter* GetWindow() const { return m_window.get(); }
@@ -163,7 +193,25 @@ private:
     std::unique_ptr<CUISelectCharacter> m_window;
     bool m_firstEntry = true;
     std::array<gfx::Vector3, kSlotCount> m_platforms{};
+    std::array<gfx::Vector3, kSlotCount> m_placements{};  // as the gate frame gives them, not grounded
     uint32_t m_startedLoginStep = 0;
+
+    void OpenWaitBox();
+    void CloseWaitBox();
+    // The sheet's open dialog, in the order the mouse reaches them; null when none is open.
+    CUIChildDlg* OpenDialog() const;
+    // The dialogs' answers; false while one waits for its answer (the rest of the update waits).
+    bool UpdateDialogs();
+    void UpdateLocalModeDisplay(double stepSeconds);
+    void SetUpScene();
+
+    CUIMsgBox* m_waitBox = nullptr;
+    std::array<std::unique_ptr<CUIControlButton>, kSlotCount> m_slotButtons;
+    std::unique_ptr<CUIChildDlg> m_nameError;
+    std::unique_ptr<CUIChildDlg> m_renameDialog;
+    std::unique_ptr<CUIChildDlg> m_limitNotice;
+    double m_fogKeyHeld = 0.0;
+    double m_step = 0.0;
 };
 
 // The select-sheet message code of a state-change result.

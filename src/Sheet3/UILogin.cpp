@@ -430,8 +430,8 @@ void CUILogin::TokenLogin(const std::string& address) {
     int32_t e = 0;
     if (NextAnswerField(answer, pos, "|", field) && NextAnswerField(answer, pos, "|", field)) e = AnswerNumber(field);
     if (e < 0) {
-        if (e == -23 && m_owner) m_owner->ShowLoginError(-23);  // logged in elsewhere
-        else if (e != -23) ShowWebError(e);
+        if (e != -23) ShowWebError(e);
+        else if (m_owner) m_owner->ShowDuplicateLoginDialog();  // logged in elsewhere
         return;
     }
     if (answer.size() < kShortAnswer) return;

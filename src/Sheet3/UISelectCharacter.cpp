@@ -2,11 +2,15 @@
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Interface/MouseHandler.h"
+#include "Frame/GateDocFrame.h"
 #include "Interface/UIControlTextBox.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
+#include "tables/RegionMgr.h"
+#include "tables/RegionTable.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
 
@@ -30,6 +34,12 @@ bool TakeClick(const CUIBase& window) {
 }
 
 constexpr int kContentSeal = 41;
+constexpr int kContentSealWarning = 215;
+
+bool ContentOn(int n) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(n);
+}
 
 }  // namespace
 
@@ -44,6 +54,61 @@ CUISelectCharacter::CUISelectCharacter(SelectPlayerSheetClass3* owner) : CUIBase
             if (box == kName) text->SetShorten(true);
         }
     ResetButtons();
+}
+
+CUISelectCharacter::~CUISelectCharacter() = default;
+
+CUIChildDlg* CUISelectCharacter::OpenDialog() const {
+    if (m_deleteDialog) return m_deleteDialog.get();
+    return m_sealDialog.get();
+}
+
+void CUISelectCharacter::OpenDeleteDialog() {
+    m_deleteDialog = std::make_unique<CUIChildDlg>(kDialogWindow, 100, 100, 100, 100, Text(52).c_str(), 0.0f, true,
+                                                   true, true, false, kDeleteNameMax, false, 0);
+    m_deleteDialog->CenterOnScreen();
+    m_deleteDialog->Activate();
+}
+
+void CUISelectCharacter::OpenSealDialog() {
+    if (!m_owner || m_owner->selected < 0) return;
+    m_sealDialog = std::make_unique<CUIChildDlg>(kDialogWindow, 100, 100, 100, 100, Text(2040).c_str(), 0.0f, true,
+                                                 true, false, false, 0, false, 0);
+    m_sealDialog->SetMessage(Text(2038).c_str(), 13);
+    m_sealDialog->SetMessage(Text(2039).c_str(), 13);
+    if (ContentOn(kContentSealWarning)) m_sealDialog->SetMessage(Text(2070).c_str(), 14);
+    m_sealDialog->CenterOnScreen();
+    m_sealDialog->Activate();
+}
+
+void CUISelectCharacter::Update(float seconds) {
+    if (m_deleteDialog) {
+        m_deleteDialog->Update(seconds);
+        if (m_deleteDialog->result == 1) {
+            const std::string typed = m_deleteDialog->GetEditText();
+            if (m_owner && m_owner->selected >= 0 && typed != m_owner->slots[size_t(m_owner->selected)].name) {
+                // Another spelling, case included, is refused: the entry is emptied for a new try.
+                if (GateDocFrameClass2* gate = m_owner->GetOwner()) gate->ShowError(11);
+                m_deleteDialog->ClearEdit();
+            } else {
+                if (m_owner) m_owner->SendDelete();
+                if (CUIControlBase* button = GetControl(kDelete)) button->SetEnabled(true);
+                m_deleteDialog.reset();
+            }
+        } else if (m_deleteDialog->result == 2) {
+            m_deleteDialog.reset();
+        }
+    }
+    if (m_sealDialog) {
+        m_sealDialog->Update(seconds);
+        if (m_sealDialog->result == 1 && m_owner) m_owner->SendSetState(1);
+        if (m_sealDialog->result == 1 || m_sealDialog->result == 2) m_sealDialog.reset();
+    }
+}
+
+bool CUISelectCharacter::OnChar(int ch, int flags) {
+    CUIChildDlg* dialog = OpenDialog();
+    return dialog && dialog->OnChar(ch, flags);
 }
 
 void CUISelectCharacter::ResetButtons() {
@@ -74,6 +139,7 @@ void CUISelectCharacter::EnableSelectionButtons() {
 }
 
 bool CUISelectCharacter::OnLButtonDown() {
+    if (CUIChildDlg* dialog = OpenDialog()) return dialog->OnLButtonDown();
     if (!m_enabled || !TakeClick(*this)) return false;
     for (size_t i = 0; i < GetControlCount(); ++i)
         if (CUIControlBase* control = GetControl(int(i)); control && control->OnLButtonDown()) break;
@@ -81,6 +147,11 @@ bool CUISelectCharacter::OnLButtonDown() {
 }
 
 bool CUISelectCharacter::OnLButtonUp() {
+    if (CUIChildDlg* dialog = OpenDialog()) {
+        if (!dialog->OnLButtonUp()) return false;
+        PlayClick();
+        return true;
+    }
     if (!m_enabled || !TakeClick(*this)) return false;
     int index = -1;
     for (size_t i = 0; i < GetControlCount() && index < 0; ++i)
@@ -91,13 +162,16 @@ bool CUISelectCharacter::OnLButtonUp() {
     switch (index) {
         case kStart: m_owner->StartGame(); break;
         case kCreate: m_owner->RequestCreation(); break;
+        case kDelete: OpenDeleteDialog(); break;
         case kExit: g_QuitRequested = true; break;
+        case kSeal: OpenSealDialog(); break;
         default: break;
     }
     return true;
 }
 
 bool CUISelectCharacter::OnMouseMove() {
+    if (CUIChildDlg* dialog = OpenDialog()) dialog->OnMouseMove();
     if (!m_enabled) return false;
     for (size_t i = 0; i < GetControlCount(); ++i)
         if (CUIControlBase* control = GetControl(int(i))) control->OnMouseMove();
@@ -113,11 +187,17 @@ void CUISelectCharacter::FillTexts() {
         texts[1] = SelectPlayerSheetClass3::LevelText(slot->level);
         if (CTextMgr* textMgr = CTextMgr::GetInstance())
             if (const char* job = textMgr->GetJobText(slot->typeWord)) texts[2] = job;
-        texts[3] = Text(2045);
+        texts[3] = LocationText(slot->position.x, slot->position.z);
     }
     for (int box = kName; box <= kLocation; ++box)
         if (auto* text = dynamic_cast<CUIControlTextBox*>(GetControl(box)))
             if (text->GetText() != texts[box - kName]) text->SetText(texts[box - kName]);
+}
+
+std::string CUISelectCharacter::LocationText(float x, float z) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const RegionRecord* region = regions ? regions->GetRegionRecordAt(x, z) : nullptr;
+    return region && !region->name.empty() ? region->name : Text(2045);
 }
 
 void CUISelectCharacter::Show() {
@@ -125,4 +205,6 @@ void CUISelectCharacter::Show() {
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
     FillTexts();
     for (size_t i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(int(i)));
+    if (m_deleteDialog) m_deleteDialog->Show();
+    if (m_sealDialog) m_sealDialog->Show();
 }

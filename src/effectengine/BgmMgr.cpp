@@ -1,5 +1,6 @@
 #include "effectengine/BgmMgr.h"
 
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "tables/RegionMgr.h"
@@ -14,7 +15,31 @@ void CBgmMgr::DuckMusic(float seconds, float startLevel, bool on) {
     m_elapsed = 0.0;
 }
 
+void CBgmMgr::SetPosition(float x, float y, float z) {
+    m_position[0] = x;
+    m_position[1] = y;
+    m_position[2] = z;
+    m_hasPosition = true;
+}
+
+void CBgmMgr::FollowPositionMusic() {
+    // In the game the music follows the local player.
+    if (g_pPlayerEntity) SetPosition(g_pPlayerEntity->GetX(), 0.0f, g_pPlayerEntity->GetZ());
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const RegionRecord* region = regions ? regions->GetRegionRecordAt(m_position[0], m_position[2]) : nullptr;
+    const std::string music = region ? region->bgm1 : std::string();
+    if (music == m_playing) return;
+    NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
+    if (sound && !m_playing.empty()) sound->StopStream(m_playing, 1.0f);
+    m_playing = music;
+    if (sound && !m_playing.empty()) {
+        std::string name = m_playing;
+        sound->PlayStream(name, true, 1.0f);
+    }
+}
+
 void CBgmMgr::Update(double seconds) {
+    if (m_hasPosition) FollowPositionMusic();
     FollowPlayerRoom();
     if (!m_ducking) return;
     m_elapsed += seconds;

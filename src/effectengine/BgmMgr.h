@@ -3,6 +3,8 @@
 // line speaks over it), then brings it back to full volume.
 #include "app/base/Singleton.h"
 
+#include <string>
+
 class CBgmMgr : public Singleton<CBgmMgr> {
 public:
     CBgmMgr() = default;
@@ -11,8 +13,12 @@ public:
     // Lowers the music from startLevel towards 0 over the given seconds, then back to 1. on = false
     // ends a running duck at once.
     void DuckMusic(float seconds, float startLevel, bool on);
-    // Advances the duck by the frame's seconds.
+    // The place the music follows (the character screens set it; in the game the local player); from
+    // then on each update plays the first music of the region there, changing with the region.
+    void SetPosition(float x, float y, float z);
+    // Advances the duck by the frame's seconds and follows the set position's music.
     void Update(double seconds);
+    const std::string& GetPlayingMusic() const { return m_playing; }
     // The music's volume factor now (1 when no duck runs).
     float GetDuckLevel() const;
     bool IsDucking() const { return m_ducking; }
@@ -33,4 +39,9 @@ private:
     double m_elapsed = 0.0;
     bool m_switchFlag = false;
     int m_lastRoom = -1;
+    bool m_hasPosition = false;
+    float m_position[3] = {};
+    std::string m_playing;
+
+    void FollowPositionMusic();
 };

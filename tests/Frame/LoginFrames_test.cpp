@@ -234,6 +234,12 @@ protected:
         ClientLoginInfo = CClientLoginInfo{};
         delete NuvorItemManager::GetInstance();
     }
+    // No error box: at most the character choice's box that waits for the list (window 277, kind 9).
+    bool OnlyTheWaitBox() const {
+        for (const auto& box : boxes.GetBoxes())
+            if (box->GetId() != 277 || box->GetKind() != 9 || box->IsOkShown()) return false;
+        return true;
+    }
     void BuildGateFrame() {
         frames->RequestFrame(DOCFRAME_GATE);
         frames->Input(0.0);
@@ -327,7 +333,7 @@ TEST_F(GateFrame, BackFromTheGameItKeepsTheConnectionAndSendsNoHello) {
     frames->Update(0.05);
     EXPECT_FALSE(gate.WaitForClient(200));
     EXPECT_TRUE(gate.Received().empty());
-    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(OnlyTheWaitBox());
 }
 
 TEST_F(GateFrame, ServiceTablesAndPlacements) {
@@ -395,7 +401,7 @@ TEST_F(GateFrame, ConnectsToTheChosenGateAndGreetsIt) {
     ASSERT_TRUE(gate.WaitForFrames(1));
     EXPECT_EQ(gate.Received()[0].opcode, 0x2001);
     EXPECT_TRUE(reports.Reports().empty());
-    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(OnlyTheWaitBox());
 }
 
 TEST_F(GateFrame, ReleasingTheSceneUnloadsTheChoiceScreensTile) {

@@ -1,4 +1,7 @@
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
 #include "Frame/DocFrameManager.h"
+#include "Interface/UIControlButton.h"
 #include "Interface3/MainInterface/BeginAdviser.h"
 #include "Interface3/MainInterface/PlayerDisplay.h"
 #include "Network/Disposer.h"
@@ -10,6 +13,8 @@
 #include "app/ContentsManager.h"
 #include "platform/Random.h"
 #include "Interface/MouseHandler.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface/UIControlTextBox.h"
 #include "app/base/ConsoleVariables.h"
 #include "support/ClientProcess.h"
@@ -202,6 +207,100 @@ TEST_F(ChoiceWindow, StartNeedsASelectionThenStartsTheGame) {
     EXPECT_EQ(ChosenCharacterId, 41);
     EXPECT_EQ(sheet->GetStartedLoginStep(), 0xD110u);
     EXPECT_EQ(frames.GetRequestedSheet(), SHEET_CONNECT_GAME);
+}
+
+// The first entry waits in a real box for the list; the list closes it.
+TEST_F(ChoiceWindow, TheWaitBoxHoldsTheSheetUntilTheListIsIn) {
+    CUIMsgBoxMgr boxes;
+    sheet->Enter();
+    ASSERT_NE(sheet->GetWaitBox(), nullptr);
+    EXPECT_EQ(sheet->GetWaitBox()->GetKind(), 9);
+    EXPECT_FALSE(sheet->GetWaitBox()->IsOkShown());
+    EXPECT_FALSE(sheet->OnLButtonDown());
+    sheet->PlaceCharacters();
+    EXPECT_EQ(sheet->GetWaitBox(), nullptr);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    sheet->Enter();  // later entries do not wait
+    EXPECT_EQ(sheet->GetWaitBox(), nullptr);
+}
+
+// Delete asks for the name: another spelling keeps the dialog with an empty entry, the exact name
+// closes it; the seal dialog closes on either answer.
+TEST_F(ChoiceWindow, TheDeleteAndSealDialogsTakeTheirAnswers) {
+    sheet->PlaceCharacters();
+    sheet->Enter();
+    ASSERT_TRUE(sheet->SelectSlot(0, 2));
+    EXPECT_TRUE(Click(CUISelectCharacter::kDelete));
+    CUIChildDlg* dialog = window->GetDeleteDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->hasEdit);
+    EXPECT_EQ(dialog->maxLength, 20);
+    for (char c : std::string("brann")) sheet->OnChar(uintptr_t(c), 0);
+    EXPECT_EQ(dialog->GetEditText(), "brann");
+    dialog->result = 1;
+    window->Update(0.0f);
+    ASSERT_EQ(window->GetDeleteDialog(), dialog);
+    EXPECT_EQ(dialog->GetEditText(), "");
+    dialog->SetEditText("Brann");
+    dialog->result = 1;
+    window->Update(0.0f);
+    EXPECT_EQ(window->GetDeleteDialog(), nullptr);
+    EXPECT_TRUE(window->GetControl(CUISelectCharacter::kDelete)->IsEnabled());
+
+    variables.SetVariable("KAVELSEAL_MODE", "1");
+    sheet->Enter();
+    ASSERT_TRUE(sheet->SelectSlot(0, 2));
+    EXPECT_TRUE(Click(CUISelectCharacter::kSeal));
+    ASSERT_NE(window->GetSealDialog(), nullptr);
+    window->GetSealDialog()->result = 2;
+    window->Update(0.0f);
+    EXPECT_EQ(window->GetSealDialog(), nullptr);
+    variables.SetVariable("KAVELSEAL_MODE", "0");
+}
+
+// Over the limit Create shows the notice instead of the creation screen.
+TEST_F(ChoiceWindow, TheCreationLimitNoticeTakesTheCreateButton) {
+    sheet->PlaceCharacters();
+    sheet->ShowWaitCount(9);
+    ASSERT_NE(sheet->GetLimitNotice(), nullptr);
+    sheet->GetLimitNotice()->result = 1;
+    sheet->Update();
+    EXPECT_EQ(sheet->GetLimitNotice(), nullptr);
+    sheet->Enter();
+    Click(CUISelectCharacter::kCreate);
+    EXPECT_EQ(frames.GetRequestedSheet(), 0);
+    EXPECT_NE(sheet->GetLimitNotice(), nullptr);
+}
+
+// Each platform has a button over its character: a click there selects it; a slot that cannot be
+// chosen takes the click and changes nothing.
+TEST_F(ChoiceWindow, AClickOnAPlatformSelectsItsCharacter) {
+    Nuvor3D engine;
+    g_pNuvor3D = &engine;
+    engine.CreateCamera(0.785f, 800, 600, 1.0f, 10000.0f);
+    // Platform 0 (at the origin) appears right of the centred window.
+    engine.GetCamera()->SetLookAt(-450, 100, -1000, -450, 100, 0);
+    sheet->PlaceCharacters();
+    sheet->Enter();
+    CUIControlButton* button = sheet->GetSlotButton(0);
+    ASSERT_NE(button, nullptr);
+    EXPECT_GT(button->GetWidth(), 0);
+    EXPECT_GT(button->GetHeight(), 0);
+    const int x = button->GetX() + button->GetWidth() / 2, y = button->GetY() + button->GetHeight() / 2;
+    ASSERT_FALSE(window->IsPointInside(x, y));
+    auto click = [&] {
+        cursor.MoveTo(x, y);
+        sheet->OnLButtonDown();
+        return sheet->OnLButtonUp();
+    };
+    sheet->slots[0].state = 1;
+    EXPECT_TRUE(click());
+    EXPECT_EQ(sheet->selected, -1);
+    sheet->slots[0].state = 0;
+    EXPECT_TRUE(click());
+    EXPECT_EQ(sheet->selected, 0);
+    EXPECT_TRUE(window->GetControl(CUISelectCharacter::kStart)->IsEnabled());
+    g_pNuvor3D = nullptr;
 }
 
 TEST_F(ChoiceWindow, FourCharactersLeaveNoCreation) {

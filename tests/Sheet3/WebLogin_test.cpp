@@ -1,6 +1,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Frame/SceneRequest.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/UISelectServer2.h"
 #include "Sheet3/LoginAnswers.h"
 #include "Sheet3/LoginSheetClass3.h"
@@ -8,6 +9,7 @@
 #include "Sheet3/UILogin.h"
 #include "Sheet3/UISelectServer.h"
 #include "app/ClientLoginInfo.h"
+#include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/MessageBox.h"
 #include "platform/UserKeyStore.h"
@@ -107,6 +109,54 @@ TEST_F(WebLogin, TheCodeRequestPostsEncodedValuesAndReadsItsAnswer) {
     EXPECT_EQ(sheet->SendCodeRequest(), LoginSheetClass3::kCodeRequestFailed);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0]->GetKind(), 73);
+}
+
+// Logged in elsewhere: the dialog (no popup); OK removes the old login, Cancel closes it, and in
+// token mode OK logs in again while Cancel ends the client.
+TEST_F(WebLogin, TheDuplicateLoginDialogRemovesTheOldLoginOrEnds) {
+    ClientLoginInfo.LoginId = "kim";
+    sheet->ShowLoginError(-23);
+    ASSERT_NE(sheet->GetDuplicateLoginDialog(), nullptr);
+    EXPECT_EQ(sheet->GetDuplicateLoginDialog()->GetId(), LoginSheetClass3::kDuplicateLoginDialog);
+    EXPECT_EQ(sheet->GetPopup(), nullptr);
+    sheet->Update(0.05);
+    EXPECT_NE(sheet->GetDuplicateLoginDialog(), nullptr);  // unanswered
+    sheet->GetDuplicateLoginDialog()->result = 2;
+    sheet->Update(0.05);
+    EXPECT_EQ(sheet->GetDuplicateLoginDialog(), nullptr);
+    EXPECT_TRUE(Requests().empty());
+
+    sheet->ShowLoginError(-23);
+    sheet->GetDuplicateLoginDialog()->result = 1;
+    sheet->Update(0.05);
+    EXPECT_EQ(sheet->GetDuplicateLoginDialog(), nullptr);
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].target, "/p/KavelAuth/loginremove.asp?id=kim");
+
+    // Token mode: the answer -23 of the token login opens the dialog; OK retries the login.
+    ClientLoginInfo.TokenLogin = true;
+    ClientLoginInfo.UseSecureLogin = true;
+    WritePortalValue(CUILogin::kKrTokenKey, "gametoken", "tok");
+    WritePortalValue(CUILogin::kKrTokenKey, "vector", "vec");
+    server.SetResponseFor("/auth.asp", 200, "0|kim");
+    server.SetResponseFor("sendcode4.asp", 200, "-202");
+    server.SetResponseFor("login4.asp", 200, "x|-23");
+    sheet->GetLoginWindow()->TokenLoginKr(true);
+    ASSERT_NE(sheet->GetDuplicateLoginDialog(), nullptr);
+    sheet->GetDuplicateLoginDialog()->result = 1;
+    const size_t before = Requests().size();
+    sheet->Update(0.05);
+    const auto requests = Requests();
+    ASSERT_GE(requests.size(), before + 4);  // the login window's own first token login may follow
+    EXPECT_EQ(requests[before].target, "/p/KavelAuth/loginremove.asp?id=kim");
+    EXPECT_EQ(requests[before + 1].target, "/p/kavelauth/auth.asp");
+    EXPECT_EQ(requests[before + 3].target.rfind("/p/kavelauth/login4.asp?", 0), 0u);
+    ASSERT_NE(sheet->GetDuplicateLoginDialog(), nullptr);  // answered -23 again
+    g_QuitRequested = false;
+    sheet->GetDuplicateLoginDialog()->result = 2;
+    sheet->Update(0.05);
+    EXPECT_TRUE(g_QuitRequested);
+    g_QuitRequested = false;
 }
 
 TEST_F(WebLogin, AHostNotAllowedIsNeverAsked) {

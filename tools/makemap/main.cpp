@@ -2,7 +2,7 @@
 // data/world/0-0.txt) into the piece folder GAME/world/X-Z/: height map, light map, attribute grid,
 // layer file of version 3.0 with its alpha maps and ".ilc" leaf index lists, the layer textures in
 // GAME/world/texture/, and the tile's ".map" header with its entity and sound placement files; and
-// SRC/world/pref/base.txt into the map preference file GAME/world/pref/base.prf; SRC/world/npc/placements.txt
+// SRC/world/pref/base.txt and ui.txt into the map preference files GAME/world/pref/base.prf and ui.prf; SRC/world/npc/placements.txt
 // into the NPC and statue placement files. The files are written
 // by the test kit's writers of these formats.
 #include "support/TerrainFiles.h"
@@ -314,9 +314,10 @@ bool MakePiece(const Piece& piece, const fs::path& game) {
     return true;
 }
 
-// SRC/world/pref/base.txt: "key values" lines into GAME/world/pref/base.prf.
-bool MakePref(const fs::path& source, const fs::path& game) {
-    const fs::path path = source / "pref" / "base.txt";
+// SRC/world/pref/NAME.txt: "key values" lines into GAME/world/pref/NAME.prf (base: the world's,
+// ui: the character screens').
+bool MakePref(const fs::path& source, const fs::path& game, const std::string& name) {
+    const fs::path path = source / "pref" / (name + ".txt");
     if (!fs::exists(path)) return true;
     const std::string where = path.string();
     std::ifstream in(path);
@@ -350,8 +351,8 @@ bool MakePref(const fs::path& source, const fs::path& game) {
         }
         if (!ok) return Fail(where, "bad values in \"" + line + "\"");
     }
-    if (!WriteFile(game / "world" / "pref" / "base.prf", kit::PrefFile(pref))) return false;
-    std::printf("kavel-makemap: world/pref/base.prf\n");
+    if (!WriteFile(game / "world" / "pref" / (name + ".prf"), kit::PrefFile(pref))) return false;
+    std::printf("kavel-makemap: world/pref/%s.prf\n", name.c_str());
     return true;
 }
 
@@ -419,7 +420,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(source))
         if (entry.path().extension() == ".txt") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    if (!MakePref(source, game) || !MakeCharacterPlacements(source, game)) return 1;
+    if (!MakePref(source, game, "base") || !MakePref(source, game, "ui") || !MakeCharacterPlacements(source, game))
+        return 1;
     for (const fs::path& file : files) {
         Piece piece;
         if (!ReadPiece(file, piece) || !MakePiece(piece, game)) return 1;

@@ -1,8 +1,13 @@
 #pragma once
 // Window 35, laid out by "ClientTrade.ui".
 #include "Interface/UIBase.h"
+#include "Network/NuvorID.h"
 
 class CUIMgr;
+
+constexpr uint32_t kTradeRequestOpcode = 0x1901;
+constexpr uint32_t kTradeAnswerOpcode = 0x1902;
+constexpr uint32_t kTradeCancelOpcode = 0x1906;
 
 class CUIClientTrade : public CUIBase {
 public:
@@ -11,6 +16,16 @@ public:
         LoadLayout("ClientTrade.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+
+    // Another player asks the local player to trade: the question box while the asker is in the
+    // scene, else the request is cancelled.
+    void OnTradeRequest(const NuvorID2& requester, const NuvorID2& target);
+    // The question's answer (1 accept, 0 refuse): 0x1902 {answer, requester id, own id}.
+    void AnswerRequest(int answer);
+    void SendCancel();
+
+    NuvorID2 myKey;
+    NuvorID2 requesterKey;
 
 private:
     CUIMgr* m_manager;
