@@ -36,15 +36,9 @@ bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Honor Reward Error");
 }
 
-template <typename Window>
-Window* FindWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
-}
+using worldmsg::FindWindow;
+using worldmsg::Whole;
 
-std::vector<uint8_t> Whole(const MessageBody& body, int32_t size) {
-    return std::vector<uint8_t>(body.Bytes(0), body.Bytes(0) + size);
-}
 
 NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 

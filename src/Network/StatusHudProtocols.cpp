@@ -189,11 +189,7 @@ int LifeOrManaChange(CProtocolData* packet, uint32_t opcode, bool life) {
     return 0;
 }
 
-template <typename Window>
-Window* FindWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
-}
+using worldmsg::FindWindow;
 
 void OpenWindow(int id) {
     if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->FindWindowById(id)) ui->OpenWindow(id, 0);

@@ -37,15 +37,9 @@ bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Window Feed Error");
 }
 
-template <typename Window>
-Window* FindWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
-}
+using worldmsg::FindWindow;
+using worldmsg::Whole;
 
-std::vector<uint8_t> Whole(const MessageBody& body, int32_t size) {
-    return std::vector<uint8_t>(body.Bytes(0), body.Bytes(0) + size);
-}
 
 // A game text with a name as {0} and a number as {1}; the name alone without the text.
 std::string NameAndNumber(int textNumber, const std::string& name, int number) {

@@ -69,4 +69,8 @@ int Request::Send(uint32_t opcode) const {
     return core->SendProtocol(opcode, m_bytes.empty() ? &kEmpty : m_bytes.data(), g_NullNuvorID2);
 }
 
+std::vector<uint8_t> Whole(const MessageBody& body, int32_t size) {
+    return std::vector<uint8_t>(body.Bytes(0), body.Bytes(0) + size);
+}
+
 }  // namespace worldmsg

@@ -176,6 +176,8 @@ protected:
 
     kit::TempDataRoot root;
     kit::CursorState cursor;
+    // The dialogs' entries are text inputs of the main window.
+    kit::TextInputRig rig;
     CVariableManagerClass variables;
     DocFrameManagerClass2 frames;
     std::unique_ptr<SelectPlayerSheetClass3> sheet;

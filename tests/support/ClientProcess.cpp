@@ -377,6 +377,12 @@ bool WindowShot::Near(uint32_t pixel, uint32_t colour, int tolerance) {
     return true;
 }
 
+size_t CountNear(const std::vector<uint32_t>& rgb, uint32_t colour, int tolerance) {
+    size_t n = 0;
+    for (uint32_t p : rgb) n += WindowShot::Near(p, colour, tolerance) ? 1 : 0;
+    return n;
+}
+
 int WindowShot::CountIn(uint32_t colour, int tolerance, int x, int y, int w, int h) const {
     int count = 0;
     for (int row = y; row < y + h; ++row)

@@ -87,6 +87,8 @@ private:
     void* m_display = nullptr;
 };
 
+// The pixels (as ReadPixels gives them) within tolerance of colour in every channel.
+size_t CountNear(const std::vector<uint32_t>& rgb, uint32_t colour, int tolerance);
 // Writes pixels as read by ReadPixels to a binary PPM file (for looking at a failing test's screen).
 bool WritePpm(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
 

@@ -360,8 +360,8 @@ TEST_F(HelperLists, ListAndTreeHelpers) {
 
 TEST_F(HelperLists, ListReportsKeepCellsPerColumnAndDrawThemOverTheRows) {
     EXPECT_FALSE(helper->CreateReportCtrl(window, 1, ""));  // a tree
-    EXPECT_FALSE(helper->CreateReportCtrl(nullptr, 0, ""));
-    ASSERT_TRUE(helper->CreateReportCtrl(window, 0, ""));
+    // No window given: the helper's own window.
+    ASSERT_TRUE(helper->CreateReportCtrl(nullptr, 0, ""));
     EXPECT_FALSE(helper->CreateReportCtrl(window, 0, ""));
     // A plain window is no helper window.
     kit::WindowDouble plain(611, nullptr);

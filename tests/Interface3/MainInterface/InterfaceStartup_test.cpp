@@ -20,15 +20,7 @@
 namespace {
 
 // Pixels within a few steps of a colour (0xRRGGBB).
-size_t Matching(const std::vector<uint32_t>& rgb, uint32_t colour) {
-    size_t n = 0;
-    for (uint32_t p : rgb) {
-        bool near = true;
-        for (int shift : {16, 8, 0}) near = near && std::abs(int(p >> shift & 0xFF) - int(colour >> shift & 0xFF)) <= 3;
-        n += near ? 1 : 0;
-    }
-    return n;
-}
+size_t Matching(const std::vector<uint32_t>& rgb, uint32_t colour) { return kit::CountNear(rgb, colour, 3); }
 
 TEST(InterfaceStartup, TheRegistryAndTheSavedOptionsAreReadAtStartUp) {
     const char* display = std::getenv("DISPLAY");
