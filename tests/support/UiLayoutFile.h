@@ -156,6 +156,13 @@ inline UiControlRecord LayoutControl(int type, int x, int y, int w, int h) {
     return r;
 }
 
+// The same with the control's id.
+inline UiControlRecord LayoutControlWithId(int type, int id, int x, int y, int w, int h) {
+    UiControlRecord r = LayoutControl(type, x, y, w, h);
+    r.id = id;
+    return r;
+}
+
 // A quick-slot layout of 19 controls: drag handle, close, ten 32 x 32 cells 36 apart from x 20, the
 // orientation, previous and next buttons, two images, the number and the overlay.
 inline std::string QuickSlotLayout() {

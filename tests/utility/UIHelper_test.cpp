@@ -30,17 +30,6 @@ namespace {
 using namespace KavelUIHelper;
 using kit::UiControlRecord;
 
-UiControlRecord Record(int type, int id, int x, int y, int w, int h) {
-    UiControlRecord c;
-    c.type = type;
-    c.id = id;
-    c.offsetX = x;
-    c.offsetY = y;
-    c.width = w;
-    c.height = h;
-    return c;
-}
-
 class HelperWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,11 +41,11 @@ protected:
         kit::UiLayoutFile file;
         file.width = 300;
         file.height = 200;
-        file.controls.push_back(Record(7, 10, 10, 10, 100, 20));
-        file.controls.push_back(Record(7, 11, 10, 40, 100, 20));
-        file.controls.push_back(Record(0, 12, 10, 70, 40, 20));
-        file.controls.push_back(Record(5, 13, 10, 100, 20, 20));
-        UiControlRecord text = Record(10, 14, 10, 130, 80, 20);
+        file.controls.push_back(kit::LayoutControlWithId(7, 10, 10, 10, 100, 20));
+        file.controls.push_back(kit::LayoutControlWithId(7, 11, 10, 40, 100, 20));
+        file.controls.push_back(kit::LayoutControlWithId(0, 12, 10, 70, 40, 20));
+        file.controls.push_back(kit::LayoutControlWithId(5, 13, 10, 100, 20, 20));
+        UiControlRecord text = kit::LayoutControlWithId(10, 14, 10, 130, 80, 20);
         text.text = "caption";
         file.controls.push_back(text);
         root.WriteFile("bitmaps/interface4/ui/helper.ui", file.Bytes());
@@ -210,23 +199,23 @@ protected:
         kit::UiLayoutFile file;
         file.width = 300;
         file.height = 300;
-        UiControlRecord listRecord = Record(3, 20, 10, 40, 200, 100);
+        UiControlRecord listRecord = kit::LayoutControlWithId(3, 20, 10, 40, 200, 100);
         listRecord.lineSpacing = 3;
         listRecord.topMargin = listRecord.leftMargin = listRecord.rightMargin = 2;
         listRecord.children.push_back(Selection(200));
         file.controls.push_back(listRecord);
-        UiControlRecord treeRecord = Record(8, 21, 20, 160, 180, 90);
+        UiControlRecord treeRecord = kit::LayoutControlWithId(8, 21, 20, 160, 180, 90);
         treeRecord.children.push_back(Selection(180));
-        treeRecord.children.push_back(Record(0, 211, 0, 0, 10, 10));
-        treeRecord.children.push_back(Record(0, 212, 0, 0, 10, 10));
-        treeRecord.children.push_back(Record(2, 213, 170, 0, 10, 90));
-        treeRecord.children.push_back(Record(5, 214, 0, 0, 10, 10));
+        treeRecord.children.push_back(kit::LayoutControlWithId(0, 211, 0, 0, 10, 10));
+        treeRecord.children.push_back(kit::LayoutControlWithId(0, 212, 0, 0, 10, 10));
+        treeRecord.children.push_back(kit::LayoutControlWithId(2, 213, 170, 0, 10, 90));
+        treeRecord.children.push_back(kit::LayoutControlWithId(5, 214, 0, 0, 10, 10));
         file.controls.push_back(treeRecord);
-        file.controls.push_back(Record(0, 22, 220, 10, 40, 20));
-        UiControlRecord comboRecord = Record(4, 23, 10, 10, 96, 16);
-        comboRecord.children.push_back(Record(1, 231, 0, 0, 80, 16));
-        comboRecord.children.push_back(Record(0, 232, 80, 0, 16, 16));
-        UiControlRecord drop = Record(3, 233, 0, 16, 96, 60);
+        file.controls.push_back(kit::LayoutControlWithId(0, 22, 220, 10, 40, 20));
+        UiControlRecord comboRecord = kit::LayoutControlWithId(4, 23, 10, 10, 96, 16);
+        comboRecord.children.push_back(kit::LayoutControlWithId(1, 231, 0, 0, 80, 16));
+        comboRecord.children.push_back(kit::LayoutControlWithId(0, 232, 80, 0, 16, 16));
+        UiControlRecord drop = kit::LayoutControlWithId(3, 233, 0, 16, 96, 60);
         drop.children.push_back(Selection(96));
         comboRecord.children.push_back(drop);
         file.controls.push_back(comboRecord);
@@ -240,8 +229,8 @@ protected:
         ASSERT_TRUE(list && tree && combo);
     }
     static UiControlRecord Selection(int width) {
-        UiControlRecord box = Record(6, 0, 0, 0, width, 10);
-        for (int i = 0; i < 3; ++i) box.children.push_back(Record(1, 0, 0, 0, 4, 10));
+        UiControlRecord box = kit::LayoutControlWithId(6, 0, 0, 0, width, 10);
+        for (int i = 0; i < 3; ++i) box.children.push_back(kit::LayoutControlWithId(1, 0, 0, 0, 4, 10));
         return box;
     }
     // A helper window with list and tree reports, as the mail and friend windows mix them in.

@@ -26,17 +26,6 @@ namespace {
 using KavelUIHelper::CUIFriendORGuildList;
 using kit::UiControlRecord;
 
-UiControlRecord Record(int type, int id, int x, int y, int w, int h) {
-    UiControlRecord c;
-    c.type = type;
-    c.id = id;
-    c.offsetX = x;
-    c.offsetY = y;
-    c.width = w;
-    c.height = h;
-    return c;
-}
-
 // A 40-byte friend record: the name at offset 8.
 void PutFriend(std::vector<uint8_t>& body, int index, const std::string& name) {
     std::copy(name.begin(), name.end(), body.begin() + 2 + index * 40 + 8);
@@ -51,20 +40,20 @@ protected:
         kit::UiLayoutFile file;
         file.width = 240;
         file.height = 260;
-        file.controls.push_back(Record(0, 2, 0, 0, 210, 24));
-        file.controls.push_back(Record(0, 3, 216, 4, 20, 20));
-        file.controls.push_back(Record(0, 4, 40, 226, 70, 24));
-        file.controls.push_back(Record(0, 5, 130, 226, 70, 24));
-        file.controls.push_back(Record(0, 6, 10, 30, 105, 22));
-        file.controls.push_back(Record(0, 7, 125, 30, 105, 22));
-        file.controls.push_back(Record(3, 8, 10, 58, 220, 160));
+        file.controls.push_back(kit::LayoutControlWithId(0, 2, 0, 0, 210, 24));
+        file.controls.push_back(kit::LayoutControlWithId(0, 3, 216, 4, 20, 20));
+        file.controls.push_back(kit::LayoutControlWithId(0, 4, 40, 226, 70, 24));
+        file.controls.push_back(kit::LayoutControlWithId(0, 5, 130, 226, 70, 24));
+        file.controls.push_back(kit::LayoutControlWithId(0, 6, 10, 30, 105, 22));
+        file.controls.push_back(kit::LayoutControlWithId(0, 7, 125, 30, 105, 22));
+        file.controls.push_back(kit::LayoutControlWithId(3, 8, 10, 58, 220, 160));
         root.WriteFile("bitmaps/interface4/ui/post_list.ui", file.Bytes());
         // The send-mail window's recipient box is its control 18.
         kit::UiLayoutFile mail;
         mail.width = 300;
         mail.height = 300;
-        for (int i = 0; i < 18; ++i) mail.controls.push_back(Record(1, 100 + i, 0, 0, 4, 4));
-        mail.controls.push_back(Record(7, 118, 10, 10, 200, 20));
+        for (int i = 0; i < 18; ++i) mail.controls.push_back(kit::LayoutControlWithId(1, 100 + i, 0, 0, 4, 4));
+        mail.controls.push_back(kit::LayoutControlWithId(7, 118, 10, 10, 200, 20));
         root.WriteFile("bitmaps/interface4/ui/post_send.ui", mail.Bytes());
         picker = std::make_unique<CUIFriendORGuildList>(488, "post_list.ui");
         ui.AddWindow(picker.get());
