@@ -1,20 +1,86 @@
 #include "EntityObject/PvPBattlefieldState.h"
 
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/EntityObject.h"
-#include "Network/NetGameFunction.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIShortcuts.h"
+#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorResult.h"
+#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorStatus.h"
 #include "Network/Disposer.h"
+#include "Network/NetGameFunction.h"
+#include "Network/WorldMessageKit.h"
+#include "Network/WorldStateMessages.h"
+#include "app/ServerTime.h"
+#include "effectengine/BgmMgr.h"
+#include "platform/CalendarTime.h"
 #include "tables/PortalMgr.h"
+#include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 
-std::string PvPBattlefieldState::StartBattle(int team) {
-    s_team = team;
+namespace {
+
+const char* const kWaitMusic = "power_pvp02.mp3";
+const char* const kBattleMusic = "power_pvp03.mp3";
+const char* const kAfterMusic = "power_pvp01.mp3";
+
+void Sound(const char* name) {
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name, false, 0.0f);
+}
+
+void PlayStream(const char* name) {
+    std::string stream = name;
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlayStream(stream, true, 0.0f);
+}
+
+void StopStream(const char* name, float fadeSeconds) {
+    std::string stream = name;
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->StopStream(stream, fadeSeconds);
+}
+
+std::string Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+// The text with its first "{0}" replaced by number, as the banner's first or second line.
+void Announce(int textId, bool firstLine, int number = 0, bool withNumber = false) {
+    std::string text = Text(textId);
+    if (withNumber) ReplaceBraceZeroWithNumber(text, number, text);
+    ShowNotification(text, firstLine);
+}
+
+void CloseLaterWhenOpen(int windowId) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (ui && ui->IsWindowOpen(windowId)) ui->CloseWindowLater(windowId);
+}
+
+template <class Window>
+Window* Find() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+}
+
+void SendByte(uint32_t opcode, uint8_t value) { worldmsg::Request().U8(value).Send(opcode); }
+
+bool LocalTime(int64_t now, plat::LocalTime& out) { return plat::TimeToLocalCalendar(now, out); }
+
+bool PlayerIsDead() { return g_pPlayerEntity && g_pPlayerEntity->IsDeadState(); }
+
+}  // namespace
+
+std::string PvPBattlefieldState::OnTeamAssigned(int team) {
+    s_team = team == 2 ? 2 : 1;
     s_playerKills = 0;
     s_monsterKills = 0;
     char name[32];
-    std::snprintf(name, sizeof(name), "PORTAL_PVP_Arena_%c%02d", team == 2 ? 'H' : 'A', RandomIntSpan(1, 5));
+    std::snprintf(name, sizeof(name), "PORTAL_PVP_Arena_%c%02d", s_team == 2 ? 'H' : 'A', RandomIntSpan(1, 5));
+    s_teamAssigned = true;
     CPortalMgr* portals = CPortalMgr::GetInstance();
     if (!portals || !portals->HasPortal(name)) return std::string();
     const int value = GetPortalUniqueValue(name);
@@ -28,29 +94,307 @@ std::string PvPBattlefieldState::StartBattle(int team) {
     return name;
 }
 
-void PvPBattlefieldState::StoreScore(const uint8_t* record, uint8_t flag, double now) {
-    std::memcpy(s_score, record, kScoreRecordSize);
-    s_scoreFlag = flag;
-    // The record's first two words: seconds the battle has run and seconds it lasts in all.
-    int32_t elapsed = 0, length = 0;
-    for (int i = 0; i < 4; ++i) {
-        elapsed |= int32_t(record[i]) << (8 * i);
-        length |= int32_t(record[4 + i]) << (8 * i);
-    }
-    s_battleStart = now - elapsed;
-    s_battleEnd = s_battleStart + length;
+void PvPBattlefieldState::OnSchedule(const uint8_t* record) {
+    std::memcpy(s_schedule, record, kScheduleSize);
+    s_scheduleChanged = true;
 }
 
-void PvPBattlefieldState::StoreBattleRecord(const uint8_t* record) {
-    std::memcpy(s_battle, record, kBattleRecordSize);
-    s_battleReceived = true;
+void PvPBattlefieldState::OnResult(const uint8_t* record) {
+    std::memcpy(s_result, record, kResultSize);
+    const int64_t now = g_ServerTime.Now();
+    s_battleEndOffset = int(now - s_startTime);
+    s_resultEnd = s_battleEndOffset + ScheduleValue(24);
+}
+
+int32_t PvPBattlefieldState::ScheduleValue(int at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(s_schedule[at + i]) << (8 * i);
+    return int32_t(v);
 }
 
 bool PvPBattlefieldState::LimitAtGate(const float position[3], const float direction[3], float out[3]) {
-    if (!s_inBattlefield || s_phase != kGatePhase) return false;
+    if (!s_inBattlefield || s_team == 0 || s_zone == 0 || s_phase != kGatePhase) return false;
     const bool toward = (s_team == 1 && direction[0] > 0.0f) || (s_team == 2 && direction[0] < 0.0f);
     if (!toward) return false;
     for (int i = 0; i < 3; ++i) out[i] = position[i] + 300.0f * direction[i];
     out[0] = s_team == 1 ? std::min(out[0], 1251300.0f) : std::max(out[0], 1275457.0f);
     return true;
+}
+
+int PvPBattlefieldState::GetZone(float x, float z) {
+    if (x <= 0.0f && z <= 0.0f) return 0;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const int room = regions ? regions->GetRoom1002To1006(x, z) : -1;
+    return room >= 1002 && room <= 1006 ? room - 1001 : 0;
+}
+
+int PvPBattlefieldState::ComputePhase(int64_t now, int& remaining) {
+    if (ScheduleValue(0) == 0) return kNoSchedule;
+    const int32_t d = int32_t(uint32_t(uint64_t(now - s_startTime)));
+    if (d < -kCallUpSeconds) {
+        remaining = -kCallUpSeconds - d;
+        return kIdle;
+    }
+    if (d < 0) {
+        remaining = -d;
+        return kCallUp;
+    }
+    if (d < s_entryEnd) {
+        remaining = s_entryEnd - d;
+        return kPreparation;
+    }
+    if (d < s_battleEndOffset) {
+        remaining = s_battleEndOffset - d;
+        return kFighting;
+    }
+    if (d < s_resultEnd) {
+        remaining = s_resultEnd - d;
+        return kResultPhase;
+    }
+    remaining = 0;
+    return kIdle;
+}
+
+void PvPBattlefieldState::ApplySchedule(int64_t now) {
+    plat::LocalTime local{};
+    int64_t midnight = 0;
+    if (LocalTime(now, local)) {
+        // Weekdays count from Sunday = 1.
+        int days = ScheduleValue(4) - (local.weekday + 1);
+        if (days < 0) days += 7;
+        local.hour = local.minute = local.second = 0;
+        if (plat::LocalCalendarToTime(local, midnight)) {
+            const int clock = ScheduleValue(8) % 10000;
+            const int hours = clock / 100, minutes = clock % 100;
+            s_startTime = midnight + ((int64_t(days) * 24 + hours) * 60 + minutes) * 60;
+        }
+    }
+    const int entry = ScheduleValue(12), battle = ScheduleValue(20), result = ScheduleValue(24);
+    s_entryEnd = entry;
+    s_battleEndOffset = entry + battle;
+    s_resultEnd = entry + battle + result;
+    s_warning1 = battle - ScheduleValue(28);
+    s_warning2 = battle - ScheduleValue(32);
+    s_warning1Shown = s_warning2Shown = false;
+    s_scheduleChanged = false;
+}
+
+void PvPBattlefieldState::Update() {
+    const int64_t now = g_ServerTime.Now();
+    if (now <= 0) return;
+    int remaining = 0;
+    if (s_scheduleChanged) ApplySchedule(now);
+    s_phase = ComputePhase(now, remaining);
+    s_zone = g_pPlayerEntity ? GetZone(g_pPlayerEntity->position.x, g_pPlayerEntity->position.z) : 0;
+    if (s_teamAssigned && (s_zone == 1 || s_zone == 5)) Enter();
+    if (s_zone == 0 && s_previousZone != 0) Reset();
+
+    switch (s_phase) {
+        case kCallUp:
+            if (s_previousPhase == kIdle) {
+                Announce(1950000, true);
+                Sound("pw_enter.wav");
+            }
+            break;
+        case kPreparation:
+            if (s_previousPhase == kCallUp) Announce(1950001, true);
+            if (!s_inBattlefield) break;
+            if (auto* status = Find<CUIPVPBattlefieldForHonorStatus>()) status->SetRemainTime(remaining);
+            if (remaining <= 30) {
+                if (s_previousRemaining > 30) Announce(1950002, true);
+                if (remaining != s_previousRemaining) {
+                    Announce(1950003, false, remaining, true);
+                    if (remaining <= 10) Sound("pw_count.wav");
+                }
+                if (remaining <= 10 && s_previousRemaining > 10) StopStream(kWaitMusic, 10.0f);
+            }
+            CheckIdle(now);
+            break;
+        case kFighting: {
+            if (!s_inBattlefield) break;
+            if (auto* status = Find<CUIPVPBattlefieldForHonorStatus>()) status->SetRemainTime(remaining);
+            if (s_previousPhase == kPreparation) StartBattle();
+            // A warning is due when the remaining time passes its mark this frame.
+            const auto warn = [&](bool& shown, int mark, const char* sound, int text) {
+                if (shown || mark <= 0 || !(remaining <= mark && mark < s_previousRemaining)) return;
+                Sound(sound);
+                Announce(text, true);
+                shown = true;
+            };
+            warn(s_warning1Shown, s_warning1, "pw_time01.wav", 1950005);
+            warn(s_warning2Shown, s_warning2, "pw_time02.wav", 1950006);
+            const bool enemyBase = (s_team == 1 && s_zone == 5 && s_previousZone == 4) ||
+                                   (s_team == 2 && s_zone == 1 && s_previousZone == 2);
+            if (enemyBase) {
+                Announce(1931033, true);
+                if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kBaseEffectWindow, 0);
+            }
+            CheckRespawn(now);
+            CheckIdle(now);
+            break;
+        }
+        case kResultPhase: {
+            if (!s_inBattlefield) break;
+            if (s_previousPhase == kFighting) {
+                RequestRespawn();
+                EndBattle();
+            }
+            const int resultLength = ScheduleValue(24);
+            CUIMgr* ui = CUIMgr::GetInstance();
+            if (s_resultPending && remaining <= resultLength - 5) {
+                if (ui && !ui->IsWindowOpen(kResultWindow)) {
+                    ui->ToggleWindow(kResultWindow);
+                    if (auto* result = Find<CUIPVPBattlefieldForHonorResult>()) result->SetResult(s_result);
+                    s_resultPending = false;
+                    StopStream(kBattleMusic, 0.0f);
+                    if (s_result[0] == s_team) {
+                        Sound("pw_win.wav");
+                    } else {
+                        PlayStream(kAfterMusic);
+                        s_resultMusic = true;
+                    }
+                }
+                CloseLaterWhenOpen(kStatusWindow);
+            }
+            if (remaining <= resultLength - 17 && !s_resultMusic) {
+                PlayStream(kAfterMusic);
+                s_resultMusic = true;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    s_previousRemaining = remaining;
+    s_previousZone = s_zone;
+    s_previousPhase = s_phase;
+    if (!s_scheduleRequested) {
+        SendByte(kBattlefieldEntryStateOpcode, 0);
+        s_scheduleRequested = true;
+    }
+    MidnightRefresh(now);
+}
+
+void PvPBattlefieldState::StartBattle() {
+    Announce(1950004, true);
+    StopStream(kWaitMusic, 0.0f);
+    Sound("pw_battlestart.wav");
+    PlayStream(kBattleMusic);
+    s_warning1Shown = s_warning2Shown = false;
+}
+
+void PvPBattlefieldState::EndBattle() {
+    Announce(1950007, true);
+    StopStream(kBattleMusic, 5.0f);
+    s_resultMusic = false;
+}
+
+void PvPBattlefieldState::Enter() {
+    if (CUIMgr* ui = CUIMgr::GetInstance(); ui && !ui->IsWindowOpen(kStatusWindow)) ui->ToggleWindow(kStatusWindow);
+    CloseLaterWhenOpen(315);
+    CloseLaterWhenOpen(276);
+    s_teamAssigned = false;
+    s_inBattlefield = true;
+    s_idleSince = 0;
+    RestartIdleTimer();
+    if (g_pPlayerEntity) s_teams.emplace(g_pPlayerEntity->GetId(), uint8_t(s_team));
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance(); sound && CBgmMgr::GetInstance()) {
+        std::string current = CBgmMgr::GetInstance()->GetPlayingMusic();
+        if (!current.empty() && sound->IsStreamPlaying(current)) sound->StopStream(current, 0.0f);
+    }
+    PlayStream(kWaitMusic);
+}
+
+void PvPBattlefieldState::Reset() {
+    s_team = 0;
+    s_result[0] = 255;
+    s_teamAssigned = false;
+    s_inBattlefield = false;
+    s_resultPending = true;
+    s_respawnAt = -1;
+    s_resultMusic = false;
+    s_playerKills = s_monsterKills = 0;
+    s_idleSince = 0;
+    s_teams.clear();
+    CloseLaterWhenOpen(kStatusWindow);
+    CloseLaterWhenOpen(kResultWindow);
+    RequestRespawn();
+    for (const char* stream : {kAfterMusic, kWaitMusic, kBattleMusic}) StopStream(stream, 0.0f);
+}
+
+void PvPBattlefieldState::RestartIdleTimer() {
+    if (s_idleSince == -1) return;
+    s_idleSince = s_inBattlefield && (s_phase == kPreparation || s_phase == kFighting) ? g_ServerTime.Now() : 0;
+}
+
+void PvPBattlefieldState::RequestRespawn() {
+    if (!PlayerIsDead()) return;
+    SummonAnswer answer;
+    answer.answer = 6;
+    // The summon answer's packer closes the question boxes (kinds 49, 21, 22).
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SUMMON_ANSWER, &answer, g_NullNuvorID2);
+    s_respawnAt = -1;
+}
+
+void PvPBattlefieldState::CheckRespawn(int64_t now) {
+    if (s_respawnAt == -1) return;
+    if (!PlayerIsDead()) {
+        s_respawnAt = -1;
+        return;
+    }
+    if (now >= s_respawnAt) {
+        RequestRespawn();
+        return;
+    }
+    Announce(1950009, false, int(s_respawnAt - now), true);
+}
+
+void PvPBattlefieldState::CheckIdle(int64_t now) {
+    if (s_idleSince == 0 || s_idleSince == -1) return;
+    if (now - s_idleSince > kIdleReportSeconds) {
+        SendByte(kBattlefieldStayOpcode, 1);
+        s_idleSince = -1;
+    }
+}
+
+void PvPBattlefieldState::MidnightRefresh(int64_t now) {
+    plat::LocalTime local{};
+    int h = -1, m = -1, s = -1;
+    if (LocalTime(now, local)) {
+        h = local.hour;
+        m = local.minute;
+        s = local.second;
+    }
+    if (s_midnightState == 0) {
+        if (h == 0 && m == 0 && s >= 1 && s <= 5) s_midnightState = 1;
+    } else if (s_midnightState == 1) {
+        s_midnightState = 2;
+        SendByte(kBattlefieldEntryStateOpcode, 0);
+    } else if (s > 5) {
+        s_midnightState = 0;
+    }
+}
+
+void PvPBattlefieldState::Clear() {
+    s_team = 0;
+    s_playerKills = s_monsterKills = 0;
+    std::memset(s_schedule, 0, sizeof(s_schedule));
+    std::memset(s_result, 0, sizeof(s_result));
+    s_result[0] = 255;
+    s_scheduleChanged = false;
+    s_startTime = 0;
+    s_entryEnd = s_battleEndOffset = s_resultEnd = 0;
+    s_warning1 = s_warning2 = -1;
+    s_warning1Shown = s_warning2Shown = false;
+    s_resultMusic = s_teamAssigned = false;
+    s_resultPending = true;
+    s_scheduleRequested = false;
+    s_previousZone = s_previousPhase = s_previousRemaining = 0;
+    s_idleSince = 0;
+    s_respawnAt = -1;
+    s_midnightState = 0;
+    s_inBattlefield = false;
+    s_teams.clear();
+    s_phase = kNoSchedule;
+    s_zone = 0;
 }

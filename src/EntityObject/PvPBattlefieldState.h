@@ -1,66 +1,114 @@
 #pragma once
-// Whether the local player stands in the honor battlefield, the team of the players seen there, and
-// the battle itself: the own team, the kill counters, the score and battle records and their timing.
+// The honor battlefield: a scheduled two-team battle on one area of tile (4,5). The server sends the
+// weekly schedule, the team, the score and the result; the phase of the battle is derived each frame
+// from the schedule and the server clock, and announced with texts, sounds and music. Queries never
+// change the state.
 #include <cstdint>
 #include <map>
 #include <string>
 
 class PvPBattlefieldState {
 public:
-    static constexpr int kScoreRecordSize = 24, kBattleRecordSize = 60;
+    static constexpr int kScheduleSize = 60, kResultSize = 25;
+    // Phases: no schedule, idle, call-up (last 300 s before the start), preparation (entry open),
+    // battle, result.
+    enum Phase { kNoSchedule = 0, kIdle = 1, kCallUp = 2, kPreparation = 3, kFighting = 4, kResultPhase = 5 };
+    static constexpr int kGatePhase = kPreparation;
+    static constexpr int kCallUpSeconds = 300, kIdleReportSeconds = 300;
+    static constexpr int kStatusWindow = 530, kResultWindow = 531, kBaseEffectWindow = 504;
 
     static bool IsInBattlefield() { return s_inBattlefield; }
     static void SetInBattlefield(bool on) {
         s_inBattlefield = on;
-        if (!on) s_enemies.clear();
+        if (!on) s_teams.clear();
     }
-    // Outside the battlefield nobody is an enemy; inside, a player of unknown team counts as given.
+    // False outside the battlefield or without an own team; a player of unknown team counts as given.
     static bool IsEnemyPlayer(uint32_t characterId, bool unknownIsEnemy) {
-        if (!s_inBattlefield) return false;
-        auto it = s_enemies.find(characterId);
-        return it == s_enemies.end() ? unknownIsEnemy : it->second;
+        if (!s_inBattlefield || s_team == 0) return false;
+        auto it = s_teams.find(characterId);
+        return it == s_teams.end() ? unknownIsEnemy : it->second != s_team;
     }
-    static void SetPlayerTeam(uint32_t characterId, bool enemy) { s_enemies[characterId] = enemy; }
-    // The battlefield's phase; 4 is fighting.
+    // Lists the player on the other team (enemy) or the own one; team 1 is taken when none is set.
+    static void SetPlayerTeam(uint32_t characterId, bool enemy) {
+        if (s_team == 0) s_team = 1;
+        s_teams[characterId] = uint8_t(enemy ? 3 - s_team : s_team);
+    }
     static void SetPhase(int phase) { s_phase = phase; }
     static int GetPhase() { return s_phase; }
-    // 0 no battlefield or not listed, 1 enemy team, 2 own team or not fighting.
+    static int GetZone() { return s_zone; }
+    // 0 no battlefield, no own team or not listed (ordinary rules), 1 may be attacked, 2 may not
+    // (own team, or any player outside the battle phase).
     static int GetTeamRelation(uint32_t characterId) {
-        if (!s_inBattlefield) return 0;
-        const auto it = s_enemies.find(characterId);
-        if (it == s_enemies.end()) return 0;
-        return it->second && s_phase == kFighting ? 1 : 2;
+        if (!s_inBattlefield || s_team == 0) return 0;
+        if (s_phase != kFighting) return 2;
+        const auto it = s_teams.find(characterId);
+        if (it == s_teams.end()) return 0;
+        return it->second == s_team ? 2 : 1;
     }
-    static constexpr int kFighting = 4;
-    static bool HasPlayerTeam(uint32_t characterId) { return s_enemies.count(characterId) != 0; }
+    static bool HasPlayerTeam(uint32_t characterId) { return s_teams.count(characterId) != 0; }
 
-    // The battle starts for the team: both counters from 0, then the player goes through one of
-    // the team's five arena portals, chosen at random. The portal's name, or empty when the world
-    // has no such portal.
-    static std::string StartBattle(int team);
-    // A player seen with its team; an enemy when the team differs from the own one.
-    static void SetTeamOf(uint32_t characterId, int team) { SetPlayerTeam(characterId, team != s_team); }
-    static void StoreScore(const uint8_t* record, uint8_t flag, double now);
+    // The team is assigned: both counters from 0, then the player goes through one of the team's
+    // five arena portals, chosen at random; the battle begins once the player stands in a base. The
+    // portal's name, or empty when the world has no such portal.
+    static std::string OnTeamAssigned(int team);
+    // A player seen with its team (inserted or overwritten).
+    static void SetTeamOf(uint32_t characterId, int team) { s_teams[characterId] = uint8_t(team); }
+    // The weekly schedule (the 60-byte answer to 0x2806); applied by the next Update.
+    static void OnSchedule(const uint8_t* record);
+    // The 25-byte result: the battle phase ends at once.
+    static void OnResult(const uint8_t* record);
     // While the battle waits at its gates (phase 3), a walk toward the other side stops at the
     // team's gate: out = position + 300 x direction, x at most 1251300 for team 1, at least 1275457
     // for team 2. False (out untouched) outside the battlefield, without a team, in another phase
     // or for a direction away from the other side.
     static bool LimitAtGate(const float position[3], const float direction[3], float out[3]);
-    static constexpr int kGatePhase = 3;
-    static void StoreBattleRecord(const uint8_t* record);
 
+    // Zone 1-5 of the battle area's rooms 1002-1006, 0 elsewhere.
+    static int GetZone(float x, float z);
+    // The phase at server time now and the seconds left in it (remaining unchanged in phase 0).
+    static int ComputePhase(int64_t now, int& remaining);
+    // The per-frame step: the schedule, entering and leaving, the phase announcements, respawn and
+    // idle checks, the schedule requests.
+    static void Update();
+    static void Enter();
+    static void Reset();
+    static void RestartIdleTimer();
+    static void RequestRespawn();
+
+    // Fields of the running battle, after construction.
     static inline int s_team = 0;
     static inline int32_t s_playerKills = 0;
     static inline int32_t s_monsterKills = 0;
-    static inline uint8_t s_score[kScoreRecordSize] = {};
-    static inline uint8_t s_scoreFlag = 0;
-    static inline double s_battleStart = 0.0;  // seconds of the game clock
-    static inline double s_battleEnd = 0.0;
-    static inline uint8_t s_battle[kBattleRecordSize] = {};
-    static inline bool s_battleReceived = false;
+    static inline uint8_t s_schedule[kScheduleSize] = {};
+    static inline bool s_scheduleChanged = false;
+    static inline uint8_t s_result[kResultSize] = {255};
+    static inline int64_t s_startTime = 0;
+    static inline int s_entryEnd = 0, s_battleEndOffset = 0, s_resultEnd = 0;
+    static inline int s_warning1 = -1, s_warning2 = -1;
+    static inline bool s_warning1Shown = false, s_warning2Shown = false;
+    static inline bool s_resultMusic = false;
+    static inline bool s_teamAssigned = false;
+    static inline bool s_resultPending = true;
+    static inline bool s_scheduleRequested = false;
+    static inline int s_previousZone = 0, s_previousPhase = 0, s_previousRemaining = 0;
+    static inline int64_t s_idleSince = 0;   // 0 not timing, -1 switched off
+    static inline int64_t s_respawnAt = -1;  // -1 none
+    static inline int s_midnightState = 0;
+
+    // Back to the state after construction (the tests' fresh start).
+    static void Clear();
 
 private:
+    static int32_t ScheduleValue(int at);
+    static void ApplySchedule(int64_t now);
+    static void StartBattle();
+    static void EndBattle();
+    static void CheckRespawn(int64_t now);
+    static void CheckIdle(int64_t now);
+    static void MidnightRefresh(int64_t now);
+
     static inline bool s_inBattlefield = false;
-    static inline std::map<uint32_t, bool> s_enemies;
-    static inline int s_phase = kFighting;
+    static inline std::map<uint32_t, uint8_t> s_teams;
+    static inline int s_phase = kNoSchedule;
+    static inline int s_zone = 0;
 };

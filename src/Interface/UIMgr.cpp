@@ -5,6 +5,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -14,11 +15,13 @@
 #include "Interface3/MiniMap/UIMiniMapSubMerge.h"
 #include "devtools/DevCommandManager.h"
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/MersTrialMgr.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 
@@ -221,6 +224,8 @@ void CUIMgr::Update(float dt) {
             StartCountdown(true, 0);
         }
     }
+    PvPBattlefieldState::Update();
+    CMersTrialMgr::GetInstance().Update(plat::TickCount());
     ProcessPendingClose();
     ProcessPendingOpen();
     if (g_pPlayerEntity) {

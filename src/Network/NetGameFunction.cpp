@@ -14,6 +14,7 @@
 #include "tables/TextMgr.h"
 #include "EntityManager/EntityAppearRecord.h"
 #include "EntityObject/CharacterInfo.h"
+#include "Interface3/MainInterface/MersTrialMgr.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityKinds.h"
 #include "Interface/UIMgr.h"
@@ -376,6 +377,7 @@ int Unflat_GetCharacter(CProtocolData* packet) {
         player->SetAuraGrade(auraGrade);
         if (info.mapNumber == 191 && ContentOn(158))
             if (GameDocFrameClass* frame = g_pGameDocFrame) frame->CreateTutorialMgr();
+        if (info.mapNumber == 446) CMersTrialMgr::GetInstance().Start(player->GetTypeWord());
         if (CharacterStatusRecord* status = player->GetStatus())
             for (int i = 0; i < 6; ++i) status->baseValues[i] = info.baseAttributes[i];
         if (GameDocFrameClass* frame = g_pGameDocFrame)

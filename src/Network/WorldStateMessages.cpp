@@ -181,7 +181,7 @@ int Unflat_BattlefieldEnter(CProtocolData* packet) {
         if (ui->IsWindowOpen(kEntranceWindow)) ui->ToggleWindow(kEntranceWindow);
         if (ui->IsWindowOpen(kMallWindow)) ui->ToggleWindow(kMallWindow);
     }
-    PvPBattlefieldState::StartBattle(body.U8(1));
+    PvPBattlefieldState::OnTeamAssigned(body.U8(1));
     return 0;
 }
 
@@ -199,7 +199,7 @@ int Unflat_BattlefieldScore(CProtocolData* packet) {
 int Unflat_BattlefieldTimer(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kBattlefieldTimerOpcode, kTimerSize)) return 1;
-    PvPBattlefieldState::StoreScore(body.Bytes(0), body.U8(24), plat::TickCount() / 1000.0);
+    PvPBattlefieldState::OnResult(body.Bytes(0));
     return 0;
 }
 
@@ -213,7 +213,7 @@ int Unflat_BattlefieldQuery(CProtocolData* packet) {
 int Unflat_BattlefieldInfo(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kBattlefieldInfoOpcode, kInfoSize)) return 1;
-    PvPBattlefieldState::StoreBattleRecord(body.Bytes(0));
+    PvPBattlefieldState::OnSchedule(body.Bytes(0));
     return 0;
 }
 

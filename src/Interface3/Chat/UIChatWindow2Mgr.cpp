@@ -24,6 +24,9 @@
 #include "Interface3/MainInterface/UIRespawn.h"
 #include "Interface3/MainInterface/TargetWindow.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
+#include "Interface3/MiniGame/BaccaratData.h"
+#include "Interface3/MiniGame/UIBaccaratMgr.h"
+#include "Interface3/MiniGame/UICardGame.h"
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
 #include "platform/CodePage.h"
@@ -33,6 +36,16 @@
 #include <cstring>
 
 namespace {
+
+CUIBaccaratMgr* BaccaratWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIBaccaratMgr*>(ui->FindWindowById(CUIBaccaratMgr::kWindowId)) : nullptr;
+}
+
+CUICardGame* CardGameWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUICardGame*>(ui->FindWindowById(CUICardGame::kWindowId)) : nullptr;
+}
 
 constexpr int kContentRoomButton = 54;
 constexpr int kContentKeepAboveBar = 71;
@@ -324,8 +337,11 @@ void CUIChatWindow2::AddChatText(short type, const std::string& text, int style,
         if (t == 18) {
             if (CUIControlListBox* notice = GetNoticeList()) notice->AddString(text.c_str(), kNoticeStyle);
             m_noticeAge = 0.0f;
+        } else if (t == 19) {
+            if (CUIBaccaratMgr* baccarat = BaccaratWindow()) baccarat->GetChat().Add(text, style);
+        } else if (t == 23 && ChatContentOn(151) && IsMain()) {
+            if (CUICardGame* cards = CardGameWindow()) cards->AddRoomChat(text, style);
         }
-        // Baccarat and card-game rooms keep their own chat lists (not built into the tabs).
         return;
     }
     const int row = RowOfMessageType(t);
@@ -340,7 +356,18 @@ void CUIChatWindow2::AddChatText(short type, const std::string& text, int style,
     } else if (!((t == 0 && (style == 29 || style == 64)) || (t == 5 && style == 64))) {
         style = m_rowColours[row];
     }
-    if (t == 5 && InCardGameRoom()) return;
+    // A whisper inside a mini-game room goes to that room's chat only, and once: every tab gets
+    // the line, the main one hands it on.
+    if (t == 5 && g_BaccaratData.IsInRoom()) {
+        if (IsMain())
+            if (CUIBaccaratMgr* baccarat = BaccaratWindow()) baccarat->GetChat().Add(text, style);
+        return;
+    }
+    if (t == 5 && InCardGameRoom()) {
+        if (IsMain())
+            if (CUICardGame* cards = CardGameWindow()) cards->AddRoomChat(text, style);
+        return;
+    }
 
     // Each tab registers copies of the line's links: the caller's record stays with the caller.
     if (linkCount > 0 && linkInfo && (m_filterMask & 0x3D)) {

@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/Quest/TutorialMgr.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/PlayerEntity.h"
@@ -314,6 +315,7 @@ void MainInterfaceClass::Show() {
     if (!g_pPlayerEntity) return;
     m_icons->Show();
     m_ui->Show();
+    if (g_pTutorialMgr) g_pTutorialMgr->DrawPictures();
     if (m_pendingDialog) m_pendingDialog->Show();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Render();
     if (CUIToolTipBox* tip = ToolTip(); tip && tip->IsActive()) tip->Show();

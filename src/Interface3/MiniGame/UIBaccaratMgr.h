@@ -1,6 +1,7 @@
 #pragma once
 // Window 240.
 #include "Interface/UIBase.h"
+#include "Interface3/MiniGame/RoomChatLines.h"
 
 class CUIMgr;
 
@@ -9,7 +10,11 @@ public:
     static constexpr int kWindowId = 240;
     explicit CUIBaccaratMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
     CUIMgr* GetManager() const { return m_manager; }
+    // The baccarat room's chat list.
+    RoomChatLines& GetChat() { return m_chat; }
+
 
 private:
     CUIMgr* m_manager;
+    RoomChatLines m_chat;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Window 331.
 #include "Interface/UIBase.h"
+#include "Interface3/MiniGame/RoomChatLines.h"
 
 class CUIMgr;
 
@@ -15,9 +16,13 @@ public:
     // Set while the player sits in a card-game room: its chat replaces the open channels.
     bool IsInRoom() const { return m_inRoom; }
     void SetInRoom(bool on) { m_inRoom = on; }
+    // A line of the card-game room's chat.
+    void AddRoomChat(const std::string& text, int style) { m_roomChat.Add(text, style); }
+    const RoomChatLines& GetRoomChat() const { return m_roomChat; }
 
 private:
     CUIMgr* m_manager;
     bool m_inGame = false;
     bool m_inRoom = false;
+    RoomChatLines m_roomChat;
 };

@@ -11,7 +11,11 @@ public:
         LoadLayout("BattlePVP_status.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Seconds left in the running phase, from the battlefield state each frame.
+    void SetRemainTime(int seconds) { m_remaining = seconds; }
+    int GetRemainTime() const { return m_remaining; }
 
 private:
     CUIMgr* m_manager;
+    int m_remaining = 0;
 };

@@ -2,8 +2,11 @@
 // The tutorial of a new character on the tutorial map: owns the tutorial script, steps it every
 // eighth frame, and keeps the pause flag and the mini map's navigation arrow. Owned by the game
 // frame, which makes it when the character logs in on the tutorial map; one at most.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "Network/NuvorID.h"
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,7 +34,57 @@ public:
     bool HasBegun() const { return m_begun; }
     CTutorialScript* GetScript() const { return m_script.get(); }
 
+    // ---- the screen actions of the script ----
+    static constexpr int kPictureSlots = 16, kTargets = 46;
+    static constexpr const char* kPictureFolder = "\\bitmaps\\interface4\\Tutorial\\";
+    struct PictureSlot {
+        bool visible = false;
+        int x = 0, y = 0;
+    };
+    // Shows (show 1) or hides picture slot 0-15; a known target also places it: slot 0 from the
+    // target's centre, the others three pixels up and left of its top-left corner.
+    void SetBox(int slot, int show, const std::string& target);
+    const PictureSlot& GetPictureSlot(int slot) const { return m_slots[size_t(slot)]; }
+    bool HasPicture(int slot) const { return !m_pictures[size_t(slot)].IsNull(); }
+    // Draws the visible slots' pictures after the windows.
+    void DrawPictures() const;
+    // The animated cursor (window 330) glides from the screen centre to the target; the target's
+    // code, -1 for a name not in the table.
+    int StartMacro(const std::string& target);
+    bool IsCursorIdle() const { return m_idle; }
+    int GetMacroTarget() const { return m_macroTarget; }
+    int GetStepsPerFrame() const { return m_stepsPerFrame; }
+    // Game text 1486 (on) or 1487 for three seconds in the notice displayer.
+    void ShowPauseMessage(bool on);
+    void SetMouseAction(const std::string& name);
+    void SetScreenTitle(const std::string& text);
+    // Dialog 1, 2 or any other (3): windows 327, 328, 329.
+    void ShowScreenPicture(int dialog, const std::string& file, int mode);
+    // The target's code (0-45), -1 when the name is not in the table.
+    static int FindTarget(const std::string& name);
+    void GetTargetPosition(int code, bool centre, int& x, int& y) const;
+    // The ability-lowering page reports where it stands.
+    void SetAbilityPosition(int x, int y) {
+        m_abilityX = x;
+        m_abilityY = y;
+    }
+
 private:
+    void LoadPictures();
+    void UpdateMacroMouse(int code);
+    void BeginMacroMove(int code);
+    void InitLine(int x0, int y0, int x1, int y1);
+    void StepLine();
+
+    bool m_startPending = false;
+    bool m_idle = true;
+    int m_abilityX = 0, m_abilityY = 0;
+    int m_lineX = 0, m_lineY = 0, m_lineDx = 0, m_lineDy = 0, m_targetX = 0, m_targetY = 0;
+    int m_stepX = 1, m_stepY = 1, m_stepsPerFrame = 0, m_lineError = 0;
+    int m_macroTarget = -1;
+    std::array<ResHandle, kPictureSlots> m_pictures{};
+    std::array<PictureSlot, kPictureSlots> m_slots{};
+    std::string m_dataRoot;
     bool m_navigation = false;
     bool m_paused = false;
     bool m_begun = false;

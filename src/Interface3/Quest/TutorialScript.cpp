@@ -5,6 +5,7 @@
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/Quest/TutorialMgr.h"
+#include "Interface3/Quest/UITutorialWorld.h"
 #include "tables/TextMgr.h"
 #include "app/base/TamFileSystem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -420,10 +421,21 @@ bool CTutorialScript::ExecuteAction(TutorialAction& action, float dt) {
         case kDest: m_destination = action.a; return true;
         case kNavi: if (m_owner) m_owner->SetNavigation(action.a != 0); return true;
         case kQOffset: m_questOffset = action.a; return true;
-        // The screen pictures, pointer boxes, the animated cursor, titles, tips and the objective reset
-        // have no windows or records in this client yet: the step goes on past them.
-        case kRewind: case kResetSub: case kPic: case kBox: case kPauseMsg: case kMacro: case kMouse: case kTitle:
-        case kSetMsg: case kOpenTip:
+        case kPic: if (m_owner) m_owner->ShowScreenPicture(action.a, action.text, action.b); return true;
+        case kBox: if (m_owner) m_owner->SetBox(action.a, action.b, action.text); return true;
+        case kPauseMsg: if (m_owner) m_owner->ShowPauseMessage(action.a != 0); return true;
+        case kMacro: if (m_owner) m_owner->StartMacro(action.text); return true;
+        case kMouse: if (m_owner) m_owner->SetMouseAction(action.text); return true;
+        case kTitle: if (m_owner) m_owner->SetScreenTitle(action.text); return true;
+        case kSetMsg: {
+            CUIMgr* ui = CUIMgr::GetInstance();
+            if (auto* world = ui ? dynamic_cast<CUITutorialWorld*>(ui->FindWindowById(CUITutorialWorld::kWindowId)) : nullptr)
+                world->SetMessageSet(action.a);
+            return true;
+        }
+        // The game-tip window and the quest objective records are not in this client yet: the step
+        // goes on past them.
+        case kRewind: case kResetSub: case kOpenTip:
             return true;
         default: return false;
     }

@@ -11,7 +11,11 @@ public:
         LoadLayout("07_Cuser_Mecro.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Frames until the cursor window closes itself after its glide.
+    void StartCloseCountdown(int frames) { m_closeCountdown = frames; }
+    int GetCloseCountdown() const { return m_closeCountdown; }
 
 private:
     CUIMgr* m_manager;
+    int m_closeCountdown = 0;
 };

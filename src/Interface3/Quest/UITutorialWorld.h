@@ -11,7 +11,11 @@ public:
         LoadLayout("07_Kavel_World.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The message set its two text lists show.
+    void SetMessageSet(int set) { m_messageSet = set; }
+    int GetMessageSet() const { return m_messageSet; }
 
 private:
     CUIMgr* m_manager;
+    int m_messageSet = 0;
 };

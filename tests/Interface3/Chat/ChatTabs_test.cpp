@@ -15,6 +15,9 @@
 #include "Interface3/MainInterface/RollingBanner.h"
 #include "Interface3/MainInterface/TargetWindow.h"
 #include "Interface3/MainInterface/UIRespawn.h"
+#include "Interface3/MiniGame/BaccaratData.h"
+#include "Interface3/MiniGame/UIBaccaratMgr.h"
+#include "Interface3/MiniGame/UICardGame.h"
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
@@ -402,6 +405,45 @@ TEST_F(ChatTabs, CountdownPostsItsMinutesAndKeepsTheLineOut) {
     SetGameStarted(false);
     Type("hello");
     EXPECT_TRUE(Main().History().empty());
+}
+
+TEST_F(ChatTabs, RoomLinesAndRoomWhispersGoToTheirRoomsOnce) {
+    CChatWindows& sink = *CChatWindows::GetInstance();
+    CUIBaccaratMgr baccarat(&ui);
+    CUICardGame cards(&ui);
+    ui.AddWindow(&baccarat);
+    ui.AddWindow(&cards);
+    const auto texts = [](const RoomChatLines& chat) {
+        std::vector<std::string> out;
+        for (const auto& line : chat.Lines()) out.push_back(line.text + "/" + std::to_string(line.style));
+        return out;
+    };
+    const int before = Main().GetChatList()->GetCount();
+    sink.AddMessage("dealer", 19);
+    sink.AddMessage("cards", 23);  // switch 151 off: nowhere
+    contents.RegisterContent(151, 1, TAG_0_0_0_0, -1);
+    sink.AddMessage("table", 23);
+    EXPECT_EQ(texts(baccarat.GetChat()), (std::vector<std::string>{"dealer/28"}));
+    EXPECT_EQ(texts(cards.GetRoomChat()), (std::vector<std::string>{"table/28"}));
+    EXPECT_EQ(Main().GetChatList()->GetCount(), before);
+
+    // A whisper in a baccarat room reaches only the room's list, once for all tabs.
+    g_BaccaratData.SetInRoom(true);
+    sink.AddChatLine(5, "psst", "Friend", 9, false, false, false, nullptr, nullptr, 0);
+    g_BaccaratData.SetInRoom(false);
+    ASSERT_EQ(baccarat.GetChat().Lines().size(), 2u);
+    EXPECT_EQ(baccarat.GetChat().Lines().back().text, "FriendT47 : psst");
+    EXPECT_EQ(Main().GetChatList()->GetCount(), before);
+    EXPECT_EQ(Tab(1).GetChatList()->GetCount(), 0);
+    // The same in a card-game room (switch 153).
+    contents.RegisterContent(153, 1, TAG_0_0_0_0, -1);
+    cards.SetInRoom(true);
+    sink.AddChatLine(5, "again", "Friend", 9, false, false, false, nullptr, nullptr, 0);
+    cards.SetInRoom(false);
+    EXPECT_EQ(cards.GetRoomChat().Lines().size(), 2u);
+    EXPECT_EQ(Tab(1).GetChatList()->GetCount(), 0);
+    ui.RemoveWindow(&baccarat);
+    ui.RemoveWindow(&cards);
 }
 
 TEST_F(ChatTabs, OptionMenuPagesAndTheirButtons) {

@@ -1,0 +1,3 @@
+#include "Interface3/MiniGame/BaccaratData.h"
+
+CUIBaccaratData g_BaccaratData;

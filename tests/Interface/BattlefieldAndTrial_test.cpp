@@ -1,0 +1,306 @@
+// The per-frame steps the window manager drives before its windows: the honor battlefield's phases
+// and the race trial's guidance.
+#include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/MersTrialMgr.h"
+#include "Interface3/MainInterface/NotificationSentence.h"
+#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorResult.h"
+#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorStatus.h"
+#include "Network/Disposer.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/WorldStateMessages.h"
+#include "app/ServerTime.h"
+#include "platform/CalendarTime.h"
+#include "quest/QuestSystemManager.h"
+#include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
+#include "support/ClientLink.h"
+#include "support/EngineReports.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "support/TimerKit.h"
+#include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using kit::CellCentre;
+using kit::RegionRoomCell;
+using Frames = std::vector<std::pair<int, std::vector<uint8_t>>>;
+
+Vector3 Cell(int tx, int tz, int cx, int cz) { return Vector3(CellCentre(tx, cx), 0.0f, CellCentre(tz, cz)); }
+
+// The server clock at a time value (synchronised just now).
+void ServerNow(int64_t t) {
+    plat::LocalTime f{};
+    ASSERT_TRUE(plat::TimeToLocalCalendar(t, f));
+    ServerTimeRecord record{};
+    record.second = f.second;
+    record.minute = f.minute;
+    record.hour = f.hour;
+    record.dayOfMonth = f.day;
+    record.month = f.month - 1;
+    record.yearsSince1900 = f.year - 1900;
+    g_ServerTime.Sync(record, 0);
+}
+
+int64_t LocalDate(int year, int month, int day, int hour, int minute) {
+    plat::LocalTime f{year, month, day, hour, minute, 0, 0, 0};
+    int64_t t = 0;
+    EXPECT_TRUE(plat::LocalCalendarToTime(f, t));
+    return t;
+}
+
+void PutI32(std::vector<uint8_t>& bytes, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
+}
+
+class FrameSteps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Tile (4,5): the battle area's five rooms on cells (0..4, 0); tile (4,1): trial room 193.
+        std::vector<kit::GridCell> cells;
+        for (int zone = 1; zone <= 5; ++zone) cells.push_back({zone - 1, 0, RegionRoomCell(3, 1001 + zone)});
+        root.WriteFile("world/region/4-5.rdf", kit::MakeRdfFile(cells));
+        root.WriteFile("world/region/4-1.rdf", kit::MakeRdfFile({{0, 0, RegionRoomCell(3, 193)}}));
+        CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str());
+        texts.Texts().AddTextRecord(1950003, "left {0}", "", "", 0.0f);
+        banner = new CNotificationSentence(&ui);
+        status = new CUIPVPBattlefieldForHonorStatus(&ui);
+        result = new CUIPVPBattlefieldForHonorResult(&ui);
+        for (CUIBase* w : {static_cast<CUIBase*>(banner), static_cast<CUIBase*>(status), static_cast<CUIBase*>(result)})
+            ui.AddWindow(w);
+        local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x4036, 77).At(0, 0, 0).Insert(world.Scene()));
+        g_pPlayerEntity = local;
+        for (auto registrar : ProtocolRegistrars()) registrar(core);
+        g_ServerTime.Clear();
+        PvPBattlefieldState::Clear();
+        CMersTrialMgr::GetInstance().Reset();
+    }
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        g_ServerTime.Clear();
+        PvPBattlefieldState::Clear();
+        CMersTrialMgr::GetInstance().Reset();
+        DestroyRegionMgr();
+    }
+    Frames Sent(size_t count) {
+        Frames out;
+        for (const auto& f : kit::TakeSentFrames(core, server, count)) out.emplace_back(f.opcode, f.body);
+        return out;
+    }
+    void StandIn(Vector3 at) { local->position = at; }
+    std::string Line(int caption) { return banner->GetCaption(caption); }
+
+    kit::TempDataRoot root;
+    kit::EngineReportRecorder reports;
+    kit::ChatTexts texts{1950000, 1950001, 1950002, 1950004, 1950005, 1950007, 3800, 3803, 3829, 3831};
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    kit::GameServerDouble server;
+    CUIMgr ui{false};
+    kit::EntityWorld world;
+    CPlayer* local = nullptr;
+    CNotificationSentence* banner = nullptr;
+    CUIPVPBattlefieldForHonorStatus* status = nullptr;
+    CUIPVPBattlefieldForHonorResult* result = nullptr;
+};
+
+TEST(BattlefieldPhases, TheClockAndScheduleGiveThePhase) {
+    PvPBattlefieldState::Clear();
+    std::vector<uint8_t> schedule(60, 0);
+    PutI32(schedule, 0, 1);
+    PutI32(schedule, 4, 1);
+    PutI32(schedule, 12, 600);  // entry
+    PutI32(schedule, 20, 900);  // battle
+    PutI32(schedule, 24, 60);   // result
+    PvPBattlefieldState::OnSchedule(schedule.data());
+    // Applied on the first frame with a server time; without one nothing moves.
+    PvPBattlefieldState::Update();
+    EXPECT_TRUE(PvPBattlefieldState::s_scheduleChanged);
+
+    const int64_t sunday = LocalDate(2026, 12, 13, 10, 0);  // a Sunday
+    ServerNow(sunday);
+    PvPBattlefieldState::Update();
+    EXPECT_FALSE(PvPBattlefieldState::s_scheduleChanged);
+    // Start 00:00 on the same weekday: today's midnight although the hour has passed.
+    const int64_t start = PvPBattlefieldState::s_startTime;
+    EXPECT_EQ(start, LocalDate(2026, 12, 13, 0, 0));
+    struct Case {
+        int64_t at;
+        int phase, remaining;
+    } cases[] = {
+        {-301, 1, 1}, {-300, 2, 300}, {-1, 2, 1}, {0, 3, 600}, {599, 3, 1},
+        {600, 4, 900}, {1500, 5, 60}, {1560, 1, 0},
+    };
+    for (const Case& c : cases) {
+        int remaining = -7;
+        EXPECT_EQ(PvPBattlefieldState::ComputePhase(start + c.at, remaining), c.phase) << c.at;
+        EXPECT_EQ(remaining, c.remaining) << c.at;
+    }
+    // Without an active schedule: phase 0 and the remaining time untouched.
+    PutI32(schedule, 0, 0);
+    PvPBattlefieldState::OnSchedule(schedule.data());
+    int remaining = -7;
+    EXPECT_EQ(PvPBattlefieldState::ComputePhase(start, remaining), 0);
+    EXPECT_EQ(remaining, -7);
+    g_ServerTime.Clear();
+    PvPBattlefieldState::Clear();
+}
+
+TEST_F(FrameSteps, TheBattlefieldRunsItsPhasesFromTheWindowManager) {
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    const int64_t now = LocalDate(2026, 12, 16, 20, 0);
+    plat::LocalTime f{};
+    ASSERT_TRUE(plat::TimeToLocalCalendar(now, f));
+    std::vector<uint8_t> schedule(60, 0);
+    PutI32(schedule, 0, 1);
+    PutI32(schedule, 4, f.weekday + 1);
+    PutI32(schedule, 8, 2030);
+    PutI32(schedule, 12, 400);  // entry
+    PutI32(schedule, 20, 900);  // battle
+    PutI32(schedule, 24, 60);   // result
+    PutI32(schedule, 28, 300);  // warning 1: 600 s left
+    PvPBattlefieldState::OnSchedule(schedule.data());
+    const int64_t start = LocalDate(2026, 12, 16, 20, 30);
+
+    ServerNow(start - 1800);
+    ui.Update(0.0f);
+    ui.Update(0.0f);
+    EXPECT_EQ(PvPBattlefieldState::GetPhase(), 1);
+    // The schedule is asked for once.
+    EXPECT_EQ(Sent(1), (Frames{{kBattlefieldEntryStateOpcode, {0}}}));
+
+    ServerNow(start - 300);
+    ui.Update(0.0f);
+    EXPECT_EQ(Line(0), "T1950000");
+
+    // The team is assigned; the battle begins for the player once in the own base.
+    PvPBattlefieldState::OnTeamAssigned(1);
+    StandIn(Cell(4, 5, 0, 0));
+    ServerNow(start);
+    ui.Update(0.0f);
+    EXPECT_TRUE(PvPBattlefieldState::IsInBattlefield());
+    EXPECT_EQ(PvPBattlefieldState::GetZone(), 1);
+    EXPECT_TRUE(ui.IsWindowOpen(530));
+    EXPECT_EQ(Line(0), "T1950001");
+    EXPECT_EQ(status->GetRemainTime(), 400);
+    EXPECT_FALSE(PvPBattlefieldState::IsEnemyPlayer(77, true));  // the own id is listed with the own team
+    EXPECT_TRUE(PvPBattlefieldState::IsEnemyPlayer(78, true));
+    EXPECT_EQ(PvPBattlefieldState::GetTeamRelation(78), 2);  // nobody is attacked before the battle
+
+    // The last 30 s: the announcement, then the countdown line each second.
+    ServerNow(start + 370);
+    ui.Update(0.0f);
+    EXPECT_EQ(Line(0), "T1950002");
+    EXPECT_EQ(Line(1), "left 30");
+    // Idle for more than 300 s in the preparation: reported once.
+    EXPECT_EQ(Sent(1), (Frames{{kBattlefieldStayOpcode, {1}}}));
+    EXPECT_EQ(PvPBattlefieldState::s_idleSince, -1);
+    ServerNow(start + 390);
+    ui.Update(0.0f);
+    ui.Update(0.0f);
+    EXPECT_EQ(Line(1), "left 10");
+    EXPECT_FALSE(server.WaitForFrames(1, 50));
+
+    ServerNow(start + 400);
+    ui.Update(0.0f);
+    EXPECT_EQ(PvPBattlefieldState::GetPhase(), 4);
+    EXPECT_EQ(Line(0), "T1950004");
+    EXPECT_EQ(PvPBattlefieldState::GetTeamRelation(78), 0);
+    PvPBattlefieldState::SetTeamOf(78, 2);
+    EXPECT_EQ(PvPBattlefieldState::GetTeamRelation(78), 1);
+    // Warning 1 is due when 600 s are left.
+    ServerNow(start + 700);
+    ui.Update(0.0f);
+    EXPECT_EQ(Line(0), "T1950005");
+
+    // The result ends the battle at once; its window comes 5 s into the result phase, once.
+    std::vector<uint8_t> record(25, 0);
+    record[0] = 2;
+    PutI32(record, 9, 44);
+    PvPBattlefieldState::OnResult(record.data());
+    ui.Update(0.0f);
+    EXPECT_EQ(PvPBattlefieldState::GetPhase(), 5);
+    EXPECT_EQ(Line(0), "T1950007");
+    EXPECT_FALSE(ui.IsWindowOpen(531));
+    ServerNow(start + 705);
+    ui.Update(0.0f);
+    ui.Update(0.0f);
+    EXPECT_TRUE(ui.IsWindowOpen(531));
+    EXPECT_FALSE(ui.IsWindowOpen(530));
+    EXPECT_EQ(result->GetResult()[9], 44);
+    EXPECT_FALSE(PvPBattlefieldState::s_resultPending);
+
+    // Leaving the area ends the battle for the player.
+    StandIn(Cell(4, 4, 0, 0));
+    ui.Update(0.0f);
+    ui.Update(0.0f);
+    EXPECT_FALSE(PvPBattlefieldState::IsInBattlefield());
+    EXPECT_EQ(PvPBattlefieldState::s_team, 0);
+    EXPECT_FALSE(ui.IsWindowOpen(531));
+    EXPECT_FALSE(PvPBattlefieldState::IsEnemyPlayer(78, true));
+}
+
+TEST_F(FrameSteps, TheTrialGuidesThroughItsQuestsInsideTheArea) {
+    CMersTrialMgr& trial = CMersTrialMgr::GetInstance();
+    // Without bit 0x4000 the trial never starts.
+    trial.Start(0x30035);
+    EXPECT_EQ(trial.GetState(), CMersTrialMgr::kIdle);
+
+    kit::BugReportRecorder bugs;
+    QuestSystemManager quests(root.Path());
+    std::map<int32_t, uint8_t> done;
+    for (int id = 2105; id <= 2111; ++id) done[id] = 1;
+    quests.SetCompletedQuests(done);
+
+    // A second-class character that has done its chain: the welcome, then a reminder every 20 s.
+    trial.Start(CMersTrialMgr::kSecondClass);
+    EXPECT_EQ(trial.GetState(), CMersTrialMgr::kStarted);
+    EXPECT_EQ(trial.GetQuestId(16), 2105);
+    EXPECT_EQ(trial.GetQuestId(29), 2119);
+    trial.Update(1000);  // outside the area: waits
+    EXPECT_EQ(trial.GetState(), CMersTrialMgr::kStarted);
+    StandIn(Cell(4, 1, 0, 0));
+    trial.Update(1000);
+    EXPECT_EQ(trial.GetState(), CMersTrialMgr::kRunning);
+    EXPECT_EQ(trial.GetCurrentStep(), CMersTrialMgr::kNothing);
+    EXPECT_EQ(Line(1), "T3831");
+    trial.Update(21000);
+    EXPECT_EQ(Line(1), "T3831");
+    trial.Update(21001);
+    EXPECT_EQ(Line(1), "T3829");
+
+    // A first-class character with nothing taken: the delayed notices come once each.
+    trial.Start(CMersTrialMgr::kFirstClass);
+    trial.Update(50000);
+    EXPECT_EQ(trial.GetCurrentStep(), 0);
+    trial.Update(50500);
+    EXPECT_TRUE(trial.HasNotice(0));
+    EXPECT_EQ(Line(1), "T3831");
+    trial.Update(51500);
+    EXPECT_EQ(Line(1), "T3800");
+    // The quest taken: its guidance.
+    const uint8_t progress[58] = {};
+    quests.AddQuestProgress(2089, progress, sizeof(progress));
+    trial.Update(51600);
+    EXPECT_EQ(Line(1), "T3803");
+    EXPECT_EQ(trial.GetCurrentStep(), 0);
+
+    // Leaving the area ends the trial; the window manager steps it every frame.
+    trial.Start(CMersTrialMgr::kFirstClass);
+    ui.Update(0.0f);
+    EXPECT_EQ(trial.GetState(), CMersTrialMgr::kRunning);
+    StandIn(Cell(4, 4, 0, 0));
+    ui.Update(0.0f);
+    EXPECT_EQ(trial.GetState(), CMersTrialMgr::kIdle);
+}
+
+}  // namespace
