@@ -1,5 +1,6 @@
 // The per-frame steps the window manager drives before its windows: the honor battlefield's phases
 // and the race trial's guidance.
+#include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/UIMgr.h"
@@ -86,6 +87,7 @@ protected:
     }
     void TearDown() override {
         g_pPlayerEntity = nullptr;
+        g_pSceneGraph = nullptr;
         g_ServerTime.Clear();
         PvPBattlefieldState::Clear();
         CMersTrialMgr::GetInstance().Reset();
@@ -195,6 +197,12 @@ TEST_F(FrameSteps, TheBattlefieldRunsItsPhasesFromTheWindowManager) {
     EXPECT_FALSE(PvPBattlefieldState::IsEnemyPlayer(77, true));  // the own id is listed with the own team
     EXPECT_TRUE(PvPBattlefieldState::IsEnemyPlayer(78, true));
     EXPECT_EQ(PvPBattlefieldState::GetTeamRelation(78), 2);  // nobody is attacked before the battle
+    // Team 1 walks toward the other side only up to its gate while the battle waits.
+    const float near[3] = {1251200.0f, 0.0f, 0.0f}, east[3] = {1.0f, 0.0f, 0.0f}, west[3] = {-1.0f, 0.0f, 0.0f};
+    float out[3] = {};
+    EXPECT_TRUE(PvPBattlefieldState::LimitAtGate(near, east, out));
+    EXPECT_EQ(out[0], 1251300.0f);
+    EXPECT_FALSE(PvPBattlefieldState::LimitAtGate(near, west, out));
 
     // The last 30 s: the announcement, then the countdown line each second.
     ServerNow(start + 370);
@@ -266,6 +274,16 @@ TEST_F(FrameSteps, TheTrialGuidesThroughItsQuestsInsideTheArea) {
     EXPECT_EQ(trial.GetState(), CMersTrialMgr::kStarted);
     EXPECT_EQ(trial.GetQuestId(16), 2105);
     EXPECT_EQ(trial.GetQuestId(29), 2119);
+    // The trial file may move quests: int keys only, comments removed.
+    root.WriteFile("data/merstrial.txt", "// ids\nint TT0002 = 3002; /* int TT0003 = 9; */ str RT0002 = \"7\";\n"
+                                         "int NT0008 = 4008; float NT0001 = 5;\n");
+    trial.ReadQuestIds(root.Path() + "\\data\\merstrial.txt");
+    EXPECT_EQ(trial.GetQuestId(1), 3002);
+    EXPECT_EQ(trial.GetQuestId(2), 2091);
+    EXPECT_EQ(trial.GetQuestId(16), 2105);
+    EXPECT_EQ(trial.GetQuestId(29), 4008);
+    EXPECT_EQ(trial.GetQuestId(15), 2112);
+    trial.Start(CMersTrialMgr::kSecondClass);
     trial.Update(1000);  // outside the area: waits
     EXPECT_EQ(trial.GetState(), CMersTrialMgr::kStarted);
     StandIn(Cell(4, 1, 0, 0));
@@ -278,10 +296,14 @@ TEST_F(FrameSteps, TheTrialGuidesThroughItsQuestsInsideTheArea) {
     trial.Update(21001);
     EXPECT_EQ(Line(1), "T3829");
 
-    // A first-class character with nothing taken: the delayed notices come once each.
+    // A first-class character with nothing taken: the delayed notices come once each, and the
+    // guide's greeting while the guide stands near.
+    kit::EntityBuilder(5, 0x9CBC, 900).At(local->position.x + 1000, 0, local->position.z).Insert(world.Scene());
+    g_pSceneGraph = &world.Scene();
     trial.Start(CMersTrialMgr::kFirstClass);
     trial.Update(50000);
     EXPECT_EQ(trial.GetCurrentStep(), 0);
+    EXPECT_TRUE(trial.HasNotice(2));
     trial.Update(50500);
     EXPECT_TRUE(trial.HasNotice(0));
     EXPECT_EQ(Line(1), "T3831");

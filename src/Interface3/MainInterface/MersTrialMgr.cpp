@@ -1,5 +1,7 @@
 #include "Interface3/MainInterface/MersTrialMgr.h"
 
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
@@ -7,7 +9,10 @@
 #include "Interface3/MainInterface/MainMenuBar.h"
 #include "Interface3/MainInterface/UIMersTrialTargetingIcon.h"
 #include "quest/QuestSystemManager.h"
+#include "app/ScriptText.h"
 #include "tables/RegionMgr.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -19,6 +24,16 @@ void OpenIfClosed(int windowId) {
 void CloseIfOpen(int windowId) {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (ui && ui->IsWindowOpen(windowId)) ui->CloseWindow(windowId);
+}
+
+// The trial's guide stands within 1500 of the player.
+bool GuideNearby() {
+    constexpr uint32_t kGuideTemplate = 367804;
+    EntityObjectClass* guide = g_pSceneGraph ? g_pSceneGraph->FindEntityByType(kGuideTemplate) : nullptr;
+    if (!guide || !g_pPlayerEntity) return false;
+    const float dx = guide->position.x - g_pPlayerEntity->position.x, dz = guide->position.z - g_pPlayerEntity->position.z,
+                dy = guide->position.y - g_pPlayerEntity->position.y;
+    return dx * dx + dy * dy + dz * dz <= 1500.0f * 1500.0f;
 }
 
 bool InTrialArea() {
@@ -49,6 +64,29 @@ void CMersTrialMgr::Start(uint32_t typeWord) {
     m_typeWord = typeWord;
     m_state = kStarted;
     SetDefaultQuestIds();
+    if (g_pNuvor3D) ReadQuestIds(std::string(g_pNuvor3D->GetRootPath()) + "\\data\\merstrial.txt");
+}
+
+void CMersTrialMgr::ReadQuestIds(const std::string& path) {
+    ScriptValueTable values;
+    if (!values.LoadFile(path.c_str())) return;
+    const auto take = [&](const std::string& key, int step) {
+        int32_t id = 0;
+        if (values.GetInt(key, id)) m_questIds[size_t(step)] = id;
+    };
+    char key[16];
+    for (int i = 1; i <= 13; ++i) {
+        std::snprintf(key, sizeof(key), "TT%04d", i);
+        take(key, i - 1);
+    }
+    take("RT0001", 14);
+    take("NT0001", 15);
+    for (int i = 2; i <= 8; ++i) {
+        std::snprintf(key, sizeof(key), "RT%04d", i);
+        take(key, 14 + i);
+        std::snprintf(key, sizeof(key), "NT%04d", i);
+        take(key, 21 + i);
+    }
 }
 
 void CMersTrialMgr::Reset() {
@@ -202,6 +240,7 @@ void CMersTrialMgr::RunStep(int code) {
             if (code == kNotTaken) {
                 AddNotice(0, 1000, 3800);
                 AddNotice(1, 4000, 3801);
+                if (GuideNearby()) AddNotice(2, 0, 3802);
             } else if (code == kAcceptedNow) {
                 CloseIfOpen(557);
                 ShowText(3803);

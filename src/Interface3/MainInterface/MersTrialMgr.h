@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 
 class CMersTrialMgr {
 public:
@@ -21,6 +22,9 @@ public:
     // Only for a player type word in 0x30000..0x3FFFF with bit 0x4000.
     void Start(uint32_t typeWord);
     void Reset();
+    // The quest ids of "merstrial.txt" over the defaults (int keys only); Start reads the data
+    // root's file.
+    void ReadQuestIds(const std::string& path);
     // The per-frame step; nowMs is the system clock in ms.
     void Update(uint32_t nowMs);
 
