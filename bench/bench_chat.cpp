@@ -1,0 +1,90 @@
+// Broadcast chat lines through the sink into the six default chat tabs (each filters, recolours,
+// wraps and trims at 500 rows), against appending the same lines to six plain list boxes.
+#include "Interface/UIControlListBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Text/FontClass.h"
+#include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
+#include "app/base/ConsoleVariables.h"
+#include "support/ChatKit.h"
+#include "support/UiKit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 10000;
+
+std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    uint32_t seed = 4242;
+    for (int l = 0; l < 64; ++l) {
+        std::string line;
+        const size_t length = 20 + l * 2;
+        while (line.size() < length) {
+            seed = seed * 1103515245u + 12345u;
+            line.push_back((seed >> 16) % 6 == 0 ? ' ' : char('a' + (seed >> 16) % 26));
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void BM_SinkIntoSixTabs(benchmark::State& state) {
+    kit::FixedFontFactory::Reset();
+    CVariableManagerClass vars;
+    kit::TextInputRig rig;
+    kit::CursorState cursor;
+    kit::TextQueue queue;
+    kit::UiImages images;
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    kit::ScriptedClock scripted;
+    ResetPerformanceTimer();
+    NuvorSystemClass clock;
+    clock.GetElapsedTime();
+    CContentsManager contents;
+    kit::ChatTexts texts{36, 46, 47, 114, 115, 524, 528, 3043, 100067};
+    kit::WriteChatTabLayouts(images.root);
+    CUIMgr ui(false);
+    auto tabs = std::make_unique<CUIChatWindow2Mgr>(&ui);
+    ui.AddWindow(tabs.get());
+    tabs->CreateDefaultTabs();
+    CChatWindows& sink = *CChatWindows::GetInstance();
+    const std::vector<std::string> lines = Lines();
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i) sink.AddMessage(lines[size_t(i) % lines.size()], short(i % 6));
+        benchmark::DoNotOptimize(tabs->GetMainChatWindow()->GetChatList()->GetCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    ui.RemoveWindow(tabs.get());
+    tabs.reset();
+    ResetPerformanceTimer();
+}
+BENCHMARK(BM_SinkIntoSixTabs)->Unit(benchmark::kMillisecond);
+
+void BM_SixPlainListBoxes(benchmark::State& state) {
+    kit::FixedFontFactory::Reset();
+    CVariableManagerClass vars;
+    kit::TextQueue queue;
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    std::vector<std::unique_ptr<CUIControlListBox>> lists;
+    for (int t = 0; t < 6; ++t) lists.emplace_back(kit::ListBox(0, 0, 300, 200, 12));
+    const std::vector<std::string> lines = Lines();
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i)
+            for (auto& list : lists) list->AddString(lines[size_t(i) % lines.size()].c_str());
+        benchmark::DoNotOptimize(lists[0]->GetCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_SixPlainListBoxes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
