@@ -6,6 +6,8 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorSkyDome.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EngineLib/Src/render/EngineCallbacks.h"
@@ -16,6 +18,7 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -487,6 +490,44 @@ void ShaderSystem::SetSceneParameters() {
     d->SetRenderState(rs::Lighting, !Unlit(m_current->GetNumber()) && d->IsLightEnabled(0) ? 1 : 0);
     d->SetRenderState(rs::CullMode, cull::None);
     Tell("scene parameters");
+    BindSky();
+}
+
+void ShaderSystem::BindSky() {
+    NuvorSky* sky = g_pNuvor3D ? g_pNuvor3D->GetSky() : nullptr;
+    if (!m_current || !sky) return;
+    const int32_t kind = m_current->GetNumber();
+    auto set = [this](const char* name, const float* values, int32_t vectors) {
+        m_current->SetValue(ShaderEffect::RegistryKey(name), values, vectors);
+    };
+    if (kind == kSunEffect) {
+        set("sun_vec", sky->GetSunVector(), 1);
+        set("sun_color", sky->GetSunColour(), 1);
+        return;
+    }
+    if (kind != NuvorSkyDome::kSkyEffect) return;
+    const PreethamSkyModel& model = sky->GetModel();
+    const float* sun = sky->GetSunVector();
+    const float theta = model.GetThetaSun(), cosTheta = std::cos(theta);
+    const float direction[4] = {sun[0], sun[1], sun[2], 0.0f};
+    const float thetaSun[4] = {theta, cosTheta * cosTheta, 0.0f, 0.0f};
+    const float zenithDirection[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    const float zenithColour[4] = {model.GetZenithX(), model.GetZenithY(), model.GetZenithLuminance(), 0.0f};
+    set("gPreetham.a_sunDirection", direction, 1);
+    set("gPreetham.a_thetaSun", thetaSun, 1);
+    set("gPreetham.a_zenithDirection", zenithDirection, 1);
+    set("gPreetham.a_zenithColor", zenithColour, 1);
+    // One coefficient letter for the x, y and Y channels together.
+    static const char* const kLetters[5] = {"gPreetham.a_A", "gPreetham.a_B", "gPreetham.a_C", "gPreetham.a_D",
+                                            "gPreetham.a_E"};
+    const auto& perez = model.GetPerez();
+    for (int32_t letter = 0; letter < 5; ++letter) {
+        const float coefficient[4] = {float(perez[0][letter]), float(perez[1][letter]), float(perez[2][letter]), 0.0f};
+        set(kLetters[letter], coefficient, 1);
+    }
+    set("gPreetham.a_colorConvMat", &model.GetColourConversion().m[0][0], 4);
+    const float exposure[4] = {model.GetExposure(), 0.0f, 0.0f, 0.0f};
+    set("gPreetham.a_exposure", exposure, 1);
 }
 
 void ShaderSystem::SetTint(const float tint[4]) {
@@ -550,6 +591,12 @@ void ShaderSystem::BindCloudLayer() {
                                     : (fading ? clouds->GetSlotReplacementTexture(1 - flag) : nullptr);
     m_current->SetTexture(effectparam::Tex0, first);
     m_current->SetTexture(effectparam::Tex0 + 4, second);
+    // The noise volume for the programs of shader-model-2 devices, on stage 3.
+    gfx::Texture* noise = g_pNuvorDevice && g_pNuvorDevice->SupportsShaderModel2() ? clouds->GetNoiseVolume() : nullptr;
+    if (noise) {
+        m_current->SetTexture(effectparam::Tex0 + 3, noise);
+        d->SetTexture(3, noise);
+    }
     const float fog[4] = {clouds->GetSkyFogStart(), clouds->GetSkyFogEnd(), 0.0f, 0.0f};
     m_current->SetValue(effectparam::FogStartEnd, fog, 1);
     // The darkness rides in the tint's fourth component.

@@ -134,6 +134,8 @@ struct TechniqueContext {
 
 class ShaderSystem {
 public:
+    // The effect that is lit by the sky's sun ("sun_vec", "sun_color").
+    static constexpr int32_t kSunEffect = 11;
     static ShaderSystem& Instance();
     // The effect of a number, made on first use.
     ShaderEffect& GetEffect(int32_t number);
@@ -197,6 +199,8 @@ private:
     void Tell(const std::string& text) const;
     // The cloud effect's textures, weather blend, fade and sky fog from the renderer's cloud layer.
     void BindCloudLayer();
+    // The sky model's values for the dome's effect, the sun's for the effect that lights by it.
+    void BindSky();
 
     std::map<int32_t, std::unique_ptr<ShaderEffect>> m_effects;
     ShaderEffect* m_current = nullptr;
