@@ -481,6 +481,85 @@ void ShaderSystem::SetTransforms(const gfx::Matrix4& world) {
     d->SetTransform(ts::View, m_cameraView);
     if (camera) d->SetTransform(ts::Projection, camera->GetProjection());
     Tell("transforms");
+    if (camera) SetTransformParameters(world, *camera);
+}
+
+void ShaderSystem::SetTransformParameters(const gfx::Matrix4& world, const NuvorCamera& camera) {
+    const int32_t kind = m_current->GetNumber();
+    auto set = [this](const char* name, const gfx::Matrix4& m) { m_current->SetMatrix(ShaderEffect::RegistryKey(name), m); };
+    const gfx::Vector3 eye = camera.GetPosition();
+    // The view from the origin along the camera's direction: eye-relative drawing.
+    const gfx::Matrix4 relativeView =
+        gfx::LookAtLH(gfx::Vector3(), camera.GetTarget() - eye, gfx::Vector3(0.0f, 1.0f, 0.0f));
+    const gfx::Matrix4& view = camera.GetView();
+    const gfx::Matrix4& projection = camera.GetProjection();
+    const gfx::Matrix4 clipped = camera.GetClipProjection();
+    switch (kind) {
+        case 1: case 2: case 3: case 18: case 23: case 24:
+            set("gmatViewProj", relativeView * clipped);
+            set("gmatView", relativeView);
+            break;
+        case 21:
+            set("gmatViewProj", relativeView * projection);
+            set("gmatView", relativeView);
+            break;
+        case 5: case 6:
+            set("gmatWorldViewProj", m_cameraWorld * relativeView * clipped);
+            set("gmatWorldView", m_cameraWorld * relativeView);
+            break;
+        case 8: case 9: case 25: case 27: case 28: case 29:
+            set("gmatWorldViewProj", m_cameraWorld * relativeView * clipped);
+            set("gmatView", relativeView);
+            set("gmatWorldView", m_cameraWorld * relativeView);
+            set("gmatWorld", m_cameraWorld);
+            break;
+        case 7:
+            set("gmatViewProj", view * clipped);
+            set("gmatView", view);
+            break;
+        case 10: {
+            gfx::Matrix4 still = view;
+            still._41 = still._42 = still._43 = 0.0f;
+            set("gmatWorld", gfx::Matrix4::Identity());
+            set("gmatWorldViewProj", world);
+            set("gmatView", still);
+            break;
+        }
+        case 12: case 13:
+            set("gmatWorldViewProj", world * view * projection);
+            set("gmatWorldView", world * view);
+            if (kind == 13) {
+                // The view from the eye mirrored at the water height, into texture space.
+                const float h = camera.waterLevel;
+                const gfx::Vector3 target = camera.GetTarget();
+                const gfx::Matrix4 mirrored = gfx::LookAtLH(gfx::Vector3(eye.x, 2.0f * h - eye.y, eye.z),
+                                                            gfx::Vector3(target.x, 2.0f * h - target.y, target.z),
+                                                            gfx::Vector3(0.0f, 1.0f, 0.0f));
+                gfx::Matrix4 bias;
+                bias._11 = 0.5f;
+                bias._22 = -0.5f;
+                bias._41 = 0.5f;
+                bias._42 = 0.5f;
+                set("gmatReflectionTexture", world * mirrored * projection * bias);
+            }
+            break;
+        case 16:
+            set("gmatWorld", m_cameraWorld);
+            set("gmatWorldViewProj", m_cameraWorld * relativeView * projection);
+            break;
+        case 17: {
+            const float right[4] = {view._11, view._21, view._31, 0.0f}, up[4] = {view._12, view._22, view._32, 0.0f};
+            m_current->SetValue(ShaderEffect::RegistryKey("gRightVector"), right, 1);
+            m_current->SetValue(ShaderEffect::RegistryKey("gUpVector"), up, 1);
+            set("gmatViewProj", view * projection);
+            set("gmatView", view);
+            break;
+        }
+        case 19: case 20: case 22: case 26:
+            set("gmatWorldViewProj", camera.shadowWorldViewProj);
+            break;
+        default: break;
+    }
 }
 
 void ShaderSystem::SetSceneParameters() {

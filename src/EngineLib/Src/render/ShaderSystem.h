@@ -123,6 +123,7 @@ private:
 };
 
 struct NuvorRenderRecord;
+class NuvorCamera;
 
 // What a technique name is made of besides the material: the device's shader levels and switches.
 struct TechniqueContext {
@@ -201,6 +202,9 @@ private:
     void BindCloudLayer();
     // The sky model's values for the dome's effect, the sun's for the effect that lights by it.
     void BindSky();
+    // The effect's own matrices of the current kind (eye-relative, clipped where the kind draws
+    // into the water reflection).
+    void SetTransformParameters(const gfx::Matrix4& world, const NuvorCamera& camera);
 
     std::map<int32_t, std::unique_ptr<ShaderEffect>> m_effects;
     ShaderEffect* m_current = nullptr;
