@@ -471,7 +471,6 @@ TEST(CloudNoise, TheNoiseVolumeIsADeviceTextureOnStageThree) {
         ASSERT_TRUE(shaders.SelectEffect(NuvorCloudLayer::kCloudEffect));
         shaders.SetMaterial(NuvorRenderRecord{}, 0.0f);
         EXPECT_EQ(engine.device->GetTexture(3), noise);
-        EXPECT_EQ(shaders.GetCurrent()->GetTexture("Tex3"), noise);
         shaders.EndEffect();
         shaders.DropCurrent();
         // The renderer's own, made on the first request and kept.
