@@ -501,6 +501,19 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
     for (const auto& entry : fs::recursive_directory_iterator(game / "shaderbin", ec))
         if (entry.path().extension() == ".x")
             SeedFile(out / "fuzz_skymesh", "game-" + entry.path().filename().string(), ReadFile(entry.path()));
+    {
+        // A binary mesh of one triangle: name, brace, vertex count, float list, face list.
+        const char* header = "xof 0303bin 0032";
+        std::vector<uint8_t> x(header, header + 16);
+        const auto word = [&x](uint32_t v) { x.push_back(uint8_t(v)), x.push_back(uint8_t(v >> 8)); };
+        const auto dword = [&](uint32_t v) { word(v & 0xFFFF), word(v >> 16); };
+        word(1), dword(4);
+        for (char c : std::string("Mesh")) x.push_back(uint8_t(c));
+        word(10), word(6), dword(1), dword(3), word(7), dword(9);
+        for (uint32_t bits : {0u, 0u, 0u, 0x3F800000u, 0u, 0u, 0u, 0u, 0x3F800000u}) dword(bits);
+        word(6), dword(5), dword(1), dword(3), dword(0), dword(1), dword(2), word(11);
+        SeedFile(out / "fuzz_skymesh", "binary-triangle.x", x);
+    }
     // The map tool's piece files, behind the byte that chooses the terrain reader.
     const std::map<std::string, uint8_t> terrainKinds = {{".hgt", 0}, {".lmp", 1}, {".att", 2}, {".lay", 3}, {".ilc", 4}};
     for (const auto& entry : fs::recursive_directory_iterator(game / "world", ec)) {

@@ -175,4 +175,59 @@ TEST(GLDevice, IndexedVertexBlendingMovesVerticesByThePalette) {
     CloseGLTestWindow(window);
 }
 
+// A volume texture on stage 3 reaches a pass program as uVolume[3]: each depth slice its colour,
+// and the stage counts as holding no 2D texture.
+TEST(GLDevice, PassProgramsSampleVolumeTextures) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    Texture* volume = nullptr;
+    ASSERT_EQ(gl.CreateVolumeTexture(2, 2, 4, fmt::X8R8G8B8, &volume), result::Ok);
+    ASSERT_TRUE(volume->IsVolume());
+    const uint32_t slices[4] = {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu};
+    LockedRect box{};
+    ASSERT_EQ(volume->LockRect(0, box, 0), result::Ok);
+    EXPECT_EQ(box.pitch, 8);
+    for (uint32_t z = 0; z < 4; ++z)
+        for (uint32_t i = 0; i < 4; ++i) std::memcpy(static_cast<uint8_t*>(box.bits) + (z * 4 + i) * 4, &slices[z], 4);
+    volume->UnlockRect(0);
+    Surface* none = nullptr;
+    EXPECT_EQ(volume->GetSurfaceLevel(0, &none), result::InvalidCall);
+    Texture* refused = nullptr;
+    EXPECT_EQ(gl.CreateVolumeTexture(2, 2, 4, fmt::DXT1, &refused), result::InvalidCall);
+
+    std::string error;
+    const uint32_t program = gl.CreatePixelProgram(R"(
+uniform vec4 gSlice;
+void main() {
+    fragColor = uHasTex[3] ? vec4(1.0, 0.0, 1.0, 1.0) : texture(uVolume[3], vec3(0.5, 0.5, gSlice.x));
+}
+)", error);
+    ASSERT_NE(program, 0u) << error;
+    struct Vertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+        float u, v;
+    };
+    const Vertex quad[4] = {{0, 0, 0.5f, 1, ~0u, 0, 0}, {64, 0, 0.5f, 1, ~0u, 1, 0}, {0, 64, 0.5f, 1, ~0u, 0, 1},
+                            {64, 64, 0.5f, 1, ~0u, 1, 1}};
+    gl.SetRenderState(rs::ZEnable, 0);
+    gl.SetRenderState(rs::CullMode, cull::None);
+    gl.SetTexture(3, volume);
+    gl.SetPixelProgram(program);
+    gl.SetFVF(0x144);
+    std::vector<uint32_t> pixels;
+    for (uint32_t z = 0; z < 4; ++z) {
+        const float slice[4] = {(float(z) + 0.5f) / 4.0f, 0, 0, 0};
+        gl.SetProgramConstant("gSlice", slice, 1);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(Vertex)), result::Ok);
+        ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, slices[z]) << "slice " << z;
+    }
+    gl.SetPixelProgram(0);
+    gl.SetTexture(3, nullptr);
+    volume->Release();
+}
+
 }  // namespace

@@ -189,6 +189,7 @@ in vec2 vTex0, vTex1;
 in float vFog;
 uniform sampler2D uTex[8];
 uniform bool uHasTex[8];
+uniform sampler3D uVolume[8];
 uniform bool uFog;
 uniform vec4 uFogColor;
 out vec4 fragColor;
@@ -438,6 +439,9 @@ public:
         glUseProgram(program);
         const GLint units[8] = {0, 1, 2, 3, 4, 5, 6, 7};
         glUniform1iv(glGetUniformLocation(program, "uTex"), 8, units);
+        const GLint volumeUnits[8] = {kVolumeUnit, kVolumeUnit + 1, kVolumeUnit + 2, kVolumeUnit + 3,
+                                      kVolumeUnit + 4, kVolumeUnit + 5, kVolumeUnit + 6, kVolumeUnit + 7};
+        glUniform1iv(glGetUniformLocation(program, "uVolume"), 8, volumeUnits);
         glUseProgram(m_program);
         m_pixelPrograms.push_back(program);
         m_programCount = uint32_t(m_pixelPrograms.size());
@@ -473,7 +477,7 @@ protected:
         GLint size = 4096;
         if (m_context) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         c.maxTextureWidth = c.maxTextureHeight = uint32_t(size);
-        c.textureCaps = texcaps::Projected | texcaps::CubeMap;
+        c.textureCaps = texcaps::Projected | texcaps::CubeMap | texcaps::VolumeMap;
         return c;
     }
 
@@ -794,6 +798,18 @@ private:
             t->backendVersion = ~0u;
         }
         if (t->backendVersion == t->Version()) return;
+        const bool opaque = t->Format() == fmt::X8R8G8B8 || t->Format() == fmt::R5G6B5 ||
+                            t->Format() == fmt::X1R5G5B5 || t->Format() == fmt::X4R4G4B4;
+        if (t->IsVolume()) {
+            glBindTexture(GL_TEXTURE_3D, t->backendName);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, GLsizei(t->Width()), GLsizei(t->Height()), GLsizei(t->Depth()), 0,
+                         GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, t->LevelData(0).data());
+            glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
+            glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_SWIZZLE_A, opaque ? GL_ONE : GL_ALPHA);
+            t->backendVersion = t->Version();
+            return;
+        }
         glBindTexture(GL_TEXTURE_2D, t->backendName);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool rt = (t->Usage() & usage::RenderTarget) != 0;
@@ -812,8 +828,6 @@ private:
             }
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(t->Levels() - 1));
-        const bool opaque = t->Format() == fmt::X8R8G8B8 || t->Format() == fmt::R5G6B5 ||
-                            t->Format() == fmt::X1R5G5B5 || t->Format() == fmt::X4R4G4B4;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, opaque ? GL_ONE : GL_ALPHA);
         t->backendVersion = t->Version();
     }
@@ -821,17 +835,35 @@ private:
     void BindTextures() {
         // A pass program may read every stage; the fixed pipeline reads two.
         const int stages = m_activeProgram != m_program ? int(kMaxStages) : 2;
+        auto filter = [](uint32_t f) { return f == samp::FilterPoint ? GL_NEAREST : GL_LINEAR; };
+        auto wrap = [](uint32_t a) {
+            return a == samp::AddressClamp ? GL_CLAMP_TO_EDGE : a == samp::AddressMirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+        };
         for (int s = 0; s < stages; ++s) {
             Texture* t = m_textures[s];
+            const bool volume = t && t->IsVolume();
+            // Volumes sit on their own units so a program's 2D and 3D samplers never share one.
+            if (volume || m_volumeBound[s]) {
+                glActiveTexture(GLenum(GL_TEXTURE0 + kVolumeUnit + s));
+                if (volume) UploadTexture(t);
+                glBindTexture(GL_TEXTURE_3D, volume ? t->backendName : 0);
+                m_volumeBound[s] = volume;
+                if (volume) {
+                    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, filter(m_samp[s][samp::MinFilter]));
+                    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, filter(m_samp[s][samp::MagFilter]));
+                    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, wrap(m_samp[s][samp::AddressU]));
+                    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, wrap(m_samp[s][samp::AddressV]));
+                    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, wrap(m_samp[s][samp::AddressW]));
+                }
+            }
             glActiveTexture(GLenum(GL_TEXTURE0 + s));
-            if (!t) {
+            if (!t || volume) {
                 glBindTexture(GL_TEXTURE_2D, 0);
                 continue;
             }
             UploadTexture(t);
             glBindTexture(GL_TEXTURE_2D, t->backendName);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, GLint(t->GetLOD()));
-            auto filter = [](uint32_t f) { return f == samp::FilterPoint ? GL_NEAREST : GL_LINEAR; };
             uint32_t mip = m_samp[s][samp::MipFilter];
             GLint minf;
             if (t->Levels() <= 1 || mip == samp::FilterNone) minf = filter(m_samp[s][samp::MinFilter]);
@@ -840,9 +872,6 @@ private:
             else minf = mip == samp::FilterPoint ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minf);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(m_samp[s][samp::MagFilter]));
-            auto wrap = [](uint32_t a) {
-                return a == samp::AddressClamp ? GL_CLAMP_TO_EDGE : a == samp::AddressMirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
-            };
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(m_samp[s][samp::AddressU]));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(m_samp[s][samp::AddressV]));
         }
@@ -1020,7 +1049,7 @@ private:
         // Pixel stage.
         BindTextures();
         GLint hasTex[kMaxStages];
-        for (uint32_t s = 0; s < kMaxStages; ++s) hasTex[s] = m_textures[s] != nullptr;
+        for (uint32_t s = 0; s < kMaxStages; ++s) hasTex[s] = m_textures[s] && !m_textures[s]->IsVolume();
         glUniform1iv(Loc("uHasTex"), m_activeProgram != m_program ? GLsizei(kMaxStages) : 2, hasTex);
         GLint stages[8], alphaArgs[4];
         for (int s = 0; s < 2; ++s) {
@@ -1056,6 +1085,9 @@ private:
     std::map<GLuint, std::map<std::string, GLint>> m_locations;
     GLuint m_activeProgram = 0;
     std::vector<GLuint> m_pixelPrograms;  // handle n is entry n - 1
+    // Stage s's volume texture is bound on unit kVolumeUnit + s.
+    static constexpr GLint kVolumeUnit = 8;
+    bool m_volumeBound[kMaxStages] = {};
     std::map<GLuint, GLuint> m_fbos;
     uint32_t m_boundTarget = ~0u;
 };

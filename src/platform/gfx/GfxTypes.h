@@ -70,7 +70,7 @@ constexpr uint32_t OpDisable = 1, OpSelectArg1 = 2, OpSelectArg2 = 3, OpModulate
 constexpr uint32_t ArgDiffuse = 0, ArgCurrent = 1, ArgTexture = 2, ArgTFactor = 3;
 }
 namespace samp {
-constexpr uint32_t AddressU = 1, AddressV = 2, MagFilter = 5, MinFilter = 6, MipFilter = 7, MipMapLodBias = 8,
+constexpr uint32_t AddressU = 1, AddressV = 2, AddressW = 3, MagFilter = 5, MinFilter = 6, MipFilter = 7, MipMapLodBias = 8,
                    MaxMipLevel = 9, Count = 14;
 constexpr uint32_t FilterNone = 0, FilterPoint = 1, FilterLinear = 2;
 constexpr uint32_t AddressWrap = 1, AddressMirror = 2, AddressClamp = 3;
@@ -191,7 +191,7 @@ struct Caps {
     uint32_t maxTextureWidth = 0, maxTextureHeight = 0;
     uint32_t textureCaps = 0;  // texcaps bits
 };
-namespace texcaps { constexpr uint32_t Projected = 0x400, CubeMap = 0x800; }
+namespace texcaps { constexpr uint32_t Projected = 0x400, CubeMap = 0x800, VolumeMap = 0x2000; }
 
 struct DisplayMode {
     uint32_t width = 0, height = 0, refreshRate = 0, format = fmt::X8R8G8B8;

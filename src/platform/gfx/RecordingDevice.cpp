@@ -16,7 +16,7 @@ RecordingDevice::RecordingDevice() {
     caps.pixelShaderVersion = caps::PixelShaderVersion(2, 0);
     caps.maxVertexShaderConst = 256;
     caps.maxTextureWidth = caps.maxTextureHeight = 4096;
-    caps.textureCaps = texcaps::Projected | texcaps::CubeMap;
+    caps.textureCaps = texcaps::Projected | texcaps::CubeMap | texcaps::VolumeMap;
     adapter.description = "Recording Adapter";
     adapter.desktop = DisplayMode{1280, 1024, 60, fmt::X8R8G8B8};
     adapter.modes = {{800, 600, 60, fmt::X8R8G8B8}, {1024, 768, 60, fmt::X8R8G8B8}, {1280, 1024, 60, fmt::X8R8G8B8}};

@@ -133,6 +133,14 @@ Texture::Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usag
     }
 }
 
+Texture* Texture::NewVolume(uint32_t width, uint32_t height, uint32_t depth, uint32_t format) {
+    auto* t = new Texture(width, height, 1, 0, format);
+    t->m_depth = depth;
+    t->m_volume = true;
+    t->m_levels[0].bytes.resize(size_t(t->m_levels[0].pitch) * height * depth);
+    return t;
+}
+
 static std::atomic<BackendNameReleaser> s_releaser{nullptr};
 void SetBackendNameReleaser(BackendNameReleaser releaser) { s_releaser = releaser; }
 void ReleaseBackendName(uint32_t name, uint32_t kind) {
@@ -169,7 +177,8 @@ uint32_t Texture::SetLOD(uint32_t level) {
 Result Texture::GetSurfaceLevel(uint32_t level, Surface** out) {
     if (!out) return result::InvalidCall;
     *out = nullptr;
-    if (level >= m_levels.size()) return result::InvalidCall;
+    // A volume's slices are no surfaces.
+    if (level >= m_levels.size() || m_volume) return result::InvalidCall;
     Level& l = m_levels[level];
     if (!l.surface) l.surface = new Surface(l.width, l.height, m_format, m_usage, this);
     l.surface->AddRef();
@@ -219,6 +228,7 @@ void RenderDevice::ResetStateDefaults() {
         m_tss[s][tss::TexCoordIndex] = s;
         m_samp[s][samp::AddressU] = samp::AddressWrap;
         m_samp[s][samp::AddressV] = samp::AddressWrap;
+        m_samp[s][samp::AddressW] = samp::AddressWrap;
         m_samp[s][samp::MagFilter] = samp::FilterPoint;
         m_samp[s][samp::MinFilter] = samp::FilterPoint;
         m_samp[s][samp::MipFilter] = samp::FilterNone;
@@ -471,6 +481,20 @@ Result RenderDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t lev
         OnSurfaceCreated(s);
         s->Release();
     }
+    return result::Ok;
+}
+
+Result RenderDevice::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t format,
+                                         Texture** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!m_hasDevice || width == 0 || height == 0 || depth == 0) return result::InvalidCall;
+    if (format != fmt::A8R8G8B8 && format != fmt::X8R8G8B8) return result::InvalidCall;
+    if (!(m_caps.textureCaps & texcaps::VolumeMap)) return result::NotAvailable;
+    // Bounded so a file's dimensions cannot ask for more than 64 MB.
+    if (uint64_t(width) * height * depth > (uint64_t(16) << 20)) return result::OutOfVideoMemory;
+    if (Result scripted = OnCreateTexture(width, height, 1, 0, format); Failed(scripted)) return scripted;
+    *out = Texture::NewVolume(width, height, depth, format);
     return result::Ok;
 }
 

@@ -108,9 +108,14 @@ private:
 class Texture : public Resource {
 public:
     Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format);
+    // A volume: one level holding depth slices of height rows each, one slice after the other
+    // (LockRect of level 0 gives the row pitch; a slice is pitch x height bytes).
+    static Texture* NewVolume(uint32_t width, uint32_t height, uint32_t depth, uint32_t format);
     ~Texture() override;
     uint32_t Width() const { return m_width; }
     uint32_t Height() const { return m_height; }
+    uint32_t Depth() const { return m_depth; }
+    bool IsVolume() const { return m_volume; }
     uint32_t Levels() const { return static_cast<uint32_t>(m_levels.size()); }
     uint32_t Format() const { return m_format; }
     uint32_t Usage() const { return m_usage; }
@@ -135,6 +140,8 @@ private:
         bool locked = false;
     };
     uint32_t m_width, m_height, m_usage, m_format;
+    uint32_t m_depth = 1;
+    bool m_volume = false;
     std::vector<Level> m_levels;
     uint32_t m_version = 0;
     uint32_t m_lod = 0;
@@ -239,6 +246,9 @@ public:
     Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                          uint32_t pool, Texture** out);
     Result CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, Surface** out);
+    // One level of A8R8G8B8 or X8R8G8B8 texels; bound to a stage like a texture, read by pass
+    // programs as uVolume[stage]. NotAvailable without volume-map support.
+    Result CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t format, Texture** out);
     // Null restores the back buffer / the automatic depth surface.
     virtual Result SetRenderTarget(uint32_t index, Surface* target);
     virtual Result SetDepthStencilSurface(Surface* depth);
@@ -261,7 +271,8 @@ public:
     // --- Effect programs ---
     // An effect pass's own pixel stage, in GLSL 330: the source is the body after a header that
     // declares the fixed vertex stage's outputs (vColor, vTex0, vTex1, vFog), the samplers
-    // uTex[8] of the texture stages with uHasTex[8] (whether each holds a texture), the device
+    // uTex[8] of the texture stages with uHasTex[8] (whether each holds a 2D texture), the
+    // samplers uVolume[8] of the stages holding a volume texture, the device
     // fog (uFog, uFogColor) and the output fragColor. Effect parameters reach it as vec4 uniforms
     // (or vec4 arrays; a matrix as its four rows) named after the parameter, with '.' read as '_'.
     // Returns a handle, 0 with the reason when the source does not compile.

@@ -580,6 +580,49 @@ Result CreateTextureFromFileEx(RenderDevice& device, const char* path, uint32_t 
                                            usage, format, pool, out);
 }
 
+Result CreateVolumeTextureFromFileInMemory(RenderDevice& device, const void* data, uint32_t size, Texture** out,
+                                           std::string* reason) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    VolumeImageData image;
+    if (!data || !ReadDdsVolume(static_cast<const uint8_t*>(data), size, image, reason)) return result::InvalidData;
+    const bool grey = image.bytesPerTexel == 1;
+    Texture* texture = nullptr;
+    const Result r = device.CreateVolumeTexture(image.width, image.height, image.depth,
+                                                grey ? fmt::X8R8G8B8 : image.format, &texture);
+    if (Failed(r)) return r;
+    LockedRect box{};
+    if (Failed(texture->LockRect(0, box, 0))) {
+        texture->Release();
+        return result::Fail;
+    }
+    auto* target = static_cast<uint8_t*>(box.bits);
+    const size_t texels = size_t(image.width) * image.height * image.depth;
+    if (grey) {
+        for (size_t i = 0; i < texels; ++i) {
+            target[4 * i] = target[4 * i + 1] = target[4 * i + 2] = image.bytes[i];
+            target[4 * i + 3] = 0xFF;
+        }
+    } else {
+        std::memcpy(target, image.bytes.data(), texels * 4);
+    }
+    texture->UnlockRect(0);
+    *out = texture;
+    return result::Ok;
+}
+
+Result CreateVolumeTextureFromFile(RenderDevice& device, const char* path, Texture** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!path) return result::InvalidCall;
+    const int64_t length = plat::FileSize(path);
+    if (length <= 0) return result::NotFound;
+    if (length > kMaxImageFile) return result::InvalidData;
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(path, bytes) || bytes.empty()) return result::NotFound;
+    return CreateVolumeTextureFromFileInMemory(device, bytes.data(), uint32_t(bytes.size()), out);
+}
+
 Result CreateTexture(RenderDevice& device, uint32_t width, uint32_t height, uint32_t mipLevels, uint32_t usage,
                      uint32_t format, uint32_t pool, Texture** out) {
     const DeviceSettings& settings = device.GetDeviceSettings();

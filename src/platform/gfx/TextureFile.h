@@ -72,6 +72,12 @@ Result CreateTextureFromFileEx(RenderDevice& device, const char* path, uint32_t 
                                uint32_t mipLevels, uint32_t usage, uint32_t format, uint32_t pool, Texture** out);
 Result CreateTextureFromFile(RenderDevice& device, const char* path, Texture** out);
 
+// A volume texture from a DDS volume file (its most detailed level; 8-bit luminance spread to
+// grey X8R8G8B8). InvalidData, with the reason, for bytes that are no volume.
+Result CreateVolumeTextureFromFileInMemory(RenderDevice& device, const void* data, uint32_t size, Texture** out,
+                                           std::string* reason = nullptr);
+Result CreateVolumeTextureFromFile(RenderDevice& device, const char* path, Texture** out);
+
 // An empty texture in memory, as the loader library makes one: a format the device cannot hold is
 // replaced by its nearest relative (the byte-swapped 32-bit layouts by A8R8G8B8 and X8R8G8B8).
 Result CreateTexture(RenderDevice& device, uint32_t width, uint32_t height, uint32_t mipLevels, uint32_t usage,

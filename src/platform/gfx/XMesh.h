@@ -1,7 +1,8 @@
 #pragma once
 // Our own reader of ".x" mesh files in place of the device library's loader: the first Mesh
-// block's positions and triangle faces (polygons are fanned) of a text file. Binary and compressed
-// files are refused with their reason. Counts are bounded by the file's size.
+// block's positions and triangle faces (polygons are fanned) of a text or binary file (32- or
+// 64-bit floats). Compressed files are refused with their reason. Counts are bounded by the file's
+// size.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -182,6 +182,15 @@ TEST(DynamicBuffers, SetADrawsIndexedLinesAndTriangles) {
     EXPECT_EQ(engine.device->draws[1].type, gfx::prim::TriangleList);
     EXPECT_EQ(engine.device->draws[1].primitiveCount, 1u);
     EXPECT_EQ(a.startVertex, 3);
+    // The batch form appends 36-byte vertices after them and draws a triangle list from there.
+    NuvorIndexedBatch& batch = a;
+    EXPECT_TRUE(batch.Draw(3, triangle, 3, vertices.data()));
+    ASSERT_EQ(engine.device->draws.size(), 3u);
+    EXPECT_EQ(engine.device->draws[2].type, gfx::prim::TriangleList);
+    EXPECT_EQ(batch.startVertex, 6);
+    EXPECT_EQ(batch.startIndex, 9);
+    EXPECT_EQ(batch.AppendVertices(2, vertices.data()), 9);
+    EXPECT_EQ(batch.vertexCount, 2);
 }
 
 TEST(DynamicBuffers, AFailedLockEndsTheProcess) {

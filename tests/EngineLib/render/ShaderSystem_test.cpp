@@ -3,13 +3,17 @@
 #include "EngineLib/Src/render/ShaderSystem.h"
 
 #include "EngineLib/Src/actor/NuvorRenderRecord.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "platform/gfx/RecordingDevice.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,55 @@ TEST(ShaderSystemFiles, AHandWrittenFileGivesTechniquesPassesAndParameters) {
     ShaderEffect fallback(8);
     ASSERT_TRUE(fallback.Parse("technique DA\n pass\ntechnique DM1\n pass\n pass\n", error)) << error;
     EXPECT_EQ(fallback.BeginTechnique("DNothing"), 2);  // "DM1"
+}
+
+// The effects' matrices follow the camera; with the reflection clip on, the kinds drawn into the
+// water reflection take the clipped projection and the others keep the plain one.
+TEST(ShaderTransforms, TheClipProjectionReachesOnlyTheReflectedKinds) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start([](gfx::RecordingDevice& d) {
+        d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
+        d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
+    }));
+    NuvorCamera& camera = engine.Camera();
+    camera.SetLookAt(100.0f, 500.0f, 100.0f, 400.0f, 300.0f, 900.0f);
+    camera.clipPlane = gfx::Plane{0.0f, 1.0f, 0.0f, -200.0f};
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    const gfx::Matrix4 world = gfx::Translation(1000.0f, 0.0f, 0.0f);
+    const auto matrices = [&](bool clip) {
+        camera.reflectionClip = clip;
+        shaders.SetTransforms(world);
+        std::vector<float> out;
+        for (const char* name : {"gmatViewProj", "gmatWorldViewProj"})
+            if (const std::vector<float>* v = shaders.GetCurrent()->GetValue(ShaderEffect::RegistryKey(name)))
+                out.insert(out.end(), v->begin(), v->end());
+        return out;
+    };
+    const std::vector<int32_t> clipped = {1, 2, 3, 5, 6, 7, 8, 9, 18, 23, 24, 25, 27, 28, 29};
+    for (int32_t kind = 1; kind <= 29; ++kind) {
+        if (!shaders.SelectEffect(kind)) continue;
+        const std::vector<float> plain = matrices(false), withClip = matrices(true);
+        ASSERT_FALSE(plain.empty()) << kind;
+        const bool isClipped = std::find(clipped.begin(), clipped.end(), kind) != clipped.end();
+        EXPECT_EQ(plain != withClip, isClipped) << "kind " << kind;
+    }
+    camera.reflectionClip = false;
+    // The static meshes' world is relative to the eye; the dome's view has no translation.
+    ASSERT_TRUE(shaders.SelectEffect(8));
+    shaders.SetTransforms(world);
+    const std::vector<float>* relative = shaders.GetCurrent()->GetValue(ShaderEffect::RegistryKey("gmatWorld"));
+    ASSERT_TRUE(relative && relative->size() == 16u);
+    EXPECT_FLOAT_EQ((*relative)[12], 900.0f);
+    EXPECT_FLOAT_EQ((*relative)[13], -500.0f);
+    ASSERT_TRUE(shaders.SelectEffect(10));
+    shaders.SetTransforms(world);
+    const std::vector<float>* still = shaders.GetCurrent()->GetValue(ShaderEffect::RegistryKey("gmatView"));
+    ASSERT_TRUE(still && still->size() == 16u);
+    EXPECT_EQ((*still)[12], 0.0f);
+    EXPECT_EQ((*still)[14], 0.0f);
+    EXPECT_EQ(*shaders.GetCurrent()->GetValue(ShaderEffect::RegistryKey("gmatWorldViewProj")),
+              std::vector<float>(&world.m[0][0], &world.m[0][0] + 16));
+    shaders.DropCurrent();
 }
 
 TEST(ShaderSystemFiles, MalformedTextFailsWithItsLine) {

@@ -1,6 +1,7 @@
 // The sky model, the environment's dynamic lights and the cloud layer on the recording device.
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorEnvironment.h"
+#include "EngineLib/Src/render/NuvorSkyDome.h"
 #include "EngineLib/Src/actor/NuvorRenderRecord.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
 #include "support/TestKit.h"
@@ -253,6 +254,45 @@ TEST_F(SkyFixture, CloudFogDarknessAndBlend) {
     EXPECT_EQ(clouds->GetWeatherFlag(), 1);
     EXPECT_FALSE(clouds->AdvanceTextureFade(1.0f));
     EXPECT_EQ(clouds->GetTextureFadeProgress(), 0.0f);
+}
+
+TEST_F(SkyFixture, TheDomeAndSunEffectsReceiveTheSkyModel) {
+    NuvorEnvironment* environment = Attach();
+    environment->SetSunAngle(-0.1f);
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    const auto value = [&](const char* name) {
+        const std::vector<float>* v = shaders.GetCurrent()->GetValue(ShaderEffect::RegistryKey(name));
+        return v ? *v : std::vector<float>{};
+    };
+    const PreethamSkyModel& model = environment->GetModel();
+    const float* sun = environment->GetSunVector();
+
+    ASSERT_TRUE(shaders.SelectEffect(NuvorSkyDome::kSkyEffect));
+    shaders.SetSceneParameters();
+    EXPECT_EQ(value("gPreetham.a_sunDirection"), (std::vector<float>{sun[0], sun[1], sun[2], 0.0f}));
+    const std::vector<float> theta = value("gPreetham.a_thetaSun");
+    ASSERT_EQ(theta.size(), 4u);
+    EXPECT_FLOAT_EQ(theta[0], model.GetThetaSun());
+    EXPECT_NEAR(theta[1], std::cos(model.GetThetaSun()) * std::cos(model.GetThetaSun()), 1e-6);
+    EXPECT_EQ(value("gPreetham.a_zenithDirection"), (std::vector<float>{0.0f, 1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(value("gPreetham.a_zenithColor"),
+              (std::vector<float>{model.GetZenithX(), model.GetZenithY(), model.GetZenithLuminance(), 0.0f}));
+    // Letter D of the three channels, for turbidity 2.
+    const std::vector<float> d = value("gPreetham.a_D");
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_NEAR(d[0], -0.0641 * 2 - 0.8989, 1e-5);
+    EXPECT_NEAR(d[1], -0.0441 * 2 - 1.6537, 1e-5);
+    EXPECT_NEAR(d[2], 0.1206 * 2 - 2.5771, 1e-5);
+    const std::vector<float> conversion = value("gPreetham.a_colorConvMat");
+    ASSERT_EQ(conversion.size(), 16u);
+    EXPECT_FLOAT_EQ(conversion[0], 3.240479f);
+    EXPECT_FLOAT_EQ(conversion[5], 1.875992f);
+    EXPECT_FLOAT_EQ(conversion[15], 0.0f);
+    EXPECT_FLOAT_EQ(value("gPreetham.a_exposure")[0], 0.1f);
+    EXPECT_TRUE(value("sun_vec").empty());  // not the dome's
+
+    shaders.EndEffect();
+    shaders.DropCurrent();
 }
 
 uint32_t WhitePixels(uint32_t, uint32_t, uint32_t) { return 0xFFFFFFFFu; }

@@ -9,6 +9,7 @@
 #include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/NuvorTerrainQuadTree.h"
+#include "EngineLib/Src/render/NuvorWaterQuadTree.h"
 #include "EngineLib/Src/render/TerrainGeometry.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
 #include "platform/gfx/GLDevice.h"
@@ -76,11 +77,17 @@ struct DrawingFixture : ::testing::Test {
         manager.reset();
         ShaderSystem::Instance().shadowEnabled = ShaderSystem::Instance().shadowActive = false;
     }
-    std::shared_ptr<NuvorMapPiece> Piece(const std::vector<uint16_t>& samples, const std::string& layerFile = "") {
+    // waterLevel < 0: no water.
+    std::shared_ptr<NuvorMapPiece> Piece(const std::vector<uint16_t>& samples, const std::string& layerFile = "",
+                                         float waterLevel = -1.0f) {
         root.WriteFile("world/0-0/h.hgt", kit::HeightMapHeadered(kSide, kSide, samples));
         MapSettings s;
         s.pieceFolder = std::string(engine.root->GetRootPath()) + "\\world\\0-0\\";
         s.heightMapName = "h.hgt";
+        if (waterLevel >= 0.0f) {
+            s.hasWater = 1;
+            s.waterLevel = waterLevel;
+        }
         if (!layerFile.empty()) {
             root.WriteFile("world/0-0/t.lay", layerFile);
             s.layerFileName = "t.lay";
@@ -329,6 +336,48 @@ TEST_F(DrawingFixture, LeavesBehindARidgeAreCulledButNeverTheCameraLeafOrItsNeig
     auto other = Piece(Samples([](int32_t, int32_t) { return uint16_t(100); }));
     other->GetTree()->Process(16, 4);
     EXPECT_TRUE(other->GetTree()->GetVisible().empty());
+}
+
+TEST_F(DrawingFixture, WaterBehindARidgeIsHiddenByItsOwnPatchTest) {
+    // Flat ground at 100 under water at 500, the same ridge; the eye stands above the water.
+    auto piece =
+        Piece(Samples([](int32_t, int32_t z) { return uint16_t(std::abs(z - 100) < 14 ? 6000 : 100); }), "", 500.0f);
+    ASSERT_TRUE(piece && piece->GetWater());
+    NuvorTerrainQuadTree* tree = piece->GetTree();
+    NuvorWaterQuadTree* water = piece->GetWater();
+    manager->SetDrawDistance(12);
+    NuvorCamera& camera = engine.Camera();
+    camera.SetLookAt(16.5f * kLeaf, 800.0f, 4.4f * kLeaf, 16.5f * kLeaf, 800.0f, 20000.0f);
+    piece->UpdateStreaming(16.5f * kLeaf, 800.0f, 4.4f * kLeaf, kBlock, 8, 0);
+    NuvorWaterQNode* near = water->GetPatch(16, 5);
+    NuvorWaterQNode* beyond = water->GetPatch(16, 9);
+    ASSERT_TRUE(near && beyond);
+    near->hidden = 1;  // last frame's flag is cleared
+    tree->Process(16, 4);
+    EXPECT_EQ(near->hidden, 0);
+    EXPECT_EQ(beyond->hidden, 1);
+    EXPECT_EQ(water->GetPatch(16, 4)->hidden, 0);
+
+    // Under a horizon above everything: a patch at distance 0 or 1 is cleared and kept, an exempt
+    // one is never hidden, any other one is hidden whatever becomes of its leaf.
+    NuvorOcclusionHorizon* horizon = tree->GetHorizon();
+    horizon->RaiseAlongEdge(-10.0f, 1.0e6f, 2000.0f, 1.0e6f);
+    NuvorTerrainQNode* leaf = tree->GetBlock(4, 1)->children[0]->children[0];
+    ASSERT_EQ(leaf->level, 5);
+    NuvorWaterQNode* patch = water->GetPatch(leaf->leafX, leaf->leafZ);
+    ASSERT_NE(patch, nullptr);
+    struct Case {
+        int16_t distance;
+        uint8_t exempt, hidden;
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{2, 1, 0}, Case{2, 0, 1}}) {
+        leaf->distance = c.distance;
+        for (NuvorTerrainQNode* sub : leaf->children) sub->distance = c.distance;
+        patch->exempt = c.exempt;
+        patch->hidden = 1 - c.hidden;
+        tree->CullLeafByHorizon(leaf);
+        EXPECT_EQ(patch->hidden, c.hidden) << c.distance << " " << int(c.exempt);
+    }
 }
 
 // ---- drawing ----

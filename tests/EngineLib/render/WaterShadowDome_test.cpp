@@ -2,6 +2,11 @@
 // projected shadows, the sky dome with its lens flare, the post-processing scene target and the
 // ".x" mesh reader, on the recording device.
 #include "EngineLib/Src/render/DynamicBuffer.h"
+#include "platform/gfx/RecordingDevice.h"
+#include "EngineLib/Src/actor/NuvorRenderRecord.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorPostProcess.h"
 #include "EngineLib/Src/render/NuvorShadowClass.h"
@@ -435,7 +440,149 @@ TEST(DdsVolumeReader, ReadsUncompressedVolumesAndRefusesTheRest) {
     }
 }
 
+// The cloud layer makes the noise volume a device texture (luminance spread to grey) and binds it
+// on stage 3 with the cloud effect of a shader-model-2 device.
+TEST(CloudNoise, TheNoiseVolumeIsADeviceTextureOnStageThree) {
+    kit::TempDataRoot root;
+    const uint32_t none[4] = {0, 0, 0, 0};
+    root.WriteFile("shaderbin/noisevolume.dds", DdsVolume(4, 4, 2, 0x20000, 8, 0, none, 0x200000, 32));
+    {
+        kit::RecordingEngine engine;
+        ASSERT_TRUE(engine.Start(
+            [](gfx::RecordingDevice& d) {
+                d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
+                d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
+            },
+            (root.Path() + "/client").c_str()));
+        NuvorCloudLayer* clouds = engine.root->GetMainRender()->GetCloudLayer();
+        ASSERT_NE(clouds, nullptr);
+        gfx::Texture* noise = clouds->GetNoiseVolume();
+        ASSERT_NE(noise, nullptr);
+        EXPECT_TRUE(noise->IsVolume());
+        EXPECT_EQ(noise->Depth(), 2u);
+        EXPECT_EQ(noise->Format(), gfx::fmt::X8R8G8B8);
+        const std::vector<uint8_t>& texels = noise->LevelData(0);
+        ASSERT_EQ(texels.size(), 4u * 4u * 2u * 4u);
+        // Texel 21 (second slice) had luminance 21.
+        EXPECT_EQ(texels[21 * 4], 21);
+        EXPECT_EQ(texels[21 * 4 + 2], 21);
+        EXPECT_EQ(texels[21 * 4 + 3], 0xFF);
+        ShaderSystem& shaders = ShaderSystem::Instance();
+        ASSERT_TRUE(shaders.SelectEffect(NuvorCloudLayer::kCloudEffect));
+        shaders.SetMaterial(NuvorRenderRecord{}, 0.0f);
+        EXPECT_EQ(engine.device->GetTexture(3), noise);
+        shaders.EndEffect();
+        shaders.DropCurrent();
+        // The renderer's own, made on the first request and kept.
+        gfx::Texture* own = engine.root->GetMainRender()->GetNoiseVolume();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->LevelData(0), texels);
+        EXPECT_EQ(engine.root->GetMainRender()->GetNoiseVolume(), own);
+    }
+
+    // A volume that is not one: reported, and no texture.
+    kit::TempDataRoot broken;
+    broken.WriteFile("shaderbin/noisevolume.dds", "DDS short");
+    kit::EngineReportRecorder reports;
+    kit::RecordingEngine other;
+    ASSERT_TRUE(other.Start(nullptr, (broken.Path() + "/client").c_str()));
+    EXPECT_EQ(other.root->GetMainRender()->GetCloudLayer()->GetNoiseVolume(), nullptr);
+    EXPECT_EQ(other.root->GetMainRender()->GetNoiseVolume(), nullptr);
+}
+
 // ---- the .x reader ----
+
+// A binary ".x" file written token by token: 16-bit token ids, little-endian payloads.
+struct XBinary {
+    std::string bytes;
+    explicit XBinary(const char* width = "0032") { bytes = std::string("xof 0303bin ") + width; }
+    XBinary& Word(uint16_t v) {
+        bytes.push_back(char(v & 0xFF));
+        bytes.push_back(char(v >> 8));
+        return *this;
+    }
+    XBinary& Dword(uint32_t v) {
+        for (int k = 0; k < 4; ++k) bytes.push_back(char((v >> (8 * k)) & 0xFF));
+        return *this;
+    }
+    XBinary& Name(const std::string& text) {
+        Word(1).Dword(uint32_t(text.size()));
+        bytes += text;
+        return *this;
+    }
+    XBinary& Integers(const std::vector<uint32_t>& values) {
+        Word(6).Dword(uint32_t(values.size()));
+        for (uint32_t v : values) Dword(v);
+        return *this;
+    }
+    XBinary& Floats(const std::vector<float>& values) {
+        Word(7).Dword(uint32_t(values.size()));
+        for (float f : values) {
+            uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            Dword(bits);
+        }
+        return *this;
+    }
+    XBinary& Doubles(const std::vector<double>& values) {
+        Word(7).Dword(uint32_t(values.size()));
+        for (double d : values) {
+            uint64_t bits;
+            std::memcpy(&bits, &d, 8);
+            Dword(uint32_t(bits)).Dword(uint32_t(bits >> 32));
+        }
+        return *this;
+    }
+};
+
+TEST(XMeshReader, ReadsBinaryFiles) {
+    // A template named Mesh first (not an object), then a frame holding a named mesh: four
+    // vertices, one quad fanned into two triangles and one triangle.
+    XBinary x;
+    x.Word(31).Name("Mesh").Word(10).Word(5);
+    for (int k = 0; k < 4; ++k) x.Dword(0x3D82F70Au + k);
+    x.Word(40).Name("nVertices").Word(20).Word(11);
+    x.Name("Frame").Name("Root").Word(10).Name("Mesh").Name("Dome").Word(10);
+    x.Integers({4}).Floats({0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1}).Word(3).Dword(2).Integers({4, 0, 1, 2, 3, 3, 2, 1, 0});
+    x.Word(11).Word(11);
+    gfx::XMeshData mesh;
+    std::string reason;
+    ASSERT_TRUE(gfx::ReadXMesh(reinterpret_cast<const uint8_t*>(x.bytes.data()), x.bytes.size(), mesh, &reason))
+        << reason;
+    EXPECT_EQ(mesh.VertexCount(), 4u);
+    EXPECT_EQ(mesh.positions[6], 1.0f);
+    EXPECT_EQ(mesh.positions[8], 1.0f);
+    EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 2, 1, 0}));
+
+    // 64-bit floats.
+    XBinary wide("0064");
+    wide.Name("Mesh").Word(10).Integers({3}).Doubles({0, 0, 0, 2.5, 0, 0, 0, 0, -4}).Integers({1, 3, 0, 1, 2}).Word(11);
+    ASSERT_TRUE(gfx::ReadXMesh(reinterpret_cast<const uint8_t*>(wide.bytes.data()), wide.bytes.size(), mesh, &reason))
+        << reason;
+    EXPECT_EQ(mesh.positions[3], 2.5f);
+    EXPECT_EQ(mesh.positions[8], -4.0f);
+
+    // A list longer than the file, an unknown token, a face index past the vertices, no mesh.
+    XBinary longList;
+    longList.Name("Mesh").Word(10).Word(7).Dword(1000000).Dword(0);
+    XBinary unknown;
+    unknown.Word(99).Name("Mesh").Word(10);
+    XBinary outside;
+    outside.Name("Mesh").Word(10).Integers({1}).Floats({1, 2, 3}).Integers({1, 3, 0, 0, 1});
+    XBinary none;
+    none.Name("Frame").Word(10).Word(11);
+    const struct { std::string bytes, reason; } bad[] = {
+        {longList.bytes, "vertex count"},
+        {unknown.bytes, "unknown token"},
+        {outside.bytes, "outside"},
+        {none.bytes, "no Mesh"},
+        {XBinary("0016").bytes, "float size"},
+    };
+    for (const auto& b : bad) {
+        EXPECT_FALSE(gfx::ReadXMesh(reinterpret_cast<const uint8_t*>(b.bytes.data()), b.bytes.size(), mesh, &reason));
+        EXPECT_NE(reason.find(b.reason), std::string::npos) << reason;
+    }
+}
 
 TEST(XMeshReader, ReadsTextAndRefusesWhatItCannot) {
     gfx::XMeshData mesh;
@@ -448,7 +595,6 @@ TEST(XMeshReader, ReadsTextAndRefusesWhatItCannot) {
     const struct { std::string bytes, reason; } bad[] = {
         {"xof 0303tzip0032 xxxxxxxx", "compressed"},
         {"xof 0303bzip0032 xxxxxxxx", "compressed"},
-        {"xof 0303bin 0032 xxxxxxxx", "binary"},
         {"xof 0303txt 0032 Mesh { 99999999; 1;2;3;; }", "vertex count"},
         {"xof 0303txt 0032 Mesh { 1; 1;2;3;; 1; 3;0,1,2;; }", "outside"},
         {"xof 0303txt 0032 Mesh { 2; 1;2;3;, 4;5;", "ends early"},

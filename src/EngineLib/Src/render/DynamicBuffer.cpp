@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/render/EngineCallbacks.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
+#include "app/base/DebugTrace.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 
@@ -120,6 +121,8 @@ int NuvorDynamicBufferPair::AppendVertices32(int count, const void* source) { re
 
 int NuvorDynamicBufferPair::AppendVertices36(int count, const void* source) { return AppendVertices(count, source, 36); }
 
+int NuvorDynamicBufferPair::AppendVertices(int count, const void* source) { return AppendVertices(count, source, 36); }
+
 int NuvorDynamicBufferPair::AppendIndices(int count, const uint16_t* indices) {
     int start = 0;
     void* memory = m_indices.Lock(count, start);
@@ -157,7 +160,15 @@ bool NuvorDynamicBufferPair::DrawIndexed(uint32_t type, int count, const uint16_
     d->SetStreamSource(0, m_vertices.GetBuffer(), 0, uint32_t(m_vertices.GetStride()));
     d->SetIndices(m_indices.GetBuffer());
     const uint32_t primitives = type == prim::LineList ? uint32_t(count) / 2 : uint32_t(count) / 3;
-    return Succeeded(d->DrawIndexedPrimitive(type, baseVertex, 0, uint32_t(vertices), uint32_t(firstIndex), primitives));
+    const Result drawn = d->DrawIndexedPrimitive(type, baseVertex, 0, uint32_t(vertices), uint32_t(firstIndex), primitives);
+    if (Succeeded(drawn)) return true;
+    NuvorTrace("indexed false -render16 loop %d %d %d %d %d \n", baseVertex, vertices, firstIndex, int(primitives),
+               int(drawn));
+    return false;
+}
+
+bool NuvorDynamicBufferPair::Draw(int count, const uint16_t* indices, int vertices, const void* source) {
+    return DrawIndexed(prim::TriangleList, count, indices, vertices, source);
 }
 
 bool NuvorDynamicBufferPair::DrawIndexedLines(int count, const uint16_t* indices, int vertices, const void* source) {

@@ -79,6 +79,9 @@ public:
     int AppendVertices32(int count, const void* source);
     int AppendVertices36(int count, const void* source);
     int AppendIndices(int count, const uint16_t* indices);
+    // The batch form: 36-byte vertices, and a triangle list drawn from both (a failed draw is traced).
+    int AppendVertices(int count, const void* source);
+    bool Draw(int indexCount, const uint16_t* indices, int vertexCount, const void* vertices);
     // Locks room the caller fills and unlocks itself; null when count is above the capacity.
     void* LockVertices(int count);
     void* LockIndices(int count);

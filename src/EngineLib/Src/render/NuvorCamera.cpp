@@ -109,6 +109,13 @@ bool NuvorCamera::ProjectToScreen(const Vector3& point, int& x, int& y) const {
     return true;
 }
 
+Matrix4 NuvorCamera::GetClipProjection() const {
+    if (!reflectionClip) return m_projection;
+    Matrix4 clipped;
+    MakeObliqueProjection(clipped, m_view, m_projection, clipPlane);
+    return clipped;
+}
+
 void MakeObliqueProjection(Matrix4& out, const Matrix4& view, const Matrix4& projection, const Plane& plane) {
     Matrix4 m = view * projection;
     Plane n = PlaneNormalize(plane);

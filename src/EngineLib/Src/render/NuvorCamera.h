@@ -53,6 +53,11 @@ public:
     float shadowProjectionDistance = 0.0f;
     // The water level of the last reflection pass.
     float waterLevel = 0.0f;
+    // While on, the effects' projections clip at clipPlane (world space) in place of the near plane.
+    bool reflectionClip = false;
+    gfx::Plane clipPlane{0.0f, 1.0f, 0.0f, 0.0f};
+    // The projection with the clip plane as its near plane when reflectionClip is on, else as it is.
+    gfx::Matrix4 GetClipProjection() const;
     gfx::Matrix4 shadowWorldViewProj;
 
 private:

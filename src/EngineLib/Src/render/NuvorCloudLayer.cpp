@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-NuvorCloudLayer::NuvorCloudLayer(Nuvor3D* root) : m_root(root), m_noiseImage(std::make_unique<gfx::VolumeImageData>()) {
+NuvorCloudLayer::NuvorCloudLayer(Nuvor3D* root) : m_root(root) {
     if (m_root) m_folder = std::string(m_root->GetRootPath()) + "\\model\\sky";
     Load();
     m_weatherFlag = 1;
@@ -69,9 +69,13 @@ void NuvorCloudLayer::Load() {
         const std::string noise = std::string(m_root->GetRootPath()) + "\\shaderbin\\noisevolume.dds";
         EngineMemoryFile file;
         std::string reason;
-        if (plat::FileExists(noise) && file.Open(noise.c_str()) && file.Data() &&
-            !gfx::ReadDdsVolume(file.Data(), size_t(file.m_BufSize), *m_noiseImage, &reason))
+        ReleaseSlot(m_noise);
+        gfx::RenderDevice* device = m_root->GetDevice() ? m_root->GetDevice()->GetD3DDevice() : nullptr;
+        if (device && plat::FileExists(noise) && file.Open(noise.c_str()) && file.Data() &&
+            gfx::CreateVolumeTextureFromFileInMemory(*device, file.Data(), uint32_t(file.m_BufSize), &m_noise.loaded,
+                                                     &reason) == gfx::result::InvalidData)
             NuvorException(8, noise + " " + reason, "NuvorCloudLayer::Load");
+        m_noise.current = m_noise.loaded;
     }
     // A game folder without the cloud model (the character screens' data sets) has no clouds.
     if (!m_root || !plat::FileExists(m_folder + "\\bin\\cloud.qbf")) return;

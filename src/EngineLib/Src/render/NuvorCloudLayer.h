@@ -11,7 +11,6 @@ class NuvorActorCoreClass;
 class NuvorActorInstance;
 namespace gfx {
 class Texture;
-struct VolumeImageData;
 }  // namespace gfx
 
 class NuvorCloudLayer {
@@ -44,8 +43,6 @@ public:
     gfx::Texture* GetSlotTexture(int slot) const;
     gfx::Texture* GetSlotReplacementTexture(int slot) const;
     gfx::Texture* GetNoiseVolume() const { return m_noise.current; }
-    // The noise volume's texels as read from "\shaderbin\noisevolume.dds" (empty when absent).
-    const gfx::VolumeImageData& GetNoiseImage() const { return *m_noiseImage; }
     // Replacements wait in their slot until the fade completes (slot 2 is the noise volume).
     void SetReplacement(int slot, gfx::Texture* texture);
 
@@ -78,6 +75,5 @@ private:
     float m_darkness = 0.0f;
     Slot m_slots[2];
     Slot m_noise;
-    std::unique_ptr<gfx::VolumeImageData> m_noiseImage;
     float m_fadeElapsed = 0.0f, m_fadeLength = 0.0f;
 };

@@ -51,7 +51,7 @@ void NuvorMainRender::Init() {
 void NuvorMainRender::Destroy() {
     ShaderSystem::Instance().Clear();
     m_cloudySky.reset();
-    for (Texture** slot : {&m_starTextures[0], &m_starTextures[1], &m_coastTexture}) ReleaseObject(*slot);
+    for (Texture** slot : {&m_starTextures[0], &m_starTextures[1], &m_coastTexture, &m_noiseVolume}) ReleaseObject(*slot);
     m_indexFactory.reset();
     delete m_cloudLayer;
     m_cloudLayer = nullptr;
@@ -74,6 +74,16 @@ void NuvorMainRender::LoadEnvironmentTextures() {
     } files[] = {{"star1.dds", &m_starTextures[0]}, {"star2.dds", &m_starTextures[1]}, {"coast.dds", &m_coastTexture}};
     for (const auto& f : files)
         if (Failed(CreateTextureFromFile(*device->GetD3DDevice(), (folder + f.name).c_str(), f.slot))) *f.slot = nullptr;
+}
+
+Texture* NuvorMainRender::GetNoiseVolume() {
+    NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+    if (!m_noiseVolume && device) {
+        const std::string path = std::string(m_root->GetRootPath()) + "\\shaderbin\\noisevolume.dds";
+        if (Failed(CreateVolumeTextureFromFile(*device->GetD3DDevice(), path.c_str(), &m_noiseVolume)))
+            m_noiseVolume = nullptr;
+    }
+    return m_noiseVolume;
 }
 
 RenderToSurface* NuvorMainRender::GetPreviewRenderToSurface(int index) const {

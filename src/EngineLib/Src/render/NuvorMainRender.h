@@ -65,6 +65,8 @@ public:
     gfx::Texture* GetStarTexture(int index) const { return index == 0 || index == 1 ? m_starTextures[index] : nullptr; }
     gfx::Texture* GetCoastTexture() const { return m_coastTexture; }
     NuvorImageTexture* GetCloudySky() const { return m_cloudySky.get(); }
+    // "\shaderbin\noisevolume.dds", made on the first call (each call tries again while it is missing).
+    gfx::Texture* GetNoiseVolume();
     bool IsCubeMapEnabled() const { return m_cubeMapEnabled; }
     // The two surfaces the post-processing chain holds for one frame; released after each present.
     gfx::Surface* frameSurfaces[2] = {nullptr, nullptr};
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<NuvorPostProcess> m_postProcess;
     gfx::Texture* m_starTextures[2] = {nullptr, nullptr};
     gfx::Texture* m_coastTexture = nullptr;
+    gfx::Texture* m_noiseVolume = nullptr;
     std::unique_ptr<NuvorImageTexture> m_cloudySky;
     gfx::RenderToSurface* m_shadowTarget = nullptr;
     bool m_projectedTextures = false;

@@ -70,6 +70,8 @@ public:
     gfx::Vector3 GetSunDirection() const { return gfx::Vector3(m_sunDirection[0], m_sunDirection[1], m_sunDirection[2]); }
     // Red, green, blue and the brightness.
     const float* GetSunColour() const { return m_sunColour; }
+    // The sun direction with its fourth component.
+    const float* GetSunVector() const { return m_sunDirection; }
     const PreethamSkyModel& GetModel() const { return *m_model; }
     Nuvor3D* GetRoot() const { return m_root; }
     // The light colour of the last SetSunAngle (the night light when the sun is low).

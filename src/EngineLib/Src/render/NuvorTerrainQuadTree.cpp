@@ -511,13 +511,8 @@ void NuvorTerrainQuadTree::Process(int32_t cameraLeafX, int32_t cameraLeafZ) {
     if (NuvorOcclusionHorizon* horizon = GetHorizon()) {
         horizon->Reset(int32_t(width), int32_t(height));
         size_t kept = 0;
-        NuvorWaterQuadTree* water = m_piece->GetWater();
         for (NuvorTerrainQNode* leaf : m_visible) {
-            const bool culled = CullLeafByHorizon(leaf);
-            // The water behind a hill is hidden with the ground there.
-            if (NuvorWaterQNode* patch = water ? water->GetPatch(leaf->leafX, leaf->leafZ) : nullptr)
-                patch->hidden = culled ? 1 : 0;
-            if (culled)
+            if (CullLeafByHorizon(leaf))
                 ++m_lastCullCount;
             else
                 m_visible[kept++] = leaf;
@@ -558,8 +553,14 @@ void NuvorTerrainQuadTree::SelectNodes(NuvorTerrainQNode* node) {
 }
 
 bool NuvorTerrainQuadTree::CullLeafByHorizon(NuvorTerrainQNode* leaf) {
+    NuvorWaterQuadTree* water = m_piece->GetWater();
+    NuvorWaterQNode* patch = water ? water->GetPatch(leaf->leafX, leaf->leafZ) : nullptr;
+    if (patch) patch->hidden = 0;
     // The camera's leaf and its neighbours are neither tested nor used as occluders.
     if (leaf->distance <= 1) return false;
+    // The water sheet is tested against the horizon the nearer ground raised, on its own: a lake
+    // below a visible slope may still lie behind the hill in front of it.
+    if (patch && !patch->exempt && IsWaterPatchHidden(*patch)) patch->hidden = 1;
     if (!leaf->HasChildren()) return false;
     bool hidden = true;
     for (int32_t k : kChildOrder) hidden = IsSlabHidden(*leaf->children[k]) && hidden;
@@ -599,6 +600,13 @@ bool NuvorTerrainQuadTree::IsSlabHidden(const NuvorTerrainQNode& node) const {
     for (int32_t i = 0; i < 4; ++i)
         if (!IsEdgeHidden(u[i], l[i])) return false;
     return true;
+}
+
+bool NuvorTerrainQuadTree::IsWaterPatchHidden(const NuvorWaterQNode& patch) const {
+    Vector4 c[4];
+    for (int32_t i = 0; i < 4; ++i) c[i] = Project(patch.corners[i]);
+    return IsEdgeHidden(c[0], c[1]) && IsEdgeHidden(c[1], c[3]) && IsEdgeHidden(c[3], c[2]) &&
+           IsEdgeHidden(c[2], c[0]);
 }
 
 void NuvorTerrainQuadTree::AddSlabToHorizon(const NuvorTerrainQNode& node) {

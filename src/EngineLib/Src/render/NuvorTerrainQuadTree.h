@@ -15,6 +15,7 @@
 
 class NuvorMapPiece;
 class NuvorTerrainManager;
+struct NuvorWaterQNode;
 class ShaderEffect;
 
 struct LayerSlot {
@@ -127,6 +128,7 @@ public:
     void SelectNodes(NuvorTerrainQNode* node);
     bool CullLeafByHorizon(NuvorTerrainQNode* leaf);
     bool IsSlabHidden(const NuvorTerrainQNode& node) const;
+    bool IsWaterPatchHidden(const NuvorWaterQNode& patch) const;
     void AddSlabToHorizon(const NuvorTerrainQNode& node);
     static bool ClipEdgeToNearPlane(gfx::Vector4& a, gfx::Vector4& b);
     static void ToScreen(gfx::Vector4& point, float width, float height);

@@ -6,6 +6,8 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorSkyDome.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EngineLib/Src/render/EngineCallbacks.h"
@@ -16,6 +18,7 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -478,6 +481,85 @@ void ShaderSystem::SetTransforms(const gfx::Matrix4& world) {
     d->SetTransform(ts::View, m_cameraView);
     if (camera) d->SetTransform(ts::Projection, camera->GetProjection());
     Tell("transforms");
+    if (camera) SetTransformParameters(world, *camera);
+}
+
+void ShaderSystem::SetTransformParameters(const gfx::Matrix4& world, const NuvorCamera& camera) {
+    const int32_t kind = m_current->GetNumber();
+    auto set = [this](const char* name, const gfx::Matrix4& m) { m_current->SetMatrix(ShaderEffect::RegistryKey(name), m); };
+    const gfx::Vector3 eye = camera.GetPosition();
+    // The view from the origin along the camera's direction: eye-relative drawing.
+    const gfx::Matrix4 relativeView =
+        gfx::LookAtLH(gfx::Vector3(), camera.GetTarget() - eye, gfx::Vector3(0.0f, 1.0f, 0.0f));
+    const gfx::Matrix4& view = camera.GetView();
+    const gfx::Matrix4& projection = camera.GetProjection();
+    const gfx::Matrix4 clipped = camera.GetClipProjection();
+    switch (kind) {
+        case 1: case 2: case 3: case 18: case 23: case 24:
+            set("gmatViewProj", relativeView * clipped);
+            set("gmatView", relativeView);
+            break;
+        case 21:
+            set("gmatViewProj", relativeView * projection);
+            set("gmatView", relativeView);
+            break;
+        case 5: case 6:
+            set("gmatWorldViewProj", m_cameraWorld * relativeView * clipped);
+            set("gmatWorldView", m_cameraWorld * relativeView);
+            break;
+        case 8: case 9: case 25: case 27: case 28: case 29:
+            set("gmatWorldViewProj", m_cameraWorld * relativeView * clipped);
+            set("gmatView", relativeView);
+            set("gmatWorldView", m_cameraWorld * relativeView);
+            set("gmatWorld", m_cameraWorld);
+            break;
+        case 7:
+            set("gmatViewProj", view * clipped);
+            set("gmatView", view);
+            break;
+        case 10: {
+            gfx::Matrix4 still = view;
+            still._41 = still._42 = still._43 = 0.0f;
+            set("gmatWorld", gfx::Matrix4::Identity());
+            set("gmatWorldViewProj", world);
+            set("gmatView", still);
+            break;
+        }
+        case 12: case 13:
+            set("gmatWorldViewProj", world * view * projection);
+            set("gmatWorldView", world * view);
+            if (kind == 13) {
+                // The view from the eye mirrored at the water height, into texture space.
+                const float h = camera.waterLevel;
+                const gfx::Vector3 target = camera.GetTarget();
+                const gfx::Matrix4 mirrored = gfx::LookAtLH(gfx::Vector3(eye.x, 2.0f * h - eye.y, eye.z),
+                                                            gfx::Vector3(target.x, 2.0f * h - target.y, target.z),
+                                                            gfx::Vector3(0.0f, 1.0f, 0.0f));
+                gfx::Matrix4 bias;
+                bias._11 = 0.5f;
+                bias._22 = -0.5f;
+                bias._41 = 0.5f;
+                bias._42 = 0.5f;
+                set("gmatReflectionTexture", world * mirrored * projection * bias);
+            }
+            break;
+        case 16:
+            set("gmatWorld", m_cameraWorld);
+            set("gmatWorldViewProj", m_cameraWorld * relativeView * projection);
+            break;
+        case 17: {
+            const float right[4] = {view._11, view._21, view._31, 0.0f}, up[4] = {view._12, view._22, view._32, 0.0f};
+            m_current->SetValue(ShaderEffect::RegistryKey("gRightVector"), right, 1);
+            m_current->SetValue(ShaderEffect::RegistryKey("gUpVector"), up, 1);
+            set("gmatViewProj", view * projection);
+            set("gmatView", view);
+            break;
+        }
+        case 19: case 20: case 22: case 26:
+            set("gmatWorldViewProj", camera.shadowWorldViewProj);
+            break;
+        default: break;
+    }
 }
 
 void ShaderSystem::SetSceneParameters() {
@@ -487,6 +569,44 @@ void ShaderSystem::SetSceneParameters() {
     d->SetRenderState(rs::Lighting, !Unlit(m_current->GetNumber()) && d->IsLightEnabled(0) ? 1 : 0);
     d->SetRenderState(rs::CullMode, cull::None);
     Tell("scene parameters");
+    BindSky();
+}
+
+void ShaderSystem::BindSky() {
+    NuvorSky* sky = g_pNuvor3D ? g_pNuvor3D->GetSky() : nullptr;
+    if (!m_current || !sky) return;
+    const int32_t kind = m_current->GetNumber();
+    auto set = [this](const char* name, const float* values, int32_t vectors) {
+        m_current->SetValue(ShaderEffect::RegistryKey(name), values, vectors);
+    };
+    if (kind == kSunEffect) {
+        set("sun_vec", sky->GetSunVector(), 1);
+        set("sun_color", sky->GetSunColour(), 1);
+        return;
+    }
+    if (kind != NuvorSkyDome::kSkyEffect) return;
+    const PreethamSkyModel& model = sky->GetModel();
+    const float* sun = sky->GetSunVector();
+    const float theta = model.GetThetaSun(), cosTheta = std::cos(theta);
+    const float direction[4] = {sun[0], sun[1], sun[2], 0.0f};
+    const float thetaSun[4] = {theta, cosTheta * cosTheta, 0.0f, 0.0f};
+    const float zenithDirection[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    const float zenithColour[4] = {model.GetZenithX(), model.GetZenithY(), model.GetZenithLuminance(), 0.0f};
+    set("gPreetham.a_sunDirection", direction, 1);
+    set("gPreetham.a_thetaSun", thetaSun, 1);
+    set("gPreetham.a_zenithDirection", zenithDirection, 1);
+    set("gPreetham.a_zenithColor", zenithColour, 1);
+    // One coefficient letter for the x, y and Y channels together.
+    static const char* const kLetters[5] = {"gPreetham.a_A", "gPreetham.a_B", "gPreetham.a_C", "gPreetham.a_D",
+                                            "gPreetham.a_E"};
+    const auto& perez = model.GetPerez();
+    for (int32_t letter = 0; letter < 5; ++letter) {
+        const float coefficient[4] = {float(perez[0][letter]), float(perez[1][letter]), float(perez[2][letter]), 0.0f};
+        set(kLetters[letter], coefficient, 1);
+    }
+    set("gPreetham.a_colorConvMat", &model.GetColourConversion().m[0][0], 4);
+    const float exposure[4] = {model.GetExposure(), 0.0f, 0.0f, 0.0f};
+    set("gPreetham.a_exposure", exposure, 1);
 }
 
 void ShaderSystem::SetTint(const float tint[4]) {
@@ -550,6 +670,12 @@ void ShaderSystem::BindCloudLayer() {
                                     : (fading ? clouds->GetSlotReplacementTexture(1 - flag) : nullptr);
     m_current->SetTexture(effectparam::Tex0, first);
     m_current->SetTexture(effectparam::Tex0 + 4, second);
+    // The noise volume for the programs of shader-model-2 devices, on stage 3.
+    gfx::Texture* noise = g_pNuvorDevice && g_pNuvorDevice->SupportsShaderModel2() ? clouds->GetNoiseVolume() : nullptr;
+    if (noise) {
+        m_current->SetTexture(effectparam::Tex0 + 3, noise);
+        d->SetTexture(3, noise);
+    }
     const float fog[4] = {clouds->GetSkyFogStart(), clouds->GetSkyFogEnd(), 0.0f, 0.0f};
     m_current->SetValue(effectparam::FogStartEnd, fog, 1);
     // The darkness rides in the tint's fourth component.

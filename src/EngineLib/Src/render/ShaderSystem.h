@@ -123,6 +123,7 @@ private:
 };
 
 struct NuvorRenderRecord;
+class NuvorCamera;
 
 // What a technique name is made of besides the material: the device's shader levels and switches.
 struct TechniqueContext {
@@ -134,6 +135,8 @@ struct TechniqueContext {
 
 class ShaderSystem {
 public:
+    // The effect that is lit by the sky's sun ("sun_vec", "sun_color").
+    static constexpr int32_t kSunEffect = 11;
     static ShaderSystem& Instance();
     // The effect of a number, made on first use.
     ShaderEffect& GetEffect(int32_t number);
@@ -197,6 +200,11 @@ private:
     void Tell(const std::string& text) const;
     // The cloud effect's textures, weather blend, fade and sky fog from the renderer's cloud layer.
     void BindCloudLayer();
+    // The sky model's values for the dome's effect, the sun's for the effect that lights by it.
+    void BindSky();
+    // The effect's own matrices of the current kind (eye-relative, clipped where the kind draws
+    // into the water reflection).
+    void SetTransformParameters(const gfx::Matrix4& world, const NuvorCamera& camera);
 
     std::map<int32_t, std::unique_ptr<ShaderEffect>> m_effects;
     ShaderEffect* m_current = nullptr;
