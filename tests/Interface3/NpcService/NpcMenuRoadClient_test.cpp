@@ -3,6 +3,7 @@
 // function-8 NPC asks the server first, a ground click walking away closes the menu, and the
 // merchant's trade row opens the shop with the inventory.
 #include "support/GameRoad.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
@@ -142,8 +143,11 @@ protected:
 
         // Pick the goods and buy: stack limit 1, no count input. The service has the NPC tax switch
         // on, so the purchase is the 21-byte form: the 20 bytes and the NPC's trade code.
+        // The player has the sword's price (100): 10,000 from a money notice.
+        ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
         road.server.ClearReceived();
         ASSERT_TRUE(road.client.x.Click(road.client.window.window, cell4.x + 16, cell4.y + 16, 1));
+        SaveShot("npc-picked");
         ASSERT_TRUE(road.client.x.Click(road.client.window.window, shop.x + 40, shop.y + 311, 1));
         ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), 0x1515) != nullptr; }, 3000))
             << road.client.Stderr();
@@ -208,8 +212,8 @@ TEST_F(NpcMenuRoad, DISABLED_AGroundClickWalkingAwayClosesTheMenu) {
     EXPECT_TRUE(WalkAway()) << road.client.Stderr();
 }
 
-// Not run yet: the trade row opens the inventory and the shop's page (its frame is found), but the
-// short sword's icon does not show in cell 4: the page's cells draw as plain grey squares over it.
+// Not run yet: the trade row opens the inventory and the shop's page with the sword in cell 4; a click
+// selects it (selection mark, price 100, money 10,000 shown), but the click on Buy sends no purchase.
 TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
@@ -220,7 +224,7 @@ TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
 
 // The same end of the road with the menu opened by the server's menu answer: the trade row, the
 // shop's page, the purchase request and its answer in the inventory; then the merchant leaves and the
-// shop closes. Not run yet, for the same reason: the goods' icon does not show in the opened page.
+// shop closes. Not run yet, for the same reason: Buy sends no purchase.
 TEST_F(NpcMenuRoad, DISABLED_TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
