@@ -9,6 +9,7 @@
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "item/RidingRequest.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -1453,6 +1454,10 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
     }
     if (request.requestPending || item->inUse) return false;
     const uint32_t category = ItemCategory(item->GetId().type);
+    if (category == kMountCategory) {
+        TryRide(item);
+        return true;
+    }
     if (category == 0x2B) {
         // Potions: one request, the cool-down starts with the answer.
         Block block;
@@ -1472,6 +1477,8 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
     const int equipSlot = NuvorItemManager::GetEquipSlot(item);
     return equipSlot >= 0 && TryEquip(equipSlot, item->inven, item->slot);
 }
+
+bool NuvorItemSlotManager::TradeWindowBlocks() { return TradeWindowOpen(); }
 
 void NuvorItemSlotManager::OnPotionAnswer(int code) {
     const PendingItemRequest sent = request;

@@ -250,6 +250,14 @@ public:
     void DismountWhereForbidden(bool restrictedGround, float x, float z);
     // The 0x1815 answer after the pending flags were cleared; false when not handled.
     bool RidingAnswer(int code, int state);
+    // The use of a mount item by the local player: the refusals, then the 0x1815 request (mount flag
+    // 1 when no mount is out). CanRide holds the place and state checks and prints its own refusal.
+    void TryRide(NuvorItem* item);
+    // The refusal every item request shares: the player trade window is open (prints text 20).
+    static bool TradeWindowBlocks();
+    bool CanRide(const NuvorItem* item) const;
+    // The inventory item the local player's mount came from (the null id when none).
+    NuvorID2 ridingSourceId;
     // Set by the inventory when no bag has room: nothing but money can be picked up.
     bool bagsFull = false;
     bool IsFull() const { return bagsFull; }

@@ -7,6 +7,8 @@
 constexpr uint32_t kRidingOpcode = 0x1815;
 constexpr int kRidingRequestSize = 23;
 constexpr int kRidingAnswerSize = 6;
+// The item category (high word of the type) of mount items: using one asks to ride.
+constexpr uint32_t kMountCategory = 0x3D;
 
 struct RidingRequest {
     uint32_t itemType = 0, itemId = 0;

@@ -3,6 +3,7 @@
 // function-8 NPC asks the server first, a ground click walking away closes the menu, and the
 // merchant's trade row opens the shop with the inventory.
 #include "support/GameRoad.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
@@ -75,6 +76,10 @@ protected:
         ASSERT_FALSE(empty.empty());
     }
     void TearDown() override { road.client.process.Kill(); }
+    void SaveShot(const std::string& name) {
+        kit::WindowShot shot;
+        if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked(name);
+    }
 
     bool MenuShown() { return Changed(road.client, menu, empty) > 0.5; }
 
@@ -92,37 +97,57 @@ protected:
         return false;
     }
 
-    Rect Shop() const {  // NpcTrade1_1.ui, centred
-        return Rect{(road.client.window.width - 260) / 2, (road.client.window.height - 330) / 2, 260, 330};
+    // The shop's page (NpcTrade1_1.ui, 260 x 330) by its frame picture's colour: the top-left end of
+    // the first run of 200 frame pixels in a row, left of the inventory (whose cells share the colour).
+    bool FindShop() {
+        constexpr uint32_t kShopFrame = 0x2E3446;  // 46 52 70
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(road.client.x, road.client.window)) return false;
+            for (int row = 0; row < shot.height; ++row) {
+                int run = 0;
+                for (int col = 0; col < shot.width - 300; ++col) {
+                    run = kit::WindowShot::Near(shot.At(col, row), kShopFrame, 3) ? run + 1 : 0;
+                    if (run == 200) {
+                        shop = Rect{col - 199, row, 260, 330};
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }, 5000);
     }
 
     // With the merchant's menu open: its trade row opens the shop and the inventory; the goods of
     // cell 4 are bought (stack limit 1, no count input) and the answer's item shows in the inventory.
     void BuyTheSwordFromTheMenu(const std::vector<uint32_t>& inventoryBefore) {
-        const Rect shop = Shop();
-        const auto withMenu = Picture(road.client, shop);
         // Its greeting and service rows: the list is not one flat colour.
         std::vector<uint32_t> list;
         ASSERT_TRUE(road.client.x.ReadPixels(road.client.window.window, menu.x + 10, menu.y + 30, 240, 60, list));
         EXPECT_GT(std::count_if(list.begin(), list.end(), [&](uint32_t p) { return p != list.front(); }), 50);
+        SaveShot("npc-merchant-menu");
         // The greeting rows take no click; the first service row is the trade row.
         bool opened = false;
         for (int row = 32; row < 200 && !opened; row += 6) {
             ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
-            opened = kit::Eventually([&] { return Changed(road.client, kInventory, inventoryBefore) > 0.3; }, 400);
+            opened = kit::Eventually([&] { return Changed(road.client, Inventory(), inventoryBefore) > 0.3; }, 400);
         }
+        SaveShot("npc-merchant-clicked");
         ASSERT_TRUE(opened) << road.client.Stderr();
-        // The shop's first page stands where the menu stood, the short sword's icon in its first cell
-        // (control 4), the second cell empty.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        EXPECT_GT(Changed(road.client, shop, withMenu), 0.3);
+        // The shop's first page shows, the short sword's icon in its first cell (control 4), the second
+        // cell empty.
+        ASSERT_TRUE(FindShop()) << road.client.Stderr();
+        SaveShot("npc-shop");
         const Rect cell4{shop.x + 12, shop.y + 40, 32, 32}, cell5{shop.x + 50, shop.y + 40, 32, 32};
         EXPECT_GT(Changed(road.client, cell4, Picture(road.client, cell5)), 0.3);
 
         // Pick the goods and buy: stack limit 1, no count input. The service has the NPC tax switch
         // on, so the purchase is the 21-byte form: the 20 bytes and the NPC's trade code.
+        // The player has the sword's price (100): 10,000 from a money notice.
+        ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
         road.server.ClearReceived();
         ASSERT_TRUE(road.client.x.Click(road.client.window.window, cell4.x + 16, cell4.y + 16, 1));
+        SaveShot("npc-picked");
         ASSERT_TRUE(road.client.x.Click(road.client.window.window, shop.x + 40, shop.y + 311, 1));
         ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), 0x1515) != nullptr; }, 3000))
             << road.client.Stderr();
@@ -132,14 +157,15 @@ protected:
         EXPECT_EQ(Find(road.server.Received(), 0x1515)->body, purchase);
 
         // The answer: result 0, the sword for inventory 1 slot 3, the new money. The inventory shows it.
-        const auto inventoryShop = Picture(road.client, kInventory);
+        const auto inventoryShop = Picture(road.client, Inventory());
         kit::LeBytes answer(70);
         answer.At(0).U8(0).U32(3001).U32(0x4455).At(51).U8(1).U8(3).U8(1).At(62).U32(9900).I32(0);
         ASSERT_TRUE(road.server.SendFrame(0x1515, Bytes(answer)));
-        EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, kInventory, inventoryShop) > 0.001; }, 3000));
+        EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, Inventory(), inventoryShop) > 0.001; }, 3000));
     }
 
-    static constexpr Rect kInventory{0, 0, 300, 520};
+    // The inventory (300 wide) opens at the right edge of the screen.
+    Rect Inventory() const { return Rect{road.client.window.width - 300, 0, 300, road.client.window.height}; }
     // Left-clicks the ground right of the menu, from near the horizon down, until the menu closes.
     bool WalkAway() {
         const int x = menu.x + menu.w + 120, cy = road.client.window.height / 2;
@@ -150,40 +176,47 @@ protected:
         return false;
     }
 
+    void OpenTheGuidesMenu() {
+        const auto& scene = road.scene;
+        ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 602, scene.x, scene.y, scene.z)));
+        const bool asked = RightClickTheNpc([&] { return Find(road.server.Received(), 0x1A1F) != nullptr; });
+        ASSERT_TRUE(asked) << road.client.Stderr();
+        EXPECT_EQ(Find(road.server.Received(), 0x1A1F)->body,
+                  (std::vector<uint8_t>{0x04, 0x00, 0x05, 0x00, 0x5A, 0x02, 0x00, 0x00}));
+        EXPECT_FALSE(MenuShown());
+        // The answer (result 0, the NPC, levels 10 to 30) opens the menu.
+        ASSERT_TRUE(road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kGuide).U32(602).I32(10).I32(30))));
+        const bool shown = kit::Eventually([&] { return MenuShown(); }, 3000);
+        SaveShot("npc-menu");
+        ASSERT_TRUE(shown) << road.client.Stderr();
+    }
+
     kit::TempDataRoot root;
     kit::GameRoad road;
     Rect menu{};
+    Rect shop{};
     std::vector<uint32_t> empty;
     int clickX = 0, clickY = 0;
 };
 
-// Not run yet: the right click now picks the guide and its request reaches the double byte for
-// byte, but the talk menu does not draw its window (only the greeting line shows: "NpcTalk.ui"
-// has no background image), so the picture of the menu's rectangle hardly changes.
-TEST_F(NpcMenuRoad, DISABLED_RightClickOpensTheTalkMenuAndTheGuideAsksTheServerFirst) {
-    const auto& scene = road.scene;
-    // The guide asks the server for its menu with its key when it is right-clicked.
-    ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 602, scene.x, scene.y, scene.z)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const bool asked = RightClickTheNpc([&] { return Find(road.server.Received(), 0x1A1F) != nullptr; });
-    ASSERT_TRUE(asked) << road.client.Stderr();
-    EXPECT_EQ(Find(road.server.Received(), 0x1A1F)->body,
-              (std::vector<uint8_t>{0x04, 0x00, 0x05, 0x00, 0x5A, 0x02, 0x00, 0x00}));
-    EXPECT_FALSE(MenuShown());
-    // The answer (result 0, the NPC, levels 10 to 30) opens the menu.
-    ASSERT_TRUE(road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kGuide).U32(602).I32(10).I32(30))));
-    const bool shown = kit::Eventually([&] { return MenuShown(); }, 3000);
-    ASSERT_TRUE(shown) << road.client.Stderr();
+// The guide asks the server for its menu with its key when it is right-clicked; the answer opens it.
+TEST_F(NpcMenuRoad, RightClickOpensTheTalkMenuAndTheGuideAsksTheServerFirst) {
+    OpenTheGuidesMenu();
+}
 
-    // A click on the ground far beside the menu walks the player away: out of the guide's reach,
-    // the menu closes.
+// Not run yet: the ground click beside the menu does not take the player out of the guide's reach
+// (the menu stays open).
+TEST_F(NpcMenuRoad, DISABLED_AGroundClickWalkingAwayClosesTheMenu) {
+    OpenTheGuidesMenu();
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(WalkAway()) << road.client.Stderr();
 }
 
-// Not run yet, for the same reason: the merchant is picked, its menu is not drawn.
+// Not run yet: the trade row opens the inventory and the shop's page with the sword in cell 4; a click
+// selects it (selection mark, price 100, money 10,000 shown), but the click on Buy sends no purchase.
 TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     const auto& scene = road.scene;
-    const auto inventoryBefore = Picture(road.client, kInventory);
+    const auto inventoryBefore = Picture(road.client, Inventory());
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
     ASSERT_TRUE(RightClickTheNpc([&] { return MenuShown(); })) << road.client.Stderr();
     BuyTheSwordFromTheMenu(inventoryBefore);
@@ -191,11 +224,10 @@ TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
 
 // The same end of the road with the menu opened by the server's menu answer: the trade row, the
 // shop's page, the purchase request and its answer in the inventory; then the merchant leaves and the
-// shop closes. Not run yet: in the sample world's game frame the answer shows no menu, and the screen
-// read back does not change at all once the game frame is entered.
+// shop closes. Not run yet, for the same reason: Buy sends no purchase.
 TEST_F(NpcMenuRoad, DISABLED_TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
     const auto& scene = road.scene;
-    const auto inventoryBefore = Picture(road.client, kInventory);
+    const auto inventoryBefore = Picture(road.client, Inventory());
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
     ASSERT_TRUE(kit::Eventually([&] {
         road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kMerchant).U32(603).I32(0).I32(0)));
@@ -205,9 +237,9 @@ TEST_F(NpcMenuRoad, DISABLED_TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheIn
     if (HasFatalFailure()) return;
 
     // The merchant leaves the scene: the shop closes.
-    const auto withShop = Picture(road.client, Shop());
+    const auto withShop = Picture(road.client, shop);
     ASSERT_TRUE(road.server.SendFrame(0x1204, Bytes(kit::LeBytes().U32(kMerchant).U32(603))));
-    EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, Shop(), withShop) > 0.3; }, 5000))
+    EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, shop, withShop) > 0.3; }, 5000))
         << road.client.Stderr();
 }
 

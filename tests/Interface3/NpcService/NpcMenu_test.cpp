@@ -20,6 +20,7 @@
 #include "Network/CharacterClassMessages.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/PvPActionMessages.h"
+#include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -38,6 +39,7 @@
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
+#include "tables/ExpTable.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
 #include "tables/PortalMgr.h"
@@ -153,7 +155,7 @@ protected:
     CChatWindows chat;
     kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140022, 5063, 6125, 140005, 90108, 1953109,
                          1953112, 7619, 6103, 70399, 140017, 140004, 600026, 6508, 6542, 6424, 11504, 70318,
-                         70305, 6124, 7767, 1400016};
+                         70305, 6124, 7767, 1400016, 1400001, 1610, 1400011, 1400012, 1400021};
     kit::EntityWorld world;
     CUIMgr ui{false};
     std::unique_ptr<CPlayer> player;
@@ -672,6 +674,82 @@ TEST_F(NpcMenuSends, WarpsAskARidingPlayerToDismountByTheirRule) {
     EXPECT_FALSE(slots->IsRidingRequestPending());
     EXPECT_EQ(slots->ridingItemType, 0u);
     EXPECT_FALSE(slots->IsRiding());
+}
+
+// Using a mount item: the refusals of the request, the first request with mount flag 1 and the
+// source kept, the same mount while riding asking to get off, another one refused, and code 88.
+TEST_F(NpcMenuSends, MountItemsAskToRideAndTheSameMountAsksToGetOff) {
+    // Exp.bin: level at 0, the equip-level bonus at 84.
+    root.WriteFile("data/Exp.bin", kit::LeBytes(88).At(0).I16(30).At(84).I32(5).Str());
+    g_pExpTable = new CExpTable((root.Path() + "/data").c_str());
+    CRidingScript horse, wolf;
+    horse.playerRace = 0x100;
+    horse.attributes.Set(IAT_EQUIP_LEVEL, 35);
+    wolf.playerRace = 0x200;
+    auto* item = new NuvorItem(NuvorID2(0x3D0001, 90), &horse);
+    auto* other = new NuvorItem(NuvorID2(0x3D0002, 91), &wolf);
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    ASSERT_TRUE(slots->SetItem(1, 5, item, nullptr));
+    ASSERT_TRUE(slots->SetItem(1, 6, other, nullptr));
+    const auto request = [](uint32_t type, uint32_t id, uint8_t slot, uint8_t flag) {
+        return Bytes(kit::LeBytes().U32(type).U32(id).U8(1).U8(slot).F32(0.0f).F32(0.0f).F32(0.0f).U8(flag));
+    };
+
+    // The race mask must hold the player's type word; without content 10 nothing is asked.
+    Switch(10, false);
+    slots->UseItem(other);
+    EXPECT_EQ(LastChat(), "T1400001/12");
+    slots->UseItem(item);
+    EXPECT_FALSE(slots->IsRidingRequestPending());
+    Switch(10, true);
+    // Level 30 and the table's bonus 5 reach the mount's 35; one above is refused.
+    horse.attributes.Set(IAT_EQUIP_LEVEL, 36);
+    slots->UseItem(item);
+    EXPECT_EQ(LastChat(), "T1610/12");
+    horse.attributes.Set(IAT_EQUIP_LEVEL, 35);
+    const StateId standing = player->currentState;
+    player->currentState = StateId{0x80001};
+    EXPECT_FALSE(slots->CanRide(item));
+    EXPECT_EQ(LastChat(), "T1400011/12");
+    player->currentState = standing;
+
+    // The first request: mount flag 1, the source kept, both pending flags set.
+    slots->UseItem(item);
+    EXPECT_TRUE(slots->IsRidingRequestPending());
+    EXPECT_TRUE(slots->IsRequestPending());
+    EXPECT_EQ(slots->ridingSourceId, item->GetId());
+    slots->request.requestPending = 0;
+    slots->ridingRequestPending = 0;
+
+    // Summoning: any mount is refused with 1400012; riding: the same mount asks to get off (flag 0),
+    // another prints 1400021.
+    slots->ridingItemType = 90;
+    slots->ridingMode = 1;
+    EXPECT_FALSE(slots->CanRide(item));
+    EXPECT_EQ(LastChat(), "T1400012/12");
+    slots->ridingMode = 2;
+    wolf.playerRace = 0x100;
+    EXPECT_FALSE(slots->CanRide(other));
+    EXPECT_EQ(LastChat(), "T1400021/12");
+    slots->UseItem(item);
+    EXPECT_EQ(slots->ridingSourceId, item->GetId());
+    slots->request.requestPending = 0;
+    slots->ridingRequestPending = 0;
+
+    // Code 88 with the mount put away here but riding at the server: a dismount request for the source.
+    slots->ridingMode = 0;
+    const std::string answer = kit::LeBytes().U8(88).U32(0).U8(2).Str();
+    CProtocolData packet = CProtocolData::Wrap(int32_t(answer.size()), reinterpret_cast<const uint8_t*>(answer.data()));
+    EXPECT_EQ(Unflat_RidingAnswer(&packet), 0);
+    EXPECT_TRUE(slots->IsRidingRequestPending());
+
+    const auto frames = Sent(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].body, request(0x3D0001, 90, 5, 1));
+    EXPECT_EQ(frames[1].body, request(0x3D0001, 90, 5, 0));
+    EXPECT_EQ(frames[2].body, request(0x3D0001, 90, 5, 0));
+    delete g_pExpTable;
+    g_pExpTable = nullptr;
 }
 
 TEST_F(NpcMenuSends, ReturnPointAnswerSetsTheRevivePoint) {
