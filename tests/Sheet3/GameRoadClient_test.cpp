@@ -6,8 +6,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace {
+
+constexpr uint32_t kLoadingBack = 0x283C6E;  // loading_back.qtx.solid
+constexpr uint32_t kLoadingBar = 0xE68C14;   // loading_bar.qtx.solid
+constexpr uint32_t kFogColour = 0x78828C;    // the map preferences' default fog colour
+constexpr int kTolerance = 12;
 
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     const char* display = std::getenv("DISPLAY");
@@ -15,24 +21,66 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     kit::TempDataRoot root;
     kit::GameRoad road;
     road.scene.characterId = 4242;
+    // While the double holds a map-login answer the loading window shows its background and, in
+    // the bar control's rectangle, the bar's left part (the generated solid pictures 0x400, 0x401).
+    bool loadingSeen = false, backgroundSeen = false, barSeen = false;
+    kit::WindowShot loading;
+    road.beforeStepAnswer = [&](uint16_t opcode) {
+        if (loadingSeen || opcode < 0xD108) return;
+        loadingSeen = true;
+        kit::Eventually([&] {
+            if (!loading.Read(road.client.x, road.client.window)) return false;
+            int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+            backgroundSeen = loading.BoxOf(kLoadingBack, kTolerance, left, top, right, bottom, count) &&
+                             count > loading.width * loading.height / 4;
+            // The bar control sits at (112, 720), 800 x 16, in the 1024 x 768 window centred on screen.
+            const int barX = (loading.width - 1024) / 2 + 112, barY = (loading.height - 768) / 2 + 720;
+            barSeen = kit::WindowShot::Near(loading.At(barX + 1, barY + 8), kLoadingBar, kTolerance) &&
+                      !kit::WindowShot::Near(loading.At(barX + 799, barY + 8), kLoadingBar, kTolerance) &&
+                      loading.CountIn(kLoadingBar, kTolerance, barX, barY, 800, 16) >= 16 * 8;
+            return backgroundSeen && barSeen;
+        }, 8000);
+        loading.SaveIfAsked("road-loading");
+    };
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    EXPECT_TRUE(loadingSeen);
+    EXPECT_TRUE(backgroundSeen);
+    EXPECT_TRUE(barSeen);
+
+    // In the game frame the generated tile lies below the horizon: the lower part of the screen
+    // is not the fog colour the frame is cleared to.
+    kit::WindowShot game;
+    int ground = 0;
+    kit::Eventually([&] {
+        if (!game.Read(road.client.x, road.client.window)) return false;
+        const int top = game.height * 3 / 4, rows = game.height - top;
+        ground = game.width * rows - game.CountIn(kFogColour, kTolerance, 0, top, game.width, rows);
+        return ground > game.width * rows / 2;
+    }, 8000);
+    game.SaveIfAsked("road-game");
+    EXPECT_GT(ground, game.width * (game.height - game.height * 3 / 4) / 2) << road.client.Stderr();
     // The start asked for the map login with the listed character.
     ASSERT_FALSE(road.answeredSteps.empty());
     EXPECT_EQ(road.answeredSteps.front(), 0xD101);
 
-    // In the game the alive call keeps going out (every 1.5 seconds of the frame clock's steps).
-    auto aliveCalls = [&] {
-        int count = 0;
-        for (const auto& frame : road.server.Received()) count += frame.opcode == 0x8004;
-        return count;
+    // In the game the alive call keeps going out, once per 1.5 seconds of the frame clock: never
+    // sooner (a lagging frame rate must not speed it up), and not much later.
+    auto aliveTimes = [&] {
+        std::vector<std::chrono::steady_clock::time_point> times;
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == 0x8004) times.push_back(frame.receivedAt);
+        return times;
     };
     road.server.ClearReceived();
-    ASSERT_TRUE(kit::Eventually([&] { return aliveCalls() >= 1; }, 10000)) << road.client.Stderr();
-    const auto first = std::chrono::steady_clock::now();
-    ASSERT_TRUE(kit::Eventually([&] { return aliveCalls() >= 2; }, 10000)) << road.client.Stderr();
-    const double apart = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
-    EXPECT_LT(apart, 4.0);
+    ASSERT_TRUE(kit::Eventually([&] { return aliveTimes().size() >= 3; }, 12000)) << road.client.Stderr();
+    const auto times = aliveTimes();
+    for (size_t i = 1; i < times.size(); ++i) {
+        const double apart = std::chrono::duration<double>(times[i] - times[i - 1]).count();
+        // A little below 1.5 s only for the socket's own delivery jitter.
+        EXPECT_GT(apart, 1.4) << "call " << i;
+        EXPECT_LT(apart, 4.0) << "call " << i;
+    }
     road.client.process.Kill();
 }
 
