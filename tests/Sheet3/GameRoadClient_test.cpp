@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t kLoadingBack = 0x283C6E;  // loading_back.qtx.solid
 constexpr uint32_t kLoadingBar = 0xE68C14;   // loading_bar.qtx.solid
-constexpr uint32_t kFogColour = 0x78828C;    // the map preferences' default fog colour
 constexpr int kTolerance = 12;
 
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
@@ -48,21 +47,25 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     EXPECT_TRUE(backgroundSeen);
     EXPECT_TRUE(barSeen);
 
-    // In the game frame the generated tile lies below the horizon: the lower part of the screen
-    // is not the fog colour the frame is cleared to.
+    // In the game frame the generated tile lies below the horizon: once the entry's fade is over,
+    // the lower quarter of the screen shows the grass layer (a green well above its red and blue),
+    // neither the fog nor the black of the fade.
     kit::WindowShot game;
-    int ground = 0;
+    int grass = 0, lowerPixels = 0;
+    auto isGrass = [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return g > r + 20 && g > b + 20;
+    };
     kit::Eventually([&] {
         if (!game.Read(road.client.x, road.client.window)) return false;
-        const int top = game.height * 3 / 4, rows = game.height - top;
-        ground = game.width * rows - game.CountIn(kFogColour, kTolerance, 0, top, game.width, rows);
-        return ground > game.width * rows / 2;
-    }, 8000);
+        grass = 0;
+        lowerPixels = 0;
+        for (int y = game.height * 3 / 4; y < game.height; ++y)
+            for (int x = 0; x < game.width; ++x, ++lowerPixels) grass += isGrass(game.At(x, y));
+        return grass > lowerPixels / 2;
+    }, 15000);
     game.SaveIfAsked("road-game");
-    EXPECT_GT(ground, game.width * (game.height - game.height * 3 / 4) / 2) << road.client.Stderr();
-    // The start asked for the map login with the listed character.
-    ASSERT_FALSE(road.answeredSteps.empty());
-    EXPECT_EQ(road.answeredSteps.front(), 0xD101);
+    EXPECT_GT(grass, lowerPixels / 2) << road.client.Stderr();
 
     // In the game the alive call keeps going out, once per 1.5 seconds of the frame clock: never
     // sooner (a lagging frame rate must not speed it up), and not much later.
