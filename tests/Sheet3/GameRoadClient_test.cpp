@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kLoadingBack = 0x283C6E;  // loading_back.qtx.solid
 constexpr uint32_t kLoadingBar = 0xE68C14;   // loading_bar.qtx.solid
+constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
 constexpr int kTolerance = 12;
 
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
@@ -67,6 +68,29 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     game.SaveIfAsked("road-game");
     EXPECT_GT(grass, lowerPixels / 2) << road.client.Stderr();
 
+    // A right drag turns the camera: dragged sideways, the tile's edge moves across the view.
+    kit::ShownClient& client = road.client;
+    kit::WindowShot before, after;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    const int cx = client.window.width / 2, cy = client.window.height / 2;
+    ASSERT_TRUE(client.x.SendButton(client.window.window, cx, cy, 3, true));
+    for (int step = 1; step <= 8; ++step) {
+        kit::Eventually([] { return false; }, 60);
+        client.x.MovePointer(client.window.window, cx + step * 25, cy);
+    }
+    ASSERT_TRUE(client.x.SendButton(client.window.window, cx + 200, cy, 3, false));
+    int changed = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!after.Read(client.x, client.window) || after.rgb.size() != before.rgb.size()) return false;
+        changed = 0;
+        for (size_t i = 0; i < after.rgb.size(); ++i) changed += !kit::WindowShot::Near(after.rgb[i], before.rgb[i], 16);
+        return changed > int(after.rgb.size() / 50);
+    }, 8000)) << changed;
+    after.SaveIfAsked("road-turned");
+
+    // The server's set-file answer opens the game screen's windows.
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+
     // In the game the alive call keeps going out, once per 1.5 seconds of the frame clock: never
     // sooner (a lagging frame rate must not speed it up), and not much later.
     auto aliveTimes = [&] {
@@ -84,6 +108,26 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         EXPECT_GT(apart, 1.4) << "call " << i;
         EXPECT_LT(apart, 4.0) << "call " << i;
     }
+
+    // X key events reach the game keyboard: I shows the inventory window (its frame picture's
+    // border), a second I hides it again.
+    auto borderPixels = [&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) ? shot.CountIn(kFrameBorder, 8, 0, 0, shot.width, shot.height) : -1;
+    };
+    auto pressKey = [&](const char* key) {
+        client.x.SendKey(client.window.window, key, true);
+        kit::Eventually([] { return false; }, 150);
+        client.x.SendKey(client.window.window, key, false);
+    };
+    kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
+    const int bordersBefore = borderPixels();
+    ASSERT_GE(bordersBefore, 0);
+    pressKey("i");
+    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() > bordersBefore + 200; }, 8000)) << client.Stderr();
+    pressKey("i");
+    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersBefore + 20; }, 8000)) << client.Stderr();
+
     road.client.process.Kill();
 }
 
