@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -68,26 +69,6 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     game.SaveIfAsked("road-game");
     EXPECT_GT(grass, lowerPixels / 2) << road.client.Stderr();
 
-    // A right drag turns the camera: dragged sideways, the tile's edge moves across the view.
-    kit::ShownClient& client = road.client;
-    kit::WindowShot before, after;
-    ASSERT_TRUE(before.Read(client.x, client.window));
-    const int cx = client.window.width / 2, cy = client.window.height / 2;
-    ASSERT_TRUE(client.x.SendButton(client.window.window, cx, cy, 3, true));
-    for (int step = 1; step <= 8; ++step) {
-        kit::Eventually([] { return false; }, 60);
-        client.x.MovePointer(client.window.window, cx + step * 25, cy);
-    }
-    ASSERT_TRUE(client.x.SendButton(client.window.window, cx + 200, cy, 3, false));
-    int changed = 0;
-    EXPECT_TRUE(kit::Eventually([&] {
-        if (!after.Read(client.x, client.window) || after.rgb.size() != before.rgb.size()) return false;
-        changed = 0;
-        for (size_t i = 0; i < after.rgb.size(); ++i) changed += !kit::WindowShot::Near(after.rgb[i], before.rgb[i], 16);
-        return changed > int(after.rgb.size() / 50);
-    }, 8000)) << changed;
-    after.SaveIfAsked("road-turned");
-
     // The server's set-file answer opens the game screen's windows.
     ASSERT_TRUE(road.OpenInterface(why)) << why;
 
@@ -111,6 +92,7 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
 
     // X key events reach the game keyboard: I shows the inventory window (its frame picture's
     // border), a second I hides it again.
+    kit::ShownClient& client = road.client;
     auto borderPixels = [&] {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) ? shot.CountIn(kFrameBorder, 8, 0, 0, shot.width, shot.height) : -1;
@@ -128,6 +110,25 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     pressKey("i");
     EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersBefore + 20; }, 8000)) << client.Stderr();
 
+    // A right drag turns the camera, also over the in-world label layer in the middle of the
+    // screen: dragged sideways, the tile's edge moves across the view.
+    kit::WindowShot before, after;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    const int cx = client.window.width / 2, cy = client.window.height / 2;
+    ASSERT_TRUE(client.x.SendButton(client.window.window, cx, cy, 3, true));
+    for (int step = 1; step <= 8; ++step) {
+        kit::Eventually([] { return false; }, 60);
+        client.x.MovePointer(client.window.window, cx + step * 25, cy);
+    }
+    ASSERT_TRUE(client.x.SendButton(client.window.window, cx + 200, cy, 3, false));
+    int changed = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!after.Read(client.x, client.window) || after.rgb.size() != before.rgb.size()) return false;
+        changed = 0;
+        for (size_t i = 0; i < after.rgb.size(); ++i) changed += !kit::WindowShot::Near(after.rgb[i], before.rgb[i], 16);
+        return changed > int(after.rgb.size() / 50);
+    }, 8000)) << changed;
+    after.SaveIfAsked("road-turned");
     road.client.process.Kill();
 }
 
