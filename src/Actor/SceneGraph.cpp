@@ -310,6 +310,7 @@ CPlayer* SceneGraphClass::AddLocalPlayer(const EntityAppearRecord& record) {
         return nullptr;
     }
     g_pPlayerEntity = player;
+    if (TargetSelectClass* targets = player->GetTargetSelect()) targets->CreateTerrainCursors();
     if (HCamera* camera = HCamera::GetInstance()) {
         camera->SetTarget(player);
         camera->Update(0.1f);

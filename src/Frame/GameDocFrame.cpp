@@ -214,7 +214,7 @@ void GameDocFrameClass::TurnCameraByKeys() {
     if (m_keyboard->IsDownHeld()) gPlayerCommandHandler->Pitch(-20);
 }
 
-void GameDocFrameClass::UpdateAliveCall(double stepSeconds) {
+void GameDocFrameClass::UpdateAliveCall() {
     // The server clock asks once in the game and again whenever it is due, one request at a time.
     const bool timeDue = g_ServerTime.Update() == 0 || (!g_ServerTime.Synced && !m_serverTimeAsked);
     if (IsGameStarted() && timeDue && !g_ServerTime.RequestPending) {
@@ -222,7 +222,13 @@ void GameDocFrameClass::UpdateAliveCall(double stepSeconds) {
         m_serverTimeAsked = true;
         if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SERVER_TIME, nullptr, NuvorID2());
     }
-    m_aliveTimer += stepSeconds;
+    // Timed on the frame clock, not by the tick's step: the step follows the smoothed frame rate,
+    // which lags after a slow stretch (the loading screen) and would send the call several times
+    // too often.
+    const double now = FrameClockNow();
+    if (m_aliveMarked && now > m_aliveMark) m_aliveTimer += now - m_aliveMark;
+    m_aliveMark = now;
+    m_aliveMarked = true;
     if (m_aliveTimer <= kAliveCallSeconds || !IsGameStarted()) return;
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_ALIVE_CALL, nullptr, NuvorID2());
     m_aliveTimer = 0.0;
@@ -288,7 +294,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
         // Polled for its end text: the countdown has no event of its own.
         slots->GetTradeRestrictionMinutesLeft();
     }
-    UpdateAliveCall(stepSeconds);
+    UpdateAliveCall();
     if (m_keyboard) m_keyboard->ProcessKeys();
     // The hot keys may have ended the game.
     if (!g_pPlayerEntity) return;

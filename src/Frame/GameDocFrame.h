@@ -130,7 +130,7 @@ public:
     void RescueBindPosition();
 
 private:
-    void UpdateAliveCall(double stepSeconds);
+    void UpdateAliveCall();
     void UpdateGameClock();
     void UpdateListener(double stepSeconds);
     void DrawRegionCacheGrid();
@@ -168,6 +168,8 @@ private:
     bool m_clicksBlocked = false;
     int32_t m_guildMarkDone = 0;
     double m_aliveTimer = 0.0;
+    double m_aliveMark = 0.0;
+    bool m_aliveMarked = false;
     bool m_serverTimeAsked = false;
     int64_t m_gameClockSteps = 0;
     bool m_rescueReported = false;

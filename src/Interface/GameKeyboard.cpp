@@ -17,6 +17,7 @@
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
+#include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
 #include "Frame/GameDocFrame.h"
 #include "action/BasicAction.h"
 #include "effectengine/BgmMgr.h"
@@ -108,7 +109,10 @@ void DropQueuedSkill(CSkillSlotManager& skills) {
 bool EscapeKey(GameKeyboardClass&, bool) {
     PlayUiSound("click.wav");
     if (CUIMgr* ui = Ui()) ui->CloseTopWindow();
-    if (g_pPlayerEntity) DropQueuedSkill(g_pPlayerEntity->GetSkillSlots());
+    if (g_pPlayerEntity) {
+        DropQueuedSkill(g_pPlayerEntity->GetSkillSlots());
+        g_pPlayerEntity->GetSkillSlots().CancelLongCast();
+    }
     return false;
 }
 
@@ -201,6 +205,16 @@ bool SelfTargetKey(GameKeyboardClass&, bool) {
     if (!g_pPlayerEntity) return false;
     if (TargetSelectClass* targets = g_pPlayerEntity->GetTargetSelect()) targets->SetTargetId(g_pPlayerEntity->key);
     OpenTargetWindow();
+    return false;
+}
+
+// F2-F6: the party status window targets party member 1-5.
+template <int Index>
+bool PartyMemberKey(GameKeyboardClass&, bool) {
+    CUIMgr* ui = Ui();
+    if (auto* status = ui ? dynamic_cast<CUIMiniPartyMemberStatus*>(ui->FindWindowById(CUIMiniPartyMemberStatus::kWindowId))
+                          : nullptr)
+        status->TargetMember(Index);
     return false;
 }
 
@@ -308,6 +322,11 @@ const K::HotKey kHotKeys[] = {
     {dik::kM, K::kNeedsNothing, 0, MapKey},
     {dik::kSpace, K::kInGame, 0, SpaceKey},
     {dik::kF1, K::kNoFocus, 0, SelfTargetKey},
+    {dik::kF2, K::kNoFocus, 0, PartyMemberKey<1>},
+    {dik::kF3, K::kNoFocus, 0, PartyMemberKey<2>},
+    {dik::kF4, K::kNoFocus, 0, PartyMemberKey<3>},
+    {dik::kF5, kChatKey, 0, PartyMemberKey<4>},
+    {dik::kF6, kChatKey, 0, PartyMemberKey<5>},
     {dik::kF12, K::kNoFocus, 0, MusicKey},
     {dik::kNumLock, K::kInGame, 0, NumLockKey},
     {dik::kHome, K::kNeedsNothing, 0, NextMonsterKey},

@@ -106,14 +106,36 @@ bool MousePickerClass::PickUnderCursor(bool moveTarget, EntityObjectClass*& enti
     if (moveTarget && targets) targets->SetTargetId(hit->key);
     AdjustPickPoint(hit, direction, normal, ground);
     m_pickPoint = ground;
-    const bool siegeRefused = hit->GetKind() == kSiegeBuilding && !SiegeBuildings::IsSiegeBuilding(hit->key);
-    if (!PassesKindFilter(hit) || siegeRefused) {
+    if (!PassesKindFilter(hit)) {
+        m_pickedKey = EntityKey();
+        return true;
+    }
+    LightPicked(hit);
+    if (hit->GetKind() == kSiegeBuilding && !SiegeBuildings::IsSiegeBuilding(hit->key)) {
         m_pickedKey = EntityKey();
         return true;
     }
     m_pickedKey = hit->key;
     entity = hit;
     return true;
+}
+
+void MousePickerClass::LightPicked(EntityObjectClass* entity) {
+    if (!IsInteractiveNetKind(entity->key)) return;
+    gfx::Vector3 view(0.0f, 0.0f, 1.0f);
+    if (NuvorCamera* camera = EngineCamera()) view = camera->GetDirection();
+    view.Normalize();
+    // Above the entity and toward the camera, so the lit side is the one the player sees.
+    HighlightLight& light = m_highlight;
+    light.entity = entity->key;
+    light.position = Vector3(entity->position.x - view.x * 200.0f, entity->position.y + 150.0f - view.y * 200.0f,
+                             entity->position.z - view.z * 200.0f);
+    light.colour = Vector3(1.0f, 1.0f, 1.0f);
+    light.attenuation = Vector3(0.0f, 0.0025f, 0.0f);
+    light.intensity = 0.5f;
+    light.range = 1000.0f;
+    light.on = true;
+    light.second = false;
 }
 
 void MousePickerClass::AdjustPickPoint(EntityObjectClass* hit, const gfx::Vector3& direction,
@@ -193,5 +215,6 @@ EntityObjectClass* MousePickerClass::PickEntityUnderCursor() {
         }
     }
     if (nearest && nearest->GetKind() == 3 && !SceneGraphClass::IsShownToLocalPlayer(nearest)) return nullptr;
+    if (nearest && PassesKindFilter(nearest)) LightPicked(nearest);
     return nearest;
 }

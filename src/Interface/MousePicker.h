@@ -37,6 +37,19 @@ public:
     // The kinds a pick may answer: players the local player sees, monsters, NPCs, ground items and
     // the kinds acted on by clicks.
     static bool PassesKindFilter(EntityObjectClass* entity);
+    // The highlight light of the interactive entity picked last: 150 up, 200 toward the camera.
+    struct HighlightLight {
+        EntityKey entity;
+        Vector3 position;
+        Vector3 colour;
+        Vector3 attenuation;
+        float intensity = 0.0f;
+        float range = 0.0f;
+        bool on = false;
+        bool second = false;
+    };
+    const HighlightLight& GetHighlightLight() const { return m_highlight; }
+    void LightPicked(EntityObjectClass* entity);
 
 private:
     // Start and end of the cursor ray; false without a player, camera or cursor.
@@ -48,6 +61,7 @@ private:
 
     gfx::Vector3 m_rayStart;
     EntityKey m_pickedKey;
+    HighlightLight m_highlight;
     gfx::Vector3 m_hitNormal;
     Vector3 m_pickPoint;
     // Found again by key for each label: the entity may be gone by then.

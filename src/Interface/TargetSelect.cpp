@@ -4,6 +4,8 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EngineLib/Src/render/NuvorTerrainCursor.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
@@ -14,6 +16,9 @@
 #include "Network/EntityRequests.h"
 #include "action/BasicAction.h"
 #include "quest/SiegeBuildingTypes.h"
+#include "quest/SiegeCastle.h"
+#include "quest/SiegeCastleTable.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
@@ -56,6 +61,24 @@ void StopEtcEffect(EntityObjectClass* entity, const GameEffectInfo& info) {
 }
 
 // Interactive kinds: the kinds a click acts on.
+// The active castle a center or gate belongs to; null for other keys or a castle not described.
+const SiegeCastle* CastleOf(const EntityKey& key) {
+    SiegeCastleTable* table = SiegeCastleTable::GetInstance();
+    if (!table) return nullptr;
+    if (SiegeBuildings::IsCastleCenter(key)) return table->FindCastle(SiegeBuildings::GetCastleCenterIndex(key));
+    int castle = 0, door = 0;
+    if (SiegeBuildings::GetCastleDoorIndex(key, castle, door)) return table->FindCastle(castle);
+    return nullptr;
+}
+
+// The guild a building belongs to: a statue's own guild, else its castle's owner; 0 for none.
+uint32_t BuildingGuild(const EntityObjectClass* entity) {
+    if (const auto* net = dynamic_cast<const NetEntityClass2*>(entity); net && net->ownerGuild > 0)
+        return uint32_t(net->ownerGuild);
+    const SiegeCastle* castle = CastleOf(entity->key);
+    return castle ? castle->ownerGuildId : 0;
+}
+
 bool IsActionKind(int kind) {
     switch (kind) {
         case kPlayer: case kMonster: case kNpc: case kGroundItem: case kKind27: case kKind49: case kKind51:
@@ -106,6 +129,24 @@ void PrintRefusal(int textId) {
 }  // namespace
 
 TargetSelectClass::TargetSelectClass(CBiotic* owner) : m_clickBlockTime(FrameSeconds()), m_owner(owner) {}
+
+TargetSelectClass::~TargetSelectClass() { DestroyTerrainCursors(); }
+
+void TargetSelectClass::CreateTerrainCursors() {
+    // Projected from high up, so the cursor still lies on slopes and steps below the point.
+    constexpr float kProjectionHeight = 1500.0f;
+    m_terrainCursor = std::make_unique<NuvorTerrainCursor>(g_pNuvor3D);
+    m_terrainCursor->Load("TerrainCursor.emp", "TerrainCursor_a.emp", "mouse");
+    m_terrainCursor->SetProjectionHeight(kProjectionHeight);
+    m_noAreaCursor = std::make_unique<NuvorTerrainCursor>(g_pNuvor3D);
+    m_noAreaCursor->Load("Cursor_NoArea.emp", "Cursor_NoArea_a.emp", "mouse");
+    m_noAreaCursor->SetProjectionHeight(kProjectionHeight);
+}
+
+void TargetSelectClass::DestroyTerrainCursors() {
+    m_terrainCursor.reset();
+    m_noAreaCursor.reset();
+}
 
 bool TargetSelectClass::OwnerIsLocal() const {
     return m_owner && g_pPlayerEntity && static_cast<const CBiotic*>(g_pPlayerEntity) == m_owner;
@@ -246,13 +287,21 @@ void TargetSelectClass::SetAttackTarget(EntityObjectClass* entity) {
     switch (entity->GetKind()) {
         case kGroundItem: m_mode = kModePickUp; break;
         case kNpc: case kKind49: case kKind76: m_mode = kModeInteract; break;
-        case kSiege:
+        case kSiege: {
             // Binders and add-ons are acted on; the castle center and its gates only once the
-            // castle's record is known, which this client does not keep yet.
-            if (SiegeBuildings::IsCastleBinder(entity->key) || SiegeBuildings::IsSubBuildingBinder(entity->key) ||
-                SiegeBuildings::IsAddonBuilding(entity->key))
+            // castle's record is known. The owners' own gate is opened, anyone else's attacked.
+            const EntityKey& key = entity->key;
+            if (SiegeBuildings::IsCastleBinder(key) || SiegeBuildings::IsSubBuildingBinder(key) ||
+                SiegeBuildings::IsAddonBuilding(key)) {
                 m_mode = kModeInteract;
+            } else if (SiegeBuildings::IsCastleCenter(key)) {
+                if (CastleOf(key)) m_mode = kModeInteract;
+            } else if (const SiegeCastle* castle = CastleOf(key)) {
+                const uint32_t own = g_pPlayerEntity ? g_pPlayerEntity->GetGuildId() : 0;
+                m_mode = own != 0 && own == castle->ownerGuildId ? kModeInteract : kModeAttack;
+            }
             break;
+        }
         default: break;
     }
 }
@@ -281,6 +330,11 @@ void TargetSelectClass::AttackTarget(EntityObjectClass* entity) {
     if (regions && regions->IsInOccupationWarArea(player->position) && player->occupationWarRole != 3) {
         PrintRefusal(70295);
         return;
+    }
+    const uint32_t guild = BuildingGuild(entity);
+    if (GuildDataManager* guilds = g_pGuildDataMgr) {
+        if (guilds->IsMyGuild(guild)) PrintRefusal(70312);
+        else if (guilds->IsAllyGuild(guild)) PrintRefusal(70313);
     }
 }
 

@@ -8,9 +8,11 @@
 #include "effectengine/EffectSystem.h"
 
 #include <cstdint>
+#include <memory>
 
 class CBiotic;
 class EntityObjectClass;
+class NuvorTerrainCursor;
 
 class TargetSelectClass {
 public:
@@ -20,6 +22,9 @@ public:
     static constexpr float kSkillTargetSeconds = 2.0f;
 
     explicit TargetSelectClass(CBiotic* owner = nullptr);
+    ~TargetSelectClass();
+    TargetSelectClass(const TargetSelectClass&) = delete;
+    TargetSelectClass& operator=(const TargetSelectClass&) = delete;
 
     // ---- queries and plain setters ----
     const EntityKey& GetTargetId() const { return m_target; }
@@ -69,6 +74,12 @@ public:
     void ShowGroundMarker(float x, float y, float z);
     // Every key null, mode 0.
     void Reset();
+    // The local player's two cursors projected onto the terrain: walkable ground and ground
+    // without a walkable area. Gone with the entity.
+    void CreateTerrainCursors();
+    void DestroyTerrainCursors();
+    const NuvorTerrainCursor* GetTerrainCursor() const { return m_terrainCursor.get(); }
+    const NuvorTerrainCursor* GetNoAreaCursor() const { return m_noAreaCursor.get(); }
 
 private:
     bool OwnerIsLocal() const;
@@ -93,4 +104,6 @@ private:
     EntityKey m_pendingTarget;
     EntityKey m_lastTarget;
     int32_t m_mode = kModeNone;
+    std::unique_ptr<NuvorTerrainCursor> m_terrainCursor;
+    std::unique_ptr<NuvorTerrainCursor> m_noAreaCursor;
 };

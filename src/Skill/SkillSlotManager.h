@@ -164,6 +164,9 @@ public:
     void EndSkillCast(uint16_t skill) {
         if (castingSkill == skill) castingSkill = 0;
     }
+    // Escape on a long cast: the local player's cast of over a second with more than a second
+    // left asks the server to stop it (0x1608). True when the request went out.
+    bool CancelLongCast();
 
     // The local player's request state.
     std::list<SkillUseRequest> useQueue;
@@ -177,6 +180,7 @@ public:
     // Share (0-1) by which the player's skills shorten potion and scroll cool-downs.
     double itemCoolDownReduction = 0.0;
     uint16_t castingSkill = 0;
+    double castStartSeconds = 0.0;  // frame clock
 
 private:
     // Param element n of the level record of a carried affect (read as unsigned); 0 when absent.

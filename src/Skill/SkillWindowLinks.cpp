@@ -4,9 +4,12 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
+#include "Network/SkillMessages.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
+#include "app/NuvorSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -60,8 +63,21 @@ void CSkillSlotManager::ShowToggleToolTip(int kind, int level) {
 
 void CSkillSlotManager::StartSkillCast(uint16_t skill) {
     castingSkill = skill;
+    castStartSeconds = FrameClockNow();
     if (!IsLocalPlayer()) return;
     CUIMgr* ui = CUIMgr::GetInstance();
     if (auto* states = ui ? dynamic_cast<CUISkillStateMgr*>(ui->FindWindowById(CUISkillStateMgr::kWindowId)) : nullptr)
         states->SetCastGauge(skill);
+}
+
+bool CSkillSlotManager::CancelLongCast() {
+    if (!IsLocalPlayer() || castingSkill == 0) return false;
+    const SkillSlotEntry* entry = GetSkill(castingSkill);
+    if (!entry) return false;
+    const int level = std::min(6, int(entry->level) + int(entry->bonusLevel));
+    const SkillLevelData* data = FindSkillLevelData(castingSkill, unsigned(std::max(0, level)));
+    if (!data || data->CastingTime <= 1000) return false;
+    const double leftMs = double(data->CastingTime) - (FrameClockNow() - castStartSeconds) * 1000.0;
+    if (leftMs <= 1000.0) return false;
+    return SendSkillCastStop(castingSkill) == 0;
 }

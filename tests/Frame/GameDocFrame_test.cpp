@@ -154,13 +154,20 @@ TEST_F(GameFrame, AliveCallEveryOneAndAHalfSecondsOnlyAfterEntry) {
     Enter();
     frame->GetAliveCallIndex()->Init(3, 500);
 
-    for (int i = 0; i < 40; ++i) frame->Update(0.125);  // 5 s before the game is entered
+    auto tick = [&](uint64_t ms) {
+        clock.AdvanceMs(ms);
+        frame->Update(0.125);
+    };
+    for (int i = 0; i < 40; ++i) tick(125);  // 5 s before the game is entered
     EXPECT_FALSE(server.WaitForFrames(1, 100));
 
-    // The timer ran on meanwhile: the first call goes out at once, the next once it passes 1.5 s
-    // again (13 ticks of 0.125 s).
+    // The timer ran on meanwhile: the first call goes out at once.
     SetGameStarted(true);
-    for (int i = 0; i < 26; ++i) frame->Update(0.125);
+    tick(125);
+    // The next once the frame clock passes 1.5 s again, whatever the step says: 20 ticks of 10 ms
+    // with a step of 0.125 s (a lagging frame rate) count 0.2 s, and 11 ticks of 125 ms end it.
+    for (int i = 0; i < 20; ++i) tick(10);
+    for (int i = 0; i < 11; ++i) tick(125);
     // The server clock's first request goes out with them, once.
     ASSERT_TRUE(server.WaitForFrames(3));
     EXPECT_FALSE(server.WaitForFrames(4, 100));

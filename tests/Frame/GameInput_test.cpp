@@ -15,7 +15,10 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
+#include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
+#include "Skill/PartyMgr.h"
 #include "Network/SharedPackers.h"
 #include "Skill/SkillSlot.h"
 #include "support/EntityKit.h"
@@ -48,7 +51,7 @@ class GameInput : public testing::Test {
 protected:
     void SetUp() override {
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {106, 1800004, 1800005, 1900085, 1900086, 1900089}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        for (int id : {106, 1800004, 1800005, 1900085, 1900086, 1900089, 70312, 70313}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         text.WriteTo(root, "data/Text.bin");
         texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
         InputInjector::FocusGained();
@@ -188,6 +191,22 @@ TEST_F(GameInput, FunctionKeysTargetAndArrowsTurnTheCamera) {
     EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), player->key);
     EXPECT_TRUE(ui.IsWindowOpen(20));
 
+    // F2-F6 target party members 1-5 through the party status window; members out of view (F3,
+    // F5) and indexes beyond the list leave the target alone.
+    auto* status = new CUIMiniPartyMemberStatus(&ui, 0, 0, 10, 10);
+    ui.AddWindow(status);
+    EntityObjectClass* member = kit::EntityBuilder(3, 1, 600).At(1100, 10, 1000).Insert(world.Scene());
+    CPartyMgr& party = *player->GetParty();
+    for (uint32_t id : {500u, 600u, 700u, 800u, 900u, 1000u}) party.AddMember(id, 1);
+    Tick(Press(dik::kF2));
+    EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), member->key);
+    Tick(Press(dik::kF3));
+    Tick(Press(dik::kF5));
+    EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), member->key);
+    status->TargetMember(6);
+    status->TargetMember(-1);
+    EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), member->key);
+
     // Arrows store their state on press and release; the frame turns the camera by fixed steps.
     camera.yaw = 0.0f;
     camera.pitch = 1.0f;
@@ -259,6 +278,23 @@ TEST_F(GameInput, NumLockRunsEscapeDropsAWaitingSkillAndTheZoneWaitRefusesBuildi
     player->zoneTimerElapsed = 10.0f;
     player->GetTargetSelect()->AttackTarget(building);
     EXPECT_EQ(Chat().size(), 1u);
+
+    // A building of the player's own guild, then of an allied one, is refused.
+    GuildDataManager guild;
+    guild.OnGuildNamed(player->GetCharacterId(), "Own");
+    guild.SetAllyGuild(77, true);
+    const size_t before = Chat().size();  // the naming's own line
+    auto* owned = dynamic_cast<NetEntityClass2*>(building);
+    ASSERT_NE(owned, nullptr);
+    owned->ownerGuild = int32_t(player->GetCharacterId());
+    player->GetTargetSelect()->AttackTarget(building);
+    owned->ownerGuild = 77;
+    player->GetTargetSelect()->AttackTarget(building);
+    owned->ownerGuild = 78;
+    player->GetTargetSelect()->AttackTarget(building);
+    const std::vector<std::string> lines = Chat();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + long(before), lines.end()),
+              (std::vector<std::string>{"T70312/6", "T70313/6"}));
 }
 
 TEST_F(GameInput, ForceAttackByCtrlAndByPlace) {

@@ -5,6 +5,8 @@
 #include "Actor/Physics.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorImageTexture.h"
+#include "EngineLib/Src/render/NuvorTerrainCursor.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/MousePicker.h"
@@ -21,12 +23,14 @@
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -124,6 +128,32 @@ TEST_F(Targets, SiegeBuildingsAreActedOnByTheirBuildingType) {
     EXPECT_EQ(SiegeBuildings::GetCastleCenterIndex(EntityKey(0x320000u | 103, 0x0305)), 5);
 }
 
+TEST_F(Targets, TheLocalPlayersTerrainCursorsAreProjectedFromHigh) {
+    kit::TempDataRoot data;
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (data.Path() + "/client").c_str()));
+    // A 4 x 2 image map: 4-byte name length, "EMP", width, height, then BGR rows.
+    auto emp = [] {
+        kit::LeBytes b;
+        b.U32(3).Bytes("EMP").U32(4).U32(2).Bytes(std::string(4 * 2 * 3, '\x50'));
+        return b.Str();
+    };
+    data.WriteFile("bitmaps/mouse/TerrainCursor.emp", emp());
+    data.WriteFile("bitmaps/mouse/TerrainCursor_a.emp", emp());
+    targets->CreateTerrainCursors();
+    ASSERT_NE(targets->GetTerrainCursor(), nullptr);
+    ASSERT_NE(targets->GetNoAreaCursor(), nullptr);
+    EXPECT_TRUE(targets->GetTerrainCursor()->IsLoaded());
+    EXPECT_EQ(targets->GetTerrainCursor()->GetTexture()->GetWidth(), 4);
+    EXPECT_EQ(targets->GetTerrainCursor()->GetProjectionHeight(), 1500.0f);
+    // Its picture missing, the no-area cursor stays without one, still projected from 1500.
+    EXPECT_FALSE(targets->GetNoAreaCursor()->IsLoaded());
+    EXPECT_EQ(targets->GetNoAreaCursor()->GetProjectionHeight(), 1500.0f);
+    EXPECT_EQ(NuvorTerrainCursor(nullptr).GetProjectionHeight(), 100.0f);
+    targets->DestroyTerrainCursors();
+    EXPECT_EQ(targets->GetTerrainCursor(), nullptr);
+}
+
 TEST_F(Targets, SkillTargetLivesTwoSeconds) {
     EntityObjectClass* monster = Monster(7);
     targets->SetSkillTarget(monster->key, 10.0f);
@@ -199,6 +229,18 @@ TEST_F(Targets, PickingStartsTheRayNearThePlayerAndFiltersKinds) {
     EXPECT_EQ(picked, monster);
     EXPECT_EQ(targets->GetTargetId(), monster->key);
     EXPECT_EQ(picker.GetPickedKey(), monster->key);
+    // The picked monster is lit 150 above it and 200 toward the camera; the roof never was.
+    const float len = std::sqrt(3000.0f * 3000.0f + 2000.0f * 2000.0f);
+    const MousePickerClass::HighlightLight& light = picker.GetHighlightLight();
+    EXPECT_EQ(light.entity, monster->key);
+    EXPECT_TRUE(light.on);
+    EXPECT_NEAR(light.position.x, 1000.0f, 0.01f);
+    EXPECT_NEAR(light.position.y, 150.0f + 200.0f * 3000.0f / len, 0.01f);
+    EXPECT_NEAR(light.position.z, 1300.0f - 200.0f * 2000.0f / len, 0.01f);
+    EXPECT_EQ(light.intensity, 0.5f);
+    EXPECT_EQ(light.range, 1000.0f);
+    EXPECT_EQ(light.attenuation.y, 0.0025f);
+    EXPECT_EQ(light.colour.x, 1.0f);
     // Kind 50 answers only as a siege building (its template says so): without one, nothing.
     EntityObjectClass* post = kit::InsertBoxEntity(world, 50, 1, 42, Vector3(1400, 0, 1300), Vector3(-100, 0, -100),
                                                    Vector3(100, 200, 100), false);

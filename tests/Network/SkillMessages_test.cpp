@@ -61,6 +61,7 @@ protected:
         w.Skill(32980, 16, "Bind").Level(32980, 0, {}).Skill(1028, 16, "Veil").Skill(566, 16, "Shade");
         w.Skill(8197, 16).Level(8197, 1, {.duration = 4321});
         w.Skill(700, 16, "Bolt").Skill(701, 3).Skill(36900, 16).Skill(36901, 16);
+        w.Skill(702, 16, "Storm").Level(702, 2, {.castingTime = 3000}).Skill(703, 16).Level(703, 0, {.castingTime = 1000});
         ASSERT_TRUE(w.Load(root));
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
         for (auto registrar : ProtocolRegistrars()) registrar(core);
@@ -294,6 +295,29 @@ TEST_F(SkillMessages, RequestsGoOutByteExact) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x8002);
     EXPECT_EQ(frames[0].body, V(kit::LeBytes().F32(100.0f).F32(20.0f).F32(300.0f).U8(14).U32(4120).U32(0)));
+}
+
+TEST_F(SkillMessages, EscapeStopsOnlyALongCastWithMoreThanASecondLeft) {
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    local->skillSlots.LearnSkill(702, 2);
+    local->skillSlots.LearnSkill(703, 0);
+    CSkillSlotManager& skills = local->skillSlots;
+    EXPECT_FALSE(skills.CancelLongCast());  // nothing is cast
+    skills.StartSkillCast(702);
+    clock.AdvanceMs(1900);
+    EXPECT_TRUE(skills.CancelLongCast());  // 1.1 s of 3 s left
+    clock.AdvanceMs(100);
+    EXPECT_FALSE(skills.CancelLongCast());  // exactly 1 s left
+    skills.StartSkillCast(703);  // a one-second cast is never long
+    EXPECT_FALSE(skills.CancelLongCast());
+    monster->skillSlots.LearnSkill(702, 2);
+    monster->skillSlots.StartSkillCast(702);
+    EXPECT_FALSE(monster->skillSlots.CancelLongCast());  // the local player's casts only
+    auto frames = kit::TakeSentFrames(core, server, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, kSkillCastStopOpcode);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U16(702)));
 }
 
 TEST_F(SkillMessages, EraseForgetsLearnedSkillsButKeepsAffects) {

@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
+
+constexpr uint32_t kLoadingBack = 0x283C6E;  // loading_back.qtx.solid
+constexpr uint32_t kLoadingBar = 0xE68C14;   // loading_bar.qtx.solid
+constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
+constexpr int kTolerance = 12;
 
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     const char* display = std::getenv("DISPLAY");
@@ -15,24 +22,113 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     kit::TempDataRoot root;
     kit::GameRoad road;
     road.scene.characterId = 4242;
+    // While the double holds a map-login answer the loading window shows its background and, in
+    // the bar control's rectangle, the bar's left part (the generated solid pictures 0x400, 0x401).
+    bool loadingSeen = false, backgroundSeen = false, barSeen = false;
+    kit::WindowShot loading;
+    road.beforeStepAnswer = [&](uint16_t opcode) {
+        if (loadingSeen || opcode < 0xD108) return;
+        loadingSeen = true;
+        kit::Eventually([&] {
+            if (!loading.Read(road.client.x, road.client.window)) return false;
+            int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+            backgroundSeen = loading.BoxOf(kLoadingBack, kTolerance, left, top, right, bottom, count) &&
+                             count > loading.width * loading.height / 4;
+            // The bar control sits at (112, 720), 800 x 16, in the 1024 x 768 window centred on screen.
+            const int barX = (loading.width - 1024) / 2 + 112, barY = (loading.height - 768) / 2 + 720;
+            barSeen = kit::WindowShot::Near(loading.At(barX + 1, barY + 8), kLoadingBar, kTolerance) &&
+                      !kit::WindowShot::Near(loading.At(barX + 799, barY + 8), kLoadingBar, kTolerance) &&
+                      loading.CountIn(kLoadingBar, kTolerance, barX, barY, 800, 16) >= 16 * 8;
+            return backgroundSeen && barSeen;
+        }, 8000);
+        loading.SaveIfAsked("road-loading");
+    };
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    // The start asked for the map login with the listed character.
-    ASSERT_FALSE(road.answeredSteps.empty());
-    EXPECT_EQ(road.answeredSteps.front(), 0xD101);
+    EXPECT_TRUE(loadingSeen);
+    EXPECT_TRUE(backgroundSeen);
+    EXPECT_TRUE(barSeen);
 
-    // In the game the alive call keeps going out (every 1.5 seconds of the frame clock's steps).
-    auto aliveCalls = [&] {
-        int count = 0;
-        for (const auto& frame : road.server.Received()) count += frame.opcode == 0x8004;
-        return count;
+    // In the game frame the generated tile lies below the horizon: once the entry's fade is over,
+    // the lower quarter of the screen shows the grass layer (a green well above its red and blue),
+    // neither the fog nor the black of the fade.
+    kit::WindowShot game;
+    int grass = 0, lowerPixels = 0;
+    auto isGrass = [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return g > r + 20 && g > b + 20;
+    };
+    kit::Eventually([&] {
+        if (!game.Read(road.client.x, road.client.window)) return false;
+        grass = 0;
+        lowerPixels = 0;
+        for (int y = game.height * 3 / 4; y < game.height; ++y)
+            for (int x = 0; x < game.width; ++x, ++lowerPixels) grass += isGrass(game.At(x, y));
+        return grass > lowerPixels / 2;
+    }, 15000);
+    game.SaveIfAsked("road-game");
+    EXPECT_GT(grass, lowerPixels / 2) << road.client.Stderr();
+
+    // The server's set-file answer opens the game screen's windows.
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+
+    // In the game the alive call keeps going out, once per 1.5 seconds of the frame clock: never
+    // sooner (a lagging frame rate must not speed it up), and not much later.
+    auto aliveTimes = [&] {
+        std::vector<std::chrono::steady_clock::time_point> times;
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == 0x8004) times.push_back(frame.receivedAt);
+        return times;
     };
     road.server.ClearReceived();
-    ASSERT_TRUE(kit::Eventually([&] { return aliveCalls() >= 1; }, 10000)) << road.client.Stderr();
-    const auto first = std::chrono::steady_clock::now();
-    ASSERT_TRUE(kit::Eventually([&] { return aliveCalls() >= 2; }, 10000)) << road.client.Stderr();
-    const double apart = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
-    EXPECT_LT(apart, 4.0);
+    ASSERT_TRUE(kit::Eventually([&] { return aliveTimes().size() >= 3; }, 12000)) << road.client.Stderr();
+    const auto times = aliveTimes();
+    for (size_t i = 1; i < times.size(); ++i) {
+        const double apart = std::chrono::duration<double>(times[i] - times[i - 1]).count();
+        // A little below 1.5 s only for the socket's own delivery jitter.
+        EXPECT_GT(apart, 1.4) << "call " << i;
+        EXPECT_LT(apart, 4.0) << "call " << i;
+    }
+
+    // X key events reach the game keyboard: I shows the inventory window (its frame picture's
+    // border), a second I hides it again.
+    kit::ShownClient& client = road.client;
+    auto borderPixels = [&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) ? shot.CountIn(kFrameBorder, 8, 0, 0, shot.width, shot.height) : -1;
+    };
+    auto pressKey = [&](const char* key) {
+        client.x.SendKey(client.window.window, key, true);
+        kit::Eventually([] { return false; }, 150);
+        client.x.SendKey(client.window.window, key, false);
+    };
+    kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
+    const int bordersBefore = borderPixels();
+    ASSERT_GE(bordersBefore, 0);
+    pressKey("i");
+    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() > bordersBefore + 200; }, 8000)) << client.Stderr();
+    pressKey("i");
+    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersBefore + 20; }, 8000)) << client.Stderr();
+
+    // A right drag turns the camera, also over the in-world label layer in the middle of the
+    // screen: dragged sideways, the tile's edge moves across the view.
+    kit::WindowShot before, after;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    const int cx = client.window.width / 2, cy = client.window.height / 2;
+    ASSERT_TRUE(client.x.SendButton(client.window.window, cx, cy, 3, true));
+    for (int step = 1; step <= 8; ++step) {
+        kit::Eventually([] { return false; }, 60);
+        client.x.MovePointer(client.window.window, cx + step * 25, cy);
+    }
+    ASSERT_TRUE(client.x.SendButton(client.window.window, cx + 200, cy, 3, false));
+    int changed = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!after.Read(client.x, client.window) || after.rgb.size() != before.rgb.size()) return false;
+        changed = 0;
+        for (size_t i = 0; i < after.rgb.size(); ++i) changed += !kit::WindowShot::Near(after.rgb[i], before.rgb[i], 16);
+        return changed > int(after.rgb.size() / 50);
+    }, 8000)) << changed;
+    after.SaveIfAsked("road-turned");
     road.client.process.Kill();
 }
 

@@ -70,6 +70,7 @@ bool GameRoad::EnterGameFrame(const TempDataRoot& root, std::string& why, const 
         return false;
     }
     MapLoginScript script(server, scene);
+    script.beforeAnswer = beforeStepAnswer;
     answeredSteps = script.Run([] {}, kStepWaitMs);
     if (answeredSteps.empty() || answeredSteps.back() != 0xD10E) {
         why = "the map login stopped after";

@@ -13,6 +13,7 @@
 #include "support/MapLoginBodies.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     ShownClient client;
     // The map-login steps answered on the way.
     std::vector<uint16_t> answeredSteps;
+    // Runs with each map-login request before its answer goes out: the client shows its loading
+    // window meanwhile.
+    std::function<void(uint16_t opcode)> beforeStepAnswer;
 };
 
 }  // namespace kit

@@ -90,6 +90,7 @@ void GameServerDouble::ParseReceived() {
         Frame f;
         f.opcode = opcode;
         f.lengthWord = word;
+        f.receivedAt = std::chrono::steady_clock::now();
         f.body.assign(m_pending.begin() + static_cast<long>(pos) + 4, m_pending.begin() + static_cast<long>(pos + 4 + n));
         if ((opcode & 0x8000) && !m_exempt.count(opcode) && !f.body.empty()) m_mirror.Apply(f.body.data(), f.body.size());
         m_frames.push_back(std::move(f));

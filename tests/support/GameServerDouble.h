@@ -17,6 +17,7 @@
 #include "support/PeerCipher.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -33,6 +34,7 @@ public:
         uint16_t opcode = 0;
         uint16_t lengthWord = 0;    // as it was on the wire
         std::vector<uint8_t> body;  // deciphered when the opcode's bit 15 is set
+        std::chrono::steady_clock::time_point receivedAt;  // when its last byte was read
     };
 
     GameServerDouble();

@@ -118,6 +118,7 @@ std::vector<uint16_t> MapLoginScript::Run(const std::function<void()>& pump, int
             page = frame.body[0];
             m_pages.push_back(page);
         }
+        if (beforeAnswer) beforeAnswer(frame.opcode);
         std::vector<uint8_t> body = MapLoginAnswer(frame.opcode, m_scene, page);
         // The client takes bodies of up to 8192 bytes: a longer list ends after its counted
         // entries, as the game server sends it.

@@ -54,6 +54,8 @@ public:
     std::vector<uint16_t> Run(const std::function<void()>& pump, int timeoutMs = 3000);
     // The item pages the item requests asked for.
     const std::vector<int>& ItemPages() const { return m_pages; }
+    // Runs with each step request before its answer goes out (the client waits on it meanwhile).
+    std::function<void(uint16_t opcode)> beforeAnswer;
 
 private:
     GameServerDouble& m_server;

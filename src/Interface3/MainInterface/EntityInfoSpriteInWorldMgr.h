@@ -45,6 +45,9 @@ public:
         LoadLayout("ChatBubble.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Labels and bubbles float over the world: the layer never takes the mouse, so clicks and
+    // right drags over its rectangle reach the world.
+    bool HitTest() override { return false; }
     // Puts the line in the speaker's bubble (one per speaker; a new line replaces the text). Texts of
     // 1024 bytes or more are refused.
     void ShowChatBubble(short type, int speakerId, const std::string& text, bool otherKind) {

@@ -12,6 +12,9 @@ public:
         LoadLayoutKeepingRect("Mini_Party_new.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The party member at that index of the party list (from 0) becomes the target and the target
+    // window opens; nothing when the index is out of range or the member is not in view.
+    void TargetMember(int index);
 
 private:
     CUIMgr* m_manager;
