@@ -1,6 +1,8 @@
 #include "Sheet3/SelectPlayerSheetClass3.h"
 
 #include "Frame/FogTestOverlay.h"
+#include "EntityObject/EntityKinds.h"
+#include "app/base/DebugTrace.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -390,9 +392,15 @@ void SelectPlayerSheetClass3::PlaceCharacters() {
             continue;
         }
         PlayerDisplayClass& model = *m_models[size_t(i)];
-        std::array<PlayerDisplayClass::Equipment, PlayerDisplayClass::kEquipmentSlots> worn{};
-        for (size_t e = 0; e < worn.size(); ++e) worn[e] = {slot.equipment[e].itemType, slot.equipment[e].itemValue};
-        model.UpdatePlayer(slot.typeWord, slot.id, worn.data());
+        // The list comes from the gate: a type word of another kind than a player's makes no model.
+        if (EntityKey(slot.typeWord, 0).Kind() == EntityKinds::kPlayer) {
+            std::array<PlayerDisplayClass::Equipment, PlayerDisplayClass::kEquipmentSlots> worn{};
+            for (size_t e = 0; e < worn.size(); ++e) worn[e] = {slot.equipment[e].itemType, slot.equipment[e].itemValue};
+            model.UpdatePlayer(slot.typeWord, slot.id, worn.data());
+        } else {
+            model.ReleaseActor();
+            NuvorTrace("character slot %d: type word %08x is no player's\n", i, slot.typeWord);
+        }
         model.homePos = model.shownPos = m_platforms[size_t(i)];
         model.facing = gfx::Vector3(0, 0, 0);
         model.SetAnimState(0);

@@ -379,11 +379,15 @@ TEST(PlayerDisplay, PlacedCharactersGetTheirOwnModels) {
     {
         SelectPlayerSheetClass3 sheet;
         sheet.slots[0].inUse = true;
+        sheet.slots[1].inUse = true;
+        sheet.slots[1].typeWord = 0x30180;
         sheet.PlaceCharacters();
-        // No factory: nothing to show, reported as a missing actor.
+        // A type word of no player's kind makes no model; without a factory there is nothing to
+        // show, reported as a missing actor.
         EXPECT_EQ(sheet.GetModel(0)->actor, nullptr);
+        EXPECT_EQ(sheet.GetModel(1)->actor, nullptr);
     }
-    ASSERT_FALSE(reports.Reports().empty());
+    ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_EQ(reports.Reports()[0].key, 123);
     EXPECT_EQ(reports.Reports()[0].body, "PlayerDisplayClass::UpdatePlayer");
 
