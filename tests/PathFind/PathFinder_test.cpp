@@ -381,8 +381,9 @@ TEST_F(PathFinderTest, AWalkOnTheMeshPlansWaypointsAndArrives) {
     ASSERT_EQ(Machine().GetCurrentId(), kStateGotoMove);
     player.SetPosition(kTile + 2500, 0, kTile + 600);
     EXPECT_TRUE(manager->RequestReSearch());
-    for (int frame = 0; frame < 4 && Machine().GetCurrentId() != kStateGotoMove; ++frame) Machine().Update();
     Machine().Update();
+    EXPECT_EQ(Machine().GetCurrentId(), kStateReSerchGotoMove);
+    for (int frame = 0; frame < 4 && Machine().GetCurrentId() != kStateGotoMove; ++frame) Machine().Update();
     ASSERT_EQ(Machine().GetCurrentId(), kStateGotoMove);
     ASSERT_FALSE(GotoMove().Waypoints().empty());
     EXPECT_NEAR(GotoMove().Waypoints().front().x, kTile + 2500, 60);
