@@ -382,14 +382,12 @@ TEST(PlayerDisplay, PlacedCharactersGetTheirOwnModels) {
         sheet.slots[1].inUse = true;
         sheet.slots[1].typeWord = 0x30180;
         sheet.PlaceCharacters();
-        // A type word of no player's kind makes no model; without a factory there is nothing to
-        // show, reported as a missing actor.
+        // A type word of no player's kind makes no model; without the entity services there is
+        // nothing to build either.
         EXPECT_EQ(sheet.GetModel(0)->actor, nullptr);
         EXPECT_EQ(sheet.GetModel(1)->actor, nullptr);
     }
-    ASSERT_EQ(reports.Reports().size(), 1u);
-    EXPECT_EQ(reports.Reports()[0].key, 123);
-    EXPECT_EQ(reports.Reports()[0].body, "PlayerDisplayClass::UpdatePlayer");
+    EXPECT_TRUE(reports.Reports().empty());
 
     kit::EntityWorld world;
     world.AddTemplate(0x30180);

@@ -52,7 +52,9 @@ void PlayerDisplayClass::UpdatePlayer(uint32_t typeWord, int32_t id, const Equip
     record.z = 200.0f;
     record.angleY = 3.14159265f;
     CEntityFactory* factory = CEntityFactory::GetInstance();
-    actor = factory ? factory->CreateClientObject(record) : nullptr;
+    // Without the entity services (no world yet) there is nothing to build.
+    if (!factory) return;
+    actor = factory->CreateClientObject(record);
     if (!actor || !actor->GetActor()) {
         SendBugReport(123, "actor null", "PlayerDisplayClass::UpdatePlayer");
         plat::SleepMs(10);
