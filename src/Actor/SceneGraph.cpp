@@ -1,5 +1,7 @@
 #include "Actor/SceneGraph.h"
 
+#include "EntityManager/WorldShadows.h"
+
 #include "effectengine/EffectSystem.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 
@@ -330,6 +332,12 @@ void SceneGraphClass::UpdateVisibility() {
         m_treeB->CollectVisible(*frustum, this);
     }
     EndFrustumTest();
+    // The large trees in view take their projected shadow textures for this frame.
+    if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) {
+        trees->Recycle();
+        for (EntityObjectClass* entity : m_visible) trees->Register(entity);
+        trees->Reclaim();
+    }
 }
 
 void SceneGraphClass::EndFrustumTest() {

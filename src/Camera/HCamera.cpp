@@ -5,6 +5,7 @@
 #include "Actor/CollisionGeometry.h"
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorException.h"
@@ -148,9 +149,17 @@ float HCamera::GetLookHeight() {
     if (!m_target) return 150.0f;
     const uint32_t state = m_target->GetState();
     if (state == 0xD0002 || state == 0xD0005 || state == 0xD0006) return lookHeight;
-    // Sitting down (0xD0001) and standing up (0xD0003) follow the head bone of the model instance;
-    // an actor without an instance has no bone to follow.
-    return 150.0f;
+    if (state != 0xD0001 && state != 0xD0003) return 150.0f;
+    // Sitting down lowers the look to the head as it sinks, standing up raises it as it rises; an
+    // actor without an instance or head bone has nothing to follow.
+    NuvorActorClass* actor = m_target->GetActor();
+    NuvorActorInstance* instance = actor ? actor->GetActorInstance() : nullptr;
+    gfx::Vector3 head;
+    if (!instance || !instance->GetBonePosition("Bip01 Head", head)) return 150.0f;
+    const float h = head.y - m_target->position.y;
+    if (state == 0xD0001 ? h < lookHeight : h > lookHeight) lookHeight = h;
+    lookHeight = std::clamp(lookHeight, 50.0f, 150.0f);
+    return lookHeight;
 }
 
 float HCamera::GroundUnder(const V& point, int probe) const {

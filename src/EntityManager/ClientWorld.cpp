@@ -27,6 +27,7 @@
 #include "app/base/StringFormat.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
+#include "platform/gfx/RenderDevice.h"
 #include "tables/RecordTable.h"
 
 #include <algorithm>
@@ -173,6 +174,25 @@ void WorldTerrainHolder::CreateSky(const MapPrefClass& prefs) {
     DeveloperTrace(line);
 }
 
+// Inside the water texture's frame: the ground and then the mirrored entities, both cut at the water
+// level under the camera so nothing below the surface shows in its reflection.
+void WorldTerrainHolder::RenderReflectedScene(NuvorTerrainManager& terrain) {
+    gfx::RenderDevice* device = terrain.GetRenderDevice();
+    float level = 0.0f;
+    if (!device) return;
+    if (!terrain.GetCameraWaterLevel(level)) {
+        if (!m_waterLevelReported) NuvorTrace("reflection: no water height under the camera\n");
+        m_waterLevelReported = true;
+        return;
+    }
+    const float plane[4] = {0.0f, 1.0f, 0.0f, -level};
+    device->SetClipPlane(0, plane);
+    device->SetRenderState(gfx::rs::ClipPlaneEnable, 1);
+    terrain.RenderPieces();
+    if (SceneGraphClass* scene = m_world ? m_world->GetSceneGraph() : nullptr) scene->RenderReflections();
+    device->SetRenderState(gfx::rs::ClipPlaneEnable, 0);
+}
+
 void WorldTerrainHolder::UpdateSky() {
     // The reflection pass: the mirrored sky and ground drawn into the water texture.
     NuvorTerrainManager* terrain = GetTerrainManager();
@@ -180,7 +200,7 @@ void WorldTerrainHolder::UpdateSky() {
         const bool visible = terrain->IsWaterVisible();
         if (terrain->BeginReflection(visible)) {
             m_dome->RenderSky(0.05f);
-            terrain->RenderPieces();
+            RenderReflectedScene(*terrain);
             terrain->EndReflection(visible);
         }
     }
@@ -537,7 +557,15 @@ void ClientWorldClass::ProcessFrame(double dt) {
     if (NuvorEnvironment* environment = m_root ? m_root->GetEnvironment() : nullptr) environment->UpdateLights();
     if (NuvorTerrainManager* terrain = GetTerrainManager()) terrain->AdvanceWaves(float(dt));
     const double start = NuvorPerformanceTime();
-    if (m_terrain && m_terrain->GetTerrainEntity()) m_terrain->UpdateSky();
+    if (m_terrain && m_terrain->GetTerrainEntity()) {
+        // No projected shadows are drawn into the water's picture.
+        NuvorClientShadowClass* shadow =
+            m_root ? dynamic_cast<NuvorClientShadowClass*>(m_root->GetShadowObject()) : nullptr;
+        const bool shadowActive = shadow && shadow->active;
+        if (shadow) shadow->active = false;
+        m_terrain->UpdateSky();
+        if (shadow) shadow->active = shadowActive;
+    }
     RenderShadowPass();
     NuvorTrace("process ter4 %f\n", NuvorPerformanceTime() - start);
 }

@@ -87,6 +87,8 @@ public:
     void ConfigureTerrain(const MapPrefClass& prefs, const WorldMapInfo& info);
     void CreateSky(const MapPrefClass& prefs);
     void UpdateSky();
+    // The ground and the scene's mirrored entities drawn into the begun reflection frame.
+    void RenderReflectedScene(NuvorTerrainManager& terrain);
     TerrainEntityClass* GetTerrainEntity() const { return m_entity.get(); }
     NuvorTerrainManager* GetTerrainManager() const { return m_entity ? m_entity->GetTerrainManager() : nullptr; }
     ClientWorldClass* GetWorld() const { return m_world; }
@@ -97,6 +99,7 @@ private:
     ClientWorldClass* m_world;
     std::unique_ptr<TerrainEntityClass> m_entity;
     std::unique_ptr<NuvorSkyDome> m_dome;
+    bool m_waterLevelReported = false;
 };
 
 class ClientWorldClass {

@@ -1,5 +1,7 @@
 #include "EntityManager/EntityFactory.h"
 
+#include "EntityObject/CharacterInfo.h"
+
 #include "Actor/CollisionBase.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
@@ -173,6 +175,15 @@ CPlayer* CEntityFactory::CreateDisplayPlayer(const DisplayPlayerRecord& record) 
     player->Init(&record.key, record.title, record.name, record.position, record.angles, Vector3(1, 1, 1), true,
                  int(EntityStates::kStart));
     return player;
+}
+
+CPlayer* CEntityFactory::CreateClientObject(const CharacterInfo& record) {
+    DisplayPlayerRecord display;
+    display.key = EntityKey(record.typeWord, uint32_t(record.characterId));
+    display.name = record.name;
+    display.position = Vector3(record.x, record.y, record.z);
+    display.angles = Vector3(record.angleX, record.angleY, record.angleZ);
+    return CreateDisplayPlayer(display);
 }
 
 EntityObjectClass* CEntityFactory::CreateFromPlacement(const PlacementRecord& placement) {

@@ -9,6 +9,7 @@
 
 class EntityObjectClass;
 class CPlayer;
+struct CharacterInfo;
 class NuvorMonsterClass;
 class NetEntityClass2;
 class CNpc;
@@ -30,6 +31,9 @@ public:
     // (kAppearEquipmentCount entries) comes with players.
     EntityObjectClass* CreateNetEntity(const EntityAppearRecord* record, const AppearEquipmentEntry* equipment);
     CPlayer* CreateDisplayPlayer(const DisplayPlayerRecord& record);
+    // The model of a character shown outside the game world (choice and creation screens): a
+    // player with the record's key, position and angles, kept out of the scene graph.
+    CPlayer* CreateClientObject(const CharacterInfo& record);
     EntityObjectClass* CreateFromPlacement(const PlacementRecord& placement);
     // The only way an entity leaves the game: detached here on the main thread, destroyed later by
     // the deleter's worker.

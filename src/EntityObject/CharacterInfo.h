@@ -21,6 +21,8 @@ struct CharacterInfo {
     int32_t value72 = 0;
     int32_t value76 = 0;
     float x = 0, y = 0, z = 0;
+    // Rotation about x, y and z; the map answer leaves it 0, display models turn to face backwards.
+    float angleX = 0, angleY = 0, angleZ = 0;
     int32_t value121 = 0;
     int32_t value172 = 0;
     int32_t value176 = 0;

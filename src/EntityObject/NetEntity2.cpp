@@ -16,6 +16,7 @@
 #include "Frame/NetCommandManager.h"
 #include "Frame/NuvorMessage.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "PathFind/PathFindManager.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
@@ -361,6 +362,9 @@ bool NetEntityClass2::StepTowardTarget(float distancePerSecond, double frameSeco
         }
         if (remaining > 0.1f && rest.x * direction.x + rest.z * direction.z < 0.0f) {
             StopInPlace();
+            // An automatic trip stuck against something plans its way again from here.
+            if (IsLocalPlayer())
+                if (PathFindManager* paths = PathFindManager::GetInstance()) paths->RequestReSearch();
             return true;
         }
     }

@@ -318,13 +318,6 @@ void GameDocFrameClass::Update(double stepSeconds) {
         g_pClientWorld->AgeTileCacheIfNotSingle();
         g_pClientWorld->ProcessFrame(stepSeconds);
     }
-    // The large trees in view take their projected shadow textures for this frame.
-    if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance(); trees && g_pSceneGraph) {
-        trees->Recycle();
-        for (EntityObjectClass* entity : g_pSceneGraph->GetVisible())
-            if (entity->key.Kind() == 7) trees->Register(entity);
-        trees->Reclaim();
-    }
     if (m_tutorial) m_tutorial->Update(float(stepSeconds));
     if (m_mainInterface) m_mainInterface->Update(stepSeconds);
     if (m_redNoticeSeconds > 0.0f && !m_noticeOpaque) m_redNoticeSeconds -= float(stepSeconds);

@@ -26,6 +26,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "Network/NpcServiceProtocols.h"
+#include "PathFind/PathFindManager.h"
 #include "app/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -125,6 +126,8 @@ constexpr int kCursorForceAttack = 16;
 
 // Moves the local player towards the point (running).
 void MovePlayerTo(const Vector3& point) {
+    // A walk chosen by hand ends any automatic trip first (cancelling stops the player where it stands).
+    if (PathFindManager* paths = PathFindManager::GetInstance()) paths->CancelPath();
     g_pPlayerEntity->SetMoveTarget(point.x, point.y, point.z, 0, 1);
 }
 

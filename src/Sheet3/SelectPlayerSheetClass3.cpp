@@ -1,6 +1,8 @@
 #include "Sheet3/SelectPlayerSheetClass3.h"
 
 #include "Frame/FogTestOverlay.h"
+#include "EntityObject/EntityKinds.h"
+#include "app/base/DebugTrace.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -29,6 +31,7 @@
 #include "tables/TextMgr.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -134,6 +137,8 @@ void SelectPlayerSheetClass3::Enter() {
         music->SetPosition(m_platforms[0].x, m_platforms[0].y, m_platforms[0].z);
         for (int i = 0; i < 3; ++i) music->Update(5.1);
     }
+    // The sky settles at once: a running weather change ends before the first frame shows.
+    if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance()) environment->UpdateWeather(10.1f);
 }
 
 // The camera looks from placement 5 with the angles of placement 6 over the loaded world; the
@@ -303,8 +308,16 @@ bool SelectPlayerSheetClass3::OnChar(uintptr_t wParam, intptr_t lParam) {
 }
 
 void SelectPlayerSheetClass3::Render(double stepSeconds) {
-    for (int i = 0; i < kSlotCount; ++i)
-        if (slots[size_t(i)].inUse) m_models[size_t(i)]->Update(stepSeconds);
+    // Each model stands where its state put it (its platform, or the front spot once chosen).
+    for (int i = 0; i < kSlotCount; ++i) {
+        const CharacterSlot& slot = slots[size_t(i)];
+        if (!slot.inUse) continue;
+        PlayerDisplayClass& model = *m_models[size_t(i)];
+        model.Update(stepSeconds);
+        model.Show();
+        model.DrawNameTag(NameTagText(slot), i, slot.state == 101, slot.furtherValue);
+    }
+    if (g_pNuvor3D) g_pNuvor3D->FlushFrame(false);
     if (m_window) m_window->Show();
     if (m_renameDialog) m_renameDialog->Show();
     if (m_nameError) m_nameError->Show();
@@ -379,6 +392,15 @@ void SelectPlayerSheetClass3::PlaceCharacters() {
             continue;
         }
         PlayerDisplayClass& model = *m_models[size_t(i)];
+        // The list comes from the gate: a type word of another kind than a player's makes no model.
+        if (EntityKey(slot.typeWord, 0).Kind() == EntityKinds::kPlayer) {
+            std::array<PlayerDisplayClass::Equipment, PlayerDisplayClass::kEquipmentSlots> worn{};
+            for (size_t e = 0; e < worn.size(); ++e) worn[e] = {slot.equipment[e].itemType, slot.equipment[e].itemValue};
+            model.UpdatePlayer(slot.typeWord, slot.id, worn.data());
+        } else {
+            model.ReleaseActor();
+            NuvorTrace("character slot %d: type word %08x is no player's\n", i, slot.typeWord);
+        }
         model.homePos = model.shownPos = m_platforms[size_t(i)];
         model.facing = gfx::Vector3(0, 0, 0);
         model.SetAnimState(0);
@@ -390,6 +412,15 @@ void SelectPlayerSheetClass3::PlaceCharacters() {
 }
 
 void SelectPlayerSheetClass3::Refresh() { PlaceCharacters(); }
+
+std::string SelectPlayerSheetClass3::NameTagText(const CharacterSlot& slot) {
+    int text = 0;
+    if (slot.state == 1) text = 2042;
+    else if (slot.state == 2) text = 70511;
+    else if (slot.state == 101) text = 2058;
+    CTextMgr* texts = text ? CTextMgr::GetInstance() : nullptr;
+    return texts ? slot.name + texts->GetText(text) : slot.name;
+}
 
 std::string SelectPlayerSheetClass3::LevelText(int level) {
     char text[32];

@@ -70,6 +70,8 @@ public:
     // Rebuilds and places the model of every used slot, then closes the wait box.
     void PlaceCharacters();
     // The level as the window shows it: "115 (+1)" from 116 on.
+    // The name over a model: the name and the text of a state that refuses selection.
+    static std::string NameTagText(const CharacterSlot& slot);
     static std::string LevelText(int level);
     // The name typed in the delete dialog: the selected slot's own name sends the deletion,
     // anything else is error 11.

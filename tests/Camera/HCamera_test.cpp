@@ -175,6 +175,10 @@ TEST_F(CameraTest, LookHeightFollowsTheTargetsState) {
     EXPECT_FLOAT_EQ(camera->GetLookHeight(), 150.0f);
     player->currentState.code = 0xD0002;
     EXPECT_FLOAT_EQ(camera->GetLookHeight(), 90.0f);
+    // Sitting down without a model instance has no head to follow.
+    player->currentState.code = 0xD0001;
+    EXPECT_FLOAT_EQ(camera->GetLookHeight(), 150.0f);
+    EXPECT_FLOAT_EQ(camera->lookHeight, 90.0f);
 }
 
 TEST_F(CameraTest, AShakeRestartedEndsHalfASecondAfterTheSecondStart) {

@@ -307,6 +307,15 @@ TEST_F(World, TreeShadowsNeedARadiusOf300AndTheCameraWithin15000AndStopAtTwenty)
     EXPECT_EQ(trees.FreeCount(), 0u);
     trees.Reclaim();  // free textures run short: the kept ones go back
     EXPECT_EQ(trees.FreeCount(), 20u);
+    // The scene's visibility pass registers the trees it sees.
+    EntityObjectClass* seen = kit::EntityBuilder(7, 0, 500).At(0.0f, 0.0f, 2000.0f).Radius(400.0f).Insert(*world->GetSceneGraph());
+    ASSERT_NE(seen, nullptr);
+    seen->actor = std::make_unique<StaticActorClass>(seen, nullptr);
+    auto part = std::make_shared<ActorPart>(ActorPartRequest{});
+    part->MarkArrived();
+    seen->actor->AddPart(part);
+    world->GetSceneGraph()->UpdateVisibility();
+    EXPECT_EQ(trees.ActiveCount(), 1u);
 }
 
 }  // namespace

@@ -375,6 +375,21 @@ TEST_F(PathFinderTest, AWalkOnTheMeshPlansWaypointsAndArrives) {
     ASSERT_EQ(Machine().GetCurrentId(), kStateGotoMove);
     Commander().Clear();
     EXPECT_EQ(Machine().GetCurrentId(), kStateNone);
+    // A walk stuck on its way plans again from where the player stands, to the same target.
+    EXPECT_TRUE(manager->GotoPosition(Vector3(kTile + 5000, 0, kTile + 4000), 5));
+    Machine().Update();
+    ASSERT_EQ(Machine().GetCurrentId(), kStateGotoMove);
+    player.SetPosition(kTile + 2500, 0, kTile + 600);
+    EXPECT_TRUE(manager->RequestReSearch());
+    Machine().Update();
+    EXPECT_EQ(Machine().GetCurrentId(), kStateReSerchGotoMove);
+    for (int frame = 0; frame < 4 && Machine().GetCurrentId() != kStateGotoMove; ++frame) Machine().Update();
+    ASSERT_EQ(Machine().GetCurrentId(), kStateGotoMove);
+    ASSERT_FALSE(GotoMove().Waypoints().empty());
+    EXPECT_NEAR(GotoMove().Waypoints().front().x, kTile + 2500, 60);
+    EXPECT_NEAR(GotoMove().Waypoints().back().x, kTile + 5000, 60);
+    EXPECT_TRUE(manager->CancelPath());
+    EXPECT_EQ(Machine().GetCurrentId(), kStateNone);
     ReleaseNavMeshForEngine(mesh);
 }
 

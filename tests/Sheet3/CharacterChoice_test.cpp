@@ -9,6 +9,8 @@
 #include "Network/ProtocolData.h"
 #include "Network/login_func.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
+#include "Actor/SceneGraph.h"
+#include "EntityObject/EntityObject.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "platform/Random.h"
@@ -17,7 +19,9 @@
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface/UIControlTextBox.h"
 #include "app/base/ConsoleVariables.h"
+#include "support/BugReportRecorder.h"
 #include "support/ClientProcess.h"
+#include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -71,6 +76,9 @@ protected:
     void SetUp() override {
         kit::RecordFileBuilder text(TextTableLayout());
         text.Add().Set("ID", 517).Set("Text", "days");
+        text.Add().Set("ID", 2042).Set("Text", " (sealed)");
+        text.Add().Set("ID", 70511).Set("Text", " (locked)");
+        text.Add().Set("ID", 2058).Set("Text", " (leaving)");
         text.WriteTo(root, "data/Text.bin");
         kit::RecordFileBuilder ui(UITextTableLayout());
         ui.Add().Set("ID", 1).Set("Text", "OK");
@@ -339,6 +347,69 @@ TEST_F(ChoiceRequests, CountdownTexts) {
     EXPECT_EQ(PlayerDisplayClass::CountdownText(86400), "[24 : 0 : 0]");
     EXPECT_EQ(PlayerDisplayClass::CountdownText(86401), "1 days");
     EXPECT_EQ(PlayerDisplayClass::CountdownText(90061), "1 days");
+}
+
+TEST_F(ChoiceRequests, NameTagsCarryTheStateThatRefusesSelection) {
+    CharacterSlot slot;
+    slot.name = "Aria";
+    for (auto [state, text] : {std::pair<int, const char*>{0, "Aria"}, {1, "Aria (sealed)"}, {2, "Aria (locked)"},
+                               {101, "Aria (leaving)"}, {7, "Aria"}}) {
+        slot.state = uint8_t(state);
+        EXPECT_EQ(SelectPlayerSheetClass3::NameTagText(slot), text) << state;
+    }
+}
+
+// The name tag sits over the head: the countdown 44..22 above the projected point, the name right
+// under it, both 155 wide.
+TEST(PlayerDisplay, NameTagRectangles) {
+    const gfx::Rect countdown = PlayerDisplayClass::CountdownRect(400, 300);
+    const gfx::Rect name = PlayerDisplayClass::NameRect(400, 300);
+    EXPECT_EQ(countdown.left, 322);
+    EXPECT_EQ(countdown.right, 477);
+    EXPECT_EQ(countdown.top, 256);
+    EXPECT_EQ(countdown.bottom, 278);
+    EXPECT_EQ(name.top, 278);
+    EXPECT_EQ(name.bottom, 300);
+}
+
+// Each used slot gets a model of its own: a player of the slot's type word and id made by the
+// factory, kept out of the scene; worn items go on it and the weapon and shield are kept.
+TEST(PlayerDisplay, PlacedCharactersGetTheirOwnModels) {
+    kit::BugReportRecorder reports;
+    {
+        SelectPlayerSheetClass3 sheet;
+        sheet.slots[0].inUse = true;
+        sheet.slots[1].inUse = true;
+        sheet.slots[1].typeWord = 0x30180;
+        sheet.PlaceCharacters();
+        // A type word of no player's kind makes no model; without the entity services there is
+        // nothing to build either.
+        EXPECT_EQ(sheet.GetModel(0)->actor, nullptr);
+        EXPECT_EQ(sheet.GetModel(1)->actor, nullptr);
+    }
+    EXPECT_TRUE(reports.Reports().empty());
+
+    kit::EntityWorld world;
+    world.AddTemplate(0x30180);
+    SelectPlayerSheetClass3 sheet;
+    CharacterSlot& slot = sheet.slots[2];
+    slot.inUse = true;
+    slot.id = 77;
+    slot.typeWord = 0x30180;
+    const auto started = std::chrono::steady_clock::now();
+    sheet.PlaceCharacters();
+    // A model that cannot load is not waited for.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    PlayerDisplayClass& model = *sheet.GetModel(2);
+    ASSERT_NE(model.actor, nullptr);
+    EXPECT_EQ(model.actor->key, EntityKey(0x30180, 77));
+    EXPECT_EQ(world.Scene().FindEntity(model.actor->key), nullptr);
+    EXPECT_EQ(sheet.GetModel(0)->actor, nullptr);
+    // Rebuilding replaces the model.
+    sheet.PlaceCharacters();
+    ASSERT_NE(model.actor, nullptr);
+    EXPECT_EQ(model.actor->key, EntityKey(0x30180, 77));
+    sheet.Render(0.016);
 }
 
 // A seed whose first roll (mod 6) is below 2, or not.

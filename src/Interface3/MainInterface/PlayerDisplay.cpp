@@ -5,7 +5,15 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityObject.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EntityObject/CharacterInfo.h"
+#include "EntityObject/PlayerEntity.h"
 #include "Frame/GateDocFrame.h"
+#include "Text/FontClass.h"
+#include "app/base/BugReport.h"
+#include "item/NuvorItemManager.h"
+#include "platform/Clock.h"
 #include "platform/Random.h"
 #include "tables/TextMgr.h"
 
@@ -21,6 +29,97 @@ void PlayerDisplayClass::ReleaseActor() {
     if (!actor) return;
     if (CEntityFactory* factory = CEntityFactory::GetInstance()) factory->ReleaseEntity(actor);
     actor = nullptr;
+}
+
+bool PlayerDisplayClass::WaitForModel() {
+    NuvorActorClass* model = actor ? actor->GetActor() : nullptr;
+    if (!model) return false;
+    for (int poll = 0; poll < kLoadPolls; ++poll) {
+        if (model->IsLoaded()) return true;
+        // Every part came and one has no model, or there is nothing to wait for: no poll helps.
+        if (model->GetParts().empty() || model->AllPartsArrived()) return false;
+        plat::SleepMs(kLoadPollMs);
+    }
+    return model->IsLoaded();
+}
+
+void PlayerDisplayClass::UpdatePlayer(uint32_t typeWord, int32_t id, const Equipment* equipment) {
+    ReleaseActor();
+    shieldItem = weaponItem = nullptr;
+    CharacterInfo record;
+    record.typeWord = typeWord;
+    record.characterId = id;
+    record.z = 200.0f;
+    record.angleY = 3.14159265f;
+    CEntityFactory* factory = CEntityFactory::GetInstance();
+    // Without the entity services (no world yet) there is nothing to build.
+    if (!factory) return;
+    actor = factory->CreateClientObject(record);
+    if (!actor || !actor->GetActor()) {
+        SendBugReport(123, "actor null", "PlayerDisplayClass::UpdatePlayer");
+        plat::SleepMs(10);
+    } else if (!WaitForModel()) {
+        NuvorException failed(10, "actor loading failed!", "no function info", "PlayerDisplay.cpp", 542);
+    }
+    if (actor && equipment)
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance())
+            for (int slot = 0; slot < kEquipmentSlots; ++slot) {
+                if (equipment[slot].itemType == 0) continue;
+                QR_NewEntityItem record;
+                record.type = equipment[slot].itemType;
+                record.id = equipment[slot].serial;
+                record.inventory = 0;
+                record.slot = uint8_t(slot);
+                NuvorItem* item = items->CreateAndAddItem(record, actor, true);
+                if (slot == kWeaponSlot) weaponItem = item;
+                if (slot == kShieldSlot) shieldItem = item;
+            }
+    resetWord = 0;
+}
+
+bool PlayerDisplayClass::Draw(const gfx::Vector3& angles) {
+    if (!actor) return false;
+    NuvorActorClass* model = actor->GetActor();
+    if (!model) {
+        SendBugReport(123, "actor null", "PlayerDisplayClass::Show");
+        return false;
+    }
+    if (!model->IsLoaded()) return false;
+    actor->position = Vector3(shownPos.x, shownPos.y, shownPos.z);
+    actor->angles = Vector3(angles.x, angles.y, angles.z);
+    return model->Render(actor->position, actor->angles, 1.0f, 255);
+}
+
+bool PlayerDisplayClass::Show() { return Draw(gfx::Vector3(0.0f, FacingYaw(facing), 0.0f)); }
+
+bool PlayerDisplayClass::ShowMoved(float dx, float dy, float dz, float pitch, float yawDelta, float roll) {
+    shownPos = gfx::Vector3(shownPos.x + dx, shownPos.y + dy, shownPos.z + dz);
+    return Draw(gfx::Vector3(pitch, FacingYaw(facing) + yawDelta, roll));
+}
+
+gfx::Rect PlayerDisplayClass::CountdownRect(int sx, int sy) {
+    const float x = float(sx), y = float(sy);
+    return gfx::Rect{int32_t(x - 77.5f), int32_t(y - 44.0f), int32_t(x + 77.5f), int32_t(y - 22.0f)};
+}
+
+gfx::Rect PlayerDisplayClass::NameRect(int sx, int sy) {
+    const float x = float(sx), y = float(sy);
+    return gfx::Rect{int32_t(x - 77.5f), int32_t(y - 22.0f), int32_t(x + 77.5f), int32_t(y)};
+}
+
+void PlayerDisplayClass::DrawNameTag(const std::string& name, int, bool showTimer, int32_t seconds) {
+    NuvorActorClass* model = actor ? actor->GetActor() : nullptr;
+    if (!model || !model->IsLoaded()) return;
+    NuvorActorInstance* instance = model->GetActorInstance();
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    FontClass* fonts = FontClass::GetInstance();
+    gfx::Vector3 head;
+    if (!instance || !camera || !fonts || !instance->GetBonePosition("Bip01 Head", head)) return;
+    head.y += 50.0f;
+    int sx = 0, sy = 0;
+    if (!camera->ProjectToScreen(head, sx, sy)) return;
+    if (showTimer) fonts->PutStringToRect(2, CountdownRect(sx, sy), 3, 0xFFFFFFFF, 0, "%s", CountdownText(seconds).c_str());
+    fonts->PutStringToRect(7, NameRect(sx, sy), 3, 0xFFFFFFFF, 0, "%s", name.c_str());
 }
 
 gfx::Vector3 PlayerDisplayClass::Ground(const gfx::Vector3& point) const {

@@ -23,6 +23,8 @@
 #include "support/TerrainFiles.h"
 #include "support/TestKit.h"
 
+#include "EntityManager/ClientWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -89,7 +91,7 @@ struct WaterFixture : ::testing::Test {
     }
     void TearDown() override { manager.reset(); }
     // A flat piece at (px, 0) of height 0, with water at the level when hasWater.
-    std::shared_ptr<NuvorMapPiece> Piece(int32_t px, bool hasWater, float level) {
+    std::shared_ptr<NuvorMapPiece> Piece(int32_t px, bool hasWater, float level, NuvorTerrainManager* into = nullptr) {
         const std::string folder = "world/" + std::to_string(px) + "-0/";
         root.WriteFile(folder + "h.hgt",
                        kit::HeightMapHeadered(kSide, kSide, std::vector<uint16_t>(size_t(kSide) * kSide, 0)));
@@ -99,7 +101,7 @@ struct WaterFixture : ::testing::Test {
         s.heightMapName = "h.hgt";
         s.hasWater = hasWater ? 1 : 0;
         s.waterLevel = level;
-        return manager->LoadPiece(s);
+        return (into ? into : manager.get())->LoadPiece(s);
     }
 };
 
@@ -164,6 +166,39 @@ TEST_F(WaterFixture, ReflectionMirrorsTheCameraAndRestoresIt) {
     EXPECT_EQ(camera.GetPosition().y, 50.0f);
     EXPECT_EQ(camera.GetTarget().y, 20.0f);
     EXPECT_EQ(engine.device->GetRenderTarget(), nullptr);
+}
+
+// The world's reflection frame draws the ground and the mirrored entities cut at the water under
+// the camera (nothing below the surface shows in it); no water height, no cut and no drawing.
+TEST_F(WaterFixture, TheWorldsReflectionIsCutAtTheWaterUnderTheCamera) {
+    manager.reset();
+    WorldTerrainHolder holder(engine.root.get(), nullptr);
+    NuvorTerrainManager* terrain = holder.GetTerrainManager();
+    ASSERT_NE(terrain, nullptr);
+    terrain->SetCellSize(kCell);
+    terrain->SetHeightRange(0.0f, 65535.0f);
+    terrain->SetDrawDistance(4);
+    terrain->SetPieceBounds(4, 4);
+    ASSERT_TRUE(terrain->HasReflectionTarget());
+    ASSERT_TRUE(Piece(1, true, 300.0f, terrain));
+    NuvorCamera& camera = engine.Camera();
+    const float x = 512.0f * kCell + 100.0f;
+    camera.SetLookAt(x, 500, 100, x + 100, 400, 100);
+    gfx::RecordingDevice& device = *engine.device;
+    const float before[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    device.SetClipPlane(0, before);
+    ASSERT_TRUE(terrain->BeginReflection(true));
+    holder.RenderReflectedScene(*terrain);
+    terrain->EndReflection(true);
+    EXPECT_EQ(device.GetClipPlane(0)[1], 1.0f);
+    EXPECT_EQ(device.GetClipPlane(0)[3], -300.0f);
+    EXPECT_EQ(device.GetRenderState(gfx::rs::ClipPlaneEnable), 0u);
+    // Beyond the loaded piece there is no water height: the frame goes on without a cut.
+    device.SetClipPlane(0, before);
+    camera.SetLookAt(x + 600.0f * kCell, 500, 100, x + 600.0f * kCell + 100, 400, 100);
+    holder.RenderReflectedScene(*terrain);
+    EXPECT_EQ(device.GetClipPlane(0)[1], 0.0f);
+    EXPECT_EQ(device.GetRenderState(gfx::rs::ClipPlaneEnable), 0u);
 }
 
 TEST_F(WaterFixture, ScreenQuadCoversTheBackBuffer) {
