@@ -188,8 +188,15 @@ void WorldTerrainHolder::RenderReflectedScene(NuvorTerrainManager& terrain) {
     const float plane[4] = {0.0f, 1.0f, 0.0f, -level};
     device->SetClipPlane(0, plane);
     device->SetRenderState(gfx::rs::ClipPlaneEnable, 1);
+    // Shader passes do not see the device's clip plane: their projection is cut at the same plane.
+    NuvorCamera* camera = terrain.GetCamera();
+    if (camera) {
+        camera->clipPlane = gfx::Plane{0.0f, 1.0f, 0.0f, -level};
+        camera->reflectionClip = true;
+    }
     terrain.RenderPieces();
     if (SceneGraphClass* scene = m_world ? m_world->GetSceneGraph() : nullptr) scene->RenderReflections();
+    if (camera) camera->reflectionClip = false;
     device->SetRenderState(gfx::rs::ClipPlaneEnable, 0);
 }
 

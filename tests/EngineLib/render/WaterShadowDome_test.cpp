@@ -193,6 +193,10 @@ TEST_F(WaterFixture, TheWorldsReflectionIsCutAtTheWaterUnderTheCamera) {
     EXPECT_EQ(device.GetClipPlane(0)[1], 1.0f);
     EXPECT_EQ(device.GetClipPlane(0)[3], -300.0f);
     EXPECT_EQ(device.GetRenderState(gfx::rs::ClipPlaneEnable), 0u);
+    // The shader passes' projection was cut at the same plane, and only during the frame.
+    EXPECT_EQ(camera.clipPlane.b, 1.0f);
+    EXPECT_EQ(camera.clipPlane.d, -300.0f);
+    EXPECT_FALSE(camera.reflectionClip);
     // Beyond the loaded piece there is no water height: the frame goes on without a cut.
     device.SetClipPlane(0, before);
     camera.SetLookAt(x + 600.0f * kCell, 500, 100, x + 600.0f * kCell + 100, 400, 100);
