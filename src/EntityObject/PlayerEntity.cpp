@@ -256,6 +256,8 @@ void CPlayer::Update() {
     if (m_trailB && HasSecondTrail(key.type)) m_trailB->Update(step);
     if (m_pvp && m_pvp->timer.GetState() == PvPStateTimer::kEngaged && m_pvp->timer.GetRemainingSeconds() <= 0)
         m_pvp->timer.Set(PvPStateTimer::kNormal, 0);
+    // Ids not touched for 40 s leave the attack lists.
+    if (m_pvp) m_pvp->recentIds.PurgeBoth();
     if (g_pGuildDataMgr && guildKey != 0 && !guildName.empty())
         g_pGuildDataMgr->NoteGuild(uint32_t(guildKey), guildName.c_str());
     if (m_fishing) m_fishing->Update(step);
