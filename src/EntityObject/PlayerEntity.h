@@ -120,6 +120,13 @@ public:
     bool IsAssassinMode() const { return (conditionWord & kAssassinMode) != 0; }
     bool HasOpenFightBit() const { return (conditionWord & kOpenFight) != 0; }
     bool IsActionRestricted() const { return (conditionWord & (kRestrictA | kRestrictB)) != 0; }
+    static constexpr float kTrailDrawDistance = 4000.0f, kTrailCullRadius = 150.0f;
+    static constexpr float kFishingLineDistance = 1500.0f;
+    static constexpr uint32_t kFishingLineColour = 0xFFFFFFFFu;
+    static constexpr const char* kRodHandBone = "W_handarm_bon02";
+    // Render steps: the swing trails near the camera, the fishing line from the rod tip to the float.
+    void DrawWeaponTrails();
+    void DrawFishingLine();
     // Hidden and stealthed players draw at alpha 120 to themselves.
     static constexpr uint32_t kTranslucentAlpha = 120;
     void SetActorTranslucent(bool on);

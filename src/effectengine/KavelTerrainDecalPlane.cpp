@@ -155,7 +155,7 @@ void KavelTerrainDecalPlane::Draw(int textureIndex, int blendKind) const {
     KavelTerrainDecalPlaneTextureManager* textures = KavelTerrainDecalPlaneTextureManager::GetInstance();
     const ResHandle picture = textures ? textures->GetTexture(textureIndex) : ResHandle();
     const std::array<int, 2> handle{int(picture.word1), int(picture.word2)};
-    Nuvor3D* context = Nuvor3D::GetInstance();
+    Nuvor3D* context = g_pNuvor3D;
     for (const Quad& q : m_quads) {
         EffectRenderUnit unit;
         unit.Setup(context, 0.0f, 0.5f, nullptr, handle);
@@ -172,7 +172,7 @@ void KavelTerrainDecalPlane::Draw(int textureIndex, int blendKind) const {
 
 KavelTerrainDecalPlaneTextureManager::KavelTerrainDecalPlaneTextureManager() {
     s_instance = this;
-    Nuvor3D* engine = Nuvor3D::GetInstance();
+    Nuvor3D* engine = g_pNuvor3D;
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     const std::string root = engine && engine->GetRootPath() ? engine->GetRootPath() : "";
     for (int i = 0; i < kTextureCount; ++i) {
