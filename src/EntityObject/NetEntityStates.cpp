@@ -3,6 +3,7 @@
 // battle stances, the chase, dying, death and the struck reaction. Also the idle choice, the local
 // player's pending action on its selection, its attack request and the attack permission rules.
 #include "Actor/NuvorActor.h"
+#include "PathFind/PathFindManager.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -1130,6 +1131,8 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     if (local) {
                         CUIMgr* ui = CUIMgr::GetInstance();
                         if (ui) ui->OpenWindow(85, 0);
+                        // A dead player walks no further along its path.
+                        if (PathFindManager* paths = PathFindManager::GetInstance()) paths->CancelPath();
                     }
                     skillSlots.castingSkill = 0;
                     moveTarget = position;
