@@ -3,7 +3,6 @@
 // battle stances, the chase, dying, death and the struck reaction. Also the idle choice, the local
 // player's pending action on its selection, its attack request and the attack permission rules.
 #include "Actor/NuvorActor.h"
-#include "PathFind/PathFindManager.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -23,6 +22,7 @@
 #include "Network/EntityRequests.h"
 #include "Network/NetCommand.h"
 #include "Network/NetLocker.h"
+#include "PathFind/PathFindManager.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/PartyMgr.h"
 #include "app/NuvorSystem.h"
