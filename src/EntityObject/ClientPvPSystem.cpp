@@ -7,8 +7,7 @@
 #include "platform/Clock.h"
 
 void CClientPvPSystem::Reset() {
-    attackedIds.Clear();
-    attackerIds.Clear();
+    recentIds.ClearBoth();
 }
 
 CPlayer* CClientPvPSystem::FindPlayer(const EntityKey& key) const {

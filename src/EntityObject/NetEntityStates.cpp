@@ -22,6 +22,7 @@
 #include "Network/EntityRequests.h"
 #include "Network/NetCommand.h"
 #include "Network/NetLocker.h"
+#include "PathFind/PathFindManager.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/PartyMgr.h"
 #include "app/NuvorSystem.h"
@@ -1130,6 +1131,8 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     if (local) {
                         CUIMgr* ui = CUIMgr::GetInstance();
                         if (ui) ui->OpenWindow(85, 0);
+                        // A dead player walks no further along its path.
+                        if (PathFindManager* paths = PathFindManager::GetInstance()) paths->CancelPath();
                     }
                     skillSlots.castingSkill = 0;
                     moveTarget = position;

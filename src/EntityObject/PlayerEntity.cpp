@@ -3,7 +3,12 @@
 #include "Actor/ActorCacheManager.h"
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
+#include "Actor/NuvorActor.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityManager/ClientWorld.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/ClientPvPSystem.h"
@@ -26,6 +31,7 @@
 #include "platform/Clock.h"
 
 #include <cfloat>
+#include <cmath>
 
 #include "EntityObject/NetEntityHelpers.h"
 
@@ -256,6 +262,8 @@ void CPlayer::Update() {
     if (m_trailB && HasSecondTrail(key.type)) m_trailB->Update(step);
     if (m_pvp && m_pvp->timer.GetState() == PvPStateTimer::kEngaged && m_pvp->timer.GetRemainingSeconds() <= 0)
         m_pvp->timer.Set(PvPStateTimer::kNormal, 0);
+    // Ids not touched for 40 s leave the attack lists.
+    if (m_pvp) m_pvp->recentIds.PurgeBoth();
     if (g_pGuildDataMgr && guildKey != 0 && !guildName.empty())
         g_pGuildDataMgr->NoteGuild(uint32_t(guildKey), guildName.c_str());
     if (m_fishing) m_fishing->Update(step);
@@ -291,12 +299,43 @@ void CPlayer::StopEffects() {
     NetEntityClass2::StopEffects();
 }
 
+void CPlayer::DrawWeaponTrails() {
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
+    if (!camera || !frustum) return;
+    const gfx::Vector3 at(position.x, position.y, position.z);
+    if ((camera->GetPosition() - at).Length() >= kTrailDrawDistance) return;
+    if (frustum->TestSphere(6, at, kTrailCullRadius) == 2) return;  // wholly outside
+    if (m_trailA) m_trailA->Draw();
+    if (m_trailB && HasSecondTrail(key.type)) m_trailB->Draw();
+}
+
+void CPlayer::DrawFishingLine() {
+    if (!m_fishing || !m_fishing->IsActive() || !HasLoadedActor()) return;
+    if (!IsLocalPlayer()) {
+        if (!g_pPlayerEntity) return;
+        const Vector3& local = g_pPlayerEntity->position;
+        const float dx = position.x - local.x, dy = position.y - local.y, dz = position.z - local.z;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) >= kFishingLineDistance) return;
+    }
+    NuvorActorInstance* instance = actor ? actor->GetActorInstance() : nullptr;
+    gfx::Vector3 hand;
+    if (!instance || !instance->GetBonePosition(kRodHandBone, hand)) return;
+    const Vector3& tip = m_fishing->GetRodTipOffset();
+    const Vector3& bob = m_fishing->GetFloatPosition();
+    if (NuvorMultiRender* render = NuvorMultiRender::GetInstance())
+        render->DrawLine3D(gfx::Vector3(hand.x + tip.x, hand.y + tip.y, hand.z + tip.z), gfx::Vector3(bob.x, bob.y, bob.z),
+                           kFishingLineColour);
+}
+
 void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {
     if (!IsShownToLocalPlayer() || !HasLoadedActor()) return;
     if (timedValueExpiry != 0 && g_ServerTime.Now() >= int64_t(timedValueExpiry)) {
         timedValue = 0;
         timedValueExpiry = 0;
     }
+    DrawWeaponTrails();
+    DrawFishingLine();
     (void)drawInfo;  // the head-up information is drawn by the name window, not by the entity
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
     // The rider sits on its vehicle: the vehicle stands where the player stands.

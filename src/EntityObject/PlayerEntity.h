@@ -120,6 +120,16 @@ public:
     bool IsAssassinMode() const { return (conditionWord & kAssassinMode) != 0; }
     bool HasOpenFightBit() const { return (conditionWord & kOpenFight) != 0; }
     bool IsActionRestricted() const { return (conditionWord & (kRestrictA | kRestrictB)) != 0; }
+    static constexpr float kTrailDrawDistance = 4000.0f, kTrailCullRadius = 150.0f;
+    static constexpr float kFishingLineDistance = 1500.0f;
+    static constexpr uint32_t kFishingLineColour = 0xFFFFFFFFu;
+    static constexpr const char* kRodHandBone = "W_handarm_bon02";
+    // Render steps: the swing trails near the camera, the fishing line from the rod tip to the float.
+    void DrawWeaponTrails();
+    void DrawFishingLine();
+    // Hidden and stealthed players draw at alpha 120 to themselves.
+    static constexpr uint32_t kTranslucentAlpha = 120;
+    void SetActorTranslucent(bool on);
     bool IsRestrictedOrHidden() const { return (conditionWord & (kHidden | kRestrictA | kRestrictB)) != 0; }
     void SetAuthorityLevel(int level);
     // Levels 11..199 are game masters; 200 and above count as ordinary.
@@ -284,6 +294,11 @@ public:
     uint8_t seeAll = 0;  // developer builds only: every player is shown
     EntityKey posePartners[2];
     int32_t guildLevel = 1;
+    // The crafting values: the first and second craft type, the craft level and the gathering
+    // proficiency (the production answers keep them).
+    int32_t craftType[2] = {};
+    int32_t craftLevel = 0;
+    int32_t gatherProficiency = 0;
     int32_t secondRank = 0;
     int32_t secondRankFlag = 0;
     std::string guildName;

@@ -86,10 +86,10 @@ void CPlayer::UpdateFootprints() {
             continue;
         }
         if (IsMountedKind(it->kind)) {
-            it->decal.Place(it->position, 64.0f, 64.0f);
+            it->decal.Place(it->position, it->angles, 64.0f, 64.0f, it->alpha);
         } else if (race != 0x4000) {
             const float size = large ? 64.0f : 32.0f;
-            it->decal.Place(it->position, size, size);
+            it->decal.Place(it->position, it->angles, size, size, it->alpha);
         }
         ++it;
     }
@@ -97,6 +97,7 @@ void CPlayer::UpdateFootprints() {
 
 void CPlayer::DrawFootprints() {
     const uint32_t race = key.type & 0xFF00;
+    KavelTerrainDecalPlaneTextureManager* textures = KavelTerrainDecalPlaneTextureManager::GetInstance();
     int mountedTexture = -1;
     if (race == 0x0100 || race == 0x0200) mountedTexture = 7;
     else if (race == 0x0400) mountedTexture = 9;
@@ -104,6 +105,8 @@ void CPlayer::DrawFootprints() {
     for (PlayerFootprint& print : footprints) {
         if (print.kind == 0) continue;
         const int texture = print.kind == 1 ? 5 : print.kind == 2 ? 6 : mountedTexture;
-        if (texture >= 0) print.decal.Draw(texture);
+        if (texture < 0) continue;
+        print.decal.SetTexture(textures ? textures->GetTexture(texture) : ResHandle());
+        print.decal.Render(texture);
     }
 }

@@ -1,6 +1,7 @@
 // How a player stands towards others: condition bits and authority, whether the local player sees
 // it, race sides and classes, the zone timer that protects a player after entering the war zones,
 // the hostility test, the name shown for another entity, guild grade, second rank and pose.
+#include "Actor/NuvorActor.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
@@ -64,6 +65,9 @@ void CPlayer::SetConditionFlags(uint32_t flags) {
     conditionWord = flags;
     const bool local = IsLocalPlayer();
     if (!local) shownFlag = IsRestrictedOrHidden() ? 0 : 1;
+    // The local player still sees itself, faintly; a hiding affect keeps it faint.
+    else if (IsRestrictedOrHidden()) SetActorTranslucent(true);
+    else if (!skillSlots.IsHidden()) SetActorTranslucent(false);
     if (!local || !(key.type & (0x0800 | 0x8000))) return;
     CUIMgr* ui = CUIMgr::GetInstance();
     if (flags & kAssassinMode) {
@@ -79,7 +83,13 @@ void CPlayer::SetConditionFlags(uint32_t flags) {
 
 void CPlayer::SetAuthorityLevel(int level) {
     authorityLevel = uint8_t(level);
-    if (authorityLevel == 2 && !IsLocalPlayer()) shownFlag = 0;
+    if (authorityLevel != 2) return;
+    if (IsLocalPlayer()) SetActorTranslucent(true);
+    else shownFlag = 0;
+}
+
+void CPlayer::SetActorTranslucent(bool on) {
+    if (actor) actor->alpha = on ? kTranslucentAlpha : 255;
 }
 
 bool CPlayer::IsShownToLocalPlayer() {

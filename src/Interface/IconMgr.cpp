@@ -1,20 +1,25 @@
 #include "Interface/IconMgr.h"
 
+#include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/MouseHandler.h"
+#include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlot.h"
 #include "Text/FontClass.h"
+#include "action/BasicAction.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
+
+#include <cmath>
 
 namespace {
 
@@ -136,8 +141,8 @@ NuvorItem* CItemIcon::GetItem() const {
 }
 
 void CItemIcon::Use() {
-    // The item's use request belongs to the slot manager; the icon hands the item back to the cursor
-    // as the inventory does before a use.
+    if (NuvorItemSlotManager* slots = LocalSlots())
+        if (NuvorItem* item = GetItem()) slots->UseItem(item);
     if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->Clear();
 }
 
@@ -178,6 +183,42 @@ bool CItemIcon::IsCooldownOver() {
     if (!item || !slots) return true;
     const int type = item->GetAttribute(IAT_ITEM_TYPE);
     return slots->GetCoolDownStart(type) + slots->GetCoolDownTime(type) * 0.001 < GetPerformanceTime();
+}
+
+// --- CActionIcon -------------------------------------------------------------------------------
+
+CActionIcon::CActionIcon(CIconMgr* owner_, int x, int y, int w, int h, int action)
+    : CIconBase(owner_, x, y, w, h, kTypeWord, uint32_t(action)) {
+    if (CBasicAction* actions = CBasicAction::GetInstance()) {
+        const int entry = 2 * action;
+        normalImage = actions->GetIconEntry(entry);
+        pressedImage = actions->GetIconEntry(entry + 1);
+    }
+}
+
+void CActionIcon::Use() {
+    if (CBasicAction* actions = CBasicAction::GetInstance()) actions->DoAction(GetAction());
+}
+
+void CActionIcon::DrawIcon(bool) {
+    CBasicAction* actions = CBasicAction::GetInstance();
+    gfx::Texture* current = GetAction() == 0 && actions ? Resolve(actions->GetActionIcon(0)) : nullptr;
+    if (!current) {
+        Draw(Resolve(normalImage), m_x, m_y, kWhite);
+        return;
+    }
+    Draw(current, m_x, m_y, kWhite);
+    TargetSelectClass* targets = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr;
+    const EntityKey target = targets ? targets->GetAttackTargetId() : EntityKey();
+    const EntityObjectClass* entity = g_pSceneGraph && target.type != 0 ? g_pSceneGraph->FindEntity(target) : nullptr;
+    if (!entity) return;
+    const Vector3& a = g_pPlayerEntity->position;
+    const Vector3& b = entity->position;
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    const int metres = int(std::sqrt(dx * dx + dy * dy + dz * dz) * 0.01f);
+    if (FontClass* fonts = FontClass::GetInstance())
+        fonts->PutStringToRect(kCountFont, gfx::Rect{m_x + 2, m_y + 20, m_x + 30, m_y + 30}, 0, kDistanceColour,
+                               kIconLayer, "%dm", metres);
 }
 
 // --- CSkillIcon --------------------------------------------------------------------------------

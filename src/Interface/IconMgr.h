@@ -89,6 +89,20 @@ private:
     SkillSlotEntry* m_entry;
 };
 
+// A basic action of the player (type word 0x210000, id = action number 0-35); its pictures are the
+// action's two of the basic-action object.
+class CActionIcon : public CIconBase {
+public:
+    static constexpr uint32_t kTypeWord = 0x210000;
+    static constexpr int kActionCount = 36;
+    static constexpr uint32_t kDistanceColour = 0xFFFFFF00u;
+    CActionIcon(CIconMgr* owner, int x, int y, int w, int h, int action);
+    void Use() override;
+    // The attack icon shows the distance to the attack target in metres (100 units each).
+    void DrawIcon(bool hover) override;
+    int GetAction() const { return int(key1); }
+};
+
 // A window on the game screen: using it toggles the window.
 class CUIIcon : public CIconBase {
 public:

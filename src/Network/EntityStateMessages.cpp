@@ -390,11 +390,11 @@ int Unflat_PvPListChange(CProtocolData* packet) {
     const EntityKey listed = KeyAt(body, 8);
     const int32_t change = body.I32(16);
     if (change == 0) {
-        pvp->attackedIds.Erase(listed.id);
-        pvp->attackerIds.Erase(listed.id);
+        pvp->recentIds.RemoveFirst(int32_t(listed.id));
+        pvp->recentIds.RemoveSecond(int32_t(listed.id));
         if (pvp->timer.state != PvPStateTimer::kLasting) pvp->timer.Set(PvPStateTimer::kEngaged, CPVPSystem::kEngagedSeconds);
-    } else if (change == 1 && !pvp->attackedIds.Contains(listed.id)) {
-        pvp->attackedIds.Insert(listed.id);
+    } else if (change == 1 && !pvp->recentIds.ContainsFirst(int32_t(listed.id))) {
+        pvp->recentIds.TouchFirst(int32_t(listed.id));
         if (pvp->timer.state != PvPStateTimer::kLasting) pvp->timer.Set(PvPStateTimer::kEngaged, CPVPSystem::kEngagedSeconds);
     }
     return 0;

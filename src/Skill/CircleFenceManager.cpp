@@ -326,9 +326,13 @@ void CircleFenceManager::ForEachVisibleFence(Fn fn) {
 }
 
 void CircleFenceManager::PlaceDecals() {
-    ForEachVisibleFence([](CircleFence& f) { f.decal.Place(f.centre, 2.0f * f.radius, 2.0f * f.radius); });
+    ForEachVisibleFence([](CircleFence& f) { f.decal.BuildMesh(f.centre, 2.0f * f.radius, 2.0f * f.radius, false); });
 }
 
 void CircleFenceManager::DrawDecals() {
-    ForEachVisibleFence([](CircleFence& f) { f.decal.Draw(kDecalTexture); });
+    KavelTerrainDecalPlaneTextureManager* textures = KavelTerrainDecalPlaneTextureManager::GetInstance();
+    ForEachVisibleFence([textures](CircleFence& f) {
+        f.decal.SetTexture(textures ? textures->GetTexture(kDecalTexture) : ResHandle());
+        f.decal.Render(kDecalTexture);
+    });
 }

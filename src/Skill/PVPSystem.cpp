@@ -33,29 +33,6 @@ uint8_t PvPStateTimer::GetState() {
     return state;
 }
 
-// --- LockedIdSet ---
-
-void LockedIdSet::Insert(uint32_t id) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_ids.insert(id);
-}
-void LockedIdSet::Erase(uint32_t id) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_ids.erase(id);
-}
-bool LockedIdSet::Contains(uint32_t id) const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_ids.count(id) != 0;
-}
-void LockedIdSet::Clear() {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_ids.clear();
-}
-size_t LockedIdSet::Size() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_ids.size();
-}
-
 // --- CPVPSystem ---
 
 void CPVPSystem::SetCounts(int32_t a, int32_t b) {
@@ -99,7 +76,7 @@ bool CPVPSystem::MayFightBack(const EntityKey& key) {
 }
 
 bool CPVPSystem::CheckAttackTarget(const EntityKey& key) {
-    attackedIds.Insert(key.id);
+    recentIds.TouchFirst(int32_t(key.id));
     if (timer.GetState() == PvPStateTimer::kLasting) return false;
     if (OwnerConditionBit1() && TargetConditionBit1(key)) return false;
     return MayAttack(key);
@@ -112,12 +89,12 @@ bool CPVPSystem::OnAttackTarget(const EntityKey& key) {
 }
 
 void CPVPSystem::OnAttackReported(const EntityKey& key) {
-    attackedIds.Insert(key.id);
+    recentIds.TouchFirst(int32_t(key.id));
     if (timer.GetState() != PvPStateTimer::kLasting) timer.Set(PvPStateTimer::kEngaged, kEngagedSeconds);
 }
 
 void CPVPSystem::OnAttackedBy(const EntityKey& key) {
-    if (!attackedIds.Contains(key.id)) attackerIds.Insert(key.id);
+    if (!recentIds.ContainsFirst(int32_t(key.id))) recentIds.TouchSecond(int32_t(key.id));
 }
 
 void CPVPSystem::OnAttackedByChecked(const EntityKey& key) {
@@ -129,8 +106,7 @@ void CPVPSystem::OnAttackedByChecked(const EntityKey& key) {
 void CPVPSystem::ResetPvPState() {
     if (timer.GetState() == PvPStateTimer::kLasting) return;
     timer.Set(PvPStateTimer::kNormal, 0);
-    attackedIds.Clear();
-    attackerIds.Clear();
+    recentIds.ClearBoth();
 }
 
 bool CPVPSystem::IsKillListed(uint32_t id) {

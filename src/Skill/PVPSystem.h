@@ -1,14 +1,14 @@
 #pragma once
-// A player's PvP state: the state with its countdown, the players it attacked first and those who
-// attacked it first, two counters and the kill lists. The client class (CClientPvPSystem) answers
+// A player's PvP state: the state with its countdown, the players it attacked and those who attacked
+// it first (each forgotten 40 s after its last touch), two counters and the kill lists. The client class (CClientPvPSystem) answers
 // the questions about the owner and its targets.
 #include "Network/NuvorID.h"
 #include "Skill/KillList.h"
 #include "tables/PvPKillList.h"
+#include "tables/RecentAttackerLists.h"
 
 #include <cstdint>
 #include <mutex>
-#include <set>
 
 class PvPStateTimer {
 public:
@@ -24,20 +24,6 @@ public:
     uint32_t startTick = 0;
     uint8_t state = kNormal;
     int32_t remainingSeconds = 0;
-};
-
-// A set of player ids under its own lock.
-class LockedIdSet {
-public:
-    void Insert(uint32_t id);
-    void Erase(uint32_t id);
-    bool Contains(uint32_t id) const;
-    void Clear();
-    size_t Size() const;
-
-private:
-    mutable std::mutex m_lock;
-    std::set<uint32_t> m_ids;
 };
 
 class CPVPSystem {
@@ -76,7 +62,7 @@ public:
     void OnAttackedBy(const EntityKey& key);
     void OnAttackedByChecked(const EntityKey& key);
     void ResetPvPState();
-    void ForgetTarget(const EntityKey& key) { attackedIds.Erase(key.id); }
+    void ForgetTarget(const EntityKey& key) { recentIds.RemoveFirst(int32_t(key.id)); }
     bool IsKillListed(uint32_t id);
     uint8_t GetRankFlag(uint32_t id);
 
@@ -91,8 +77,8 @@ public:
     int32_t countA = 0;
     int32_t countB = 0;
     KillListBook killListBook;
-    LockedIdSet attackedIds;
-    LockedIdSet attackerIds;
+    // First list: whom the player attacked; second: who attacked the player first.
+    CRecentAttackerLists recentIds;
     PvPStateTimer timer;
     bool listsLoaded = false;
     CPvPKillLists rankLists;

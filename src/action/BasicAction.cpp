@@ -8,9 +8,13 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Network/Disposer.h"
 #include "Network/PvPActionMessages.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/TextMgr.h"
+
+#include <iterator>
 
 namespace {
 
@@ -41,7 +45,46 @@ EntityObjectClass* Find(const EntityKey& key) {
     return g_pSceneGraph && key.type != 0 ? g_pSceneGraph->FindEntity(key) : nullptr;
 }
 
+// First picture of actions 0-28; the second is always the next id except for action 11.
+constexpr int kFirstImage[] = {62211, 62219, 62215, 62209, 62213, 62217, 62237, 62235, 62233, 62245,
+                               62249, 62253, 62251, 62723, 62731, 62721, 62725, 62727, 62729, 62733,
+                               62735, 62737, 62739, 62741, 62743, 62745, 62747, 62749, 62751};
+constexpr int kAction11Second = 62243;
+// Actions 29-35, with the icon switch on and off (0: no picture).
+constexpr int kLateFirstOn[] = {62757, 20, 22, 18, 24, 62753, 62755};
+constexpr int kLateFirstOff[] = {62753, 62755, 62757, 0, 0, 0, 0};
+constexpr int kSpareImage = 62212;
+
 }  // namespace
+
+CBasicAction::CBasicAction() {
+    CUITextureMgr* images = CUITextureMgr::GetInstance();
+    if (!images) return;
+    CContentsManager* contents = CContentsManager::GetInstance();
+    const bool iconSwitch = contents && contents->IsContentEnabled(kIconSwitch);
+    m_spareIcon = images->GetImageRef(kSpareImage);
+    for (int action = 0; action * 2 + 1 < kIconEntries; ++action)
+        for (int which = 0; which < 2; ++which)
+            if (const int id = ActionImageId(action, which, iconSwitch)) m_icons[action * 2 + which] = images->GetImageRef(id);
+}
+
+int CBasicAction::ActionImageId(int action, int which, bool iconSwitch) {
+    if (action < 0 || which < 0 || which > 1) return 0;
+    constexpr int kEarly = int(std::size(kFirstImage));
+    if (action < kEarly) {
+        if (which == 1 && action == 11) return kAction11Second;
+        return kFirstImage[action] + which;
+    }
+    const int late = action - kEarly;
+    if (late >= int(std::size(kLateFirstOn))) return 0;
+    const int first = iconSwitch ? kLateFirstOn[late] : kLateFirstOff[late];
+    return first ? first + which : 0;
+}
+
+ResHandle CBasicAction::GetActionIcon(int action) const {
+    const int entry = 2 * action;
+    return entry >= 0 && entry < 99 ? m_icons[entry] : m_icons[0];
+}
 
 bool CBasicAction::PassesLock(bool allowLock120002) const {
     const uint32_t state = g_pPlayerEntity->GetState();

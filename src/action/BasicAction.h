@@ -2,14 +2,25 @@
 // The local player's basic actions, named by number by the hot keys, the action icons and the
 // game's own events: attack the selected target, sit or stand, pick up the nearest ground item,
 // auto-run. The game frame makes the one instance and keeps it.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "app/base/Singleton.h"
 
 class CBasicAction : public Singleton<CBasicAction> {
 public:
     enum Action : int { kAttack = 0, kSitOrStand = 1, kPickUp = 2, kAutoRun = 10 };
 
-    CBasicAction() = default;
+    static constexpr int kIconEntries = 100;
+    static constexpr int kIconSwitch = 115;
+
+    // Loads the action pictures of the UI image list.
+    CBasicAction();
     virtual ~CBasicAction() = default;
+
+    // The UI image id of an action's first (which 0) or second picture; 0 when it has none.
+    static int ActionImageId(int action, int which, bool iconSwitch);
+    // The first picture of the action: entry 2 x action, entry 0 past the table.
+    ResHandle GetActionIcon(int action) const;
+    ResHandle GetIconEntry(int entry) const { return entry >= 0 && entry < kIconEntries ? m_icons[entry] : ResHandle(); }
 
     // Runs an action; numbers without an action of their own here do nothing.
     void DoAction(int action);
@@ -31,5 +42,7 @@ private:
     void PickUpTarget();
 
     bool m_busy = false;
+    ResHandle m_spareIcon;
+    ResHandle m_icons[kIconEntries];
     bool m_standing = true;
 };

@@ -4,21 +4,28 @@
 #include "app/base/Singleton.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/KavelEffectExternModule.h"
+#include "effectengine/KavelTerrainDecalPlane.h"
 #include "Network/NuvorID.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+// Holds the decal textures from start-up to shutdown.
 class Billboard_LOD_Texture_Handler : public Singleton<Billboard_LOD_Texture_Handler> {
 public:
     Billboard_LOD_Texture_Handler() = default;
     virtual ~Billboard_LOD_Texture_Handler() = default;
-    void SetupTextures() { m_ready = true; }
+    void SetupTextures() {
+        if (!m_decalTextures) m_decalTextures = std::make_unique<KavelTerrainDecalPlaneTextureManager>();
+        m_ready = true;
+    }
     bool IsReady() const { return m_ready; }
 
 private:
     bool m_ready = false;
+    std::unique_ptr<KavelTerrainDecalPlaneTextureManager> m_decalTextures;
 };
 
 struct NetCommand;

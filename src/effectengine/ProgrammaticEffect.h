@@ -27,6 +27,9 @@ public:
     // Ready to be drawn: attached to the draw list and holding at least two samples.
     bool IsReady() const { return m_attached && m_samples.size() >= 2; }
     void DetachFromDrawList() { m_attached = false; }
+    // Queues the band between each two neighbouring samples as an effect quad, fading with the
+    // samples' age; the number of quads queued (0 when not ready).
+    int Draw() const;
     bool IsAttached() const { return m_attached; }
     const std::deque<Sample>& GetSamples() const { return m_samples; }
 

@@ -2,6 +2,8 @@
 // section, the description of an item type from its script alone, the time box and the hint box.
 #include "item/ItemInfoBox.h"
 
+#include "tables/CraftSystemMgr.h"
+
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/ChattingLinkInfo.h"
 #include "Interface/UIControlBase.h"
@@ -20,6 +22,7 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "tables/CraftSystemMgr.h"
 #include "tables/ExpTable.h"
 #include "tables/ItemClassTables.h"
 #include "tables/ReservedDef.h"
@@ -299,6 +302,11 @@ Viewer ViewerOf(const NuvorItemManager& items) {
     if (status)
         for (int i = 0; i < 3; ++i) v.stats[i] = status->baseValues[i];
     v.typeWord = player->GetTypeWord();
+    v.rank = player->guildLevel;
+    v.craftType[0] = player->craftType[0];
+    v.craftType[1] = player->craftType[1];
+    v.craftLevel = player->craftLevel;
+    v.gatherProficiency = player->gatherProficiency;
     if (const CPlayerClassDamageTable* table = items.GetClassDamageTable()) {
         const int cls = ClassWordOf(v.typeWord);
         v.defenceFactor = table->GetPhysicsDefenceRate(cls);
@@ -561,6 +569,13 @@ void PetLines(Builder& b) {
     }
 }
 
+// The proficiency that ends a collect grade; -1 without the crafting tables or for an unknown grade.
+int GradeProficiencyMax(int grade) {
+    CCraftSystemMgr* craft = CCraftSystemMgr::GetInstance();
+    const CCollectGradeTable* grades = craft ? craft->GetCollectGradeTable() : nullptr;
+    return grades ? grades->GetProficiencyMax(grade) : -1;
+}
+
 void CraftLines(Builder& b) {
     const int kind = b.Kind();
     if (kind < 135 || kind > 144) return;
@@ -576,7 +591,7 @@ void CraftLines(Builder& b) {
                 b.Add(TextString(6454) + Format<kShort>(" %d", value), b.viewer.craftLevel < value ? 14 : 43);
             else
                 b.Add(TextString(6445) + " : " + CodeText(texts ? texts->GetCollectGradeText(value) : nullptr),
-                      b.viewer.gatherProficiency < value ? 14 : 43);
+                      b.viewer.gatherProficiency < GradeProficiencyMax(value) ? 14 : 43);
         } else if (code >= 159 && code <= 162) {
             b.Add(FillPlaces(TextString(200080), {Number(value < 0 ? -value : value)}), 15);
         }

@@ -32,6 +32,7 @@ public:
     bool ContainsFirst(int32_t id) const { return m_first.Contains(id); }
     bool ContainsSecond(int32_t id) const { return m_second.Contains(id); }
     void RemoveFirst(int32_t id) { m_first.Remove(id); }
+    void RemoveSecond(int32_t id) { m_second.Remove(id); }
     void PurgeBoth() {
         m_first.Purge();
         m_second.Purge();

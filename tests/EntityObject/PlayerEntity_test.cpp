@@ -138,6 +138,20 @@ TEST_F(PlayerWorld, ClassesRanksAndMarks) {
     EXPECT_EQ(p->shownFlag, 1);
     p->SetAuthorityLevel(2);
     EXPECT_EQ(p->shownFlag, 0);
+
+    // The local player is never hidden from itself: its actor turns translucent instead.
+    CPlayer* local = Local(0x100);
+    local->actor = std::make_unique<kit::LoadedActor>(local);
+    for (uint32_t hiding : {0x20u, 0x40u, 0x80u}) {
+        local->SetConditionFlags(hiding);
+        EXPECT_EQ(local->actor->alpha, CPlayer::kTranslucentAlpha) << hiding;
+        EXPECT_EQ(local->shownFlag, 1) << hiding;
+        local->SetConditionFlags(0);
+        EXPECT_EQ(local->actor->alpha, 255u) << hiding;
+    }
+    local->SetAuthorityLevel(2);
+    EXPECT_EQ(local->actor->alpha, CPlayer::kTranslucentAlpha);
+    EXPECT_EQ(local->shownFlag, 1);
 }
 
 TEST_F(PlayerWorld, HostilityFollowsZonesAuthorityAndBattlefield) {

@@ -1,15 +1,19 @@
 #include "Interface/IconMgr.h"
 
+#include "Actor/SceneGraph.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
+#include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Text/FontClass.h"
+#include "action/BasicAction.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Window.h"
+#include "support/EntityKit.h"
 #include "support/UiKit.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +176,43 @@ TEST_F(ScreenIcons, ItemIconsShowTheStackOfAnItemTheSlotsStillHold) {
     EXPECT_EQ(queue.TextsOf(2), std::vector<std::string>{"2"});
     g_pPlayerEntity = nullptr;
     EXPECT_EQ(icon.GetItem(), nullptr);  // no slots to vouch for the item
+}
+
+TEST_F(ScreenIcons, TheAttackIconShowsTheDistanceToTheAttackTarget) {
+    constexpr int kAttackImage = 62211, kSitImage = 62219;
+    ASSERT_TRUE(images.Add(kAttackImage, 32, 32));
+    ASSERT_TRUE(images.Add(kSitImage, 32, 32));
+    EXPECT_EQ(CBasicAction::ActionImageId(11, 1, false), 62243);
+    EXPECT_EQ(CBasicAction::ActionImageId(27, 0, false), 62749);
+    EXPECT_EQ(CBasicAction::ActionImageId(30, 0, true), 20);
+    EXPECT_EQ(CBasicAction::ActionImageId(32, 0, false), 0);
+    CBasicAction actions;
+    kit::EntityWorld world;
+    g_pSceneGraph = &world.Scene();
+    auto* local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 1).At(0, 0, 0).Insert(world.Scene()));
+    EntityObjectClass* monster = kit::EntityBuilder(4, 1, 2).At(1599, 0, 0).State(0x60006).Insert(world.Scene());
+    g_pPlayerEntity = local;
+
+    CActionIcon attack(&icons, 10, 10, 32, 32, CBasicAction::kAttack);
+    CActionIcon sit(&icons, 50, 10, 32, 32, CBasicAction::kSitOrStand);
+    EXPECT_EQ(sit.normalImage, images.Registry().GetImageRef(kSitImage));
+    // No attack target: the picture alone.
+    queue.Clear();
+    attack.DrawIcon(false);
+    EXPECT_EQ(queue.Sprites().Queued(2).size(), 1u);
+    EXPECT_TRUE(queue.TextsOf(2).empty());
+
+    local->GetTargetSelect()->SetAttackTarget(monster);
+    queue.Clear();
+    attack.DrawIcon(false);
+    EXPECT_EQ(queue.TextsOf(2), std::vector<std::string>{"15m"});
+    // Other actions never show a distance.
+    queue.Clear();
+    sit.DrawIcon(false);
+    EXPECT_EQ(queue.Sprites().Queued(2).size(), 1u);
+    EXPECT_TRUE(queue.TextsOf(2).empty());
+    g_pPlayerEntity = nullptr;
+    g_pSceneGraph = nullptr;
 }
 
 }  // namespace

@@ -140,10 +140,10 @@ TEST(PvPState, EngagedLastsFortySecondsAndLastingStays) {
     pvp.ResetPvPState();
     EXPECT_EQ(pvp.GetState(), 3);
     pvp.timer.Set(2, 10);
-    pvp.attackedIds.Insert(4);
+    pvp.recentIds.TouchFirst(4);
     pvp.ResetPvPState();
     EXPECT_EQ(pvp.GetState(), 1);
-    EXPECT_EQ(pvp.attackedIds.Size(), 0u);
+    EXPECT_EQ(pvp.recentIds.First().Size(), 0u);
 }
 
 TEST(PvPState, AttacksEngageWhenAllowed) {
@@ -159,20 +159,25 @@ TEST(PvPState, AttacksEngageWhenAllowed) {
     ScriptedPvP blocked;
     blocked.targetState = 2;
     EXPECT_FALSE(blocked.OnAttackTarget(target));
-    EXPECT_TRUE(blocked.attackedIds.Contains(9));  // the id is listed even so
+    EXPECT_TRUE(blocked.recentIds.ContainsFirst(9));  // the id is listed even so
     blocked.targetState = 1;
     blocked.ownerBit1 = blocked.targetBit1 = true;
     EXPECT_FALSE(blocked.CheckAttackTarget(target));
 
     ScriptedPvP victim;
     victim.OnAttackedBy(target);
-    EXPECT_TRUE(victim.attackerIds.Contains(9));
+    EXPECT_TRUE(victim.recentIds.ContainsSecond(9));
     victim.OnAttackedByChecked(target);
     EXPECT_EQ(victim.GetState(), 1);  // fighting back needs state 2 already
     victim.OnAttackReported(EntityKey(0x30100, 10));
     EXPECT_EQ(victim.GetState(), 2);
     victim.OnAttackedBy(EntityKey(0x30100, 10));
-    EXPECT_FALSE(victim.attackerIds.Contains(10));  // attacked first by this player
+    EXPECT_FALSE(victim.recentIds.ContainsSecond(10));  // attacked first by this player
+    // Both lists forget an id 40 s after its last touch.
+    clock.AdvanceMs(40001);
+    victim.recentIds.PurgeBoth();
+    EXPECT_FALSE(victim.recentIds.ContainsSecond(9));
+    EXPECT_FALSE(victim.recentIds.ContainsFirst(10));
 }
 
 TEST(PvPState, CountsListsAndResults) {

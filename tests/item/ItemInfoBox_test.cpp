@@ -26,13 +26,15 @@
 
 namespace {
 
-constexpr uint32_t kSword = 0x280001, kPetItem = 0x280002, kTimed = 0x280003, kPlainArmour = 0x290001;
+constexpr uint32_t kSword = 0x280001, kPetItem = 0x280002, kTimed = 0x280003, kPick = 0x280004,
+                   kPlainArmour = 0x290001;
 
 // Every text the box may ask for, answering "T<id>".
 std::vector<int> BoxTexts() {
     std::vector<int> n = {517, 3020, 3025, 3026, 3028, 3036, 3037, 3041, 3042, 3402, 3414, 3456, 5036, 5050, 5056,
                           5057, 8011, 8012, 200019, 200023, 200050, 200051, 200052, 200055, 200057, 200059, 200060,
-                          200000, 500011, 500012, 600025, 600027, 600028, 600029, 9000009, 1107};
+                          200000, 500011, 500012, 600025, 600027, 600028, 600029, 9000009, 1107, 6466, 6467,
+                          1905258, 7703};
     for (int t = 9000001; t <= 9000012; ++t) n.push_back(t);
     return n;
 }
@@ -76,6 +78,7 @@ struct InfoBoxLines : ::testing::Test {
         kit::AddItemRecord(w, weapons, int(kSword), "Sword", 1);
         kit::AddItemRecord(w, weapons, int(kPetItem), "Pup", 66);
         kit::AddItemRecord(w, weapons, int(kTimed), "Lamp", 40);
+        kit::AddItemRecord(w, weapons, int(kPick), "Pick", 147);
         w.WriteTo(images.root, "data/ItemWeapon.bin");
         items = std::make_unique<NuvorItemManager>(images.root.Path(), 0);
         player.key.type = 0x30181;
@@ -181,6 +184,25 @@ TEST_F(InfoBoxLines, TimedItemsByModeAndCurrency) {
     item->SetOption(66, 0);
     item->SetOption(67, 1);  // 65536 s: 1970-01-01 18:12:16, plus 1500 minutes
     EXPECT_EQ(Show(item.get(), 0, 0)[1], "T600028 : 1970 T500011 1 T500012 2 T517 19 T600025 12 T5036 ");
+}
+
+TEST_F(InfoBoxLines, RankAndGatheringToolLinesFollowThePlayersOwnValues) {
+    CItemScript& pick = Script(kPick);
+    pick.attributes.Set(11, 3);   // rank requirement
+    pick.attributes.Set(79, 12);  // craft level the tool asks
+    auto item = Make(kPick);
+    const std::string rank = "T1905258 3 (T7703)", level = "T6466 12";
+    struct Case {
+        int guildLevel, craftLevel, rankColour, levelColour;
+    };
+    for (const Case& c : {Case{2, 11, 14, 14}, Case{3, 12, 13, 43}, Case{9, 30, 13, 43}}) {
+        SCOPED_TRACE(c.guildLevel);
+        player.guildLevel = c.guildLevel;
+        player.craftLevel = c.craftLevel;
+        Show(item.get());
+        EXPECT_EQ(ColourOf(rank), c.rankColour);
+        EXPECT_EQ(ColourOf(level), c.levelColour);
+    }
 }
 
 TEST_F(InfoBoxLines, TypeInfoTimeBoxAndHints) {

@@ -13,19 +13,6 @@ class CUIMgr;
 class CUIQuickSlotMgr;
 class NuvorItem;
 
-// A basic action of the player (type word 0x210000, id = action number 0-35).
-class CActionIcon : public CIconBase {
-public:
-    static constexpr uint32_t kTypeWord = 0x210000;
-    static constexpr int kActionCount = 36;
-    CActionIcon(CIconMgr* owner, int x, int y, int w, int h, int action)
-        : CIconBase(owner, x, y, w, h, kTypeWord, uint32_t(action)) {}
-    // The basic actions run through the player's action table, which this client has not built: using
-    // the icon does nothing yet.
-    void Use() override {}
-    int GetAction() const { return int(key1); }
-};
-
 class CUIQuickSlot : public CUIBase {
 public:
     static constexpr int kWindowId = 135;

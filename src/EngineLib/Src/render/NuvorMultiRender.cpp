@@ -114,6 +114,16 @@ void NuvorMultiRender::DrawDebugTriangle(const gfx::Vector3& p0, const gfx::Vect
         m_device->DrawPrimitiveUP(gfx::prim::TriangleList, 1, v, sizeof(DebugVertex));
 }
 
+void NuvorMultiRender::DrawLine3D(const gfx::Vector3& from, const gfx::Vector3& to, uint32_t colour) {
+    ++m_lineDraws;
+    if (!m_device) return;
+    const DebugVertex v[2] = {{from.x, from.y, from.z, colour}, {to.x, to.y, to.z, colour}};
+    m_device->SetTexture(0, nullptr);
+    m_device->SetFVF(gfx::fvf::XYZ | gfx::fvf::Diffuse);
+    m_device->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
+    m_device->DrawPrimitiveUP(gfx::prim::LineList, 1, v, sizeof(DebugVertex));
+}
+
 void NuvorMultiRender::DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vector3& maximum,
                                     const uint8_t colour[4], const gfx::Matrix4& world) {
     ++m_debugDraws;

@@ -75,6 +75,9 @@ public:
     void DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vector3& maximum, const uint8_t colour[4],
                       const gfx::Matrix4& world);
     size_t DebugDrawCount() const { return m_debugDraws; }
+    // A line in the world (a fishing line), drawn at once with the device's current view.
+    void DrawLine3D(const gfx::Vector3& from, const gfx::Vector3& to, uint32_t colour);
+    size_t LineDrawCount() const { return m_lineDraws; }
 
     // The pictures queued on a layer so far, in request order.
     std::vector<NuvorSpriteRecord> Queued(int layer) const;
@@ -93,4 +96,5 @@ private:
     int m_pixelFormat = 0;
     gfx::RenderDevice* m_device = nullptr;
     size_t m_debugDraws = 0;
+    size_t m_lineDraws = 0;
 };
