@@ -346,7 +346,7 @@ void CUIMsgBox::OnResult(int answer) {
     }
     // The recovery item's question: the box keeps the item.
     if (m_kind == kExpRecoveryItemBoxKind) {
-        const NuvorID2 item(uint32_t(m_ownerValue1), uint32_t(m_ownerValue2));
+        const NuvorID2 item{uint32_t(m_ownerValue1), uint32_t(m_ownerValue2)};
         if (answer == 1) SendExpRecoveryItem(item);
         else RefuseExpRecoveryItem(item);
         return;

@@ -301,8 +301,8 @@ protected:
     CUIBank_SecretNum* pin = nullptr;
 };
 
-// The window is laid out from its three controls; the typed PIN leaves only as the digest of its
-// first 40 bytes, with the window's purpose, and the edit box keeps nothing of it.
+// The window is laid out from its three controls; the typed PIN (at most 30 characters) leaves only as
+// its digest, with the window's purpose, and the edit box keeps nothing of it.
 TEST_F(BankPinMessages, TheOkButtonSendsTheTypedPinAndCancelCloses) {
     ASSERT_TRUE(pin->IsLaidOut());
     ASSERT_NE(Edit(), nullptr);
@@ -325,9 +325,9 @@ TEST_F(BankPinMessages, TheOkButtonSendsTheTypedPinAndCancelCloses) {
     std::memcpy(check.data() + 1, "81DC9BDB52D04DC20036DBD8313ED055", 32);
     EXPECT_EQ(frames[0].opcode, kBankPinCheckOpcode);
     EXPECT_EQ(frames[0].body, check);
-    char forty[kPinDigestField];
-    BankPinDigest(std::string(40, 'a'), forty);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(frames[1].body.data() + 1)), forty);
+    char thirty[kPinDigestField];
+    BankPinDigest(std::string(30, 'a'), thirty);  // the box takes 30 characters
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(frames[1].body.data() + 1)), thirty);
 
     Click(CUIBank_SecretNum::kCancel);
     EXPECT_FALSE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
