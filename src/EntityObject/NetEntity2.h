@@ -167,6 +167,9 @@ public:
     // entity stops with its effects.
     int StartCatalogEffect(int group, int entry, int form = 0);
     void StopCatalogEffect(int group, int entry);
+    // The PvP hit mark (catalogue group 17): kind 0 the plain mark; other kinds by battlefield side,
+    // the enemy team's mark or the own team's.
+    int ShowHitMark(int kind);
 
     // ---- movement ----
     void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value);

@@ -10,6 +10,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
 #include "Frame/MsgRoute.h"
 #include "Frame/NetCommandManager.h"
 #include "Network/NetCommand.h"
@@ -578,6 +579,12 @@ int NetEntityClass2::StartCatalogEffect(int group, int entry, int form) {
 void NetEntityClass2::StopCatalogEffect(int group, int entry) {
     const GameEffectInfo info = FindCatalogEffect(group, entry);
     if (info.id >= 0 && GetEffectList()) GetEffectList()->Stop(info.id << 16, true);
+}
+
+int NetEntityClass2::ShowHitMark(int kind) {
+    constexpr int kHitMarkGroup = 17, kPlainMark = 219, kOwnSideMark = 220, kEnemySideMark = 221;
+    if (kind == 0) return StartCatalogEffect(kHitMarkGroup, kPlainMark);
+    return StartCatalogEffect(kHitMarkGroup, PvPBattlefieldState::IsEnemyPlayer(key.id, false) ? kEnemySideMark : kOwnSideMark);
 }
 
 void NetEntityClass2::StopOwnEffects() {

@@ -1,6 +1,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIControlListBox.h"
 
+#include "Network/NpcServiceProtocols.h"
 #include "Network/StatusHudProtocols.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/AppearanceNoticeMessages.h"
@@ -341,6 +342,18 @@ void CUIMsgBox::OnResult(int answer) {
     // The experience-recovery offer: OK asks for the recovery at the box's NPC.
     if (m_kind == kExpRecoveryBoxKind) {
         if (answer == 1) SendExpRecovery(EntityKey(uint32_t(m_ownerValue1), uint32_t(m_ownerValue2)));
+        return;
+    }
+    // The recovery item's question: the box keeps the item.
+    if (m_kind == kExpRecoveryItemBoxKind) {
+        const NuvorID2 item{uint32_t(m_ownerValue1), uint32_t(m_ownerValue2)};
+        if (answer == 1) SendExpRecoveryItem(item);
+        else RefuseExpRecoveryItem(item);
+        return;
+    }
+    // The bank money questions: OK moves the amount the bank window keeps.
+    if (m_kind == kBankMoneyInBoxKind || m_kind == kBankMoneyOutBoxKind) {
+        if (answer == 1) m_kind == kBankMoneyInBoxKind ? SendBankMoneyIn() : SendBankMoneyOut();
         return;
     }
     // The skill-state window's question: OK cancels the buff the box keeps.

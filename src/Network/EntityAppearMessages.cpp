@@ -90,7 +90,11 @@ void AskBattlefieldTeam(uint32_t id) {
 }
 
 void ApplyAffects(NetEntityClass2* entity, const MessageBody& body, int32_t at, int skills, int affects) {
-    at += skills * kSkillStateSize;  // the skill states are kept by the skill slots of later messages
+    // A skill-state record is the learned-skill record without its last two bytes: a running skill
+    // joins the entity's active list (a hidden player's concealment, toggles, stances).
+    for (int i = 0; i < skills && body.Has(at + i * kSkillStateSize, kSkillStateSize); ++i)
+        entity->GetSkillSlots().AddSkillFromRecord(body.Bytes(at + i * kSkillStateSize));
+    at += skills * kSkillStateSize;
     for (int i = 0; i < affects && body.Has(at, kAffectSize); ++i, at += kAffectSize) {
         AffectSkillRecord record(body.Bytes(at));
         entity->GetSkillSlots().ApplyAffectSkill(record);

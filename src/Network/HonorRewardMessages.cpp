@@ -13,6 +13,8 @@
 #include "Network/WorldMessageKit.h"
 #include "Skill/SkillError.h"
 #include "effectengine/CommandEffects.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 
@@ -71,10 +73,12 @@ int Unflat_HonorItemReceived(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorItemReceivedOpcode, int32_t(QR_ITEM::kSize))) return 0;
     Post(Text(2006030), 12);
-    // No item table marks honor gold items yet: every item shows the ordinary honor item effect.
+    // The honor battlefield's drop types are the gold items, with their own effect and sound.
     if (CPlayer* player = g_pPlayerEntity) {
-        StartEffectOn(player, FindCatalogEffect(16, 213));
-        worldmsg::PlaySound("honor\\honor_getItem.wav");
+        const CItemScriptManager* scripts = GetItemScriptManager();
+        const bool gold = scripts && scripts->GetHonorDrops().IsHonorDropType(int(body.U32(0))) != 0;
+        StartEffectOn(player, FindCatalogEffect(16, gold ? 214 : 213));
+        worldmsg::PlaySound(gold ? "honor\\honor_goldItem.wav" : "honor\\honor_getItem.wav");
     }
     if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->receivedItem = Whole(body, int32_t(QR_ITEM::kSize));
     return 0;

@@ -14,6 +14,7 @@
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
 #include "app/NuvorSystem.h"
+#include "item/EquipManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -262,6 +263,15 @@ int Unflat_ItemSwap(CProtocolData* packet) {
 // The equipment answers end the pending equipment request; the equipment moves themselves belong
 // to the equipment requests.
 namespace {
+constexpr int kStatusOnlyEquipSlot = 31;
+
+void RefreshWeaponsUnlessRiding(CPlayer* player) {
+    if (!player || !ContentOn(228)) return;
+    const NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    if (slots && slots->IsRiding()) return;
+    CEquipManager::RefreshWeaponMeshes(player, nullptr);
+}
+
 int EquipAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t statusAt) {
     MessageBody body(packet);
     if (ShortAnswer(body, opcode, size)) return 1;
@@ -270,6 +280,11 @@ int EquipAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t st
         if (NuvorItem* item = slots->FindItemByItemId(body.U32(5))) item->inUse = false;
         slots->OnEquipmentAnswer(opcode, result);
     }
+    // The older equipment road redraws the weapons at once (a rider's weapons stay stowed); the
+    // equipment slot 31 answer only carries the status.
+    const bool weaponSlot = opcode != RCM_ITEM_EQUIP || body.U8(10) != kStatusOnlyEquipSlot;
+    if (opcode != RCM_ITEM_UNEQUIP && weaponSlot && !ContentOn(24) && (opcode == RCM_ITEM_EQUIP || result == 0))
+        RefreshWeaponsUnlessRiding(g_pPlayerEntity);
     if (result != 0)
         ShowError(result);
     else
@@ -296,6 +311,7 @@ int EquipNotice(CProtocolData* packet, uint32_t opcode, int mode) {
         change.itemKey[1] = body.U32(13);
     }
     player->ApplyEquipmentChange(change);
+    if (mode != 1) RefreshWeaponsUnlessRiding(player);
     return 0;
 }
 }  // namespace

@@ -218,6 +218,32 @@ int64_t I64At(const MessageBody& in, int32_t at) { return int64_t(in.U64(at)); }
 
 }  // namespace
 
+namespace {
+
+// The bank window keeps the NPC it serves and the amounts the money boxes send.
+int SendBankMoney(uint32_t opcode, bool moneyIn) {
+    NpcServiceWindow* service = nullptr;
+    BankWindowMoney* money = nullptr;
+    if (worldmsg::ContentOn(139)) {
+        auto* bank = FindWindowOf<CUIBankMgr>();
+        service = bank, money = bank;
+    } else {
+        auto* banker = FindWindowOf<CUINpcBanker>();
+        service = banker, money = banker;
+    }
+    if (!service || !money) return 1;
+    const EntityKey npc = service->GetNpc();
+    const int64_t amount = moneyIn ? money->thirdValue : money->secondValue;
+    worldmsg::Request request;
+    request.U32(npc.type).U32(npc.id).U32(uint32_t(uint64_t(amount))).U32(uint32_t(uint64_t(amount) >> 32));
+    return request.Send(opcode);
+}
+
+}  // namespace
+
+int SendBankMoneyIn() { return SendBankMoney(kBankMoneyInOpcode, true); }
+int SendBankMoneyOut() { return SendBankMoney(kBankMoneyOutOpcode, false); }
+
 int Unflat_BankMoneyIn(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 17)) return 0;

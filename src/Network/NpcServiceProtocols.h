@@ -69,6 +69,12 @@ int Unflat_IndunStart(CProtocolData* body);
 // Bank money, the money exchange, the assassin mode, the water temple, the reset pages, the status
 // exchange, the restart, the game clock and the keep-alive echo.
 int Unflat_BankMoneyIn(CProtocolData* packet);
+constexpr int kBankMoneyInBoxKind = 44;
+constexpr int kBankMoneyOutBoxKind = 45;
+// The money boxes' OK (kinds 44 and 45): the bank window's NPC with its money-in (third) or
+// money-out (second) amount. 1 without the bank window; else the send's result.
+int SendBankMoneyIn();
+int SendBankMoneyOut();
 int Unflat_BankMoneyOut(CProtocolData* packet);
 int Unflat_MoneyExchange(CProtocolData* packet);
 int Unflat_ChangeAttitude(CProtocolData* packet);

@@ -2,6 +2,7 @@
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UICharacterInfoWindow.h"
 #include "Network/ProtocolRegistration.h"
@@ -17,6 +18,7 @@
 #include "Text/FontClass.h"
 #include "app/base/BugReport.h"
 #include "effectengine/CommandEffects.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "rules/UIQuestLevelNotyDlg.h"
 #include "rules/UIQuestLevelNotyDlg2.h"
@@ -164,6 +166,8 @@ std::string ChangeLine(bool life, int reason, int32_t amount) {
     return {};
 }
 
+constexpr int kPvPHitReason = 7;
+
 int LifeOrManaChange(CProtocolData* packet, uint32_t opcode, bool life) {
     MessageBody body(packet);
     if (Short(body, opcode, 21)) return 0;
@@ -171,6 +175,11 @@ int LifeOrManaChange(CProtocolData* packet, uint32_t opcode, bool life) {
     if (!entity || entity->IsDeadState()) return 0;
     const int reason = body.U8(12);
     const int32_t amount = body.I32(13), value = body.I32(17);
+    // A PvP hit on a player shows its mark first, the battlefield side's mark too inside one.
+    if (auto* player = dynamic_cast<CPlayer*>(entity); player && reason == kPvPHitReason) {
+        player->ShowHitMark(0);
+        if (PvPBattlefieldState::IsInBattlefield()) player->ShowHitMark(3);
+    }
     if (g_pPlayerEntity && entity == g_pPlayerEntity) {
         const std::string line = ChangeLine(life, reason, amount);
         if (!line.empty()) Post(line, 9);
@@ -384,6 +393,22 @@ int Unflat_ExpRecovery(CProtocolData* packet) {
     if (CharacterStatusRecord* status = player->GetStatus()) status->money = int64_t(body.U64(9));
     StartCatalogEffect(player, 5, 72);
     return 0;
+}
+
+int SendExpRecoveryItem(const NuvorID2& id) {
+    CPlayer* player = g_pPlayerEntity;
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    const NuvorItem* item = slots ? slots->FindItem(id) : nullptr;
+    if (!item) return 1;
+    worldmsg::Request request;
+    request.U32(id.type).U32(id.id).U8(uint8_t(item->GetInven())).U8(uint8_t(item->GetSlot()));
+    return request.Send(kExpRecoveryItemOpcode);
+}
+
+void RefuseExpRecoveryItem(const NuvorID2& id) {
+    CPlayer* player = g_pPlayerEntity;
+    if (NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr)
+        slots->UseExpRecoveryItemResult(104, id, 0, 0);
 }
 
 int Unflat_ExpRecoveryItem(CProtocolData* packet) {

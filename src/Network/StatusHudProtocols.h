@@ -46,3 +46,8 @@ int Unflat_ExpRecoveryItem(CProtocolData* packet);
 uint64_t ExpRecoveryCost(const CPlayer& player);
 // Sends the recovery when the player's money covers it; else text 2906 and the system voice.
 int SendExpRecovery(const EntityKey& npc);
+// The recovery item's box (kind 36): OK sends 0x181F with the item's place; any other answer ends
+// the item's use with code 104. Both need the local player; the send also needs the item.
+constexpr int kExpRecoveryItemBoxKind = 36;
+int SendExpRecoveryItem(const NuvorID2& item);
+void RefuseExpRecoveryItem(const NuvorID2& item);

@@ -156,6 +156,8 @@ int Unflat_RecallItem(CProtocolData* packet) {
     return 0;
 }
 
+constexpr int kPetEffectGroup = 51;
+
 int Unflat_PetDamageNotice(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kPetDamageNoticeOpcode, 20)) return 0;
@@ -167,9 +169,11 @@ int Unflat_PetDamageNotice(CProtocolData* packet) {
     if (!local) return 0;
     // The local player's pet struck, or the local player was struck by another player's pet.
     CPlayer* petOwner = local->key == owner ? local : local->key == target ? worldmsg::FindPlayer(owner.id) : nullptr;
-    const ItemPetEntity* pet = petOwner ? petOwner->itemPet : nullptr;
+    ItemPetEntity* pet = petOwner ? petOwner->itemPet : nullptr;
     if (!pet) return 0;
     Post(NameAndNumber(local->key == owner ? 1601 : 1602, pet->GetName(), damage), 9);
+    // The pet's strike effect: its entry in the pet group is the pet template's sub-type.
+    pet->StartCatalogEffect(kPetEffectGroup, int(pet->key.SubType()));
     return 0;
 }
 

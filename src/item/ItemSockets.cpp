@@ -182,6 +182,10 @@ const SocketRecord* NuvorItemManager::GetSocketInfo(const NuvorItem* item) const
     return item ? GetSocketInfoById(item->GetId().id) : nullptr;
 }
 
+void NuvorItemManager::RemoveSocketInfo(const NuvorItem* item) {
+    if (item) m_sockets.erase(item->GetId().id);
+}
+
 bool NuvorItemManager::HasSocketInfo(const NuvorItem* item) const {
     if (GetSocketCount(item) == 0) return true;
     return GetSocketInfo(item) != nullptr;

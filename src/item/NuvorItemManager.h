@@ -161,6 +161,8 @@ public:
     // The 0x2311 answer: result 0 stores the sockets, else the processing error; the lock is freed.
     void OnSocketAnswer(const SocketAnswer& answer);
     const SocketRecord* GetSocketInfo(const NuvorItem* item) const;
+    // A deleted item's record goes with it.
+    void RemoveSocketInfo(const NuvorItem* item);
     const SocketRecord* GetSocketInfoById(uint32_t itemId) const;
     bool HasSocketInfo(const NuvorItem* item) const;
     uint32_t GetSocketOwnerType(uint32_t itemId) const;

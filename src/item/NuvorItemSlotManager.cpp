@@ -6,6 +6,7 @@
 #include "app/ContentsManager.h"
 #include "app/DebugLogs.h"
 #include "app/NuvorSystem.h"
+#include "item/EquipManager.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -18,6 +19,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "Network/Disposer.h"
 #include "app/DeveloperTrace.h"
@@ -547,7 +549,17 @@ void NuvorItemSlotManager::ClearSlotItem(NuvorItem* item, int line, const char* 
     }
     // The slot the item really lies in: its own fields may lag behind an exchange.
     int inven = item->inven, slot = item->slot;
-    if (GetItem(inven, slot) == item || Locate(item, inven, slot)) ClearSlot(inven, slot);
+    const bool held = GetItem(inven, slot) == item || Locate(item, inven, slot);
+    // The local player's quick slots follow another item of the type, or let the item go.
+    if (IsLocalOwner(m_owner)) {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        if (auto* quick = ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId)) : nullptr) {
+            if (const NuvorItem* other = FindOtherItemOfSameType(item)) quick->ReplaceItem(item, other);
+            else quick->RemoveItemIcons(item);
+        }
+    }
+    if (held && inven == kEquipmentInven) CEquipManager::ApplyEquipMesh(m_owner, nullptr, item, slot, 0);
+    if (held) ClearSlot(inven, slot);
     UpdateWeight();
 }
 
@@ -565,6 +577,7 @@ bool NuvorItemSlotManager::Locate(const NuvorItem* item, int& inven, int& slot) 
 
 void NuvorItemSlotManager::DeleteSlotItem(NuvorItem* item, int line, const char* file, const char* tag) {
     if (!item) return;
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(item);
     ClearSlotItem(item, line, file, tag);
     // A script-less item stays in its slot, owned by the container.
     int inven = 0, slot = 0;
@@ -577,6 +590,7 @@ void NuvorItemSlotManager::DeleteSlotItem(NuvorItem* item, int line, const char*
 void NuvorItemSlotManager::TakeOffEquipment(int equipSlot) {
     NuvorItem* item = GetItem(kEquipmentInven, equipSlot);
     if (!item) return;
+    CEquipManager::ApplyEquipMesh(m_owner, nullptr, item, equipSlot, 0);
     ClearSlot(kEquipmentInven, equipSlot);
     delete item;
     UpdateWeight();

@@ -1,5 +1,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/EditControl.h"
+#include "Interface/UIControlEditBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/CharacterWindowManager.h"
@@ -15,6 +17,9 @@
 #include "Network/NpcServiceProtocols.h"
 #include "Network/SiegeStateMessages.h"
 #include "quest/SiegeCastleTable.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "Network/AppearanceNoticeMessages.h"
 #include "Interface3/Chat/PlayerFindMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -37,7 +42,9 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -264,12 +271,99 @@ class BankPinMessages : public CharacterStatusMessages {
 protected:
     void SetUp() override {
         CharacterStatusMessages::SetUp();
+        // The PIN window's three controls: cancel, the edit box, OK.
+        kit::UiLayoutFile file;
+        file.width = 240;
+        file.height = 120;
+        file.controls.push_back(kit::LayoutControlWithId(0, 2, 40, 84, 70, 22));
+        file.controls.push_back(kit::LayoutControlWithId(7, 3, 40, 44, 160, 18));
+        file.controls.push_back(kit::LayoutControlWithId(0, 4, 130, 84, 70, 22));
+        root.WriteFile("bitmaps/interface4/ui/07_Pass.ui", file.Bytes());
         pin = new CUIBank_SecretNum(&ui);
         ui.AddWindow(pin);
         pin->npcKey = EntityKey(0x20005, 77);
     }
+    CUIControlEditBox* Edit() const { return dynamic_cast<CUIControlEditBox*>(pin->GetControl(CUIBank_SecretNum::kPinEdit)); }
+    std::string EditText() const {
+        char buffer[1024] = {};
+        if (Edit()) Edit()->GetText(buffer);
+        return buffer;
+    }
+    void Click(int control) {
+        CUIControlBase* c = pin->GetControl(control);
+        ASSERT_NE(c, nullptr);
+        cursor.MoveTo(c->GetX() + 5, c->GetY() + 5);
+        pin->OnLButtonDown();
+        pin->OnLButtonUp();
+    }
+    kit::TempDataRoot root;
+    kit::CursorState cursor;
     CUIBank_SecretNum* pin = nullptr;
 };
+
+// The window is laid out from its three controls; the typed PIN (at most 30 characters) leaves only as
+// its digest, with the window's purpose, and the edit box keeps nothing of it.
+TEST_F(BankPinMessages, TheOkButtonSendsTheTypedPinAndCancelCloses) {
+    ASSERT_TRUE(pin->IsLaidOut());
+    ASSERT_NE(Edit(), nullptr);
+    ASSERT_NE(Edit()->GetInput(), nullptr);
+    EXPECT_TRUE(Edit()->GetInput()->IsPassword());
+    Connect();
+    pin->pendingAction = 3;
+    ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);
+    Edit()->SetText("1234");
+    Click(CUIBank_SecretNum::kPinEdit);  // the edit box sends nothing
+    Click(CUIBank_SecretNum::kOk);
+    EXPECT_EQ(EditText(), "");
+    EXPECT_TRUE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));  // open until the answer
+    Edit()->SetText(std::string(45, 'a').c_str());
+    Click(CUIBank_SecretNum::kOk);
+    auto frames = Sent(2);
+    ASSERT_EQ(frames.size(), 2u);
+    std::vector<uint8_t> check(42, 0);
+    check[0] = 3;
+    std::memcpy(check.data() + 1, "81DC9BDB52D04DC20036DBD8313ED055", 32);
+    EXPECT_EQ(frames[0].opcode, kBankPinCheckOpcode);
+    EXPECT_EQ(frames[0].body, check);
+    char thirty[kPinDigestField];
+    BankPinDigest(std::string(30, 'a'), thirty);  // the box takes 30 characters
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(frames[1].body.data() + 1)), thirty);
+
+    Click(CUIBank_SecretNum::kCancel);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+}
+
+// Closing empties the edit box and forgets the failures; the banker must stay within 1000 units,
+// except on the remote bank item's road, which has no banker.
+TEST_F(BankPinMessages, ClosingResetsAndTheBankerMustStayNear) {
+    ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);
+    Edit()->SetText("99");
+    EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {36}), 0);
+    EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {36}), 0);
+    ui.CloseWindow(CUIBank_SecretNum::kWindowId);
+    EXPECT_EQ(EditText(), "");
+    ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);
+    EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {36}), 0);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));  // the count began again
+
+    EXPECT_FALSE(pin->IsBankerInRange());  // no such NPC in the scene
+    pin->npcKey = other->key;              // 50 units away
+    EXPECT_TRUE(pin->IsBankerInRange());
+    other->position.x = 1000.5f;
+    EXPECT_FALSE(pin->IsBankerInRange());
+    pin->npcKey = EntityKey();
+    pin->remoteItemPending = true;
+    EXPECT_TRUE(pin->IsBankerInRange());
+}
+
+// A layout without exactly three controls leaves the window closed for good.
+TEST_F(BankPinMessages, AWrongLayoutIsNotOpenable) {
+    kit::UiLayoutFile file;
+    file.controls.push_back(kit::LayoutControlWithId(0, 2, 0, 0, 10, 10));
+    root.WriteFile("bitmaps/interface4/ui/07_Pass.ui", file.Bytes());
+    CUIBank_SecretNum broken(&ui);
+    EXPECT_FALSE(broken.IsOpenable());
+}
 
 TEST_F(BankPinMessages, TheDigestGoesOutInUpperCaseHexAndThePinIsWiped) {
     char digest[kPinDigestField];
@@ -387,6 +481,42 @@ TEST_F(CharacterStatusMessages, BankMoneyAnswersAndTheMoneyExchange) {
     wait.U8(3).I32(125).I32(0);
     EXPECT_EQ(Dispatch(kMoneyExchangeOpcode, V(wait)), 0);
     EXPECT_TRUE(Posted("T1905010 2 T5036 5 T8012 T1905011"));
+}
+
+// The money boxes send the bank window's NPC with its money-in or money-out amount; the recovery item's
+// box sends the item's place, and without the item nothing.
+TEST_F(CharacterStatusMessages, TheMoneyAndRecoveryItemBoxesSendTheirRequests) {
+    auto* banker = new CUINpcBanker(&ui);
+    ui.AddWindow(banker);
+    banker->SetNpc(EntityKey(0x20005, 9));
+    banker->thirdValue = 0x100000002;
+    banker->secondValue = 7;
+    CWeaponScript script;
+    auto* item = new NuvorItem(NuvorID2(0x280001, 44), &script);
+    ASSERT_TRUE(local->GetItemSlotManager()->SetItem(1, 5, item, nullptr));
+    Connect();
+    auto answer = [&](int kind, int v1, int v2, int result) {
+        CUIMsgBox* box = boxes.ShowMsgBox(0, kind, v1, v2, 0, 0, 0, 0, "", true, true);
+        ASSERT_NE(box, nullptr) << kind;
+        box->OnResult(result);
+        boxes.CloseBox(box);
+    };
+    answer(kBankMoneyInBoxKind, 0, 0, 2);  // cancel sends nothing
+    answer(kBankMoneyInBoxKind, 0, 0, 1);
+    answer(kBankMoneyOutBoxKind, 0, 0, 1);
+    answer(kExpRecoveryItemBoxKind, 0x280001, 45, 1);  // no such item
+    answer(kExpRecoveryItemBoxKind, 0x280001, 44, 1);
+    auto frames = Sent(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].opcode, kBankMoneyInOpcode);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{5, 0, 2, 0, 9, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(frames[1].opcode, kBankMoneyOutOpcode);
+    EXPECT_EQ(frames[1].body, (std::vector<uint8_t>{5, 0, 2, 0, 9, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(frames[2].opcode, kExpRecoveryItemOpcode);
+    EXPECT_EQ(frames[2].body, (std::vector<uint8_t>{1, 0, 0x28, 0, 44, 0, 0, 0, 1, 5}));
+    // Refusing the box ends the item's use with code 104; the item stays.
+    answer(kExpRecoveryItemBoxKind, 0x280001, 44, 2);
+    EXPECT_EQ(local->GetItemSlotManager()->FindItem(NuvorID2(0x280001, 44)), item);
 }
 
 TEST_F(CharacterStatusMessages, ServiceAnswersTable) {

@@ -1,11 +1,14 @@
 #include "Network/ItemMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/IconMgr.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIFantasyItemExchange.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Network/Disposer.h"
 #include "app/ContentsManager.h"
+#include "item/EquipManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
@@ -157,6 +160,71 @@ TEST_F(ItemMessages, AnswersOutsideTheInventoriesPlaceNothing) {
     EXPECT_EQ(Dispatch(0x151A, record), 0);
     EXPECT_EQ(exchange->GetAnswer(), record);
     EXPECT_FALSE(exchange->IsExchangeRequested());
+}
+
+}  // namespace
+
+namespace {
+
+class ItemMessagesWithQuickSlots : public ItemMessages {
+protected:
+    void SetUp() override {
+        ItemMessages::SetUp();
+        quick = new CUIQuickSlotMgr(&ui, 0, 0, 100, 40);
+        ui.AddWindow(quick);
+    }
+    CUIQuickSlotMgr* quick = nullptr;
+};
+
+// A deleted item's quick slots go to another item of its type, or are emptied when it was the last;
+// an equipped item's mesh comes off with it.
+TEST_F(ItemMessagesWithQuickSlots, ADeletedItemLeavesTheQuickSlotsAndTheEquipmentMesh) {
+    NuvorItem* first = Give(1, 1, 0, 1);
+    Give(2, 1, 1, 1);
+    auto* single = new NuvorItem(NuvorID2(0x280002, 3), &potion);
+    ASSERT_TRUE(slots->SetItem(1, 2, single, nullptr));
+    quick->SetSlotEntry(0, 0, 0x280001, 1);
+    quick->SetSlotEntry(0, 1, 0x280002, 3);
+    ASSERT_NE(quick->GetSlotIcon(0, 0), nullptr);
+    ASSERT_NE(quick->GetSlotIcon(0, 1), nullptr);
+    slots->DeleteSlotItem(first, __LINE__, __FILE__, "test");
+    ASSERT_NE(quick->GetSlotIcon(0, 0), nullptr);
+    EXPECT_EQ(quick->GetSlotIcon(0, 0)->GetKey1(), 2u);
+    slots->DeleteSlotItem(single, __LINE__, __FILE__, "test");
+    EXPECT_EQ(quick->GetSlotIcon(0, 1), nullptr);
+
+    NuvorItem* worn = Give(4, 0, 5, 1);
+    NuvorItem* shield = Give(5, 0, 6, 1);
+    CEquipManager::ApplyEquipMesh(player.get(), worn, nullptr, 5, 0);
+    CEquipManager::ApplyEquipMesh(player.get(), shield, nullptr, 6, 0);
+    EXPECT_EQ(player->netState.shownMeshSlots, 0x60u);
+    slots->DeleteSlotItem(worn, __LINE__, __FILE__, "test");
+    EXPECT_EQ(player->netState.shownMeshSlots, 0x40u);
+    slots->TakeOffEquipment(6);
+    EXPECT_EQ(player->netState.shownMeshSlots, 0u);
+    EXPECT_EQ(slots->GetItem(0, 6), nullptr);
+}
+
+// With content switch 228 an equip answer puts the weapon meshes on again, also for a refused
+// equip; slot 31 only carries the status, and a rider's weapons stay as they are.
+TEST_F(ItemMessages, EquipAnswersRefreshTheWeaponMeshes) {
+    Give(4, 0, 5, 1);
+    auto answer = [](uint8_t result, uint8_t equipSlot) {
+        std::vector<uint8_t> body(187, 0);
+        body[0] = result;
+        body[10] = equipSlot;
+        return body;
+    };
+    EXPECT_EQ(Dispatch(RCM_ITEM_EQUIP, answer(0, 5)), 0);
+    EXPECT_EQ(player->netState.shownMeshSlots, 0u);  // switch 228 off
+    contents.RegisterContent(228, 1, TAG_0_0_0_0, -1);
+    EXPECT_EQ(Dispatch(RCM_ITEM_EQUIP, answer(0, 31)), 0);
+    EXPECT_EQ(player->netState.shownMeshSlots, 0u);
+    EXPECT_EQ(Dispatch(RCM_ITEM_EQUIP, answer(12, 5)), 0);
+    EXPECT_EQ(player->netState.shownMeshSlots, 0x20u);
+    player->netState.shownMeshSlots = 0;
+    EXPECT_EQ(Dispatch(RCM_ITEM_UNEQUIP, answer(0, 5)), 0);
+    EXPECT_EQ(player->netState.shownMeshSlots, 0u);
 }
 
 }  // namespace

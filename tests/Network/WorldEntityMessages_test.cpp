@@ -18,6 +18,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldStateMessages.h"
 #include "app/ContentsManager.h"
+#include "Skill/SkillSlot.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -153,6 +154,32 @@ TEST_F(WorldEntityMessages, PlayerAppearReadsItsFixedPartAndRefusesBadOnes) {
     EXPECT_EQ(r[r.size() - 2].subject, "id:502, hair:20");
     EXPECT_EQ(r.back().subject, "garbage entity recv");
     EXPECT_EQ(r.back().body, "netfunc");
+}
+
+// The skill-state records after the fixed part reach the player's skill slots; a count above the
+// records the body holds reads only the whole ones.
+TEST_F(WorldEntityMessages, PlayerAppearAppliesItsSkillStates) {
+    PlayerAppear appear;
+    appear.skillStates = {{1028, 3, 2, 0x1234, 7}, {516, 1, 0, 0, 0}};
+    auto body = appear.Bytes();
+    ASSERT_EQ(body.size(), 237u + 28u);
+    ASSERT_EQ(Dispatch(kNewPlayerOpcode, body), 0);
+    CPlayer* other = Player(500);
+    ASSERT_NE(other, nullptr);
+    const auto& learned = other->GetSkillSlots().LearnedSkills();
+    ASSERT_EQ(learned.size(), 2u);
+    const SkillSlotEntry* hidden = learned.at(1028);
+    EXPECT_EQ(hidden->level, 3);
+    EXPECT_EQ(hidden->state, 2);
+    EXPECT_EQ(hidden->stateSince, 0x1234u);
+    EXPECT_EQ(hidden->extraWord, 7u);
+
+    appear.id = 501;
+    body = appear.Bytes();
+    body.resize(body.size() - 1);  // the second record cut short
+    ASSERT_EQ(Dispatch(kNewPlayerOpcode, body), 0);
+    ASSERT_NE(Player(501), nullptr);
+    EXPECT_EQ(Player(501)->GetSkillSlots().LearnedSkills().size(), 1u);
 }
 
 TEST_F(WorldEntityMessages, PlayerAppearDressesTheItemsAndTheSixthWeaponValueWins) {

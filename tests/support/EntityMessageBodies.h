@@ -20,6 +20,14 @@ struct PlayerAppearBytes {
         uint8_t inventory = 0, slot = 0;
     } items[10];
     uint8_t weaponOptions[6] = {};
+    // The skill-state records after the fixed part: u16 kind, u8 level, u8 points, u8 state, u32 state
+    // since, u8 bonus level, u32 extra word (14 bytes).
+    struct SkillState {
+        uint16_t kind = 0;
+        uint8_t level = 1, state = 0;
+        uint32_t since = 0, extra = 0;
+    };
+    std::vector<SkillState> skillStates;
 
     std::vector<uint8_t> Bytes() const {
         LeBytes b;
@@ -29,9 +37,10 @@ struct PlayerAppearBytes {
         b.U8(1).I32(0).I32(0).U8(0).U8(0);                                // 80-90
         for (const Item& item : items) b.U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot);  // 91
         b.U8(0).U32(0).I32(0).U8(0).U8(0).U8(0).U32(0).I32(0);            // 191-207
-        b.U8(0).U8(0).U8(0).U8(0);                                        // 211-214
+        b.U8(uint8_t(skillStates.size())).U8(0).U8(0).U8(0);             // 211-214
         for (uint8_t v : weaponOptions) b.U8(v);                          // 215
         b.Zeros(10).U8(0).U8(0).I32(0);                                   // 221, 231, 232, 233
+        for (const SkillState& k : skillStates) b.U16(k.kind).U8(k.level).U8(1).U8(k.state).U32(k.since).U8(0).U32(k.extra);
         const std::string& s = b.Str();
         return std::vector<uint8_t>(s.begin(), s.end());
     }

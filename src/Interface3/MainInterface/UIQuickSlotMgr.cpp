@@ -545,6 +545,16 @@ void CUIQuickSlotMgr::RemoveItemIcons(const NuvorItem* item) {
     for (CUIQuickSlot* bar : m_bars) bar->RemoveItemIcons(item);
 }
 
+void CUIQuickSlotMgr::ReplaceItem(const NuvorItem* item, const NuvorItem* other) {
+    if (!item || !other) return;
+    for (int bar = 0; bar < kBarCount; ++bar)
+        for (int slot = 0; slot < CUIQuickSlot::kSlotCount; ++slot) {
+            const CIconBase* icon = GetSlotIcon(bar, slot);
+            if (icon && icon->GetKey0() == item->GetId().type && icon->GetKey1() == item->GetId().id)
+                SetSlotEntry(bar, slot, other->GetId().type, int32_t(other->GetId().id));
+        }
+}
+
 void CUIQuickSlotMgr::RemoveSkillIcons(uint16_t skillKind) {
     for (CUIQuickSlot* bar : m_bars) bar->RemoveSkillIcons(skillKind);
 }

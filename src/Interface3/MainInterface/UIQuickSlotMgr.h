@@ -116,6 +116,8 @@ public:
     // Moves (x, y) so the bar sticks to a screen edge or another shown bar within the snap distance.
     void SnapBarPosition(int& x, int& y, int right, int bottom, int index) const;
     void RemoveItemIcons(const NuvorItem* item);
+    // The slots showing the item show the other item (of the same type) instead.
+    void ReplaceItem(const NuvorItem* item, const NuvorItem* other);
     void RemoveSkillIcons(uint16_t skillKind);
     // Made unopenable when a bar lost its layout.
     void MarkBroken() { SetOpenable(false); }
