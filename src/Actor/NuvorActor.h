@@ -48,7 +48,13 @@ public:
 
     // Places the drawn instances (the lent one of a transformed player, else every arrived part's)
     // at the owner's place and queues them for this frame's drawing; true when one is in view.
-    bool Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha = 255);
+    // With a ground normal the instances stand tilted onto that slope.
+    bool Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha = 255,
+                const Vector3* groundNormal = nullptr);
+    // Places one instance: plain by its angles, or also turned so that its up axis is the ground
+    // normal (none, or a normal straight up, places it plain).
+    static void PlaceInstance(NuvorActorInstance* instance, const Vector3& position, const Vector3& angles, float scale,
+                              const Vector3* groundNormal);
 
     bool IsStatic() const { return m_isStatic; }
     void AddPart(std::shared_ptr<ActorPart> part) { m_parts.push_back(std::move(part)); }

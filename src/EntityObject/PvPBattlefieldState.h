@@ -47,6 +47,10 @@ public:
     // or for a direction away from the other side.
     static bool LimitAtGate(const float position[3], const float direction[3], float out[3]);
     static constexpr int kGatePhase = 3;
+    // Two gate objects of the battlefield rooms stand only while the battle waits at its gates.
+    static bool AllowsObject(uint32_t typeWord) {
+        return (typeWord != 0xC01A6 && typeWord != 0xC01A7) || s_phase == kGatePhase;
+    }
     static void StoreBattleRecord(const uint8_t* record);
 
     static inline int s_team = 0;
