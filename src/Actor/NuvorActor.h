@@ -32,6 +32,14 @@ public:
     // missing report") and still asked for.
     virtual bool SetAnimation(int number, bool loop, int arg);
     int GetAnimation() const { return m_animation; }
+    // Plays the current animation again from its start, looping (a model that changed under the
+    // actor takes up what it was playing); false when not loaded or nothing plays.
+    bool ReplayAnimation() {
+        const int number = m_animation;
+        if (number < 0 || !IsLoaded()) return false;
+        m_animation = -1;
+        return SetAnimation(number, true, 0);
+    }
     bool IsLooping() const { return m_loop; }
     // Steps the mixer by seconds x time scale and poses the model; 1 when the main animation ended
     // (without an instance: the clip length set below measures the play).
