@@ -4,6 +4,7 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/CharacterWindowManager.h"

@@ -40,7 +40,7 @@ protected:
         w.Skill(1070, 16).Level(1070, 0, {.duration = 10000, .param = {0, 0, 0, 500, 0}});
         w.Skill(8100, 128).Skill(8200, 1).Skill(36922, 1).Skill(264, 1).Skill(1028, 1).Skill(566, 1);
         w.Skill(36900, 1).Skill(36899, 1).Skill(36871, 1).Skill(36935, 1);
-        w.Skill(36877, 1).Level(36877, 2, {.param = {0, 20, 0, 0, 0}});
+        w.Skill(36877, 1).Level(36877, 2, {.param = {0, 20, 0, 0, 0}}).Skill(16406, 16);
         ASSERT_TRUE(w.Load(root));
         texts.AddTextRecord(902, "is on you", "", "", 0.0f);
         texts.AddTextRecord(903, "has worn off", "", "", 0.0f);
@@ -314,4 +314,19 @@ TEST_F(AffectTiming, GuildAffectsRaiseTheFishingRateAndOpenTheWarMap) {
     EXPECT_TRUE(ui.IsWindowOpen(CUIWorldMap_GuildWar::kWindowId));
     Slots().RemoveGuildAffect(*Slots().GetAffect(36935));
     EXPECT_FALSE(ui.IsWindowOpen(CUIWorldMap_GuildWar::kWindowId));
+}
+
+// When a transformation ends the player's own model plays its animation again from the start.
+TEST_F(AffectTiming, TheEndOfATransformationPlaysTheAnimationAgain) {
+    player->actor = std::make_unique<kit::LoadedActor>(player.get());
+    NuvorActorClass* actor = player->actor.get();
+    actor->SetClipLength(10.0f);
+    ASSERT_TRUE(actor->SetAnimation(7, true, 0));
+    actor->Advance(5.0f, 1.0f);
+    ASSERT_NEAR(actor->GetAnimationProgress(), 50.0f, 0.01f);
+    ASSERT_EQ(Slots().ApplyAffectSkill(kit::MakeAffect(16406, 0, 0, 60000)), 1);
+    Slots().RemoveAffectSkill(*Slots().GetAffect(16406));
+    EXPECT_EQ(actor->GetAnimation(), 7);
+    EXPECT_NEAR(actor->GetAnimationProgress(), 0.0f, 0.01f);
+    EXPECT_TRUE(actor->IsLooping());
 }
