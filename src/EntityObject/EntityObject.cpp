@@ -225,7 +225,8 @@ void EntityObjectClass::AdvanceActor(bool place) {
             script && script->BodyShape == 2)
             tilted = true;
     }
-    NuvorActorInstance* mount = kind == EntityKinds::kPlayer ? static_cast<CPlayer*>(this)->GetVehicleInstance() : nullptr;
+    const auto* rider = kind == EntityKinds::kPlayer ? dynamic_cast<const CPlayer*>(this) : nullptr;
+    NuvorActorInstance* mount = rider ? rider->GetVehicleInstance() : nullptr;
     if (mount && !MountTiltOn()) {
         tilted = false;  // riders stand upright unless the mount follows the slope
     } else if (mount && !dying) {
