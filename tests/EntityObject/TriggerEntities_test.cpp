@@ -184,7 +184,7 @@ TEST_F(TriggerEntities, CastleGatesWarpToTheNearestCastlesPoints) {
     // Nearer to the second castle, which has no door: nothing.
     player->position = in->position = out->position = Vector3(8000, 0, 5000);
     EXPECT_EQ(touch(out).x, 0.0f);
-    EXPECT_EQ(siege.FindNearestCastle(SiegeVec3{7000, 0, 5000}), castle);  // a tie keeps the lower index
+    EXPECT_EQ(siege.FindNearestCastle(SiegeVec3{7000, 20, 5000}), castle);  // a tie keeps the lower index
     EXPECT_EQ(siege.FindNearestCastle(SiegeVec3{5000, 0, 5000 + 2700000.0f}), nullptr);  // out of range
 }
 

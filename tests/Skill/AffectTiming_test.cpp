@@ -305,6 +305,7 @@ TEST_F(AffectTiming, GuildAffectsRaiseTheFishingRateAndOpenTheWarMap) {
 
     CUIMgr ui(false);
     auto* war = new CUIWorldMap_GuildWar(&ui);
+    war->SetOpenable(true);  // its layout is not the point here
     ui.AddWindow(war);
     Slots().ApplyGuildAffect(kit::MakeAffect(36935));
     EXPECT_FALSE(ui.IsWindowOpen(CUIWorldMap_GuildWar::kWindowId));  // a member who is not the master
