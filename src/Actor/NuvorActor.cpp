@@ -15,6 +15,7 @@
 #include "tables/AniNameTable.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 NuvorActorClass::NuvorActorClass(EntityObjectClass* owner, const CEntityScript* script, bool isStatic)
@@ -40,11 +41,43 @@ NuvorActorInstance* NuvorActorClass::GetActorInstance() const {
     return m_parts.empty() ? nullptr : m_parts.front()->GetInstance();
 }
 
-bool NuvorActorClass::Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha) {
-    const auto draw = [&](NuvorActorInstance* instance) {
-        if (!instance) return false;
+namespace {
+
+// The shortest turn that takes the up axis onto the normal n (unit length), as a row-vector matrix.
+gfx::Matrix4 GroundTilt(const Vector3& n) {
+    gfx::Matrix4 m;
+    const float s = std::sqrt(n.x * n.x + n.z * n.z);
+    if (s < 1e-6f) return m;
+    const float c = n.y;
+    const float kx = n.z / s, kz = -n.x / s;  // the turn's axis: up x n, in the ground plane
+    // Each row is the image of one unit axis: v c + (k x v) s + k (k . v)(1 - c).
+    const float rows[3][3] = {{c + kx * kx * (1 - c), kz * s, kx * kz * (1 - c)},
+                              {-kz * s, c, kx * s},
+                              {kx * kz * (1 - c), -kx * s, c + kz * kz * (1 - c)}};
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col) m.m[r][col] = rows[r][col];
+    return m;
+}
+
+}  // namespace
+
+void NuvorActorClass::PlaceInstance(NuvorActorInstance* instance, const Vector3& position, const Vector3& angles,
+                                    float scale, const Vector3* groundNormal) {
+    if (!instance) return;
+    if (!groundNormal) {
         instance->Place(gfx::Vector3(position.x, position.y, position.z), gfx::Vector3(angles.x, angles.y, angles.z),
                         scale);
+        return;
+    }
+    instance->SetTransform(gfx::Scaling(scale, scale, scale) * gfx::RotationYawPitchRoll(angles.y, angles.x, angles.z) *
+                           GroundTilt(*groundNormal) * gfx::Translation(position.x, position.y, position.z));
+}
+
+bool NuvorActorClass::Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha,
+                             const Vector3* groundNormal) {
+    const auto draw = [&](NuvorActorInstance* instance) {
+        if (!instance) return false;
+        PlaceInstance(instance, position, angles, scale, groundNormal);
         return instance->Render(alpha);
     };
     if (m_owner && TransformedActorInstManager::IsTransformedKey(m_owner->key.type))

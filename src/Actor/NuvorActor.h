@@ -32,6 +32,14 @@ public:
     // missing report") and still asked for.
     virtual bool SetAnimation(int number, bool loop, int arg);
     int GetAnimation() const { return m_animation; }
+    // Plays the current animation again from its start, looping (a model that changed under the
+    // actor takes up what it was playing); false when not loaded or nothing plays.
+    bool ReplayAnimation() {
+        const int number = m_animation;
+        if (number < 0 || !IsLoaded()) return false;
+        m_animation = -1;
+        return SetAnimation(number, true, 0);
+    }
     bool IsLooping() const { return m_loop; }
     // Steps the mixer by seconds x time scale and poses the model; 1 when the main animation ended
     // (without an instance: the clip length set below measures the play).
@@ -48,7 +56,13 @@ public:
 
     // Places the drawn instances (the lent one of a transformed player, else every arrived part's)
     // at the owner's place and queues them for this frame's drawing; true when one is in view.
-    bool Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha = 255);
+    // With a ground normal the instances stand tilted onto that slope.
+    bool Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha = 255,
+                const Vector3* groundNormal = nullptr);
+    // Places one instance: plain by its angles, or also turned so that its up axis is the ground
+    // normal (none, or a normal straight up, places it plain).
+    static void PlaceInstance(NuvorActorInstance* instance, const Vector3& position, const Vector3& angles, float scale,
+                              const Vector3* groundNormal);
 
     bool IsStatic() const { return m_isStatic; }
     void AddPart(std::shared_ptr<ActorPart> part) { m_parts.push_back(std::move(part)); }

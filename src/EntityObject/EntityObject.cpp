@@ -10,6 +10,9 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/EntityKinds.h"
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "app/ContentsManager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -214,23 +217,59 @@ void EntityObjectClass::AdvanceActor(bool place) {
     frameCounter = (frameCounter + 1) % 10;
     ApproachScale();
     const int kind = key.Kind();
-    bool tilted = currentState.Class() == EntityStates::kDeathClass;
+    const bool dying = currentState.Class() == EntityStates::kDeathClass;
+    bool tilted = dying;
     if (kind == EntityKinds::kMonster || kind == EntityKinds::kPet) {
         if (const CEntityScript* script =
                 EntityScriptManager::GetInstance() ? EntityScriptManager::GetInstance()->FindScript(key.type) : nullptr;
             script && script->BodyShape == 2)
             tilted = true;
     }
-    // The ground under the entity is sampled once every ten frames.
-    if (tilted && frameCounter == 1)
+    const auto* rider = kind == EntityKinds::kPlayer ? dynamic_cast<const CPlayer*>(this) : nullptr;
+    NuvorActorInstance* mount = rider ? rider->GetVehicleInstance() : nullptr;
+    if (mount && !MountTiltOn()) {
+        tilted = false;  // riders stand upright unless the mount follows the slope
+    } else if (mount && !dying) {
+        // A mount follows the ground under its four corners, every frame.
+        tilted = SampleMountGround(mount);
+    } else if (tilted && frameCounter == 1) {
+        // The ground under the entity is sampled once every ten frames.
         if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
             Vector3 ground = position;
             physics->SnapToGround(key, ground, &groundNormal, 100);
         }
+    }
+    drawTilted = tilted ? 1 : 0;
     (void)place;  // placing the instance outside the view is the renderer's business
     updatedOnce = 1;
     if (actor->Advance(float(FrameStep()), animationTimeScale) == 1)
         if (MsgRoute* route = MsgRoute::GetInstance()) route->SendMsgNow(kMsgAnimationEnd, key, key, StateId());
+}
+
+bool EntityObjectClass::MountTiltOn() {
+    // Content switches are fixed for a run, so asking each frame answers as reading once would.
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(kMountTiltSwitch);
+}
+
+bool EntityObjectClass::SampleMountGround(const NuvorActorInstance* mount) {
+    PhysicsClass* physics = PhysicsClass::GetInstance();
+    const NuvorActorCoreClass* core = mount->GetCore();
+    if (!physics || !core) return false;
+    const gfx::Vector3& lo = core->GetHeaderVector(0);
+    const gfx::Vector3& hi = core->GetHeaderVector(1);
+    Vector3 sum;
+    for (const float dx : {lo.x, hi.x})
+        for (const float dz : {lo.z, hi.z}) {
+            Vector3 corner(position.x + dx, position.y, position.z + dz);
+            Vector3 normal(0.0f, 1.0f, 0.0f);
+            physics->SnapToGround(key, corner, &normal, 100);
+            sum = Vector3(sum.x + normal.x, sum.y + normal.y, sum.z + normal.z);
+        }
+    const float length = sum.Length();
+    if (length <= 0.0f) return false;
+    groundNormal = Vector3(sum.x / length, sum.y / length, sum.z / length);
+    return true;
 }
 
 void EntityObjectClass::UpdateAnimation() {
@@ -302,7 +341,8 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
     // renderer's reflection, which the actors do not have.
     if (actor && pass == 0) {
         actor->SetDrawn(true);
-        if (actor->IsLoaded()) actor->Render(GetDrawPosition(), angles, scale.x * currentScale, actor->alpha);
+        if (actor->IsLoaded())
+            actor->Render(GetDrawPosition(), angles, scale.x * currentScale, actor->alpha, GetDrawNormal());
     }
     // Effects are drawn near the player only, once the actor is up and in view.
     if (pass != 0 || !HoldsEffects(effectList.get()) || !g_pPlayerEntity || !actor || !actor->IsLoaded() ||
@@ -459,6 +499,7 @@ void EntityObjectClass::ClearReusableFields() {
     currentScale = 1.0f;
     targetScale = 1.0f;
     suppressionWord = 0;
+    drawTilted = 0;
 }
 
 void EntityObjectClass::ResetForReuse() {

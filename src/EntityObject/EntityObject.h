@@ -12,6 +12,7 @@
 class NuvorActorClass;
 class SpherePack;
 class CEntityEffectList;
+class NuvorActorInstance;
 
 // lo + |r1 - r2| / 32767 x (hi - lo) over two draws of the runtime's generator; leans toward lo.
 float RandomFloatRange(float a, float b);
@@ -62,6 +63,13 @@ public:
     bool HasLoadedActor() const;
     void ResetForReuse();
     void AdvanceActor(bool place);
+    // The content switch that lets mounts and their riders follow the slope under the mount.
+    static constexpr int kMountTiltSwitch = 205;
+    static bool MountTiltOn();
+    // The ground normal the last advance stood the actor on; null when it stands upright.
+    const Vector3* GetDrawNormal() const { return drawTilted ? &groundNormal : nullptr; }
+    // Whether a rider's mount is drawn in a pass: always, except in pass 19 when not asked for.
+    static bool DrawsMountInPass(int pass, bool mountInPass19) { return pass != 19 || mountInPass19; }
     // Blob shadows a frame queues at most.
     static constexpr size_t kMaxBlobShadows = 10;
     // The shadow of an interactive character in view, by the engine's shadow mode.
@@ -126,9 +134,13 @@ public:
     uint8_t secondPass = 0;     // detail objects drawn after everything else
     int32_t renderPassWord = 0; // 0 normal, 2 shadow pass, 3 reflection pass
     uint32_t suppressionWord = 0;  // while not 0 the entity is drawn without its label
+    uint8_t drawTilted = 0;  // the last advance stood the actor on its ground normal
 
 private:
     void ClearReusableFields();
+    // The normalised sum of the ground normals under the four corners of the mount model's box;
+    // false (normal untouched) without physics or a loaded model.
+    bool SampleMountGround(const NuvorActorInstance* mount);
     // SHOW_SOUND: a sound entity's template, ranges and channel over it.
     void RenderSoundInfo();
     Vector3 shakeOffset;

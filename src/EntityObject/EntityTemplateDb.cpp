@@ -1,4 +1,5 @@
 #include "EntityObject/EntityTemplateDb.h"
+#include "quest/SiegeCastleTable.h"
 
 #include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
@@ -117,6 +118,18 @@ EntityObjectClass* EntityTemplateDb::AllocEntity(const EntityKey* key) {
     return factory ? factory->AllocForKind(key->Kind()) : nullptr;
 }
 
+std::vector<std::pair<int, std::string>> EntityTemplateDb::SiegeBuildingParts(uint32_t typeWord) {
+    // A siege building's looks are its statuses in the siege data: part n is the look of status n,
+    // requested only where the building has one; a building without any has no parts.
+    std::vector<std::pair<int, std::string>> parts;
+    const SiegeCastleTable* siege = SiegeCastleTable::GetInstance();
+    for (int part = 0; siege && part < kSiegeBuildingParts; ++part) {
+        std::string model;
+        if (siege->GetBuildingStatusText(typeWord, part, model) && !model.empty()) parts.emplace_back(part, model);
+    }
+    return parts;
+}
+
 NuvorActorClass* EntityTemplateDb::AllocNuvorActor(EntityObjectClass* entity, bool loadNow) {
     const CEntityScript* script = FindTemplate(entity->key.type);
     if (!(entity->categoryMask & kCategoryAnimated)) return nullptr;
@@ -131,7 +144,7 @@ NuvorActorClass* EntityTemplateDb::AllocNuvorActor(EntityObjectClass* entity, bo
     const std::string folder = GetModelFolder(&entity->key);
     const int category = GetActorCategory(&entity->key);
     std::unique_ptr<NuvorActorClass> actor;
-    std::vector<std::string> parts;
+    std::vector<std::pair<int, std::string>> parts;  // (part index, model name)
     if (entity->categoryMask & kCategoryStaticModel) {
         auto staticActor = std::make_unique<StaticActorClass>(entity, script);
         if (script->Billboard == 1) {
@@ -141,11 +154,13 @@ NuvorActorClass* EntityTemplateDb::AllocNuvorActor(EntityObjectClass* entity, bo
                     billboards->GetBillboard(script->BillboardName, int32_t(entity->key.type));
         }
         actor = std::move(staticActor);
-        // Siege buildings name their parts in the siege data; without it the building has none.
-        if (!siegeParts) parts.push_back(script->FileName);
+        if (siegeParts)
+            parts = SiegeBuildingParts(entity->key.type);
+        else
+            parts.emplace_back(0, script->FileName);
     } else {
         actor = std::make_unique<CDynamicActor>(entity, script);
-        parts.push_back(siegeParts ? std::string() : script->FileName);
+        parts.emplace_back(0, siegeParts ? std::string() : script->FileName);
     }
     ActorCacheManager* cache = ActorCacheManager::GetInstance();
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -153,12 +168,12 @@ NuvorActorClass* EntityTemplateDb::AllocNuvorActor(EntityObjectClass* entity, bo
         request.key = entity->key;
         request.isStatic = actor->IsStatic();
         request.category = category;
-        request.model = parts[i];
+        request.model = parts[i].second;
         request.folder = folder;
         request.position = entity->position;
         request.angles = entity->angles;
         request.loadNow = loadNow;
-        request.part = int(i);
+        request.part = parts[i].first;
         if (cache) {
             actor->AddPart(cache->RequestPart(request));
         } else {

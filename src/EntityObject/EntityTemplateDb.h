@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Nuvor3D;
 class EntityObjectClass;
@@ -48,6 +50,10 @@ public:
     // and pets); not initialised. Null without a factory.
     EntityObjectClass* AllocEntity(const EntityKey* key);
     NuvorActorClass* AllocNuvorActor(EntityObjectClass* entity, bool loadNow);
+    // The model parts of a siege building drawn from the siege template: (part, model name) for each
+    // of parts 0-7 whose look the siege data names, in part order.
+    static constexpr int kSiegeBuildingParts = 8;
+    static std::vector<std::pair<int, std::string>> SiegeBuildingParts(uint32_t typeWord);
     void GetCollisionBase(EntityObjectClass* entity);
     void FinalizeCollisionLoading(EntityObjectClass* entity);
     // Leaves the outputs as they are when an animated entity's model box is not known yet.

@@ -17,6 +17,8 @@
 #include "Frame/NuvorMessage.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "PathFind/PathFindManager.h"
+#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Interface/UIMgr.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
@@ -443,6 +445,12 @@ void NetEntityClass2::Render(bool drawInfo, bool drawCollisionBox, int pass, boo
     }
     const bool farDrawn = key.Kind() == EntityKinds::kStatue || (key.Kind() == EntityKinds::kMonster && key.SubType() == 20003);
     if (distance < 9000.0f || farDrawn) EntityObjectClass::Render(drawInfo, drawCollisionBox, pass, mountInPass19);
+    // Item models carry their information sprite over them.
+    if (key.Kind() == kItemModelKind)
+        if (CUIMgr* ui = CUIMgr::GetInstance())
+            if (auto* sprites =
+                    dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
+                sprites->ShowEntityLabel(this, 0);
 }
 
 bool NetEntityClass2::IsInBattleState() const {

@@ -189,6 +189,10 @@ public:
     bool FaceCommandTarget();
     void FaceMoveDirection();
     bool MustMove(float margin);
+    // How far past its reach an attack target may get before the walk to it is given up.
+    // Item models (kind 11): their information sprite is queued as they are drawn.
+    static constexpr int kItemModelKind = 11;
+    static constexpr float kApproachGiveUpMargin = 3000.0f;
     bool IsWithinReach(const EntityObjectClass* target, float extra) const;
     float GetReach(const EntityObjectClass* target) const;
     float GetAttackRange() const;

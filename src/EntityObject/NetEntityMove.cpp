@@ -297,11 +297,49 @@ void NetEntityClass2::ApproachSelectedTarget() {
         return;
     }
     EntityObjectClass* target = Find(targetSelect->GetAttackTargetId());
-    if (!target) {
-        if (!moveTargetFlag) MoveNear(selected, 100.0f);
+    const int mode = targetSelect->GetAttackMode();
+    if (mode < TargetSelectClass::kModeAttack || mode > TargetSelectClass::kModeLeave) {
+        if (!moveTargetFlag) MoveNear(target ? target : selected, 100.0f);
         return;
     }
-    if (!PathMode()) MoveNear(target, GetReach(target));
+    if (!target) {
+        // An attack whose target is gone ends here.
+        targetSelect->StopAttack();
+        targetSelect->ClearPendingTarget();
+        return;
+    }
+    const auto* player = dynamic_cast<const CPlayer*>(this);
+    const bool restricted = player && player->IsActionRestricted();
+    // Beyond reach + 3000 the walk to the target is given up.
+    auto giveUpWhenFar = [&] {
+        if (Distance(position, target->position) >= GetReach(target) + kApproachGiveUpMargin) {
+            targetSelect->StopAttack();
+            targetSelect->ClearPendingTarget();
+        }
+    };
+    if (mode == TargetSelectClass::kModeLeave) {
+        if (IsWithinReach(target, 0.0f)) {
+            targetSelect->SetAttackMode(TargetSelectClass::kModeAttack);
+            return;
+        }
+        giveUpWhenFar();
+        if (!restricted) {
+            pathMovePhase = 1;
+            SendPathMoveUpdate();
+        }
+        return;
+    }
+    // Modes 1 and 2: an attack waits for the target to come within reach.
+    if (!PathMode()) {
+        MoveNear(target, GetReach(target));
+        return;
+    }
+    if (IsWithinReach(target, 0.0f)) return;
+    // Leaving mode 2 tells the server to stop attacking for us (0x1308) while we walk.
+    targetSelect->SetAttackMode(TargetSelectClass::kModeLeave);
+    if (mode == TargetSelectClass::kModeServerAttack) SendPositionUpdateIfDue();
+    giveUpWhenFar();
+    if (!restricted) SendMoveUpdate(true, 1);
 }
 
 bool NetEntityClass2::PickUpTargetItem() {

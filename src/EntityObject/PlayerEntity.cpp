@@ -1,6 +1,7 @@
 #include "EntityObject/PlayerEntity.h"
 
 #include "Actor/ActorCacheManager.h"
+#include "Actor/NuvorActor.h"
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "Actor/NuvorActor.h"
@@ -338,10 +339,9 @@ void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountI
     DrawFishingLine();
     (void)drawInfo;  // the head-up information is drawn by the name window, not by the entity
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
-    // The rider sits on its vehicle: the vehicle stands where the player stands.
-    if (vehicleInstance) {
-        vehicleInstance->Place(gfx::Vector3(position.x, position.y, position.z), gfx::Vector3(angles.x, angles.y, angles.z),
-                               scale.x);
+    // The rider sits on its vehicle: the vehicle stands where the player stands, on the same slope.
+    if (vehicleInstance && DrawsMountInPass(pass, mountInPass19)) {
+        NuvorActorClass::PlaceInstance(vehicleInstance.get(), position, angles, scale.x, GetDrawNormal());
         vehicleInstance->Render();
     }
     if (ContentOn(101) && ContentOn(166)) {

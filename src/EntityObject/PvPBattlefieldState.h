@@ -62,6 +62,10 @@ public:
     // for team 2. False (out untouched) outside the battlefield, without a team, in another phase
     // or for a direction away from the other side.
     static bool LimitAtGate(const float position[3], const float direction[3], float out[3]);
+    // Two gate objects of the battlefield rooms stand only while the battle waits at its gates.
+    static bool AllowsObject(uint32_t typeWord) {
+        return (typeWord != 0xC01A6 && typeWord != 0xC01A7) || s_phase == kGatePhase;
+    }
 
     // Zone 1-5 of the battle area's rooms 1002-1006, 0 elsewhere.
     static int GetZone(float x, float z);

@@ -16,6 +16,11 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "Skill/PartyMgr.h"
+#include "item/ItemAttributes.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillError.h"
 #include "Skill/SkillSlotManager.h"
@@ -33,6 +38,7 @@ namespace {
 constexpr int32_t kLearnSize = 10, kUseSize = 7, kCastSize = NetCastRecord::kSize, kAffectSize = 50;
 constexpr int32_t kUseExSize = 10, kGuildPointsSize = 12, kAffectExSize = 101, kSummonSize = 8;
 constexpr int32_t kGuildListSize = 300, kGuildLevelSize = 3, kReinforceSize = 14, kReinforce2Size = 18;
+constexpr int32_t kItemMadeSize = 65, kItemMadeErrorCode = 42;
 constexpr int32_t kGradeSize = 9, kReturnSize = 11, kRefreshSize = 1, kTeleportSize = 15, kEraseSize = 182;
 constexpr int32_t kEraseStatusAt = 2, kErasePointsAt = 178;
 constexpr uint8_t kSkillTeleportArrival = 14;
@@ -666,6 +672,30 @@ int Unflat_SkillGrade(CProtocolData* packet) {
     return 0;
 }
 
+// An item a skill made: a stack the player already has grows to the record's count; a new item
+// takes the record's place in the inventory.
+int Unflat_SkillItemMade(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillItemMadeOpcode, kItemMadeSize)) return 1;
+    QR_ITEM record;
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (!slots || !QR_ITEM::Read(body.Bytes(0), QR_ITEM::kSize, record)) return 0;
+    if (NuvorItem* item = slots->FindItemByItemId(record.id)) {
+        item->SetAttribute(IAT_CUR_STACK, record.stack);
+    } else {
+        NuvorItemManager* items = NuvorItemManager::GetInstance();
+        NuvorItem* made = items ? items->CreateItem(record) : nullptr;
+        if (!made) {
+            NuvorItemManager::ShowError(kItemMadeErrorCode);
+        } else {
+            made->SetAttribute(IAT_CUR_STACK, record.stack);
+            if (!slots->SetItem(record.inventory, record.slot, made, "GetItem by SKill")) delete made;
+        }
+    }
+    slots->UpdateWeight();
+    return 0;
+}
+
 int Unflat_GuildOldSkillRefresh(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kGuildOldSkillRefreshOpcode, kRefreshSize)) return 1;
@@ -697,5 +727,6 @@ void RegisterSkillProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kSkillReinforce2Opcode, Flat_Bytes12, Unflat_SkillReinforce2, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillGradeOpcode, nullptr, Unflat_SkillGrade, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillReturnOpcode, Flat_Bytes12, Unflat_SkillReturn, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillItemMadeOpcode, nullptr, Unflat_SkillItemMade, kProtoFlagLink0);
     RegisterProtocolKind(core, kGuildOldSkillRefreshOpcode, Flat_Empty, Unflat_GuildOldSkillRefresh, kProtoFlagLink0);
 }

@@ -26,6 +26,7 @@ constexpr uint32_t kSkillGuildLevelOpcode = 0x1612;
 constexpr uint32_t kSkillReinforce2Opcode = 0x1613;
 constexpr uint32_t kSkillGradeOpcode = 0x1615;
 constexpr uint32_t kSkillReturnOpcode = 0x1616;
+constexpr uint32_t kSkillItemMadeOpcode = 0x1617;
 constexpr uint32_t kGuildOldSkillRefreshOpcode = 0x2102;
 
 void RegisterSkillProtocols(CDisposer& core);

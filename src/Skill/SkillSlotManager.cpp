@@ -14,6 +14,8 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildSkillMessageManager.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
+#include "Interface3/MiniGame/FishManager.h"
+#include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "Text/BitmapFont.h"
@@ -41,7 +43,6 @@ bool IsMovementAffectKind(int k) { return k == 516 || k == 576 || k == 1032; }
 bool IsFenceKind(int k) { return k == 1070 || k == 1089; }
 bool In(int k, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), k) != set.end(); }
 
-constexpr int kGuildWarMapWindowId = 78;
 
 // The guild-skill message window follows which guild skills run.
 void TellGuildSkillWindow(uint16_t kind, bool started) {
@@ -64,6 +65,17 @@ constexpr uint32_t kKeepsHiddenLook = 0x80 | 0x40 | 0x20;  // condition bits of 
 void RefreshAllNpcQuestMarks() {
     if (!g_pSceneGraph) return;
     g_pSceneGraph->GetMap(SceneGraphClass::kMapNet).RefreshNpcQuestMarks();
+}
+
+bool IsFishingRateKind(int k) { return k == 36877 || k == 41119; }
+
+// The guild-war map takes in the new state and opens.
+void RefreshGuildWarMap() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return;
+    if (auto* map = dynamic_cast<CUIWorldMap_GuildWar*>(ui->FindWindowById(CUIWorldMap_GuildWar::kWindowId)))
+        map->RebuildFlags();
+    ui->OpenWindow(CUIWorldMap_GuildWar::kWindowId, 0);
 }
 
 // The equipment meshes go back onto the owner's model (a change of look, not of items).
@@ -269,6 +281,8 @@ void CSkillSlotManager::RemoveAffectSkill(const AffectSkillRecord& record) {
         const int code = GetAffectStateCode();
         if (MsgRoute* route = MsgRoute::GetInstance())
             route->SendMsgNow(513, m_owner->key, m_owner->key, StateId(kStates[code]));
+        // The own model is back: it takes up the animation again.
+        if (m_owner->actor) m_owner->actor->ReplayAnimation();
     }
 }
 
@@ -360,13 +374,20 @@ int CSkillSlotManager::ApplyGuildAffect(AffectSkillRecord record) {
     if (IsLocalPlayer()) {
         const bool master = g_pPlayerEntity->IsGuildMaster();
         if (In(kind, {36871, 36874, 36935, 41094, 41109, 41116})) {
-            if (master && kind != 36935 && kind != 41109) TellGuildSkillWindow(kind, true);
+            if (master && (kind == 36935 || kind == 41109))
+                RefreshGuildWarMap();
+            else if (master)
+                TellGuildSkillWindow(kind, true);
         } else if ((kind >= 36900 && kind <= 36905) || (kind >= 41135 && kind <= 41140)) {
             TellGuildSkillWindow(kind, true);
         } else if (In(kind, {36899, 36906, 41099, 41134}) && !master) {
             TellGuildSkillWindow(kind, true);
             if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("tw_come.wav", false, 0.0f);
         }
+        if (IsFishingRateKind(kind))
+            if (CFishManager* fishing = g_pPlayerEntity->GetFishing())
+                if (const SkillLevelData* level = FindSkillLevelData(kind, record.Level()))
+                    fishing->rate += fishing->rate * float(level->Param[1]) * 0.01f;
         if ((kind == 36882 || kind == 36886 || kind == 41096 || kind == 41123) && IsAffectedBy16406Or16425()) return 0;
         if ((kind == 36911 || kind == 41145) && ContentOn(121)) GrantSkill(32985);
     }
@@ -383,8 +404,10 @@ void CSkillSlotManager::RemoveGuildAffect(const AffectSkillRecord& record) {
             (kind >= 41134 && kind <= 41140))
             TellGuildSkillWindow(kind, false);
         if ((kind == 36911 || kind == 41145) && ContentOn(121)) RevokeSkill(32985);
+        if (IsFishingRateKind(kind))
+            if (CFishManager* fishing = g_pPlayerEntity->GetFishing()) fishing->rate = CFishManager::kBaseRate;
         if (kind == 36935 || kind == 41109)
-            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(kGuildWarMapWindowId);
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIWorldMap_GuildWar::kWindowId);
     }
     RemoveAffectSkill(record);
 }

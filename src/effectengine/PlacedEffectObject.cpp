@@ -9,6 +9,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/SoundEntities.h"
@@ -46,11 +47,16 @@ void Hide(EntityObjectClass* entity) {
 
 bool IsPlacedEffectHidden(const EntityObjectClass* entity) {
     CRegionMgr* regions = CRegionMgr::GetInstance();
-    if (!entity || !regions || !regions->IsInOccupationWarArea(entity->position)) return false;
-    // Two gate effects go while the player's side fights in the occupation war.
+    if (!entity || !regions) return false;
     const uint32_t w = entity->GetTypeWord();
-    return (w == 0xC014B || w == 0xC014C) && g_pPlayerEntity &&
-           (g_pPlayerEntity->occupationWarRole == 3 || g_pPlayerEntity->occupationWarRole == 4);
+    if (regions->IsInOccupationWarArea(entity->position)) {
+        // Two gate effects go while the player's side fights in the occupation war.
+        return (w == 0xC014B || w == 0xC014C) && g_pPlayerEntity &&
+               (g_pPlayerEntity->occupationWarRole == 3 || g_pPlayerEntity->occupationWarRole == 4);
+    }
+    const Vector3& p = entity->position;
+    if ((p.x > 0.0f || p.z > 0.0f) && regions->IsInRooms1002To1006(p)) return !PvPBattlefieldState::AllowsObject(w);
+    return false;
 }
 
 void UpdatePlacedEffectObject(EntityObjectClass* entity) {

@@ -108,3 +108,17 @@ bool SiegeCastle::GetAddOnInfo(int32_t index, SiegeBuildingEntry& out) const {
     out = it->second;
     return true;
 }
+
+bool SiegeCastle::GetWarpPoints(uint32_t key, std::vector<SiegeVec3>& out) const {
+    const CastleTemplate* castle = m_table ? m_table->FindTemplate(m_castleType) : nullptr;
+    if (!castle) return false;
+    const auto list = castle->warpPoints.find(key);
+    if (list == castle->warpPoints.end()) return false;
+    SeigeCastleCalculateHelper* helper = m_table->GetCalculateHelper();
+    for (SiegeVec3 point : list->second) {
+        if (helper) helper->CastleToWorld(origin, rotation, point);
+        if (!helper || !helper->SnapToTerrain(point)) point.y = origin.y;
+        out.push_back(point);
+    }
+    return true;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class SiegeCastleTable;
 
@@ -36,7 +37,14 @@ public:
     bool GetDoorInfo(int32_t index, SiegeBuildingEntry& out) const;
     bool GetAddOnInfo(int32_t index, SiegeBuildingEntry& out) const;
 
+    // The castle's warp points of key (1 inside the castle, 2 outside) in the world, each on the
+    // terrain or, where there is none, at the castle origin's height. False when its template has
+    // no such list.
+    bool GetWarpPoints(uint32_t key, std::vector<SiegeVec3>& out) const;
+
     uint32_t ownerGuildId = 0;
+    SiegeVec3 origin;    // the castle's place in the world
+    SiegeVec3 rotation;  // and its turn
 
 private:
     bool KnowsStatus(uint32_t typeWord, int32_t status) const;

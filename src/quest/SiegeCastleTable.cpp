@@ -1,5 +1,7 @@
 #include "quest/SiegeCastleTable.h"
 
+#include <cmath>
+
 #include "EntityManager/EntityScriptManager.h"
 #include "platform/FileSystem.h"
 #include "tables/SiegeTables.h"
@@ -149,6 +151,8 @@ SiegeCastle* SiegeCastleTable::AddCastle(int32_t globalIndex, int32_t castleType
     if (!definition) return nullptr;
     auto castle = std::make_unique<SiegeCastle>(this, globalIndex, castleType);
     castle->SetCenter(SiegeBuildingEntry{definition->baseTypeWord, definition->baseId, 0});
+    castle->origin = definition->origin;
+    castle->rotation = definition->rotation;
     SiegeCastle* added = castle.get();
     m_castles[globalIndex] = std::move(castle);
     return added;
@@ -159,6 +163,20 @@ bool SiegeCastleTable::RemoveCastle(int32_t globalIndex) { return m_castles.eras
 SiegeCastle* SiegeCastleTable::FindCastle(int32_t globalIndex) const {
     auto it = m_castles.find(globalIndex);
     return it == m_castles.end() ? nullptr : it->second.get();
+}
+
+SiegeCastle* SiegeCastleTable::FindNearestCastle(const SiegeVec3& point) const {
+    SiegeCastle* nearest = nullptr;
+    float best = kNearestCastleRange;
+    for (const auto& [index, castle] : m_castles) {  // ascending index: a tie keeps the lower
+        const float dx = castle->origin.x - point.x, dy = castle->origin.y - point.y, dz = castle->origin.z - point.z;
+        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (d < best) {
+            best = d;
+            nearest = castle.get();
+        }
+    }
+    return nearest;
 }
 
 void SiegeCastleTable::Clear(bool keepStatusTable) {

@@ -123,6 +123,15 @@ public:
     SiegeCastle* AddCastle(int32_t globalIndex, int32_t castleType);
     bool RemoveCastle(int32_t globalIndex);
     SiegeCastle* FindCastle(int32_t globalIndex) const;
+    // The active castle whose origin lies nearest the point, nearer than 2667520; of equal
+    // distances the lower index. Null when none.
+    SiegeCastle* FindNearestCastle(const SiegeVec3& point) const;
+    static constexpr float kNearestCastleRange = 2667520.0f;
+    // Files the world place of a global castle index (the first of an index stays). The client has
+    // no source of these yet, so every castle the server names is refused until one exists.
+    bool AddDefinition(int32_t globalIndex, const SiegeCastleDefinition& definition) {
+        return m_castleDefinitions.emplace(globalIndex, definition).second;
+    }
     const EntityScriptManager* GetScripts() const { return m_scripts; }
 
     // Deletes the building status table unless kept, the templates, the helper and the processor.

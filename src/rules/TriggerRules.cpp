@@ -8,12 +8,15 @@
 #include "Network/SharedPackers.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
+#include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectSystem.h"
+#include "quest/SiegeCastleTable.h"
 #include "tables/PortalMgr.h"
 #include "utility/Angles.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,7 +65,32 @@ void PlayTriggerEffect(const CTriggerScript& script) {
         CreateEffectByTemplateName(player, 0, script.StringParam1, player->GetEffectList());
 }
 
+SiegeVec3 ToSiege(const Vector3& v) { return SiegeVec3{v.x, v.y, v.z}; }
+
+// The castle nearest the gate, when it has its first door; the way in also needs the castle's
+// guild (not in local mode).
+SiegeCastle* CastleOfGate(const EntityObjectClass* trigger, bool in) {
+    SiegeCastleTable* table = SiegeCastleTable::GetInstance();
+    SiegeCastle* castle = table && trigger ? table->FindNearestCastle(ToSiege(trigger->position)) : nullptr;
+    SiegeBuildingEntry door;
+    if (!castle || !castle->GetDoorInfo(1, door)) return nullptr;
+    if (in && GetCVarValue("LOCALMODE") == 0.0 && (!g_pPlayerEntity || castle->ownerGuildId != g_pPlayerEntity->GetGuildId()))
+        return nullptr;
+    return castle;
+}
+
 }  // namespace
+
+void WarpToSiegeCastlePoint(const CTriggerScript& script) {
+    SiegeCastleTable* table = SiegeCastleTable::GetInstance();
+    if (!table || !g_pPlayerEntity) return;
+    SiegeCastle* castle = table->FindNearestCastle(ToSiege(g_pPlayerEntity->position));
+    std::vector<SiegeVec3> points;
+    if (!castle || !castle->GetWarpPoints(script.TriggerType == kTriggerCastleIn ? 1 : 2, points) || points.empty())
+        return;
+    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
+        app->SetPendingWarp(points[0].x, points[0].y, points[0].z);
+}
 
 bool IsInsideTriggerSphere(const EntityObjectClass* trigger) {
     if (!g_pPlayerEntity || !IsTrigger(trigger)) return false;
@@ -115,12 +143,15 @@ void TouchTrigger(EntityObjectClass* trigger) {
 }
 
 void RunTriggerAction(const CTriggerScript& script, EntityObjectClass* trigger) {
-    (void)trigger;
     if (SwitchedOffPortal(script.TypeWord)) return;
     switch (script.TriggerType) {
         case kTriggerPortal: EnterPortalTrigger(script); break;
         case kTriggerEffect: PlayTriggerEffect(script); break;
-        default: break;  // the siege castle gates wait for the castle table
+        case kTriggerCastleIn:
+        case kTriggerCastleOut:
+            if (CastleOfGate(trigger, script.TriggerType == kTriggerCastleIn)) WarpToSiegeCastlePoint(script);
+            break;
+        default: break;  // gate and siege placement markers do nothing on touch
     }
 }
 

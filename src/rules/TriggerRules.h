@@ -1,5 +1,5 @@
 #pragma once
-// Trigger entities (kind 30): portals and effect spots placed in the world. Each frame every
+// Trigger entities (kind 30): portals, effect spots and siege castle gates placed in the world. Each frame every
 // trigger tests whether the local player stands inside its volume (a sphere of the placement's
 // x scale as diameter, or a box of its three scales turned by its angles, either optionally
 // only while the player faces the trigger's way); on entry its action runs once. A portal does
@@ -18,6 +18,9 @@ bool IsFacingTrigger(const EntityObjectClass* trigger);
 // Once per frame for every trigger entity, while the game runs.
 void TouchTrigger(EntityObjectClass* trigger);
 void RunTriggerAction(const CTriggerScript& script, EntityObjectClass* trigger);
+// A siege castle gate's warp: to the first of the nearest castle's points inside (action 37) or
+// outside (36); nothing without a castle or points.
+void WarpToSiegeCastlePoint(const CTriggerScript& script);
 // The trigger the player was last found inside (compared only), null when none.
 const EntityObjectClass* GetLastTouchedTrigger();
 void ForgetLastTouchedTrigger();

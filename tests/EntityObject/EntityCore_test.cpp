@@ -16,6 +16,7 @@
 #include "tables/RecordTable.h"
 #include "item/NuvorItemManager.h"
 #include "quest/QuestSystemManager.h"
+#include "quest/SiegeCastleTable.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineTestKit.h"
 #include "support/ItemKit.h"
@@ -391,6 +392,47 @@ TEST_F(EntityObjects, ActorPartsArriveFromTheLoadersAndCompleteTheCollisionOnceB
     // The loaders file the model's own header boxes, which completes the collision of its entities.
     EXPECT_FALSE(now->GetCollisionBase()->pending);
     EXPECT_FALSE(sync->GetCollisionBase()->pending);
+}
+
+// A building of the siege template takes its parts from the looks its statuses have in the siege
+// data, each under its status number; statuses without a look give no part.
+TEST_F(EntityObjects, SiegeTemplateBuildingsTakeTheirPartsFromTheSiegeLooks) {
+    kit::TempDataRoot root;
+    std::string sbi;
+    auto u32 = [&sbi](uint32_t v) {
+        for (int i = 0; i < 4; ++i) sbi += char(v >> (8 * i));
+    };
+    auto text = [&sbi](const std::string& t) { sbi += t + std::string(50 - t.size(), '\0'); };
+    u32(1);
+    u32(0x320005);
+    const std::pair<uint32_t, std::string> looks[] = {{0, "base.nmd"}, {2, ""}, {4, "ruin.nmd"}, {9, "far.nmd"}};
+    u32(uint32_t(std::size(looks)));
+    for (const auto& [status, look] : looks) {
+        u32(status);
+        u32(0);
+        text("");
+        text(look);
+        text("fx");
+        text("");
+    }
+    root.WriteFile("castle/SeigeSubBuildingInfomation.sbi", sbi);
+    world.AddTemplate(0x320005, 50.0f, 0, "__REF_SIEGE_BD_TEMPLATE__");
+    world.AddTemplate(0x320006, 50.0f, 0, "__REF_SIEGE_BD_TEMPLATE__");  // no looks at all
+    world.AddTemplate(0x320007, 50.0f, 0, "tower.nmd");
+    EXPECT_TRUE(Made(0x320005)->GetActor()->GetParts().empty());  // no siege data yet
+    SiegeCastleTable siege(&world.Templates());
+    siege.Load(root.Path() + "/castle", "");
+    const NuvorActorClass* actor = Made(0x320005)->GetActor();
+    ASSERT_NE(actor, nullptr);
+    ASSERT_EQ(actor->GetParts().size(), 2u);
+    EXPECT_EQ(actor->GetParts()[0]->GetRequest().model, "base.nmd");
+    EXPECT_EQ(actor->GetParts()[0]->GetRequest().part, 0);
+    EXPECT_EQ(actor->GetParts()[1]->GetRequest().model, "ruin.nmd");
+    EXPECT_EQ(actor->GetParts()[1]->GetRequest().part, 4);
+    EXPECT_TRUE(Made(0x320006)->GetActor()->GetParts().empty());
+    const NuvorActorClass* tower = Made(0x320007)->GetActor();
+    ASSERT_EQ(tower->GetParts().size(), 1u);
+    EXPECT_EQ(tower->GetParts()[0]->GetRequest().model, "tower.nmd");
 }
 
 TEST_F(EntityObjects, MissingTemplateIsReportedAndLeavesNoCollisionBase) {

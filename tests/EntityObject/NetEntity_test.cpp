@@ -8,6 +8,8 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
 #include "Frame/NetCommandManager.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Network/EntityRequests.h"
 #include "Network/ProtocolData.h"
 #include "app/NuvorSystem.h"
@@ -64,6 +66,17 @@ TEST_F(NetEntityWorld, UnknownStatesAreReportedAndFallBackToTheDefault) {
     NetEntityClass2* monster = Add(kMonster, 1, 7, {}, 0x120003);
     MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, monster->key, monster->key, StateId(0x50003));
     EXPECT_EQ(monster->GetState(), 0x50003u);
+}
+
+TEST_F(NetEntityWorld, ItemModelsQueueTheirInformationSpriteAsTheyAreDrawn) {
+    CUIMgr ui{false};
+    auto* sprites = new CEntityInfoSpriteInWorldMgr(&ui);
+    ui.AddWindow(sprites);
+    NetEntityClass2* item = Add(NetEntityClass2::kItemModelKind, 1, 5);
+    NetEntityClass2* other = Add(49, 1, 6);
+    item->Render(true, false, 0, false);
+    other->Render(true, false, 0, false);
+    EXPECT_EQ(sprites->LabelledThisFrame(), std::vector<EntityKey>{item->key});
 }
 
 TEST_F(NetEntityWorld, SpeedFollowsWeightWalkModeAndCatchUp) {

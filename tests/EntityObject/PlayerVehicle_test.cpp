@@ -4,6 +4,7 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/CharacterWindowManager.h"
@@ -16,6 +17,7 @@
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/CollisionKit.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
@@ -25,6 +27,8 @@
 #include "tables/AniNameTable.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -130,6 +134,48 @@ TEST_F(PlayerVehicle, AVehicleNeedsItsRidingItemAndStaysWhenAnotherKeyIsGiven) {
     EXPECT_FALSE(p->EquipVehicle(kRidingItemId));
     EXPECT_TRUE(reports.Any("Player Vehicle Error!"));
     SetAniNameTable(nullptr);
+}
+
+// With switch 205 a mounted rider and its mount stand on the slope under the mount; while dying
+// the rider tilts by the usual rule, and with the switch off both stand upright.
+TEST_F(PlayerVehicle, AMountAndItsRiderFollowTheSlopeUnderTheMount) {
+    PhysicsClass physics;
+    kit::PlaneTerrain slope(0.0f);
+    slope.slopeX = 0.5f;
+    kit::TerrainScope terrain(physics, slope);
+    CPlayer* p = AddPlayer(0x30100, 2);
+    p->position = Vector3(1000, 500, 1000);
+    p->AdvanceActor(true);
+    EXPECT_EQ(p->GetDrawNormal(), nullptr);  // on foot and alive: upright
+    GiveMount(p, 2);
+    ASSERT_TRUE(p->EquipVehicle(kRidingItemId));
+    p->AdvanceActor(true);
+    const Vector3* normal = p->GetDrawNormal();
+    ASSERT_NE(normal, nullptr);
+    const Vector3 expected(-0.5f / std::sqrt(1.25f), 1.0f / std::sqrt(1.25f), 0.0f);
+    EXPECT_NEAR(normal->x, expected.x, 1e-4f);
+    EXPECT_NEAR(normal->y, expected.y, 1e-4f);
+    EXPECT_NEAR(normal->z, 0.0f, 1e-4f);
+    // The mount is drawn with its up axis on the normal, in every pass but an unasked pass 19.
+    p->Render(false, false, 0, false);
+    const gfx::Matrix4& world = p->GetVehicleInstance()->GetWorld();
+    EXPECT_NEAR(world._21, expected.x, 1e-4f);
+    EXPECT_NEAR(world._22, expected.y, 1e-4f);
+    EXPECT_NEAR(world._23, 0.0f, 1e-4f);
+    EXPECT_NEAR(world._41, 1000.0f, 1e-3f);
+    EXPECT_FALSE(EntityObjectClass::DrawsMountInPass(19, false));
+    EXPECT_TRUE(EntityObjectClass::DrawsMountInPass(19, true));
+    EXPECT_TRUE(EntityObjectClass::DrawsMountInPass(18, false));
+    // Switch off: rider and mount upright, dying or not.
+    contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
+    p->currentState = StateId(EntityStates::kDying);
+    p->AdvanceActor(true);
+    EXPECT_EQ(p->GetDrawNormal(), nullptr);
+    p->Render(false, false, 0, false);
+    EXPECT_NEAR(p->GetVehicleInstance()->GetWorld()._22, 1.0f, 1e-6f);
+    contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+    p->AdvanceActor(true);
+    EXPECT_NE(p->GetDrawNormal(), nullptr);  // dying with the switch on: the usual tilt of the dying
 }
 
 TEST_F(PlayerVehicle, TheRidingMessageMountsALoadingPlayerOnceItsActorIsThere) {

@@ -9,6 +9,7 @@
 #include "Frame/NuvorMessage.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Network/Disposer.h"
+#include "Camera/HCamera.h"
 #include "Network/EntityRequests.h"
 #include "Network/ProtocolData.h"
 #include "action/ActionMaster.h"
@@ -148,6 +149,50 @@ TEST_F(SkillStates, ThePullReportIsTwentyTwoBytesAndARidingRunUnderADisablingAff
     const std::string expected = kit::LeBytes().U32(1).U32(20).U16(1072).F32(300).F32(0).F32(0).Str();
     ASSERT_EQ(expected.size(), 22u);
     EXPECT_EQ(std::string(frames[0].body.begin(), frames[0].body.end()), expected);
+}
+
+// Walking a path to an attack target: a server-run attack (mode 2) is left with 0x1308 and the
+// position, the walk goes on in mode 3 with path-move reports, reach ends it (mode 1), and a target
+// 3000 past reach ends the attack.
+TEST_F(SkillStates, ThePathWalkToAnAttackTargetLeavesTheServersAttackAndGivesUpFarAway) {
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    RegisterEntityRequests(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    HCamera camera;
+    camera.SetPathMove(true);
+    auto* monster = Add(kMonster, 1, 20, {1000, 0, 0});
+    auto* local = Add<CPlayer>(kPlayer, 0x100, 1, {0, 0, 0});
+    g_pPlayerEntity = local;
+    local->serverPosition = Vector3(5, 0, 0);
+    TargetSelectClass* select = local->GetTargetSelect();
+    ASSERT_NE(select, nullptr);
+    select->SetTargetId(monster->key);
+    select->SetAttackTarget(monster);
+    select->SetAttackMode(TargetSelectClass::kModeServerAttack);
+    core.FlushSend();
+    const size_t before = server.Received().size();
+    local->ApproachSelectedTarget();
+    EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModeLeave);
+    local->ApproachSelectedTarget();  // still walking: a path-move report
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(before + 3));
+    std::vector<uint32_t> opcodes;
+    for (const auto& frame : server.Received()) opcodes.push_back(frame.opcode);
+    opcodes.erase(opcodes.begin(), opcodes.begin() + std::ptrdiff_t(before));
+    EXPECT_EQ(opcodes, (std::vector<uint32_t>{kLeaveAttackOpcode, kMoveReportOpcode, kPathMoveReportOpcode}));
+    // Within reach the attack goes on.
+    local->position = Vector3(1000 - local->GetReach(monster) + 1, 0, 0);
+    local->ApproachSelectedTarget();
+    EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModeAttack);
+    local->ApproachSelectedTarget();  // in reach: nothing changes
+    EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModeAttack);
+    EXPECT_TRUE(select->IsAttacking());
+    // Far beyond reach the attack ends.
+    local->position = Vector3(1000 - local->GetReach(monster) - NetEntityClass2::kApproachGiveUpMargin, 0, 0);
+    local->ApproachSelectedTarget();
+    EXPECT_FALSE(select->IsAttacking());
 }
 
 TEST_F(SkillStates, RidingStatesAndTheHoldsEnd) {

@@ -6,11 +6,16 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/SharedPackers.h"
 #include "app/GameClientManager.h"
+#include "app/base/ConsoleVariables.h"
+#include "quest/SiegeCastleTable.h"
 #include "rules/TriggerRules.h"
 #include "support/EntityKit.h"
+#include "support/TestKit.h"
 #include "tables/PortalMgr.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -117,6 +122,70 @@ TEST_F(TriggerEntities, APortalLeavesAWarpOnEntryOnly) {
     EntityObjectClass* shut = Trigger(0x1E0034, Vector3(1000, 0, 1000), Vector3(200, 1, 1));
     shut->Update();
     EXPECT_EQ(app.GetPendingWarpX(), 0.0f);
+}
+
+// The gates of a siege castle warp to the nearest castle's first point inside (37, for its own
+// guild or in local mode) or outside (36), and only while the castle has its first door.
+TEST_F(TriggerEntities, CastleGatesWarpToTheNearestCastlesPoints) {
+    GameClientManagerClass app(GameClientManagerClass::LoopOnly{});
+    SetGameStarted(true);
+    kit::TempDataRoot root;
+    std::string prl;
+    auto u32 = [&prl](uint32_t v) {
+        for (int i = 0; i < 4; ++i) prl += char(v >> (8 * i));
+    };
+    auto f32 = [&u32](float f) {
+        uint32_t v;
+        std::memcpy(&v, &f, 4);
+        u32(v);
+    };
+    u32(2);
+    for (const auto& [key, x] : {std::pair{1u, 10.0f}, std::pair{2u, -10.0f}}) {  // castle-local points
+        u32(key);
+        u32(2);
+        for (float f : {x, 0.0f, 0.0f, 99.0f, 0.0f, 99.0f}) f32(f);
+    }
+    root.WriteFile("castle/keep.prl", prl);
+    SiegeCastleTable siege(&world.Templates());
+    siege.SetCalculateHelper(new KavelClientSiegeCastleCalculateHelper());
+    siege.LoadCastleType(1, root.Path() + "/castle", nullptr, "keep.prl");
+    ASSERT_TRUE(siege.AddDefinition(3, SiegeCastleDefinition{{5000, 40, 5000}, {}, 0x3200C8, 1}));
+    ASSERT_TRUE(siege.AddDefinition(4, SiegeCastleDefinition{{9000, 0, 5000}, {}, 0x3200C8, 2}));
+    SiegeCastle* castle = siege.AddCastle(3, 1);
+    ASSERT_NE(castle, nullptr);
+    ASSERT_NE(siege.AddCastle(4, 1), nullptr);
+    castle->ownerGuildId = 77;
+    Template(0x1E0040, kTriggerCastleIn, kTriggerSphere, "");
+    Template(0x1E0041, kTriggerCastleOut, kTriggerSphere, "");
+    EntityObjectClass* in = Trigger(0x1E0040, Vector3(5100, 0, 5000), Vector3(200, 1, 1));
+    EntityObjectClass* out = Trigger(0x1E0041, Vector3(5100, 0, 5000), Vector3(200, 1, 1));
+    player->position = Vector3(5100, 0, 5000);
+    auto touch = [&](EntityObjectClass* gate) {
+        app.SetPendingWarp(0, 0, 0);
+        ForgetLastTouchedTrigger();
+        gate->Update();
+        return Vector3(app.GetPendingWarpX(), app.GetPendingWarpY(), app.GetPendingWarpZ());
+    };
+    EXPECT_EQ(touch(out).x, 0.0f);  // no door 1 yet
+    ASSERT_TRUE(castle->AddDoor(1, SiegeBuildingEntry{0x320004, 1, 4}));
+    const Vector3 outside = touch(out);
+    EXPECT_EQ(outside.x, 4990.0f);  // the first outside point, at the origin's height
+    EXPECT_EQ(outside.y, 40.0f);
+    EXPECT_EQ(outside.z, 5000.0f);
+    EXPECT_EQ(touch(in).x, 0.0f);  // another guild's castle
+    player->SetGuildId(77);
+    EXPECT_EQ(touch(in).x, 5010.0f);
+    player->SetGuildId(5);
+    {
+        CVariableManagerClass variables;
+        variables.SetVariable("LOCALMODE", "1");
+        EXPECT_EQ(touch(in).x, 5010.0f);  // local mode asks for no guild
+    }
+    // Nearer to the second castle, which has no door: nothing.
+    player->position = in->position = out->position = Vector3(8000, 0, 5000);
+    EXPECT_EQ(touch(out).x, 0.0f);
+    EXPECT_EQ(siege.FindNearestCastle(SiegeVec3{7000, 20, 5000}), castle);  // a tie keeps the lower index
+    EXPECT_EQ(siege.FindNearestCastle(SiegeVec3{5000, 0, 5000 + 2700000.0f}), nullptr);  // out of range
 }
 
 }  // namespace

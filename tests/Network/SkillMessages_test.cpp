@@ -11,11 +11,17 @@
 #include "Skill/SkillData.h"
 #include "Skill/SkillTree.h"
 #include "app/ContentsManager.h"
+#include "item/ItemAttributes.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "tables/DataTableSchemas.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
@@ -318,6 +324,49 @@ TEST_F(SkillMessages, EscapeStopsOnlyALongCastWithMoreThanASecondLeft) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, kSkillCastStopOpcode);
     EXPECT_EQ(frames[0].body, V(kit::LeBytes().U16(702)));
+}
+
+// A skill-made item: a new one takes the record's place with its stack, one the player holds only
+// takes the new stack, and an item of no known type is not placed.
+TEST_F(SkillMessages, ItemsMadeBySkillsTakeTheirPlaceOrGrowTheirStack) {
+    SetServiceIndex(0);
+    kit::WriteRequiredItemData(root);
+    const TableLayout& layout = ItemWeaponTableLayout();
+    kit::RecordFileBuilder weapons(layout);
+    kit::AddItemRecord(weapons, layout, 0x280001, "Herb", 1);
+    weapons.WriteTo(root, "data/ItemWeapon.bin");
+    NuvorItemManager items(root.Path(), 0);
+    NuvorItemSlotManager* slots = local->GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    auto body = [](const kit::QrItemBytes& r) {
+        const std::string bytes = r.Bytes() + std::string(4, '\x7F');  // four trailing bytes, not read
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    kit::QrItemBytes made;
+    made.type = 0x280001;
+    made.id = 41;
+    made.inventory = 1;
+    made.slot = 3;
+    made.stack = 5;
+    EXPECT_EQ(Dispatch(kSkillItemMadeOpcode, body(made)), 0);
+    NuvorItem* herb = slots->GetItem(1, 3);
+    ASSERT_NE(herb, nullptr);
+    EXPECT_EQ(herb->GetId().id, 41u);
+    EXPECT_EQ(herb->GetAttribute(IAT_CUR_STACK), 5);
+    made.slot = 7;
+    made.stack = 9;
+    EXPECT_EQ(Dispatch(kSkillItemMadeOpcode, body(made)), 0);
+    EXPECT_EQ(slots->GetItem(1, 7), nullptr);
+    EXPECT_EQ(herb->GetAttribute(IAT_CUR_STACK), 9);
+    made.type = 0x28FFFF;
+    made.id = 42;
+    EXPECT_EQ(Dispatch(kSkillItemMadeOpcode, body(made)), 0);
+    EXPECT_EQ(slots->GetItem(1, 7), nullptr);
+    kit::BugReportRecorder reports;
+    std::vector<uint8_t> shortBody = body(made);
+    shortBody.resize(64);
+    EXPECT_EQ(Dispatch(kSkillItemMadeOpcode, shortBody), 1);
+    EXPECT_FALSE(reports.Reports().empty());
 }
 
 TEST_F(SkillMessages, EraseForgetsLearnedSkillsButKeepsAffects) {

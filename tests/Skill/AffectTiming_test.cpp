@@ -21,6 +21,9 @@
 #include "support/TestKit.h"
 #include "tables/TextMgr.h"
 
+#include "Interface3/MiniGame/FishManager.h"
+#include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,7 +39,8 @@ protected:
         w.Skill(174, 16, "Snare").Skill(134, 16).Skill(7000, 128).Skill(36911, 1).Skill(32985, 1).Skill(8000, 3);
         w.Skill(1070, 16).Level(1070, 0, {.duration = 10000, .param = {0, 0, 0, 500, 0}});
         w.Skill(8100, 128).Skill(8200, 1).Skill(36922, 1).Skill(264, 1).Skill(1028, 1).Skill(566, 1);
-        w.Skill(36900, 1).Skill(36899, 1).Skill(36871, 1);
+        w.Skill(36900, 1).Skill(36899, 1).Skill(36871, 1).Skill(36935, 1);
+        w.Skill(36877, 1).Level(36877, 2, {.param = {0, 20, 0, 0, 0}}).Skill(16406, 16);
         ASSERT_TRUE(w.Load(root));
         texts.AddTextRecord(902, "is on you", "", "", 0.0f);
         texts.AddTextRecord(903, "has worn off", "", "", 0.0f);
@@ -285,4 +289,45 @@ TEST_F(AffectTiming, TheGuildSkillWindowFollowsGuildAffects) {
     Slots().RemoveGuildAffect(*Slots().GetAffect(36900));
     EXPECT_FALSE(window->IsRunning(36900));
     EXPECT_TRUE(window->IsRunning(36899));
+}
+
+// A guild's fishing affect raises the catch rate by its level's percentage of itself and puts it
+// back to the base when it ends; the master's war-area affect opens the guild-war map.
+TEST_F(AffectTiming, GuildAffectsRaiseTheFishingRateAndOpenTheWarMap) {
+    Switch(102, true);
+    CFishManager* fishing = player->GetFishing();
+    ASSERT_NE(fishing, nullptr);
+    EXPECT_FLOAT_EQ(fishing->rate, CFishManager::kBaseRate);
+    ASSERT_EQ(Slots().ApplyGuildAffect(kit::MakeAffect(36877, 2, 0, 60000)), 1);
+    EXPECT_FLOAT_EQ(fishing->rate, 0.15f * 1.2f);
+    Slots().RemoveGuildAffect(*Slots().GetAffect(36877));
+    EXPECT_FLOAT_EQ(fishing->rate, CFishManager::kBaseRate);
+
+    CUIMgr ui(false);
+    auto* war = new CUIWorldMap_GuildWar(&ui);
+    war->SetOpenable(true);  // its layout is not the point here
+    ui.AddWindow(war);
+    Slots().ApplyGuildAffect(kit::MakeAffect(36935));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIWorldMap_GuildWar::kWindowId));  // a member who is not the master
+    Slots().RemoveGuildAffect(*Slots().GetAffect(36935));
+    player->SetGuildId(player->GetCharacterId());
+    Slots().ApplyGuildAffect(kit::MakeAffect(36935));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIWorldMap_GuildWar::kWindowId));
+    Slots().RemoveGuildAffect(*Slots().GetAffect(36935));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIWorldMap_GuildWar::kWindowId));
+}
+
+// When a transformation ends the player's own model plays its animation again from the start.
+TEST_F(AffectTiming, TheEndOfATransformationPlaysTheAnimationAgain) {
+    player->actor = std::make_unique<kit::LoadedActor>(player.get());
+    NuvorActorClass* actor = player->actor.get();
+    actor->SetClipLength(10.0f);
+    ASSERT_TRUE(actor->SetAnimation(7, true, 0));
+    actor->Advance(5.0f, 1.0f);
+    ASSERT_NEAR(actor->GetAnimationProgress(), 50.0f, 0.01f);
+    ASSERT_EQ(Slots().ApplyAffectSkill(kit::MakeAffect(16406, 0, 0, 60000)), 1);
+    Slots().RemoveAffectSkill(*Slots().GetAffect(16406));
+    EXPECT_EQ(actor->GetAnimation(), 7);
+    EXPECT_NEAR(actor->GetAnimationProgress(), 0.0f, 0.01f);
+    EXPECT_TRUE(actor->IsLooping());
 }

@@ -7,6 +7,9 @@
 #include "EntityManager/EnviornmentSystem.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "support/TableKit.h"
+#include "tables/RegionMgr.h"
 #include "support/EntityKit.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +28,10 @@ protected:
         for (EntityObjectClass* e : made) CEntityFactory::GetInstance()->ReleaseEntity(e);
         CEntityFactory::GetInstance()->ReleaseEntity(player);
     }
-    EntityObjectClass* At(float x) {
+    EntityObjectClass* At(float x, float z = 0, uint32_t typeWord = 0xC0001) {
         EntityObjectClass* e = CEntityFactory::GetInstance()->AllocForKind(12);
-        const EntityKey key(0xC0001, uint32_t(made.size() + 1));
-        e->Init(&key, "", "effect", Vector3(x, 0, 0), Vector3(), Vector3(1, 1, 1), false, 0x60006);
+        const EntityKey key(typeWord, uint32_t(made.size() + 1));
+        e->Init(&key, "", "effect", Vector3(x, 0, z), Vector3(), Vector3(1, 1, 1), false, 0x60006);
         made.push_back(e);
         return e;
     }
@@ -61,6 +64,33 @@ TEST_F(PlacedEffects, ShownWithinReachDuringTheirHours) {
     g_pPlayerEntity = nullptr;
     far->Update();
     EXPECT_EQ(far->effectShown, 1);
+}
+
+// The battlefield's two gate objects stand in its rooms only while the battle waits at the gates;
+// other objects there, and the gate objects elsewhere, follow the usual rules.
+TEST_F(PlacedEffects, BattlefieldRoomsHoldTheGateObjectsToTheGatePhase) {
+    kit::TempDataRoot root;
+    root.WriteFile("world/region/4-5.rdf", kit::MakeRdfFile({{3, 4, kit::RegionRoomCell(1, 1004)}}));
+    ASSERT_NE(CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str()), nullptr);
+    world.AddTemplate(0xC01A6).FileName = "Gate";
+    world.AddTemplate(0xC01A7).FileName = "Gate";
+    const float x = kit::CellCentre(4, 3), z = kit::CellCentre(5, 4);
+    player->position = Vector3(x, 0, z);
+    EntityObjectClass* gate = At(x, z, 0xC01A6);
+    EntityObjectClass* other = At(x, z, 0xC0001);
+    EntityObjectClass* outside = At(x + 512, z, 0xC01A7);  // a cell of no room
+    const int phase = PvPBattlefieldState::GetPhase();
+    for (int p : {1, 3, 4}) {
+        PvPBattlefieldState::SetPhase(p);
+        for (EntityObjectClass* e : {gate, other, outside}) e->Update();
+        EXPECT_EQ(IsPlacedEffectHidden(gate), p != 3) << p;
+        EXPECT_EQ(gate->effectShown, p == 3 ? 1 : 0) << p;
+        EXPECT_FALSE(IsPlacedEffectHidden(other));
+        EXPECT_EQ(other->effectShown, 1);
+        EXPECT_FALSE(IsPlacedEffectHidden(outside));
+    }
+    PvPBattlefieldState::SetPhase(phase);
+    DestroyRegionMgr();
 }
 
 TEST_F(PlacedEffects, TheTemplateNamesTheEffect) {

@@ -25,6 +25,9 @@ public:
     const Vector3& GetRodTipOffset() const { return m_rodTip; }
     const Vector3& GetFloatPosition() const { return m_float; }
     EntityObjectClass* GetOwner() const { return m_owner; }
+    // The catch rate: guild affects raise it while they last; it falls back to the base at their end.
+    static constexpr float kBaseRate = 0.15f;
+    float rate = kBaseRate;
 
 private:
     EntityObjectClass* m_owner;
