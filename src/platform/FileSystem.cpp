@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -37,19 +40,62 @@ bool IEquals(const std::string& a, const char* b) {
     return i == a.size() && b[i] == 0;
 }
 
+// Directory listings kept for the case-insensitive lookups: the game asks for many names that are
+// missing or spelt in another case, and listing a large folder for each of them costs more than the
+// rest of start-up. A listing is reused while its folder's change time is unchanged; a folder changed
+// in the last two seconds is listed afresh, as the file system's clock is coarser than its changes.
+struct Listing {
+    timespec changed{};
+    std::vector<std::string> names;
+};
+std::mutex g_listingLock;
+std::unordered_map<std::string, Listing> g_listings;
+constexpr size_t kMaxListings = 512;
+
+bool ReadListing(const std::string& dir, std::vector<std::string>& names) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return false;
+    while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return true;
+}
+
 // Looks for name in dir without regard to ASCII case; empty when nothing matches.
 std::string FindInsensitive(const std::string& dir, const std::string& name) {
-    DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
-    if (!d) return {};
-    std::string found;
-    while (dirent* e = ::readdir(d)) {
-        if (IEquals(name, e->d_name)) {
-            found = e->d_name;
-            break;
+    const std::string path = dir.empty() ? "/" : dir;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = now.tv_sec - st.st_mtim.tv_sec >= 2;
+    std::lock_guard<std::mutex> g(g_listingLock);
+    auto it = g_listings.find(path);
+    const bool fresh = it != g_listings.end() && it->second.changed.tv_sec == st.st_mtim.tv_sec &&
+                       it->second.changed.tv_nsec == st.st_mtim.tv_nsec;
+    std::vector<std::string> listed;
+    const std::vector<std::string>* names = fresh ? &it->second.names : nullptr;
+    if (!names) {
+        if (!ReadListing(path, listed)) return {};
+        if (settled) {
+            if (g_listings.size() >= kMaxListings) g_listings.clear();
+            Listing& kept = g_listings[path];
+            kept.changed = st.st_mtim;
+            kept.names = std::move(listed);
+            names = &kept.names;
+        } else {
+            if (it != g_listings.end()) g_listings.erase(it);
+            names = &listed;
         }
     }
-    ::closedir(d);
-    return found;
+    for (const std::string& entry : *names)
+        if (IEquals(name, entry.c_str())) return entry;
+    return {};
+}
+
+// True when path begins with folder (ignoring ASCII case) followed by a separator.
+bool StartsWithFolder(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.size() <= folder.size() || path[folder.size()] != '/') return false;
+    return IEquals(path.substr(0, folder.size()), folder.c_str());
 }
 
 std::string HomeDir() {
@@ -88,7 +134,14 @@ std::string ResolvePath(const std::string& gamePath) {
 
     std::string resolved;
     size_t pos = 0;
-    if (norm[0] == '/') {
+    // The game lower-cases whole paths: the game folder is taken in its own spelling, so only the
+    // part below it is looked up.
+    std::string game = GameFolder();
+    while (game.size() > 1 && game.back() == '/') game.pop_back();
+    if (game.size() > 1 && game[0] == '/' && StartsWithFolder(norm, game)) {
+        resolved = game;
+        pos = game.size() + 1;
+    } else if (norm[0] == '/') {
         resolved = "/";
         pos = 1;
     }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +31,26 @@ TEST(PathResolver, KeepsMissingTailAsWritten) {
     kit::TempDataRoot root;
     root.WriteFile("Data/a.bin", "x");
     EXPECT_EQ(plat::ResolvePath(root.Path() + "\\DATA\\New\\File.txt"), root.Path() + "/Data/New/File.txt");
+}
+
+// The game lower-cases whole paths, its own folder's part too: that part keeps the folder's spelling,
+// and a listing kept for a folder is not trusted once the folder has changed.
+TEST(PathResolver, WholeLowerCasedGamePathsKeepTheFoldersSpellingAndSeeNewFiles) {
+    kit::TempDataRoot root;
+    const std::string game = root.Path() + "/Game-Folder";
+    root.WriteFile("Game-Folder/World/Tile.bin", "x");
+    plat::SetGameFolderOverride(game);
+    auto lower = [](std::string text) {
+        for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    EXPECT_EQ(plat::ResolvePath(lower(game + "\\World\\Tile.bin")), game + "/World/Tile.bin");
+    const timespec settled[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (game + "/World").c_str(), settled, 0), 0);
+    EXPECT_EQ(plat::ResolvePath(lower(game + "/World/New.Bin")), game + "/World/new.bin");
+    root.WriteFile("Game-Folder/World/New.Bin", "y");
+    EXPECT_EQ(plat::ResolvePath(lower(game + "/World/New.Bin")), game + "/World/New.Bin");
+    plat::SetGameFolderOverride("");
 }
 
 TEST(PathResolver, ReadsAndSizesThroughTheResolver) {

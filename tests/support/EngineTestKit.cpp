@@ -41,17 +41,26 @@ void WriteShaderFiles(const std::string& folder) {
         for (const char* suffix : {"2020", "1111", "110", ""}) write(std::string(base) + suffix + ".fxo", plain);
 }
 
+// One shader folder per test program, removed when the program ends: every ctest run starts many
+// programs, and folders left behind slow down everything that lists the temporary folder.
 const std::string& ShaderRoot() {
-    static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kavel-shaders-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const char* made = mkdtemp(name.data());
-        std::string path = made ? std::string(made) : pattern;
-        WriteShaderFiles(path);
-        return path;
-    }();
-    return root;
+    struct Folder {
+        std::string path;
+        Folder() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "kavel-shaders-XXXXXX").string();
+            std::vector<char> name(pattern.begin(), pattern.end());
+            name.push_back('\0');
+            const char* made = mkdtemp(name.data());
+            path = made ? std::string(made) : pattern;
+            WriteShaderFiles(path);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 bool OpenGLEngine::Start(int width, int height, std::initializer_list<const char*> gameEffects) {
