@@ -22,7 +22,8 @@ public:
     virtual bool Next(double& value) = 0;
     bool Count(uint32_t& value, size_t limit) {
         double v;
-        if (!Next(v) || v < 0.0 || v > double(limit) || v != double(uint64_t(v))) return false;
+        // Written so that NaN fails too.
+        if (!Next(v) || !(v >= 0.0 && v <= double(limit)) || v != double(uint64_t(v))) return false;
         value = uint32_t(v);
         return true;
     }

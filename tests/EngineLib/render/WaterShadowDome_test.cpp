@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -610,11 +612,14 @@ TEST(XMeshReader, ReadsBinaryFiles) {
     outside.Name("Mesh").Word(10).Integers({1}).Floats({1, 2, 3}).Integers({1, 3, 0, 0, 1});
     XBinary none;
     none.Name("Frame").Word(10).Word(11);
+    XBinary notANumber;  // a count given as a float that is no number
+    notANumber.Name("Mesh").Word(10).Floats({std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
     const struct { std::string bytes, reason; } bad[] = {
         {longList.bytes, "vertex count"},
         {unknown.bytes, "unknown token"},
         {outside.bytes, "outside"},
         {none.bytes, "no Mesh"},
+        {notANumber.bytes, "vertex count"},
         {XBinary("0016").bytes, "float size"},
     };
     for (const auto& b : bad) {
