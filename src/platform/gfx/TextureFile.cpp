@@ -566,16 +566,25 @@ Result CreateTextureFromFileInMemoryEx(RenderDevice& device, const void* data, u
     return result::Ok;
 }
 
-Result CreateTextureFromFileEx(RenderDevice& device, const char* path, uint32_t width, uint32_t height,
-                               uint32_t mipLevels, uint32_t usage, uint32_t format, uint32_t pool, Texture** out) {
-    if (!out) return result::InvalidCall;
-    *out = nullptr;
+namespace {
+// A picture file read whole: missing or empty is NotFound, one larger than any picture is InvalidData.
+Result ReadImageFile(const char* path, std::vector<uint8_t>& bytes) {
     if (!path) return result::InvalidCall;
     const int64_t length = plat::FileSize(path);
     if (length <= 0) return result::NotFound;
     if (length > kMaxImageFile) return result::InvalidData;
-    std::vector<uint8_t> bytes;
     if (!plat::ReadWholeFile(path, bytes) || bytes.empty()) return result::NotFound;
+    return result::Ok;
+}
+}  // namespace
+
+Result CreateTextureFromFileEx(RenderDevice& device, const char* path, uint32_t width, uint32_t height,
+                               uint32_t mipLevels, uint32_t usage, uint32_t format, uint32_t pool, Texture** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    std::vector<uint8_t> bytes;
+    const Result read = ReadImageFile(path, bytes);
+    if (Failed(read)) return read;
     return CreateTextureFromFileInMemoryEx(device, bytes.data(), uint32_t(bytes.size()), width, height, mipLevels,
                                            usage, format, pool, out);
 }
@@ -614,12 +623,9 @@ Result CreateVolumeTextureFromFileInMemory(RenderDevice& device, const void* dat
 Result CreateVolumeTextureFromFile(RenderDevice& device, const char* path, Texture** out) {
     if (!out) return result::InvalidCall;
     *out = nullptr;
-    if (!path) return result::InvalidCall;
-    const int64_t length = plat::FileSize(path);
-    if (length <= 0) return result::NotFound;
-    if (length > kMaxImageFile) return result::InvalidData;
     std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(path, bytes) || bytes.empty()) return result::NotFound;
+    const Result read = ReadImageFile(path, bytes);
+    if (Failed(read)) return read;
     return CreateVolumeTextureFromFileInMemory(device, bytes.data(), uint32_t(bytes.size()), out);
 }
 
