@@ -1,4 +1,5 @@
 #include "EntityManager/EntityFactory.h"
+#include "quest/SiegeCastleTable.h"
 
 #include "EntityObject/CharacterInfo.h"
 
@@ -146,6 +147,10 @@ EntityObjectClass* CEntityFactory::CreateNetEntity(const EntityAppearRecord* rec
         entity->Init(&record->key, std::string(), record->name, record->position, record->angles,
                      trigger ? record->scale : Vector3(1.0f, 1.0f, 1.0f), false,
                      int(trigger ? EntityStates::kStart : state));
+    // A castle binder the server shows tells where its castle stands.
+    if (kind == EntityKinds::kSiegeBuilding)
+        if (SiegeCastleTable* siege = SiegeCastleTable::GetInstance())
+            siege->AddBinderDefinition(record->key, record->position, record->angles);
     CContentsManager* contents = CContentsManager::GetInstance();
     if (kind == EntityKinds::kNpc && contents && contents->IsContentEnabled(98))
         for (int i = 0; i < 3; ++i) static_cast<CNpc*>(entity)->npcValues[i] = record->npcValues[i];

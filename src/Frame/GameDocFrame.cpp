@@ -1,4 +1,5 @@
 #include "Frame/GameDocFrame.h"
+#include "quest/SiegeCastleTable.h"
 #include "Frame/FogTestOverlay.h"
 #include "app/ClientLoginInfo.h"
 #include "action/BasicAction.h"
@@ -285,6 +286,11 @@ void GameDocFrameClass::Update(double stepSeconds) {
     if (m_keyStates) m_keyStates->Poll();
     if (m_keyboard) m_keyboard->RunKeyboardMovement(float(stepSeconds));
     if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->Update(float(stepSeconds));
+    // Castles near the player show their buildings.
+    if (SiegeCastleTable* siege = SiegeCastleTable::GetInstance()) {
+        const Vector3& p = g_pPlayerEntity->position;
+        siege->UpdateVisibility(SiegeVec3{p.x, p.y, p.z});
+    }
     if (CBgmMgr* music = CBgmMgr::GetInstance()) music->Update(stepSeconds);
     // Every received message, on every tick.
     if (core) core->ProcessNetwork(DOCFRAME_GAME);
@@ -393,6 +399,7 @@ void GameDocFrameClass::Display(double stepSeconds) {
     if (!g_pPlayerEntity || !g_pClientWorld || (device && device->IsDeviceLost())) return;
     // The ground first, then every entity in view, their shadows and effects.
     if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderPieces();
+    DrawGroundDecal();
     if (g_pSceneGraph) g_pSceneGraph->RenderScene();
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     // The combat texts over the entities, under the windows.

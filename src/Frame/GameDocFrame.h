@@ -93,6 +93,8 @@ public:
 
     void UpdateCursor();
     bool MoveForward();
+    // The decal texture of the ground skill being aimed (4 when it has none of its own).
+    static int GroundDecalKind(int skillKind);
     // The left click in the world: a walk to the ground point without a target, else the target's
     // own act (talk, attack, pick up). 1 when it acted, 0 when refused.
     int OnWorldClick(EntityObjectClass* picked, Vector3 ground);
@@ -137,6 +139,10 @@ private:
     // Picks the entity and the ground point under the cursor; false when nothing is there.
     bool PickUnderCursor(EntityObjectClass*& entity, Vector3& ground) const;
     bool IsWorldInputBlocked() const;
+    // The cursor over the ground while a ground skill waits for its point: in or out of reach, the
+    // point kept as the skill's, the decal laid under it.
+    void AimGroundSkill();
+    void DrawGroundDecal();
     // The mouse guard of the left-button events: true when the event went elsewhere.
     bool GuardMouse(bool press);
     void AttackEntity(EntityObjectClass* target);

@@ -7,6 +7,7 @@
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/GameKeyboard.h"
@@ -32,6 +33,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Clock.h"
+#include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
 #include <cmath>
@@ -51,7 +53,22 @@ enum EntityKind : int {
     kKindPickup76 = 76,
 };
 
-enum CursorKind : int { kCursorAttack = 0, kCursorNormal = 1, kCursorPickup = 3, kCursorTurn = 9 };
+enum CursorKind : int {
+    kCursorAttack = 0, kCursorNormal = 1, kCursorPickup = 3, kCursorTurn = 9,
+    // Ground skills: in reach, out of reach; the area skills (0x80000003) take the first pair.
+    kCursorAreaInReach = 11, kCursorAreaOutOfReach = 12, kCursorGroundInReach = 13, kCursorGroundOutOfReach = 14,
+};
+
+constexpr int kBlockedGroundBit = 0;
+// States and an affect in which the player's hands are busy: no click acts on the world.
+constexpr uint32_t kStateBusyA = 0xD0005, kStateBusyB = 0xD0006;
+constexpr int kHeldAffect = 4132;
+constexpr float kPlainDecalSize = 150.0f;
+
+bool IsBlockedGround(const Vector3& p) {
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+    return terrain && terrain->GetAttribute(kBlockedGroundBit, p.x, p.y, p.z);
+}
 
 void PrintText(int textId, int type) {
     CChatWindows* chat = CChatWindows::GetInstance();
@@ -143,8 +160,12 @@ bool GameDocFrameClass::PickUnderCursor(EntityObjectClass*& entity, Vector3& gro
 bool GameDocFrameClass::GuardMouse(bool press) {
     (void)press;
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    // A critical box holds every click until it is answered.
-    if (boxes && boxes->IsBlocking()) return true;
+    // A critical box, or a box that holds the mouse, takes every click until it is answered.
+    if (boxes && (boxes->IsBlocking() || !boxes->AreAllBoxesIdle())) {
+        if (press) boxes->RouteLButtonDown();
+        else boxes->RouteLButtonUp();
+        return true;
+    }
     if (m_mouseCapture && m_mouseCapture->GetMode() == 1) {
         if (press) m_mouseCapture->OnLButtonDown();
         else m_mouseCapture->OnLButtonUp();
@@ -280,14 +301,21 @@ void GameDocFrameClass::OnRButtonUp(uintptr_t, intptr_t) {
 void GameDocFrameClass::ActOnRightClick(EntityObjectClass* entity) {
     switch (entity->GetKind()) {
         case kKindPlayer:
-            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kPlayerMenu, int(entity->GetId()));
+            if (g_pPlayerEntity->IsActionRestricted()) {
+                PrintText(70396, 12);
+            } else if (CRegionMgr* regions = CRegionMgr::GetInstance(); regions && regions->IsInRoom124(g_pPlayerEntity->position)) {
+                PrintText(1900090, 12);
+            } else if (CUIMgr* ui = CUIMgr::GetInstance()) {
+                ui->OpenWindow(kPlayerMenu, int(entity->GetId()));
+            }
             break;
         case kKindNpc:
             if (DistanceToPlayer(entity) <= CUINpcMenu::kTalkDistance) TalkToNpc(entity);
             break;
         case kKindOccupyObject:
-            if (DistanceToPlayer(entity) <= 2000.0f)
-                if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kOccupyItemRegister, int(entity->GetId()));
+            if (DistanceToPlayer(entity) > 2000.0f) break;
+            if (g_pPlayerEntity->IsActionRestricted()) PrintText(70396, 12);
+            else if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kOccupyItemRegister, int(entity->GetId()));
             break;
         default: break;
     }
@@ -367,9 +395,28 @@ int GameDocFrameClass::OnWorldClick(EntityObjectClass* picked, Vector3 ground) {
         mouse->Clear();
         return 0;
     }
+    // While a ground skill is aimed a click casts it, in reach; out of reach it does nothing.
+    if (CursorManagerClass* cursor = CursorManagerClass::GetInstance()) {
+        CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
+        if (cursor->IsGroundTargetInRange() && skills.IsQueuedGroundSkill()) {
+            skills.SendGroundSkillRequest();
+            return 1;
+        }
+        if (cursor->IsGroundTargetOutOfRange() && skills.IsQueuedGroundSkill()) return 0;
+    }
+    g_pPlayerEntity->GetSkillSlots().useQueue.clear();
     if (WindowOpen(kProductionGage) || WindowOpen(kExitWindow) || WindowOpen(kRestartWindow) ||
         WindowOpen(kMeetPlaceWindow) || WindowOpen(kMyStoreWindow))
         return 0;
+    const uint32_t state = g_pPlayerEntity->GetState();
+    if (state == kStateBusyA || state == kStateBusyB) return 0;
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+        for (int kind : {61, 62, 56, 65})
+            if (boxes->HasBoxOfKind(kind)) {
+                PrintText(6549, 12);
+                return 0;
+            }
+    if (g_pPlayerEntity->GetSkillSlots().HasAffect(kHeldAffect)) return 0;
     TargetSelectClass* targets = PlayerTargets();
     if (!picked) {
         if (g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return 0;
@@ -377,6 +424,8 @@ int GameDocFrameClass::OnWorldClick(EntityObjectClass* picked, Vector3 ground) {
             targets->StopAttack();
             targets->ShowGroundMarker(ground.x, ground.y, ground.z);
         }
+        // Ground that blocks movement is no walk's end.
+        if (IsBlockedGround(ground)) return 0;
         MovePlayerTo(ground);
         return 1;
     }
@@ -473,6 +522,10 @@ void GameDocFrameClass::UpdateCursor() {
         if (!(camera && camera->IsMouseLook()) && CursorKindNow() == kCursorTurn) SetCursor(kCursorNormal);
         return;
     }
+    if (g_pPlayerEntity->GetSkillSlots().IsQueuedGroundSkill()) {
+        AimGroundSkill();
+        return;
+    }
     if (camera && camera->IsMouseLook()) {
         SetCursor(kCursorTurn);
         MoveForward();
@@ -490,6 +543,50 @@ void GameDocFrameClass::UpdateCursor() {
     if (IsInteractiveNetKind(entity->key) && g_pPlayerEntity->IsHostileTo(entity)) SetCursor(kCursorAttack);
     else if (entity->GetKind() == kKindGroundItem) SetCursor(kCursorPickup);
     else SetCursor(kCursorNormal);
+}
+
+void GameDocFrameClass::AimGroundSkill() {
+    CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
+    const bool area = skills.IsQueuedTarget80000003();
+    EntityObjectClass* picked = nullptr;
+    Vector3 point;
+    if (!PickUnderCursor(picked, point)) return;
+    if (IsBlockedGround(point)) {
+        SetCursor(area ? kCursorAreaOutOfReach : kCursorGroundOutOfReach);
+        return;
+    }
+    const int reach = skills.GetQueuedRange();
+    if (reach < 0) return;
+    const Vector3& p = g_pPlayerEntity->position;
+    const float dx = point.x - p.x, dy = point.y - p.y, dz = point.z - p.z;
+    if (int(std::sqrt(dx * dx + dy * dy + dz * dz)) < reach) {
+        SetCursor(area ? kCursorAreaInReach : kCursorGroundInReach);
+        skills.SetQueuedPosition(point);
+    } else {
+        SetCursor(area ? kCursorAreaOutOfReach : kCursorGroundOutOfReach);
+    }
+    CursorManagerClass* cursor = CursorManagerClass::GetInstance();
+    if (!cursor) return;
+    const int radius = area ? skills.GetQueuedAreaParam() : -1;
+    const float size = radius > 0 ? 2.0f * float(radius) : kPlainDecalSize;
+    cursor->GetGroundDecal().BuildMesh(point, size, size, false);
+}
+
+int GameDocFrameClass::GroundDecalKind(int skillKind) {
+    switch (skillKind) {
+        case 4126: return 11;
+        case 4127: case 4145: return 12;
+        case 8194: return 13;
+        default: return 4;
+    }
+}
+
+void GameDocFrameClass::DrawGroundDecal() {
+    CursorManagerClass* cursor = CursorManagerClass::GetInstance();
+    if (!cursor || !g_pPlayerEntity) return;
+    KavelTerrainDecalPlane& decal = cursor->GetGroundDecal();
+    if (decal.IsEnabled() && decal.IsBuilt())
+        decal.Render(GroundDecalKind(g_pPlayerEntity->GetSkillSlots().GetQueuedKind()));
 }
 
 bool GameDocFrameClass::MoveForward() {
@@ -520,6 +617,12 @@ bool GameDocFrameClass::MoveForward() {
     }
     const Vector3& p = g_pPlayerEntity->position;
     Vector3 target(p.x + direction.x * 500.0f, p.y + direction.y * 500.0f, p.z + direction.z * 500.0f);
+    // Running into ground that blocks movement ends the run where the player stands.
+    if (m_autoRun && !(input && input->m_LButton && input->m_RButton) && IsBlockedGround(target)) {
+        m_autoRun = false;
+        g_pPlayerEntity->SetMoveTarget(p.x, p.y, p.z, 0, 1);
+        return true;
+    }
     if (PhysicsClass* physics = PhysicsClass::GetInstance())
         physics->SnapToGround(g_pPlayerEntity->key, target, nullptr, 100);
     MovePlayerTo(target);

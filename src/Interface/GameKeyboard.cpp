@@ -100,17 +100,11 @@ bool Toggle(GameKeyboardClass& keyboard, int id) {
 
 // ---- the hot keys' actions ----
 
-// A waiting skill of kind 5 or 0x80000003 at the head of the queue is dropped.
-void DropQueuedSkill(CSkillSlotManager& skills) {
-    std::list<SkillUseRequest>& queue = skills.useQueue;
-    if (!queue.empty() && (queue.front().kind == 5 || uint32_t(queue.front().kind) == 0x80000003u)) queue.pop_front();
-}
-
 bool EscapeKey(GameKeyboardClass&, bool) {
     PlayUiSound("click.wav");
     if (CUIMgr* ui = Ui()) ui->CloseTopWindow();
     if (g_pPlayerEntity) {
-        DropQueuedSkill(g_pPlayerEntity->GetSkillSlots());
+        g_pPlayerEntity->GetSkillSlots().DropQueuedGroundSkill();
         g_pPlayerEntity->GetSkillSlots().CancelLongCast();
     }
     return false;

@@ -3,6 +3,7 @@
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "Actor/SpherePack.h"
+#include "Actor/CollisionGeometry.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EntityObject/Biotic.h"
@@ -142,13 +143,27 @@ void MousePickerClass::AdjustPickPoint(EntityObjectClass* hit, const gfx::Vector
                                        const gfx::Vector3& normal, Vector3& point) const {
     const gfx::Vector3 along = Horizontal(direction);
     const int shape = ShapeOf(hit);
-    // A small client object: the point lies just past its box, on the ground the player walks to.
-    if (hit->GetKind() == kAniClientObject && shape == kBoxShape) {
+    PhysicsClass* physics = PhysicsClass::GetInstance();
+    const bool staticModel = (hit->categoryMask & kCategoryStaticModel) != 0;
+    if (!staticModel && hit->GetKind() != kAniClientObject) {
+        // A character: the point goes 80 past where the ray met it, so a click on someone standing
+        // in the way walks behind them; a point that would fall back behind the ray start stays there.
+        if (hit->categoryMask & kCategoryCharacter) {
+            const Vector3 past(point.x + along.x * 80.0f, point.y, point.z + along.z * 80.0f);
+            const float ahead = (past.x - m_rayStart.x) * along.x + (past.z - m_rayStart.z) * along.z;
+            point = ahead > 0.0f ? past : Vector3(m_rayStart.x, m_rayStart.y, m_rayStart.z);
+            if (physics) physics->SnapToGround(g_pPlayerEntity->key, point, nullptr, 100);
+        }
+        return;
+    }
+    // A small client object, or the walkable top of a static model: the point lies just past where
+    // the ray met it, on the ground the player walks to.
+    if ((hit->GetKind() == kAniClientObject && shape == kBoxShape) ||
+        (staticModel && !IsWallNormal(normal))) {
         point = Vector3(point.x + along.x * 50.0f, point.y, point.z + along.z * 50.0f);
         return;
     }
     if (shape != kModelShape) return;
-    PhysicsClass* physics = PhysicsClass::GetInstance();
     const gfx::Vector3 at(point.x, point.y, point.z);
     if (!MostlyVertical(normal)) {
         // A wall: the point stands 100 out from it.

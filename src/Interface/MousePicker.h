@@ -54,8 +54,9 @@ public:
 private:
     // Start and end of the cursor ray; false without a player, camera or cursor.
     bool CursorRay(gfx::Vector3& start, gfx::Vector3& end, gfx::Vector3& direction) const;
-    // Moves the point of an entity hit where the player should walk to: past a small client
-    // object's box, out from a wall of a model-collision object.
+    // Moves the point of an entity hit where the player should walk to, by its category bits and
+    // shape: past a character, past a small client object or a walkable static top, out from a
+    // wall of a model-collision object.
     void AdjustPickPoint(EntityObjectClass* hit, const gfx::Vector3& direction, const gfx::Vector3& normal,
                          Vector3& point) const;
 

@@ -168,6 +168,31 @@ public:
     // left asks the server to stop it (0x1608). True when the request went out.
     bool CancelLongCast();
 
+    // --- The use queue: a ground skill waits here while the player aims it ---
+    // Ground skills: Target 5 (reach from the level's Param 2) and 0x80000003 (the skill's range
+    // and an area radius).
+    static constexpr int32_t kTargetGround = 5;
+    static constexpr int32_t kTargetGroundArea = int32_t(0x80000003u);
+    static bool IsGroundTarget(int32_t target) { return target == kTargetGround || target == kTargetGroundArea; }
+    // The local player's request for a ground skill replaces whatever waited; false when the kind is
+    // no learned ground skill.
+    bool QueueGroundSkill(uint16_t kind, uint8_t forceAttack);
+    const SkillUseRequest* GetQueuedRequest() const { return useQueue.empty() ? nullptr : &useQueue.front(); }
+    int GetQueuedKind() const { return useQueue.empty() ? -1 : useQueue.front().kind; }
+    bool IsQueuedGroundSkill() const;
+    bool IsQueuedTarget80000003() const;
+    // Target 5: range bonus + Param 2 of the current level; 0x80000003: the skill's range; else -1.
+    int GetQueuedRange() const;
+    // Target 0x80000003: Param 3 of the current level (unsigned); else -1.
+    int GetQueuedAreaParam() const;
+    void SetQueuedPosition(const Vector3& position);
+    // Empties the queue when its front is a ground skill.
+    bool DropQueuedGroundSkill();
+    // Sends the waiting ground skill at its point (0x1602); false, with the queue kept, on refusal.
+    bool SendGroundSkillRequest();
+    // Param 1 of affect 8254's level, else 0.
+    int GetRangeBonus() const;
+
     // The local player's request state.
     std::list<SkillUseRequest> useQueue;
     SkillSlotEntry* pendingRequest = nullptr;

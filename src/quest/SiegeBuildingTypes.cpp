@@ -33,6 +33,8 @@ bool IsCastleDoor(const EntityKey& key) {
 bool IsSubBuildingBinder(const EntityKey& key) { return BuildingTypeOf(key) == kSubBuildingBinder; }
 bool IsAddonBuilding(const EntityKey& key) { return BuildingTypeOf(key) == kAddonBuilding; }
 
+int GetCastleBinderValue(const EntityKey& key) { return IsCastleBinder(key) ? int(key.id & 0xFFu) : 0; }
+
 int GetCastleCenterIndex(const EntityKey& key) { return IsCastleCenter(key) ? int(key.id & 0xFFu) : 0; }
 
 bool GetCastleDoorIndex(const EntityKey& key, int& castleIndex, int& doorIndex) {

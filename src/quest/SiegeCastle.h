@@ -43,6 +43,7 @@ public:
     bool GetWarpPoints(uint32_t key, std::vector<SiegeVec3>& out) const;
 
     uint32_t ownerGuildId = 0;
+    bool visible = false;  // the player is near: its buildings are shown
     SiegeVec3 origin;    // the castle's place in the world
     SiegeVec3 rotation;  // and its turn
 

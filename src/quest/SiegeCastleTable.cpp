@@ -4,6 +4,7 @@
 
 #include "EntityManager/EntityScriptManager.h"
 #include "platform/FileSystem.h"
+#include "quest/SiegeBuildingTypes.h"
 #include "tables/SiegeTables.h"
 #include "tables/TableFile.h"
 #include "tables/TableLayout.h"
@@ -179,6 +180,18 @@ SiegeCastle* SiegeCastleTable::FindNearestCastle(const SiegeVec3& point) const {
     return nearest;
 }
 
+void SiegeCastleTable::UpdateVisibility(const SiegeVec3& player) {
+    for (const auto& [index, castle] : m_castles) {
+        const float dx = castle->origin.x - player.x, dy = castle->origin.y - player.y, dz = castle->origin.z - player.z;
+        const bool near = std::sqrt(dx * dx + dy * dy + dz * dz) < kVisibleRange;
+        if (near == castle->visible) continue;
+        castle->visible = near;
+        if (!m_eventProcessor) continue;
+        if (near) m_eventProcessor->OnShowNpcs(castle.get());
+        else m_eventProcessor->OnHideNpcs(castle.get());
+    }
+}
+
 void SiegeCastleTable::Clear(bool keepStatusTable) {
     m_castles.clear();
     if (!keepStatusTable) m_buildingInfo.reset();
@@ -287,6 +300,16 @@ const SiegeBuildingStatusGroup* SiegeCastleTable::FindBuildingGroup(uint32_t typ
 const std::vector<uint8_t>* SiegeCastleTable::FindNpcPosition(int32_t key) const {
     auto it = m_npcPositions.find(key);
     return it == m_npcPositions.end() ? nullptr : &it->second;
+}
+
+bool SiegeCastleTable::AddBinderDefinition(const EntityKey& binder, const Vector3& position, const Vector3& angles) {
+    if (!SiegeBuildings::IsCastleBinder(binder)) return false;
+    SiegeCastleDefinition definition;
+    definition.origin = SiegeVec3{position.x, position.y, position.z};
+    definition.rotation = SiegeVec3{angles.x, angles.y, angles.z};
+    definition.baseTypeWord = binder.type;
+    definition.baseId = binder.id;
+    return AddDefinition(SiegeBuildings::GetCastleBinderValue(binder), definition);
 }
 
 const SiegeCastleDefinition* SiegeCastleTable::FindDefinition(int32_t globalIndex) const {

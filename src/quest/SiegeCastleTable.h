@@ -2,6 +2,7 @@
 // The client's picture of the siege castles: per castle type the building placements and warp
 // points, the per-status texts of every siege building type, and the active castles. The table owns
 // its event processor and calculate helper and deletes them when cleared.
+#include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
 #include "quest/SiegeCastle.h"
 #include "quest/SiegeCastleEvents.h"
@@ -127,11 +128,18 @@ public:
     // distances the lower index. Null when none.
     SiegeCastle* FindNearestCastle(const SiegeVec3& point) const;
     static constexpr float kNearestCastleRange = 2667520.0f;
-    // Files the world place of a global castle index (the first of an index stays). The client has
-    // no source of these yet, so every castle the server names is refused until one exists.
+    // Every frame with the local player's position: a castle nearer than 80000 becomes visible (its
+    // NPCs shown by the processor), one at 80000 or farther hidden again.
+    void UpdateVisibility(const SiegeVec3& player);
+    static constexpr float kVisibleRange = 80000.0f;
+    // Files the world place of a global castle index (the first of an index stays).
     bool AddDefinition(int32_t globalIndex, const SiegeCastleDefinition& definition) {
         return m_castleDefinitions.emplace(globalIndex, definition).second;
     }
+    // A castle stands where its castle binder does: the binder the server shows (kind 50, building
+    // type 1 or 2) gives its castle's definition, the binder itself being the base building shown
+    // while the castle has no center. False for other keys and for an index already defined.
+    bool AddBinderDefinition(const EntityKey& binder, const Vector3& position, const Vector3& angles);
     const EntityScriptManager* GetScripts() const { return m_scripts; }
 
     // Deletes the building status table unless kept, the templates, the helper and the processor.

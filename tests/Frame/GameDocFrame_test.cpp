@@ -24,6 +24,8 @@
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Network/SharedPackers.h"
+#include "Network/SkillMessages.h"
+#include "Skill/SkillData.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "app/AliveCallIndex.h"
 #include "app/ServerTime.h"
@@ -34,6 +36,7 @@
 #include "support/LeBytes.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
+#include "support/SkillKit.h"
 #include "support/SoundFiles.h"
 #include "support/GameServerDouble.h"
 #include "support/TableKit.h"
@@ -91,7 +94,7 @@ class GameFrame : public testing::Test {
 protected:
     void SetUp() override {
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {82, 1303, 1652, 5101, 1400006, 1400008, 6525}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        for (int id : {82, 1303, 1652, 5101, 1400006, 1400008, 6525, 70396}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         text.WriteTo(root, "data/Text.bin");
         texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
         SetGameStarted(false);
@@ -440,6 +443,95 @@ TEST_F(GameFrame, WorldClicks) {
     EXPECT_FLOAT_EQ(player->GetMoveTarget().z, 200.0f);
 }
 
+// A ground skill waits while the player aims it: the cursor tells reach (11/12 for area skills,
+// 13/14 for the others), a click in reach sends the use with the point, out of reach does nothing,
+// and Escape drops the aim.
+TEST_F(GameFrame, GroundSkillsAreAimedWithTheCursor) {
+    constexpr uint16_t kArea = 4126, kGround = 300, kSelf = 301;
+    kit::SkillTableWriter skills;
+    skills.Skill(kArea, 16).Number(kArea, "Target", int64_t(0x80000003u)).Number(kArea, "Range", 500);
+    skills.Param(kArea, 0, 3, 120);
+    skills.Skill(kGround, 16).Number(kGround, "Target", 5).Number(kGround, "Range", 9999);
+    skills.Param(kGround, 0, 2, 300);
+    skills.Skill(kSelf, 16).Number(kSelf, "Target", 0);
+    ASSERT_TRUE(skills.Load(root));
+    CProtocolDataPool pool(300, 50);
+    CDisposer core(0, 20000);
+    RegisterSkillProtocols(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
+    ASSERT_TRUE(server.WaitForClient());
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    CSkillSlotManager& slots = player->GetSkillSlots();
+    for (uint16_t kind : {kArea, kGround, kSelf}) slots.LearnSkill(kind, 0);
+
+    // A skill aimed at no ground does not wait; an unlearned one is refused.
+    EXPECT_TRUE(slots.CanUseSkill(kSelf));
+    EXPECT_FALSE(slots.IsQueuedGroundSkill());
+    EXPECT_FALSE(slots.CanUseSkill(302));
+
+    ASSERT_TRUE(slots.CanUseSkill(kArea));
+    ASSERT_TRUE(slots.IsQueuedTarget80000003());
+    EXPECT_EQ(slots.GetQueuedRange(), 500);
+    EXPECT_EQ(slots.GetQueuedAreaParam(), 120);
+    // Out of reach (truncated distance 500 is not below 500): cursor 12, and a click does nothing.
+    picker.point = Vector3(1000, 10, 1500);
+    frame->UpdateCursor();
+    EXPECT_EQ(cursor.GetCursorKind(), 12);
+    EXPECT_TRUE(cursor.GetGroundDecal().IsEnabled());
+    const Vector3 before = player->GetMoveTarget();
+    frame->OnLButtonDown(0, 0);
+    EXPECT_TRUE(slots.IsQueuedGroundSkill());
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().z, before.z);
+    // In reach: cursor 11, the point becomes the skill's, and the click sends it.
+    picker.point = Vector3(1000, 10, 1400.5f);
+    frame->UpdateCursor();
+    EXPECT_EQ(cursor.GetCursorKind(), 11);
+    EXPECT_FLOAT_EQ(slots.GetQueuedRequest()->position[2], 1400.5f);
+    EXPECT_EQ(GameDocFrameClass::GroundDecalKind(slots.GetQueuedKind()), 11);
+    frame->OnLButtonDown(0, 0);
+    EXPECT_FALSE(slots.IsQueuedGroundSkill());
+    EXPECT_TRUE(slots.requestInFlight);
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().z, before.z);  // the click cast, it did not walk
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(1, 5000));
+    const auto use = server.Received()[0];
+    EXPECT_EQ(use.opcode, kSkillUseOpcode);
+    const std::string expected =
+        kit::LeBytes().U8(1).U16(kArea).U32(player->key.id).U8(0).F32(1000.0f).F32(10.0f).F32(1400.5f).Str();
+    EXPECT_EQ(std::string(use.body.begin(), use.body.end()), expected);
+    // With the aim gone the cursor follows what lies under it again.
+    frame->UpdateCursor();
+    EXPECT_EQ(cursor.GetCursorKind(), 1);
+    EXPECT_FALSE(cursor.GetGroundDecal().IsEnabled());
+
+    // A plain ground skill: reach from its level (300) and the second cursor pair.
+    slots.requestInFlight = false;
+    ASSERT_TRUE(slots.CanUseSkill(kGround));
+    EXPECT_EQ(slots.GetQueuedRange(), 300);
+    EXPECT_EQ(slots.GetQueuedAreaParam(), -1);
+    picker.point = Vector3(1200, 10, 1000);
+    frame->UpdateCursor();
+    EXPECT_EQ(cursor.GetCursorKind(), 13);
+    picker.point = Vector3(1400, 10, 1000);
+    frame->UpdateCursor();
+    EXPECT_EQ(cursor.GetCursorKind(), 14);
+    // Over a window no aim is shown.
+    auto* window = new ClickWindow(400);
+    ui.AddWindow(window);
+    ui.OpenWindow(400, 0);
+    input.m_MouseX = input.m_MouseY = 50;
+    cursor.SetCursorKind(1);
+    frame->UpdateCursor();
+    EXPECT_EQ(cursor.GetCursorKind(), 1);
+    // Escape drops the aim.
+    EXPECT_TRUE(slots.DropQueuedGroundSkill());
+    EXPECT_EQ(slots.GetQueuedKind(), -1);
+    ClearSkillTables();
+}
+
 TEST_F(GameFrame, RightClicksAndTheCamera) {
     Enter();
     CUIMgr ui(false);
@@ -457,6 +549,28 @@ TEST_F(GameFrame, RightClicksAndTheCamera) {
     EXPECT_FALSE(camera.IsMouseLook());
     EXPECT_EQ(cursor.GetCursorKind(), 1);
     EXPECT_EQ(frame->GetRightClickPick(), nullptr);
+    // Another player's menu is refused while the local player's state forbids it.
+    EntityObjectClass* stranger = Add(3, 62);
+    picker.under = stranger;
+    player->conditionWord |= CPlayer::kRestrictA;
+    frame->OnRButtonDown(0, 0);
+    frame->OnRButtonUp(0, 0);
+    EXPECT_EQ(Chat(), (std::vector<std::string>{"T70396/12"}));
+    player->conditionWord &= ~CPlayer::kRestrictA;
+}
+
+// A box that holds the mouse takes the left clicks; the world gets none of them.
+TEST_F(GameFrame, ABusyBoxTakesTheClicks) {
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    CUIMsgBox* box = boxes.ShowMsgBox(0, 1, 0, 0, 0, 0, 200, 100, "box", true, false);
+    ASSERT_NE(box, nullptr);
+    box->Activate();
+    ASSERT_FALSE(boxes.AreAllBoxesIdle());
+    frame->OnLButtonDown(0, 0);
+    frame->OnLButtonUp(0, 0);
+    EXPECT_EQ(picker.picks, 0);
 }
 
 TEST_F(GameFrame, RightClickOnANpcOpensItsMenuOrAsksTheServer) {

@@ -21,7 +21,9 @@
 #include "Skill/PartyMgr.h"
 #include "Network/SharedPackers.h"
 #include "Skill/SkillSlot.h"
+#include "Skill/SkillData.h"
 #include "support/EntityKit.h"
+#include "support/SkillKit.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -254,15 +256,26 @@ TEST_F(GameInput, NumLockRunsEscapeDropsAWaitingSkillAndTheZoneWaitRefusesBuildi
     Tick(Press(dik::kNumLock));
     EXPECT_FALSE(frame->IsAutoRun());
 
+    // Escape drops a skill waiting for its ground point (Target 5 or 0x80000003), no other.
+    kit::SkillTableWriter skills;
+    skills.Skill(300, 16).Number(300, "Target", 5).Skill(301, 16).Number(301, "Target", int64_t(0x80000003u));
+    skills.Skill(302, 16).Number(302, "Target", 2);
+    ASSERT_TRUE(skills.Load(root));
     auto& queue = player->GetSkillSlots().useQueue;
-    SkillUseRequest waiting, another;
-    waiting.kind = 5;
-    another.kind = 7;
-    queue = {waiting, another};
+    SkillUseRequest ground, area, other;
+    ground.kind = 300;
+    area.kind = 301;
+    other.kind = 302;
+    for (const SkillUseRequest& waiting : {ground, area}) {
+        queue = {waiting};
+        Tick(Press(dik::kEscape));
+        EXPECT_TRUE(queue.empty()) << waiting.kind;
+    }
+    queue = {other};
     Tick(Press(dik::kEscape));
-    ASSERT_EQ(queue.size(), 1u);
-    Tick(Press(dik::kEscape));  // only kinds 5 and 0x80000003 wait to be dropped
     EXPECT_EQ(queue.size(), 1u);
+    queue.clear();
+    ClearSkillTables();
 
     // Attacks on a building wait out the zone timer of room 125; outside the waiting rooms there
     // is no wait.

@@ -18,6 +18,8 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "quest/SiegeBuildingTypes.h"
+#include "quest/SiegeCastleTable.h"
+#include "EntityManager/EntityFactory.h"
 #include "platform/Window.h"
 #include "support/CollisionKit.h"
 #include "support/EngineTestKit.h"
@@ -126,6 +128,39 @@ TEST_F(Targets, SiegeBuildingsAreActedOnByTheirBuildingType) {
     EXPECT_EQ(castle, 3);
     EXPECT_EQ(door, 5);
     EXPECT_EQ(SiegeBuildings::GetCastleCenterIndex(EntityKey(0x320000u | 103, 0x0305)), 5);
+
+    // A castle stands where the castle binder the server shows does: its appear files the castle's
+    // definition, so the server's castle is taken and its center acted on.
+    SiegeCastleTable siege(&world.Templates());
+    const EntityKey binderKey(0x320000u | 101, 0x0C000007u);  // building type 1, castle 7
+    EntityAppearRecord appear;
+    appear.key = binderKey;
+    appear.position = Vector3(5000, 40, 6000);
+    appear.angles = Vector3(0, 1.5f, 0);
+    ASSERT_NE(CEntityFactory::GetInstance()->CreateNetEntity(&appear, nullptr), nullptr);
+    const SiegeCastleDefinition* definition = siege.FindDefinition(7);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->origin.x, 5000.0f);
+    EXPECT_EQ(definition->rotation.y, 1.5f);
+    EXPECT_EQ(definition->baseTypeWord, binderKey.type);
+    EXPECT_EQ(definition->baseId, binderKey.id);
+    EXPECT_EQ(siege.FindDefinition(int32_t(binderKey.id & 0xFF)), definition);
+    EXPECT_FALSE(siege.AddBinderDefinition(EntityKey(0x320000u | 103, 0x08), Vector3(), Vector3()));  // a center
+    ASSERT_NE(siege.AddCastle(7, 1), nullptr);
+    EntityObjectClass* center =
+        kit::EntityBuilder(50, 103, 0xC0000000u | 7).At(1100, 10, 1000).Insert(world.Scene());
+    targets->StopAttack();
+    targets->SetAttackTarget(center);
+    EXPECT_EQ(targets->GetAttackMode(), 5);
+    // The castle shows near the player only: exactly 80000 away it is hidden.
+    SiegeCastle* active = siege.FindCastle(7);
+    ASSERT_NE(active, nullptr);
+    siege.UpdateVisibility(SiegeVec3{5000 + 80000, 40, 6000});
+    EXPECT_FALSE(active->visible);
+    siege.UpdateVisibility(SiegeVec3{5000 + 79999, 40, 6000});
+    EXPECT_TRUE(active->visible);
+    siege.UpdateVisibility(SiegeVec3{5000, 40, 6000 + 80000});
+    EXPECT_FALSE(active->visible);
 }
 
 TEST_F(Targets, TheLocalPlayersTerrainCursorsAreProjectedFromHigh) {
@@ -219,6 +254,8 @@ TEST_F(Targets, PickingStartsTheRayNearThePlayerAndFiltersKinds) {
     ASSERT_TRUE(picker.PickUnderCursor(false, picked, point));
     EXPECT_EQ(picked, nullptr);
     EXPECT_NEAR(point.y, 1550.0f, 1.0f);
+    // A static model's walkable top: the point goes 50 past where the ray met it (at z -33.3).
+    EXPECT_NEAR(point.z, -1000.0f + 2000.0f * 1450.0f / 3000.0f + 50.0f, 3.0f);
     // A monster under the cursor passes the filter.
     EntityObjectClass* monster = kit::InsertBoxEntity(world, 4, 1, 41, Vector3(1000, 0, 1300), Vector3(-100, 0, -100),
                                                       Vector3(100, 200, 100), false);
@@ -227,6 +264,9 @@ TEST_F(Targets, PickingStartsTheRayNearThePlayerAndFiltersKinds) {
     input.m_MouseY = py;
     ASSERT_TRUE(picker.PickUnderCursor(true, picked, point));
     EXPECT_EQ(picked, monster);
+    // A character: the point goes 80 past the ray's hit on its top (z 1220.7), down on the ground.
+    EXPECT_NEAR(point.z, -1000.0f + 2300.0f * 2800.0f / 2900.0f + 80.0f, 3.0f);
+    EXPECT_NEAR(point.y, 0.0f, 0.5f);
     EXPECT_EQ(targets->GetTargetId(), monster->key);
     EXPECT_EQ(picker.GetPickedKey(), monster->key);
     // The picked monster is lit 150 above it and 200 toward the camera; the roof never was.

@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t kLoadingBack = 0x283C6E;  // loading_back.qtx.solid
 constexpr uint32_t kLoadingBar = 0xE68C14;   // loading_bar.qtx.solid
 constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
+constexpr uint32_t kCursorNormal = 0x28D2C8;  // cursor_normal.qtx.solid, image 61954
 constexpr int kTolerance = 12;
 
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
@@ -109,6 +110,30 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     EXPECT_TRUE(kit::Eventually([&] { return borderPixels() > bordersBefore + 200; }, 8000)) << client.Stderr();
     pressKey("i");
     EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersBefore + 20; }, 8000)) << client.Stderr();
+
+    // F1 shows the target window (window 20: its frame buttons) on the player itself; Escape closes
+    // it; Home (content 78 of the developer service) shows it again on the next monster, the one the
+    // double's map login placed.
+    const int bordersNoTarget = borderPixels();
+    pressKey("F1");
+    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() > bordersNoTarget + 40; }, 8000)) << client.Stderr();
+    pressKey("Escape");
+    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersNoTarget + 10; }, 8000)) << client.Stderr();
+    pressKey("Home");
+    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() > bordersNoTarget + 40; }, 8000)) << client.Stderr();
+    pressKey("Escape");
+    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersNoTarget + 10; }, 8000)) << client.Stderr();
+
+    // The X server shows the normal cursor as the generated picture 61954 (20 x 24, one colour).
+    client.x.MovePointer(client.window.window, 30, client.window.height / 2);
+    int cursorWidth = 0, cursorHeight = 0, cursorMatches = 0;
+    std::vector<uint32_t> cursorPixels;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!client.x.ReadCursorImage(cursorWidth, cursorHeight, cursorPixels)) return false;
+        cursorMatches = 0;
+        for (uint32_t p : cursorPixels) cursorMatches += p >> 24 == 0xFF && kit::WindowShot::Near(p & 0xFFFFFF, kCursorNormal, 8);
+        return cursorWidth == 20 && cursorHeight == 24 && cursorMatches == 20 * 24;
+    }, 8000)) << cursorWidth << "x" << cursorHeight << " " << cursorMatches;
 
     // A right drag turns the camera, also over the in-world label layer in the middle of the
     // screen: dragged sideways, the tile's edge moves across the view.

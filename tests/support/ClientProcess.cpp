@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -424,6 +425,23 @@ bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int h
     for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col) rgb.push_back(uint32_t(XGetPixel(image, col, row)) & 0xFFFFFFu);
     XDestroyImage(image);
+    return true;
+}
+
+bool X11Session::ReadCursorImage(int& width, int& height, std::vector<uint32_t>& argb) {
+    argb.clear();
+    if (!m_display) return false;
+    Display* d = static_cast<Display*>(m_display);
+    int eventBase = 0, errorBase = 0;
+    if (!XFixesQueryExtension(d, &eventBase, &errorBase)) return false;
+    XSync(d, False);
+    XFixesCursorImage* image = XFixesGetCursorImage(d);
+    if (!image) return false;
+    width = image->width;
+    height = image->height;
+    argb.reserve(size_t(width) * size_t(height));
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) argb.push_back(uint32_t(image->pixels[i]));
+    XFree(image);
     return true;
 }
 

@@ -79,6 +79,8 @@ public:
     bool SendButton(unsigned long window, int x, int y, unsigned button, bool press);
     // A click: the pointer moved, the button pressed and released, a little apart as a hand does.
     bool Click(unsigned long window, int x, int y, unsigned button = 1);
+    // The pointer's cursor picture as the X server shows it (XFixes): its size and 0xAARRGGBB pixels.
+    bool ReadCursorImage(int& width, int& height, std::vector<uint32_t>& argb);
     // The window's pixels in a rectangle as 0xRRGGBB (on a 24-bit TrueColor display), row by row.
     bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 

@@ -37,12 +37,18 @@ SkillTableWriter& SkillTableWriter::Text(uint16_t kind, const std::string& colum
     return *this;
 }
 
+SkillTableWriter& SkillTableWriter::Number(uint16_t kind, const std::string& column, int64_t value) {
+    m_skills[kind].numbers[column] = value;
+    return *this;
+}
+
 std::string SkillTableWriter::SkillBytes() const {
     RecordFileBuilder rows(SkillTableLayout());
     for (const auto& [kind, row] : m_skills) {
         RecordFileBuilder& record =
             rows.Add().Set("Idx", kind).Set("KorName", row.name).Set("Type", row.type).Set("AddPoint", row.addPoint);
         for (const auto& [column, text] : row.texts) record.Set(column, text);
+        for (const auto& [column, value] : row.numbers) record.Set(column, value);
     }
     return rows.Bytes();
 }

@@ -32,6 +32,8 @@ public:
     SkillTableWriter& Level(uint16_t kind, int level, const SkillLevelSpec& spec);
     // A text column of the kind's skill.bin row ("IconFileName", "IconSmallFileName"...).
     SkillTableWriter& Text(uint16_t kind, const std::string& column, const std::string& text);
+    // A number column of the kind's skill.bin row ("Target", "Range"...).
+    SkillTableWriter& Number(uint16_t kind, const std::string& column, int64_t value);
     // Param n of a level, the other fields as they are (learn level 1 when new).
     SkillTableWriter& Param(uint16_t kind, int level, int n, int32_t value);
     SkillTableWriter& TreeRecord(uint8_t skillClass, uint16_t skill, uint16_t parent, uint8_t point = 1,
@@ -51,6 +53,7 @@ private:
         std::string name;
         uint8_t addPoint = 0;
         std::map<std::string, std::string> texts;
+        std::map<std::string, int64_t> numbers;
     };
     std::map<uint16_t, Row> m_skills;
     std::map<uint16_t, std::array<SkillLevelSpec, 7>> m_levels;
