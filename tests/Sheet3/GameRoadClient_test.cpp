@@ -1,5 +1,6 @@
 // The real client from the character screen into the game frame, against the server double.
 #include "support/GameRoad.h"
+#include "support/LeBytes.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -112,20 +113,16 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersBefore + 20; }, 8000)) << client.Stderr();
 
     // F1 shows the target window (window 20: its frame buttons) on the player itself; Escape closes
-    // it; Home (content 78 of the developer service) shows it again on the next monster, the one the
-    // double's map login placed.
+    // it. Home targets the next monster only with content 78, which the developer service (the
+    // gate's "KV_8.0.0.0") has off: with the double's monster beside the player it stays closed.
     const int bordersNoTarget = borderPixels();
     pressKey("F1");
     EXPECT_TRUE(kit::Eventually([&] { return borderPixels() > bordersNoTarget + 40; }, 8000)) << client.Stderr();
     pressKey("Escape");
     EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersNoTarget + 10; }, 8000)) << client.Stderr();
-    pressKey("Home");
-    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() > bordersNoTarget + 40; }, 8000)) << client.Stderr();
-    pressKey("Escape");
-    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersNoTarget + 10; }, 8000)) << client.Stderr();
-
-    // The X server shows the normal cursor as the generated picture 61954 (20 x 24, one colour).
-    client.x.MovePointer(client.window.window, 30, client.window.height / 2);
+    // Over nothing the X server shows the normal cursor, the generated picture 61954 (20 x 24, one
+    // colour).
+    client.x.MovePointer(client.window.window, client.window.width / 2 - 100, client.window.height / 4);
     int cursorWidth = 0, cursorHeight = 0, cursorMatches = 0;
     std::vector<uint32_t> cursorPixels;
     EXPECT_TRUE(kit::Eventually([&] {
@@ -133,7 +130,16 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         cursorMatches = 0;
         for (uint32_t p : cursorPixels) cursorMatches += p >> 24 == 0xFF && kit::WindowShot::Near(p & 0xFFFFFF, kCursorNormal, 8);
         return cursorWidth == 20 && cursorHeight == 24 && cursorMatches == 20 * 24;
-    }, 8000)) << cursorWidth << "x" << cursorHeight << " " << cursorMatches;
+    }, 8000)) << cursorWidth << "x" << cursorHeight << " " << cursorMatches << client.Stderr();
+
+    const std::string wolf = kit::LeBytes()
+                                 .U32(0x40001).U32(701).F32(road.scene.x + 150).F32(road.scene.y).F32(road.scene.z)
+                                 .F32(0).F32(0).F32(0).I32(500).I32(500).I32(0).I32(0).U16(3).U8(0)
+                                 .Str();
+    ASSERT_TRUE(road.server.SendFrame(0x1202, std::vector<uint8_t>(wolf.begin(), wolf.end())));
+    ASSERT_TRUE(client.process.WaitForStderr("mon_wolf.qbf", 10000)) << client.Stderr();
+    pressKey("Home");
+    EXPECT_FALSE(kit::Eventually([&] { return borderPixels() > bordersNoTarget + 40; }, 1000));
 
     // A right drag turns the camera, also over the in-world label layer in the middle of the
     // screen: dragged sideways, the tile's edge moves across the view.
