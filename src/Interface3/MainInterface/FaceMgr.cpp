@@ -202,7 +202,8 @@ bool CFaceMgr::HasNormalCap(const CPlayer& player) {
     NuvorItemSlotManager* slots = player.GetItemSlotManager();
     NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
     if (!costume) return false;
-    CItemScript* script = costume->GetScript(852, "Interface3/FaceMgr");
+    // The item's own script; without one the lookup by type reports the missing script.
+    CItemScript* script = costume->GetScript() ? costume->GetScript() : costume->GetScript(852, "Interface3/FaceMgr");
     if (!script || script->GetAttribute(79) != 4) return false;
     const int image = script->faceImage;
     switch (costume->GetAttribute(60)) {

@@ -656,12 +656,13 @@ TEST_F(StatusHud, MiniStatusFollowsThePlayersStageAndTpGauge) {
     EXPECT_TRUE(tpWidths(*player).empty());
 }
 
-TEST_F(StatusHud, NormalCapByCostumeClassSexAndPicture) {
-    NuvorItemSlotManager* slots = player->GetItemSlotManager();
-    ASSERT_NE(slots, nullptr);
-    EXPECT_FALSE(CFaceMgr::HasNormalCap(*player));
-    CArmorScript cap;
+TEST_F(TargetHud, NormalCapByCostumeClassSexAndPicture) {
+    CArmorScript cap;  // outlives the wearer's items
     cap.attributes.Set(79, 4);
+    CPlayer wearer;
+    NuvorItemSlotManager* slots = wearer.GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    EXPECT_FALSE(CFaceMgr::HasNormalCap(wearer));
     auto* item = new NuvorItem(NuvorID2(0x10001, 5), &cap);
     ASSERT_TRUE(slots->SetItem(0, 28, item, nullptr));
     struct Case {
@@ -672,12 +673,12 @@ TEST_F(StatusHud, NormalCapByCostumeClassSexAndPicture) {
                           Case{1, 27, true}, Case{1, 28, false}, Case{0, 26, false}}) {
         item->SetAttribute(60, c.sex);
         cap.faceImage = c.picture;
-        EXPECT_EQ(CFaceMgr::HasNormalCap(*player), c.cap) << c.sex << " " << c.picture;
+        EXPECT_EQ(CFaceMgr::HasNormalCap(wearer), c.cap) << c.sex << " " << c.picture;
     }
     cap.attributes.Set(79, 9);  // a mask costume is no cap
     item->SetAttribute(60, 1);
     cap.faceImage = 25;
-    EXPECT_FALSE(CFaceMgr::HasNormalCap(*player));
+    EXPECT_FALSE(CFaceMgr::HasNormalCap(wearer));
 }
 
 TEST_F(StatusHud, SheetPairsAttributesAndMoveSpeedSteps) {
