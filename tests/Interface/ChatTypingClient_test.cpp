@@ -70,15 +70,24 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     EXPECT_EQ(lines.back().body, golden);
 
     // A "/" line, and "/" alone, send nothing; the next plain line does.
-    auto type = [&](std::initializer_list<const char*> keys) {
+    // Each line as typed above: Enter opens the input, the keys, Enter ends it (with the same pauses
+    // for the frames that open and read the input).
+    auto typeLine = [&](std::initializer_list<const char*> keys) {
+        client.x.SendKey(window, "Return", true);
+        client.x.SendKey(window, "Return", false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         for (const char* key : keys) {
             client.x.SendKey(window, key, true);
             client.x.SendKey(window, key, false);
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client.x.SendKey(window, "Return", true);
+        client.x.SendKey(window, "Return", false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     };
-    type({"Return", "slash", "z", "z", "z", "Return"});
-    type({"Return", "slash", "Return"});
-    type({"Return", "d", "o", "n", "e", "Return"});
+    typeLine({"slash", "z", "z", "z"});
+    typeLine({"slash"});
+    typeLine({"d", "o", "n", "e"});
     EXPECT_TRUE(kit::Eventually([&] { return SentBodyHolds(road.server, "done"); })) << client.Stderr();
     EXPECT_FALSE(SentBodyHolds(road.server, "zzz"));
     lines = chatFrames();
