@@ -18,6 +18,7 @@
 #include "Network/NoticeMessages.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/PvPActionMessages.h"
+#include "Network/QuestProgressMessages.h"
 #include "Network/CharacterClassMessages.h"
 #include "Network/CharacterLevelMessages.h"
 #include "Network/WorldStateMessages.h"
@@ -103,6 +104,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterAppearanceNoticeProtocols,
         RegisterSiegeStateProtocols,
         RegisterInvitationProtocols,
+        RegisterQuestProgressProtocols,
     };
     return registrars;
 }

@@ -59,6 +59,8 @@ public:
     int stats[6] = {};           // strength, health, intelligence, dexterity, mentality, quickness
     int guildBankFee = 0;
     int16_t attributeTypes[6] = {};
+    // The portrait picture of a head-gear or costume item: image number, image group and variant.
+    int faceImage = 0, faceImageGroup = 0, faceImageVariant = 0;
 };
 
 // The n-th decimal digit of a socket mask from the units digit; n itself when n or the mask is 0 or below.

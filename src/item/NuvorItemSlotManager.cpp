@@ -841,6 +841,27 @@ bool NuvorItemSlotManager::TryEquip(int equipSlot, int inven, int slot) {
     return SendAndRecord(0x150B, block.Data(), record, item);
 }
 
+bool NuvorItemSlotManager::TryExchangeEquip(int equipSlot, int inven, int slot) {
+    if (inven == kEquipmentInven || equipSlot < 0 || equipSlot >= kEquipmentSlots) return false;
+    if (RefuseWhileBusyOrLocked()) return false;
+    NuvorItem* item = GetItem(inven, slot);
+    NuvorItem* worn = GetItem(kEquipmentInven, equipSlot);
+    if (!item || !worn || item->inUse || worn->inUse) return false;
+    if (!CheckEquipRequirements(item, GetOwner(), 0)) return false;
+    Block block;
+    block.Ref(item).Ref(worn);
+    PendingItemRequest record;
+    record.item = item;
+    record.itemId = item->GetId().id;
+    record.srcInven = inven;
+    record.srcSlot = slot;
+    record.destItem = worn;
+    record.destItemId = worn->GetId().id;
+    record.destInven = kEquipmentInven;
+    record.destSlot = equipSlot;
+    return SendAndRecord(0x150F, block.Data(), record, item, worn);
+}
+
 bool NuvorItemSlotManager::OnMoveItemAnswer(int code, uint32_t itemId, int targetInven, int targetSlot) {
     request.Clear();
     NuvorItem* item = FindItemByItemId(itemId);
@@ -1420,6 +1441,7 @@ bool NuvorItemSlotManager::TryUnEquip(int equipSlot, int inven, int slot) {
 void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
     const PendingItemRequest sent = request;
     ReleasePendingItem();
+    if (sent.opcode == 0x150F) ReleaseItemById(sent.destItemId);
     ClearPendingRequest();
     if (code != 0 || sent.opcode != opcode) return;
     NuvorItem* item = sent.itemId ? FindItemByItemId(sent.itemId) : nullptr;
@@ -1429,6 +1451,11 @@ void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
         if (GetItem(sent.srcInven, sent.srcSlot) != item) return;
         if (EquipFromInven(sent.destSlot, sent.srcInven, sent.srcSlot) && KindOf(item) == kBagKind)
             ShowInventoryWindowInventory(BagInventoryOf(sent.destSlot));
+    } else if (opcode == 0x150F) {
+        // The swap: the worn item goes where the new one lay.
+        if (GetItem(sent.srcInven, sent.srcSlot) != item || GetItem(kEquipmentInven, sent.destSlot) != sent.destItem)
+            return;
+        SwapEquipWithInven(sent.destSlot, sent.srcInven, sent.srcSlot);
     } else if (opcode == 0x150D) {
         // Off: a bag's inventory closes first, and only when it is empty.
         if (GetItem(kEquipmentInven, sent.srcSlot) != item) return;

@@ -104,6 +104,9 @@ public:
     bool RequestMoveItem(int inven, int slot, int targetInven, int targetSlot);
     // Asks the server to put the item at (inven, slot) on in the equipment slot; its answer moves it.
     bool TryEquip(int equipSlot, int inven, int slot);
+    // Asks the server to swap the item worn in the equipment slot with the item at (inven, slot); its
+    // answer swaps them.
+    bool TryExchangeEquip(int equipSlot, int inven, int slot);
     // Whether the bow or crossbow has its ammunition: 0 ready, 1 arrows or 2 bolts missing, 8 not
     // applicable. With nothing in the ammunition slot it first puts on the first fitting arrows
     // (bolts) from the bags whose level the owner meets.

@@ -31,6 +31,55 @@ void QuestSystemManager::AddQuestProgress(int32_t questId, const uint8_t* record
     m_progress[questId].assign(record, record + size);
 }
 
+bool QuestSystemManager::IsSubQuestDone(int32_t questId, int k) const {
+    auto at = m_progress.find(questId);
+    if (at == m_progress.end()) return false;
+    const CQuestInfo* info = m_QuestInfoMap.Find(questId);
+    const int count = info ? info->GetObjectiveCount() : int(kObjectiveSlots);
+    if (k < 0 || k >= count || size_t(k) >= kObjectiveSlots) return true;
+    const size_t done = kObjectiveAt + size_t(k) * kObjectiveSize + 2;
+    return done < at->second.size() && at->second[done] != 0;
+}
+
+void QuestSystemManager::CompleteObjective(int32_t questId, int index) {
+    auto at = m_progress.find(questId);
+    if (at == m_progress.end() || index < 0 || size_t(index) >= kObjectiveSlots) return;
+    const size_t done = kObjectiveAt + size_t(index) * kObjectiveSize + 2;
+    if (done < at->second.size()) at->second[done] = 1;
+    if (index < 5) {
+        if (m_objectiveRecord.questId != questId) {
+            ResetObjectiveRecord();
+            m_objectiveRecord.questId = questId;
+        }
+        m_objectiveRecord.flags[index] = 1;
+    }
+}
+
+void QuestSystemManager::UpdateObjective(int32_t questId, int index, int count) {
+    auto at = m_progress.find(questId);
+    if (at == m_progress.end() || index < 0 || size_t(index) >= kObjectiveSlots) return;
+    const CQuestInfo* info = m_QuestInfoMap.Find(questId);
+    const SubQuestData* objective = info ? info->GetObjective(int8_t(index)) : nullptr;
+    if (info && (!objective || !dynamic_cast<const KillSubQuestData*>(objective))) return;
+    const size_t field = kObjectiveAt + size_t(index) * kObjectiveSize;
+    if (field + 1 < at->second.size()) {
+        at->second[field] = uint8_t(count);
+        at->second[field + 1] = uint8_t(count >> 8);
+    }
+    m_killProgress = KillProgress{questId, uint8_t(index), count};
+}
+
+bool QuestSystemManager::GetObjectiveFlag(int32_t questId, int k) const {
+    if (k < 0 || k > 4 || m_objectiveRecord.questId != questId) return false;
+    return m_objectiveRecord.flags[k] != 0;
+}
+
+void QuestSystemManager::ResetObjectiveRecord() { m_objectiveRecord = ObjectiveRecord(); }
+
+int32_t QuestSystemManager::GetKillProgress(int32_t questId, uint8_t slot) const {
+    return m_killProgress.questId == questId && m_killProgress.slot == slot ? m_killProgress.count : 0;
+}
+
 void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {
     m_done.clear();
     if (entries && count > 0) m_done.assign(entries, entries + size_t(count) * kEntrySize);

@@ -62,6 +62,23 @@ public:
     bool HasTalkedToNpc(uint32_t typeWord) const { return m_talkedNpcTypes.count(typeWord) != 0; }
     int32_t GetQuestBaseValue() const { return m_baseValue; }
 
+    // An accepted quest's objective progress, kept in its progress record: ten objectives of five
+    // bytes (u16 count, done byte, u16 elapsed seconds) from byte 7.
+    static constexpr size_t kObjectiveAt = 7, kObjectiveSize = 5, kObjectiveSlots = 10;
+    // Objective k of the accepted quest is done; true when the quest has no objective k, false when
+    // the quest is not accepted.
+    bool IsSubQuestDone(int32_t questId, int k) const;
+    // The server completed an objective: it is marked done, and the first five are remembered in the
+    // objective record of that quest (the record starts over for another quest).
+    void CompleteObjective(int32_t questId, int index);
+    // A kill objective's new count; the last one is kept as the kill progress.
+    void UpdateObjective(int32_t questId, int index, int count);
+    // Flag k (0..4) of the objective record when it belongs to the quest.
+    bool GetObjectiveFlag(int32_t questId, int k) const;
+    void ResetObjectiveRecord();
+    // The last kill progress's count when its quest and slot match, else 0.
+    int32_t GetKillProgress(int32_t questId, uint8_t slot) const;
+
 private:
     void NpcQuestMark(uint32_t typeWord, int& mark, uint8_t& startable) const;
     std::vector<int32_t> NpcQuestGroups(uint32_t npcTypeWord) const;
@@ -72,6 +89,15 @@ private:
     int32_t m_baseValue = 0;
     int m_infoQuestId = 0;
     std::set<uint32_t> m_talkedNpcTypes;
+    struct ObjectiveRecord {
+        int32_t questId = -1;
+        uint8_t flags[5] = {};
+    } m_objectiveRecord;
+    struct KillProgress {
+        int32_t questId = -1;
+        uint8_t slot = 0;
+        int32_t count = 0;
+    } m_killProgress;
 };
 
 class AchieveSystemManager : public Singleton<AchieveSystemManager> {

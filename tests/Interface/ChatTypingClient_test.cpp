@@ -1,6 +1,7 @@
 // The real client in the game frame: Enter opens the main chat window's input (a window start-up
 // created), keys typed on the client's X11 window reach it, and the second Enter sends the line to
-// the server; a party line from the server shows in the main chat window in its row colour.
+// the server byte for byte as the chat core packs it; "/" lines send nothing; a party line and a
+// whisper from the server show in the main chat window in their row colours.
 #include "support/ChatKit.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
@@ -9,9 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,7 +54,48 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
             sent = SentBodyHolds(road.server, "kavel");
         }
     }
-    EXPECT_TRUE(sent) << client.Stderr();
+    ASSERT_TRUE(sent) << client.Stderr();
+    // The line goes out exactly as the chat core packs a normal line: own id, length, no links.
+    const std::vector<uint8_t> golden =
+        kit::ChatBody().U32(uint32_t(road.scene.characterId)).U16(5).U16(0).U8(0).U8(0).U8(0).Bytes("kavel").Data();
+    const auto chatFrames = [&] {
+        std::vector<kit::GameServerDouble::Frame> found;
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode >= 0x1F03 && frame.opcode <= 0x1F29) found.push_back(frame);
+        return found;
+    };
+    auto lines = chatFrames();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().opcode, 0x1F03);
+    EXPECT_EQ(lines.back().body, golden);
+
+    // A "/" line, and "/" alone, send nothing; the next plain line does.
+    // Each line as typed above: Enter opens the input, the keys, Enter ends it (with the same pauses
+    // for the frames that open and read the input).
+    auto typeLine = [&](std::initializer_list<const char*> keys) {
+        client.x.SendKey(window, "Return", true);
+        client.x.SendKey(window, "Return", false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (const char* key : keys) {
+            client.x.SendKey(window, key, true);
+            client.x.SendKey(window, key, false);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client.x.SendKey(window, "Return", true);
+        client.x.SendKey(window, "Return", false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    typeLine({"slash", "z", "z", "z"});
+    typeLine({"slash"});
+    typeLine({"d", "o", "n", "e"});
+    EXPECT_TRUE(kit::Eventually([&] { return SentBodyHolds(road.server, "done"); })) << client.Stderr();
+    EXPECT_FALSE(SentBodyHolds(road.server, "zzz"));
+    lines = chatFrames();
+    ASSERT_GE(lines.size(), 2u);
+    const auto& last = lines.back();
+    EXPECT_EQ(std::string(last.body.end() - 4, last.body.end()), "done");
+    // Nothing went out between the two plain lines.
+    EXPECT_EQ(std::string(lines[lines.size() - 2].body.end() - 5, lines[lines.size() - 2].body.end()), "kavel");
 
     // The party row's colour (0xFF42C762) counted over the whole window before and after the line,
     // with the game screen's windows open.
@@ -70,6 +114,33 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
         return after > before + 40;
     })) << before << " -> " << after << "\n" << client.Stderr();
     shot.SaveIfAsked("chat-party-line");
+
+    // A whisper shows in tab 0's list box (its rows: the layout's list box right of its scroll bar,
+    // the tab anchored bottom left) in the whisper row's colour.
+    constexpr uint32_t kWhisperPink = 0xFFA5B0;
+    const int listX = 28, listY = shot.height - 240 + 22, listW = 328, listH = 172;
+    const int whisperBefore = shot.CountIn(kWhisperPink, 6, listX, listY, listW, listH);
+    const std::string whisper = "MMMMMMMMMMMMMMMMMMMMMMMM WWWWWWWWWWWWWWWW";
+    ASSERT_TRUE(road.server.SendFrame(0x1F05, kit::ChatBody()
+                                                  .U8(0)
+                                                  .U32(778)
+                                                  .Name("Friend")
+                                                  .U32(uint32_t(road.scene.characterId))
+                                                  .Name(road.scene.name)
+                                                  .U16(uint32_t(whisper.size()))
+                                                  .U16(0)
+                                                  .U8(0)
+                                                  .U8(0)
+                                                  .U8(0)
+                                                  .Bytes(whisper)
+                                                  .Data()));
+    int whisperAfter = whisperBefore;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        whisperAfter = shot.CountIn(kWhisperPink, 6, listX, listY, listW, listH);
+        return whisperAfter > whisperBefore + 40;
+    })) << whisperBefore << " -> " << whisperAfter << "\n" << client.Stderr();
+    shot.SaveIfAsked("chat-whisper-line");
     road.client.process.Kill();
 }
 

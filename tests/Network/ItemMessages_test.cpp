@@ -18,6 +18,9 @@
 #include "support/EntityKit.h"
 #include "support/ItemKit.h"
 #include "support/UiKit.h"
+#include "support/ClientLink.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +228,41 @@ TEST_F(ItemMessages, EquipAnswersRefreshTheWeaponMeshes) {
     player->netState.shownMeshSlots = 0;
     EXPECT_EQ(Dispatch(RCM_ITEM_UNEQUIP, answer(0, 5)), 0);
     EXPECT_EQ(player->netState.shownMeshSlots, 0u);
+}
+
+// An exchange of a worn weapon goes out as both items' references; its answer swaps them, a refusal
+// leaves both where they were and free for the next request.
+TEST_F(ItemMessages, AnEquipmentExchangeSwapsOnItsAnswer) {
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    CWeaponScript sword;
+    auto* worn = new NuvorItem(NuvorID2(0x280002, 31), &sword);
+    auto* spare = new NuvorItem(NuvorID2(0x280003, 32), &sword);
+    ASSERT_TRUE(slots->SetItem(0, 5, worn, nullptr));
+    ASSERT_TRUE(slots->SetItem(1, 2, spare, nullptr));
+    EXPECT_FALSE(slots->TryExchangeEquip(5, 0, 5));  // not from the equipment itself
+    EXPECT_FALSE(slots->TryExchangeEquip(6, 1, 2));  // nothing worn there
+    ASSERT_TRUE(slots->TryExchangeEquip(5, 1, 2));
+    EXPECT_FALSE(slots->TryExchangeEquip(5, 1, 2));  // one request at a time
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(1));
+    const auto frames = server.Received();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x150F);
+    const std::string sent = kit::LeBytes().U32(0x280003).U32(32).U8(1).U8(2).U32(0x280002).U32(31).U8(0).U8(5).Str();
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>(sent.begin(), sent.end()));
+    EXPECT_EQ(slots->GetItem(0, 5), worn);  // nothing moves before the answer
+
+    std::vector<uint8_t> refused(197, 0);
+    refused[0] = 3;
+    EXPECT_EQ(Dispatch(RCM_ITEM_SWAP_EQUIP, refused), 0);
+    EXPECT_EQ(slots->GetItem(0, 5), worn);
+    EXPECT_FALSE(worn->inUse);
+    EXPECT_FALSE(spare->inUse);
+    ASSERT_TRUE(slots->TryExchangeEquip(5, 1, 2));
+    EXPECT_EQ(Dispatch(RCM_ITEM_SWAP_EQUIP, std::vector<uint8_t>(197, 0)), 0);
+    EXPECT_EQ(slots->GetItem(0, 5), spare);
+    EXPECT_EQ(slots->GetItem(1, 2), worn);
 }
 
 }  // namespace

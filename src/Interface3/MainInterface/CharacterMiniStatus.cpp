@@ -10,6 +10,9 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "Text/FontClass.h"
 #include "app/DeveloperTrace.h"
 #include "app/ServerTime.h"
@@ -194,11 +197,30 @@ void CCharacterMiniStatus::DrawPortrait(CPlayer& player) {
         return true;
     };
     const uint32_t type = player.GetTypeWord();
+    const int male = (type & 0x80) ? 1 : 0;
+    NuvorItemSlotManager* slots = player.GetItemSlotManager();
+    NuvorItem* headGear = slots ? slots->GetItem(0, 7) : nullptr;
+    NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
+    CItemScript* headScript = headGear ? headGear->GetScript() : nullptr;
+    CItemScript* costumeScript = costume ? costume->GetScript() : nullptr;
+    const bool costumeShown = player.HasCharacterOption(0x10);
+    const bool maskWorn = costumeScript && costumeScript->GetAttribute(79) == 9 && costumeScript->faceImage >= 22 &&
+                          costumeScript->faceImage <= 24;
+
     const bool frame = draw(m_faces.GetControl(0));
     const bool face = draw(m_faces.GetFaceControl(type, player.appearanceCode, false));
     if (hud::ContentOn(46)) draw(m_faces.GetStyleControl(type, player.stylePart, player.stylePartVariant, false));
-    const bool hair = draw(m_faces.GetHairControl(type, player.styleVariant, false));
-    if (!frame || !face || !hair) {
+    if (headScript && player.HasCharacterOption(0x40)) {
+        const int kind = headGear->GetAttribute(0);
+        if (kind == 22)
+            draw(m_faces.GetGlassesControl(headScript->faceImage, false, headScript->faceImageGroup, male,
+                                           headScript->faceImageVariant));
+        else if (kind == 97)
+            draw(m_faces.GetEyeBandControl(headScript->faceImage, false));
+    }
+    const bool hidesHair = maskWorn && costumeShown;
+    const bool hair = !hidesHair && draw(m_faces.GetHairControl(type, player.styleVariant, false));
+    if ((!frame || !face || !hair) && !maskWorn) {
         // The race picture stands in for a portrait that cannot be composed.
         const uint32_t race = (type >> 8) & 0xFF;
         const uint32_t bits[4] = {0x01, 0x02, 0x04, 0x08};
@@ -210,6 +232,12 @@ void CCharacterMiniStatus::DrawPortrait(CPlayer& player) {
                 }
                 break;
             }
+    }
+    if (costumeScript && costumeShown) {
+        if (costumeScript->GetAttribute(79) == 9 && costume->GetAttribute(0) == 109)
+            draw(m_faces.GetHalloweenControl(costumeScript->faceImage, false, male));
+        if (m_faces.AreCapsLoaded() && CFaceMgr::HasNormalCap(player))
+            draw(m_faces.GetCapControl(type, costumeScript->faceImage, false, male));
     }
 }
 
@@ -275,8 +303,17 @@ void CCharacterMiniStatus::Show() {
         } else if (index == kExpText && stageShown) {
             continue;
         } else if (index >= kTpBackground && index <= kTpValue) {
-            // The TP gauge of its class family; the player's TP values are not carried yet.
-            continue;
+            if (!HasTpGauge(player->GetTypeWord())) continue;
+            if (index == kTpBackground) {
+                DrawControl(control);
+            } else if (index == kTpValue) {
+                std::snprintf(text, sizeof text, "%d / %d", player->tp, player->maxTp);
+                SetText(*this, kTpValue, text);
+                DrawControl(control);
+            } else if (image && player->maxTp != 0) {
+                const int tp = player->tp > 0 ? std::min(player->tp, player->maxTp) : 1;
+                DrawImageGauge(*image, BarWidth(image->GetWidth(), tp, player->maxTp));
+            }
         } else if (index == kExpPartial) {
             if (image) DrawImageGauge(*image, ExpPartialWidth(percent, image->GetWidth()));
         } else if (index == kLifeBar) {
@@ -300,6 +337,11 @@ void CCharacterMiniStatus::Show() {
         conqueror->SetVisible(level != 0 && !stageShown);
         std::snprintf(text, sizeof text, "( +%d )", level);
         SetText(*this, kConqueror, level != 0 && !stageShown ? text : "");
+    }
+    if (m_moneyHover == kMoneyText && m_manager && m_manager->GetWindowUnderCursor() == this && m_moneyExplain) {
+        int x = 0, y = 0;
+        CUIControlBase::CursorPos(x, y);
+        m_moneyExplain->ShowAmountTip(x, y, uint64_t(status ? status->money : 0), hud::GameText(205));
     }
     if (m_expHover) ShowExperienceTip(*player);
 }
@@ -332,8 +374,8 @@ void CCharacterMiniStatus::Update(float seconds) {
         if (!m_bellActive) m_bellRung = false;
     }
     if (CUIControlBase* bell = GetControl(kBellBlink)) bell->SetVisible(m_bellActive && m_bellVisible);
-    // The player carries no transcendence stage yet: the panel keeps the layout of stage 0.
-    if (m_stage != 0) ApplyStage(0);
+    if (CPlayer* player = g_pPlayerEntity; player && player->transcendenceStage != m_stage)
+        ApplyStage(player->transcendenceStage);
 }
 
 void CCharacterMiniStatus::ApplyStage(int stage) {

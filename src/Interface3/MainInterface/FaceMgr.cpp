@@ -3,7 +3,11 @@
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "EntityObject/PlayerEntity.h"
 #include "app/base/TamFileSystem.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "tables/StyleShopMgr.h"
 
 namespace {
@@ -192,4 +196,19 @@ CUIControlBase* CFaceMgr::GetStyleControl(uint32_t typeWord, int styleKind, int 
     if (!styles || styles->GetRaceValue(typeWord, styleKind, styleNumber) == 0) return nullptr;
     if (styleNumber < 0 || styleNumber > 8) return nullptr;
     return m_styles[small][size_t(styleKind - 1)]->Part(styleNumber);
+}
+
+bool CFaceMgr::HasNormalCap(const CPlayer& player) {
+    NuvorItemSlotManager* slots = player.GetItemSlotManager();
+    NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
+    if (!costume) return false;
+    // The item's own script; without one the lookup by type reports the missing script.
+    CItemScript* script = costume->GetScript() ? costume->GetScript() : costume->GetScript(852, "Interface3/FaceMgr");
+    if (!script || script->GetAttribute(79) != 4) return false;
+    const int image = script->faceImage;
+    switch (costume->GetAttribute(60)) {
+        case 2: return image >= 26 && image <= 28;
+        case 1: return image >= 25 && image <= 27;
+        default: return false;
+    }
 }

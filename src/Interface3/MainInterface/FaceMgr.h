@@ -86,6 +86,9 @@ public:
     CUIControlBase* GetHalloweenControl(int imageNumber, bool small, int male) const;
     CUIControlBase* GetStyleControl(uint32_t typeWord, int styleKind, int styleNumber, bool small) const;
 
+    // The player's costume is a plain cap of its sex (item class 4 and a cap picture).
+    static bool HasNormalCap(const CPlayer& player);
+
     // The control indexes of the getters, -1 for none.
     static int GlassesIndex(int imageNumber, int imageGroup, int male, int variant);
     static int HalloweenIndex(int imageNumber, int male);

@@ -12,6 +12,8 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Skill/PartyMgr.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
 #include "Text/FontClass.h"
@@ -202,8 +204,18 @@ int CTargetWindow::NameColourRow(NetEntityClass2& target) const {
     CRegionMgr* regions = CRegionMgr::GetInstance();
     if (regions && regions->IsInOccupationWarArea(target.position)) {
         auto* other = dynamic_cast<CPlayer*>(&target);
-        if (player && other && player->GetGuildId() != 0 && other->GetGuildId() == player->GetGuildId())
+        const uint32_t guild = other ? other->GetGuildId() : 0;
+        CPartyMgr* party = player ? player->GetParty() : nullptr;
+        if (!g_pGuildDataMgr)
+            row = 13;
+        else if (g_pGuildDataMgr->IsMyGuild(guild))
             row = 15;
+        else if (g_pGuildDataMgr->IsAllyGuild(guild))
+            row = 34;
+        else if (party && party->IsMember(target.GetId()))
+            row = 17;
+        else if (other && other->zoneTimerElapsed > CPlayer::GetZoneWaitSeconds(other))
+            row = 18;
         else
             row = 13;
     }
@@ -233,6 +245,8 @@ std::string CTargetWindow::LevelText(NetEntityClass2& target) {
     if (!HasLevelText(kind) || target.auraGrade != 0) return {};
     const int level = LevelOf(target);
     CPlayer* player = g_pPlayerEntity;
+    CPartyMgr* party = player ? player->GetParty() : nullptr;
+    if (party && party->IsMember(target.GetId())) return std::to_string(level);
     if (kind == 11) return "0";
     if (player && player->GetAuthorityLevel() >= 1) return std::to_string(level);
     if (kind == 4 && player && level < LevelOf(*player) + 10) return std::to_string(level);
@@ -269,7 +283,9 @@ void CTargetWindow::DrawIcons(NetEntityClass2& target) {
     };
     CSkillSlotManager& skills = target.GetSkillSlots();
     uint8_t toggles[kMaxRecords * 14];
-    const int toggleCount = skills.GetActiveToggles(toggles, kMaxRecords, 2);
+    // While the local player's speed override holds, only the harmful row is shown.
+    const bool beneficialRows = !(g_pPlayerEntity && g_pPlayerEntity->speedOverride);
+    const int toggleCount = beneficialRows ? skills.GetActiveToggles(toggles, kMaxRecords, 2) : 0;
     for (int i = 0; i < toggleCount; ++i) {
         const uint8_t* r = toggles + size_t(i) * 14;
         const uint16_t kind = uint16_t(r[0] | r[1] << 8);
@@ -289,6 +305,7 @@ void CTargetWindow::DrawIcons(NetEntityClass2& target) {
         for (int i = 0; i < count; ++i) {
             const uint16_t kind = affects[i].Kind();
             if (CSkillSlotManager::IsBeneficialAffect(kind) != (pass == 0)) continue;
+            if (pass == 0 && !beneficialRows) continue;
             draw(icons ? icons->GetSkillSmallAffectIconTexture(kind) : nullptr);
             if (CursorInCell(x, y, kIconCell)) CSkillSlotManager::ShowAffectToolTip(affects[i]);
             next();
@@ -309,7 +326,9 @@ void CTargetWindow::DrawTarget() {
         const int kind = target->GetKind();
         if (auto* name = dynamic_cast<CUIControlTextBox*>(GetControl(2))) {
             name->SetShorten(true);
-            name->SetText(target->GetDisplayName().empty() ? target->GetName() : target->GetDisplayName());
+            const char* shown = g_pPlayerEntity ? g_pPlayerEntity->GetShownName(target, true) : nullptr;
+            // Entities without a name of their own show their template's display name.
+            name->SetText(shown && *shown ? std::string(shown) : target->GetDisplayName());
             const uint32_t colour = NameColour(NameColourRow(*target));
             name->SetColours(colour, colour, colour);
         }

@@ -363,6 +363,11 @@ bool CUICharacterInfoWindow::OnLButtonUp() {
         if (carried->inven == 0) {
             // Back from the equipment: only a drop on another slot says so.
             if (carried->slot != slot) hud::ChatLine(hud::GameText(3902), 12);
+        } else if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr) {
+            if (slots->GetItem(0, slot))
+                slots->TryExchangeEquip(slot, carried->inven, carried->slot);
+            else
+                slots->TryEquip(slot, carried->inven, carried->slot);
         }
         mouse->SetPickedItem(nullptr);
         return true;
@@ -392,8 +397,10 @@ bool CUICharacterInfoWindow::OnLButtonDblClk() {
         if (!item) return false;
         if (slot == kShieldSlot && item->GetAttribute(0) == 1) return false;
         int inven = 0, target = 0;
-        // Only the no-room refusal is the sheet's own; taking the item off is the slot manager's request.
-        if (FindFreeBagSlot(*player, inven, target)) return false;
+        if (FindFreeBagSlot(*player, inven, target)) {
+            if (NuvorItemSlotManager* slots = player->GetItemSlotManager()) slots->TryUnEquip(slot, inven, target);
+            return true;
+        }
         hud::ChatLine(hud::GameText(1102), 6);
         if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
             app->PlaySystemVoice("SystemVoice\\sys_voice27.wav");

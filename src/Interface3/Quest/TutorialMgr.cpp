@@ -1,4 +1,6 @@
 #include "Interface3/Quest/TutorialMgr.h"
+#include "Interface3/Inventory/Inven.h"
+#include "Interface3/Inventory/ItemInventory.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Frame/GameDocFrame.h"
@@ -30,13 +32,14 @@ const char* const kPictureFiles[CTutorialMgr::kPictureSlots] = {
 };
 
 // Targets by code: the window and, for a named control, its name; a control number otherwise
-// (-1 the window itself). Windows that hold the control on an inner page have it at that number
-// among their own controls here.
+// (-1 the window itself, -2 a control of the window's inner page, -3 the ability position).
 struct Target {
     const char* name;
     int window;
     const char* control;
     int controlIndex;
+    // -2 entries: the control's number on the window's inner page.
+    int innerControl = -1;
 };
 
 const Target kTargetTable[CTutorialMgr::kTargets] = {
@@ -62,13 +65,22 @@ const Target kTargetTable[CTutorialMgr::kTargets] = {
     {"CDEXINC", 40, nullptr, -2},           {"CINTINC", 40, nullptr, -2},
     {"CALLINC1", 40, nullptr, -2},          {"CALLINC2", 40, nullptr, -2},
     {"CALLINC3", 40, nullptr, -2},          {"CRANKINC", -1, nullptr, -3},
-    {"CINVEN1", 1, nullptr, -2},            {"CINVEN2", 1, nullptr, -2},
+    {"CINVEN1", 1, nullptr, -2, 6},         {"CINVEN2", 1, nullptr, -2, 7},
 };
 
 template <class Window>
 Window* FindTutorialWindow() {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+}
+
+// A control on the page a window shows inside itself: the inventory's 30-cell bag page.
+const CUIControlBase* InnerPageControl(int window, int control) {
+    if (window != CItemInventory::kWindowId || control < 0) return nullptr;
+    auto* inventory = FindTutorialWindow<CItemInventory>();
+    for (int i = 0; inventory && i < CItemInventory::kBodyCount; ++i)
+        if (auto* page = dynamic_cast<CInven30Cell*>(inventory->GetBody(i))) return page->GetControl(control);
+    return nullptr;
 }
 
 }  // namespace
@@ -103,6 +115,11 @@ void CTutorialMgr::GetTargetPosition(int code, bool centre, int& x, int& y) cons
         } else if (target.controlIndex == -3) {
             x = m_abilityX + 16;
             y = m_abilityY + 529;
+        } else if (target.controlIndex == -2) {
+            if (const CUIControlBase* control = InnerPageControl(target.window, target.innerControl)) {
+                x = control->GetX();
+                y = control->GetY();
+            }
         } else if (target.controlIndex >= 0) {
             CUIBase* window = ui->FindWindowById(target.window);
             if (const CUIControlBase* control = window ? window->GetControl(target.controlIndex) : nullptr) {

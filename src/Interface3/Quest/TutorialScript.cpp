@@ -1,4 +1,5 @@
 #include "Interface3/Quest/TutorialScript.h"
+#include "Interface3/Quest/UIGameTip.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -160,7 +161,8 @@ int ClassCodeToRace(uint32_t classCode) {
     }
 }
 
-CTutorialScript::CTutorialScript(CTutorialMgr* owner, const std::string& dataRoot) : m_owner(owner) {
+CTutorialScript::CTutorialScript(CTutorialMgr* owner, const std::string& dataRoot)
+    : m_owner(owner), m_firstChecker(dataRoot) {
     CReservedDef* reserved = CReservedDef::GetInstance();
     m_questOffset = reserved ? reserved->GetInt(4, 0) : -1;
     Load(dataRoot);
@@ -384,9 +386,16 @@ bool CTutorialScript::TestCondition(const TutorialCondition& condition) const {
         }
         case kIfWeapon: return equipped(5) == (condition.a != 0);
         case kIfArrow: return equipped(13) == (condition.a != 0);
-        // The quest objective record and the kill progress are not kept by this client's quest
-        // manager: these tests do not hold.
-        case kIfSubQuest: case kIfCSubQ: case kIfKillMon: return false;
+        case kIfSubQuest: return quests && quests->GetObjectiveFlag(m_questOffset + condition.b, condition.a);
+        case kIfCSubQ: {
+            const int32_t id = m_questOffset + condition.b;
+            return quests && quests->GetQuestProgress().count(id) != 0 && quests->IsSubQuestDone(id, condition.a);
+        }
+        case kIfKillMon: {
+            const int32_t count =
+                quests ? quests->GetKillProgress(m_questOffset + condition.b, uint8_t(condition.a)) : 0;
+            return count == int32_t(condition.c);
+        }
         default: return false;
     }
 }
@@ -433,12 +442,30 @@ bool CTutorialScript::ExecuteAction(TutorialAction& action, float dt) {
                 world->SetMessageSet(action.a);
             return true;
         }
-        // The game-tip window and the quest objective records are not in this client yet: the step
-        // goes on past them.
-        case kRewind: case kResetSub: case kOpenTip:
+        case kResetSub:
+            if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->ResetObjectiveRecord();
             return true;
+        case kOpenTip: OpenTip(action.a, action.b); return true;
+        case kRewind: return true;
         default: return false;
     }
+}
+
+void CTutorialScript::OpenTip(int page, int flag) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto showPages = [&] {
+        auto* tips = ui ? dynamic_cast<KavelUIHelper::CUIGameTip*>(ui->FindWindowById(KavelUIHelper::CUIGameTip::kWindowId))
+                        : nullptr;
+        if (!tips) return;
+        tips->HideAllTips();
+        tips->ShowTipImage(page);
+        tips->ShowTipImage(page + 1);
+    };
+    showPages();
+    if (!m_firstChecker.IsFirstTime(flag)) return;
+    m_firstChecker.SetFlag(flag, 1, true);
+    showPages();
+    if (ui) ui->OpenWindow(KavelUIHelper::CUIGameTip::kWindowId, 0);
 }
 
 void CTutorialScript::ShowScriptMessage(const std::string& text) {

@@ -2,6 +2,7 @@
 // The tutorial of a new character: one text file, "tutorial.rsc", of ground rectangles per tutorial
 // room and rule blocks (conditions, then actions). Read once when the tutorial manager is made and
 // stepped by it; nothing of its state is kept on disk or sent.
+#include "item/FirstChecker.h"
 #include "Network/NuvorID.h"
 
 #include <array>
@@ -78,6 +79,8 @@ private:
     bool TestCondition(const TutorialCondition& condition) const;
     bool ExecuteAction(TutorialAction& action, float dt);
     bool IsInArea(int n) const;
+    // Tip pictures p and p + 1 on the game tip window, opened once per first-time flag.
+    void OpenTip(int page, int flag);
     void ShowScriptMessage(const std::string& text);
 
     CTutorialMgr* m_owner = nullptr;
@@ -90,4 +93,5 @@ private:
     std::array<std::vector<TutorialRect>, 4> m_areas;
     TutorialBlock m_building;
     bool m_messageShown = false;
+    CFirstChecker m_firstChecker;
 };

@@ -16,6 +16,10 @@
 #include "Skill/SkillData.h"
 #include "Text/FontClass.h"
 #include "Skill/SkillTree.h"
+#include "Skill/PartyMgr.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "tables/ConquerorLevelTable.h"
 #include "tables/ExpTable.h"
 #include "tables/RuleTableSchemas.h"
@@ -297,6 +301,18 @@ TEST_F(StatusHud, TimedBarsOnlyHaveTwoPlaces) {
     Switch(210, true);
     states.SetIconsPerRow(6);
     EXPECT_EQ(states.GetLineLimit(), 5);
+    // Taking the preparation bar away ends a running preparation, and only that one.
+    player->preparationState = 3;
+    ASSERT_TRUE(states.AddTimedGauge(0, 1.0f));
+    states.RemoveTimedGauge(0);
+    EXPECT_EQ(player->preparationState, 3);
+    ASSERT_TRUE(states.AddTimedGauge(1, 1.0f));
+    states.Update(1.0f);
+    EXPECT_EQ(states.GetTimedGauge(1), nullptr);
+    EXPECT_EQ(player->preparationState, 4);
+    player->preparationState = 2;
+    states.RemoveTimedGauge(1);
+    EXPECT_EQ(player->preparationState, 2);
 }
 
 // ---- target window ----
@@ -354,6 +370,11 @@ TEST_F(TargetHud, LevelTextGradesAndBars) {
     player->SetAuthorityLevel(1);
     EXPECT_EQ(CTargetWindow::LevelText(*far), "40");
     player->SetAuthorityLevel(0);
+    // A party member's level always shows.
+    ASSERT_NE(player->GetParty(), nullptr);
+    player->GetParty()->AddMember(far->GetId(), far->GetTypeWord());
+    EXPECT_EQ(CTargetWindow::LevelText(*far), "40");
+    player->GetParty()->Clear();
     // Aura grade 2: picture 8, 10 pixels lower, no level text.
     far->auraGrade = 2;
     Select(far);
@@ -593,6 +614,72 @@ TEST_F(StatusHud, BellRingsAtTheShiftedHalfHour) {
 }
 
 // ---- character sheet ----
+
+TEST_F(StatusHud, MiniStatusFollowsThePlayersStageAndTpGauge) {
+    ASSERT_TRUE(images.Add(675, 32, 16));
+    images.root.WriteFile("bitmaps/interface4/ui/characterministatus.ui", Layout(Repeat(1, 39), 297, 41));
+    CCharacterMiniStatus status(&ui, 0, 100, 297, 41);
+    player->transcendenceStage = 2;
+    status.Update(0.0f);
+    EXPECT_EQ(status.GetStage(), 2);
+    EXPECT_EQ(status.GetY(), 97);
+    EXPECT_TRUE(status.GetControl(37)->IsVisible());
+    player->transcendenceStage = 0;
+    status.Update(0.0f);
+    EXPECT_EQ(status.GetY(), 57);
+
+    // The TP gauge (control 34, 32 pixels wide) draws TP of its maximum, for its class family only.
+    auto tpWidths = [&](CPlayer& who) {
+        g_pPlayerEntity = &who;
+        queue.Clear();
+        status.Show();
+        g_pPlayerEntity = player.get();
+        std::vector<int> widths;
+        const int x = status.GetControl(34)->GetX(), y = status.GetControl(34)->GetY();
+        for (const auto& sprite : queue.Sprites().Queued(2))
+            if (int(sprite.x) == x && int(sprite.y) == y) widths.push_back(sprite.source.right - sprite.source.left);
+        return widths;
+    };
+    std::unique_ptr<CPlayer> family(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x4042, 2).Build()));
+    family->tp = 250;
+    family->maxTp = 1000;
+    EXPECT_EQ(tpWidths(*family), std::vector<int>{8});
+    family->tp = 0;  // counts as one point: under a pixel
+    EXPECT_TRUE(tpWidths(*family).empty());
+    family->maxTp = 32;
+    EXPECT_EQ(tpWidths(*family), std::vector<int>{1});
+    family->maxTp = 1000;
+    family->tp = 5000;
+    EXPECT_EQ(tpWidths(*family), std::vector<int>{32});
+    family->maxTp = 0;
+    EXPECT_TRUE(tpWidths(*family).empty());
+    EXPECT_TRUE(tpWidths(*player).empty());
+}
+
+TEST_F(TargetHud, NormalCapByCostumeClassSexAndPicture) {
+    CArmorScript cap;  // outlives the wearer's items
+    cap.attributes.Set(79, 4);
+    CPlayer wearer;
+    NuvorItemSlotManager* slots = wearer.GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    EXPECT_FALSE(CFaceMgr::HasNormalCap(wearer));
+    auto* item = new NuvorItem(NuvorID2(0x10001, 5), &cap);
+    ASSERT_TRUE(slots->SetItem(0, 28, item, nullptr));
+    struct Case {
+        int sex, picture;
+        bool cap;
+    };
+    for (const Case& c : {Case{2, 26, true}, Case{2, 28, true}, Case{2, 25, false}, Case{1, 25, true},
+                          Case{1, 27, true}, Case{1, 28, false}, Case{0, 26, false}}) {
+        item->SetAttribute(60, c.sex);
+        cap.faceImage = c.picture;
+        EXPECT_EQ(CFaceMgr::HasNormalCap(wearer), c.cap) << c.sex << " " << c.picture;
+    }
+    cap.attributes.Set(79, 9);  // a mask costume is no cap
+    item->SetAttribute(60, 1);
+    cap.faceImage = 25;
+    EXPECT_FALSE(CFaceMgr::HasNormalCap(wearer));
+}
 
 TEST_F(StatusHud, SheetPairsAttributesAndMoveSpeedSteps) {
     using View = CUICharacterInfoWindow::EquipView;

@@ -1,6 +1,13 @@
 // The tutorial script's reading rules (comments, area copies, delimiters, dropped lines) and its
 // interpreter's order (empty condition lists, rewinds, waits, switches).
 #include "Interface3/Quest/TutorialScript.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Network/ProtocolData.h"
+#include "Network/QuestProgressMessages.h"
+#include "item/FirstChecker.h"
+#include "quest/QuestSystemManager.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +15,8 @@
 
 namespace {
 
-CTutorialScript Parsed(const std::string& text) {
-    CTutorialScript script(nullptr, "/nonexistent");
+CTutorialScript Parsed(const std::string& text, const std::string& dataRoot = "/nonexistent") {
+    CTutorialScript script(nullptr, dataRoot);
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) script.ParseLine(line + "\n");
@@ -113,6 +120,82 @@ TEST(TutorialScript, StepsBlocksInOrderWithRewindsAndWaits) {
     EXPECT_EQ(script.GetNavigationTarget().x, -1.0f);  // no rectangles, no target
     EXPECT_EQ(ClassCodeToRace(0x30400), 2);
     EXPECT_EQ(ClassCodeToRace(0x0300), 100);
+}
+
+// The server's objective answers as they arrive: result, quest id, index; quest id, index, count.
+void Deliver(int (*handler)(CProtocolData*), const std::string& body) {
+    CProtocolData packet(1024);
+    std::copy(body.begin(), body.end(), packet.data);
+    packet.length = int32_t(body.size());
+    handler(&packet);
+}
+
+TEST(TutorialScript, QuestObjectiveTestsFollowTheServersProgress) {
+    kit::TempDataRoot root;
+    QuestSystemManager quests(root.Path());
+    std::vector<uint8_t> record(58, 0);
+    quests.AddQuestProgress(105, record.data(), record.size());
+    CTutorialScript script = Parsed(
+        "{\n[\nQOFFSET 100\n]\n}\n"
+        "{\nIFSUBQUEST 5 1\n[\nSWITCH 1 1\n]\n}\n"
+        "{\nIFCSUBQ 5 1\n[\nSWITCH 2 1\n]\n}\n"
+        "{\nIFKILLMON 3.9 5 0\n[\nSWITCH 3 1\n]\n}\n"
+        "{\nIFKILLMON 0 6 0\n[\nSWITCH 4 1\n]\n}\n"
+        "{\nIFCSUBQ 6 0\n[\nSWITCH 5 1\n]\n}\n"
+        "{\nIFSWITCH 9 1\n[\nRESETSUB\n]\n}\n");
+    script.Run(0.1f);
+    EXPECT_EQ(script.GetSwitch(1), 0);
+    EXPECT_EQ(script.GetSwitch(2), 0);
+    EXPECT_EQ(script.GetSwitch(3), 0);
+    EXPECT_EQ(script.GetSwitch(4), 1);  // count 0 holds for a quest without kill progress
+    EXPECT_EQ(script.GetSwitch(5), 0);  // not an accepted quest
+
+    Deliver(Unflat_QuestObjectiveDone, kit::LeBytes().U8(0).U32(105).U8(1).Str());
+    Deliver(Unflat_QuestObjectiveCount, kit::LeBytes().U32(105).U8(0).U16(3).Str());
+    Deliver(Unflat_QuestObjectiveDone, kit::LeBytes().U8(0).U32(105).Str());  // short: dropped
+    EXPECT_TRUE(quests.GetObjectiveFlag(105, 1));
+    EXPECT_FALSE(quests.GetObjectiveFlag(105, 5));
+    EXPECT_TRUE(quests.IsSubQuestDone(105, 1));
+    EXPECT_FALSE(quests.IsSubQuestDone(105, 0));
+    EXPECT_EQ(quests.GetKillProgress(105, 0), 3);
+    EXPECT_EQ(quests.GetKillProgress(105, 1), 0);
+    script.Run(0.1f);
+    EXPECT_EQ(script.GetSwitch(1), 1);
+    EXPECT_EQ(script.GetSwitch(2), 1);
+    EXPECT_EQ(script.GetSwitch(3), 1);  // 3.9 is read as 3
+
+    // A refused answer changes nothing; another quest's objective starts the record over.
+    Deliver(Unflat_QuestObjectiveDone, kit::LeBytes().U8(4).U32(105).U8(2).Str());
+    EXPECT_FALSE(quests.GetObjectiveFlag(105, 2));
+    quests.AddQuestProgress(106, record.data(), record.size());
+    quests.CompleteObjective(106, 0);
+    EXPECT_FALSE(quests.GetObjectiveFlag(105, 1));
+    EXPECT_TRUE(quests.GetObjectiveFlag(106, 0));
+    // "RESETSUB" clears it.
+    CTutorialScript reset = Parsed("{\n[\nRESETSUB\n]\n}\n");
+    reset.Run(0.1f);
+    EXPECT_FALSE(quests.GetObjectiveFlag(106, 0));
+}
+
+TEST(TutorialScript, ATipIsOpenedOncePerCharacterFlag) {
+    kit::TempDataRoot root;
+    CPlayer player;
+    player.name = "Tester";
+    g_pPlayerEntity = &player;
+    {
+        CTutorialScript script = Parsed("{\n[\nOPEN_TIP 10 4\n]\n}\n", root.Path());
+        script.Run(0.1f);
+    }
+    CFirstChecker flags(root.Path(), "Tester");
+    EXPECT_FALSE(flags.IsFirstTime(4));
+    EXPECT_TRUE(flags.IsFirstTime(3));
+    EXPECT_FALSE(flags.IsFirstTime(35));
+    // Another character has its own flags; a name that is no file name has none.
+    EXPECT_TRUE(CFirstChecker(root.Path(), "Other").IsFirstTime(4));
+    CFirstChecker escaping(root.Path(), "..\\..\\x");
+    EXPECT_TRUE(escaping.FilePath().empty());
+    EXPECT_FALSE(escaping.IsFirstTime(4));
+    g_pPlayerEntity = nullptr;
 }
 
 }  // namespace
