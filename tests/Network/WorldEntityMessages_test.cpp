@@ -11,6 +11,7 @@
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorEntrance.h"
 #include "Network/Disposer.h"
 #include "Network/EntityAppearMessages.h"
+#include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
 #include "Network/NetCommand.h"
 #include "Network/ProtocolRegistration.h"
@@ -409,6 +410,26 @@ TEST_F(WorldEntityMessages, MemoAndBattlefieldAnswers) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x2806);
     EXPECT_EQ(frames[0].body, std::vector<uint8_t>(1, 0));
+}
+
+TEST_F(WorldEntityMessages, MoveReportsGoOutByteForByte) {
+    Connect();
+    const Vector3 at{1.5f, 2.0f, -3.0f}, to{4.0f, 5.0f, 6.0f};
+    SendMoveReport(0x20001, at, to, EntityKey(0x60001, 77));
+    SendPathMoveReport(0x20001, at, to, EntityKey(0x60001, 77), 0, 0.25f);
+    SendPathMoveReport(0x20001, at, to, EntityKey(), 2, 0.25f);
+    auto frames = Sent(3);
+    ASSERT_EQ(frames.size(), 3u);
+    const std::string move = kit::LeBytes().U32(0x20001).F32(1.5f).F32(2.0f).F32(-3.0f).F32(4.0f).F32(5.0f).F32(6.0f)
+                                 .U32(0x60001).U32(77).Str();
+    EXPECT_EQ(frames[0].opcode, 0x1207);
+    EXPECT_EQ(std::string(frames[0].body.begin(), frames[0].body.end()), move);
+    EXPECT_EQ(frames[0].body.size(), 36u);
+    // The path report adds the phase (0 goes as 1) and the yaw.
+    EXPECT_EQ(frames[1].opcode, 0x1211);
+    EXPECT_EQ(std::string(frames[1].body.begin(), frames[1].body.end()), move + kit::LeBytes().U32(1).F32(0.25f).Str());
+    EXPECT_EQ(frames[2].body.size(), 44u);
+    EXPECT_EQ(frames[2].body[36], 2);
 }
 
 TEST(PvPKillListTest, FullListsRefuseBeforeTheyEvict) {
