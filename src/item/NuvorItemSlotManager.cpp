@@ -1456,9 +1456,11 @@ void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
     const PendingItemRequest sent = request;
     ReleasePendingItem();
     ClearPendingRequest();
-    if (code != 0 || sent.opcode != opcode) return;
+    if (sent.opcode != opcode) return;
     NuvorItem* item = sent.itemId ? FindItemByItemId(sent.itemId) : nullptr;
-    if (!item) return;
+    // The older equipment road names the item that could not be put on.
+    if (code != 0 && item && opcode == 0x150B && !ContentOn(24)) Post(std::string(item->GetName()) + NuvorItemManager::Text(3101), 12);
+    if (code != 0 || !item) return;
     if (opcode == 0x150B) {
         // On: from (srcInven, srcSlot) into equipment slot destSlot; a bag opens its inventory.
         if (GetItem(sent.srcInven, sent.srcSlot) != item) return;

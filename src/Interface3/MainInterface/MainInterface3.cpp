@@ -32,6 +32,7 @@
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/ServerTime.h"
+#include "app/DebugLogs.h"
 #include "app/DeveloperTrace.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "platform/Clock.h"
@@ -356,12 +357,14 @@ bool MainInterfaceClass::StepGradeNotice(uint32_t now) {
 
 void MainInterfaceClass::Show() {
     if (!g_pPlayerEntity) return;
+    // The developer's queued lines lie under the interface.
+    DrawDebugText();
     m_icons->Show();
     m_ui->Show();
-    if (g_pTutorialMgr) g_pTutorialMgr->DrawPictures();
     if (m_pendingDialog) m_pendingDialog->Show();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Render();
     DrawCameraTurnCursor();
+    if (g_pTutorialMgr) g_pTutorialMgr->DrawPictures();
     if (CUIToolTipBox* tip = ToolTip(); tip && tip->IsActive()) tip->Show();
     m_regionName->Draw();
     for (CQuestItemDisplayer* displayer : Displayers()) displayer->Draw();
