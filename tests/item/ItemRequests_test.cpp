@@ -41,7 +41,7 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()
 
 std::vector<int> ItemErrorTexts() {
     std::vector<int> numbers = {2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
-                                1900018, 1900022, 1900069, 12040, 70401};
+                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084};
     for (int code : {2, 4, 7, 15, 27, 30, 69, 96, 161})
         if (NuvorItemManager::ItemErrorText(code) > 0) numbers.push_back(NuvorItemManager::ItemErrorText(code));
     return numbers;
