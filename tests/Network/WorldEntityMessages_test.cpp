@@ -12,6 +12,10 @@
 #include "Network/Disposer.h"
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
+#include "PathFind/PathFindCommandStateFSM.h"
+#include "PathFind/PathFindCommander.h"
+#include "PathFind/PathFindManager.h"
+#include "utility/ExtraData.h"
 #include "Network/EntityStateMessages.h"
 #include "Network/NetCommand.h"
 #include "Network/ProtocolRegistration.h"
@@ -430,6 +434,22 @@ TEST_F(WorldEntityMessages, MoveReportsGoOutByteForByte) {
     EXPECT_EQ(std::string(frames[1].body.begin(), frames[1].body.end()), move + kit::LeBytes().U32(1).F32(0.25f).Str());
     EXPECT_EQ(frames[2].body.size(), 44u);
     EXPECT_EQ(frames[2].body[36], 2);
+}
+
+TEST_F(WorldEntityMessages, ATeleportOfTheLocalPlayerEndsAPathFinderTrip) {
+    PathFindManager paths;
+    PathFinder::PathFindCommander& commander = *paths.GetMachine()->GetCommander();
+    NamedEvent go("Goto");
+    for (float v : {10.0f, 0.0f, 20.0f}) go.AddArgument(new KavelUIHelper::CExtraDataFloat(v));
+    commander.AddCommand(PathFinder::kCommandGotoMove, go);
+    ASSERT_FALSE(commander.GetQueue().empty());
+    // Another entity out of view is ignored and the trip goes on.
+    EXPECT_EQ(Dispatch(kEntityTeleportOpcode, V(kit::LeBytes().U32(0x60001).U32(999).F32(1).F32(2).F32(3))), 0);
+    EXPECT_FALSE(commander.GetQueue().empty());
+    EXPECT_EQ(Dispatch(kEntityTeleportOpcode,
+                       V(kit::LeBytes().U32(local->key.type).U32(local->key.id).F32(10).F32(0).F32(20))), 0);
+    EXPECT_TRUE(commander.GetQueue().empty());
+    EXPECT_FLOAT_EQ(local->position.x, 10.0f);
 }
 
 TEST(PvPKillListTest, FullListsRefuseBeforeTheyEvict) {
