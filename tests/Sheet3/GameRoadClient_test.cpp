@@ -169,7 +169,8 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
               std::vector<uint8_t>(saved.begin(), saved.begin() + std::min<size_t>(saved.size(), 4)));
     int exitCode = -1;
     EXPECT_TRUE(road.client.process.WaitForExit(30000, exitCode)) << client.Stderr();
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(exitCode, 0) << client.Stderr();
+
     road.client.process.Kill();
 }
 
