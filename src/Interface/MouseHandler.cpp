@@ -41,7 +41,7 @@ void CMouseHandler::SetPickedIcon(CUIControlBase* icon) {
     m_kind = icon ? kWindowIcon : kNothing;
 }
 
-void CMouseHandler::SetPickedSkill(CSkill* skill) {
+void CMouseHandler::SetPickedSkill(SkillSlotEntry* skill) {
     Drop();
     m_skill = skill;
     m_kind = skill ? kSkill : kNothing;

@@ -7,7 +7,7 @@
 
 class CUIControlBase;
 class NuvorItem;
-class CSkill;
+struct SkillSlotEntry;
 
 class CMouseHandler : public Singleton<CMouseHandler> {
 public:
@@ -36,7 +36,7 @@ public:
     void SetPickedShopItem(NuvorItem* item);
     // The handler owns the icon from now on.
     void SetPickedIcon(CUIControlBase* icon);
-    void SetPickedSkill(CSkill* skill);
+    void SetPickedSkill(SkillSlotEntry* skill);
     void SetPickedScreenIcon(CUIControlBase* icon);
     void SetPickedAction(int32_t index);
     void SetPickedQuickSlot(void* entry, int32_t slot);
@@ -56,7 +56,7 @@ public:
     NuvorItem* GetPickedShopItem() const { return m_kind == kShopItem ? static_cast<NuvorItem*>(m_object) : nullptr; }
     CUIControlBase* GetPickedIcon() const { return m_kind == kWindowIcon ? m_icon : nullptr; }
     CUIControlBase* GetPickedScreenIcon() const { return m_kind == kScreenIcon ? m_icon : nullptr; }
-    CSkill* GetPickedSkill() const { return m_kind == kSkill ? m_skill : nullptr; }
+    SkillSlotEntry* GetPickedSkill() const { return m_kind == kSkill ? m_skill : nullptr; }
     int32_t GetPickedAction() const { return m_kind == kAction ? m_index : -1; }
     void* GetPickedObject() const { return m_object; }
     void* GetQuickSlotEntry() const { return m_quickSlotEntry; }
@@ -83,7 +83,7 @@ private:
 
     int32_t m_kind = kNothing;
     void* m_object = nullptr;
-    CSkill* m_skill = nullptr;
+    SkillSlotEntry* m_skill = nullptr;
     CUIControlBase* m_icon = nullptr;
     int32_t m_index = -1;
     void* m_quickSlotEntry = nullptr;

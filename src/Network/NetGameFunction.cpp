@@ -714,6 +714,8 @@ int Unflat_StartGame(CProtocolData* packet) {
         for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) status.words[i] = body.U32(5 + 4 * i);
         player->ApplyCharacterStatus(&status);
         player->SetExperience(body.U32(181), body.U32(185));
+        // The party windows follow the player's party from now on.
+        if (MainInterfaceClass* ui = GetMainInterface()) ui->InitParty();
     }
     return 0;
 }

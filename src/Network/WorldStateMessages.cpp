@@ -12,6 +12,8 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
+#include "PathFind/PathFindCommandStateFSM.h"
+#include "PathFind/PathFindManager.h"
 #include "platform/Clock.h"
 
 #include <string>
@@ -118,6 +120,12 @@ int Unflat_EntityTeleport(CProtocolData* packet) {
         if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
             circumstances->requestPending = 0;
         g_pPlayerEntity->TeleportLocal(to);
+        // A running path-finder test learns that the player was moved.
+        PathFindManager* paths = PathFindManager::GetInstance();
+        if (paths && paths->GetMachine()) {
+            NamedEvent event("UserTeleport");
+            paths->GetMachine()->OnEvent(PathFinder::kEventFromTeleport, event);
+        }
         return 0;
     }
     const Vector3 at = Grounded(entity->key, to);

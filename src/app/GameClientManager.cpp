@@ -693,7 +693,6 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<FrameStateRecord>();
     DeleteInstance<PathFindManager>();
     DeleteInstance<FlashTextureRegistry>();
-    delete g_pGuildDataMgr;
     Step("shutdown: billboard textures");
     DeleteInstance<Billboard_LOD_Texture_Handler>();
     Step("shutdown: music");
@@ -701,6 +700,8 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CStaticProjectShadowManager>();
     Step("shutdown: frame manager");
     DeleteInstance<DocFrameManagerClass2>();
+    // After the frames: a game screen's own guild data gives the application's back on its way out.
+    delete g_pGuildDataMgr;
     DeleteInstance<ProjectileControllerManager>();
     Step("shutdown: game-rule tables");
     DestroyRegionMgr();

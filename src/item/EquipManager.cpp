@@ -179,12 +179,11 @@ void CEquipManager::RefreshWeaponMeshes(EntityObjectClass* entity, NuvorActorIns
         if (NuvorItem* item = slots->GetItem(NuvorItemSlotManager::kEquipmentInven, slot)) ApplyEquipMesh(player, item, nullptr, slot, 0);
 }
 
-void CEquipManager::ReattachToInstance(EntityObjectClass* entity, NuvorActorInstance*) {
+void CEquipManager::ReattachToInstance(EntityObjectClass* entity, NuvorActorInstance* instance) {
     auto* player = dynamic_cast<CPlayer*>(entity);
     NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
     if (!slots) return;
-    for (int slot = 0; slot < NuvorItemSlotManager::kEquipmentSlots; ++slot)
-        if (NuvorItem* item = slots->GetItem(NuvorItemSlotManager::kEquipmentInven, slot)) ApplyEquipMesh(player, item, nullptr, slot, 0);
+    for (int slot = 0; slot < NuvorItemSlotManager::kEquipmentSlots; ++slot) slots->ShowEquipmentSlot(player, instance, slot);
 }
 
 bool CEquipManager::ChangeStatueStyle(uint32_t typeWord, NuvorActorInstance* instance, int oldIndex,

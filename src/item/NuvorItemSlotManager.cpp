@@ -19,6 +19,8 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UISendMail.h"
+#include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "Network/Disposer.h"
@@ -557,10 +559,38 @@ void NuvorItemSlotManager::ClearSlotItem(NuvorItem* item, int line, const char* 
             if (const NuvorItem* other = FindOtherItemOfSameType(item)) quick->ReplaceItem(item, other);
             else quick->RemoveItemIcons(item);
         }
+        ReleaseFromHuntingAssistant(item);
     }
     if (held && inven == kEquipmentInven) CEquipManager::ApplyEquipMesh(m_owner, nullptr, item, slot, 0);
     if (held) ClearSlot(inven, slot);
     UpdateWeight();
+}
+
+void NuvorItemSlotManager::ReleaseFromHuntingAssistant(const NuvorItem* item) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    const CContentsManager* contents = CContentsManager::GetInstance();
+    if (!ui || !contents || !contents->IsContentEnabled(156)) return;
+    auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId));
+    const NuvorItem* registered = assistant ? assistant->GetRegisteredItem() : nullptr;
+    if (!registered) return;
+    if (registered->GetId().id == item->GetId().id) {
+        assistant->SetRegisteredItem(nullptr);
+        ui->CloseWindow(CAutoBattleGuideMgr::kWindowId);
+    } else {
+        assistant->ReplaceItem(item, FindOtherItemOfSameType(item));
+    }
+}
+
+void NuvorItemSlotManager::ShowEquipmentSlot(EntityObjectClass* actor, NuvorActorInstance* model, int equipSlot) {
+    (void)model;
+    if (equipSlot < 0 || equipSlot >= kEquipmentSlots) return;
+    // The container first, then the equipment manager's own lock.
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    if (!IsInventoryOpen(kEquipmentInven)) return;
+    NuvorItem* item = GetItem(kEquipmentInven, equipSlot);
+    std::unique_lock<std::recursive_mutex> meshes;
+    if (CEquipManager* equip = CEquipManager::GetInstance()) meshes = std::unique_lock<std::recursive_mutex>(equip->Lock());
+    CEquipManager::ApplyEquipMesh(actor, item, nullptr, equipSlot, 0);
 }
 
 bool NuvorItemSlotManager::Locate(const NuvorItem* item, int& inven, int& slot) const {
@@ -584,6 +614,8 @@ void NuvorItemSlotManager::DeleteSlotItem(NuvorItem* item, int line, const char*
     if (Locate(item, inven, slot)) return;
     if (request.item == item) request.item = nullptr;
     if (request.destItem == item) request.destItem = nullptr;
+    // The mail being written lets go of it, so no later item is taken for it.
+    if (KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow()) mail->DetachItem(item);
     delete item;
 }
 
@@ -1124,6 +1156,9 @@ bool NuvorItemSlotManager::DropItemResult(bool ok, uint32_t type, uint32_t id, i
 }
 
 bool NuvorItemSlotManager::TryEraseItem(NuvorItem* item, int inven, int slot, int count) {
+    // An item attached to the mail being written cannot be destroyed.
+    if (KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow())
+        if (mail->IsItemAttached(item, 7000084)) return false;
     if (TradeWindowOpen() || !item) return false;
     if (const int reason = GetItemLockReason()) {
         ShowError(reason);
@@ -1443,9 +1478,11 @@ void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
     ReleasePendingItem();
     if (sent.opcode == 0x150F) ReleaseItemById(sent.destItemId);
     ClearPendingRequest();
-    if (code != 0 || sent.opcode != opcode) return;
+    if (sent.opcode != opcode) return;
     NuvorItem* item = sent.itemId ? FindItemByItemId(sent.itemId) : nullptr;
-    if (!item) return;
+    // The older equipment road names the item that could not be put on.
+    if (code != 0 && item && opcode == 0x150B && !ContentOn(24)) Post(std::string(item->GetName()) + NuvorItemManager::Text(3101), 12);
+    if (code != 0 || !item) return;
     if (opcode == 0x150B) {
         // On: from (srcInven, srcSlot) into equipment slot destSlot; a bag opens its inventory.
         if (GetItem(sent.srcInven, sent.srcSlot) != item) return;
@@ -1468,6 +1505,8 @@ void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
 
 bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
     if (!item) return false;
+    if (KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow())
+        if (mail->IsItemAttached(item)) return false;
     if (const int reason = GetItemLockReason()) {
         ShowError(reason);
         return false;

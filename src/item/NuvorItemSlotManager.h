@@ -63,6 +63,9 @@ public:
     void DeleteSlotItem(NuvorItem* item, int line, const char* file, const char* tag);
     // Takes the item of an equipment slot off and deletes it; nothing for an empty slot.
     void TakeOffEquipment(int equipSlot);
+    // Puts the mesh of an equipment slot's item on a (re)built actor; nothing while the equipment is
+    // closed.
+    void ShowEquipmentSlot(EntityObjectClass* actor, class NuvorActorInstance* model, int equipSlot);
     // EquipItem (the slot rules, a bag opening its inventory) with a client-log line for the local player when a tag is given.
     bool EquipItemLogged(int equipSlot, NuvorItem* item, const char* tag);
     bool SetInventoryNoWeight(int inven, bool flag) { return SetNoWeightFlag(inven, flag ? 1 : 0); }
@@ -198,6 +201,9 @@ public:
     NuvorItem* FindNthItemByType(uint32_t type, int n) const;
     NuvorItem* FindItemOfKind(int kind) const;
     NuvorItem* FindOtherItemOfSameType(const NuvorItem* item) const;
+    // The hunting assistant lets go of an item leaving the inventory (switch 156): its registration
+    // ends and window 336 closes, or another item of the type takes its place.
+    void ReleaseFromHuntingAssistant(const NuvorItem* item);
     bool HasItemOfKindWithSubtype(int kind, int value) const;
     int CountItemsByType(uint32_t type) const;
     bool FindEmptyBagSlot(int& inven, int& slot) const;

@@ -199,6 +199,7 @@ TEST_F(GameInput, FunctionKeysTargetAndArrowsTurnTheCamera) {
     ui.AddWindow(status);
     EntityObjectClass* member = kit::EntityBuilder(3, 1, 600).At(1100, 10, 1000).Insert(world.Scene());
     CPartyMgr& party = *player->GetParty();
+    status->party = &party;  // as the main interface hands it over at game entry
     for (uint32_t id : {500u, 600u, 700u, 800u, 900u, 1000u}) party.AddMember(id, 1);
     Tick(Press(dik::kF2));
     EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), member->key);

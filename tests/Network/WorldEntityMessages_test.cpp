@@ -11,6 +11,11 @@
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorEntrance.h"
 #include "Network/Disposer.h"
 #include "Network/EntityAppearMessages.h"
+#include "Network/EntityRequests.h"
+#include "PathFind/PathFindCommandStateFSM.h"
+#include "PathFind/PathFindCommander.h"
+#include "PathFind/PathFindManager.h"
+#include "utility/ExtraData.h"
 #include "Network/EntityStateMessages.h"
 #include "Network/NetCommand.h"
 #include "Network/ProtocolRegistration.h"
@@ -409,6 +414,42 @@ TEST_F(WorldEntityMessages, MemoAndBattlefieldAnswers) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x2806);
     EXPECT_EQ(frames[0].body, std::vector<uint8_t>(1, 0));
+}
+
+TEST_F(WorldEntityMessages, MoveReportsGoOutByteForByte) {
+    Connect();
+    const Vector3 at{1.5f, 2.0f, -3.0f}, to{4.0f, 5.0f, 6.0f};
+    SendMoveReport(0x20001, at, to, EntityKey(0x60001, 77));
+    SendPathMoveReport(0x20001, at, to, EntityKey(0x60001, 77), 0, 0.25f);
+    SendPathMoveReport(0x20001, at, to, EntityKey(), 2, 0.25f);
+    auto frames = Sent(3);
+    ASSERT_EQ(frames.size(), 3u);
+    const std::string move = kit::LeBytes().U32(0x20001).F32(1.5f).F32(2.0f).F32(-3.0f).F32(4.0f).F32(5.0f).F32(6.0f)
+                                 .U32(0x60001).U32(77).Str();
+    EXPECT_EQ(frames[0].opcode, 0x1207);
+    EXPECT_EQ(std::string(frames[0].body.begin(), frames[0].body.end()), move);
+    EXPECT_EQ(frames[0].body.size(), 36u);
+    // The path report adds the phase (0 goes as 1) and the yaw.
+    EXPECT_EQ(frames[1].opcode, 0x1211);
+    EXPECT_EQ(std::string(frames[1].body.begin(), frames[1].body.end()), move + kit::LeBytes().U32(1).F32(0.25f).Str());
+    EXPECT_EQ(frames[2].body.size(), 44u);
+    EXPECT_EQ(frames[2].body[36], 2);
+}
+
+TEST_F(WorldEntityMessages, ATeleportOfTheLocalPlayerEndsAPathFinderTrip) {
+    PathFindManager paths;
+    PathFinder::PathFindCommander& commander = *paths.GetMachine()->GetCommander();
+    NamedEvent go("Goto");
+    for (float v : {10.0f, 0.0f, 20.0f}) go.AddArgument(new KavelUIHelper::CExtraDataFloat(v));
+    commander.AddCommand(PathFinder::kCommandGotoMove, go);
+    ASSERT_FALSE(commander.GetQueue().empty());
+    // Another entity out of view is ignored and the trip goes on.
+    EXPECT_EQ(Dispatch(kEntityTeleportOpcode, V(kit::LeBytes().U32(0x60001).U32(999).F32(1).F32(2).F32(3))), 0);
+    EXPECT_FALSE(commander.GetQueue().empty());
+    EXPECT_EQ(Dispatch(kEntityTeleportOpcode,
+                       V(kit::LeBytes().U32(local->key.type).U32(local->key.id).F32(10).F32(0).F32(20))), 0);
+    EXPECT_TRUE(commander.GetQueue().empty());
+    EXPECT_FLOAT_EQ(local->position.x, 10.0f);
 }
 
 TEST(PvPKillListTest, FullListsRefuseBeforeTheyEvict) {

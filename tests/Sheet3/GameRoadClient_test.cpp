@@ -2,12 +2,14 @@
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -160,6 +162,46 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         return changed > int(after.rgb.size() / 50);
     }, 8000)) << changed;
     after.SaveIfAsked("road-turned");
+
+    // Alt+X opens the exit dialog: the client asks the server's time, then saves its set file in
+    // the user's data folder and sends it in 1010-byte parts; after 15 s it ends by itself with 0.
+    road.server.ClearReceived();
+    auto received = [&](uint16_t opcode) {
+        std::vector<kit::GameServerDouble::Frame> found;
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == opcode) found.push_back(frame);
+        return found;
+    };
+    client.x.SendKey(client.window.window, "Alt_L", true);
+    pressKey("x");
+    client.x.SendKey(client.window.window, "Alt_L", false);
+    ASSERT_TRUE(kit::Eventually([&] { return !received(0x1A23).empty(); }, 8000)) << client.Stderr();
+    std::vector<uint8_t> now(36, 0);
+    now[20] = 126;  // 2026
+    now[16] = 11;   // December
+    now[12] = 15;
+    ASSERT_TRUE(road.server.SendFrame(0x1A23, now));
+    ASSERT_TRUE(kit::Eventually([&] {
+        const auto parts = received(0x1A2F);
+        return !parts.empty() && parts.back().body.size() == 1010 && parts.back().body[0] == parts.back().body[1];
+    }, 8000)) << client.Stderr();
+    const auto parts = received(0x1A2F);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].body.size(), 1010u);
+        EXPECT_EQ(parts[i].body[0], i);
+    }
+    // The file of this character ("<server>_4242.set") somewhere below the user's data folder.
+    std::string setFile;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.UserDataDir()))
+        if (entry.path().filename().string().ends_with("_4242.set")) setFile = entry.path().string();
+    std::vector<uint8_t> saved;
+    EXPECT_TRUE(plat::ReadWholeFile(setFile, saved)) << setFile;
+    EXPECT_EQ(std::vector<uint8_t>(parts[0].body.begin() + 10, parts[0].body.begin() + 14),
+              std::vector<uint8_t>(saved.begin(), saved.begin() + std::min<size_t>(saved.size(), 4)));
+    int exitCode = -1;
+    EXPECT_TRUE(road.client.process.WaitForExit(30000, exitCode)) << client.Stderr();
+    EXPECT_EQ(exitCode, 0) << client.Stderr();
+
     road.client.process.Kill();
 }
 

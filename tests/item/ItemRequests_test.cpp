@@ -4,7 +4,9 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UISendMail.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "app/ContentsManager.h"
@@ -39,7 +41,7 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()
 
 std::vector<int> ItemErrorTexts() {
     std::vector<int> numbers = {2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
-                                1900018, 1900022, 1900069, 12040, 70401};
+                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084};
     for (int code : {2, 4, 7, 15, 27, 30, 69, 96, 161})
         if (NuvorItemManager::ItemErrorText(code) > 0) numbers.push_back(NuvorItemManager::ItemErrorText(code));
     return numbers;
@@ -452,6 +454,48 @@ TEST_F(ItemRequests, ItemLockAndTradeRestrictionMessages) {
     Answer(0x1B16, Bytes(kit::LeBytes(34).At(0).U8(0).U32(0).Text("Me", 29)),
            [&] { return slots->restrictionSeconds == 0.0f; });
     EXPECT_EQ(LastLine(), "T2340");
+}
+
+TEST_F(ItemRequests, MailAttachmentsTheHuntingAssistantAndWornMeshesFollowTheSlots) {
+    auto* mail = new KavelUIHelper::CUISendMail(KavelUIHelper::CUISendMail::kWindowId, "post_send.ui");
+    ui.AddWindow(mail);
+    NuvorItem* potion = Give(kPotion, 10, 1, 0, 2);
+    NuvorItem* sword = Give(kSword, 11, 1, 1);
+    ASSERT_TRUE(mail->AttachItem(potion));
+    EXPECT_FALSE(mail->AttachItem(potion));
+    // An attached item is neither destroyed nor used.
+    EXPECT_FALSE(slots->TryEraseItem(potion, 1, 0, 1));
+    EXPECT_EQ(LastLine(), "T7000084");
+    EXPECT_FALSE(slots->UseItem(potion));
+    EXPECT_EQ(LastLine(), "T7000083");
+    EXPECT_FALSE(slots->IsRequestPending());
+    // A deleted item leaves the mail, so no later item is taken for it.
+    slots->DeleteSlotItem(potion, __LINE__, __FILE__, nullptr);
+    EXPECT_TRUE(mail->GetAttachments().empty());
+
+    // The hunting assistant (switch 156) lets its registered item go and closes.
+    auto* assistant = new CAutoBattleGuideMgr(&ui);
+    ui.AddWindow(assistant);
+    ui.OpenWindow(CAutoBattleGuideMgr::kWindowId, 0);
+    NuvorItem* other = Give(kPotion, 12, 1, 2);
+    assistant->SetRegisteredItem(sword);
+    SetContent(156, true);
+    slots->ClearSlotItem(other, __LINE__, __FILE__, nullptr);
+    EXPECT_EQ(assistant->GetRegisteredItem(), sword);
+    EXPECT_TRUE(ui.IsWindowOpen(CAutoBattleGuideMgr::kWindowId));
+    slots->DeleteSlotItem(sword, __LINE__, __FILE__, nullptr);
+    EXPECT_EQ(assistant->GetRegisteredItem(), nullptr);
+    EXPECT_FALSE(ui.IsWindowOpen(CAutoBattleGuideMgr::kWindowId));
+    delete other;
+
+    // A rebuilt actor shows the meshes of the worn slots only.
+    NuvorItem* worn = items->CreateItemFromID2(NuvorID2(kSword, 13));
+    ASSERT_TRUE(slots->SetItem(0, 5, worn, nullptr));
+    player->netState.shownMeshSlots = 0;
+    slots->ShowEquipmentSlot(player.get(), nullptr, 5);
+    slots->ShowEquipmentSlot(player.get(), nullptr, 6);
+    slots->ShowEquipmentSlot(player.get(), nullptr, 99);
+    EXPECT_EQ(player->netState.shownMeshSlots, 1u << 5);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
-// Window 336.
+// Window 336: the hunting assistant's loot collecting window.
 #include "Interface/UIBase.h"
 
 #include <cstdint>
 
 class CUIMgr;
+class NuvorItem;
 
 class CAutoBattleGuideMgr : public CUIBase {
 public:
@@ -13,6 +14,15 @@ public:
     CUIMgr* GetManager() const { return m_manager; }
     int32_t guideValues[70] = {};  // the seventy values of the guide answer
 
+    // The item the assistant uses; the item slots clear or replace it when it leaves the inventory.
+    NuvorItem* GetRegisteredItem() const { return m_registeredItem; }
+    void SetRegisteredItem(NuvorItem* item) { m_registeredItem = item; }
+    // The registered item gives way to another of its type (none: the registration ends).
+    void ReplaceItem(const NuvorItem* item, NuvorItem* other) {
+        if (m_registeredItem == item) m_registeredItem = other;
+    }
+
 private:
     CUIMgr* m_manager;
+    NuvorItem* m_registeredItem = nullptr;
 };

@@ -855,6 +855,24 @@ void CUIChatWindow2Mgr::CreateDefaultTabs() {
     SelectTab(0);
 }
 
+void CUIChatWindow2Mgr::KeepOnlyMainWindow() {
+    const std::vector<CUIChatWindow2*> windows = m_windows;
+    for (CUIChatWindow2* window : windows)
+        if (!window->IsMain()) DeleteTab(window);
+}
+
+void CUIChatWindow2Mgr::ResetLayout() {
+    KeepOnlyMainWindow();
+    if (CUIChatWindow2* main = GetMainChatWindow()) {
+        main->SetTitle(ChatText(kDefaultTabs[0].titleText));
+        main->SetTabButtonText(main->GetTitle().c_str());
+        main->SetChannelTable({});
+        main->ResetToDefaults();
+    }
+    CreateDefaultTabs();
+    SelectTab(0);
+}
+
 CUIChatWindow2* CUIChatWindow2Mgr::CreateTab(int windowIndex, int filterMask) {
     if (windowIndex < 0 || windowIndex > kMaxWindowIndex || HasTab(windowIndex)) return nullptr;
     auto* window = new CUIChatWindow2(windowIndex, filterMask, m_ui, this);

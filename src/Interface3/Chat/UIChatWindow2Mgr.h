@@ -203,6 +203,10 @@ public:
     ~CUIChatWindow2Mgr() override;
 
     void CreateDefaultTabs();
+    // Only the main window stays (every other tab is deleted), ready for a saved chat layout.
+    void KeepOnlyMainWindow();
+    // Back to the default tabs, with the main window's filter, title and colours reset.
+    void ResetLayout();
     // Null when the index is outside 0..11 or used (or the layout is missing).
     CUIChatWindow2* CreateTab(int windowIndex, int filterMask);
     void InsertTabOrder(int windowIndex, int position);

@@ -15,10 +15,12 @@ namespace {
 std::string BoundedText(const char* text, size_t max) { return text ? std::string(text, strnlen(text, max)) : std::string(); }
 }  // namespace
 
-GuildDataManager::GuildDataManager() { g_pGuildDataMgr = this; }
+// The game screen makes its own for each game and the application keeps one besides: the newest
+// is the current one, and the one before comes back when it goes.
+GuildDataManager::GuildDataManager() : m_previous(g_pGuildDataMgr) { g_pGuildDataMgr = this; }
 
 GuildDataManager::~GuildDataManager() {
-    if (g_pGuildDataMgr == this) g_pGuildDataMgr = nullptr;
+    if (g_pGuildDataMgr == this) g_pGuildDataMgr = m_previous;
 }
 
 bool GuildDataManager::HasGuild() const {

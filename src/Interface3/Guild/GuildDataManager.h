@@ -80,6 +80,7 @@ public:
     bool IsGuildLoaded(uint32_t guildId) const { return m_loadedGuilds.count(guildId) != 0; }
 
 private:
+    GuildDataManager* m_previous;
     void Relate(uint32_t a, uint32_t b, int32_t value);
     std::map<uint32_t, std::map<uint32_t, int32_t>> m_relations;
     std::set<uint32_t> m_loadedGuilds;

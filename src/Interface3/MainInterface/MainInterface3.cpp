@@ -11,6 +11,15 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/EditTextInput.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
+#include "Interface3/PetParty/UIPartyWindow.h"
+#include "Camera/HCamera.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "Interface/CursorManagerClass.h"
+#include "Interface/UIControlBase.h"
+#include "effectengine/BgmMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
@@ -23,6 +32,7 @@
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/ServerTime.h"
+#include "app/DebugLogs.h"
 #include "app/DeveloperTrace.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "platform/Clock.h"
@@ -38,7 +48,7 @@
 namespace {
 
 enum : int {
-    kChatWindow = 2, kMiniMapWindow = 12, kCardGameWindow = 331, kExitWindow = 42, kRestartWindow = 30,
+    kChatWindow = 2, kMiniMapWindow = 12, kCameraTurnCursor = 5, kCardGameWindow = 331, kExitWindow = 42, kRestartWindow = 30,
 };
 constexpr int kGradeContent = 151, kDisplayModeContent = 71;
 constexpr int kKillPointContent = 198, kFramedContent = 216;
@@ -62,6 +72,23 @@ void MarkTookClick() {
 }
 
 CUIToolTipBox* ToolTip() { return CUIToolTipBox::GetInstance(); }
+
+// Every click and key in the battlefield counts as the player being there.
+void NoteBattlefieldInput() { PvPBattlefieldState::RestartIdleTimer(); }
+
+// The war start music may play again once the occupation war has left its state 2.
+bool g_warStartMusicReady = true;
+
+void SwitchMusic(const char* name, bool loop) {
+    NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
+    if (!sound) return;
+    if (CBgmMgr* music = CBgmMgr::GetInstance()) {
+        std::string current = music->GetPlayingMusic();
+        if (!current.empty() && sound->IsStreamPlaying(current)) sound->StopStream(current, 0.0f);
+    }
+    std::string stream = name;
+    sound->PlayStream(stream, loop, 0.0f);
+}
 
 // The display mode stored with the options, applied again (content switch 71).
 void ApplyOptionDisplayMode() {
@@ -223,6 +250,7 @@ bool MainInterfaceClass::OnLButtonDown() {
         if (m_pendingDialog->IsMouseInRect()) MarkTookClick();
         if (m_pendingDialog->OnLButtonDown()) return true;
     }
+    NoteBattlefieldInput();
     if (m_ui->OnLButtonDown()) return true;
     if (m_icons->OnLButtonDown()) return true;
     CUIToolTipBox* tip = ToolTip();
@@ -236,6 +264,7 @@ bool MainInterfaceClass::OnLButtonUp() {
         if (m_pendingDialog->IsMouseInRect()) MarkTookClick();
         if (m_pendingDialog->OnLButtonUp()) return true;
     }
+    NoteBattlefieldInput();
     if (m_ui->OnLButtonUp()) {
         m_icons->ClearPressed();
         return true;
@@ -257,11 +286,26 @@ bool MainInterfaceClass::OnMouseMove() {
     return false;
 }
 
-bool MainInterfaceClass::OnLButtonDblClk() { return m_ui->OnLButtonDblClk() || m_icons->OnLButtonDblClk(); }
-bool MainInterfaceClass::OnRButtonDblClk() { return m_ui->OnRButtonDblClk() || m_icons->OnRButtonDblClk(); }
-bool MainInterfaceClass::OnRButtonDown() { return m_ui->OnRButtonDown(); }
-bool MainInterfaceClass::OnRButtonUp() { return m_ui->OnRButtonUp(); }
-bool MainInterfaceClass::OnKeyDown(int vk, int flags) { return m_ui->OnKeyDown(vk, flags); }
+bool MainInterfaceClass::OnLButtonDblClk() {
+    NoteBattlefieldInput();
+    return m_ui->OnLButtonDblClk() || m_icons->OnLButtonDblClk();
+}
+bool MainInterfaceClass::OnRButtonDblClk() {
+    NoteBattlefieldInput();
+    return m_ui->OnRButtonDblClk() || m_icons->OnRButtonDblClk();
+}
+bool MainInterfaceClass::OnRButtonDown() {
+    NoteBattlefieldInput();
+    return m_ui->OnRButtonDown();
+}
+bool MainInterfaceClass::OnRButtonUp() {
+    NoteBattlefieldInput();
+    return m_ui->OnRButtonUp();
+}
+bool MainInterfaceClass::OnKeyDown(int vk, int flags) {
+    NoteBattlefieldInput();
+    return m_ui->OnKeyDown(vk, flags);
+}
 
 bool MainInterfaceClass::OnMouseWheel(int delta) {
     m_ui->OnMouseWheel(delta);
@@ -313,11 +357,14 @@ bool MainInterfaceClass::StepGradeNotice(uint32_t now) {
 
 void MainInterfaceClass::Show() {
     if (!g_pPlayerEntity) return;
+    // The developer's queued lines lie under the interface.
+    DrawDebugText();
     m_icons->Show();
     m_ui->Show();
-    if (g_pTutorialMgr) g_pTutorialMgr->DrawPictures();
     if (m_pendingDialog) m_pendingDialog->Show();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Render();
+    DrawCameraTurnCursor();
+    if (g_pTutorialMgr) g_pTutorialMgr->DrawPictures();
     if (CUIToolTipBox* tip = ToolTip(); tip && tip->IsActive()) tip->Show();
     m_regionName->Draw();
     for (CQuestItemDisplayer* displayer : Displayers()) displayer->Draw();
@@ -340,6 +387,7 @@ void MainInterfaceClass::Show() {
 void MainInterfaceClass::DrawZoneCountdown(std::string label, float seconds, float limit) {
     const bool inWarRoom = g_pPlayerEntity && CRegionMgr::GetInstance() &&
                            CRegionMgr::GetInstance()->IsInOccupationWarArea(g_pPlayerEntity->position);
+    if (g_pPlayerEntity) StepWarMusic(g_pPlayerEntity->occupationWarPhase);
     std::string text;
     uint32_t colour = 0;
     if (!ZoneCountdownText(seconds, limit, label, inWarRoom, text, colour)) return;
@@ -354,6 +402,32 @@ void MainInterfaceClass::InitParty() {
     if (!g_pPlayerEntity) {
         NuvorException error(10, "wrong call InitParty", "no function info", __FILE__, __LINE__);
         return;
+    }
+    if (auto* party = dynamic_cast<CUIPartyWindow*>(m_ui->FindWindowById(CUIPartyWindow::kWindowId)))
+        party->party = g_pPlayerEntity->GetParty();
+    if (auto* mini = dynamic_cast<CUIMiniPartyMemberStatus*>(m_ui->FindWindowById(CUIMiniPartyMemberStatus::kWindowId)))
+        mini->party = g_pPlayerEntity->GetParty();
+}
+
+void MainInterfaceClass::DrawCameraTurnCursor() {
+    HCamera* camera = HCamera::GetInstance();
+    CursorManagerClass* cursors = CursorManagerClass::GetInstance();
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    if (!camera || !camera->IsMouseLook() || !cursors || !render) return;
+    gfx::Texture* image = cursors->GetImage(kCameraTurnCursor);
+    if (!image) return;
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    render->DrawTexture(image, float(x), float(y), 2);
+}
+
+void MainInterfaceClass::StepWarMusic(int warState) {
+    if (warState == 2 && g_warStartMusicReady) {
+        g_warStartMusicReady = false;
+        SwitchMusic("tw_bgm_30.mp3", true);
+    } else if (warState != 2 && !g_warStartMusicReady) {
+        g_warStartMusicReady = true;
+        SwitchMusic("guildwar_bgm_start.mp3", false);
     }
 }
 

@@ -77,6 +77,10 @@ public:
     void OnServerTime();
     // The countdown of a zone timer at t seconds with its limit, centred a fifth down the screen.
     void DrawZoneCountdown(std::string label, float seconds, float limit);
+    // The war start music follows the player's occupation-war state (2: the war's last music).
+    static void StepWarMusic(int warState);
+    // While the camera turns with a held button, cursor image 5 stands at the cursor.
+    void DrawCameraTurnCursor();
 
     // The grade notice step of Show at the given system time (ms); true when the images were drawn.
     bool StepGradeNotice(uint32_t now);

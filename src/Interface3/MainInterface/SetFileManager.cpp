@@ -3,6 +3,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Interface/IconMgr.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/MainMenuBar.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
@@ -172,6 +173,85 @@ void SetFileManager::CaptureLayout(CUIMgr* ui, CIconMgr* iconMgr) {
             entry.relY = ToRelative(entry.y, H);
             icons.push_back(entry);
         }
+    if (auto* chat = dynamic_cast<CUIChatWindow2Mgr*>(ui->FindWindowById(kChatWindowId))) CaptureChat(*chat, W, H);
+}
+
+void SetFileManager::CaptureChat(CUIChatWindow2Mgr& chat, int W, int H) {
+    chat.RefreshTabTitles();
+    for (const CUIChatWindow2* window : chat.Windows()) {
+        if (chatWindows.size() >= size_t(kMaxChatWindows)) break;
+        SetChatWindowEntry entry;
+        entry.number = window->GetWindowIndex();
+        entry.kindMask = int16_t(window->GetFilterMask());
+        std::strncpy(entry.title, window->GetTitle().c_str(), sizeof entry.title - 1);
+        entry.tabPosition = chat.TabOrderPosition(entry.number);
+        entry.x = window->GetX();
+        entry.y = window->GetY();
+        entry.width = window->GetWidth();
+        entry.height = window->GetHeight();
+        std::copy(window->GetRowColours(), window->GetRowColours() + 9, entry.settings);
+        entry.byteSetting = window->IsLocked() ? 1 : 0;
+        entry.relX = ToRelative(entry.x, W);
+        entry.relY = ToRelative(entry.y, H);
+        chatWindows.push_back(entry);
+        SetChatKindList list;
+        list.window = entry.number;
+        for (const auto& [kind, channel] : window->GetChannelTable()) {
+            SetChatKindEntry e;
+            e.kind = int16_t(kind);
+            e.byteValue = uint8_t(channel.active);
+            e.value = channel.channelId;
+            e.colour = channel.colour;
+            e.shown = channel.shown;
+            std::strncpy(e.text, channel.name.c_str(), sizeof e.text - 1);
+            list.entries.push_back(e);
+        }
+        list.count = list.count2 = int32_t(list.entries.size());
+        chatKindLists.push_back(std::move(list));
+    }
+}
+
+void SetFileManager::ApplyChat(CUIChatWindow2Mgr& chat) const {
+    // No chat windows, or more than the tabs and strip can hold: the default chat.
+    if (chatWindows.empty() || chatWindows.size() > kMaxAppliedChatWindows) {
+        chat.ResetLayout();
+        return;
+    }
+    chat.KeepOnlyMainWindow();
+    const int W = SetFileScreenWidth(), H = SetFileScreenHeight();
+    for (const SetChatWindowEntry& entry : chatWindows) {
+        chat.CreateTab(entry.number, uint16_t(entry.kindMask));
+        CUIChatWindow2* window = chat.FindTabWindow(entry.number);
+        if (!window) continue;
+        window->SetFilterMask(uint16_t(entry.kindMask));
+        window->SetRect(FromRelative(entry.relX, W), FromRelative(entry.relY, H), entry.width, entry.height);
+        window->SetTitle(std::string(entry.title, strnlen(entry.title, sizeof entry.title)));
+        window->SetTabButtonText(window->GetTitle().c_str());
+        window->SetRowColours(entry.settings);
+        window->SetLocked(entry.byteSetting != 0);
+        if (entry.tabPosition < 0) {
+            chat.RemoveFromTabOrder(entry.number);
+            window->Activate();
+        } else if (chat.TabOrderPosition(entry.number) < 0) {
+            chat.InsertTabOrder(entry.number, std::min(entry.tabPosition, chat.StripLength()));
+        }
+    }
+    chat.SelectTab(0);
+    for (const SetChatKindList& list : chatKindLists) {
+        CUIChatWindow2* window = chat.FindTabWindow(list.window);
+        if (!window) continue;
+        ChatChannelTable table = window->GetChannelTable();
+        for (const SetChatKindEntry& e : list.entries) {
+            ChatChannelEntry channel;
+            channel.active = e.byteValue;
+            channel.channelId = e.value;
+            channel.colour = e.colour;
+            channel.shown = e.shown;
+            channel.name.assign(e.text, strnlen(e.text, sizeof e.text));
+            table[uint16_t(e.kind)] = channel;
+        }
+        window->SetChannelTable(table);
+    }
 }
 
 std::vector<uint8_t> SetFileManager::Serialize() const {
@@ -432,7 +512,7 @@ void SetFileManager::ApplyLayout(CUIMgr* ui, CIconMgr* iconMgr) {
             iconMgr->AddIcon(icon);
         }
     }
-    // The chat windows' own layout is the chat manager's; the records stay for the next save.
+    if (auto* chat = dynamic_cast<CUIChatWindow2Mgr*>(ui->FindWindowById(kChatWindowId))) ApplyChat(*chat);
 }
 
 void SetFileManager::ReapplyLayout(CUIMgr* ui) {
@@ -450,6 +530,7 @@ void SetFileManager::ResetToDefaults(CUIMgr* ui) {
         quick->SetSlotEntry(0, 9, kActionTypeWord, 1);
     }
     ui->OpenWindow(kDefaultOpenId, 0);
+    if (auto* chat = dynamic_cast<CUIChatWindow2Mgr*>(ui->FindWindowById(kChatWindowId))) chat->ResetLayout();
     ui->OnResolutionChanged();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CUIMgr;
+class CUIChatWindow2Mgr;
 class CIconMgr;
 
 struct SetWindowEntry {
@@ -66,6 +67,8 @@ public:
     // Counts above these are refused as damage: the screen has 23 recorded windows, 6 bars of 10
     // slots and at most 12 chat windows.
     static constexpr int32_t kMaxWindows = 23, kMaxBars = 6, kMaxSlots = 60, kMaxChatWindows = 12;
+    // A layout of more chat windows than this is not applied: the chat goes back to its defaults.
+    static constexpr size_t kMaxAppliedChatWindows = 6;
     static constexpr uint32_t kWindowTypeWord = 0x200000, kActionTypeWord = 0x210000;
     // Screen icons with these ids stand docked and are never recorded.
     static constexpr int32_t kDockedIconA = 50, kDockedIconB = 29;
@@ -109,6 +112,9 @@ public:
     std::vector<SetChatKindList> chatKindLists;
 
 private:
+    // The chat windows and their kind maps, into records and back onto the chat manager.
+    void CaptureChat(CUIChatWindow2Mgr& chat, int W, int H);
+    void ApplyChat(CUIChatWindow2Mgr& chat) const;
     void PlaceWindows(CUIMgr* ui, bool placeWindow8);
     void PlaceBars(CUIMgr* ui, bool orientation);
 };

@@ -9,8 +9,10 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/OptionConfig.h"
+#include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
 #include "app/ContentsManager.h"
 #include "item/NuvorItem.h"
@@ -246,11 +248,21 @@ bool CUIQuickSlot::DropItem(int slot) {
 }
 
 bool CUIQuickSlot::DropSkill(int slot) {
-    // The skill windows do not put a skill on the cursor yet (the carried skill has no class of its own
-    // in this client), so there is nothing to resolve: a learned skill reaches a slot through
-    // SetSlotEntry from the set file.
-    (void)slot;
-    return false;
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    SkillSlotEntry* skill = mouse ? mouse->GetPickedSkill() : nullptr;
+    if (!skill) return false;
+    // A guild skill goes onto a bar only from guild skill level 2 on.
+    if (IsGuildKind(skill->kind)) {
+        int guildLevel = 0;
+        if (g_pGuildDataMgr) {
+            const auto& levels = g_pGuildDataMgr->GetGuildSkills();
+            if (auto at = levels.find(skill->kind); at != levels.end()) guildLevel = at->second;
+        }
+        if (guildLevel < 2) return false;
+    }
+    SetSlotIcon(slot, new CSkillIcon(nullptr, m_x, m_y, kIconSize, kIconSize, skill->identity.type, skill->identity.id, skill));
+    EndDrop();
+    return true;
 }
 
 bool CUIQuickSlot::DropAction(int slot) {

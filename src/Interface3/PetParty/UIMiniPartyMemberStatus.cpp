@@ -7,8 +7,8 @@
 #include "Skill/PartyMgr.h"
 
 void CUIMiniPartyMemberStatus::TargetMember(int index) {
-    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
-    if (!party || index < 0 || index >= party->GetCount()) return;
+    // The party given at entry, as long as it is still the local player's own.
+    if (!party || !g_pPlayerEntity || party != g_pPlayerEntity->GetParty() || index < 0 || index >= party->GetCount()) return;
     const CPartyMgr::Member& member = party->GetMembers()[size_t(index)];
     EntityObjectClass* entity = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(member.id) : nullptr;
     if (!entity) return;

@@ -3,6 +3,7 @@
 #include "Interface/UIBase.h"
 
 class CUIMgr;
+class CPartyMgr;
 
 class CUIMiniPartyMemberStatus : public CUIBase {
 public:
@@ -11,6 +12,8 @@ public:
         : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
         LoadLayoutKeepingRect("Mini_Party_new.ui");
     }
+    // The local player's party, given by the main interface once the player exists.
+    CPartyMgr* party = nullptr;
     CUIMgr* GetManager() const { return m_manager; }
     // The party member at that index of the party list (from 0) becomes the target and the target
     // window opens; nothing when the index is out of range or the member is not in view.

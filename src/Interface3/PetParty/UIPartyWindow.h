@@ -3,6 +3,7 @@
 #include "Interface/UIBase.h"
 
 class CUIMgr;
+class CPartyMgr;
 
 class CUIPartyWindow : public CUIBase {
 public:
@@ -11,6 +12,8 @@ public:
         : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
         LoadLayoutKeepingRect("Party_new.ui");
     }
+    // The local player's party, given by the main interface once the player exists.
+    CPartyMgr* party = nullptr;
     CUIMgr* GetManager() const { return m_manager; }
 
 private:

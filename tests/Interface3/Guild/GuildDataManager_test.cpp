@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
 namespace {
@@ -51,6 +53,12 @@ TEST(GuildDataManager, HasGuildNeedsThePlayerItsGuildIdAndTheGuildName) {
 TEST(GuildDataManager, GlobalPointerFollowsTheOneModel) {
     {
         GuildDataManager guild;
+        EXPECT_EQ(g_pGuildDataMgr, &guild);
+        // A game screen's own manager is current while it lives, then the application's comes back,
+        // so each is deleted once.
+        auto screen = std::make_unique<GuildDataManager>();
+        EXPECT_EQ(g_pGuildDataMgr, screen.get());
+        screen.reset();
         EXPECT_EQ(g_pGuildDataMgr, &guild);
     }
     EXPECT_EQ(g_pGuildDataMgr, nullptr);

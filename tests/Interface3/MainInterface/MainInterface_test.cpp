@@ -1,6 +1,10 @@
 #include "Interface3/MainInterface/MainInterface3.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
+#include "Interface3/PetParty/UIPartyWindow.h"
+#include "app/ServerTime.h"
 #include "Interface/IconMgr.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIMgr.h"
@@ -331,6 +335,30 @@ TEST_F(SetFileEntry, TheGradeNoticeWaitsAnHourFromTheFirstFrame) {
     EXPECT_EQ(main->GetGradeLastShown(), 3600500u);
     main->StepGradeNotice(7200500);
     EXPECT_EQ(main->GetGradeLastShown(), 7200500u);
+}
+
+TEST_F(SetFileEntry, PartyWindowsTakeThePartyAndClicksKeepTheBattlefieldClockRunning) {
+    auto* party = new CUIPartyWindow(&ui, 0, 0, 10, 10);
+    auto* mini = new CUIMiniPartyMemberStatus(&ui, 0, 0, 10, 10);
+    ui.AddWindow(party);
+    ui.AddWindow(mini);
+    main->InitParty();
+    EXPECT_EQ(party->party, player->GetParty());
+    EXPECT_EQ(mini->party, player->GetParty());
+
+    // In the battle phases any click or key restarts the idle clock; outside them it stops.
+    PvPBattlefieldState::SetInBattlefield(true);
+    PvPBattlefieldState::SetPhase(PvPBattlefieldState::kFighting);
+    PvPBattlefieldState::s_idleSince = 12345;
+    main->OnRButtonDown();
+    EXPECT_EQ(PvPBattlefieldState::s_idleSince, g_ServerTime.Now());
+    PvPBattlefieldState::SetPhase(PvPBattlefieldState::kIdle);
+    main->OnKeyDown(0x41, 0);
+    EXPECT_EQ(PvPBattlefieldState::s_idleSince, 0);
+    PvPBattlefieldState::s_idleSince = 77;
+    main->OnMouseMove();
+    EXPECT_EQ(PvPBattlefieldState::s_idleSince, 77);
+    PvPBattlefieldState::Reset();
 }
 
 // "Guild_2_1_request.ui": title, close, accept, close, amount text, offer text.

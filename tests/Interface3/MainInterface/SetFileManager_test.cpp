@@ -2,6 +2,11 @@
 
 #include "Interface/IconMgr.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Text/FontClass.h"
+#include "support/ChatKit.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Skill/SkillSlot.h"
 #include "Interface3/MainInterface/MainMenuBar.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
@@ -292,6 +297,101 @@ TEST_F(SetFileLayout, SlotIconsMoveOrSwapByDrop) {
     cursor.Mouse().SetPickedAction(9);
     EXPECT_TRUE(dropOn(0));
     EXPECT_EQ(quick->GetSlotIcon(0, 0)->GetKey1(), 9u);
+}
+
+TEST_F(SetFileLayout, ACarriedSkillLandsAndAGuildSkillNeedsGuildLevelTwo) {
+    CUIQuickSlot* bar = quick->FindBar(0);
+    auto dropOn = [&](int slot) {
+        int x, y, w, h;
+        bar->CellRect(slot, x, y, w, h);
+        cursor.MoveTo(x + 1, y + 1);
+        return bar->OnLButtonUp();
+    };
+    SkillSlotEntry skill(uint16_t(1201), 3, 0);
+    cursor.Mouse().SetPickedSkill(&skill);
+    EXPECT_TRUE(dropOn(1));
+    ASSERT_NE(quick->GetSlotIcon(0, 1), nullptr);
+    EXPECT_EQ(quick->GetSlotIcon(0, 1)->GetKey0(), 0x1F0000u + 1201);
+    EXPECT_FALSE(cursor.Mouse().IsCarrying());
+
+    // Guild skills: level 1 of the guild is refused silently and the skill stays on the cursor.
+    GuildDataManager guild;
+    SkillSlotEntry guildSkill(uint16_t(36870), 1, 0);
+    guild.SetGuildSkill(36870, 1);
+    cursor.Mouse().SetPickedSkill(&guildSkill);
+    dropOn(4);
+    EXPECT_EQ(quick->GetSlotIcon(0, 4), nullptr);
+    EXPECT_TRUE(cursor.Mouse().IsCarrying());
+    guild.SetGuildSkill(36870, 2);
+    EXPECT_TRUE(dropOn(4));
+    ASSERT_NE(quick->GetSlotIcon(0, 4), nullptr);
+    EXPECT_EQ(quick->GetSlotIcon(0, 4)->GetKey0(), 0x1F0000u + 36870);
+}
+
+struct SetFileChat : SetFile {
+    kit::TextInputRig rig;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
+    kit::ChatTexts texts{{114, 115, 524, 528, 3043, 100067}};
+    CUIMgr ui{false};
+    CUIChatWindow2Mgr* tabs = nullptr;
+    void SetUp() override {
+        SetFile::SetUp();
+        kit::WriteChatTabLayouts(root);
+        tabs = new CUIChatWindow2Mgr(&ui);
+        ui.AddWindow(tabs);
+        tabs->CreateDefaultTabs();
+        ASSERT_EQ(tabs->WindowCount(), 6);
+    }
+};
+
+TEST_F(SetFileChat, TheChatLayoutIsSavedAndComesBackWithItsKindMaps) {
+    tabs->FindTabWindow(1)->SetTitle("Trade");
+    tabs->FindTabWindow(1)->SetFilterMask(5);
+    ChatChannelTable channels;
+    channels[7] = ChatChannelEntry{1, 42, 3, 1, "Ch"};
+    tabs->FindTabWindow(1)->SetChannelTable(channels);
+    SetFileManager saved;
+    saved.CaptureLayout(&ui, nullptr);
+    ASSERT_EQ(saved.chatWindows.size(), 6u);
+    EXPECT_EQ(saved.chatWindows[5].tabPosition, -1);  // the floating sixth
+
+    // Through the file's bytes into a fresh manager, then onto a chat that went back to defaults.
+    const std::vector<uint8_t> bytes = saved.Serialize();
+    SetFileManager loaded;
+    ASSERT_EQ(loaded.LoadFromBytes(bytes.data(), bytes.size()), 1);
+    tabs->ResetLayout();
+    EXPECT_EQ(tabs->FindTabWindow(1)->GetTitle(), "T114");
+    EXPECT_TRUE(tabs->FindTabWindow(1)->GetChannelTable().empty());
+    loaded.ApplyLayout(&ui, nullptr);
+    CUIChatWindow2* trade = tabs->FindTabWindow(1);
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->GetTitle(), "Trade");
+    EXPECT_EQ(trade->GetFilterMask(), 5);
+    EXPECT_EQ(trade->GetChannelTable(), channels);
+    EXPECT_EQ(tabs->TabOrderPosition(1), 1);
+    EXPECT_EQ(tabs->TabOrderPosition(5), -1);
+    EXPECT_EQ(tabs->WindowCount(), 6);
+}
+
+TEST_F(SetFileChat, SevenChatWindowsResetTheChatAndAKindListWithoutItsWindowIsIgnored) {
+    ASSERT_NE(tabs->CreateTab(7, 1), nullptr);
+    tabs->FindTabWindow(0)->SetTitle("Mine");
+    SetFileManager manager;
+    manager.CaptureLayout(&ui, nullptr);
+    ASSERT_EQ(manager.chatWindows.size(), 7u);
+    manager.ApplyLayout(&ui, nullptr);
+    EXPECT_EQ(tabs->WindowCount(), 6);
+    EXPECT_FALSE(tabs->HasTab(7));
+    EXPECT_EQ(tabs->GetMainChatWindow()->GetTitle(), "T3043");
+
+    // Two windows and a kind list for a window the file does not create.
+    manager.chatWindows.resize(2);
+    manager.chatKindLists.resize(3);
+    manager.chatKindLists[2].window = 9;
+    manager.chatKindLists[2].entries.resize(1);
+    manager.ApplyLayout(&ui, nullptr);
+    EXPECT_EQ(tabs->WindowCount(), 2);
+    EXPECT_FALSE(tabs->HasTab(9));
 }
 
 }  // namespace
