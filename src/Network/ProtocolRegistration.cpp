@@ -8,6 +8,7 @@
 #include "Network/HonorRewardMessages.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemPetMessages.h"
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
@@ -103,6 +104,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterAppearanceNoticeProtocols,
         RegisterSiegeStateProtocols,
         RegisterInvitationProtocols,
+        RegisterItemPetProtocols,
     };
     return registrars;
 }

@@ -558,7 +558,7 @@ void NuvorItemSlotManager::ClearSlotItem(NuvorItem* item, int line, const char* 
             else quick->RemoveItemIcons(item);
         }
     }
-    if (held && inven == kEquipmentInven) CEquipManager::ApplyEquipMesh(m_owner, nullptr, item, slot, 0);
+    if (held && inven == kEquipmentInven) CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, item, slot);
     if (held) ClearSlot(inven, slot);
     UpdateWeight();
 }
@@ -587,10 +587,20 @@ void NuvorItemSlotManager::DeleteSlotItem(NuvorItem* item, int line, const char*
     delete item;
 }
 
+void NuvorItemSlotManager::ShowLook(NuvorItem* shown, NuvorItem* removed, int equipSlot) {
+    // A costume goes under the head costume: slot 28 comes off and back on around it.
+    NuvorItem* head = equipSlot == 14 && shown && IsLocalOwner(m_owner) ? GetItem(kEquipmentInven, 28) : nullptr;
+    if (head && head->inUse) head = nullptr;
+    if (head) CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, head, 28);
+    CEquipManager::ApplyEquipMeshOnActor(m_owner, shown, removed, equipSlot);
+    if (head) CEquipManager::ApplyEquipMeshOnActor(m_owner, head, nullptr, 28);
+    if (auto* player = dynamic_cast<CPlayer*>(m_owner)) player->UpdateWeaponAnimationSet();
+}
+
 void NuvorItemSlotManager::TakeOffEquipment(int equipSlot) {
     NuvorItem* item = GetItem(kEquipmentInven, equipSlot);
     if (!item) return;
-    CEquipManager::ApplyEquipMesh(m_owner, nullptr, item, equipSlot, 0);
+    CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, item, equipSlot);
     ClearSlot(kEquipmentInven, equipSlot);
     delete item;
     UpdateWeight();
@@ -1427,14 +1437,16 @@ void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
     if (opcode == 0x150B) {
         // On: from (srcInven, srcSlot) into equipment slot destSlot; a bag opens its inventory.
         if (GetItem(sent.srcInven, sent.srcSlot) != item) return;
-        if (EquipFromInven(sent.destSlot, sent.srcInven, sent.srcSlot) && KindOf(item) == kBagKind)
-            ShowInventoryWindowInventory(BagInventoryOf(sent.destSlot));
+        if (!EquipFromInven(sent.destSlot, sent.srcInven, sent.srcSlot)) return UpdateWeight();
+        if (KindOf(item) == kBagKind) ShowInventoryWindowInventory(BagInventoryOf(sent.destSlot));
+        else ShowLook(item, nullptr, sent.destSlot);
     } else if (opcode == 0x150D) {
         // Off: a bag's inventory closes first, and only when it is empty.
         if (GetItem(kEquipmentInven, sent.srcSlot) != item) return;
         const int bagInven = BagInventoryOf(sent.srcSlot);
-        if (UnequipToInven(sent.srcSlot, sent.destInven, sent.destSlot) && bagInven >= 0 && shownBagInven == bagInven)
-            ShowInventoryWindowInventory(1);
+        if (!UnequipToInven(sent.srcSlot, sent.destInven, sent.destSlot)) return UpdateWeight();
+        if (bagInven >= 0 && shownBagInven == bagInven) ShowInventoryWindowInventory(1);
+        else if (bagInven < 0) ShowLook(nullptr, item, sent.srcSlot);
     }
     UpdateWeight();
 }
