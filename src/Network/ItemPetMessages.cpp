@@ -5,6 +5,7 @@
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "app/base/BugReport.h"
 #include "EntityObject/ItemPetErrors.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -97,6 +98,105 @@ int UnFlat_ITEMPET_Dismiss(CProtocolData* packet) {
     return 0;
 }
 
+int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetSummonOpcode, 17)) return 1;
+    if (const int result = body.U8(0)) {
+        ShowItemPetError(result);
+        return 0;
+    }
+    CPlayer* player = g_pPlayerEntity;
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    if (!slots || player->itemPet) return 0;
+    NuvorItem* item = slots->GetItem(body.U8(9), body.U8(10));
+    if (!item || item->GetId().type != body.U32(1) || item->GetId().id != body.U32(5) ||
+        !IsPetItemKind(item->GetAttribute(0))) {
+        SendBugReport(6200, "Pet Item Server Info != Client Info",
+                      "The summoned pet item differs from the client's; a deep trace of the pet item is needed.");
+        return 0;
+    }
+    const int costume = item->GetOption(60);
+    ItemPetEntity* pet = CreateItemPet(player, GetItemPetIndex(item->GetAttribute(0)), item->GetOption(41) + 1,
+                                       costume / 256, costume % 256);
+    if (!pet) return 0;
+    const bool active = body.U8(12) != 0;
+    SetItemPetActive(player, active);
+    if (pet->IsLootingPet()) pet->lootFilter = uint32_t(item->GetOption(61));
+    pet->petItemType = item->GetId().type;
+    pet->UpdateStatBonus();
+    Post(Text(active ? 5046 : 5253), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_PetDead(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetDeadOpcode, 10)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    if (!HasItemPet(player)) {
+        SendBugReport(6200, "UnFlat_ITEMPET_PetDead[==> Pet is not Active]", "");
+        return 0;
+    }
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    if (NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(4)) : nullptr) item->SetOption(47, 1);
+    RemoveItemPet(player, true, true);
+    Post(Text(5040), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_Grow(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetGrowOpcode, 11)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    const int next = body.U8(10);
+    if (!HasItemPet(player) || (next != 1 && next != 2)) return 0;
+    ItemPetEntity* pet = player->itemPet;
+    if (pet->GetStage() >= next + 1) return 0;
+    pet->StartPetEffect(52);
+    CItemScriptManager* scripts = GetItemScriptManager();
+    NuvorActorInstance* instance = pet->GetActor() ? pet->GetActor()->GetActorInstance() : nullptr;
+    if (CEquipManager* equipment = CEquipManager::GetInstance())
+        equipment->ChangePetStyle(pet->petNumber - 1, instance, pet->GetStage(), next + 1,
+                                  scripts ? scripts->Find(int(body.U32(0))) : nullptr);
+    // The information answer would bring the stage; it is taken at once here.
+    pet->SetStage(next + 1);
+    pet->UpdateStatBonus();
+    SetItemPetActive(player, true);
+    Post(Text(4051), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_Emote(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetEmoteOpcode, 1)) return 1;
+    if (!HasItemPet(g_pPlayerEntity)) return 0;
+    g_pPlayerEntity->itemPet->emoteFlag = 1;
+    Post(Text(5252), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_Activity(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetActivityOpcode, 1)) return 1;
+    if (!HasItemPet(g_pPlayerEntity)) return 0;
+    const bool active = body.U8(0) != 0;
+    SetItemPetActive(g_pPlayerEntity, active);
+    if (!active) Post(Text(5250), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_Hungry(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetHungryOpcode, 4)) return 1;
+    if (!HasItemPet(g_pPlayerEntity)) return 0;
+    ItemPetEntity* pet = g_pPlayerEntity->itemPet;
+    if (pet->effectMode != 1) pet->savedEffectMode = pet->effectMode;
+    pet->StopModeEffect(pet->effectMode);
+    pet->SetMode(2);
+    Post(Text(5249), 6);
+    return 0;
+}
+
 int Unflat_SummonItemPet(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSummonItemPetOpcode, 15)) return 1;
@@ -142,7 +242,13 @@ int UnFlat_ITEMPET_OtherActivity(CProtocolData* packet) {
 }
 
 void RegisterItemPetProtocols(CDisposer& core) {
+    RegisterProtocolKind(core, kItemPetSummonOpcode, Flat_Bytes10, UnFlat_ITEMPET_Summon, kProtoFlagLink0);
     RegisterProtocolKind(core, kItemPetDismissOpcode, Flat_Bytes10, UnFlat_ITEMPET_Dismiss, kProtoFlagLink0);
+    RegisterProtocolKind(core, kItemPetDeadOpcode, nullptr, UnFlat_ITEMPET_PetDead, kProtoFlagLink0);
+    RegisterProtocolKind(core, kItemPetGrowOpcode, nullptr, UnFlat_ITEMPET_Grow, kProtoFlagLink0);
+    RegisterProtocolKind(core, kItemPetEmoteOpcode, nullptr, UnFlat_ITEMPET_Emote, kProtoFlagLink0);
+    RegisterProtocolKind(core, kItemPetActivityOpcode, nullptr, UnFlat_ITEMPET_Activity, kProtoFlagLink0);
+    RegisterProtocolKind(core, kItemPetHungryOpcode, nullptr, UnFlat_ITEMPET_Hungry, kProtoFlagLink0);
     RegisterProtocolKind(core, kSummonItemPetOpcode, nullptr, Unflat_SummonItemPet, kProtoFlagLink0);
     RegisterProtocolKind(core, kItemPetOtherSummonOpcode, nullptr, UnFlat_ITEMPET_OtherSummon, kProtoFlagLink0);
     RegisterProtocolKind(core, kItemPetOtherDismissOpcode, nullptr, UnFlat_ITEMPET_OtherDismiss, kProtoFlagLink0);

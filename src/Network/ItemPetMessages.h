@@ -6,7 +6,13 @@
 
 #include <cstdint>
 
+constexpr uint32_t kItemPetSummonOpcode = 0x0102;
 constexpr uint32_t kItemPetDismissOpcode = 0x0103;
+constexpr uint32_t kItemPetDeadOpcode = 0x0106;
+constexpr uint32_t kItemPetGrowOpcode = 0x0110;
+constexpr uint32_t kItemPetEmoteOpcode = 0x0111;
+constexpr uint32_t kItemPetActivityOpcode = 0x0112;
+constexpr uint32_t kItemPetHungryOpcode = 0x0113;
 constexpr uint32_t kItemPetOtherSummonOpcode = 0x010C;
 constexpr uint32_t kItemPetOtherDismissOpcode = 0x010D;
 constexpr uint32_t kItemPetOtherGrowOpcode = 0x010E;
@@ -19,6 +25,13 @@ void RegisterItemPetProtocols(CDisposer& core);
 // no pet, no single pet item or the message was not taken.
 bool RequestItemPetDismiss();
 int UnFlat_ITEMPET_Dismiss(CProtocolData* packet);
+// The local player's own pet: summon answer, death, growth, emote, activity and hunger.
+int UnFlat_ITEMPET_Summon(CProtocolData* packet);
+int UnFlat_ITEMPET_PetDead(CProtocolData* packet);
+int UnFlat_ITEMPET_Grow(CProtocolData* packet);
+int UnFlat_ITEMPET_Emote(CProtocolData* packet);
+int UnFlat_ITEMPET_Activity(CProtocolData* packet);
+int UnFlat_ITEMPET_Hungry(CProtocolData* packet);
 
 int Unflat_SummonItemPet(CProtocolData* packet);
 int UnFlat_ITEMPET_OtherSummon(CProtocolData* packet);

@@ -1,7 +1,9 @@
 #include "item/NuvorItemSlotManager.h"
 
 #include "EntityObject/EntityClasses.h"
+#include "EntityObject/ItemPet.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Network/ItemPetMessages.h"
 #include "Interface/UIMgr.h"
 #include "app/ContentsManager.h"
 #include "app/DebugLogs.h"
@@ -1494,6 +1496,13 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
         record.srcInven = item->inven;
         record.srcSlot = item->slot;
         return SendAndRecord(0x1413, block.Data(), record, nullptr);
+    }
+    // A pet item summons its pet, or dismisses the pet that is out.
+    if (IsPetItemKind(kind) && GetItemPetIndex(kind) != 0) {
+        if (HasItemPet(dynamic_cast<CPlayer*>(m_owner))) return RequestItemPetDismiss();
+        Block block;
+        block.Ref(item);
+        return Send(kItemPetSummonOpcode, block.Data());
     }
     // Equipment toggles: on from an inventory, off into the first free bag slot.
     if (item->inven == kEquipmentInven) {

@@ -14,6 +14,7 @@
 #include "Interface3/MiniGame/FishManager.h"
 #include "app/ContentsManager.h"
 #include "item/EquipManager.h"
+#include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
