@@ -44,7 +44,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x03, 76, "mini-games", false},
         {0x05, 1, "protocol-error notice", true},
         {0x10, 12, "messenger lists", false},
-        {0x12, 22, "entity appear, disappear and movement", false},
+        {0x12, 22, "entity appear, disappear and movement", true},
         {0x13, 24, "entity state, PvP, net commands", true},
         {0x14, 105, "item use, processing, bank and special inventories, honor rewards", false},
         {0x15, 24, "core inventory operations", true},

@@ -310,6 +310,14 @@ void ExchangeGroups(const EquipPartGroup* previous, const EquipPartGroup* next, 
 
 int Signed8(int value) { return int(int8_t(uint8_t(value))); }
 
+// Meshes are known to the model by their upper-case names.
+std::string Upper(std::string name) {
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+bool AttachNamed(NuvorActorInstance& instance, const std::string& name) { return instance.AttachMesh(Upper(name)); }
+bool DetachNamed(NuvorActorInstance& instance, const std::string& name) { return instance.DetachMesh(Upper(name)); }
+
 }  // namespace
 
 const std::vector<std::string>& CEquipManager::DefaultMeshNames() {
@@ -436,7 +444,7 @@ int CEquipManager::ApplyEquipMeshLocked(EntityObjectClass* entity, NuvorActorIns
                 if (switch212) RemoveWeaponItemEffect(entity, oldItem, slot);
             } else {
                 const std::string name = GetItemMeshName(entity, oldItem, slot);
-                if (!name.empty() && instance.DetachMesh(name) && switch212) RemoveWeaponItemEffect(entity, oldItem, slot);
+                if (!name.empty() && DetachNamed(instance, name) && switch212) RemoveWeaponItemEffect(entity, oldItem, slot);
             }
         }
         if (newItem) {
@@ -445,7 +453,7 @@ int CEquipManager::ApplyEquipMeshLocked(EntityObjectClass* entity, NuvorActorIns
                 if (!suppressed) StartWeaponItemEffect(entity, newItem, 6);
             } else {
                 const std::string name = GetItemMeshName(entity, newItem, slot);
-                if (!name.empty() && instance.AttachMesh(name) && switch212) {
+                if (!name.empty() && AttachNamed(instance, name) && switch212) {
                     if (suppressed) RemoveWeaponItemEffect(entity, newItem, slot);
                     else StartWeaponItemEffect(entity, newItem, slot);
                 }
@@ -766,8 +774,8 @@ void CEquipManager::SwapWeaponVariant(EntityObjectClass* entity, NuvorActorInsta
         return at == meshes.end() ? std::string() : at->second;
     };
     const std::string plain = name(script->equipMeshes), variant = name(script->changeMeshes);
-    instance->DetachMesh(toVariant ? plain : variant);
-    instance->AttachMesh(toVariant ? variant : plain);
+    DetachNamed(*instance, toVariant ? plain : variant);
+    AttachNamed(*instance, toVariant ? variant : plain);
     player->UpdateWeaponAnimationSet();
 }
 
@@ -784,12 +792,12 @@ void CEquipManager::HideWeaponMeshes(EntityObjectClass* entity, NuvorActorInstan
     };
     if (NuvorItem* main = EquippedItem(entity, 5)) {
         const std::string name = GetItemMeshName(entity, main, 5);
-        if (!name.empty() && instance->DetachMesh(name)) effectsOff();
+        if (!name.empty() && DetachNamed(*instance, name)) effectsOff();
     }
     if (NuvorItem* off = EquippedItem(entity, 6)) {
         if (KindOf(off) == 18) {
             const std::string name = GetItemMeshName(entity, off, 6);
-            if (!name.empty() && instance->DetachMesh(name)) effectsOff();
+            if (!name.empty() && DetachNamed(*instance, name)) effectsOff();
         } else if (KindOf(off) == 253) {
             effectsOff();
         }
@@ -812,7 +820,7 @@ void CEquipManager::RefreshWeaponMeshes(EntityObjectClass* entity, NuvorActorIns
         for (int prop : {1, 4}) Detach(manager->m_items.GetPlayerGroup(code, prop, 9, 3), *instance);
     if (NuvorItem* main = EquippedItem(entity, 5)) {
         const std::string name = GetItemMeshName(entity, main, 5);
-        if (!name.empty() && instance->AttachMesh(name)) {
+        if (!name.empty() && AttachNamed(*instance, name)) {
             SetWeaponEffectsVisible(entity, true);
             if (switch212) {
                 if (AffectedBy16406Or16425(entity)) RemoveWeaponItemEffect(entity, main, 5);
@@ -823,7 +831,7 @@ void CEquipManager::RefreshWeaponMeshes(EntityObjectClass* entity, NuvorActorIns
     if (NuvorItem* off = EquippedItem(entity, 6)) {
         if (KindOf(off) == 18) {
             const std::string name = GetItemMeshName(entity, off, 6);
-            if (!name.empty() && instance->AttachMesh(name)) {
+            if (!name.empty() && AttachNamed(*instance, name)) {
                 SetWeaponEffectsVisible(entity, true);
                 if (switch212) UpdateWeaponItemEffect(entity);
             }
@@ -844,18 +852,18 @@ void CEquipManager::ShowFishingTool(EntityObjectClass* entity, NuvorActorInstanc
     std::lock_guard<std::recursive_mutex> lock(manager->m_lock);
     if (NuvorItem* main = EquippedItem(entity, 5)) {
         const std::string name = GetItemMeshName(entity, main, 5);
-        if (!name.empty() && instance->DetachMesh(name)) {
+        if (!name.empty() && DetachNamed(*instance, name)) {
             SetWeaponEffectsVisible(entity, false);
             if (ContentOn(212)) StopWeaponItemEffects(entity);
         }
     }
     if (NuvorItem* off = EquippedItem(entity, 6); off && KindOf(off) == 18) {
         const std::string name = GetItemMeshName(entity, off, 6);
-        if (!name.empty()) instance->DetachMesh(name);
+        if (!name.empty()) DetachNamed(*instance, name);
     }
     const std::string tool = GetFishingToolMeshName(entity->GetTypeWord(), fishing->toolItem);
     if (!tool.empty()) {
-        instance->AttachMesh(tool);
+        AttachNamed(*instance, tool);
         fishing->toolShown = true;
     }
 }
@@ -868,18 +876,18 @@ void CEquipManager::HideFishingTool(EntityObjectClass* entity, NuvorActorInstanc
     if (!instance) instance = CurrentInstance(entity);
     if (!instance) return;
     std::lock_guard<std::recursive_mutex> lock(manager->m_lock);
-    instance->DetachMesh(GetFishingToolMeshName(entity->GetTypeWord(), fishing->toolItem));
+    DetachNamed(*instance, GetFishingToolMeshName(entity->GetTypeWord(), fishing->toolItem));
     fishing->toolShown = false;
     if (NuvorItem* main = EquippedItem(entity, 5)) {
         const std::string name = GetItemMeshName(entity, main, 5);
-        if (!name.empty() && instance->AttachMesh(name)) {
+        if (!name.empty() && AttachNamed(*instance, name)) {
             SetWeaponEffectsVisible(entity, true);
             if (ContentOn(212)) UpdateWeaponItemEffect(entity);
         }
     }
     if (NuvorItem* off = EquippedItem(entity, 6); off && KindOf(off) == 18) {
         const std::string name = GetItemMeshName(entity, off, 6);
-        if (!name.empty()) instance->AttachMesh(name);
+        if (!name.empty()) AttachNamed(*instance, name);
     }
 }
 

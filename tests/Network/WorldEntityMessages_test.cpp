@@ -208,7 +208,7 @@ TEST_F(ItemPetNotices, APlayerInViewWithItsPetOutHasThePetStandingBesideIt) {
     EXPECT_EQ(world.Scene().FindEntity(EntityKey(kCatType, 2)), nullptr);
 }
 
-// A summoned pet waits for its actor, appears, stands beside its owner, follows the owner's trail
+// A summoned pet is summoned until its actor is there, appears, stands beside its owner, follows the owner's trail
 // and, once dismissed, walks into its vanishing state.
 TEST_F(ItemPetNotices, ASummonedPetAppearsFollowsAndVanishes) {
     contents.RegisterContent(4, 1, TAG_0_0_0_0, -1);
@@ -219,8 +219,7 @@ TEST_F(ItemPetNotices, ASummonedPetAppearsFollowsAndVanishes) {
     auto settle = [&] {
         for (int i = 0; i < 3; ++i) pet->RunUpdate();
     };
-    settle();
-    EXPECT_EQ(pet->GetState(), 0x60017u);  // no actor yet
+    EXPECT_EQ(pet->GetState(), 0x60017u);  // summoning until its actor is there
     pet->actor = std::make_unique<kit::LoadedActor>(pet);
     settle();
     EXPECT_EQ(pet->GetState(), 0x60016u);

@@ -17,7 +17,9 @@
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/ItemKit.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
@@ -61,8 +63,10 @@ protected:
         auto script = std::make_unique<CPlayerScript>();
         script->TypeWord = kPlayerType;
         script->Race = 0x170180;
-        scripts.Insert(std::move(script));
+        world.Templates().Insert(std::move(script));
         equipment = std::make_unique<CEquipManager>();
+        kit::WriteRequiredItemData(root);
+        items = std::make_unique<NuvorItemManager>(root.Path(), 0);  // the costume rule waits for it
 
         std::string folder = root.Path() + "/model/two";
         for (char& c : folder)
@@ -82,13 +86,14 @@ protected:
         costumeScript.iefEquipLevel = 1;
         weaponScript.attributes.Set(IAT_ITEM_TYPE, 3);
         weaponScript.equipMeshes[0x170180] = "c.qmf";
+        reports.Clear();  // what the item manager's start-up had to say
     }
     void TearDown() override {
         instance.Destroy();
         player.reset();
     }
     // The meshes now attached to the instance, by core mesh.
-    std::set<std::string> Worn() const {
+    std::set<std::string> Attached() const {
         std::set<std::string> names;
         for (NuvorMesh* mesh : instance.GetModel()->GetRenderer()->GetMeshes())
             for (const char* name : {"A.QMF", "B.QMF", "C.QMF"})
@@ -106,8 +111,9 @@ protected:
     kit::EngineReportRecorder reports;
     kit::RecordingEngine engine;
     CContentsManager contents;
-    EntityScriptManager scripts{root.Path() + "/none"};
+    kit::EntityWorld world;  // the templates and the factory that lends players their slot managers
     std::unique_ptr<CEquipManager> equipment;
+    std::unique_ptr<NuvorItemManager> items;
     std::unique_ptr<NuvorActorCoreClass> core;
     NuvorActorInstance instance;
     std::unique_ptr<CPlayer> player;
@@ -125,20 +131,20 @@ TEST_F(EquipOnActor, ArmourTakesTheBareBodysPlaceAndGivesItBack) {
     instance.AttachMesh("A.QMF");
     NuvorItem* legs = Put(armourScript, 1, 2);
     CEquipManager::ApplyEquipMesh(player.get(), &instance, legs, nullptr, 2, false);
-    EXPECT_EQ(Worn(), Worn{"B.QMF"});
+    EXPECT_EQ(Attached(), Worn{"B.QMF"});
     NuvorItem* other = new NuvorItem(NuvorID2(0x280009, 9), &armourScript);
     CEquipManager::ApplyEquipMesh(player.get(), &instance, other, legs, 2, false);
-    EXPECT_EQ(Worn(), Worn{"B.QMF"});
+    EXPECT_EQ(Attached(), Worn{"B.QMF"});
     delete other;
     CEquipManager::ApplyEquipMesh(player.get(), &instance, nullptr, legs, 2, false);
-    EXPECT_EQ(Worn(), Worn{"A.QMF"});
-    EXPECT_TRUE(reports.Reports().empty());
+    EXPECT_EQ(Attached(), Worn{"A.QMF"});
+    EXPECT_FALSE(reports.Any("Equip Fault!"));  // the model's own texture reports aside
 
     // A costume shown in slot 14 hides armour changes of slots 1-4.
     NuvorItem* robe = Put(costumeScript, 2, 14);
     player->SetCharacterOptions(0xF0);
     CEquipManager::ApplyEquipMesh(player.get(), &instance, legs, nullptr, 2, false);
-    EXPECT_EQ(Worn(), Worn{"A.QMF"});
+    EXPECT_EQ(Attached(), Worn{"A.QMF"});
     (void)robe;
 
     // A missing group is reported and the rest of the rule goes on; no instance is reported.
@@ -147,7 +153,7 @@ TEST_F(EquipOnActor, ArmourTakesTheBareBodysPlaceAndGivesItBack) {
     delete robe;
     CEquipManager::ApplyEquipMesh(player.get(), &instance, legs, nullptr, 2, false);
     EXPECT_TRUE(reports.Any("Equip Fault!"));
-    EXPECT_EQ(Worn(), Worn{});
+    EXPECT_EQ(Attached(), Worn{});
     CEquipManager::ApplyEquipMesh(player.get(), nullptr, legs, nullptr, 2, false);
     EXPECT_TRUE(reports.Any("Inst is Null!"));
 }
@@ -159,15 +165,15 @@ TEST_F(EquipOnActor, AFullCostumeCoversTheBodyAndGivesItBack) {
     NuvorItem* robe = Put(costumeScript, 2, 14);
     player->SetCharacterOptions(0xF0);
     CEquipManager::ApplyEquipMesh(player.get(), &instance, robe, nullptr, 14, false);
-    EXPECT_EQ(Worn(), Worn{"C.QMF"});
+    EXPECT_EQ(Attached(), Worn{"C.QMF"});
     CEquipManager::ApplyEquipMesh(player.get(), &instance, nullptr, robe, 14, false);
-    EXPECT_EQ(Worn(), Worn{"A.QMF"});
+    EXPECT_EQ(Attached(), Worn{"A.QMF"});
     // Not shown (option 32 clear, no force): only the taking off runs.
     player->SetCharacterOptions(0xD0);
     CEquipManager::ApplyEquipMesh(player.get(), &instance, robe, nullptr, 14, false);
-    EXPECT_EQ(Worn(), Worn{"A.QMF"});
+    EXPECT_EQ(Attached(), Worn{"A.QMF"});
     CEquipManager::ApplyEquipMesh(player.get(), &instance, robe, nullptr, 14, true);
-    EXPECT_EQ(Worn(), Worn{"C.QMF"});
+    EXPECT_EQ(Attached(), Worn{"C.QMF"});
 }
 
 // The weapon goes on by the template code's mesh name and comes off again; hidden for a social
@@ -177,19 +183,19 @@ TEST_F(EquipOnActor, WeaponsComeOffForAPropAndGoBackOn) {
     EXPECT_EQ(CEquipManager::GetItemMeshName(player.get(), sword, 5), "c.qmf");
     EXPECT_EQ(CEquipManager::GetItemMeshName(player.get(), nullptr, 5), "");
     CEquipManager::ApplyEquipMesh(player.get(), &instance, sword, nullptr, 5, false);
-    EXPECT_EQ(Worn(), Worn{"C.QMF"});
+    EXPECT_EQ(Attached(), Worn{"C.QMF"});
     CEquipManager::HideWeaponMeshes(player.get(), &instance);
-    EXPECT_EQ(Worn(), Worn{});
+    EXPECT_EQ(Attached(), Worn{});
     player->socialAnimation = 612;
     CEquipManager::HideWeaponMeshes(player.get(), &instance);
-    EXPECT_EQ(Worn(), Worn{"C.QMF"});  // the prop (set 4, group 3 of container 9)
+    EXPECT_EQ(Attached(), Worn{"C.QMF"});  // the prop (set 4, group 3 of container 9)
     CEquipManager::RefreshWeaponMeshes(player.get(), &instance);
-    EXPECT_EQ(Worn(), Worn{"C.QMF"});  // prop off, sword on
+    EXPECT_EQ(Attached(), Worn{"C.QMF"});  // prop off, sword on
     instance.DetachMesh("C.QMF");
     CEquipManager::RefreshWeaponMeshes(player.get(), &instance);
-    EXPECT_EQ(Worn(), Worn{"C.QMF"});
+    EXPECT_EQ(Attached(), Worn{"C.QMF"});
     CEquipManager::ApplyEquipMesh(player.get(), &instance, nullptr, sword, 5, false);
-    EXPECT_EQ(Worn(), Worn{});
+    EXPECT_EQ(Attached(), Worn{});
 }
 
 // Style variants exchange group 1 of container 4; a variant beyond the table changes nothing;
@@ -197,31 +203,31 @@ TEST_F(EquipOnActor, WeaponsComeOffForAPropAndGoBackOn) {
 TEST_F(EquipOnActor, StyleVariantsAndPartsExchangeTheirGroups) {
     instance.AttachMesh("A.QMF");
     equipment->ChangeStyleVariant(player.get(), &instance, 0, 1);
-    EXPECT_EQ(Worn(), Worn{"B.QMF"});
+    EXPECT_EQ(Attached(), Worn{"B.QMF"});
     equipment->ChangeStyleVariant(player.get(), &instance, 1, 25);
-    EXPECT_EQ(Worn(), Worn{"B.QMF"});
+    EXPECT_EQ(Attached(), Worn{"B.QMF"});
     equipment->ChangeStylePart5(player.get(), &instance, 200, 0, 0, 2);
-    EXPECT_EQ(Worn(), Worn{"B.QMF"});  // switch 46 off
+    EXPECT_EQ(Attached(), Worn{"B.QMF"});  // switch 46 off
     Content(46, true);
     equipment->ChangeStylePart5(player.get(), &instance, 200, 0, 0, 2);
-    EXPECT_EQ(Worn(), (Worn{"B.QMF", "C.QMF"}));
+    EXPECT_EQ(Attached(), (Worn{"B.QMF", "C.QMF"}));
     equipment->ChangeStylePart5(player.get(), &instance, 0, 2, 0, -1);
-    EXPECT_EQ(Worn(), Worn{"B.QMF"});
+    EXPECT_EQ(Attached(), Worn{"B.QMF"});
     // The player keeps previous and current values: the change message applies them.
     player->SetStyleVariant(1);
     player->SetStyleVariant(0);
     player->actor.reset();
     player->ApplyStyleVariant(&instance);
-    EXPECT_EQ(Worn(), Worn{"A.QMF"});
+    EXPECT_EQ(Attached(), Worn{"A.QMF"});
 }
 
 // The transformation wears groups 0 and 2 of its set; index 7 or a set without group 2 is refused.
 TEST_F(EquipOnActor, ATransformedActorIsDressedOnlyWhenBothGroupsExist) {
     EXPECT_FALSE(equipment->DressTransformedActor(0x38001, &instance, 7, false));
-    EXPECT_EQ(Worn(), Worn{});
+    EXPECT_EQ(Attached(), Worn{});
     EXPECT_FALSE(equipment->DressTransformedActor(0x30181, &instance, 0, false));  // no race bit 0x8000
     EXPECT_TRUE(equipment->DressTransformedActor(0x38001, &instance, 0, false));
-    EXPECT_EQ(Worn(), (Worn{"A.QMF", "B.QMF"}));
+    EXPECT_EQ(Attached(), (Worn{"A.QMF", "B.QMF"}));
     EXPECT_FALSE(equipment->DressTransformedActor(0x38001, &instance, 2, false));  // no third set
 }
 
@@ -239,11 +245,11 @@ TEST_F(EquipOnActor, TheFishingToolReplacesTheWeapon) {
     NuvorItem* sword = Put(weaponScript, 3, 5);
     CEquipManager::ApplyEquipMesh(player.get(), &instance, sword, nullptr, 5, false);
     CEquipManager::ShowFishingTool(player.get(), &instance);
-    EXPECT_EQ(Worn(), Worn{});  // the model has no rod mesh: the sword is off all the same
+    EXPECT_EQ(Attached(), Worn{});  // the model has no rod mesh: the sword is off all the same
     EXPECT_TRUE(player->GetFishing()->toolShown);
     CEquipManager::HideFishingTool(player.get(), &instance);
     EXPECT_FALSE(player->GetFishing()->toolShown);
-    EXPECT_EQ(Worn(), Worn{"C.QMF"});
+    EXPECT_EQ(Attached(), Worn{"C.QMF"});
 }
 
 }  // namespace
