@@ -39,6 +39,8 @@ public:
     // Gathering objects (kind 76): the tool kind they need (4: none) and the gathering time (ms).
     int32_t GatheringToolKind = 0;
     int32_t GatheringTime = 0;
+    // The 0x17xxxx character-type code of a player template (its Race column); 0 for other kinds.
+    virtual int32_t characterTypeCode() const { return 0; }
 };
 
 // The fighting values monsters, statues and siege guards share.
@@ -126,6 +128,7 @@ public:
     std::string SoundDeath, SoundIdle, SoundStruck, SoundUnderwater, SoundWalkGrass, SoundWalkStone, SoundWalkSwamp,
         SoundWalkToil, SoundWalkWater, SoundYellOnAttack;
     uint32_t Race = 0;
+    int32_t characterTypeCode() const override { return int32_t(Race); }
 };
 
 class CTrapScript : public CEntityScript {

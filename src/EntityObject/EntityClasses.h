@@ -1,5 +1,6 @@
 #pragma once
 // The entity classes the factory makes per kind (their own behaviour is added by their features).
+#include "EntityObject/ItemPet.h"
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
@@ -49,12 +50,6 @@ public:
                              const Vector3& angles, const Vector3& scale, bool loadActorNow, int startState);
 };
 
-// A player's item pet (kind 62), following its owner.
-class ItemPetEntity : public NetEntityClass2 {
-public:
-    uint8_t dyingFlag = 0;     // the pet leaves with its owner's death
-    float removalTime = 0.0f;  // frame-clock time its deferred removal was asked
-};
 
 // A trap (kind 65) the server drives through net commands; sub-type 9 is the scarecrow, 10 and 15
 // the doom guardian, which fire projectiles at their targets.

@@ -11,6 +11,7 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/NetEntity2.h"
+#include "item/EquipManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/Disposer.h"
 #include "Network/EntityRequests.h"
@@ -590,7 +591,11 @@ void NetEntityClass2::EndGathering() {
 
 void NetEntityClass2::FishingTempo() {
     if (!aniSF) return;
-    aniSF->CheckNearHitTempo(currentNetCommand);
+    const int tempo = aniSF->CheckNearHitTempo(currentNetCommand);
+    if (tempo != 1 && tempo != 2) return;
+    // At the hit tempo the rod takes the weapon's place for the cast and gives it back for the reel.
+    if (GetState() == 0x12000E) CEquipManager::ShowFishingTool(this);
+    else if (GetState() == 0x120011) CEquipManager::HideFishingTool(this);
 }
 
 // ---- push-apart ----

@@ -19,7 +19,10 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MiniGame/FishManager.h"
+#include "EntityObject/ItemPet.h"
+#include "item/EquipManager.h"
 #include "Network/EntityRequests.h"
+#include "Network/ItemPetMessages.h"
 #include "Network/NetCommand.h"
 #include "Network/NetLocker.h"
 #include "PathFind/PathFindManager.h"
@@ -468,6 +471,13 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
         ClearActionCommands();
         StopEffects();
     };
+    // Players put their weapons away for poses and seats and take them back after.
+    auto weaponsAway = [&] {
+        if (player) CEquipManager::HideWeaponMeshes(player);
+    };
+    auto weaponsBack = [&] {
+        if (player) CEquipManager::RefreshWeaponMeshes(player);
+    };
     auto requestOnEnd = [&](uint32_t next) {
         return HandleMessage(this, message, [&] { SetNextState(int(next)); });
     };
@@ -485,6 +495,7 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
         case 0x50002:
             switch (event) {
                 case kStateEventEnter:
+                    weaponsAway();
                     enterCommon(s, s);
                     if (player && (key.type == 0x34036 || key.type == 0x34037))
                         StartCatalogEffect(3, key.type == 0x34036 ? 226 : 227);
@@ -498,12 +509,14 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                 default:
                     if (player && (key.type == 0x34036 || key.type == 0x34037))
                         StopCatalogEffect(3, key.type == 0x34036 ? 226 : 227);
+                    weaponsBack();
                     leaveCommon();
                     return true;
             }
         case 0x5000B: case 0xD0001:
             switch (event) {
                 case kStateEventEnter:
+                    weaponsAway();
                     enterCommon(s, s);
                     StopInPlace();
                     if (CNetCommandManager* commands = CNetCommandManager::GetInstance()) commands->FlushCommands(this);
@@ -512,7 +525,10 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                     return true;
                 case kStateEventUpdate: UpdateStateActions(); return true;
                 case kStateEventMessage: return requestOnEnd(0xD0002);
-                default: leaveCommon(); return true;
+                default:
+                    weaponsBack();
+                    leaveCommon();
+                    return true;
             }
         case 0x60001: case 0x60005: case 0x60007: case 0x60008:
             return ProcessMoveState(event, message, s);
@@ -547,6 +563,7 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                 case kStateEventEnter:
                     ChangeAnimation(int(s), 0);
                     StartStateActions(s);
+                    weaponsAway();
                     StartSocialEffect();
                     return true;
                 case kStateEventUpdate:
@@ -561,6 +578,7 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                 case kStateEventMessage: return requestOnEnd(0x60006);
                 default:
                     StopSocialEffect();
+                    weaponsBack();
                     ClearActionCommands();
                     return true;
             }
@@ -586,7 +604,10 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
             }
         case 0xD0002: case 0xD0005: case 0xD0006:
             switch (event) {
-                case kStateEventEnter: enterCommon(0xD0002, s); return true;
+                case kStateEventEnter:
+                    weaponsAway();
+                    enterCommon(0xD0002, s);
+                    return true;
                 case kStateEventUpdate:
                     if (s == 0xD0002) ProcessNetCommands();
                     UpdateStateActions();
@@ -594,6 +615,7 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                 case kStateEventMessage: return quietMessage();
                 default:
                     leaveCommon();
+                    weaponsBack();
                     if (s != 0xD0006 && skillSlots.GetActionLockCode() == 4 &&
                         !(changePending && nextState.code == 0x6001C))
                         SetNextState(0x6001C);
@@ -1097,6 +1119,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     if (player) {
                         player->deathNoticeTime = -1.0f;
                         player->ClearAttackMarks();
+                        player->ClearRidingItem();
                         if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
                             projectiles->DropEntityProjectiles(key);
                         if (CClientPvPSystem* pvp = player->GetPvP(); pvp && pvp->GetState() != PvPStateTimer::kLasting)
@@ -1129,6 +1152,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     UpdateAttackEffects();
                     if (IsMonster()) StartCatalogEffect(0, 115);
                     if (local) {
+                        if (HasItemPet(player)) RequestItemPetDismiss();
                         CUIMgr* ui = CUIMgr::GetInstance();
                         if (ui) ui->OpenWindow(85, 0);
                         // A dead player walks no further along its path.

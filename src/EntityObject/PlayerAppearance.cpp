@@ -17,6 +17,7 @@
 #include "Interface3/PvpDungeon/ArenaManager.h"
 #include "Network/NetCommand.h"
 #include "Skill/PartyMgr.h"
+#include "app/ContentsManager.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectSystem.h"
 #include "item/EquipManager.h"
@@ -64,7 +65,10 @@ bool PutOn(NuvorItemSlotManager* slots, const uint32_t itemKey[2], int equipSlot
     if (!item) return false;
     item->SetInven(NuvorItemSlotManager::kEquipmentInven);
     item->SetSlot(equipSlot);
-    if (slots->EquipItem(equipSlot, item)) return true;
+    if (slots->EquipItem(equipSlot, item)) {
+        CEquipManager::ApplyEquipMeshOnActor(slots->GetOwner(), item, nullptr, equipSlot);
+        return true;
+    }
     delete item;
     return false;
 }
@@ -200,6 +204,35 @@ void CPlayer::SetElementLevel(int level) {
         StartCatalogEffect(15, 198 + level);
         StartCatalogEffect(15, 193 + level);
     }
+}
+
+void CPlayer::StartCostumeEffect(int effectKey, int subtype) {
+    const GameEffectInfo info = FindCatalogEffect(effectKey, subtype);
+    if (info.id < 0 || !GetEffectList()) return;
+    if (StartEffectOn(this, info) >= 0) costumeEffect = effectKey;
+}
+
+void CPlayer::StopCostumeEffect(int effectKey, int subtype) {
+    const GameEffectInfo info = FindCatalogEffect(effectKey, subtype);
+    if (info.id >= 0 && GetEffectList()) StopEntityEffect(GetEffectList(), info.id << 16, 1);
+    costumeEffect = -1;
+}
+
+void CPlayer::ApplyStyleVariant(NuvorActorInstance* instance) {
+    if (!instance) instance = actor ? actor->GetActorInstance() : nullptr;
+    if (!instance) return ReportPlayerError("ActorInst is Null!", __LINE__);
+    if (CEquipManager* equipment = CEquipManager::GetInstance())
+        equipment->ChangeStyleVariant(this, instance, previousStyleVariant, styleVariant);
+}
+
+void CPlayer::ApplyStylePart(NuvorActorInstance* instance) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!contents || !contents->IsContentEnabled(46)) return;
+    if (!instance) instance = actor ? actor->GetActorInstance() : nullptr;
+    if (!instance) return ReportPlayerError("ActorInst is Null!", __LINE__);
+    if (CEquipManager* equipment = CEquipManager::GetInstance())
+        equipment->ChangeStylePart5(this, instance, previousStylePartVariant, previousStylePart, stylePartVariant,
+                                    stylePart);
 }
 
 void CPlayer::StartArenaEffect(int kind) {
@@ -353,11 +386,21 @@ bool CPlayer::EquipVehicle(uint32_t itemKey) {
     return true;
 }
 
+bool CPlayer::ClearRidingItem() {
+    if (!m_itemSlots || m_itemSlots->ridingItemType == 0 || m_itemSlots->ridingMode == 0) return true;
+    NuvorItem* riding = GetRidingItem();
+    if (vehicleInstance) RemoveVehicle(riding);
+    else StartCatalogEffect(8, 75);
+    m_itemSlots->ridingItemType = 0;
+    m_itemSlots->ridingMode = 0;
+    return true;
+}
+
 bool CPlayer::RemoveVehicle(NuvorItem* item) {
     if (!vehicleInstance) return true;
     StartCatalogEffect(8, 75);
     if (item) StopCatalogEffect(item->GetAttribute(0), 222);
     vehicleInstance.reset();
-    CEquipManager::ReattachToInstance(this, nullptr);
+    CEquipManager::RefreshWeaponMeshes(this, nullptr);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityManager/ClientWorld.h"
 #include "EntityManager/EntityFactory.h"
+#include "EntityObject/ItemPet.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityKinds.h"
 #include "Frame/MsgRoute.h"
@@ -92,6 +93,7 @@ void CPlayer::ReleasePlayerLinks() {
             if (ContentOn(211)) trail->DetachFromDrawList();
         }
     if (m_fishing) m_fishing->OnStateEnd(CFishManager::kStateReelIn);
+    RemoveItemPet(this, false, false);
     itemPet = nullptr;
     queuedEquipChanges.clear();
     vehicleInstance.reset();
@@ -241,12 +243,18 @@ void CPlayer::Update() {
     if (vehiclePending && HasLoadedActor()) {
         if (NuvorItem* riding = GetRidingItem(); riding && m_itemSlots->ridingMode == 2) {
             EquipVehicle(riding->GetId().id);
-            CEquipManager::ApplyEquipMesh(this, riding, nullptr, riding->slot, 0);
+            CEquipManager::ApplyEquipMesh(this, vehicleInstance.get(), riding, nullptr, riding->slot, false);
         }
         vehiclePending = 0;
     }
+    // A newly loaded (or rebuilt) actor is dressed once in what the player wears.
+    if (HasLoadedActor() && actor->GetActorInstance() != dressedInstance) {
+        dressedInstance = actor->GetActorInstance();
+        CEquipManager::DressLoadedActor(this);
+    }
     if (vehicleInstance) vehicleInstance->Update(step, true);
     ApplyQueuedEquipmentChanges();
+    UpdateItemPetFollow(this);
     if (GetCVarValue("LOCALMODE") == 0.0)
         NetEntityClass2::Update();
     else

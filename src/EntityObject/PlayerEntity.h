@@ -196,6 +196,9 @@ public:
         stylePart = style;
         stylePartVariant = variant;
     }
+    // The style meshes from the previous to the current values (the actor's own instance when none).
+    void ApplyStyleVariant(NuvorActorInstance* instance = nullptr);
+    void ApplyStylePart(NuvorActorInstance* instance = nullptr);
     // Replaces the actor by the model of another type word (the one class whose second tier has a
     // model of its own); nothing without an actor or a model record.
     void ChangeModel(uint32_t typeWord);
@@ -215,6 +218,9 @@ public:
     void StopGatheringEffects();
     void SetElementLevel(int level);
     void StartArenaEffect(int kind);
+    // The costume's effect of the etc table (key, subtype); the key is remembered while it runs.
+    void StartCostumeEffect(int key, int subtype);
+    void StopCostumeEffect(int key, int subtype);
     void UpdateAttackEffects() override;
     void StopEffects() override;
     // Two values the crafting notice window shows; a notice plays its effect and opens the window
@@ -232,6 +238,8 @@ public:
     // Puts the vehicle of the riding item with that item id under the player; false (reported) when
     // the riding item is not that one, does not ride or has no model.
     bool EquipVehicle(uint32_t itemKey);
+    // Death: the mount goes and the riding item is forgotten (always true).
+    bool ClearRidingItem();
     // Takes the vehicle away; the item's riding effect stops when an item is given.
     bool RemoveVehicle(NuvorItem* item);
     NuvorActorInstance* GetVehicleInstance() const { return vehicleInstance.get(); }
@@ -319,6 +327,9 @@ public:
     std::string miniGameText;
     int64_t miniGameAmount = 0;
     ItemPetEntity* itemPet = nullptr;
+    int32_t weaponItemEffects[2] = {-1, -1};  // main hand, off hand
+    int32_t costumeEffect = -1;               // the costume's effect key while it runs
+    const NuvorActorInstance* dressedInstance = nullptr;  // the actor instance last dressed
     uint8_t footprintsShown = 0;
     float zoneTimerStart = -2000.0f;
     float zoneTimerElapsed = -2.0f;

@@ -67,6 +67,11 @@ int Unflat_StyleChange(CProtocolData* packet) {
     player->SetStylePart(int16_t(body.U16(10)), player->stylePartVariant);
     player->SetStyleVariant(variant);
     player->SetAppearanceCode(body.U8(9));
+    // The style meshes follow once the model is there; a loading actor is dressed when it loads.
+    if (player->HasLoadedActor()) {
+        player->ApplyStyleVariant();
+        player->ApplyStylePart();
+    }
     StartEffectOn(player, FindCatalogEffect(3, FormEffectEntry(player->key.type)));
     if (player == g_pPlayerEntity) ShowStyleResult(0);
     return 0;

@@ -265,11 +265,12 @@ int Unflat_ItemSwap(CProtocolData* packet) {
 namespace {
 constexpr int kStatusOnlyEquipSlot = 31;
 
+// A rider's weapons stay put away after an equipment move; anyone else's are drawn again.
 void RefreshWeaponsUnlessRiding(CPlayer* player) {
     if (!player || !ContentOn(228)) return;
     const NuvorItemSlotManager* slots = player->GetItemSlotManager();
-    if (slots && slots->IsRiding()) return;
-    CEquipManager::RefreshWeaponMeshes(player, nullptr);
+    if (slots && slots->IsRiding()) CEquipManager::HideWeaponMeshes(player, nullptr);
+    else CEquipManager::RefreshWeaponMeshes(player, nullptr);
 }
 
 int EquipAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t statusAt) {

@@ -8,6 +8,7 @@
 #include "Network/HonorRewardMessages.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemPetMessages.h"
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
@@ -44,7 +45,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x03, 76, "mini-games", false},
         {0x05, 1, "protocol-error notice", true},
         {0x10, 12, "messenger lists", false},
-        {0x12, 22, "entity appear, disappear and movement", false},
+        {0x12, 22, "entity appear, disappear and movement", true},
         {0x13, 24, "entity state, PvP, net commands", true},
         {0x14, 105, "item use, processing, bank and special inventories, honor rewards", false},
         {0x15, 24, "core inventory operations", true},
@@ -105,6 +106,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterSiegeStateProtocols,
         RegisterInvitationProtocols,
         RegisterQuestProgressProtocols,
+        RegisterItemPetProtocols,
     };
     return registrars;
 }

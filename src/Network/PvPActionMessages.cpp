@@ -148,7 +148,7 @@ void ApplyCostumeOptions(NetEntityClass2* entity, uint32_t bits) {
     auto put = [entity](int slot, bool on) {
         NuvorItem* item = entity->GetEquippedItem(slot);
         if (!item) return;
-        CEquipManager::ApplyEquipMesh(entity, on ? item : nullptr, on ? nullptr : item, slot, 0);
+        CEquipManager::ApplyEquipMeshOnActor(entity, on ? item : nullptr, on ? nullptr : item, slot);
     };
     if (bits == 0) {
         for (int slot : {7, 8, 14, 28}) put(slot, false);

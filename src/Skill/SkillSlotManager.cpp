@@ -78,9 +78,11 @@ void RefreshGuildWarMap() {
     ui->OpenWindow(CUIWorldMap_GuildWar::kWindowId, 0);
 }
 
-// The equipment meshes go back onto the owner's model (a change of look, not of items).
-void RedressOwner(EntityObjectClass* owner) {
-    if (owner && owner->actor) CEquipManager::ReattachToInstance(owner, owner->actor->GetActorInstance());
+// The main-hand weapon turns to its variant mesh while the affect lasts, and back after it.
+void RedressOwner(EntityObjectClass* owner, bool toVariant) {
+    CEquipManager* equipment = CEquipManager::GetInstance();
+    if (equipment && owner && owner->actor)
+        equipment->SwapWeaponVariant(owner, owner->actor->GetActorInstance(), toVariant);
 }
 
 // Kinds whose ticks take life.
@@ -205,7 +207,7 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
         if (m_owner->GetState() == kStateMoving) m_owner->ChangeAnimation(kStateMoving, 0);
         if (IsLocalPlayer() && m_owner->GetState() == 0x60007) m_owner->SetNextState(kStateMoving);
     }
-    if (IsDressKind(kind)) RedressOwner(m_owner);
+    if (IsDressKind(kind)) RedressOwner(m_owner, true);
     if (IsTransformKind(kind) && stored)
         if (auto* player = dynamic_cast<CPlayer*>(m_owner)) {
             if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
@@ -269,7 +271,7 @@ void CSkillSlotManager::RemoveAffectSkill(const AffectSkillRecord& record) {
     }
     RemoveAffectRecord(kind, 0, 0);
     if (kind == 1099 && IsLocalPlayer()) RefreshAllNpcQuestMarks();
-    if (IsDressKind(kind) && dynamic_cast<CPlayer*>(m_owner)) RedressOwner(m_owner);
+    if (IsDressKind(kind) && dynamic_cast<CPlayer*>(m_owner)) RedressOwner(m_owner, false);
     if (IsTransformKind(kind) && m_owner) {
         if (auto* player = dynamic_cast<CPlayer*>(m_owner)) {
             if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())

@@ -1,7 +1,9 @@
 #include "item/NuvorItemSlotManager.h"
 
 #include "EntityObject/EntityClasses.h"
+#include "EntityObject/ItemPet.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Network/ItemPetMessages.h"
 #include "Interface/UIMgr.h"
 #include "app/ContentsManager.h"
 #include "app/DebugLogs.h"
@@ -561,7 +563,7 @@ void NuvorItemSlotManager::ClearSlotItem(NuvorItem* item, int line, const char* 
         }
         ReleaseFromHuntingAssistant(item);
     }
-    if (held && inven == kEquipmentInven) CEquipManager::ApplyEquipMesh(m_owner, nullptr, item, slot, 0);
+    if (held && inven == kEquipmentInven) CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, item, slot);
     if (held) ClearSlot(inven, slot);
     UpdateWeight();
 }
@@ -582,7 +584,6 @@ void NuvorItemSlotManager::ReleaseFromHuntingAssistant(const NuvorItem* item) {
 }
 
 void NuvorItemSlotManager::ShowEquipmentSlot(EntityObjectClass* actor, NuvorActorInstance* model, int equipSlot) {
-    (void)model;
     if (equipSlot < 0 || equipSlot >= kEquipmentSlots) return;
     // The container first, then the equipment manager's own lock.
     std::lock_guard<std::recursive_mutex> hold(Lock());
@@ -590,7 +591,7 @@ void NuvorItemSlotManager::ShowEquipmentSlot(EntityObjectClass* actor, NuvorActo
     NuvorItem* item = GetItem(kEquipmentInven, equipSlot);
     std::unique_lock<std::recursive_mutex> meshes;
     if (CEquipManager* equip = CEquipManager::GetInstance()) meshes = std::unique_lock<std::recursive_mutex>(equip->Lock());
-    CEquipManager::ApplyEquipMesh(actor, item, nullptr, equipSlot, 0);
+    CEquipManager::ApplyEquipMesh(actor, model, item, nullptr, equipSlot, false);
 }
 
 bool NuvorItemSlotManager::Locate(const NuvorItem* item, int& inven, int& slot) const {
@@ -619,10 +620,20 @@ void NuvorItemSlotManager::DeleteSlotItem(NuvorItem* item, int line, const char*
     delete item;
 }
 
+void NuvorItemSlotManager::ShowLook(NuvorItem* shown, NuvorItem* removed, int equipSlot) {
+    // A costume goes under the head costume: slot 28 comes off and back on around it.
+    NuvorItem* head = equipSlot == 14 && shown && IsLocalOwner(m_owner) ? GetItem(kEquipmentInven, 28) : nullptr;
+    if (head && head->inUse) head = nullptr;
+    if (head) CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, head, 28);
+    CEquipManager::ApplyEquipMeshOnActor(m_owner, shown, removed, equipSlot);
+    if (head) CEquipManager::ApplyEquipMeshOnActor(m_owner, head, nullptr, 28);
+    if (auto* player = dynamic_cast<CPlayer*>(m_owner)) player->UpdateWeaponAnimationSet();
+}
+
 void NuvorItemSlotManager::TakeOffEquipment(int equipSlot) {
     NuvorItem* item = GetItem(kEquipmentInven, equipSlot);
     if (!item) return;
-    CEquipManager::ApplyEquipMesh(m_owner, nullptr, item, equipSlot, 0);
+    CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, item, equipSlot);
     ClearSlot(kEquipmentInven, equipSlot);
     delete item;
     UpdateWeight();
@@ -1486,19 +1497,22 @@ void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
     if (opcode == 0x150B) {
         // On: from (srcInven, srcSlot) into equipment slot destSlot; a bag opens its inventory.
         if (GetItem(sent.srcInven, sent.srcSlot) != item) return;
-        if (EquipFromInven(sent.destSlot, sent.srcInven, sent.srcSlot) && KindOf(item) == kBagKind)
-            ShowInventoryWindowInventory(BagInventoryOf(sent.destSlot));
+        if (!EquipFromInven(sent.destSlot, sent.srcInven, sent.srcSlot)) return UpdateWeight();
+        if (KindOf(item) == kBagKind) ShowInventoryWindowInventory(BagInventoryOf(sent.destSlot));
+        else ShowLook(item, nullptr, sent.destSlot);
     } else if (opcode == 0x150F) {
         // The swap: the worn item goes where the new one lay.
         if (GetItem(sent.srcInven, sent.srcSlot) != item || GetItem(kEquipmentInven, sent.destSlot) != sent.destItem)
             return;
-        SwapEquipWithInven(sent.destSlot, sent.srcInven, sent.srcSlot);
+        NuvorItem* worn = sent.destItem;
+        if (SwapEquipWithInven(sent.destSlot, sent.srcInven, sent.srcSlot)) ShowLook(item, worn, sent.destSlot);
     } else if (opcode == 0x150D) {
         // Off: a bag's inventory closes first, and only when it is empty.
         if (GetItem(kEquipmentInven, sent.srcSlot) != item) return;
         const int bagInven = BagInventoryOf(sent.srcSlot);
-        if (UnequipToInven(sent.srcSlot, sent.destInven, sent.destSlot) && bagInven >= 0 && shownBagInven == bagInven)
-            ShowInventoryWindowInventory(1);
+        if (!UnequipToInven(sent.srcSlot, sent.destInven, sent.destSlot)) return UpdateWeight();
+        if (bagInven >= 0 && shownBagInven == bagInven) ShowInventoryWindowInventory(1);
+        else if (bagInven < 0) ShowLook(nullptr, item, sent.srcSlot);
     }
     UpdateWeight();
 }
@@ -1548,6 +1562,13 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
         record.srcInven = item->inven;
         record.srcSlot = item->slot;
         return SendAndRecord(0x1413, block.Data(), record, nullptr);
+    }
+    // A pet item summons its pet, or dismisses the pet that is out.
+    if (IsPetItemKind(kind) && GetItemPetIndex(kind) != 0) {
+        if (HasItemPet(dynamic_cast<CPlayer*>(m_owner))) return RequestItemPetDismiss();
+        Block block;
+        block.Ref(item);
+        return Send(kItemPetSummonOpcode, block.Data());
     }
     // Equipment toggles: on from an inventory, off into the first free bag slot.
     if (item->inven == kEquipmentInven) {

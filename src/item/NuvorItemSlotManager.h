@@ -219,6 +219,8 @@ public:
 
     void SetOwner(EntityObjectClass* owner) { m_owner = owner; }
     EntityObjectClass* GetOwner() const { return m_owner; }
+    // The owner's look after an equipment move: the meshes of the slot and the weapon stance.
+    void ShowLook(NuvorItem* shown, NuvorItem* removed, int equipSlot);
 
     static constexpr int kCoolDownKindCount = 15;
     static const int kCoolDownKinds[kCoolDownKindCount];

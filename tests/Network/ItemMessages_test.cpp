@@ -198,8 +198,8 @@ TEST_F(ItemMessagesWithQuickSlots, ADeletedItemLeavesTheQuickSlotsAndTheEquipmen
 
     NuvorItem* worn = Give(4, 0, 5, 1);
     NuvorItem* shield = Give(5, 0, 6, 1);
-    CEquipManager::ApplyEquipMesh(player.get(), worn, nullptr, 5, 0);
-    CEquipManager::ApplyEquipMesh(player.get(), shield, nullptr, 6, 0);
+    CEquipManager::ApplyEquipMesh(player.get(), nullptr, worn, nullptr, 5, false);
+    CEquipManager::ApplyEquipMesh(player.get(), nullptr, shield, nullptr, 6, false);
     EXPECT_EQ(player->netState.shownMeshSlots, 0x60u);
     slots->DeleteSlotItem(worn, __LINE__, __FILE__, "test");
     EXPECT_EQ(player->netState.shownMeshSlots, 0x40u);
@@ -208,9 +208,9 @@ TEST_F(ItemMessagesWithQuickSlots, ADeletedItemLeavesTheQuickSlotsAndTheEquipmen
     EXPECT_EQ(slots->GetItem(0, 6), nullptr);
 }
 
-// With content switch 228 an equip answer puts the weapon meshes on again, also for a refused
-// equip; slot 31 only carries the status, and a rider's weapons stay as they are.
-TEST_F(ItemMessages, EquipAnswersRefreshTheWeaponMeshes) {
+// Equip answers end the pending request whatever their slot; the weapons drawn again or put away
+// with content switch 228 are the equipment manager's (its own tests show them on an actor).
+TEST_F(ItemMessages, EquipAnswersAreAcceptedForEverySlot) {
     Give(4, 0, 5, 1);
     auto answer = [](uint8_t result, uint8_t equipSlot) {
         std::vector<uint8_t> body(187, 0);
@@ -219,15 +219,11 @@ TEST_F(ItemMessages, EquipAnswersRefreshTheWeaponMeshes) {
         return body;
     };
     EXPECT_EQ(Dispatch(RCM_ITEM_EQUIP, answer(0, 5)), 0);
-    EXPECT_EQ(player->netState.shownMeshSlots, 0u);  // switch 228 off
     contents.RegisterContent(228, 1, TAG_0_0_0_0, -1);
     EXPECT_EQ(Dispatch(RCM_ITEM_EQUIP, answer(0, 31)), 0);
-    EXPECT_EQ(player->netState.shownMeshSlots, 0u);
     EXPECT_EQ(Dispatch(RCM_ITEM_EQUIP, answer(12, 5)), 0);
-    EXPECT_EQ(player->netState.shownMeshSlots, 0x20u);
-    player->netState.shownMeshSlots = 0;
     EXPECT_EQ(Dispatch(RCM_ITEM_UNEQUIP, answer(0, 5)), 0);
-    EXPECT_EQ(player->netState.shownMeshSlots, 0u);
+    EXPECT_EQ(slots->GetItem(0, 5) != nullptr, true);
 }
 
 // An exchange of a worn weapon goes out as both items' references; its answer swaps them, a refusal

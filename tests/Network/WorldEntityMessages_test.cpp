@@ -3,6 +3,9 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/ItemPet.h"
+#include "Frame/NuvorMessage.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/UIMgr.h"
@@ -17,6 +20,7 @@
 #include "PathFind/PathFindManager.h"
 #include "utility/ExtraData.h"
 #include "Network/EntityStateMessages.h"
+#include "Network/ItemPetMessages.h"
 #include "Network/NetCommand.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/PvPActionMessages.h"
@@ -40,6 +44,7 @@
 #include "support/LeBytes.h"
 #include "support/UiKit.h"
 #include "tables/DataTableSchemas.h"
+#include "tables/ItemTableSchemas.h"
 #include "tables/PortalMgr.h"
 #include "Frame/NetCommandManager.h"
 
@@ -126,6 +131,121 @@ protected:
     kit::GameServerDouble server;
     CPlayer* local = nullptr;
 };
+
+// Another player's item pet: the cat item (kind 66) is pet number 1, whose template is the kind-62
+// cat; the notices name the owner by id.
+class ItemPetNotices : public WorldEntityMessages {
+protected:
+    static constexpr uint32_t kCatItem = 0x2F0001, kCatType = 0x3E0001;
+    void SetUp() override {
+        const TableLayout& layout = ItemPetTableLayout();
+        kit::RecordFileBuilder pets(layout);
+        kit::AddItemRecord(pets, layout, int(kCatItem), "Cat", 66);
+        pets.WriteTo(root, "data/ItemPet.bin");
+        WorldEntityMessages::SetUp();
+        auto cat = std::make_unique<CPetAsItemScript>();
+        cat->TypeWord = kCatType;
+        cat->Name = "Cat";
+        cat->AbilityCode = 1;
+        world.Templates().Insert(std::move(cat));
+        other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).At(500, 0, 0).Insert(world.Scene()));
+    }
+    // 0x120E: owner id at 4, pet item type at 8, stage - 1, costume value, costume type.
+    static std::vector<uint8_t> InView(uint32_t owner, uint32_t item, uint8_t stage, uint8_t value, uint8_t type) {
+        kit::LeBytes b;
+        b.U32(0).U32(owner).U32(item).U8(stage).U8(value).U8(type);
+        return V(b);
+    }
+    static std::vector<uint8_t> Owner(uint32_t owner) {
+        kit::LeBytes b;
+        b.U32(0).U32(owner);
+        return V(b);
+    }
+    CPlayer* other = nullptr;
+};
+
+TEST_F(ItemPetNotices, APlayerInViewWithItsPetOutHasThePetStandingBesideIt) {
+    EXPECT_EQ(Dispatch(kSummonItemPetOpcode, InView(2, kCatItem, 1, 5, 2)), 0);
+    EXPECT_EQ(other->itemPet, nullptr);  // item pets switched off
+    contents.RegisterContent(4, 1, TAG_0_0_0_0, -1);
+    EXPECT_EQ(Dispatch(kSummonItemPetOpcode, InView(2, 0x280001, 1, 5, 2)), 0);
+    EXPECT_EQ(other->itemPet, nullptr);  // a sword makes no pet
+    EXPECT_EQ(Dispatch(kSummonItemPetOpcode, InView(2, kCatItem, 1, 5, 2)), 0);
+    ItemPetEntity* pet = other->itemPet;
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->petNumber, 1);
+    EXPECT_EQ(pet->GetStage(), 2);
+    EXPECT_EQ(pet->styleValue, 5);
+    EXPECT_EQ(pet->styleType, 2);
+    EXPECT_EQ(pet->petItemType, kCatItem);
+    EXPECT_EQ(world.Scene().FindEntity(EntityKey(kCatType, 2)), pet);
+    EXPECT_TRUE(HasItemPet(other));
+    EXPECT_EQ(GetItemPetNumber(other), 1);
+    // One pet per owner; a short body is refused whole.
+    EXPECT_EQ(Dispatch(kSummonItemPetOpcode, InView(2, kCatItem, 0, 0, 0)), 0);
+    EXPECT_EQ(other->itemPet, pet);
+    std::vector<uint8_t> cut = InView(1, kCatItem, 1, 5, 2);
+    cut.pop_back();
+    EXPECT_EQ(Dispatch(kSummonItemPetOpcode, cut), 1);
+    EXPECT_EQ(local->itemPet, nullptr);
+
+    // The pet follows: a far owner step lays a trail point, a near one none.
+    pet->OnOwnerMoved(Vector3(500, 0, 350), Vector3(), 200.0f, 0x60001, 0);
+    EXPECT_TRUE(pet->trail.empty());
+    pet->OnOwnerMoved(Vector3(500, 0, 600), Vector3(), 200.0f, 0x60001, 0);
+    EXPECT_EQ(pet->trail.size(), 1u);
+    EXPECT_EQ(pet->followSpeed, 200.0f);
+
+    // Activity and dismissal: the owner forgets the pet at once, the world keeps it while it leaves.
+    EXPECT_EQ(Dispatch(kItemPetOtherActivityOpcode, [] {
+                  kit::LeBytes b;
+                  b.U32(0).U32(2).U8(1);
+                  return V(b);
+              }()),
+              0);
+    EXPECT_TRUE(HasActiveItemPet(other));
+    EXPECT_EQ(Dispatch(kItemPetOtherDeadOpcode, Owner(2)), 0);
+    EXPECT_EQ(other->itemPet, nullptr);
+    EXPECT_EQ(pet->dyingFlag, 1);
+    EXPECT_GT(pet->removalTime, 0.0f);
+    EXPECT_EQ(world.Scene().FindEntity(EntityKey(kCatType, 2)), pet);
+    RemoveAllDeferredPets();
+    EXPECT_EQ(world.Scene().FindEntity(EntityKey(kCatType, 2)), nullptr);
+}
+
+// A summoned pet is summoned until its actor is there, appears, stands beside its owner, follows the owner's trail
+// and, once dismissed, walks into its vanishing state.
+TEST_F(ItemPetNotices, ASummonedPetAppearsFollowsAndVanishes) {
+    contents.RegisterContent(4, 1, TAG_0_0_0_0, -1);
+    ItemPetEntity* pet = CreateItemPet(other, 1, 1, -1, -1);
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(CreateItemPet(other, 1, 1, -1, -1), nullptr);  // one per owner
+    EXPECT_EQ(CreateItemPet(local, 9, 1, -1, -1), nullptr);   // no template for pet 9
+    auto settle = [&] {
+        for (int i = 0; i < 3; ++i) pet->RunUpdate();
+    };
+    EXPECT_EQ(pet->GetState(), 0x60017u);  // summoning until its actor is there
+    pet->actor = std::make_unique<kit::LoadedActor>(pet);
+    settle();
+    EXPECT_EQ(pet->GetState(), 0x60016u);
+    EXPECT_EQ(pet->appearanceApplied, 1);
+    NuvorMessage end;
+    end.type = kMsgAnimationEnd;
+    pet->Dispatch(kStateEventMessage, &end);
+    settle();
+    EXPECT_EQ(pet->GetState(), 0x60006u);
+
+    other->SetPosition(500, 0, 1200);
+    UpdateItemPetFollow(other);
+    ASSERT_EQ(pet->trail.size(), 1u);
+    settle();
+    EXPECT_EQ(pet->GetState(), 0x60001u);
+
+    RemoveItemPet(other, true, false);
+    settle();
+    EXPECT_EQ(pet->GetState(), 0x80001u);
+    RemoveAllDeferredPets();
+}
 
 TEST_F(WorldEntityMessages, PlayerAppearReadsItsFixedPartAndRefusesBadOnes) {
     kit::BugReportRecorder reports;

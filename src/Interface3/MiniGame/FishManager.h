@@ -28,6 +28,9 @@ public:
     // The catch rate: guild affects raise it while they last; it falls back to the base at their end.
     static constexpr float kBaseRate = 0.15f;
     float rate = kBaseRate;
+    // The rod the player holds while fishing (null: the plain one) and whether its mesh is on.
+    class NuvorItem* toolItem = nullptr;
+    bool toolShown = false;
 
 private:
     EntityObjectClass* m_owner;
