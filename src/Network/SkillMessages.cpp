@@ -121,12 +121,6 @@ void Stun(NetEntityClass2* entity) {
     entity->SetNextState(entity->IsRidingPlayer() ? 0x12000A : 0x120001);
 }
 
-template <class W>
-W* FindWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<W*>(ui->FindWindowById(W::kWindowId)) : nullptr;
-}
-
 // The guild window's skill page follows the guild's skill list and points.
 void RefreshGuildSkillPage() {
     if (auto* guild = FindWindow<CGuildWindowMgr3>()) guild->RefreshSkillPage();
