@@ -227,6 +227,19 @@ bool NetEntityClass2::MustMove(float margin) {
             if (Differs(position, serverPosition) || Differs(position, moveTarget)) SendPositionUpdate();
             UseReservedSkill();
         }
+        // A wall steeper than 70 degrees before the move target ends the walk here.
+        if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
+            gfx::Vector3 hit, normal;
+            float free = 0.0f;
+            const gfx::Vector3 from(position.x, position.y, position.z), to(moveTarget.x, moveTarget.y, moveTarget.z);
+            if (physics->RayCastStatic(key, from, to, &hit, &free, &normal) && free <= Distance(position, moveTarget)) {
+                const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+                if (length > 0.0f && std::acos(std::clamp(normal.y / length, -1.0f, 1.0f)) > 1.2217305f) {
+                    StopInPlace();
+                    return false;
+                }
+            }
+        }
     }
     CRegionMgr* regions = CRegionMgr::GetInstance();
     if (regions && regions->IsInRooms184To186(position.x, position.z) && GetCVarValue("LOCALMODE") == 0.0) {

@@ -21,6 +21,9 @@
 #include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
 #include "Network/ProtocolRegistration.h"
+#include "PathFind/NamedEvent.h"
+#include "PathFind/PathFindCommandStateFSM.h"
+#include "PathFind/PathFindManager.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "Skill/PartyMgr.h"
@@ -476,6 +479,12 @@ int Unflat_SkillUse(CProtocolData* packet) {
     }
     if (body.U16(4) == 4115)
         if (auto* warp = FindWindow<CUIPortalWarp>()) warp->pending = false;
+    // A walk of the path finder learns that a skill went out.
+    PathFindManager* paths = PathFindManager::GetInstance();
+    if (paths && paths->GetMachine()) {
+        NamedEvent event("UseSkill");
+        paths->GetMachine()->OnEvent(PathFinder::kEventFromSkillUse, event);
+    }
     return 0;
 }
 
