@@ -20,6 +20,8 @@
 #include "Network/NetCommand.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
+#include "Network/EntityRequests.h"
+#include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/ProtocolRegistration.h"
 #include "PathFind/NamedEvent.h"
 #include "PathFind/PathFindCommandStateFSM.h"
@@ -295,11 +297,26 @@ void ReportAffect(NetEntityClass2* entity, const MessageBody& body, const Affect
     if (record.Duration() > 999 || (data && data->Type == 144)) QueueAffectCommand(entity, body);
 }
 
+// A transformation that ends while the player gathers ends the gathering: the server hears it
+// once (0x2303 under its lock), the bar and the gathering effects go and the attack stops.
+void EndGatheringOnTransformation(CPlayer* player) {
+    player->gatheringPhase = 6;
+    if (!g_pNetLocker || !g_pNetLocker->IsLocked(int32_t(kGatherCancelOpcode))) {
+        if (g_pNetLocker) g_pNetLocker->Lock(int32_t(kGatherCancelOpcode));
+        SendGatherCancelRequest();
+    }
+    if (auto* window = FindWindow<CUISkillStateMgr>()) window->RemoveTimedGauge(1);
+    player->StopGatheringEffects();
+    if (TargetSelectClass* select = player->GetTargetSelect()) select->StopAttack();
+}
+
 void EndAffect(NetEntityClass2* entity, const MessageBody& body, const AffectSkillRecord& record,
                const SkillData* data) {
     const uint16_t kind = record.Kind();
     const uint8_t result = body.U8(49);
     CSkillSlotManager& slots = entity->skillSlots;
+    if ((kind == 16406 || kind == 16425) && entity == g_pPlayerEntity && g_pPlayerEntity->gatheringPhase == 3)
+        EndGatheringOnTransformation(g_pPlayerEntity);
     if (kind == 2067) entity->SetRateFactor(1.0f);
     if ((kind == 1071 || kind == 1092) && result == 0) slots.RemoveAffectSkill(record);
     if (result == 0) {

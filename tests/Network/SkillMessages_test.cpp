@@ -6,6 +6,7 @@
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
+#include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
 #include "Interface3/Quest/UIEraseAbility.h"
 #include "Interface3/Quest/UIPortalWarp.h"
@@ -75,7 +76,7 @@ protected:
         w.Skill(5000, 16, "Swift").Skill(33005, 16).Skill(1077, 16).Skill(32987, 16).Skill(293, 16);
         w.Skill(32980, 16, "Bind").Level(32980, 0, {}).Skill(1028, 16, "Veil").Skill(566, 16, "Shade");
         w.Skill(8197, 16).Level(8197, 1, {.duration = 4321});
-        w.Skill(700, 16, "Bolt").Skill(701, 3).Skill(36900, 16).Skill(36901, 16).Skill(32986, 16);
+        w.Skill(700, 16, "Bolt").Skill(701, 3).Skill(36900, 16).Skill(36901, 16).Skill(32986, 16).Skill(16406, 16);
         w.Skill(702, 16, "Storm").Level(702, 2, {.castingTime = 3000}).Skill(703, 16).Level(703, 0, {.castingTime = 1000});
         ASSERT_TRUE(w.Load(root));
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
@@ -530,6 +531,28 @@ TEST_F(SkillMessages, ReservedSkillGoesOutWhenItsSkillIsIdle) {
     slots.ReserveSkill(bolt);
     local->ClearOnDeath();
     EXPECT_FALSE(slots.HasReservedSkill());
+}
+
+TEST_F(SkillMessages, ATransformationEndingWhileGatheringEndsTheGatheringOnce) {
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    auto* state = new CUISkillStateMgr(&ui, 0, 0, 64, 64);
+    ui.AddWindow(state);
+    state->AddTimedGauge(1, 5.0f);
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 16406, 0));
+    // Not gathering: the end changes nothing of the gathering.
+    local->gatheringPhase = 2;
+    Dispatch(kSkillAffectOpcode, AffectBody(7, local->key, 16406, 0));
+    EXPECT_EQ(local->gatheringPhase, 2);
+    EXPECT_NE(state->GetTimedGauge(1), nullptr);
+
+    local->gatheringPhase = 3;
+    Dispatch(kSkillAffectOpcode, AffectBody(7, local->key, 16406, 0));
+    EXPECT_EQ(local->gatheringPhase, 6);
+    EXPECT_EQ(state->GetTimedGauge(1), nullptr);
+    auto frames = kit::TakeSentFrames(core, server, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2303u);
 }
 
 }  // namespace
