@@ -24,6 +24,7 @@
 #include "app/NuvorSystem.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "effectengine/SkillEffectNotice.h"
+#include "effectengine/WeaponItemEffects.h"
 #include "item/EquipManager.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
@@ -80,9 +81,14 @@ void RefreshGuildWarMap() {
     ui->OpenWindow(CUIWorldMap_GuildWar::kWindowId, 0);
 }
 
-// The equipment meshes go back onto the owner's model (a change of look, not of items).
-void RedressOwner(EntityObjectClass* owner) {
+// The equipment meshes go back onto the owner's model (a change of look, not of items), and the
+// weapons glow again for the new form.
+void RedressOwner(EntityObjectClass* owner, bool keepZenColumn) {
     if (owner && owner->actor) CEquipManager::ReattachToInstance(owner, owner->actor->GetActorInstance());
+    auto* net = dynamic_cast<NetEntityClass2*>(owner);
+    if (!net) return;
+    UpdateElementalWeaponEffect(net, keepZenColumn);
+    if (ContentOn(212)) UpdateWeaponItemEffect(net);
 }
 
 // Kinds whose ticks take life.
@@ -215,13 +221,14 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
         if (m_owner->GetState() == kStateMoving) m_owner->ChangeAnimation(kStateMoving, 0);
         if (IsLocalPlayer() && m_owner->GetState() == 0x60007) m_owner->SetNextState(kStateMoving);
     }
-    if (IsDressKind(kind)) RedressOwner(m_owner);
+    if (IsDressKind(kind)) RedressOwner(m_owner, false);
     if (IsTransformKind(kind) && stored)
         if (auto* player = dynamic_cast<CPlayer*>(m_owner)) {
             if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
                 transformed->Attach(player->key.type, player->key.id, kind, record.Level(), stored->Duration(),
                                     startTime, 0);
             player->UpdateWeaponAnimationSet();
+            if (ContentOn(212)) UpdateElementalWeaponEffect(player, false);
         }
     if (IsHideKind(kind) && m_owner && m_owner->actor) m_owner->actor->alpha = kHiddenAlpha;
     if (IsFenceKind(kind) && stored && m_owner)
@@ -279,11 +286,12 @@ void CSkillSlotManager::RemoveAffectSkill(const AffectSkillRecord& record) {
     }
     RemoveAffectRecord(kind, 0, 0);
     if (kind == 1099 && IsLocalPlayer()) RefreshAllNpcQuestMarks();
-    if (IsDressKind(kind) && dynamic_cast<CPlayer*>(m_owner)) RedressOwner(m_owner);
+    if (IsDressKind(kind) && dynamic_cast<CPlayer*>(m_owner)) RedressOwner(m_owner, true);
     if (IsTransformKind(kind) && m_owner) {
         if (auto* player = dynamic_cast<CPlayer*>(m_owner)) {
             if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
                 transformed->Release(player->key.type, player->key.id);
+            if (ContentOn(212)) UpdateWeaponItemEffect(player);
             player->UpdateWeaponAnimationSet();
         }
         // The owner's state follows from the affects that remain.

@@ -24,6 +24,7 @@
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectServices.h"
+#include "effectengine/WeaponItemEffects.h"
 #include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
@@ -167,6 +168,20 @@ TEST_F(NetEntityWorld, MoveSpeedStonesInTheWeaponsSocketsSpeedThePlayerUp) {
     items.StoreSocketInfo(SocketAnswer{0, 0, 0x280001, 5, 4, {{0, 63, 1}, {1, 64, 1}, {2, 0, 0}, {3, -1, 0}}});
     EXPECT_NEAR(local->GetMoveSpeed(), plain * 1.1f, 0.01f);
     EXPECT_FLOAT_EQ(NetEntityClass2::GetSocketMoveSpeedValue(weapon), 10.0f);
+}
+
+TEST_F(NetEntityWorld, ElementalBuffsPickTheirItemEffectColumn) {
+    NetEntityClass2* dual = Add(kPlayer, 0x8000, 3);
+    NetEntityClass2* plain = Add(kPlayer, 0x100, 4);
+    EXPECT_EQ(ElementalSubtypeForSkill(19073, plain, false), 28);
+    EXPECT_EQ(ElementalSubtypeForSkill(19076, plain, true), 34);  // the dual column needs the dual form
+    EXPECT_EQ(ElementalSubtypeForSkill(19074, dual, true), 30);
+    ASSERT_TRUE(dual->skillSlots.AddAffect(kit::MakeAffect(16388)));
+    EXPECT_EQ(ElementalSubtypeForSkill(19074, dual, true), 31);
+    EXPECT_EQ(ElementalSubtypeForSkill(19075, dual, false), 32);
+    EXPECT_EQ(ElementalSubtypeForSkill(500, dual, true), 0);
+    // Without an item or an enchant value there is no enchant effect.
+    EXPECT_EQ(GetWeaponEnchantSubtype(plain, nullptr, 5), 0);
 }
 
 TEST_F(NetEntityWorld, LatenessAndArrival) {
