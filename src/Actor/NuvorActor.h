@@ -61,6 +61,9 @@ public:
                 const Vector3* groundNormal = nullptr);
     // Places one instance: plain by its angles, or also turned so that its up axis is the ground
     // normal (none, or a normal straight up, places it plain).
+    // Shadow mode 2: the model's stencil shadow volume, and the mount's when one is given. The
+    // shadow-volume renderer builds and draws the volumes; until it takes them nothing is cast.
+    virtual void RenderShadowVolume(NuvorActorInstance* mount) { (void)mount; }
     static void PlaceInstance(NuvorActorInstance* instance, const Vector3& position, const Vector3& angles, float scale,
                               const Vector3* groundNormal);
 

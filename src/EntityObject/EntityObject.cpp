@@ -177,12 +177,23 @@ void EntityObjectClass::Update() {
     if (IsInteractiveNetKind(key)) QueueShadow(place);
 }
 
+NuvorActorInstance* EntityObjectClass::GetMountInstance() const {
+    const auto* player = key.Kind() == EntityKinds::kPlayer ? dynamic_cast<const CPlayer*>(this) : nullptr;
+    return player ? player->GetVehicleInstance() : nullptr;
+}
+
 void EntityObjectClass::QueueShadow(bool place) {
     Nuvor3D* root = g_pNuvor3D;
     NuvorCamera* camera = root ? root->GetCamera() : nullptr;
-    if (!camera || !place || root->shadowMode != 1) return;
+    if (!camera || !place || !actor) return;
     const gfx::Vector3& eye = camera->GetPosition();
     const float d = Vector3(position.x - eye.x, position.y - eye.y, position.z - eye.z).Length();
+    if (root->shadowMode == 2) {
+        // The stencil shadow of the model, with the mount a player sits on.
+        if (d < 3000.0f) actor->RenderShadowVolume(GetMountInstance());
+        return;
+    }
+    if (root->shadowMode != 1) return;
     if (d >= 5000.0f || root->GetBlobShadowCount() >= kMaxBlobShadows) return;
     if (key.Kind() == EntityKinds::kPlayer && !SceneGraphClass::IsShownToLocalPlayer(this)) return;
     // A hidden character casts no shadow that would give it away.
@@ -324,7 +335,6 @@ void EntityObjectClass::RenderSoundInfo() {
 
 void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {
     (void)drawInfo;
-    (void)mountInPass19;
     const int kind = key.Kind();
     if ((kind == EntityKinds::kPlayer || kind == EntityKinds::kMonster || kind == EntityKinds::kNpc ||
          kind == EntityKinds::kNpc2) &&
@@ -337,12 +347,16 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
     }
     if (kind == EntityKinds::kSound && GetCVarValue("SHOW_SOUND") != 0.0) RenderSoundInfo();
     if (drawCollisionBox && collisionBase) collisionBase->RenderBox(this);
-    // The main pass draws the model, shaken and at its current scale; the mirrored passes need the
-    // renderer's reflection, which the actors do not have.
+    // The main pass draws the model, shaken and at its current scale, and marks it drawn; any other
+    // pass draws it for that pass alone.
     if (actor && pass == 0) {
         actor->SetDrawn(true);
         if (actor->IsLoaded())
             actor->Render(GetDrawPosition(), angles, scale.x * currentScale, actor->alpha, GetDrawNormal());
+    } else if (actor && actor->IsLoaded()) {
+        // A player's mount follows in the player's own drawing, by DrawsMountInPass.
+        (void)mountInPass19;
+        actor->Render(GetDrawPosition(), angles, scale.x * currentScale, actor->alpha, GetDrawNormal());
     }
     // Effects are drawn near the player only, once the actor is up and in view.
     if (pass != 0 || !HoldsEffects(effectList.get()) || !g_pPlayerEntity || !actor || !actor->IsLoaded() ||

@@ -72,6 +72,8 @@ public:
     static bool DrawsMountInPass(int pass, bool mountInPass19) { return pass != 19 || mountInPass19; }
     // Blob shadows a frame queues at most.
     static constexpr size_t kMaxBlobShadows = 10;
+    // The mount a player sits on (drawn and shadowed with it); null for everyone else.
+    NuvorActorInstance* GetMountInstance() const;
     // The shadow of an interactive character in view, by the engine's shadow mode.
     void QueueShadow(bool place);
     // Whether the entity's bounding sphere is not wholly outside the camera's view.

@@ -27,6 +27,7 @@
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectServices.h"
 #include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -241,6 +242,31 @@ bool AffectBoost(const CSkillSlotManager& slots, uint16_t kind, float* percent) 
 
 }  // namespace
 
+float NetEntityClass2::GetSocketMoveSpeedValue(const NuvorItem* item) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    const SocketRecord* sockets = items && item ? items->GetSocketInfo(item) : nullptr;
+    CItemScriptManager* scripts = items ? items->GetItemScriptManager() : nullptr;
+    if (!sockets || !scripts) return 0.0f;
+    float sum = 0.0f;
+    for (const SocketRecord::Entry& entry : sockets->entries) {
+        if (entry.itemType <= 0) continue;  // empty or broken
+        const auto* stone = dynamic_cast<const CSocketScript*>(scripts->Find(entry.itemType));
+        if (stone && stone->socketType == 2 && stone->socketValueType == kMoveSpeedOption) sum += float(stone->socketValue);
+    }
+    return sum;
+}
+
+float NetEntityClass2::GetItemPetSpeedPercent() const {
+    if (!IsPlayer() || GetState() == 0x60007 || skillSlots.HasAffect(4131)) return 0.0f;
+    int number = 0, stage = 0;
+    const CItemScript* item = nullptr;
+    if (!GetActiveItemPet(number, stage, item) || !item || stage < 1 || stage > 3) return 0.0f;
+    static const int kCommon[] = {37, 38, 39}, kSecond[] = {90, 91, 92};
+    if (number == 1) return float(item->GetAttribute(kCommon[stage - 1]));
+    if (number == 10 || number == 20) return float(item->GetAttribute(kSecond[stage - 1]));
+    return 0.0f;
+}
+
 float NetEntityClass2::GetMoveSpeed() {
     if (ContentOn(146)) return GetAdditiveMoveSpeed(true);
     float rate = skillSlots.GetMoveSpeedRate(this);
@@ -273,8 +299,9 @@ float NetEntityClass2::GetMoveSpeed() {
     if (IsLocalPlayer() && state != 0x60007) {
         float bonus = 0.0f;
         if (NuvorItem* weapon = GetEquippedItem(5)) {
-            const int option = weapon->GetOption(11);
+            const int option = weapon->GetOption(kMoveSpeedOption);
             if (option > 0) bonus += float(option) / 100.0f;
+            bonus += GetSocketMoveSpeedValue(weapon) / 100.0f;
         }
         speed *= 1.0f + bonus;
     }
@@ -290,6 +317,7 @@ float NetEntityClass2::GetMoveSpeed() {
         const bool hasB = AffectBoost(skillSlots, 1069, &q);
         const float b = hasB ? speed * std::max(1.0f, 1.0f + q / 100.0f) : speed;
         if (hasA || hasB) speed = a > b ? a : b;
+        speed *= 1.0f + GetItemPetSpeedPercent() / 100.0f;
         if (GetAuthorityLevel() > 10) speed *= speedMultiplier;
     }
     return speed;

@@ -14,6 +14,7 @@
 
 struct NetCommand;
 class NuvorItem;
+class CItemScript;
 
 // Handler groups of the state table.
 enum NetStateGroup { kGroupInvalid = -1, kGroupBasic = 0, kGroupCombat = 1, kGroupSkill = 2, kGroupRiding = 3 };
@@ -146,6 +147,8 @@ public:
     void LaunchProjectiles();
     void WaitForProjectiles();
     bool UseReservedSkill();
+    // The reserved skill of the chain list, when its reserve flag is set.
+    bool UseChainReservedSkill();
     float GetCastElapsed() const;
     void SettleAfterSkill();
     void SettleAfterSkillAction();
@@ -189,6 +192,9 @@ public:
     bool FaceCommandTarget();
     void FaceMoveDirection();
     bool MustMove(float margin);
+    // The reach of a reserved skill and the entity it is aimed at (null when none is known).
+    float GetReservedSkillReach(uint16_t skill) const;
+    EntityObjectClass* FindReservedSkillTarget() const;
     // How far past its reach an attack target may get before the walk to it is given up.
     // Item models (kind 11): their information sprite is queued as they are drawn.
     static constexpr int kItemModelKind = 11;
@@ -210,6 +216,14 @@ public:
     void SyncStandTurn(bool sendUpdates);
     bool IsIdleActionDue();
     float GetAdditiveMoveSpeed(bool byState);
+    static constexpr int kMoveSpeedOption = 11;
+    // The move-speed values of the stones set in an item's sockets.
+    static float GetSocketMoveSpeedValue(const NuvorItem* item);
+    // The percent an active item pet adds to its player's speed (none in walk mode or under 4131).
+    float GetItemPetSpeedPercent() const;
+    // The player's active item pet: its number, stage and item script; false without one. The
+    // player class answers from its pet.
+    virtual bool GetActiveItemPet(int& number, int& stage, const CItemScript*& item) const { return false; }
     // The local player's movement requests of the movement states.
     void SendPositionUpdateIfDue();
     void SendMoveUpdate(bool pathUpdate, int32_t phase);
@@ -288,6 +302,7 @@ public:
     EntityKey ownerKey;           // a trap's owner, the attacker its hits count for
     uint32_t actionState = 0;     // the state whose actions run
     int32_t gatheringToolKind = 0;  // the local player's gathering tool kind
+    int32_t gatheringSound = -1;    // the channel of the gathering sound, -1 when none plays
     // What the server's move messages keep: the run mark of a running player, the local player's
     // move mark and mode, the three move fields (the move value in the middle).
     uint8_t runMark = 0;

@@ -498,8 +498,8 @@ void NetEntityClass2::WaitForProjectiles() {
 // ---- reserved skills, cast time, settling ----
 
 bool NetEntityClass2::UseReservedSkill() {
-    // The skill slots keep no reserved skill yet: nothing to use.
-    return false;
+    if (!IsLocalPlayer() || !skillSlots.HasReservedSkill()) return false;
+    return skillSlots.PumpUseQueue();
 }
 
 float NetEntityClass2::GetCastElapsed() const {
@@ -507,18 +507,48 @@ float NetEntityClass2::GetCastElapsed() const {
     return float(FrameClockNow() - lastActionTime);
 }
 
+namespace {
+
+// Skills a player may reserve while another skill's action still runs.
+bool IsChainReserveKind(int kind) {
+    switch (kind) {
+        case 200: case 216: case 340: case 353: case 584: case 600: case 1111: case 1126: case 2104: case 2119:
+        case 4163: case 4178: case 8240: case 8255: case 16444: case 16459:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool NetEntityClass2::UseChainReservedSkill() {
+    if (!IsLocalPlayer()) return false;
+    const SkillUseRequest* reserved = skillSlots.GetQueuedRequest();
+    if (!reserved || !IsChainReserveKind(reserved->kind) || reserved->flag == 0) return false;
+    return UseReservedSkill();
+}
+
 void NetEntityClass2::SettleAfterSkill() {
     if (skillSlots.castingSkill == 0) {
         if (targetSelect) targetSelect->StopAttack();
         SetNextState(IsRidingPlayer() ? 0x60014 : 0x50003);
+        return;
     }
+    UseChainReservedSkill();
 }
 
 void NetEntityClass2::SettleAfterSkillAction() {
-    if (skillSlots.castingSkill == 0) {
+    if (skillSlots.castingSkill != 0) {
+        const SkillUseRequest* reserved = IsLocalPlayer() ? skillSlots.GetQueuedRequest() : nullptr;
+        if (reserved && reserved->kind == 16399 && !skillSlots.HasAffect(295) && !skillSlots.HasAffect(8196))
+            UseReservedSkill();
+        UseChainReservedSkill();
+    } else if (!skillSlots.pendingRequest) {
         if (targetSelect) targetSelect->StopAttack();
         SetNextState(IsPlayer() && IsRidingPlayer() ? 0x60014 : 0x50003);
     }
+    UseReservedSkill();
 }
 
 void NetEntityClass2::ClearOnDeath() {
@@ -538,6 +568,7 @@ void NetEntityClass2::ClearOnDeath() {
     }
     if (IsLocalPlayer()) {
         if (targetSelect) targetSelect->ClearTargetId();
+        skillSlots.useQueue.clear();
         combatTimer = -1.0;
     }
 }

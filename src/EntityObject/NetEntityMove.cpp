@@ -4,7 +4,10 @@
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/AniSFManager.h"
@@ -43,6 +46,8 @@ bool Near(const Vector3& a, const Vector3& b) {
 }
 
 
+
+bool Differs(const Vector3& a, const Vector3& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
 
 EntityObjectClass* Find(const EntityKey& key) {
     return g_pSceneGraph && !key.IsNull() ? g_pSceneGraph->FindEntity(key) : nullptr;
@@ -196,8 +201,47 @@ bool NetEntityClass2::IsWithinReach(const EntityObjectClass* target, float extra
 
 // ---- movement decisions ----
 
+float NetEntityClass2::GetReservedSkillReach(uint16_t skill) const {
+    if (skill == 174 || skill == 192 || skill == 1072 || skill == 8233) {
+        const SkillSlotEntry* entry = const_cast<CSkillSlotManager&>(skillSlots).GetSkill(skill);
+        return GetSkillRangeBonus() + LevelField(skill, entry ? entry->level : 0, 8);
+    }
+    return GetSkillRange(skill);
+}
+
+EntityObjectClass* NetEntityClass2::FindReservedSkillTarget() const {
+    const SkillUseRequest* reserved = skillSlots.GetQueuedRequest();
+    if (!reserved) return nullptr;
+    return Find(EntityKey(reserved->targetType, reserved->targetId));
+}
+
 bool NetEntityClass2::MustMove(float margin) {
     const bool local = IsLocalPlayer();
+    const SkillUseRequest* reserved = local ? skillSlots.GetQueuedRequest() : nullptr;
+    const uint16_t reservedKind = reserved && reserved->kind > 0 && reserved->kind <= 0xFFFF ? uint16_t(reserved->kind) : 0;
+    if (local && reservedKind && PathMode()) {
+        // In reach of the reserved skill's target the skill goes out now.
+        const float e = GetReservedSkillReach(reservedKind) - 50.0f;
+        const EntityObjectClass* aim = FindReservedSkillTarget();
+        const float radii = GetBoundingRadius() + (aim && aim->collisionBase ? aim->collisionBase->boundingRadius : 0.0f);
+        if (e <= 0.0f || (aim && Distance(position, aim->position) - (e + radii) <= 0.0f)) {
+            if (Differs(position, serverPosition) || Differs(position, moveTarget)) SendPositionUpdate();
+            UseReservedSkill();
+        }
+        // A wall steeper than 70 degrees before the move target ends the walk here.
+        if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
+            gfx::Vector3 hit, normal;
+            float free = 0.0f;
+            const gfx::Vector3 from(position.x, position.y, position.z), to(moveTarget.x, moveTarget.y, moveTarget.z);
+            if (physics->RayCastStatic(key, from, to, &hit, &free, &normal) && free <= Distance(position, moveTarget)) {
+                const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+                if (length > 0.0f && std::acos(std::clamp(normal.y / length, -1.0f, 1.0f)) > 1.2217305f) {
+                    StopInPlace();
+                    return false;
+                }
+            }
+        }
+    }
     CRegionMgr* regions = CRegionMgr::GetInstance();
     if (regions && regions->IsInRooms184To186(position.x, position.z) && GetCVarValue("LOCALMODE") == 0.0) {
         const auto* player = dynamic_cast<const CPlayer*>(this);
@@ -205,9 +249,16 @@ bool NetEntityClass2::MustMove(float margin) {
         if (role != 3 && role != 4) return false;
     }
     EntityObjectClass* target = nullptr;
-    if (targetSelect) {
-        ApproachSelectedTarget();
-        target = Find(targetSelect->GetAttackTargetId());
+    if (!skillSlots.HasReservedSkill() || !local) {
+        if (targetSelect) {
+            ApproachSelectedTarget();
+            target = Find(targetSelect->GetAttackTargetId());
+        }
+    } else if (const uint16_t skill = uint16_t(skillSlots.GetQueuedKind()); SkillNeedsTarget(skill)) {
+        target = FindReservedSkillTarget();
+        if (target) MoveIntoSkillRange(target, skill);
+    } else {
+        StopInPlace();
     }
     const float d = Distance(position, moveTarget);
     const float h = margin * 0.5f;
@@ -549,8 +600,9 @@ float NetEntityClass2::GetAdditiveMoveSpeed(bool byState) {
         for (int slot = 0; slot <= 12; ++slot) {
             const NuvorItem* item = GetEquippedItem(slot);
             if (!item) continue;
-            const int option = item->GetOption(11);
-            if (option > 0) g += slot == 6 ? 0.2f * float(option) : float(option);
+            const int option = item->GetOption(kMoveSpeedOption);
+            const float value = (option > 0 ? float(option) : 0.0f) + GetSocketMoveSpeedValue(item);
+            g += slot == 6 ? 0.2f * value : value;
         }
         if (g > 0.0f) speed += forward * g * 0.01f;
         if (IsRidingPlayer()) {
@@ -562,6 +614,7 @@ float NetEntityClass2::GetAdditiveMoveSpeed(bool byState) {
             if (r) t = forward * LevelField(k, r->Level(), 5) * 0.01f;
             speed += std::max(t, o);
         }
+        speed += forward * GetItemPetSpeedPercent() * 0.01f;
     }
     speed *= skillSlots.GetMoveSpeedRate(this);
     if (IsPlayer() && GetAuthorityLevel() > 10) speed *= speedMultiplier;
@@ -570,9 +623,33 @@ float NetEntityClass2::GetAdditiveMoveSpeed(bool byState) {
 
 // ---- gathering and fishing ----
 
+namespace {
+
+CUISkillStateMgr* SkillStateWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUISkillStateMgr*>(ui->FindWindowById(CUISkillStateMgr::kWindowId)) : nullptr;
+}
+
+constexpr int kGatheringTimer = 1;  // the skill-state window's second timed bar
+
+}  // namespace
+
 void NetEntityClass2::StartGathering() {
     if (!IsLocalPlayer()) return;
     gatheringPosition = position;
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* script =
+        scripts && gatheringTarget ? scripts->FindScript(gatheringTarget->key.type) : nullptr;
+    const NuvorItem* gear = GetEquippedItem(22);
+    const double toolBonus = gear ? double(gear->GetAttribute(104)) * 0.001 : 0.0;
+    const double seconds = (script ? double(script->GatheringTime) * 0.001 : 0.0) - toolBonus;
+    CUISkillStateMgr* window = SkillStateWindow();
+    if (seconds > 0.0 && window && !window->GetTimedGauge(kGatheringTimer)) {
+        window->AddTimedGauge(kGatheringTimer, float(seconds));
+        if (auto* player = dynamic_cast<CPlayer*>(this)) player->StartGatheringEffect(script->GatheringToolKind);
+        gatheringPhase = 3;
+        return;
+    }
     gatheringPhase = 4;
 }
 
@@ -584,9 +661,16 @@ void NetEntityClass2::SendGatheringDone() {
 }
 
 void NetEntityClass2::EndGathering() {
+    if (CUISkillStateMgr* window = SkillStateWindow()) window->RemoveTimedGauge(kGatheringTimer);
     if (NetLocker* locker = g_pNetLocker; locker && locker->IsLocked(0x2303)) locker->Unlock(0x2303);
+    if (IsLocalPlayer())
+        if (auto* player = dynamic_cast<CPlayer*>(this)) player->StopGatheringEffects();
     if (targetSelect) targetSelect->StopAttack();
     gatheringPhase = 0;
+    if (gatheringSound >= 0) {
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->StopSound(gatheringSound);
+        gatheringSound = -1;
+    }
 }
 
 void NetEntityClass2::FishingTempo() {

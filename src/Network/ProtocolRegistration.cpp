@@ -49,7 +49,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x13, 24, "entity state, PvP, net commands", true},
         {0x14, 105, "item use, processing, bank and special inventories, honor rewards", false},
         {0x15, 24, "core inventory operations", true},
-        {0x16, 21, "skills", false},
+        {0x16, 21, "skills", true},
         {0x17, 29, "party", false},
         {0x18, 63, "character status, quests, actions, NPC services, event windows", false},
         {0x19, 8, "player trade", false},

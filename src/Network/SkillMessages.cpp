@@ -8,11 +8,24 @@
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/UIPartyMatchingMgr.h"
+#include "Interface3/Guild/GuildWindowMgr3.h"
+#include "Interface3/MainInterface/SkillIcon_Direct.h"
+#include "Interface3/PvpDungeon/UIRobber.h"
+#include "Interface3/Quest/UIEraseAbility.h"
+#include "Interface3/Quest/UIPortalWarp.h"
+#include "tables/RegionMgr.h"
+#include "tables/RegionTable.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/NetCommand.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
+#include "Network/EntityRequests.h"
+#include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/ProtocolRegistration.h"
+#include "PathFind/NamedEvent.h"
+#include "PathFind/PathFindCommandStateFSM.h"
+#include "PathFind/PathFindManager.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "Skill/PartyMgr.h"
@@ -38,7 +51,7 @@ namespace {
 constexpr int32_t kLearnSize = 10, kUseSize = 7, kCastSize = NetCastRecord::kSize, kAffectSize = 50;
 constexpr int32_t kUseExSize = 10, kGuildPointsSize = 12, kAffectExSize = 101, kSummonSize = 8;
 constexpr int32_t kGuildListSize = 300, kGuildLevelSize = 3, kReinforceSize = 14, kReinforce2Size = 18;
-constexpr int32_t kItemMadeSize = 65, kItemMadeErrorCode = 42;
+constexpr int32_t kItemMadeSize = 65, kItemMadeErrorCode = 42, kPartyWarpAskSize = 17;
 constexpr int32_t kGradeSize = 9, kReturnSize = 11, kRefreshSize = 1, kTeleportSize = 15, kEraseSize = 182;
 constexpr int32_t kEraseStatusAt = 2, kErasePointsAt = 178;
 constexpr uint8_t kSkillTeleportArrival = 14;
@@ -113,6 +126,20 @@ void Stun(NetEntityClass2* entity) {
     entity->SetNextState(entity->IsRidingPlayer() ? 0x12000A : 0x120001);
 }
 
+// The guild window's skill page follows the guild's skill list and points.
+void RefreshGuildSkillPage() {
+    if (auto* guild = FindWindow<CGuildWindowMgr3>()) guild->RefreshSkillPage();
+}
+
+void RefreshEraseWindow() {
+    if (auto* erase = FindWindow<CUIEraseAbility>()) erase->Refresh();
+}
+
+// The robber mark (32986) goes through the robber window, with its content switched on.
+void MarkRobber(NetEntityClass2* entity, bool on) {
+    if (ContentOn(184) && FindWindow<CUIRobber>()) CUIRobber::MarkEntity(entity, on);
+}
+
 void CloseConsentBoxes() {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kPartyAskBoxKind, true);
 }
@@ -182,6 +209,11 @@ void StartAffect(NetEntityClass2* entity, AffectSkillRecord record) {
         return;
     }
     if (kind == 32986 || kind == 32987) {
+        if (kind == 32986 && ContentOn(184)) {
+            if (entity == g_pPlayerEntity)
+                if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIRobber::kWindowId, 0);
+            MarkRobber(entity, true);
+        }
         Apply(entity, record);
         return;
     }
@@ -265,11 +297,26 @@ void ReportAffect(NetEntityClass2* entity, const MessageBody& body, const Affect
     if (record.Duration() > 999 || (data && data->Type == 144)) QueueAffectCommand(entity, body);
 }
 
+// A transformation that ends while the player gathers ends the gathering: the server hears it
+// once (0x2303 under its lock), the bar and the gathering effects go and the attack stops.
+void EndGatheringOnTransformation(CPlayer* player) {
+    player->gatheringPhase = 6;
+    if (!g_pNetLocker || !g_pNetLocker->IsLocked(int32_t(kGatherCancelOpcode))) {
+        if (g_pNetLocker) g_pNetLocker->Lock(int32_t(kGatherCancelOpcode));
+        SendGatherCancelRequest();
+    }
+    if (auto* window = FindWindow<CUISkillStateMgr>()) window->RemoveTimedGauge(1);
+    player->StopGatheringEffects();
+    if (TargetSelectClass* select = player->GetTargetSelect()) select->StopAttack();
+}
+
 void EndAffect(NetEntityClass2* entity, const MessageBody& body, const AffectSkillRecord& record,
                const SkillData* data) {
     const uint16_t kind = record.Kind();
     const uint8_t result = body.U8(49);
     CSkillSlotManager& slots = entity->skillSlots;
+    if ((kind == 16406 || kind == 16425) && entity == g_pPlayerEntity && g_pPlayerEntity->gatheringPhase == 3)
+        EndGatheringOnTransformation(g_pPlayerEntity);
     if (kind == 2067) entity->SetRateFactor(1.0f);
     if ((kind == 1071 || kind == 1092) && result == 0) slots.RemoveAffectSkill(record);
     if (result == 0) {
@@ -280,7 +327,7 @@ void EndAffect(NetEntityClass2* entity, const MessageBody& body, const AffectSki
             if (kind == 40996) CloseConsentBoxes();
             slots.RemoveAffectSkill(record);
         } else if (In(kind, {32986, 32987, 32992, 8218, 32995, 32996, 32997, 32998, 32999})) {
-            if (kind == 32986 && ContentOn(184)) entity->SetNextState(0x60006);
+            if (kind == 32986) MarkRobber(entity, false);
             slots.RemoveAffectSkill(record);
         }
         return;
@@ -292,8 +339,11 @@ void EndAffect(NetEntityClass2* entity, const MessageBody& body, const AffectSki
             return;
         }
         if (kind == 32986 && ContentOn(184)) {
-            entity->SetNextState(0x60006);
-            if (entity == g_pPlayerEntity) Post(Text(10003), 12);
+            MarkRobber(entity, false);
+            if (entity == g_pPlayerEntity) {
+                if (auto* robber = FindWindow<CUIRobber>()) robber->Reset();
+                Post(Text(10003), 12);
+            }
             slots.RemoveAffectSkill(record);
             return;
         }
@@ -314,6 +364,24 @@ int FurtherTargets(const MessageBody& body, EntityKey* out, int max) {
         out[read] = KeyAt(body, at);
     }
     return read;
+}
+
+// A monster's skill on the local player shows its large icon (window 502) in the instance dungeon.
+void ShowDirectSkillIcon(const MessageBody& body, const EntityKey& caster, uint16_t kind) {
+    if (!ContentOn(235) || !g_pPlayerEntity) return;
+    auto* icons = FindWindow<CSkillIcon_Direct>();
+    if (!icons || !CSkillIcon_Direct::IsEligibleCaster(caster.type)) return;
+    EntityKey targets[1 + NetCommand::kMaxExtraTargets];
+    int count = 0;
+    if (body.U8(24) != 0) targets[count++] = KeyAt(body, 25);
+    count += FurtherTargets(body, targets + count, NetCommand::kMaxExtraTargets);
+    const uint32_t self = g_pPlayerEntity->GetId();
+    for (int i = 0; i < count; ++i)
+        if (targets[i].id == self) {
+            icons->AddSkill(int32_t(caster.id), int32_t(self), kind);
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CSkillIcon_Direct::kWindowId, 0);
+            return;
+        }
 }
 
 void QueueCast(const MessageBody& body, const EntityKey& caster) {
@@ -426,6 +494,14 @@ int Unflat_SkillUse(CProtocolData* packet) {
         g_pPlayerEntity->skillSlots.requestInFlight = false;
         ShowSkillError(result);
     }
+    if (body.U16(4) == 4115)
+        if (auto* warp = FindWindow<CUIPortalWarp>()) warp->pending = false;
+    // A walk of the path finder learns that a skill went out.
+    PathFindManager* paths = PathFindManager::GetInstance();
+    if (paths && paths->GetMachine()) {
+        NamedEvent event("UseSkill");
+        paths->GetMachine()->OnEvent(PathFinder::kEventFromSkillUse, event);
+    }
     return 0;
 }
 
@@ -466,6 +542,7 @@ int Unflat_SkillCast(CProtocolData* packet) {
     }
     if (event == 4 && caster != g_pPlayerEntity)
         if (TargetSelectClass* select = caster->GetTargetSelect()) select->SetTargetId(KeyAt(body, 25));
+    if (event == 4) ShowDirectSkillIcon(body, casterKey, kind);
     QueueCast(body, casterKey);
     return 0;
 }
@@ -538,8 +615,8 @@ int Unflat_SkillUseEx(CProtocolData* packet) {
     if (Short(body, kSkillUseExOpcode, kUseExSize)) return 1;
     const int32_t result = body.I32(0);
     const uint16_t kind = body.U16(4);
-    (void)kind;
     if (result != 0 && g_pPlayerEntity) ShowSkillError(result);
+    if (kind == 4133 || kind == 4152) RefreshEraseWindow();
     return 0;
 }
 
@@ -549,6 +626,7 @@ int Unflat_SkillGuildPoints(CProtocolData* packet) {
     if (body.I32(0) != 0) return 0;
     if (body.I32(4) == 1 && g_pPlayerEntity) g_pPlayerEntity->skillSlots.SuspendGuildSkills();
     if (g_pGuildDataMgr) g_pGuildDataMgr->SetGuildSkillPoints(body.I32(8));
+    RefreshGuildSkillPage();
     return 0;
 }
 
@@ -605,6 +683,7 @@ int Unflat_SkillErase(CProtocolData* packet) {
         if (CharacterStatusRecord* record = player->GetStatus())
             record->skillPoints = int16_t(body.U16(kErasePointsAt));
     }
+    RefreshEraseWindow();
     return 0;
 }
 
@@ -617,6 +696,7 @@ int Unflat_SkillGuildList(CProtocolData* packet) {
         const uint16_t kind = body.U16(3 * i);
         if (IsGuildKind(kind)) g_pGuildDataMgr->SetGuildSkill(kind, body.U8(3 * i + 2));
     }
+    RefreshGuildSkillPage();
     return 0;
 }
 
@@ -624,7 +704,10 @@ int Unflat_SkillGuildLevel(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillGuildLevelOpcode, kGuildLevelSize)) return 1;
     const uint16_t kind = body.U16(0);
-    if (g_pGuildDataMgr && IsGuildKind(kind)) g_pGuildDataMgr->SetGuildSkill(kind, body.U8(2));
+    if (g_pGuildDataMgr && IsGuildKind(kind)) {
+        g_pGuildDataMgr->SetGuildSkill(kind, body.U8(2));
+        RefreshGuildSkillPage();
+    }
     return 0;
 }
 
@@ -696,6 +779,37 @@ int Unflat_SkillItemMade(CProtocolData* packet) {
     return 0;
 }
 
+// A party member's warp skill asks to take the local player along: the box names the member and
+// the region of the destination.
+int Unflat_SkillPartyWarpAsk(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kSkillPartyWarpAskOpcode, kPartyWarpAskSize)) return 1;
+    if (body.U8(0) != 0 || !FindWindow<CUIPartyMatchingMgr>()) return 0;
+    const float x = float(body.I32(1)), y = float(body.I32(5)), z = float(body.I32(9));
+    const uint32_t memberId = body.U32(13);
+    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!party || !boxes) return 0;
+    int region = 0, room = 0;
+    if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->GetRegionAndRoom(x, z, region, room);
+    const std::string name = party->GetMemberName(memberId);
+    if (name.empty()) return 0;
+    const CRegionTable* table = GetRegionTable();
+    const RegionRecord* record = table ? table->GetRegion(region) : nullptr;
+    const std::string place = record && !record->name.empty() ? record->name : std::string("Unknown Region");
+    MsgBoxInvitation ask;
+    for (const CPartyMgr::Member& member : party->GetMembers())
+        if (member.id == memberId) ask.value1 = int(member.typeWord);
+    ask.value2 = int(memberId);
+    ask.name = name;
+    ask.text = place.c_str();
+    ask.destination[0] = x;
+    ask.destination[1] = y;
+    ask.destination[2] = z;
+    boxes->ShowSkillWarpByParty(ask);
+    return 0;
+}
+
 int Unflat_GuildOldSkillRefresh(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kGuildOldSkillRefreshOpcode, kRefreshSize)) return 1;
@@ -728,5 +842,6 @@ void RegisterSkillProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kSkillGradeOpcode, nullptr, Unflat_SkillGrade, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillReturnOpcode, Flat_Bytes12, Unflat_SkillReturn, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillItemMadeOpcode, nullptr, Unflat_SkillItemMade, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillPartyWarpAskOpcode, nullptr, Unflat_SkillPartyWarpAsk, kProtoFlagLink0);
     RegisterProtocolKind(core, kGuildOldSkillRefreshOpcode, Flat_Empty, Unflat_GuildOldSkillRefresh, kProtoFlagLink0);
 }

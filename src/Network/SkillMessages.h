@@ -27,6 +27,7 @@ constexpr uint32_t kSkillReinforce2Opcode = 0x1613;
 constexpr uint32_t kSkillGradeOpcode = 0x1615;
 constexpr uint32_t kSkillReturnOpcode = 0x1616;
 constexpr uint32_t kSkillItemMadeOpcode = 0x1617;
+constexpr uint32_t kSkillPartyWarpAskOpcode = 0x1618;
 constexpr uint32_t kGuildOldSkillRefreshOpcode = 0x2102;
 
 void RegisterSkillProtocols(CDisposer& core);
@@ -60,4 +61,5 @@ int Unflat_SkillReinforce(CProtocolData* body);
 int Unflat_SkillReinforce2(CProtocolData* body);
 int Unflat_SkillGrade(CProtocolData* body);
 int Unflat_SkillReturn(CProtocolData* body);
+int Unflat_SkillPartyWarpAsk(CProtocolData* body);
 int Unflat_GuildOldSkillRefresh(CProtocolData* body);

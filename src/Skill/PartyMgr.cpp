@@ -6,10 +6,16 @@ bool CPartyMgr::IsMember(uint32_t characterId) const {
     return std::any_of(m_members.begin(), m_members.end(), [&](const Member& m) { return m.id == characterId; });
 }
 
-bool CPartyMgr::AddMember(uint32_t characterId, uint32_t typeWord) {
+bool CPartyMgr::AddMember(uint32_t characterId, uint32_t typeWord, const std::string& name) {
     if (IsMember(characterId) || GetCount() >= kMaxMembers) return false;
-    m_members.push_back({characterId, typeWord});
+    m_members.push_back({characterId, typeWord, name});
     return true;
+}
+
+std::string CPartyMgr::GetMemberName(uint32_t characterId) const {
+    for (const Member& m : m_members)
+        if (m.id == characterId) return m.name;
+    return std::string();
 }
 
 bool CPartyMgr::RemoveMember(uint32_t characterId) {

@@ -2,6 +2,7 @@
 // A player's party: the members by character id with their type words. The party messages fill
 // it; the attack and hostility rules ask whether a character is a member.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CPartyMgr {
@@ -10,11 +11,14 @@ public:
     struct Member {
         uint32_t id;
         uint32_t typeWord;
+        std::string name;
     };
 
     bool IsMember(uint32_t characterId) const;
     // False when the party is full or the id is listed already.
-    bool AddMember(uint32_t characterId, uint32_t typeWord);
+    bool AddMember(uint32_t characterId, uint32_t typeWord, const std::string& name = std::string());
+    // The member's name; empty when the id is no member's.
+    std::string GetMemberName(uint32_t characterId) const;
     bool RemoveMember(uint32_t characterId);
     void Clear() { m_members.clear(); }
     int GetCount() const { return int(m_members.size()); }

@@ -16,6 +16,7 @@
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
+#include "Network/SkillMessages.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "Text/BitmapFont.h"
@@ -23,7 +24,9 @@
 #include "app/NuvorSystem.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "effectengine/SkillEffectNotice.h"
+#include "effectengine/WeaponItemEffects.h"
 #include "item/EquipManager.h"
+#include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
 
 #include <algorithm>
@@ -63,8 +66,8 @@ constexpr uint32_t kKeepsHiddenLook = 0x80 | 0x40 | 0x20;  // condition bits of 
 
 // The quest marks of every NPC follow an affect that changes what quests see.
 void RefreshAllNpcQuestMarks() {
-    if (!g_pSceneGraph) return;
-    g_pSceneGraph->GetMap(SceneGraphClass::kMapNet).RefreshNpcQuestMarks();
+    if (g_pSceneGraph) g_pSceneGraph->GetMap(SceneGraphClass::kMapNet).RefreshNpcQuestMarks();
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->ReevaluateQuests();
 }
 
 bool IsFishingRateKind(int k) { return k == 36877 || k == 41119; }
@@ -78,11 +81,16 @@ void RefreshGuildWarMap() {
     ui->OpenWindow(CUIWorldMap_GuildWar::kWindowId, 0);
 }
 
-// The main-hand weapon turns to its variant mesh while the affect lasts, and back after it.
+// The main-hand weapon turns to its variant mesh while the affect lasts, and back after it; the
+// weapons glow again for the new form.
 void RedressOwner(EntityObjectClass* owner, bool toVariant) {
     CEquipManager* equipment = CEquipManager::GetInstance();
     if (equipment && owner && owner->actor)
         equipment->SwapWeaponVariant(owner, owner->actor->GetActorInstance(), toVariant);
+    auto* net = dynamic_cast<NetEntityClass2*>(owner);
+    if (!net) return;
+    UpdateElementalWeaponEffect(net, !toVariant);
+    if (ContentOn(212)) UpdateWeaponItemEffect(net);
 }
 
 // Kinds whose ticks take life.
@@ -130,6 +138,14 @@ bool CSkillSlotManager::IsLocalPlayer() const {
 
 void CSkillSlotManager::Update() {
     if (requestInFlight && FrameClockNow() - double(lastRequestTime) > 1.0) requestInFlight = false;
+    // An entry forgotten since (erased or revoked) is no request any more.
+    if (pendingRequest && !OwnsEntry(pendingRequest)) pendingRequest = nullptr;
+    // A request the server never answered frees the player after 4 s, and what waited goes with it.
+    if (pendingRequest && FrameClockNow() - double(pendingRequest->stateTime) > 4.0) {
+        EndSkillCast(pendingRequest->kind);
+        pendingRequest = nullptr;
+        useQueue.clear();
+    }
     ExpireAffects();
 }
 
@@ -214,6 +230,7 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
                 transformed->Attach(player->key.type, player->key.id, kind, record.Level(), stored->Duration(),
                                     startTime, 0);
             player->UpdateWeaponAnimationSet();
+            if (ContentOn(212)) UpdateElementalWeaponEffect(player, false);
         }
     if (IsHideKind(kind) && m_owner && m_owner->actor) m_owner->actor->alpha = kHiddenAlpha;
     if (IsFenceKind(kind) && stored && m_owner)
@@ -276,6 +293,7 @@ void CSkillSlotManager::RemoveAffectSkill(const AffectSkillRecord& record) {
         if (auto* player = dynamic_cast<CPlayer*>(m_owner)) {
             if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
                 transformed->Release(player->key.type, player->key.id);
+            if (ContentOn(212)) UpdateWeaponItemEffect(player);
             player->UpdateWeaponAnimationSet();
         }
         // The owner's state follows from the affects that remain.
@@ -445,6 +463,75 @@ bool CSkillSlotManager::CanUseSkill(uint16_t kind) {
     // A ground skill waits for its point: the player aims it with the cursor.
     if (IsLocalPlayer() && QueueGroundSkill(kind, 0)) return true;
     UseSkill(kind, 0);
+    return true;
+}
+
+void CSkillSlotManager::ReserveSkill(const SkillUseRequest& request) {
+    useQueue.clear();
+    useQueue.push_back(request);
+}
+
+bool CSkillSlotManager::OwnsEntry(const SkillSlotEntry* entry) const {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (const auto& [kind, learned] : m_learned)
+        if (learned == entry) return true;
+    return false;
+}
+
+bool CSkillSlotManager::PumpUseQueue() {
+    if (pendingRequest && !OwnsEntry(pendingRequest)) pendingRequest = nullptr;
+    while (!pendingRequest && !useQueue.empty()) {
+        const SkillUseRequest request = useQueue.front();
+        SkillSlotEntry* entry = request.kind > 0 && request.kind <= 0xFFFF ? GetSkill(uint16_t(request.kind)) : nullptr;
+        if (!entry) return false;
+        // A ground skill waits for the point the player picks.
+        if (IsQueuedGroundSkill()) return false;
+        useQueue.pop_front();
+        if (entry->state != kSkillIdle) continue;
+        DispatchUseRequest(request);
+        return true;
+    }
+    return false;
+}
+
+bool CSkillSlotManager::DispatchUseRequest(const SkillUseRequest& request) {
+    if (request.kind <= 0 || request.kind > 0xFFFF || !m_owner) return false;
+    const uint16_t kind = uint16_t(request.kind);
+    SkillSlotEntry* entry = GetSkill(kind);
+    const SkillData* data = FindSkillData(kind);
+    if (!entry || !data) return false;
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float own[3] = {m_owner->position.x, m_owner->position.y, m_owner->position.z};
+    const uint32_t self = m_owner->GetId();
+    bool pending = true;
+    int sent = 1;
+    switch (data->Type) {
+        case 1: case 3: case 5: case 144:
+            // A toggle: switched off when it runs, on otherwise.
+            sent = SendSkillUse(IsSkillActive(kind) ? 0 : 1, kind, self, request.flag, zero);
+            lastRequestKey = m_owner->key;
+            pending = false;
+            break;
+        case 8: case 80:
+            sent = SendSkillUse(1, kind, request.targetId, request.flag, zero);
+            lastRequestKey = EntityKey(request.targetType, request.targetId);
+            break;
+        case 16: case 48: {
+            const bool selfArea = uint32_t(data->Target) == 0x80000004u;
+            const bool onSelf = selfArea || uint32_t(data->Target) == 0x80000001u;
+            sent = SendSkillUse(1, kind, onSelf ? self : request.targetId, request.flag, selfArea ? own : zero);
+            lastRequestKey = onSelf ? m_owner->key : EntityKey(request.targetType, request.targetId);
+            break;
+        }
+        default:
+            return false;
+    }
+    if (sent != 0) return false;
+    const float now = float(FrameClockNow());
+    if (pending) pendingRequest = entry;
+    entry->stateTime = now;
+    lastRequestTime = now;
+    requestInFlight = true;
     return true;
 }
 

@@ -192,6 +192,16 @@ public:
     bool SendGroundSkillRequest();
     // Param 1 of affect 8254's level, else 0.
     int GetRangeBonus() const;
+    // --- The reserved skill: the local player's use request waiting for its moment ---
+    // The queue holds one request at most; reserving empties it first.
+    void ReserveSkill(const SkillUseRequest& request);
+    bool HasReservedSkill() const { return !useQueue.empty(); }
+    // Sends the head when its skill is idle and takes it off: false while a request is in flight,
+    // with an empty queue, an unlearned head, or a head that waits for its ground point. A head whose
+    // skill is busy is dropped and the next one tried.
+    bool PumpUseQueue();
+    // Sends the request (0x1602) by the skill's Type; false when nothing went out.
+    bool DispatchUseRequest(const SkillUseRequest& request);
 
     // The local player's request state.
     std::list<SkillUseRequest> useQueue;
@@ -214,6 +224,8 @@ private:
     // Param 0 - Param 1 of the current channel's level record when its kind is the one given.
     int ChannelParamSpan(uint16_t kind) const;
     bool IsLocalPlayer() const;
+    // Whether the entry is still one of the learned skills (compared, never followed).
+    bool OwnsEntry(const SkillSlotEntry* entry) const;
     // The Dan player's running 1028, or an affect of the set.
     bool HiddenBy(bool (*hideKind)(int kind)) const;
     void SendEffectNotice(uint16_t kind, uint8_t level, int state, const EntityKey& caster) const;

@@ -1,4 +1,5 @@
 #include "quest/QuestSystemManager.h"
+#include "Interface3/Quest/UIQuestAlarmList.h"
 
 #include "EntityObject/Npc.h"
 
@@ -188,4 +189,12 @@ bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
     windows->OpenWindow(87, 0);
     if (CUIBase* box = windows->FindWindowById(87)) box->SetPosition(x, y);
     return true;
+}
+
+void QuestSystemManager::ReevaluateQuests() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* tracker = ui ? dynamic_cast<KavelUIHelper::CUIQuestAlarmList*>(
+                             ui->FindWindowById(KavelUIHelper::CUIQuestAlarmList::kWindowId))
+                       : nullptr;
+    if (tracker) tracker->RefreshList();
 }

@@ -61,6 +61,9 @@ public:
     void OnTalkedToNpc(uint32_t typeWord) { m_talkedNpcTypes.insert(typeWord); }
     bool HasTalkedToNpc(uint32_t typeWord) const { return m_talkedNpcTypes.count(typeWord) != 0; }
     int32_t GetQuestBaseValue() const { return m_baseValue; }
+    // Something the quests depend on changed (the level bonus of affect 1099): what the quest
+    // tracker lists is taken again. NPC marks are refreshed by the scene.
+    void ReevaluateQuests();
 
     // An accepted quest's objective progress, kept in its progress record: ten objectives of five
     // bytes (u16 count, done byte, u16 elapsed seconds) from byte 7.

@@ -10,11 +10,21 @@
 #include "Frame/NetCommandManager.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
+#include "Interface3/MainInterface/UISkillStateMgr.h"
+#include "EntityManager/EntityScripts.h"
 #include "Network/EntityRequests.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/ItemKit.h"
+#include "tables/EquipItemTableSchemas.h"
 #include "Network/ProtocolData.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectServices.h"
+#include "effectengine/WeaponItemEffects.h"
 #include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
@@ -102,6 +112,76 @@ TEST_F(NetEntityWorld, SpeedFollowsWeightWalkModeAndCatchUp) {
     EXPECT_FLOAT_EQ(other->GetCatchUpFactor(), 0.9f);
     other->serverPosition = Vector3(400, 0, 0);
     EXPECT_FLOAT_EQ(other->GetCatchUpFactor(), 1.0f);
+}
+
+TEST_F(NetEntityWorld, GatheringRunsTheSecondTimedBarOfTheSkillStateWindow) {
+    CUIMgr ui{false};
+    auto* window = new CUISkillStateMgr(&ui, 0, 0, 64, 64);
+    ui.AddWindow(window);
+    CPlayer* local = static_cast<CPlayer*>(Add(kPlayer, 0x100, 1));
+    g_pPlayerEntity = local;
+    world.AddTemplate(0x4C0001).GatheringTime = 2500;
+    world.AddTemplate(0x4C0002).GatheringTime = 0;
+    NetEntityClass2* ore = Add(76, 1, 30, {100, 0, 0});
+    NetEntityClass2* dry = Add(76, 2, 31, {100, 0, 0});
+
+    local->position = Vector3(5, 0, 5);
+    local->gatheringTarget = ore;
+    local->StartGathering();
+    EXPECT_EQ(local->gatheringPhase, 3);
+    EXPECT_EQ(local->gatheringPosition.x, 5.0f);
+    ASSERT_NE(window->GetTimedGauge(1), nullptr);
+    EXPECT_FLOAT_EQ(window->GetTimedGauge(1)->total, 2.5f);
+    // The bar is taken: a second gathering cannot start one.
+    local->StartGathering();
+    EXPECT_EQ(local->gatheringPhase, 4);
+
+    local->EndGathering();
+    EXPECT_EQ(local->gatheringPhase, 0);
+    EXPECT_EQ(window->GetTimedGauge(1), nullptr);
+    // An object without a gathering time refuses at once.
+    local->gatheringTarget = dry;
+    local->StartGathering();
+    EXPECT_EQ(local->gatheringPhase, 4);
+    EXPECT_EQ(window->GetTimedGauge(1), nullptr);
+}
+
+TEST_F(NetEntityWorld, MoveSpeedStonesInTheWeaponsSocketsSpeedThePlayerUp) {
+    kit::TempDataRoot root;
+    kit::WriteRequiredItemData(root);
+    const TableLayout& layout = ItemSocketTableLayout();
+    kit::RecordFileBuilder stones(layout);
+    kit::AddItemRecord(stones, layout, 63, "swift").Set("SocketType", 2).Set("OptionType0", 11).Set("OptionValue0", 10);
+    kit::AddItemRecord(stones, layout, 64, "strong").Set("SocketType", 2).Set("OptionType0", 3).Set("OptionValue0", 50);
+    stones.WriteTo(root, "data/ItemSocket.bin");
+    NuvorItemManager items(root.Path(), 0);
+    CPlayer* local = static_cast<CPlayer*>(Add(kPlayer, 0x100, 1, {}, 0x60001));
+    g_pPlayerEntity = local;
+    local->moveTarget = local->serverPosition = local->position;
+    CWeaponScript sword;
+    auto* weapon = new NuvorItem(NuvorID2(0x280001, 5), &sword);
+    ASSERT_TRUE(local->GetItemSlotManager()->EquipItem(5, weapon));
+    const float plain = local->GetMoveSpeed();
+    ASSERT_GT(plain, 0.0f);
+
+    // A move-speed stone adds its value in percent; other stones, empty and broken sockets nothing.
+    items.StoreSocketInfo(SocketAnswer{0, 0, 0x280001, 5, 4, {{0, 63, 1}, {1, 64, 1}, {2, 0, 0}, {3, -1, 0}}});
+    EXPECT_NEAR(local->GetMoveSpeed(), plain * 1.1f, 0.01f);
+    EXPECT_FLOAT_EQ(NetEntityClass2::GetSocketMoveSpeedValue(weapon), 10.0f);
+}
+
+TEST_F(NetEntityWorld, ElementalBuffsPickTheirItemEffectColumn) {
+    NetEntityClass2* dual = Add(kPlayer, 0x8000, 3);
+    NetEntityClass2* plain = Add(kPlayer, 0x100, 4);
+    EXPECT_EQ(ElementalSubtypeForSkill(19073, plain, false), 28);
+    EXPECT_EQ(ElementalSubtypeForSkill(19076, plain, true), 34);  // the dual column needs the dual form
+    EXPECT_EQ(ElementalSubtypeForSkill(19074, dual, true), 30);
+    ASSERT_TRUE(dual->skillSlots.AddAffect(kit::MakeAffect(16388)));
+    EXPECT_EQ(ElementalSubtypeForSkill(19074, dual, true), 31);
+    EXPECT_EQ(ElementalSubtypeForSkill(19075, dual, false), 32);
+    EXPECT_EQ(ElementalSubtypeForSkill(500, dual, true), 0);
+    // Without an item or an enchant value there is no enchant effect.
+    EXPECT_EQ(GetWeaponEnchantSubtype(plain, nullptr, 5), 0);
 }
 
 TEST_F(NetEntityWorld, LatenessAndArrival) {

@@ -2,6 +2,15 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/NetCommandManager.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/UIPartyMatchingMgr.h"
+#include "Interface3/Guild/GuildWindowMgr3.h"
+#include "Interface3/MainInterface/SkillIcon_Direct.h"
+#include "Interface3/MainInterface/UISkillStateMgr.h"
+#include "Interface3/PvpDungeon/UIRobber.h"
+#include "Interface3/Quest/UIEraseAbility.h"
+#include "Interface3/Quest/UIPortalWarp.h"
+#include "Skill/PartyMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
@@ -29,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -66,7 +76,7 @@ protected:
         w.Skill(5000, 16, "Swift").Skill(33005, 16).Skill(1077, 16).Skill(32987, 16).Skill(293, 16);
         w.Skill(32980, 16, "Bind").Level(32980, 0, {}).Skill(1028, 16, "Veil").Skill(566, 16, "Shade");
         w.Skill(8197, 16).Level(8197, 1, {.duration = 4321});
-        w.Skill(700, 16, "Bolt").Skill(701, 3).Skill(36900, 16).Skill(36901, 16);
+        w.Skill(700, 16, "Bolt").Skill(701, 3).Skill(36900, 16).Skill(36901, 16).Skill(32986, 16).Skill(16406, 16);
         w.Skill(702, 16, "Storm").Level(702, 2, {.castingTime = 3000}).Skill(703, 16).Level(703, 0, {.castingTime = 1000});
         ASSERT_TRUE(w.Load(root));
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
@@ -382,6 +392,167 @@ TEST_F(SkillMessages, EraseForgetsLearnedSkillsButKeepsAffects) {
     EXPECT_EQ(local->skillSlots.GetSkill(700), nullptr);
     EXPECT_TRUE(local->skillSlots.HasAffect(5000));
     EXPECT_EQ(local->GetStatus()->skillPoints, 33);
+}
+
+TEST_F(SkillMessages, WindowStepsFollowTheAnswersAndNotices) {
+    auto* warp = new CUIPortalWarp(&ui);
+    auto* guildPage = new CGuildWindowMgr3(&ui);
+    auto* erase = new CUIEraseAbility(&ui);
+    auto* robber = new CUIRobber(&ui);
+    auto* icons = new CSkillIcon_Direct(&ui);
+    for (CUIBase* w : std::initializer_list<CUIBase*>{warp, guildPage, erase, robber, icons}) ui.AddWindow(w);
+
+    // The warp skill's answer frees the portal-warp window; another skill's does not.
+    warp->pending = true;
+    Dispatch(kSkillUseOpcode, V(kit::LeBytes().U32(0).U16(700).U8(0)));
+    EXPECT_TRUE(warp->pending);
+    Dispatch(kSkillUseOpcode, V(kit::LeBytes().U32(5).U16(4115).U8(0)));
+    EXPECT_FALSE(warp->pending);
+
+    // The guild list keeps guild kinds only, and the guild window's skill page shows it.
+    kit::LeBytes list;
+    list.U16(36900).U8(2).U16(700).U8(1).U16(36901).U8(1).Zeros(300 - 9);
+    Dispatch(kSkillGuildListOpcode, V(list));
+    EXPECT_EQ(guildPage->GetSkillIcons(), (std::vector<uint16_t>{36900, 36901}));
+    Dispatch(kSkillGuildPointsOpcode, V(kit::LeBytes().U32(0).U32(0).U32(17)));
+    EXPECT_EQ(guildPage->GetShownSkillPoints(), 17);
+
+    // The erase window refreshes on every erase answer, refused ones too.
+    local->GetStatus()->skillPoints = 4;
+    Dispatch(kSkillEraseOpcode, V(kit::LeBytes().U8(3).U8(1).Zeros(176).U16(33).Zeros(2)));
+    EXPECT_EQ(erase->GetShownSkillPoints(), 4);
+
+    // The robber mark goes through the robber window with its switch on.
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 32986, 0));
+    EXPECT_NE(monster->nextState.code, 0x120016u);
+    Dispatch(kSkillAffectOpcode, AffectBody(7, monster->key, 32986, 0));
+    Switch(184, true);
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32986, 0));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIRobber::kWindowId));
+    EXPECT_EQ(local->nextState.code, 0x120016u);
+    robber->summary = {1, 2};
+    Dispatch(kSkillAffectOpcode, AffectBody(7, local->key, 32986, 1));
+    EXPECT_EQ(local->nextState.code, 0x60006u);
+    EXPECT_TRUE(robber->summary.empty());
+    EXPECT_FALSE(local->skillSlots.HasAffect(32986));
+
+    // Outside an instance dungeon a monster's skill on the player shows no icon.
+    Switch(235, true);
+    Dispatch(kSkillCastOpcode, CastBody(monster->key, 700, 4, 0, {monster->key, monster->key, local->key}));
+    EXPECT_TRUE(icons->GetQueue().empty());
+    EXPECT_FALSE(ui.IsWindowOpen(CSkillIcon_Direct::kWindowId));
+    CNetCommandManager::GetInstance()->FlushCommands(monster);
+    // A toggle skill never enters the queue; an unknown one does.
+    icons->AddSkill(9, 1, 701);
+    icons->AddSkill(9, 0, 700);
+    icons->AddSkill(9, 1, 4444);
+    ASSERT_EQ(icons->GetQueue().size(), 1u);
+    EXPECT_EQ(icons->GetQueue()[0].skillId, 4444);
+}
+
+TEST_F(SkillMessages, PartyWarpAskNamesTheMemberAndTheRegion) {
+    CUIMsgBoxMgr boxes;
+    auto ask = [](uint8_t result, uint32_t member) {
+        return V(kit::LeBytes().U8(result).U32(uint32_t(-1200)).U32(40).U32(3300).U32(member));
+    };
+    local->GetParty()->AddMember(77, 0x30101, "Ara");
+    local->GetParty()->AddMember(78, 0x30102);
+    // Without the party-matching window nothing asks.
+    Dispatch(kSkillPartyWarpAskOpcode, ask(0, 77));
+    EXPECT_EQ(boxes.FindBoxByKind(84), nullptr);
+    ui.AddWindow(new CUIPartyMatchingMgr(&ui));
+    Dispatch(kSkillPartyWarpAskOpcode, ask(1, 77));
+    Dispatch(kSkillPartyWarpAskOpcode, ask(0, 78));  // a member without a name
+    Dispatch(kSkillPartyWarpAskOpcode, ask(0, 99));  // nobody of the party
+    EXPECT_EQ(boxes.FindBoxByKind(84), nullptr);
+    EXPECT_EQ(Dispatch(kSkillPartyWarpAskOpcode, std::vector<uint8_t>(16, 0)), 1);
+
+    Dispatch(kSkillPartyWarpAskOpcode, ask(0, 77));
+    auto* box = dynamic_cast<CUISkillWarpByPartyMsgBox*>(boxes.FindBoxByKind(84));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetOwnerValue1(), 0x30101);
+    EXPECT_EQ(box->GetOwnerValue2(), 77);
+    EXPECT_EQ(box->destination[0], -1200.0f);
+    EXPECT_EQ(box->destination[2], 3300.0f);
+    std::string shown;
+    for (const MsgBoxLine& line : box->GetLines()) shown += line.text + "|";
+    EXPECT_NE(shown.find("Unknown Region"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Ara"), std::string::npos) << shown;
+}
+
+TEST_F(SkillMessages, ReservedSkillGoesOutWhenItsSkillIsIdle) {
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    CSkillSlotManager& slots = local->skillSlots;
+    slots.LearnSkill(700, 1);
+    slots.LearnSkill(701, 1);
+    SkillUseRequest bolt;
+    bolt.kind = 700;
+    bolt.targetType = monster->key.type;
+    bolt.targetId = monster->key.id;
+    bolt.flag = 1;
+    // Only the local player uses a reserved skill.
+    monster->skillSlots.ReserveSkill(bolt);
+    EXPECT_FALSE(monster->UseReservedSkill());
+    slots.ReserveSkill(bolt);
+    slots.ReserveSkill(bolt);  // reserving again replaces
+    ASSERT_EQ(slots.useQueue.size(), 1u);
+    EXPECT_TRUE(local->UseReservedSkill());
+    EXPECT_TRUE(slots.useQueue.empty());
+    EXPECT_EQ(slots.pendingRequest, slots.GetSkill(700));
+    auto frames = kit::TakeSentFrames(core, server, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, kSkillUseOpcode);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(700).U32(monster->key.id).U8(1).Zeros(12)));
+
+    // While the answer is outstanding the next one waits; an unanswered request lets go after 4 s.
+    slots.ReserveSkill(bolt);
+    EXPECT_FALSE(local->UseReservedSkill());
+    clock.AdvanceMs(4100);
+    slots.Update();
+    EXPECT_EQ(slots.pendingRequest, nullptr);
+    EXPECT_TRUE(slots.useQueue.empty());
+
+    // A toggle goes out on the player itself and leaves nothing pending; a busy skill is dropped.
+    SkillUseRequest toggle;
+    toggle.kind = 701;
+    slots.ReserveSkill(toggle);
+    EXPECT_TRUE(local->UseReservedSkill());
+    EXPECT_EQ(slots.pendingRequest, nullptr);
+    frames = kit::TakeSentFrames(core, server, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(701).U32(local->key.id).U8(0).Zeros(12)));
+    slots.GetSkill(700)->state = kSkillCooling;
+    slots.ReserveSkill(bolt);
+    EXPECT_FALSE(local->UseReservedSkill());
+    EXPECT_TRUE(slots.useQueue.empty());
+    // Death forgets what was reserved.
+    slots.GetSkill(700)->state = kSkillIdle;
+    slots.ReserveSkill(bolt);
+    local->ClearOnDeath();
+    EXPECT_FALSE(slots.HasReservedSkill());
+}
+
+TEST_F(SkillMessages, ATransformationEndingWhileGatheringEndsTheGatheringOnce) {
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    auto* state = new CUISkillStateMgr(&ui, 0, 0, 64, 64);
+    ui.AddWindow(state);
+    state->AddTimedGauge(1, 5.0f);
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 16406, 0));
+    // Not gathering: the end changes nothing of the gathering.
+    local->gatheringPhase = 2;
+    Dispatch(kSkillAffectOpcode, AffectBody(7, local->key, 16406, 0));
+    EXPECT_EQ(local->gatheringPhase, 2);
+    EXPECT_NE(state->GetTimedGauge(1), nullptr);
+
+    local->gatheringPhase = 3;
+    Dispatch(kSkillAffectOpcode, AffectBody(7, local->key, 16406, 0));
+    EXPECT_EQ(local->gatheringPhase, 6);
+    EXPECT_EQ(state->GetTimedGauge(1), nullptr);
+    auto frames = kit::TakeSentFrames(core, server, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2303u);
 }
 
 }  // namespace

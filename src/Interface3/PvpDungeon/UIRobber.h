@@ -6,6 +6,7 @@
 #include <vector>
 
 class CUIMgr;
+class NetEntityClass2;
 
 class CUIRobber : public CUIBase {
 public:
@@ -21,6 +22,8 @@ public:
         summary.clear();
         detail.clear();
     }
+    // The robber's mark: a marked entity takes the robber state 0x120016, an unmarked one stands.
+    static void MarkEntity(NetEntityClass2* entity, bool on);
 
 private:
     CUIMgr* m_manager;

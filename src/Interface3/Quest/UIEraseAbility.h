@@ -2,6 +2,8 @@
 // Window 181, laid out by "Skill_DE_EraseAbility.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+
 class CUIMgr;
 
 class CUIEraseAbility : public CUIBase {
@@ -11,7 +13,11 @@ public:
         LoadLayout("Skill_DE_EraseAbility.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Takes the local player's skill points again after an erase answer.
+    void Refresh();
+    int32_t GetShownSkillPoints() const { return m_skillPoints; }
 
 private:
     CUIMgr* m_manager;
+    int32_t m_skillPoints = 0;
 };

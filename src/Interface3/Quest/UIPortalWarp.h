@@ -11,6 +11,8 @@ public:
         LoadLayout("Portal_Warp.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Set while a warp skill (4115) the window asked for waits for the server's answer.
+    bool pending = false;
 
 private:
     CUIMgr* m_manager;

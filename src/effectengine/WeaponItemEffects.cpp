@@ -1,0 +1,156 @@
+#include "effectengine/WeaponItemEffects.h"
+
+#include "EntityObject/NetEntity2.h"
+#include "app/ContentsManager.h"
+#include "effectengine/CommandEffects.h"
+#include "effectengine/EffectSystem.h"
+#include "effectengine/GameEffectTable.h"
+#include "item/NuvorItem.h"
+#include "tables/ReservedDef.h"
+
+namespace {
+
+constexpr int kMainHand = 5, kSecondHand = 6;
+constexpr int kNoWeapon = 13, kZen = 8, kDagger = 1;
+constexpr int kEnchantGroup = 17, kFirstEnchantKey = 27, kLastEnchantKey = 38;
+constexpr int kElementalSkills[] = {19073, 19074, 19075, 19076};
+
+bool ContentOn(int number) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(number);
+}
+
+bool IsPlayerWithRace(const NetEntityClass2* e, uint32_t bit) { return e && e->IsPlayer() && (e->key.type & bit); }
+
+bool UnderDualForm(const NetEntityClass2* e) {
+    return IsPlayerWithRace(e, 0x8000) && (e->skillSlots.HasAffect(16388) || e->skillSlots.HasAffect(16470));
+}
+
+int Kind(const NuvorItem* item) { return item ? item->GetAttribute(0) : -1; }
+
+GameEffectInfo ItemRow(int kind, int subtype) {
+    GameEffectInfo info;
+    info.id = -1;
+    if (CGameEffectTable* table = CGameEffectTable::GetInstance()) table->GetItemEffect(kind, subtype, info);
+    return info;
+}
+
+bool Start(NetEntityClass2* entity, const GameEffectInfo& info) {
+    if (info.id < 0) return false;
+    StartEffectOn(entity, info);
+    return true;
+}
+
+void StopGroup(NetEntityClass2* entity, int kind, int subtype) {
+    const GameEffectInfo info = ItemRow(kind, subtype);
+    if (info.id >= 0 && entity->GetEffectList()) StopEntityEffect(entity->GetEffectList(), info.id << 16, 1);
+}
+
+// The second-hand (DIVIDE) column: a ZEN weapon in the dual form, or a dagger in slot 6 with
+// content switch 59.
+bool UsesSecondHandColumn(const NetEntityClass2* entity, const NuvorItem* item, int slot) {
+    const int kind = Kind(item);
+    if (kind == kZen && UnderDualForm(entity)) return true;
+    return ContentOn(59) && kind == kDagger && slot == kSecondHand;
+}
+
+int EnchantSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot) {
+    if (!item) return 0;
+    if (item->GetOption(85) <= 0 && item->GetOption(79) <= 0) return 0;
+    return GetWeaponEnchantSubtype(entity, item, slot);
+}
+
+int ElementalSkillOf(const NetEntityClass2* entity) {
+    for (int skill : kElementalSkills)
+        if (entity->skillSlots.HasAffect(skill)) return skill;
+    return 0;
+}
+
+}  // namespace
+
+int ElementalSubtypeForSkill(int skill, const NetEntityClass2* entity, bool secondHand) {
+    for (int i = 0; i < 4; ++i)
+        if (skill == kElementalSkills[i]) return 28 + 2 * i + (secondHand && UnderDualForm(entity) ? 1 : 0);
+    return 0;
+}
+
+int GetWeaponEnchantSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot) {
+    static const int kNormal[] = {163, 164, 165, 160, 161, 162, 157, 158, 159, 166, 167};
+    static const int kDivide[] = {174, 175, 176, 171, 172, 173, 168, 169, 170, 177, 178};
+    if (!item) return 0;
+    int value = item->GetOption(85);
+    if (value <= 0) value = item->GetOption(79);
+    CReservedDef* reserved = CReservedDef::GetInstance();
+    int found = 0;
+    for (int key = kFirstEnchantKey; key <= kLastEnchantKey; ++key) {
+        const int threshold = reserved ? reserved->GetInt(kEnchantGroup, key) : -1;
+        if (threshold > value) {
+            found = key;
+            break;
+        }
+    }
+    if (found == 0 || found == kFirstEnchantKey) return 0;
+    const int index = found - 28;
+    return UsesSecondHandColumn(entity, item, slot < 0 ? kMainHand : slot) ? kDivide[index] : kNormal[index];
+}
+
+int UpdateWeaponItemEffect(NetEntityClass2* entity) {
+    if (!entity) return -1;
+    const NuvorItem* main = entity->GetEquippedItem(kMainHand);
+    const NuvorItem* second = entity->GetEquippedItem(kSecondHand);
+    const int k1 = Kind(main), k2 = Kind(second);
+    const GameEffectInfo i1 = ItemRow(k1, EnchantSubtype(entity, main, kMainHand));
+    const GameEffectInfo i2 = ItemRow(k2, EnchantSubtype(entity, second, kSecondHand));
+    bool mainStarted = false;
+    if (ContentOn(59)) {
+        if (k1 == 2 || k1 == 3 || k1 == 4) mainStarted = Start(entity, i1);
+        if (k2 == kDagger) {
+            Start(entity, i2);
+            return -1;
+        }
+    }
+    if (!mainStarted) Start(entity, i1);
+    return -1;
+}
+
+void StopAllWeaponItemEffects(NetEntityClass2* entity) {
+    if (!entity) return;
+    const bool ownWeapons = IsPlayerWithRace(entity, 0x4000);
+    const int first = ownWeapons ? 233 : 1, last = ownWeapons ? 235 : 12;
+    for (int kind = first; kind <= last; ++kind) {
+        for (int subtype = 157; subtype <= 178; ++subtype) StopGroup(entity, kind, subtype);
+        StopGroup(entity, kind, 246);
+        StopGroup(entity, kind, 247);
+    }
+    for (int subtype = 248; subtype <= 283; ++subtype) StopGroup(entity, 253, subtype);
+}
+
+int UpdateElementalWeaponEffect(NetEntityClass2* entity, bool keepZenColumn) {
+    if (!entity || IsPlayerWithRace(entity, 0x4000)) return -1;
+    const int skill = ElementalSkillOf(entity);
+    if (skill == 0) return -1;
+    for (int kind = 1; kind <= kNoWeapon; ++kind)
+        for (int subtype = 28; subtype <= 35; ++subtype) StopGroup(entity, kind, subtype);
+    const NuvorItem* main = entity->GetEquippedItem(kMainHand);
+    const NuvorItem* second = entity->GetEquippedItem(kSecondHand);
+    const int k1 = Kind(main), k2 = Kind(second);
+    const int mainSubtype = ElementalSubtypeForSkill(skill, entity, false);
+    const GameEffectInfo i1 = ItemRow(k1, mainSubtype);
+    const GameEffectInfo i2 = ItemRow(k2, ElementalSubtypeForSkill(skill, entity, true));
+    if (ContentOn(59)) {
+        bool started = false;
+        if (k1 == 2 || k1 == 3 || k1 == 4) started = Start(entity, i1);
+        if (k2 == kDagger) {
+            Start(entity, i2);
+            return -1;
+        }
+        if (started) return -1;
+    }
+    if (!main) {
+        Start(entity, ItemRow(kNoWeapon, mainSubtype));
+        return -1;
+    }
+    const int subtype = k1 == kZen && !keepZenColumn ? ElementalSubtypeForSkill(skill, entity, true) : mainSubtype;
+    Start(entity, ItemRow(k1, subtype));
+    return -1;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The glow of a character's weapons: the enchant effect of the items in the two hand slots and the
+// effect of the elemental buff (skills 19073-19076) the character is under. Every effect is a row
+// of the catalogue's item map, started on the entity's effect list and stopped by its row's group.
+#include <cstdint>
+
+class NetEntityClass2;
+class NuvorItem;
+
+// The item-map subtype of an elemental buff skill: the main-hand column, or the second-hand one
+// for a player with race bit 0x8000 under affect 16388 or 16470 when asked; 0 for other skills.
+int ElementalSubtypeForSkill(int skill, const NetEntityClass2* entity, bool secondHand);
+// The enchant subtype of a weapon by its enchant value (option 85, else 79) against the reserved
+// thresholds of group 17, keys 27-38; 0 below the first and at or above every threshold.
+int GetWeaponEnchantSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot);
+// Starts the enchant effects of both hands (-1 always).
+int UpdateWeaponItemEffect(NetEntityClass2* entity);
+// Stops every enchant effect of the weapon kinds (233-235 for players with race bit 0x4000).
+void StopAllWeaponItemEffects(NetEntityClass2* entity);
+// Stops every elemental item effect and starts the one of the current elemental buff (-1 always).
+int UpdateElementalWeaponEffect(NetEntityClass2* entity, bool keepZenColumn);
