@@ -495,7 +495,7 @@ int32_t ActorCacheManager::RequestMapPieceByName(int32_t tileX, int32_t tileY, c
 }
 
 void ActorCacheManager::ReleaseMapPiece(int32_t request) {
-    if (request == 0) return;
+    if (request <= 0) return;  // none, or a part the loaders never made
     ActorCacheRequest record;
     record.kind = ActorCacheRequest::kReleaseMapPiece;
     record.request = request;

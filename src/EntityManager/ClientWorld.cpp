@@ -417,7 +417,12 @@ bool ClientWorldClass::LoadTile(int32_t x, int32_t y, int radius, const Vector3&
     // The tile's map part: its terrain piece, built on the actor cache's loader (here, at once,
     // while blocking).
     const std::string rootPath = m_root ? m_root->GetRootPath() : "";
-    if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) {
+    ActorCacheManager* cache = ActorCacheManager::GetInstance();
+    if (terrain->PeekPiece(x, y)) {
+        // A piece still held (start-up's) serves as it is: a number of the world's own, which the
+        // loaders never gave out, marks the part.
+        entry->requestId = -(++m_partCounter);
+    } else if (cache) {
         entry->requestId = cache->RequestMapPiece(x, y, rootPath);
     } else {
         entry->requestId = ++m_partCounter;
