@@ -8,17 +8,25 @@
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorMapPiece.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EntityManager/ClientWorld.h"
+#include "app/StartupTerrain.h"
+#include "app/base/TamFileSystem.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorTextureSequence.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityTemplateDb.h"
 #include "app/DeveloperTrace.h"
+#include "quest/SiegeCastleTable.h"
 #include "app/base/BugReport.h"
 #include "platform/Clock.h"
 
 #include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 
 namespace {
 constexpr const char* kSource = "Actor/ActorCacheManager";
@@ -148,6 +156,10 @@ ActorCacheManager::~ActorCacheManager() {
         std::lock_guard<std::mutex> lock(m_collisionLock);
         m_collisionMeshes.clear();
     }
+    {
+        std::lock_guard<std::mutex> lock(m_mapPieceLock);
+        m_mapPieces.clear();
+    }
     std::lock_guard<std::mutex> lock(m_modelLock);
     m_models.clear();
 }
@@ -193,7 +205,23 @@ void ActorCacheManager::Submit(int loader, const ActorCacheRequest& request, boo
     target->Queue(request);
 }
 
-std::shared_ptr<ActorPart> ActorCacheManager::RequestPart(const ActorPartRequest& request) {
+std::string ActorCacheManager::ModelNameOf(uint32_t typeWord, int variant) {
+    if (variant == 0) {
+        EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+        const CEntityScript* script = scripts ? scripts->FindScript(typeWord) : nullptr;
+        return script ? script->FileName : std::to_string(typeWord);
+    }
+    std::string name;
+    if (const SiegeCastleTable* siege = SiegeCastleTable::GetInstance())
+        if ((siege->GetBuildingStatusText(typeWord, variant, name) && !name.empty()) ||
+            (siege->GetBuildingStatusText(typeWord, 4, name) && !name.empty()))
+            return name;
+    return "DummySiegeBuilding";
+}
+
+std::shared_ptr<ActorPart> ActorCacheManager::RequestPart(const ActorPartRequest& asked) {
+    ActorPartRequest request = asked;
+    if (request.model.empty() && request.isStatic) request.model = ModelNameOf(request.key.type, request.part);
     auto part = std::make_shared<ActorPart>(request);
     part->SetRequestNumber(++m_requestCounter);
     ActorCacheRequest record;
@@ -204,7 +232,9 @@ std::shared_ptr<ActorPart> ActorCacheManager::RequestPart(const ActorPartRequest
     record.folder = request.folder;
     record.part = part;
     record.variant = request.isStatic ? 1 : 0;
-    record.loadValue = request.loadValue != 0 ? request.loadValue : kModelGroup;
+    // The actor category is the core's load value: it picks the resources' loader group, and only
+    // group 20 (players) keeps its meshes as shells for the equipment to put on.
+    record.loadValue = request.loadValue != 0 ? request.loadValue : request.category != 0 ? request.category : kModelGroup;
     record.position = request.position;
     record.angles = request.angles;
     const int loader = ModelLoaderOf(request.key.type);
@@ -269,6 +299,8 @@ void ActorCacheManager::Handle(const ActorCacheRequest& request) {
     case ActorCacheRequest::kReleaseModel: HandleRelease(request); break;
     case ActorCacheRequest::kCollision:
     case ActorCacheRequest::kReleaseCollision: HandleCollision(request); break;
+    case ActorCacheRequest::kMapPiece: HandleMapPiece(request); break;
+    case ActorCacheRequest::kReleaseMapPiece: HandleMapPieceRelease(request); break;
     default: break;
     }
 }
@@ -407,4 +439,131 @@ void ActorCacheManager::HandleCollision(const ActorCacheRequest& request) {
     std::lock_guard<std::mutex> lock(m_collisionLock);
     if (m_releasedEarly.erase(request.request)) return;
     m_collisionMeshes[request.request] = std::move(mesh);
+}
+
+// ---- map pieces ----
+
+namespace {
+
+std::string RootOr(const std::string& rootPath) {
+    if (!rootPath.empty()) return rootPath;
+    return g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : std::string();
+}
+
+std::string LastNamePart(const std::string& name) {
+    const size_t cut = name.find_last_of("\\/");
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+}  // namespace
+
+int32_t ActorCacheManager::RequestMapPiece(int32_t tileX, int32_t tileY, const std::string& rootPath) {
+    ActorCacheRequest record;
+    record.kind = ActorCacheRequest::kMapPiece;
+    record.request = ++m_requestCounter;
+    record.folder = RootOr(rootPath);
+    record.tileX = tileX;
+    record.tileY = tileY;
+    {
+        std::lock_guard<std::mutex> lock(m_mapPieceLock);
+        record.generation = m_mapGeneration;
+    }
+    ActorCacheLoader* loader = GetLoader(CollisionLoader());
+    if (IsBlocking() && loader && loader->IsRunning()) {
+        // The pieces asked for before go in first: the queue runs dry, then this one is built here.
+        while (loader->Waiting() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Submit(CollisionLoader(), record, IsBlocking());
+    return record.request;
+}
+
+int32_t ActorCacheManager::RequestMapPieceByName(int32_t tileX, int32_t tileY, const std::string& zoneName,
+                                                 const std::string& rootPath) {
+    ActorCacheRequest record;
+    record.kind = ActorCacheRequest::kMapPiece;
+    record.request = ++m_requestCounter;
+    record.name = zoneName;
+    record.folder = RootOr(rootPath);
+    record.tileX = tileX;
+    record.tileY = tileY;
+    {
+        std::lock_guard<std::mutex> lock(m_mapPieceLock);
+        record.generation = m_mapGeneration;
+    }
+    Submit(CollisionLoader(), record, IsBlocking());
+    return record.request;
+}
+
+void ActorCacheManager::ReleaseMapPiece(int32_t request) {
+    if (request <= 0) return;  // none, or a part the loaders never made
+    ActorCacheRequest record;
+    record.kind = ActorCacheRequest::kReleaseMapPiece;
+    record.request = request;
+    Submit(CollisionLoader(), record, false);
+}
+
+std::shared_ptr<NuvorMapPiece> ActorCacheManager::FindMapPiece(int32_t request) const {
+    std::lock_guard<std::mutex> lock(m_mapPieceLock);
+    auto found = m_mapPieces.find(request);
+    return found == m_mapPieces.end() ? nullptr : found->second.piece;
+}
+
+size_t ActorCacheManager::MapPieceCount() const {
+    std::lock_guard<std::mutex> lock(m_mapPieceLock);
+    return m_mapPieces.size();
+}
+
+void ActorCacheManager::HandleMapPiece(const ActorCacheRequest& request) {
+    // The tile's own header is read again here: a file that cannot be read (or names another tile)
+    // drops the request.
+    WorldMapInfo reader(request.folder);
+    MapSettings settings;
+    if (request.name.empty()) {
+        if (!reader.LoadTile(request.tileX, request.tileY)) return;
+        if (!PieceSettingsFor(request.folder, request.tileX, request.tileY, settings)) return;
+    } else {
+        if (!reader.Load(request.name, true)) return;
+        settings.pieceX = request.tileX;
+        settings.pieceZ = request.tileY;
+        settings.pieceFolder = reader.mapFolder;
+        settings.heightMapName = LastNamePart(request.name) + ".hgt";
+        CTamFileSystem* files = CTamFileSystem::GetInstance();
+        if (!files || files->GetFileSize((settings.pieceFolder + settings.heightMapName).c_str()) <= 0) return;
+    }
+    // The terrain is looked up under the lock its world's end takes: a piece asked for by a world
+    // that has gone is never built.
+    std::lock_guard<std::mutex> lock(m_mapPieceLock);
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+    if (!terrain || request.generation != m_mapGeneration) return;
+    std::shared_ptr<NuvorMapPiece> piece = terrain->LoadPiece(settings);
+    if (!piece) return;
+    piece->SetKeepUntil(NuvorPerformanceTime() + NuvorTerrainManager::kKeepSeconds);
+    m_mapPieces[request.request] = HeldMapPiece{request.tileX, request.tileY, std::move(piece)};
+}
+
+void ActorCacheManager::ClearMapPieces() {
+    std::map<int32_t, HeldMapPiece> gone;
+    {
+        std::lock_guard<std::mutex> lock(m_mapPieceLock);
+        ++m_mapGeneration;
+        gone.swap(m_mapPieces);
+    }
+    // Destroyed here, while their terrain still lives (unless the table still holds them).
+}
+
+void ActorCacheManager::HandleMapPieceRelease(const ActorCacheRequest& request) {
+    std::shared_ptr<NuvorMapPiece> gone;
+    {
+        std::lock_guard<std::mutex> lock(m_mapPieceLock);
+        auto found = m_mapPieces.find(request.request);
+        if (found == m_mapPieces.end()) return;
+        HeldMapPiece held = std::move(found->second);
+        m_mapPieces.erase(found);
+        gone = held.piece;
+        // A tile unloaded before its piece was built finds the piece in the table now: it goes too.
+        if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance())
+            if (terrain->PeekPiece(held.tileX, held.tileY) == gone)
+                terrain->RemovePiece(NuvorTerrainManager::KeyOf(held.tileX, held.tileY));
+    }
+    // The piece is destroyed here, outside the lock, unless a query still holds it.
 }

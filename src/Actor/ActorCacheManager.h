@@ -20,6 +20,7 @@
 class NuvorActorInstance;
 class NuvorActorCoreClass;
 class Nuvor3D;
+class NuvorMapPiece;
 
 // One model part an actor asked for: the cache's request number for it and, once a loader made it,
 // the model instance (owned by the cache until released).
@@ -80,7 +81,14 @@ struct ActorCacheEntry {
 
 // A queued request (copied by value into and out of the ring).
 struct ActorCacheRequest {
-    enum Kind : int32_t { kModel = 0, kReleaseModel = 1, kCollision = 2, kReleaseCollision = 3 };
+    enum Kind : int32_t {
+        kModel = 0,
+        kReleaseModel = 1,
+        kCollision = 2,
+        kReleaseCollision = 3,
+        kMapPiece = 4,
+        kReleaseMapPiece = 5
+    };
     int32_t kind = kModel;
     uint32_t typeWord = 0;
     int32_t request = 0;
@@ -89,6 +97,8 @@ struct ActorCacheRequest {
     int32_t variant = 0;
     int32_t loadValue = 0;
     Vector3 position, angles;
+    int32_t tileX = 0, tileY = 0;  // map pieces
+    int32_t generation = 0;        // map pieces: the terrain they were asked for
 };
 
 class ActorCacheManager;
@@ -144,6 +154,10 @@ public:
     static constexpr int32_t kModelGroup = 20;
     // Player, mount and other interactive kinds load on loader 1 even with three loaders.
     static bool IsFirstLoaderKind(uint32_t kind);
+    // The model name of a type word: its template's, else the type word in decimal. A variant other
+    // than 0 (the looks of a siege building) takes the siege data's name of that variant, else of
+    // variant 4, else "DummySiegeBuilding".
+    static std::string ModelNameOf(uint32_t typeWord, int variant);
     // Set when the local player could not be made: the loaders then make no more models.
     static void SetLoadingAbandoned(bool on) { LoadingAbandonedFlag().store(on); }
     static bool IsLoadingAbandoned() { return LoadingAbandonedFlag().load(); }
@@ -164,7 +178,7 @@ public:
     void StopLoaders();
     bool AreLoadersRunning() const;
     // Asks for one model part: made here in blocking mode or when asked to load now, else queued
-    // for the part's loader.
+    // for the part's loader. A static part without a model name takes ModelNameOf(type, part).
     std::shared_ptr<ActorPart> RequestPart(const ActorPartRequest& request);
     // The instance filed under a part's request number (null until made, or once released).
     NuvorActorInstance* FindModelInstance(const ActorPart& part) const;
@@ -188,6 +202,23 @@ public:
     void ReleaseCollisionMesh(const CollisionMeshHandle& handle);
     size_t CollisionMeshCount() const;
 
+    // Map pieces: the terrain of one tile, read and built on the collision loader and handed to the
+    // terrain manager's piece table (at once in blocking mode, after the loader's queue ran dry).
+    // rootPath: the data root (the engine root's when empty). The request number.
+    int32_t RequestMapPiece(int32_t tileX, int32_t tileY, const std::string& rootPath = {});
+    // An instance zone's piece: zoneName is the zone's folder below "\World\InstanceZone\"; its
+    // files carry the name's last part. Handled at once in blocking mode, without waiting.
+    int32_t RequestMapPieceByName(int32_t tileX, int32_t tileY, const std::string& zoneName,
+                                  const std::string& rootPath = {});
+    // Queues the piece's release: the loader lets it go, and takes it out of the terrain's table
+    // when that still holds it.
+    void ReleaseMapPiece(int32_t request);
+    std::shared_ptr<NuvorMapPiece> FindMapPiece(int32_t request) const;
+    size_t MapPieceCount() const;
+    // The terrain goes (its world is deleted): every piece is let go here, and pieces asked for
+    // before are never built.
+    void ClearMapPieces();
+
     // ---- the model cache: one actor core per model name, kept until the manager goes ----
     ActorCacheEntry* FindModelCore(const std::string& name) const;
     size_t GetModelCount() const;
@@ -203,6 +234,8 @@ private:
     void HandleModel(const ActorCacheRequest& request);
     void HandleRelease(const ActorCacheRequest& request);
     void HandleCollision(const ActorCacheRequest& request);
+    void HandleMapPiece(const ActorCacheRequest& request);
+    void HandleMapPieceRelease(const ActorCacheRequest& request);
     ActorCacheEntry* EntryFor(const std::string& name, const std::string& folder, int32_t loadValue);
     void Submit(int loader, const ActorCacheRequest& request, bool now);
 
@@ -215,6 +248,15 @@ private:
     std::map<int32_t, std::unique_ptr<CollisionMesh>> m_collisionMeshes;
     std::set<int32_t> m_releasedEarly;
     mutable std::mutex m_collisionLock;
+    // Map pieces by request number (with their tile), under their own lock, which also serialises
+    // their builds: the terrain manager builds one piece at a time from its map settings.
+    struct HeldMapPiece {
+        int32_t tileX = 0, tileY = 0;
+        std::shared_ptr<NuvorMapPiece> piece;
+    };
+    std::map<int32_t, HeldMapPiece> m_mapPieces;
+    int32_t m_mapGeneration = 0;  // under the map-piece lock
+    mutable std::mutex m_mapPieceLock;
     mutable std::mutex m_modelLock;
     std::map<std::string, std::unique_ptr<ActorCacheEntry>> m_models;
 };

@@ -195,6 +195,11 @@ void WorldTerrainHolder::RenderReflectedScene(NuvorTerrainManager& terrain) {
         camera->reflectionClip = true;
     }
     terrain.RenderPieces();
+    // The entities are cut a little lower, by the camera's clip offset.
+    const float entityLevel = level - (camera ? camera->clipOffset : 0.0f);
+    const float entityPlane[4] = {0.0f, 1.0f, 0.0f, -entityLevel};
+    device->SetClipPlane(0, entityPlane);
+    if (camera) camera->clipPlane = gfx::Plane{0.0f, 1.0f, 0.0f, -entityLevel};
     if (SceneGraphClass* scene = m_world ? m_world->GetSceneGraph() : nullptr) scene->RenderReflections();
     if (camera) camera->reflectionClip = false;
     device->SetRenderState(gfx::rs::ClipPlaneEnable, 0);
@@ -239,6 +244,8 @@ ClientWorldClass::ClientWorldClass(Nuvor3D* root, EntityTemplateDb* templates)
 }
 
 ClientWorldClass::~ClientWorldClass() {
+    // The loaders' pieces go before the terrain they were built for.
+    if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) cache->ClearMapPieces();
     CEntityFactory* factory = CEntityFactory::GetInstance();
     for (int s = 0; s < kSlotTiles * kSlotTiles; ++s)
         for (PlacementCell& cell : m_slots[size_t(s)].cells) {
@@ -407,15 +414,23 @@ bool ClientWorldClass::LoadTile(int32_t x, int32_t y, int radius, const Vector3&
     }
     entry->pieceX = x;
     entry->pieceZ = y;
-    entry->requestId = ++m_partCounter;
-    // The tile's map part: its terrain piece, unless one is still held from before.
-    if (!entry->piece) {
+    // The tile's map part: its terrain piece, built on the actor cache's loader (here, at once,
+    // while blocking).
+    const std::string rootPath = m_root ? m_root->GetRootPath() : "";
+    ActorCacheManager* cache = ActorCacheManager::GetInstance();
+    if (terrain->PeekPiece(x, y)) {
+        // A piece still held (start-up's) serves as it is: a number of the world's own, which the
+        // loaders never gave out, marks the part.
+        entry->requestId = -(++m_partCounter);
+    } else if (cache) {
+        entry->requestId = cache->RequestMapPiece(x, y, rootPath);
+    } else {
+        entry->requestId = ++m_partCounter;
         MapSettings settings;
-        if (PieceSettingsFor(m_root ? m_root->GetRootPath() : "", x, y, settings)) terrain->LoadPiece(settings);
+        if (!terrain->PeekPiece(x, y) && PieceSettingsFor(rootPath, x, y, settings)) terrain->LoadPiece(settings);
     }
     LoadTileEntities(x, y, TileName(x, y) + "Sound.eti");
-    if (PieceEntry* loaded = terrain->FindEntry(x, y); loaded && loaded->piece)
-        loaded->piece->SetKeepUntil(NuvorPerformanceTime() + kKeepSeconds);
+    terrain->FindPiece(x, y);  // a piece already there counts as used now
     return true;
 }
 
@@ -437,13 +452,18 @@ void ClientWorldClass::UpdateInstanceZone(float x, float y, float z, int flag) {
         }
         entry->pieceX = kZoneTileX;
         entry->pieceZ = kZoneTileY;
-        entry->requestId = ++m_partCounter;
-        MapSettings settings;
-        settings.pieceX = kZoneTileX;
-        settings.pieceZ = kZoneTileY;
-        settings.pieceFolder = g_pWorldMapInfo->mapFolder;
-        settings.heightMapName = LastPart(m_zoneName) + ".hgt";
-        if (FileExists(settings.pieceFolder + settings.heightMapName)) terrain->LoadPiece(settings);
+        if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) {
+            entry->requestId =
+                cache->RequestMapPieceByName(kZoneTileX, kZoneTileY, m_zoneName, m_root ? m_root->GetRootPath() : "");
+        } else {
+            entry->requestId = ++m_partCounter;
+            MapSettings settings;
+            settings.pieceX = kZoneTileX;
+            settings.pieceZ = kZoneTileY;
+            settings.pieceFolder = g_pWorldMapInfo->mapFolder;
+            settings.heightMapName = LastPart(m_zoneName) + ".hgt";
+            if (FileExists(settings.pieceFolder + settings.heightMapName)) terrain->LoadPiece(settings);
+        }
         LoadTileEntities(kZoneTileX, kZoneTileY, LastPart(m_zoneName) + "Sound.eti");
         if (std::shared_ptr<NuvorMapPiece> piece = terrain->FindPiece(kZoneTileX, kZoneTileY))
             piece->SetKeepUntil(NuvorPerformanceTime() + kKeepSeconds);
@@ -500,7 +520,10 @@ void ClientWorldClass::UnloadTile(int32_t x, int32_t y) {
     NuvorTerrainManager* terrain = GetTerrainManager();
     if (!terrain) return;
     ClearTile(x, y);
-    if (PieceEntry* entry = terrain->FindEntry(x, y)) entry->requestId = 0;
+    if (PieceEntry* entry = terrain->FindEntry(x, y)) {
+        if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) cache->ReleaseMapPiece(entry->requestId);
+        entry->requestId = 0;
+    }
     terrain->RemovePiece(NuvorTerrainManager::KeyOf(x, y));
 }
 
@@ -521,8 +544,9 @@ void ClientWorldClass::AgeTileCache() {
     // Key order (x + 64 y), as the piece map walks; the idle time is read without touching the piece.
     for (int32_t y = 0; y < kGrid; ++y)
         for (int32_t x = 0; x < kGrid; ++x) {
-            PieceEntry* entry = terrain->FindEntry(x, y);
-            if (entry && entry->piece) held.push_back({x, y, now - entry->piece->GetKeepUntil()});
+            // The loader may be handing a piece over meanwhile: it is read under the table's lock.
+            if (const std::shared_ptr<NuvorMapPiece> piece = terrain->PeekPiece(x, y))
+                held.push_back({x, y, now - piece->GetKeepUntil()});
         }
     std::vector<Held> kept;
     for (const Held& h : held) {
@@ -549,8 +573,8 @@ bool ClientWorldClass::IsTerrainReadyAt(const Vector3& position) const {
     if (!terrain) return false;
     int32_t px, pz;
     terrain->GetPieceIndex(position.x, position.z, px, pz);
-    const PieceEntry* entry = terrain->FindEntry(px, pz);
-    return entry && entry->piece && entry->piece->IsLoaded();
+    const std::shared_ptr<NuvorMapPiece> piece = terrain->PeekPiece(px, pz);
+    return piece && piece->IsLoaded();
 }
 
 void ClientWorldClass::ProcessFrame(double dt) {

@@ -12,6 +12,7 @@
 #include "EngineLib/Src/actor/NuvorRenderer.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/EntityTemplateDb.h"
+#include "quest/SiegeCastleTable.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
@@ -99,6 +100,68 @@ TEST_F(CacheFixture, ACachedNameMakesOnlyAnInstanceAndReleasesQueue) {
     WaitFor([&] { return cache.FindModelInstance(*first) == nullptr; });
     EXPECT_EQ(cache.FindModelInstance(*first), nullptr);
     EXPECT_NE(cache.FindModelInstance(*second), nullptr);
+}
+
+// The actor category is the core's load value: a monster's (30) shows its meshes at once; a
+// player's (20) keeps them as shells for its equipment, unless a mesh is a listed body part.
+TEST_F(CacheFixture, TheActorCategoryDecidesWhichMeshesAnInstanceShows) {
+    ActorCacheManager cache(false);
+    ActorPartRequest monster = Part(0x40001, true);
+    monster.category = 30;
+    auto shown = cache.RequestPart(monster);
+    ASSERT_NE(shown->GetInstance(), nullptr);
+    EXPECT_EQ(shown->GetInstance()->GetModel()->GetRenderer()->GetMeshCount(), 3);
+    ActorPartRequest player = Part(0x30101, true);
+    player.category = 20;
+    player.model = "dd_s.qbf";
+    auto shells = cache.RequestPart(player);
+    ASSERT_NE(shells->GetInstance(), nullptr);
+    EXPECT_EQ(shells->GetInstance()->GetModel()->GetRenderer()->GetMeshCount(), 0);
+}
+
+// Model names by type word: the siege data's look of the variant, else of variant 4, else the dummy;
+// variant 0 without a template is the type word in decimal.
+TEST_F(CacheFixture, SiegeLooksTakeTheirVariantsNameElseVariantFourElseTheDummy) {
+    std::string sbi;
+    const auto u32 = [&sbi](uint32_t v) {
+        for (int i = 0; i < 4; ++i) sbi += char(v >> (8 * i));
+    };
+    const auto text = [&sbi](const std::string& t) { sbi += t + std::string(50 - t.size(), '\0'); };
+    u32(2);
+    u32(0x320065);
+    u32(2);
+    for (const auto& [status, look] : {std::pair<uint32_t, const char*>{3, "look3"}, {4, "look4"}}) {
+        u32(status);
+        u32(9);
+        text("d");
+        text(look);
+        text("fx");
+        text("c");
+    }
+    u32(0x320066);
+    u32(1);
+    u32(1);
+    u32(9);
+    text("d");
+    text("only1");
+    text("fx");
+    text("c");
+    root.WriteFile("world/siegecastle/SeigeSubBuildingInfomation.sbi", sbi);
+    SiegeCastleTable siege(nullptr);
+    siege.Load(root.Path() + "/world/siegecastle", root.Path() + "/data");
+    EXPECT_EQ(ActorCacheManager::ModelNameOf(0x320065, 3), "look3");
+    EXPECT_EQ(ActorCacheManager::ModelNameOf(0x320065, 6), "look4");
+    EXPECT_EQ(ActorCacheManager::ModelNameOf(0x320066, 1), "only1");
+    EXPECT_EQ(ActorCacheManager::ModelNameOf(0x320066, 2), "DummySiegeBuilding");
+    EXPECT_EQ(ActorCacheManager::ModelNameOf(0x320099, 1), "DummySiegeBuilding");
+    EXPECT_EQ(ActorCacheManager::ModelNameOf(0x7ABCD, 0), std::to_string(0x7ABCD));
+    // A static part asked for without a name takes its variant's look.
+    ActorCacheManager cache(false);
+    ActorPartRequest request = Part(0x320065);
+    request.model.clear();
+    request.isStatic = true;
+    request.part = 3;
+    EXPECT_EQ(cache.RequestPart(request)->GetRequest().model, "look3");
 }
 
 TEST_F(CacheFixture, ALoadedModelFilesItsHeaderBoxesAsTheTypeWordsCollision) {

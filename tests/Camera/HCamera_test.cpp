@@ -5,6 +5,11 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorSkeleton.h"
+#include "support/ModelFiles.h"
 #include "platform/DirectInput.h"
 #include "platform/Window.h"
 #include "support/BugReportRecorder.h"
@@ -179,6 +184,60 @@ TEST_F(CameraTest, LookHeightFollowsTheTargetsState) {
     player->currentState.code = 0xD0001;
     EXPECT_FLOAT_EQ(camera->GetLookHeight(), 150.0f);
     EXPECT_FLOAT_EQ(camera->lookHeight, 90.0f);
+}
+
+// The target's model has a head bone 40 (then 120, then 200) above its feet: sitting down (0xD0001)
+// only ever lowers the look to the head, standing up (0xD0003) only raises it, within 50..150.
+TEST_F(CameraTest, SittingAndStandingFollowTheHeadBoneWithinItsBounds) {
+    kit::TempDataRoot root;
+    for (auto [path, bytes] : kit::TwoBoneModelFiles()) {
+        if (path == "Skeleton/two.qsf") {
+            kit::QsfFile skeleton;
+            kit::QsfBone base, head;
+            base.name = "Root";
+            base.children = {"Bip01 Head"};
+            head.name = "Bip01 Head";
+            head.parent = "Root";
+            head.translation[1] = 40.0f;
+            skeleton.bones = {base, head};
+            bytes = skeleton.Bytes();
+        }
+        root.WriteFile("model/head/" + path, bytes);
+    }
+    std::string folder = root.Path() + "/model/head";
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    NuvorActorCoreClass core("two.qbf", folder, engine.root.get(), 30, true);
+    NuvorActorInstance instance;
+    ASSERT_TRUE(instance.Create(&core, 1));
+    NuvorSkeleton* skeleton = instance.GetModel()->GetSkeleton();
+    ASSERT_NE(skeleton, nullptr);
+    skeleton->UpdateAbsolute();
+    instance.Place({1000, 0, 1000}, {0, 0, 0}, 1.0f);
+    auto actor = std::make_unique<kit::LoadedActor>(player);
+    auto part = std::make_shared<ActorPart>(ActorPartRequest{});
+    part->MarkArrived(&instance);
+    actor->AddPart(part);
+    player->actor = std::move(actor);
+
+    Follow();
+    player->currentState.code = 0xD0001;
+    EXPECT_FLOAT_EQ(camera->GetLookHeight(), 50.0f);  // 40, raised to the lower bound
+    // The head rises to 120 while still sitting: the look stays down.
+    instance.Place({1000, 80, 1000}, {0, 0, 0}, 1.0f);
+    EXPECT_FLOAT_EQ(camera->GetLookHeight(), 50.0f);
+    // Standing up follows it up, and no higher than 150.
+    player->currentState.code = 0xD0003;
+    EXPECT_FLOAT_EQ(camera->GetLookHeight(), 120.0f);
+    instance.Place({1000, 160, 1000}, {0, 0, 0}, 1.0f);
+    EXPECT_FLOAT_EQ(camera->GetLookHeight(), 150.0f);
+    // Any other state looks at 150 and keeps the stored height.
+    camera->lookHeight = 70.0f;
+    player->currentState.code = 0x10001;
+    EXPECT_FLOAT_EQ(camera->GetLookHeight(), 150.0f);
+    EXPECT_FLOAT_EQ(camera->lookHeight, 70.0f);
+    player->actor.reset();
+    instance.Destroy();
 }
 
 TEST_F(CameraTest, AShakeRestartedEndsHalfASecondAfterTheSecondStart) {

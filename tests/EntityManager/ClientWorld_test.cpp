@@ -12,8 +12,10 @@
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/EntityClasses.h"
 #include "app/base/ConsoleVariables.h"
+#include "support/ClientProcess.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
+#include "support/TerrainFiles.h"
 #include "support/TestKit.h"
 #include "support/WorldFiles.h"
 
@@ -273,6 +275,37 @@ TEST_F(World, TheGeneratedTileLoadsItsPlacementFilesOnEntry) {
     ASSERT_EQ(slot.cells[1 * 16 + 1].records.size(), 3u);  // (20000, 20000), (21000, 19000), (22000, 22000)
     EXPECT_EQ(slot.cells[1 * 16 + 1].records[0]->key.type, 0x70001u);
     EXPECT_NE(Terrain().FindEntry(0, 0)->piece, nullptr);
+}
+
+// A tile's terrain piece is built on the actor cache's loader and handed to the terrain's table; an
+// unloaded tile lets it go, also when the unload came before the loader built it; while blocking it
+// is there when the load returns.
+TEST_F(World, TilePiecesAreBuiltOnTheLoaderAndLetGoWithTheirTile) {
+    Tile(2, 2, {});
+    root.WriteFile("world/2-2/2-2.hgt", kit::HeightMapHeadered(513, 513, std::vector<uint16_t>(513 * 513, 300)));
+    Build();
+    ActorCacheManager cache(false);
+    const float x = 2.5f * kTile, z = 2.5f * kTile;
+    // Unloaded before the loader ran: neither the loader nor the table keeps the piece.
+    world->UpdateAroundPosition(x, 0.0f, z, 1);
+    ASSERT_NE(Terrain().FindEntry(2, 2), nullptr);
+    EXPECT_NE(Terrain().FindEntry(2, 2)->requestId, 0);
+    EXPECT_EQ(Terrain().PeekPiece(2, 2), nullptr);
+    world->UncacheTile(2, 2);
+    ASSERT_TRUE(cache.StartLoaders());
+    EXPECT_TRUE(kit::Eventually([&] { return cache.Pending() == 0 && cache.MapPieceCount() == 0; }));
+    EXPECT_EQ(Terrain().PeekPiece(2, 2), nullptr);
+    // Loaded on the loader thread.
+    world->UpdateAroundPosition(x, 0.0f, z, 1);
+    EXPECT_TRUE(kit::Eventually([&] { return Terrain().PeekPiece(2, 2) != nullptr; }));
+    EXPECT_EQ(cache.MapPieceCount(), 1u);
+    EXPECT_TRUE(world->IsTerrainReadyAt(Vector3(x, 0.0f, z)));
+    world->UncacheTile(2, 2);
+    EXPECT_EQ(Terrain().PeekPiece(2, 2), nullptr);
+    EXPECT_TRUE(kit::Eventually([&] { return cache.MapPieceCount() == 0; }));
+    // World entry blocks: the piece is in the table before EnterAt returns.
+    world->EnterAt(x, 0.0f, z, 1);
+    EXPECT_NE(Terrain().PeekPiece(2, 2), nullptr);
 }
 
 // ---------------------------------------------------------------- tree shadows

@@ -119,10 +119,9 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
     client.process.Kill();
 }
 
-// Not run yet: in the sample world's game frame the screen read back does not change at all, neither
-// between idle frames nor when eight wolves appear around the player (also with the player placed on
-// the map's ground height, 20000 of 65535 in a 12800 range).
-TEST(MonsterStatueRoadClient, DISABLED_MonstersAroundThePlayerAreDrawn) {
+// Eight wolves around the player in the game frame: their models are drawn (far more of the screen
+// changes than the idle frames change).
+TEST(MonsterStatueRoadClient, MonstersAroundThePlayerAreDrawn) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;

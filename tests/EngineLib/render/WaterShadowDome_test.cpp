@@ -189,15 +189,17 @@ TEST_F(WaterFixture, TheWorldsReflectionIsCutAtTheWaterUnderTheCamera) {
     gfx::RecordingDevice& device = *engine.device;
     const float before[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     device.SetClipPlane(0, before);
+    // The entities, drawn last, were cut the camera's clip offset below the water.
+    camera.clipOffset = 25.0f;
     ASSERT_TRUE(terrain->BeginReflection(true));
     holder.RenderReflectedScene(*terrain);
     terrain->EndReflection(true);
     EXPECT_EQ(device.GetClipPlane(0)[1], 1.0f);
-    EXPECT_EQ(device.GetClipPlane(0)[3], -300.0f);
+    EXPECT_EQ(device.GetClipPlane(0)[3], -275.0f);
     EXPECT_EQ(device.GetRenderState(gfx::rs::ClipPlaneEnable), 0u);
     // The shader passes' projection was cut at the same plane, and only during the frame.
     EXPECT_EQ(camera.clipPlane.b, 1.0f);
-    EXPECT_EQ(camera.clipPlane.d, -300.0f);
+    EXPECT_EQ(camera.clipPlane.d, -275.0f);
     EXPECT_FALSE(camera.reflectionClip);
     // Beyond the loaded piece there is no water height: the frame goes on without a cut.
     device.SetClipPlane(0, before);

@@ -56,6 +56,9 @@ public:
     // While on, the effects' projections clip at clipPlane (world space) in place of the near plane.
     bool reflectionClip = false;
     gfx::Plane clipPlane{0.0f, 1.0f, 0.0f, 0.0f};
+    // How far below the water the mirrored entities are cut (the ground is cut at the water itself),
+    // so that feet standing in shallow water still show in the reflection.
+    float clipOffset = 20.0f;
     // The projection with the clip plane as its near plane when reflectionClip is on, else as it is.
     gfx::Matrix4 GetClipProjection() const;
     gfx::Matrix4 shadowWorldViewProj;

@@ -158,6 +158,12 @@ std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::FindPiece(int32_t pieceX, in
     return piece;
 }
 
+std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::PeekPiece(int32_t pieceX, int32_t pieceZ) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_pieces.find(KeyOf(pieceX, pieceZ));
+    return found == m_pieces.end() ? nullptr : found->second.piece;
+}
+
 std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::LoadPiece(const MapSettings& settings) {
     m_mapSettings = settings;
     auto piece = std::make_shared<NuvorMapPiece>(this);

@@ -114,6 +114,8 @@ public:
     std::shared_ptr<NuvorMapPiece> RemovePiece(int32_t key);
     // The entry's piece, held for the caller; stamps its keep-until time now + 30 s.
     std::shared_ptr<NuvorMapPiece> FindPiece(int32_t pieceX, int32_t pieceZ);
+    // The same without stamping it: for the loader and the tile cache's idle times.
+    std::shared_ptr<NuvorMapPiece> PeekPiece(int32_t pieceX, int32_t pieceZ);
     // The loader's step for one piece: the settings become the manager's map settings, a piece is
     // built from them and, when it loaded, handed to the table. The piece, or null when refused.
     std::shared_ptr<NuvorMapPiece> LoadPiece(const MapSettings& settings);
