@@ -315,7 +315,7 @@ int NetEntityClass2::CheckAttackTarget() {
     EntityObjectClass* target = Find(targetSelect->GetAttackTargetId());
     if (!target) return 17;
     NuvorItemSlotManager* slots = local->GetItemSlotManager();
-    if (IsRidingPlayer() || (slots && slots->ridingMode != 0)) return 25;
+    if (IsRidingPlayer() || (slots && !slots->IsNotRiding())) return 25;
     CRegionMgr* regions = CRegionMgr::GetInstance();
     const bool targetIsPlayer = target->GetKind() == EntityKinds::kPlayer;
     const bool targetIsMonster = target->GetKind() == EntityKinds::kMonster;
@@ -1097,6 +1097,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     if (player) {
                         player->deathNoticeTime = -1.0f;
                         player->ClearAttackMarks();
+                        if (NuvorItemSlotManager* slots = player->GetItemSlotManager()) slots->ClearRidingItem();
                         if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
                             projectiles->DropEntityProjectiles(key);
                         if (CClientPvPSystem* pvp = player->GetPvP(); pvp && pvp->GetState() != PvPStateTimer::kLasting)

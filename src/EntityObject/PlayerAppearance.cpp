@@ -306,14 +306,9 @@ void CPlayer::ShowClassAuraMark() {
 
 // ---------------------------------------------------------------- vehicles
 
-NuvorItem* CPlayer::GetRidingItem() const {
-    if (!m_itemSlots || m_itemSlots->ridingItemType == 0) return nullptr;
-    return m_itemSlots->FindItemByItemId(m_itemSlots->ridingItemType);
-}
+NuvorItem* CPlayer::GetRidingItem() const { return m_itemSlots ? m_itemSlots->GetRidingItem() : nullptr; }
 
-bool CPlayer::IsRidingVehicle() const {
-    return GetRidingItem() && m_itemSlots->ridingMode == 2 && vehicleInstance;
-}
+bool CPlayer::IsRidingVehicle() const { return m_itemSlots && m_itemSlots->IsRiding() && vehicleInstance; }
 
 bool CPlayer::EquipVehicle(uint32_t itemKey) {
     if (!actor) return false;
@@ -322,11 +317,11 @@ bool CPlayer::EquipVehicle(uint32_t itemKey) {
         ReportPlayerError("Vehicle Item is Deactivated!", __LINE__);
         return false;
     }
-    if (riding->GetId().id != itemKey) {
+    if (riding->GetId().type != itemKey) {
         ReportPlayerError("Invalide Vehicle Item Type!", __LINE__);
         return false;
     }
-    if (m_itemSlots->ridingMode != 2) {
+    if (!m_itemSlots->IsRiding()) {
         ReportPlayerError("Vehicle Item is Deactivated!", __LINE__);
         return false;
     }

@@ -386,6 +386,68 @@ TEST_F(Inventory, MoneyDropsAreCheckedAndSentAsFourBytes) {
     EXPECT_TRUE(NothingSent());
 }
 
+// What the cursor carries from another container, released over the window, is asked into the bags:
+// one request per carried kind with its own body, the cursor let go of or kept as the row says.
+TEST_F(Inventory, ItemsCarriedFromOtherContainersAreAskedIntoTheBags) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    std::unique_ptr<NuvorItem> held(items->CreateItemFromID2(NuvorID2(kSword, 0x4321)));
+    const auto key = [](const kit::LeBytes& b) { return kit::ToVector(b.Str()); };
+    const struct {
+        int kind;
+        uint32_t opcode;
+        std::vector<uint8_t> body;
+        bool cursorKept, taken;
+    } rows[] = {
+        {11, 0x1D0F, key(kit::LeBytes().U32(0x50001).U32(0x77).U8(7)), false, false},
+        {28, 0x1D31, key(kit::LeBytes().U32(0x50001).U32(0x77).U8(7)), false, true},
+        {15, 0x1D1D, key(kit::LeBytes().U32(kSword).U32(0x4321)), false, false},
+        {16, 0x1411, key(kit::LeBytes().U32(kSword).U32(0x77)), false, false},
+        {18, 0x1D22, key(kit::LeBytes().U32(kSword).U32(0x4321).U8(2).U8(7).U8(255).U8(255)), true, false},
+        {20, 0x141B, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
+        {21, 0x1426, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
+        {22, 0x144E, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
+        {25, 0x2512, key(kit::LeBytes().U32(0x4321).U8(255).U8(255).U8(0).U8(0)), true, false},
+    };
+    for (const auto& row : rows) {
+        cursor.MoveTo(0, 0);
+        cursor.Mouse().SetPickedObject(held.get(), row.kind);
+        cursor.Mouse().SetSourceNpcId({0x50001, 0x77});
+        cursor.Mouse().SetSourceContainer(2);
+        cursor.Mouse().SetSourceSlot(7);
+        EXPECT_EQ(window.OnLButtonUp(), row.taken) << row.kind;
+        const auto f = Sent(1);
+        ASSERT_EQ(f.size(), 1u) << row.kind;
+        EXPECT_EQ(f[0].opcode, row.opcode) << row.kind;
+        EXPECT_EQ(f[0].body, row.body) << row.kind;
+        EXPECT_EQ(cursor.Mouse().IsKind(row.kind), row.cursorKept) << row.kind;
+        // A second take waits for the first one's answer.
+        EXPECT_TRUE(slots->IsRequestPending()) << row.kind;
+        slots->request.Clear();
+        held->inUse = false;
+        cursor.Mouse().Clear();
+    }
+
+    // The event item's answer places the item where its record says; a refusal shows its error.
+    cursor.Mouse().SetPickedObject(held.get(), 20);
+    cursor.Mouse().SetSourceSlot(7);
+    window.OnLButtonUp();
+    Sent(1);
+    kit::QrItemBytes record;
+    record.type = kSword;
+    record.id = 0x5555;
+    record.inventory = 1;
+    record.slot = 3;
+    std::string answer = kit::LeBytes().U8(0).Str() + record.Bytes() + kit::LeBytes().I32(7).Str();
+    EXPECT_EQ(Dispatch(0x141B, kit::ToVector(answer)), 0);
+    ASSERT_NE(slots->GetItem(1, 3), nullptr);
+    EXPECT_EQ(slots->GetItem(1, 3)->GetId().id, 0x5555u);
+    EXPECT_FALSE(slots->IsRequestPending());
+    answer[0] = 2;
+    EXPECT_EQ(Dispatch(0x141B, kit::ToVector(answer)), 0);
+    EXPECT_FALSE(LastLine().empty());
+    cursor.Mouse().Clear();
+}
+
 TEST_F(Inventory, ItemsGoToTheGroundUnlessAStorageWindowIsOpen) {
     CItemInventory window(&ui, 10, 10, 300, 520);
     NuvorItem* sword = Give(kSword, 7, 1, 4);

@@ -212,9 +212,9 @@ TEST_F(NpcMenuRoad, DISABLED_AGroundClickWalkingAwayClosesTheMenu) {
     EXPECT_TRUE(WalkAway()) << road.client.Stderr();
 }
 
-// Not run yet: the trade row opens the inventory and the shop's page with the sword in cell 4; a click
-// selects it (selection mark, price 100, money 10,000 shown), but the click on Buy sends no purchase.
-TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
+// The trade row opens the inventory and the shop's page with the sword in cell 4; a click selects it,
+// Buy sends the purchase and its answer shows in the inventory.
+TEST_F(NpcMenuRoad, TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
@@ -224,8 +224,8 @@ TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
 
 // The same end of the road with the menu opened by the server's menu answer: the trade row, the
 // shop's page, the purchase request and its answer in the inventory; then the merchant leaves and the
-// shop closes. Not run yet, for the same reason: Buy sends no purchase.
-TEST_F(NpcMenuRoad, DISABLED_TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
+// shop closes.
+TEST_F(NpcMenuRoad, TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
