@@ -818,8 +818,10 @@ TEST_F(NpcMenuSends, MountNoticesKeepAMountItemOfTheirOwn) {
     EXPECT_EQ(rider->GetRidingItem(), nullptr);
 
     // The local player dies: the mount is put away and the source item is idle again.
+    player->RunUpdate();  // the riding state the notice asked for
     player->SetNextState(0x80001);
     player->RunUpdate();
+    ASSERT_EQ(player->GetState(), 0x80001u);
     EXPECT_EQ(slots->GetRidingItem(), nullptr);
     EXPECT_EQ(source->GetUseState(), 0u);
     EXPECT_EQ(slots->ridingSourceId, NuvorID2());
