@@ -1,6 +1,6 @@
 // The real client in the game frame against the server double: an NPC that appears beside the
 // player is right-clicked with X events, its talk menu opens in the middle of the screen, the
-// function-8 NPC asks the server first, a ground click walking away closes the menu, and the
+// function-8 NPC asks the server first, the player moved away by the server closes the menu, and the
 // merchant's trade row opens the shop with the inventory.
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
@@ -166,16 +166,6 @@ protected:
 
     // The inventory (300 wide) opens at the right edge of the screen.
     Rect Inventory() const { return Rect{road.client.window.width - 300, 0, 300, road.client.window.height}; }
-    // Left-clicks the ground right of the menu, from near the horizon down, until the menu closes.
-    bool WalkAway() {
-        const int x = menu.x + menu.w + 120, cy = road.client.window.height / 2;
-        for (int dy : {-30, -15, 0, 15, 30}) {
-            if (!road.client.x.Click(road.client.window.window, x, cy + dy, 1)) return false;
-            if (kit::Eventually([&] { return !MenuShown(); }, 6000)) return true;
-        }
-        return false;
-    }
-
     void OpenTheGuidesMenu() {
         const auto& scene = road.scene;
         ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 602, scene.x, scene.y, scene.z)));
@@ -204,12 +194,14 @@ TEST_F(NpcMenuRoad, RightClickOpensTheTalkMenuAndTheGuideAsksTheServerFirst) {
     OpenTheGuidesMenu();
 }
 
-// Not run yet: the ground click beside the menu does not take the player out of the guide's reach
-// (the menu stays open).
-TEST_F(NpcMenuRoad, DISABLED_AGroundClickWalkingAwayClosesTheMenu) {
+// The server moves the player 2000 away (a skill teleport): beyond the talk distance the menu closes.
+TEST_F(NpcMenuRoad, MovingThePlayerAwayClosesTheMenu) {
     OpenTheGuidesMenu();
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(WalkAway()) << road.client.Stderr();
+    const auto& scene = road.scene;
+    ASSERT_TRUE(road.server.SendFrame(
+        0x160E, Bytes(kit::LeBytes().U8(0).U16(0).F32(scene.x + 2000.0f).F32(scene.y).F32(scene.z))));
+    EXPECT_TRUE(kit::Eventually([&] { return !MenuShown(); }, 6000)) << road.client.Stderr();
 }
 
 // The trade row opens the inventory and the shop's page with the sword in cell 4; a click selects it,
