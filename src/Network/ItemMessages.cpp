@@ -506,6 +506,10 @@ int Unflat_CostumeBankWithdraw(CProtocolData* packet) {
 int Unflat_GuildWarehouseWithdraw(CProtocolData* packet) {
     return Unflat_ContainerTakeWithoutRecord(packet, RCM_GUILD_WAREHOUSE_WITHDRAW, kWarehouseTakeAnswerSize);
 }
+// The dungeon item's new record belongs to the dungeon inventories, not to the bags.
+int Unflat_DungeonItemUpdate(CProtocolData* packet) {
+    return Unflat_ContainerTakeWithoutRecord(packet, RCM_INDUN_ITEM_UPDATE, kRecordTakeAnswerSize);
+}
 
 int TakeWithRecord(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t recordAt) {
     MessageBody body(packet);
@@ -579,7 +583,7 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_EVENT_ITEM_GET, Flat_Bytes8, Unflat_EventItemGet},
         {RCM_MALL_ITEM_GET, Flat_Bytes8, Unflat_MallItemGet},
         {RCM_ITEM_EXCHANGE_MALL_GET, Flat_Bytes8, Unflat_ExchangeMallItemGet},
-        {RCM_INDUN_ITEM_UPDATE, Flat_Bytes8, nullptr},
+        {RCM_INDUN_ITEM_UPDATE, Flat_Bytes8, Unflat_DungeonItemUpdate},
     };
     int registered = 0;
     for (const Kind& kind : kKinds)
