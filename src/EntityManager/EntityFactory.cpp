@@ -17,6 +17,7 @@
 #include "app/DeveloperTrace.h"
 #include "app/NuvorSystem.h"
 #include "item/NuvorItemManager.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/StyleShopMgr.h"
 
@@ -126,9 +127,9 @@ EntityObjectClass* CEntityFactory::CreateNetEntity(const EntityAppearRecord* rec
             player->SetStylePart(record->styleByte, record->styleVariantByte);
         if (record->vehicleByte != 0) {
             NuvorItemSlotManager* slots = player->GetItemSlotManager();
-            if (slots && record->vehicleItemType != 0) {
-                slots->ridingItemType = record->vehicleItemType;
-                slots->ridingMode = record->vehicleByte;
+            if (slots) slots->SetRidingItem(record->vehicleItemType);
+            if (NuvorItem* riding = slots ? slots->GetRidingItem() : nullptr) {
+                riding->SetUseState(record->vehicleByte);
                 if (record->vehicleByte == 1) state = 0x12000B;
                 if (record->vehicleByte == 2) {
                     state = 0x60014;

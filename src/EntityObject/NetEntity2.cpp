@@ -505,7 +505,7 @@ void NetEntityClass2::ClearActionCommands() {
 
 bool NetEntityClass2::IsRidingPlayer() const {
     const auto* player = dynamic_cast<const CPlayer*>(this);
-    return player && player->GetItemSlotManager() && player->GetItemSlotManager()->ridingMode == 2;
+    return player && player->GetItemSlotManager() && player->GetItemSlotManager()->IsRiding();
 }
 
 bool NetEntityClass2::IsWalkMode() const { return false; }

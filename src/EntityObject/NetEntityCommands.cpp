@@ -499,7 +499,7 @@ void NetEntityClass2::SendRidingReport(bool castStart) const {
     const NuvorItem* riding = nullptr;
     if (const auto* player = dynamic_cast<const CPlayer*>(this); player && player->GetItemSlotManager()) {
         const NuvorItemSlotManager* slots = player->GetItemSlotManager();
-        if (!slots->IsNotRiding()) riding = slots->FindNthItemByType(slots->ridingItemType, 0);
+        if (!slots->IsNotRiding()) riding = slots->GetRidingItem();
     }
     char body[512];
     if (riding)

@@ -318,7 +318,7 @@ int NetEntityClass2::CheckAttackTarget() {
     EntityObjectClass* target = Find(targetSelect->GetAttackTargetId());
     if (!target) return 17;
     NuvorItemSlotManager* slots = local->GetItemSlotManager();
-    if (IsRidingPlayer() || (slots && slots->ridingMode != 0)) return 25;
+    if (IsRidingPlayer() || (slots && !slots->IsNotRiding())) return 25;
     CRegionMgr* regions = CRegionMgr::GetInstance();
     const bool targetIsPlayer = target->GetKind() == EntityKinds::kPlayer;
     const bool targetIsMonster = target->GetKind() == EntityKinds::kMonster;

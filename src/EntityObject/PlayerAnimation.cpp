@@ -180,8 +180,7 @@ int CPlayer::GetRunAnimation() {
 int CPlayer::GetRidingAnimation(int which) const {
     static constexpr int kDefaults[3] = {510, 511, 512};
     if (which < 0 || which > 2) return -1;
-    NuvorItem* item = m_itemSlots && m_itemSlots->ridingMode == 2 ? m_itemSlots->FindItemByItemId(m_itemSlots->ridingItemType)
-                                                                  : nullptr;
+    NuvorItem* item = m_itemSlots && m_itemSlots->IsRiding() ? m_itemSlots->GetRidingItem() : nullptr;
     const auto* riding = item ? dynamic_cast<const CRidingScript*>(item->GetScript()) : nullptr;
     EntityScriptManager* templates = EntityScriptManager::GetInstance();
     const auto* vehicle = riding && templates

@@ -339,14 +339,9 @@ void CPlayer::ShowClassAuraMark() {
 
 // ---------------------------------------------------------------- vehicles
 
-NuvorItem* CPlayer::GetRidingItem() const {
-    if (!m_itemSlots || m_itemSlots->ridingItemType == 0) return nullptr;
-    return m_itemSlots->FindItemByItemId(m_itemSlots->ridingItemType);
-}
+NuvorItem* CPlayer::GetRidingItem() const { return m_itemSlots ? m_itemSlots->GetRidingItem() : nullptr; }
 
-bool CPlayer::IsRidingVehicle() const {
-    return GetRidingItem() && m_itemSlots->ridingMode == 2 && vehicleInstance;
-}
+bool CPlayer::IsRidingVehicle() const { return m_itemSlots && m_itemSlots->IsRiding() && vehicleInstance; }
 
 bool CPlayer::EquipVehicle(uint32_t itemKey) {
     if (!actor) return false;
@@ -355,11 +350,11 @@ bool CPlayer::EquipVehicle(uint32_t itemKey) {
         ReportPlayerError("Vehicle Item is Deactivated!", __LINE__);
         return false;
     }
-    if (riding->GetId().id != itemKey) {
+    if (riding->GetId().type != itemKey) {
         ReportPlayerError("Invalide Vehicle Item Type!", __LINE__);
         return false;
     }
-    if (m_itemSlots->ridingMode != 2) {
+    if (!m_itemSlots->IsRiding()) {
         ReportPlayerError("Vehicle Item is Deactivated!", __LINE__);
         return false;
     }
@@ -387,13 +382,10 @@ bool CPlayer::EquipVehicle(uint32_t itemKey) {
 }
 
 bool CPlayer::ClearRidingItem() {
-    if (!m_itemSlots || m_itemSlots->ridingItemType == 0 || m_itemSlots->ridingMode == 0) return true;
-    NuvorItem* riding = GetRidingItem();
-    if (vehicleInstance) RemoveVehicle(riding);
-    else StartCatalogEffect(8, 75);
-    m_itemSlots->ridingItemType = 0;
-    m_itemSlots->ridingMode = 0;
-    return true;
+    if (!m_itemSlots || m_itemSlots->IsNotRiding()) return true;
+    // A mount that never showed still gets its dismount effect.
+    if (!vehicleInstance) StartCatalogEffect(8, 75);
+    return m_itemSlots->ClearRidingItem();
 }
 
 bool CPlayer::RemoveVehicle(NuvorItem* item) {

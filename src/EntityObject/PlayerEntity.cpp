@@ -241,8 +241,8 @@ void CPlayer::TeleportLocal(const Vector3& to) {
 void CPlayer::Update() {
     const float step = float(NuvorSystemClass::GetInstance() ? NuvorSystemClass::GetInstance()->StepTime : 0.0);
     if (vehiclePending && HasLoadedActor()) {
-        if (NuvorItem* riding = GetRidingItem(); riding && m_itemSlots->ridingMode == 2) {
-            EquipVehicle(riding->GetId().id);
+        if (NuvorItem* riding = GetRidingItem(); riding && m_itemSlots->IsRiding()) {
+            EquipVehicle(riding->GetId().type);
             CEquipManager::ApplyEquipMesh(this, vehicleInstance.get(), riding, nullptr, riding->slot, false);
         }
         vehiclePending = 0;

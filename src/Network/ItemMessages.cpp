@@ -482,6 +482,63 @@ int Unflat_GmRestrictionNotice(CProtocolData* packet) {
     return 0;
 }
 
+namespace {
+
+// The answers of the takes from other containers. Those without the item's record end the request
+// (the containers that would hand the item over keep no items on this client).
+int Unflat_ContainerTakeWithoutRecord(CProtocolData* packet, uint32_t opcode, int32_t size) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, opcode, size)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) {
+        const int result = body.U8(0);
+        if (result != 0) ShowError(result);
+        slots->AbandonPendingRequest();
+        slots->UpdateWeight();
+    }
+    return 0;
+}
+
+int Unflat_BankWithdraw(CProtocolData* packet) {
+    return Unflat_ContainerTakeWithoutRecord(packet, RCM_BANK_WITHDRAW, kBankWithdrawAnswerSize);
+}
+int Unflat_CostumeBankWithdraw(CProtocolData* packet) {
+    return Unflat_ContainerTakeWithoutRecord(packet, RCM_COSTUME_BANK_WITHDRAW, kBankWithdrawAnswerSize);
+}
+int Unflat_GuildWarehouseWithdraw(CProtocolData* packet) {
+    return Unflat_ContainerTakeWithoutRecord(packet, RCM_GUILD_WAREHOUSE_WITHDRAW, kWarehouseTakeAnswerSize);
+}
+// The dungeon item's new record belongs to the dungeon inventories, not to the bags.
+int Unflat_DungeonItemUpdate(CProtocolData* packet) {
+    return Unflat_ContainerTakeWithoutRecord(packet, RCM_INDUN_ITEM_UPDATE, kRecordTakeAnswerSize);
+}
+
+int TakeWithRecord(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t recordAt) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, opcode, size)) return 1;
+    QR_ITEM record;
+    ReadRecord(body, recordAt, record);
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->TakeItemResult(body.U8(0), record);
+    return 0;
+}
+
+int Unflat_ConsignStorageTake(CProtocolData* packet) {
+    return TakeWithRecord(packet, RCM_CONSIGN_STORAGE_TAKE, kRecordTakeAnswerSize, 1);
+}
+int Unflat_MagicBoxTake(CProtocolData* packet) {
+    return TakeWithRecord(packet, RCM_ITEM_MAGIC_BOX_TAKE, kRecordTakeAnswerSize, 1);
+}
+int Unflat_EventItemGet(CProtocolData* packet) {
+    return TakeWithRecord(packet, RCM_EVENT_ITEM_GET, kEventItemAnswerSize, 1);
+}
+int Unflat_MallItemGet(CProtocolData* packet) {
+    return TakeWithRecord(packet, RCM_MALL_ITEM_GET, kMallItemAnswerSize, 5);
+}
+int Unflat_ExchangeMallItemGet(CProtocolData* packet) {
+    return TakeWithRecord(packet, RCM_ITEM_EXCHANGE_MALL_GET, kMallItemAnswerSize, 5);
+}
+
+}  // namespace
+
 void RegisterItemProtocols(CDisposer& core) {
     struct Kind {
         uint32_t opcode;
@@ -519,11 +576,20 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_GM_TRADE_RESTRICTION, nullptr, Unflat_GmTradeRestriction},
         {RCM_GM_ITEM_LOCK, nullptr, Unflat_GmItemLock},
         {RCM_GM_RESTRICTION_NOTICE, nullptr, Unflat_GmRestrictionNotice},
+        {RCM_BANK_WITHDRAW, Flat_Bytes9, Unflat_BankWithdraw},
+        {RCM_COSTUME_BANK_WITHDRAW, Flat_Bytes9, Unflat_CostumeBankWithdraw},
+        {RCM_CONSIGN_STORAGE_TAKE, Flat_Bytes8, Unflat_ConsignStorageTake},
+        {RCM_ITEM_MAGIC_BOX_TAKE, Flat_Bytes8, Unflat_MagicBoxTake},
+        {RCM_GUILD_WAREHOUSE_WITHDRAW, Flat_Bytes12, Unflat_GuildWarehouseWithdraw},
+        {RCM_EVENT_ITEM_GET, Flat_Bytes8, Unflat_EventItemGet},
+        {RCM_MALL_ITEM_GET, Flat_Bytes8, Unflat_MallItemGet},
+        {RCM_ITEM_EXCHANGE_MALL_GET, Flat_Bytes8, Unflat_ExchangeMallItemGet},
+        {RCM_INDUN_ITEM_UPDATE, Flat_Bytes8, Unflat_DungeonItemUpdate},
     };
     int registered = 0;
     for (const Kind& kind : kKinds)
         if (RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0) == 0) ++registered;
     char line[96];
-    std::snprintf(line, sizeof line, "item messages: %d kinds registered (0x1501-0x151B, 0x1B16-0x1B18)", registered);
+    std::snprintf(line, sizeof line, "item messages: %d kinds registered (0x1501-0x151B, 0x1B16-0x1B18, container takes)", registered);
     DeveloperTrace(line);
 }

@@ -36,6 +36,16 @@ enum ItemMessageOpcode : uint32_t {
     RCM_ITEM_USE_POTION = 0x1413,
     RCM_ITEM_USE = 0x1444,
     RCM_GUILD_SEND_MONEY = 0x2124,
+    // Takes from other containers into the bags.
+    RCM_BANK_WITHDRAW = 0x1D0F,
+    RCM_COSTUME_BANK_WITHDRAW = 0x1D31,
+    RCM_CONSIGN_STORAGE_TAKE = 0x1D1D,
+    RCM_ITEM_MAGIC_BOX_TAKE = 0x1411,
+    RCM_GUILD_WAREHOUSE_WITHDRAW = 0x1D22,
+    RCM_EVENT_ITEM_GET = 0x141B,
+    RCM_MALL_ITEM_GET = 0x1426,
+    RCM_ITEM_EXCHANGE_MALL_GET = 0x144E,
+    RCM_INDUN_ITEM_UPDATE = 0x2512,
     RCM_GM_TRADE_RESTRICTION = 0x1B16,
     RCM_GM_ITEM_LOCK = 0x1B17,
     RCM_GM_RESTRICTION_NOTICE = 0x1B18,
@@ -67,6 +77,11 @@ enum : int32_t {
     kPotionAnswerSize = 40,
     kGuildMoneyAnswerSize = 9,
     kUseItemAnswerSize = 16,
+    kBankWithdrawAnswerSize = 3,
+    kRecordTakeAnswerSize = 62,      // result, QR_ITEM
+    kWarehouseTakeAnswerSize = 7,
+    kEventItemAnswerSize = 66,       // result, QR_ITEM, event slot
+    kMallItemAnswerSize = 66,        // result, mall slot (or 4 bytes), QR_ITEM
 };
 
 // The transcendence mall window's purchase: its two selection values and the item.

@@ -216,10 +216,12 @@ int Unflat_VehicleState(CProtocolData* packet) {
     if (Short(body, kVehicleStateOpcode, kVehicleSize)) return 1;
     if (!g_pPlayerEntity) return 0;
     const EntityKey key = KeyAt(body, 0);
-    const uint32_t itemId = body.U32(8);
+    const uint32_t itemType = body.U32(8);
     const uint8_t state = body.U8(12);
     NuvorItemSlotManager* localSlots = g_pPlayerEntity->GetItemSlotManager();
-    if (key.id == g_pPlayerEntity->GetId() && localSlots) {
+    const bool local = key.id == g_pPlayerEntity->GetId() && localSlots;
+    if (local) {
+        localSlots->request.requestPending = 0;
         localSlots->ridingRequestPending = 0;
         if (g_pPlayerEntity->netState.mountWait) {
             g_pPlayerEntity->netState.mountWait = 0;
@@ -229,44 +231,59 @@ int Unflat_VehicleState(CProtocolData* packet) {
     auto* player = dynamic_cast<CPlayer*>(Find(key));
     NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
     if (!slots) return 0;
+    const bool isLocal = player == g_pPlayerEntity;
+    // The local player's inventory item the mount came from carries the mount's state too.
+    auto setSourceState = [&](uint32_t use) {
+        if (!isLocal) return;
+        if (NuvorItem* source = slots->FindItem(slots->GetRidingSourceId())) source->SetUseState(use);
+    };
+    NuvorItem* riding = slots->GetRidingItem();
     switch (state) {
         case 0:
-            if (slots->ridingItemType == 0) {
+            if (!riding) {
                 VehicleError("invalid vehicle item error!");
-            } else if (slots->ridingItemType != itemId) {
+            } else if (riding->GetId().type != itemType) {
                 VehicleError("invalide vehicle item type deactive!");
             } else {
-                if (player->GetVehicleInstance()) player->RemoveVehicle(player->GetRidingItem());
+                setSourceState(0);
+                if (player->GetVehicleInstance()) player->RemoveVehicle(riding);
                 else player->StartCatalogEffect(8, 75);
-                slots->ridingItemType = 0;
-                slots->ridingMode = 0;
+                slots->SetRidingItem(0);
                 player->SetNextState(0x60006);
+                slots->SetRidingSourceId(NuvorID2());
             }
             break;
         case 1:
-            if (slots->ridingItemType != 0) {
+            if (isLocal) {
+                slots->ridingRequestPending = 1;
+                setSourceState(1);
+            }
+            if (riding) {
                 VehicleError("invalid vehicle item state!");
-            } else if (itemId == 0) {
-                VehicleError("vehicle item create failed!");
-            } else {
-                slots->ridingItemType = itemId;
-                slots->ridingMode = 1;
+                break;
+            }
+            slots->SetRidingItem(itemType);
+            if (NuvorItem* created = slots->GetRidingItem()) {
+                created->SetUseState(1);
                 player->SetNextState(0x12000B);
+            } else {
+                VehicleError("vehicle item create failed!");
             }
             break;
         case 2:
-            if (slots->ridingItemType == 0) {
+            if (!riding) {
                 VehicleError("vehicle item is deactivated!");
                 break;
             }
-            if (slots->ridingItemType != itemId) {
+            if (riding->GetId().type != itemType) {
                 VehicleError("invalide vehicle item type!");
                 break;
             }
-            if (slots->ridingMode != 1) VehicleError("Invalid Item State!");
-            slots->ridingMode = 2;
+            if (riding->GetUseState() != 1) VehicleError("Invalid Item State!");
+            riding->SetUseState(2);
+            setSourceState(2);
             // A player still loading gets its vehicle once its actor is there.
-            if (player->HasLoadedActor()) player->EquipVehicle(itemId);
+            if (player->HasLoadedActor()) player->EquipVehicle(itemType);
             else player->vehiclePending = 1;
             player->SetNextState(0x60014);
             break;

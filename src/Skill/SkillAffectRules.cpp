@@ -260,7 +260,7 @@ int CSkillSlotManager::GetAffectStateCode() {
     const int code = GetActionLockCode();
     if (!m_owner) return code;
     const CPlayer* player = dynamic_cast<const CPlayer*>(m_owner);
-    const bool riding = player && player->GetItemSlotManager() && player->GetItemSlotManager()->ridingMode == 2;
+    const bool riding = player && player->GetItemSlotManager() && player->GetItemSlotManager()->IsRiding();
     switch (code) {
         case 1: m_owner->SetNextState(riding ? 0x12000A : 0x120001); break;
         case 2: m_owner->SetNextState(riding ? 0x12000C : 0x120002); break;

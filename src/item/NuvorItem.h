@@ -3,6 +3,7 @@
 // window. Only the item manager creates items; the container that holds one owns it.
 #include "item/NuvorItemBase.h"
 
+#include <atomic>
 #include <memory>
 
 class CItemScript;
@@ -96,11 +97,17 @@ public:
     int inven = -1;
     int slot = -1;
     bool inUse = false;
+    // The mount state an item carries: 0 not in use, 1 summoning, 2 riding. The mount item of a
+    // riding player holds it, and the local player's inventory item the mount came from holds the
+    // same while the mount is out.
+    uint32_t GetUseState() const { return useState.load(); }
+    void SetUseState(uint32_t state) { useState.exchange(state); }
     double stampTime = 0.0;
     double expireTime = 0.0;
 
 private:
     std::unique_ptr<NuvorItemHelper> helper;
+    std::atomic<uint32_t> useState{0};
 };
 
 // The reinforcement step of an item (option 85 for weapons, else 86) with the base word (6) and the

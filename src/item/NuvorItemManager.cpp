@@ -367,7 +367,8 @@ int NuvorItemManager::CheckCarryRoom(EntityObjectClass* entity, const NuvorItem*
         if (const NuvorItemSlotManager* local = g_pPlayerEntity->GetItemSlotManager()) {
             const int64_t weight = int64_t(item ? item->GetAttribute(IAT_WEIGHT) : 0) + local->totalWeight;
             // Without a known limit nothing more can be carried.
-            if (local->weightLimit <= 0 || weight * 100 / local->weightLimit >= 300) return 15;
+            const int64_t limit = local->GetWeightLimit();
+            if (limit <= 0 || weight * 100 / limit >= 300) return 15;
         }
     }
     const NuvorItemSlotManager* slots = SlotsOf(entity);

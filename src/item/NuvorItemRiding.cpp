@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kDismountQueuedText = 1400016;
+constexpr int kGatheringText = 6530;
 
 const CRidingScript* RidingScriptOf(const NuvorItem* item) {
     return item ? dynamic_cast<const CRidingScript*>(item->GetScript()) : nullptr;
@@ -85,19 +86,61 @@ void RidingRequest::Write(uint8_t out[kRidingRequestSize]) const {
     out[22] = mountFlag;
 }
 
+NuvorItem* NuvorItemSlotManager::GetRidingItem() const {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    return ridingItem.get();
+}
+
+uint32_t NuvorItemSlotManager::RidingItemType() const {
+    const NuvorItem* item = GetRidingItem();
+    return item ? item->GetId().type : 0;
+}
+
+uint32_t NuvorItemSlotManager::RidingState() const {
+    const NuvorItem* item = GetRidingItem();
+    return item ? item->GetUseState() : 0;
+}
+
+void NuvorItemSlotManager::SetRidingItem(uint32_t itemType) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    ridingItem.reset();
+    if (itemType == 0) return;
+    // An unknown type leaves no mount item (the item manager reports it).
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance())
+        ridingItem.reset(items->CreateItemFromID2(NuvorID2(itemType, 1)));
+}
+
+bool NuvorItemSlotManager::ClearRidingItem() {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    if (!ridingItem || ridingItem->GetUseState() == 0) return true;
+    auto* owner = dynamic_cast<CPlayer*>(GetOwner());
+    if (owner && owner == g_pPlayerEntity) {
+        if (NuvorItem* source = FindItem(ridingSourceId)) source->SetUseState(0);
+        ridingSourceId = NuvorID2();
+    }
+    if (owner) owner->RemoveVehicle(ridingItem.get());
+    ridingItem.reset();
+    return true;
+}
+
+void NuvorItemSlotManager::SetRidingSourceId(const NuvorID2& id) {
+    CPlayer* owner = dynamic_cast<CPlayer*>(GetOwner());
+    if (owner && owner == g_pPlayerEntity) ridingSourceId = id;
+}
+
 bool NuvorItemSlotManager::RidingItemIgnoresZoneRule() const {
-    const CRidingScript* script = RidingScriptOf(ridingItemType ? FindItemByItemId(ridingItemType) : nullptr);
+    const CRidingScript* script = RidingScriptOf(GetRidingItem());
     return script && script->dungeon != 0;
 }
 
 bool NuvorItemSlotManager::RidingItemSafeZoneFlag() const {
-    const CRidingScript* script = RidingScriptOf(ridingItemType ? FindItemByItemId(ridingItemType) : nullptr);
+    const CRidingScript* script = RidingScriptOf(GetRidingItem());
     return script && script->safeZone != 0;
 }
 
 bool NuvorItemSlotManager::RequestDismount() {
     if (!IsRiding()) return false;
-    NuvorItem* item = FindItemByItemId(ridingItemType);
+    NuvorItem* item = FindItem(ridingSourceId);
     if (!item) return false;
     if (SendRidingRequest(item, 0)) {
         NuvorItemManager::PostLine(NuvorItemManager::Text(kDismountQueuedText), 12);
@@ -134,9 +177,9 @@ bool NuvorItemSlotManager::CanRide(const NuvorItem* item) const {
         return Refuse(1400010);
     if (player->IsDeadState()) return Refuse(1400011);
     if (player->IsInStateGroup0D()) return Refuse(1400019);
-    if (ridingItemType != 0 && ridingMode != 0) {
+    if (const uint32_t state = RidingState(); state != 0) {
         // The same mount used again while riding asks to get off.
-        if (ridingMode == 2) return ridingSourceId == item->GetId() ? true : Refuse(1400021);
+        if (state == 2) return ridingSourceId == item->GetId() ? true : Refuse(1400021);
         return Refuse(1400012);
     }
     return true;
@@ -150,6 +193,11 @@ void NuvorItemSlotManager::TryRide(NuvorItem* item) {
     }
     CPlayer* player = g_pPlayerEntity;
     if (!player) return;
+    // No mount while a gathering runs (its phase 3).
+    if (player->gatheringPhase == 3) {
+        Refuse(kGatheringText);
+        return;
+    }
     CSkillSlotManager& skills = player->GetSkillSlots();
     if (skills.IsAffected(16406)) {
         Refuse(3607);
@@ -173,11 +221,11 @@ void NuvorItemSlotManager::TryRide(NuvorItem* item) {
         return;
     }
     if (!CanRide(item) || item->inUse) return;
-    const uint8_t mountFlag = IsNotRiding() ? 1 : 0;
+    const uint8_t mountFlag = GetRidingItem() ? 0 : 1;
     if (!SendRidingRequest(item, mountFlag)) return;
     request.requestPending = 1;
     ridingRequestPending = 1;
-    if (mountFlag == 1 && player->GetItemSlotManager() == this) ridingSourceId = item->GetId();
+    if (mountFlag == 1) SetRidingSourceId(item->GetId());
     request.itemId = item->GetId().id;
 }
 
@@ -192,7 +240,7 @@ void NuvorItemSlotManager::DismountWhereForbidden(bool restrictedGround, float x
 bool NuvorItemSlotManager::RidingAnswer(int code, int state) {
     // 88: the server still has the player riding while the mount here is put away: ask it to dismount.
     if (code == 88) {
-        NuvorItem* source = ridingItemType != 0 && ridingMode == 0 && state == 2 ? FindItem(ridingSourceId) : nullptr;
+        NuvorItem* source = GetRidingItem() && RidingState() == 0 && state == 2 ? FindItem(ridingSourceId) : nullptr;
         if (!source || !SendRidingRequest(source, 0)) return false;
         ridingRequestPending = 1;
         request.itemId = source->GetId().id;
@@ -201,10 +249,9 @@ bool NuvorItemSlotManager::RidingAnswer(int code, int state) {
     // 92: the server dismounted the player at once.
     if (code == 92 && IsRiding() && state == 0) {
         auto* player = dynamic_cast<CPlayer*>(GetOwner());
-        NuvorItem* source = FindItemByItemId(ridingItemType);
-        if (player) player->RemoveVehicle(source);
-        ridingItemType = 0;
-        ridingMode = 0;
+        if (player) player->RemoveVehicle(GetRidingItem());
+        SetRidingItem(0);
+        if (NuvorItem* source = FindItem(ridingSourceId)) source->SetUseState(0);
         if (player) player->SetNextState(0x60006);
         ridingSourceId = NuvorID2();
         return true;

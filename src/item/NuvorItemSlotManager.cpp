@@ -77,13 +77,15 @@ void NuvorItemSlotManager::OpenBuiltInInventories() {
 void NuvorItemSlotManager::Reset() {
     ResetInventories();
     OpenBuiltInInventories();
-    ridingItemType = 0;
-    ridingMode = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(Lock());
+        ridingItem.reset();
+    }
+    ridingSourceId = NuvorID2();
     bagsFull = false;
     totalWeight = mainWeight = 0;
     sharedLastUseTime = kNeverUsed;
     groupCooldowns.clear();
-    weightLimit = 0;
     request.Clear();
     storedItem1 = storedItem2 = nullptr;
     lastTeleportScrollTime = 0.0;
@@ -365,9 +367,16 @@ int NuvorItemSlotManager::CountEmptyBagSlots() const {
     return count;
 }
 
+int NuvorItemSlotManager::GetWeightLimit() const {
+    auto* owner = dynamic_cast<CBiotic*>(m_owner);
+    const CharacterStatusRecord* status = owner ? owner->GetStatus() : nullptr;
+    return status ? status->valueE : 0;
+}
+
 int NuvorItemSlotManager::GetWeightLevel() const {
+    const int64_t limit = GetWeightLimit();
     for (int level = 0; level < 3; ++level)
-        if (int64_t(totalWeight) < int64_t(weightLimit) * (level + 1)) return level;
+        if (int64_t(totalWeight) < limit * (level + 1)) return level;
     return 3;
 }
 
@@ -1635,4 +1644,126 @@ NuvorItem* NuvorItemSlotManager::ReceiveItem(const QR_ITEM& record, const char* 
 void NuvorItemSlotManager::OnRecallItemResult(int result, const NuvorID2& id, int inven, int slot) {
     (void)result, (void)inven, (void)slot;
     if (NuvorItem* item = FindItem(id)) item->inUse = false;
+}
+
+// ---------------------------------------------------------------- takes from other containers
+
+bool NuvorItemSlotManager::RefuseContainerTake() { return TradeWindowOpen() || RefuseWhileBusyOrLocked(); }
+
+bool NuvorItemSlotManager::SendTake(uint32_t opcode, const void* block, NuvorItem* item, int srcSlot, int extra) {
+    PendingItemRequest record;
+    record.item = item;
+    record.itemId = item ? item->GetId().id : 0;
+    record.srcSlot = srcSlot;
+    record.extra = extra;
+    if (!SendAndRecord(opcode, block, record, item)) return false;
+    PlayEquipSound(item);
+    return true;
+}
+
+bool NuvorItemSlotManager::TryGetFromBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value) {
+    if (RefuseContainerTake() || !bankItem || bankSlot < 0 || bankSlot > 255) return false;
+    Block block;
+    block.U32(banker.type).U32(banker.id).U8(bankSlot);
+    if (!SendTake(0x1D0F, block.Data(), bankItem, bankSlot, value)) return false;
+    WriteItemLog("Try GetFromBank %s id:%u Bank slot:%d \n", bankItem->GetName(), bankItem->GetId().id, bankSlot);
+    return true;
+}
+
+bool NuvorItemSlotManager::TryGetFromCostumeBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot,
+                                                 int value) {
+    // Only from a banker: a non-player key of a real entity.
+    if ((banker.type >> 16) != 5 || banker.id == 0) return false;
+    if (RefuseContainerTake() || !bankItem || bankSlot < 0 || bankSlot > 255) return false;
+    Block block;
+    block.U32(banker.type).U32(banker.id).U8(bankSlot);
+    return SendTake(0x1D31, block.Data(), bankItem, bankSlot, value);
+}
+
+bool NuvorItemSlotManager::TryTakeConsignmentItem(NuvorItem* item, int slot) {
+    if (RefuseContainerTake() || !item) return false;
+    Block block;
+    block.U32(item->GetId().type).U32(item->GetId().id);
+    return SendTake(0x1D1D, block.Data(), item, slot, 0);
+}
+
+bool NuvorItemSlotManager::TryTakeMagicBoxItem(const NuvorID2& box, uint32_t itemType) {
+    if (RefuseContainerTake() || itemType == 0) return false;
+    Block block;
+    block.U32(itemType).U32(box.id);
+    return SendTake(0x1411, block.Data(), nullptr, -1, 0);
+}
+
+bool NuvorItemSlotManager::TryTakeGuildWarehouseItem(const NuvorID2&, NuvorItem* item, int tab, int slot,
+                                                     int targetInven, int targetSlot) {
+    if (RefuseContainerTake() || !item) return false;
+    Block block;
+    block.U32(item->GetId().type).U32(item->GetId().id).U8(tab).U8(slot).U8(targetInven).U8(targetSlot);
+    return SendTake(0x1D22, block.Data(), item, slot, tab);
+}
+
+bool NuvorItemSlotManager::TryTakeEventItem(int slot, uint32_t itemType) {
+    if (request.requestPending) {
+        ShowError(96);
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    Block block;
+    block.U32(uint32_t(slot)).U32(itemType);
+    return SendTake(0x141B, block.Data(), nullptr, slot, 0);
+}
+
+bool NuvorItemSlotManager::TryTakeMallItem(int slot, NuvorItem* item) {
+    if (!item) return false;
+    if (CountEmptyBagSlots() == 0) {
+        Post(TextOf(1102), 12);
+        return false;
+    }
+    if (RefuseWhileBusyOrLocked()) return false;
+    Block block;
+    block.U32(uint32_t(slot)).U32(item->GetId().type);
+    return SendTake(0x1426, block.Data(), nullptr, slot, 0);
+}
+
+bool NuvorItemSlotManager::TryTakeExchangeItem(int slot, NuvorItem* item) {
+    if (RefuseContainerTake() || !item) return false;
+    Block block;
+    block.U32(uint32_t(slot)).U32(item->GetId().type);
+    return SendTake(0x144E, block.Data(), nullptr, slot, 0);
+}
+
+bool NuvorItemSlotManager::TryPlaceObject(NuvorItem* item, int inven, int slot) {
+    if (RefuseContainerTake() || !item) return false;
+    Block block;
+    block.U32(item->GetId().type).U32(item->GetId().id).U8(inven).U8(slot);
+    return SendTake(0x1517, block.Data(), item, slot, inven);
+}
+
+bool NuvorItemSlotManager::TryTakeDungeonItem(NuvorItem* item, int inven, int slot) {
+    if (RefuseContainerTake() || !item) return false;
+    Block block;
+    block.U32(item->GetId().id).U8(inven).U8(slot).U8(0).U8(0);
+    return SendTake(0x2512, block.Data(), item, slot, inven);
+}
+
+bool NuvorItemSlotManager::TakeItemResult(int code, const QR_ITEM& record) {
+    ReleasePendingItem();
+    if (code != 0) {
+        ShowError(code);
+        request.Clear();
+        UpdateWeight();
+        return false;
+    }
+    NuvorItem* item = FindItemByItemId(record.id);
+    if (item)
+        item->SetCurStack(record.stack, "Take Item Ret");
+    else
+        item = PlaceArrivedItem(record, "Take Item", "take item create fail");
+    PlayEquipSound(item);
+    request.Clear();
+    UpdateWeight();
+    return item != nullptr;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <utility>
 
 class CItemScript;
@@ -156,6 +157,25 @@ public:
     bool RequestBuyItem(const NuvorID2& shop, int page, int shopSlot, uint32_t itemType, int count, bool listKindTwo);
     bool BuyItemResult(int code, const QR_ITEM& record, int64_t money);
     bool PointMallBuyResult(const QR_ITEM& record);
+
+    // Taking an item out of another container into the bags (the inventory window's drops of what
+    // the cursor carries). Each is refused while the trade window is open, a lock reason applies or
+    // another request is pending; otherwise it sends its message, marks the item busy and keeps
+    // the request until the answer. False when nothing went out.
+    bool TryGetFromBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value);
+    bool TryGetFromCostumeBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value);
+    bool TryTakeConsignmentItem(NuvorItem* item, int slot);
+    bool TryTakeMagicBoxItem(const NuvorID2& box, uint32_t itemType);
+    bool TryTakeGuildWarehouseItem(const NuvorID2& keeper, NuvorItem* item, int tab, int slot, int targetInven,
+                                   int targetSlot);
+    bool TryTakeEventItem(int slot, uint32_t itemType);
+    bool TryTakeMallItem(int slot, NuvorItem* item);
+    bool TryTakeExchangeItem(int slot, NuvorItem* item);
+    bool TryPlaceObject(NuvorItem* item, int inven, int slot);
+    bool TryTakeDungeonItem(NuvorItem* item, int inven, int slot);
+    // The answers that bring the taken item as a record: a non-zero code is shown; else the item
+    // with the record's id takes its stack, or a new one is placed where the record says.
+    bool TakeItemResult(int code, const QR_ITEM& record);
     void DiscountCouponResult(int result, uint32_t couponId, int inven, int slot);
     // Items that arrive: a pick-up of the local player (pickerId its character) and a quest item;
     // a held item of the record's id takes the record's stack, else the item is made and placed.
@@ -240,15 +260,26 @@ public:
     uint8_t itemLockShown = 0;
     float restrictionStart = 0.0f;
     float restrictionSeconds = 0.0f;
-    // The owner's carrying limit from its character record; 0 until known.
-    int weightLimit = 0;
+    // The owner's carrying limit: the weight word of its character status record; 0 until known
+    // (and for an owner without one).
+    int GetWeightLimit() const;
 
-    uint32_t ridingItemType = 0;  // the riding item's id; 0: no riding item
-    uint32_t ridingMode = 0;      // its use state: 0 idle, 1 summoning, 2 riding
+    // The mount item of the owner's mount: an item of the mount's type made for the purpose, apart
+    // from the inventories; its use state is the mount state. Null without a mount.
+    NuvorItem* GetRidingItem() const;
+    uint32_t RidingItemType() const;
+    uint32_t RidingState() const;
+    // Replaces the mount item by a new one of itemType (none for 0 or an unknown type).
+    void SetRidingItem(uint32_t itemType);
+    // The owner died: a mount in use is put away (its actor removed, the source item idle again).
+    bool ClearRidingItem();
     uint8_t ridingRequestPending = 0;  // a riding request waits for the server
-    bool IsNotRiding() const { return ridingItemType == 0; }
-    bool IsRiding() const { return ridingItemType != 0 && ridingMode == 2; }
+    bool IsNotRiding() const { return RidingState() == 0; }
+    bool IsRiding() const { return RidingState() == 2; }
     bool IsRidingRequestPending() const { return ridingRequestPending != 0; }
+    // Kept only for the local player's manager.
+    void SetRidingSourceId(const NuvorID2& id);
+    const NuvorID2& GetRidingSourceId() const { return ridingSourceId; }
     // The riding item's script flags: "Dungeon" (may ride on special tiles) and "SafeZone".
     bool RidingItemIgnoresZoneRule() const;
     bool RidingItemSafeZoneFlag() const;
@@ -277,7 +308,11 @@ public:
     int mainWeight = 0;
 
 private:
+    std::unique_ptr<NuvorItem> ridingItem;
     bool RefuseWhileBusyOrLocked();
+    // The refusals every take from another container shares (trade window, pending, lock).
+    bool RefuseContainerTake();
+    bool SendTake(uint32_t opcode, const void* block, NuvorItem* item, int srcSlot, int extra);
     void OpenBuiltInInventories();
     // Sends the request; only when it went out is record stored as the pending request and are the
     // items marked busy.

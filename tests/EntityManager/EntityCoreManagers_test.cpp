@@ -8,7 +8,11 @@
 #include "EntityObject/PlayerEntity.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/ItemKit.h"
 #include "support/SkillKit.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
@@ -143,6 +147,8 @@ TEST(EntityFactoryPools, FilledAtConstructionAndGrownBy200) {
 }
 
 TEST(EntityFactoryPools, VehicleByteSetsTheRidingState) {
+    kit::TempDataRoot root;
+    const auto items = kit::StartMountItems(root, {{0x4F0003}});
     kit::EntityWorld world;
     kit::EngineReportRecorder engine;
     world.AddTemplate(0x30101);
@@ -153,7 +159,9 @@ TEST(EntityFactoryPools, VehicleByteSetsTheRidingState) {
     auto* player = static_cast<CPlayer*>(CEntityFactory::GetInstance()->CreateNetEntity(&record, nullptr));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->currentState.code, 0x12000Bu);
-    EXPECT_EQ(player->GetItemSlotManager()->ridingMode, 1u);
+    ASSERT_NE(player->GetRidingItem(), nullptr);
+    EXPECT_EQ(player->GetRidingItem()->GetId().type, 0x4F0003u);
+    EXPECT_EQ(player->GetItemSlotManager()->RidingState(), 1u);
     EXPECT_EQ(world.Scene().FindEntity(record.key), player);
     record.key = EntityKey(0x30101, 6);
     record.vehicleItemType = 0;

@@ -15,12 +15,15 @@
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/CollisionKit.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ModelFiles.h"
 #include "support/TestKit.h"
@@ -32,7 +35,7 @@
 
 namespace {
 
-constexpr uint32_t kVehicleType = 0x170100, kRidingItemId = 77;
+constexpr uint32_t kVehicleType = 0x170100, kRidingItemId = 0x2B0001;  // the mount item's type
 
 class PlayerVehicle : public ::testing::Test {
 protected:
@@ -57,8 +60,11 @@ protected:
         vehicle->FileName = "two.qbf";
         for (int i = 0; i < 3; ++i) vehicle->AnimationType[i] = 520 + i;
         EntityScriptManager::GetInstance()->Insert(std::move(vehicle));
-        riding.ridingEntityType = kVehicleType;
-        riding.attributes.Set(0, 135);
+        items = kit::StartMountItems(root, {{int(kRidingItemId)}});
+        riding = dynamic_cast<CRidingScript*>(items->GetItemScriptManager()->Find(int(kRidingItemId)));
+        ASSERT_NE(riding, nullptr);
+        riding->ridingEntityType = kVehicleType;
+        riding->attributes.Set(0, 135);
     }
     void TearDown() override { g_pPlayerEntity = nullptr; }
 
@@ -68,14 +74,11 @@ protected:
         p->actor = std::make_unique<kit::LoadedActor>(p);
         return p;
     }
-    // The riding item in the player's bag, in use at the given riding kind.
+    // The player's mount item, in the given use state.
     NuvorItem* GiveMount(CPlayer* p, int mode) {
-        NuvorItemSlotManager* slots = p->GetItemSlotManager();
-        auto* item = new NuvorItem(NuvorID2(0x2B0001, kRidingItemId), &riding);
-        EXPECT_TRUE(slots->SetItem(1, 0, item, nullptr));
-        slots->ridingItemType = kRidingItemId;
-        slots->ridingMode = uint32_t(mode);
-        return item;
+        NuvorItem* mount = kit::PutOnMount(*p->GetItemSlotManager(), kRidingItemId, uint32_t(mode));
+        EXPECT_NE(mount, nullptr);
+        return mount;
     }
     int Dispatch(int (*unflat)(CProtocolData*), const std::string& bytes) {
         CProtocolData packet = CProtocolData::Wrap(int32_t(bytes.size()), reinterpret_cast<const uint8_t*>(bytes.data()));
@@ -86,7 +89,8 @@ protected:
     kit::EngineReportRecorder reports;
     kit::RecordingEngine engine;
     CContentsManager contents;
-    CRidingScript riding;
+    std::unique_ptr<NuvorItemManager> items;
+    CRidingScript* riding = nullptr;
     CAniNameTable names;
     ActorCacheManager cache{false};
     std::shared_ptr<ActorPart> mountPart;
@@ -107,7 +111,7 @@ TEST_F(PlayerVehicle, AVehicleNeedsItsRidingItemAndStaysWhenAnotherKeyIsGiven) {
     EXPECT_TRUE(reports.Any("Vehicle Item is Deactivated!"));
     EXPECT_FALSE(p->IsRidingVehicle());
 
-    p->GetItemSlotManager()->ridingMode = 2;
+    p->GetRidingItem()->SetUseState(2);
     ASSERT_TRUE(p->EquipVehicle(kRidingItemId));
     NuvorActorInstance* vehicle = p->GetVehicleInstance();
     ASSERT_NE(vehicle, nullptr);
@@ -129,7 +133,7 @@ TEST_F(PlayerVehicle, AVehicleNeedsItsRidingItemAndStaysWhenAnotherKeyIsGiven) {
     EXPECT_TRUE(p->RemoveVehicle(nullptr));  // nothing to remove
 
     // A mount whose model the cache does not hold is reported.
-    riding.ridingEntityType = 0x170999;
+    riding->ridingEntityType = 0x170999;
     reports.Clear();
     EXPECT_FALSE(p->EquipVehicle(kRidingItemId));
     EXPECT_TRUE(reports.Any("Player Vehicle Error!"));
@@ -186,7 +190,7 @@ TEST_F(PlayerVehicle, TheRidingMessageMountsALoadingPlayerOnceItsActorIsThere) {
     g_pPlayerEntity = AddPlayer(0x30100, 1);
     const std::string mounted = kit::LeBytes().U32(p->key.type).U32(p->key.id).U32(kRidingItemId).U8(2).Str();
     EXPECT_EQ(Dispatch(Unflat_VehicleState, mounted), 0);
-    EXPECT_EQ(p->GetItemSlotManager()->ridingMode, 2u);
+    EXPECT_EQ(p->GetItemSlotManager()->RidingState(), 2u);
     EXPECT_EQ(p->GetVehicleInstance(), nullptr);
     EXPECT_EQ(p->vehiclePending, 1);
     p->Update();
@@ -200,7 +204,7 @@ TEST_F(PlayerVehicle, TheRidingMessageMountsALoadingPlayerOnceItsActorIsThere) {
     const std::string off = kit::LeBytes().U32(p->key.type).U32(p->key.id).U32(kRidingItemId).U8(0).Str();
     EXPECT_EQ(Dispatch(Unflat_VehicleState, off), 0);
     EXPECT_EQ(p->GetVehicleInstance(), nullptr);
-    EXPECT_EQ(p->GetItemSlotManager()->ridingItemType, 0u);
+    EXPECT_EQ(p->GetRidingItem(), nullptr);
 }
 
 TEST_F(PlayerVehicle, OnlyTheClassWithItsOwnSecondModelIsRebuiltOnAClassChange) {

@@ -21,7 +21,10 @@
 #include "item/NuvorItemSlotManager.h"
 #include "support/ClientLink.h"
 #include "support/EngineReports.h"
+#include "item/NuvorItemManager.h"
 #include "support/EntityKit.h"
+#include "support/ItemKit.h"
+#include "support/TestKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
 #include "tables/AniNameTable.h"
@@ -74,7 +77,15 @@ protected:
         return command;
     }
 
+    // The player rides a mount item (type 77) in state 2.
+    void Ride(CPlayer* p) {
+        if (!items) items = kit::StartMountItems(root, {{77}});
+        ASSERT_NE(kit::PutOnMount(*p->GetItemSlotManager(), 77, 2), nullptr);
+    }
+
     CContentsManager contents;
+    kit::TempDataRoot root;
+    std::unique_ptr<NuvorItemManager> items;
     kit::EntityWorld world;
     NuvorSystemClass clock;
 };
@@ -197,8 +208,7 @@ TEST_F(SkillStates, ThePathWalkToAnAttackTargetLeavesTheServersAttackAndGivesUpF
 
 TEST_F(SkillStates, RidingStatesAndTheHoldsEnd) {
     auto* rider = Add<CPlayer>(kPlayer, 0x100, 2);
-    rider->GetItemSlotManager()->ridingItemType = 77;
-    rider->GetItemSlotManager()->ridingMode = 2;
+    Ride(rider);
     Request(rider, 0x60014);
     EXPECT_EQ(rider->GetState(), 0x60014u);
     EXPECT_EQ(rider->GetActor()->GetAnimation(), 510);
@@ -270,8 +280,7 @@ TEST_F(SkillStates, ANewStatePlaysTheOldCommandsOutAndRidingRunsLeavePrints) {
     Content(166, true);
     COptionConfig options(false, false);
     options.showFootprints = true;
-    player->GetItemSlotManager()->ridingItemType = 77;
-    player->GetItemSlotManager()->ridingMode = 2;
+    Ride(player);
     player->currentState = StateId(0x60015);
     actor->SetAnimation(512, true, 0);
     actor->Advance(0.23f, 1.0f);

@@ -40,6 +40,8 @@
 #include "support/SoundFiles.h"
 #include "support/GameServerDouble.h"
 #include "support/TableKit.h"
+#include "item/NuvorItemManager.h"
+#include "support/ItemKit.h"
 #include "support/TestKit.h"
 #include "tables/PortalMgr.h"
 #include "rules/IndunSystem.h"
@@ -411,10 +413,11 @@ TEST_F(GameFrame, WorldClicks) {
     frame->OnLButtonDown(0, 0);
     EXPECT_EQ(targets.GetTargetId(), item->key);
     EXPECT_TRUE(targets.GetAttackTargetId().IsNull());
-    player->GetItemSlotManager()->ridingItemType = 9;
+    const auto mounts = kit::StartMountItems(root, {{9}});
+    ASSERT_NE(kit::PutOnMount(*player->GetItemSlotManager(), 9, 2), nullptr);
     frame->OnLButtonDown(0, 0);
     EXPECT_TRUE(targets.GetAttackTargetId().IsNull());
-    player->GetItemSlotManager()->ridingItemType = 0;
+    player->GetItemSlotManager()->SetRidingItem(0);
     frame->OnLButtonDown(0, 0);
     EXPECT_EQ(targets.GetAttackTargetId(), item->key);
 

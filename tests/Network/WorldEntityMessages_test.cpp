@@ -81,7 +81,7 @@ protected:
         kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
         kit::AddItemRecord(weapons, layout, int(kAxe), "Axe", 2);  // a main hand a kind-1 second hand may join
         weapons.WriteTo(root, "data/ItemWeapon.bin");
-        items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+        items = kit::StartMountItems(root, {{77}, {78}});
         world.AddTemplate(kPlayerType);
         world.AddTemplate(kMonsterType);
         world.AddTemplate(0x410001);
@@ -649,11 +649,10 @@ TEST_F(WorldEntityMessages, CostumeRidingAndSitting) {
     EXPECT_EQ(local->characterOptions, 0x40u);
 
     kit::EngineReportRecorder engine;
-    slots->ridingItemType = 77;
-    slots->ridingMode = 2;
+    ASSERT_NE(kit::PutOnMount(*slots, 77, 2), nullptr);
     EXPECT_EQ(Dispatch(kVehicleStateOpcode, V(kit::LeBytes().U32(local->key.type).U32(local->key.id).U32(78).U8(1))), 0);
     EXPECT_TRUE(engine.Any("invalid vehicle item state!"));
-    EXPECT_EQ(slots->ridingItemType, 77u);
+    EXPECT_EQ(slots->RidingItemType(), 77u);
 
     // Sitting while sitting changes no state.
     auto* other = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(3, 0x100, 40).State(0xD0002).Insert(world.Scene()));

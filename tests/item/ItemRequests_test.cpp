@@ -178,7 +178,7 @@ TEST_F(ItemRequests, RequestBodiesReachTheServerByteForByte) {
     slots->SellItemResult(false, 0, 0, 0, 0);
 
     // Not a non-player character's shop: no price check.
-    slots->weightLimit = 1000;
+    player->GetStatus()->valueE = 1000;
     const NuvorID2 stall(0x30001, 0x42);
     ASSERT_TRUE(slots->RequestBuyItem(stall, 2, 17, kSword, 3, true));
     f = Sent(1);
@@ -356,7 +356,7 @@ TEST_F(ItemRequests, DropEraseAndSell) {
 TEST_F(ItemRequests, BuyAndDiscountedBuy) {
     const NuvorID2 shop(0x50001, 0x77);
     ASSERT_NE(kit::EntityBuilder(5, 1, 0x77).Insert(world.Scene()), nullptr);
-    slots->weightLimit = 100;
+    player->GetStatus()->valueE = 100;
 
     const CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
     const_cast<CItemScript*>(script)->attributes.Set(IAT_PRICE, 101);

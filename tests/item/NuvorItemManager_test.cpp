@@ -162,8 +162,9 @@ TEST_F(NuvorItemManagerTest, CarryRoomCountsThreeTimesTheLimitAndAnUnknownLimitC
     NuvorItemSlotManager* slots = local.GetItemSlotManager();
     CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
     std::unique_ptr<NuvorItem> item(items->CreateItemFromID2(NuvorID2(kSword, 1)));
+    local.GetStatus()->valueE = 0;
     EXPECT_EQ(items->CheckCarryRoom(&local, item.get()), 15);  // limit 0
-    slots->weightLimit = 100;
+    local.GetStatus()->valueE = 100;  // the status record's weight limit
     slots->totalWeight = 250;
     script->attributes.Set(IAT_WEIGHT, 50);
     EXPECT_EQ(items->CheckCarryRoom(&local, item.get()), 15);

@@ -62,8 +62,10 @@ TEST(NuvorItemSlotManager, CoolDownsOfTheFifteenKindsAndThePetRule) {
 }
 
 TEST(NuvorItemSlotManager, WeightLevelsWeaponClassAndPendingRequest) {
+    CPlayer owner;
+    owner.GetStatus()->valueE = 100;  // the status record's weight limit
     NuvorItemSlotManager slots;
-    slots.weightLimit = 100;
+    slots.SetOwner(&owner);
     const struct {
         int carried, level;
     } levels[] = {{99, 0}, {100, 1}, {200, 2}, {300, 3}};

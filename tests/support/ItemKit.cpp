@@ -4,7 +4,11 @@
 
 #include <cstdio>
 
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
 #include "tables/CharacterTableSchemas.h"
+#include "tables/ItemTableSchemas.h"
 #include "tables/CraftingTableSchemas.h"
 #include "tables/RuleTableSchemas.h"
 
@@ -61,6 +65,27 @@ void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder) 
         RecordFileBuilder(layout()).Add().WriteTo(root, folder + "/" + fileName);
     // The start-up's other must-have: the combat texts' glyph images.
     WriteBitmapFontImages(root);
+}
+
+std::unique_ptr<NuvorItemManager> StartMountItems(const TempDataRoot& root, const std::vector<MountRow>& mounts) {
+    WriteRequiredItemData(root);
+    const TableLayout& layout = ItemRidingTableLayout();
+    RecordFileBuilder table(layout);
+    for (const MountRow& mount : mounts)
+        AddItemRecord(table, layout, mount.type, "Mount " + std::to_string(mount.type))
+            .Set("PlayerRace", mount.race)
+            .Set("EquipLevel", mount.equipLevel)
+            .Set("Dungeon", mount.dungeon ? 1 : 0)
+            .Set("SafeZone", mount.safeZone ? 1 : 0);
+    table.WriteTo(root, "data/ItemRiding.bin");
+    return std::make_unique<NuvorItemManager>(root.Path(), 0);
+}
+
+NuvorItem* PutOnMount(NuvorItemSlotManager& slots, uint32_t type, uint32_t state) {
+    slots.SetRidingItem(type);
+    NuvorItem* mount = slots.GetRidingItem();
+    if (mount) mount->SetUseState(state);
+    return mount;
 }
 
 }  // namespace kit

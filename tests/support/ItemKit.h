@@ -4,6 +4,8 @@
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItemManager.h"
 #include "tables/TradeShopData.h"
 
 #include <cstdint>
@@ -12,6 +14,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+class NuvorItem;
+class NuvorItemSlotManager;
 
 namespace kit {
 
@@ -150,6 +155,18 @@ std::string WriteProductReinforceTable(const TempDataRoot& root, const std::stri
 // ends at start-up without them.
 void WriteBitmapFontImages(const TempDataRoot& root);
 void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder = "data");
+
+// Mount items as "data/ItemRiding.bin" rows, and an item manager started on them (with the required
+// item data) that makes the mount items of riding players.
+struct MountRow {
+    int type = 0;
+    int race = 0xFFFF;  // "PlayerRace"
+    int equipLevel = 0;
+    bool dungeon = false, safeZone = false;
+};
+std::unique_ptr<NuvorItemManager> StartMountItems(const TempDataRoot& root, const std::vector<MountRow>& mounts);
+// Gives slots a mount item of type in the given use state (1 summoning, 2 riding); the mount item.
+NuvorItem* PutOnMount(NuvorItemSlotManager& slots, uint32_t type, uint32_t state);
 
 // Item scripts made in the test, with the item kind (attribute 0) and description (attribute 1) the
 // trade lists sort by, answered through the same lookup the tables take from the item manager.

@@ -499,7 +499,7 @@ int CInven::WeightHintText(float percent) {
 void CInven::DrawWeightGauge() {
     NuvorItemSlotManager* slots = CItemInventory::Slots();
     if (!slots || !g_pPlayerEntity) return;
-    const int maximum = slots->weightLimit;
+    const int maximum = slots->GetWeightLimit();
     if (maximum <= 0) return;
     const int carried = slots->GetCarriedWeight();
     const int state = g_pPlayerEntity->netState.weightState;

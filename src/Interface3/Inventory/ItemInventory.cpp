@@ -183,6 +183,7 @@ bool CItemInventory::OnLButtonUp() {
         return true;
     }
     const bool taken = m_current && m_current->OnLButtonUp();
+    if (TakeCarriedFromContainer()) return true;
     if (!LinkCarriedIntoChat()) return false;
     SellCarriedToShop();
     return taken;

@@ -77,6 +77,11 @@ public:
     // Drops of what the cursor carries (true when taken).
     bool DropOnCell(int inventory, int slot);
     bool DropRewardOnCell();
+    // After the body's answer: an item carried from another container (a bank, a stall, the
+    // consignment storage, a magic box, the guild warehouse, the event, mall, exchange or dungeon
+    // inventories, a placed object) is asked into the bags, row by row in order. True when a row
+    // ends the release as taken.
+    bool TakeCarriedFromContainer();
     bool DropOnTab(int bagInventory, int equipSlot);
     // Expiry tests of timed items; a refusal shows its text.
     bool IsItemExpired(const NuvorItem* item);

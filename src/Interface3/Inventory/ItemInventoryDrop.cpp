@@ -1,29 +1,22 @@
-#include "Interface3/NpcTrade/NpcTrade.h"
 // The inventory window's drop rules: what a release over a cell or a bag tab does with what the
-#include "Interface3/NpcTrade/NpcTrade.h"
 // cursor carries, the count input of stack splits and money drops, and the drops on the ground.
-#include "Interface3/NpcTrade/NpcTrade.h"
+#include "Interface3/Inventory/ItemInventory.h"
+
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "Interface3/NpcTrade/NpcTrade.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface/GameKeyboard.h"
-#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface/MouseHandler.h"
-#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface/UIControlBase.h"
-#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
-#include "app/ContentsManager.h"
-#include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
+#include "Interface3/NpcService/UIOtherClientStore.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
 #include "Network/ItemMessages.h"
 #include "Network/Disposer.h"
+#include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
@@ -143,6 +136,98 @@ bool CItemInventory::DropRewardOnCell() {
         if (!rewardWindow) return false;
         Post(Text(2006036), 12);
         return true;
+    }
+    return false;
+}
+
+namespace {
+
+// What a row does with the cursor after its request.
+enum class AfterTake { kGoOn, kClear, kClearAndTaken };
+
+struct CarriedRow {
+    int kind;
+    bool needsObject;  // the row applies only while an object is carried
+    bool marksTaken;   // the interface reports the mouse event as used
+    AfterTake after;
+    // The request (its answer is not needed here).
+    bool (*take)(CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager& slots);
+};
+
+NuvorItem* CarriedItem(const CMouseHandler& mouse) { return static_cast<NuvorItem*>(mouse.GetPickedObject()); }
+
+NuvorID2 SourceNpc(const CMouseHandler& mouse) {
+    const CMouseHandler::SourceNpc npc = mouse.GetSourceNpcId();
+    return NuvorID2(npc.type, npc.id);
+}
+
+const CarriedRow kCarriedRows[] = {
+    {CMouseHandler::kStallItem, true, true, AfterTake::kClearAndTaken,
+     [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager&) {
+         CUIMgr* ui = window.GetManager();
+         auto* stall = ui ? dynamic_cast<CUIOtherClientStore*>(ui->FindWindowById(CUIOtherClientStore::kWindowId)) : nullptr;
+         if (stall && stall->CanBuy(CarriedItem(mouse))) stall->Buy(mouse.GetSourceSlot(), CarriedItem(mouse));
+         return true;
+     }},
+    {CMouseHandler::kBankItem, true, true, AfterTake::kClear,
+     [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
+         return slots.TryGetFromBank(SourceNpc(mouse), CarriedItem(mouse), mouse.GetSourceSlot(), -1);
+     }},
+    {CMouseHandler::kCostumeItem, true, true, AfterTake::kClearAndTaken,
+     [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
+         return slots.TryGetFromCostumeBank(SourceNpc(mouse), CarriedItem(mouse), mouse.GetSourceSlot(), -1);
+     }},
+    {CMouseHandler::kConsignItem, true, false, AfterTake::kClear,
+     [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
+         return slots.TryTakeConsignmentItem(CarriedItem(mouse), mouse.GetSourceSlot());
+     }},
+    {CMouseHandler::kMagicBoxItem, false, false, AfterTake::kClear,
+     [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
+         const NuvorItem* item = CarriedItem(mouse);
+         return slots.TryTakeMagicBoxItem(SourceNpc(mouse), item ? item->GetId().type : 0);
+     }},
+    {CMouseHandler::kGuildWarehouseItem, false, false, AfterTake::kGoOn,
+     [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
+         return slots.TryTakeGuildWarehouseItem(SourceNpc(mouse), CarriedItem(mouse), mouse.GetSourceContainer(),
+                                                mouse.GetSourceSlot(), 255, 255);
+     }},
+    {CMouseHandler::kEventItem, false, false, AfterTake::kGoOn,
+     [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
+         const NuvorItem* item = CarriedItem(mouse);
+         return item && slots.TryTakeEventItem(mouse.GetSourceSlot(), item->GetId().type);
+     }},
+    {CMouseHandler::kMallItem, false, false, AfterTake::kGoOn,
+     [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
+         return slots.TryTakeMallItem(mouse.GetSourceSlot(), CarriedItem(mouse));
+     }},
+    {CMouseHandler::kExchangeItem, false, false, AfterTake::kGoOn,
+     [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
+         return slots.TryTakeExchangeItem(mouse.GetSourceSlot(), CarriedItem(mouse));
+     }},
+    {24, false, false, AfterTake::kGoOn,
+     [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
+         return slots.TryPlaceObject(CarriedItem(mouse), window.GetDropCellInventory(), window.GetDropCellSlot());
+     }},
+    {CMouseHandler::kIndunItem, false, false, AfterTake::kGoOn,
+     [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
+         return slots.TryTakeDungeonItem(CarriedItem(mouse), window.GetDropCellInventory(), window.GetDropCellSlot());
+     }},
+};
+
+}  // namespace
+
+bool CItemInventory::TakeCarriedFromContainer() {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    NuvorItemSlotManager* slots = Slots();
+    if (!mouse || !slots) return false;
+    // The rows follow one another: a cursor cleared by one matches none of the later ones.
+    for (const CarriedRow& row : kCarriedRows) {
+        if (!mouse->IsKind(row.kind) || (row.needsObject && !mouse->HasPickedObject())) continue;
+        if (row.marksTaken) mouse->interfaceTookClick = 1;
+        row.take(*this, *mouse, *slots);
+        if (row.after == AfterTake::kGoOn) continue;
+        mouse->Clear();
+        if (row.after == AfterTake::kClearAndTaken) return true;
     }
     return false;
 }

@@ -94,11 +94,11 @@ bool CUISkillStateMgr::WalkCells(std::vector<Cell>& cells) const {
     }
     if (NuvorItemSlotManager* slots = player->GetItemSlotManager(); slots && !slots->IsNotRiding()) {
         NuvorItemManager* items = NuvorItemManager::GetInstance();
-        NuvorItem* ridingItem = slots->FindIdleItemByType(slots->ridingItemType);
+        NuvorItem* ridingItem = slots->FindIdleItemByType(slots->RidingItemType());
         gfx::Texture* texture = items && ridingItem ? items->GetItemIconTexture(ridingItem) : nullptr;
         if (texture) {
             Cell cell(CellKind::Mount);
-            cell.itemType = slots->ridingItemType;
+            cell.itemType = slots->RidingItemType();
             cell.texture = texture;
             place(cell);
         }

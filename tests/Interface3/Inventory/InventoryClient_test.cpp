@@ -16,8 +16,9 @@
 
 namespace {
 
-// The generated sample weapon (item type 2001) and its icon's colour; the frame picture's border.
-constexpr uint32_t kItemType = 2001, kItemId = 0x51;
+// The generated sample short sword (item type 3001, the one weapon whose type no other item table
+// uses) and its icon's colour; the frame picture's border.
+constexpr uint32_t kItemType = 3001, kItemId = 0x51;
 constexpr uint32_t kIconColour = 0xE628C8;  // 230 40 200
 constexpr uint32_t kFrameBorder = 0xC8B478;
 constexpr int kTolerance = 8;
@@ -52,9 +53,7 @@ const kit::GameServerDouble::Frame* WaitForOpcode(kit::GameServerDouble& server,
     }
 }
 
-// Disabled: the window opens by its hot key, but the first item page's item does not show in it yet
-// (no icon colour on the screen, no report about the item); to be found before it runs in CI.
-TEST(InventoryClient, DISABLED_TheHotKeyShowsTheLoggedInItemWhichMovesByDragAndExplainsOnARightClick) {
+TEST(InventoryClient, TheHotKeyShowsTheLoggedInItemWhichMovesByDragAndExplainsOnARightClick) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;

@@ -189,7 +189,7 @@ protected:
     kit::ChatTexts texts{{3020, 3044, 1107, 3028, 200012, 200018, 200046, 200010, 1102, 1657, 1658, 2101, 2321,
                           2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607, 3103, 90003, 90004, 7619, 7759, 7760,
                           6455, 6617, 200023, 9000001, 9000002, 9000009, 5050, 5056, 5057, 200064, 1100004, 3025,
-                          3026, 3036, 3037, 3041, 3042, 8011, 8012, 200029, 200055, 200056, 200057, 9000003, 200000, 8001, 8003, 8004, 8006, 8007, 8008, 8013, 8005, 8211, 8212, 8010, 46001}};
+                          3026, 3036, 3037, 3041, 3042, 8011, 8012, 200029, 200055, 200056, 200057, 9000003, 200000, 8001, 8003, 8004, 8006, 8007, 8008, 8013, 8005, 8211, 8212, 8010, 46001, 1101}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -384,6 +384,68 @@ TEST_F(Inventory, MoneyDropsAreCheckedAndSentAsFourBytes) {
     EXPECT_FALSE(window.IsMoneyMode());
     EXPECT_FALSE(cursor.Mouse().IsToolMode());
     EXPECT_TRUE(NothingSent());
+}
+
+// What the cursor carries from another container, released over the window, is asked into the bags:
+// one request per carried kind with its own body, the cursor let go of or kept as the row says.
+TEST_F(Inventory, ItemsCarriedFromOtherContainersAreAskedIntoTheBags) {
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    std::unique_ptr<NuvorItem> held(items->CreateItemFromID2(NuvorID2(kSword, 0x4321)));
+    const auto key = [](const kit::LeBytes& b) { return kit::ToVector(b.Str()); };
+    const struct {
+        int kind;
+        uint32_t opcode;
+        std::vector<uint8_t> body;
+        bool cursorKept, taken;
+    } rows[] = {
+        {11, 0x1D0F, key(kit::LeBytes().U32(0x50001).U32(0x77).U8(7)), false, false},
+        {28, 0x1D31, key(kit::LeBytes().U32(0x50001).U32(0x77).U8(7)), false, true},
+        {15, 0x1D1D, key(kit::LeBytes().U32(kSword).U32(0x4321)), false, false},
+        {16, 0x1411, key(kit::LeBytes().U32(kSword).U32(0x77)), false, false},
+        {18, 0x1D22, key(kit::LeBytes().U32(kSword).U32(0x4321).U8(2).U8(7).U8(255).U8(255)), true, false},
+        {20, 0x141B, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
+        {21, 0x1426, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
+        {22, 0x144E, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
+        {25, 0x2512, key(kit::LeBytes().U32(0x4321).U8(255).U8(255).U8(0).U8(0)), true, false},
+    };
+    for (const auto& row : rows) {
+        cursor.MoveTo(0, 0);
+        cursor.Mouse().SetPickedObject(held.get(), row.kind);
+        cursor.Mouse().SetSourceNpcId({0x50001, 0x77});
+        cursor.Mouse().SetSourceContainer(2);
+        cursor.Mouse().SetSourceSlot(7);
+        EXPECT_EQ(window.OnLButtonUp(), row.taken) << row.kind;
+        const auto f = Sent(1);
+        ASSERT_EQ(f.size(), 1u) << row.kind;
+        EXPECT_EQ(f[0].opcode, row.opcode) << row.kind;
+        EXPECT_EQ(f[0].body, row.body) << row.kind;
+        EXPECT_EQ(cursor.Mouse().IsKind(row.kind), row.cursorKept) << row.kind;
+        // A second take waits for the first one's answer.
+        EXPECT_TRUE(slots->IsRequestPending()) << row.kind;
+        slots->request.Clear();
+        held->inUse = false;
+        cursor.Mouse().Clear();
+    }
+
+    // The event item's answer places the item where its record says; a refusal shows its error.
+    cursor.Mouse().SetPickedObject(held.get(), 20);
+    cursor.Mouse().SetSourceSlot(7);
+    window.OnLButtonUp();
+    Sent(1);
+    kit::QrItemBytes record;
+    record.type = kSword;
+    record.id = 0x5555;
+    record.inventory = 1;
+    record.slot = 3;
+    std::string answer = kit::LeBytes().U8(0).Str() + record.Bytes() + kit::LeBytes().I32(7).Str();
+    EXPECT_EQ(Dispatch(0x141B, kit::ToVector(answer)), 0);
+    ASSERT_NE(slots->GetItem(1, 3), nullptr);
+    EXPECT_EQ(slots->GetItem(1, 3)->GetId().id, 0x5555u);
+    EXPECT_FALSE(slots->IsRequestPending());
+    answer[0] = 2;
+    EXPECT_EQ(Dispatch(0x141B, kit::ToVector(answer)), 0);
+    EXPECT_EQ(LastLine(), "T1101");
+    cursor.Mouse().Clear();
 }
 
 TEST_F(Inventory, ItemsGoToTheGroundUnlessAStorageWindowIsOpen) {

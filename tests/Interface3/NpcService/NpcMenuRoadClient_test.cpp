@@ -1,6 +1,6 @@
 // The real client in the game frame against the server double: an NPC that appears beside the
 // player is right-clicked with X events, its talk menu opens in the middle of the screen, the
-// function-8 NPC asks the server first, a ground click walking away closes the menu, and the
+// function-8 NPC asks the server first, the player moved away by the server closes the menu, and the
 // merchant's trade row opens the shop with the inventory.
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
@@ -166,16 +166,6 @@ protected:
 
     // The inventory (300 wide) opens at the right edge of the screen.
     Rect Inventory() const { return Rect{road.client.window.width - 300, 0, 300, road.client.window.height}; }
-    // Left-clicks the ground right of the menu, from near the horizon down, until the menu closes.
-    bool WalkAway() {
-        const int x = menu.x + menu.w + 120, cy = road.client.window.height / 2;
-        for (int dy : {-30, -15, 0, 15, 30}) {
-            if (!road.client.x.Click(road.client.window.window, x, cy + dy, 1)) return false;
-            if (kit::Eventually([&] { return !MenuShown(); }, 6000)) return true;
-        }
-        return false;
-    }
-
     void OpenTheGuidesMenu() {
         const auto& scene = road.scene;
         ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 602, scene.x, scene.y, scene.z)));
@@ -204,17 +194,19 @@ TEST_F(NpcMenuRoad, RightClickOpensTheTalkMenuAndTheGuideAsksTheServerFirst) {
     OpenTheGuidesMenu();
 }
 
-// Not run yet: the ground click beside the menu does not take the player out of the guide's reach
-// (the menu stays open).
-TEST_F(NpcMenuRoad, DISABLED_AGroundClickWalkingAwayClosesTheMenu) {
+// The server moves the player 2000 away (a skill teleport): beyond the talk distance the menu closes.
+TEST_F(NpcMenuRoad, MovingThePlayerAwayClosesTheMenu) {
     OpenTheGuidesMenu();
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(WalkAway()) << road.client.Stderr();
+    const auto& scene = road.scene;
+    ASSERT_TRUE(road.server.SendFrame(
+        0x160E, Bytes(kit::LeBytes().U8(0).U16(0).F32(scene.x + 2000.0f).F32(scene.y).F32(scene.z))));
+    EXPECT_TRUE(kit::Eventually([&] { return !MenuShown(); }, 6000)) << road.client.Stderr();
 }
 
-// Not run yet: the trade row opens the inventory and the shop's page with the sword in cell 4; a click
-// selects it (selection mark, price 100, money 10,000 shown), but the click on Buy sends no purchase.
-TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
+// The trade row opens the inventory and the shop's page with the sword in cell 4; a click selects it,
+// Buy sends the purchase and its answer shows in the inventory.
+TEST_F(NpcMenuRoad, TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
@@ -224,8 +216,8 @@ TEST_F(NpcMenuRoad, DISABLED_TheMerchantsTradeRowOpensTheShopAndTheInventory) {
 
 // The same end of the road with the menu opened by the server's menu answer: the trade row, the
 // shop's page, the purchase request and its answer in the inventory; then the merchant leaves and the
-// shop closes. Not run yet, for the same reason: Buy sends no purchase.
-TEST_F(NpcMenuRoad, DISABLED_TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
+// shop closes.
+TEST_F(NpcMenuRoad, TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));

@@ -22,6 +22,8 @@
 #include "Network/PvPActionMessages.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "support/ItemKit.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "Network/ProtocolData.h"
@@ -34,6 +36,7 @@
 #include "quest/QuestSystemManager.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "support/BugReportRecorder.h"
+#include "support/EngineReports.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
@@ -155,7 +158,7 @@ protected:
     CChatWindows chat;
     kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140022, 5063, 6125, 140005, 90108, 1953109,
                          1953112, 7619, 6103, 70399, 140017, 140004, 600026, 6508, 6542, 6424, 11504, 70318,
-                         70305, 6124, 7767, 1400016, 1400001, 1610, 1400011, 1400012, 1400021};
+                         70305, 6124, 7767, 1400016, 1400001, 1610, 1400011, 1400012, 1400021, 6530};
     kit::EntityWorld world;
     CUIMgr ui{false};
     std::unique_ptr<CPlayer> player;
@@ -610,12 +613,15 @@ TEST_F(NpcMenuSends, WarpsAskARidingPlayerToDismountByTheirRule) {
     CPortalMgr portals(&world.Templates());
     portals.Load(root.Path() + "/portals.ptl");
     Switch(135, true);
-    CRidingScript mount;
-    auto* item = new NuvorItem(NuvorID2(0x2B0001, 77), &mount);
+    const auto items = kit::StartMountItems(root, {{0x2B0001}});
+    auto* mount = dynamic_cast<CRidingScript*>(items->GetItemScriptManager()->Find(0x2B0001));
+    ASSERT_NE(mount, nullptr);
+    auto* item = new NuvorItem(NuvorID2(0x2B0001, 77), mount);
     NuvorItemSlotManager* slots = player->GetItemSlotManager();
     ASSERT_TRUE(slots->SetItem(1, 4, item, nullptr));
-    slots->ridingItemType = 77;
-    slots->ridingMode = 2;
+    // The player rides the mount of the item in bag slot 4.
+    slots->ridingSourceId = item->GetId();
+    ASSERT_NE(kit::PutOnMount(*slots, 0x2B0001, 2), nullptr);
     const auto dismountAt = [](float x, float z) {
         return Bytes(kit::LeBytes().U32(0x2B0001).U32(77).U8(1).U8(4).F32(x).F32(0.0f).F32(z).U8(0));
     };
@@ -646,10 +652,10 @@ TEST_F(NpcMenuSends, WarpsAskARidingPlayerToDismountByTheirRule) {
     // Riding onto a special tile asks to get off, unless the mount may ride there ("Dungeon"); a
     // pending request holds the next ask.
     player->serverPosition = player->position;
-    mount.dungeon = 1;
+    mount->dungeon = 1;
     slots->DismountWhereForbidden(false, 5.5f * 262144.0f, 100.0f);
     EXPECT_FALSE(slots->IsRidingRequestPending());
-    mount.dungeon = 0;
+    mount->dungeon = 0;
     slots->DismountWhereForbidden(false, 1000.0f, 1000.0f);
     EXPECT_FALSE(slots->IsRidingRequestPending());
     slots->DismountWhereForbidden(false, 5.5f * 262144.0f, 100.0f);
@@ -658,13 +664,14 @@ TEST_F(NpcMenuSends, WarpsAskARidingPlayerToDismountByTheirRule) {
     EXPECT_EQ(Sent(6).size(), 6u);
     slots->ridingRequestPending = 0;
 
-    // Not riding, or the riding item in no bag: nothing to ask.
-    slots->ridingMode = 1;
+    // Not riding, or the mount's source item in no bag: nothing to ask.
+    slots->GetRidingItem()->SetUseState(1);
     EXPECT_FALSE(slots->RequestDismount());
-    slots->ridingMode = 2;
-    slots->ridingItemType = 78;
+    slots->GetRidingItem()->SetUseState(2);
+    slots->ridingSourceId = NuvorID2(0x2B0001, 78);
     EXPECT_FALSE(slots->RequestDismount());
-    slots->ridingItemType = 77;
+    slots->ridingSourceId = item->GetId();
+    item->SetUseState(2);
 
     // The answer: 92 with state 0 dismounts at once; the pending flags go whatever the code.
     slots->ridingRequestPending = 1;
@@ -672,8 +679,10 @@ TEST_F(NpcMenuSends, WarpsAskARidingPlayerToDismountByTheirRule) {
     CProtocolData packet = CProtocolData::Wrap(int32_t(answer.size()), reinterpret_cast<const uint8_t*>(answer.data()));
     EXPECT_EQ(Unflat_RidingAnswer(&packet), 0);
     EXPECT_FALSE(slots->IsRidingRequestPending());
-    EXPECT_EQ(slots->ridingItemType, 0u);
+    EXPECT_EQ(slots->GetRidingItem(), nullptr);
     EXPECT_FALSE(slots->IsRiding());
+    EXPECT_EQ(item->GetUseState(), 0u);
+    EXPECT_EQ(slots->ridingSourceId, NuvorID2());
 }
 
 // Using a mount item: the refusals of the request, the first request with mount flag 1 and the
@@ -682,10 +691,12 @@ TEST_F(NpcMenuSends, MountItemsAskToRideAndTheSameMountAsksToGetOff) {
     // Exp.bin: level at 0, the equip-level bonus at 84.
     root.WriteFile("data/Exp.bin", kit::LeBytes(88).At(0).I16(30).At(84).I32(5).Str());
     g_pExpTable = new CExpTable((root.Path() + "/data").c_str());
-    CRidingScript horse, wolf;
-    horse.playerRace = 0x100;
-    horse.attributes.Set(IAT_EQUIP_LEVEL, 35);
-    wolf.playerRace = 0x200;
+    const auto items = kit::StartMountItems(root, {{0x3D0001, 0x100, 35}, {0x3D0002, 0x200}});
+    auto* horseScript = dynamic_cast<CRidingScript*>(items->GetItemScriptManager()->Find(0x3D0001));
+    auto* wolfScript = dynamic_cast<CRidingScript*>(items->GetItemScriptManager()->Find(0x3D0002));
+    ASSERT_TRUE(horseScript && wolfScript);
+    CRidingScript& horse = *horseScript;
+    CRidingScript& wolf = *wolfScript;
     auto* item = new NuvorItem(NuvorID2(0x3D0001, 90), &horse);
     auto* other = new NuvorItem(NuvorID2(0x3D0002, 91), &wolf);
     NuvorItemSlotManager* slots = player->GetItemSlotManager();
@@ -695,6 +706,12 @@ TEST_F(NpcMenuSends, MountItemsAskToRideAndTheSameMountAsksToGetOff) {
         return Bytes(kit::LeBytes().U32(type).U32(id).U8(1).U8(slot).F32(0.0f).F32(0.0f).F32(0.0f).U8(flag));
     };
 
+    // No mount while a gathering runs.
+    player->gatheringPhase = 3;
+    slots->UseItem(item);
+    EXPECT_EQ(LastChat(), "T6530/12");
+    EXPECT_FALSE(slots->IsRidingRequestPending());
+    player->gatheringPhase = 0;
     // The race mask must hold the player's type word; without content 10 nothing is asked.
     Switch(10, false);
     slots->UseItem(other);
@@ -723,11 +740,11 @@ TEST_F(NpcMenuSends, MountItemsAskToRideAndTheSameMountAsksToGetOff) {
 
     // Summoning: any mount is refused with 1400012; riding: the same mount asks to get off (flag 0),
     // another prints 1400021.
-    slots->ridingItemType = 90;
-    slots->ridingMode = 1;
+    NuvorItem* mount = kit::PutOnMount(*slots, 0x3D0001, 1);
+    ASSERT_NE(mount, nullptr);
     EXPECT_FALSE(slots->CanRide(item));
     EXPECT_EQ(LastChat(), "T1400012/12");
-    slots->ridingMode = 2;
+    mount->SetUseState(2);
     wolf.playerRace = 0x100;
     EXPECT_FALSE(slots->CanRide(other));
     EXPECT_EQ(LastChat(), "T1400021/12");
@@ -737,7 +754,7 @@ TEST_F(NpcMenuSends, MountItemsAskToRideAndTheSameMountAsksToGetOff) {
     slots->ridingRequestPending = 0;
 
     // Code 88 with the mount put away here but riding at the server: a dismount request for the source.
-    slots->ridingMode = 0;
+    mount->SetUseState(0);
     const std::string answer = kit::LeBytes().U8(88).U32(0).U8(2).Str();
     CProtocolData packet = CProtocolData::Wrap(int32_t(answer.size()), reinterpret_cast<const uint8_t*>(answer.data()));
     EXPECT_EQ(Unflat_RidingAnswer(&packet), 0);
@@ -750,6 +767,64 @@ TEST_F(NpcMenuSends, MountItemsAskToRideAndTheSameMountAsksToGetOff) {
     EXPECT_EQ(frames[2].body, request(0x3D0001, 90, 5, 0));
     delete g_pExpTable;
     g_pExpTable = nullptr;
+}
+
+// The mount notices keep a mount item of each riding player apart from the inventories: made from the
+// notice's type (so a player whose bags this client never sees rides too), carrying the mount state,
+// which the local player's source item shares; death puts the mount away.
+TEST_F(NpcMenuSends, MountNoticesKeepAMountItemOfTheirOwn) {
+    kit::EngineReportRecorder engine;
+    const auto items = kit::StartMountItems(root, {{0x3D0001}});
+    auto* source = new NuvorItem(NuvorID2(0x3D0001, 90), items->GetItemScriptManager()->Find(0x3D0001));
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    ASSERT_TRUE(slots->SetItem(1, 5, source, nullptr));
+    slots->ridingSourceId = source->GetId();
+    slots->request.requestPending = 1;
+    const auto notice = [&](const EntityKey& key, uint32_t type, uint8_t state) {
+        const std::string body = kit::LeBytes().U32(key.type).U32(key.id).U32(type).U8(state).Str();
+        CProtocolData packet = CProtocolData::Wrap(int32_t(body.size()), reinterpret_cast<const uint8_t*>(body.data()));
+        return Unflat_VehicleState(&packet);
+    };
+
+    // Summoning: a new mount item of the type, idle source item now summoning, both flags as asked.
+    EXPECT_EQ(notice(player->key, 0x3D0001, 1), 0);
+    NuvorItem* mount = slots->GetRidingItem();
+    ASSERT_NE(mount, nullptr);
+    EXPECT_NE(mount, source);
+    EXPECT_EQ(mount->GetId(), NuvorID2(0x3D0001, 1));
+    EXPECT_EQ(mount->GetUseState(), 1u);
+    EXPECT_EQ(source->GetUseState(), 1u);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_TRUE(slots->IsRidingRequestPending());
+    EXPECT_EQ(player->nextState.code, 0x12000Bu);
+    // Riding: both items at 2.
+    EXPECT_EQ(notice(player->key, 0x3D0001, 2), 0);
+    EXPECT_TRUE(slots->IsRiding());
+    EXPECT_EQ(source->GetUseState(), 2u);
+    EXPECT_FALSE(engine.Any("Invalid Item State!"));
+
+    // Another player, whose bags are unknown here, rides a mount item of its own.
+    auto* rider = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 78).At(10, 0, 10).Insert(world.Scene()));
+    ASSERT_NE(rider, nullptr);
+    EXPECT_EQ(notice(rider->key, 0x3D0001, 1), 0);
+    EXPECT_EQ(notice(rider->key, 0x3D0001, 2), 0);
+    ASSERT_NE(rider->GetRidingItem(), nullptr);
+    EXPECT_TRUE(rider->GetItemSlotManager()->IsRiding());
+    // A type no item table knows makes no mount item.
+    EXPECT_EQ(notice(rider->key, 0x3D0001, 0), 0);
+    EXPECT_EQ(rider->GetRidingItem(), nullptr);
+    EXPECT_EQ(notice(rider->key, 0x7F0001, 1), 0);
+    EXPECT_TRUE(engine.Any("vehicle item create failed!"));
+    EXPECT_EQ(rider->GetRidingItem(), nullptr);
+
+    // The local player dies: the mount is put away and the source item is idle again.
+    player->RunUpdate();  // the riding state the notice asked for
+    player->SetNextState(0x80001);
+    player->RunUpdate();
+    ASSERT_EQ(player->GetState(), 0x80001u);
+    EXPECT_EQ(slots->GetRidingItem(), nullptr);
+    EXPECT_EQ(source->GetUseState(), 0u);
+    EXPECT_EQ(slots->ridingSourceId, NuvorID2());
 }
 
 TEST_F(NpcMenuSends, ReturnPointAnswerSetsTheRevivePoint) {

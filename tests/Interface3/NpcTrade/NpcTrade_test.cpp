@@ -100,7 +100,7 @@ protected:
         player->GetStatus()->money = 10000;
         slots = player->GetItemSlotManager();
         slots->SetOwner(player.get());
-        slots->weightLimit = 100;
+        player->GetStatus()->valueE = 100;  // the weight limit
         npc = dynamic_cast<CNpc*>(kit::EntityBuilder(5, 0x21, kNpcId).At(300, 0, 400).Insert(world.Scene()));
         ASSERT_NE(npc, nullptr);
         Template(257);
