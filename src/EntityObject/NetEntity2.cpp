@@ -261,9 +261,10 @@ float NetEntityClass2::GetItemPetSpeedPercent() const {
     int number = 0, stage = 0;
     const CItemScript* item = nullptr;
     if (!GetActiveItemPet(number, stage, item) || !item || stage < 1 || stage > 3) return 0.0f;
-    static const int kCommon[] = {37, 38, 39}, kSecond[] = {90, 91, 92};
+    static const int kCommon[] = {37, 38, 39}, kSecond[] = {90, 91, 92}, kThird[] = {93, 94, 95};
     if (number == 1) return float(item->GetAttribute(kCommon[stage - 1]));
-    if (number == 10 || number == 20) return float(item->GetAttribute(kSecond[stage - 1]));
+    if (number == 18) return float(item->GetAttribute(kThird[stage - 1]));
+    if (number == 10 || number == 17 || number == 20) return float(item->GetAttribute(kSecond[stage - 1]));
     return 0.0f;
 }
 

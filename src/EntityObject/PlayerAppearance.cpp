@@ -10,6 +10,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityTemplateDb.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EntityObject/ItemPet.h"
 #include "Interface/UIMgr.h"
 #include "EntityObject/CharacterStatSheet.h"
 #include "Interface3/Character/CharacterWindowManager.h"
@@ -395,4 +396,12 @@ bool CPlayer::RemoveVehicle(NuvorItem* item) {
     vehicleInstance.reset();
     CEquipManager::RefreshWeaponMeshes(this, nullptr);
     return true;
+}
+
+bool CPlayer::GetActiveItemPet(int& number, int& stage, const CItemScript*& item) const {
+    if (!HasActiveItemPet(this)) return false;
+    number = GetItemPetNumber(this);
+    stage = GetItemPetLevel(this);
+    item = GetItemPetItem(this);
+    return item != nullptr;
 }

@@ -327,6 +327,8 @@ public:
     std::string miniGameText;
     int64_t miniGameAmount = 0;
     ItemPetEntity* itemPet = nullptr;
+    // The speed rules' view of the active item pet.
+    bool GetActiveItemPet(int& number, int& stage, const CItemScript*& item) const override;
     int32_t weaponItemEffects[2] = {-1, -1};  // main hand, off hand
     int32_t costumeEffect = -1;               // the costume's effect key while it runs
     const NuvorActorInstance* dressedInstance = nullptr;  // the actor instance last dressed

@@ -1,5 +1,9 @@
 #include "Sheet3/SelectPlayerSheetClass3.h"
 
+#include "item/EquipManager.h"
+#include "EntityObject/EntityObject.h"
+#include "Actor/NuvorActor.h"
+
 #include "Frame/FogTestOverlay.h"
 #include "EntityObject/EntityKinds.h"
 #include "app/base/DebugTrace.h"
@@ -383,6 +387,21 @@ void SelectPlayerSheetClass3::Leave() {
     if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance()) environment->SetFixedDaylight(true);
 }
 
+// The slot's style choices go onto the freshly built model: variant, base, then the style part
+// (kinds 2, 3 and 4 index 1 to 3, the others 0).
+void SelectPlayerSheetClass3::ApplySlotStyle(const CharacterSlot& slot, EntityObjectClass* entity) {
+    CEquipManager* equipment = CEquipManager::GetInstance();
+    if (!equipment || !entity || !entity->actor) return;
+    NuvorActorInstance* instance = entity->actor->GetActorInstance();
+    if (!instance) return;
+    if (slot.variant != 0) equipment->ChangeStyleVariant(entity, instance, 0, slot.variant);
+    if (slot.style != 0) equipment->ChangeStyleBase(entity, instance, 0, slot.style);
+    if (slot.appearance1 != 0 && slot.appearance1 != 0xFF) {
+        const int kindIndex = slot.appearance1 >= 2 && slot.appearance1 <= 4 ? slot.appearance1 - 1 : 0;
+        equipment->ChangeStylePart5(entity, instance, -1, -1, slot.appearance2, kindIndex);
+    }
+}
+
 void SelectPlayerSheetClass3::PlaceCharacters() {
     for (int i = 0; i < kSlotCount; ++i) {
         CharacterSlot& slot = slots[size_t(i)];
@@ -405,6 +424,7 @@ void SelectPlayerSheetClass3::PlaceCharacters() {
         model.facing = gfx::Vector3(0, 0, 0);
         model.SetAnimState(0);
         slot.modelAnimation = 0;
+        ApplySlotStyle(slot, model.actor);
     }
     CloseWaitBox();
     waiting = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CUIChildDlg;
+class EntityObjectClass;
 class CUIControlButton;
 class CUIMsgBox;
 class GateDocFrameClass2;
@@ -69,6 +70,7 @@ public:
 
     // Rebuilds and places the model of every used slot, then closes the wait box.
     void PlaceCharacters();
+    static void ApplySlotStyle(const CharacterSlot& slot, EntityObjectClass* entity);
     // The level as the window shows it: "115 (+1)" from 116 on.
     // The name over a model: the name and the text of a state that refuses selection.
     static std::string NameTagText(const CharacterSlot& slot);
