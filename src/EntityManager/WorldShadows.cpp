@@ -151,8 +151,7 @@ bool TreeShadowTexture::Prepare() {
     NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
     NuvorDevice* device = Device(g_pNuvor3D);
     if (!render || !device) return false;
-    if (!m_texture) m_texture = render->AcquireShadowTexture(this, &m_surface);
-    if (!m_texture || !m_surface) {
+    if (!m_texture && !AcquireTexture()) {
         ReleaseContent();
         return false;
     }
@@ -170,10 +169,7 @@ bool TreeShadowTexture::Finish() {
 }
 
 void TreeShadowTexture::ReleaseContent() {
-    NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
-    if (render && m_texture) render->ReleaseShadowTexture(this);
-    m_texture = nullptr;
-    m_surface = nullptr;
+    ReleaseTexture();
     active = false;
 }
 

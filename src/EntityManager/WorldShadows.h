@@ -60,13 +60,10 @@ public:
     void ReleaseContent();
     bool IsInUse() const { return active; }
     void SetInUse(bool on) { active = on; }
-    gfx::Texture* GetTexture() const { return m_texture; }
     float farDistance = 0.0f;
     float scale = 0.0f;
 
 private:
-    gfx::Texture* m_texture = nullptr;
-    gfx::Surface* m_surface = nullptr;
     gfx::Surface* m_savedTarget = nullptr;
 };
 

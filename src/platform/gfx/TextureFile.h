@@ -35,6 +35,14 @@ struct VolumeImageData {
     std::vector<uint8_t> bytes;
 };
 bool ReadDdsVolume(const uint8_t* data, size_t size, VolumeImageData& out, std::string* reason = nullptr);
+// The most detailed level of the six faces of a DDS cube map (32-bit layouts or DXT1/3/5), as
+// A8R8G8B8 (X8R8G8B8 when the file has no alpha) faces in the order +x, -x, +y, -y, +z, -z.
+struct CubeImageData {
+    uint32_t size = 0;
+    uint32_t format = 0;
+    std::vector<uint8_t> bytes;
+};
+bool ReadDdsCube(const uint8_t* data, size_t size, CubeImageData& out, std::string* reason = nullptr);
 bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
 // PNG, JPEG, BMP and GIF (first frame), as A8R8G8B8.
 bool ReadCommonImage(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
@@ -77,6 +85,10 @@ Result CreateTextureFromFile(RenderDevice& device, const char* path, Texture** o
 Result CreateVolumeTextureFromFileInMemory(RenderDevice& device, const void* data, uint32_t size, Texture** out,
                                            std::string* reason = nullptr);
 Result CreateVolumeTextureFromFile(RenderDevice& device, const char* path, Texture** out);
+// A cube texture from a DDS cube map; InvalidData, with the reason, for bytes that are none.
+Result CreateCubeTextureFromFileInMemory(RenderDevice& device, const void* data, uint32_t size, Texture** out,
+                                         std::string* reason = nullptr);
+Result CreateCubeTextureFromFile(RenderDevice& device, const char* path, Texture** out);
 
 // An empty texture in memory, as the loader library makes one: a format the device cannot hold is
 // replaced by its nearest relative (the byte-swapped 32-bit layouts by A8R8G8B8 and X8R8G8B8).
