@@ -521,6 +521,34 @@ std::vector<uint8_t> WriteDds(const ImageData& image) {
     return out;
 }
 
+std::vector<uint8_t> WriteTextureDds(const Texture& texture, uint32_t format) {
+    if (texture.IsVolume() || texture.IsCube()) return {};
+    const uint32_t source = texture.Format();
+    ImageData image;
+    image.width = texture.Width();
+    image.height = texture.Height();
+    image.format = IsCompressed(source) ? source : format;
+    for (uint32_t level = 0; level < texture.Levels(); ++level) {
+        const uint32_t w = std::max(1u, image.width >> level), h = std::max(1u, image.height >> level);
+        const std::vector<uint8_t>& bytes = texture.LevelData(level);
+        if (IsCompressed(source)) {
+            image.levels.push_back(bytes);
+            continue;
+        }
+        // Rows one after the other, without the level's pitch.
+        const uint32_t pitch = texture.LevelPitch(level), row = w * fmt::BytesPerPixel(source);
+        if (row == 0 || bytes.size() < size_t(pitch) * (h - 1) + row) return {};
+        std::vector<uint8_t> packed;
+        packed.reserve(size_t(row) * h);
+        for (uint32_t y = 0; y < h; ++y) packed.insert(packed.end(), bytes.begin() + ptrdiff_t(size_t(y) * pitch),
+                                                       bytes.begin() + ptrdiff_t(size_t(y) * pitch + row));
+        std::vector<uint8_t> argb;
+        if (!LevelToArgb(source, packed, w, h, argb)) return {};
+        image.levels.push_back(ArgbToLevel(image.format, std::move(argb), w, h));
+    }
+    return WriteDds(image);
+}
+
 Result CreateTextureFromFileInMemoryEx(RenderDevice& device, const void* data, uint32_t size, uint32_t width,
                                        uint32_t height, uint32_t mipLevels, uint32_t usage, uint32_t format,
                                        uint32_t pool, Texture** out) {

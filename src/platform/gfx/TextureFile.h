@@ -61,6 +61,9 @@ Result FilterTexture(Texture& texture, uint32_t srcLevel);
 bool FitToSize(ImageData& image, uint32_t maxWidth, uint32_t maxHeight);
 // A DDS file of the image with all its levels (32-bit layouts and DXT1/3/5); empty for other formats.
 std::vector<uint8_t> WriteDds(const ImageData& image);
+// A DDS file of a 2D texture's levels, converted to format (32-bit layouts, DXT1/3/5; a compressed
+// texture is written as it is); empty for a volume, a cube or a format it cannot convert.
+std::vector<uint8_t> WriteTextureDds(const Texture& texture, uint32_t format);
 
 // Bytes of one level of a format (compressed formats in whole blocks); 0 for an unknown format.
 uint64_t LevelSize(uint32_t format, uint32_t width, uint32_t height);

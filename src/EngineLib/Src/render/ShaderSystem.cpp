@@ -486,9 +486,10 @@ void ShaderSystem::SetTransforms(const gfx::Matrix4& world) {
     Tell("transforms");
     if (camera) SetTransformParameters(world, *camera);
     // The casters of projected shadows are seen from the sun, not from the camera.
+    // (The eye-relative world, as the bones carry it, with the eye put back in the view.)
     if (camera && IsShadowCaster(m_current->GetNumber())) {
-        d->SetTransform(ts::World, world);
-        d->SetTransform(ts::View, camera->shadowLightView);
+        m_cameraView = gfx::Translation(eye.x, eye.y, eye.z) * camera->shadowLightView;
+        d->SetTransform(ts::View, m_cameraView);
         d->SetTransform(ts::Projection, camera->shadowLightProjection);
     }
 }
