@@ -424,6 +424,8 @@ void SceneGraphClass::RenderScene() {
         for (EntityObjectClass* entity : m_visible)
             if (entity->key.Kind() == EntityKinds::kMonster) entity->Update();
     if (g_pPlayerEntity) SortVisibleByDistance(g_pPlayerEntity->position);
+    // This frame's tree shadows lie on the ground before anything stands on it.
+    if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
     const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
     const int limit = PlayerDrawLimit();

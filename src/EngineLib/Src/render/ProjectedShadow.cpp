@@ -141,6 +141,7 @@ bool ProjectedShadow::AcquireTexture() {
     m_texture = texture;
     m_surface = surface;
     m_dirty = true;
+    rendered = false;  // a pooled texture holds nothing of this caster yet
     return true;
 }
 
@@ -156,6 +157,7 @@ void ProjectedShadow::ForgetTexture() {
     m_texture = nullptr;
     m_surface = nullptr;
     m_dirty = false;
+    rendered = false;
 }
 
 bool ProjectedShadow::Guard() const {
