@@ -283,6 +283,12 @@ bool NuvorActorClass::RenderShadowSurface(NuvorActorInstance* second) {
         ProjectedShadow* shadow = ShadowOf(instance);
         const int fourth = option++;
         if (!shadow || !shadow->HoldsTexture()) continue;
+        // The silhouette is drawn again every 1/15 s; between, the texture keeps the last one.
+        if (shadow->rendered && shadow->refreshTimer > 0.0f) {
+            shadow->refreshTimer += frame;
+            if (shadow->refreshTimer > ProjectedShadow::kRefreshSeconds) shadow->refreshTimer = 0.0f;
+            continue;
+        }
         if (!shadow->BeginCasterPass(instance->GetWorld(), p.x, p.y, p.z, uint32_t(kShadowSize), kShadowShade,
                                      kShadowShade, kShadowShade, 1.0f))
             continue;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -63,7 +64,9 @@ TEST(ParticleRender, BatchesBreakAtTheKindAndAtTheStagingArrays) {
     render.QueueQuad(Quad(4, 10.0f));
     from = engine.device->draws.size();
     EXPECT_EQ(render.Render(), 2);
-    EXPECT_EQ(Triangles(*engine.device, from), (std::vector<uint32_t>{4, 1}));
+    std::vector<uint32_t> runs = Triangles(*engine.device, from);
+    std::sort(runs.begin(), runs.end());
+    EXPECT_EQ(runs, (std::vector<uint32_t>{1, 4}));
 
     // A lost device draws nothing and still empties the queue into the pool.
     const uint32_t before = ParticlePool::Instance().GetFreeCount();

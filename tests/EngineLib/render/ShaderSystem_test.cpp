@@ -138,13 +138,16 @@ std::vector<float> Value(const ShaderSystem& shaders, const char* name) {
 TEST(ShaderBinding, SceneValuesFollowTheKindAndTheDevice) {
     for (const bool shaders2 : {true, false}) {
         kit::RecordingEngine engine;
-        ASSERT_TRUE(engine.Start(shaders2 ? [](gfx::RecordingDevice& d) {
+        void (*script)(gfx::RecordingDevice&) = +[](gfx::RecordingDevice& d) {
             d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
             d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
-        } : [](gfx::RecordingDevice& d) {
-            d.caps.vertexShaderVersion = 0;
-            d.caps.pixelShaderVersion = 0;
-        }));
+        };
+        if (!shaders2)
+            script = +[](gfx::RecordingDevice& d) {
+                d.caps.vertexShaderVersion = 0;
+                d.caps.pixelShaderVersion = 0;
+            };
+        ASSERT_TRUE(engine.Start(script));
         NuvorDevice& device = engine.Device();
         ASSERT_EQ(device.HasNoShaders(), !shaders2);
         device.SetFog(1, 3, 0, 0, 0, 0.25f, 0.5f, 0);
