@@ -3,7 +3,9 @@
 #include "EngineLib/Src/render/NuvorImageTexture.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "platform/FileSystem.h"
 #include "platform/gfx/RecordingDevice.h"
+#include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
@@ -22,6 +24,7 @@ namespace {
 struct ImageFixture : ::testing::Test {
     kit::TempDataRoot root;
     kit::EngineReportRecorder reports;
+    kit::BugReportRecorder bugs;
     kit::MessageBoxRecorder boxes;
     kit::RecordingEngine engine;
 
@@ -32,8 +35,9 @@ struct ImageFixture : ::testing::Test {
             if (c == '/') c = '\\';
         return path;
     }
+    // What SaveQtx wrote for a game path (the client writes into the user's folders).
     std::string Read(const std::string& relative) {
-        std::ifstream in(root.Path() + "/" + relative, std::ios::binary);
+        std::ifstream in(plat::ResolveWritePath(Game(relative)), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     uint32_t Le32(const std::string& s, size_t at) {
@@ -66,7 +70,8 @@ TEST_F(ImageFixture, SaveQtxCompressesWholeBlocksAndStampsTheFile) {
         EXPECT_GE((p >> 16) & 0xFF, 0xF0u);
         EXPECT_LE(p & 0xFFFF, 0x1010u);
     }
-    // Read back through the packed file system.
+    // Read back through the packed file system from the game folder.
+    root.WriteFile("tex/red.qtx", file);
     NuvorImageTexture again = Make();
     ASSERT_TRUE(again.LoadQtx(Game("tex/red.qtx").c_str()));
     EXPECT_EQ(again.GetWidth(), 256);
@@ -85,7 +90,9 @@ TEST_F(ImageFixture, SaveQtxCompressesWholeBlocksAndStampsTheFile) {
     // A missing file: the report names the qtx file.
     NuvorImageTexture missing = Make();
     EXPECT_FALSE(missing.LoadQtx(Game("tex/none.dds").c_str()));
-    EXPECT_TRUE(reports.Any("none.qtx File Creation failed"));
+    ASSERT_EQ(bugs.Reports().size(), 1u);
+    EXPECT_EQ(bugs.Reports()[0].subject, "texture load");
+    EXPECT_NE(bugs.Reports()[0].body.find("none.qtx File Creation failed"), std::string::npos);
 }
 
 TEST_F(ImageFixture, AlphaPairsOfUnequalSizeFailWithTheirBoxAndOddSizesOnlyWarn) {

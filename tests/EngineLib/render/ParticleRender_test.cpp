@@ -2,6 +2,7 @@
 // split by kind and by the staging arrays, and a lost device that draws nothing.
 #include "EngineLib/Src/render/NuvorParticleRender.h"
 
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "support/EngineReports.h"
@@ -26,8 +27,11 @@ void ShaderModel2(gfx::RecordingDevice& d) {
     d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
 }
 
+// A quad of the null texture handle, so runs of it stay one batch.
 NuvorParticleQuad Quad(int kind, float depth) {
     NuvorParticleQuad q;
+    q.textureHandle[0] = int(ResHandle::kNullWord1);
+    q.textureHandle[1] = int(ResHandle::kNullWord2);
     q.kind = kind;
     q.drawMode = 42;
     q.centre = gfx::Vector3(0.0f, 0.0f, depth);
@@ -67,6 +71,17 @@ TEST(ParticleRender, BatchesBreakAtTheKindAndAtTheStagingArrays) {
     std::vector<uint32_t> runs = Triangles(*engine.device, from);
     std::sort(runs.begin(), runs.end());
     EXPECT_EQ(runs, (std::vector<uint32_t>{1, 4}));
+
+    // Particles of a handle that names no texture report each and draw in batches of their own.
+    for (int i = 0; i < 3; ++i) {
+        NuvorParticleQuad unknown = Quad(1, float(i));
+        unknown.textureHandle[0] = unknown.textureHandle[1] = -1;
+        render.QueueQuad(unknown);
+    }
+    reports.Clear();
+    from = engine.device->draws.size();
+    EXPECT_EQ(render.Render(), 3);
+    EXPECT_EQ(reports.Reports().size(), 3u);
 
     // A lost device draws nothing and still empties the queue into the pool.
     const uint32_t before = ParticlePool::Instance().GetFreeCount();

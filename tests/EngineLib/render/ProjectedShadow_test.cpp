@@ -8,6 +8,7 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
 #include "platform/gfx/RecordingDevice.h"
+#include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 
@@ -50,8 +51,9 @@ TEST(ProjectedShadowLight, SteepForLargeCastersAndNeverFlatterThanPointEight) {
     EXPECT_FLOAT_EQ(b._42, 0.50390625f);
 }
 
-struct ShadowFixture : ::testing::Test {
+struct ProjectedShadowFixture : ::testing::Test {
     kit::EngineReportRecorder reports;
+    kit::BugReportRecorder bugs;
     kit::RecordingEngine engine;
     std::unique_ptr<NuvorTerrainManager> terrain;
     std::unique_ptr<ProjectedShadow> shadow;
@@ -71,7 +73,7 @@ struct ShadowFixture : ::testing::Test {
     size_t Draws() const { return engine.device->draws.size(); }
 };
 
-TEST_F(ShadowFixture, CasterPassClearsTheWholeTextureOnceThenOnlyInside) {
+TEST_F(ProjectedShadowFixture, CasterPassClearsTheWholeTextureOnceThenOnlyInside) {
     NuvorMainRender& render = *engine.root->GetMainRender();
     EXPECT_EQ(render.ShadowUserCount(), 1u);
     EXPECT_TRUE(shadow->IsDirty());
@@ -99,9 +101,10 @@ TEST_F(ShadowFixture, CasterPassClearsTheWholeTextureOnceThenOnlyInside) {
     render.RestoreDeviceObjects();
     EXPECT_TRUE(shadow->AcquireTexture());
     EXPECT_TRUE(reports.Reports().empty());
+    EXPECT_TRUE(bugs.Reports().empty());
 }
 
-TEST_F(ShadowFixture, LostDeviceAndNightDrawNothing) {
+TEST_F(ProjectedShadowFixture, LostDeviceAndNightDrawNothing) {
     engine.Device().SetDeviceLost(true);
     const size_t clears = engine.device->clears.size();
     EXPECT_FALSE(shadow->BeginCasterPass(gfx::Matrix4::Identity(), 0, 0, 0, 150, 4, 4, 4, 1.0f));
@@ -112,7 +115,7 @@ TEST_F(ShadowFixture, LostDeviceAndNightDrawNothing) {
     engine.Device().SetDeviceLost(false);
 }
 
-TEST_F(ShadowFixture, TerrainPatchSpansTheCasterAndDrawsInOneBatch) {
+TEST_F(ProjectedShadowFixture, TerrainPatchSpansTheCasterAndDrawsInOneBatch) {
     std::vector<ShadowVertex*> points;
     int32_t columns = 0, rows = 0;
     // Spacing 100, caster at x = 1000 with scale 1: from 600 to 1400 gives i0 6 and i1 15.
@@ -153,7 +156,7 @@ TEST_F(ShadowFixture, TerrainPatchSpansTheCasterAndDrawsInOneBatch) {
     EXPECT_EQ(engine.device->draws[1].primitiveCount, uint32_t(65 * 65 * 2));
 }
 
-TEST_F(ShadowFixture, CachedPatchesAreBuiltOnceAndFlushedWhenLarge) {
+TEST_F(ProjectedShadowFixture, CachedPatchesAreBuiltOnceAndFlushedWhenLarge) {
     ShadowPatchCache& cache = *engine.root->GetShadowPatchCache();
     int32_t id = 0;
     shadow->Project(terrain.get(), gfx::Vector3(1000.0f, 0.0f, 1000.0f), nullptr, 1.0f, true, &id);
@@ -181,7 +184,7 @@ TEST_F(ShadowFixture, CachedPatchesAreBuiltOnceAndFlushedWhenLarge) {
     EXPECT_GT(again, 3);
 }
 
-TEST_F(ShadowFixture, PatchesAndTrianglesLargerThanABatchAreSplitWithoutOverrun) {
+TEST_F(ProjectedShadowFixture, PatchesAndTrianglesLargerThanABatchAreSplitWithoutOverrun) {
     // Batches of 25 vertices and 60 indices: the 10 x 10 patch goes in bands of 2 rows that share
     // their edge row.
     shadow->SetBatchMaxima(25, 60);
@@ -201,7 +204,7 @@ TEST_F(ShadowFixture, PatchesAndTrianglesLargerThanABatchAreSplitWithoutOverrun)
     EXPECT_EQ(engine.device->draws[before + 10].primitiveCount, 2u);
 }
 
-TEST_F(ShadowFixture, WithoutTerrainNothingIsDrawnNotEvenTheExtraTriangles) {
+TEST_F(ProjectedShadowFixture, WithoutTerrainNothingIsDrawnNotEvenTheExtraTriangles) {
     std::vector<ShadowVertex> extra(3);
     shadow->Project(nullptr, gfx::Vector3(), &extra, 1.0f, false, nullptr);
     EXPECT_EQ(Draws(), 0u);

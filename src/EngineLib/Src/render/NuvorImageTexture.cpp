@@ -328,14 +328,16 @@ bool NuvorImageTexture::SaveQtx(const char* path) {
         file = gfx::WriteTextureDds(*m_texture, m_kind == 1 ? gfx::fmt::DXT1 : gfx::fmt::DXT3);
     if (file.empty()) file = gfx::WriteTextureDds(*m_texture, format);
     if (file.empty()) return false;
+    // What the client writes lands in the user's folders.
+    const std::string written = plat::ResolveWritePath(name);
     {
-        std::ofstream out(plat::ResolvePath(name), std::ios::binary | std::ios::trunc);
+        std::ofstream out(written, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
         if (!out) return false;
     }
     // The stamp goes in through a writable mapping of the written file.
     plat::WritableFileMapping stamp;
-    if (!stamp.Open(name)) {
+    if (!stamp.Open(written)) {
         plat::ShowMessageBox(StringFormat("%s openmapfile failed \n", path), "texturecompress", 0);
         return true;
     }
