@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the texture readers: as a DDS, as a Targa, through the loader's own choice
+// Feeds arbitrary bytes to the texture readers: as a DDS, as a DDS cube map, as a Targa, through the loader's own choice
 // of reader (a qtx with its stamp restored, a Targa qtx past its three stamp bytes), and on into a
 // device texture of the recording device.
 #include "platform/gfx/RecordingDevice.h"
@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gfx::ImageData image;
     gfx::ReadDds(data, size, image);
     gfx::ReadTarga(data, size, image);
+    gfx::CubeImageData cube;
+    if (gfx::ReadDdsCube(data, size, cube) && cube.bytes.size() != size_t(cube.size) * cube.size * 24) __builtin_trap();
     if (size >= 4) gfx::ReadTarga(data + 3, size - 3, image);
 
     std::vector<uint8_t> qtx(data, data + size);

@@ -1,4 +1,5 @@
 #include "Actor/ActorCacheManager.h"
+#include "Actor/SceneGraph.h"
 
 #include "Actor/CollisionBase.h"
 #include "Actor/CollisionMesh.h"
@@ -314,6 +315,7 @@ void ActorCacheManager::HandleModel(const ActorCacheRequest& request) {
         if (instance->Create(entry->core.get(), request.typeWord)) {
             // The actor switches the mixer on once all its parts are there.
             instance->SetMixerOn(false);
+            if (SceneGraphClass::CastsProjectedShadow(int(request.typeWord >> 16))) instance->TakeShadow();
             if (request.variant != 0) instance->Place(ToGfx(request.position), ToGfx(request.angles), 1.0f);
         } else {
             instance.reset();

@@ -6,6 +6,12 @@
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/ProjectedShadow.h"
+#include "EntityManager/ClientWorld.h"
+#include "Actor/CollisionBase.h"
+#include "app/NuvorSystem.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/EntityTemplateDb.h"
@@ -217,4 +223,99 @@ int NuvorActorClass::Advance(float seconds, float timeScale) {
     if (m_ended) return 0;
     m_ended = true;
     return 1;
+}
+
+// ---------------------------------------------------------------- per-object projected shadows
+
+namespace {
+
+constexpr float kShadowSize = 150.0f;
+constexpr uint32_t kShadowShade = 4;
+
+NuvorTerrainManager* WorldTerrain() { return g_pClientWorld ? g_pClientWorld->GetTerrainManager() : nullptr; }
+
+float ShadowScale(const EntityObjectClass* owner) {
+    const EntityCollisionBase* base = owner ? owner->GetCollisionBase() : nullptr;
+    return (base ? base->boundingRadius : 0.0f) * 0.005f;
+}
+
+ProjectedShadow* ShadowOf(NuvorActorInstance* instance) { return instance ? instance->GetShadow() : nullptr; }
+
+// The frame clock's step of the current frame (the same for every caster drawn in it).
+float FrameStep() {
+    static double last = 0.0, step = 0.0;
+    const double now = FrameClockNow();
+    if (now != last) {
+        step = last == 0.0 ? 0.0 : now - last;
+        last = now;
+    }
+    return float(step);
+}
+
+}  // namespace
+
+bool NuvorActorClass::HoldsShadowSurface() const {
+    ProjectedShadow* shadow = ShadowOf(GetActorInstance());
+    return shadow && shadow->HoldsTexture();
+}
+
+bool NuvorActorClass::AcquireShadowSurface(NuvorActorInstance* second) {
+    ProjectedShadow* shadow = ShadowOf(GetActorInstance());
+    if (!shadow) return false;
+    if (ProjectedShadow* other = ShadowOf(second); other && !other->HoldsTexture()) other->AcquireTexture();
+    return shadow->HoldsTexture() || shadow->AcquireTexture();
+}
+
+void NuvorActorClass::ReleaseShadowSurface(NuvorActorInstance* second) {
+    if (ProjectedShadow* shadow = ShadowOf(GetActorInstance())) shadow->ReleaseTexture();
+    if (ProjectedShadow* other = ShadowOf(second)) other->ReleaseTexture();
+}
+
+bool NuvorActorClass::RenderShadowSurface(NuvorActorInstance* second) {
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    if (!device || device->IsDeviceLost() || !m_owner || !IsLoaded() || !WorldTerrain()) return false;
+    if (ShadowScale(m_owner) > 3.0f) return false;
+    const Vector3& p = m_owner->position;
+    const float frame = FrameStep();
+    bool drawn = false;
+    int option = 0;
+    for (NuvorActorInstance* instance : {GetActorInstance(), second}) {
+        ProjectedShadow* shadow = ShadowOf(instance);
+        const int fourth = option++;
+        if (!shadow || !shadow->HoldsTexture()) continue;
+        // The silhouette is drawn again every 1/15 s; between, the texture keeps the last one.
+        if (shadow->rendered && shadow->refreshTimer > 0.0f) {
+            shadow->refreshTimer += frame;
+            if (shadow->refreshTimer > ProjectedShadow::kRefreshSeconds) shadow->refreshTimer = 0.0f;
+            continue;
+        }
+        if (!shadow->BeginCasterPass(instance->GetWorld(), p.x, p.y, p.z, uint32_t(kShadowSize), kShadowShade,
+                                     kShadowShade, kShadowShade, 1.0f))
+            continue;
+        // The silhouette: the caster's meshes with the shadow-caster effect, drawn at once.
+        instance->Render(255, 255, 255, 255, 1, 19, 0, uint8_t(fourth), 0);
+        g_pNuvor3D->FlushFrame(true);
+        if (shadow->EndCasterPass()) {
+            shadow->rendered = true;
+            drawn = true;
+        }
+        shadow->refreshTimer += frame;
+        if (shadow->refreshTimer > ProjectedShadow::kRefreshSeconds) shadow->refreshTimer = 0.0f;
+    }
+    return drawn;
+}
+
+bool NuvorActorClass::RenderProjectedShadow(NuvorActorInstance* second) {
+    NuvorTerrainManager* terrain = WorldTerrain();
+    if (!m_owner || !IsLoaded() || !terrain || ShadowScale(m_owner) > 3.0f) return false;
+    const Vector3& p = m_owner->position;
+    bool drawn = false;
+    for (NuvorActorInstance* instance : {GetActorInstance(), second}) {
+        ProjectedShadow* shadow = ShadowOf(instance);
+        if (!shadow || !shadow->HoldsTexture() || !shadow->rendered) continue;
+        shadow->SetupProjection(instance->GetWorld(), p.x, p.y, p.z, 1.0f);
+        shadow->Project(terrain, gfx::Vector3(p.x, p.y, p.z), nullptr, 1.0f, false, nullptr);
+        drawn = true;
+    }
+    return drawn;
 }

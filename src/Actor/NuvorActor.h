@@ -61,11 +61,20 @@ public:
                 const Vector3* groundNormal = nullptr);
     // Places one instance: plain by its angles, or also turned so that its up axis is the ground
     // normal (none, or a normal straight up, places it plain).
-    // Shadow mode 2: the model's stencil shadow volume, and the mount's when one is given. The
-    // shadow-volume renderer builds and draws the volumes; until it takes them nothing is cast.
-    virtual void RenderShadowVolume(NuvorActorInstance* mount) { (void)mount; }
     static void PlaceInstance(NuvorActorInstance* instance, const Vector3& position, const Vector3& angles, float scale,
                               const Vector3* groundNormal);
+
+    // Per-object projected shadows: the caster pass draws the instance (and a second one, the
+    // mount) from the sun into its shadow texture; the receiver pass lays that texture on the
+    // ground around the owner. Both need a loaded actor, a terrain and a held texture, and skip
+    // owners too large for a 128-texel shadow.
+    bool RenderShadowSurface(NuvorActorInstance* second = nullptr);
+    bool RenderProjectedShadow(NuvorActorInstance* second = nullptr);
+    // Takes (or gives back) the shadow textures of the instance and the second one; true when the
+    // instance holds one afterwards.
+    bool AcquireShadowSurface(NuvorActorInstance* second = nullptr);
+    void ReleaseShadowSurface(NuvorActorInstance* second = nullptr);
+    bool HoldsShadowSurface() const;
 
     bool IsStatic() const { return m_isStatic; }
     void AddPart(std::shared_ptr<ActorPart> part) { m_parts.push_back(std::move(part)); }

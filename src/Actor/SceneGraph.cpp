@@ -1,6 +1,7 @@
 #include "Actor/SceneGraph.h"
 
 #include "EntityManager/WorldShadows.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
 
 #include "effectengine/EffectSystem.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
@@ -332,6 +333,7 @@ void SceneGraphClass::UpdateVisibility() {
         m_treeB->CollectVisible(*frustum, this);
     }
     EndFrustumTest();
+    if (m_root && m_root->shadowMode == 2) GiveShadowSurfaces();
     // The large trees in view take their projected shadow textures for this frame.
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) {
         trees->Recycle();
@@ -348,7 +350,11 @@ void SceneGraphClass::EndFrustumTest() {
         const int kind = entity->key.Kind();
         if (kind != EntityKinds::kPlayer && kind != EntityKinds::kMonster) continue;
         if (std::binary_search(m_sortedVisible.begin(), m_sortedVisible.end(), entity)) continue;
-        if (!entity->GetActor()) SendBugReport(123, "actor null", "SceneGraphClass::EndFrustumTest()");
+        NuvorActorClass* actor = entity->GetActor();
+        if (!actor)
+            SendBugReport(123, "actor null", "SceneGraphClass::EndFrustumTest()");
+        else if (actor->IsLoaded() && actor->HoldsShadowSurface())
+            actor->ReleaseShadowSurface();
     }
     m_previousVisible.clear();
 }
@@ -418,6 +424,8 @@ void SceneGraphClass::RenderScene() {
         for (EntityObjectClass* entity : m_visible)
             if (entity->key.Kind() == EntityKinds::kMonster) entity->Update();
     if (g_pPlayerEntity) SortVisibleByDistance(g_pPlayerEntity->position);
+    // This frame's tree shadows lie on the ground before anything stands on it.
+    if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
     const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
     const int limit = PlayerDrawLimit();
@@ -436,12 +444,63 @@ void SceneGraphClass::RenderScene() {
         }
     }
     if (m_root) m_root->FlushFrame(false);
+    if (m_root && m_root->shadowMode == 2) RenderProjectedShadows(frustum, limit);
     for (EntityObjectClass* entity : m_visible)
         if (entity->secondPass && entity->collisionBase && InFrustum(frustum, entity) && secondPassDrawing == 1)
             entity->Render(false, false, 0, false);
     // The effect lists the entities registered while they were drawn.
     RenderRegisteredEffectLists();
     if (m_root) m_root->FlushFrame(true);
+}
+
+bool SceneGraphClass::CastsProjectedShadow(int kind) {
+    switch (kind) {
+    case 3: case 4: case 5: case 11: case 27: case 49: case 51: case 62: case 71: case 76: return true;
+    default: return false;
+    }
+}
+
+void SceneGraphClass::RenderProjectedShadows(const NuvorFrustum* frustum, int limit) {
+    NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
+    const gfx::Vector3 eye = camera ? camera->GetPosition() : gfx::Vector3();
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    bool selected = false;
+    int players = 0;
+    for (EntityObjectClass* entity : m_visible) {
+        const int kind = entity->key.Kind();
+        if (!CastsProjectedShadow(kind)) continue;
+        if (kind == EntityKinds::kPlayer && entity != g_pPlayerEntity && players++ >= limit) continue;
+        if (!selected) {
+            selected = true;
+            shaders.SelectEffect(21);
+            shaders.ApplyVertexDeclaration();
+        }
+        NuvorActorClass* actor = entity->GetActor();
+        const Vector3& p = entity->position;
+        const float d = std::sqrt((p.x - eye.x) * (p.x - eye.x) + (p.y - eye.y) * (p.y - eye.y) +
+                                  (p.z - eye.z) * (p.z - eye.z));
+        if (!actor || d >= 3000.0f || !entity->collisionBase || !InFrustum(frustum, entity)) continue;
+        if (const auto* living = dynamic_cast<const CBiotic*>(entity); living && living->skillSlots.IsHidden()) continue;
+        entity->renderPassWord = 2;
+        actor->RenderProjectedShadow();
+        entity->renderPassWord = 0;
+    }
+    if (selected) shaders.EndEffect();
+}
+
+void SceneGraphClass::GiveShadowSurfaces() {
+    int given = 0;
+    const auto serve = [&given](EntityObjectClass* entity) {
+        NuvorActorClass* actor = entity ? entity->GetActor() : nullptr;
+        if (!actor || !actor->IsLoaded() || actor->HoldsShadowSurface() || given >= kNewShadowSurfaces) return;
+        if (actor->AcquireShadowSurface()) ++given;
+    };
+    if (g_pPlayerEntity) serve(g_pPlayerEntity);
+    for (EntityObjectClass* entity : m_visible) {
+        const int kind = entity->key.Kind();
+        if (entity == g_pPlayerEntity || (kind != EntityKinds::kPlayer && kind != EntityKinds::kMonster)) continue;
+        serve(entity);
+    }
 }
 
 void SceneGraphClass::RenderReflections() {

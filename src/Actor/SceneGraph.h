@@ -60,6 +60,12 @@ public:
     void UpdateEntities();
     void RenderScene();
     void RenderReflections();
+    // Per-object projected shadows (shadow mode 2): textures for the local player and the
+    // characters in view, at most this many new ones a frame; the receivers drawn after the models.
+    static constexpr int kNewShadowSurfaces = 5;
+    void GiveShadowSurfaces();
+    void RenderProjectedShadows(const NuvorFrustum* frustum, int limit);
+    static bool CastsProjectedShadow(int kind);
     // Other players beyond the player-draw limit this frame: only their in-world information
     // sprite is due.
     const std::vector<EntityObjectClass*>& GetInfoOnlyPlayers() const { return m_infoOnlyPlayers; }

@@ -9,6 +9,8 @@
 #include "EngineLib/Src/render/NuvorFrustum.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EntityManager/ClientWorld.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/PlayerEntity.h"
@@ -151,8 +153,7 @@ bool TreeShadowTexture::Prepare() {
     NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
     NuvorDevice* device = Device(g_pNuvor3D);
     if (!render || !device) return false;
-    if (!m_texture) m_texture = render->AcquireShadowTexture(this, &m_surface);
-    if (!m_texture || !m_surface) {
+    if (!m_texture && !AcquireTexture()) {
         ReleaseContent();
         return false;
     }
@@ -170,10 +171,7 @@ bool TreeShadowTexture::Finish() {
 }
 
 void TreeShadowTexture::ReleaseContent() {
-    NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
-    if (render && m_texture) render->ReleaseShadowTexture(this);
-    m_texture = nullptr;
-    m_surface = nullptr;
+    ReleaseTexture();
     active = false;
 }
 
@@ -221,12 +219,15 @@ bool CStaticProjectShadowManager::Register(EntityObjectClass* entity) {
             TreeShadowTexture* texture = m_free.front();
             m_free.pop_front();
             texture->farDistance = 20000.0f;
+            texture->projectionDistance = 20000.0f;
             texture->scale = radius * (radius > 3000.0f ? 0.0025f : 0.005f);
+            texture->patchId = 0;
             if (!texture->Prepare() || !texture->Finish()) {
                 texture->ReleaseContent();
                 m_free.push_back(texture);
                 return false;
             }
+            DrawTreeSilhouette(*texture, *entity, *actor);
             texture->SetInUse(true);
             m_active[entity->key] = texture;
         }
@@ -256,8 +257,36 @@ void CStaticProjectShadowManager::CollectShadowed(EntityObjectClass* tree, float
     }
 }
 
+void CStaticProjectShadowManager::DrawTreeSilhouette(TreeShadowTexture& texture, EntityObjectClass& tree,
+                                                     NuvorActorClass& actor) {
+    // Once per texture: trees stand still, so their silhouette and their ground patch are kept.
+    NuvorActorInstance* instance = actor.GetActorInstance();
+    if (!instance || !m_root) return;
+    const Vector3& p = tree.position;
+    if (!texture.BeginCasterPass(instance->GetWorld(), p.x, p.y, p.z, 150, 4, 4, 4, texture.scale)) return;
+    instance->Render(255, 255, 255, 255, 1, 22, 0, 0, 0);
+    m_root->FlushFrame(true);
+    texture.rendered = texture.EndCasterPass();
+}
+
 void CStaticProjectShadowManager::Draw() {
     if (!Drawing() || m_frameEntities.empty() || !g_pPlayerEntity) return;
+    NuvorTerrainManager* terrain = g_pClientWorld ? g_pClientWorld->GetTerrainManager() : nullptr;
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    bool selected = false;
+    for (EntityObjectClass* entity : m_frameEntities) {
+        auto found = m_active.find(entity->key);
+        NuvorActorClass* actor = entity->GetActor();
+        NuvorActorInstance* instance = actor ? actor->GetActorInstance() : nullptr;
+        if (found == m_active.end() || !instance || !terrain || !found->second->rendered) continue;
+        if (!selected && (selected = shaders.SelectEffect(21))) shaders.ApplyVertexDeclaration();
+        if (!selected) break;
+        TreeShadowTexture& texture = *found->second;
+        const Vector3& p = entity->position;
+        texture.SetupProjection(instance->GetWorld(), p.x, p.y, p.z, texture.scale);
+        texture.Project(terrain, gfx::Vector3(p.x, p.y, p.z), nullptr, texture.scale, true, &texture.patchId);
+    }
+    if (selected) shaders.EndEffect();
     // Each registered tree's texture stays bound to it for the frame; the entities are let go.
     m_frameEntities.clear();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class EntityObjectClass;
+class NuvorActorClass;
 class CShadowVolume;
 namespace gfx {
 class Texture;
@@ -60,13 +61,12 @@ public:
     void ReleaseContent();
     bool IsInUse() const { return active; }
     void SetInUse(bool on) { active = on; }
-    gfx::Texture* GetTexture() const { return m_texture; }
     float farDistance = 0.0f;
     float scale = 0.0f;
+    // The terrain patch under the tree in the engine's patch cache (0: none yet).
+    int32_t patchId = 0;
 
 private:
-    gfx::Texture* m_texture = nullptr;
-    gfx::Surface* m_surface = nullptr;
     gfx::Surface* m_savedTarget = nullptr;
 };
 
@@ -93,6 +93,7 @@ public:
 private:
     bool Drawing() const;
     void CollectShadowed(EntityObjectClass* tree, float radius);
+    void DrawTreeSilhouette(TreeShadowTexture& texture, EntityObjectClass& tree, NuvorActorClass& actor);
 
     Nuvor3D* m_root;
     std::vector<std::unique_ptr<TreeShadowTexture>> m_textures;

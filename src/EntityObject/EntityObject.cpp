@@ -185,15 +185,15 @@ NuvorActorInstance* EntityObjectClass::GetMountInstance() const {
 void EntityObjectClass::QueueShadow(bool place) {
     Nuvor3D* root = g_pNuvor3D;
     NuvorCamera* camera = root ? root->GetCamera() : nullptr;
-    if (!camera || !place || !actor) return;
+    if (!camera || !place || (root->shadowMode != 1 && root->shadowMode != 2)) return;
     const gfx::Vector3& eye = camera->GetPosition();
     const float d = Vector3(position.x - eye.x, position.y - eye.y, position.z - eye.z).Length();
     if (root->shadowMode == 2) {
-        // The stencil shadow of the model, with the mount a player sits on.
-        if (d < 3000.0f) actor->RenderShadowVolume(GetMountInstance());
+        // The silhouette, with the mount a player sits on, into the own shadow texture; the scene
+        // graph lays it on the ground.
+        if (d < 3000.0f && actor) actor->RenderShadowSurface(GetMountInstance());
         return;
     }
-    if (root->shadowMode != 1) return;
     if (d >= 5000.0f || root->GetBlobShadowCount() >= kMaxBlobShadows) return;
     if (key.Kind() == EntityKinds::kPlayer && !SceneGraphClass::IsShownToLocalPlayer(this)) return;
     // A hidden character casts no shadow that would give it away.

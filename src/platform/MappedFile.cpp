@@ -74,6 +74,39 @@ bool FileMapping::Map(const ReadOnlyFile& file) {
     return true;
 }
 
+bool WritableFileMapping::Open(const std::string& gamePath) {
+    Close();
+    const int fd = ::open(ResolvePath(gamePath).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool WritableFileMapping::Map() {
+    if (m_fd < 0) return false;
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
+    void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+    if (p == MAP_FAILED) {
+        SetLastError(ErrorFromErrno(errno));
+        return false;
+    }
+    m_data = static_cast<uint8_t*>(p);
+    m_length = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+void WritableFileMapping::Close() {
+    if (m_data) ::munmap(m_data, static_cast<size_t>(m_length));
+    m_data = nullptr;
+    m_length = 0;
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
 void FileMapping::Unmap() {
     if (m_data) ::munmap(const_cast<uint8_t*>(m_data), static_cast<size_t>(m_length));
     m_data = nullptr;

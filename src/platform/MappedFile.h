@@ -51,6 +51,29 @@ private:
     bool m_mapped = false;
 };
 
+// A read-write mapping of a whole existing file: changes to Data() reach the file when it is
+// unmapped (the original's OpenFile, CreateFileMapping and MapViewOfFile for writing).
+class WritableFileMapping {
+public:
+    WritableFileMapping() = default;
+    ~WritableFileMapping() { Close(); }
+    WritableFileMapping(const WritableFileMapping&) = delete;
+    WritableFileMapping& operator=(const WritableFileMapping&) = delete;
+
+    // Opens the file for reading and writing; false when it cannot be opened.
+    bool Open(const std::string& gamePath);
+    // Maps its whole length; false for an empty file or a failed mapping.
+    bool Map();
+    void Close();
+    uint8_t* Data() const { return m_data; }
+    uint64_t Length() const { return m_length; }
+
+private:
+    int m_fd = -1;
+    uint8_t* m_data = nullptr;
+    uint64_t m_length = 0;
+};
+
 // Copies out of a mapping. A page that cannot be read (the file shrank under the mapping or the
 // disk failed) makes the copy fail instead of ending the process.
 bool GuardedCopy(void* destination, const void* source, size_t count);

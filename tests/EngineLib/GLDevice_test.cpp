@@ -230,4 +230,59 @@ void main() {
     volume->Release();
 }
 
+// A cube texture on stage 2 reaches a pass program as uCube[2]: each face its colour, looked up by
+// direction, and the stage counts as holding no 2D texture.
+TEST(GLDevice, PassProgramsSampleCubeTextures) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    Texture* cube = nullptr;
+    ASSERT_EQ(gl.CreateCubeTexture(2, fmt::X8R8G8B8, &cube), result::Ok);
+    ASSERT_TRUE(cube->IsCube());
+    EXPECT_FALSE(cube->IsVolume());
+    const uint32_t faces[6] = {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFF00u, 0x00FFFFu, 0xFF00FFu};
+    LockedRect box{};
+    ASSERT_EQ(cube->LockRect(0, box, 0), result::Ok);
+    for (uint32_t f = 0; f < 6; ++f)
+        for (uint32_t i = 0; i < 4; ++i) std::memcpy(static_cast<uint8_t*>(box.bits) + (f * 4 + i) * 4, &faces[f], 4);
+    cube->UnlockRect(0);
+    Surface* none = nullptr;
+    EXPECT_EQ(cube->GetSurfaceLevel(0, &none), result::InvalidCall);
+    Texture* refused = nullptr;
+    EXPECT_EQ(gl.CreateCubeTexture(2, fmt::DXT1, &refused), result::InvalidCall);
+
+    std::string error;
+    const uint32_t program = gl.CreatePixelProgram(R"(
+uniform vec4 gDirection;
+void main() {
+    fragColor = uHasTex[2] ? vec4(0.5, 0.5, 0.5, 1.0) : texture(uCube[2], gDirection.xyz);
+}
+)", error);
+    ASSERT_NE(program, 0u) << error;
+    struct Vertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+        float u, v;
+    };
+    const Vertex quad[4] = {{0, 0, 0.5f, 1, ~0u, 0, 0}, {64, 0, 0.5f, 1, ~0u, 1, 0}, {0, 64, 0.5f, 1, ~0u, 0, 1},
+                            {64, 64, 0.5f, 1, ~0u, 1, 1}};
+    gl.SetRenderState(rs::ZEnable, 0);
+    gl.SetRenderState(rs::CullMode, cull::None);
+    gl.SetTexture(2, cube);
+    gl.SetPixelProgram(program);
+    gl.SetFVF(0x144);
+    const float directions[6][4] = {{1, 0, 0, 0}, {-1, 0, 0, 0}, {0, 1, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 0}};
+    std::vector<uint32_t> pixels;
+    for (uint32_t f = 0; f < 6; ++f) {
+        gl.SetProgramConstant("gDirection", directions[f], 1);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(Vertex)), result::Ok);
+        ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, faces[f]) << "face " << f;
+    }
+    gl.SetPixelProgram(0);
+    gl.SetTexture(2, nullptr);
+    cube->Release();
+}
+
 }  // namespace

@@ -178,4 +178,57 @@ void FailTextureCreations(gfx::RecordingDevice& device, std::initializer_list<gf
     for (gfx::Result r : results) device.textureResults.push_back(r);
 }
 
+std::string EmpFile(uint32_t width, uint32_t height, uint8_t red, uint8_t green, uint8_t blue) {
+    std::string s;
+    const auto le32 = [&s](uint32_t v) {
+        for (int i = 0; i < 4; ++i) s += char(v >> (8 * i));
+    };
+    le32(3);
+    s += "EMP";
+    le32(width);
+    le32(height);
+    for (uint32_t i = 0; i < width * height; ++i) {
+        s += char(blue);
+        s += char(green);
+        s += char(red);
+    }
+    return s;
+}
+
+std::vector<uint32_t> DecodeDxt1(const uint8_t* blocks, uint32_t width, uint32_t height) {
+    std::vector<uint32_t> out(size_t(width) * height, 0);
+    const auto expand = [](uint32_t c, uint8_t rgb[3]) {
+        rgb[0] = uint8_t(((c >> 11) & 31) * 255 / 31);
+        rgb[1] = uint8_t(((c >> 5) & 63) * 255 / 63);
+        rgb[2] = uint8_t((c & 31) * 255 / 31);
+    };
+    const uint32_t bw = (width + 3) / 4, bh = (height + 3) / 4;
+    for (uint32_t by = 0; by < bh; ++by)
+        for (uint32_t bx = 0; bx < bw; ++bx) {
+            const uint8_t* b = blocks + (size_t(by) * bw + bx) * 8;
+            const uint32_t c0 = uint32_t(b[0] | b[1] << 8), c1 = uint32_t(b[2] | b[3] << 8);
+            uint8_t p[4][4];  // palette: r, g, b, a
+            uint8_t e0[3], e1[3];
+            expand(c0, e0);
+            expand(c1, e1);
+            for (int k = 0; k < 3; ++k) {
+                p[0][k] = e0[k];
+                p[1][k] = e1[k];
+                p[2][k] = c0 > c1 ? uint8_t((2 * e0[k] + e1[k]) / 3) : uint8_t((e0[k] + e1[k]) / 2);
+                p[3][k] = c0 > c1 ? uint8_t((e0[k] + 2 * e1[k]) / 3) : 0;
+            }
+            p[0][3] = p[1][3] = p[2][3] = 255;
+            p[3][3] = c0 > c1 ? 255 : 0;
+            const uint32_t bits = uint32_t(b[4]) | uint32_t(b[5]) << 8 | uint32_t(b[6]) << 16 | uint32_t(b[7]) << 24;
+            for (uint32_t y = 0; y < 4; ++y)
+                for (uint32_t x = 0; x < 4; ++x) {
+                    const uint32_t px = bx * 4 + x, py = by * 4 + y;
+                    if (px >= width || py >= height) continue;
+                    const uint8_t* c = p[(bits >> (2 * (y * 4 + x))) & 3];
+                    out[size_t(py) * width + px] = uint32_t(c[3]) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+                }
+        }
+    return out;
+}
+
 }  // namespace kit

@@ -55,4 +55,12 @@ std::string SequenceListFile(const std::vector<std::string>& frames, std::option
 // (NotAvailable, OutOfVideoMemory, InvalidCall, OutOfMemory, InvalidData...).
 void FailTextureCreations(gfx::RecordingDevice& device, std::initializer_list<gfx::Result> results);
 
+// An image map (.emp): the engine string "EMP" (int32 length 3 and the bytes), int32 width and
+// height, then the rows bottom first, 3 bytes a pixel (blue, green, red) all of one colour.
+std::string EmpFile(uint32_t width, uint32_t height, uint8_t red, uint8_t green, uint8_t blue);
+
+// DXT1 blocks (8 bytes: two RGB565 end colours, then 2-bit indices, row by row, low bits first)
+// of a width x height level as 0xAARRGGBB pixels, rows top first.
+std::vector<uint32_t> DecodeDxt1(const uint8_t* blocks, uint32_t width, uint32_t height);
+
 }  // namespace kit

@@ -191,6 +191,40 @@ std::vector<uint8_t> TargaQtx(const gfx::ImageData& image) {
 
 }  // namespace
 
+// A DDS cube map of one level from a picture of its six square faces stacked top to bottom (+x,
+// -x, +y, -y, +z, -z), 32-bit X8R8G8B8.
+std::vector<uint8_t> WriteCube(const gfx::ImageData& image) {
+    std::vector<uint8_t> out;
+    const auto u32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    const uint32_t side = image.width;
+    out.insert(out.end(), {'D', 'D', 'S', ' '});
+    u32(124);
+    u32(0x1 | 0x2 | 0x4 | 0x8 | 0x1000);
+    u32(side);
+    u32(side);
+    u32(side * 4);
+    u32(0);
+    u32(0);
+    for (int i = 0; i < 11; ++i) u32(0);
+    u32(32);
+    u32(0x40);
+    u32(0);
+    u32(32);
+    u32(0xFF0000);
+    u32(0xFF00);
+    u32(0xFF);
+    u32(0);
+    u32(0x1000 | 0x8);  // a complex texture
+    u32(0x200 | 0xFC00);  // a cube with all six faces
+    u32(0);
+    u32(0);
+    u32(0);
+    out.insert(out.end(), image.levels[0].begin(), image.levels[0].end());
+    return out;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: kavel-maketex SRC GAME\n");
@@ -233,6 +267,15 @@ int main(int argc, char** argv) {
                 gfx::BuildMipChain(image);
                 dds = gfx::WriteDds(image);
             }
+        } else if (target.extension() == ".cube") {
+            if (image.height != image.width * 6) {
+                std::fprintf(stderr, "kavel-maketex: %s: a cube picture is six square faces, one under the other\n",
+                             entry.path().c_str());
+                ++failures;
+                continue;
+            }
+            dds = WriteCube(image);
+            target.replace_extension(".dds");
         } else if (target.extension() == ".qtx") {
             dds = TargaQtx(image);
         } else {

@@ -190,6 +190,7 @@ in float vFog;
 uniform sampler2D uTex[8];
 uniform bool uHasTex[8];
 uniform sampler3D uVolume[8];
+uniform samplerCube uCube[8];
 uniform bool uFog;
 uniform vec4 uFogColor;
 out vec4 fragColor;
@@ -442,6 +443,9 @@ public:
         const GLint volumeUnits[8] = {kVolumeUnit, kVolumeUnit + 1, kVolumeUnit + 2, kVolumeUnit + 3,
                                       kVolumeUnit + 4, kVolumeUnit + 5, kVolumeUnit + 6, kVolumeUnit + 7};
         glUniform1iv(glGetUniformLocation(program, "uVolume"), 8, volumeUnits);
+        const GLint cubeUnits[8] = {kCubeUnit, kCubeUnit + 1, kCubeUnit + 2, kCubeUnit + 3,
+                                    kCubeUnit + 4, kCubeUnit + 5, kCubeUnit + 6, kCubeUnit + 7};
+        glUniform1iv(glGetUniformLocation(program, "uCube"), 8, cubeUnits);
         glUseProgram(m_program);
         m_pixelPrograms.push_back(program);
         m_programCount = uint32_t(m_pixelPrograms.size());
@@ -800,6 +804,18 @@ private:
         if (t->backendVersion == t->Version()) return;
         const bool opaque = t->Format() == fmt::X8R8G8B8 || t->Format() == fmt::R5G6B5 ||
                             t->Format() == fmt::X1R5G5B5 || t->Format() == fmt::X4R4G4B4;
+        if (t->IsCube()) {
+            glBindTexture(GL_TEXTURE_CUBE_MAP, t->backendName);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            const size_t face = size_t(t->LevelPitch(0)) * t->Height();
+            for (GLenum f = 0; f < 6; ++f)
+                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, GLsizei(t->Width()), GLsizei(t->Height()), 0,
+                             GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, t->LevelData(0).data() + face * f);
+            glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, 0);
+            glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_SWIZZLE_A, opaque ? GL_ONE : GL_ALPHA);
+            t->backendVersion = t->Version();
+            return;
+        }
         if (t->IsVolume()) {
             glBindTexture(GL_TEXTURE_3D, t->backendName);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -856,8 +872,22 @@ private:
                     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, wrap(m_samp[s][samp::AddressW]));
                 }
             }
+            const bool cube = t && t->IsCube();
+            if (cube || m_cubeBound[s]) {
+                glActiveTexture(GLenum(GL_TEXTURE0 + kCubeUnit + s));
+                if (cube) UploadTexture(t);
+                glBindTexture(GL_TEXTURE_CUBE_MAP, cube ? t->backendName : 0);
+                m_cubeBound[s] = cube;
+                if (cube) {
+                    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, filter(m_samp[s][samp::MinFilter]));
+                    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, filter(m_samp[s][samp::MagFilter]));
+                    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+                }
+            }
             glActiveTexture(GLenum(GL_TEXTURE0 + s));
-            if (!t || volume) {
+            if (!t || volume || cube) {
                 glBindTexture(GL_TEXTURE_2D, 0);
                 continue;
             }
@@ -1049,7 +1079,7 @@ private:
         // Pixel stage.
         BindTextures();
         GLint hasTex[kMaxStages];
-        for (uint32_t s = 0; s < kMaxStages; ++s) hasTex[s] = m_textures[s] && !m_textures[s]->IsVolume();
+        for (uint32_t s = 0; s < kMaxStages; ++s) hasTex[s] = m_textures[s] && !m_textures[s]->IsVolume() && !m_textures[s]->IsCube();
         glUniform1iv(Loc("uHasTex"), m_activeProgram != m_program ? GLsizei(kMaxStages) : 2, hasTex);
         GLint stages[8], alphaArgs[4];
         for (int s = 0; s < 2; ++s) {
@@ -1088,6 +1118,9 @@ private:
     // Stage s's volume texture is bound on unit kVolumeUnit + s.
     static constexpr GLint kVolumeUnit = 8;
     bool m_volumeBound[kMaxStages] = {};
+    // Stage s's cube texture is bound on unit kCubeUnit + s.
+    static constexpr GLint kCubeUnit = 16;
+    bool m_cubeBound[kMaxStages] = {};
     std::map<GLuint, GLuint> m_fbos;
     uint32_t m_boundTarget = ~0u;
 };

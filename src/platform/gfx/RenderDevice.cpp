@@ -141,6 +141,13 @@ Texture* Texture::NewVolume(uint32_t width, uint32_t height, uint32_t depth, uin
     return t;
 }
 
+Texture* Texture::NewCube(uint32_t size, uint32_t format) {
+    Texture* t = NewVolume(size, size, 6, format);
+    t->m_volume = false;
+    t->m_cube = true;
+    return t;
+}
+
 static std::atomic<BackendNameReleaser> s_releaser{nullptr};
 void SetBackendNameReleaser(BackendNameReleaser releaser) { s_releaser = releaser; }
 void ReleaseBackendName(uint32_t name, uint32_t kind) {
@@ -178,7 +185,7 @@ Result Texture::GetSurfaceLevel(uint32_t level, Surface** out) {
     if (!out) return result::InvalidCall;
     *out = nullptr;
     // A volume's slices are no surfaces.
-    if (level >= m_levels.size() || m_volume) return result::InvalidCall;
+    if (level >= m_levels.size() || m_volume || m_cube) return result::InvalidCall;
     Level& l = m_levels[level];
     if (!l.surface) l.surface = new Surface(l.width, l.height, m_format, m_usage, this);
     l.surface->AddRef();
@@ -481,6 +488,18 @@ Result RenderDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t lev
         OnSurfaceCreated(s);
         s->Release();
     }
+    return result::Ok;
+}
+
+Result RenderDevice::CreateCubeTexture(uint32_t size, uint32_t format, Texture** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    if (!m_hasDevice || size == 0) return result::InvalidCall;
+    if (format != fmt::A8R8G8B8 && format != fmt::X8R8G8B8) return result::InvalidCall;
+    if (!(m_caps.textureCaps & texcaps::CubeMap)) return result::NotAvailable;
+    if (uint64_t(size) * size * 6 > (uint64_t(16) << 20)) return result::OutOfVideoMemory;
+    if (Result scripted = OnCreateTexture(size, size, 1, 0, format); Failed(scripted)) return scripted;
+    *out = Texture::NewCube(size, format);
     return result::Ok;
 }
 

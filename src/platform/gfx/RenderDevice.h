@@ -111,11 +111,15 @@ public:
     // A volume: one level holding depth slices of height rows each, one slice after the other
     // (LockRect of level 0 gives the row pitch; a slice is pitch x height bytes).
     static Texture* NewVolume(uint32_t width, uint32_t height, uint32_t depth, uint32_t format);
+    // A cube: one level holding the six faces (+x, -x, +y, -y, +z, -z) of size rows each, stored
+    // like a volume of depth 6.
+    static Texture* NewCube(uint32_t size, uint32_t format);
     ~Texture() override;
     uint32_t Width() const { return m_width; }
     uint32_t Height() const { return m_height; }
     uint32_t Depth() const { return m_depth; }
     bool IsVolume() const { return m_volume; }
+    bool IsCube() const { return m_cube; }
     uint32_t Levels() const { return static_cast<uint32_t>(m_levels.size()); }
     uint32_t Format() const { return m_format; }
     uint32_t Usage() const { return m_usage; }
@@ -142,6 +146,7 @@ private:
     uint32_t m_width, m_height, m_usage, m_format;
     uint32_t m_depth = 1;
     bool m_volume = false;
+    bool m_cube = false;
     std::vector<Level> m_levels;
     uint32_t m_version = 0;
     uint32_t m_lod = 0;
@@ -249,6 +254,9 @@ public:
     // One level of A8R8G8B8 or X8R8G8B8 texels; bound to a stage like a texture, read by pass
     // programs as uVolume[stage]. NotAvailable without volume-map support.
     Result CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t format, Texture** out);
+    // A cube texture of size x size faces (A8R8G8B8 or X8R8G8B8); pass programs read it as
+    // uCube[stage]. NotAvailable without cube-map support.
+    Result CreateCubeTexture(uint32_t size, uint32_t format, Texture** out);
     // Null restores the back buffer / the automatic depth surface.
     virtual Result SetRenderTarget(uint32_t index, Surface* target);
     virtual Result SetDepthStencilSurface(Surface* depth);

@@ -521,6 +521,34 @@ std::vector<uint8_t> WriteDds(const ImageData& image) {
     return out;
 }
 
+std::vector<uint8_t> WriteTextureDds(const Texture& texture, uint32_t format) {
+    if (texture.IsVolume() || texture.IsCube()) return {};
+    const uint32_t source = texture.Format();
+    ImageData image;
+    image.width = texture.Width();
+    image.height = texture.Height();
+    image.format = IsCompressed(source) ? source : format;
+    for (uint32_t level = 0; level < texture.Levels(); ++level) {
+        const uint32_t w = std::max(1u, image.width >> level), h = std::max(1u, image.height >> level);
+        const std::vector<uint8_t>& bytes = texture.LevelData(level);
+        if (IsCompressed(source)) {
+            image.levels.push_back(bytes);
+            continue;
+        }
+        // Rows one after the other, without the level's pitch.
+        const uint32_t pitch = texture.LevelPitch(level), row = w * fmt::BytesPerPixel(source);
+        if (row == 0 || bytes.size() < size_t(pitch) * (h - 1) + row) return {};
+        std::vector<uint8_t> packed;
+        packed.reserve(size_t(row) * h);
+        for (uint32_t y = 0; y < h; ++y) packed.insert(packed.end(), bytes.begin() + ptrdiff_t(size_t(y) * pitch),
+                                                       bytes.begin() + ptrdiff_t(size_t(y) * pitch + row));
+        std::vector<uint8_t> argb;
+        if (!LevelToArgb(source, packed, w, h, argb)) return {};
+        image.levels.push_back(ArgbToLevel(image.format, std::move(argb), w, h));
+    }
+    return WriteDds(image);
+}
+
 Result CreateTextureFromFileInMemoryEx(RenderDevice& device, const void* data, uint32_t size, uint32_t width,
                                        uint32_t height, uint32_t mipLevels, uint32_t usage, uint32_t format,
                                        uint32_t pool, Texture** out) {
@@ -690,6 +718,80 @@ bool ReadDdsVolume(const uint8_t* data, size_t size, VolumeImageData& out, std::
     out.depth = depth;
     out.bytes.assign(data + kHeader, data + kHeader + bytes);
     return true;
+}
+
+bool ReadDdsCube(const uint8_t* data, size_t size, CubeImageData& out, std::string* reason) {
+    out = CubeImageData{};
+    constexpr size_t kHeader = 128;
+    constexpr uint32_t kCubeCaps = 0x200, kAllFaces = 0xFC00, kMipCount = 0x20000;
+    constexpr uint32_t kFourCC = 0x4, kRgb = 0x40;
+    if (!data || size < kHeader || std::memcmp(data, "DDS ", 4) != 0) return VolumeFail(reason, "not a DDS file");
+    if (Le32At(data + 4) != 124 || Le32At(data + 76) != 32) return VolumeFail(reason, "bad DDS header");
+    const uint32_t flags = Le32At(data + 8), caps2 = Le32At(data + 112);
+    if (!(caps2 & kCubeCaps) || (caps2 & kAllFaces) != kAllFaces) return VolumeFail(reason, "not a full cube map");
+    const uint32_t height = Le32At(data + 12), width = Le32At(data + 16);
+    if (width == 0 || width != height || width > 2048) return VolumeFail(reason, "bad cube size");
+    const uint32_t levels = (flags & kMipCount) ? std::max(1u, Le32At(data + 28)) : 1u;
+    if (levels > FullChainLevels(width, height)) return VolumeFail(reason, "bad mip count");
+    const uint32_t pfFlags = Le32At(data + 80), bits = Le32At(data + 88);
+    uint32_t format = 0;
+    if (pfFlags & kFourCC) {
+        const uint32_t fourCC = Le32At(data + 84);
+        if (fourCC != fmt::DXT1 && fourCC != fmt::DXT2 && fourCC != fmt::DXT3 && fourCC != fmt::DXT5)
+            return VolumeFail(reason, "unsupported cube pixel format");
+        format = fourCC == fmt::DXT2 ? fmt::DXT3 : fourCC;
+    } else if ((pfFlags & kRgb) && bits == 32 && Le32At(data + 92) == 0xFF0000u && Le32At(data + 96) == 0xFF00u &&
+               Le32At(data + 100) == 0xFFu) {
+        format = Le32At(data + 104) == 0xFF000000u ? fmt::A8R8G8B8 : fmt::X8R8G8B8;
+    } else {
+        return VolumeFail(reason, "unsupported cube pixel format");
+    }
+    uint64_t chain = 0;
+    for (uint32_t l = 0; l < levels; ++l)
+        chain += LevelSize(format, std::max(1u, width >> l), std::max(1u, height >> l));
+    if (chain * 6 > size - kHeader) return VolumeFail(reason, "cube data ends early");
+    const size_t face = size_t(width) * height * 4;
+    out.size = width;
+    out.format = format == fmt::X8R8G8B8 ? fmt::X8R8G8B8 : fmt::A8R8G8B8;
+    out.bytes.reserve(face * 6);
+    const uint64_t level0 = LevelSize(format, width, height);
+    for (int f = 0; f < 6; ++f) {
+        const uint8_t* from = data + kHeader + size_t(chain) * size_t(f);
+        std::vector<uint8_t> level(from, from + level0), argb;
+        if (!LevelToArgb(format, level, width, height, argb) || argb.size() != face)
+            return VolumeFail(reason, "unsupported cube pixel format");
+        out.bytes.insert(out.bytes.end(), argb.begin(), argb.end());
+    }
+    return true;
+}
+
+Result CreateCubeTextureFromFileInMemory(RenderDevice& device, const void* data, uint32_t size, Texture** out,
+                                         std::string* reason) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    CubeImageData image;
+    if (!data || !ReadDdsCube(static_cast<const uint8_t*>(data), size, image, reason)) return result::InvalidData;
+    Texture* texture = nullptr;
+    const Result r = device.CreateCubeTexture(image.size, image.format, &texture);
+    if (Failed(r)) return r;
+    LockedRect box{};
+    if (Failed(texture->LockRect(0, box, 0))) {
+        texture->Release();
+        return result::Fail;
+    }
+    std::memcpy(box.bits, image.bytes.data(), image.bytes.size());
+    texture->UnlockRect(0);
+    *out = texture;
+    return result::Ok;
+}
+
+Result CreateCubeTextureFromFile(RenderDevice& device, const char* path, Texture** out) {
+    if (!out) return result::InvalidCall;
+    *out = nullptr;
+    std::vector<uint8_t> bytes;
+    const Result read = ReadImageFile(path, bytes);
+    if (Failed(read)) return read;
+    return CreateCubeTextureFromFileInMemory(device, bytes.data(), uint32_t(bytes.size()), out);
 }
 
 }  // namespace gfx

@@ -35,6 +35,14 @@ struct VolumeImageData {
     std::vector<uint8_t> bytes;
 };
 bool ReadDdsVolume(const uint8_t* data, size_t size, VolumeImageData& out, std::string* reason = nullptr);
+// The most detailed level of the six faces of a DDS cube map (32-bit layouts or DXT1/3/5), as
+// A8R8G8B8 (X8R8G8B8 when the file has no alpha) faces in the order +x, -x, +y, -y, +z, -z.
+struct CubeImageData {
+    uint32_t size = 0;
+    uint32_t format = 0;
+    std::vector<uint8_t> bytes;
+};
+bool ReadDdsCube(const uint8_t* data, size_t size, CubeImageData& out, std::string* reason = nullptr);
 bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
 // PNG, JPEG, BMP and GIF (first frame), as A8R8G8B8.
 bool ReadCommonImage(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
@@ -53,6 +61,9 @@ Result FilterTexture(Texture& texture, uint32_t srcLevel);
 bool FitToSize(ImageData& image, uint32_t maxWidth, uint32_t maxHeight);
 // A DDS file of the image with all its levels (32-bit layouts and DXT1/3/5); empty for other formats.
 std::vector<uint8_t> WriteDds(const ImageData& image);
+// A DDS file of a 2D texture's levels, converted to format (32-bit layouts, DXT1/3/5; a compressed
+// texture is written as it is); empty for a volume, a cube or a format it cannot convert.
+std::vector<uint8_t> WriteTextureDds(const Texture& texture, uint32_t format);
 
 // Bytes of one level of a format (compressed formats in whole blocks); 0 for an unknown format.
 uint64_t LevelSize(uint32_t format, uint32_t width, uint32_t height);
@@ -77,6 +88,10 @@ Result CreateTextureFromFile(RenderDevice& device, const char* path, Texture** o
 Result CreateVolumeTextureFromFileInMemory(RenderDevice& device, const void* data, uint32_t size, Texture** out,
                                            std::string* reason = nullptr);
 Result CreateVolumeTextureFromFile(RenderDevice& device, const char* path, Texture** out);
+// A cube texture from a DDS cube map; InvalidData, with the reason, for bytes that are none.
+Result CreateCubeTextureFromFileInMemory(RenderDevice& device, const void* data, uint32_t size, Texture** out,
+                                         std::string* reason = nullptr);
+Result CreateCubeTextureFromFile(RenderDevice& device, const char* path, Texture** out);
 
 // An empty texture in memory, as the loader library makes one: a format the device cannot hold is
 // replaced by its nearest relative (the byte-swapped 32-bit layouts by A8R8G8B8 and X8R8G8B8).

@@ -18,6 +18,7 @@
 #include "EngineLib/Src/actor/NuvorSubmesh.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "app/base/TamFileSystem.h"
+#include "EngineLib/Src/render/ProjectedShadow.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineTestKit.h"
 #include "support/EngineReports.h"
@@ -245,6 +246,29 @@ TEST_F(ModelFixture, AModelWithoutAnimationHasNoSkeletonAndDestroyGivesThePartsB
     const uint32_t freeBones = Manager().GetBonePool().GetFreeCount();
     instance.Destroy();
     EXPECT_EQ(Manager().GetBonePool().GetFreeCount(), freeBones + 2);
+}
+
+// Skeletal instances take render ids five apart; an instance of a kind that casts a shadow holds a
+// pooled shadow object until it goes, with its texture given back.
+TEST_F(ModelFixture, RenderIdsStepByFiveAndShadowObjectsComeFromThePool) {
+    NuvorActorInstance first, second;
+    ASSERT_TRUE(first.Create(core.get(), 0x30001));
+    ASSERT_TRUE(second.Create(core.get(), 0x30002));
+    EXPECT_EQ(second.GetRenderId() - first.GetRenderId(), 5);
+    EXPECT_EQ(first.GetRenderId() % 5, 1);
+
+    PoolTemplateClass<ProjectedShadow>& pool = Manager().GetProjectedShadowPool();
+    const uint32_t free = pool.GetFreeCount();
+    {
+        NuvorActorInstance caster;
+        ASSERT_TRUE(caster.Create(core.get(), 0x30003));
+        EXPECT_EQ(caster.GetShadow(), nullptr);
+        ASSERT_TRUE(caster.TakeShadow());
+        ASSERT_NE(caster.GetShadow(), nullptr);
+        EXPECT_EQ(pool.GetFreeCount() + 1, free);
+        caster.GetShadow()->projectionDistance = 20000.0f;
+    }
+    ASSERT_EQ(pool.GetFreeCount(), free);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "EngineLib/Src/actor/NuvorRenderRecord.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
@@ -126,6 +127,92 @@ TEST(ShaderTransforms, TheClipProjectionReachesOnlyTheReflectedKinds) {
     EXPECT_EQ((*still)[14], 0.0f);
     EXPECT_EQ(*shaders.GetCurrent()->GetValue(ShaderEffect::RegistryKey("gmatWorldViewProj")),
               std::vector<float>(&world.m[0][0], &world.m[0][0] + 16));
+    shaders.DropCurrent();
+}
+
+std::vector<float> Value(const ShaderSystem& shaders, const char* name) {
+    const std::vector<float>* v = shaders.GetCurrent()->GetValue(ShaderEffect::RegistryKey(name));
+    return v ? *v : std::vector<float>();
+}
+
+TEST(ShaderBinding, SceneValuesFollowTheKindAndTheDevice) {
+    for (const bool shaders2 : {true, false}) {
+        kit::RecordingEngine engine;
+        void (*script)(gfx::RecordingDevice&) = +[](gfx::RecordingDevice& d) {
+            d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
+            d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
+        };
+        if (!shaders2)
+            script = +[](gfx::RecordingDevice& d) {
+                d.caps.vertexShaderVersion = 0;
+                d.caps.pixelShaderVersion = 0;
+            };
+        ASSERT_TRUE(engine.Start(script));
+        NuvorDevice& device = engine.Device();
+        ASSERT_EQ(device.HasNoShaders(), !shaders2);
+        device.SetFog(1, 3, 0, 0, 0, 0.25f, 0.5f, 0);
+        device.SetAmbientScale(2.0f);
+        device.SetSceneMaterialSpecular(0.4f, 0.2f, 0.1f, 8.0f);
+        NuvorCamera& camera = engine.Camera();
+        camera.casterColor[0] = 51.0f;
+        camera.casterColor[3] = 255.0f;
+        ShaderSystem& shaders = ShaderSystem::Instance();
+        const float nearPlane = camera.GetNear(), farPlane = camera.GetFar();
+        for (int32_t kind : {2, 18, 24}) {
+            if (!shaders.SelectEffect(kind)) continue;
+            shaders.SetSceneParameters();
+            const std::vector<float> fog = Value(shaders, "gFogStartEnd");
+            ASSERT_EQ(fog.size(), 4u) << kind;
+            EXPECT_FLOAT_EQ(fog[0], nearPlane + (farPlane - nearPlane) * 0.25f);
+            EXPECT_FLOAT_EQ(fog[1], nearPlane + (farPlane - nearPlane) * 0.5f);
+            // Without any shaders the specular is halved; else scaled by the ambient scale.
+            const std::vector<float> specular = Value(shaders, "material.specular");
+            ASSERT_EQ(specular.size(), 4u) << kind;
+            EXPECT_FLOAT_EQ(specular[0], shaders2 ? 0.8f : 0.2f) << kind;
+            EXPECT_EQ(Value(shaders, "geyePosition"), std::vector<float>(4, 0.0f)) << kind;
+        }
+        if (shaders.SelectEffect(19)) {
+            shaders.SetSceneParameters();
+            const std::vector<float> tint = Value(shaders, "gTFactor");
+            ASSERT_EQ(tint.size(), 4u);
+            EXPECT_FLOAT_EQ(tint[0], 0.2f);
+            EXPECT_FLOAT_EQ(tint[3], 1.0f);
+        }
+        shaders.DropCurrent();
+    }
+}
+
+TEST(ShaderBinding, MaterialValuesByKind) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start([](gfx::RecordingDevice& d) {
+        d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
+        d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
+    }));
+    kit::EngineReportRecorder reports;
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    ASSERT_TRUE(shaders.SelectEffect(3));
+    NuvorRenderRecord material;  // every handle empty
+    const float glow[4] = {0.7f, 0.7f, 0.7f, 0.7f};
+    shaders.GetCurrent()->SetVector(effectparam::Bloom, glow);
+    const size_t before = engine.device->calls.size();
+    shaders.SetMaterial(material, 3.0f);
+    // No first texture binds no "Tex0"; no third unbinds "Tex1" and leaves the bloom as it was.
+    const std::vector<std::string> calls(engine.device->calls.begin() + ptrdiff_t(before), engine.device->calls.end());
+    const auto told = [&](const std::string& text) { return std::find(calls.begin(), calls.end(), text) != calls.end(); };
+    EXPECT_TRUE(told("effect 3 texture 12 null"));
+    EXPECT_FALSE(told("effect 3 texture 11 set"));
+    EXPECT_FALSE(told("effect 3 texture 11 null"));
+    EXPECT_EQ(Value(shaders, "g_PerObjBloomScale")[0], 0.7f);
+    EXPECT_TRUE(reports.Reports().empty());
+    // A handle of no loaded texture reports code 4 and ends the material's binding.
+    material.diffuse = ResHandle(0x00020001u, 77);
+    shaders.SetMaterial(material, 3.0f);
+    EXPECT_TRUE(reports.Any("77"));
+    // Bones go to the skinned kinds only.
+    ASSERT_TRUE(shaders.SelectEffect(8));
+    const gfx::Matrix4 bones[2];
+    shaders.SetBones(bones, 2);
+    EXPECT_EQ(shaders.GetCurrent()->GetValue(effectparam::Bones), nullptr);
     shaders.DropCurrent();
 }
 

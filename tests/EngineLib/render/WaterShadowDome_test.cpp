@@ -483,6 +483,67 @@ TEST(DdsVolumeReader, ReadsUncompressedVolumesAndRefusesTheRest) {
     }
 }
 
+// A DDS cube map: the same header with caps2 0x200 | 0xFC00, six faces of one level (uncompressed
+// 32-bit: face f's texels all hold colour f) or DXT1 blocks.
+std::string DdsCube(uint32_t size, uint32_t caps2, bool dxt1, size_t cut = 0) {
+    const uint32_t argb[4] = {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u}, none[4] = {0, 0, 0, 0};
+    std::string s = DdsVolume(size, size, 0, dxt1 ? 0x4 : 0x41, dxt1 ? 0 : 32, dxt1 ? 0x31545844u : 0,
+                              dxt1 ? none : argb, caps2, 0);
+    s.replace(8, 4, Le32(0x1007));  // no depth
+    for (uint32_t f = 0; f < 6; ++f) {
+        if (dxt1) {
+            // One block: both end colours pure red (0xF800), every index 0.
+            for (uint32_t b = 0; b < ((size + 3) / 4) * ((size + 3) / 4); ++b) s += Le32(0xF800F800u) + Le32(0);
+        } else {
+            for (uint32_t i = 0; i < size * size; ++i) s += Le32(0xFF000000u | (f * 0x10u));
+        }
+    }
+    s.resize(s.size() - cut);
+    return s;
+}
+
+TEST(DdsCubeReader, ReadsTheSixFacesAndRefusesTheRest) {
+    gfx::CubeImageData cube;
+    std::string reason;
+    std::string file = DdsCube(2, 0x200 | 0xFC00, false);
+    ASSERT_TRUE(gfx::ReadDdsCube(reinterpret_cast<const uint8_t*>(file.data()), file.size(), cube, &reason)) << reason;
+    EXPECT_EQ(cube.size, 2u);
+    EXPECT_EQ(cube.format, gfx::fmt::A8R8G8B8);
+    ASSERT_EQ(cube.bytes.size(), 6u * 2 * 2 * 4);
+    EXPECT_EQ(cube.bytes[5 * 16], 0x50);  // face 5's blue byte
+    file = DdsCube(4, 0x200 | 0xFC00, true);
+    ASSERT_TRUE(gfx::ReadDdsCube(reinterpret_cast<const uint8_t*>(file.data()), file.size(), cube, &reason)) << reason;
+    ASSERT_EQ(cube.bytes.size(), 6u * 4 * 4 * 4);
+    EXPECT_EQ(cube.bytes[2], 0xFF);  // red, decoded
+    const struct { std::string bytes, reason; } bad[] = {
+        {DdsCube(2, 0x200 | 0xFC00, false, 1), "ends early"},
+        {DdsCube(2, 0x200 | 0x0C00, false), "not a full cube"},
+        {DdsCube(2, 0x200 | 0xFC00, false).replace(12, 8, Le32(4096) + Le32(4096)), "size"},
+        {DdsCube(2, 0x200 | 0xFC00, false).replace(12, 8, Le32(2) + Le32(4)), "size"},
+        {"DDS short", "not a DDS"},
+    };
+    for (const auto& b : bad) {
+        EXPECT_FALSE(gfx::ReadDdsCube(reinterpret_cast<const uint8_t*>(b.bytes.data()), b.bytes.size(), cube, &reason));
+        EXPECT_NE(reason.find(b.reason), std::string::npos) << reason;
+    }
+}
+
+// The lobby cube map is made on the first call from "shaderbin\LobbyCube.dds"; while the file is
+// missing every call tries again and gives null.
+TEST(LobbyCube, MadeOnFirstUseAndRetriedWhileMissing) {
+    kit::TempDataRoot root;
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(RenderTargets, (root.Path() + "/client").c_str()));
+    NuvorMainRender& render = *engine.root->GetMainRender();
+    EXPECT_EQ(render.GetLobbyCubeMap(), nullptr);
+    root.WriteFile("shaderbin/LobbyCube.dds", DdsCube(2, 0x200 | 0xFC00, false));
+    gfx::Texture* cube = render.GetLobbyCubeMap();
+    ASSERT_NE(cube, nullptr);
+    EXPECT_TRUE(cube->IsCube());
+    EXPECT_EQ(cube->Width(), 2u);
+    EXPECT_EQ(render.GetLobbyCubeMap(), cube);
+}
+
 // The cloud layer makes the noise volume a device texture (luminance spread to grey) and binds it
 // on stage 3 with the cloud effect of a shader-model-2 device.
 TEST(CloudNoise, TheNoiseVolumeIsADeviceTextureOnStageThree) {

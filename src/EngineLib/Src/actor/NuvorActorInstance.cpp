@@ -11,8 +11,43 @@
 #include "EngineLib/Src/actor/NuvorBone.h"
 #include "EngineLib/Src/actor/NuvorSkeleton.h"
 #include "EngineLib/Src/render/ShaderMesh.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/ProjectedShadow.h"
 
-NuvorActorInstance::~NuvorActorInstance() { Destroy(); }
+#include <atomic>
+
+NuvorActorInstance::~NuvorActorInstance() {
+    ReturnShadow();
+    Destroy();
+}
+
+int32_t NextSkeletalRenderId() {
+    static std::atomic<int32_t> counter{1};
+    int32_t current = counter.load(), next;
+    do {
+        next = current + 5;
+        if (next == 60000) next = 10000;
+    } while (!counter.compare_exchange_weak(current, next));
+    return next;
+}
+
+bool NuvorActorInstance::TakeShadow() {
+    if (m_shadow) return true;
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    if (!resources) return false;
+    m_shadow = resources->GetProjectedShadowPool().Alloc();
+    return m_shadow != nullptr;
+}
+
+void NuvorActorInstance::ReturnShadow() {
+    if (!m_shadow) return;
+    m_shadow->Reset();
+    if (NuvorResourceManager* resources = NuvorResourceManager::GetInstance())
+        resources->GetProjectedShadowPool().Free(m_shadow);
+    else
+        delete m_shadow;
+    m_shadow = nullptr;
+}
 
 bool NuvorActorInstance::Create(NuvorActorCoreClass* core, uint32_t id) {
     Destroy();
@@ -20,7 +55,7 @@ bool NuvorActorInstance::Create(NuvorActorCoreClass* core, uint32_t id) {
     if (!coreModel) return false;
     m_core = core;
     m_id = id;
-    m_renderId = NextRenderId();
+    m_renderId = coreModel->GetSkeleton() ? NextSkeletalRenderId() : 0;
     m_model = new NuvorModel();
     m_model->SetAnimated(core->LoadsAnimations() && coreModel->GetSkeleton() != nullptr);
     if (!m_model->Create(coreModel)) {

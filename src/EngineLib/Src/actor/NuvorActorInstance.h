@@ -9,6 +9,7 @@
 
 class NuvorActorCoreClass;
 class NuvorModel;
+class ProjectedShadow;
 
 class NuvorActorInstance {
 public:
@@ -70,8 +71,11 @@ public:
     NuvorActorCoreClass* GetCore() const { return m_core; }
     uint32_t GetId() const { return m_id; }
     int32_t GetRenderId() const { return m_renderId; }
-    // The shadow slot the actor cache took for this instance (kinds that cast a shadow).
-    bool hasShadowSlot = false;
+    // The projected-shadow object of kinds that cast one, taken from the resource manager's pool;
+    // it goes back (texture released) with the instance.
+    bool TakeShadow();
+    void ReturnShadow();
+    ProjectedShadow* GetShadow() const { return m_shadow; }
 
 private:
     NuvorActorCoreClass* m_core = nullptr;
@@ -83,7 +87,10 @@ private:
     bool m_placed = false;
     gfx::Vector3 m_position;
     gfx::Matrix4 m_world;
+    ProjectedShadow* m_shadow = nullptr;
 };
 
 // The engine's render-id counter: ids for submeshes whose instance has none.
 int32_t NextRenderId();
+// Skeletal instances' ids: 6, 11, 16, ... (back to 10000 should one reach 60000).
+int32_t NextSkeletalRenderId();

@@ -19,6 +19,7 @@
 #include "EngineLib/Src/render/NuvorEnvironment.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/ShaderMesh.h"
+#include "EngineLib/Src/render/ProjectedShadow.h"
 #include "EngineLib/Src/render/NuvorParticleRender.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/MessageBox.h"
@@ -36,7 +37,7 @@
 Nuvor3D* g_pNuvor3D = nullptr;
 NuvorLoadingEvent* g_pLoadingEvent = nullptr;
 
-Nuvor3D::Nuvor3D() {
+Nuvor3D::Nuvor3D() : m_shadowPatches(std::make_unique<ShadowPatchCache>()) {
     levelWord = 2;
     firstFlag = 0;
 }
@@ -202,6 +203,7 @@ void Nuvor3D::Shutdown() {
     m_packedFiles = nullptr;
     delete m_bufferPool;
     m_bufferPool = nullptr;
+    m_shadowPatches.reset();
     if (g_pNuvor3D == this) g_pNuvor3D = nullptr;
 }
 

@@ -14,6 +14,7 @@ class NuvorEnvironment;
 class ActorBillboard;
 class ShaderMesh;
 class NuvorTextureSequence;
+class ShadowPatchCache;
 
 // Objects the application attaches to the root; the root deletes them at shutdown.
 class NuvorOwnedObject {
@@ -81,8 +82,10 @@ public:
     }
     void AttachShadowObject(NuvorOwnedObject* shadow);
     NuvorOwnedObject* GetShadowObject() const { return m_shadow; }
-    // Shadows of characters: 0 none, 1 blob shadows, 2 shadow volumes.
+    // Shadows of characters: 0 none, 1 blob shadows, 2 per-object projected shadows.
     int shadowMode = 0;
+    // The terrain patches of static shadow casters, built once (null after shutdown).
+    ShadowPatchCache* GetShadowPatchCache() const { return m_shadowPatches.get(); }
     struct BlobShadow {
         float size = 0.0f;
         gfx::Texture* texture = nullptr;
@@ -101,6 +104,7 @@ public:
 
 private:
     std::vector<BlobShadow> m_blobShadows;
+    std::unique_ptr<ShadowPatchCache> m_shadowPatches;
     std::unique_ptr<gfx::RenderDevice> m_backend;
     NuvorTextureSequence* m_textureSequences = nullptr;
     NuvorOwnedObject* m_shadow = nullptr;

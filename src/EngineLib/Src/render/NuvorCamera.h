@@ -62,6 +62,8 @@ public:
     // The projection with the clip plane as its near plane when reflectionClip is on, else as it is.
     gfx::Matrix4 GetClipProjection() const;
     gfx::Matrix4 shadowWorldViewProj;
+    // The caster pass's light view and orthographic projection, for drawing without programs.
+    gfx::Matrix4 shadowLightView, shadowLightProjection;
 
 private:
     gfx::RenderDevice* Device() const;

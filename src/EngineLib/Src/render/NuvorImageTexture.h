@@ -8,6 +8,8 @@
 
 class Nuvor3D;
 class NuvorMultiRender;
+class EmpImage;
+#include <string>
 
 class NuvorImageTexture {
 public:
@@ -37,7 +39,40 @@ public:
     // A DDS file as the texture (false, keeping what it had, when it cannot be read); MarkLoaded
     // then gives it the batcher's 32-bit pixel kind.
     bool LoadDds(const char* path);
-    void MarkLoaded() { m_pixelKind = 17; }
+    void MarkLoaded() {
+        m_kind = 3;
+        m_pixelKind = 17;
+    }
+
+    // ---- builders ----
+    // Kind 1: a 32-bit texture with its full chain from rows of 3-byte pixels (byte 2 red, byte 1
+    // green, byte 0 blue), opaque.
+    bool CreateFromRgb(const uint8_t* pixels, int32_t width, int32_t height);
+    // The same from an image map of the bitmap folder's sub-folder, or of a path.
+    bool CreateFromEmp(const char* name, const char* folder);
+    bool CreateFromEmpPath(const char* path);
+    // Kind 3 (kind 2 for the single-level form): colour from one image map, alpha from byte 2 of
+    // the other. Maps of unequal sizes show their box and build nothing; a side that is no power of
+    // two from 1 to 1024 only shows its box.
+    bool CreateFromEmpPair(const char* colour, const char* alpha, const char* folder, int32_t mipLevels);
+    bool CreateFromEmpPairPath(const char* colourPath, const char* alphaPath, int32_t mipLevels);
+    bool CreateFromEmpPairSingle(const char* colourPath, const char* alphaPath);
+    // An empty 32-bit texture: kind 3 with mipLevels levels (0: the full chain), or kind 2.
+    bool CreateEmpty(int32_t width, int32_t height, int32_t mipLevels);
+    bool CreateEmptySingle(int32_t width, int32_t height, int32_t mipLevels);
+    static bool IsPowerOfTwoSize(int32_t width, int32_t height);
+    // One texel of the locked level by the pixel kind (16-bit kinds widened); the outputs stay as
+    // they were for another kind, outside the image or while unlocked.
+    void GetPixel(int32_t x, int32_t y, int32_t& red, int32_t& green, int32_t& blue, int32_t& alpha) const;
+    int32_t GetKind() const { return m_kind; }
+
+    // ---- qtx files ----
+    // Writes the texture as "<path without extension>.qtx": DXT1 for kind 1, DXT3 otherwise, when
+    // both sides are multiples of 4 (else as it is), stamped "QIM". False when nothing was written.
+    bool SaveQtx(const char* path);
+    // Reads "<path without extension>.qtx" through the packed file system; false, with a report,
+    // when it is missing or short, and without one when it is no texture.
+    bool LoadQtx(const char* path);
 
     gfx::Texture* GetTexture() const { return m_texture; }
     int32_t GetWidth() const { return m_width; }
@@ -47,6 +82,10 @@ public:
 
 private:
     gfx::RenderDevice* Device() const;
+    bool Adopt(gfx::Texture* texture, int32_t width, int32_t height);
+    bool MakeTexture(int32_t width, int32_t height, uint32_t levels);
+    bool BuildPair(EmpImage& colour, EmpImage& alpha, const std::string& colourName, const std::string& alphaName,
+                   bool single, int32_t mipLevels);
     uint8_t* Address(int32_t x, int32_t y) const;
 
     Nuvor3D* m_root;
@@ -54,6 +93,7 @@ private:
     gfx::Texture* m_texture = nullptr;
     int32_t m_width = 0, m_height = 0;
     int32_t m_pixelKind = 0;
+    int32_t m_kind = 1;
     int32_t m_pitch = 0;
     uint8_t* m_bits = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "EngineLib/Src/render/NuvorImageTexture.h"
 #include "EngineLib/Src/render/NuvorPostProcess.h"
 #include "EngineLib/Src/render/NuvorShadowMap.h"
+#include "EngineLib/Src/render/ProjectedShadow.h"
 #include "EngineLib/Src/render/RenderResourcePools.h"
 #include "app/base/DebugTrace.h"
 #include "platform/gfx/Font.h"
@@ -51,7 +52,8 @@ void NuvorMainRender::Init() {
 void NuvorMainRender::Destroy() {
     ShaderSystem::Instance().Clear();
     m_cloudySky.reset();
-    for (Texture** slot : {&m_starTextures[0], &m_starTextures[1], &m_coastTexture, &m_noiseVolume}) ReleaseObject(*slot);
+    for (Texture** slot : {&m_starTextures[0], &m_starTextures[1], &m_coastTexture, &m_noiseVolume, &m_lobbyCube})
+        ReleaseObject(*slot);
     m_indexFactory.reset();
     delete m_cloudLayer;
     m_cloudLayer = nullptr;
@@ -84,6 +86,18 @@ Texture* NuvorMainRender::GetNoiseVolume() {
             m_noiseVolume = nullptr;
     }
     return m_noiseVolume;
+}
+
+Texture* NuvorMainRender::GetLobbyCubeMap() {
+    NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+    if (!m_lobbyCube && device) {
+        const std::string path = std::string(m_root->GetRootPath()) + "\\shaderbin\\LobbyCube.dds";
+        if (Failed(CreateCubeTextureFromFile(*device->GetD3DDevice(), path.c_str(), &m_lobbyCube))) {
+            m_lobbyCube = nullptr;
+            NuvorTrace("fail to load cube map\n");
+        }
+    }
+    return m_lobbyCube;
 }
 
 RenderToSurface* NuvorMainRender::GetPreviewRenderToSurface(int index) const {
@@ -279,6 +293,7 @@ void NuvorMainRender::InvalidateDeviceObjects() {
         for (auto& [shadow, user] : m_shadowUsers) {
             ReleaseObject(user.surface);
             ReleaseObject(user.texture);
+            shadow->ForgetTexture();
         }
         m_shadowUsers.clear();
         m_targetPool.reset();

@@ -67,6 +67,9 @@ public:
     NuvorImageTexture* GetCloudySky() const { return m_cloudySky.get(); }
     // "\shaderbin\noisevolume.dds", made on the first call (each call tries again while it is missing).
     gfx::Texture* GetNoiseVolume();
+    // "\shaderbin\LobbyCube.dds", the reflections' cube map, made on the first call (each call tries
+    // again while it is missing).
+    gfx::Texture* GetLobbyCubeMap();
     bool IsCubeMapEnabled() const { return m_cubeMapEnabled; }
     // The two surfaces the post-processing chain holds for one frame; released after each present.
     gfx::Surface* frameSurfaces[2] = {nullptr, nullptr};
@@ -134,6 +137,7 @@ private:
     gfx::Texture* m_starTextures[2] = {nullptr, nullptr};
     gfx::Texture* m_coastTexture = nullptr;
     gfx::Texture* m_noiseVolume = nullptr;
+    gfx::Texture* m_lobbyCube = nullptr;
     std::unique_ptr<NuvorImageTexture> m_cloudySky;
     gfx::RenderToSurface* m_shadowTarget = nullptr;
     bool m_projectedTextures = false;

@@ -45,30 +45,79 @@ std::string NuvorParticleRender::GetKindName(int kind) {
     }
 }
 
+ParticlePool& ParticlePool::Instance() {
+    static ParticlePool pool;
+    return pool;
+}
+
+void NuvorParticleRender::AddParticle(const ParticleRecord& record) {
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    const gfx::Matrix4 view = camera ? camera->GetView() : gfx::Matrix4::Identity();
+    ParticleRecord* r = ParticlePool::Instance().Take();
+    *r = record;
+    const gfx::Vector3 v = gfx::TransformCoord(
+        gfx::Vector3(record.worldPosition[0], record.worldPosition[1], record.worldPosition[2]), view);
+    r->viewPosition[0] = v.x;
+    r->viewPosition[1] = v.y;
+    r->viewPosition[2] = v.z;
+    m_records.push_back(r);
+}
+
+void NuvorParticleRender::AddQuad(const NuvorParticleQuad& quad, const gfx::Vector3& right, const gfx::Vector3& up) {
+    ParticleRecord record;
+    record.worldPosition[0] = quad.centre.x;
+    record.worldPosition[1] = quad.centre.y;
+    record.worldPosition[2] = quad.centre.z;
+    record.texture[0] = uint32_t(quad.textureHandle[0]);
+    record.texture[1] = uint32_t(quad.textureHandle[1]);
+    record.mode = quad.drawMode;
+    record.kind = quad.kind;
+    const int corners = quad.kind == NuvorParticleQuad::kTriangle ? 3 : 4;
+    for (int k = 0; k < corners; ++k) {
+        const NuvorParticleCorner& c = quad.corners[k];
+        gfx::Vector3 p = c.position;
+        if (quad.kind == NuvorParticleQuad::kBillboard) p = p + right * c.offsetX + up * c.offsetY;
+        PutVertex(record.vertices + size_t(k) * 32, p, c.colour, c.u, c.v);
+    }
+    AddParticle(record);
+}
+
+void NuvorParticleRender::ReturnRecords() {
+    ParticlePool& pool = ParticlePool::Instance();
+    for (ParticleRecord* r : m_records) pool.Free(r);
+    std::vector<ParticleRecord*>().swap(m_records);
+}
+
 int NuvorParticleRender::Render() {
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    const gfx::Matrix4 view = camera ? camera->GetView() : gfx::Matrix4::Identity();
+    // Billboards open their corners along the view's right and up.
+    const gfx::Vector3 right(view._11, view._21, view._31), up(view._12, view._22, view._32);
     std::vector<NuvorParticleQuad> queue;
     queue.swap(m_queued);
+    for (const NuvorParticleQuad& quad : queue) AddQuad(quad, right, up);
     NuvorMainRender* main = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
     NuvorDynamicBufferPair* setB = main ? main->GetBufferSetB() : nullptr;
     gfx::RenderDevice* d = g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr;
-    if (queue.empty() || !d || !setB || (g_pNuvorDevice && g_pNuvorDevice->IsDeviceLost())) return 0;
-    NuvorCamera* camera = g_pNuvor3D->GetCamera();
-    const gfx::Matrix4 view = camera ? camera->GetView() : gfx::Matrix4::Identity();
-    // Back to front by view depth; billboards open their corners along the view's right and up.
-    const gfx::Vector3 right(view._11, view._21, view._31), up(view._12, view._22, view._32);
-    std::vector<std::pair<float, const NuvorParticleQuad*>> order;
-    order.reserve(queue.size());
-    for (const NuvorParticleQuad& quad : queue) order.emplace_back(gfx::TransformCoord(quad.centre, view).z, &quad);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (m_records.empty() || !d || !setB || (g_pNuvorDevice && g_pNuvorDevice->IsDeviceLost())) {
+        ReturnRecords();
+        return 0;
+    }
+    // Back to front by view depth.
+    std::sort(m_records.begin(), m_records.end(),
+              [](const ParticleRecord* a, const ParticleRecord* b) { return a->viewPosition[2] > b->viewPosition[2]; });
 
     ShaderSystem& shaders = ShaderSystem::Instance();
-    if (!shaders.SelectEffect(17)) return 0;
+    if (!shaders.SelectEffect(17)) {
+        ReturnRecords();
+        return 0;
+    }
     shaders.ApplyVertexDeclaration();
     shaders.SetSceneParameters();
     shaders.SetTransforms(gfx::Matrix4::Identity());
 
-    std::vector<uint8_t> vertices(static_cast<size_t>(kStagingVertices) * 32);
-    std::vector<uint16_t> indices(static_cast<size_t>(kStagingVertices));
+    static std::vector<uint8_t> vertices(static_cast<size_t>(kStagingVertices) * 32);
+    static std::vector<uint16_t> indices(static_cast<size_t>(kStagingVertices));
     int i = 0, j = 0, passes = 0, draws = 0;
     int mode = 0, kind = 0;
     bool haveTexture = false;
@@ -88,15 +137,15 @@ int NuvorParticleRender::Render() {
         }
         i = j = 0;
     };
-    for (const auto& [depth, quad] : order) {
-        const ResHandle handle(uint32_t(quad->textureHandle[0]), uint32_t(quad->textureHandle[1]));
-        const bool newLook = quad->drawMode != mode || quad->kind != kind;
+    for (const ParticleRecord* record : m_records) {
+        const ResHandle handle(record->texture[0], record->texture[1]);
+        const bool newLook = record->mode != mode || record->kind != kind;
         const bool newTexture = !haveTexture || !(handle == texture);
         if (newLook || newTexture || i >= kBatchIndices || j + 4 > kStagingVertices - 1) {
             flush();
             if (newLook) {
-                mode = quad->drawMode;
-                kind = quad->kind;
+                mode = record->mode;
+                kind = record->kind;
                 NuvorRenderRecord look;
                 passes = shaders.SelectTechnique(look, mode, GetKindName(kind));
                 const bool additive = mode == 42 || mode == 10;
@@ -128,16 +177,13 @@ int NuvorParticleRender::Render() {
                 d->SetTextureStageState(0, gfx::tss::AlphaArg2, gfx::tss::ArgDiffuse);
             }
         }
-        const int corners = quad->kind == NuvorParticleQuad::kTriangle ? 3 : 4;
+        const int corners = record->kind == NuvorParticleQuad::kTriangle ? 3 : 4;
         for (int k = 0; k < (corners == 3 ? 3 : 6); ++k) indices[size_t(i++)] = uint16_t(kPattern[k] + j);
-        for (int k = 0; k < corners; ++k) {
-            const NuvorParticleCorner& c = quad->corners[k];
-            gfx::Vector3 p = c.position;
-            if (quad->kind == NuvorParticleQuad::kBillboard) p = p + right * c.offsetX + up * c.offsetY;
-            PutVertex(vertices.data() + size_t(j++) * 32, p, c.colour, c.u, c.v);
-        }
+        std::memcpy(vertices.data() + size_t(j) * 32, record->vertices, size_t(corners) * 32);
+        j += corners;
     }
     flush();
     shaders.EndEffect();
+    ReturnRecords();
     return draws;
 }

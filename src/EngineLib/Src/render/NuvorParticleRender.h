@@ -2,6 +2,7 @@
 // The engine's particle batch: effect code queues one quad record per particle during the effect
 // pass; the renderer copies each record, so callers may reuse theirs. The queue is handed to the
 // frame's particle drawing and emptied after it.
+#include "EngineLib/Src/actor/PoolTemplate.h"
 #include "platform/gfx/Math.h"
 
 #include <cstdint>
@@ -32,6 +33,27 @@ inline int BlendCodeToDrawMode(int blendKind) {
     return blendKind == 0 ? 10 : blendKind == 2 ? 42 : blendKind == 3 ? 43 : 1;
 }
 
+// One particle as the renderer draws it (168 bytes): its view-space and world positions, four
+// ready 32-byte vertices (position, colour, two coordinate pairs; a triangle uses three), its
+// texture, blend mode and kind.
+struct ParticleRecord {
+    float viewPosition[3] = {0.0f, 0.0f, 0.0f};
+    float worldPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint8_t vertices[128] = {};
+    uint32_t texture[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    int32_t mode = 0;
+    int32_t kind = 0;
+};
+static_assert(sizeof(ParticleRecord) == 168, "the particle record's layout");
+
+// The process-wide record pool: 200 records at start, grown 200 at a time, never shrunk.
+class ParticlePool : public PoolTemplateClass<ParticleRecord> {
+public:
+    ParticlePool() : PoolTemplateClass<ParticleRecord>(200) {}
+    static ParticlePool& Instance();
+    ParticleRecord* Take() { return Alloc(); }
+};
+
 class NuvorParticleRender {
 public:
     // A batch holds at most this many indices before the next record opens another (333 quads).
@@ -40,14 +62,25 @@ public:
     static NuvorParticleRender& Shared();
     void QueueQuad(const NuvorParticleQuad& quad) { m_queued.push_back(quad); }
     const std::vector<NuvorParticleQuad>& GetQueued() const { return m_queued; }
-    void Clear() { m_queued.clear(); }
+    void Clear() {
+        m_queued.clear();
+        ReturnRecords();
+    }
     // The technique text of a particle kind ("Billboard", "YFixed", "Free", "Triangle", else "").
     static std::string GetKindName(int kind);
+    // Queues a copy of a filled record in a pool record, with its view-space position.
+    void AddParticle(const ParticleRecord& record);
+    size_t GetRecordCount() const { return m_records.size(); }
     // Draws the queue back to front through the particle effect, one indexed draw per run of the
     // same blend mode, kind and texture (split when the staging arrays fill), then empties it. A
     // lost device draws nothing and still empties the queue. Returns the number of draws.
     int Render();
 
 private:
+    // The effect side's quad as a record: billboard corners opened along the view's axes.
+    void AddQuad(const NuvorParticleQuad& quad, const gfx::Vector3& right, const gfx::Vector3& up);
+    void ReturnRecords();
+
     std::vector<NuvorParticleQuad> m_queued;
+    std::vector<ParticleRecord*> m_records;
 };

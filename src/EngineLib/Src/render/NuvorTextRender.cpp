@@ -228,8 +228,9 @@ uint32_t NuvorTextRender::FreeRecords(int kind) const {
 }
 
 Font* NuvorTextRender::GetEngineFont(int charset, const std::string& face) {
-    auto it = m_engineFonts.find({charset, face});
-    if (it != m_engineFonts.end()) return it->second;
+    // One font a character set: the face of its first request wins.
+    for (const auto& [key, font] : m_engineFonts)
+        if (key.first == charset) return font;
     FontDesc desc;
     desc.height = 15;
     desc.weight = 500;

@@ -7,6 +7,8 @@
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/NuvorEnvironment.h"
+#include "EngineLib/Src/render/NuvorShadowMap.h"
 #include "EngineLib/Src/render/NuvorSkyDome.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
@@ -308,6 +310,7 @@ const EffectRow* FindEffect(int32_t id) {
 }
 
 // Kinds drawn without the scene's lights.
+bool IsShadowCaster(int32_t kind) { return kind == 19 || kind == 20 || kind == 22 || kind == 26; }
 bool Unlit(int32_t kind) { return kind == 5 || kind == 6 || kind == 18 || kind == 19 || kind == 20; }
 
 gfx::Texture* TextureOf(const ResHandle& handle) {
@@ -482,6 +485,13 @@ void ShaderSystem::SetTransforms(const gfx::Matrix4& world) {
     if (camera) d->SetTransform(ts::Projection, camera->GetProjection());
     Tell("transforms");
     if (camera) SetTransformParameters(world, *camera);
+    // The casters of projected shadows are seen from the sun, not from the camera.
+    // (The eye-relative world, as the bones carry it, with the eye put back in the view.)
+    if (camera && IsShadowCaster(m_current->GetNumber())) {
+        m_cameraView = gfx::Translation(eye.x, eye.y, eye.z) * camera->shadowLightView;
+        d->SetTransform(ts::View, m_cameraView);
+        d->SetTransform(ts::Projection, camera->shadowLightProjection);
+    }
 }
 
 void ShaderSystem::SetTransformParameters(const gfx::Matrix4& world, const NuvorCamera& camera) {
@@ -569,7 +579,197 @@ void ShaderSystem::SetSceneParameters() {
     d->SetRenderState(rs::Lighting, !Unlit(m_current->GetNumber()) && d->IsLightEnabled(0) ? 1 : 0);
     d->SetRenderState(rs::CullMode, cull::None);
     Tell("scene parameters");
+    BindSceneValues();
     BindSky();
+}
+
+namespace {
+
+void Scaled(const gfx::Color4& c, float s, float out[4]) {
+    out[0] = c.r * s;
+    out[1] = c.g * s;
+    out[2] = c.b * s;
+    out[3] = c.a;
+}
+
+void Product(const gfx::Color4& a, const gfx::Color4& b, float s, float out[4], float alpha) {
+    out[0] = a.r * b.r * s;
+    out[1] = a.g * b.g * s;
+    out[2] = a.b * b.b * s;
+    out[3] = alpha;
+}
+
+}  // namespace
+
+void ShaderSystem::BindSceneValues() {
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    gfx::RenderDevice* d = Device();
+    if (!m_current || !device || !d) return;
+    const int32_t kind = m_current->GetNumber();
+    auto set = [this](const char* name, const float* values) {
+        m_current->SetValue(ShaderEffect::RegistryKey(name), values, 1);
+    };
+    // The effects fog by themselves, over the camera's range.
+    float fr, fg, fb, start, end, density;
+    device->GetFog(fr, fg, fb, start, end, density);
+    const float nearPlane = camera ? camera->GetNear() : 0.0f, farPlane = camera ? camera->GetFar() : 0.0f;
+    const float fog[4] = {nearPlane + (farPlane - nearPlane) * start, nearPlane + (farPlane - nearPlane) * end, 0.0f, 0.0f};
+    set("gFogStartEnd", fog);
+    d->SetRenderState(rs::FogVertexMode, 0);
+    d->SetRenderState(rs::FogTableMode, 0);
+
+    const NuvorEffectEnvironment& env = device->GetEnvironment();
+    const float s = env.ambientScale;
+    const gfx::Material& scene = env.sceneMaterial;
+    const gfx::Material& current = device->GetCurrentMaterial();
+    const gfx::Light& sun = device->GetSunLight();
+    float br, bgr, bb, ar, ag, ab;
+    device->GetBackgroundValues(br, bgr, bb);
+    device->GetAmbientLight(ar, ag, ab);
+    const float origin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float v[4];
+    // "gAmbient" of the actors: the background through the scene material; of the world: the ambient light.
+    const auto actorAmbient = [&] {
+        const float a[4] = {br / 255.0f * scene.ambient.r * s, bgr / 255.0f * scene.ambient.g * s,
+                            bb / 255.0f * scene.ambient.b * s, scene.ambient.a};
+        set("gAmbient", a);
+    };
+    const auto worldAmbient = [&] {
+        const float a[4] = {ar / 255.0f * current.ambient.r * s, ag / 255.0f * current.ambient.g * s,
+                            ab / 255.0f * current.ambient.b * s, current.ambient.a};
+        set("gAmbient", a);
+    };
+    const auto secondaryDirection = [&] {
+        const gfx::Vector3 n = env.secondaryLight.direction.Normalized();
+        const float dir[4] = {n.x, n.y, n.z, 0.0f};
+        set("lights.vDir", dir);
+    };
+    const auto sunDirection = [&](const char* name) {
+        const float dir[4] = {sun.direction.x, sun.direction.y, sun.direction.z, 0.0f};
+        set(name, dir);
+    };
+    const auto sceneMaterial = [&](bool diffuse) {
+        if (diffuse) {
+            Scaled(scene.diffuse, 1.0f, v);
+            set("material.diffuse", v);
+        }
+        Scaled(scene.specular, s, v);
+        set("material.specular", v);
+        const float power[4] = {scene.power, 0.0f, 0.0f, 0.0f};
+        set("material.power", power);
+    };
+    const auto halfSpecular = [&] {
+        if (device->HasNoShaders())
+            Scaled(scene.specular, 0.5f, v);
+        else
+            Scaled(scene.specular, s, v);
+        set("material.specular", v);
+    };
+    const auto currentMaterial = [&] {
+        Scaled(current.diffuse, 1.0f, v);
+        set("material.diffuse", v);
+        Scaled(current.specular, 1.0f, v);
+        set("material.specular", v);
+        const float power[4] = {current.power, 0.0f, 0.0f, 0.0f};
+        set("material.power", power);
+    };
+    const auto pointLight = [&] {
+        NuvorEnvironment* environment = g_pNuvor3D ? g_pNuvor3D->GetEnvironment() : nullptr;
+        if (!environment) return;
+        const gfx::Vector3 eye = camera ? camera->GetPosition() : gfx::Vector3();
+        const float* p = environment->characterLightPosition;
+        const float position[4] = {p[0] - eye.x, p[1] - eye.y, p[2] - eye.z, 0.0f};
+        const float* c = environment->characterLightDiffuse;
+        const float diffuse[4] = {c[0], c[1], c[2], 1.0f};
+        const float* a = environment->characterLightAttenuation;
+        const float attenuation[4] = {a[0], a[1], a[2], 0.0f};
+        set("lights.vPos", position);
+        set("lights.vDiffuse", diffuse);
+        set("lights.vAttenuation", attenuation);
+    };
+    switch (kind) {
+        case 1: case 3:
+            actorAmbient();
+            secondaryDirection();
+            Scaled(env.secondaryLight.diffuse, s, v);
+            set("lights.vDiffuse", v);
+            sceneMaterial(true);
+            set("geyePosition", origin);
+            break;
+        case 2: case 18:
+            actorAmbient();
+            secondaryDirection();
+            Product(env.secondaryLight.diffuse, scene.diffuse, s, v, env.secondaryLight.diffuse.a);
+            set("lights.vDiffuse", v);
+            halfSpecular();
+            set("geyePosition", origin);
+            break;
+        case 23:
+            pointLight();
+            actorAmbient();
+            sceneMaterial(true);
+            set("geyePosition", origin);
+            break;
+        case 24:
+            pointLight();
+            actorAmbient();
+            halfSpecular();
+            set("geyePosition", origin);
+            break;
+        case 7:
+            worldAmbient();
+            sunDirection("gLightVec");
+            Product(sun.diffuse, current.diffuse, s, v, sun.diffuse.a);
+            set("gDiffuse", v);
+            break;
+        case 8: case 9: case 27: case 28: {
+            set("gHemiGround", env.staticColorB);
+            set("gHemiSky", env.staticColorA);
+            const float hemi[4] = {env.staticLightScale * s, 0.0f, 0.0f, 0.0f};
+            set("gHemiScale", hemi);
+            const float diffuseScale[4] = {env.constantSeven * s, 0.0f, 0.0f, 0.0f};
+            set("gDiffuseScale", diffuseScale);
+            worldAmbient();
+            sunDirection("lights.vDir");
+            Product(sun.diffuse, current.diffuse, 1.0f, v, sun.diffuse.a);
+            set("lights.vDiffuse", v);
+            currentMaterial();
+            set("geyePosition", origin);
+            break;
+        }
+        case 29: {
+            NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+            if (NuvorCloudLayer* clouds = render ? render->GetCloudLayer() : nullptr) {
+                const float cloudFog[4] = {clouds->GetSkyFogStart(), clouds->GetSkyFogEnd(), 0.0f, 0.0f};
+                set("gFogStartEnd", cloudFog);
+            }
+            worldAmbient();
+            sunDirection("lights.vDir");
+            const float grey[4] = {0.7f * s, 0.7f * s, 0.7f * s, sun.diffuse.a};
+            set("lights.vDiffuse", grey);
+            currentMaterial();
+            set("geyePosition", origin);
+            break;
+        }
+        case 12: case 13: {
+            const gfx::Vector3 eye = camera ? camera->GetPosition() : gfx::Vector3();
+            const float e[4] = {eye.x, eye.y, eye.z, 0.0f};
+            set("geyePosition", e);
+            sunDirection("glightdir");
+            Product(sun.diffuse, current.diffuse, 1.0f, v, sun.diffuse.a);
+            set("glightdiffuse", v);
+            worldAmbient();
+            break;
+        }
+        case 19: case 20: case 22: case 26:
+            if (camera) {
+                for (int i = 0; i < 4; ++i) v[i] = camera->casterColor[i] / 255.0f;
+                set("gTFactor", v);
+            }
+            break;
+        default: break;
+    }
 }
 
 void ShaderSystem::BindSky() {
@@ -621,9 +821,94 @@ void ShaderSystem::SetTint(const float tint[4]) {
     m_current->SetVector(effectparam::TFactor, tint);
 }
 
+bool ShaderSystem::BindMaterialValues(const NuvorRenderRecord& material, float bloom) {
+    const int32_t kind = m_current->GetNumber();
+    NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+    NuvorShadowMap* shadowMap = render ? render->GetShadowMap() : nullptr;
+    const bool shadowOn = shadowMap && shadowMap->IsSupported() && shadowMap->IsEnabled();
+    const bool reflectionUsed = material.flagR && CurrentContext().reflectionOn;
+    const auto key = [](const char* name) { return ShaderEffect::RegistryKey(name); };
+    // A handle that names no loaded texture ends the material's binding with a report.
+    bool missing = false;
+    const auto bind = [&](const char* name, const ResHandle& handle) {
+        if (missing || handle.IsNull()) return;
+        NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+        auto* texture = resources ? dynamic_cast<NuvorTexture2*>(resources->GetResource(handle)) : nullptr;
+        if (!texture) {
+            const std::string what = resources ? resources->GetResourceName(handle) : std::string();
+            NuvorException(4, StringFormat("%s, %d", what.c_str(), int(handle.word2)), "SetMaterial", __FILE__, __LINE__);
+            missing = true;
+            return;
+        }
+        m_current->SetTexture(key(name), texture->GetTexture());
+    };
+    const auto cube = [&] {
+        if (reflectionUsed && render) m_current->SetTexture(key("Tex2"), render->GetLobbyCubeMap());
+    };
+    const auto shadowMapTo = [&](const char* name) {
+        if (shadowOn && shadowMap->GetTexture()) m_current->SetTexture(key(name), shadowMap->GetTexture());
+    };
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    switch (kind) {
+        case 1: case 5: case 6: case 18:
+            m_current->SetVector(effectparam::TFactor, material.tint);
+            bind("Tex0", material.diffuse);
+            break;
+        case 2: case 24:
+            m_current->SetVector(effectparam::TFactor, material.tint);
+            cube();
+            bind("Tex3", material.second);
+            bind("Tex0", material.diffuse);
+            break;
+        case 3: case 16: case 23:
+            m_current->SetVector(effectparam::TFactor, material.tint);
+            bind("Tex0", material.diffuse);
+            if (missing) break;
+            if (material.third.IsNull()) {
+                m_current->SetTexture(key("Tex1"), nullptr);
+            } else {
+                bind("Tex1", material.third);
+                const float glow[4] = {bloom, bloom, bloom, bloom};
+                if (!missing) m_current->SetVector(effectparam::Bloom, glow);
+            }
+            if (missing) break;
+            cube();
+            bind("Tex3", material.second);
+            if (!missing) shadowMapTo("Tex5");
+            break;
+        case 8: case 9: case 27: case 28:
+            m_current->SetVector(effectparam::TFactor, material.tint);
+            bind("Tex0", material.diffuse);
+            if (missing) break;
+            cube();
+            bind("Tex3", material.second);
+            if (missing) break;
+            shadowMapTo("Tex5");
+            if (shadowOn && shadowMap->GetHalfTexture()) m_current->SetTexture(key("Tex7"), shadowMap->GetHalfTexture());
+            break;
+        case 25:
+            m_current->SetVector(effectparam::TFactor, material.tint);
+            bind("Tex0", material.diffuse);
+            bind("Tex1", material.fourth);
+            break;
+        case 7:
+            m_current->SetVector(effectparam::TFactor, white);
+            shadowMapTo("ShadowMap");
+            break;
+        case 12:
+            m_current->SetVector(effectparam::TFactor, white);
+            shadowMapTo("ShadowMap");
+            if (render) m_current->SetTexture(key("Tex1"), render->GetCoastTexture());
+            break;
+        default: break;
+    }
+    return !missing;
+}
+
 void ShaderSystem::SetMaterial(const NuvorRenderRecord& material, float bloom) {
     gfx::RenderDevice* d = Device();
     if (!m_current || !d) return;
+    if (!BindMaterialValues(material, bloom)) return;
     const int32_t kind = m_current->GetNumber();
     gfx::Texture* base = TextureOf(material.diffuse);
     m_current->SetTexture(effectparam::BaseTex0, base);
@@ -647,10 +932,22 @@ void ShaderSystem::SetMaterial(const NuvorRenderRecord& material, float bloom) {
     d->SetTextureStageState(1, tss::AlphaOp, lightMap ? tss::OpSelectArg1 : tss::OpDisable);
     d->SetTextureStageState(1, tss::AlphaArg1, tss::ArgCurrent);
     d->SetTextureStageState(1, tss::TexCoordIndex, 1);
-    const float glow[4] = {bloom, bloom, bloom, bloom};
-    m_current->SetVector(effectparam::Bloom, glow);
     SetTint(material.tint);
     if (kind == NuvorCloudLayer::kCloudEffect) BindCloudLayer();
+    if (IsShadowCaster(kind)) {
+        // A flat silhouette in the caster pass's colour.
+        NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+        float colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        if (camera)
+            for (int i = 0; i < 4; ++i) colour[i] = std::clamp(camera->casterColor[i] / 255.0f, 0.0f, 1.0f);
+        SetTint(colour);
+        m_current->SetVector(ShaderEffect::RegistryKey("ShadowColor"), colour);
+        d->SetTextureStageState(0, tss::ColorOp, tss::OpSelectArg2);
+        d->SetTextureStageState(0, tss::ColorArg2, tss::ArgTFactor);
+        d->SetTextureStageState(0, tss::AlphaOp, tss::OpSelectArg2);
+        d->SetTextureStageState(0, tss::AlphaArg2, tss::ArgTFactor);
+        d->SetTextureStageState(1, tss::ColorOp, tss::OpDisable);
+    }
 }
 
 void ShaderSystem::BindCloudLayer() {

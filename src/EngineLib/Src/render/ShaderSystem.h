@@ -202,6 +202,10 @@ private:
     void BindCloudLayer();
     // The sky model's values for the dome's effect, the sun's for the effect that lights by it.
     void BindSky();
+    // The per-kind scene values: fog range, ambient, lights and material colours.
+    void BindSceneValues();
+    // The per-kind material values (textures by slot, tint, bloom); false when a texture is missing.
+    bool BindMaterialValues(const NuvorRenderRecord& material, float bloom);
     // The effect's own matrices of the current kind (eye-relative, clipped where the kind draws
     // into the water reflection).
     void SetTransformParameters(const gfx::Matrix4& world, const NuvorCamera& camera);
