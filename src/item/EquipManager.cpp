@@ -653,32 +653,29 @@ void CEquipManager::ReattachToInstance(EntityObjectClass* entity, NuvorActorInst
 
 // ---------------------------------------------------------------- style, pose and tool meshes
 
-void CEquipManager::ChangeStyleBase(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex,
-                                    int newIndex) {
+// Base (sub-level 0) and variant (sub-level 1) styles live in container 4 of the player's tables.
+void CEquipManager::ChangeStyleGroup(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex,
+                                     int newIndex, int subLevel) {
     if (!instance || oldIndex == newIndex) return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     const int code = GetTemplateCode(entity);
     if (!code) return Report("Invalid Player!");
     oldIndex = Signed8(oldIndex);
     newIndex = Signed8(newIndex);
-    const EquipPartGroup* previous = oldIndex >= 0 ? m_items.GetPlayerGroup(code, oldIndex + 1, 4, 0) : nullptr;
-    const EquipPartGroup* next = newIndex >= 0 ? m_items.GetPlayerGroup(code, newIndex + 1, 4, 0) : nullptr;
+    const EquipPartGroup* previous = oldIndex >= 0 ? m_items.GetPlayerGroup(code, oldIndex + 1, 4, subLevel) : nullptr;
+    const EquipPartGroup* next = newIndex >= 0 ? m_items.GetPlayerGroup(code, newIndex + 1, 4, subLevel) : nullptr;
     if (!previous || !next || previous == next) return;
     ExchangeGroups(previous, next, *instance);
 }
 
+void CEquipManager::ChangeStyleBase(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex,
+                                    int newIndex) {
+    ChangeStyleGroup(entity, instance, oldIndex, newIndex, 0);
+}
+
 void CEquipManager::ChangeStyleVariant(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex,
                                        int newIndex) {
-    if (!instance || oldIndex == newIndex) return;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    const int code = GetTemplateCode(entity);
-    if (!code) return Report("Invalid Player!");
-    oldIndex = Signed8(oldIndex);
-    newIndex = Signed8(newIndex);
-    const EquipPartGroup* previous = oldIndex >= 0 ? m_items.GetPlayerGroup(code, oldIndex + 1, 4, 1) : nullptr;
-    const EquipPartGroup* next = newIndex >= 0 ? m_items.GetPlayerGroup(code, newIndex + 1, 4, 1) : nullptr;
-    if (!previous || !next || previous == next) return;
-    ExchangeGroups(previous, next, *instance);
+    ChangeStyleGroup(entity, instance, oldIndex, newIndex, 1);
 }
 
 void CEquipManager::ChangeStylePart5(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex,

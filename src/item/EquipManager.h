@@ -131,6 +131,8 @@ public:
     static std::string GetFishingToolMeshName(uint32_t typeWord, const NuvorItem* tool);
 
 private:
+    void ChangeStyleGroup(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex, int newIndex,
+                          int subLevel);
     int ApplyEquipMeshLocked(EntityObjectClass* entity, NuvorActorInstance& instance, NuvorItem* newItem,
                              NuvorItem* oldItem, int slot, bool force);
     void ApplyArmour(int code, NuvorActorInstance& instance, NuvorItem* newItem, NuvorItem* oldItem, int group);
