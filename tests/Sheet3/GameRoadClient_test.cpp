@@ -163,6 +163,16 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     }, 8000)) << changed;
     after.SaveIfAsked("road-turned");
 
+    // A left click on the ground in front of the camera walks the player there: the client reports
+    // its moves to the server (0x1207, 36 bytes each).
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, cx + 150, cy + 250, 1));
+    EXPECT_TRUE(kit::Eventually([&] {
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == 0x1207 && frame.body.size() == 36) return true;
+        return false;
+    }, 8000)) << client.Stderr();
+
     // Alt+X opens the exit dialog: the client asks the server's time, then saves its set file in
     // the user's data folder and sends it in 1010-byte parts; after 15 s it ends by itself with 0.
     road.server.ClearReceived();
