@@ -60,14 +60,7 @@ bool NuvorImageTexture::Create(int32_t width, int32_t height, int32_t flag) {
                                           gfx::pool::Managed, &texture)) ||
         !texture)
         return false;
-    if (m_texture) {
-        if (m_bits) m_texture->UnlockRect(0);
-        m_texture->Release();
-    }
-    m_bits = nullptr;
-    m_texture = texture;
-    m_width = width;
-    m_height = height;
+    Adopt(texture, width, height);
     m_pixelKind = pixcode::A8R8G8B8;
     return true;
 }
