@@ -283,7 +283,10 @@ void ItemPetEntity::PredictMoveStep() {
             trail.clear();
             PlaceAt(last);
         }
-        if (g_pPlayerEntity && g_pPlayerEntity->itemPet == this) pickupTargets.clear();
+        if (g_pPlayerEntity && g_pPlayerEntity->itemPet == this) {
+            ClearPickupTargets();
+            ReturnToOwner(false);
+        }
     }
     StuckRecord& stuck = Stuck();
     const float now = Now();
@@ -422,6 +425,7 @@ bool ItemPetEntity::ProcessState(int event, NuvorMessage* message, StateId* stat
         if (removal) return SetNextState(0x80001), true;
         if (code == 0x6001E) {
             PredictMoveStep();
+            CheckPickupArrival();
             return true;
         }
         if (!trail.empty() || Horizontal(position, moveTarget) > 5.0f) {
@@ -444,6 +448,7 @@ bool ItemPetEntity::ProcessState(int event, NuvorMessage* message, StateId* stat
         case kStateEventUpdate:
             ApplyAppearance();
             if (removal) SetNextState(0x80001);
+            else if (LookForLoot()) ContinueLooting();
             else if (!trail.empty()) SetNextState(0x60001);
             else if (emoteFlag) SetNextState(0x70002);
             else if (OwnerInAction()) {
@@ -512,6 +517,7 @@ bool ItemPetEntity::ProcessState(int event, NuvorMessage* message, StateId* stat
             return true;
         case kStateEventUpdate:
             if (removal) SetNextState(0x80001);
+            else if (LookForLoot()) ContinueLooting();
             else if (!trail.empty()) SetNextState(0x60001);
             else if (!OwnerInAction()) SetNextState(0x60006);
             UpdateStateActions();
@@ -589,7 +595,7 @@ bool ItemPetEntity::ProcessState(int event, NuvorMessage* message, StateId* stat
         switch (event) {
         case kStateEventEnter:
             if (code == 0x80001) {
-                pickupTargets.clear();
+                ClearPickupTargets();
                 StartPetEffect(45);
             }
             Enter(code, false);
@@ -636,7 +642,10 @@ bool ItemPetEntity::ProcessState(int event, NuvorMessage* message, StateId* stat
             Enter(code, false);
             FaceOwnerYaw();
             return true;
-        case kStateEventUpdate: UpdateStateActions(); return true;
+        case kStateEventUpdate:
+            ContinueLooting();
+            UpdateStateActions();
+            return true;
         case kStateEventMessage: SetNextState(0x60006); return true;
         case kStateEventExit: Leave(false, false); return true;
         default: return false;

@@ -45,6 +45,21 @@ public:
     int GetStage() const;
     void SetStage(int stage);
     bool IsLootingPet() const;
+    // Looting pets (4, 11, 16, 20, 25) of the local player choose the ground items near the owner
+    // that pass their filter, walk to each nearest first, and ask the server to pick it up; items
+    // the server refused are not chosen again while they exist.
+    bool LookForLoot();
+    void ContinueLooting();
+    void CheckPickupArrival();
+    bool GoToNextPickupTarget();
+    void RequestPickupOfTarget();
+    void DropPickupTarget();
+    void ReturnToOwner(bool quiet);
+    void ClearPickupTargets() { pickupTargets.clear(); }
+    void ClearTriedItems() { triedItems.clear(); }
+    void PruneTriedItems();
+    bool PassesLootFilter(const EntityObjectClass* groundItem) const;
+    bool IsTriedItem(const EntityKey& key) const;
     // Pet effects of the pet's own effect table (by its sub-type and the slot).
     int StartPetEffect(int slot);
     void StopPetEffect(int slot);
@@ -100,6 +115,12 @@ int GetItemPetItemKind(int petNumber);
 // Kinds the pet messages treat as pet items (191-193 included, though they make no pet).
 bool IsPetItemKind(int itemKind);
 bool ItemPetsEnabled();
+// The filter bit of a ground item: money by its type word, anything else by its item kind.
+int LootFilterBit(uint32_t typeWord, int itemKind);
+// While the local player carries affect 4131 no looting starts.
+bool IsPetLootingSuspended();
+// True when a lies farther from the local player than b.
+bool CompareLootDistance(const EntityObjectClass* a, const EntityObjectClass* b);
 
 // Owner accessors: the neutral value without an owner or a pet.
 bool HasItemPet(const CPlayer* owner);

@@ -3,6 +3,9 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "tables/TextMgr.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 constexpr short kPetErrorMessageType = 12;
@@ -10,7 +13,7 @@ constexpr short kPetErrorMessageType = 12;
 // Codes 1-66 in order; 0 where the code has no text, -1 for the literal codes.
 constexpr int kPetErrorTexts[] = {
     2320,    5014,    2308,    2309,    2307,    5015,    5016,    5017,    5018,    5019,    5020,
-    5008,    5021,    5022,    2314,    5045,    5023,    5024,    5051,    5013,    5039,    0,       5079,
+    5008,    5021,    5022,    2314,    5045,    5023,    5024,    5051,    5013,    5039,    5009,    5079,
     5080,    5081,    5082,    5083,    5084,    5065,    5071,    1900041, 5085,    1400038, 1400027, 1400028,
     1400029, 1400030, 1400031, 1400031, 1400031, 1400032, -1,      -1,      -1,      1400033, 1400034, 5086,
     5087,    5088,    5089,    5090,    5610,    3305,    5094,    1609,    5097,    5100,    5621,    5622,
@@ -33,9 +36,16 @@ int ItemPetErrorText(int code, const char** literal) {
 void ShowItemPetError(int code) {
     const char* literal = nullptr;
     const int number = ItemPetErrorText(code, &literal);
-    const char* text = literal;
-    if (!text && number != 0)
-        if (CTextMgr* texts = CTextMgr::GetInstance()) text = texts->GetText(number);
-    if (!text || !*text) return;
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, kPetErrorMessageType);
+    std::string text = literal ? literal : "";
+    if (!literal && number != 0) {
+        CTextMgr* texts = CTextMgr::GetInstance();
+        const char* found = texts ? texts->GetText(number) : nullptr;
+        text = found ? found : "";
+    } else if (!literal) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Undefined Error EPET : [%d]", code);
+        text = line;
+    }
+    if (text.empty()) return;
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text.c_str(), kPetErrorMessageType);
 }

@@ -16,7 +16,11 @@
 #include "EntityObject/PvPLevels.h"
 #include "Frame/NetCommandManager.h"
 #include "Frame/NuvorMessage.h"
+#include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/AutoBattleMgr.h"
+#include "Interface3/PvpDungeon/UIIndunMsgBox.h"
+#include "rules/IndunSystem.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "EntityObject/ItemPet.h"
@@ -1154,7 +1158,20 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     if (local) {
                         if (HasItemPet(player)) RequestItemPetDismiss();
                         CUIMgr* ui = CUIMgr::GetInstance();
-                        if (ui) ui->OpenWindow(85, 0);
+                        const bool inDungeon = g_pGameDocFrame && g_pGameDocFrame->GetIndunLogic();
+                        if (inDungeon && CRegionMgr::IsOnTile65(position.x, position.z)) {
+                            // A party dungeon tells its own death notice; there is no revive window.
+                            if (ui) {
+                                ui->OpenWindow(CUIIndunMsgBox::kWindowId, 0);
+                                if (auto* box = dynamic_cast<CUIIndunMsgBox*>(ui->FindWindowById(CUIIndunMsgBox::kWindowId)))
+                                    box->OpenDeathDialog();
+                            }
+                        } else if (!PvPBattlefieldState::OnOwnDeath()) {
+                            if (ui) ui->OpenWindow(85, 0);
+                        }
+                        if (ContentOn(155) && ui)
+                            if (auto* assistant = dynamic_cast<CAutoBattleMgr*>(ui->FindWindowById(CAutoBattleMgr::kWindowId)))
+                                assistant->SetRunning(false);
                         // A dead player walks no further along its path.
                         if (PathFindManager* paths = PathFindManager::GetInstance()) paths->CancelPath();
                     }

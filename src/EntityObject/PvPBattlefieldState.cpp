@@ -15,6 +15,7 @@
 #include "effectengine/BgmMgr.h"
 #include "platform/CalendarTime.h"
 #include "tables/PortalMgr.h"
+#include "tables/PvPArenaData.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
@@ -334,6 +335,28 @@ void PvPBattlefieldState::RequestRespawn() {
     // The summon answer's packer closes the question boxes (kinds 49, 21, 22).
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SUMMON_ANSWER, &answer, g_NullNuvorID2);
     s_respawnAt = -1;
+}
+
+bool PvPBattlefieldState::OnOwnDeath() {
+    if (!s_inBattlefield || ScheduleValue(0) <= 0 || s_team == 0 || !g_pPlayerEntity) return false;
+    const int zone = GetZone(g_pPlayerEntity->position.x, g_pPlayerEntity->position.z);
+    if (zone == 0) return false;
+    const CPvPArenaData* arena = CPvPArenaData::HasInstance() ? CPvPArenaData::GetInstance() : nullptr;
+    const PvPArenaZone* times = arena ? arena->GetZone(0) : nullptr;
+    int wait = 0;
+    if (times) {
+        const bool home = s_team == 1;
+        switch (zone) {
+            case 1: wait = home ? times->HomeBaseRevivalTime : times->AwayBaseRevivalTime; break;
+            case 2: wait = home ? times->HomeRevivalTime : times->AwayRevivalTime; break;
+            case 3: wait = times->DeadZoneRevivalTime; break;
+            case 4: wait = home ? times->AwayRevivalTime : times->HomeRevivalTime; break;
+            default: wait = home ? times->AwayBaseRevivalTime : times->HomeBaseRevivalTime; break;
+        }
+    }
+    s_respawnAt = g_ServerTime.Now() + wait;
+    Sound("pw_die.wav");
+    return true;
 }
 
 void PvPBattlefieldState::CheckRespawn(int64_t now) {

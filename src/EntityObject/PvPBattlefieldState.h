@@ -78,6 +78,9 @@ public:
     static void Reset();
     static void RestartIdleTimer();
     static void RequestRespawn();
+    // The local player died: inside a running battle area the battle takes the death itself (the
+    // respawn wait of the zone and team, the death sound) and true is answered; false otherwise.
+    static bool OnOwnDeath();
 
     // Fields of the running battle, after construction.
     static inline int s_team = 0;

@@ -1,33 +1,105 @@
 #include "Network/ItemPetMessages.h"
 
+#include "Actor/ActorCacheManager.h"
+#include "Actor/NuvorActor.h"
+#include "Actor/SceneGraph.h"
+#include "EntityManager/ClientWorld.h"
+#include "EntityManager/WorldServices.h"
+#include "EntityObject/EntityKinds.h"
 #include "EntityObject/ItemPet.h"
+#include "EntityObject/ItemPetErrors.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Frame/MsgRoute.h"
+#include "Frame/NuvorMessage.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/PetParty/UIPetMgr.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
-#include "app/base/BugReport.h"
-#include "EntityObject/ItemPetErrors.h"
-#include "item/NuvorItem.h"
-#include "item/NuvorItemSlotManager.h"
 #include "Network/WorldMessageKit.h"
+#include "PathFind/PathFindProtocols.h"
+#include "app/NuvorSystem.h"
+#include "app/base/BugReport.h"
+#include "effectengine/CommandEffects.h"
+#include "effectengine/EffectSystem.h"
 #include "item/EquipManager.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
-#include "Actor/NuvorActor.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
+#include "tables/RegionMgr.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 using namespace worldmsg;
 
 namespace {
 
+constexpr const char* kInfoMismatch = "Pet Item Server Info != Client Info";
+constexpr const char* kDeepTrace =
+    "The pet item the server names differs from the client's; a deep trace of the pet item is needed.";
+
 bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Item Pet Notice Error");
 }
+
+CPlayer* Local() { return g_pPlayerEntity; }
+
+NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+CUIPetMgr* PetWindow() { return CUIPetMgr::Find(); }
+
+ItemPetEntity* LocalPet() { return HasItemPet(Local()) ? Local()->itemPet : nullptr; }
+
+int LocalPetNumber() { return GetItemPetNumber(Local()); }
 
 const CItemScript* PetScript(uint32_t type) {
     CItemScriptManager* scripts = GetItemScriptManager();
     const CItemScript* script = scripts ? scripts->Find(int(type)) : nullptr;
     return script && IsPetItemKind(script->GetAttribute(0)) ? script : nullptr;
+}
+
+bool Matches(const NuvorItem* item, uint32_t type, uint32_t id, int inven, int slot) {
+    return item && item->GetId().type == type && item->GetId().id == id && item->inven == inven && item->slot == slot;
+}
+
+void MarkPetItems(NuvorItem* item, bool out) {
+    if (item) {
+        item->petOut = out ? 1 : 0;
+        if (!out) item->StampTime();
+    }
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->MarkPetItems(out);
+}
+
+// The 10-byte head of every pet request: the active pet item's reference.
+bool WithReference(worldmsg::Request& request) {
+    NuvorItem* item = FindActivePetItem(Local());
+    if (!item) return false;
+    request.U32(item->GetId().type).U32(item->GetId().id).U8(uint8_t(item->inven)).U8(uint8_t(item->slot));
+    return true;
+}
+
+bool SendReferenced(uint32_t opcode) {
+    worldmsg::Request request;
+    return WithReference(request) && request.Send(opcode) == 0;
+}
+
+bool SendBlock(uint32_t opcode, const uint8_t* block, size_t size) {
+    if (!Local() || !block) return false;
+    return worldmsg::Request().Bytes(block, size).Send(opcode) == 0;
+}
+
+bool PetIs(int a, int b) {
+    const int number = LocalPetNumber();
+    return number == a || number == b;
+}
+
+float Distance3(const Vector3& a, const Vector3& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
 // Another player summoned a pet: stage byte at 12 (stage - 1), then the costume or the activity.
@@ -57,97 +129,255 @@ int OtherLeaves(CProtocolData* packet, uint32_t opcode, bool dying) {
     return 0;
 }
 
-// The single item of the pet's type the local player carries; null for none or more than one.
-NuvorItem* FindPetItem(const CPlayer& player) {
-    NuvorItemSlotManager* slots = player.GetItemSlotManager();
-    if (!slots || !player.itemPet) return nullptr;
-    NuvorItem* found = nullptr;
-    for (int inven = 0; inven < slots->GetInventoryCount(); ++inven)
-        for (int slot = 0; slot < slots->GetSlotCount(inven); ++slot)
-            if (NuvorItem* item = slots->GetItem(inven, slot); item && item->GetId().type == player.itemPet->petItemType) {
-                if (found) return nullptr;
-                found = item;
-            }
-    return found;
+// A result byte: E (the pet error text) when it is not 0.
+bool Refused(int result) {
+    if (result == 0) return false;
+    ShowItemPetError(result);
+    return true;
+}
+
+void CatalogOn(EntityObjectClass* entity, int group, int index) {
+    if (!entity) return;
+    GameEffectInfo info = FindCatalogEffect(group, index);
+    if (info.id >= 0 && entity->GetEffectList()) CreateEntityEffect(info, entity, entity->GetEffectList());
 }
 
 }  // namespace
 
-bool RequestItemPetDismiss() {
-    if (!g_pPlayerEntity || !HasItemPet(g_pPlayerEntity)) return false;
-    NuvorItem* item = FindPetItem(*g_pPlayerEntity);
-    if (!item) return false;
-    return Request()
-               .U32(item->GetId().type)
-               .U32(item->GetId().id)
-               .U8(uint8_t(item->inven))
-               .U8(uint8_t(item->slot))
-               .Send(kItemPetDismissOpcode) == 0;
+NuvorItem* FindActivePetItem(const CPlayer* player) {
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    std::vector<NuvorItem*> found;
+    if (!slots || slots->FindActivePetItem(found) != 1 || found.size() != 1) return nullptr;
+    return found.front();
+}
+
+// ---------------------------------------------------------------- requests
+
+bool RequestItemPetInfo() { return HasItemPet(Local()) && SendReferenced(kItemPetInfoOpcode); }
+
+bool RequestItemPetDismiss() { return HasItemPet(Local()) && SendReferenced(kItemPetDismissOpcode); }
+
+bool RequestItemPetFeed() { return HasItemPet(Local()) && SendReferenced(kItemPetFeedOpcode); }
+
+bool RequestPetCarrierReady() {
+    ItemPetEntity* pet = LocalPet();
+    if (!pet || !pet->activeFlag || Distance3(pet->position, Local()->position) > 1500.0f) return false;
+    return SendReferenced(kItemPetCarrierReadyOpcode);
+}
+
+bool RequestPetCarrierMove() {
+    return HasActiveItemPet(Local()) && PetIs(3, 10) && SendReferenced(kItemPetCarrierMoveOpcode);
+}
+
+bool RequestPetCarrierCancel() {
+    return HasActiveItemPet(Local()) && PetIs(3, 10) && SendReferenced(kItemPetCarrierCancelOpcode);
+}
+
+bool RequestPetHeal() { return HasActiveItemPet(Local()) && PetIs(8, 12) && SendReferenced(kItemPetHealOpcode); }
+
+bool RequestPetAutoHeal() {
+    CUIPetMgr* window = PetWindow();
+    if (!Local() || !window || !PetIs(8, 12)) return false;
+    worldmsg::Request request;
+    if (!WithReference(request)) return false;
+    return request.U8(window->GetAutoHeal()).Send(kItemPetAutoHealOpcode) == 0;
+}
+
+bool RequestPetRevival(const uint8_t reference[10]) { return SendBlock(kItemPetReviveOpcode, reference, 10); }
+bool RequestPetRevivalByItem(const uint8_t block[20]) { return SendBlock(kItemPetReviveByItemOpcode, block, 20); }
+bool RequestPetRebirthCount(const uint8_t block[20]) { return SendBlock(kItemPetRebirthCountOpcode, block, 20); }
+bool RequestPetCombination(const uint8_t block[34]) { return SendBlock(kItemPetCombinationOpcode, block, 34); }
+
+namespace {
+bool LootingRequest(worldmsg::Request& request) {
+    ItemPetEntity* pet = LocalPet();
+    return pet && pet->IsLootingPet() && WithReference(request);
+}
+worldmsg::Request& Floats(worldmsg::Request& request, const float v[3]) {
+    for (int i = 0; i < 3; ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v[i], sizeof bits);
+        request.U32(bits);
+    }
+    return request;
+}
+}  // namespace
+
+bool ReportPetMove(uint32_t state, const float petPosition[3], const float destination[3]) {
+    worldmsg::Request request;
+    if (!LootingRequest(request)) return false;
+    request.U32(state);
+    Floats(request, petPosition);
+    Floats(request, destination);
+    return request.Send(kItemPetMoveOpcode) == 0;
+}
+
+bool RequestPetPickup(uint32_t typeWord, uint32_t id) {
+    worldmsg::Request request;
+    if (!LootingRequest(request)) return false;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->request.requestPending = 1;
+    return request.U32(typeWord).U32(id).Send(kItemPetPickupOpcode) == 0;
+}
+
+bool RequestLootFilter(uint16_t mask) {
+    worldmsg::Request request;
+    if (!LootingRequest(request)) return false;
+    return request.U8(uint8_t(mask)).U8(uint8_t(mask >> 8)).Send(kItemPetLootFilterOpcode) == 0;
+}
+
+// ---------------------------------------------------------------- the local player's pet
+
+int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetSummonOpcode, 17)) return 1;
+    CPlayer* player = Local();
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (slots) slots->ClearPendingRequest();
+    CUIPetMgr* window = PetWindow();
+    if (Refused(body.U8(0))) {
+        if (window) {
+            window->ClearRequestPending();
+            window->currentPetItem = nullptr;
+        }
+        return 0;
+    }
+    if (!player || player->itemPet) return 0;
+    NuvorItem* item = FindActivePetItem(player);
+    if (!item) return 0;
+    if (!Matches(item, body.U32(1), body.U32(5), body.U8(9), body.U8(10))) {
+        SendBugReport(6200, kInfoMismatch, kDeepTrace);
+        return 0;
+    }
+    const int number = GetItemPetIndex(item->GetAttribute(0));
+    if (window) window->ShowPetPage(number, item);
+    MarkPetItems(item, true);
+    const int costume = item->GetOption(60);
+    ItemPetEntity* pet = CreateItemPet(player, number, item->GetOption(41) + 1, costume / 256, costume % 256);
+    const bool active = body.U8(12) != 0;
+    if (pet) {
+        SetItemPetActive(player, active);
+        if (pet->IsLootingPet()) pet->lootFilter = uint32_t(item->GetOption(61));
+        pet->petItemType = item->GetId().type;
+        pet->UpdateStatBonus();
+        RequestItemPetInfo();
+    }
+    Post(Text(active ? 5046 : 5253), 6);
+    if (!active && window) window->RefreshPetPage(number);
+    return 0;
+}
+
+int UnFlat_ITEMPET_Info(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetInfoOpcode, CUIPetMgr::kInfoSize)) return 1;
+    if (Refused(body.U8(0))) return 0;
+    ItemPetEntity* pet = LocalPet();
+    CUIPetMgr* window = PetWindow();
+    if (pet && window) {
+        pet->SetStage(body.U8(1) + 1);
+        pet->UpdateStatBonus();
+        window->SetPetInfo(pet->petNumber, body.Bytes(0));
+    }
+    if (NuvorItem* item = FindActivePetItem(Local())) {
+        const int32_t packed = body.I32(10);
+        item->SetOption(41, body.U8(1));
+        item->SetOption(42, packed / 256);
+        item->SetOption(43, packed % 256);
+        item->SetOption(44, body.U8(36));
+        if (ContentOn(179)) item->SetOption(77, body.U8(37));
+    }
+    return 0;
 }
 
 int UnFlat_ITEMPET_Dismiss(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kItemPetDismissOpcode, 11)) return 1;
-    if (const int result = body.U8(0)) {
-        ShowItemPetError(result);
+    if (Refused(body.U8(0))) return 0;
+    CPlayer* player = Local();
+    if (!HasItemPet(player)) return 0;
+    NuvorItem* item = FindActivePetItem(player);
+    if (!Matches(item, body.U32(1), body.U32(5), body.U8(9), body.U8(10))) {
+        SendBugReport(6200, kInfoMismatch, kDeepTrace);
         return 0;
     }
-    if (!g_pPlayerEntity || !HasItemPet(g_pPlayerEntity)) return 0;
-    RemoveItemPet(g_pPlayerEntity, true, false);
+    CUIPetMgr* window = PetWindow();
+    if (window) window->ClosePetPage(player->itemPet->petNumber);
+    MarkPetItems(item, false);
+    if (window) window->ClearRequestPending();
+    RemoveItemPet(player, true, false);
     Post(Text(5047), 6);
-    return 0;
-}
-
-int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
-    MessageBody body(packet);
-    if (Short(body, kItemPetSummonOpcode, 17)) return 1;
-    if (const int result = body.U8(0)) {
-        ShowItemPetError(result);
-        return 0;
-    }
-    CPlayer* player = g_pPlayerEntity;
-    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
-    if (!slots || player->itemPet) return 0;
-    NuvorItem* item = slots->GetItem(body.U8(9), body.U8(10));
-    if (!item || item->GetId().type != body.U32(1) || item->GetId().id != body.U32(5) ||
-        !IsPetItemKind(item->GetAttribute(0))) {
-        SendBugReport(6200, "Pet Item Server Info != Client Info",
-                      "The summoned pet item differs from the client's; a deep trace of the pet item is needed.");
-        return 0;
-    }
-    const int costume = item->GetOption(60);
-    ItemPetEntity* pet = CreateItemPet(player, GetItemPetIndex(item->GetAttribute(0)), item->GetOption(41) + 1,
-                                       costume / 256, costume % 256);
-    if (!pet) return 0;
-    const bool active = body.U8(12) != 0;
-    SetItemPetActive(player, active);
-    if (pet->IsLootingPet()) pet->lootFilter = uint32_t(item->GetOption(61));
-    pet->petItemType = item->GetId().type;
-    pet->UpdateStatBonus();
-    Post(Text(active ? 5046 : 5253), 6);
     return 0;
 }
 
 int UnFlat_ITEMPET_PetDead(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kItemPetDeadOpcode, 10)) return 1;
-    CPlayer* player = g_pPlayerEntity;
+    CPlayer* player = Local();
     if (!player) return 0;
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    std::vector<NuvorItem*> found;
+    const int count = slots ? slots->FindActivePetItem(found) : 0;
+    NuvorItem* item = count == 1 ? found.front() : nullptr;
+    const bool matches = Matches(item, body.U32(0), body.U32(4), body.U8(8), body.U8(9));
+    CUIPetMgr* window = PetWindow();
     if (!HasItemPet(player)) {
-        SendBugReport(6200, "UnFlat_ITEMPET_PetDead[==> Pet is not Active]", "");
+        SendBugReport(6200, "UnFlat_ITEMPET_PetDead[==> Pet is not Active]", kDeepTrace);
+        if (matches) {
+            MarkPetItems(item, false);
+            if (window) window->ClearRequestPending();
+        }
         return 0;
     }
-    NuvorItemSlotManager* slots = player->GetItemSlotManager();
-    if (NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(4)) : nullptr) item->SetOption(47, 1);
+    if (count != 1) {
+        SendBugReport(6200, "Pet Item Server Count != Client Count", kDeepTrace);
+        return 0;
+    }
+    if (!matches) {
+        SendBugReport(6200, kInfoMismatch, kDeepTrace);
+        return 0;
+    }
+    MarkPetItems(item, false);
+    item->SetOption(47, 1);
+    if (window) window->ClosePetPage(player->itemPet->petNumber);
     RemoveItemPet(player, true, true);
     Post(Text(5040), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_Feed(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetFeedOpcode, 8)) return 1;
+    if (Refused(body.U8(0))) return 0;
+    ItemPetEntity* pet = LocalPet();
+    if (!pet) return 0;
+    if (CUIPetMgr* window = PetWindow()) window->OnFeedAnswer(pet->petNumber, body.U32(0), body.U32(4));
+    RequestItemPetInfo();
+    if (pet->effectMode == 2) {
+        pet->StopModeEffect(2);
+        if (pet->savedEffectMode != 0 && pet->savedEffectMode != 1) pet->SetMode(0);
+    }
+    Post(Text(5248), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_InfoChanged(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetInfoChangedOpcode, 9)) return 1;
+    Post(Text(5031), 6);
+    RequestItemPetInfo();
+    return 0;
+}
+
+int UnFlat_ITEMPET_Refresh(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetRefreshOpcode, 10)) return 1;
+    RequestItemPetInfo();
     return 0;
 }
 
 int UnFlat_ITEMPET_Grow(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kItemPetGrowOpcode, 11)) return 1;
-    CPlayer* player = g_pPlayerEntity;
+    CPlayer* player = Local();
     const int next = body.U8(10);
     if (!HasItemPet(player) || (next != 1 && next != 2)) return 0;
     ItemPetEntity* pet = player->itemPet;
@@ -158,10 +388,12 @@ int UnFlat_ITEMPET_Grow(CProtocolData* packet) {
     if (CEquipManager* equipment = CEquipManager::GetInstance())
         equipment->ChangePetStyle(pet->petNumber - 1, instance, pet->GetStage(), next + 1,
                                   scripts ? scripts->Find(int(body.U32(0))) : nullptr);
-    // The information answer would bring the stage; it is taken at once here.
-    pet->SetStage(next + 1);
     pet->UpdateStatBonus();
     SetItemPetActive(player, true);
+    if (CUIPetMgr* window = PetWindow()) window->SetPetStage(pet->petNumber, next + 1);
+    // The stage itself arrives with the information answer.
+    RequestItemPetInfo();
+    if (NuvorItem* item = FindActivePetItem(player)) item->SetOption(41, next);
     Post(Text(4051), 6);
     return 0;
 }
@@ -169,18 +401,20 @@ int UnFlat_ITEMPET_Grow(CProtocolData* packet) {
 int UnFlat_ITEMPET_Emote(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kItemPetEmoteOpcode, 1)) return 1;
-    if (!HasItemPet(g_pPlayerEntity)) return 0;
-    g_pPlayerEntity->itemPet->emoteFlag = 1;
+    ItemPetEntity* pet = LocalPet();
+    if (!pet) return 0;
+    pet->emoteFlag = 1;
     Post(Text(5252), 6);
+    if (CUIPetMgr* window = PetWindow()) window->RefreshPetPage(pet->petNumber);
     return 0;
 }
 
 int UnFlat_ITEMPET_Activity(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kItemPetActivityOpcode, 1)) return 1;
-    if (!HasItemPet(g_pPlayerEntity)) return 0;
+    if (!HasItemPet(Local())) return 0;
     const bool active = body.U8(0) != 0;
-    SetItemPetActive(g_pPlayerEntity, active);
+    SetItemPetActive(Local(), active);
     if (!active) Post(Text(5250), 6);
     return 0;
 }
@@ -188,14 +422,211 @@ int UnFlat_ITEMPET_Activity(CProtocolData* packet) {
 int UnFlat_ITEMPET_Hungry(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kItemPetHungryOpcode, 4)) return 1;
-    if (!HasItemPet(g_pPlayerEntity)) return 0;
-    ItemPetEntity* pet = g_pPlayerEntity->itemPet;
+    ItemPetEntity* pet = LocalPet();
+    if (!pet) return 0;
     if (pet->effectMode != 1) pet->savedEffectMode = pet->effectMode;
     pet->StopModeEffect(pet->effectMode);
     pet->SetMode(2);
     Post(Text(5249), 6);
     return 0;
 }
+
+// ---------------------------------------------------------------- carrier pets
+
+namespace {
+bool CarrierAnswer(const MessageBody& body) {
+    if (Refused(body.U8(0))) return false;
+    return PetIs(3, 10) && FindActivePetItem(Local()) != nullptr;
+}
+}  // namespace
+
+int UnFlat_ITEMPET_CarrierReady(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetCarrierReadyOpcode, 1)) return 1;
+    if (!CarrierAnswer(body)) return 0;
+    RequestItemPetInfo();
+    LocalPet()->SetMode(3);
+    Post(Text(5049), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_CarrierMove(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetCarrierMoveOpcode, 13)) return 1;
+    if (!CarrierAnswer(body)) return 0;
+    CPlayer* player = Local();
+    LocalPet()->StopModeEffect(3);
+    RequestItemPetInfo();
+    Vector3 to = VecAt(body, 1);
+    const int tx = int(to.x * (1.0f / 262144.0f)), tz = int(to.z * (1.0f / 262144.0f));
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    if (slots && CRegionMgr::IsSpecialTile(tx, tz) && slots->IsRiding() && !slots->RidingItemIgnoresZoneRule() &&
+        !slots->IsRidingRequestPending())
+        slots->RequestDismount();
+    ActorCacheManager* cache = ActorCacheManager::GetInstance();
+    if (cache) cache->SetBlockingMode(true);
+    if (g_pClientWorld) g_pClientWorld->UpdateAroundPosition(to.x, to.y, to.z, 0);
+    if (cache) cache->SetBlockingMode(false);
+    to = Grounded(player->key, to);
+    player->SetMoveTarget(to.x, to.y, to.z, 0, 1);
+    if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(player, to.x, to.y, to.z);
+    else player->position = to;
+    SendPositionJump(to.x, to.y, to.z);
+    Post(Text(4052), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_CarrierEnd(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetCarrierEndOpcode, 10)) return 1;
+    if (!PetIs(3, 10) || !FindActivePetItem(Local())) return 0;
+    Post(Text(5039), 6);
+    LocalPet()->StopModeEffect(3);
+    RequestItemPetInfo();
+    return 0;
+}
+
+int UnFlat_ITEMPET_CarrierCancel(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetCarrierCancelOpcode, 1)) return 1;
+    if (!CarrierAnswer(body)) return 0;
+    LocalPet()->StopModeEffect(3);
+    RequestItemPetInfo();
+    Post(Text(4050), 6);
+    return 0;
+}
+
+// ---------------------------------------------------------------- healer pets
+
+int UnFlat_ITEMPET_Heal(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetHealOpcode, 21)) return 1;
+    CPlayer* player = Local();
+    if (!player || !player->GetEffectList() || !HasItemPet(player)) return 0;
+    if (Refused(body.U8(4))) return 0;
+    const int32_t life = body.I32(5), mana = body.I32(13);
+    if (life <= 0 || mana <= 0 || !PetIs(8, 12)) return 0;
+    RequestItemPetInfo();
+    player->ApplyLifeManaUpdate(2, body.U32(0), life, mana);
+    player->SetMaxLife(int(body.U32(9)));
+    player->SetMaxMana(int(body.U32(17)));
+    CatalogOn(player, 0, 134);
+    ItemPetEntity* pet = player->itemPet;
+    pet->SetMode(0);
+    pet->StartPetEffect(51);
+    NuvorItem* item = FindActivePetItem(player);
+    const int stage = pet->GetStage();
+    if (!item || stage < 1 || stage > 3) return 0;
+    const int heal = item->GetAttribute(89 + stage), gain = item->GetAttribute(92 + stage);
+    if (heal <= 0 || gain <= 0) return 0;
+    char hp[32], mp[32];
+    std::snprintf(hp, sizeof hp, "%dHP,", heal);
+    std::snprintf(mp, sizeof mp, "%dMP", gain);
+    Post(std::string(Text(5096)) + " " + hp + " " + mp + " " + Text(40102) + " " + Text(4103), 6);
+    return 0;
+}
+
+namespace {
+int OtherHeal(CProtocolData* packet, uint32_t opcode, bool ownerEffect) {
+    MessageBody body(packet);
+    if (Short(body, opcode, 8)) return 1;
+    const bool on = ownerEffect ? (ContentOn(172) || ContentOn(213)) : ContentOn(201);
+    if (!on) return 0;
+    const EntityKey key = KeyAt(body, 0);
+    if (key.Kind() != 3) return 0;
+    auto* owner = dynamic_cast<CPlayer*>(Find(key));
+    if (!HasItemPet(owner) || !owner->itemPet->GetEffectList()) return 0;
+    if (ownerEffect) CatalogOn(owner, 0, 134);
+    owner->itemPet->SetMode(0);
+    owner->itemPet->StartPetEffect(51);
+    return 0;
+}
+}  // namespace
+
+int UnFlat_ITEMPET_OtherHeal(CProtocolData* packet) { return OtherHeal(packet, kItemPetOtherHealOpcode, true); }
+
+int UnFlat_ITEMPET_OtherHealEffect(CProtocolData* packet) {
+    return OtherHeal(packet, kItemPetOtherHealEffectOpcode, false);
+}
+
+int UnFlat_ITEMPET_AutoHeal(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetAutoHealOpcode, 2)) return 1;
+    if (Refused(body.U8(0))) return 0;
+    CUIPetMgr* window = PetWindow();
+    const uint8_t setting = body.U8(1);
+    if (PetIs(8, 12) && window && window->GetAutoHeal() == setting) Post(Text(setting ? 5804 : 5805), 6);
+    return 0;
+}
+
+// ---------------------------------------------------------------- revival, rebirth, combination
+
+int UnFlat_ITEMPET_Revive(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetReviveOpcode, 20)) return 1;
+    if (Refused(body.U8(0))) return 0;
+    NuvorItemSlotManager* slots = LocalSlots();
+    NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(1)) : nullptr;
+    if (!item || item->inven != body.U8(5) || item->slot != body.U8(6) || !IsPetItemKind(item->GetAttribute(0)))
+        return 0;
+    item->SetOption(42, body.U8(8));
+    item->SetOption(43, body.U8(7));
+    item->SetOption(44, body.U16(9));
+    if (ContentOn(179)) {
+        item->SetOption(77, body.U8(11));
+        if (HasItemPet(Local()))
+            if (CUIPetMgr* window = PetWindow()) window->SetPetValue(LocalPetNumber(), body.U8(11));
+    }
+    if (CharacterStatusRecord* status = Local()->GetStatus())
+        status->money = int64_t(uint64_t(body.U32(12)) | uint64_t(body.U32(16)) << 32);
+    item->SetOption(47, 0);
+    Post(Text(5066), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_ReviveByItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetReviveByItemOpcode, 25)) return 1;
+    if (Refused(body.U8(0))) return 0;
+    NuvorItemSlotManager* slots = LocalSlots();
+    NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(15)) : nullptr;
+    if (!item || item->inven != body.U8(19) || item->slot != body.U8(20)) return 0;
+    item->SetOption(42, body.U8(22));
+    item->SetOption(43, body.U8(21));
+    item->SetOption(44, body.U16(23));
+    item->SetOption(47, 0);
+    Post(Text(5066), 6);
+    return 0;
+}
+
+int UnFlat_ITEMPET_RebirthCount(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetRebirthCountOpcode, 22)) return 1;
+    if (!Refused(body.U8(0))) {
+        NuvorItemSlotManager* slots = LocalSlots();
+        NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(5)) : nullptr;
+        if (item && item->GetId().type == body.U32(1)) {
+            item->petOut = 0;
+            item->SetOption(77, body.U8(21));
+            Post(Text(5809), 6);
+        }
+    }
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(376);
+    return 0;
+}
+
+int UnFlat_ITEMPET_Combination(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetCombinationOpcode, 15)) return 1;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui || !ui->FindWindowById(393) || !ui->IsWindowOpen(393)) return 0;
+    if (Refused(body.U8(0))) return 0;
+    if (!ContentOn(224)) ui->CloseWindow(393);
+    else ui->OpenWindow(396, 0);
+    return 0;
+}
+
+// ---------------------------------------------------------------- other players' pets
 
 int Unflat_SummonItemPet(CProtocolData* packet) {
     MessageBody body(packet);
@@ -241,20 +672,134 @@ int UnFlat_ITEMPET_OtherActivity(CProtocolData* packet) {
     return 0;
 }
 
+// ---------------------------------------------------------------- looting
+
+int UnFlat_ITEMPET_MoveNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetMoveNoticeOpcode, 44)) return 1;
+    if (!Local()) return 0;
+    const EntityKey ownerKey = KeyAt(body, 0);
+    const uint32_t state = body.U32(16);
+    CPlayer* owner = ownerKey.Kind() == 3 ? FindPlayer(ownerKey.id) : nullptr;
+    if (state == 0x60020) {
+        if (HasItemPet(owner)) owner->itemPet->WarpToOwner();
+        return 0;
+    }
+    if (owner == Local() || !HasItemPet(owner) || !owner->itemPet->IsLootingPet()) return 0;
+    ItemPetEntity* pet = owner->itemPet;
+    const Vector3 at = VecAt(body, 20), to = VecAt(body, 32);
+    if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(pet, at.x, at.y, at.z);
+    else pet->position = at;
+    pet->SetMoveTarget(to.x, to.y, to.z, 0, 1);
+    if (state == 0x6001F) {
+        pet->ReturnToOwner(true);
+    } else if (state == 0x6001E) {
+        if (MsgRoute* route = MsgRoute::GetInstance())
+            route->SendMsgNow(kMsgChangeState, pet->key, pet->key, StateId(0x6001E));
+    }
+    return 0;
+}
+
+int UnFlat_ITEMPET_Pickup(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetPickupOpcode, 67)) return 1;
+    CPlayer* player = Local();
+    if (!player) return 0;
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    const int result = body.U8(0);
+    if (result == 0) {
+        QR_ITEM record;
+        if (body.U8(66) == 0 && slots && QR_ITEM::Read(body.Bytes(1), QR_ITEM::kSize, record))
+            slots->PickUpItemResult(record, body.U32(62));
+        return 0;
+    }
+    ShowItemPetError(result);
+    ItemPetEntity* pet = player->itemPet;
+    if (result == 37) {
+        PlaySound("full.wav");
+        const int number = pet ? pet->petNumber : 0;
+        const int group = number == 4 ? 0 : (number == 11 || number == 16) ? 1 : number == 20 ? 2 : -1;
+        if (group >= 0) CatalogOn(pet, group, 132);
+    }
+    if (slots) slots->ClearPendingRequest();
+    if (pet && pet->IsLootingPet()) {
+        const EntityKey item = KeyAt(body, 1);
+        if (Find(item)) pet->triedItems.push_back(item);
+        pet->ContinueLooting();
+    }
+    return 0;
+}
+
+int UnFlat_ITEMPET_LootFilter(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetLootFilterOpcode, 3)) return 1;
+    if (!Local()) return 0;
+    if (Refused(body.U8(0))) return 0;
+    ItemPetEntity* pet = LocalPet();
+    if (!pet || !pet->IsLootingPet()) return 0;
+    NuvorItem* item = FindActivePetItem(Local());
+    if (!item) return 0;
+    const uint16_t mask = body.U16(1);
+    item->SetOption(61, mask);
+    pet->lootFilter = mask;
+    pet->ClearTriedItems();
+    return 0;
+}
+
+int UnFlat_ITEMPET_PickedItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kItemPetPickedItemOpcode, 24)) return 1;
+    if (!g_pSceneGraph || !Local()) return 0;
+    const EntityKey picker = KeyAt(body, 0);
+    if (picker.id == Local()->GetId())
+        if (NuvorItemSlotManager* slots = LocalSlots()) slots->ClearPendingRequest();
+    if (picker.Kind() == 3)
+        if (CPlayer* owner = FindPlayer(picker.id); HasItemPet(owner) && owner->itemPet->IsLootingPet())
+            if (MsgRoute* route = MsgRoute::GetInstance())
+                route->SendMsgNow(kMsgChangeState, owner->itemPet->key, owner->itemPet->key, StateId(0x110001));
+    const EntityKey item = KeyAt(body, 16);
+    if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance()) buffer->Remove(item);
+    g_pSceneGraph->DeleteNetEntity(item);
+    return 0;
+}
+
 void RegisterItemPetProtocols(CDisposer& core) {
-    RegisterProtocolKind(core, kItemPetSummonOpcode, Flat_Bytes10, UnFlat_ITEMPET_Summon, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetDismissOpcode, Flat_Bytes10, UnFlat_ITEMPET_Dismiss, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetDeadOpcode, nullptr, UnFlat_ITEMPET_PetDead, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetGrowOpcode, nullptr, UnFlat_ITEMPET_Grow, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetEmoteOpcode, nullptr, UnFlat_ITEMPET_Emote, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetActivityOpcode, nullptr, UnFlat_ITEMPET_Activity, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetHungryOpcode, nullptr, UnFlat_ITEMPET_Hungry, kProtoFlagLink0);
-    RegisterProtocolKind(core, kSummonItemPetOpcode, nullptr, Unflat_SummonItemPet, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetOtherSummonOpcode, nullptr, UnFlat_ITEMPET_OtherSummon, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetOtherDismissOpcode, nullptr, UnFlat_ITEMPET_OtherDismiss, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetOtherGrowOpcode, nullptr, UnFlat_ITEMPET_OtherGrow, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetOtherDeadOpcode, nullptr, UnFlat_ITEMPET_OtherDead, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetOtherActivityOpcode, nullptr, UnFlat_ITEMPET_OtherActivity, kProtoFlagLink0);
-    RegisterProtocolKind(core, kItemPetOtherSummonStyledOpcode, nullptr, UnFlat_ITEMPET_OtherSummonStyled,
-                         kProtoFlagLink0);
+    auto add = [&](uint32_t opcode, FlatFunc pack, UnflatFunc unpack) {
+        RegisterProtocolKind(core, opcode, pack, unpack, kProtoFlagLink0);
+    };
+    add(kItemPetInfoOpcode, Flat_Bytes10, UnFlat_ITEMPET_Info);
+    add(kItemPetSummonOpcode, Flat_Bytes10, UnFlat_ITEMPET_Summon);
+    add(kItemPetDismissOpcode, Flat_Bytes10, UnFlat_ITEMPET_Dismiss);
+    add(kItemPetFeedOpcode, Flat_Bytes10, UnFlat_ITEMPET_Feed);
+    add(kItemPetInfoChangedOpcode, nullptr, UnFlat_ITEMPET_InfoChanged);
+    add(kItemPetDeadOpcode, nullptr, UnFlat_ITEMPET_PetDead);
+    add(kItemPetCarrierReadyOpcode, Flat_Bytes10, UnFlat_ITEMPET_CarrierReady);
+    add(kItemPetCarrierMoveOpcode, Flat_Bytes10, UnFlat_ITEMPET_CarrierMove);
+    add(kItemPetCarrierEndOpcode, nullptr, UnFlat_ITEMPET_CarrierEnd);
+    add(kItemPetCarrierCancelOpcode, Flat_Bytes10, UnFlat_ITEMPET_CarrierCancel);
+    add(kItemPetRefreshOpcode, nullptr, UnFlat_ITEMPET_Refresh);
+    add(kItemPetOtherSummonOpcode, nullptr, UnFlat_ITEMPET_OtherSummon);
+    add(kItemPetOtherDismissOpcode, nullptr, UnFlat_ITEMPET_OtherDismiss);
+    add(kItemPetOtherGrowOpcode, nullptr, UnFlat_ITEMPET_OtherGrow);
+    add(kItemPetOtherDeadOpcode, nullptr, UnFlat_ITEMPET_OtherDead);
+    add(kItemPetGrowOpcode, nullptr, UnFlat_ITEMPET_Grow);
+    add(kItemPetEmoteOpcode, nullptr, UnFlat_ITEMPET_Emote);
+    add(kItemPetActivityOpcode, nullptr, UnFlat_ITEMPET_Activity);
+    add(kItemPetHungryOpcode, nullptr, UnFlat_ITEMPET_Hungry);
+    add(kItemPetOtherActivityOpcode, nullptr, UnFlat_ITEMPET_OtherActivity);
+    add(kItemPetReviveOpcode, Flat_Bytes10, UnFlat_ITEMPET_Revive);
+    add(kItemPetMoveOpcode, Flat_Bytes38, nullptr);
+    add(kItemPetMoveNoticeOpcode, nullptr, UnFlat_ITEMPET_MoveNotice);
+    add(kItemPetPickupOpcode, Flat_Bytes18, UnFlat_ITEMPET_Pickup);
+    add(kItemPetLootFilterOpcode, Flat_Bytes12, UnFlat_ITEMPET_LootFilter);
+    add(kItemPetPickedItemOpcode, nullptr, UnFlat_ITEMPET_PickedItem);
+    add(kItemPetOtherSummonStyledOpcode, nullptr, UnFlat_ITEMPET_OtherSummonStyled);
+    add(kItemPetReviveByItemOpcode, Flat_Bytes20, UnFlat_ITEMPET_ReviveByItem);
+    add(kItemPetHealOpcode, Flat_Bytes10, UnFlat_ITEMPET_Heal);
+    add(kItemPetOtherHealOpcode, nullptr, UnFlat_ITEMPET_OtherHeal);
+    add(kItemPetAutoHealOpcode, Flat_Bytes11, UnFlat_ITEMPET_AutoHeal);
+    add(kItemPetOtherHealEffectOpcode, nullptr, UnFlat_ITEMPET_OtherHealEffect);
+    add(kItemPetRebirthCountOpcode, Flat_Bytes20, UnFlat_ITEMPET_RebirthCount);
+    add(kItemPetCombinationOpcode, Flat_Bytes34, UnFlat_ITEMPET_Combination);
+    add(kSummonItemPetOpcode, nullptr, Unflat_SummonItemPet);
 }

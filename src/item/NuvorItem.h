@@ -97,6 +97,8 @@ public:
     int inven = -1;
     int slot = -1;
     bool inUse = false;
+    // Set on every pet item of the player while a pet is summoned.
+    uint8_t petOut = 0;
     // The mount state an item carries: 0 not in use, 1 summoning, 2 riding. The mount item of a
     // riding player holds it, and the local player's inventory item the mount came from holds the
     // same while the mount is out.

@@ -1,5 +1,7 @@
 #include "item/NuvorItemSlotManager.h"
 
+#include "Interface3/PetParty/UIPetMgr.h"
+
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/ItemPet.h"
 #include "EntityObject/PlayerEntity.h"
@@ -1577,6 +1579,8 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
         if (HasItemPet(dynamic_cast<CPlayer*>(m_owner))) return RequestItemPetDismiss();
         Block block;
         block.Ref(item);
+        // The summon answer checks itself against the item the pet window keeps.
+        if (CUIPetMgr* pets = CUIPetMgr::Find()) pets->currentPetItem = item;
         return Send(kItemPetSummonOpcode, block.Data());
     }
     // Equipment toggles: on from an inventory, off into the first free bag slot.

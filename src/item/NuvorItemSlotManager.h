@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class CItemScript;
 class EntityObjectClass;
@@ -217,6 +218,11 @@ public:
     // Look-ups over inventories 0-5 in slot order; the first match.
     NuvorItem* FindItem(const NuvorID2& id) const;
     NuvorItem* FindItemByItemId(uint32_t id) const;
+    // Empties the list, then appends the carried item that the pet window holds as the summoned
+    // pet's; 1 when found.
+    int FindActivePetItem(std::vector<NuvorItem*>& list) const;
+    // The pet-out mark on every pet item carried (and the receive time when taken off).
+    void MarkPetItems(bool out);
     NuvorItem* FindIdleItemByType(uint32_t type) const;
     NuvorItem* FindNthItemByType(uint32_t type, int n) const;
     NuvorItem* FindItemOfKind(int kind) const;

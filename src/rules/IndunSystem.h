@@ -32,10 +32,14 @@ public:
         m_dungeonType = dungeonType;
     }
     uint32_t GetKey() const { return m_key; }
+    // The stage the dungeon stands at (8 until the first stage answer; 2 while it is being left).
+    int GetStageState() const { return m_stageState; }
+    void SetStageState(int state) { m_stageState = state; }
 
 private:
     int m_kind;
     uint32_t m_key = 0;
     int m_dungeonType = -1;
     bool m_startPending = false;
+    int m_stageState = 8;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Window 373, laid out by "Mini_Pet.ui".
+// Window 373, laid out by "Mini_Pet.ui": the pet page in small, kept by the pet window (50).
 #include "Interface/UIBase.h"
+#include "Interface3/PetParty/UIPetMgr.h"
 
 class CUIMgr;
 
@@ -11,6 +12,8 @@ public:
         LoadLayout("Mini_Pet.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+
+    PetPageState page;
 
 private:
     CUIMgr* m_manager;

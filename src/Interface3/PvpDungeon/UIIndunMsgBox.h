@@ -1,15 +1,30 @@
 #pragma once
-// Window 428.
+// Window 428: the message dialogs of a dungeon stage. The death dialog tells a player who died in a
+// party dungeon that the stage goes on without them.
 #include "Interface/UIBase.h"
 
+#include <memory>
+
 class CUIMgr;
+class CUIChildDlg;
 
 class CUIIndunMsgBox : public CUIBase {
 public:
     static constexpr int kWindowId = 428;
-    explicit CUIIndunMsgBox(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    static constexpr int kDialogId = 134;
+    static constexpr int kDeathText = 11838;
+
+    explicit CUIIndunMsgBox(CUIMgr* manager);
+    ~CUIIndunMsgBox() override;
     CUIMgr* GetManager() const { return m_manager; }
+
+    // Opens the death dialog afresh, only for a dead player in a party dungeon (kind 2) that is not
+    // being left (stage state 2).
+    void OpenDeathDialog();
+    CUIChildDlg* GetDeathDialog() const { return m_death.get(); }
+    void Deactivate() override;
 
 private:
     CUIMgr* m_manager;
+    std::unique_ptr<CUIChildDlg> m_death;
 };
