@@ -1,5 +1,7 @@
 #include "Actor/TransformedActorInstManager.h"
 
+#include "item/EquipManager.h"
+
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
@@ -76,15 +78,13 @@ void TransformedActorInstManager::ReturnToPool(std::unique_ptr<TransformedInstan
     m_pool.push_back(std::move(record));
 }
 
-bool TransformedActorInstManager::Dress(TransformedInstanceRecord& record, uint32_t level, int32_t selector) {
-    // The bundle's meshes make the transformed body; levels above the bundle's refuse.
-    (void)selector;
-    NuvorCoreModel* model = m_bundle ? m_bundle->GetCoreModel() : nullptr;
-    if (level > kMaxLevel || !model || !record.instance || !record.instance->GetModel()) return false;
-    bool dressed = false;
-    for (int32_t i = 0; i < model->GetDefaultMeshCount(); ++i)
-        dressed = record.instance->AttachMesh(model->getCoreMeshHandle(i)) || dressed;
-    return dressed;
+bool TransformedActorInstManager::Dress(TransformedInstanceRecord& record, uint32_t typeWord, uint32_t level,
+                                        int32_t selector) {
+    // The equipment manager puts the transformation's outfit of this level on the bundle's body;
+    // a level without an outfit refuses.
+    CEquipManager* equipment = CEquipManager::GetInstance();
+    if (level > kMaxLevel || !equipment || !record.instance || !record.instance->GetModel()) return false;
+    return equipment->DressTransformedActor(typeWord, record.instance.get(), int(level), selector != 0);
 }
 
 bool TransformedActorInstManager::Attach(uint32_t typeWord, uint32_t id, uint32_t affectKind, uint32_t level,
@@ -101,7 +101,7 @@ bool TransformedActorInstManager::Attach(uint32_t typeWord, uint32_t id, uint32_
     record->duration = duration;
     record->affectKind = affectKind & 0xFFFFu;
     record->level = level & 0xFFu;
-    if (!Dress(*record, level, selector)) {
+    if (!Dress(*record, typeWord, level, selector)) {
         ReturnToPool(std::move(record));
         return false;
     }

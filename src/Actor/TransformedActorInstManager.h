@@ -61,7 +61,7 @@ private:
     std::unique_ptr<TransformedInstanceRecord> NewRecord();
     std::unique_ptr<TransformedInstanceRecord> Take();
     void ReturnToPool(std::unique_ptr<TransformedInstanceRecord> record);
-    bool Dress(TransformedInstanceRecord& record, uint32_t level, int32_t selector);
+    bool Dress(TransformedInstanceRecord& record, uint32_t typeWord, uint32_t level, int32_t selector);
     void AgePool();
 
     std::vector<std::unique_ptr<TransformedInstanceRecord>> m_pool;

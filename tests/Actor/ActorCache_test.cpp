@@ -13,9 +13,11 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/EntityTemplateDb.h"
 #include "quest/SiegeCastleTable.h"
+#include "item/EquipManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
+#include "support/IefFiles.h"
 #include "support/ModelFiles.h"
 #include "support/TestKit.h"
 
@@ -227,7 +229,14 @@ TEST_F(CacheFixture, TheRingDropsThe20001stRequestAndReportsOnce) {
     EXPECT_EQ(loader.Waiting(), 0u);
 }
 
+// The transformed body wears the outfit of its level from the transformation table (levels 0-2
+// here); a level without an outfit is refused and the record stays pooled.
 TEST_F(CacheFixture, TransformedInstancesAreLentByKeyAndEndAfterTheirTime) {
+    kit::IefSet outfit;
+    outfit.groups[0].entries = {{"a.qmf", {}}};
+    outfit.groups[2].entries = {{"b.qmf", {}}};
+    root.WriteFile("model/player/ief/dd.ief", kit::IefBytes("dd", {{0, {outfit, outfit, outfit}}}));
+    CEquipManager equipment;
     TransformedActorInstManager manager;
     EXPECT_FALSE(manager.Init(engine.root->GetRootPath()));  // no main window: no timer
     EXPECT_TRUE(reports.Any("TAIM Timer Error!"));
@@ -244,6 +253,8 @@ TEST_F(CacheFixture, TransformedInstancesAreLentByKeyAndEndAfterTheirTime) {
     EXPECT_GT(lent->GetModel()->GetRenderer()->GetMeshCount(), 0);
     EXPECT_EQ(manager.GetInstance(0x30001, 1), nullptr);
     EXPECT_FALSE(manager.Attach(player, 2, 16406, 7, 10000, 1000, 0));  // above the bundle's levels
+    EXPECT_FALSE(manager.Attach(player, 2, 16406, 3, 10000, 1000, 0));  // no outfit of level 3
+    EXPECT_EQ(manager.GetPoolCount(), 11u);
 
     manager.OnTick(1000 + 13000);
     EXPECT_EQ(manager.GetLentCount(), 1u);

@@ -12,6 +12,13 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorEntrance.h"
+#include "Interface3/PvpDungeon/UIIndunMsgBox.h"
+#include "Interface3/PetParty/UIPetMgr.h"
+#include "Interface3/Character/AutoBattleMgr.h"
+#include "EntityObject/ItemPetErrors.h"
+#include "Frame/GameDocFrame.h"
+#include "rules/IndunSystem.h"
+#include "tables/PvPArenaData.h"
 #include "Network/Disposer.h"
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
@@ -41,6 +48,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
+#include "support/SkillKit.h"
 #include "support/LeBytes.h"
 #include "support/UiKit.h"
 #include "tables/DataTableSchemas.h"
@@ -136,11 +144,12 @@ protected:
 // cat; the notices name the owner by id.
 class ItemPetNotices : public WorldEntityMessages {
 protected:
-    static constexpr uint32_t kCatItem = 0x2F0001, kCatType = 0x3E0001;
+    static constexpr uint32_t kCatItem = 0x2F0001, kCatType = 0x3E0001, kFerretItem = 0x2F0002, kFerretType = 0x3E0004;
     void SetUp() override {
         const TableLayout& layout = ItemPetTableLayout();
         kit::RecordFileBuilder pets(layout);
         kit::AddItemRecord(pets, layout, int(kCatItem), "Cat", 66);
+        kit::AddItemRecord(pets, layout, int(kFerretItem), "Ferret", 93);  // pet 4, a looting pet
         pets.WriteTo(root, "data/ItemPet.bin");
         WorldEntityMessages::SetUp();
         auto cat = std::make_unique<CPetAsItemScript>();
@@ -148,6 +157,11 @@ protected:
         cat->Name = "Cat";
         cat->AbilityCode = 1;
         world.Templates().Insert(std::move(cat));
+        auto ferret = std::make_unique<CPetAsItemScript>();
+        ferret->TypeWord = kFerretType;
+        ferret->Name = "Ferret";
+        ferret->AbilityCode = 4;
+        world.Templates().Insert(std::move(ferret));
         other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).At(500, 0, 0).Insert(world.Scene()));
     }
     // 0x120E: owner id at 4, pet item type at 8, stage - 1, costume value, costume type.
@@ -245,6 +259,269 @@ TEST_F(ItemPetNotices, ASummonedPetAppearsFollowsAndVanishes) {
     settle();
     EXPECT_EQ(pet->GetState(), 0x80001u);
     RemoveAllDeferredPets();
+}
+
+// The local player's pet: its item summons it through the pet window's current item, the answers
+// must name that item, information and death change the item's options, and the pet-out mark sits
+// on every pet item while the pet is out.
+class LocalItemPet : public ItemPetNotices {
+protected:
+    void SetUp() override {
+        ItemPetNotices::SetUp();
+        contents.RegisterContent(4, 1, TAG_0_0_0_0, -1);
+        for (int n : {5040, 5046, 5047, 5066, 5009, 1400031})
+            texts.Texts().AddTextRecord(n, "T" + std::to_string(n), "", "", 0.0f);
+        window = new CUIPetMgr(&ui);
+        ui.AddWindow(window);
+        slots = local->GetItemSlotManager();
+        cat = Give(kCatItem, 41, 1, 0);
+        spare = Give(kCatItem, 42, 1, 1);
+        cat->SetOption(41, 1);              // stage 2
+        cat->SetOption(60, 2 * 256 + 5);    // costume type 2, value 5
+    }
+    NuvorItem* Give(uint32_t type, uint32_t id, int inven, int slot) {
+        auto* item = new NuvorItem(NuvorID2(type, id), items->GetItemScriptManager()->Find(int(type)));
+        EXPECT_TRUE(slots->SetItem(inven, slot, item, nullptr));
+        return item;
+    }
+    static std::vector<uint8_t> Reference(uint32_t type, uint32_t id, uint8_t inven, uint8_t slot) {
+        kit::LeBytes b;
+        b.U32(type).U32(id).U8(inven).U8(slot);
+        return V(b);
+    }
+    static std::vector<uint8_t> SummonAnswer(uint32_t id, uint8_t active) {
+        kit::LeBytes b;
+        b.U8(0).U32(kCatItem).U32(id).U8(1).U8(0).U8(0).U8(active).Zeros(4);
+        return V(b);
+    }
+    CUIPetMgr* window = nullptr;
+    NuvorItemSlotManager* slots = nullptr;
+    NuvorItem* cat = nullptr;
+    NuvorItem* spare = nullptr;
+};
+
+TEST_F(LocalItemPet, SummonInformationDismissalDeathAndRevival) {
+    kit::BugReportRecorder reports;
+    Connect();
+    ASSERT_TRUE(slots->UseItem(cat));
+    EXPECT_EQ(window->currentPetItem, cat);
+    auto sent = Sent(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opcode, 0x102u);
+    EXPECT_EQ(sent[0].body, Reference(kCatItem, 41, 1, 0));
+
+    // An answer about another item changes nothing and is reported.
+    EXPECT_EQ(Dispatch(kItemPetSummonOpcode, SummonAnswer(42, 1)), 0);
+    EXPECT_EQ(local->itemPet, nullptr);
+    ASSERT_FALSE(reports.Reports().empty());
+    EXPECT_EQ(reports.Reports().back().subject, "Pet Item Server Info != Client Info");
+
+    EXPECT_EQ(Dispatch(kItemPetSummonOpcode, SummonAnswer(41, 1)), 0);
+    ItemPetEntity* pet = local->itemPet;
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->GetStage(), 2);
+    EXPECT_EQ(pet->styleType, 2);
+    EXPECT_EQ(pet->styleValue, 5);
+    EXPECT_TRUE(HasActiveItemPet(local));
+    EXPECT_TRUE(window->GetPage().shown);
+    EXPECT_EQ(cat->petOut, 1);
+    EXPECT_EQ(spare->petOut, 1);
+    EXPECT_TRUE(Posted("T5046"));
+    sent = Sent(2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].opcode, 0x101u);  // the information is asked at once
+    EXPECT_EQ(sent[1].body, Reference(kCatItem, 41, 1, 0));
+    // A second summon answer while the pet is out changes nothing.
+    EXPECT_EQ(Dispatch(kItemPetSummonOpcode, SummonAnswer(41, 0)), 0);
+    EXPECT_EQ(local->itemPet, pet);
+
+    // Information: stage byte 2 (stage 3), packed counters 0x0305, the counter and the value.
+    std::vector<uint8_t> info(38, 0);
+    info[1] = 2;
+    info[10] = 0x05;
+    info[11] = 0x03;
+    info[36] = 7;
+    info[37] = 9;
+    EXPECT_EQ(Dispatch(kItemPetInfoOpcode, info), 0);
+    EXPECT_EQ(pet->GetStage(), 3);
+    EXPECT_EQ(window->GetPage().stage, 3);
+    EXPECT_EQ(cat->GetOption(41), 2);
+    EXPECT_EQ(cat->GetOption(42), 3);
+    EXPECT_EQ(cat->GetOption(43), 5);
+    EXPECT_EQ(cat->GetOption(44), 7);
+
+    // The dismissal goes out with the item's reference; its answer takes the pet and the marks away.
+    ASSERT_TRUE(RequestItemPetDismiss());
+    sent = Sent(3);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].opcode, 0x103u);
+    EXPECT_EQ(sent[2].body, Reference(kCatItem, 41, 1, 0));
+    std::vector<uint8_t> dismissed{0};
+    const auto reference = Reference(kCatItem, 41, 1, 0);
+    dismissed.insert(dismissed.end(), reference.begin(), reference.end());
+    EXPECT_EQ(Dispatch(kItemPetDismissOpcode, dismissed), 0);
+    EXPECT_EQ(local->itemPet, nullptr);
+    EXPECT_EQ(cat->petOut, 0);
+    EXPECT_EQ(spare->petOut, 0);
+    EXPECT_FALSE(window->GetPage().shown);
+    EXPECT_EQ(window->currentPetItem, nullptr);
+    EXPECT_TRUE(Posted("T5047"));
+    EXPECT_FALSE(RequestItemPetDismiss());  // nothing out
+    RemoveAllDeferredPets();
+
+    // Out again, then dead: the dead mark; revival at the NPC takes it off and sets the money.
+    ASSERT_TRUE(slots->UseItem(cat));
+    ASSERT_EQ(Dispatch(kItemPetSummonOpcode, SummonAnswer(41, 1)), 0);
+    ASSERT_NE(local->itemPet, nullptr);
+    EXPECT_EQ(Dispatch(kItemPetDeadOpcode, reference), 0);
+    EXPECT_EQ(local->itemPet, nullptr);
+    EXPECT_EQ(cat->GetOption(47), 1);
+    EXPECT_EQ(cat->petOut, 0);
+    EXPECT_TRUE(Posted("T5040"));
+    kit::LeBytes revived;
+    revived.U8(0).U32(41).U8(1).U8(0).U8(4).U8(6).U16(300).U8(8).U32(1000).U32(0);
+    EXPECT_EQ(Dispatch(kItemPetReviveOpcode, V(revived)), 0);
+    EXPECT_EQ(cat->GetOption(47), 0);
+    EXPECT_EQ(cat->GetOption(42), 6);
+    EXPECT_EQ(cat->GetOption(43), 4);
+    EXPECT_EQ(cat->GetOption(44), 300);
+    ASSERT_NE(local->GetStatus(), nullptr);
+    EXPECT_EQ(local->GetStatus()->money, 1000);
+    EXPECT_TRUE(Posted("T5066"));
+    RemoveAllDeferredPets();
+}
+
+// Pet result codes: 22 has its own text, 38 and 40 share one, 43 is a literal, 63 is undefined.
+TEST_F(LocalItemPet, ResultCodesShowTheirTexts) {
+    for (int code : {22, 38, 40, 43, 63, 0}) ShowItemPetError(code);
+    std::vector<std::string> shown;
+    for (const auto& line : chat.lines)
+        if (line.type == 12) shown.push_back(line.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"T5009", "T1400031", "T1400031", "E_FAILED_ALLOC",
+                                               "Undefined Error EPET : [63]", "Undefined Error EPET : [0]"}));
+}
+
+// A looting pet takes the items that pass its filter within 5000 of its owner, nearest first, walks
+// to each and asks for it; a refused item is never chosen again until the filter changes.
+TEST_F(LocalItemPet, ALootingPetVisitsTheNearestItemFirstAndSkipsRefusedOnes) {
+    NuvorItem* ferret = Give(kFerretItem, 51, 1, 2);
+    window->currentPetItem = ferret;
+    ItemPetEntity* pet = CreateItemPet(local, 4, 1, -1, -1);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_TRUE(pet->IsLootingPet());
+    pet->lootFilter = (1u << 4) | (1u << 1);  // weapons and money
+    pet->OnOwnerMoved(local->position, Vector3(), 0.0f, 0x60006, 0);
+    auto drop = [&](uint32_t type, uint32_t id, float x, const char* name) {
+        EntityObjectClass* item = kit::EntityBuilder(11, type & 0xFFFF, id).At(x, 0, 0).Insert(world.Scene());
+        item->name = name;
+        return item->key;
+    };
+    const EntityKey far = drop(0xB0001, 901, 4000, "Sword"), near = drop(0xB0001, 902, 300, "Sword"),
+                    mid = drop(0xB0001, 903, 900, "Sword");
+    drop(0xB0001, 904, 5001, "Sword");   // beyond the owner's range
+    drop(0xB0001, 905, 200, "Nobody");   // no item script by that name
+    const EntityKey money = drop(0xB0000, 906, 2000, "");
+    ASSERT_TRUE(pet->LookForLoot());
+    EXPECT_EQ(pet->pickupTargets, (std::vector<EntityKey>{far, money, mid, near}));
+    pet->lootFilter = 1u << 4;
+    ASSERT_TRUE(pet->LookForLoot());
+    EXPECT_EQ(pet->pickupTargets, (std::vector<EntityKey>{far, mid, near}));
+
+    Connect();
+    pet->ContinueLooting();
+    EXPECT_FLOAT_EQ(pet->moveTarget.x, 300.0f);
+    pet->RunUpdate();
+    EXPECT_EQ(pet->GetState(), 0x6001Eu);
+    world.Scene().SetEntityPosition(pet, 298.0f, 0.0f, 0.0f);
+    pet->CheckPickupArrival();
+    EXPECT_EQ(pet->pickupPending, 1);
+    EXPECT_TRUE(slots->IsRequestPending());
+    auto sent = Sent(2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].opcode, 0x118u);
+    const auto ref = Reference(kFerretItem, 51, 1, 2);
+    ASSERT_EQ(sent[0].body.size(), 38u);
+    EXPECT_TRUE(std::equal(ref.begin(), ref.end(), sent[0].body.begin()));
+    EXPECT_EQ(sent[1].opcode, 0x11Au);
+    kit::LeBytes pickup;
+    pickup.U32(kFerretItem).U32(51).U8(1).U8(2).U32(near.type).U32(near.id);
+    EXPECT_EQ(sent[1].body, V(pickup));
+
+    // Refused with 37 (pet 4: the full sound and its effect): the item is tried, the walk goes on.
+    std::vector<uint8_t> refused(67, 0);
+    refused[0] = 37;
+    kit::LeBytes key;
+    key.U32(near.type).U32(near.id);
+    std::copy(key.Str().begin(), key.Str().end(), refused.begin() + 1);
+    EXPECT_EQ(Dispatch(kItemPetPickupOpcode, refused), 0);
+    EXPECT_TRUE(pet->IsTriedItem(near));
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_FLOAT_EQ(pet->moveTarget.x, 900.0f);
+    ASSERT_TRUE(pet->LookForLoot());
+    EXPECT_EQ(pet->pickupTargets, (std::vector<EntityKey>{far, mid}));
+
+    // A filter change the server confirms forgets the refused items and lands in option 61.
+    EXPECT_EQ(Dispatch(kItemPetLootFilterOpcode, {0, 0x12, 0x00}), 0);
+    EXPECT_EQ(pet->lootFilter, 0x12u);
+    EXPECT_TRUE(pet->triedItems.empty());
+    EXPECT_EQ(ferret->GetOption(61), 0x12);
+
+    // Someone picked an item up: it leaves the world.
+    kit::LeBytes picked;
+    picked.U32(local->key.type).U32(local->key.id).Zeros(8).U32(mid.type).U32(mid.id);
+    EXPECT_EQ(Dispatch(kItemPetPickedItemOpcode, V(picked)), 0);
+    EXPECT_EQ(world.Scene().FindEntity(mid), nullptr);
+
+    // Under affect 4131 no looting starts.
+    ASSERT_TRUE(local->GetSkillSlots().AddAffect(kit::MakeAffect(4131)));
+    EXPECT_FALSE(pet->LookForLoot());
+    RemoveItemPet(local, false, false);
+}
+
+// The dead local player: in a party dungeon on tile (6,5) the dungeon's death dialog, in the
+// battle area the battlefield's respawn wait, elsewhere the revive window; switch 155 stops the
+// hunting assistant.
+TEST_F(WorldEntityMessages, TheLocalPlayersDeathOpensTheWindowOfWhereItDied) {
+    ui.AddWindow(new CUIBase(85));
+    auto* box = new CUIIndunMsgBox(&ui);
+    ui.AddWindow(box);
+    auto* assistant = new CAutoBattleMgr(&ui);
+    ui.AddWindow(assistant);
+    assistant->SetRunning(true);
+    texts.Texts().AddTextRecord(11838, "T11838", "", "", 0.0f);
+    auto die = [&] {
+        local->SetNextState(0x80002);
+        local->RunUpdate();
+        ASSERT_EQ(local->GetState(), 0x80002u);
+    };
+    auto revive = [&] {
+        local->SetNextState(0xC0001);
+        local->RunUpdate();
+        ui.CloseWindow(85);
+        ui.CloseWindow(CUIIndunMsgBox::kWindowId);
+    };
+    die();
+    EXPECT_TRUE(ui.IsWindowOpen(85));
+    EXPECT_TRUE(assistant->IsRunning());  // switch 155 off
+    revive();
+
+    GameDocFrameClass frame(DOCFRAME_GAME);
+    frame.CreateIndunLogic(2);
+    ASSERT_NE(frame.GetIndunLogic(), nullptr);
+    contents.RegisterContent(155, 1, TAG_0_0_0_0, -1);
+    local->SetPosition(6 * 262144.0f + 100.0f, 0.0f, 5 * 262144.0f + 100.0f);
+    die();
+    EXPECT_FALSE(ui.IsWindowOpen(85));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunMsgBox::kWindowId));
+    ASSERT_NE(box->GetDeathDialog(), nullptr);
+    EXPECT_FALSE(assistant->IsRunning());
+    revive();
+    // A dungeon being left (stage state 2) gives no dialog.
+    frame.GetIndunLogic()->SetStageState(2);
+    die();
+    EXPECT_EQ(box->GetDeathDialog(), nullptr);
+    revive();
+    frame.DeleteIndunLogic();
 }
 
 TEST_F(WorldEntityMessages, PlayerAppearReadsItsFixedPartAndRefusesBadOnes) {

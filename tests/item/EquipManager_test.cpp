@@ -1,6 +1,8 @@
 // The equipment manager dressing a real actor instance: armour groups and the bare body, costumes
 // over armour, weapons, style variants and parts, props in the hand, the fishing tool and a
 // transformed actor's outfit. The model has three meshes a, b and c; the tables name them.
+#include "Actor/ActorCacheManager.h"
+#include "Actor/NuvorActor.h"
 #include "EngineLib/Src/actor/DefaultMeshNames.h"
 #include "EngineLib/Src/actor/MaterialTable.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
@@ -13,6 +15,9 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "app/ContentsManager.h"
+#include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
+#include "Network/ProtocolData.h"
 #include "item/EquipManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
@@ -280,3 +285,63 @@ TEST(EquipManagerTables, SlotsContainersCodesAndDefaultBodies) {
     EXPECT_EQ(CEquipManager::EquipItemManager::VehicleFile("horse.qbf"), "horse.ief");
     EXPECT_EQ(CEquipManager::EquipItemManager::VehicleFile("abc"), "abc.ief");
 }
+
+namespace {
+
+// With content switch 228 an equipment answer draws a walker's weapons again and keeps a rider's put
+// away; the meshes are the ones on the player's own loaded actor.
+TEST_F(EquipOnActor, AnEquipAnswerKeepsARidersWeaponsPutAwayUnderSwitch228) {
+    items = kit::StartMountItems(root, {{0x2B0001}});
+    ActorCacheManager cache(false);
+    ActorPartRequest request;
+    request.key = player->key;
+    request.model = "two.qbf";
+    request.folder = root.Path() + "/model/two";
+    for (char& c : request.folder)
+        if (c == '/') c = '\\';
+    request.loadNow = true;
+    auto actor = std::make_unique<CDynamicActor>(player.get(), nullptr);
+    actor->AddPart(cache.RequestPart(request));
+    player->actor = std::move(actor);
+    ASSERT_TRUE(player->actor->IsLoaded());
+    NuvorActorInstance* own = player->actor->GetActorInstance();
+    ASSERT_NE(own, nullptr);
+    ActorCacheEntry* model = cache.FindModelCore("two.qbf");
+    ASSERT_TRUE(model && model->core);
+    auto swordShown = [&] {
+        const auto handle = model->core->GetCoreModel()->GetMeshHandle("C.QMF");
+        for (NuvorMesh* mesh : own->GetModel()->GetRenderer()->GetMeshes())
+            if (mesh->GetCoreMeshHandle() == handle) return true;
+        return false;
+    };
+    Put(weaponScript, 3, 5);
+    CPlayer* previous = g_pPlayerEntity;
+    g_pPlayerEntity = player.get();
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterItemProtocols(core);
+    auto answer = [&] {
+        std::vector<uint8_t> body(187, 0);
+        body[10] = 5;  // the main hand
+        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
+        CProtocol* kind = core.FindProtocol(RCM_ITEM_EQUIP);
+        return kind && kind->unpack ? kind->unpack(&data) : -1;
+    };
+
+    Content(228, true);
+    own->DetachMesh("C.QMF");
+    ASSERT_EQ(answer(), 0);
+    EXPECT_TRUE(swordShown());  // a walker draws it again
+    ASSERT_NE(kit::PutOnMount(*slots, 0x2B0001, 2), nullptr);
+    ASSERT_TRUE(slots->IsRiding());
+    ASSERT_EQ(answer(), 0);
+    EXPECT_FALSE(swordShown());  // a rider keeps it put away
+    Content(228, false);
+    own->DetachMesh("C.QMF");
+    slots->ClearRidingItem();
+    ASSERT_EQ(answer(), 0);
+    EXPECT_FALSE(swordShown());  // without the switch the answer leaves the meshes alone
+    g_pPlayerEntity = previous;
+}
+
+}  // namespace
