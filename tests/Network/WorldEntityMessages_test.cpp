@@ -427,11 +427,16 @@ TEST_F(LocalItemPet, ALootingPetVisitsTheNearestItemFirstAndSkipsRefusedOnes) {
     ASSERT_TRUE(pet->LookForLoot());
     EXPECT_EQ(pet->pickupTargets, (std::vector<EntityKey>{far, mid, near}));
 
+    // Standing beside its owner, the pet sets off for the nearest item by itself.
+    pet->actor = std::make_unique<kit::LoadedActor>(pet);
+    for (int i = 0; i < 3; ++i) pet->RunUpdate();
+    NuvorMessage end;
+    end.type = kMsgAnimationEnd;
+    pet->Dispatch(kStateEventMessage, &end);
     Connect();
-    pet->ContinueLooting();
+    for (int i = 0; i < 4 && pet->GetState() != 0x6001Eu; ++i) pet->RunUpdate();
+    ASSERT_EQ(pet->GetState(), 0x6001Eu);
     EXPECT_FLOAT_EQ(pet->moveTarget.x, 300.0f);
-    pet->RunUpdate();
-    EXPECT_EQ(pet->GetState(), 0x6001Eu);
     world.Scene().SetEntityPosition(pet, 298.0f, 0.0f, 0.0f);
     pet->CheckPickupArrival();
     EXPECT_EQ(pet->pickupPending, 1);
