@@ -1,5 +1,6 @@
 #include "Interface3/Inventory/BankItemTable.h"
 
+#include "Interface/MouseHandler.h"
 #include "app/base/BugReport.h"
 #include "item/NuvorItem.h"
 #include "item/ItemAttributes.h"
@@ -71,7 +72,12 @@ int BankItemTable::RemoveItem(const NuvorItem* item) {
 }
 
 void BankItemTable::Clear() {
-    for (auto& item : m_items) item.reset();
+    // A bank item still on the cursor leaves it with the table.
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    for (auto& item : m_items) {
+        if (item && mouse && mouse->GetPickedObject() == item.get()) mouse->Clear();
+        item.reset();
+    }
 }
 
 int BankItemTable::FillFromRecords(const uint8_t* records, size_t size, int count) {

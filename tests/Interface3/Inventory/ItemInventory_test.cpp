@@ -545,8 +545,12 @@ TEST_F(Inventory, BankWithdrawalsMoveTheItemFromTheBankWindowIntoTheBags) {
     EXPECT_EQ(slots->GetItem(1, 4), robe);
     EXPECT_EQ(costume->bankItems.CountItems(), 0);
     EXPECT_FALSE(cursor.Mouse().HasPickedObject());
-    // A place the bags refuse leaves the item with the bank.
+    // A new list while an item of the old one is carried takes it off the cursor.
     EXPECT_EQ(Dispatch(0x1D2F, list(3, 1, 2, {dress})), 0);
+    cursor.Mouse().SetPickedObject(costume->bankItems.GetItem(2), 28);
+    EXPECT_EQ(Dispatch(0x1D2F, list(3, 1, 2, {dress})), 0);
+    EXPECT_FALSE(cursor.Mouse().HasPickedObject());
+    // A place the bags refuse leaves the item with the bank.
     robe = costume->bankItems.GetItem(2);
     withdraw(robe, 28);
     EXPECT_EQ(Dispatch(0x1D31, Bytes(kit::LeBytes().U8(0).U8(1).U8(4))), 0);
