@@ -6,6 +6,11 @@
 #include "Network/WindowFeedMessages.h"
 #include "Network/AppearanceNoticeMessages.h"
 #include "Interface/UIMgr.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/Inventory/ItemInventory.h"
+#include "item/ItemAttributes.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "Interface3/MainInterface/CommWebPageCall.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Frame/DocFrameManager.h"
@@ -354,6 +359,24 @@ void CUIMsgBox::OnResult(int answer) {
     // The bank money questions: OK moves the amount the bank window keeps.
     if (m_kind == kBankMoneyInBoxKind || m_kind == kBankMoneyOutBoxKind) {
         if (answer == 1) m_kind == kBankMoneyInBoxKind ? SendBankMoneyIn() : SendBankMoneyOut();
+        return;
+    }
+    // The mall's level boxes: OK takes the item of the box's slot.
+    if (m_kind == 81 || m_kind == 82) {
+        if (answer == 1 && g_pPlayerEntity)
+            if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager())
+                slots->SendMallItemTake(m_extraValue, uint32_t(m_ownerValue1));
+        return;
+    }
+    // The ground-drop question: OK throws the carried item's whole stack away.
+    if (m_kind == 65) {
+        CMouseHandler* mouse = CMouseHandler::GetInstance();
+        CUIMgr* ui = CUIMgr::GetInstance();
+        auto* inventory = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr;
+        NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
+        if (answer == 1 && inventory && item)
+            inventory->DropItemOnGround(item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
+                                       item->GetAttribute(IAT_CUR_STACK));
         return;
     }
     // The skill-state window's question: OK cancels the buff the box keeps.

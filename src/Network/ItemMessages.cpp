@@ -5,6 +5,8 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Composition/UITranscendenceMall.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWareHouse.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/UIFantasyItemExchange.h"
 #include "Network/Disposer.h"
@@ -484,32 +486,62 @@ int Unflat_GmRestrictionNotice(CProtocolData* packet) {
 
 namespace {
 
-// The answers of the takes from other containers. Those without the item's record end the request
-// (the containers that would hand the item over keep no items on this client).
-int Unflat_ContainerTakeWithoutRecord(CProtocolData* packet, uint32_t opcode, int32_t size) {
+// The bank withdrawals: the bank window hands the item to the bags at the answer's place.
+int Unflat_BankWithdraw(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ShortAnswer(body, opcode, size)) return 1;
-    if (NuvorItemSlotManager* slots = LocalSlots()) {
-        const int result = body.U8(0);
-        if (result != 0) ShowError(result);
-        slots->AbandonPendingRequest();
-        slots->UpdateWeight();
+    if (ShortAnswer(body, RCM_BANK_WITHDRAW, kBankWithdrawAnswerSize)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankWithdrawResult(body.U8(0), body.U8(1), body.U8(2));
+    return 0;
+}
+// A refusal ends the request too: left pending, it would refuse every later item request.
+int Unflat_CostumeBankWithdraw(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_COSTUME_BANK_WITHDRAW, kBankWithdrawAnswerSize)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots())
+        slots->CostumeBankWithdrawResult(body.U8(0), body.U8(1), body.U8(2));
+    return 0;
+}
+int Unflat_GuildWarehouseWithdraw(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_GUILD_WAREHOUSE_WITHDRAW, kWarehouseTakeAnswerSize)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots())
+        slots->GuildTakeResult(body.U8(0), body.U32(1), body.U8(5), body.U8(6));
+    return 0;
+}
+
+// A page of the guild warehouse: the page is emptied, the money kept and each record put at the
+// page its inventory byte names and its slot.
+constexpr uint32_t kGuildWarehouseOpenOpcode = 0x1D20;
+constexpr int32_t kGuildWarehouseListHeader = 11;
+int Unflat_GuildWarehouseOpen(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kGuildWarehouseOpenOpcode, kGuildWarehouseListHeader, "Item Answer Error")) return 1;
+    if (!g_pGuildDataMgr) return 0;
+    if (body.U8(0) != 0) {
+        g_pGuildDataMgr->ShowGuildResult(body.U8(0));
+        return 0;
+    }
+    CGuildWareHouse* house = g_pGuildDataMgr->GetWareHouse(true);
+    house->DeletePageItems(CGuildWareHouse::ToPage(body.U8(9)));
+    house->money = uint64_t(body.U32(1)) | (uint64_t(body.U32(5)) << 32);
+    const int count = body.U8(10);
+    for (int i = 0; i < count; ++i) {
+        QR_ITEM record;
+        if (!ReadRecord(body, kGuildWarehouseListHeader + i * int32_t(QR_ITEM::kSize), record)) break;
+        house->AddItem(record, CGuildWareHouse::ToPage(record.inventory), record.slot);
     }
     return 0;
 }
 
-int Unflat_BankWithdraw(CProtocolData* packet) {
-    return Unflat_ContainerTakeWithoutRecord(packet, RCM_BANK_WITHDRAW, kBankWithdrawAnswerSize);
-}
-int Unflat_CostumeBankWithdraw(CProtocolData* packet) {
-    return Unflat_ContainerTakeWithoutRecord(packet, RCM_COSTUME_BANK_WITHDRAW, kBankWithdrawAnswerSize);
-}
-int Unflat_GuildWarehouseWithdraw(CProtocolData* packet) {
-    return Unflat_ContainerTakeWithoutRecord(packet, RCM_GUILD_WAREHOUSE_WITHDRAW, kWarehouseTakeAnswerSize);
-}
-// The dungeon item's new record belongs to the dungeon inventories, not to the bags.
+// The dungeon item's new record belongs to the dungeon inventory that holds its id, not to the bags.
 int Unflat_DungeonItemUpdate(CProtocolData* packet) {
-    return Unflat_ContainerTakeWithoutRecord(packet, RCM_INDUN_ITEM_UPDATE, kRecordTakeAnswerSize);
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_INDUN_ITEM_UPDATE, kRecordTakeAnswerSize)) return 1;
+    QR_ITEM record;
+    if (!ReadRecord(body, 1, record)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (!slots) return 0;
+    return slots->DungeonItemResult(body.U8(0), record) ? 0 : int(0x80004005);
 }
 
 int TakeWithRecord(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t recordAt) {
@@ -581,6 +613,7 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_CONSIGN_STORAGE_TAKE, Flat_Bytes8, Unflat_ConsignStorageTake},
         {RCM_ITEM_MAGIC_BOX_TAKE, Flat_Bytes8, Unflat_MagicBoxTake},
         {RCM_GUILD_WAREHOUSE_WITHDRAW, Flat_Bytes12, Unflat_GuildWarehouseWithdraw},
+        {kGuildWarehouseOpenOpcode, Flat_Bytes5, Unflat_GuildWarehouseOpen},
         {RCM_EVENT_ITEM_GET, Flat_Bytes8, Unflat_EventItemGet},
         {RCM_MALL_ITEM_GET, Flat_Bytes8, Unflat_MallItemGet},
         {RCM_ITEM_EXCHANGE_MALL_GET, Flat_Bytes8, Unflat_ExchangeMallItemGet},

@@ -16,6 +16,7 @@
 #include "EntityManager/EnviornmentSystem.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Inventory/UIBankMgr.h"
+#include "Interface3/Inventory/UICostumeBanker.h"
 #include "Interface3/Inventory/UISkillStatInitMgr.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface3/NpcService/UIStatusExchange.h"
@@ -162,6 +163,62 @@ int Unflat_IndunStart(CProtocolData*) {
     return 0;
 }
 
+namespace {
+
+// The bank lists: the window empties its slots, takes the size and the count records at their
+// slots, and opens with the inventory beside it. A refusal ends the wait.
+void OpenBankWith(CUIBase* window, BankItemTable& table, bool& waiting, const MessageBody& in, int sizeAt, int countAt,
+                  int recordsAt) {
+    if (in.U8(0) != 0) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowError(in.U8(0));
+        waiting = false;
+        return;
+    }
+    table.Clear();
+    table.SetSlotCount(in.U8(sizeAt));
+    const int count = in.U8(countAt);
+    table.FillFromRecords(in.Bytes(recordsAt), size_t(in.Size() - recordsAt), count);
+    waiting = true;
+    if (CUIMgr* ui = CUIMgr::GetInstance()) {
+        ui->OpenWindow(window->GetId(), 0);
+        ui->OpenWindow(1, 0);
+    }
+}
+
+int UnflatBankList(CProtocolData* packet, int32_t size, int sizeAt, int countAt, int recordsAt) {
+    const MessageBody in(packet);
+    if (!in.Has(0, size)) return 1;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return 0;
+    int64_t money = int64_t(uint64_t(in.U32(1)) | (uint64_t(in.U32(5)) << 32));
+    if (worldmsg::ContentOn(139)) {
+        auto* bank = dynamic_cast<CUIBankMgr*>(ui->FindWindowById(CUIBankMgr::kWindowId));
+        if (!bank) return 0;
+        if (in.U8(0) == 0) bank->bankMoney[0] = bank->bankMoney[1] = money;
+        OpenBankWith(bank, bank->bankItems, bank->requestPending, in, sizeAt, countAt, recordsAt);
+    } else {
+        auto* banker = dynamic_cast<CUINpcBanker*>(ui->FindWindowById(CUINpcBanker::kWindowId));
+        if (!banker) return 0;
+        if (in.U8(0) == 0) banker->bankMoney[0] = banker->bankMoney[1] = money;
+        OpenBankWith(banker, banker->bankItems, banker->requestPending, in, sizeAt, countAt, recordsAt);
+    }
+    return 0;
+}
+
+int Unflat_BankOpen(CProtocolData* packet) { return UnflatBankList(packet, 11, 9, 10, 11); }
+int Unflat_BankOpenEx(CProtocolData* packet) { return UnflatBankList(packet, 19, 9, 18, 19); }
+
+int Unflat_CostumeBankOpen(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 3)) return 1;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr;
+    if (bank) OpenBankWith(bank, bank->bankItems, bank->requestPending, in, 1, 2, 3);
+    return 0;
+}
+
+}  // namespace
+
 void RegisterNpcServiceMoneyProtocols(CDisposer& core);
 
 void RegisterNpcServiceProtocols(CDisposer& core) {
@@ -171,9 +228,9 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kPaidNpcServiceOpcode, Flat_Bytes5, Unflat_PaidNpcService, link0);
     RegisterProtocolKind(core, kTimedNpcServiceOpcode, Flat_Bytes8, Unflat_TimedNpcService, link0);
     RegisterProtocolKind(core, kPinStatusOpcode, Flat_Bytes1, Unflat_PinStatus, link0);
-    RegisterProtocolKind(core, kBankOpenOpcode, Flat_Bytes9, nullptr, link0);
-    RegisterProtocolKind(core, kBankOpenExOpcode, Flat_Bytes9, nullptr, link0);
-    RegisterProtocolKind(core, kCostumeBankOpcode, Flat_Bytes8, nullptr, link0);
+    RegisterProtocolKind(core, kBankOpenOpcode, Flat_Bytes9, Unflat_BankOpen, link0);
+    RegisterProtocolKind(core, kBankOpenExOpcode, Flat_Bytes9, Unflat_BankOpenEx, link0);
+    RegisterProtocolKind(core, kCostumeBankOpcode, Flat_Bytes8, Unflat_CostumeBankOpen, link0);
     RegisterProtocolKind(core, kAreaWarNpcOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kRecipeListOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kIndunEntryOpcode, Flat_IndunEntry, nullptr, link0);

@@ -22,6 +22,13 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/Inventory/UIBankMgr.h"
+#include "Interface3/Inventory/UICostumeBanker.h"
+#include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface/CursorManagerClass.h"
+#include "Skill/IndunInven.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWareHouse.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UISendMail.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
@@ -1678,7 +1685,16 @@ bool NuvorItemSlotManager::TryGetFromCostumeBank(const NuvorID2& banker, NuvorIt
                                                  int value) {
     // Only from a banker: a non-player key of a real entity.
     if ((banker.type >> 16) != 5 || banker.id == 0) return false;
-    if (RefuseContainerTake() || !bankItem || bankSlot < 0 || bankSlot > 255) return false;
+    if (RefuseContainerTake()) return false;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr;
+    if (!bank) return false;
+    // Nothing comes out of an expired second page.
+    if (bank->IsLockedView()) {
+        Post(TextOf(14000), 12);
+        return false;
+    }
+    if (!bankItem || bankSlot < 0 || bankSlot > 255) return false;
     Block block;
     block.U32(banker.type).U32(banker.id).U8(bankSlot);
     return SendTake(0x1D31, block.Data(), bankItem, bankSlot, value);
@@ -1722,13 +1738,34 @@ bool NuvorItemSlotManager::TryTakeEventItem(int slot, uint32_t itemType) {
 
 bool NuvorItemSlotManager::TryTakeMallItem(int slot, NuvorItem* item) {
     if (!item) return false;
+    // Level boxes ask first; the box's OK sends the take.
+    const struct {
+        int kind, text, low, high;
+    } kLevelBoxes[] = {{81, 6701, 154, 155}, {82, 6702, 156, 157}};
+    for (const auto& box : kLevelBoxes) {
+        const int low = item->GetAttribute(box.low), high = item->GetAttribute(box.high);
+        if (low == 0 && high == 0) continue;
+        char text[512] = {};
+        if (CTextMgr* texts = CTextMgr::GetInstance()) texts->FormatText(box.text, text, sizeof text, "%d,%d", low, high);
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+            if (CUIMsgBox* shown = boxes->ShowMsgBox(277, box.kind, int(item->GetId().type), int(item->GetId().id), 0, 0,
+                                                     0, 0, text, true, true)) {
+                shown->SetExtraValue(slot);
+                shown->PlaceAboveCentre();
+            }
+        return false;
+    }
     if (CountEmptyBagSlots() == 0) {
         Post(TextOf(1102), 12);
         return false;
     }
     if (RefuseWhileBusyOrLocked()) return false;
+    return SendMallItemTake(slot, item->GetId().type);
+}
+
+bool NuvorItemSlotManager::SendMallItemTake(int slot, uint32_t itemType) {
     Block block;
-    block.U32(uint32_t(slot)).U32(item->GetId().type);
+    block.U32(uint32_t(slot)).U32(itemType);
     return SendTake(0x1426, block.Data(), nullptr, slot, 0);
 }
 
@@ -1751,6 +1788,125 @@ bool NuvorItemSlotManager::TryTakeDungeonItem(NuvorItem* item, int inven, int sl
     Block block;
     block.U32(item->GetId().id).U8(inven).U8(slot).U8(0).U8(0);
     return SendTake(0x2512, block.Data(), item, slot, inven);
+}
+
+namespace {
+
+// The bank window in use: the bank manager with content switch 139, the NPC banker otherwise.
+BankItemTable* CurrentBankItems() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return nullptr;
+    if (ContentOn(139)) {
+        auto* bank = dynamic_cast<CUIBankMgr*>(ui->FindWindowById(CUIBankMgr::kWindowId));
+        return bank ? &bank->bankItems : nullptr;
+    }
+    auto* banker = dynamic_cast<CUINpcBanker*>(ui->FindWindowById(CUINpcBanker::kWindowId));
+    return banker ? &banker->bankItems : nullptr;
+}
+
+BankItemTable* CostumeBankItems() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr;
+    return bank ? &bank->bankItems : nullptr;
+}
+
+}  // namespace
+
+void NuvorItemSlotManager::UnmarkBankItem(BankItemTable* table) {
+    // The bags' release of busy marks does not reach the bank's items.
+    for (int i = 0; table && request.item && i < table->GetSlotCount(); ++i)
+        if (table->GetItem(i) == request.item) request.item->inUse = false;
+}
+
+bool NuvorItemSlotManager::PlaceWithdrawnItem(BankItemTable* table, int inven, int slot) {
+    NuvorItem* item = request.item;
+    if (!table || !item) return false;
+    UnmarkBankItem(table);
+    const int from = table->RemoveItem(item);
+    if (from >= table->GetSlotCount()) return false;
+    item->inUse = false;
+    if (SetItem(inven, slot, item, "Item Get From Bank Result true")) return true;
+    // The bags refused the place: the window keeps the item.
+    table->SetBankItem(item, from, 0);
+    return false;
+}
+
+void NuvorItemSlotManager::BankWithdrawResult(int code, int inven, int slot) {
+    BankItemTable* table = CurrentBankItems();
+    if (table && code != 0) {
+        ShowError(code);
+        UnmarkBankItem(table);
+    }
+    if (table && code == 0) {
+        NuvorItem* item = request.item;
+        if (PlaceWithdrawnItem(table, inven, slot)) PlayEquipSound(item);
+    }
+    ReleasePendingItem();
+    request.Clear();
+    UpdateWeight();
+}
+
+void NuvorItemSlotManager::CostumeBankWithdrawResult(int code, int inven, int slot) {
+    BankItemTable* table = CostumeBankItems();
+    if (table && code != 0) {
+        ShowError(code);
+        UnmarkBankItem(table);
+    }
+    if (table && code == 0 && request.item) {
+        // A drag the inventory did not take still shows the item on the cursor.
+        CMouseHandler* mouse = CMouseHandler::GetInstance();
+        if (mouse && mouse->GetPickedObject() == request.item &&
+            (mouse->IsKind(CMouseHandler::kBankItem) || mouse->IsKind(CMouseHandler::kCostumeItem))) {
+            mouse->Clear();
+            if (CursorManagerClass* cursor = CursorManagerClass::GetInstance()) cursor->SetCursorKind(1);
+        }
+        NuvorItem* item = request.item;
+        if (PlaceWithdrawnItem(table, inven, slot)) PlayEquipSound(item);
+    }
+    ReleasePendingItem();
+    request.Clear();
+    UpdateWeight();
+}
+
+void NuvorItemSlotManager::GuildTakeResult(int code, uint32_t itemId, int inven, int slot) {
+    ReleasePendingItem();
+    CGuildWareHouse* house = g_pGuildDataMgr ? g_pGuildDataMgr->GetWareHouse(false) : nullptr;
+    int page = 0, from = 0;
+    NuvorItem* item = house ? house->FindItemById(itemId, &page, &from) : nullptr;
+    if (item) item->inUse = false;
+    if (code != 0) {
+        if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(code);
+    } else if (item) {
+        house->ClearSlot(page, from);
+        if (SetItem(inven, slot, item, "GetITemToInventoryFromGuildWareHouse")) {
+            PlayEquipSound(item);
+        } else {
+            // The bags refused the place: the warehouse keeps the item.
+            house->SetSlotItem(page, from, item);
+            item->SetInven(page);
+            item->SetSlot(from);
+        }
+    }
+    request.Clear();
+    UpdateWeight();
+}
+
+bool NuvorItemSlotManager::DungeonItemResult(int code, const QR_ITEM& record) {
+    ReleasePendingItem();
+    request.Clear();
+    if (code != 0) ShowError(code);
+    auto* player = dynamic_cast<CPlayer*>(m_owner);
+    CIndunInven* dungeon = player ? player->GetIndunInventory() : nullptr;
+    const int at = dungeon ? dungeon->FindItemById(record.id) : -1;
+    if (at < 0) return false;
+    if (code != 0) return true;
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorItem* item = items ? items->CreateItem(record) : nullptr;
+    if (!item) return true;
+    item->SetAttribute(IAT_CUR_STACK, record.stack);
+    item->SetSlot(at);
+    dungeon->SetItem(at, std::unique_ptr<NuvorItem>(item));
+    return true;
 }
 
 bool NuvorItemSlotManager::TakeItemResult(int code, const QR_ITEM& record) {

@@ -170,13 +170,26 @@ public:
     bool TryTakeGuildWarehouseItem(const NuvorID2& keeper, NuvorItem* item, int tab, int slot, int targetInven,
                                    int targetSlot);
     bool TryTakeEventItem(int slot, uint32_t itemType);
+    // Items with a level range (attributes 154/155 or 156/157) ask in box 81 or 82 first.
     bool TryTakeMallItem(int slot, NuvorItem* item);
+    // The take itself, sent when a level box is confirmed.
+    bool SendMallItemTake(int slot, uint32_t itemType);
     bool TryTakeExchangeItem(int slot, NuvorItem* item);
     bool TryPlaceObject(NuvorItem* item, int inven, int slot);
     bool TryTakeDungeonItem(NuvorItem* item, int inven, int slot);
     // The answers that bring the taken item as a record: a non-zero code is shown; else the item
     // with the record's id takes its stack, or a new one is placed where the record says.
     bool TakeItemResult(int code, const QR_ITEM& record);
+    // The withdrawal answers of the bank windows: the window lets go of the recorded item and the bags
+    // take it at (inven, slot). An item the window does not hold is not placed; a place the bags
+    // refuse gives the item back to the window. The request ends either way.
+    void BankWithdrawResult(int code, int inven, int slot);
+    void CostumeBankWithdrawResult(int code, int inven, int slot);
+    // The dungeon item's answer: the dungeon inventory holding the record's id takes the new record;
+    // false when none holds it.
+    bool DungeonItemResult(int code, const QR_ITEM& record);
+    // The guild warehouse's answer: the warehouse item with that id goes to the bags at (inven, slot).
+    void GuildTakeResult(int code, uint32_t itemId, int inven, int slot);
     void DiscountCouponResult(int result, uint32_t couponId, int inven, int slot);
     // Items that arrive: a pick-up of the local player (pickerId its character) and a quest item;
     // a held item of the record's id takes the record's stack, else the item is made and placed.
@@ -332,6 +345,8 @@ private:
     // Makes an item of an arrival record and places it; null (reported under failSubject) when it
     // cannot be made or placed.
     NuvorItem* PlaceArrivedItem(const QR_ITEM& record, const char* tag, const char* failSubject);
+    bool PlaceWithdrawnItem(class BankItemTable* table, int inven, int slot);
+    void UnmarkBankItem(class BankItemTable* table);
     void EmptyOperationResultWindow(const NuvorItem* item);
     template <typename Match>
     NuvorItem* FindFirst(int firstInven, Match match) const;

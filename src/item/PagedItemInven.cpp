@@ -25,3 +25,9 @@ int CPagedItemInven::CountItems() const {
     for (const auto& slot : m_slots) n += slot ? 1 : 0;
     return n;
 }
+
+int CPagedItemInven::FindItemById(uint32_t id) const {
+    for (int i = 0; i < GetSlotCount(); ++i)
+        if (m_slots[size_t(i)] && m_slots[size_t(i)]->GetId().id == id) return i;
+    return -1;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // An inventory the server fills on request (event items, mall items, instance-dungeon items): a
 // fixed number of slots owning their items. Created empty by the player that asks for it.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     bool SetItem(int slot, std::unique_ptr<NuvorItem> item);
     void Clear();
     int CountItems() const;
+    // The slot of the item with that id; -1 when none holds it.
+    int FindItemById(uint32_t id) const;
 
 private:
     std::vector<std::unique_ptr<NuvorItem>> m_slots;

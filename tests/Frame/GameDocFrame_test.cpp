@@ -30,6 +30,8 @@
 #include "app/AliveCallIndex.h"
 #include "app/ServerTime.h"
 #include "app/ContentsManager.h"
+#include "app/base/ConsoleVariables.h"
+#include "EntityManager/TestEntitySpawner.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/CollisionKit.h"
@@ -772,6 +774,32 @@ TEST_F(GameFrame, TheListenerHearsAtTheCharactersHeadOrAtTheCamera) {
     engine.Camera().SetLookAt(500, 10, 900, 500, 10, 2000);
     frame->Update(0.1);
     expectListener({500.0f, 10.0f, 900.0f}, {0.0f, 0.0f, 1.0f});
+}
+
+}  // namespace
+
+namespace {
+
+// The developer spawner on the frame's road: made by the first update of a local client, stepped by
+// the later ones. Other builds never make it, whatever config.cfg says.
+TEST_F(GameFrame, TheTestSpawnerComesOnlyWithADeveloperBuildAndLocalMode) {
+    CVariableManagerClass variables;
+    Enter();
+    frame->Update(0.1);
+    EXPECT_EQ(frame->GetTestSpawner(), nullptr);
+    variables.SetVariable("LOCALMODE", "1");
+    frame->Update(0.1);
+#ifdef KAVEL_DEVELOPER_BUILD
+    CTestEntitySpawner* spawner = frame->GetTestSpawner();
+    ASSERT_NE(spawner, nullptr);
+    for (uint32_t i = 1; i <= 12; ++i) world.AddMonsterTemplate(0x40000 | i, 30);
+    EXPECT_EQ(spawner->Start(4, 0, 65535), 0);
+    frame->Update(0.1);
+    EXPECT_EQ(spawner->Spawned().size(), 10u);
+    EXPECT_EQ(spawner->Start(4, 0, 65535), 1);
+#else
+    EXPECT_EQ(frame->GetTestSpawner(), nullptr);
+#endif
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWareHouse.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -21,6 +22,11 @@ GuildDataManager::GuildDataManager() : m_previous(g_pGuildDataMgr) { g_pGuildDat
 
 GuildDataManager::~GuildDataManager() {
     if (g_pGuildDataMgr == this) g_pGuildDataMgr = m_previous;
+}
+
+CGuildWareHouse* GuildDataManager::GetWareHouse(bool create) {
+    if (!m_wareHouse && create) m_wareHouse = std::make_unique<CGuildWareHouse>();
+    return m_wareHouse.get();
 }
 
 bool GuildDataManager::HasGuild() const {

@@ -2,9 +2,12 @@
 // The client's guild model: the player's own guild as the server describes it.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+class CGuildWareHouse;
 
 class GuildDataManager {
 public:
@@ -78,6 +81,8 @@ public:
     // The value a guild holds towards another; 0 when they are not related.
     int32_t GetRelationValue(uint32_t guildId, uint32_t otherGuildId) const;
     bool IsGuildLoaded(uint32_t guildId) const { return m_loadedGuilds.count(guildId) != 0; }
+    // The guild warehouse, made at the first need with create.
+    CGuildWareHouse* GetWareHouse(bool create);
 
 private:
     GuildDataManager* m_previous;
@@ -95,6 +100,7 @@ private:
     uint16_t m_ownPermissions = 0;
     std::map<uint16_t, uint8_t> m_guildSkills;
     int32_t m_guildSkillPoints = 0;
+    std::unique_ptr<CGuildWareHouse> m_wareHouse;
 };
 
 extern GuildDataManager* g_pGuildDataMgr;

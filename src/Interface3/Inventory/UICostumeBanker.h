@@ -2,6 +2,7 @@
 // Window 547, laid out by "08_costumeinven.ui".
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "Interface3/Inventory/BankItemTable.h"
 
 class CUIMgr;
 
@@ -12,7 +13,18 @@ public:
         LoadLayout("08_costumeinven.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Closing lets go of the shown list; the page state stays.
+    void Deactivate() override {
+        CUIBase::Deactivate();
+        requestPending = false;
+        bankItems.Clear();
+    }
+    // The expired second page viewed: nothing is taken out of it.
+    bool IsLockedView() const { return currentPage == 1 && secondPageState == 2; }
     bool requestPending = false;  // the costume bank's contents were asked for
+    BankItemTable bankItems;
+    int secondPageState = 0;  // 0 none, 1 until a date, 2 expired
+    int currentPage = 0;
 
 private:
     CUIMgr* m_manager;

@@ -2,6 +2,7 @@
 // Window 32, laid out by "Bank.ui".
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "Interface3/Inventory/BankItemTable.h"
 #include "Interface3/Inventory/BankWindowMoney.h"
 
 class CUIMgr;
@@ -14,6 +15,7 @@ public:
     }
     CUIMgr* GetManager() const { return m_manager; }
     bool requestPending = false;  // the bank's contents were asked for
+    BankItemTable bankItems;
 
 private:
     CUIMgr* m_manager;

@@ -22,6 +22,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/BugReportRecorder.h"
 #include "support/ClientLink.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"
@@ -41,6 +42,18 @@
 #include "Interface3/Inventory/SmallExplain.h"
 #include "Skill/SkillData.h"
 #include "Network/ProtocolData.h"
+#include "Network/NpcServiceProtocols.h"
+#include "Interface3/Inventory/UICostumeBanker.h"
+#include "Interface3/NpcService/UINpcBanker.h"
+#include "Skill/IndunInven.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWareHouse.h"
+#include "Actor/SceneGraph.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/ItemPet.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -188,7 +201,7 @@ protected:
     CContentsManager contents;
     kit::ChatTexts texts{{3020, 3044, 1107, 3028, 200012, 200018, 200046, 200010, 1102, 1657, 1658, 2101, 2321,
                           2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607, 3103, 90003, 90004, 7619, 7759, 7760,
-                          6455, 6617, 200023, 9000001, 9000002, 9000009, 5050, 5056, 5057, 200064, 1100004, 3025,
+                          6455, 6617, 200023, 14000, 6701, 6702, 9000001, 9000002, 9000009, 5050, 5056, 5057, 200064, 1100004, 3025,
                           3026, 3036, 3037, 3041, 3042, 8011, 8012, 200029, 200055, 200056, 200057, 9000003, 200000, 8001, 8003, 8004, 8006, 8007, 8008, 8013, 8005, 8211, 8212, 8010, 46001, 1101}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
@@ -390,6 +403,7 @@ TEST_F(Inventory, MoneyDropsAreCheckedAndSentAsFourBytes) {
 // one request per carried kind with its own body, the cursor let go of or kept as the row says.
 TEST_F(Inventory, ItemsCarriedFromOtherContainersAreAskedIntoTheBags) {
     CItemInventory window(&ui, 10, 10, 300, 520);
+    ui.AddWindow(new CUICostumeBanker(&ui));
     std::unique_ptr<NuvorItem> held(items->CreateItemFromID2(NuvorID2(kSword, 0x4321)));
     const auto key = [](const kit::LeBytes& b) { return kit::ToVector(b.Str()); };
     const struct {
@@ -445,6 +459,205 @@ TEST_F(Inventory, ItemsCarriedFromOtherContainersAreAskedIntoTheBags) {
     answer[0] = 2;
     EXPECT_EQ(Dispatch(0x141B, kit::ToVector(answer)), 0);
     EXPECT_EQ(LastLine(), "T1101");
+    cursor.Mouse().Clear();
+}
+
+// The bank lists fill the bank windows; a withdrawal's answer hands the item from the window to the
+// bags, and a refusal leaves it with the window.
+TEST_F(Inventory, BankWithdrawalsMoveTheItemFromTheBankWindowIntoTheBags) {
+    RegisterNpcServiceProtocols(core);
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    auto* banker = new CUINpcBanker(&ui);
+    ui.AddWindow(banker);
+    auto* costume = new CUICostumeBanker(&ui);
+    ui.AddWindow(costume);
+    const auto list = [](int headerSize, int sizeAt, int countAt, std::vector<kit::QrItemBytes> records) {
+        kit::LeBytes b{size_t(headerSize)};
+        b.At(0).U8(0);
+        b.At(size_t(sizeAt)).U8(54);
+        b.At(size_t(countAt)).U8(uint32_t(records.size()));
+        std::string body = b.Str();
+        for (const auto& r : records) body += r.Bytes();
+        return kit::ToVector(body);
+    };
+    kit::QrItemBytes banked;
+    banked.type = kPotion;
+    banked.id = 0x900;
+    banked.slot = 5;
+    banked.stack = 3;
+    kit::QrItemBytes outside = banked;
+    outside.id = 0x901;
+    outside.slot = 60;  // beyond the bank's 54 slots: reported and dropped
+    {
+        kit::BugReportRecorder reports;
+        EXPECT_EQ(Dispatch(0x1D2A, list(11, 9, 10, {banked, outside})), 0);
+        ASSERT_EQ(reports.Reports().size(), 1u);
+        EXPECT_EQ(reports.Reports()[0].subject, "Add Item To Bank Error");
+    }
+    NuvorItem* inBank = banker->bankItems.GetItem(5);
+    ASSERT_NE(inBank, nullptr);
+    EXPECT_EQ(inBank->GetAttribute(IAT_CUR_STACK), 3);
+    EXPECT_EQ(banker->bankItems.CountItems(), 1);
+
+    const auto withdraw = [&](NuvorItem* item, int kind) {
+        cursor.MoveTo(0, 0);
+        cursor.Mouse().SetPickedObject(item, kind);
+        cursor.Mouse().SetSourceNpcId({0x50001, 0x77});
+        cursor.Mouse().SetSourceSlot(item->slot);
+        window.OnLButtonUp();
+        return Sent(1);
+    };
+    // A refusal keeps the item in the bank and ends the request.
+    EXPECT_EQ(withdraw(inBank, 11)[0].opcode, 0x1D0F);
+    EXPECT_EQ(Dispatch(0x1D0F, Bytes(kit::LeBytes().U8(2).U8(1).U8(3))), 0);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_EQ(banker->bankItems.GetItem(5), inBank);
+    EXPECT_EQ(slots->GetItem(1, 3), nullptr);
+    // Accepted: the bags own the item at the answer's place.
+    withdraw(inBank, 11);
+    EXPECT_EQ(Dispatch(0x1D0F, Bytes(kit::LeBytes().U8(0).U8(1).U8(3))), 0);
+    EXPECT_EQ(slots->GetItem(1, 3), inBank);
+    EXPECT_EQ(banker->bankItems.GetItem(5), nullptr);
+    EXPECT_FALSE(inBank->inUse);
+    EXPECT_FALSE(slots->IsRequestPending());
+
+    // The costume bank: its expired second page gives nothing out; elsewhere the answer places the
+    // item and takes it off the cursor.
+    kit::QrItemBytes dress = banked;
+    dress.id = 0x902;
+    dress.slot = 2;
+    EXPECT_EQ(Dispatch(0x1D2F, list(3, 1, 2, {dress})), 0);
+    NuvorItem* robe = costume->bankItems.GetItem(2);
+    ASSERT_NE(robe, nullptr);
+    EXPECT_TRUE(ui.IsWindowOpen(CUICostumeBanker::kWindowId));
+    costume->currentPage = 1;
+    costume->secondPageState = 2;
+    cursor.Mouse().SetPickedObject(robe, 28);
+    cursor.Mouse().SetSourceNpcId({0x50001, 0x77});
+    cursor.Mouse().SetSourceSlot(2);
+    window.OnLButtonUp();
+    EXPECT_EQ(LastLine(), "T14000");
+    EXPECT_TRUE(NothingSent());
+    costume->currentPage = 0;
+    EXPECT_EQ(withdraw(robe, 28)[0].opcode, 0x1D31);
+    cursor.Mouse().SetPickedObject(robe, 28);
+    EXPECT_EQ(Dispatch(0x1D31, Bytes(kit::LeBytes().U8(0).U8(1).U8(4))), 0);
+    EXPECT_EQ(slots->GetItem(1, 4), robe);
+    EXPECT_EQ(costume->bankItems.CountItems(), 0);
+    EXPECT_FALSE(cursor.Mouse().HasPickedObject());
+    // A new list while an item of the old one is carried takes it off the cursor.
+    EXPECT_EQ(Dispatch(0x1D2F, list(3, 1, 2, {dress})), 0);
+    cursor.Mouse().SetPickedObject(costume->bankItems.GetItem(2), 28);
+    EXPECT_EQ(Dispatch(0x1D2F, list(3, 1, 2, {dress})), 0);
+    EXPECT_FALSE(cursor.Mouse().HasPickedObject());
+    // A place the bags refuse leaves the item with the bank.
+    robe = costume->bankItems.GetItem(2);
+    withdraw(robe, 28);
+    EXPECT_EQ(Dispatch(0x1D31, Bytes(kit::LeBytes().U8(0).U8(1).U8(4))), 0);
+    EXPECT_EQ(costume->bankItems.GetItem(2), robe);
+    EXPECT_FALSE(slots->IsRequestPending());
+    cursor.Mouse().Clear();
+}
+
+// A warehouse page lists its items by page code; the take's answer moves the item to the bags.
+TEST_F(Inventory, GuildWarehouseTakesMoveTheListedItemIntoTheBags) {
+    GuildDataManager guilds;
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    kit::QrItemBytes record;
+    record.type = kSword;
+    record.id = 0x4321;
+    record.inventory = 152;  // page 1
+    record.slot = 4;
+    const std::string page = kit::LeBytes().U8(0).U32(700).I32(0).U8(152).U8(1).Str() + record.Bytes();
+    EXPECT_EQ(Dispatch(0x1D20, kit::ToVector(page)), 0);
+    CGuildWareHouse* house = guilds.GetWareHouse(false);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->money, 700u);
+    int at = -1, slot = -1;
+    NuvorItem* item = house->FindItemById(0x4321, &at, &slot);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(at, 1);
+    EXPECT_EQ(slot, 4);
+    const auto take = [&] {
+        cursor.MoveTo(0, 0);
+        cursor.Mouse().SetPickedObject(item, 18);
+        cursor.Mouse().SetSourceContainer(1);
+        cursor.Mouse().SetSourceSlot(4);
+        window.OnLButtonUp();
+        const auto f = Sent(1);
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_EQ(f[0].opcode, 0x1D22);
+        cursor.Mouse().Clear();
+    };
+    take();
+    EXPECT_EQ(Dispatch(0x1D22, Bytes(kit::LeBytes().U8(110).U32(0x4321).U8(1).U8(6))), 0);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_EQ(house->FindItemById(0x4321, nullptr, nullptr), item);
+    EXPECT_FALSE(item->inUse);
+    take();
+    EXPECT_EQ(Dispatch(0x1D22, Bytes(kit::LeBytes().U8(0).U32(0x4321).U8(1).U8(6))), 0);
+    EXPECT_EQ(slots->GetItem(1, 6), item);
+    EXPECT_EQ(house->FindItemById(0x4321, nullptr, nullptr), nullptr);
+    // A new listing of the page replaces what it held.
+    record.id = 0x4322;
+    EXPECT_EQ(Dispatch(0x1D20, kit::ToVector(kit::LeBytes().U8(0).U32(0).I32(0).U8(152).U8(1).Str() + record.Bytes())), 0);
+    EXPECT_EQ(Dispatch(0x1D20, kit::ToVector(kit::LeBytes().U8(0).U32(0).I32(0).U8(152).U8(0).Str())), 0);
+    EXPECT_EQ(house->FindItemById(0x4322, nullptr, nullptr), nullptr);
+}
+
+TEST_F(Inventory, TheDungeonItemAnswerRenewsTheRecordInTheDungeonInventory) {
+    player->CreateIndunInventory();
+    CIndunInven* dungeon = player->GetIndunInventory();
+    dungeon->SetItem(4, std::unique_ptr<NuvorItem>(items->CreateItemFromID2(NuvorID2(kPotion, 0x700))));
+    kit::QrItemBytes record;
+    record.type = kPotion;
+    record.id = 0x700;
+    record.stack = 6;
+    EXPECT_EQ(Dispatch(0x2512, kit::ToVector(kit::LeBytes().U8(0).Str() + record.Bytes())), 0);
+    ASSERT_NE(dungeon->GetItem(4), nullptr);
+    EXPECT_EQ(dungeon->GetItem(4)->GetAttribute(IAT_CUR_STACK), 6);
+    EXPECT_EQ(slots->GetItem(1, 0), nullptr);  // never the bags
+    record.id = 0x701;
+    EXPECT_EQ(Dispatch(0x2512, kit::ToVector(kit::LeBytes().U8(0).Str() + record.Bytes())), int(0x80004005));
+}
+
+// Mall items with a level range ask first; the box's OK takes the item. The ground-drop box's OK
+// throws the carried stack away.
+TEST_F(Inventory, LevelBoxesAndTheGroundDropBoxActOnTheirOk) {
+    CUIMsgBoxMgr boxes;
+    ui.AddWindow(new CItemInventory(&ui, 10, 10, 300, 520));
+    std::unique_ptr<NuvorItem> mall(items->CreateItemFromID2(NuvorID2(kSword, 0x4321)));
+    const struct {
+        int low, high, kind;
+    } rows[] = {{154, 155, 81}, {156, 157, 82}};
+    for (const auto& row : rows) {
+        mall->SetAttribute(row.low, 10);
+        mall->SetAttribute(row.high, 20);
+        EXPECT_FALSE(slots->TryTakeMallItem(7, mall.get()));
+        EXPECT_TRUE(NothingSent());
+        CUIMsgBox* box = boxes.FindBoxByKind(row.kind);
+        ASSERT_NE(box, nullptr) << row.kind;
+        box->OnResult(1);
+        const auto f = Sent(1);
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_EQ(f[0].opcode, 0x1426);
+        EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(7).U32(kSword)));
+        EXPECT_TRUE(slots->IsRequestPending());
+        slots->request.Clear();
+        boxes.CloseAllBoxes();
+        mall->SetAttribute(row.low, 0);
+        mall->SetAttribute(row.high, 0);
+    }
+    NuvorItem* sword = Give(kSword, 9, 1, 2);
+    Carry(sword, 1, 2);
+    boxes.ShowMsgBox(277, 65, 0, 0, 0, 0, 0, 0, "", true, true);
+    boxes.FindBoxByKind(65)->OnResult(0);
+    EXPECT_TRUE(NothingSent());
+    boxes.FindBoxByKind(65)->OnResult(1);
+    const auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1502);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(9).U8(1).U8(2).U8(1)));
     cursor.Mouse().Clear();
 }
 
@@ -806,6 +1019,63 @@ TEST_F(Explain, GrowthItemsShowTheirTwoLinesAndTheButtonAndPetsTheirValues) {
     const CUIControlBase* button = window.GetControl(CItemExplain::kGrowthButton);
     EXPECT_TRUE(button->IsVisible());
     EXPECT_EQ(button->GetOffsetY(), window.GetList()->GetOffsetY() + window.GetList()->GetHeight());
+}
+
+// The pet window's preview: the item's pet made from its kind-62 template, keyed apart from the
+// player's own pet, placed in the scene and replaced by the next item; the camera looks at the pet
+// from 65 in front. Headless the snapshot is never ready and no picture is drawn.
+TEST_F(Explain, ThePetWindowPlacesThePreviewPetAndLooksAtItFromTheFront) {
+    constexpr uint32_t kCatType = 0x3E0001;
+    auto cat = std::make_unique<CPetAsItemScript>();
+    cat->TypeWord = kCatType;
+    cat->Name = "Cat";
+    cat->AbilityCode = 1;
+    world.Templates().Insert(std::move(cat));
+    g_pSceneGraph = &world.Scene();
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kPotion));
+    script->attributes.Set(0, 66);
+    NuvorItem* pet = Give(kPotion, 3, 1, 1, 1);
+    pet->SetOption(41, 4);
+    pet->SetOption(60, 0x0203);
+    {
+        CPetExplain window(&ui);
+        window.SetItemObject(pet);
+        EXPECT_TRUE(window.HasPet());
+        ItemPetEntity* model = window.GetPreviewEntity();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->key, EntityKey(kCatType, 500u << 16));
+        EXPECT_EQ(world.Scene().FindEntity(model->key), model);
+        EXPECT_EQ(model->petNumber, 1);
+        EXPECT_EQ(model->GetStage(), 5);
+        EXPECT_EQ(model->petItemType, kPotion);
+        EXPECT_EQ(model->styleType, 2);
+        EXPECT_EQ(model->styleValue, 3);
+
+        window.UpdateCamera();  // no actor: the head is taken 150 above the feet
+        EXPECT_FLOAT_EQ(window.GetLookAt().y, 150.0f);
+        const gfx::Vector3 d(window.GetEye().x - window.GetLookAt().x, window.GetEye().y - window.GetLookAt().y,
+                             window.GetEye().z - window.GetLookAt().z);
+        EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 65.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(d.y, 0.0f);
+        window.Update(0.1f);
+        window.Show();
+        EXPECT_FALSE(window.PreviewDrawn());
+
+        // The next item's pet takes the place of the first.
+        window.SetItemObject(pet);
+        EXPECT_NE(window.GetPreviewEntity(), nullptr);
+        EXPECT_EQ(world.Scene().FindEntity(EntityKey(kCatType, 500u << 16)), window.GetPreviewEntity());
+        window.Deactivate();
+        EXPECT_EQ(window.GetPreviewEntity(), nullptr);
+        EXPECT_EQ(world.Scene().FindEntity(EntityKey(kCatType, 500u << 16)), nullptr);
+
+        // A pet number without a template: the window still has its pet, with no model.
+        script->attributes.Set(0, 67);
+        window.SetItemObject(pet);
+        EXPECT_TRUE(window.HasPet());
+        EXPECT_EQ(window.GetPreviewEntity(), nullptr);
+    }
+    g_pSceneGraph = nullptr;
 }
 
 TEST_F(Explain, AnExplainFileOfMoreThan2047BytesReadsAsEmpty) {
