@@ -34,6 +34,8 @@ public:
     // refused.
     bool RequestUseSkill(uint16_t kind);
     bool CanUseSkill(uint16_t kind) { return RequestUseSkill(kind); }
+    // The local 0x34036 player running skill 8201 uses the second skill of four pairs.
+    uint16_t MapStanceKind(uint16_t kind) const;
     // The same for a guild skill, which must be one the guild gave.
     bool UseGuildSkill(uint16_t kind);
 

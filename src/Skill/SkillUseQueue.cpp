@@ -4,6 +4,7 @@
 #include "Skill/SkillSlotManager.h"
 
 #include "Actor/Physics.h"
+#include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
@@ -19,6 +20,8 @@
 #include "Skill/SkillData.h"
 #include "app/NuvorSystem.h"
 #include "tables/TextMgr.h"
+
+#include <utility>
 
 namespace {
 
@@ -61,6 +64,14 @@ bool IsSelfOrNoTarget(int32_t target) {
 
 }  // namespace
 
+uint16_t CSkillSlotManager::MapStanceKind(uint16_t kind) const {
+    static constexpr std::pair<uint16_t, uint16_t> kPairs[] = {{8203, 8204}, {8207, 8208}, {8211, 8212}, {8214, 8215}};
+    if (!IsLocalPlayer() || m_owner->GetTypeWord() != 0x34036 || !IsSkillActive(8201)) return kind;
+    for (const auto& [from, to] : kPairs)
+        if (kind == from) return to;
+    return kind;
+}
+
 bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     CPlayer* player = g_pPlayerEntity;
     if (!player || !m_owner || !CUIMgr::GetInstance()) return false;
@@ -87,8 +98,7 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
         }
         if (pendingRequest) return false;
     }
-    // The class sharing cool-downs uses the partner skill of the pair.
-    const uint16_t kind = uint16_t(GetCooldownSkillId(requested));
+    const uint16_t kind = MapStanceKind(requested);
     SkillSlotEntry* entry = GetSkill(kind);
     const SkillData* data = FindSkillData(kind);
     if (!entry || !data) return false;
