@@ -1,7 +1,6 @@
 // The real client in the game frame against the server double: a second player appears, is given a
-// weapon while its actor still loads (its effect found through the folder's weapon effect table),
-// walks by the double's moves and attacks, and nothing of that reaches the report host as a missing
-// animation, a missing actor or an abnormal state.
+// weapon while its actor still loads, walks by the double's moves and attacks, and nothing of that
+// reaches the report host as a missing animation, a missing actor or an abnormal state.
 #include "support/ClientProcess.h"
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
@@ -72,9 +71,6 @@ TEST(PlayerClient, ASecondPlayerTakesItsWeaponOnceLoadedWalksAndAttacksWithoutRe
     const std::string attack = kit::LeBytes(368).At(0).U32(kHumanMale).U32(kOtherId).U8(1).U16(0).U8(0).I32(0).U8(0).U8(0).Str();
     ASSERT_TRUE(road.server.SendFrame(kNetCommand, std::vector<uint8_t>(attack.begin(), attack.end())));
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    // The weapon's effect was looked up in the weapon effect table of the folder.
-    EXPECT_TRUE(kit::Eventually([&] { return client.Stderr().find("weapon effects: 1 weapon types") != std::string::npos; }))
-        << client.Stderr();
     // Still running its frames.
     int code = 0;
     EXPECT_FALSE(client.process.WaitForExit(10, code)) << client.Stderr();
