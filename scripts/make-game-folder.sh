@@ -10,6 +10,8 @@ ln -f "$build/KavelClient" "$game/KavelClient" 2>/dev/null || cp -f "$build/Kave
 cp -f "$here/data/config.cfg" "$game/config.cfg"
 # The loading screens' background lists (read as they stand).
 cp -f "$here"/data/loading/*.rsi "$game/data/"
+# The weapon and guard effect tables (typed definition files, read as they stand).
+cp -f "$here/data/effect/weaponseffect.txt" "$here/data/effect/guarderseffect.txt" "$game/data/"
 if [ -x "$build/tools/kavel-makedata" ]; then
   "$build/tools/kavel-makedata" "$here/data" "$game"
 fi

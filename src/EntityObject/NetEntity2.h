@@ -170,6 +170,10 @@ public:
     // entity stops with its effects.
     int StartCatalogEffect(int group, int entry, int form = 0);
     void StopCatalogEffect(int group, int entry);
+    // The advanced-class aura (catalogue group 16) of a player with aura grade 1-3: stopped while
+    // its skills are erased, started again after.
+    void StopClassAura();
+    void RestartClassAura();
     // The PvP hit mark (catalogue group 17): kind 0 the plain mark; other kinds by battlefield side,
     // the enemy team's mark or the own team's.
     int ShowHitMark(int kind);
@@ -231,6 +235,9 @@ public:
     void StartGathering();
     void SendGatheringDone();
     void EndGathering();
+    // The server's answers to the gathering start (0x2302) and end (0x2303) of the local player.
+    void OnGatherStartAnswer(int result);
+    void OnGatherEndAnswer(int result, int16_t proficiency);
     void FishingTempo();
 
     // ---- push-apart ----

@@ -612,6 +612,16 @@ void NetEntityClass2::StopCatalogEffect(int group, int entry) {
     if (info.id >= 0 && GetEffectList()) GetEffectList()->Stop(info.id << 16, true);
 }
 
+void NetEntityClass2::StopClassAura() {
+    if (!IsPlayer()) return;
+    if (const int entry = CPlayer::GetClassEffectEntry(key.type, auraGrade); entry >= 0) StopCatalogEffect(16, entry);
+}
+
+void NetEntityClass2::RestartClassAura() {
+    if (!IsPlayer()) return;
+    if (const int entry = CPlayer::GetClassEffectEntry(key.type, auraGrade); entry >= 0) StartCatalogEffect(16, entry);
+}
+
 int NetEntityClass2::ShowHitMark(int kind) {
     constexpr int kHitMarkGroup = 17, kPlainMark = 219, kOwnSideMark = 220, kEnemySideMark = 221;
     if (kind == 0) return StartCatalogEffect(kHitMarkGroup, kPlainMark);

@@ -673,6 +673,48 @@ void NetEntityClass2::EndGathering() {
     }
 }
 
+void NetEntityClass2::OnGatherStartAnswer(int result) {
+    if (NetLocker* locker = g_pNetLocker) locker->Unlock(kGatherStartOpcode);
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* script =
+        scripts && gatheringTarget ? scripts->FindScript(gatheringTarget->key.type) : nullptr;
+    if (result == 0 && script) {
+        gatheringPhase = 2;
+        const int kind = script->GatheringToolKind;
+        SetNextState(kind >= 1 && kind <= 4 ? 0x150000u + uint32_t(kind) : 0x60006u);
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) {
+            if (gatheringSound >= 0) sound->StopSound(gatheringSound);
+            gatheringSound = sound->PlaySound(kind == 3 || kind == 4 ? "grass_picking.wav" : "mineral_picking.wav", true, 0.0f);
+        }
+        return;
+    }
+    // Refused, or nothing known to gather from: the gathering ends at once.
+    gatheringPhase = 6;
+    ShowGatherError(result);
+    if (targetSelect) targetSelect->StopAttack();
+    SendGatheringDone();
+}
+
+void NetEntityClass2::OnGatherEndAnswer(int result, int16_t proficiency) {
+    if (NetLocker* locker = g_pNetLocker) locker->Unlock(kGatherStartOpcode);
+    if (result != 0) {
+        ShowGatherError(result);
+        if (targetSelect) targetSelect->StopAttack();
+    } else {
+        if (auto* player = dynamic_cast<CPlayer*>(this)) player->gatherProficiency = proficiency;
+        if (gatheringTarget && gatheringTarget->GetKind() == EntityKinds::kMarkedItem2)
+            if (auto* object = dynamic_cast<NetEntityClass2*>(gatheringTarget)) object->SetNextState(0xD0001);
+    }
+    if (gatheringPhase == 6 || gatheringPhase == 7) gatheringPhase = 0;
+    else if (gatheringPhase != 0) gatheringPhase = 5;
+    if (!IsActionLockState()) SetNextState(0x60006);
+    if (NetLocker* locker = g_pNetLocker) locker->Unlock(0x2303);
+    if (gatheringSound >= 0) {
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->StopSound(gatheringSound);
+        gatheringSound = -1;
+    }
+}
+
 void NetEntityClass2::FishingTempo() {
     if (!aniSF) return;
     const int tempo = aniSF->CheckNearHitTempo(currentNetCommand);

@@ -95,6 +95,21 @@ std::string PvPBattlefieldState::OnTeamAssigned(int team) {
     return name;
 }
 
+void PvPBattlefieldState::OnAffectGained(const std::string& skillName) {
+    if (!s_inBattlefield) return;
+    std::string text = Text(1950013);
+    ReplaceBraceZero(text, skillName, text);
+    ShowNotification(text, true);
+}
+
+void PvPBattlefieldState::OnAffectLevel(const std::string& skillName, int level) {
+    if (!s_inBattlefield) return;
+    std::string text = Text(1950014);
+    ReplaceBraceZero(text, skillName, text);
+    ReplaceBraceZeroWithNumber(text, level + 1, text);
+    ShowNotification(text, true);
+}
+
 void PvPBattlefieldState::OnSchedule(const uint8_t* record) {
     std::memcpy(s_schedule, record, kScheduleSize);
     s_scheduleChanged = true;

@@ -53,6 +53,10 @@ public:
     static std::string OnTeamAssigned(int team);
     // A player seen with its team (inserted or overwritten).
     static void SetTeamOf(uint32_t characterId, int team) { s_teams[characterId] = uint8_t(team); }
+    // The local player received battlefield affect 32995 (its skill name) or 32996 (name and level):
+    // inside the battlefield, texts 1950013 / 1950014 filled in as the notification sentence.
+    static void OnAffectGained(const std::string& skillName);
+    static void OnAffectLevel(const std::string& skillName, int level);
     // The weekly schedule (the 60-byte answer to 0x2806); applied by the next Update.
     static void OnSchedule(const uint8_t* record);
     // The 25-byte result: the battle phase ends at once.

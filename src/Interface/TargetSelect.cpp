@@ -109,14 +109,6 @@ bool IsHostileToLocalPlayer(EntityObjectClass* entity) {
     }
 }
 
-// The player still waits out the zone timer of its region (room 125, the occupation-war rooms).
-// Outside both regions there is no wait to refuse by.
-bool InZoneWait(const CPlayer* player) {
-    const float wait = CPlayer::GetZoneWaitSeconds(player);
-    const float elapsed = player->zoneTimerElapsed;
-    return wait > 0.0f && elapsed >= 0.0f && elapsed <= wait;
-}
-
 bool IsAssassin(const CPlayer* player) { return (player->conditionWord & 1) != 0; }
 
 // Refusal texts of attacks on buildings, in the chat.
@@ -127,6 +119,13 @@ void PrintRefusal(int textId) {
 }
 
 }  // namespace
+
+bool InZoneWait(const CPlayer* player) {
+    if (!player) return false;
+    const float wait = CPlayer::GetZoneWaitSeconds(player);
+    const float elapsed = player->zoneTimerElapsed;
+    return wait > 0.0f && elapsed >= 0.0f && elapsed <= wait;
+}
 
 TargetSelectClass::TargetSelectClass(CBiotic* owner) : m_clickBlockTime(FrameSeconds()), m_owner(owner) {}
 

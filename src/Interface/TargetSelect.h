@@ -14,6 +14,12 @@ class CBiotic;
 class EntityObjectClass;
 class NuvorTerrainCursor;
 
+class CPlayer;
+
+// The player still waits out the zone timer of its region (room 125, the occupation-war rooms).
+// Outside both regions there is no wait to refuse by.
+bool InZoneWait(const CPlayer* player);
+
 class TargetSelectClass {
 public:
     // Attack modes.

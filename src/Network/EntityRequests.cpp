@@ -1,6 +1,9 @@
 #include "Network/EntityRequests.h"
 
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "tables/TextMgr.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -53,7 +56,33 @@ int Unflat_GuildSummary(CProtocolData* packet) {
     return 0;
 }
 
+// The gathering start's answer (1 byte: result) and its end's (3: result, i16 new proficiency),
+// both for the local player.
+int Unflat_GatherStart(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    if (CPlayer* player = g_pPlayerEntity) player->OnGatherStartAnswer(in.U8(0));
+    return 0;
+}
+
+int Unflat_GatherEnd(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 3)) return 0;
+    if (CPlayer* player = g_pPlayerEntity) player->OnGatherEndAnswer(in.U8(0), int16_t(in.U16(1)));
+    return 0;
+}
+
 }  // namespace
+
+void ShowGatherError(int code) {
+    static constexpr int kTexts[] = {6527, 6528, 6479, 6480, 6529, 2134, 2312, 6530, 6483, 6484, 6485,
+                                     1007, 6485, 6531, 6432, 6433, 2308, 600030, 85, 6500, 6510};
+    CChatWindows* chat = CChatWindows::GetInstance();
+    if (!chat) return;
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = code >= 1 && code <= 21 && texts ? texts->GetText(kTexts[code - 1]) : nullptr;
+    chat->AddMessage(text ? text : "", 12);
+}
 
 void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kMoveReportOpcode, Flat_Bytes36, nullptr, kProtoFlagLink0);
@@ -63,8 +92,8 @@ void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kLeaveAttackOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kKeyURequestOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kAttackRequestOpcode, Flat_Bytes25, nullptr, kProtoFlagLink0);
-    RegisterProtocolKind(core, kGatherStartOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
-    RegisterProtocolKind(core, kGatherCancelOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGatherStartOpcode, Flat_Bytes8, Unflat_GatherStart, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGatherCancelOpcode, Flat_Bytes1, Unflat_GatherEnd, kProtoFlagLink0);
     RegisterProtocolKind(core, kObjectUseOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kObjectDoneOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kShopVisitOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
@@ -144,7 +173,9 @@ void SendGatherStartRequest(const EntityKey& object) {
 }
 
 void SendGatherCancelRequest() {
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kGatherCancelOpcode, nullptr, g_NullNuvorID2);
+    Block b;
+    b.U8(0);
+    b.Send(kGatherCancelOpcode);
 }
 
 void SendObjectUseRequest(const EntityKey& object) {

@@ -37,8 +37,10 @@ void SendKeyURequest();
 void SendAttackRequest(const EntityKey& target, int32_t mode, const Vector3& position, bool forceAttack);
 // 8 bytes: the gathering object's key.
 void SendGatherStartRequest(const EntityKey& object);
-// Empty body: the running gathering is cancelled.
+// 1 byte (0): the running gathering ends.
 void SendGatherCancelRequest();
+// The gathering error of a code 1-21 as a chat line (type 12); other codes print an empty line.
+void ShowGatherError(int code);
 // 8 bytes each: the object's key (use, then the end of its use).
 void SendObjectUseRequest(const EntityKey& object);
 void SendObjectDoneRequest(const EntityKey& object);

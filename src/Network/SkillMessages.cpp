@@ -12,6 +12,7 @@
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
+#include "EntityObject/PvPBattlefieldState.h"
 #include "Interface3/Quest/UIEraseAbility.h"
 #include "Interface3/Quest/UIPortalWarp.h"
 #include "tables/RegionMgr.h"
@@ -240,6 +241,12 @@ void StartAffect(NetEntityClass2* entity, AffectSkillRecord record) {
     }
     if (Between(kind, 32995, 32999)) {
         ApplyWithLevelDuration(entity, record);
+        // The battlefield announces its own player's new blessings.
+        if (entity == g_pPlayerEntity && (kind == 32995 || kind == 32996)) {
+            const std::string name = SkillName(FindSkillData(kind));
+            if (kind == 32995) PvPBattlefieldState::OnAffectGained(name);
+            else PvPBattlefieldState::OnAffectLevel(name, record.Level());
+        }
         return;
     }
     if (IsPartyKind(kind)) {
@@ -675,6 +682,7 @@ int Unflat_SkillErase(CProtocolData* packet) {
     if (Short(body, kSkillEraseOpcode, kEraseSize)) return 1;
     CPlayer* player = g_pPlayerEntity;
     if (body.U8(0) == 0 && player) {
+        player->StopClassAura();
         player->skillSlots.EraseSkills(body.U8(1));
         CharacterStatusMessage status;
         for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i)
@@ -682,6 +690,7 @@ int Unflat_SkillErase(CProtocolData* packet) {
         player->ApplyCharacterStatus(&status);
         if (CharacterStatusRecord* record = player->GetStatus())
             record->skillPoints = int16_t(body.U16(kErasePointsAt));
+        player->RestartClassAura();
     }
     RefreshEraseWindow();
     return 0;

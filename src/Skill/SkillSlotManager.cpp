@@ -457,15 +457,6 @@ int CSkillSlotManager::GetCooldownSkillId(int kind) const {
     return kind;
 }
 
-bool CSkillSlotManager::CanUseSkill(uint16_t kind) {
-    SkillSlotEntry* entry = GetSkill(kind);
-    if (!entry || CheckUseSkill(entry, 0) < 0) return false;
-    // A ground skill waits for its point: the player aims it with the cursor.
-    if (IsLocalPlayer() && QueueGroundSkill(kind, 0)) return true;
-    UseSkill(kind, 0);
-    return true;
-}
-
 void CSkillSlotManager::ReserveSkill(const SkillUseRequest& request) {
     useQueue.clear();
     useQueue.push_back(request);

@@ -29,8 +29,13 @@ public:
 
     // The skill whose cool-down a skill shows: the 0x34036 class that learned 8201 shares four pairs.
     int GetCooldownSkillId(int kind) const;
-    // The local player starts a learned skill after the use checks; false when refused.
-    bool CanUseSkill(uint16_t kind);
+    // The local player's use of a learned skill (icons, quick slots, hot keys, skill windows): refused
+    // with its message, sent at once (toggles) or queued for the entity update to send; false when
+    // refused.
+    bool RequestUseSkill(uint16_t kind);
+    bool CanUseSkill(uint16_t kind) { return RequestUseSkill(kind); }
+    // The local 0x34036 player running skill 8201 uses the second skill of four pairs.
+    uint16_t MapStanceKind(uint16_t kind) const;
     // The same for a guild skill, which must be one the guild gave.
     bool UseGuildSkill(uint16_t kind);
 

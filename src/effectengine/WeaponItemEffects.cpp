@@ -5,13 +5,14 @@
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/GameEffectTable.h"
+#include "effectengine/WeaponEffectTypeTable.h"
 #include "item/NuvorItem.h"
 #include "tables/ReservedDef.h"
 
 namespace {
 
 constexpr int kMainHand = 5, kSecondHand = 6;
-constexpr int kNoWeapon = 13, kZen = 8, kDagger = 1;
+constexpr int kNoWeapon = 13, kZen = 8, kDagger = 1, kGuarder = 253;
 constexpr int kEnchantGroup = 17, kFirstEnchantKey = 27, kLastEnchantKey = 38;
 constexpr int kElementalSkills[] = {19073, 19074, 19075, 19076};
 
@@ -54,11 +55,22 @@ bool UsesSecondHandColumn(const NetEntityClass2* entity, const NuvorItem* item, 
     return ContentOn(59) && kind == kDagger && slot == kSecondHand;
 }
 
-int EnchantSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot) {
+// The item's own type subtype, else its enchant subtype when it carries an enchant value.
+int WeaponSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot) {
     if (!item) return 0;
+    if (const int typed = GetWeaponEffectTypeSubtype(entity, item, slot); typed != 0) return typed;
     if (item->GetOption(85) <= 0 && item->GetOption(79) <= 0) return 0;
     return GetWeaponEnchantSubtype(entity, item, slot);
 }
+
+// A guard item's subtype at its guarder value; 0 without a value or a table entry.
+int GuarderSubtype(const NuvorItem* item) {
+    const int value = GetGuarderOptionValue(item);
+    if (value <= 0) return 0;
+    const int code = GetWeaponEffectTypeTable().GetGuardEffectSubType(int(item->GetId().type), unsigned(value));
+    return code < 0 ? 0 : code;
+}
+
 
 int ElementalSkillOf(const NetEntityClass2* entity) {
     for (int skill : kElementalSkills)
@@ -91,7 +103,41 @@ int GetWeaponEnchantSubtype(const NetEntityClass2* entity, const NuvorItem* item
     }
     if (found == 0 || found == kFirstEnchantKey) return 0;
     const int index = found - 28;
-    return UsesSecondHandColumn(entity, item, slot < 0 ? kMainHand : slot) ? kDivide[index] : kNormal[index];
+    return UsesSecondHandColumn(entity, item, slot < 0 ? item->GetSlot() : slot) ? kDivide[index] : kNormal[index];
+}
+
+int ItemSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot) {
+    if (!item) return 0;
+    return Kind(item) == kGuarder ? GuarderSubtype(item) : WeaponSubtype(entity, item, slot);
+}
+
+int GetGuarderOptionValue(const NuvorItem* item) {
+    if (!item) return 0;
+    const int guarderClass = item->GetAttribute(1);
+    if (guarderClass == 11 || guarderClass == 21) return item->GetOption(86);
+    if (guarderClass == 17) return item->GetOption(79);
+    return 0;
+}
+
+int GetWeaponEffectTypeSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot) {
+    if (!item) return 0;
+    const int code = GetWeaponEffectTypeTable().GetWeaponEffectSubType(int(item->GetId().type));
+    if (code < 0) return 0;
+    return UsesSecondHandColumn(entity, item, slot < 0 ? item->GetSlot() : slot) ? code + 1 : code;
+}
+
+void PlayWeaponItemEffect(NetEntityClass2* entity, const NuvorItem* item, int slot) {
+    if (!entity || !item) return;
+    Start(entity, ItemRow(Kind(item), ItemSubtype(entity, item, slot)));
+}
+
+void StopWeaponItemEffect(NetEntityClass2* entity, const NuvorItem* item, int slot) {
+    if (!entity || !item) return;
+    const int kind = Kind(item);
+    const bool weapon = (kind >= 1 && kind <= 12) || (kind >= 233 && kind <= 235);
+    if (!weapon && kind != kGuarder) return;
+    const int subtype = ItemSubtype(entity, item, slot);
+    if (subtype != 0) StopGroup(entity, kind, subtype);
 }
 
 int UpdateWeaponItemEffect(NetEntityClass2* entity) {
@@ -99,8 +145,8 @@ int UpdateWeaponItemEffect(NetEntityClass2* entity) {
     const NuvorItem* main = entity->GetEquippedItem(kMainHand);
     const NuvorItem* second = entity->GetEquippedItem(kSecondHand);
     const int k1 = Kind(main), k2 = Kind(second);
-    const GameEffectInfo i1 = ItemRow(k1, EnchantSubtype(entity, main, kMainHand));
-    const GameEffectInfo i2 = ItemRow(k2, EnchantSubtype(entity, second, kSecondHand));
+    const GameEffectInfo i1 = ItemRow(k1, WeaponSubtype(entity, main, -1));
+    const GameEffectInfo i2 = ItemRow(k2, ItemSubtype(entity, second, -1));
     bool mainStarted = false;
     if (ContentOn(59)) {
         if (k1 == 2 || k1 == 3 || k1 == 4) mainStarted = Start(entity, i1);
@@ -110,6 +156,7 @@ int UpdateWeaponItemEffect(NetEntityClass2* entity) {
         }
     }
     if (!mainStarted) Start(entity, i1);
+    if (k2 == kGuarder) Start(entity, i2);
     return -1;
 }
 
@@ -122,7 +169,8 @@ void StopAllWeaponItemEffects(NetEntityClass2* entity) {
         StopGroup(entity, kind, 246);
         StopGroup(entity, kind, 247);
     }
-    for (int subtype = 248; subtype <= 283; ++subtype) StopGroup(entity, 253, subtype);
+    // The guard table may name the fifth guarder family too (up to 292).
+    for (int subtype = 248; subtype <= 292; ++subtype) StopGroup(entity, kGuarder, subtype);
 }
 
 int UpdateElementalWeaponEffect(NetEntityClass2* entity, bool keepZenColumn) {

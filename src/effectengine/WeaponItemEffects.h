@@ -13,7 +13,19 @@ int ElementalSubtypeForSkill(int skill, const NetEntityClass2* entity, bool seco
 // The enchant subtype of a weapon by its enchant value (option 85, else 79) against the reserved
 // thresholds of group 17, keys 27-38; 0 below the first and at or above every threshold.
 int GetWeaponEnchantSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot);
-// Starts the enchant effects of both hands (-1 always).
+// Guard items of guarder class 11 or 21: option 86; class 17: option 79; else 0.
+int GetGuarderOptionValue(const NuvorItem* item);
+// The weapon type table's subtype of the item (the next one in the second-hand column); 0 when the
+// item's type is not listed. Slot -1 takes the item's own slot.
+int GetWeaponEffectTypeSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot);
+// The subtype one item shows: a guard item's guarder entry, else the weapon type table's subtype,
+// else the enchant subtype; 0 for none. Slot -1 takes the item's own slot.
+int ItemSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot);
+// Starts or stops the effect one item shows: its type or enchant subtype, a guard item's guarder
+// entry.
+void PlayWeaponItemEffect(NetEntityClass2* entity, const NuvorItem* item, int slot);
+void StopWeaponItemEffect(NetEntityClass2* entity, const NuvorItem* item, int slot);
+// Starts the effects of both hands (-1 always).
 int UpdateWeaponItemEffect(NetEntityClass2* entity);
 // Stops every enchant effect of the weapon kinds (233-235 for players with race bit 0x4000).
 void StopAllWeaponItemEffects(NetEntityClass2* entity);

@@ -3,6 +3,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/GameEffectTable.h"
+#include "effectengine/WeaponItemEffects.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 
@@ -26,7 +27,7 @@ void StartWeaponItemEffect(EntityObjectClass* entity, const NuvorItem* item, int
     StopHand(*player, hand);
     GameEffectInfo info;
     CGameEffectTable* table = CGameEffectTable::GetInstance();
-    if (!table || !table->GetItemEffect(item->GetAttribute(0), int32_t(item->GetId().type & 0xFFFF), info)) return;
+    if (!table || !table->GetItemEffect(item->GetAttribute(0), ItemSubtype(player, item, slot), info)) return;
     player->weaponItemEffects[hand] = StartEffectOn(player, info);
 }
 

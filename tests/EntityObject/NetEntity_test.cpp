@@ -9,6 +9,7 @@
 #include "Frame/MsgRoute.h"
 #include "Frame/NetCommandManager.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
@@ -25,6 +26,7 @@
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectServices.h"
 #include "effectengine/WeaponItemEffects.h"
+#include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
@@ -112,6 +114,45 @@ TEST_F(NetEntityWorld, SpeedFollowsWeightWalkModeAndCatchUp) {
     EXPECT_FLOAT_EQ(other->GetCatchUpFactor(), 0.9f);
     other->serverPosition = Vector3(400, 0, 0);
     EXPECT_FLOAT_EQ(other->GetCatchUpFactor(), 1.0f);
+}
+
+// The server's answers drive the gathering: the start puts the player into the pose of the object's
+// kind (or ends it when refused or when the object is unknown), the end settles the step and the
+// object.
+TEST_F(NetEntityWorld, GatheringAnswersStartAndEndIt) {
+    kit::ChatTexts texts{6528};
+    CChatWindows chat;
+    CPlayer* local = static_cast<CPlayer*>(Add(kPlayer, 0x100, 1));
+    g_pPlayerEntity = local;
+    world.AddTemplate(0x4C0003).GatheringToolKind = 3;
+    NetEntityClass2* herb = Add(76, 3, 30, {100, 0, 0});
+    NetEntityClass2* unknown = Add(76, 9, 31, {100, 0, 0});
+
+    local->gatheringTarget = herb;
+    local->gatheringPhase = 1;
+    local->OnGatherStartAnswer(0);
+    EXPECT_EQ(local->gatheringPhase, 2);
+    EXPECT_EQ(local->nextState, StateId(0x150003));
+
+    local->OnGatherEndAnswer(0, 250);
+    EXPECT_EQ(local->gatheringPhase, 5);
+    EXPECT_EQ(local->gatherProficiency, 250);
+    EXPECT_EQ(herb->nextState, StateId(0xD0001));
+    EXPECT_EQ(local->nextState, StateId(0x60006));
+
+    // Refused: the error line, and the step that ends the gathering settles to none.
+    local->gatheringPhase = 1;
+    local->OnGatherStartAnswer(2);
+    EXPECT_EQ(local->gatheringPhase, 6);
+    EXPECT_EQ(chat.History().back().text, "T6528");
+    local->gatherProficiency = 7;
+    local->OnGatherEndAnswer(2, 900);
+    EXPECT_EQ(local->gatheringPhase, 0);
+    EXPECT_EQ(local->gatherProficiency, 7);
+    // An object without a template ends it even on success.
+    local->gatheringTarget = unknown;
+    local->OnGatherStartAnswer(0);
+    EXPECT_EQ(local->gatheringPhase, 6);
 }
 
 TEST_F(NetEntityWorld, GatheringRunsTheSecondTimedBarOfTheSkillStateWindow) {

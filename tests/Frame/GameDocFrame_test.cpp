@@ -514,6 +514,7 @@ TEST_F(GameFrame, GroundSkillsAreAimedWithTheCursor) {
 
     // A plain ground skill: reach from its level (300) and the second cursor pair.
     slots.requestInFlight = false;
+    slots.pendingRequest = nullptr;  // as the server's answer leaves it
     ASSERT_TRUE(slots.CanUseSkill(kGround));
     EXPECT_EQ(slots.GetQueuedRange(), 300);
     EXPECT_EQ(slots.GetQueuedAreaParam(), -1);

@@ -1,11 +1,14 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/NetCommandManager.h"
+#include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
+#include "Interface3/MainInterface/NotificationSentence.h"
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
+#include "EntityObject/PvPBattlefieldState.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
 #include "Interface3/Quest/UIEraseAbility.h"
@@ -379,6 +382,30 @@ TEST_F(SkillMessages, ItemsMadeBySkillsTakeTheirPlaceOrGrowTheirStack) {
     EXPECT_FALSE(reports.Reports().empty());
 }
 
+// The battlefield's blessings are announced to their own player inside the battlefield only.
+TEST_F(SkillMessages, BattlefieldAffectsAnnounceTheirNames) {
+    kit::SkillTableWriter w;
+    w.Skill(32995, 16, "Valor").Level(32995, 0, {.duration = 9000}).Skill(32996, 16, "Might").Level(32996, 2, {});
+    ASSERT_TRUE(w.Load(root));
+    texts.Texts().AddTextRecord(1950013, "gained {0}!", "", "", 0.0f);
+    texts.Texts().AddTextRecord(1950014, "{0} rises to {0}", "", "", 0.0f);
+    auto* banner = new CNotificationSentence(&ui);
+    ui.AddWindow(banner);
+    PvPBattlefieldState::Clear();
+
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32995, 0));
+    EXPECT_TRUE(local->skillSlots.HasAffect(32995));
+    EXPECT_EQ(banner->GetCaption(0), "");  // outside the battlefield
+    PvPBattlefieldState::SetInBattlefield(true);
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 32995, 0));
+    EXPECT_EQ(banner->GetCaption(0), "");  // not the own player
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32995, 0));
+    EXPECT_EQ(banner->GetCaption(0), "gained Valor!");
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32996, 0, 60000, 0, 2));
+    EXPECT_EQ(banner->GetCaption(0), "Might rises to 3");
+    PvPBattlefieldState::Clear();
+}
+
 TEST_F(SkillMessages, EraseForgetsLearnedSkillsButKeepsAffects) {
     local->skillSlots.LearnSkill(700, 2);
     Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 5000, 0));
@@ -531,6 +558,59 @@ TEST_F(SkillMessages, ReservedSkillGoesOutWhenItsSkillIsIdle) {
     slots.ReserveSkill(bolt);
     local->ClearOnDeath();
     EXPECT_FALSE(slots.HasReservedSkill());
+}
+
+// A skill icon's use (quick slots and hot keys use the icon) goes through the request: toggles go out
+// at once, entity-target skills wait in the queue for the entity update, refusals say why.
+TEST_F(SkillMessages, SkillIconUseRequestsTheSkill) {
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    kit::SkillTableWriter w;
+    w.Skill(701, 3).Skill(710, 8, "Strike").Number(710, "Target", 2).Skill(711, 16, "Mend").Number(711, "Target", 2);
+    w.Skill(712, 16).Number(712, "Target", 2);
+    ASSERT_TRUE(w.Load(root));
+    texts.Texts().AddTextRecord(1626, "no target", "", "", 0.0f);
+    CSkillSlotManager& slots = local->skillSlots;
+    for (uint16_t kind : {701, 710, 711}) slots.LearnSkill(kind, 1);
+    TargetSelectClass* targets = local->GetTargetSelect();
+    ASSERT_NE(targets, nullptr);
+
+    // A toggle is sent on the spot.
+    EXPECT_TRUE(slots.RequestUseSkill(701));
+    auto frames = kit::TakeSentFrames(core, server, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(701).U32(local->key.id).U8(0).Zeros(12)));
+    // Within the second after a request every use is refused.
+    EXPECT_FALSE(slots.RequestUseSkill(710));
+    clock.AdvanceMs(1100);
+    slots.Update();
+
+    // A harmful skill without a selection is refused; unlearned ones are too.
+    EXPECT_FALSE(slots.RequestUseSkill(710));
+    EXPECT_EQ(Lines().back(), "no target");
+    EXPECT_FALSE(slots.RequestUseSkill(712));
+    // A helpful one takes the player itself.
+    EXPECT_TRUE(slots.RequestUseSkill(711));
+    EXPECT_EQ(targets->GetTargetId(), local->key);
+    ASSERT_NE(slots.GetQueuedRequest(), nullptr);
+    EXPECT_EQ(slots.GetQueuedRequest()->targetId, local->key.id);
+
+    // With the monster selected the attack skill replaces the waiting request and goes out from
+    // the entity's update.
+    targets->SelectTarget(monster);
+    EXPECT_TRUE(slots.RequestUseSkill(710));
+    ASSERT_EQ(slots.useQueue.size(), 1u);
+    EXPECT_EQ(slots.GetQueuedKind(), 710);
+    EXPECT_TRUE(local->UseReservedSkill());
+    frames = kit::TakeSentFrames(core, server, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(710).U32(monster->key.id).U8(0).Zeros(12)));
+    // While that request waits for its answer nothing more is asked.
+    clock.AdvanceMs(1100);
+    slots.Update();
+    EXPECT_FALSE(slots.RequestUseSkill(711));
+    EXPECT_TRUE(slots.useQueue.empty());
+    ClearSkillTables();
 }
 
 TEST_F(SkillMessages, ATransformationEndingWhileGatheringEndsTheGatheringOnce) {

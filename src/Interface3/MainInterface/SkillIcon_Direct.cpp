@@ -1,9 +1,14 @@
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
 
+#include "Camera/HCamera.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "platform/gfx/RenderDevice.h"
 #include "Skill/SkillData.h"
 #include "tables/RegionMgr.h"
 
@@ -21,4 +26,60 @@ void CSkillIcon_Direct::AddSkill(int32_t casterId, int32_t targetId, int32_t ski
     if (skillId <= 0xFFFF)
         if (const SkillData* data = FindSkillData(uint16_t(skillId)); data && data->Type == 3) return;
     m_queue.push_back({casterId, targetId, skillId});
+}
+
+void CSkillIcon_Direct::Update(float) {
+    if (m_busy) return;
+    m_currentSkill = 0;
+    if (m_queue.empty()) {
+        if (m_manager) m_manager->CloseWindowLater(kWindowId);
+        return;
+    }
+    auto next = m_queue.begin();
+    while (next != m_queue.end() && next->skillId == 0) ++next;
+    if (next == m_queue.end()) return;
+    m_currentSkill = next->skillId;
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    m_texture = textures ? textures->GetSkillLargeIconTexture(m_currentSkill) : nullptr;
+    if (m_texture) {
+        m_busy = true;
+        m_fadingIn = true;
+        m_queue.erase(next);
+    }
+    if (HCamera* camera = HCamera::GetInstance()) camera->StartShake();
+}
+
+void CSkillIcon_Direct::Show() {
+    if (!m_busy) return;
+    if (m_fadingIn) {
+        m_alpha += kAlphaStep;
+        if (m_alpha > 255) {
+            m_alpha = 255;
+            m_fadingIn = false;
+            m_fadingOut = true;
+        }
+        Draw(false);
+    } else if (m_fadingOut) {
+        m_alpha -= kAlphaStep;
+        if (m_alpha < 0) {
+            m_alpha = 0;
+            m_scale = 1.0f;
+            m_fadingIn = m_fadingOut = false;
+            m_busy = false;
+        } else {
+            m_scale += 0.2f;
+        }
+        Draw(true);
+    }
+}
+
+void CSkillIcon_Direct::Draw(bool grown) {
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    if (!m_texture || !render) return;
+    m_drawX = GetScreenWidth() / 2 - 64;
+    m_drawY = GetScreenHeight() / 2 - 64;
+    const gfx::Rect whole{0, 0, int32_t(m_texture->Width()), int32_t(m_texture->Height())};
+    const uint32_t colour = (uint32_t(m_alpha) << 24) | 0x00FFFFFFu;
+    render->DrawTextureRectColor(m_texture, whole, float(m_drawX), float(m_drawY), 2, colour, 0.0f,
+                                 grown ? m_scale : 1.0f);
 }

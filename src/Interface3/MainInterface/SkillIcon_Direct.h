@@ -7,6 +7,7 @@
 #include <vector>
 
 class CUIMgr;
+namespace gfx { class Texture; }
 
 class CSkillIcon_Direct : public CUIBase {
 public:
@@ -25,7 +26,28 @@ public:
     void AddSkill(int32_t casterId, int32_t targetId, int32_t skillId);
     const std::vector<Entry>& GetQueue() const { return m_queue; }
 
+    // Takes the next queued icon once the last one has faded out (the camera shakes for it); an
+    // empty queue closes the window.
+    void Update(float seconds) override;
+    // The icon in the middle of the screen: fading in, then fading out while it grows.
+    void Show() override;
+
+    static constexpr int kAlphaStep = 15;
+    bool IsBusy() const { return m_busy; }
+    int GetCurrentSkill() const { return m_currentSkill; }
+    int GetAlpha() const { return m_alpha; }
+    float GetScale() const { return m_scale; }
+
 private:
+    void Draw(bool grown);
+
     CUIMgr* m_manager;
+    int m_drawX = 0, m_drawY = 0;
+    bool m_busy = false;
+    int m_currentSkill = 0;
+    gfx::Texture* m_texture = nullptr;
     std::vector<Entry> m_queue;
+    int m_alpha = 0;
+    float m_scale = 1.0f;
+    bool m_fadingIn = false, m_fadingOut = false;
 };
