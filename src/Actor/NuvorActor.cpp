@@ -96,10 +96,8 @@ bool NuvorActorClass::Render(const Vector3& position, const Vector3& angles, flo
         if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
             if (NuvorActorInstance* lent = transformed->GetInstance(m_owner->key.type, m_owner->key.id))
                 return draw(lent);
-    bool visible = false;
-    for (const auto& part : m_parts)
-        if (part->IsArrived()) visible = draw(part->GetInstance()) || visible;
-    return visible;
+    // Only the current part shows: a siege building's parts are its looks, one at a time.
+    return !m_parts.empty() && m_parts.front()->IsArrived() && draw(m_parts.front()->GetInstance());
 }
 
 void NuvorActorClass::SetPartsAnimating(bool on) {

@@ -69,9 +69,9 @@ public:
     // The times of the named event in the current animation, in list order; empty when none.
     const std::vector<float>& GetAnimationEventTimes(const std::string& name) const;
 
-    // Places the drawn instances (the lent one of a transformed player, else every arrived part's)
-    // at the owner's place and queues them for this frame's drawing; true when one is in view.
-    // With a ground normal the instances stand tilted onto that slope.
+    // Places the drawn instance (the lent one of a transformed player, else the current part's)
+    // at the owner's place and queues it for this frame's drawing; true when it is in view.
+    // With a ground normal the instance stands tilted onto that slope.
     bool Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha = 255,
                 const Vector3* groundNormal = nullptr, uint32_t colour = 255);
     // Draws the owner for a pass (untinted, as that pass wants it) or, with pass 0, for the scene:
