@@ -256,6 +256,12 @@ bool NuvorActorClass::SetAnimation(int number, bool loop, int arg) {
         }
         instance->SetAnimationByName(name, loop, BlendSeconds());
     }
+    // A rider's mount stands, idles or runs with it.
+    if (NuvorActorInstance* mount = m_owner ? m_owner->GetMountInstance() : nullptr) {
+        const uint32_t state = m_owner->GetState();
+        mount->SetAnimationByName(state == 0x5000A ? "ani_idle1" : state == 0x60015 ? "ani_run" : "ani_stand", loop,
+                                  BlendSeconds());
+    }
     m_animation = number;
     m_loop = loop;
     m_animTime = 0.0f;
