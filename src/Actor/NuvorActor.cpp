@@ -19,6 +19,11 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "tables/AniNameTable.h"
+#include "tables/TextMgr.h"
+#include "EntityManager/WorldShadows.h"
+#include "EngineLib/Src/actor/ActorBillboard.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "platform/Clock.h"
 
 #include <cctype>
 #include <cmath>
@@ -26,6 +31,7 @@
 
 NuvorActorClass::NuvorActorClass(EntityObjectClass* owner, const CEntityScript* script, bool isStatic)
     : m_owner(owner), m_script(script), m_isStatic(isStatic) {
+    UpdateFadeTarget(owner);
     int16_t speed = 0;
     if (const auto* monster = dynamic_cast<const CMonsterScript*>(script)) speed = monster->MoveSpeed;
     else if (const auto* guard = dynamic_cast<const CSiegeNpcGuardScript*>(script)) speed = guard->MoveSpeed;
@@ -80,20 +86,18 @@ void NuvorActorClass::PlaceInstance(NuvorActorInstance* instance, const Vector3&
 }
 
 bool NuvorActorClass::Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha,
-                             const Vector3* groundNormal) {
+                             const Vector3* groundNormal, uint32_t colour) {
     const auto draw = [&](NuvorActorInstance* instance) {
         if (!instance) return false;
         PlaceInstance(instance, position, angles, scale, groundNormal);
-        return instance->Render(alpha);
+        return instance->Render(alpha, colour, colour, colour);
     };
     if (m_owner && TransformedActorInstManager::IsTransformedKey(m_owner->key.type))
         if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
             if (NuvorActorInstance* lent = transformed->GetInstance(m_owner->key.type, m_owner->key.id))
                 return draw(lent);
-    bool visible = false;
-    for (const auto& part : m_parts)
-        if (part->IsArrived()) visible = draw(part->GetInstance()) || visible;
-    return visible;
+    // Only the current part shows: a siege building's parts are its looks, one at a time.
+    return !m_parts.empty() && m_parts.front()->IsArrived() && draw(m_parts.front()->GetInstance());
 }
 
 void NuvorActorClass::SetPartsAnimating(bool on) {
@@ -102,11 +106,29 @@ void NuvorActorClass::SetPartsAnimating(bool on) {
         if (NuvorActorInstance* instance = part->GetInstance()) instance->SetMixerOn(on);
 }
 
-int NuvorActorClass::StartAnimationNumber() const {
+int NuvorActorClass::StartAnimationNumber(int* played) const {
+    const uint32_t state = m_owner ? m_owner->GetState() : 0;
+    *played = -1;
     switch (m_owner ? m_owner->key.Kind() : 0) {
-    case 3: return 131;
-    case 4: case 5: case 22: case 27: case 51: return 0;
-    case 49: case 76: return 0;
+    case 3:
+        switch (state) {
+        case 0x5000B: case 0xD0001: return 136;
+        case 0xD0002: case 0xD0005: case 0xD0006: return 137;
+        case 0x60001: case 0x60008: return 133;
+        case 0x60002: return 620;
+        case 0x60003: return 621;
+        case 0x60004: return 622;
+        case 0x60007: return 600;
+        case 0x6000B: case 0x6000C: case 0x6000D: case 0x6000E: case 0x6000F: case 0x60010:
+            return 623 + int(state - 0x6000B);
+        case 0x80002: *played = 140; return 139;  // the getting-up play, filed as the lying one
+        case 0x12000B: return 450;
+        // A rider's stance comes with its mount, which the player's own riding update starts.
+        case 0x60014: case 0x60015: return -2;
+        default: return 131;
+        }
+    case 4: case 5: case 22: case 27: case 51: return state == 0x60005 ? 1 : 0;
+    case 49: case 76: return state == 0xD0001 ? 136 : state == 0xD0002 ? 137 : 0;
     default: return -1;  // the model's first animation
     }
 }
@@ -114,13 +136,15 @@ int NuvorActorClass::StartAnimationNumber() const {
 void NuvorActorClass::OnInstanceLoaded(NuvorActorInstance* instance) {
     if (!instance || (m_owner && m_owner->released)) return;
     if (!m_owner || !(m_owner->categoryMask & kCategoryStateAnimation)) return;
-    const int number = StartAnimationNumber();
+    int played = -1;
+    const int number = StartAnimationNumber(&played);
+    if (number == -2) return;
     if (number < 0) {
         instance->SetAnimation(0, true, 0.25);
         return;
     }
     CAniNameTable* names = GetAniNameTable();
-    std::string name = names ? names->GetName(number) : std::string();
+    std::string name = names ? names->GetName(played >= 0 ? played : number) : std::string();
     for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
     // A model without that animation plays its first one.
     if (!instance->SetAnimationByName(name, true, 0.25)) instance->SetAnimation(0, true, 0.25);
@@ -180,6 +204,35 @@ const std::vector<float>& NuvorActorClass::GetAnimationEventTimes(const std::str
     return it == m_events.end() ? kNone : it->second;
 }
 
+double NuvorActorClass::BlendSeconds() const {
+    switch (m_owner ? m_owner->GetState() : 0) {
+    case 0x20001: return double(0.15f);
+    case 0x50003: return 0.5;
+    case 0x60006: return double(0.3f);
+    case 0xA0001: return double(0.1f);
+    default: return 0.25;
+    }
+}
+
+std::string NuvorActorClass::ReportName() const {
+    if (!m_owner) return std::string();
+    if (m_owner->key.Kind() != EntityKinds::kPlayer) return m_owner->GetName();
+    // A player is named by its race and gender.
+    static constexpr std::pair<uint32_t, int> kRaceTexts[] = {
+        {0x170100, 1905283}, {0x170180, 1905282}, {0x170200, 1905285}, {0x170280, 1905284},
+        {0x170400, 1905287}, {0x170480, 1905286}, {0x170800, 1905290}, {0x170880, 1905289},
+        {0x172000, 1905294}, {0x172080, 1905293}, {0x178000, 1905292}, {0x178080, 1905291}};
+    int text = 1905296;  // no template
+    if (const auto* player = dynamic_cast<const CPlayerScript*>(m_script)) {
+        text = 1905295;
+        for (const auto& [race, id] : kRaceTexts)
+            if (race == player->Race) text = id;
+    }
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* words = texts ? texts->GetText(text) : nullptr;
+    return words ? words : std::string();
+}
+
 bool NuvorActorClass::SetAnimation(int number, bool loop, int arg) {
     (void)arg;
     if (!IsLoaded()) return false;
@@ -197,11 +250,17 @@ bool NuvorActorClass::SetAnimation(int number, bool loop, int arg) {
         if (core && core->getCoreAnimationId(name) == -1) {
             char body[512];
             std::snprintf(body, sizeof body, "ID:%x, Type:%x, ActorName : %s | Ani Frame : %d | miss ani %s ",
-                          m_owner ? m_owner->key.id : 0u, m_owner ? m_owner->key.type : 0u,
-                          m_owner ? m_owner->GetName().c_str() : "", number, name.c_str());
+                          m_owner ? m_owner->key.id : 0u, m_owner ? m_owner->key.type : 0u, ReportName().c_str(),
+                          number, name.c_str());
             SendBugReport(0, "ani missing report", body);
         }
-        instance->SetAnimationByName(name, loop, 0.25);
+        instance->SetAnimationByName(name, loop, BlendSeconds());
+    }
+    // A rider's mount stands, idles or runs with it.
+    if (NuvorActorInstance* mount = m_owner ? m_owner->GetMountInstance() : nullptr) {
+        const uint32_t state = m_owner->GetState();
+        mount->SetAnimationByName(state == 0x5000A ? "ani_idle1" : state == 0x60015 ? "ani_run" : "ani_stand", loop,
+                                  BlendSeconds());
     }
     m_animation = number;
     m_loop = loop;
@@ -316,6 +375,197 @@ bool NuvorActorClass::RenderProjectedShadow(NuvorActorInstance* second) {
         shadow->SetupProjection(instance->GetWorld(), p.x, p.y, p.z, 1.0f);
         shadow->Project(terrain, gfx::Vector3(p.x, p.y, p.z), nullptr, 1.0f, false, nullptr);
         drawn = true;
+    }
+    return drawn;
+}
+
+// ---------------------------------------------------------------- distance fade and scene drawing
+
+namespace {
+
+float g_movingObjectDistance = 8000.0f;
+float g_detailObjectDistance = 8000.0f;
+constexpr float kFarStaticDistance = 12000.0f;  // kind 71 and plain static objects
+constexpr int32_t kTranslucentAlpha = 120;
+
+double PerfSeconds() { return double(plat::PerfCounter()) / double(plat::PerfFrequency()); }
+
+float CollisionRadius(const EntityObjectClass* owner) {
+    const EntityCollisionBase* base = owner ? owner->GetCollisionBase() : nullptr;
+    return base ? base->boundingRadius : 0.0f;
+}
+
+float CameraFar() {
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    return camera ? camera->GetFar() : 0.0f;
+}
+
+bool IsStaticKind(const EntityObjectClass* owner) { return (owner->categoryMask & kCategoryStaticModel) != 0; }
+
+}  // namespace
+
+void NuvorActorClass::SetDrawDistances(float movingObjects, float detailObjects) {
+    g_movingObjectDistance = movingObjects;
+    g_detailObjectDistance = detailObjects;
+}
+
+float NuvorActorClass::GetMovingObjectDistance() { return g_movingObjectDistance; }
+float NuvorActorClass::GetDetailObjectDistance() { return g_detailObjectDistance; }
+
+float NuvorActorClass::CameraDistance(const EntityObjectClass* owner) {
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    if (!owner || !camera) return 0.0f;
+    const gfx::Vector3& eye = camera->GetPosition();
+    const float dx = owner->position.x - eye.x, dz = owner->position.z - eye.z;
+    return std::sqrt(dx * dx + dz * dz) - CollisionRadius(owner);
+}
+
+bool NuvorActorClass::WithinDrawDistance(const EntityObjectClass* owner) const {
+    if (!owner) return false;
+    const float d = CameraDistance(owner);
+    const int kind = owner->key.Kind();
+    if (!IsStaticKind(owner)) return kind == 71 ? d < kFarStaticDistance : d < g_movingObjectDistance * 0.5f;
+    if (owner->secondPass) return d < g_detailObjectDistance * 0.5f;
+    if (kind == 7) return false;
+    return d < kFarStaticDistance;
+}
+
+int NuvorActorClass::UpdateFadeTarget(const EntityObjectClass* owner) {
+    if (!owner) return fade.target = 0;
+    const float d = CameraDistance(owner);
+    const float radius = CollisionRadius(owner);
+    const float far = std::max(radius, CameraFar() - 1000.0f);
+    const float base = far - 5000.0f;
+    const int kind = owner->key.Kind();
+    int level = fade.target;
+    if (IsStaticKind(owner) && owner->secondPass) {
+        level = d > g_detailObjectDistance - 100.0f ? -1 : 0;
+    } else if (IsStaticKind(owner) && kind != 7) {
+        const float limit = std::min(std::max(6.0f * radius, 15000.0f), base);
+        level = d > limit - 1000.0f ? -1 : 0;
+    } else if (kind == 7) {
+        // Trees turn into billboards far away; in the two bands between, a few switch each frame
+        // so that a whole forest does not change at once.
+        const float limit = far > 70000.0f ? far - 15000.0f : far > 40000.0f ? far - 10000.0f : base;
+        const bool settled = fade.target == fade.current;
+        if (d > limit - 1000.0f) level = -1;
+        else if (d > 40000.0f) level = 1;
+        else if (d > 35000.0f) {
+            if (settled && fade.target != 1 && RandomIntRange(0, 1000) <= 10) level = 1;
+        } else if (d > 30000.0f) {
+            if (settled && fade.target != 0 && RandomIntRange(0, 1000) <= 10) level = 0;
+        } else {
+            level = 0;
+        }
+    } else {
+        if (kind == 22 || kind == 71)
+            level = d > std::min(std::max(6.0f * radius, 15000.0f), base) - 1000.0f ? -1 : 0;
+        if (d > g_movingObjectDistance + 100.0f) level = -1;
+        else if (d < g_movingObjectDistance - 100.0f) level = 0;
+    }
+    return fade.target = level;
+}
+
+void NuvorActorClass::UpdateFade(const EntityObjectClass* owner) {
+    if (fade.disabled) return;
+    if (!fade.fading) UpdateFadeTarget(owner);
+    const auto settle = [this] {
+        fade.fading = false;
+        fade.current = fade.target;
+        fade.alpha = fade.target == -1 ? 0 : 255;
+        fade.opaque = fade.target == -1 ? 0 : 1;
+    };
+    if (fade.target == fade.current) {
+        if (fade.fading) settle();
+        return;
+    }
+    const double now = PerfSeconds();
+    if (!fade.fading) {
+        fade.fading = true;
+        fade.start = float(now);
+    }
+    const float elapsed = float(now) - fade.start;
+    if (elapsed > fade.duration) {
+        settle();
+        return;
+    }
+    int alpha = std::clamp(int(elapsed / fade.duration * 255.0f), 0, 255);
+    // Towards the hidden level, and from the model to its billboard, the model fades out.
+    if (fade.target == -1 || (fade.current == 0 && fade.target == 1)) alpha = 255 - alpha;
+    fade.alpha = alpha;
+    fade.opaque = 0;
+    if (owner && owner->key.Kind() == 7) {
+        fade.alpha = 255;
+        fade.opaque = 1;
+    }
+}
+
+void NuvorActorClass::SetTranslucent(bool on) {
+    fade.disabled = on;
+    fade.alpha = on ? kTranslucentAlpha : 255;
+    fade.opaque = on ? 0 : 1;
+}
+
+bool NuvorActorClass::PrepareSceneDraw(int pass, EntityObjectClass* owner) {
+    if (!owner || !IsLoaded()) return false;
+    if (fade.current == -1 && fade.target == -1) {
+        if (pass == 0) UpdateFadeTarget(owner);
+        if (fade.current == -1 && fade.target == -1) return false;
+    }
+    if (!fade.disabled && WithinDrawDistance(owner)) {
+        fade.opaque = 1;
+        fade.alpha = 255;
+        fade.current = fade.target = 0;
+        fade.fading = false;
+    }
+    return true;
+}
+
+uint32_t NuvorActorClass::ShadeColour(const EntityObjectClass* owner) {
+    const CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance();
+    return trees && trees->IsUnderTreeShadow(owner) ? 127u : 255u;
+}
+
+bool NuvorActorClass::DrawOwner(EntityObjectClass* owner, NuvorActorInstance* second, uint32_t alpha, uint32_t colour) {
+    const Vector3 position = owner->GetDrawPosition();
+    const float scale = owner->scale.x * owner->currentScale;
+    bool drawn = Render(position, owner->angles, scale, alpha, owner->GetDrawNormal(), colour);
+    if (second) {
+        PlaceInstance(second, position, owner->angles, scale, owner->GetDrawNormal());
+        drawn = second->Render(alpha, colour, colour, colour) || drawn;
+    }
+    return drawn;
+}
+
+bool CDynamicActor::Render(int pass, EntityObjectClass* owner, NuvorActorInstance* second) {
+    if (!PrepareSceneDraw(pass, owner)) return false;
+    if (pass != 0) return DrawOwner(owner, second, 255, 255);
+    const bool drawn = DrawOwner(owner, second, DrawAlpha(), ShadeColour(owner));
+    UpdateFade(owner);
+    return drawn;
+}
+
+bool StaticActorClass::Render(int pass, EntityObjectClass* owner, NuvorActorInstance* second) {
+    if (!PrepareSceneDraw(pass, owner)) return false;
+    if (pass != 0) return DrawOwner(owner, second, 255, 255);
+    bool drawn = false;
+    if (fade.current == 1 && billboardPicture && billboardPicture->IsValid())
+        if (ActorBillboard* billboards = g_pNuvor3D ? g_pNuvor3D->GetActorBillboard() : nullptr) {
+            ActorBillboard::Entry entry;
+            entry.position = gfx::Vector3(owner->position.x, owner->position.y, owner->position.z);
+            entry.width = float(billboardPicture->GetWidth()) * owner->scale.x;
+            entry.height = float(billboardPicture->GetHeight()) * owner->scale.x;
+            entry.color = DrawAlpha() << 24 | 0xFFFFFFu;
+            entry.texture = billboardPicture->GetTexture();
+            billboards->Queue(entry);
+            drawn = entry.width > 0.0f && entry.height > 0.0f;
+        }
+    if (!drawn) drawn = DrawOwner(owner, second, DrawAlpha(), ShadeColour(owner));
+    if (fade.disabled) return drawn;
+    if (!drawn) {
+        if (UpdateFadeTarget(owner) == -1) fade = ActorFade{.target = -1};
+    } else {
+        UpdateFade(owner);
     }
     return drawn;
 }

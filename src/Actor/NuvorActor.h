@@ -4,6 +4,7 @@
 #include "Actor/ActorCacheManager.h"
 #include "Network/NuvorID.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,20 @@
 class EntityObjectClass;
 class CEntityScript;
 class NuvorActorInstance;
+
+// The distance fade of one actor: the level it should show (-1 hidden, 0 its model, 1 its far
+// billboard) and the alpha of the change under way. Starts hidden and see-through, so that an
+// actor first seen at mid distance fades in rather than popping up for one frame.
+struct ActorFade {
+    bool disabled = false;  // the translucent mode holds its own alpha
+    int32_t target = 0;
+    int32_t opaque = 0;     // 1 draw fully opaque, 0 use alpha
+    bool fading = false;
+    float start = 0.0f;     // performance-clock seconds
+    float duration = 1.0f;
+    int32_t alpha = 0;
+    int32_t current = -1;
+};
 
 class NuvorActorClass {
 public:
@@ -54,11 +69,38 @@ public:
     // The times of the named event in the current animation, in list order; empty when none.
     const std::vector<float>& GetAnimationEventTimes(const std::string& name) const;
 
-    // Places the drawn instances (the lent one of a transformed player, else every arrived part's)
-    // at the owner's place and queues them for this frame's drawing; true when one is in view.
-    // With a ground normal the instances stand tilted onto that slope.
+    // Places the drawn instance (the lent one of a transformed player, else the current part's)
+    // at the owner's place and queues it for this frame's drawing; true when it is in view.
+    // With a ground normal the instance stands tilted onto that slope.
     bool Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha = 255,
-                const Vector3* groundNormal = nullptr);
+                const Vector3* groundNormal = nullptr, uint32_t colour = 255);
+    // Draws the owner for a pass (untinted, as that pass wants it) or, with pass 0, for the scene:
+    // faded by distance and darkened under a tree's shadow. True when something was queued.
+    virtual bool Render(int pass, EntityObjectClass* owner, NuvorActorInstance* second = nullptr) {
+        (void)pass, (void)owner, (void)second;
+        return false;
+    }
+
+    // ---- distance fade
+    // The two draw distances (both 8000 until the options set them): moving objects (6000, 7000
+    // or 8000) and detail objects (16000, 8000, or 0 with detail objects off).
+    static void SetDrawDistances(float movingObjects, float detailObjects);
+    static float GetMovingObjectDistance();
+    static float GetDetailObjectDistance();
+    // Horizontal distance from the camera to the owner, less its collision radius.
+    static float CameraDistance(const EntityObjectClass* owner);
+    // Near enough to be drawn whole without fading.
+    bool WithinDrawDistance(const EntityObjectClass* owner) const;
+    // The level the owner should show at its distance, stored as the fade's target.
+    int UpdateFadeTarget(const EntityObjectClass* owner);
+    // Steps the fade towards the target (run after drawing).
+    void UpdateFade(const EntityObjectClass* owner);
+    // Hidden or stealthed players: a fixed see-through alpha that the distance fade leaves alone.
+    void SetTranslucent(bool on);
+    bool IsTranslucent() const { return fade.disabled; }
+    // The alpha the scene draws the model with.
+    uint32_t DrawAlpha() const { return fade.opaque ? 255u : uint32_t(std::clamp(fade.alpha, 0, 255)); }
+    ActorFade fade;
     // Places one instance: plain by its angles, or also turned so that its up axis is the ground
     // normal (none, or a normal straight up, places it plain).
     static void PlaceInstance(NuvorActorInstance* instance, const Vector3& position, const Vector3& angles, float scale,
@@ -87,11 +129,23 @@ public:
     void SetMoveValue(uint16_t value) { m_moveValue = value; }
     void SetDrawn(bool drawn) { m_drawn = drawn; }
     float highlight = 0.0f;  // written by the owner each drawn frame
-    uint32_t alpha = 255;    // 120 while its owner hides
+
+protected:
+    // Steps 1-3 of a scene draw shared by both actor kinds: false when nothing is to be drawn.
+    bool PrepareSceneDraw(int pass, EntityObjectClass* owner);
+    // The tint of the owner: half bright under a tree's shadow.
+    static uint32_t ShadeColour(const EntityObjectClass* owner);
+    bool DrawOwner(EntityObjectClass* owner, NuvorActorInstance* second, uint32_t alpha, uint32_t colour);
 
 private:
     void OnInstanceLoaded(NuvorActorInstance* instance);
-    int StartAnimationNumber() const;
+    // The animation number an arriving model starts with for the owner's kind and state (-1 its
+    // first animation, -2 none); played, when set, is the number actually played.
+    int StartAnimationNumber(int* played) const;
+    // Blend time of a new animation by the owner's state.
+    double BlendSeconds() const;
+    // The owner as a missing-animation report names it: a player by race and gender.
+    std::string ReportName() const;
 
     EntityObjectClass* m_owner;
     const CEntityScript* m_script;
@@ -115,6 +169,9 @@ class Billboard;
 class StaticActorClass : public NuvorActorClass {
 public:
     StaticActorClass(EntityObjectClass* owner, const CEntityScript* script) : NuvorActorClass(owner, script, true) {}
+    using NuvorActorClass::Render;
+    // At the far level a tree shows its billboard in place of the model.
+    bool Render(int pass, EntityObjectClass* owner, NuvorActorInstance* second = nullptr) override;
     std::string billboard;  // billboard name when the template has one
     Billboard* billboardPicture = nullptr;  // the engine's picture of it, owned by the engine
 };
@@ -122,4 +179,6 @@ public:
 class CDynamicActor : public NuvorActorClass {
 public:
     CDynamicActor(EntityObjectClass* owner, const CEntityScript* script) : NuvorActorClass(owner, script, false) {}
+    using NuvorActorClass::Render;
+    bool Render(int pass, EntityObjectClass* owner, NuvorActorInstance* second = nullptr) override;
 };

@@ -349,15 +349,10 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
     if (drawCollisionBox && collisionBase) collisionBase->RenderBox(this);
     // The main pass draws the model, shaken and at its current scale, and marks it drawn; any other
     // pass draws it for that pass alone.
-    if (actor && pass == 0) {
-        actor->SetDrawn(true);
-        if (actor->IsLoaded())
-            actor->Render(GetDrawPosition(), angles, scale.x * currentScale, actor->alpha, GetDrawNormal());
-    } else if (actor && actor->IsLoaded()) {
-        // A player's mount follows in the player's own drawing, by DrawsMountInPass.
-        (void)mountInPass19;
-        actor->Render(GetDrawPosition(), angles, scale.x * currentScale, actor->alpha, GetDrawNormal());
-    }
+    // A player's mount follows in the player's own drawing, by DrawsMountInPass.
+    (void)mountInPass19;
+    if (actor && pass == 0) actor->SetDrawn(true);
+    if (actor) actor->Render(pass, this, nullptr);
     // Effects are drawn near the player only, once the actor is up and in view.
     if (pass != 0 || !HoldsEffects(effectList.get()) || !g_pPlayerEntity || !actor || !actor->IsLoaded() ||
         !actor->WasDrawn())

@@ -350,7 +350,7 @@ void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountI
     // The rider sits on its vehicle: the vehicle stands where the player stands, on the same slope.
     if (vehicleInstance && DrawsMountInPass(pass, mountInPass19)) {
         NuvorActorClass::PlaceInstance(vehicleInstance.get(), position, angles, scale.x, GetDrawNormal());
-        vehicleInstance->Render();
+        vehicleInstance->Render(pass == 0 && actor ? actor->DrawAlpha() : 255u);
     }
     if (ContentOn(101) && ContentOn(166)) {
         UpdateFootprints();

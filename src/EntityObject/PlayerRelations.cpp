@@ -89,7 +89,7 @@ void CPlayer::SetAuthorityLevel(int level) {
 }
 
 void CPlayer::SetActorTranslucent(bool on) {
-    if (actor) actor->alpha = on ? kTranslucentAlpha : 255;
+    if (actor) actor->SetTranslucent(on);
 }
 
 bool CPlayer::IsShownToLocalPlayer() {

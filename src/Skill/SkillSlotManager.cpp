@@ -61,7 +61,6 @@ void TellGuildSkillWindow(uint16_t kind, bool started) {
 bool IsTransformKind(int k) { return k == 16406 || k == 16425; }
 bool IsDressKind(int k) { return k == 16388 || k == 16470; }
 
-constexpr uint32_t kHiddenAlpha = 120, kShownAlpha = 255;
 constexpr uint32_t kKeepsHiddenLook = 0x80 | 0x40 | 0x20;  // condition bits of a player hidden otherwise
 
 // The quest marks of every NPC follow an affect that changes what quests see.
@@ -232,7 +231,7 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
             player->UpdateWeaponAnimationSet();
             if (ContentOn(212)) UpdateElementalWeaponEffect(player, false);
         }
-    if (IsHideKind(kind) && m_owner && m_owner->actor) m_owner->actor->alpha = kHiddenAlpha;
+    if (IsHideKind(kind) && m_owner && m_owner->actor) m_owner->actor->SetTranslucent(true);
     if (IsFenceKind(kind) && stored && m_owner)
         if (CircleFenceManager* fences = CircleFenceManager::GetInstance())
             fences->CreateFence(m_owner, kind, record.Level(), startTime);
@@ -282,7 +281,7 @@ void CSkillSlotManager::RemoveAffectSkill(const AffectSkillRecord& record) {
     if (IsHideKind(kind) && IsHidden() && m_owner && m_owner->actor) {
         const auto* player = dynamic_cast<const CPlayer*>(m_owner);
         if (!player || (player->conditionWord & kKeepsHiddenLook) == 0) {
-            m_owner->actor->alpha = kShownAlpha;
+            m_owner->actor->SetTranslucent(false);
             if (m_owner->GetState() == kStateMoving) m_owner->ChangeAnimation(kStateMoving, 0);
         }
     }

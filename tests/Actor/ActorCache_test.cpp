@@ -11,6 +11,8 @@
 #include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderer.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/EntityObject.h"
 #include "EntityObject/EntityTemplateDb.h"
 #include "quest/SiegeCastleTable.h"
 #include "item/EquipManager.h"
@@ -305,6 +307,37 @@ TEST_F(CacheFixture, AnActorLoadsOnceItsPartsArriveAndPlaysByAnimationNumber) {
         EXPECT_TRUE(actor.SetAnimation(5000, false, 0));
         EXPECT_EQ(actor.Advance(0.5f, 1.0f), 0);
         EXPECT_EQ(actor.Advance(0.6f, 1.0f), 1);
+    }
+    SetAniNameTable(previous);
+}
+
+TEST_F(CacheFixture, AnArrivingModelStartsTheAnimationOfItsOwnersKindAndState) {
+    CAniNameTable names;
+    for (int number : {0, 1, 131, 136, 139, 140, 600, 625}) names.Add(number, "SWING");
+    CAniNameTable* previous = GetAniNameTable();
+    SetAniNameTable(&names);
+    struct Case {
+        uint32_t type, state;
+        int number;
+    };
+    const Case cases[] = {
+        {0x30180, 0x60006, 131}, {0x30180, 0x80002, 139}, {0x30180, 0x60007, 600}, {0x30180, 0x6000D, 625},
+        {0x30180, 0xD0005, 137}, {0x40001, 0x60005, 1},   {0x40001, 0x60006, 0},   {0x310001, 0xD0001, 136},
+    };
+    {
+        ActorCacheManager cache(false);
+        cache.StartLoaders();
+        for (const Case& c : cases) {
+            EntityObjectClass owner;
+            owner.key = EntityKey(c.type, 1);
+            owner.categoryMask = kCategoryStateAnimation;
+            owner.currentState = StateId{c.state};
+            CDynamicActor actor(&owner, nullptr);
+            actor.AddPart(cache.RequestPart(Part(c.type)));
+            WaitFor([&] { return actor.AllPartsArrived(); });
+            ASSERT_TRUE(actor.IsLoaded());
+            EXPECT_EQ(actor.GetAnimation(), c.number) << std::hex << c.type << " in " << c.state;
+        }
     }
     SetAniNameTable(previous);
 }

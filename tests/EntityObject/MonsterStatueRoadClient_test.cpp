@@ -3,6 +3,7 @@
 // state, and a guild-war statue of a guild the client does not know asks for the guild's name;
 // frames run with all of them and nothing reaches the report host (no "actor null", no "Invalid
 // State!").
+#include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/LoopbackServers.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -119,9 +121,10 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
     client.process.Kill();
 }
 
-// Eight wolves around the player in the game frame: their models are drawn (far more of the screen
-// changes than the idle frames change).
-TEST(MonsterStatueRoadClient, MonstersAroundThePlayerAreDrawn) {
+// The characters' models on the game screen. The own player stands where the camera looks (the
+// middle of the window) and its body is drawn there; other players and then eight wolves appear
+// around it and are drawn too.
+TEST(MonsterStatueRoadClient, ThePlayerOtherPlayersAndMonstersAroundItAreDrawn) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -130,8 +133,47 @@ TEST(MonsterStatueRoadClient, MonstersAroundThePlayerAreDrawn) {
     road.scene.typeWord = 0x30180;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     kit::ShownClient& client = road.client;
-    // What the idle game frame changes by itself (the player's idle animation and the like).
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The sample body's skin (200, 160, 140) stays red above green above blue however it is lit;
+    // the sky is blue and the ground green.
+    auto bodyPixels = [&client](int& count, bool centreOnly) {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        const int x0 = centreOnly ? shot.width / 2 - 100 : 0, x1 = centreOnly ? shot.width / 2 + 100 : shot.width;
+        count = 0;
+        for (int y = shot.height / 4; y < shot.height * 3 / 4; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t p = shot.At(x, y);
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                count += r > g + 4 && g >= b && r > b + 8;
+            }
+        shot.SaveIfAsked(centreOnly ? "characters-own" : "characters-others");
+        return true;
+    };
+    // The own player: its torso alone covers some 40 x 110 pixels in the middle of the window.
+    int own = 0;
+    EXPECT_TRUE(kit::Eventually([&] { return bodyPixels(own, true) && own > 1500; }, 8000))
+        << "body pixels " << own << "\n" << client.Stderr();
+
+    // Four other players around it, so that some stand in view whatever the camera's facing.
+    const auto& s = road.scene;
+    int alone = 0;
+    ASSERT_TRUE(bodyPixels(alone, false));
+    const float around[][2] = {{150, 0}, {-150, 0}, {0, 150}, {0, -150}, {110, 110}, {-110, -110}, {110, -110}, {-110, 110}};
+    for (uint32_t i = 0; i < 4; ++i) {
+        kit::PlayerAppearBytes other;
+        other.type = 0x30180;
+        other.id = 9100 + i;
+        other.x = s.x + around[i + 4][0];
+        other.y = s.y;
+        other.z = s.z + around[i + 4][1];
+        other.name = "Other" + std::to_string(i);
+        ASSERT_TRUE(road.server.SendFrame(0x1209, other.Bytes()));
+    }
+    int withOthers = 0;
+    EXPECT_TRUE(kit::Eventually([&] { return bodyPixels(withOthers, false) && withOthers > alone + 1500; }, 8000))
+        << "body pixels " << alone << " alone, " << withOthers << " with the others\n" << client.Stderr();
+
+    // What the game frame changes by itself (the idle animations and the like).
     const auto before = Screen(client);
     ASSERT_FALSE(before.empty());
     size_t idle = 0;
@@ -139,9 +181,7 @@ TEST(MonsterStatueRoadClient, MonstersAroundThePlayerAreDrawn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         idle = std::max(idle, Differing(before, Screen(client)));
     }
-    // Wolves all around the player, so that some stand in view whatever the camera's facing.
-    const auto& s = road.scene;
-    const float around[][2] = {{150, 0}, {-150, 0}, {0, 150}, {0, -150}, {110, 110}, {-110, -110}, {110, -110}, {-110, 110}};
+    // Wolves all around the player.
     uint32_t id = 710;
     for (const auto& d : around) ASSERT_TRUE(road.server.SendFrame(0x1202, MonsterAppear(0x40001, id++, s.x + d[0], s.y, s.z + d[1])));
     ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();

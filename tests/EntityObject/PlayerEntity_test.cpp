@@ -144,13 +144,13 @@ TEST_F(PlayerWorld, ClassesRanksAndMarks) {
     local->actor = std::make_unique<kit::LoadedActor>(local);
     for (uint32_t hiding : {0x20u, 0x40u, 0x80u}) {
         local->SetConditionFlags(hiding);
-        EXPECT_EQ(local->actor->alpha, CPlayer::kTranslucentAlpha) << hiding;
+        EXPECT_EQ(local->actor->DrawAlpha(), CPlayer::kTranslucentAlpha) << hiding;
         EXPECT_EQ(local->shownFlag, 1) << hiding;
         local->SetConditionFlags(0);
-        EXPECT_EQ(local->actor->alpha, 255u) << hiding;
+        EXPECT_EQ(local->actor->DrawAlpha(), 255u) << hiding;
     }
     local->SetAuthorityLevel(2);
-    EXPECT_EQ(local->actor->alpha, CPlayer::kTranslucentAlpha);
+    EXPECT_EQ(local->actor->DrawAlpha(), CPlayer::kTranslucentAlpha);
     EXPECT_EQ(local->shownFlag, 1);
 }
 

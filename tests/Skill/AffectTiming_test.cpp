@@ -144,20 +144,20 @@ TEST_F(AffectTiming, HidingMakesTheModelTranslucentAndItsEndOpaque) {
     player->actor = std::make_unique<kit::LoadedActor>(player.get());
     Slots().ApplyAffectSkill(kit::MakeAffect(1028, 0, 0, 60000));
     Slots().ApplyAffectSkill(kit::MakeAffect(566, 0, 0, 60000));
-    EXPECT_EQ(player->actor->alpha, 120u);
+    EXPECT_EQ(player->actor->DrawAlpha(), 120u);
     // Opaque again at the end of one, though another hiding affect stays.
     Slots().RemoveAffectSkill(*Slots().GetAffect(1028));
-    EXPECT_EQ(player->actor->alpha, 255u);
+    EXPECT_EQ(player->actor->DrawAlpha(), 255u);
     Slots().ApplyAffectSkill(kit::MakeAffect(1028, 0, 0, 60000));
-    EXPECT_EQ(player->actor->alpha, 120u);
+    EXPECT_EQ(player->actor->DrawAlpha(), 120u);
     // A player hidden by its own condition keeps the look.
     player->conditionWord = 0x20;
     Slots().RemoveAffectSkill(*Slots().GetAffect(1028));
-    EXPECT_EQ(player->actor->alpha, 120u);
+    EXPECT_EQ(player->actor->DrawAlpha(), 120u);
     Slots().ApplyAffectSkill(kit::MakeAffect(5000, 0, 0, 60000));
     player->conditionWord = 0;
     Slots().RemoveAffectSkill(*Slots().GetAffect(5000));
-    EXPECT_EQ(player->actor->alpha, 120u);  // only a hiding affect's end shows the model
+    EXPECT_EQ(player->actor->DrawAlpha(), 120u);  // only a hiding affect's end shows the model
 }
 
 TEST_F(AffectTiming, CasterHandlesAreOnlyMatchedAgainstLiveEntities) {

@@ -110,9 +110,9 @@ public:
 };
 
 // An actor with every part in place (it has none to wait for).
-class LoadedActor : public NuvorActorClass {
+class LoadedActor : public CDynamicActor {
 public:
-    explicit LoadedActor(EntityObjectClass* owner) : NuvorActorClass(owner, nullptr, false) {}
+    explicit LoadedActor(EntityObjectClass* owner) : CDynamicActor(owner, nullptr) {}
     bool IsLoaded() override { return true; }
     bool AllPartsArrived() const override { return true; }
 };

@@ -1,5 +1,8 @@
 #include "Interface3/MainInterface/OptionConfig.h"
 
+#include "Actor/NuvorActor.h"
+#include "Actor/SceneGraph.h"
+
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
@@ -353,6 +356,7 @@ void COptionConfig::SetActorRange(int level) {
     actorRange = level;
     constexpr float kDistance[3] = {6000.0f, 7000.0f, 8000.0f};
     if (level >= 0 && level <= 2) actorDistance = kDistance[level];
+    NuvorActorClass::SetDrawDistances(actorDistance, NuvorActorClass::GetDetailObjectDistance());
 }
 
 void COptionConfig::SetFarObjectRange(int level) {
@@ -361,6 +365,8 @@ void COptionConfig::SetFarObjectRange(int level) {
     if (level == 0) farObjectDistance = 0.0f;
     else if (level == 1) farObjectDistance = 8000.0f;
     else if (level == 2) farObjectDistance = 16000.0f;
+    NuvorActorClass::SetDrawDistances(NuvorActorClass::GetMovingObjectDistance(), farObjectDistance);
+    if (g_pSceneGraph) g_pSceneGraph->secondPassDrawing = farObjectsOn ? 1 : 0;
 }
 
 void COptionConfig::SetVisibleCharacters(int count) {
