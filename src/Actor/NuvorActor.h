@@ -12,6 +12,7 @@
 class EntityObjectClass;
 class CEntityScript;
 class NuvorActorInstance;
+struct ShadowVertex;
 
 class NuvorActorClass {
 public:
@@ -70,6 +71,9 @@ public:
     // owners too large for a 128-texel shadow.
     bool RenderShadowSurface(NuvorActorInstance* second = nullptr);
     bool RenderProjectedShadow(NuvorActorInstance* second = nullptr);
+    // The ground of collision models within reach of the owner that faces up enough, as
+    // camera-relative triangles raised by 1 (extra receivers of the shadow).
+    std::vector<ShadowVertex> CollectShadowReceivers() const;
     // Takes (or gives back) the shadow textures of the instance and the second one; true when the
     // instance holds one afterwards.
     bool AcquireShadowSurface(NuvorActorInstance* second = nullptr);

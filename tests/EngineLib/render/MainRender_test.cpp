@@ -47,7 +47,8 @@ TEST(MainRender, RestoreMakesTheSharedObjectsAndInvalidateDropsThem) {
     EXPECT_EQ(b.GetFormat(), 0u);
     EXPECT_NE(main.GetSprite(), nullptr);
     EXPECT_NE(main.GetEngineFont(), nullptr);
-    EXPECT_EQ(main.GetEngineFont()->Desc().height, 8);
+    EXPECT_EQ(main.GetEngineFont()->GetHeight(), 8);
+    EXPECT_STREQ(main.GetEngineFont()->GetFaceName(), "Arial");
     ASSERT_NE(main.GetShadowTarget(), nullptr);
     EXPECT_EQ(main.GetShadowTarget()->DepthSurface(), nullptr);
     EXPECT_TRUE(main.SupportsProjectedTextures());

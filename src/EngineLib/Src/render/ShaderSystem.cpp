@@ -1184,6 +1184,13 @@ bool ShaderEffect::Parse(const std::string& text, std::string& error) {
                 !techniques.back().passes.back().pixel.empty())
                 return fail("a pass has at most one pixel program");
             inPixel = true;
+        } else if (word == "sampler") {
+            if (words.size() != 3 || techniques.empty() || techniques.back().passes.empty())
+                return fail("a sampler belongs to a pass and takes a stage and a parameter");
+            if (words[1].size() != 1 || words[1][0] < '0' || words[1][0] > '7') return fail("a sampler stage is 0 to 7");
+            const int32_t parameter = ParameterOf(words[2]);
+            if (parameter == 0) return fail("unknown sampler parameter");
+            techniques.back().passes.back().samplers.emplace_back(uint32_t(words[1][0] - '0'), parameter);
         } else if (word == "parameter") {
             if (words.size() != 2) return fail("a parameter takes one name");
             const int32_t key = RegistryKey(words[1]);
@@ -1245,6 +1252,9 @@ void ShaderEffect::Pass(int32_t index) {
     if (!m_device) return;
     const PassStates& pass = m_begunTechnique->passes[size_t(index)];
     for (const auto& [state, value] : pass.states) m_device->SetRenderState(state, value);
+    for (const auto& [stage, parameter] : pass.samplers)
+        if (auto found = m_textures.find(parameter); found != m_textures.end() && found->second)
+            m_device->SetTexture(stage, found->second);
     m_device->SetPixelProgram(pass.program);
     if (pass.program)
         for (const auto& [key, values] : m_values)
