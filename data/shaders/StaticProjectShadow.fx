@@ -1,4 +1,4 @@
-# StaticProjectShadow: the shadow receivers: the shadow picture laid through the coordinates the receivers carry.
+# StaticProjectShadow: the shadow caster: the silhouette in the caster pass's colour.
 technique DM1
   pass
     state ZEnable 1
@@ -6,15 +6,11 @@ technique DM1
     state SrcBlend 5
     state DestBlend 6
     state ZWriteEnable 0
-    sampler 0 Tex0
     pixel
+uniform vec4 ShadowColor;
 void main() {
-    // The receivers carry their place in the shadow picture; outside it there is no shadow (the
-    // picture is not repeated over the ground).
-    if (any(lessThan(vTex0, vec2(0.0))) || any(greaterThan(vTex0, vec2(1.0)))) discard;
-    vec4 shadow = uHasTex[0] ? texture(uTex[0], vTex0) : vec4(0.0);
-    if (shadow.a <= 0.0) discard;
-    fragColor = shadow;
+    // The silhouette is flat: only the caster pass's colour, whatever the mesh's pictures.
+    fragColor = clamp(ShadowColor, 0.0, 1.0);
 }
     end
 parameter gmatWorldViewProj

@@ -1,6 +1,7 @@
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/DynamicBuffer.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorFontTexture.h"
 #include "EngineLib/Src/render/ProjectedShadow.h"
 #include "EngineLib/Src/render/RenderResourcePools.h"
 #include "platform/gfx/Font.h"

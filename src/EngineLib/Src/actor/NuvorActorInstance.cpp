@@ -157,12 +157,12 @@ void NuvorActorInstance::SetTransform(const gfx::Matrix4& world) {
     m_placed = true;
 }
 
-namespace {
-// The models are made z-up: a quarter turn about x stands them up in the engine's y-up space.
-const gfx::Matrix4& UpAxis() {
+const gfx::Matrix4& NuvorActorInstance::ModelUpAxis() {
     static const gfx::Matrix4 turn = gfx::RotationYawPitchRoll(0.0f, -1.5707963f, 0.0f);
     return turn;
 }
+
+namespace {
 
 gfx::Vector3 Column(const gfx::Matrix4& m, int c) { return gfx::Vector3(m.m[0][c], m.m[1][c], m.m[2][c]); }
 
@@ -198,7 +198,7 @@ void NuvorActorInstance::SetTransform(float x, float y, float z, float pitch, fl
     const bool flat = normalX == 0.0f && normalY == 0.0f && normalZ == 0.0f;
     const gfx::Matrix4 turn = flat ? gfx::RotationYawPitchRoll(yaw, pitch, roll)
                                    : GroundTurn(pitch, yaw, roll, gfx::Vector3(normalX, normalY, normalZ));
-    SetTransform(gfx::Scaling(scale, scale, scale) * UpAxis() * turn * gfx::Translation(x, y, z));
+    SetTransform(gfx::Scaling(scale, scale, scale) * ModelUpAxis() * turn * gfx::Translation(x, y, z));
 }
 
 void NuvorActorInstance::Place(const gfx::Vector3& position, const gfx::Vector3& angles, float scale) {

@@ -54,6 +54,8 @@ public:
                       float normalZ, float scale);
     // The same without a ground normal; angles are (pitch, yaw, roll).
     void Place(const gfx::Vector3& position, const gfx::Vector3& angles, float scale);
+    // The quarter turn about x that stands a z-up model up in the world's y-up space.
+    static const gfx::Matrix4& ModelUpAxis();
     // The world matrix as given; every form marks the instance placed.
     void SetTransform(const gfx::Matrix4& world);
     // The camera's eye in the model's own space, as of the last placement.

@@ -310,6 +310,7 @@ const EffectRow* FindEffect(int32_t id) {
 }
 
 // Kinds drawn without the scene's lights.
+constexpr int32_t kReceiverEffect = 21;
 bool IsShadowCaster(int32_t kind) { return kind == 19 || kind == 20 || kind == 22 || kind == 26; }
 bool Unlit(int32_t kind) { return kind == 5 || kind == 6 || kind == 18 || kind == 19 || kind == 20; }
 
@@ -480,7 +481,8 @@ void ShaderSystem::SetTransforms(const gfx::Matrix4& world) {
     m_cameraWorld._43 -= eye.z;
     const gfx::Matrix4 view = camera ? camera->GetView() : gfx::Matrix4::Identity();
     m_cameraView = gfx::Translation(eye.x, eye.y, eye.z) * view;
-    d->SetTransform(ts::World, m_cameraWorld);
+    // The shadow receivers' vertices come relative to the eye already: they take no world.
+    d->SetTransform(ts::World, m_current->GetNumber() == kReceiverEffect ? gfx::Matrix4::Identity() : m_cameraWorld);
     d->SetTransform(ts::View, m_cameraView);
     if (camera) d->SetTransform(ts::Projection, camera->GetProjection());
     Tell("transforms");
