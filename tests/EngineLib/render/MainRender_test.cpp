@@ -103,6 +103,8 @@ TEST(MainRender, AFailedDynamicBufferEndsTheProcessAfterItsReport) {
         ASSERT_TRUE(engine.Start());
         NuvorMainRender& main = *engine.root->GetMainRender();
         main.InvalidateDeviceObjects();
+        // The engine font's vertex buffer is made before the dynamic buffers.
+        if (!c.index) engine.device->vertexBufferResults.push_back(gfx::result::Ok);
         (c.index ? engine.device->indexBufferResults : engine.device->vertexBufferResults)
             .push_back(gfx::result::OutOfVideoMemory);
         kit::EngineReportRecorder reports;

@@ -62,7 +62,10 @@ int32_t ShaderEffect::ParameterOf(const std::string& name) {
         {"AlphaTexture3", effectparam::AlphaTexture1 + 2}, {"LightMap", effectparam::LightMap},
         {"gFogColor", effectparam::FogColor}};
     auto found = names.find(name);
-    return found == names.end() ? 0 : found->second;
+    if (found != names.end()) return found->second;
+    // Every other parameter is numbered by its place in the registry.
+    const int32_t key = RegistryKey(name);
+    return key > 0 ? key : 0;
 }
 
 void ShaderEffect::Tell(const std::string& text) {
