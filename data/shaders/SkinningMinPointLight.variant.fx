@@ -1,8 +1,20 @@
-# SkinningMinPointLight: drawn on the fixed pipeline; the engine picks the technique by name and falls back to DM1.
+# SkinningMinPointLight: the mesh pass: its picture lit by the vertex lights, the light map on stage 1 when bound, the tint's alpha, the alpha test and fog.
 technique DM1
   pass
     state ZEnable 1
     state ZWriteEnable 1
+    pixel
+uniform vec4 gTFactor;
+void main() {
+    vec4 base = uHasTex[0] ? texture(uTex[0], vTex0) : vec4(1.0);
+    vec4 colour = vec4(base.rgb * vColor.rgb, base.a * gTFactor.a);
+    if (uHasTex[1]) colour.rgb *= texture(uTex[1], vTex1).rgb;
+    if (!AlphaPasses(colour.a)) discard;
+    colour = clamp(colour, 0.0, 1.0);
+    if (uFog) colour.rgb = mix(uFogColor.rgb, colour.rgb, vFog);
+    fragColor = colour;
+}
+    end
 parameter gBones
 parameter gmatWorld
 parameter gmatViewProj

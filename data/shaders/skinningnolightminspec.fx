@@ -1,8 +1,18 @@
-# skinningnolightminspec: drawn on the fixed pipeline; the engine picks the technique by name and falls back to DM1.
+# skinningnolightminspec: the unlit mesh pass: its picture times the tint, the alpha test and fog.
 technique DM1
   pass
     state ZEnable 1
     state ZWriteEnable 1
+    pixel
+uniform vec4 gTFactor;
+void main() {
+    vec4 base = uHasTex[0] ? texture(uTex[0], vTex0) : vec4(1.0);
+    vec4 colour = clamp(base * gTFactor, 0.0, 1.0);
+    if (!AlphaPasses(colour.a)) discard;
+    if (uFog) colour.rgb = mix(uFogColor.rgb, colour.rgb, vFog);
+    fragColor = colour;
+}
+    end
 parameter gBones
 parameter gmatWorld
 parameter gmatViewProj

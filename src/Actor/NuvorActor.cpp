@@ -11,6 +11,9 @@
 #include "EngineLib/Src/render/ProjectedShadow.h"
 #include "EntityManager/ClientWorld.h"
 #include "Actor/CollisionBase.h"
+#include "Actor/Physics.h"
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
 #include "app/NuvorSystem.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
@@ -53,36 +56,12 @@ NuvorActorInstance* NuvorActorClass::GetActorInstance() const {
     return m_parts.empty() ? nullptr : m_parts.front()->GetInstance();
 }
 
-namespace {
-
-// The shortest turn that takes the up axis onto the normal n (unit length), as a row-vector matrix.
-gfx::Matrix4 GroundTilt(const Vector3& n) {
-    gfx::Matrix4 m;
-    const float s = std::sqrt(n.x * n.x + n.z * n.z);
-    if (s < 1e-6f) return m;
-    const float c = n.y;
-    const float kx = n.z / s, kz = -n.x / s;  // the turn's axis: up x n, in the ground plane
-    // Each row is the image of one unit axis: v c + (k x v) s + k (k . v)(1 - c).
-    const float rows[3][3] = {{c + kx * kx * (1 - c), kz * s, kx * kz * (1 - c)},
-                              {-kz * s, c, kx * s},
-                              {kx * kz * (1 - c), -kx * s, c + kz * kz * (1 - c)}};
-    for (int r = 0; r < 3; ++r)
-        for (int col = 0; col < 3; ++col) m.m[r][col] = rows[r][col];
-    return m;
-}
-
-}  // namespace
-
 void NuvorActorClass::PlaceInstance(NuvorActorInstance* instance, const Vector3& position, const Vector3& angles,
                                     float scale, const Vector3* groundNormal) {
     if (!instance) return;
-    if (!groundNormal) {
-        instance->Place(gfx::Vector3(position.x, position.y, position.z), gfx::Vector3(angles.x, angles.y, angles.z),
-                        scale);
-        return;
-    }
-    instance->SetTransform(gfx::Scaling(scale, scale, scale) * gfx::RotationYawPitchRoll(angles.y, angles.x, angles.z) *
-                           GroundTilt(*groundNormal) * gfx::Translation(position.x, position.y, position.z));
+    const Vector3 normal = groundNormal ? *groundNormal : Vector3(0, 0, 0);
+    instance->SetTransform(position.x, position.y, position.z, angles.x, angles.y, angles.z, normal.x, normal.y,
+                           normal.z, scale);
 }
 
 bool NuvorActorClass::Render(const Vector3& position, const Vector3& angles, float scale, uint32_t alpha,
@@ -289,6 +268,8 @@ int NuvorActorClass::Advance(float seconds, float timeScale) {
 namespace {
 
 constexpr float kShadowSize = 150.0f;
+// How far around a caster the collision models' ground takes its shadow.
+constexpr float kReceiverRange = 200.0f;
 constexpr uint32_t kShadowShade = 4;
 
 NuvorTerrainManager* WorldTerrain() { return g_pClientWorld ? g_pClientWorld->GetTerrainManager() : nullptr; }
@@ -364,16 +345,58 @@ bool NuvorActorClass::RenderShadowSurface(NuvorActorInstance* second) {
     return drawn;
 }
 
+std::vector<ShadowVertex> NuvorActorClass::CollectShadowReceivers() const {
+    std::vector<ShadowVertex> receivers;
+    SceneGraphClass* scene = g_pSceneGraph;
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    if (!m_owner || !scene || !camera) return receivers;
+    const Vector3& p = m_owner->position;
+    const gfx::Vector3 eye = camera->GetPosition();
+    const gfx::Vector3 boxMin(p.x - kReceiverRange, p.y - kReceiverRange, p.z - kReceiverRange);
+    const gfx::Vector3 boxMax(p.x + kReceiverRange, p.y + kReceiverRange, p.z + kReceiverRange);
+    scene->CollectInRangeCA(p, kReceiverRange);
+    // The query's result list is reused by the next query: copy it first.
+    const std::vector<EntityObjectClass*> near = scene->GetRangeResults();
+    std::vector<Triangle*> triangles;
+    for (EntityObjectClass* entity : near) {
+        NuvorActorClass* actor = entity ? entity->GetActor() : nullptr;
+        if (!actor || !actor->IsLoaded() || !entity->collisionBase || entity->collisionBase->GetShape() != 2) continue;
+        entity->collisionBase->CollectTriangles(entity, triangles, boxMin, boxMax, false, 0.0f);
+    }
+    for (Triangle* t : triangles) {
+        // Walls and steep slopes would stretch the shadow: only ground that faces up enough.
+        const gfx::Vector3& n = t->UnitNormal();
+        if (std::fabs(n.x + n.z) > std::fabs(n.y)) continue;
+        for (int i = 0; i < 3; ++i) {
+            const gfx::Vector3& v = t->Vertex(i);
+            ShadowVertex out;
+            out.x = v.x - eye.x;
+            out.y = v.y + 1.0f - eye.y;
+            out.z = v.z - eye.z;
+            receivers.push_back(out);
+        }
+    }
+    PhysicsClass::ReleaseTriangles(triangles);
+    return receivers;
+}
+
 bool NuvorActorClass::RenderProjectedShadow(NuvorActorInstance* second) {
     NuvorTerrainManager* terrain = WorldTerrain();
     if (!m_owner || !IsLoaded() || !terrain || ShadowScale(m_owner) > 3.0f) return false;
     const Vector3& p = m_owner->position;
     bool drawn = false;
+    std::vector<ShadowVertex> receivers;
+    bool collected = false;
     for (NuvorActorInstance* instance : {GetActorInstance(), second}) {
         ProjectedShadow* shadow = ShadowOf(instance);
         if (!shadow || !shadow->HoldsTexture() || !shadow->rendered) continue;
+        if (!collected) {
+            receivers = CollectShadowReceivers();
+            collected = true;
+        }
         shadow->SetupProjection(instance->GetWorld(), p.x, p.y, p.z, 1.0f);
-        shadow->Project(terrain, gfx::Vector3(p.x, p.y, p.z), nullptr, 1.0f, false, nullptr);
+        shadow->Project(terrain, gfx::Vector3(p.x, p.y, p.z), receivers.empty() ? nullptr : &receivers, 1.0f, false,
+                        nullptr);
         drawn = true;
     }
     return drawn;

@@ -13,6 +13,7 @@
 class EntityObjectClass;
 class CEntityScript;
 class NuvorActorInstance;
+struct ShadowVertex;
 
 // The distance fade of one actor: the level it should show (-1 hidden, 0 its model, 1 its far
 // billboard) and the alpha of the change under way. Starts hidden and see-through, so that an
@@ -112,6 +113,9 @@ public:
     // owners too large for a 128-texel shadow.
     bool RenderShadowSurface(NuvorActorInstance* second = nullptr);
     bool RenderProjectedShadow(NuvorActorInstance* second = nullptr);
+    // The ground of collision models within reach of the owner that faces up enough, as
+    // camera-relative triangles raised by 1 (extra receivers of the shadow).
+    std::vector<ShadowVertex> CollectShadowReceivers() const;
     // Takes (or gives back) the shadow textures of the instance and the second one; true when the
     // instance holds one afterwards.
     bool AcquireShadowSurface(NuvorActorInstance* second = nullptr);

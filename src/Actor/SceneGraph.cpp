@@ -333,7 +333,7 @@ void SceneGraphClass::UpdateVisibility() {
         m_treeB->CollectVisible(*frustum, this);
     }
     EndFrustumTest();
-    if (m_root && m_root->shadowMode == 2) GiveShadowSurfaces();
+    if (m_root && m_root->ShadowMode() == 2) GiveShadowSurfaces();
     // The large trees in view take their projected shadow textures for this frame.
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) {
         trees->Recycle();
@@ -444,7 +444,7 @@ void SceneGraphClass::RenderScene() {
         }
     }
     if (m_root) m_root->FlushFrame(false);
-    if (m_root && m_root->shadowMode == 2) RenderProjectedShadows(frustum, limit);
+    if (m_root && m_root->ShadowMode() == 2) RenderProjectedShadows(frustum, limit);
     for (EntityObjectClass* entity : m_visible)
         if (entity->secondPass && entity->collisionBase && InFrustum(frustum, entity) && secondPassDrawing == 1)
             entity->Render(false, false, 0, false);

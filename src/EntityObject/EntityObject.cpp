@@ -185,10 +185,10 @@ NuvorActorInstance* EntityObjectClass::GetMountInstance() const {
 void EntityObjectClass::QueueShadow(bool place) {
     Nuvor3D* root = g_pNuvor3D;
     NuvorCamera* camera = root ? root->GetCamera() : nullptr;
-    if (!camera || !place || (root->shadowMode != 1 && root->shadowMode != 2)) return;
+    if (!camera || !place || (root->ShadowMode() != 1 && root->ShadowMode() != 2)) return;
     const gfx::Vector3& eye = camera->GetPosition();
     const float d = Vector3(position.x - eye.x, position.y - eye.y, position.z - eye.z).Length();
-    if (root->shadowMode == 2) {
+    if (root->ShadowMode() == 2) {
         // The silhouette, with the mount a player sits on, into the own shadow texture; the scene
         // graph lays it on the ground.
         if (d < 3000.0f && actor) actor->RenderShadowSurface(GetMountInstance());

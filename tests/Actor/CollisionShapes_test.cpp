@@ -11,6 +11,9 @@
 #include "EntityObject/EntityObject.h"
 #include "support/BugReportRecorder.h"
 #include "support/CollisionKit.h"
+#include "support/EngineTestKit.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/ProjectedShadow.h"
 #include "support/EntityKit.h"
 #include "support/TestKit.h"
 
@@ -148,6 +151,44 @@ TEST_F(PhysicsWorld, AModelShapeAsksTheActorCacheAndStopsAtTheSegmentEnd) {
     model.RenderBox(nullptr);
     ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_EQ(reports.Reports()[0].subject, "actor null");
+}
+
+// A caster's shadow also falls on the ground of collision models near it: their upward-facing
+// triangles, raised by 1 and given relative to the camera; walls and far ground take none.
+TEST_F(PhysicsWorld, CollisionModelGroundNearACasterReceivesItsShadow) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.Camera().SetLookAt(10, 500, -490, 10, 0, 10);
+    kit::TempDataRoot root;
+    // File frame z-up: a floor at height 20 under the caster, a wall across x = 100, and a floor
+    // 1000 away.
+    const std::string path = root.WriteFile(
+        "collision/yard.col",
+        kit::CollisionFileBytes({{-50, -50, 20, 50, -50, 20, -50, 50, 20},
+                                 {100, 100, 0, 100, -100, 0, 100, 100, 100},
+                                 {1000, 0, 20, 1100, 0, 20, 1000, 100, 20}}));
+    ActorCacheManager cache(false);
+    cache.SetSynchronous(true);
+    EntityObjectClass* yard = kit::EntityBuilder(6, 9, 9).At(0, 0, 0).Build();
+    auto yardActor = std::make_unique<kit::SwitchActor>(yard);
+    yardActor->loaded = true;
+    yard->actor = std::move(yardActor);
+    auto model = std::make_unique<CModelCollisionBase>();
+    model->Load(path, {}, {});
+    ASSERT_NE(model->GetMesh(), nullptr);
+    model->boundingRadius = 150.0f;
+    yard->collisionBase = std::move(model);
+    world.Scene().InsertEntity(yard);
+    made.push_back(yard);
+
+    EntityObjectClass* caster = kit::EntityBuilder(4, 1, 10).At(0, 0, 0).Build();
+    caster->actor = std::make_unique<kit::LoadedActor>(caster);
+    made.push_back(caster);
+    const std::vector<ShadowVertex> receivers = caster->GetActor()->CollectShadowReceivers();
+    ASSERT_EQ(receivers.size(), 3u);
+    const gfx::Vector3 eye = engine.Camera().GetPosition();
+    for (const ShadowVertex& v : receivers) EXPECT_FLOAT_EQ(v.y, 21.0f - eye.y);
+    EXPECT_FLOAT_EQ(receivers[0].x, -50.0f - eye.x);
 }
 
 TEST_F(PhysicsWorld, AHitExactlyAtTerrainHeightWinsInAllThreeSnaps) {

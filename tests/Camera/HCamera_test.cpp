@@ -198,7 +198,7 @@ TEST_F(CameraTest, SittingAndStandingFollowTheHeadBoneWithinItsBounds) {
             base.children = {"Bip01 Head"};
             head.name = "Bip01 Head";
             head.parent = "Root";
-            head.translation[1] = 40.0f;
+            head.translation[2] = 40.0f;  // the model's up
             skeleton.bones = {base, head};
             bytes = skeleton.Bytes();
         }

@@ -1,4 +1,6 @@
 #include "platform/gfx/GLDevice.h"
+#include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/ShaderSystem.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "platform/gfx/Font.h"
 #include "support/EngineTestKit.h"
@@ -6,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace gfx;
 
@@ -283,6 +289,144 @@ void main() {
     gl.SetPixelProgram(0);
     gl.SetTexture(2, nullptr);
     cube->Release();
+}
+
+// The engine's own effect files, as the data folder gets them.
+std::string EffectSource(const std::string& file) {
+    std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/shaders/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every effect file of the data folder parses and its pass programs compile on the GL device;
+// the mesh, water, sky and shadow passes have programs of their own.
+TEST(GLDevice, EveryEffectFileCompilesItsPassPrograms) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KAVEL_SOURCE_DIR) + "/data/shaders")) {
+        const std::string name = entry.path().filename().string();
+        ShaderEffect effect(1);
+        std::string error;
+        ASSERT_TRUE(effect.Parse(EffectSource(name), error)) << name << ": " << error;
+        EXPECT_TRUE(effect.CompilePrograms(&gl, error)) << name << ": " << error;
+        ++files;
+    }
+    EXPECT_GE(files, 25);
+    const uint32_t before = gl.GetPixelProgram();
+    for (const char* name : {"skinningvertexonly.fx", "skinningdiffusespecularreflectionlights.fx",
+                             "skinningalphanolight.fx", "LightMap.fx", "nolightmapwithlight.fx",
+                             "skinningprojectshadow.fx", "projectshadowrender.fx", "StaticProjectShadow.fx",
+                             "water.fx", "litdome.fx"}) {
+        ShaderEffect effect(1);
+        effect.SetDevice(&gl);
+        std::string error;
+        ASSERT_TRUE(effect.Parse(EffectSource(name), error) && effect.CompilePrograms(&gl, error)) << error;
+        effect.BeginTechnique("DM1");
+        EXPECT_NE(gl.GetPixelProgram(), 0u) << name;
+        effect.EndTechnique();
+    }
+    EXPECT_EQ(gl.GetPixelProgram(), before);
+}
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v;
+};
+
+// The receivers' program lays the shadow picture (bound through the pass's sampler) only where
+// their coordinates fall inside it; the sky's program colours the dome as the daylight model does.
+TEST(GLDevice, ShadowReceiverAndSkyProgramsDrawWhatTheirModelsSay) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    gl.SetRenderState(rs::ZEnable, 0);
+    gl.SetRenderState(rs::CullMode, cull::None);
+    gl.SetRenderState(rs::FogEnable, 0);
+    gl.SetFVF(0x144);
+    std::vector<uint32_t> pixels;
+
+    Texture* shadow = nullptr;
+    ASSERT_EQ(gl.CreateTexture(2, 2, 1, 0, fmt::A8R8G8B8, 1, &shadow), result::Ok);
+    LockedRect texels{};
+    ASSERT_EQ(shadow->LockRect(0, texels, 0), result::Ok);
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const uint32_t dark = 0xFF202020u;
+            std::memcpy(static_cast<uint8_t*>(texels.bits) + i * texels.pitch + k * 4, &dark, 4);
+        }
+    shadow->UnlockRect(0);
+    {
+        ShaderEffect receivers(21);
+        receivers.SetDevice(&gl);
+        std::string error;
+        ASSERT_TRUE(receivers.Parse(EffectSource("projectshadowrender.fx"), error) &&
+                    receivers.CompilePrograms(&gl, error)) << error;
+        receivers.SetTexture(ShaderEffect::ParameterOf("Tex0"), shadow);
+        gl.SetTexture(0, nullptr);
+        ASSERT_EQ(gl.Clear(clear::Target | clear::ZBuffer, 0xFFC0C0C0u, 1.0f, 0), result::Ok);
+        receivers.BeginTechnique("DM1");
+        // u runs from -0.5 at the left edge to 1.5 at the right.
+        const ScreenVertex quad[4] = {{0, 0, 0.5f, 1, ~0u, -0.5f, 0}, {64, 0, 0.5f, 1, ~0u, 1.5f, 0},
+                                      {0, 64, 0.5f, 1, ~0u, -0.5f, 1}, {64, 64, 0.5f, 1, ~0u, 1.5f, 1}};
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(ScreenVertex)), result::Ok);
+        receivers.EndTechnique();
+        ASSERT_EQ(gl.ReadBackBuffer(0, 32, 64, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[4] & 0xFFFFFFu, 0xC0C0C0u);   // left of the picture: no shadow
+        EXPECT_EQ(pixels[32] & 0xFFFFFFu, 0x202020u);  // inside it
+        EXPECT_EQ(pixels[60] & 0xFFFFFFu, 0xC0C0C0u);  // right of it
+    }
+    gl.SetTexture(0, nullptr);
+    shadow->Release();
+
+    // Pre-transformed vertices look along +z: with the zenith tilted to (0, 1, 1) the view is 45
+    // degrees from it; the sun 60 degrees from the zenith, off to the side.
+    PreethamSkyModel model(engine.root.get());
+    model.SetSun(1.0471976, 0.0);
+    ShaderEffect sky(10);
+    sky.SetDevice(&gl);
+    std::string error;
+    ASSERT_TRUE(sky.Parse(EffectSource("litdome.fx"), error) && sky.CompilePrograms(&gl, error)) << error;
+    const auto set = [&sky](const char* name, const float* values, int32_t vectors) {
+        sky.SetValue(ShaderEffect::RegistryKey(name), values, vectors);
+    };
+    const float theta = model.GetThetaSun(), c = std::cos(theta);
+    const float h = std::sqrt(0.5f);
+    const float sun[4] = {std::sin(theta), c * h, c * h, 0.0f}, thetaSun[4] = {theta, c * c, 0, 0};
+    const float zenith[4] = {0, h, h, 0};
+    const float zenithColour[4] = {model.GetZenithX(), model.GetZenithY(), model.GetZenithLuminance(), 0};
+    set("gPreetham.a_sunDirection", sun, 1);
+    set("gPreetham.a_thetaSun", thetaSun, 1);
+    set("gPreetham.a_zenithDirection", zenith, 1);
+    set("gPreetham.a_zenithColor", zenithColour, 1);
+    const char* letters[5] = {"gPreetham.a_A", "gPreetham.a_B", "gPreetham.a_C", "gPreetham.a_D", "gPreetham.a_E"};
+    for (int letter = 0; letter < 5; ++letter) {
+        const float v[4] = {float(model.GetPerez()[0][letter]), float(model.GetPerez()[1][letter]),
+                            float(model.GetPerez()[2][letter]), 0};
+        set(letters[letter], v, 1);
+    }
+    set("gPreetham.a_colorConvMat", &model.GetColourConversion().m[0][0], 4);
+    const float exposure[4] = {model.GetExposure(), 0, 0, 0};
+    set("gPreetham.a_exposure", exposure, 1);
+    ASSERT_EQ(gl.Clear(clear::Target | clear::ZBuffer, 0xFFC0C0C0u, 1.0f, 0), result::Ok);
+    sky.BeginTechnique("DM1");
+    const ScreenVertex quad[4] = {{0, 0, 0.5f, 1, ~0u, 0, 0}, {64, 0, 0.5f, 1, ~0u, 1, 0},
+                                  {0, 64, 0.5f, 1, ~0u, 0, 1}, {64, 64, 0.5f, 1, ~0u, 1, 1}};
+    ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(ScreenVertex)), result::Ok);
+    sky.EndTechnique();
+    ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
+    float rgb[3];
+    model.SkyColour(0.7853982f, std::acos(sun[2]), rgb);
+    // The model's own exponential is a fast approximation: a few steps of difference are its.
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(int((pixels[0] >> (16 - 8 * channel)) & 0xFF), int(rgb[channel] * 255.0f + 0.5f), 10)
+            << "channel " << channel;
+    EXPECT_GT(pixels[0] & 0xFF, (pixels[0] >> 16) & 0xFF);  // a blue sky, not a red one
 }
 
 }  // namespace

@@ -203,9 +203,10 @@ TEST(EntityShadows, BlobShadowsOfCharactersInViewNearTheCameraAtMostTenAFrame) {
         e->Update();
         return e;
     };
+    engine.root->levelWord = 0;
     update(1000);
     EXPECT_EQ(engine.root->GetBlobShadowCount(), 0u);  // shadows off
-    engine.root->shadowMode = 1;
+    engine.root->levelWord = 1;
     EntityObjectClass* first = update(1000);
     ASSERT_EQ(engine.root->GetBlobShadowCount(), 1u);
     ASSERT_NE(first->collisionBase, nullptr);

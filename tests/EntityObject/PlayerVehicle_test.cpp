@@ -160,12 +160,13 @@ TEST_F(PlayerVehicle, AMountAndItsRiderFollowTheSlopeUnderTheMount) {
     EXPECT_NEAR(normal->x, expected.x, 1e-4f);
     EXPECT_NEAR(normal->y, expected.y, 1e-4f);
     EXPECT_NEAR(normal->z, 0.0f, 1e-4f);
-    // The mount is drawn with its up axis on the normal, in every pass but an unasked pass 19.
+    // The mount is drawn on the ground's normal in every pass but an unasked pass 19; it tilts only
+    // forward and back, so this slope across its heading leaves its up axis (the model's z) upright.
     p->Render(false, false, 0, false);
     const gfx::Matrix4& world = p->GetVehicleInstance()->GetWorld();
-    EXPECT_NEAR(world._21, expected.x, 1e-4f);
-    EXPECT_NEAR(world._22, expected.y, 1e-4f);
-    EXPECT_NEAR(world._23, 0.0f, 1e-4f);
+    EXPECT_NEAR(world._31, 0.0f, 1e-4f);
+    EXPECT_NEAR(world._32, 1.0f, 1e-4f);
+    EXPECT_NEAR(world._33, 0.0f, 1e-4f);
     EXPECT_NEAR(world._41, 1000.0f, 1e-3f);
     EXPECT_FALSE(EntityObjectClass::DrawsMountInPass(19, false));
     EXPECT_TRUE(EntityObjectClass::DrawsMountInPass(19, true));
@@ -176,7 +177,7 @@ TEST_F(PlayerVehicle, AMountAndItsRiderFollowTheSlopeUnderTheMount) {
     p->AdvanceActor(true);
     EXPECT_EQ(p->GetDrawNormal(), nullptr);
     p->Render(false, false, 0, false);
-    EXPECT_NEAR(p->GetVehicleInstance()->GetWorld()._22, 1.0f, 1e-6f);
+    EXPECT_NEAR(p->GetVehicleInstance()->GetWorld()._32, 1.0f, 1e-6f);
     contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
     p->AdvanceActor(true);
     EXPECT_NE(p->GetDrawNormal(), nullptr);  // dying with the switch on: the usual tilt of the dying

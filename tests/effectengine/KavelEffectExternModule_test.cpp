@@ -203,10 +203,10 @@ protected:
         root.children = {"Tip", "Bip01 Spine"};
         tip.name = "Tip";
         tip.parent = "Root";
-        tip.translation[1] = 10.0f;
+        tip.translation[2] = 10.0f;  // the model's up
         spine.name = "Bip01 Spine";
         spine.parent = "Root";
-        spine.translation[1] = 100.0f;
+        spine.translation[2] = 100.0f;
         skeleton.bones = {root, tip, spine};
         return skeleton.Bytes();
     }
@@ -277,7 +277,7 @@ TEST_F(ActorBonesTest, ModelBonesPlaceEffectsAndAMissingBoneFallsBackToTheOwner)
     gfx::Vector3 position;
     element.ComputeAnchor(matrix, position, false);
     ExpectNear(position, 100, 10, 100);
-    EXPECT_NEAR(matrix._22, 1.0f, 1e-4f);
+    EXPECT_NEAR(matrix._32, 1.0f, 1e-4f);  // the model's z axis stands up as the world's y
     EXPECT_TRUE(reports.Reports().empty());
 }
 

@@ -11,12 +11,26 @@
 
 #include "platform/Window.h"
 
+#include <algorithm>
+
 namespace kit {
 
 gfx::TextSize FixedMetricFont::Extent(std::u16string_view text) {
     gfx::TextSize s{0, LineHeight()};
     for (char16_t c : text) s.cx += Advance(c);
     return s;
+}
+
+void FixedMetricFont::Paint(std::vector<uint32_t>& bitmap, int width, int height, int x, int y,
+                            std::u16string_view text) {
+    for (char16_t c : text) {
+        const int advance = Advance(c);
+        if (c != u' ')
+            for (int row = std::max(0, y); row < std::min(height, y + LineHeight()); ++row)
+                for (int col = std::max(0, x); col < std::min(width, x + advance); ++col)
+                    bitmap[size_t(row) * size_t(width) + size_t(col)] = 0xFFFFFFFFu;
+        x += advance;
+    }
 }
 
 gfx::Result FixedFontFactory::Make(const gfx::FontDesc& desc, gfx::Font** out) {

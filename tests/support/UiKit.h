@@ -40,6 +40,8 @@ public:
     int LineHeight() override { return Desc().height; }
     gfx::TextSize Extent(std::u16string_view text) override;
     int Advance(char16_t c) override { return c < 0x80 ? kNarrowAdvance : kWideAdvance; }
+    // Every character but the blank paints its whole cell (advance x line height).
+    void Paint(std::vector<uint32_t>& bitmap, int width, int height, int x, int y, std::u16string_view text) override;
     struct Line {
         std::u16string text;
         int x, y;

@@ -22,6 +22,7 @@
 //   duration SECONDS
 //   track BONE                                     then its keys
 //   key TIME ; TX TY TZ ; RX RY RZ RW
+// Positions, normals and rotations are in the models' own z-up space (the engine stands them up).
 // <folder>/mesh/<name>.txt becomes .../mesh/<name>.qmf (version 1000, one part per submesh with the
 // submesh's bones as its palette, the same part in both blocks of every level):
 //   submesh MATERIAL

@@ -323,8 +323,9 @@ void COptionConfig::SetShadows(bool on) {
 
 void COptionConfig::SetTextureLevel(int level) {
     textureLevel = level;
+    // The engine's detail level, which also picks the characters' shadows (2: their own projected ones).
     if (level < 0 || level > 2) return;
-    if (NuvorResourceManager* resources = NuvorResourceManager::GetInstance()) resources->SetTextureLOD(uint32_t(level));
+    if (g_pNuvor3D) g_pNuvor3D->levelWord = level;
 }
 
 namespace {

@@ -225,6 +225,28 @@ public:
 
     int Advance(char16_t c) override { return GlyphOf(c).advance; }
 
+    void Paint(std::vector<uint32_t>& bitmap, int width, int height, int x, int y,
+               std::u16string_view text) override {
+        if (width <= 0 || height <= 0 || bitmap.size() < size_t(width) * size_t(height)) return;
+        int pen = x;
+        for (char16_t c : text) {
+            const Glyph& g = GlyphOf(c);
+            // The glyph's coverage waits in the atlas's alpha.
+            const int atlasX = int(g.u0 * kAtlasSize + 0.5f), atlasY = int(g.v0 * kAtlasSize + 0.5f);
+            for (int row = 0; row < g.height; ++row) {
+                const int ty = y + m_ascent - g.top + row;
+                if (ty < 0 || ty >= height) continue;
+                for (int col = 0; col < g.width; ++col) {
+                    const int tx = pen + g.left + col;
+                    if (tx < 0 || tx >= width) continue;
+                    const uint32_t a = m_atlas[size_t(atlasY + row) * kAtlasSize + size_t(atlasX + col)] >> 24;
+                    if (a) bitmap[size_t(ty) * size_t(width) + size_t(tx)] = 0xFF000000u | a << 16 | a << 8 | a;
+                }
+            }
+            pen += g.advance;
+        }
+    }
+
     void OnLostDevice() override {
         if (m_texture) m_texture->Release();
         m_texture = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace gfx {
 
@@ -54,6 +55,12 @@ public:
 
     // The advance of one character (layout uses it).
     virtual int Advance(char16_t c) = 0;
+    // In place of painting into a memory bitmap: one line of text white on black into a 32-bit
+    // top-down bitmap of width x height (each channel holds the coverage), its cell's top-left at
+    // (x, y), clipped to the bitmap. A font without glyph pictures paints nothing.
+    virtual void Paint(std::vector<uint32_t>& bitmap, int width, int height, int x, int y, std::u16string_view text) {
+        (void)bitmap, (void)width, (void)height, (void)x, (void)y, (void)text;
+    }
 
 protected:
     // The open sprite the current DrawText goes through, or null.

@@ -54,11 +54,15 @@ uniform float uTargetFlip;  // -1 into a texture: its first row is the picture's
 out vec4 vColor;
 out vec2 vTex0, vTex1;
 out float vFog;
+out vec3 vWorldPos, vNormal, vViewDir;  // for effect programs: world place, unit normal, eye to vertex
 void main() {
     vTex0 = aTex0;
     vTex1 = aTex1;
     vec4 vertexColor = uHasColor ? aColor : vec4(1.0);
     vFog = 1.0;
+    vWorldPos = vec3(0.0);
+    vNormal = vec3(0.0, 0.0, -1.0);
+    vViewDir = vec3(0.0, 0.0, 1.0);
     if (uPretransformed) {
         float x = (aPos.x - uViewport.x) / uViewport.z * 2.0 - 1.0;
         float y = 1.0 - (aPos.y - uViewport.y) / uViewport.w * 2.0;
@@ -78,6 +82,10 @@ void main() {
     vec4 world = toWorld * local;
     gl_ClipDistance[0] = dot(uClipPlane, world);
     vec4 eye = uView * world;
+    vWorldPos = world.xyz;
+    if (uHasNormal) vNormal = normalize(mat3(toWorld) * localNormal);
+    // The view is rigid: the camera sits at -R^T t.
+    vViewDir = world.xyz + transpose(mat3(uView)) * uView[3].xyz;
     vec4 clip = uProj * eye;
     gl_Position = vec4(clip.x, clip.y * uTargetFlip, clip.z * 2.0 - clip.w, clip.w);
     if (uLighting) {
@@ -187,13 +195,30 @@ const char* kPixelProgramHeader = R"(#version 330 core
 in vec4 vColor;
 in vec2 vTex0, vTex1;
 in float vFog;
+in vec3 vWorldPos, vNormal, vViewDir;
 uniform sampler2D uTex[8];
 uniform bool uHasTex[8];
 uniform sampler3D uVolume[8];
 uniform samplerCube uCube[8];
 uniform bool uFog;
 uniform vec4 uFogColor;
+uniform vec4 uTFactor;
+uniform bool uAlphaTest;
+uniform int uAlphaFunc;
+uniform float uAlphaRef;
 out vec4 fragColor;
+// The device's alpha test, for programs that cut out.
+bool AlphaPasses(float a) {
+    if (!uAlphaTest) return true;
+    if (uAlphaFunc == 1) return false;
+    if (uAlphaFunc == 2) return a < uAlphaRef;
+    if (uAlphaFunc == 3) return abs(a - uAlphaRef) < 0.5 / 255.0;
+    if (uAlphaFunc == 4) return a <= uAlphaRef;
+    if (uAlphaFunc == 5) return a > uAlphaRef;
+    if (uAlphaFunc == 6) return abs(a - uAlphaRef) >= 0.5 / 255.0;
+    if (uAlphaFunc == 7) return a >= uAlphaRef;
+    return true;
+}
 )";
 
 GLenum BlendFactor(uint32_t b) {

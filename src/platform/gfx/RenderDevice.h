@@ -278,10 +278,12 @@ public:
 
     // --- Effect programs ---
     // An effect pass's own pixel stage, in GLSL 330: the source is the body after a header that
-    // declares the fixed vertex stage's outputs (vColor, vTex0, vTex1, vFog), the samplers
-    // uTex[8] of the texture stages with uHasTex[8] (whether each holds a 2D texture), the
-    // samplers uVolume[8] of the stages holding a volume texture, the device
-    // fog (uFog, uFogColor) and the output fragColor. Effect parameters reach it as vec4 uniforms
+    // declares the fixed vertex stage's outputs (vColor, vTex0, vTex1, vFog; vWorldPos, vNormal
+    // and vViewDir, the eye-to-vertex direction, in world space), the samplers uTex[8] of the
+    // texture stages with uHasTex[8] (whether each holds a 2D texture), the samplers uVolume[8]
+    // of the stages holding a volume texture, the device fog (uFog, uFogColor), the texture
+    // factor uTFactor, the alpha test (AlphaPasses(a)) and the output fragColor. Effect
+    // parameters reach it as vec4 uniforms
     // (or vec4 arrays; a matrix as its four rows) named after the parameter, with '.' read as '_'.
     // Returns a handle, 0 with the reason when the source does not compile.
     virtual uint32_t CreatePixelProgram(const std::string& source, std::string& error);

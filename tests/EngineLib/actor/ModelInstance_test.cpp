@@ -271,4 +271,49 @@ TEST_F(ModelFixture, RenderIdsStepByFiveAndShadowObjectsComeFromThePool) {
     ASSERT_EQ(pool.GetFreeCount(), free);
 }
 
+TEST_F(ModelFixture, PlacingStandsTheModelUpTiltsItOntoTheGroundAndMirrorsBoneX) {
+    NuvorActorInstance instance;
+    ASSERT_TRUE(instance.Create(core.get(), 1));
+    const auto near = [](const gfx::Vector3& v, float x, float y, float z) {
+        EXPECT_NEAR(v.x, x, 1e-4f);
+        EXPECT_NEAR(v.y, y, 1e-4f);
+        EXPECT_NEAR(v.z, z, 1e-4f);
+    };
+    NuvorSkeleton& skeleton = *instance.GetModel()->GetSkeleton();
+    NuvorBone& tip = *skeleton.GetBoneByName("Tip");
+    tip.ClearAccumulation();
+    tip.AccumulatePose(1.0f, gfx::Vector3(1, 0, 0), gfx::Quaternion(0, 0, 0, 1));
+    tip.CommitPose();
+    skeleton.GetBoneByName("Root")->UpdateAbsolute();
+    instance.SetTransform(0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    EXPECT_TRUE(instance.IsPlaced());
+    gfx::Vector3 bone;
+    ASSERT_TRUE(instance.GetBonePosition("Tip", bone));
+    near(bone, -1, 0, 0);
+    // The model's z is the world's up, its y the world's -z.
+    near(gfx::TransformCoord(gfx::Vector3(0, 0, 1), instance.GetWorld()), 0, 1, 0);
+    near(gfx::TransformCoord(gfx::Vector3(0, 1, 0), instance.GetWorld()), 0, 0, -1);
+
+    // Level ground gives the flat placement, whatever the heading.
+    for (const float yaw : {0.0f, 1.0f, -2.5f}) {
+        instance.SetTransform(5, 6, 7, 0, yaw, 0, 0, 0, 0, 2);
+        const gfx::Matrix4 flat = instance.GetWorld();
+        instance.SetTransform(5, 6, 7, 0, yaw, 0, 0, 3, 0, 2);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(instance.GetWorld().m[r][c], flat.m[r][c], 1e-4f) << yaw;
+    }
+    // A slope rising along +z tilts the model's up onto the normal; a sideways slope leaves it up.
+    const float h = std::sqrt(0.5f);
+    instance.SetTransform(0, 0, 0, 0, 0, 0, 0, h, -h, 1);
+    near(gfx::TransformNormal(gfx::Vector3(0, 0, 1), instance.GetWorld()), 0, h, -h);
+    instance.SetTransform(0, 0, 0, 0, 0, 0, h, h, 0, 1);
+    near(gfx::TransformNormal(gfx::Vector3(0, 0, 1), instance.GetWorld()), 0, 1, 0);
+
+    // The camera's eye in model space: 100 above and 50 behind an instance at (10, 0, 10).
+    engine.Camera().SetLookAt(10, 100, -40, 10, 0, 10);
+    instance.SetTransform(10, 0, 10, 0, 0, 0, 0, 0, 0, 1);
+    near(instance.GetCameraEye(), 0, 50, 100);
+    instance.Destroy();
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/DynamicBuffer.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorFontTexture.h"
 #include "EngineLib/Src/render/ProjectedShadow.h"
 #include "EngineLib/Src/render/RenderResourcePools.h"
 #include "platform/gfx/Font.h"
@@ -47,7 +48,8 @@ TEST(MainRender, RestoreMakesTheSharedObjectsAndInvalidateDropsThem) {
     EXPECT_EQ(b.GetFormat(), 0u);
     EXPECT_NE(main.GetSprite(), nullptr);
     EXPECT_NE(main.GetEngineFont(), nullptr);
-    EXPECT_EQ(main.GetEngineFont()->Desc().height, 8);
+    EXPECT_EQ(main.GetEngineFont()->GetHeight(), 8);
+    EXPECT_STREQ(main.GetEngineFont()->GetFaceName(), "Arial");
     ASSERT_NE(main.GetShadowTarget(), nullptr);
     EXPECT_EQ(main.GetShadowTarget()->DepthSurface(), nullptr);
     EXPECT_TRUE(main.SupportsProjectedTextures());
@@ -101,6 +103,8 @@ TEST(MainRender, AFailedDynamicBufferEndsTheProcessAfterItsReport) {
         ASSERT_TRUE(engine.Start());
         NuvorMainRender& main = *engine.root->GetMainRender();
         main.InvalidateDeviceObjects();
+        // The engine font's vertex buffer is made before the dynamic buffers.
+        if (!c.index) engine.device->vertexBufferResults.push_back(gfx::result::Ok);
         (c.index ? engine.device->indexBufferResults : engine.device->vertexBufferResults)
             .push_back(gfx::result::OutOfVideoMemory);
         kit::EngineReportRecorder reports;

@@ -140,10 +140,15 @@ TEST_F(ProjectedShadowFixture, TerrainPatchSpansTheCasterAndDrawsInOneBatch) {
 
     const uint32_t freeVertices = ShadowVertexPool::Instance().GetFreeCount();
     const uint32_t freePatches = ShadowPatchPool::Instance().GetFreeCount();
+    engine.Camera().SetLookAt(900.0f, 800.0f, 400.0f, 1000.0f, 0.0f, 1000.0f);
     shadow->SetupProjection(gfx::Translation(1000.0f, 0.0f, 1000.0f), 0, 0, 0, 1.0f);
     shadow->Project(terrain.get(), gfx::Vector3(1000.0f, 0.0f, 1000.0f), nullptr, 1.0f, false, nullptr);
     ASSERT_EQ(Draws(), 1u);
     EXPECT_EQ(engine.device->draws[0].primitiveCount, uint32_t(9 * 9 * 2));
+    // The receivers come relative to the eye: no world moves them again.
+    EXPECT_EQ(engine.device->draws[0].world._41, 0.0f);
+    EXPECT_EQ(engine.device->draws[0].world._42, 0.0f);
+    EXPECT_EQ(engine.device->draws[0].world._43, 0.0f);
     EXPECT_EQ(engine.device->draws[0].texture0, shadow->GetTexture());
     // Everything went back to the pools.
     EXPECT_EQ(ShadowVertexPool::Instance().GetFreeCount(), freeVertices);

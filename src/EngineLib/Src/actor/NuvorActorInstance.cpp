@@ -12,9 +12,12 @@
 #include "EngineLib/Src/actor/NuvorSkeleton.h"
 #include "EngineLib/Src/render/ShaderMesh.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/ProjectedShadow.h"
 
 #include <atomic>
+#include <cmath>
 
 NuvorActorInstance::~NuvorActorInstance() {
     ReturnShadow();
@@ -147,7 +150,59 @@ bool NuvorActorInstance::Update(double elapsed, bool pose) {
 void NuvorActorInstance::SetTransform(const gfx::Matrix4& world) {
     m_world = world;
     m_position = gfx::Vector3(world._41, world._42, world._43);
+    if (NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr) {
+        gfx::Matrix4 inverse;
+        if (gfx::Inverse(inverse, m_world)) m_cameraEye = gfx::TransformCoord(camera->GetPosition(), inverse);
+    }
     m_placed = true;
+}
+
+const gfx::Matrix4& NuvorActorInstance::ModelUpAxis() {
+    static const gfx::Matrix4 turn = gfx::RotationYawPitchRoll(0.0f, -1.5707963f, 0.0f);
+    return turn;
+}
+
+namespace {
+
+gfx::Vector3 Column(const gfx::Matrix4& m, int c) { return gfx::Vector3(m.m[0][c], m.m[1][c], m.m[2][c]); }
+
+gfx::Vector3 Unit(const gfx::Vector3& v) {
+    const float length = std::sqrt(gfx::Dot(v, v));
+    return length > 0.0f ? gfx::Vector3(v.x / length, v.y / length, v.z / length) : v;
+}
+
+// The heading's rotation with its up axis laid onto the ground normal n: the sideways part of n is
+// dropped, so the model tilts forward and back only.
+gfx::Matrix4 GroundTurn(float pitch, float yaw, float roll, const gfx::Vector3& normal) {
+    const gfx::Matrix4 axes = gfx::RotationYawPitchRoll(-yaw, -pitch, -roll);
+    const gfx::Vector3 right = Unit(Column(axes, 0)), up = Unit(Column(axes, 1)), forward = Unit(Column(axes, 2));
+    const gfx::Vector3 n = Unit(normal);
+    const float alongUp = gfx::Dot(n, up), alongForward = gfx::Dot(n, forward);
+    const gfx::Vector3 v = Unit(gfx::Vector3(up.x * alongUp + forward.x * alongForward,
+                                             up.y * alongUp + forward.y * alongForward,
+                                             up.z * alongUp + forward.z * alongForward));
+    const gfx::Vector3 f = gfx::Cross(right, v);
+    gfx::Matrix4 columns;
+    const gfx::Vector3* c[3] = {&right, &v, &f};
+    for (int k = 0; k < 3; ++k) {
+        columns.m[0][k] = c[k]->x;
+        columns.m[1][k] = c[k]->y;
+        columns.m[2][k] = c[k]->z;
+    }
+    return gfx::Inverse(columns);
+}
+}  // namespace
+
+void NuvorActorInstance::SetTransform(float x, float y, float z, float pitch, float yaw, float roll, float normalX,
+                                      float normalY, float normalZ, float scale) {
+    const bool flat = normalX == 0.0f && normalY == 0.0f && normalZ == 0.0f;
+    const gfx::Matrix4 turn = flat ? gfx::RotationYawPitchRoll(yaw, pitch, roll)
+                                   : GroundTurn(pitch, yaw, roll, gfx::Vector3(normalX, normalY, normalZ));
+    SetTransform(gfx::Scaling(scale, scale, scale) * ModelUpAxis() * turn * gfx::Translation(x, y, z));
+}
+
+void NuvorActorInstance::Place(const gfx::Vector3& position, const gfx::Vector3& angles, float scale) {
+    SetTransform(position.x, position.y, position.z, angles.x, angles.y, angles.z, 0.0f, 0.0f, 0.0f, scale);
 }
 
 bool NuvorActorInstance::Render(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue, uint8_t optionS,
@@ -155,13 +210,6 @@ bool NuvorActorInstance::Render(uint32_t alpha, uint32_t red, uint32_t green, ui
     ShaderMesh* renderer = ShaderMesh::GetInstance();
     return renderer && m_model &&
            renderer->Queue(this, alpha, red, green, blue, optionS, effectId, spare, noShadow, cull);
-}
-
-void NuvorActorInstance::Place(const gfx::Vector3& position, const gfx::Vector3& angles, float scale) {
-    m_position = position;
-    m_placed = true;
-    m_world = gfx::Scaling(scale, scale, scale) * gfx::RotationYawPitchRoll(angles.y, angles.x, angles.z) *
-              gfx::Translation(position.x, position.y, position.z);
 }
 
 namespace {
@@ -174,7 +222,8 @@ const NuvorBone* FindBone(const NuvorModel* model, const std::string& name) {
 bool NuvorActorInstance::GetBonePosition(const std::string& name, gfx::Vector3& out) const {
     const NuvorBone* bone = FindBone(m_model, name);
     if (!bone) return false;
-    out = gfx::TransformCoord(bone->GetAbsoluteTranslation(), m_world);
+    const gfx::Vector3& t = bone->GetAbsoluteTranslation();
+    out = gfx::TransformCoord(gfx::Vector3(-t.x, t.y, t.z), m_world);
     return true;
 }
 

@@ -47,10 +47,19 @@ public:
     bool IsMixerOn() const { return m_mixerOn; }
     void SetTimeScale(float scale) { m_timeScale = scale; }
 
-    // Position, yaw-pitch-roll angles (radians) and uniform scale: the world matrix.
+    // The world matrix of a model made z-up: turned up into the world's y-up space, then by the
+    // angles (radians), scaled and moved to (x, y, z). A ground normal other than (0, 0, 0) tilts
+    // the model onto the ground while it keeps its heading. Refreshes the camera eye in model space.
+    void SetTransform(float x, float y, float z, float pitch, float yaw, float roll, float normalX, float normalY,
+                      float normalZ, float scale);
+    // The same without a ground normal; angles are (pitch, yaw, roll).
     void Place(const gfx::Vector3& position, const gfx::Vector3& angles, float scale);
-    // The world matrix as given; either form marks the instance placed.
+    // The quarter turn about x that stands a z-up model up in the world's y-up space.
+    static const gfx::Matrix4& ModelUpAxis();
+    // The world matrix as given; every form marks the instance placed.
     void SetTransform(const gfx::Matrix4& world);
+    // The camera's eye in the model's own space, as of the last placement.
+    const gfx::Vector3& GetCameraEye() const { return m_cameraEye; }
     bool IsPlaced() const { return m_placed; }
     // Queues the instance's submeshes for this frame's drawing (the shader-mesh renderer's
     // arguments; the defaults draw it opaque, untinted, with the queue's choice of effect).
@@ -60,7 +69,8 @@ public:
     float bloom = 0.0f;
     const gfx::Matrix4& GetWorld() const { return m_world; }
     // World position and world matrix of a named bone of the last pose; false when the model has
-    // no skeleton or no such bone (out untouched).
+    // no skeleton or no such bone (out untouched). The position takes the bone's x mirrored, as
+    // the exported skeletons keep it.
     bool GetBonePosition(const std::string& name, gfx::Vector3& out) const;
     bool GetBoneMatrix(const std::string& name, gfx::Matrix4& out) const;
     // Shifts the texture coordinates of one attached mesh (empty name: every mesh) by (u, v).
@@ -87,6 +97,7 @@ private:
     bool m_placed = false;
     gfx::Vector3 m_position;
     gfx::Matrix4 m_world;
+    gfx::Vector3 m_cameraEye;
     ProjectedShadow* m_shadow = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorFontTexture.h"
 
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 
@@ -168,6 +169,8 @@ int Nuvor3D::FlushFrame(bool skip) {
     NuvorParticleRender::Shared().Render();
     if (!skip && m_billboards) m_billboards->Draw();
     if (!skip && m_shaderMesh) m_shaderMesh->FlushAlpha();
+    // The engine font's texts, drawn also on skipped frames.
+    if (NuvorFontTexture* font = m_mainRender ? m_mainRender->GetEngineFont() : nullptr) font->FlushTexts();
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     return resources ? resources->TrimFrameCaches() : 0;
 }

@@ -82,8 +82,9 @@ public:
     }
     void AttachShadowObject(NuvorOwnedObject* shadow);
     NuvorOwnedObject* GetShadowObject() const { return m_shadow; }
-    // Shadows of characters: 0 none, 1 blob shadows, 2 per-object projected shadows.
-    int shadowMode = 0;
+    // The detail level the video options set (0..2). It is also the characters' shadow mode: 0
+    // none, 1 blob shadows, 2 per-object projected shadows (the highest level).
+    int ShadowMode() const { return levelWord; }
     // The terrain patches of static shadow casters, built once (null after shutdown).
     ShadowPatchCache* GetShadowPatchCache() const { return m_shadowPatches.get(); }
     struct BlobShadow {

@@ -1,4 +1,5 @@
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorFontTexture.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
 
 #include "EngineLib/Src/render/DynamicBuffer.h"
@@ -173,11 +174,9 @@ void NuvorMainRender::RestoreDeviceObjects() {
     RenderDevice* d = device->GetD3DDevice();
     CreatePreviewTargets();
     if (!m_engineFont) {
-        FontDesc desc;
-        desc.height = 8;
-        desc.face = "Arial";
-        if (Failed(CreateFont(desc, &m_engineFont))) m_engineFont = nullptr;
-        if (m_engineFont) m_engineFont->OnResetDevice();
+        m_engineFont = std::make_unique<NuvorFontTexture>("Arial", 8, 0);
+        m_engineFont->InitDeviceObjects(d);
+        m_engineFont->RestoreDeviceObjects();
     }
     device->SetVertexFormats(338, 594);
     CreateDynamicBuffers();
@@ -272,8 +271,11 @@ int NuvorMainRender::FreePoolTextures() const {
 }
 
 void NuvorMainRender::InvalidateDeviceObjects() {
-    if (m_engineFont) m_engineFont->OnLostDevice();
-    ReleaseObject(m_engineFont);
+    if (m_engineFont) {
+        m_engineFont->InvalidateDeviceObjects();
+        m_engineFont->DeleteDeviceObjects();
+        m_engineFont.reset();
+    }
     for (int i = 0; i < kPreviews; ++i) ReleasePreviewTarget(i);
     DropFadeQuad();
     DestroyDynamicBuffers();

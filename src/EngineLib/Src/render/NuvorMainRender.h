@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+class NuvorFontTexture;
 class Nuvor3D;
 class NuvorCloudLayer;
 class NuvorSkyDome;
@@ -91,7 +92,8 @@ public:
     void SetSprite(gfx::Sprite* sprite);
     gfx::RenderToSurface* GetShadowTarget() const { return m_shadowTarget; }
     bool SupportsProjectedTextures() const { return m_projectedTextures; }
-    gfx::Font* GetEngineFont() const { return m_engineFont; }
+    // The small "Arial" bitmap font; the frame step draws the texts queued on it.
+    NuvorFontTexture* GetEngineFont() const { return m_engineFont.get(); }
     IndexBufferFactory* GetIndexBufferFactory() const { return m_indexFactory.get(); }
     void SetTerrainManager(NuvorDeviceObjectClient* terrain) { m_terrain = terrain; }
     // The world's sky dome while the world lives (not owned).
@@ -141,6 +143,6 @@ private:
     std::unique_ptr<NuvorImageTexture> m_cloudySky;
     gfx::RenderToSurface* m_shadowTarget = nullptr;
     bool m_projectedTextures = false;
-    gfx::Font* m_engineFont = nullptr;
+    std::unique_ptr<NuvorFontTexture> m_engineFont;
     mutable std::recursive_mutex m_lock;
 };

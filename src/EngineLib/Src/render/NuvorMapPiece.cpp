@@ -80,7 +80,13 @@ NuvorMapPiece::~NuvorMapPiece() {
         if (nuvor::NavMeshReleaseCallback release = nuvor::GetEngineCallbacks().releaseNavMesh) release(m_navigationMesh);
         m_navigationMesh = nullptr;
     }
-    m_lightMap.reset();
+    // The height record goes last, with the piece's member.
+}
+
+NuvorHeightMap::~NuvorHeightMap() {
+    std::vector<float>().swap(heights);
+    for (std::vector<uint8_t>& grid : layers) std::vector<uint8_t>().swap(grid);
+    blendTexture.reset();
 }
 
 void NuvorMapPiece::Fail(const std::string& text) {
@@ -142,8 +148,8 @@ bool NuvorMapPiece::ReadHeightSamples(const std::string& path, std::vector<uint1
         if (!file.ReadInt(&width) || !file.ReadInt(&height)) return false;
         // The header must describe the samples that follow; anything else is refused unread.
         if (width != kSamples || height != kSamples) return false;
-        m_width = width;
-        m_height = height;
+        m_heightMap.width = width;
+        m_heightMap.height = height;
         samples.resize(size_t(width) * size_t(height));
         const uint8_t* p = data + 8;
         for (size_t i = 0; i < samples.size(); ++i) samples[i] = le16(p + 2 * i);
@@ -152,7 +158,7 @@ bool NuvorMapPiece::ReadHeightSamples(const std::string& path, std::vector<uint1
     const int32_t count = size / 2;
     const int32_t side = int32_t(std::sqrt(double(count)));
     if (side != kSamples) return false;
-    m_width = m_height = side;
+    m_heightMap.width = m_heightMap.height = side;
     samples.resize(size_t(side) * size_t(side));
     // Stored last row first.
     for (int32_t k = 0; k < side; ++k) {
@@ -166,8 +172,8 @@ bool NuvorMapPiece::ReadHeightSamples(const std::string& path, std::vector<uint1
 void NuvorMapPiece::ConvertHeights(const std::vector<uint16_t>& samples) {
     const float minimum = m_manager->GetMinHeight();
     const float step = float((double(m_manager->GetMaxHeight()) - double(minimum)) * (1.0 / 65535.0));
-    m_heights.resize(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) m_heights[i] = float(samples[i]) * step + minimum;
+    m_heightMap.heights.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) m_heightMap.heights[i] = float(samples[i]) * step + minimum;
 }
 
 bool NuvorMapPiece::LoadHeightMap(const std::string& folder, const std::string& name) {
@@ -177,8 +183,8 @@ bool NuvorMapPiece::LoadHeightMap(const std::string& folder, const std::string& 
         // A piece without its 513 x 513 heights has nothing to stand on: it is refused whole.
         const std::string text = StringFormat("map %d %d heightmapsize wrong ", m_pieceX, m_pieceZ);
         plat::ShowMessageBox(text, "ERR", plat::MB_OK);
-        m_heights.clear();
-        m_width = m_height = 0;
+        m_heightMap.heights.clear();
+        m_heightMap.width = m_heightMap.height = 0;
         Fail(text);
         return false;
     }
@@ -189,7 +195,7 @@ bool NuvorMapPiece::LoadHeightMap(const std::string& folder, const std::string& 
 // ---- light map ----
 
 void NuvorMapPiece::LoadLightMap(const std::string& folder, const std::string& name) {
-    for (std::vector<uint8_t>& plane : m_planes) plane.clear();
+    for (std::vector<uint8_t>& plane : m_heightMap.layers) plane.clear();
     bool read = false;
     if (!name.empty()) {
         EngineMemoryFile file;
@@ -201,11 +207,11 @@ void NuvorMapPiece::LoadLightMap(const std::string& folder, const std::string& n
             const int64_t planeSize = int64_t(width) * int64_t(height);
             if (width > 0 && width == height && width <= int32_t(gfx::kMaxTextureSide) &&
                 int64_t(file.m_BufSize) - file.m_ReadPos >= 3 * planeSize) {
-                for (std::vector<uint8_t>& plane : m_planes) {
+                for (std::vector<uint8_t>& plane : m_heightMap.layers) {
                     plane.resize(size_t(planeSize));
                     file.Read(plane.data(), int32_t(planeSize));
                 }
-                m_lightMapSize = width;
+                m_heightMap.layerSize = width;
                 read = true;
             }
         }
@@ -214,27 +220,27 @@ void NuvorMapPiece::LoadLightMap(const std::string& folder, const std::string& n
                            "NuvorMapPiece::LoadLightMap");
     }
     if (!read) {
-        m_lightMapSize = kDefaultLightMapSize;
-        for (std::vector<uint8_t>& plane : m_planes)
+        m_heightMap.layerSize = kDefaultLightMapSize;
+        for (std::vector<uint8_t>& plane : m_heightMap.layers)
             plane.assign(size_t(kDefaultLightMapSize) * kDefaultLightMapSize, kDefaultLight);
     }
     BuildLightMapTexture();
-    for (std::vector<uint8_t>& plane : m_planes) std::vector<uint8_t>().swap(plane);
+    for (std::vector<uint8_t>& plane : m_heightMap.layers) std::vector<uint8_t>().swap(plane);
 }
 
 void NuvorMapPiece::BuildLightMapTexture() {
-    m_lightMap.reset();
+    m_heightMap.blendTexture.reset();
     auto texture = std::make_unique<NuvorImageTexture>(m_manager->GetRoot(), NuvorMultiRender::GetInstance());
-    const int32_t size = m_lightMapSize;
+    const int32_t size = m_heightMap.layerSize;
     if (!texture->Create(size, size, 1) || !texture->Lock()) return;
     for (int32_t i = 0; i < size; ++i) {
         const size_t row = size_t(i) * size_t(size);
         for (int32_t j = 0; j < size; ++j)
-            texture->SetPixel(j, i, m_planes[0][row + j], m_planes[1][row + j], m_planes[2][row + j], 255);
+            texture->SetPixel(j, i, m_heightMap.layers[0][row + j], m_heightMap.layers[1][row + j], m_heightMap.layers[2][row + j], 255);
     }
     texture->Unlock();
     texture->FilterLevels();
-    m_lightMap = std::move(texture);
+    m_heightMap.blendTexture = std::move(texture);
 }
 
 // ---- navigation mesh ----
@@ -266,7 +272,7 @@ NuvorMapPiece::Triangle NuvorMapPiece::TriangleAt(float localX, float localZ) co
 }
 
 float NuvorMapPiece::GetHeight(float localX, float localZ) const {
-    if (m_heights.empty() || !(m_manager->GetCellSize() >= 1.0f)) return 0.0f;
+    if (m_heightMap.heights.empty() || !(m_manager->GetCellSize() >= 1.0f)) return 0.0f;
     const Triangle t = TriangleAt(localX, localZ);
     if (t.far) return t.h + (t.h01 - t.h) * (t.c - t.u) / t.c + (t.h10 - t.h) * (t.c - t.v) / t.c;
     return t.h + (t.h10 - t.h) * t.u / t.c + (t.h01 - t.h) * t.v / t.c;
@@ -274,7 +280,7 @@ float NuvorMapPiece::GetHeight(float localX, float localZ) const {
 
 int32_t NuvorMapPiece::GetNormal(float localX, float localZ, gfx::Vector3& normal) const {
     normal = gfx::Vector3(0.0f, 1.0f, 0.0f);
-    if (m_heights.empty() || !(m_manager->GetCellSize() >= 1.0f)) return 1;
+    if (m_heightMap.heights.empty() || !(m_manager->GetCellSize() >= 1.0f)) return 1;
     const Triangle t = TriangleAt(localX, localZ);
     if (t.far)
         normal = gfx::Vector3(t.c * (t.h01 - t.h), t.c * t.c, t.c * (t.h10 - t.h));
@@ -285,7 +291,7 @@ int32_t NuvorMapPiece::GetNormal(float localX, float localZ, gfx::Vector3& norma
 }
 
 float NuvorMapPiece::GetGridHeight(int32_t gridX, int32_t gridZ) const {
-    if (m_heights.empty()) return 0.0f;
+    if (m_heightMap.heights.empty()) return 0.0f;
     gridX = gridX < 1 ? 1 : gridX > kCells - 1 ? kCells - 1 : gridX;
     gridZ = gridZ < 1 ? 1 : gridZ > kCells - 1 ? kCells - 1 : gridZ;
     return Sample(gridX, gridZ);
@@ -293,7 +299,7 @@ float NuvorMapPiece::GetGridHeight(int32_t gridX, int32_t gridZ) const {
 
 int32_t NuvorMapPiece::GetGridNormal(int32_t gridX, int32_t gridZ, gfx::Vector3& normal) const {
     normal = gfx::Vector3(0.0f, 1.0f, 0.0f);
-    if (m_heights.empty()) return 1;
+    if (m_heightMap.heights.empty()) return 1;
     gridX = gridX < 1 ? 1 : gridX > kCells - 1 ? kCells - 1 : gridX;
     gridZ = gridZ < 1 ? 1 : gridZ > kCells - 1 ? kCells - 1 : gridZ;
     const float c = float(int32_t(m_manager->GetCellSize()));

@@ -18,6 +18,21 @@ class TerrainLayerSet;
 class NuvorTerrainQuadTree;
 class NuvorWaterQuadTree;
 
+// A piece's height record: its height samples and the three layer grids its blend picture (the
+// light map) is made from. The grids are let go as soon as the picture exists, so a loaded piece
+// normally holds none. Releasing the record frees what it still holds.
+struct NuvorHeightMap {
+    NuvorHeightMap() = default;
+    ~NuvorHeightMap();
+    NuvorHeightMap(const NuvorHeightMap&) = delete;
+    NuvorHeightMap& operator=(const NuvorHeightMap&) = delete;
+    int32_t width = 0, height = 0;
+    std::vector<float> heights;
+    std::unique_ptr<NuvorImageTexture> blendTexture;
+    int32_t layerSize = 512;
+    std::vector<uint8_t> layers[3];  // red, green, blue; only while the blend picture is built
+};
+
 class NuvorMapPiece {
 public:
     static constexpr int32_t kSamples = NuvorTerrainManager::kSamplesPerPiece;
@@ -50,10 +65,10 @@ public:
     int32_t GetPieceZ() const { return m_pieceZ; }
     double GetKeepUntil() const { return m_keepUntil.load(std::memory_order_relaxed); }
     void SetKeepUntil(double seconds) { m_keepUntil.store(seconds, std::memory_order_relaxed); }
-    int32_t GetHeightWidth() const { return m_width; }
-    int32_t GetHeightDepth() const { return m_height; }
-    NuvorImageTexture* GetLightMapTexture() const { return m_lightMap.get(); }
-    int32_t GetLightMapSize() const { return m_lightMapSize; }
+    int32_t GetHeightWidth() const { return m_heightMap.width; }
+    int32_t GetHeightDepth() const { return m_heightMap.height; }
+    NuvorImageTexture* GetLightMapTexture() const { return m_heightMap.blendTexture.get(); }
+    int32_t GetLightMapSize() const { return m_heightMap.layerSize; }
     TerrainAttributeMap* GetAttributeMap() const { return m_attributes.get(); }
     TerrainLayerSet* GetLayers() const { return m_layers.get(); }
     // The navigation mesh manager the game made for this piece (opaque to the engine), or null.
@@ -87,17 +102,13 @@ private:
         bool far;
     };
     Triangle TriangleAt(float localX, float localZ) const;
-    float Sample(int32_t x, int32_t z) const { return m_heights[size_t(x) + size_t(kSamples) * size_t(z)]; }
+    float Sample(int32_t x, int32_t z) const { return m_heightMap.heights[size_t(x) + size_t(kSamples) * size_t(z)]; }
 
     MapSettings m_settings;
     float m_shoreWidth = 0.0f;
     int32_t m_pieceX = 0, m_pieceZ = 0;
     std::atomic<double> m_keepUntil{0.0};
-    int32_t m_width = 0, m_height = 0;
-    std::vector<float> m_heights;
-    std::unique_ptr<NuvorImageTexture> m_lightMap;
-    int32_t m_lightMapSize = kDefaultLightMapSize;
-    std::vector<uint8_t> m_planes[3];  // red, green, blue; only while the light map is built
+    NuvorHeightMap m_heightMap;
     std::unique_ptr<TerrainAttributeMap> m_attributes;
     void* m_navigationMesh = nullptr;
     std::unique_ptr<TerrainLayerSet> m_layers;

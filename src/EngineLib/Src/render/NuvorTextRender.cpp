@@ -1,4 +1,5 @@
 #include "EngineLib/Src/render/NuvorTextRender.h"
+#include "EngineLib/Src/render/NuvorFontTexture.h"
 
 #include "EngineLib/Src/render/EngineCallbacks.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -32,8 +33,6 @@ NuvorTextRender::NuvorTextRender()
 
 NuvorTextRender::~NuvorTextRender() {
     Clear();
-    for (auto& [key, font] : m_engineFonts)
-        if (font) font->Release();
     for (auto& [key, font] : m_sizeFonts)
         if (font) font->Release();
 }
@@ -229,20 +228,7 @@ uint32_t NuvorTextRender::FreeRecords(int kind) const {
 
 Font* NuvorTextRender::GetEngineFont(int charset, const std::string& face) {
     // One font a character set: the face of its first request wins.
-    for (const auto& [key, font] : m_engineFonts)
-        if (key.first == charset) return font;
-    FontDesc desc;
-    desc.height = 15;
-    desc.weight = 500;
-    desc.mipLevels = 1;
-    desc.quality = 3;
-    desc.charset = charset;
-    desc.face = face;
-    Font* font = nullptr;
-    if (Failed(CreateFont(desc, &font))) font = nullptr;
-    // A face that cannot be made is asked again next time.
-    if (font) m_engineFonts.emplace(std::make_pair(charset, face), font);
-    return font;
+    return GetCharsetFont(Device(), charset, face);
 }
 
 // ---- drawing ----

@@ -158,6 +158,5 @@ private:
     PoolTemplateClass<WorldSpriteRecord> m_worldSpritePool;
     PoolTemplateClass<WorldTextRecord> m_worldTextPool;
     int m_codePage = 0;
-    std::map<std::pair<int, std::string>, gfx::Font*> m_engineFonts;
     std::map<int, gfx::Font*> m_sizeFonts;
 };

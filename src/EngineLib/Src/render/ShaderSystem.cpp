@@ -62,7 +62,10 @@ int32_t ShaderEffect::ParameterOf(const std::string& name) {
         {"AlphaTexture3", effectparam::AlphaTexture1 + 2}, {"LightMap", effectparam::LightMap},
         {"gFogColor", effectparam::FogColor}};
     auto found = names.find(name);
-    return found == names.end() ? 0 : found->second;
+    if (found != names.end()) return found->second;
+    // Every other parameter is numbered by its place in the registry.
+    const int32_t key = RegistryKey(name);
+    return key > 0 ? key : 0;
 }
 
 void ShaderEffect::Tell(const std::string& text) {
@@ -310,6 +313,7 @@ const EffectRow* FindEffect(int32_t id) {
 }
 
 // Kinds drawn without the scene's lights.
+constexpr int32_t kReceiverEffect = 21;
 bool IsShadowCaster(int32_t kind) { return kind == 19 || kind == 20 || kind == 22 || kind == 26; }
 bool Unlit(int32_t kind) { return kind == 5 || kind == 6 || kind == 18 || kind == 19 || kind == 20; }
 
@@ -480,7 +484,8 @@ void ShaderSystem::SetTransforms(const gfx::Matrix4& world) {
     m_cameraWorld._43 -= eye.z;
     const gfx::Matrix4 view = camera ? camera->GetView() : gfx::Matrix4::Identity();
     m_cameraView = gfx::Translation(eye.x, eye.y, eye.z) * view;
-    d->SetTransform(ts::World, m_cameraWorld);
+    // The shadow receivers' vertices come relative to the eye already: they take no world.
+    d->SetTransform(ts::World, m_current->GetNumber() == kReceiverEffect ? gfx::Matrix4::Identity() : m_cameraWorld);
     d->SetTransform(ts::View, m_cameraView);
     if (camera) d->SetTransform(ts::Projection, camera->GetProjection());
     Tell("transforms");
@@ -1184,6 +1189,13 @@ bool ShaderEffect::Parse(const std::string& text, std::string& error) {
                 !techniques.back().passes.back().pixel.empty())
                 return fail("a pass has at most one pixel program");
             inPixel = true;
+        } else if (word == "sampler") {
+            if (words.size() != 3 || techniques.empty() || techniques.back().passes.empty())
+                return fail("a sampler belongs to a pass and takes a stage and a parameter");
+            if (words[1].size() != 1 || words[1][0] < '0' || words[1][0] > '7') return fail("a sampler stage is 0 to 7");
+            const int32_t parameter = ParameterOf(words[2]);
+            if (parameter == 0) return fail("unknown sampler parameter");
+            techniques.back().passes.back().samplers.emplace_back(uint32_t(words[1][0] - '0'), parameter);
         } else if (word == "parameter") {
             if (words.size() != 2) return fail("a parameter takes one name");
             const int32_t key = RegistryKey(words[1]);
@@ -1245,6 +1257,9 @@ void ShaderEffect::Pass(int32_t index) {
     if (!m_device) return;
     const PassStates& pass = m_begunTechnique->passes[size_t(index)];
     for (const auto& [state, value] : pass.states) m_device->SetRenderState(state, value);
+    for (const auto& [stage, parameter] : pass.samplers)
+        if (auto found = m_textures.find(parameter); found != m_textures.end() && found->second)
+            m_device->SetTexture(stage, found->second);
     m_device->SetPixelProgram(pass.program);
     if (pass.program)
         for (const auto& [key, values] : m_values)

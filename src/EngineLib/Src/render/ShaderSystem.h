@@ -43,7 +43,9 @@ public:
     // Reads an effect file: "technique NAME" lines, each followed by its "pass" lines with their
     // "state NAME VALUE" lines, and "parameter NAME" lines naming the registry's parameters the
     // effect declares; "#" starts a comment. False, with the reason, for a malformed text.
-    // A pass may carry its own pixel program: a "pixel" line, the GLSL body, and a line "end".
+    // A pass may carry its own pixel program: a "pixel" line, the GLSL body, and a line "end";
+    // and "sampler STAGE NAME" lines: the texture set for that parameter goes to that stage (0..7)
+    // when the pass is applied.
     bool Parse(const std::string& text, std::string& error);
     // Makes the device programs of the passes that carry one; false, with the reason, when one
     // does not compile (the effect then fails like a malformed file).
@@ -93,6 +95,7 @@ private:
         std::vector<std::pair<uint32_t, uint32_t>> states;
         std::string pixel;
         uint32_t program = 0;
+        std::vector<std::pair<uint32_t, int32_t>> samplers;  // stage, parameter number
     };
     struct Technique {
         std::string name;

@@ -60,7 +60,9 @@ bool CTexturedElement::Update(float dt, float timeScale) {
 
 void PlaceEffectActor(NuvorActorInstance& actor, const gfx::Vector3& position, const gfx::Vector3& angles,
                       const gfx::Vector3& scale) {
-    actor.SetTransform(gfx::Scaling(scale.x, scale.y, scale.z) * gfx::RotationYawPitchRoll(angles.y, angles.x, angles.z) *
+    // Effect models are made z-up like every model; the scale may differ per axis.
+    actor.SetTransform(gfx::Scaling(scale.x, scale.y, scale.z) * NuvorActorInstance::ModelUpAxis() *
+                       gfx::RotationYawPitchRoll(angles.y, angles.x, angles.z) *
                        gfx::Translation(position.x, position.y, position.z));
 }
 
