@@ -800,8 +800,11 @@ TEST_F(GameFrame, MiniGamesAndThePausedTutorialHoldTheInput) {
     kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());
     engine.Camera().SetLookAt(1000, 10, 900, 1000, 10, 2000);
-    CContentsManager& contents = *CContentsManager::GetInstance();
-    const std::string tag = contents.GetServiceTag();
+    // A service with card games (153) and with baccarat (30), and one with neither.
+    CContentsManager contents;
+    contents.RegisterContent(153, 1, TAG_1_0_0_0, -1);
+    contents.RegisterContent(30, 1, TAG_3_0_0_0, -1);
+    contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
     Enter();
     CUIMgr ui(false);
     InputDeviceClass input;
@@ -816,19 +819,18 @@ TEST_F(GameFrame, MiniGamesAndThePausedTutorialHoldTheInput) {
     };
     ASSERT_TRUE(worldTakes());
 
-    contents.SetServiceTag("KV_1.0.0.0");  // card games (153)
-    ASSERT_TRUE(contents.IsContentEnabled(153));
     cards->SetInGame(true);
+    EXPECT_TRUE(worldTakes());  // no card games in this service
+    contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
     EXPECT_FALSE(worldTakes());
     cards->SetInGame(false);
     EXPECT_TRUE(worldTakes());
 
-    contents.SetServiceTag("KV_3.0.0.0");  // baccarat (30)
-    ASSERT_TRUE(contents.IsContentEnabled(30));
+    contents.SetServiceTag(ServiceTagTable[TAG_3_0_0_0]);
     g_BaccaratData.SetPlaying(true);
     EXPECT_FALSE(worldTakes());
     // Only the services with baccarat keep its model.
-    contents.SetServiceTag(tag.c_str());
+    contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
     EXPECT_TRUE(worldTakes());
     g_BaccaratData.SetPlaying(false);
 

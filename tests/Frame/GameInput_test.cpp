@@ -172,10 +172,10 @@ TEST_F(GameInput, KeyModeNeedsCtrlAndTheExitWindowPassesOnlyTab) {
 // A baccarat round (services with baccarat) or a card game being played takes every key but Space.
 TEST_F(GameInput, ABaccaratRoundOrACardGameTakesTheKeys) {
     windows.Add(1);
-    CContentsManager& contents = *CContentsManager::GetInstance();
-    const std::string tag = contents.GetServiceTag();
-    contents.SetServiceTag("KV_3.0.0.0");
-    ASSERT_TRUE(contents.IsContentEnabled(30));
+    CContentsManager contents;
+    contents.RegisterContent(30, 1, TAG_3_0_0_0, -1);
+    contents.RegisterContent(153, 1, TAG_1_0_0_0, -1);
+    contents.SetServiceTag(ServiceTagTable[TAG_3_0_0_0]);
     g_BaccaratData.SetPlaying(true);
     Tick(Press(dik::kI));
     EXPECT_FALSE(ui.IsWindowOpen(1));
@@ -183,7 +183,7 @@ TEST_F(GameInput, ABaccaratRoundOrACardGameTakesTheKeys) {
     Tick(Press(dik::kI));
     EXPECT_TRUE(ui.IsWindowOpen(1));
 
-    contents.SetServiceTag("KV_1.0.0.0");
+    contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
     auto* cards = new CUICardGame(&ui);
     ui.AddWindow(cards);
     cards->SetInGame(true);
@@ -192,7 +192,6 @@ TEST_F(GameInput, ABaccaratRoundOrACardGameTakesTheKeys) {
     cards->SetInGame(false);
     Tick(Press(dik::kI));
     EXPECT_FALSE(ui.IsWindowOpen(1));
-    contents.SetServiceTag(tag.c_str());
 }
 
 TEST_F(GameInput, RoomRefusalsStopTheTick) {
