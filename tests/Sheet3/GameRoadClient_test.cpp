@@ -157,8 +157,10 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     kit::WindowShot withWolf;
     kit::Eventually([&] { return false; }, 500);
     ASSERT_TRUE(withWolf.Read(client.x, client.window));
+    noWolf.SaveIfAsked("road-no-wolf");
+    withWolf.SaveIfAsked("road-wolf");
     constexpr int kCell = 8;
-    std::vector<std::pair<int, int>> cells;  // (changed neighbours, cell index) of the wholly changed cells
+    std::vector<std::pair<int, int>> cells;  // (squared distance to their middle, cell index) of the wholly changed cells
     const int columns = withWolf.width / kCell, rows = withWolf.height / kCell;
     for (int cy = 0; cy < rows; ++cy)
         for (int cx = 0; cx < columns; ++cx) {
@@ -178,22 +180,29 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         return matches == w * h;
     };
     bool attackCursor = false;
-    // Cells in the middle of the changed area first: the wolf's body rather than its edge or shadow.
-    for (auto& cell : cells) {
-        const int cx = cell.second % columns, cy = cell.second / columns;
-        cell.first = 0;
-        for (const auto& other : cells)
-            cell.first += std::abs(other.second % columns - cx) <= 2 && std::abs(other.second / columns - cy) <= 2;
+    // The cells nearest the middle of the changed area first: the wolf's body, not its edge.
+    double mx = 0, my = 0;
+    for (const auto& cell : cells) {
+        mx += cell.second % columns;
+        my += cell.second / columns;
     }
-    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    mx /= double(cells.size());
+    my /= double(cells.size());
+    for (auto& cell : cells) {
+        const double dx = cell.second % columns - mx, dy = cell.second / columns - my;
+        cell.first = int(dx * dx + dy * dy);
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < cells.size() && i < 6 && !attackCursor; ++i) {
         const int index = cells[i].second;
-        client.x.MovePointer(client.window.window, (index % columns) * kCell + kCell / 2,
-                             (index / columns) * kCell + kCell / 2);
+        // A right click there (it does nothing on a monster) tells the client where the pointer is.
+        client.x.Click(client.window.window, (index % columns) * kCell + kCell / 2, (index / columns) * kCell + kCell / 2,
+                       3);
         attackCursor = kit::Eventually([&] { return cursorIs(kCursorAttack); }, 1500);
     }
-    EXPECT_TRUE(attackCursor) << client.Stderr();
-    client.x.MovePointer(client.window.window, client.window.width / 2 - 100, client.window.height / 4);
+    EXPECT_TRUE(attackCursor) << cells.size() << " cells, first at " << cells[0].second % columns * kCell << ","
+                              << cells[0].second / columns * kCell << "\n" << client.Stderr();
+    client.x.Click(client.window.window, client.window.width / 2 - 100, client.window.height / 4, 3);
     EXPECT_TRUE(kit::Eventually([&] { return cursorIs(kCursorNormal); }, 4000));
 
     // A right drag turns the camera, also over the in-world label layer in the middle of the
