@@ -1,7 +1,7 @@
 // The hover pick of every tick among 2000 monsters spread over the world: through the scene graph's
-// range query, against testing every entity's bounds without it.
+// range query, against testing every entity's collision shape without it.
+#include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
-#include "Actor/SpherePack.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/InputDeviceClass.h"
@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -58,19 +57,18 @@ void BM_EveryEntitysBounds(benchmark::State& state) {
     Field& field = TheField();
     gfx::Vector3 origin, direction;
     field.engine.Camera().GetPickRayAt(512.0f, 384.0f, origin, direction);
+    const gfx::Vector3 start = origin + direction * 50.0f, end = origin + direction * 20000.0f;
+    const gfx::Vector3 unitMin(-1, -1, -1), unitMax(1, 1, 1);
     for (auto _ : state) {
         EntityObjectClass* nearest = nullptr;
         float best = 1.0e9f;
         for (EntityObjectClass* e : field.all) {
-            if (!e->cullingSphere) continue;
-            const float ox = origin.x - e->position.x, oy = origin.y - e->position.y, oz = origin.z - e->position.z;
-            const float b = ox * direction.x + oy * direction.y + oz * direction.z;
-            const float r = e->cullingSphere->radius;
-            const float disc = b * b - (ox * ox + oy * oy + oz * oz - r * r);
-            if (disc < 0.0f) continue;
-            const float t = -b - std::sqrt(disc);
-            if (t >= 0.0f && t < best) {
-                best = t;
+            EntityCollisionBase* shape = e->GetCollisionBase();
+            gfx::Vector3 hit, normal;
+            float distance = 0.0f;
+            if (shape && shape->IntersectSegment(start, end, unitMin, unitMax, e, &hit, &normal, &distance) &&
+                distance < best) {
+                best = distance;
                 nearest = e;
             }
         }

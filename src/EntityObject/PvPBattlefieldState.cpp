@@ -133,7 +133,7 @@ bool PvPBattlefieldState::LimitAtGate(const float position[3], const float direc
     const bool toward = (s_team == 1 && direction[0] > 0.0f) || (s_team == 2 && direction[0] < 0.0f);
     if (!toward) return false;
     for (int i = 0; i < 3; ++i) out[i] = position[i] + 300.0f * direction[i];
-    out[0] = s_team == 1 ? std::min(out[0], 1251300.0f) : std::max(out[0], 1275457.0f);
+    out[0] = s_team == 1 ? std::min(out[0], kTeam1GateX) : std::max(out[0], kTeam2GateX);
     return true;
 }
 

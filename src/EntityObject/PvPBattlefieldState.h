@@ -66,6 +66,12 @@ public:
     // for team 2. False (out untouched) outside the battlefield, without a team, in another phase
     // or for a direction away from the other side.
     static bool LimitAtGate(const float position[3], const float direction[3], float out[3]);
+    // While the battle waits at its gates, the ground past the own team's gate is closed to walks.
+    static bool IsInClosedArea(float x) {
+        if (!s_inBattlefield || s_team == 0 || s_zone == 0 || s_phase != kGatePhase) return false;
+        return s_team == 1 ? x > kTeam1GateX : x < kTeam2GateX;
+    }
+    static constexpr float kTeam1GateX = 1251300.0f, kTeam2GateX = 1275457.0f;
     // Two gate objects of the battlefield rooms stand only while the battle waits at its gates.
     static bool AllowsObject(uint32_t typeWord) {
         return (typeWord != 0xC01A6 && typeWord != 0xC01A7) || s_phase == kGatePhase;

@@ -1,4 +1,5 @@
 #include "Frame/GameDocFrame.h"
+#include "Skill/CircleFenceManager.h"
 #include "quest/SiegeCastleTable.h"
 #include "Frame/FogTestOverlay.h"
 #include "app/ClientLoginInfo.h"
@@ -400,6 +401,7 @@ void GameDocFrameClass::Display(double stepSeconds) {
     // The ground first, then every entity in view, their shadows and effects.
     if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderPieces();
     DrawGroundDecal();
+    if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->DrawDecals();
     if (g_pSceneGraph) g_pSceneGraph->RenderScene();
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     // The combat texts over the entities, under the windows.

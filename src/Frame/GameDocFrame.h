@@ -121,6 +121,13 @@ public:
     void SetAutoRun(bool on) { m_autoRun = on; }
     bool IsAutoRun() const { return m_autoRun; }
     void SetClicksBlocked(bool on) { m_clicksBlocked = on; }
+    // A ground click that could not walk (blocked ground, a closed battlefield area, rooms 184-186
+    // without the right to move there) keeps its point here.
+    bool HasPendingMove() const { return m_movePending; }
+    const Vector3& GetPendingMovePoint() const { return m_pendingMovePoint; }
+    // A mini-game being played (card game, baccarat) or a paused tutorial holds the mouse: the
+    // world takes no click and no walk meanwhile.
+    bool IsInputHeld() const;
     int64_t GetGameClockSteps() const { return m_gameClockSteps; }
     // The bind-position rescue failed and was reported; cleared once the player is back inside.
     bool IsRescueFailureReported() const { return m_rescueReported; }
@@ -172,6 +179,8 @@ private:
     float m_lastSlotCheck = 0.0f;
     bool m_autoRun = false;
     bool m_clicksBlocked = false;
+    bool m_movePending = false;
+    Vector3 m_pendingMovePoint;
     int32_t m_guildMarkDone = 0;
     double m_aliveTimer = 0.0;
     double m_aliveMark = 0.0;

@@ -10,6 +10,7 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/IconMgr.h"
 #include "Interface/CursorManagerClass.h"
@@ -20,15 +21,22 @@
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface/UIWindowRules.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
+#include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/NpcService/UINpcMenu.h"
+#include "Interface3/Quest/TutorialMgr.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "Network/NpcServiceProtocols.h"
 #include "PathFind/PathFindManager.h"
+#include "Skill/CircleFenceManager.h"
+#include "action/BasicAction.h"
 #include "app/ContentsManager.h"
+#include "app/base/ConsoleVariables.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -58,6 +66,9 @@ enum CursorKind : int {
     // Ground skills: in reach, out of reach; the area skills (0x80000003) take the first pair.
     kCursorAreaInReach = 11, kCursorAreaOutOfReach = 12, kCursorGroundInReach = 13, kCursorGroundOutOfReach = 14,
 };
+
+// Kinds of the local player itself (the high word of its type word) that change what a click does.
+constexpr int kPlayerKindNoCameraClick = 8, kPlayerKindBasicWalk = 13, kPlayerKindNoAct = 18;
 
 constexpr int kBlockedGroundBit = 0;
 // States and an affect in which the player's hands are busy: no click acts on the world.
@@ -141,6 +152,44 @@ bool ContentOn(int content) {
 constexpr int kForceAttackContent = 230, kForceAttackWindow = 36;
 constexpr int kCursorForceAttack = 16;
 
+int PlayerKind() { return g_pPlayerEntity->GetKind(); }
+
+// While a box about an item (kinds 61, 62, 56, 65) waits for its answer no click acts on the world.
+bool RefusedByItemBox() {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    for (int kind : {61, 62, 56, 65})
+        if (boxes->HasBoxOfKind(kind)) {
+            PrintText(6549, 12);
+            return true;
+        }
+    return false;
+}
+
+// Rooms 184-186 take walks only from the players the occupation war lets move there (and any
+// player of a local client).
+bool WalkRefusedInRooms184To186(const Vector3& point) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (!regions || !regions->IsInRooms184To186(point)) return false;
+    const int role = g_pPlayerEntity->occupationWarRole;
+    return role != 3 && role != 4 && GetCVarValue("LOCALMODE") == 0.0;
+}
+
+Vector3 InsideFence(const Vector3& point) {
+    CircleFenceManager* fences = CircleFenceManager::GetInstance();
+    return fences ? fences->ClampMoveTarget(point) : point;
+}
+
+// Where a walk from the player along the direction ends: the battlefield's gate while the battle
+// waits there, else 500 ahead.
+Vector3 WalkAhead(const Vector3& direction) {
+    const Vector3& p = g_pPlayerEntity->position;
+    const float from[3] = {p.x, p.y, p.z}, along[3] = {direction.x, direction.y, direction.z};
+    float hit[3];
+    if (PvPBattlefieldState::LimitAtGate(from, along, hit)) return Vector3(hit[0], hit[1], hit[2]);
+    return Vector3(p.x + direction.x * 500.0f, p.y + direction.y * 500.0f, p.z + direction.z * 500.0f);
+}
+
 // Moves the local player towards the point (running).
 void MovePlayerTo(const Vector3& point) {
     // A walk chosen by hand ends any automatic trip first (cancelling stops the player where it stands).
@@ -174,8 +223,12 @@ bool GameDocFrameClass::GuardMouse(bool press) {
     return false;
 }
 
+bool GameDocFrameClass::IsInputHeld() const {
+    return UIWindowRules::CapturingCardGame() || BaccaratGameInProgress() || (m_tutorial && m_tutorial->IsPaused());
+}
+
 bool GameDocFrameClass::IsWorldInputBlocked() const {
-    return WindowOpen(kProductionGage);
+    return IsInputHeld() || WindowOpen(kProductionGage);
 }
 
 void GameDocFrameClass::OnKeyDown(uintptr_t wParam, intptr_t lParam) {
@@ -202,7 +255,7 @@ void GameDocFrameClass::OnLButtonDown(uintptr_t, intptr_t) {
     }
     if (IsWorldInputBlocked()) return;
     CUserCtrlManager* control = CUserCtrlManager::GetInstance();
-    if (KeyboardControl()) {
+    if (KeyboardControl() && PlayerKind() != kPlayerKindNoCameraClick) {
         // Under keyboard control the left button turns the camera as well.
         ClearTookClick();
         ui->OnRButtonDown();
@@ -409,25 +462,28 @@ int GameDocFrameClass::OnWorldClick(EntityObjectClass* picked, Vector3 ground) {
         WindowOpen(kMeetPlaceWindow) || WindowOpen(kMyStoreWindow))
         return 0;
     const uint32_t state = g_pPlayerEntity->GetState();
-    if (state == kStateBusyA || state == kStateBusyB) return 0;
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        for (int kind : {61, 62, 56, 65})
-            if (boxes->HasBoxOfKind(kind)) {
-                PrintText(6549, 12);
-                return 0;
-            }
+    if (PlayerKind() == kPlayerKindNoCameraClick || state == kStateBusyA || state == kStateBusyB) return 0;
+    if (RefusedByItemBox()) return 0;
     if (g_pPlayerEntity->GetSkillSlots().HasAffect(kHeldAffect)) return 0;
     TargetSelectClass* targets = PlayerTargets();
     if (!picked) {
-        if (g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return 0;
-        if (targets) {
-            targets->StopAttack();
-            targets->ShowGroundMarker(ground.x, ground.y, ground.z);
+        if (PlayerKind() == kPlayerKindNoAct || g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return 0;
+        if (targets) targets->StopAttack();
+        if (PlayerKind() == kPlayerKindBasicWalk)
+            if (CBasicAction* actions = CBasicAction::GetInstance()) actions->DoAction(1);
+        // Blocked ground, a closed battlefield area and the rooms the player may not walk in keep
+        // the point as pending; any other point is walked to.
+        const bool open = !IsBlockedGround(ground) && !PvPBattlefieldState::IsInClosedArea(ground.x);
+        const bool walk = open && !WalkRefusedInRooms184To186(ground);
+        if (walk) {
+            m_movePending = false;
+            MovePlayerTo(InsideFence(ground));
+        } else {
+            m_movePending = true;
+            m_pendingMovePoint = ground;
         }
-        // Ground that blocks movement is no walk's end.
-        if (IsBlockedGround(ground)) return 0;
-        MovePlayerTo(ground);
-        return 1;
+        if (targets) targets->ShowGroundMarker(ground.x, ground.y, ground.z);
+        return walk ? 1 : 0;
     }
     if (!targets) return 0;
     const bool selected = targets->GetTargetId() == picked->key;
@@ -436,7 +492,7 @@ int GameDocFrameClass::OnWorldClick(EntityObjectClass* picked, Vector3 ground) {
             if (!selected) {
                 targets->SelectTarget(picked);
                 OpenWindow(kTargetWindow);
-            } else {
+            } else if (PlayerKind() != kPlayerKindNoAct) {
                 targets->SetAttackTarget(picked);
             }
             return 1;
@@ -448,6 +504,7 @@ int GameDocFrameClass::OnWorldClick(EntityObjectClass* picked, Vector3 ground) {
                 OpenWindow(kTargetWindow);
                 return 1;
             }
+            if (PlayerKind() == kPlayerKindNoAct) return 0;
             if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager(); slots && !slots->IsNotRiding()) {
                 PrintText(1400008, 12);
                 return 0;
@@ -484,6 +541,8 @@ void GameDocFrameClass::ReleaseOnWorld(EntityObjectClass* picked, const Vector3&
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* inventory = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr;
     if (NuvorItem* item = mouse->GetPickedItem()) {
+        if (PlayerKind() == kPlayerKindNoAct) return;
+        if (RefusedByItemBox()) return;
         // A carried item released over the world goes to the ground, the whole stack.
         if (inventory)
             inventory->DropItemOnGround(item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
@@ -492,8 +551,16 @@ void GameDocFrameClass::ReleaseOnWorld(EntityObjectClass* picked, const Vector3&
     }
     switch (mouse->GetKind()) {
         case CMouseHandler::kToolMode:
+            if (PlayerKind() == kPlayerKindNoAct) break;
             // The money tool released over the world asks how much money to drop.
             if (!inventory || !inventory->StartMoneyDrop()) mouse->ClearToToolMode(false);
+            break;
+        case CMouseHandler::kQuickSlot:
+            // A slot icon dragged out of its bar and let go over the world empties that slot.
+            if (auto* bar = static_cast<CUIQuickSlot*>(mouse->GetQuickSlotEntry()))
+                if (auto* slots = ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId))
+                                     : nullptr)
+                    slots->ClearSlot(bar->GetIndex(), mouse->GetQuickSlotValue());
             break;
         default: break;
     }
@@ -526,6 +593,7 @@ void GameDocFrameClass::UpdateCursor() {
         AimGroundSkill();
         return;
     }
+    if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->PlaceDecals();
     if (camera && camera->IsMouseLook()) {
         SetCursor(kCursorTurn);
         MoveForward();
@@ -591,38 +659,41 @@ void GameDocFrameClass::DrawGroundDecal() {
 
 bool GameDocFrameClass::MoveForward() {
     if (!g_pPlayerEntity || m_clicksBlocked) return false;
-    if (WindowOpen(kExitWindow) || WindowOpen(kRestartWindow) || WindowOpen(kMeetPlaceWindow) ||
-        WindowOpen(kProductionGage))
-        return false;
+    if (WindowOpen(kExitWindow) || WindowOpen(kRestartWindow) || WindowOpen(kMeetPlaceWindow)) return false;
+    if (HandsHeld() || IsWorldInputBlocked()) return false;
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if ((boxes && boxes->IsBlocking()) || (m_mouseCapture && m_mouseCapture->GetMode() == 1)) return false;
-    if (g_pPlayerEntity->GetSkillSlots().IsActionLocked() || HandsHeld() ||
-        g_pPlayerEntity->GetSkillSlots().HasAffect(4132))
+    if ((boxes && (boxes->IsBlocking() || !boxes->AreAllBoxesIdle())) ||
+        (m_mouseCapture && m_mouseCapture->GetMode() == 1))
         return false;
+    CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
+    if (skills.HasAffect(kHeldAffect) || PlayerKind() == kPlayerKindNoAct || skills.IsActionLocked()) return false;
     InputDeviceClass* input = InputDeviceClass::GetInstance();
     NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
     if (!camera) return false;
     gfx::Vector3 view = camera->GetDirection();
-    Vector3 direction;
-    if (input && input->m_LButton && input->m_RButton) {
+    const bool bothButtons = input && input->m_LButton && input->m_RButton;
+    Vector3 target;
+    if (bothButtons) {
         view.Normalize();
-        direction = Vector3(view.x, view.y, view.z);
+        target = WalkAhead(Vector3(view.x, view.y, view.z));
+        if (WalkRefusedInRooms184To186(target)) return false;
     } else if (m_autoRun) {
         // Along the ground: the camera's heading, or the player's own when the camera looks steeply.
         const float flat = std::sqrt(view.x * view.x + view.z * view.z);
         const float angle = flat <= 0.1736f ? g_pPlayerEntity->GetFacing() : std::atan2(view.x, view.z);
-        direction = Vector3(std::sin(angle), 0.0f, std::cos(angle));
+        target = WalkAhead(Vector3(std::sin(angle), 0.0f, std::cos(angle)));
+        // Running into ground that blocks movement, or into rooms the player may not walk in, ends
+        // the run where the player stands.
+        if (IsBlockedGround(target) || WalkRefusedInRooms184To186(target)) {
+            m_autoRun = false;
+            const Vector3& p = g_pPlayerEntity->position;
+            g_pPlayerEntity->SetMoveTarget(p.x, p.y, p.z, 0, 1);
+            return true;
+        }
     } else {
         return false;
     }
-    const Vector3& p = g_pPlayerEntity->position;
-    Vector3 target(p.x + direction.x * 500.0f, p.y + direction.y * 500.0f, p.z + direction.z * 500.0f);
-    // Running into ground that blocks movement ends the run where the player stands.
-    if (m_autoRun && !(input && input->m_LButton && input->m_RButton) && IsBlockedGround(target)) {
-        m_autoRun = false;
-        g_pPlayerEntity->SetMoveTarget(p.x, p.y, p.z, 0, 1);
-        return true;
-    }
+    target = InsideFence(target);
     if (PhysicsClass* physics = PhysicsClass::GetInstance())
         physics->SnapToGround(g_pPlayerEntity->key, target, nullptr, 100);
     MovePlayerTo(target);

@@ -25,9 +25,12 @@ SystemDocFrameClass2::SystemDocFrameClass2() : m_pSheets(std::make_unique<SheetM
     if (ChooseDeveloperGateServer(GetCVarString("DeveloperGateServer"), GetCVarValue("DeveloperGateService"),
                                   ClientLoginInfo.ChosenServer)) {
         m_DeveloperSkip = true;
-        // No web login names the service: the developer's gate serves the developer service, as the
-        // offline mode does, so its content switches apply.
-        if (CContentsManager* contents = CContentsManager::GetInstance()) contents->SetServiceTag("KV_8.0.0.0");
+        // No web login names the service: the developer names the one the gate serves (as the web
+        // login's answer would), else it is the developer service, as in the offline mode, so that
+        // service's content switches apply.
+        const char* tag = GetCVarString("DeveloperServiceTag");
+        if (CContentsManager* contents = CContentsManager::GetInstance())
+            contents->SetServiceTag(tag && *tag ? tag : "KV_8.0.0.0");
     }
 }
 

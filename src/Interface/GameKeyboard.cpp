@@ -13,9 +13,11 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface/UIWindowRules.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
+#include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
 #include "Frame/GameDocFrame.h"
@@ -491,8 +493,8 @@ bool GameKeyboardClass::ProcessEvent(uint8_t key, bool pressed, bool focused) {
             key == dik::kSpace && pool->OnChatSpace(chat->GetHwnd()))
             return false;
     }
-    // A card game being played takes every key but Space.
-    if (key != dik::kSpace && InCardGameRoom()) return true;
+    // A card game or a baccarat round being played takes every key but Space.
+    if (key != dik::kSpace && (UIWindowRules::CapturingCardGame() || BaccaratGameInProgress())) return true;
     if (g_pPlayerEntity) {
         CSkillSlotManager& slots = g_pPlayerEntity->GetSkillSlots();
         if (slots.IsAffectedBy32977() || slots.IsAffectedBy32986()) return true;

@@ -9,7 +9,9 @@
 #include "Interface/EditTextInput.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/InputDeviceClass.h"
+#include "Interface3/MiniGame/BaccaratData.h"
 #include "PathFind/PathFindManager.h"
+#include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "platform/EditWindow.h"
 #include "platform/Window.h"
@@ -101,6 +103,10 @@ void CUserCtrlManager::Update(float dt) {
     controlHeld = keys->IsDown(dik::kLCtrl);
     moving = false;
     if (keys->IsDown(dik::kLAlt) || keys->IsDown(dik::kRAlt)) return;
+    // A baccarat round holds the keys (the services with baccarat tables only).
+    if (const CContentsManager* contents = CContentsManager::GetInstance();
+        contents && (contents->IsContentEnabled(30) || contents->IsContentEnabled(31)) && g_BaccaratData.IsPlaying())
+        return;
     if (EditTextInputClass* chat = pool->GetCurrentInput(); chat && chat->IsActive()) return;
     CPlayer* player = g_pPlayerEntity;
     HCamera* camera = HCamera::GetInstance();

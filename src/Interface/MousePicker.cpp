@@ -23,16 +23,8 @@
 
 namespace {
 
-// Distance along the unit ray to the sphere's first surface point; negative when the ray misses it.
-float RayHitsSphere(const gfx::Vector3& origin, const gfx::Vector3& dir, const Vector3& centre, float radius) {
-    const float ox = origin.x - centre.x, oy = origin.y - centre.y, oz = origin.z - centre.z;
-    const float b = ox * dir.x + oy * dir.y + oz * dir.z;
-    const float c = ox * ox + oy * oy + oz * oz - radius * radius;
-    const float disc = b * b - c;
-    if (disc < 0.0f) return -1.0f;
-    const float t = -b - std::sqrt(disc);
-    return t >= 0.0f ? t : (c <= 0.0f ? 0.0f : -1.0f);
-}
+// The bounds the collision shapes are asked with; no shape reads them.
+const gfx::Vector3 kUnitMin(-1.0f, -1.0f, -1.0f), kUnitMax(1.0f, 1.0f, 1.0f);
 
 NuvorCamera* EngineCamera() { return g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr; }
 
@@ -214,8 +206,7 @@ EntityObjectClass* MousePickerClass::PickEntityUnderCursor() {
     EntityObjectClass* nearest = nullptr;
     float nearestDistance = 1.0e9f;
     for (EntityObjectClass* candidate : g_pSceneGraph->GetRangeResults()) {
-        if (!candidate || candidate == static_cast<EntityObjectClass*>(g_pPlayerEntity) || !candidate->GetActor() ||
-            !candidate->cullingSphere)
+        if (!candidate || candidate == static_cast<EntityObjectClass*>(g_pPlayerEntity) || !candidate->GetActor())
             continue;
         const int kind = candidate->GetKind();
         if (IsLivingKind(kind)) {
@@ -223,9 +214,13 @@ EntityObjectClass* MousePickerClass::PickEntityUnderCursor() {
             if (!living || living->GetLife() <= 0) continue;
         }
         if (!IsInteractiveNetKind(candidate->key) && kind != 65) continue;
-        const float t = RayHitsSphere(start, direction, candidate->position, candidate->cullingSphere->radius);
-        if (t >= 0.0f && t <= length && t < nearestDistance) {
-            nearestDistance = t;
+        // The entity's own collision shape (its box or model) is what the cursor must touch.
+        EntityCollisionBase* shape = candidate->GetCollisionBase();
+        gfx::Vector3 hit, normal;
+        float distance = 0.0f;
+        if (shape && shape->IntersectSegment(start, end, kUnitMin, kUnitMax, candidate, &hit, &normal, &distance) &&
+            distance < nearestDistance) {
+            nearestDistance = distance;
             nearest = candidate;
         }
     }

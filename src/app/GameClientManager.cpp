@@ -903,8 +903,6 @@ bool GameClientManagerClass::RunFrame() {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
     }
-    // The circle fences near the camera are laid on the ground for this frame.
-    if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->PlaceDecals();
 
     // The sound step (fades, streams, listener), heard from the camera until the game frame places
     // the listener.
@@ -933,7 +931,6 @@ void GameClientManagerClass::ApplyPendingWarp() {
 void GameClientManagerClass::Render(double stepSeconds) {
     // A started screen fade is drawn to its end within one call.
     do {
-        if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->DrawDecals();
         if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->Display(stepSeconds);
         PlayPendingVoice();
     } while (IsScreenFadeActive());

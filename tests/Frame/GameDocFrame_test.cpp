@@ -15,6 +15,10 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
+#include "Interface3/MiniGame/BaccaratData.h"
+#include "Interface3/MiniGame/UICardGame.h"
+#include "Interface3/Quest/TutorialMgr.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Interface/UIControlListBox.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -741,6 +745,119 @@ TEST_F(GameFrame, BothButtonsMoveAlongTheCamera) {
     ASSERT_TRUE(frame->MoveForward());
     EXPECT_NEAR(player->GetMoveTarget().x, 1500.0f, 0.01f);
     EXPECT_NEAR(player->GetMoveTarget().z, 1000.0f, 0.01f);
+}
+
+// Ground the player may not walk to keeps the click's point as pending: here rooms 184-186 for
+// anyone but the occupation war's movers.
+TEST_F(GameFrame, RefusedGroundKeepsThePendingMovePoint) {
+    constexpr kit::RegionGrid::Place kRoom185{4, 0, 12, 20, 185};
+    kit::RegionGrid grid(root, {kRoom185});
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    const Vector3 start = player->GetMoveTarget();
+    const Vector3 inRoom(kit::RegionGrid::X(kRoom185), 10, kit::RegionGrid::Z(kRoom185));
+    EXPECT_EQ(frame->IssueWorldClick(nullptr, inRoom), 0);
+    EXPECT_TRUE(frame->HasPendingMove());
+    EXPECT_FLOAT_EQ(frame->GetPendingMovePoint().x, inRoom.x);
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().x, start.x);
+    // A mover of the war walks there, and the pending point is dropped.
+    player->occupationWarRole = 4;
+    EXPECT_EQ(frame->IssueWorldClick(nullptr, inRoom), 1);
+    EXPECT_FALSE(frame->HasPendingMove());
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().x, inRoom.x);
+    player->occupationWarRole = 0;
+
+}
+
+// Kind 8 players act on nothing they click; kind 18 players select but never act, walk or throw.
+TEST_F(GameFrame, PlayerKindsThatDoNotAct) {
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    TargetSelectClass& targets = *player->GetTargetSelect();
+    EntityObjectClass* item = Add(11, 30);
+    const Vector3 start = player->GetMoveTarget();
+    const uint32_t ownType = player->key.type;
+    player->key.type = 0x80000u | (ownType & 0xFFFFu);
+    picker.under = item;
+    frame->OnLButtonDown(0, 0);
+    EXPECT_TRUE(targets.GetTargetId().IsNull());
+
+    player->key.type = 0x120000u | (ownType & 0xFFFFu);
+    frame->OnLButtonDown(0, 0);
+    EXPECT_EQ(targets.GetTargetId(), item->key);  // selected
+    frame->OnLButtonDown(0, 0);
+    EXPECT_TRUE(targets.GetAttackTargetId().IsNull());  // but not taken
+    picker.under = nullptr;
+    frame->OnLButtonDown(0, 0);
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().x, start.x);  // no walk
+    input.m_LButton = input.m_RButton = true;
+    EXPECT_FALSE(frame->MoveForward());
+    player->key.type = ownType;
+}
+
+// While a card game or a baccarat round is played, or the tutorial is paused, the world takes no
+// click and no walk; the windows still get the click first.
+TEST_F(GameFrame, MiniGamesAndThePausedTutorialHoldTheInput) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.Camera().SetLookAt(1000, 10, 900, 1000, 10, 2000);
+    // A service with card games (153) and with baccarat (30), and one with neither.
+    CContentsManager contents;
+    contents.RegisterContent(153, 1, TAG_1_0_0_0, -1);
+    contents.RegisterContent(30, 1, TAG_3_0_0_0, -1);
+    contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    input.m_LButton = input.m_RButton = true;
+    auto* cards = new CUICardGame(&ui);
+    ui.AddWindow(cards);
+    auto worldTakes = [&] {
+        const int before = picker.picks;
+        frame->OnLButtonDown(0, 0);
+        const bool clicked = picker.picks > before;
+        return clicked || frame->MoveForward();
+    };
+    ASSERT_TRUE(worldTakes());
+
+    cards->SetInGame(true);
+    EXPECT_TRUE(worldTakes());  // no card games in this service
+    contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+    EXPECT_FALSE(worldTakes());
+    cards->SetInGame(false);
+    EXPECT_TRUE(worldTakes());
+
+    contents.SetServiceTag(ServiceTagTable[TAG_3_0_0_0]);
+    g_BaccaratData.SetPlaying(true);
+    EXPECT_FALSE(worldTakes());
+    // Only the services with baccarat keep its model.
+    contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
+    EXPECT_TRUE(worldTakes());
+    g_BaccaratData.SetPlaying(false);
+
+    frame->CreateTutorialMgr();
+    frame->GetTutorialMgr()->SetPaused(true);
+    EXPECT_FALSE(worldTakes());
+    frame->GetTutorialMgr()->SetPaused(false);
+    EXPECT_TRUE(worldTakes());
+}
+
+// A quick-slot icon dragged out of its bar and let go over the world empties its slot.
+TEST_F(GameFrame, ASlotIconReleasedOverTheWorldLeavesItsBar) {
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    auto* quick = new CUIQuickSlotMgr(&ui, 980, 700, 40, 443);
+    ui.AddWindow(quick);
+    quick->SetSlotEntry(0, 2, 0x210000, 4);
+    ASSERT_NE(quick->GetSlotIcon(0, 2), nullptr);
+    mouse.SetPickedQuickSlot(quick->FindBar(0), 2);
+    input.m_MouseX = input.m_MouseY = 300;
+    frame->OnLButtonUp(0, 0);
+    EXPECT_EQ(quick->GetSlotIcon(0, 2), nullptr);
+    EXPECT_FALSE(mouse.IsCarrying());
 }
 
 TEST_F(GameFrame, TheListenerHearsAtTheCharactersHeadOrAtTheCamera) {

@@ -17,11 +17,14 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
+#include "Interface3/MiniGame/BaccaratData.h"
+#include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
 #include "Skill/PartyMgr.h"
 #include "Network/SharedPackers.h"
 #include "Skill/SkillSlot.h"
 #include "Skill/SkillData.h"
+#include "app/ContentsManager.h"
 #include "support/EntityKit.h"
 #include "support/SkillKit.h"
 #include "support/TableKit.h"
@@ -162,6 +165,31 @@ TEST_F(GameInput, KeyModeNeedsCtrlAndTheExitWindowPassesOnlyTab) {
     EXPECT_TRUE(ui.IsWindowOpen(1));  // I was ignored
     EXPECT_NE(ui.IsUIShown(), shown);
     ui.CloseWindow(42);
+    Tick(Press(dik::kI));
+    EXPECT_FALSE(ui.IsWindowOpen(1));
+}
+
+// A baccarat round (services with baccarat) or a card game being played takes every key but Space.
+TEST_F(GameInput, ABaccaratRoundOrACardGameTakesTheKeys) {
+    windows.Add(1);
+    CContentsManager contents;
+    contents.RegisterContent(30, 1, TAG_3_0_0_0, -1);
+    contents.RegisterContent(153, 1, TAG_1_0_0_0, -1);
+    contents.SetServiceTag(ServiceTagTable[TAG_3_0_0_0]);
+    g_BaccaratData.SetPlaying(true);
+    Tick(Press(dik::kI));
+    EXPECT_FALSE(ui.IsWindowOpen(1));
+    g_BaccaratData.SetPlaying(false);
+    Tick(Press(dik::kI));
+    EXPECT_TRUE(ui.IsWindowOpen(1));
+
+    contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+    auto* cards = new CUICardGame(&ui);
+    ui.AddWindow(cards);
+    cards->SetInGame(true);
+    Tick(Press(dik::kI));
+    EXPECT_TRUE(ui.IsWindowOpen(1));
+    cards->SetInGame(false);
     Tick(Press(dik::kI));
     EXPECT_FALSE(ui.IsWindowOpen(1));
 }

@@ -203,6 +203,9 @@ TEST_F(FrameSteps, TheBattlefieldRunsItsPhasesFromTheWindowManager) {
     EXPECT_TRUE(PvPBattlefieldState::LimitAtGate(near, east, out));
     EXPECT_EQ(out[0], 1251300.0f);
     EXPECT_FALSE(PvPBattlefieldState::LimitAtGate(near, west, out));
+    // Past the gate the ground is closed to clicks meanwhile.
+    EXPECT_TRUE(PvPBattlefieldState::IsInClosedArea(1251400.0f));
+    EXPECT_FALSE(PvPBattlefieldState::IsInClosedArea(1251200.0f));
 
     // The last 30 s: the announcement, then the countdown line each second.
     ServerNow(start + 370);

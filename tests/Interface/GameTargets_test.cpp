@@ -3,6 +3,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPLevels.h"
 #include "Actor/Physics.h"
+#include "Actor/SpherePack.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorImageTexture.h"
@@ -281,6 +282,15 @@ TEST_F(Targets, PickingStartsTheRayNearThePlayerAndFiltersKinds) {
     EXPECT_EQ(light.range, 1000.0f);
     EXPECT_EQ(light.attenuation.y, 0.0025f);
     EXPECT_EQ(light.colour.x, 1.0f);
+    // The hover pick: the monster's box under the cursor finds it; beside the box, still inside its
+    // culling sphere, nothing is hovered.
+    EXPECT_EQ(picker.PickEntityUnderCursor(), monster);
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(1230, 100, 1300), px, py));
+    input.m_MouseX = px;
+    input.m_MouseY = py;
+    ASSERT_NE(monster->cullingSphere, nullptr);
+    EXPECT_LT(230.0f, monster->cullingSphere->radius);
+    EXPECT_EQ(picker.PickEntityUnderCursor(), nullptr);
     // Kind 50 answers only as a siege building (its template says so): without one, nothing.
     EntityObjectClass* post = kit::InsertBoxEntity(world, 50, 1, 42, Vector3(1400, 0, 1300), Vector3(-100, 0, -100),
                                                    Vector3(100, 200, 100), false);

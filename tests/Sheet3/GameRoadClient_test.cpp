@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,10 @@ constexpr uint32_t kLoadingBack = 0x283C6E;  // loading_back.qtx.solid
 constexpr uint32_t kLoadingBar = 0xE68C14;   // loading_bar.qtx.solid
 constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
 constexpr uint32_t kCursorNormal = 0x28D2C8;  // cursor_normal.qtx.solid, image 61954
+constexpr uint32_t kCursorAttack = 0xDC2828;  // cursor_attack.qtx.solid, image 61953
+// The gate serves a service whose content 78 is on (the next-monster key); the developer service
+// the gate serves by default has it off.
+constexpr const char* kServiceLine = "setvariable DeveloperServiceTag KV_4.0.0.0\n";
 constexpr int kTolerance = 12;
 
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
@@ -48,7 +53,7 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         loading.SaveIfAsked("road-loading");
     };
     std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, kServiceLine)) << why;
     EXPECT_TRUE(loadingSeen);
     EXPECT_TRUE(backgroundSeen);
     EXPECT_TRUE(barSeen);
@@ -115,8 +120,7 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersBefore + 20; }, 8000)) << client.Stderr();
 
     // F1 shows the target window (window 20: its frame buttons) on the player itself; Escape closes
-    // it. Home targets the next monster only with content 78, which the developer service (the
-    // gate's "KV_8.0.0.0") has off: with the double's monster beside the player it stays closed.
+    // it.
     const int bordersNoTarget = borderPixels();
     pressKey("F1");
     EXPECT_TRUE(kit::Eventually([&] { return borderPixels() > bordersNoTarget + 40; }, 8000)) << client.Stderr();
@@ -134,6 +138,9 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         return cursorWidth == 20 && cursorHeight == 24 && cursorMatches == 20 * 24;
     }, 8000)) << cursorWidth << "x" << cursorHeight << " " << cursorMatches << client.Stderr();
 
+    // The double's wolf beside the player: Home (content 78) targets it and window 20 opens on it.
+    kit::WindowShot noWolf;
+    ASSERT_TRUE(noWolf.Read(client.x, client.window));
     const std::string wolf = kit::LeBytes()
                                  .U32(0x40001).U32(701).F32(road.scene.x + 150).F32(road.scene.y).F32(road.scene.z)
                                  .F32(0).F32(0).F32(0).I32(500).I32(500).I32(0).I32(0).U16(3).U8(0)
@@ -141,7 +148,62 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     ASSERT_TRUE(road.server.SendFrame(0x1202, std::vector<uint8_t>(wolf.begin(), wolf.end())));
     ASSERT_TRUE(client.process.WaitForStderr("mon_wolf.qbf", 10000)) << client.Stderr();
     pressKey("Home");
-    EXPECT_FALSE(kit::Eventually([&] { return borderPixels() > bordersNoTarget + 40; }, 1000));
+    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() > bordersNoTarget + 40; }, 8000)) << client.Stderr();
+    pressKey("Escape");
+    EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersNoTarget + 10; }, 8000)) << client.Stderr();
+
+    // Over the wolf (where the screen changed when it came) the cursor becomes the attack picture,
+    // 61953; away from it the normal one again.
+    kit::WindowShot withWolf;
+    kit::Eventually([&] { return false; }, 500);
+    ASSERT_TRUE(withWolf.Read(client.x, client.window));
+    noWolf.SaveIfAsked("road-no-wolf");
+    withWolf.SaveIfAsked("road-wolf");
+    constexpr int kCell = 8;
+    std::vector<std::pair<int, int>> cells;  // (squared distance to their middle, cell index) of the wholly changed cells
+    const int columns = withWolf.width / kCell, rows = withWolf.height / kCell;
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx) {
+            int changed = 0;
+            for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
+                for (int x = cx * kCell; x < (cx + 1) * kCell; ++x)
+                    changed += !kit::WindowShot::Near(withWolf.At(x, y), noWolf.At(x, y), 24);
+            if (changed == kCell * kCell) cells.emplace_back(0, cy * columns + cx);
+        }
+    ASSERT_FALSE(cells.empty());
+    auto cursorIs = [&](uint32_t colour) {
+        int w = 0, h = 0;
+        std::vector<uint32_t> pixels;
+        if (!client.x.ReadCursorImage(w, h, pixels) || pixels.empty()) return false;
+        int matches = 0;
+        for (uint32_t p : pixels) matches += p >> 24 == 0xFF && kit::WindowShot::Near(p & 0xFFFFFF, colour, 8);
+        return matches == w * h;
+    };
+    bool attackCursor = false;
+    // The cells nearest the middle of the changed area first: the wolf's body, not its edge.
+    double mx = 0, my = 0;
+    for (const auto& cell : cells) {
+        mx += cell.second % columns;
+        my += cell.second / columns;
+    }
+    mx /= double(cells.size());
+    my /= double(cells.size());
+    for (auto& cell : cells) {
+        const double dx = cell.second % columns - mx, dy = cell.second / columns - my;
+        cell.first = int(dx * dx + dy * dy);
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < cells.size() && i < 6 && !attackCursor; ++i) {
+        const int index = cells[i].second;
+        // A right click there (it does nothing on a monster) tells the client where the pointer is.
+        client.x.Click(client.window.window, (index % columns) * kCell + kCell / 2, (index / columns) * kCell + kCell / 2,
+                       3);
+        attackCursor = kit::Eventually([&] { return cursorIs(kCursorAttack); }, 1500);
+    }
+    EXPECT_TRUE(attackCursor) << cells.size() << " cells, first at " << cells[0].second % columns * kCell << ","
+                              << cells[0].second / columns * kCell << "\n" << client.Stderr();
+    client.x.Click(client.window.window, client.window.width / 2 - 100, client.window.height / 4, 3);
+    EXPECT_TRUE(kit::Eventually([&] { return cursorIs(kCursorNormal); }, 4000));
 
     // A right drag turns the camera, also over the in-world label layer in the middle of the
     // screen: dragged sideways, the tile's edge moves across the view.
