@@ -9,6 +9,7 @@
 #include "Interface3/MainInterface/CharacterMiniStatus.h"
 #include "Interface3/MainInterface/FaceMgr.h"
 #include "Interface3/MainInterface/TargetWindow.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UICharacterInfoWindow.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/ProtocolData.h"

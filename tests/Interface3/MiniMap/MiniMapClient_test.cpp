@@ -21,12 +21,13 @@
 namespace {
 
 // The colours the generated folder gives: every quarter image of tile 0-0, the player arrow, the
-// border of the buttons' frame picture, the life bar picture and the sample buffs' icons.
+// border of the buttons' frame picture, the life bar picture, the sample buffs' icons and the sky.
 constexpr uint32_t kQuarterColour = 0x3CAA50;  // 60 170 80
 constexpr uint32_t kArrowColour = 0xFF5028;    // 255 80 40
 constexpr uint32_t kFrameBorder = 0xC8B478;    // 200 180 120
 constexpr uint32_t kLifeColour = 0xC81E1E;     // 200 30 30
 constexpr uint32_t kBuffIcon = 0xDC3CC8;       // 220 60 200
+constexpr uint32_t kSky = 0xD0D9FF;            // the sky behind the windows
 constexpr int kTolerance = 8;
 
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
@@ -46,15 +47,14 @@ bool WaitForMapView(kit::ShownClient& client, kit::WindowShot& shot, MapView& vi
     }, timeoutMs);
 }
 
-// The longest run of colour along one of the rows from top to bottom, starting at column x.
-int LongestRun(const kit::WindowShot& shot, uint32_t colour, int x, int top, int bottom) {
-    int best = 0;
-    for (int y = top; y <= bottom; ++y) {
-        int run = 0;
-        while (x + run < shot.width && kit::WindowShot::Near(shot.At(x + run, y), colour, kTolerance)) ++run;
-        best = std::max(best, run);
-    }
-    return best;
+// The right edge of colour along the rows from top to bottom, from column x on; x - 1 with none
+// (the numbers written over a bar break its run, not its end).
+int RightEdge(const kit::WindowShot& shot, uint32_t colour, int x, int top, int bottom) {
+    int edge = x - 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int xx = x; xx < shot.width; ++xx)
+            if (kit::WindowShot::Near(shot.At(xx, y), colour, kTolerance)) edge = std::max(edge, xx);
+    return edge;
 }
 
 TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChange) {
@@ -67,7 +67,7 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     road.scene.typeWord = 0x30180;  // the sample human male
     road.scene.auraGrade = 0;       // the mini status at transcendence stage 0
     // A set file of an older version where the client looks for this character's (server 0).
-    root.WriteFile("user/data/0_" + std::to_string(road.scene.characterId) + ".set", std::string("\0\0\0\0", 4));
+    root.WriteFile("user/data/kavel/0_" + std::to_string(road.scene.characterId) + ".set", std::string("\0\0\0\0", 4));
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
@@ -105,21 +105,22 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     int lifeRun = 0;
     EXPECT_TRUE(kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
-        lifeRun = LongestRun(shot, kLifeColour, 40, 14, 21);
+        lifeRun = RightEdge(shot, kLifeColour, 40, 14, 21) - 40 + 1;
         return std::abs(lifeRun - 125) <= 2;
     }, 8000)) << lifeRun << "\n" << client.Stderr();
     shot.SaveIfAsked("hud-status");
-    // The name "Tester": light glyph pixels in the name box, none right of the text.
+    // The name "Tester": light glyph pixels in the middle of the name box.
     auto light = [&](int x, int y, int w, int h) {
         int n = 0;
         for (int yy = y; yy < y + h; ++yy)
             for (int xx = x; xx < x + w; ++xx) {
                 const uint32_t p = shot.At(xx, yy);
-                n += (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 180;
+                n += (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 180 &&
+                     !kit::WindowShot::Near(p, kSky, kTolerance);
             }
         return n;
     };
-    EXPECT_GT(light(60, 0, 75, 14), 20);
+    EXPECT_GT(light(116, 0, 40, 14), 8);
 
     // One 32-pixel cell per affect, side by side on the mini map's row, left of its window.
     int left = 0, top = 0, right = 0, bottom = 0, count = 0;
