@@ -339,12 +339,10 @@ public:
     int32_t occupationWarRole = 0;   // 1..5; 3 and 4 may move in the occupation-war rooms
     int32_t approachStep = 0;        // the approach to a target, step by step
     int32_t characterValues[6] = {};
-    // The status panel's values: the TP gauge of one class family, the transcendence stage (0..3),
-    // the timed preparation (3 while its bar runs, 4 once the bar is taken away).
+    // The class gauge (TP) of one class family, shown by the status panel. The panel's
+    // transcendence stage is the aura grade the transcendence confirmation sets.
     int32_t tp = 0;
     int32_t maxTp = 1000;
-    int32_t transcendenceStage = 0;
-    int32_t preparationState = 0;
     // While set, the target window shows only the target's harmful affects.
     uint8_t speedOverride = 0;
     uint32_t timestampMs = 0;

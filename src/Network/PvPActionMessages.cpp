@@ -6,6 +6,7 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
@@ -13,6 +14,7 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "item/EquipManager.h"
+#include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -238,6 +240,18 @@ int Unflat_VehicleState(CProtocolData* packet) {
         if (NuvorItem* source = slots->FindItem(slots->GetRidingSourceId())) source->SetUseState(use);
     };
     NuvorItem* riding = slots->GetRidingItem();
+    // The skill-state window's first timed bar runs for the mount's summoning time.
+    auto showSummoning = [&](const NuvorItem* mount) {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        auto* window = ui ? dynamic_cast<CUISkillStateMgr*>(ui->FindWindowById(CUISkillStateMgr::kWindowId)) : nullptr;
+        const CItemScript* script = mount ? mount->GetScript() : nullptr;
+        if (window && script) window->AddTimedGauge(0, float(script->GetAttribute(34) / 1000));
+    };
+    auto dropSummoning = [] {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        if (auto* window = ui ? dynamic_cast<CUISkillStateMgr*>(ui->FindWindowById(CUISkillStateMgr::kWindowId)) : nullptr)
+            window->RemoveTimedGauge(0);
+    };
     switch (state) {
         case 0:
             if (!riding) {
@@ -259,11 +273,13 @@ int Unflat_VehicleState(CProtocolData* packet) {
                 setSourceState(1);
             }
             if (riding) {
+                if (isLocal) showSummoning(riding);
                 VehicleError("invalid vehicle item state!");
                 break;
             }
             slots->SetRidingItem(itemType);
             if (NuvorItem* created = slots->GetRidingItem()) {
+                if (isLocal) showSummoning(created);
                 created->SetUseState(1);
                 player->SetNextState(0x12000B);
             } else {
@@ -282,6 +298,7 @@ int Unflat_VehicleState(CProtocolData* packet) {
             if (riding->GetUseState() != 1) VehicleError("Invalid Item State!");
             riding->SetUseState(2);
             setSourceState(2);
+            if (isLocal) dropSummoning();
             // A player still loading gets its vehicle once its actor is there.
             if (player->HasLoadedActor()) player->EquipVehicle(itemType);
             else player->vehiclePending = 1;

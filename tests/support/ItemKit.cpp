@@ -76,7 +76,8 @@ std::unique_ptr<NuvorItemManager> StartMountItems(const TempDataRoot& root, cons
             .Set("PlayerRace", mount.race)
             .Set("EquipLevel", mount.equipLevel)
             .Set("Dungeon", mount.dungeon ? 1 : 0)
-            .Set("SafeZone", mount.safeZone ? 1 : 0);
+            .Set("SafeZone", mount.safeZone ? 1 : 0)
+            .Set("CastingTime", mount.castingTime);
     table.WriteTo(root, "data/ItemRiding.bin");
     return std::make_unique<NuvorItemManager>(root.Path(), 0);
 }

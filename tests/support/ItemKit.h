@@ -163,6 +163,7 @@ struct MountRow {
     int race = 0xFFFF;  // "PlayerRace"
     int equipLevel = 0;
     bool dungeon = false, safeZone = false;
+    int castingTime = 0;  // "CastingTime", milliseconds
 };
 std::unique_ptr<NuvorItemManager> StartMountItems(const TempDataRoot& root, const std::vector<MountRow>& mounts);
 // Gives slots a mount item of type in the given use state (1 summoning, 2 riding); the mount item.

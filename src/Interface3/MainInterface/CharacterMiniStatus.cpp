@@ -374,8 +374,8 @@ void CCharacterMiniStatus::Update(float seconds) {
         if (!m_bellActive) m_bellRung = false;
     }
     if (CUIControlBase* bell = GetControl(kBellBlink)) bell->SetVisible(m_bellActive && m_bellVisible);
-    if (CPlayer* player = g_pPlayerEntity; player && player->transcendenceStage != m_stage)
-        ApplyStage(player->transcendenceStage);
+    // The transcendence stage is the aura grade the transcendence confirmation gives the player.
+    if (CPlayer* player = g_pPlayerEntity; player && player->auraGrade != m_stage) ApplyStage(player->auraGrade);
 }
 
 void CCharacterMiniStatus::ApplyStage(int stage) {

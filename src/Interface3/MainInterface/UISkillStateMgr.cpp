@@ -382,8 +382,8 @@ bool CUISkillStateMgr::AddTimedGauge(int index, float seconds) {
 bool CUISkillStateMgr::RemoveTimedGauge(int index) {
     if (index != 0 && index != 1) return false;
     m_timed[index].reset();
-    // Taking the preparation bar away ends the player's timed preparation.
-    if (index == 1 && g_pPlayerEntity && g_pPlayerEntity->preparationState == 3) g_pPlayerEntity->preparationState = 4;
+    // Taking the gathering bar away ends a running gathering.
+    if (index == 1 && g_pPlayerEntity && g_pPlayerEntity->gatheringPhase == 3) g_pPlayerEntity->gatheringPhase = 4;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "PathFind/PathFindProtocols.h"
+#include "app/DeveloperTrace.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTree.h"
@@ -135,7 +136,10 @@ void KavelMapManager::OnDeviceLost() {
 }
 
 void KavelMapManager::OnDeviceReset() {
-    if (KavelMapManager* manager = GetInstance()) manager->CreateLayers();
+    KavelMapManager* manager = GetInstance();
+    if (!manager) return;
+    manager->CreateLayers();
+    DeveloperTrace("mini map: layers made again after a device reset");
 }
 
 void KavelMapManager::ListMiniMapFolder() {

@@ -9,15 +9,18 @@
 #include "Interface3/MainInterface/CharacterMiniStatus.h"
 #include "Interface3/MainInterface/FaceMgr.h"
 #include "Interface3/MainInterface/TargetWindow.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UICharacterInfoWindow.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/ProtocolData.h"
+#include "Network/PvPActionMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Skill/SkillData.h"
 #include "Text/FontClass.h"
 #include "Skill/SkillTree.h"
 #include "Skill/PartyMgr.h"
 #include "item/ItemScript.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/ConquerorLevelTable.h"
@@ -30,6 +33,8 @@
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
+#include "support/EngineReports.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SkillKit.h"
 #include "support/TableKit.h"
@@ -301,18 +306,18 @@ TEST_F(StatusHud, TimedBarsOnlyHaveTwoPlaces) {
     Switch(210, true);
     states.SetIconsPerRow(6);
     EXPECT_EQ(states.GetLineLimit(), 5);
-    // Taking the preparation bar away ends a running preparation, and only that one.
-    player->preparationState = 3;
+    // Taking the gathering bar away ends a running gathering, and only that one.
+    player->gatheringPhase = 3;
     ASSERT_TRUE(states.AddTimedGauge(0, 1.0f));
     states.RemoveTimedGauge(0);
-    EXPECT_EQ(player->preparationState, 3);
+    EXPECT_EQ(player->gatheringPhase, 3);
     ASSERT_TRUE(states.AddTimedGauge(1, 1.0f));
     states.Update(1.0f);
     EXPECT_EQ(states.GetTimedGauge(1), nullptr);
-    EXPECT_EQ(player->preparationState, 4);
-    player->preparationState = 2;
+    EXPECT_EQ(player->gatheringPhase, 4);
+    player->gatheringPhase = 2;
     states.RemoveTimedGauge(1);
-    EXPECT_EQ(player->preparationState, 2);
+    EXPECT_EQ(player->gatheringPhase, 2);
 }
 
 // ---- target window ----
@@ -339,6 +344,34 @@ protected:
 
     kit::EntityWorld world;
 };
+
+// The mount notices run the skill-state window's first timed bar for the mount's summoning time
+// (whole seconds) and take it away once the player rides.
+TEST_F(TargetHud, MountSummoningRunsTheFirstTimedBar) {
+    kit::EngineReportRecorder engine;
+    const auto items = kit::StartMountItems(images.root, {{.type = 0x3D0001, .castingTime = 3500}});
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    auto* states = new CUISkillStateMgr(&ui, 0, 0, 32, 32);
+    ui.AddWindow(states);
+    const auto notice = [&](const EntityKey& key, uint8_t state) {
+        const std::string body = kit::LeBytes().U32(key.type).U32(key.id).U32(0x3D0001).U8(state).Str();
+        CProtocolData packet = CProtocolData::Wrap(int32_t(body.size()), reinterpret_cast<const uint8_t*>(body.data()));
+        return Unflat_VehicleState(&packet);
+    };
+    // Another player's summoning leaves the bar alone.
+    NetEntityClass2* rider = Add(3, 78, 10);
+    ASSERT_NE(rider, nullptr);
+    EXPECT_EQ(notice(rider->key, 1), 0);
+    EXPECT_EQ(states->GetTimedGauge(0), nullptr);
+    EXPECT_EQ(notice(player->key, 1), 0);
+    ASSERT_NE(states->GetTimedGauge(0), nullptr);
+    EXPECT_EQ(states->GetTimedGauge(0)->total, 3.0f);
+    EXPECT_EQ(states->GetTimedGauge(0)->elapsed, 0.0f);
+    EXPECT_EQ(states->GetTimedGauge(1), nullptr);
+    EXPECT_EQ(notice(player->key, 2), 0);
+    EXPECT_EQ(states->GetTimedGauge(0), nullptr);
+}
 
 TEST_F(TargetHud, NameRowsFollowTheLevelDifference) {
     CTargetWindow window(&ui, 0, 0, 198, 42, 20);
@@ -619,12 +652,13 @@ TEST_F(StatusHud, MiniStatusFollowsThePlayersStageAndTpGauge) {
     ASSERT_TRUE(images.Add(675, 32, 16));
     images.root.WriteFile("bitmaps/interface4/ui/characterministatus.ui", Layout(Repeat(1, 39), 297, 41));
     CCharacterMiniStatus status(&ui, 0, 100, 297, 41);
-    player->transcendenceStage = 2;
+    // The transcendence confirmation's grade is the stage.
+    player->SetAuraGrade(2);
     status.Update(0.0f);
     EXPECT_EQ(status.GetStage(), 2);
     EXPECT_EQ(status.GetY(), 97);
     EXPECT_TRUE(status.GetControl(37)->IsVisible());
-    player->transcendenceStage = 0;
+    player->SetAuraGrade(0);
     status.Update(0.0f);
     EXPECT_EQ(status.GetY(), 57);
 

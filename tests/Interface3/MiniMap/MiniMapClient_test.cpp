@@ -1,24 +1,36 @@
-// The real client in the game frame against the server double: window 12 shows the generated
-// quarter image round the player, the player arrow over its centre, and five clicks on the zoom-in
-// button reach the largest zoom, which hides that button and shows the zoom-out one.
+// The real client in the game frame against the server double. A set file of another version makes
+// the interface's opening apply the stored display mode again, which takes the device's objects
+// away and back: window 12 still shows the generated quarter image round the player, the player
+// arrow over its centre, and five clicks on the zoom-in button reach the largest zoom, which hides
+// that button and shows the zoom-out one. The status HUD shows the double's character: its name and
+// a life bar half as wide as its control at half life in the mini status, one skill-state cell per
+// affect left of the mini map, and F1 opens the target window over the player with its bars.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/SkillKit.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
-#include <thread>
+#include <string>
+#include <vector>
 
 namespace {
 
-// The colours the generated folder gives: every quarter image of tile 0-0, the player arrow and
-// the border of the buttons' frame picture.
+// The colours the generated folder gives: every quarter image of tile 0-0, the player arrow, the
+// border of the buttons' frame picture, the life bar picture, the sample buffs' icons and the sky.
 constexpr uint32_t kQuarterColour = 0x3CAA50;  // 60 170 80
 constexpr uint32_t kArrowColour = 0xFF5028;    // 255 80 40
 constexpr uint32_t kFrameBorder = 0xC8B478;    // 200 180 120
+constexpr uint32_t kLifeColour = 0xC81E1E;     // 200 30 30
+constexpr uint32_t kBuffIcon = 0xDC3CC8;       // 220 60 200
+constexpr uint32_t kSky = 0xD0D9FF;            // the sky behind the windows
 constexpr int kTolerance = 8;
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 // The map view round the player: the bounding box of the quarter colour.
 struct MapView {
@@ -28,28 +40,40 @@ struct MapView {
 };
 
 bool WaitForMapView(kit::ShownClient& client, kit::WindowShot& shot, MapView& view, int timeoutMs) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (shot.Read(client.x, client.window) &&
-            shot.BoxOf(kQuarterColour, kTolerance, view.left, view.top, view.right, view.bottom, view.count) &&
-            view.count > 5000)
-            return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    return kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.BoxOf(kQuarterColour, kTolerance, view.left, view.top, view.right, view.bottom, view.count) &&
+               view.count > 5000;
+    }, timeoutMs);
 }
 
-TEST(MiniMapClient, TheMapShowsRoundThePlayerAndFiveZoomClicksHideTheZoomInButton) {
+// The right edge of colour along the rows from top to bottom, from column x on; x - 1 with none
+// (the numbers written over a bar break its run, not its end).
+int RightEdge(const kit::WindowShot& shot, uint32_t colour, int x, int top, int bottom) {
+    int edge = x - 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int xx = x; xx < shot.width; ++xx)
+            if (kit::WindowShot::Near(shot.At(xx, y), colour, kTolerance)) edge = std::max(edge, xx);
+    return edge;
+}
+
+TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChange) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
     // The middle of quarter (1, 1): the whole view lies in one quarter image, away from room 1001.
     road.scene.x = road.scene.z = 98304.0f;
+    road.scene.typeWord = 0x30180;  // the sample human male
+    road.scene.auraGrade = 0;       // the mini status at transcendence stage 0
+    // A set file of an older version where the client looks for this character's (server 0).
+    root.WriteFile("user/data/kavel/0_" + std::to_string(road.scene.characterId) + ".set", std::string("\0\0\0\0", 4));
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
+    EXPECT_TRUE(client.process.WaitForStderr("mini map: layers made again after a device reset", 20000))
+        << client.Stderr();
 
     kit::WindowShot shot;
     MapView view;
@@ -67,8 +91,68 @@ TEST(MiniMapClient, TheMapShowsRoundThePlayerAndFiveZoomClicksHideTheZoomInButto
         EXPECT_FALSE(kit::WindowShot::Near(shot.At(x, y), kQuarterColour, kTolerance)) << x << "," << y;
     EXPECT_TRUE(kit::WindowShot::Near(shot.At(cx + 30, cy - 30), kQuarterColour, kTolerance));
 
+    // Half life, then two buffs on the player.
+    const uint32_t selfType = road.scene.typeWord, selfId = uint32_t(road.scene.characterId);
+    ASSERT_TRUE(road.server.SendFrame(0x1806, Bytes(kit::LeBytes().U32(5).U8(0).U32(selfType).U32(selfId)
+                                                        .I32(50).I32(100).I32(40).I32(100))));
+    for (uint16_t kind : {101, 103})
+        ASSERT_TRUE(road.server.SendFrame(0x1604, Bytes(kit::LeBytes().U8(6).U32(selfType).U32(selfId)
+                                                            .Bytes(kit::AffectRecordBytes(kind, 0, 0, 600000, 0))
+                                                            .U32(0).U8(0))));
+
+    // The mini status at stage 0 stands 43 pixels above its place: its life bar control (250
+    // pixels at (40, 57)) is on the window's row 14, its name box (150 x 14 at (60, 43)) from row 0.
+    int lifeRun = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        lifeRun = RightEdge(shot, kLifeColour, 40, 14, 21) - 40 + 1;
+        return std::abs(lifeRun - 125) <= 2;
+    }, 8000)) << lifeRun << "\n" << client.Stderr();
+    shot.SaveIfAsked("hud-status");
+    // The name "Tester": light glyph pixels in the middle of the name box.
+    auto light = [&](int x, int y, int w, int h) {
+        int n = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) {
+                const uint32_t p = shot.At(xx, yy);
+                n += (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 180 &&
+                     !kit::WindowShot::Near(p, kSky, kTolerance);
+            }
+        return n;
+    };
+    EXPECT_GT(light(116, 0, 40, 14), 8);
+
+    // One 32-pixel cell per affect, side by side on the mini map's row, left of its window.
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.BoxOf(kBuffIcon, kTolerance, left, top, right, bottom, count) &&
+               right - left + 1 == 64;
+    }, 8000)) << left << "," << top << " " << right << "," << bottom << "\n" << client.Stderr();
+    shot.SaveIfAsked("hud-buffs");
+    EXPECT_EQ(bottom - top + 1, 32);
+    EXPECT_LT(right, view.left);
+    EXPECT_GT(count, 64 * 32 / 2);  // the remaining time is written over the lower part
+
+    // F1 targets the player itself: the target window shows a life bar of 178 pixels at half life.
+    const int lifeBefore = shot.CountIn(kLifeColour, kTolerance, 0, 0, shot.width, shot.height);
+    client.x.SendKey(client.window.window, "F1", true);
+    kit::Eventually([] { return false; }, 150);
+    client.x.SendKey(client.window.window, "F1", false);
+    int lifeAfter = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        lifeAfter = shot.CountIn(kLifeColour, kTolerance, 0, 0, shot.width, shot.height);
+        return lifeAfter - lifeBefore >= 89 * 8 - 20;
+    }, 8000)) << lifeBefore << " " << lifeAfter << "\n" << client.Stderr();
+    shot.SaveIfAsked("hud-target");
+    EXPECT_LE(lifeAfter - lifeBefore, 89 * 8 + 20);
+    client.x.SendKey(client.window.window, "Escape", true);
+    kit::Eventually([] { return false; }, 150);
+    client.x.SendKey(client.window.window, "Escape", false);
+
     // The zoom buttons stand right of the view, 16 pixels square: zoom-in 28 and zoom-out 48
     // pixels below the box's top, their centres 74 pixels right of its centre.
+    ASSERT_TRUE(shot.Read(client.x, client.window));
     const int boxLeft = cx - 64, boxTop = cy - 64;
     auto buttonShown = [&](int offsetY) {
         return shot.CountIn(kFrameBorder, kTolerance, boxLeft + 130, boxTop + offsetY - 8, 16, 16) >= 8;
@@ -76,14 +160,13 @@ TEST(MiniMapClient, TheMapShowsRoundThePlayerAndFiveZoomClicksHideTheZoomInButto
     EXPECT_TRUE(buttonShown(28)) << "zoom-in";
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(client.x.Click(client.window.window, boxLeft + 138, boxTop + 28));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kit::Eventually([] { return false; }, 200);
     }
-    // The pointer leaves the window's buttons, then a few frames pass.
+    // The pointer leaves the window's buttons; the zoom-in button goes within a few frames.
     client.x.MovePointer(client.window.window, client.window.width / 2, client.window.height / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(shot.Read(client.x, client.window));
+    EXPECT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && !buttonShown(28); }, 4000))
+        << "zoom-in at the largest zoom\n" << client.Stderr();
     shot.SaveIfAsked("minimap-zoomed");
-    EXPECT_FALSE(buttonShown(28)) << "zoom-in at the largest zoom\n" << client.Stderr();
     EXPECT_TRUE(buttonShown(48)) << "zoom-out stays";
     // Still the quarter round the player, drawn larger.
     EXPECT_TRUE(kit::WindowShot::Near(shot.At(cx + 30, cy - 30), kQuarterColour, kTolerance));
