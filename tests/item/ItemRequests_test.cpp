@@ -24,6 +24,7 @@
 #include "support/ItemKit.h"
 #include "support/QuestFiles.h"
 #include "quest/QuestSystemManager.h"
+#include "Network/QuestProgressMessages.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "tables/DataTableSchemas.h"
@@ -522,6 +523,7 @@ TEST_F(ItemRequests, HeldItemObjectivesReportThemselvesWhenTheWeightIsTakenAgain
     root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
     QuestSystemManager quests(root.Path());
     ASSERT_EQ(quests.GetQuestInfoMap().GetCount(), 1);
+    RegisterQuestProgressProtocols(core);
     std::vector<uint8_t> progress(58, 0);
     quests.AddQuestProgress(77, progress.data(), progress.size());
 
