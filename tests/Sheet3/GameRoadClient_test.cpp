@@ -19,6 +19,8 @@ constexpr uint32_t kLoadingBack = 0x283C6E;  // loading_back.qtx.solid
 constexpr uint32_t kLoadingBar = 0xE68C14;   // loading_bar.qtx.solid
 constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
 constexpr uint32_t kCursorNormal = 0x28D2C8;  // cursor_normal.qtx.solid, image 61954
+constexpr uint32_t kMenuBar = 0x283C78;       // menubar.qtx.solid, the menu bar's strip
+constexpr uint32_t kQuickSlotBar = 0x3C281E;  // quickslot.qtx.solid, a quick-slot bar's back
 constexpr int kTolerance = 12;
 
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
@@ -98,8 +100,22 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         return false;
     }, 8000)) << road.client.Stderr();
     EXPECT_EQ(copied, std::vector<uint8_t>(copyBytes.begin(), copyBytes.end()));
-    // The menu bar lies along the bottom edge from the left (its start button, then its strip).
+    // The menu bar draws its strip along the bottom edge, right of its start button, and bar 0 its
+    // back at the copy's place.
     const int menuLeft = 36, menuTop = road.client.window.height - 36;
+    const int barX = int(road.client.window.width * double(bar0.rx) + 0.5);
+    const int barY = int(road.client.window.height * double(bar0.ry) + 0.5);
+    kit::WindowShot interface;
+    int menuStrip = 0, barBack = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!interface.Read(road.client.x, road.client.window)) return false;
+        // The strip between the start button and the first window button, and the bar's back
+        // between its handle (16 px) and its first cell.
+        menuStrip = interface.CountIn(kMenuBar, 6, menuLeft, menuTop, 2, 36);
+        barBack = interface.CountIn(kQuickSlotBar, 6, barX + 16, barY, 4, 40);
+        return menuStrip == 2 * 36 && barBack == 4 * 40;
+    }, 8000)) << menuStrip << " " << barBack << road.client.Stderr();
+    interface.SaveIfAsked("road-interface");
 
     // In the game the alive call keeps going out, once per 1.5 seconds of the frame clock: never
     // sooner (a lagging frame rate must not speed it up), and not much later.
