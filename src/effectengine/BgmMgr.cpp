@@ -28,6 +28,9 @@ void CBgmMgr::FollowPositionMusic() {
     CRegionMgr* regions = CRegionMgr::GetInstance();
     const RegionRecord* region = regions ? regions->GetRegionRecordAt(m_position[0], m_position[2]) : nullptr;
     const std::string music = region ? region->bgm1 : std::string();
+    // The music changes with the region's; a track started by name keeps playing until then.
+    if (music == m_regionMusic) return;
+    m_regionMusic = music;
     if (music == m_playing) return;
     NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
     if (sound && !m_playing.empty()) sound->StopStream(m_playing, 1.0f);
@@ -38,8 +41,53 @@ void CBgmMgr::FollowPositionMusic() {
     }
 }
 
+bool CBgmMgr::MusicPlaying() const {
+    NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
+    std::string name = m_playing;
+    return !name.empty() && sound && sound->IsStreamPlaying(name);
+}
+
+void CBgmMgr::PlayBgm(const std::string& name, bool loop) {
+    NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
+    if (sound && MusicPlaying()) {
+        std::string current = m_playing;
+        sound->StopStream(current, 0.0f);
+    }
+    m_playing = name;
+    if (sound) {
+        std::string stream = name;
+        sound->PlayStream(stream, loop, 0.0f);
+    }
+}
+
+void CBgmMgr::StepGuildWarMusic(double seconds, bool inWarArea) {
+    static const std::string kWarStart = "guildwar_bgm_start.mp3";
+    if (!inWarArea) {
+        if (m_playing == kWarStart) {
+            if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) {
+                std::string name = m_playing;
+                sound->StopStream(name, 2.0f);
+            }
+            m_playing.clear();
+        }
+        return;
+    }
+    if (MusicPlaying()) return;
+    m_warSilence += seconds;
+    if (m_warSilence <= 30.0) return;
+    const char* next = m_playing == "guildwar_bgm1.mp3"   ? "guildwar_bgm2.mp3"
+                       : m_playing == "guildwar_bgm2.mp3" ? "guildwar_bgm3.mp3"
+                                                          : "guildwar_bgm1.mp3";
+    PlayBgm(next, false);
+    m_warSilence = 0.0;
+}
+
 void CBgmMgr::Update(double seconds) {
-    if (m_hasPosition) FollowPositionMusic();
+    if (m_hasPosition && g_pPlayerEntity) SetPosition(g_pPlayerEntity->GetX(), 0.0f, g_pPlayerEntity->GetZ());
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const bool inWarArea = m_hasPosition && regions && regions->IsInOccupationWarArea(m_position[0], m_position[2]);
+    if (m_hasPosition && !inWarArea) FollowPositionMusic();
+    if (m_hasPosition) StepGuildWarMusic(seconds, inWarArea);
     FollowPlayerRoom();
     if (!m_ducking) return;
     m_elapsed += seconds;

@@ -19,6 +19,13 @@ public:
     // Advances the duck by the frame's seconds and follows the set position's music.
     void Update(double seconds);
     const std::string& GetPlayingMusic() const { return m_playing; }
+    // Stops the music now playing at once and starts the named track, remembering its name.
+    void PlayBgm(const std::string& name, bool loop);
+    // In the occupation-war area, after 30 s without music the next of the three guild-war tracks
+    // starts; leaving the area fades out the war's start music.
+    void StepGuildWarMusic(double seconds, bool inWarArea);
+    void ResetGuildWarTimer() { m_warSilence = 0.0; }
+    double GetGuildWarSilence() const { return m_warSilence; }
     // The music's volume factor now (1 when no duck runs).
     float GetDuckLevel() const;
     bool IsDucking() const { return m_ducking; }
@@ -42,6 +49,10 @@ private:
     bool m_hasPosition = false;
     float m_position[3] = {};
     std::string m_playing;
+    std::string m_regionMusic;
+    double m_warSilence = 0.0;
+
+    bool MusicPlaying() const;
 
     void FollowPositionMusic();
 };

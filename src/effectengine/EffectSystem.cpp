@@ -17,6 +17,8 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/EntityKinds.h"
 #include "platform/FileSystem.h"
+#include "app/DebugLogs.h"
+#include "app/base/ConsoleVariables.h"
 #include "tables/EtcEffectTable.h"
 
 #include <algorithm>
@@ -338,6 +340,15 @@ void GetEffectTemplateNames(std::vector<std::string>& out) {
 void GetPolyDataCounts(int& cylinder, int& quad, int& ellipse) {
     if (PolyDataStore* store = PolyDataStore::GetInstance()) store->GetCounts(cylinder, quad, ellipse);
 }
+
+void ShowEffectPerformance() {
+    if (GetCVarValue("SHOW_EFFECT_PERFOMANCE") == 0.0) return;
+    int cylinder = 0, quad = 0, ellipse = 0;
+    GetPolyDataCounts(cylinder, quad, ellipse);
+    QueueDebugText(10, 255, "Effect PolyDataMapSize : Cylinder[%d], Quad[%d], Ellipse[%d]", cylinder, quad, ellipse);
+}
+
+void PollKavelTimeSwitch() { (void)GetCVarValue("SHOW_KAVEL_TIME"); }
 
 void AcquireShapeData(PolyShapeData* record, float& a, float& b, float& c, float& d) {
     if (!record) return;

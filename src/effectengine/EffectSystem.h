@@ -78,6 +78,10 @@ size_t GetRegisteredEffectListCount();
 // Read-outs of the debug commands.
 void GetEffectTemplateNames(std::vector<std::string>& out);
 void GetPolyDataCounts(int& cylinder, int& quad, int& ellipse);
+// Developer overlays of the main interface's draw step: "SHOW_EFFECT_PERFOMANCE" queues the shape
+// store's sizes; "SHOW_KAVEL_TIME" is only read.
+void ShowEffectPerformance();
+void PollKavelTimeSwitch();
 struct PolyShapeData;
 void AcquireShapeData(PolyShapeData* record, float& a, float& b, float& c, float& d);
 void ReleaseShapeData(PolyShapeData* record);

@@ -10,6 +10,12 @@
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
+#include "Text/FontClass.h"
+#include "app/DebugLogs.h"
+#include "app/base/ConsoleVariables.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -25,7 +31,38 @@ int PlayAmbient(const gfx::Vector3& position, const std::string& name, float vol
     return sound->PlaySound3D(file, position, loop, minDistance, 1000000000.0f, volume, 0);
 }
 
+std::vector<SoundDebugRecord>& DebugSounds() {
+    static std::vector<SoundDebugRecord> list;
+    return list;
+}
+
 }  // namespace
+
+void NoteDebugSound(const std::string& name, const gfx::Vector3& position, int handle, float minDistance,
+                    float maxDistance, float volume) {
+    if (handle < 0 || GetCVarValue("SHOW_SOUND") == 0.0) return;
+    DebugSounds().push_back(SoundDebugRecord{name, position, handle, minDistance, maxDistance, volume});
+}
+
+size_t GetDebugSoundCount() { return DebugSounds().size(); }
+
+void DrawSoundDebugOverlay() {
+    if (GetCVarValue("SHOW_SOUND") == 0.0) return;
+    NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
+    auto& list = DebugSounds();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const SoundDebugRecord& r) { return !sound || !sound->IsSound3DPlaying(r.handle); }),
+               list.end());
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    FontClass* font = FontClass::GetInstance();
+    for (const SoundDebugRecord& r : list) {
+        int x = 0, y = 0;
+        if (camera && font && camera->ProjectToScreen(r.position, x, y)) font->PrintText(2, x, y, r.name.c_str());
+    }
+    if (sound)
+        QueueDebugText(10, 270, "RollOff = %f , MasterVol = %f ,Wav Vol[%f] , Music Vol[%f]", 0.0,
+                       double(sound->GetMasterVolume()), double(sound->GetSoundVolume()), double(sound->GetStreamVolume()));
+}
 
 int PlayAmbientSound(const gfx::Vector3& position, const std::string& name, float volume, float minDistance) {
     return PlayAmbient(position, name, volume, minDistance, false);

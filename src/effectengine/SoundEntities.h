@@ -18,3 +18,17 @@ int PlayAmbientSoundLooped(const gfx::Vector3& position, const std::string& name
 bool IsInActiveHours(float activateTime, float deactivateTime, int hour);
 // The per-frame step of a sound entity; other kinds return at once.
 void UpdateAmbientSoundEntity(EntityObjectClass* entity);
+
+// SHOW_SOUND: the positioned effect and motion sounds, listed while they play.
+struct SoundDebugRecord {
+    std::string name;
+    gfx::Vector3 position;
+    int handle = -1;
+    float minDistance = 0.0f, maxDistance = 0.0f, volume = 0.0f;
+};
+// Lists a sound just started (only while SHOW_SOUND is on and the handle is valid).
+void NoteDebugSound(const std::string& name, const gfx::Vector3& position, int handle, float minDistance,
+                    float maxDistance, float volume);
+// Drops ended sounds, names the others at their screen points and queues the volume line.
+void DrawSoundDebugOverlay();
+size_t GetDebugSoundCount();

@@ -32,6 +32,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UISendMail.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
+#include "quest/QuestSystemManager.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "Network/Disposer.h"
@@ -128,7 +129,7 @@ float NuvorItemSlotManager::MainWeightFactor() {
     return 1.0f;
 }
 
-void NuvorItemSlotManager::UpdateWeight() {
+void NuvorItemSlotManager::UpdateWeight(bool notify) {
     std::lock_guard<std::recursive_mutex> hold(Lock());
     const float factor = GetWeightFactor(kMainInven);
     int main = 0;
@@ -147,6 +148,9 @@ void NuvorItemSlotManager::UpdateWeight() {
     }
     mainWeight = main;
     totalWeight = int(sum + main);
+    // Only the local player's items drive its quests.
+    if (notify && m_owner && g_pPlayerEntity && m_owner == static_cast<const EntityObjectClass*>(g_pPlayerEntity))
+        if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->NotifySubQuestEvent(3, -1);
 }
 
 namespace {
@@ -155,6 +159,7 @@ constexpr int kPetCoolDownMs = 60000;
 constexpr int kOptionCoolDownLeft = 73;
 constexpr int IAT_COOL_TIME = 23;
 constexpr int IAT_SUBTYPE = 88;
+constexpr int kAutoBattleItemKind = 120, kAutoBattleSubtype = 21;
 
 struct WindowLock {
     int window;
@@ -1535,6 +1540,34 @@ void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
     UpdateWeight();
 }
 
+bool NuvorItemSlotManager::TryRegisterAutoBattleItem(NuvorItem* item) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return false;
+    if (WindowOpen(35)) {
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(NuvorItemManager::Text(2314), 12);
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (item) {
+        if (item->inUse) return false;
+        if (auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId))) {
+            const NuvorItem* registered = assistant->GetRegisteredItem();
+            if (registered && registered->GetId().id != item->GetId().id) {
+                assistant->ShowMessage(8);
+            } else {
+                if (!assistant->IsRunning()) assistant->Reset();
+                assistant->SetRegisteredItem(item);
+                ui->OpenWindow(CAutoBattleGuideMgr::kWindowId, 0);
+            }
+        }
+    }
+    ClearPendingRequest();
+    return true;
+}
+
 bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
     if (!item) return false;
     if (KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow())
@@ -1564,6 +1597,8 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
         if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
         return false;
     }
+    if (kind == kAutoBattleItemKind && item->GetAttribute(IAT_SUBTYPE) == kAutoBattleSubtype && ContentOn(156))
+        return TryRegisterAutoBattleItem(item);
     if (request.requestPending || item->inUse) return false;
     const uint32_t category = ItemCategory(item->GetId().type);
     if (category == kMountCategory) {

@@ -48,7 +48,8 @@ public:
     NuvorItem* GetItem(int inven, int slot) const;
     // Recomputes mainWeight (inventory 1 by its weight factor, rounded after each item) and
     // totalWeight (the other inventories as stack x weight) over the inventories that count weight.
-    void UpdateWeight();
+    // Recomputes the carried weight; notify tells the quests (condition objectives watch items).
+    void UpdateWeight(bool notify = true);
     int GetCarriedWeight() const { return totalWeight; }
     // The main inventory's weight factor: reserved KEY_BAG_WEIGHT / SKEY_BAGIC_BAG_WEIGHT, 1.0 (and
     // one report per run) when the reserved table is missing.
@@ -124,6 +125,9 @@ public:
     void OnEquipmentAnswer(uint32_t opcode, int code);
     // Uses an item of the inventories: 0x1444 with the item reference.
     bool UseItem(NuvorItem* item);
+    // A hunting-assistant item (kind 120, subtype 21, switch 156) becomes the assistant's item and
+    // opens window 336, unless another item is registered there.
+    bool TryRegisterAutoBattleItem(NuvorItem* item);
     // The experience-recovery item's answer: an error is shown; on success the item goes away (a
     // place that differs from the item's own is reported, the item is removed all the same).
     void UseExpRecoveryItemResult(int result, const NuvorID2& item, int inven, int slot);

@@ -8,7 +8,17 @@
 #include "Interface/UIMgr.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
+#include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/QuestItemDisplayer.h"
+#include "Network/Disposer.h"
+#include "Network/QuestProgressMessages.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 
 int LoadQuestDataFile(CQuestInfoMap& map, const std::string& path, int kind) {
@@ -79,6 +89,84 @@ void QuestSystemManager::ResetObjectiveRecord() { m_objectiveRecord = ObjectiveR
 
 int32_t QuestSystemManager::GetKillProgress(int32_t questId, uint8_t slot) const {
     return m_killProgress.questId == questId && m_killProgress.slot == slot ? m_killProgress.count : 0;
+}
+
+int QuestSystemManager::GetObjectiveCount(int32_t questId, int index) const {
+    auto at = m_progress.find(questId);
+    if (at == m_progress.end() || index < 0 || size_t(index) >= kObjectiveSlots) return 0;
+    const size_t field = kObjectiveAt + size_t(index) * kObjectiveSize;
+    if (field + 1 >= at->second.size()) return 0;
+    return at->second[field] | (at->second[field + 1] << 8);
+}
+
+void QuestSystemManager::SetObjectiveCount(int32_t questId, int index, int count) {
+    auto at = m_progress.find(questId);
+    if (at == m_progress.end() || index < 0 || size_t(index) >= kObjectiveSlots) return;
+    const size_t field = kObjectiveAt + size_t(index) * kObjectiveSize;
+    if (field + 1 >= at->second.size()) return;
+    at->second[field] = uint8_t(count);
+    at->second[field + 1] = uint8_t(count >> 8);
+}
+
+bool QuestSystemManager::IsObjectiveActive(int32_t questId, const CQuestInfo& info, const SubQuestData& objective) const {
+    for (uint8_t required : objective.GetRequiredObjectives()) {
+        if (required == 255) continue;
+        // Prerequisites name record indexes; the done bytes follow the quest's order.
+        for (int k = 0; k < info.GetObjectiveCount(); ++k)
+            if (info.GetObjectives()[size_t(k)]->GetNumber() == required && !IsSubQuestDone(questId, k)) return false;
+    }
+    return true;
+}
+
+void QuestSystemManager::NotifySubQuestEvent(int type, int value) {
+    (void)value;
+    for (const auto& entry : m_progress) {
+        const int32_t questId = entry.first;
+        const CQuestInfo* info = m_QuestInfoMap.Find(questId);
+        if (!info) continue;
+        for (int k = 0; k < info->GetObjectiveCount() && size_t(k) < kObjectiveSlots; ++k) {
+            const SubQuestData& objective = *info->GetObjectives()[size_t(k)];
+            if (objective.GetType() != type || IsSubQuestDone(questId, k) || !IsObjectiveActive(questId, *info, objective))
+                continue;
+            if (type == 3) UpdateCondition(questId, k, objective);
+        }
+    }
+}
+
+bool QuestSystemManager::UpdateCondition(int32_t questId, int index, const SubQuestData& objective) {
+    constexpr int kHoldItems = 101;
+    const int32_t* condition = objective.GetConditionValues();
+    if (condition[0] != kHoldItems) return true;
+    const int32_t itemType = condition[1], needed = condition[2];
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (!slots || needed <= 0) return true;
+    const int held = std::min(slots->CountItemsByType(uint32_t(itemType)), int(needed));
+    const int count = GetObjectiveCount(questId, index);
+    if (held == count) return true;
+    SetObjectiveCount(questId, index, held);
+    if (held > count) {
+        CItemScriptManager* scripts = GetItemScriptManager();
+        const CItemScript* script = scripts ? scripts->Find(itemType) : nullptr;
+        CTextMgr* texts = CTextMgr::GetInstance();
+        MainInterfaceClass* main = GetMainInterface();
+        CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr;
+        if (script && texts && displayer) {
+            char line[1024];
+            std::snprintf(line, sizeof line, "%s %s %d%s %s", script->displayName.c_str(), texts->GetText(1100022), held,
+                          texts->GetText(1100003), texts->GetText(1100023));
+            displayer->ShowText(line);
+        }
+        ReevaluateQuests();
+    }
+    if (held >= needed) {
+        // The objective stays open until the server confirms it.
+        uint8_t block[5];
+        const uint32_t id = uint32_t(objective.GetQuestId());
+        for (int i = 0; i < 4; ++i) block[i] = uint8_t(id >> (8 * i));
+        block[4] = objective.GetNumber();
+        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kQuestObjectiveDoneOpcode, block, g_NullNuvorID2);
+    }
+    return true;
 }
 
 void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {

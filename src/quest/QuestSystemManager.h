@@ -82,7 +82,18 @@ public:
     // The last kill progress's count when its quest and slot match, else 0.
     int32_t GetKillProgress(int32_t questId, uint8_t slot) const;
 
+    // Something objectives of this type watch changed (3: items, weight, level): every accepted
+    // quest's objectives of the type that are not done and whose prerequisites are done look again.
+    // Condition objectives holding items (condition 101) count the items held, show a rise and
+    // report themselves to the server (0x1A04) once the count is reached.
+    void NotifySubQuestEvent(int type, int value);
+    // An objective's progress count as its record holds it (0 when the quest is not accepted).
+    int GetObjectiveCount(int32_t questId, int index) const;
+
 private:
+    bool IsObjectiveActive(int32_t questId, const CQuestInfo& info, const SubQuestData& objective) const;
+    bool UpdateCondition(int32_t questId, int index, const SubQuestData& objective);
+    void SetObjectiveCount(int32_t questId, int index, int count);
     void NpcQuestMark(uint32_t typeWord, int& mark, uint8_t& startable) const;
     std::vector<int32_t> NpcQuestGroups(uint32_t npcTypeWord) const;
     CQuestInfoMap m_QuestInfoMap;

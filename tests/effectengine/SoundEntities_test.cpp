@@ -9,6 +9,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "app/DebugLogs.h"
 #include "app/base/ConsoleVariables.h"
+#include "effectengine/EffectSystem.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 
@@ -133,6 +134,32 @@ TEST(SoundEntityOverlay, ShowSoundPrintsEachSoundEntityOverIt) {
     EXPECT_NE(QueuedDebugText().back().text.find(": (A)-(CH:-1)"), std::string::npos);
     g_DeveloperMode = 0;
     CEntityFactory::GetInstance()->ReleaseEntity(e);
+}
+
+TEST(SoundEntityOverlay, EffectSoundsAreListedOnlyUnderTheSwitchAndTheEffectLineFollowsItsOwn) {
+    g_DeveloperMode = 1;
+    CVariableManagerClass variables;
+    const gfx::Vector3 at(1, 2, 3);
+    NoteDebugSound("spell\\a.wav", at, 4, 3.0f, 50.0f, 0.7f);
+    EXPECT_EQ(GetDebugSoundCount(), 0u);
+    variables.SetVariable("SHOW_SOUND", "1");
+    NoteDebugSound("spell\\a.wav", at, -1, 3.0f, 50.0f, 0.7f);  // refused by the sound system
+    NoteDebugSound("spell\\a.wav", at, 4, 3.0f, 50.0f, 0.7f);
+    EXPECT_EQ(GetDebugSoundCount(), 1u);
+    // Without a sound system nothing plays any more: the list empties.
+    DrawSoundDebugOverlay();
+    EXPECT_EQ(GetDebugSoundCount(), 0u);
+
+    const size_t before = QueuedDebugText().size();
+    ShowEffectPerformance();
+    EXPECT_EQ(QueuedDebugText().size(), before);
+    variables.SetVariable("SHOW_EFFECT_PERFOMANCE", "1");
+    ShowEffectPerformance();
+    ASSERT_EQ(QueuedDebugText().size(), before + 1);
+    EXPECT_NE(QueuedDebugText().back().text.find("Effect PolyDataMapSize : Cylinder[0], Quad[0], Ellipse[0]"),
+              std::string::npos);
+    EXPECT_EQ(QueuedDebugText().back().y, 255);
+    g_DeveloperMode = 0;
 }
 
 }  // namespace

@@ -22,6 +22,9 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
+#include "support/QuestFiles.h"
+#include "quest/QuestSystemManager.h"
+#include "Network/QuestProgressMessages.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "tables/DataTableSchemas.h"
@@ -496,6 +499,88 @@ TEST_F(ItemRequests, MailAttachmentsTheHuntingAssistantAndWornMeshesFollowTheSlo
     slots->ShowEquipmentSlot(player.get(), nullptr, 6);
     slots->ShowEquipmentSlot(player.get(), nullptr, 99);
     EXPECT_EQ(player->netState.shownMeshSlots, 1u << 5);
+}
+
+TEST_F(ItemRequests, HeldItemObjectivesReportThemselvesWhenTheWeightIsTakenAgain) {
+    // Quest 77: objective 0 (record index 4) wants three potions held; objective 1 (index 5) wants
+    // two swords but waits for index 4.
+    kit::QuestFile file;
+    kit::QuestRecord quest;
+    quest.questId = 77;
+    kit::QuestObjective potions;
+    potions.number = 4;
+    potions.questId = 77;
+    potions.conditions[0] = 101;
+    potions.conditions[1] = int32_t(kPotion);
+    potions.conditions[2] = 3;
+    kit::QuestObjective swords = potions;
+    swords.number = 5;
+    swords.required = {4};
+    swords.conditions[1] = int32_t(kSword);
+    swords.conditions[2] = 1;
+    quest.objectives = {potions, swords};
+    file.records = {quest};
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    QuestSystemManager quests(root.Path());
+    ASSERT_EQ(quests.GetQuestInfoMap().GetCount(), 1);
+    RegisterQuestProgressProtocols(core);
+    std::vector<uint8_t> progress(58, 0);
+    quests.AddQuestProgress(77, progress.data(), progress.size());
+
+    Give(kPotion, 1, 1, 0, 2);
+    Give(kSword, 2, 1, 1);
+    slots->UpdateWeight();
+    EXPECT_EQ(quests.GetObjectiveCount(77, 0), 2);
+    EXPECT_EQ(quests.GetObjectiveCount(77, 1), 0);  // its prerequisite is open
+    Give(kPotion, 3, 1, 2, 1);
+    slots->UpdateWeight();
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A04);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(77).U8(4)));
+    EXPECT_EQ(quests.GetObjectiveCount(77, 0), 3);
+
+    // The server confirms: the sword objective opens and is reported at once; the count of a
+    // confirmed objective no longer moves.
+    quests.CompleteObjective(77, 0);
+    Give(kPotion, 4, 1, 3, 1);
+    slots->UpdateWeight();
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(77).U8(5)));
+    EXPECT_EQ(quests.GetObjectiveCount(77, 0), 3);
+    // Another player's slots say nothing to the local quests.
+    NuvorItemSlotManager others;
+    others.UpdateWeight();
+    EXPECT_EQ(quests.GetObjectiveCount(77, 1), 1);
+}
+
+TEST_F(ItemRequests, HuntingAssistantItemIsRegisteredOnUse) {
+    auto* assistant = new CAutoBattleGuideMgr(&ui);
+    ui.AddWindow(assistant);
+    NuvorItem* first = Give(kBound, 20, 1, 0);
+    NuvorItem* second = Give(kBound, 21, 1, 1);
+    for (NuvorItem* item : {first, second}) {
+        item->SetAttribute(IAT_ITEM_TYPE, 120);
+        item->SetAttribute(88, 21);
+    }
+    // Without switch 156 the item is no assistant item.
+    slots->UseItem(first);
+    EXPECT_EQ(assistant->GetRegisteredItem(), nullptr);
+    SetContent(156, true);
+    EXPECT_TRUE(slots->UseItem(first));
+    EXPECT_EQ(assistant->GetRegisteredItem(), first);
+    EXPECT_TRUE(ui.IsWindowOpen(CAutoBattleGuideMgr::kWindowId));
+    // A second item while one is registered gets the assistant's notice and changes nothing.
+    EXPECT_TRUE(slots->UseItem(second));
+    EXPECT_EQ(assistant->GetRegisteredItem(), first);
+    EXPECT_EQ(assistant->GetLastMessage(), 8);
+    // Taking the registered item away ends the registration, and then the other one can take its place.
+    slots->DeleteSlotItem(first, __LINE__, __FILE__, nullptr);
+    EXPECT_FALSE(ui.IsWindowOpen(CAutoBattleGuideMgr::kWindowId));
+    EXPECT_TRUE(slots->UseItem(second));
+    EXPECT_EQ(assistant->GetRegisteredItem(), second);
+    EXPECT_FALSE(slots->IsRequestPending());
 }
 
 }  // namespace

@@ -85,8 +85,8 @@ bool GameRoad::EnterGameFrame(const TempDataRoot& root, std::string& why, const 
     return true;
 }
 
-bool GameRoad::OpenInterface(std::string& why) {
-    if (!WaitForOpcode(server, 0x1A2E, kStepWaitMs) || !server.SendFrame(0x1A2E, {0})) {
+bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answer) {
+    if (!WaitForOpcode(server, 0x1A2E, kStepWaitMs) || !server.SendFrame(0x1A2E, answer)) {
         why = "no set-file time request\n" + client.Stderr();
         return false;
     }

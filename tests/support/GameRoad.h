@@ -36,8 +36,9 @@ public:
     bool EnterGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig = {});
     // Answers the set-file time request the game entry sends (0x1A2E) with code 0, no copy of the
     // server's: the client lays out its own file, or opens the default windows without one. Tests
-    // that look at the game screen's windows call it once in the game frame.
-    bool OpenInterface(std::string& why);
+    // that look at the game screen's windows call it once in the game frame. An answer given (code
+    // 200 and the server's copy) goes out instead.
+    bool OpenInterface(std::string& why, const std::vector<uint8_t>& answer = {0});
 
     GameServerDouble server;
     MapLoginScene scene;

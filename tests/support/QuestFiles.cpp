@@ -22,7 +22,8 @@ void Objective(LeBytes& out, uint32_t v, const QuestObjective& o) {
     if (v >= 28) out.I64(o.amount1).I64(o.amount2);
     else out.I32(int32_t(o.amount1)).I32(int32_t(o.amount2));
     out.I32(o.limit);
-    if (v >= 2) out.Zeros(24);
+    if (v >= 2)
+        for (int32_t c : o.conditions) out.I32(c);
     out.Bytes(o.own);
 }
 

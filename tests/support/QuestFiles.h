@@ -19,6 +19,7 @@ struct QuestObjective {
     std::string description;
     int64_t amount1 = 0, amount2 = 0;
     int32_t limit = 0;
+    int32_t conditions[6] = {};  // condition code and its arguments (version 2 and up)
     std::string own;  // the type's fields, already encoded (see QuestObjectiveOwn* helpers)
 };
 

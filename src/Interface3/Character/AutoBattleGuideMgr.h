@@ -21,8 +21,22 @@ public:
     void ReplaceItem(const NuvorItem* item, NuvorItem* other) {
         if (m_registeredItem == item) m_registeredItem = other;
     }
+    // The assistant runs from its start button until it is stopped.
+    bool IsRunning() const { return m_running; }
+    void SetRunning(bool on) { m_running = on; }
+    // Back to its idle state: not running, no item, no message.
+    void Reset() {
+        m_running = false;
+        m_registeredItem = nullptr;
+        m_message = 0;
+    }
+    // The assistant's own notices by number (8: another item is already registered).
+    void ShowMessage(int number) { m_message = number; }
+    int GetLastMessage() const { return m_message; }
 
 private:
     CUIMgr* m_manager;
     NuvorItem* m_registeredItem = nullptr;
+    bool m_running = false;
+    int m_message = 0;
 };

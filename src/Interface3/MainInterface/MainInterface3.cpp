@@ -20,6 +20,8 @@
 #include "Interface/CursorManagerClass.h"
 #include "Interface/UIControlBase.h"
 #include "effectengine/BgmMgr.h"
+#include "effectengine/SoundEntities.h"
+#include "effectengine/EffectSystem.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
@@ -80,14 +82,14 @@ void NoteBattlefieldInput() { PvPBattlefieldState::RestartIdleTimer(); }
 bool g_warStartMusicReady = true;
 
 void SwitchMusic(const char* name, bool loop) {
-    NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
-    if (!sound) return;
     if (CBgmMgr* music = CBgmMgr::GetInstance()) {
-        std::string current = music->GetPlayingMusic();
-        if (!current.empty() && sound->IsStreamPlaying(current)) sound->StopStream(current, 0.0f);
+        music->PlayBgm(name, loop);
+        return;
     }
-    std::string stream = name;
-    sound->PlayStream(stream, loop, 0.0f);
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) {
+        std::string stream = name;
+        sound->PlayStream(stream, loop, 0.0f);
+    }
 }
 
 // The display mode stored with the options, applied again (content switch 71).
@@ -357,7 +359,10 @@ bool MainInterfaceClass::StepGradeNotice(uint32_t now) {
 
 void MainInterfaceClass::Show() {
     if (!g_pPlayerEntity) return;
-    // The developer's queued lines lie under the interface.
+    // The developer's overlays and queued lines lie under the interface.
+    PollKavelTimeSwitch();
+    DrawSoundDebugOverlay();
+    ShowEffectPerformance();
     DrawDebugText();
     m_icons->Show();
     m_ui->Show();
@@ -428,6 +433,7 @@ void MainInterfaceClass::StepWarMusic(int warState) {
     } else if (warState != 2 && !g_warStartMusicReady) {
         g_warStartMusicReady = true;
         SwitchMusic("guildwar_bgm_start.mp3", false);
+        if (CBgmMgr* music = CBgmMgr::GetInstance()) music->ResetGuildWarTimer();
     }
 }
 

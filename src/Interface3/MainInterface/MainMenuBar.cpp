@@ -14,10 +14,12 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
 #include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -67,6 +69,10 @@ CMainMenuBar::CMainMenuBar(CUIMgr* manager, int x, int y, int width, int height)
     m_windowIds[CO_EXIT] = 42;
     LoadLayoutKeepingRect("MainMenuBar.ui");
     if (GetControlCount() != kControlCount) {
+        char line[96];
+        std::snprintf(line, sizeof line, "main menu bar: MainMenuBar.ui has %d controls, not %d", GetControlCount(),
+                      int(kControlCount));
+        DeveloperTrace(line);
         SetOpenable(false);
         return;
     }

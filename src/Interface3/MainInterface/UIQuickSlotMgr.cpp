@@ -2,6 +2,7 @@
 #include "Interface3/Inventory/SmallExplain.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "app/DeveloperTrace.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/MouseHandler.h"
@@ -84,6 +85,11 @@ bool CUIQuickSlot::SetOrientation(int orientation) {
     }
     LoadUI(LayoutPath(orientation == 1 ? kVerticalLayout : kHorizontalLayout).c_str());
     if (!IsLaidOut() || GetControlCount() != kLayoutControls) {
+        char line[128];
+        std::snprintf(line, sizeof line, "quick slots: %s gives %d controls, not %d",
+                      LayoutPath(orientation == 1 ? kVerticalLayout : kHorizontalLayout).c_str(), int(GetControlCount()),
+                      int(kLayoutControls));
+        DeveloperTrace(line);
         if (m_manager) m_manager->MarkBroken();
         return false;
     }

@@ -5,6 +5,7 @@
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
 #include "Interface3/PetParty/UIPartyWindow.h"
 #include "app/ServerTime.h"
+#include "effectengine/BgmMgr.h"
 #include "Interface/IconMgr.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIMgr.h"
@@ -113,6 +114,31 @@ std::string TradeWindowLayout() {
     for (int i = 0; i < 9; ++i) file.images.push_back(record(1, 8, 8));
     for (int type : {0, 0, 1, 1, 1, 10, 0}) file.controls.push_back(record(type, 60, 20));
     return file.Bytes();
+}
+
+TEST(GuildWarMusic, ThirtySilentSecondsInTheWarAreaStartTheNextTrack) {
+    CBgmMgr music;
+    music.StepGuildWarMusic(20.0, false);
+    EXPECT_EQ(music.GetGuildWarSilence(), 0.0);  // only the war area counts
+    music.StepGuildWarMusic(20.0, true);
+    music.StepGuildWarMusic(10.0, true);
+    EXPECT_EQ(music.GetPlayingMusic(), "");  // exactly 30 s is not past
+    music.StepGuildWarMusic(0.5, true);
+    EXPECT_EQ(music.GetPlayingMusic(), "guildwar_bgm1.mp3");
+    EXPECT_EQ(music.GetGuildWarSilence(), 0.0);
+    for (const char* next : {"guildwar_bgm2.mp3", "guildwar_bgm3.mp3", "guildwar_bgm1.mp3"}) {
+        music.StepGuildWarMusic(31.0, true);
+        EXPECT_EQ(music.GetPlayingMusic(), next);
+    }
+    // The war state going back from 2 plays the start music and resets the timer; leaving the area
+    // ends that music.
+    music.StepGuildWarMusic(12.0, true);
+    MainInterfaceClass::StepWarMusic(2);
+    MainInterfaceClass::StepWarMusic(0);
+    EXPECT_EQ(music.GetPlayingMusic(), "guildwar_bgm_start.mp3");
+    EXPECT_EQ(music.GetGuildWarSilence(), 0.0);
+    music.StepGuildWarMusic(1.0, false);
+    EXPECT_EQ(music.GetPlayingMusic(), "");
 }
 
 TEST(ExitWindow, CountsFifteenSecondsThenAsksTheQuitOnce) {

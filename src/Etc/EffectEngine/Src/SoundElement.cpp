@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Etc/EffectEngine/Src/EffectEngineHost.h"
+#include "effectengine/SoundEntities.h"
 
 namespace {
 unsigned g_soundCounter = 0;
@@ -23,7 +24,8 @@ bool CSoundElement::Update(float dt, float) {
         m_volume = sound.compare(0, 6, "h_vol_") == 0 ? 1.0f : 0.7f;
         if (NuvorSoundSystem* system = GetEffectEngineSound()) {
             std::string path = m_path;
-            system->PlaySound3D(path, anchor, false, 3.0f, 50.0f, m_volume, 0);
+            const int handle = system->PlaySound3D(path, anchor, false, 3.0f, 50.0f, m_volume, 0);
+            NoteDebugSound(m_path, anchor, handle, 3.0f, 50.0f, m_volume);
         }
     }
     if (m_started) return UpdateKeys(dt);
