@@ -85,7 +85,7 @@ bool OpenGLEngine::Start(int width, int height, std::initializer_list<const char
 }
 
 OpenGLEngine::~OpenGLEngine() {
-    ShaderSystem::Instance().DropCurrent();
+    ShaderSystem::Instance().OnResetDevice();
     if (root) root->Shutdown();
     root.reset();
     ShaderSystem::Instance().Clear();

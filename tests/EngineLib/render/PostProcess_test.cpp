@@ -76,7 +76,7 @@ struct ChainFixture : ::testing::Test {
         chain = engine.root->GetMainRender()->GetPostProcess();
         ASSERT_NE(chain, nullptr);
     }
-    void TearDown() override { ShaderSystem::Instance().DropCurrent(); }
+    void TearDown() override { ShaderSystem::Instance().OnResetDevice(); }
 };
 
 TEST_F(ChainFixture, OnItMakesQuarterTexturesAndRunsThePassesInOrder) {

@@ -127,7 +127,7 @@ TEST(ShaderTransforms, TheClipProjectionReachesOnlyTheReflectedKinds) {
     EXPECT_EQ((*still)[14], 0.0f);
     EXPECT_EQ(*shaders.GetCurrent()->GetValue(ShaderEffect::RegistryKey("gmatWorldViewProj")),
               std::vector<float>(&world.m[0][0], &world.m[0][0] + 16));
-    shaders.DropCurrent();
+    shaders.OnResetDevice();
 }
 
 std::vector<float> Value(const ShaderSystem& shaders, const char* name) {
@@ -178,7 +178,7 @@ TEST(ShaderBinding, SceneValuesFollowTheKindAndTheDevice) {
             EXPECT_FLOAT_EQ(tint[0], 0.2f);
             EXPECT_FLOAT_EQ(tint[3], 1.0f);
         }
-        shaders.DropCurrent();
+        shaders.OnResetDevice();
     }
 }
 
@@ -213,7 +213,31 @@ TEST(ShaderBinding, MaterialValuesByKind) {
     const gfx::Matrix4 bones[2];
     shaders.SetBones(bones, 2);
     EXPECT_EQ(shaders.GetCurrent()->GetValue(effectparam::Bones), nullptr);
-    shaders.DropCurrent();
+    shaders.OnResetDevice();
+}
+
+TEST(ShaderBinding, ADeviceResetEndsBegunTechniquesAndForgetsTheCurrentEffect) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start([](gfx::RecordingDevice& d) {
+        d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
+        d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
+    }));
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    ASSERT_TRUE(shaders.SelectEffect(3));
+    ShaderEffect* effect = shaders.GetCurrent();
+    NuvorRenderRecord material;
+    ASSERT_GT(shaders.SelectTechnique(material, 0, ""), 0);
+    ASSERT_FALSE(effect->GetTechniqueName().empty());
+    shaders.OnLostDevice();
+    EXPECT_TRUE(effect->GetTechniqueName().empty());
+    shaders.OnResetDevice();
+    EXPECT_EQ(shaders.GetCurrent(), nullptr);
+    EXPECT_TRUE(shaders.GetTechniqueName().empty());
+    // Selecting again begins the technique anew.
+    ASSERT_TRUE(shaders.SelectEffect(3));
+    EXPECT_GT(shaders.SelectTechnique(material, 0, ""), 0);
+    EXPECT_FALSE(effect->GetTechniqueName().empty());
+    shaders.OnResetDevice();
 }
 
 TEST(ShaderSystemFiles, MalformedTextFailsWithItsLine) {

@@ -292,7 +292,7 @@ TEST_F(SkyFixture, TheDomeAndSunEffectsReceiveTheSkyModel) {
     EXPECT_TRUE(value("sun_vec").empty());  // not the dome's
 
     shaders.EndEffect();
-    shaders.DropCurrent();
+    shaders.OnResetDevice();
 }
 
 uint32_t WhitePixels(uint32_t, uint32_t, uint32_t) { return 0xFFFFFFFFu; }
@@ -358,7 +358,7 @@ TEST(CloudTextures, SlotsLoadAndTheCloudEffectBindsThem) {
     EXPECT_EQ(clouds->GetSlotReplacementTexture(0), nullptr);
     EXPECT_EQ(clouds->GetSlotTexture(0), fresh);
     shaders.EndEffect();
-    shaders.DropCurrent();
+    shaders.OnResetDevice();
 }
 
 }  // namespace

@@ -576,7 +576,7 @@ TEST(CloudNoise, TheNoiseVolumeIsADeviceTextureOnStageThree) {
         shaders.SetMaterial(NuvorRenderRecord{}, 0.0f);
         EXPECT_EQ(engine.device->GetTexture(3), noise);
         shaders.EndEffect();
-        shaders.DropCurrent();
+        shaders.OnResetDevice();
         // The renderer's own, made on the first request and kept.
         gfx::Texture* own = engine.root->GetMainRender()->GetNoiseVolume();
         ASSERT_NE(own, nullptr);

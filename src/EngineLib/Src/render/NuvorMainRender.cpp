@@ -170,7 +170,7 @@ void NuvorMainRender::RestoreDeviceObjects() {
     NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
     if (!device) return;
     // After a reset no effect is current until one is selected again.
-    ShaderSystem::Instance().DropCurrent();
+    ShaderSystem::Instance().OnResetDevice();
     RenderDevice* d = device->GetD3DDevice();
     CreatePreviewTargets();
     if (!m_engineFont) {
@@ -283,6 +283,7 @@ void NuvorMainRender::InvalidateDeviceObjects() {
     if (m_sprite && m_sprite->IsOpen()) m_sprite->End();
     ReleaseObject(m_sprite);
     ReleaseFrameSurfaces();
+    ShaderSystem::Instance().OnLostDevice();
     // The chain dies with the device; its owner switches the new one on again.
     m_postProcess.reset();
     if (m_shadowMap) {

@@ -432,7 +432,11 @@ bool ShaderSystem::SelectEffect(int32_t id) {
     return true;
 }
 
-void ShaderSystem::DropCurrent() {
+void ShaderSystem::OnLostDevice() {
+    for (auto& [id, effect] : m_effects) effect->EndTechnique();
+}
+
+void ShaderSystem::OnResetDevice() {
     m_current = nullptr;
     m_techniqueName.clear();
     m_passes = 0;
@@ -1329,7 +1333,7 @@ bool ShaderSystem::IsLoaded(int32_t id) const {
 }
 
 void ShaderSystem::Clear() {
-    DropCurrent();
+    OnResetDevice();
     m_effects.clear();
 }
 

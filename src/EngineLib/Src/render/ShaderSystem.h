@@ -177,8 +177,10 @@ public:
     void ApplyPass(int32_t pass, int32_t count);
     // Ends the technique and gives the fixed pipeline back its state; the effect stays selected.
     void EndEffect();
-    // Forgets the current effect (device reset).
-    void DropCurrent();
+    // Before a device reset: no technique stays begun on any effect across it.
+    void OnLostDevice();
+    // After a device reset: no effect is current until one is selected again.
+    void OnResetDevice();
 
     // Loads every effect file of this device from root + "\\shaderbin\\" in load order; a file
     // that is missing or malformed is reported ("shadercreationfail"), shown ("create shader
