@@ -149,8 +149,11 @@ void NuvorItemSlotManager::UpdateWeight(bool notify) {
     mainWeight = main;
     totalWeight = int(sum + main);
     // Only the local player's items drive its quests.
-    if (notify && m_owner && g_pPlayerEntity && m_owner == static_cast<const EntityObjectClass*>(g_pPlayerEntity))
+    if (notify && m_owner && g_pPlayerEntity && m_owner == static_cast<const EntityObjectClass*>(g_pPlayerEntity)) {
         if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->NotifySubQuestEvent(3, -1);
+        if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
+            achievements->NotifySubQuestEvent(3, -1);
+    }
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
 #include "Interface3/MainInterface/MainInterface3.h"
@@ -42,21 +44,84 @@ void QuestSystemManager::AddQuestProgress(int32_t questId, const uint8_t* record
     m_progress[questId].assign(record, record + size);
 }
 
-bool QuestSystemManager::IsSubQuestDone(int32_t questId, int k) const {
-    auto at = m_progress.find(questId);
-    if (at == m_progress.end()) return false;
-    const CQuestInfo* info = m_QuestInfoMap.Find(questId);
-    const int count = info ? info->GetObjectiveCount() : int(kObjectiveSlots);
-    if (k < 0 || k >= count || size_t(k) >= kObjectiveSlots) return true;
+bool QuestObjectiveProgress::IsDone(const CQuestInfoMap& infos, const Records& progress, size_t slots, int32_t id,
+                                    int k) {
+    auto at = progress.find(id);
+    if (at == progress.end()) return false;
+    const CQuestInfo* info = infos.Find(id);
+    const int count = info ? info->GetObjectiveCount() : int(slots);
+    if (k < 0 || k >= count || size_t(k) >= slots) return true;
     const size_t done = kObjectiveAt + size_t(k) * kObjectiveSize + 2;
     return done < at->second.size() && at->second[done] != 0;
+}
+
+void QuestObjectiveProgress::SetDone(Records& progress, size_t slots, int32_t id, int k) {
+    auto at = progress.find(id);
+    if (at == progress.end() || k < 0 || size_t(k) >= slots) return;
+    const size_t done = kObjectiveAt + size_t(k) * kObjectiveSize + 2;
+    if (done < at->second.size()) at->second[done] = 1;
+}
+
+int QuestObjectiveProgress::GetCount(const Records& progress, size_t slots, int32_t id, int k) {
+    auto at = progress.find(id);
+    if (at == progress.end() || k < 0 || size_t(k) >= slots) return 0;
+    const size_t field = kObjectiveAt + size_t(k) * kObjectiveSize;
+    if (field + 1 >= at->second.size()) return 0;
+    return at->second[field] | (at->second[field + 1] << 8);
+}
+
+void QuestObjectiveProgress::SetCount(Records& progress, size_t slots, int32_t id, int k, int count) {
+    auto at = progress.find(id);
+    if (at == progress.end() || k < 0 || size_t(k) >= slots) return;
+    const size_t field = kObjectiveAt + size_t(k) * kObjectiveSize;
+    if (field + 1 >= at->second.size()) return;
+    at->second[field] = uint8_t(count);
+    at->second[field + 1] = uint8_t(count >> 8);
+}
+
+void QuestObjectiveProgress::NotifySubQuestEvent(const CQuestInfoMap& infos, Records& progress, size_t slots, int type,
+                                                 int value, const CountChanged& changed) {
+    (void)value;
+    constexpr int kHoldItems = 101;
+    for (const auto& entry : progress) {
+        const int32_t id = entry.first;
+        const CQuestInfo* info = infos.Find(id);
+        if (!info) continue;
+        const auto& objectives = info->GetObjectives();
+        for (int k = 0; k < info->GetObjectiveCount() && size_t(k) < slots; ++k) {
+            const SubQuestData& objective = *objectives[size_t(k)];
+            if (objective.GetType() != type || IsDone(infos, progress, slots, id, k)) continue;
+            // Prerequisites name record indexes; the done bytes follow the record's order.
+            bool open = true;
+            for (uint8_t required : objective.GetRequiredObjectives()) {
+                if (required == 255) continue;
+                for (int r = 0; r < info->GetObjectiveCount(); ++r)
+                    if (objectives[size_t(r)]->GetNumber() == required && !IsDone(infos, progress, slots, id, r))
+                        open = false;
+            }
+            if (!open || type != 3) continue;
+            const int32_t* condition = objective.GetConditionValues();
+            if (condition[0] != kHoldItems) continue;
+            const int32_t itemType = condition[1], needed = condition[2];
+            NuvorItemSlotManager* held = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+            if (!held || needed <= 0) continue;
+            const int count = std::min(held->CountItemsByType(uint32_t(itemType)), int(needed));
+            const int before = GetCount(progress, slots, id, k);
+            if (count == before) continue;
+            SetCount(progress, slots, id, k, count);
+            if (changed) changed(objective, count, before, needed);
+        }
+    }
+}
+
+bool QuestSystemManager::IsSubQuestDone(int32_t questId, int k) const {
+    return QuestObjectiveProgress::IsDone(m_QuestInfoMap, m_progress, kObjectiveSlots, questId, k);
 }
 
 void QuestSystemManager::CompleteObjective(int32_t questId, int index) {
     auto at = m_progress.find(questId);
     if (at == m_progress.end() || index < 0 || size_t(index) >= kObjectiveSlots) return;
-    const size_t done = kObjectiveAt + size_t(index) * kObjectiveSize + 2;
-    if (done < at->second.size()) at->second[done] = 1;
+    QuestObjectiveProgress::SetDone(m_progress, kObjectiveSlots, questId, index);
     if (index < 5) {
         if (m_objectiveRecord.questId != questId) {
             ResetObjectiveRecord();
@@ -92,59 +157,20 @@ int32_t QuestSystemManager::GetKillProgress(int32_t questId, uint8_t slot) const
 }
 
 int QuestSystemManager::GetObjectiveCount(int32_t questId, int index) const {
-    auto at = m_progress.find(questId);
-    if (at == m_progress.end() || index < 0 || size_t(index) >= kObjectiveSlots) return 0;
-    const size_t field = kObjectiveAt + size_t(index) * kObjectiveSize;
-    if (field + 1 >= at->second.size()) return 0;
-    return at->second[field] | (at->second[field + 1] << 8);
-}
-
-void QuestSystemManager::SetObjectiveCount(int32_t questId, int index, int count) {
-    auto at = m_progress.find(questId);
-    if (at == m_progress.end() || index < 0 || size_t(index) >= kObjectiveSlots) return;
-    const size_t field = kObjectiveAt + size_t(index) * kObjectiveSize;
-    if (field + 1 >= at->second.size()) return;
-    at->second[field] = uint8_t(count);
-    at->second[field + 1] = uint8_t(count >> 8);
-}
-
-bool QuestSystemManager::IsObjectiveActive(int32_t questId, const CQuestInfo& info, const SubQuestData& objective) const {
-    for (uint8_t required : objective.GetRequiredObjectives()) {
-        if (required == 255) continue;
-        // Prerequisites name record indexes; the done bytes follow the quest's order.
-        for (int k = 0; k < info.GetObjectiveCount(); ++k)
-            if (info.GetObjectives()[size_t(k)]->GetNumber() == required && !IsSubQuestDone(questId, k)) return false;
-    }
-    return true;
+    return QuestObjectiveProgress::GetCount(m_progress, kObjectiveSlots, questId, index);
 }
 
 void QuestSystemManager::NotifySubQuestEvent(int type, int value) {
-    (void)value;
-    for (const auto& entry : m_progress) {
-        const int32_t questId = entry.first;
-        const CQuestInfo* info = m_QuestInfoMap.Find(questId);
-        if (!info) continue;
-        for (int k = 0; k < info->GetObjectiveCount() && size_t(k) < kObjectiveSlots; ++k) {
-            const SubQuestData& objective = *info->GetObjectives()[size_t(k)];
-            if (objective.GetType() != type || IsSubQuestDone(questId, k) || !IsObjectiveActive(questId, *info, objective))
-                continue;
-            if (type == 3) UpdateCondition(questId, k, objective);
-        }
-    }
+    QuestObjectiveProgress::NotifySubQuestEvent(
+        m_QuestInfoMap, m_progress, kObjectiveSlots, type, value,
+        [this](const SubQuestData& objective, int held, int before, int needed) {
+            OnHeldItemsCounted(objective, held, before, needed);
+        });
 }
 
-bool QuestSystemManager::UpdateCondition(int32_t questId, int index, const SubQuestData& objective) {
-    constexpr int kHoldItems = 101;
-    const int32_t* condition = objective.GetConditionValues();
-    if (condition[0] != kHoldItems) return true;
-    const int32_t itemType = condition[1], needed = condition[2];
-    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
-    if (!slots || needed <= 0) return true;
-    const int held = std::min(slots->CountItemsByType(uint32_t(itemType)), int(needed));
-    const int count = GetObjectiveCount(questId, index);
-    if (held == count) return true;
-    SetObjectiveCount(questId, index, held);
-    if (held > count) {
+void QuestSystemManager::OnHeldItemsCounted(const SubQuestData& objective, int held, int before, int needed) {
+    const int32_t itemType = objective.GetConditionValues()[1];
+    if (held > before) {
         CItemScriptManager* scripts = GetItemScriptManager();
         const CItemScript* script = scripts ? scripts->Find(itemType) : nullptr;
         CTextMgr* texts = CTextMgr::GetInstance();
@@ -166,7 +192,6 @@ bool QuestSystemManager::UpdateCondition(int32_t questId, int index, const SubQu
         block[4] = objective.GetNumber();
         if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kQuestObjectiveDoneOpcode, block, g_NullNuvorID2);
     }
-    return true;
 }
 
 void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {
@@ -176,6 +201,106 @@ void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {
 
 void AchieveSystemManager::AddAchievementProgress(int32_t id, const uint8_t* record, size_t size) {
     m_progress[id].assign(record, record + size);
+}
+
+bool AchieveSystemManager::IsSubQuestDone(int32_t id, int k) const {
+    return QuestObjectiveProgress::IsDone(m_QuestInfoMap, m_progress, kObjectiveSlots, id, k);
+}
+
+int AchieveSystemManager::GetObjectiveCount(int32_t id, int k) const {
+    return QuestObjectiveProgress::GetCount(m_progress, kObjectiveSlots, id, k);
+}
+
+void AchieveSystemManager::NotifySubQuestEvent(int type, int value) {
+    QuestObjectiveProgress::NotifySubQuestEvent(m_QuestInfoMap, m_progress, kObjectiveSlots, type, value,
+                                                [this](const SubQuestData& objective, int held, int, int needed) {
+                                                    if (held >= needed) QueueSubQuestCompletion(&objective);
+                                                });
+}
+
+void AchieveSystemManager::QueueSubQuestCompletion(const SubQuestData* objective) {
+    if (!objective || std::find(pendingSubQuests.begin(), pendingSubQuests.end(), objective) != pendingSubQuests.end())
+        return;
+    pendingSubQuests.push_back(objective);
+    SendNextSubQuestCompletion();
+}
+
+void AchieveSystemManager::SendNextSubQuestCompletion() {
+    // An objective whose achievement is no longer under way has nothing to report.
+    while (!requestPending && !pendingSubQuests.empty()) {
+        const SubQuestData* objective = pendingSubQuests.front();
+        if (!m_progress.count(objective->GetQuestId()) || !m_QuestInfoMap.Find(objective->GetQuestId())) {
+            pendingSubQuests.erase(pendingSubQuests.begin());
+            continue;
+        }
+        uint8_t block[5];
+        const uint32_t id = uint32_t(objective->GetQuestId());
+        for (int i = 0; i < 4; ++i) block[i] = uint8_t(id >> (8 * i));
+        block[4] = objective->GetNumber();
+        CDisposer* core = CDisposer::GetInstance();
+        // Without a sent report there is no answer to wait for; the objective stays queued.
+        if (core && core->SendProtocol(kAchieveObjectiveDoneOpcode, block, g_NullNuvorID2) == 0) requestPending = 1;
+        return;
+    }
+}
+
+namespace {
+// The position of the objective the server knows by this record index, -1 when none.
+int ObjectivePosition(const CQuestInfo* info, uint8_t index) {
+    if (!info) return -1;
+    for (int k = 0; k < info->GetObjectiveCount(); ++k)
+        if (info->GetObjectives()[size_t(k)]->GetNumber() == index) return k;
+    return -1;
+}
+}  // namespace
+
+void AchieveSystemManager::OnSubQuestAnswer(uint8_t result, int32_t id, uint8_t index) {
+    if (result != 0) {
+        ShowAchieveResultError(result);
+        const CQuestInfo* info = m_progress.count(id) ? m_QuestInfoMap.Find(id) : nullptr;
+        const int k = ObjectivePosition(info, index);
+        if (k >= 0) {
+            auto at = std::find(pendingSubQuests.begin(), pendingSubQuests.end(), info->GetObjectives()[size_t(k)].get());
+            if (at != pendingSubQuests.end()) pendingSubQuests.erase(at);
+        }
+    } else {
+        CompleteSubQuest(id, index);
+    }
+    requestPending = 0;
+    SendNextSubQuestCompletion();
+}
+
+void AchieveSystemManager::CompleteSubQuest(int32_t id, uint8_t index) {
+    const CQuestInfo* info = m_progress.count(id) ? m_QuestInfoMap.Find(id) : nullptr;
+    const int k = ObjectivePosition(info, index);
+    if (k < 0) return;
+    const SubQuestData* objective = info->GetObjectives()[size_t(k)].get();
+    auto at = std::find(pendingSubQuests.begin(), pendingSubQuests.end(), objective);
+    if (at != pendingSubQuests.end()) pendingSubQuests.erase(at);
+    QuestObjectiveProgress::SetDone(m_progress, kObjectiveSlots, id, k);
+    MainInterfaceClass* main = GetMainInterface();
+    CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr;
+    CTextMgr* texts = CTextMgr::GetInstance();
+    if (displayer && texts) {
+        char line[1024];
+        std::snprintf(line, sizeof line, "%s %s", objective->GetDescription().c_str(), texts->GetText(1100007));
+        displayer->ShowText(line);
+    }
+}
+
+void ShowAchieveResultError(int code) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    if (!texts) return;
+    int text = 1100019;
+    if (code >= 10 && code <= 14) text = 2003103 + (code - 10);
+    else if (code == 19) text = 1600022;
+    else if (code == 29) text = 1400037;
+    else if (code == 31) text = 1400036;
+    if (text == 1100019) {
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(texts->GetText(text), 12);
+    } else if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+        boxes->ShowMsgBox(0, 25, 0, 0, 0, 0, 0, 0, texts->GetText(text), true, false);
+    }
 }
 
 void QuestSystemManager::RefreshNpcQuestMark(CNpc& npc) const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,26 @@
 
 class CNpc;
 class CUIControlListBox;
+
+// The accepted list in the form both managers keep it: each accepted record's progress bytes by
+// id, objective k at byte 7 + 5k {u16 count, done byte, u16 seconds}. The objective walk is written
+// once here for quests and achievements; slots is how many objectives a record has room for.
+struct QuestObjectiveProgress {
+    using Records = std::map<int32_t, std::vector<uint8_t>>;
+    static constexpr size_t kObjectiveAt = 7, kObjectiveSize = 5;
+    // True when the record has no objective k (or no room for it); false when id is not accepted.
+    static bool IsDone(const CQuestInfoMap& infos, const Records& progress, size_t slots, int32_t id, int k);
+    static void SetDone(Records& progress, size_t slots, int32_t id, int k);
+    static int GetCount(const Records& progress, size_t slots, int32_t id, int k);
+    static void SetCount(Records& progress, size_t slots, int32_t id, int k, int count);
+    // The objective of a changed held-item count: its new count, the one before and its target.
+    using CountChanged = std::function<void(const SubQuestData& objective, int held, int before, int needed)>;
+    // Offers an event to every accepted record's objectives of this type that are open and whose
+    // prerequisites are done. Condition objectives holding items (condition 101) count the items
+    // held (capped at the target) and call changed when the count moved.
+    static void NotifySubQuestEvent(const CQuestInfoMap& infos, Records& progress, size_t slots, int type, int value,
+                                    const CountChanged& changed);
+};
 
 class QuestSystemManager : public Singleton<QuestSystemManager> {
 public:
@@ -91,9 +112,7 @@ public:
     int GetObjectiveCount(int32_t questId, int index) const;
 
 private:
-    bool IsObjectiveActive(int32_t questId, const CQuestInfo& info, const SubQuestData& objective) const;
-    bool UpdateCondition(int32_t questId, int index, const SubQuestData& objective);
-    void SetObjectiveCount(int32_t questId, int index, int count);
+    void OnHeldItemsCounted(const SubQuestData& objective, int held, int before, int needed);
     void NpcQuestMark(uint32_t typeWord, int& mark, uint8_t& startable) const;
     std::vector<int32_t> NpcQuestGroups(uint32_t npcTypeWord) const;
     CQuestInfoMap m_QuestInfoMap;
@@ -138,13 +157,38 @@ public:
         return at == m_titleKeys.end() ? kTitleKeyBase + titleId : at->second;
     }
 
+    // Room for 17 objectives in an achievement's progress record.
+    static constexpr size_t kObjectiveSlots = 17;
+    bool IsSubQuestDone(int32_t id, int k) const;
+    int GetObjectiveCount(int32_t id, int k) const;
+    // The quests' objective walk over the achievements under way; a held-item objective that
+    // reaches its target is queued for its report.
+    void NotifySubQuestEvent(int type, int value);
+    // Finished objectives are reported one at a time (0x1A28 {i32 id, byte index}); the next one
+    // goes when the answer to the last arrives.
+    void QueueSubQuestCompletion(const SubQuestData* objective);
+    void SendNextSubQuestCompletion();
+    // The answer to a report: result 0 completes the objective, any other drops it with its text;
+    // either way the next queued one goes out.
+    void OnSubQuestAnswer(uint8_t result, int32_t id, uint8_t index);
+    // The objective of record index `index` of achievement id is done: it leaves the queue, its done
+    // byte is set and the centre line says so.
+    void CompleteSubQuest(int32_t id, uint8_t index);
+    const std::vector<const SubQuestData*>& GetPendingSubQuests() const { return pendingSubQuests; }
+    bool IsRequestPending() const { return requestPending != 0; }
+
 private:
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
     std::vector<uint8_t> m_done;
     std::map<int32_t, std::vector<uint8_t>> m_progress;
     std::map<int32_t, int32_t> m_titleKeys;
+    std::vector<const SubQuestData*> pendingSubQuests;  // records' objectives, owned by the info map
+    uint8_t requestPending = 0;
 };
+
+// The text of a refused achievement answer.
+void ShowAchieveResultError(int code);
 
 // Loads one quest data file into a map and reports the outcome; returns Load's result.
 int LoadQuestDataFile(CQuestInfoMap& map, const std::string& path, int kind);

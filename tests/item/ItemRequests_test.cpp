@@ -7,6 +7,7 @@
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UISendMail.h"
+#include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "app/ContentsManager.h"
@@ -43,7 +44,7 @@ constexpr uint32_t kPotion = 0x280010, kSword = 0x280011, kPet = 0x280012, kBoun
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 std::vector<int> ItemErrorTexts() {
-    std::vector<int> numbers = {2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
+    std::vector<int> numbers = {1100019, 2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
                                 1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084};
     for (int code : {2, 4, 7, 15, 27, 30, 69, 96, 161})
         if (NuvorItemManager::ItemErrorText(code) > 0) numbers.push_back(NuvorItemManager::ItemErrorText(code));
@@ -507,17 +508,9 @@ TEST_F(ItemRequests, HeldItemObjectivesReportThemselvesWhenTheWeightIsTakenAgain
     kit::QuestFile file;
     kit::QuestRecord quest;
     quest.questId = 77;
-    kit::QuestObjective potions;
-    potions.number = 4;
-    potions.questId = 77;
-    potions.conditions[0] = 101;
-    potions.conditions[1] = int32_t(kPotion);
-    potions.conditions[2] = 3;
-    kit::QuestObjective swords = potions;
-    swords.number = 5;
+    kit::QuestObjective potions = kit::HeldItemObjective(77, 4, kPotion, 3);
+    kit::QuestObjective swords = kit::HeldItemObjective(77, 5, kSword, 1);
     swords.required = {4};
-    swords.conditions[1] = int32_t(kSword);
-    swords.conditions[2] = 1;
     quest.objectives = {potions, swords};
     file.records = {quest};
     root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
@@ -553,6 +546,57 @@ TEST_F(ItemRequests, HeldItemObjectivesReportThemselvesWhenTheWeightIsTakenAgain
     NuvorItemSlotManager others;
     others.UpdateWeight();
     EXPECT_EQ(quests.GetObjectiveCount(77, 1), 1);
+}
+
+TEST_F(ItemRequests, AchievementObjectivesAreReportedOneAtATime) {
+    // Achievement 900: objective index 2 wants two potions held, index 3 one sword.
+    kit::QuestFile file;
+    file.kind = 2;
+    kit::QuestRecord achievement;
+    achievement.questId = 900;
+    achievement.objectives = {kit::HeldItemObjective(900, 2, kPotion, 2), kit::HeldItemObjective(900, 3, kSword, 1)};
+    file.records = {achievement};
+    root.WriteFile("data/questAch.bin", kit::MakeQuestFile(file));
+    AchieveSystemManager achievements(root.Path());
+    ASSERT_EQ(achievements.GetQuestInfoMap().GetCount(), 1);
+    RegisterQuestProgressProtocols(core);
+    ui.AddWindow(new CUIAchieveTitleDlg(&ui));
+    std::vector<uint8_t> progress(95, 0);
+    achievements.AddAchievementProgress(900, progress.data(), progress.size());
+
+    // The recount sees both objectives met: the first report leaves, the second waits for its answer.
+    Give(kPotion, 1, 1, 0, 2);
+    Give(kSword, 2, 1, 1);
+    slots->UpdateWeight();
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A28);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(900).U8(2)));
+    EXPECT_EQ(achievements.GetObjectiveCount(900, 0), 2);
+    EXPECT_EQ(achievements.GetPendingSubQuests().size(), 2u);
+    // A second recount queues nothing twice and sends nothing while the answer is awaited.
+    slots->UpdateWeight();
+    EXPECT_EQ(achievements.GetPendingSubQuests().size(), 2u);
+
+    // A short answer is refused whole; the wait goes on.
+    ASSERT_TRUE(server.SendFrame(0x1A28, Bytes(kit::LeBytes().U8(0).U32(900))));
+    for (int i = 0; i < 20; ++i) core.ProcessNetwork(kFrameGame);
+    EXPECT_TRUE(achievements.IsRequestPending());
+
+    // Success completes the objective and sends the next at once.
+    Answer(0x1A28, Bytes(kit::LeBytes().U8(0).U32(900).U8(2)), [&] { return achievements.IsSubQuestDone(900, 0); });
+    EXPECT_TRUE(achievements.IsRequestPending());
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A28);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(900).U8(3)));
+
+    // A refusal drops the objective, not done, with the catch-all text in the chat.
+    Answer(0x1A28, Bytes(kit::LeBytes().U8(7).U32(900).U8(3)), [&] { return !achievements.IsRequestPending(); });
+    EXPECT_FALSE(achievements.IsSubQuestDone(900, 1));
+    EXPECT_TRUE(achievements.GetPendingSubQuests().empty());
+    EXPECT_EQ(LastLine(), "T1100019");
+    EXPECT_TRUE(Sent(0).empty());
 }
 
 TEST_F(ItemRequests, HuntingAssistantItemIsRegisteredOnUse) {

@@ -107,4 +107,15 @@ std::string MakeQuestFile(const QuestFile& file) {
     return out.Str();
 }
 
+QuestObjective HeldItemObjective(int32_t questId, uint8_t number, uint32_t itemType, int32_t count) {
+    QuestObjective objective;
+    objective.type = 3;
+    objective.number = number;
+    objective.questId = questId;
+    objective.conditions[0] = 101;
+    objective.conditions[1] = int32_t(itemType);
+    objective.conditions[2] = count;
+    return objective;
+}
+
 }  // namespace kit

@@ -54,6 +54,9 @@ struct QuestFile {
     int16_t countOverride = -1;  // a record count other than the records' number
 };
 
+// A condition objective (type 3) met by holding `count` items of `itemType` (condition 101).
+QuestObjective HeldItemObjective(int32_t questId, uint8_t number, uint32_t itemType, int32_t count);
+
 std::string MakeQuestFile(const QuestFile& file);
 void AppendCountedString(LeBytes& out, const std::string& text);
 
