@@ -837,6 +837,25 @@ void CEquipManager::RefreshWeaponMeshes(EntityObjectClass* entity, NuvorActorIns
     }
 }
 
+namespace {
+// The main-hand weapon and an off-hand kind-18 item make way for the fishing tool and come back
+// after it; only the main hand's weapon carries effects.
+void ShowHandsForFishing(EntityObjectClass* entity, NuvorActorInstance& instance, bool shown) {
+    const auto swap = [&](const std::string& name) {
+        return !name.empty() && (shown ? AttachNamed(instance, name) : DetachNamed(instance, name));
+    };
+    if (NuvorItem* main = EquippedItem(entity, 5); main && swap(CEquipManager::GetItemMeshName(entity, main, 5))) {
+        SetWeaponEffectsVisible(entity, shown);
+        if (ContentOn(212)) {
+            if (shown) UpdateWeaponItemEffect(entity);
+            else StopWeaponItemEffects(entity);
+        }
+    }
+    if (NuvorItem* off = EquippedItem(entity, 6); off && KindOf(off) == 18)
+        swap(CEquipManager::GetItemMeshName(entity, off, 6));
+}
+}  // namespace
+
 void CEquipManager::ShowFishingTool(EntityObjectClass* entity, NuvorActorInstance* instance) {
     CEquipManager* manager = GetInstance();
     CPlayer* player = AsPlayer(entity);
@@ -845,17 +864,7 @@ void CEquipManager::ShowFishingTool(EntityObjectClass* entity, NuvorActorInstanc
     if (!instance) instance = CurrentInstance(entity);
     if (!instance) return;
     std::lock_guard<std::recursive_mutex> lock(manager->m_lock);
-    if (NuvorItem* main = EquippedItem(entity, 5)) {
-        const std::string name = GetItemMeshName(entity, main, 5);
-        if (!name.empty() && DetachNamed(*instance, name)) {
-            SetWeaponEffectsVisible(entity, false);
-            if (ContentOn(212)) StopWeaponItemEffects(entity);
-        }
-    }
-    if (NuvorItem* off = EquippedItem(entity, 6); off && KindOf(off) == 18) {
-        const std::string name = GetItemMeshName(entity, off, 6);
-        if (!name.empty()) DetachNamed(*instance, name);
-    }
+    ShowHandsForFishing(entity, *instance, false);
     const std::string tool = GetFishingToolMeshName(entity->GetTypeWord(), fishing->toolItem);
     if (!tool.empty()) {
         AttachNamed(*instance, tool);
@@ -873,17 +882,7 @@ void CEquipManager::HideFishingTool(EntityObjectClass* entity, NuvorActorInstanc
     std::lock_guard<std::recursive_mutex> lock(manager->m_lock);
     DetachNamed(*instance, GetFishingToolMeshName(entity->GetTypeWord(), fishing->toolItem));
     fishing->toolShown = false;
-    if (NuvorItem* main = EquippedItem(entity, 5)) {
-        const std::string name = GetItemMeshName(entity, main, 5);
-        if (!name.empty() && AttachNamed(*instance, name)) {
-            SetWeaponEffectsVisible(entity, true);
-            if (ContentOn(212)) UpdateWeaponItemEffect(entity);
-        }
-    }
-    if (NuvorItem* off = EquippedItem(entity, 6); off && KindOf(off) == 18) {
-        const std::string name = GetItemMeshName(entity, off, 6);
-        if (!name.empty()) AttachNamed(*instance, name);
-    }
+    ShowHandsForFishing(entity, *instance, true);
 }
 
 bool CEquipManager::DressTransformedActor(uint32_t typeWord, NuvorActorInstance* instance, int index,
