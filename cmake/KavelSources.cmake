@@ -58,3 +58,41 @@ target_link_libraries(EngineLib PUBLIC KavelAppBase KavelPlatform)
 add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
 kavel_precompile(KavelGame)
 target_link_libraries(KavelGame PUBLIC EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
+
+# Launcher and patcher (subsystem 28). KavelLauncher holds its code for the tests; the shared library
+# Patchgate is that code plus its one export (src/Launcher/PatchgateExport.cpp), for a loader program.
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+file(GLOB_RECURSE KAVEL_LAUNCHER_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/Launcher/*.cpp)
+list(FILTER KAVEL_LAUNCHER_SOURCES EXCLUDE REGEX "/src/Launcher/PatchgateExport\\.cpp$")
+if(KAVEL_LAUNCHER_SOURCES)
+  add_library(KavelLauncher STATIC ${KAVEL_LAUNCHER_SOURCES})
+  kavel_precompile(KavelLauncher)
+  target_link_libraries(KavelLauncher PUBLIC KavelAppBase KavelPlatform PkgConfig::TINYXML CURL::libcurl ZLIB::ZLIB
+    PRIVATE PkgConfig::SDL2)
+  if(KAVEL_FUZZ)
+    # The fuzz build makes only what a fuzz target links.
+    set_target_properties(KavelLauncher PROPERTIES EXCLUDE_FROM_ALL ON)
+  elseif(EXISTS ${KAVEL_SRC}/Launcher/PatchgateExport.cpp)
+    add_library(Patchgate SHARED ${KAVEL_SRC}/Launcher/PatchgateExport.cpp)
+    # Only the export leaves the library, and its own calls stay inside it.
+    set_target_properties(Patchgate PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(Patchgate PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
+    target_link_libraries(Patchgate PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,KavelLauncher>")
+  endif()
+endif()
+
+# Setup tools (subsystem 29): KavelSetup holds their shared code; each program has its own entry file.
+file(GLOB_RECURSE KAVEL_SETUP_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/setup/*.cpp)
+list(FILTER KAVEL_SETUP_SOURCES EXCLUDE REGEX "/src/setup/(PostsetupMain|UninstallerMain)\\.cpp$")
+if(KAVEL_SETUP_SOURCES AND NOT KAVEL_FUZZ)
+  add_library(KavelSetup STATIC ${KAVEL_SETUP_SOURCES})
+  target_link_libraries(KavelSetup PUBLIC KavelPlatform)
+  if(EXISTS ${KAVEL_SRC}/setup/PostsetupMain.cpp)
+    add_executable(Postsetup ${KAVEL_SRC}/setup/PostsetupMain.cpp)
+    target_link_libraries(Postsetup PRIVATE KavelSetup)
+  endif()
+  if(EXISTS ${KAVEL_SRC}/setup/UninstallerMain.cpp)
+    add_executable(KavelUninstaller ${KAVEL_SRC}/setup/UninstallerMain.cpp)
+    target_link_libraries(KavelUninstaller PRIVATE KavelSetup)
+  endif()
+endif()
