@@ -23,6 +23,18 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+// An objective's report {i32 record id, byte objective number}; true once it is sent.
+bool SendObjectiveReport(uint32_t opcode, const SubQuestData& objective) {
+    uint8_t block[5];
+    const uint32_t id = uint32_t(objective.GetQuestId());
+    for (int i = 0; i < 4; ++i) block[i] = uint8_t(id >> (8 * i));
+    block[4] = objective.GetNumber();
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
+}
+}  // namespace
+
 int LoadQuestDataFile(CQuestInfoMap& map, const std::string& path, int kind) {
     const int result = map.Load(path.c_str(), kind);
     char line[320];
@@ -186,11 +198,7 @@ void QuestSystemManager::OnHeldItemsCounted(const SubQuestData& objective, int h
     }
     if (held >= needed) {
         // The objective stays open until the server confirms it.
-        uint8_t block[5];
-        const uint32_t id = uint32_t(objective.GetQuestId());
-        for (int i = 0; i < 4; ++i) block[i] = uint8_t(id >> (8 * i));
-        block[4] = objective.GetNumber();
-        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kQuestObjectiveDoneOpcode, block, g_NullNuvorID2);
+        SendObjectiveReport(kQuestObjectiveDoneOpcode, objective);
     }
 }
 
@@ -233,13 +241,8 @@ void AchieveSystemManager::SendNextSubQuestCompletion() {
             pendingSubQuests.erase(pendingSubQuests.begin());
             continue;
         }
-        uint8_t block[5];
-        const uint32_t id = uint32_t(objective->GetQuestId());
-        for (int i = 0; i < 4; ++i) block[i] = uint8_t(id >> (8 * i));
-        block[4] = objective->GetNumber();
-        CDisposer* core = CDisposer::GetInstance();
         // Without a sent report there is no answer to wait for; the objective stays queued.
-        if (core && core->SendProtocol(kAchieveObjectiveDoneOpcode, block, g_NullNuvorID2) == 0) requestPending = 1;
+        if (SendObjectiveReport(kAchieveObjectiveDoneOpcode, *objective)) requestPending = 1;
         return;
     }
 }
