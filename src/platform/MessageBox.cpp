@@ -115,6 +115,35 @@ struct StatusBox::Window {
         if (window) SDL_DestroyWindow(window);
     }
 
+    // The text's lines, each broken at blanks to fit the width.
+    std::vector<std::u16string> WrappedLines(int width) {
+        std::vector<std::u16string> lines;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            const std::u16string paragraph = Utf8ToUtf16(text.substr(start, end - start));
+            std::u16string line;
+            size_t word = 0;
+            while (word <= paragraph.size()) {
+                size_t next = paragraph.find(u' ', word);
+                if (next == std::u16string::npos) next = paragraph.size();
+                const std::u16string piece = paragraph.substr(word, next - word);
+                const std::u16string longer = line.empty() ? piece : line + u' ' + piece;
+                if (!line.empty() && font->Extent(longer).cx > width) {
+                    lines.push_back(line);
+                    line = piece;
+                } else {
+                    line = longer;
+                }
+                word = next + 1;
+            }
+            lines.push_back(line);
+            start = end + 1;
+        }
+        return lines;
+    }
+
     void Draw() {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) return;
@@ -124,12 +153,10 @@ struct StatusBox::Window {
         if (font) {
             const int lineHeight = std::max(1, font->LineHeight());
             int y = 14;
-            size_t start = 0;
-            while (start <= text.size() && y + lineHeight <= h) {
-                size_t end = text.find('\n', start);
-                if (end == std::string::npos) end = text.size();
+            for (const std::u16string& line : WrappedLines(w - 32)) {
+                if (y + lineHeight > h) break;
                 std::vector<uint32_t> coverage(size_t(w) * size_t(lineHeight), 0);
-                font->Paint(coverage, w, lineHeight, 16, 0, Utf8ToUtf16(text.substr(start, end - start)));
+                font->Paint(coverage, w, lineHeight, 16, 0, line);
                 for (int row = 0; row < lineHeight; ++row)
                     for (int col = 0; col < w; ++col) {
                         const uint32_t c = coverage[size_t(row) * size_t(w) + size_t(col)] & 0xFF;
@@ -138,7 +165,6 @@ struct StatusBox::Window {
                         picture[size_t(y + row) * size_t(w) + size_t(col)] = 0xFF000000u | v << 16 | v << 8 | v;
                     }
                 y += lineHeight;
-                start = end + 1;
             }
         }
         if (bar) {
