@@ -108,6 +108,7 @@ struct StatusBox::Window {
     gfx::Font* font = nullptr;
     std::string text;
     bool bar = false;
+    bool dirty = true;
     uint64_t position = 0, range = 0;
 
     ~Window() {
@@ -219,6 +220,7 @@ void StatusBox::SetText(const std::string& text) {
     if (MessageBoxResponder* r = g_responder.load()) r->Status(text, m_caption);
     if (!m_window) return;
     m_window->text = text;
+    m_window->dirty = true;
     Pump();
 }
 
@@ -232,14 +234,18 @@ void StatusBox::SetProgress(uint64_t position, uint64_t range) {
     }
     m_window->position = position;
     m_window->range = range;
+    m_window->dirty = true;
     Pump();
 }
 
 void StatusBox::Pump() {
     if (!m_window) return;
+    bool redraw = m_window->dirty;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
+    while (SDL_PollEvent(&event))
+        if (event.type == SDL_WINDOWEVENT) redraw = true;
+    if (!redraw) return;
+    m_window->dirty = false;
     m_window->Draw();
 }
 

@@ -52,7 +52,7 @@ public:
     void SetText(const std::string& text);
     // The bar at position of range (a position past the range fills it).
     void SetProgress(uint64_t position, uint64_t range);
-    // Handles the window's waiting events and redraws it.
+    // Handles the window's waiting events and redraws it when needed.
     void Pump();
     // True when the box is a window on screen.
     bool OnScreen() const;
