@@ -196,18 +196,18 @@ std::string UserConfigDir() {
 
 namespace {
 
-// The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs file: "$HOME/..." or an absolute path.
-std::string DocumentsEntry(const std::string& file) {
+// The value of XDG_<name>_DIR in a user-dirs.dirs file: "$HOME/..." or an absolute path.
+std::string UserDirsEntry(const std::string& file, const std::string& name) {
     FILE* f = std::fopen(file.c_str(), "r");
     if (!f) return std::string();
     std::string value;
+    const std::string key = "XDG_" + name + "_DIR=";
     char line[4096];
     while (std::fgets(line, sizeof line, f)) {
         std::string text(line);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
         const size_t start = text.find_first_not_of(" \t");
         if (start == std::string::npos || text[start] == '#') continue;
-        static const std::string key = "XDG_DOCUMENTS_DIR=";
         if (text.compare(start, key.size(), key) != 0) continue;
         std::string v = text.substr(start + key.size());
         if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
@@ -220,17 +220,36 @@ std::string DocumentsEntry(const std::string& file) {
 
 }  // namespace
 
-bool DocumentsFolder(std::string& out) {
-    out.clear();
+std::string UserDirPath(const std::string& name, const std::string& fallback) {
     const char* x = std::getenv("XDG_CONFIG_HOME");
     const std::string config = (x && *x == '/') ? std::string(x) : HomeDir() + "/.config";
-    std::string folder = DocumentsEntry(config + "/user-dirs.dirs");
-    if (folder.empty()) folder = HomeDir() + "/Documents";
+    std::string folder = UserDirsEntry(config + "/user-dirs.dirs", name);
+    if (folder.empty()) {
+        const char* env = std::getenv(("XDG_" + name + "_DIR").c_str());
+        if (env && *env == '/') folder = env;
+    }
+    if (folder.empty()) folder = HomeDir() + "/" + fallback;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+bool DocumentsFolder(std::string& out) {
+    out.clear();
+    const std::string folder = UserDirPath("DOCUMENTS", "Documents");
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     out = folder;
     return true;
+}
+
+std::string ApplicationsFolder() {
+    const char* x = std::getenv("XDG_DATA_HOME");
+    return ((x && *x == '/') ? std::string(x) : HomeDir() + "/.local/share") + "/applications";
+}
+
+std::string MenuMergeFolder() {
+    const char* x = std::getenv("XDG_CONFIG_HOME");
+    return ((x && *x == '/') ? std::string(x) : HomeDir() + "/.config") + "/menus/applications-merged";
 }
 
 void SetGameFolderOverride(const std::string& folder) {

@@ -27,10 +27,17 @@ std::string ResolveWritePath(const std::string& gamePath);
 // $XDG_DATA_HOME/kavel (~/.local/share/kavel) and $XDG_CONFIG_HOME/kavel (~/.config/kavel).
 std::string UserDataDir();
 std::string UserConfigDir();
-// The user's documents folder in place of the shell's "My Documents": XDG_DOCUMENTS_DIR of
-// user-dirs.dirs in $XDG_CONFIG_HOME (~/.config), else ~/Documents. False (out empty) when the
-// folder does not exist; it is never created here.
+// The user's documents folder in place of the shell's "My Documents": UserDirPath("DOCUMENTS",
+// "Documents") below. False (out empty) when the folder does not exist; it is never created here.
 bool DocumentsFolder(std::string& out);
+// A user folder of user-dirs.dirs ("DESKTOP", "DOCUMENTS", ...), as xdg-user-dir finds it: the
+// XDG_<name>_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs, else the variable of that name, else
+// ~/<fallback>. Whether it exists is not checked.
+std::string UserDirPath(const std::string& name, const std::string& fallback);
+// Where the user's menu entries live: $XDG_DATA_HOME/applications (~/.local/share/applications).
+std::string ApplicationsFolder();
+// Where menu files merged into the applications menu live: $XDG_CONFIG_HOME/menus/applications-merged.
+std::string MenuMergeFolder();
 // The game folder: the executable's folder unless a test points it elsewhere.
 std::string GameFolder();
 // Tests point the game folder and the user folders elsewhere; empty restores the defaults.

@@ -3,7 +3,10 @@
 // text; when a display is open a real box is shown too (unless KAVEL_NO_BOXES=1, which takes the
 // default answer, or KAVEL_NO_BOXES=yes, which answers yes). Tests install a responder that records
 // each box and answers it.
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -15,6 +18,14 @@ class MessageBoxResponder {
 public:
     virtual ~MessageBoxResponder() = default;
     virtual int Answer(const std::string& text, const std::string& caption, unsigned type) = 0;
+    // A choice box: the index of the chosen button (the default keeps the default choice).
+    virtual int Choose(const std::string& text, const std::string& caption, const std::vector<std::string>& choices,
+                       int defaultChoice) {
+        (void)text, (void)caption, (void)choices;
+        return defaultChoice;
+    }
+    // A status box shows a new text.
+    virtual void Status(const std::string& text, const std::string& caption) { (void)text, (void)caption; }
 };
 
 // Null restores the default (stderr line and, when a display is open, a real box). Returns the
@@ -22,5 +33,34 @@ public:
 MessageBoxResponder* SetMessageBoxResponder(MessageBoxResponder* responder);
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
+
+// In place of a dialog of radio buttons: a box with one button per choice; the index of the one
+// pressed. Closing the box, KAVEL_NO_BOXES and a run without a display keep the default choice.
+int ShowChoiceBox(const std::string& text, const std::string& caption, const std::vector<std::string>& choices,
+                  int defaultChoice);
+
+// A modeless box with a status text and, when asked for, a progress bar, for a program that works
+// while the box is up. Every text also goes to standard error as a box does; a real window is shown
+// only when a display is open and neither KAVEL_NO_BOXES nor a responder is set.
+class StatusBox {
+public:
+    StatusBox(const std::string& caption, bool progressBar);
+    ~StatusBox();
+    StatusBox(const StatusBox&) = delete;
+    StatusBox& operator=(const StatusBox&) = delete;
+
+    void SetText(const std::string& text);
+    // The bar at position of range (a position past the range fills it).
+    void SetProgress(uint64_t position, uint64_t range);
+    // Handles the window's waiting events and redraws it when needed.
+    void Pump();
+    // True when the box is a window on screen.
+    bool OnScreen() const;
+
+private:
+    struct Window;
+    std::string m_caption;
+    std::unique_ptr<Window> m_window;
+};
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -62,6 +63,59 @@ bool StartProgram(const std::string& programPath, const std::string& commandLine
         int rc = ::posix_spawn(&pid, real.c_str(), nullptr, nullptr, argv, environ);
         ::_exit(rc == 0 ? 0 : 127);
     }
+    int status = 0;
+    while (::waitpid(first, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool StartDetachedScript(const std::string& scriptPath) {
+    // The write end stays open here (close-on-exec, so nothing else we start holds it) until this
+    // process ends; the script's copy of the read end is its descriptor 3.
+    static int s_waitPipe[2] = {-1, -1};
+    if (s_waitPipe[0] < 0) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+        // Kept above 3, so that making the read end descriptor 3 is a real copy without close-on-exec.
+        for (int i = 0; i < 2; ++i) {
+            s_waitPipe[i] = ::fcntl(ends[i], F_DUPFD_CLOEXEC, 10);
+            ::close(ends[i]);
+        }
+        if (s_waitPipe[0] < 0 || s_waitPipe[1] < 0) {
+            for (int& fd : s_waitPipe) {
+                if (fd >= 0) ::close(fd);
+                fd = -1;
+            }
+            return false;
+        }
+    }
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) return false;
+    ::posix_spawn_file_actions_adddup2(&actions, s_waitPipe[0], 3);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attr;
+    ::posix_spawnattr_init(&attr);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    const pid_t first = ::fork();
+    if (first < 0) {
+        ::posix_spawnattr_destroy(&attr);
+        ::posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    if (first == 0) {
+        // Double-forked so that nobody needs to reap the script; the niceness is inherited.
+        if (::nice(19) < 0) {
+        }
+        pid_t pid = 0;
+        char shell[] = "/bin/sh";
+        char* argv[] = {shell, const_cast<char*>(scriptPath.c_str()), nullptr};
+        const int rc = ::posix_spawn(&pid, shell, &actions, &attr, argv, environ);
+        ::_exit(rc == 0 ? 0 : 127);
+    }
+    ::posix_spawnattr_destroy(&attr);
+    ::posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     while (::waitpid(first, &status, 0) < 0) {
     }

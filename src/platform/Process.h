@@ -17,6 +17,13 @@ std::string FileVersionText();
 // the command-line text is handed over as one argument. False when it could not be started.
 bool StartProgram(const std::string& programPath, const std::string& commandLine);
 
+// Runs a shell script with /bin/sh (never through a command line), hidden and detached from this
+// process: its own session, no terminal, standard streams on /dev/null, the lowest priority.
+// The script's descriptor 3 reads end-of-file once this process has ended (it holds the other end
+// of a pipe until then), so a script can wait for its starter to be gone with
+// "while read -r _ <&3; do :; done". False when it could not be started.
+bool StartDetachedScript(const std::string& scriptPath);
+
 // Opens a web page in the user's browser (xdg-open, found on the path, with the address as its one
 // argument). Only http and https addresses without blanks or control characters are opened. With a
 // browser handler installed, the handler gets the address instead (tests record it).

@@ -3,6 +3,8 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +75,69 @@ UserKeyRead ReadUserKeyValue(const std::string& keyPath, const std::string& name
     ::close(fd);
     if (result == UserKeyRead::kUnreadable && systemError) *systemError = error;
     return result;
+}
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool CreateUserKey(const std::string& keyPath) {
+    const std::string folder = UserKeyFolder(keyPath);
+    if (folder.empty()) return false;
+    MakeDirectories(folder);
+    return IsFolder(folder);
+}
+
+bool WriteUserKeyValue(const std::string& keyPath, const std::string& name, const std::string& text) {
+    const std::string folder = UserKeyFolder(keyPath);
+    if (folder.empty() || !SafePart(name) || !IsFolder(folder)) return false;
+    const std::string bytes = text.substr(0, text.find('\0'));
+    std::string temp = folder + "/." + name + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0644) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += size_t(n);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), (folder + "/" + name).c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+bool DeleteUserKeyValue(const std::string& keyPath, const std::string& name) {
+    const std::string folder = UserKeyFolder(keyPath);
+    if (folder.empty() || !SafePart(name) || !IsFolder(folder)) return false;
+    const std::string path = folder + "/" + name;
+    if (IsFolder(path)) return false;  // a key, not a value
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool DeleteUserKey(const std::string& keyPath) {
+    const std::string folder = UserKeyFolder(keyPath);
+    if (folder.empty() || !IsFolder(folder)) return false;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    std::vector<std::string> values;
+    bool hasKeys = false;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        if (IsFolder(folder + "/" + n)) hasKeys = true;
+        else values.push_back(n);
+    }
+    ::closedir(dir);
+    if (hasKeys) return false;
+    for (const std::string& n : values) ::unlink((folder + "/" + n).c_str());
+    return ::rmdir(folder.c_str()) == 0;
 }
 
 }  // namespace plat

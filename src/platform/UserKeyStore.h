@@ -1,7 +1,8 @@
 #pragma once
-// Values other programs leave for the client under a key path, as the web portal's registry keys
-// were: read-only, one file per value in $XDG_CONFIG_HOME/kavel/<key path with "/" for "\">/<name>.
-// A missing key folder reads as "the key cannot be opened".
+// Values kept under a key path, as registry keys were: one file per value in
+// $XDG_CONFIG_HOME/kavel/<key path with "/" for "\">/<name>. The client only reads what other
+// programs (the web portal, the setup tools) leave there. A missing key folder reads as "the key
+// cannot be opened".
 #include <cstddef>
 #include <string>
 
@@ -20,5 +21,15 @@ UserKeyRead ReadUserKeyValue(const std::string& keyPath, const std::string& name
                              int* systemError = nullptr);
 // The folder a key path maps to; empty for a path that would leave the store ("..", empty parts).
 std::string UserKeyFolder(const std::string& keyPath);
+
+// Creates the key (and the keys above it); true when it exists afterwards.
+bool CreateUserKey(const std::string& keyPath);
+// Sets a value of an existing key to the text (up to its first zero). The file is replaced whole,
+// so a reader never sees half a value, and a link in its place is replaced, not followed.
+bool WriteUserKeyValue(const std::string& keyPath, const std::string& name, const std::string& text);
+// True when the value existed and is gone.
+bool DeleteUserKeyValue(const std::string& keyPath, const std::string& name);
+// Deletes a key with its values; false when it does not exist or still holds keys of its own.
+bool DeleteUserKey(const std::string& keyPath);
 
 }  // namespace plat
