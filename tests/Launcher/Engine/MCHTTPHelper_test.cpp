@@ -267,6 +267,10 @@ TEST_F(PatchEngine, DownloadFlagAndListFailures) {
     versions.clear();
     EXPECT_FALSE(engine->ReadVersionList("versioninfo.lst", versions));
     EXPECT_EQ(boxes.Boxes().size(), 1u);
+    patch.SetVersions({10, 20, 30});
+    server.ServeFile(Object("env/versioninfo.lst"), patch.Objects().at("env/versioninfo.lst"));
+    ASSERT_TRUE(engine->ReadVersionList("versioninfo.lst", versions));
+    EXPECT_EQ(versions, (std::vector<uint32_t>{10, 20, 30}));
 }
 
 TEST_F(PatchEngine, CloseDuringARunStopsItWithoutAMessage) {
