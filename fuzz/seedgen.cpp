@@ -12,6 +12,7 @@
 #include "platform/Sound.h"
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
+#include "support/PatchFiles.h"
 #include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
 #include "support/UiLayoutFile.h"
@@ -83,6 +84,30 @@ void TamSeeds(const fs::path& dir) {
     std::string many;
     for (int i = 0; i < 48; ++i) many += TamConfigLine("k" + std::to_string(i) + "\\", "k.pak", "") + "\n";
     for (uint8_t mode : {0x01, 0x05}) Seed(dir, "cfg-many-" + std::to_string(mode), mode, Bytes(many));
+}
+
+// The patcher's lists, packages and local files, each behind the mode byte fuzz_patchlists reads.
+void PatchListSeeds(const fs::path& dir) {
+    kit::PatchServerFolder server;
+    server.AddFile("data/char/hero.dds", std::string(5000, 'h') + "tail", 7, kit::FileTimeOf(1600000000));
+    server.AddFile("top.bin", "top", 2);
+    server.AddDeleted("old/gone.txt", 3);
+    server.AddManualPackage("patch_1.mrp", 1, 2, {{"ui/a.txt", "alpha"}, {"b.bin", std::string(3000, 'b')}});
+    server.AddManualPackage("patch_2.mrp", 2, 3, {{"c.txt", "gamma"}}, false);
+    server.SetVersions({1, 2, 3});
+    const auto objects = server.Objects();
+    Seed(dir, "autolist", 0, Bytes(objects.at("env/fileinfo.lst")));
+    Seed(dir, "deletelist", 0, Bytes(objects.at("env/delete.lst")));
+    Seed(dir, "manuallist", 0, Bytes(objects.at("env/manualinfo.lst")));
+    Seed(dir, "versionlist", 0, Bytes(objects.at("env/versioninfo.lst")));
+    for (uint8_t mode : {1, 2}) Seed(dir, "mrp-" + std::to_string(mode), mode, Bytes(objects.at("manual_patch/patch_1.mrp")));
+    Seed(dir, "payload", 3, Bytes(objects.at("data/char/hero.dds.pak")));
+    kit::PatchRecord record;
+    record.localFile = "x.bin";
+    Seed(dir, "payload-stored", 3, Bytes(kit::PackagePayload("stored bytes", record, false)));
+    Seed(dir, "payload-mrp", 4, Bytes(kit::PackagePayload(std::string(2100, 'm'), record, true)));
+    Seed(dir, "log", 5, Bytes(kit::TransferLogBytes({{"a.dds", "/d"}, {"b.dds", "/e"}}, {1, 2}) + "part"));
+    Seed(dir, "xml", 5, Bytes(kit::FilePatchListXml({{"data/a.txt", 3}, {"data/a.txt", 4}, {"x\\y.bin", 0}})));
 }
 
 size_t LayoutIndex(const TableLayout* layout) {
@@ -692,6 +717,7 @@ int main(int argc, char** argv) {
     NaviSeeds(out / "fuzz_navi");
     SetFileSeeds(out / "fuzz_setfile");
     ItemMessageSeeds(out / "fuzz_item_messages");
+    PatchListSeeds(out / "fuzz_patchlists");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }
