@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
+#include <algorithm>
 #include <mutex>
 
 namespace plat {
@@ -227,6 +229,329 @@ static FtpResult MapConnectError(int code) {
         default:
             return FtpResult::PutFailed;
     }
+}
+
+}  // namespace plat
+
+namespace plat {
+
+struct HttpClient::Request {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    const std::atomic<bool>* abort = nullptr;
+    std::string headerBlock;  // the final answer's status line and headers
+    long status = 0;
+    bool headersDone = false;
+    bool done = false;
+    bool paused = false;
+    CURLcode result = CURLE_OK;
+    std::string body;  // arrived and not yet read, from offset on
+    size_t offset = 0;
+
+    size_t Available() const { return body.size() - offset; }
+};
+
+namespace {
+
+// Body bytes held for the reader before the transfer is paused.
+constexpr size_t kHoldLimit = size_t(1) << 20;
+
+size_t OnClientBody(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<HttpClient::Request*>(user);
+    size_t n = size * count;
+    if (r->Available() >= kHoldLimit) {
+        r->paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    if (r->offset > 0 && r->offset == r->body.size()) {
+        r->body.clear();
+        r->offset = 0;
+    }
+    r->body.append(data, n);
+    return n;
+}
+
+size_t OnClientHeader(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<HttpClient::Request*>(user);
+    size_t n = size * count;
+    std::string line(data, n);
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        // A new status line (after an interim answer) starts the block again.
+        r->headerBlock.clear();
+        r->headersDone = false;
+        r->status = 0;
+        size_t sp = line.find(' ');
+        if (sp != std::string::npos) r->status = std::strtol(line.c_str() + sp + 1, nullptr, 10);
+    }
+    r->headerBlock += line;
+    if ((line == "\r\n" || line == "\n") && r->status >= 200) r->headersDone = true;
+    return n;
+}
+
+int OnClientProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* r = static_cast<HttpClient::Request*>(user);
+    return r->abort && r->abort->load() ? 1 : 0;
+}
+
+bool IsHttpScheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
+
+}  // namespace
+
+HttpClient::HttpClient(std::string agent) : m_agent(std::move(agent)) {
+    GlobalInit();
+    m_multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    CloseRequest();
+    if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+}
+
+bool HttpClient::Valid() const { return m_multi != nullptr; }
+
+void HttpClient::SetLimits(uint32_t connectMs, uint32_t stallMs) {
+    m_connectMs = connectMs;
+    m_stallMs = stallMs;
+}
+
+void HttpClient::Abort() {
+    m_abort = true;
+    if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+void HttpClient::ClearAbort() { m_abort = false; }
+
+bool HttpClient::Connect(const std::string& host, uint16_t port, const std::string& user,
+                         const std::string& password) {
+    Disconnect();
+    if (!m_multi || host.empty()) return false;
+    std::string scheme = "http", name = host;
+    long urlPort = 0;
+    CURLU* url = curl_url();
+    if (!url) return false;
+    bool ok = true;
+    if (host.find("://") != std::string::npos) {
+        ok = curl_url_set(url, CURLUPART_URL, host.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+        char* part = nullptr;
+        if (ok) ok = curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part;
+        if (ok) scheme = part;
+        curl_free(part);
+        part = nullptr;
+        if (ok) ok = curl_url_get(url, CURLUPART_HOST, &part, 0) == CURLUE_OK && part;
+        if (ok) name = part;
+        curl_free(part);
+        part = nullptr;
+        if (ok && curl_url_get(url, CURLUPART_PORT, &part, 0) == CURLUE_OK && part)
+            urlPort = std::strtol(part, nullptr, 10);
+        curl_free(part);
+        for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        curl_url_cleanup(url);
+        url = curl_url();
+        if (!url) return false;
+    }
+    // A bare host name: no user part, path, query or white space may ride along.
+    for (char c : name)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '\\' || c == '@' || c == '?' || c == '#')
+            ok = false;
+    ok = ok && !name.empty() && IsHttpScheme(scheme);
+    long usePort = port ? port : urlPort;
+    std::string base;
+    if (ok) {
+        ok = curl_url_set(url, CURLUPART_SCHEME, scheme.c_str(), 0) == CURLUE_OK &&
+             curl_url_set(url, CURLUPART_HOST, name.c_str(), 0) == CURLUE_OK &&
+             (usePort == 0 || curl_url_set(url, CURLUPART_PORT, std::to_string(usePort).c_str(), 0) == CURLUE_OK);
+        char* full = nullptr;
+        if (ok) ok = curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK && full;
+        if (ok) base = full;
+        curl_free(full);
+    }
+    curl_url_cleanup(url);
+    if (!ok) return false;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+
+    // The host must take a connection now, so a dead server is reported here.
+    CURL* probe = curl_easy_init();
+    if (!probe) return false;
+    curl_easy_setopt(probe, CURLOPT_URL, (base + "/").c_str());
+    curl_easy_setopt(probe, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(probe, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(probe, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(probe, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectMs));
+    CURLcode rc = curl_easy_perform(probe);
+    curl_easy_cleanup(probe);
+    if (rc != CURLE_OK) return false;
+
+    m_base = base;
+    m_user = user;
+    m_password = password;
+    m_connected = true;
+    return true;
+}
+
+void HttpClient::Disconnect() {
+    CloseRequest();
+    m_connected = false;
+    m_base.clear();
+    m_user.clear();
+    m_password.clear();
+}
+
+bool HttpClient::OpenRequest(const std::string& object, const std::vector<std::string>& headers) {
+    CloseRequest();
+    if (!m_connected) return false;
+    // Backslashes of game paths are folder separators; bytes a URL cannot carry are escaped.
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string path = object.empty() || (object[0] != '/' && object[0] != '\\') ? "/" : "";
+    for (unsigned char c : object) {
+        if (c == '\\') path += '/';
+        else if (c <= ' ' || c >= 0x7F || c == '#' || c == '"' || c == '<' || c == '>') {
+            path += '%';
+            path += kHex[c >> 4];
+            path += kHex[c & 15];
+        } else path += static_cast<char>(c);
+    }
+    return Start(m_base + path, headers);
+}
+
+bool HttpClient::OpenUrl(const std::string& url, const std::vector<std::string>& headers) {
+    CloseRequest();
+    std::string scheme, host;
+    if (!SplitAddress(url, scheme, host) || !IsHttpScheme(scheme)) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ') return false;
+    return Start(url, headers);
+}
+
+bool HttpClient::Start(const std::string& url, const std::vector<std::string>& headers) {
+    if (!m_multi || m_abort) return false;
+    auto r = std::make_unique<Request>();
+    r->abort = &m_abort;
+    r->easy = curl_easy_init();
+    if (!r->easy) return false;
+    // No accepted types are offered; the caller's lines follow.
+    r->headers = curl_slist_append(r->headers, "Accept:");
+    for (const std::string& h : headers)
+        if (!h.empty()) r->headers = curl_slist_append(r->headers, h.c_str());
+    CURL* e = r->easy;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, m_agent.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, r->headers);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectMs));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((m_stallMs + 999) / 1000));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnClientBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnClientHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, r.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnClientProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, r.get());
+    if (!m_user.empty() && url.compare(0, m_base.size(), m_base) == 0) {
+        curl_easy_setopt(e, CURLOPT_USERNAME, m_user.c_str());
+        curl_easy_setopt(e, CURLOPT_PASSWORD, m_password.c_str());
+    }
+    if (curl_multi_add_handle(static_cast<CURLM*>(m_multi), e) != CURLM_OK) {
+        curl_slist_free_all(r->headers);
+        curl_easy_cleanup(e);
+        return false;
+    }
+    m_request = std::move(r);
+    if (!Pump(true) || !m_request->headersDone) {
+        CloseRequest();
+        return false;
+    }
+    return true;
+}
+
+bool HttpClient::Pump(bool untilHeaders) {
+    Request& r = *m_request;
+    auto* multi = static_cast<CURLM*>(m_multi);
+    for (;;) {
+        if (m_abort) return false;
+        if (untilHeaders ? r.headersDone : r.Available() > 0) return true;
+        if (r.done) return true;
+        if (r.paused && r.Available() == 0) {
+            r.paused = false;
+            curl_easy_pause(r.easy, CURLPAUSE_CONT);
+            continue;
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == r.easy) {
+                r.done = true;
+                r.result = msg->data.result;
+            }
+        }
+        if (r.done || (untilHeaders ? r.headersDone : r.Available() > 0)) continue;
+        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+}
+
+bool HttpClient::RequestOpen() const { return m_request != nullptr; }
+
+long HttpClient::Status() const { return m_request ? m_request->status : 0; }
+
+bool HttpClient::ContentLength(uint64_t& length) const {
+    length = 0;
+    if (!m_request) return false;
+    bool found = false;
+    uint64_t value = 0;
+    const std::string& block = m_request->headerBlock;
+    size_t pos = 0;
+    while (pos < block.size()) {
+        size_t eol = block.find('\n', pos);
+        if (eol == std::string::npos) eol = block.size();
+        std::string line = block.substr(pos, eol - pos);
+        pos = eol + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        static const char kName[] = "content-length:";
+        if (line.size() < sizeof kName - 1 || strncasecmp(line.c_str(), kName, sizeof kName - 1) != 0) continue;
+        std::string text = line.substr(sizeof kName - 1);
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        if (text.empty() || text.size() > 19) return false;
+        uint64_t v = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + static_cast<uint64_t>(c - '0');
+        }
+        // Two different lengths leave the body's size unknown.
+        if (found && v != value) return false;
+        found = true;
+        value = v;
+    }
+    if (!found) return false;
+    length = value;
+    return true;
+}
+
+bool HttpClient::Read(void* buffer, size_t n, size_t& read) {
+    read = 0;
+    if (!m_request) return false;
+    if (n == 0) return true;
+    if (!Pump(false)) return false;
+    Request& r = *m_request;
+    if (r.Available() > 0) {
+        read = std::min(n, r.Available());
+        std::memcpy(buffer, r.body.data() + r.offset, read);
+        r.offset += read;
+        return true;
+    }
+    return r.result == CURLE_OK;
+}
+
+void HttpClient::CloseRequest() {
+    if (!m_request) return;
+    curl_multi_remove_handle(static_cast<CURLM*>(m_multi), m_request->easy);
+    curl_easy_cleanup(m_request->easy);
+    curl_slist_free_all(m_request->headers);
+    m_request.reset();
 }
 
 }  // namespace plat

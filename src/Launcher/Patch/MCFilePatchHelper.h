@@ -1,0 +1,64 @@
+#pragma once
+// The single-file patch list: brings the loose files of "filepatchlist.xml" on the server up to
+// date (download what rose or is missing, delete what has version 0) and keeps the server's list
+// as the local copy.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "Launcher/Common/Transfer/MCTransferHTTP.h"
+#include "Launcher/Common/Transfer/MCTransferOwner.h"
+
+class TiXmlDocument;
+
+class MCFilePatchHelper : public MCTransferHTTP {
+public:
+    // path -> {version, path}
+    using ListMap = std::map<std::string, std::pair<int, std::string>>;
+
+    MCFilePatchHelper();
+    ~MCFilePatchHelper() override;
+
+    // Stores both and starts the agent (no user, password or completion callback).
+    bool Connect(const char* server, int port);
+    void SetOwner(MCTransferOwner* owner, MCTransferProgressCallback callback);
+    // remoteBase: RemotePath + "/patch/"; localBase: the program folder.
+    void SetPaths(const std::string& remoteBase, const std::string& localBase);
+    // Fetches the server's list and compares it with the local copy; true when that worked
+    // (the fetch map may still be empty).
+    bool LoadLists();
+    // The work routine: PatchFiles.
+    bool Work() override;
+    bool PatchFiles();
+    // Sleeps 500 ms, then 10 ms at a time while the work routine runs.
+    void WaitIdle();
+    bool DownloadListedFile(int index, const std::string& path);
+    bool DeleteListedFile(int index, const std::string& path);
+
+    const ListMap& FetchMap() const { return m_fetch; }
+    bool IsBusy() const { return m_busy.load() == 1; }
+
+    // Reads a "files" list from XML text into map (first of a path wins); false on a parse error.
+    static bool ParseList(const std::string& text, TiXmlDocument& doc, ListMap& map);
+    // Entries of remote to act on, compared with local (files checked below localBase).
+    static void Compare(const ListMap& remote, const ListMap& local, const std::string& localBase, ListMap& fetch);
+
+private:
+    intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    using MCTransfer::Connect;
+
+    std::string m_server;
+    int m_port = 0;
+    MCTransferOwner* m_owner = nullptr;
+    MCTransferProgressCallback m_progress = nullptr;
+    std::string m_remoteBase;
+    std::string m_localBase;
+    std::unique_ptr<TiXmlDocument> m_localDoc;
+    ListMap m_local;
+    std::unique_ptr<TiXmlDocument> m_remoteDoc;
+    ListMap m_remote;
+    ListMap m_fetch;
+    std::atomic<int> m_busy{0};
+};
