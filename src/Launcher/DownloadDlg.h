@@ -7,6 +7,7 @@
 #include "Launcher/Skin/SkinDialog.h"
 #include "Launcher/Skin/SkinProgress.h"
 #include "Launcher/Skin/WebBrowser2.h"
+#include "Launcher/Common/Transfer/MCTransferOwner.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -35,30 +36,11 @@ enum : int {
     IDC_SCROLL = 8013,
 };
 
-// Private messages of the window (sent from the worker and the engine's transfer thread).
+// Private messages of the window (sent from the worker and the engine's transfer thread): the
+// engine's kMsgPatchStopped (WM_USER+1) and kMsgPatchNotify (WM_USER+2) with their codes.
 enum : uint32_t {
-    WM_DOWNLOAD_FAILED = plat::WM_USER + 1,  // wParam 0: a download failed; lParam the failure code
-    WM_PATCH_NOTIFY = plat::WM_USER + 2,     // wParam a code 0..15, lParam its data
-};
-
-// Notification codes of WM_PATCH_NOTIFY.
-enum : uintptr_t {
-    PN_DOWNLOAD_RANGE = 0,   // Main bar range 0..m_downloadTotal
-    PN_FILE_BEGIN = 1,       // lParam: const char* item name
-    PN_FILE_PLACING = 2,
-    PN_FILE_PLACED = 3,
-    PN_ALL_DONE = 4,
-    PN_COMPACT = 5,          // lParam: null, or int[4] allocated with new[] (the window frees it)
-    PN_COMPACT_END = 6,
-    PN_MANUAL_RANGE = 7,     // Main bar range 0..m_manualTotal
-    PN_FILE_BEGIN_2 = 8,     // as 1
-    PN_FILE_PLACING_2 = 9,   // as 2
-    PN_FILE_PLACED_2 = 10,   // as 3
-    PN_UNPACK_ENTRY = 11,    // lParam: const char* entry name
-    PN_UNPACKING = 12,
-    PN_UNPACKED = 13,
-    PN_VERSION = 14,         // lParam: const uint32_t* version
-    PN_ALL_DONE_2 = 15,      // as 4
+    WM_DOWNLOAD_FAILED = kMsgPatchStopped,
+    WM_PATCH_NOTIFY = kMsgPatchNotify,
 };
 
 // Launch flag of a web launch (arguments beginning with /w).
@@ -111,7 +93,7 @@ struct LinkButtonRecord {
     std::unique_ptr<CBmpButton> button;
 };
 
-class CDownloadDlg : public CSkinDialog {
+class CDownloadDlg : public CSkinDialog, public MCTransferOwner {
 public:
     CDownloadDlg();
     ~CDownloadDlg() override;
@@ -125,7 +107,7 @@ public:
     // After packages were applied: restart the host program with the same arguments.
     void RestartLauncher();
     // The engine's reports (WM_USER+1 / WM_USER+2) reach the window as sent messages.
-    intptr_t SendTransferMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    intptr_t SendTransferMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
     // Notification entry points (the message handlers; other threads reach them with SendMessage).
     intptr_t OnDownloadFailed(uintptr_t wParam, intptr_t lParam);
@@ -147,7 +129,7 @@ public:
     // Launch arguments ("/w/kr"): the web flag and the interface file of the nation.
     void ParseLaunchArguments(const std::string& text);
 
-    // Patch worker steps (the worker's part, run on its thread).
+    // Patch worker steps (defined with the patch worker, run on its thread).
     bool ConnectPatchServer();
     int CheckDownloadPermission();
     int RequestDownFlag();
@@ -157,8 +139,8 @@ public:
     int ProcessDeleteList();
     int CheckNewVersion();
     int RunFullCheck();
-    // The in-use test of the client and the direct start of a second one (game start's part);
-    // true when a client runs, which refuses the window's creation.
+    // The in-use test of the client and the direct start of a second one (defined with the game
+    // start); true when a client runs, which refuses the window's creation.
     bool StartClientWhenInUse();
 
     // The controls, in the resource's order.
@@ -230,5 +212,5 @@ private:
 // library holds it as a static object; tests make their own). Null when there is none.
 CDownloadDlg* GetDownloadDlg();
 
-// The patch worker thread's routine (argument: the window).
+// The patch worker thread's routine (argument: the window; defined with the patch worker).
 unsigned PatchWorkerThread(void* window);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -98,6 +99,37 @@ bool OpenWebPage(const std::string& address) {
         char program[] = "xdg-open";
         char* argv[] = {program, const_cast<char*>(address.c_str()), nullptr};
         int rc = ::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+        ::_exit(rc == 0 ? 0 : 127);
+    }
+    int status = 0;
+    while (::waitpid(first, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+std::atomic<ScriptHandler> g_scriptHandler{nullptr};
+}
+
+ScriptHandler SetScriptHandler(ScriptHandler handler) { return g_scriptHandler.exchange(handler); }
+
+bool StartShellScript(const std::string& scriptPath) {
+    if (scriptPath.empty()) return false;
+    if (ScriptHandler handler = g_scriptHandler.load()) {
+        handler(scriptPath);
+        return true;
+    }
+    pid_t first = ::fork();
+    if (first < 0) return false;
+    if (first == 0) {
+        // Its own session, so the end of this process's group does not take it along.
+        ::setsid();
+        errno = 0;
+        (void)::nice(19);
+        pid_t pid = 0;
+        char shell[] = "/bin/sh";
+        char* argv[] = {shell, const_cast<char*>(scriptPath.c_str()), nullptr};
+        int rc = ::posix_spawn(&pid, shell, nullptr, nullptr, argv, environ);
         ::_exit(rc == 0 ? 0 : 127);
     }
     int status = 0;

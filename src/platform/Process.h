@@ -25,6 +25,13 @@ bool OpenWebPage(const std::string& address);
 using BrowserHandler = void (*)(const std::string& address);
 BrowserHandler SetBrowserHandler(BrowserHandler handler);
 
+// Runs a shell script of our own (written by the caller) with /bin/sh directly, at the lowest
+// priority, detached from this process so that it outlives it. No command line is built. With a
+// script handler installed, the handler gets the script's path instead (tests read the script).
+bool StartShellScript(const std::string& scriptPath);
+using ScriptHandler = void (*)(const std::string& scriptPath);
+ScriptHandler SetScriptHandler(ScriptHandler handler);
+
 // Optional shared libraries, loaded by name ("KLog.dll" looks for libKLog.so and KLog.so beside
 // the executable and on the loader's path). Null when absent.
 void* LoadSharedLibrary(const std::string& name);
