@@ -35,7 +35,10 @@ Uint32 EventWindowId(const SDL_Event& ev) {
 
 }  // namespace
 
-SkinWindow::~SkinWindow() { Destroy(); }
+SkinWindow::~SkinWindow() {
+    Destroy();
+    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 bool SkinWindow::Create(const std::string& title, int width, int height, bool borderless) {
     Destroy();
@@ -43,11 +46,13 @@ bool SkinWindow::Create(const std::string& title, int width, int height, bool bo
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Other threads show message boxes while this one pumps events.
     PrepareThreadedDisplay();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "video unavailable: %s\n", SDL_GetError());
-        return false;
+    if (!m_videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "video unavailable: %s\n", SDL_GetError());
+            return false;
+        }
+        m_videoStarted = true;
     }
-    m_videoStarted = true;
     if (g_wakeEvent.load() == 0) g_wakeEvent = SDL_RegisterEvents(1);
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
@@ -70,8 +75,10 @@ bool SkinWindow::Create(const std::string& title, int width, int height, bool bo
         return false;
     }
     m_window = window;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // A picture of a few hundred pixels a side needs no graphics context: the software renderer
+    // starts at once.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) {
         std::fprintf(stderr, "renderer creation failed: %s\n", SDL_GetError());
         Destroy();
@@ -93,8 +100,7 @@ void SkinWindow::Destroy() {
     m_texture = m_renderer = m_window = nullptr;
     m_textureW = m_textureH = 0;
     m_shaped = false;
-    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    m_videoStarted = false;
+    // Video stays started for the next window: starting it again costs a second or more.
 }
 
 void SkinWindow::Show() {

@@ -373,23 +373,25 @@ intptr_t CSkinDialog::RunModalHere() {
         std::lock_guard<std::recursive_mutex> lock(UiLock());
         m_focus = m_capture = m_leaveTracked = m_under = nullptr;
     }
-    if (!m_window.Create(m_title, m_width, m_height, m_borderless)) return -1;
     m_open = true;
     t_modalStack.push_back(this);
     intptr_t result = -1;
+    // The creation handler may refuse the window before anything is on the screen.
     if (WindowProc(plat::WM_CREATE, 0, 0) != -1) {
-        if (!m_icon.empty()) m_window.SetIcon(m_icon.data(), m_iconW, m_iconH);
-        WindowProc(plat::WM_INITDIALOG, 0, 0);
-        if (!m_ended.load()) {
-            if (m_centreWhenShown) m_window.CenterOnScreen();
-            m_dirty = true;
-            PaintIfDirty();
-            m_window.Show();
-            m_shown = true;
-            RunLoop();
+        if (m_window.Create(m_title, m_width, m_height, m_borderless)) {
+            if (!m_icon.empty()) m_window.SetIcon(m_icon.data(), m_iconW, m_iconH);
+            WindowProc(plat::WM_INITDIALOG, 0, 0);
+            if (!m_ended.load()) {
+                if (m_centreWhenShown) m_window.CenterOnScreen();
+                m_dirty = true;
+                PaintIfDirty();
+                m_window.Show();
+                m_shown = true;
+                RunLoop();
+            }
+            result = m_result;
         }
         WindowProc(plat::WM_DESTROY, 0, 0);
-        result = m_result;
     }
     t_modalStack.pop_back();
     m_open = false;
