@@ -1,6 +1,6 @@
 #include "app/base/TamArchiveWriter.h"
 
-#include "app/base/TamFileSystem.h"
+#include "app/base/TamFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTree.h"
 

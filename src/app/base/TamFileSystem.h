@@ -1,14 +1,9 @@
 #pragma once
 // The packed file system: game files are read from pack archives (a data file plus a ".tel"
 // directory) chosen by folder keys listed in "tam.cfg", or from the disk when no key matches.
-//
-// Formats (little-endian):
-//   data file: uint32 0x01010101, uint32 pairing word, then the archived files' bytes.
-//   ".tel":    24-byte header (uint32 0x10101010, uint32 pairing word, int32 entry count,
-//              int32 deleted bytes, 8 unused bytes), then entry count records of 152 bytes:
-//              uint32 bucket, uint32 hash, char name[128], uint32 record position,
-//              uint32 data offset, int32 size (-1 = deleted), uint32 patcher value.
+
 #include "app/base/Singleton.h"
+#include "app/base/TamFormat.h"
 #include "platform/MappedFile.h"
 
 #include <array>
@@ -21,27 +16,9 @@
 #include <vector>
 
 namespace tam {
-constexpr uint32_t kDataMagic = 0x01010101u;
-constexpr uint32_t kDirMagic = 0x10101010u;
-constexpr uint32_t kDataHeaderSize = 8;
-constexpr uint32_t kDirHeaderSize = 24;
-constexpr uint32_t kDirEntrySize = 152;
-constexpr uint32_t kNameSize = 128;
-constexpr uint32_t kBucketCount = 128;
+// How many archives the client keeps open, and how many it closes at most to make room.
 constexpr int kArchiveLimit = 40;
 constexpr int kEvictRounds = 5;
-
-// djb2 over the bytes taken as signed chars, modulo 2^32.
-uint32_t TamHash(const char* name, size_t length);
-inline uint32_t TamHash(const std::string& name) { return TamHash(name.data(), name.size()); }
-// ASCII lower case; bytes above 0x7F stay as they are.
-std::string LowerCase(std::string text);
-// The ".tel" path beside a data file: the extension of the last path component replaced.
-std::string DirectoryPathOf(const std::string& dataPath);
-
-// One line of "tam.cfg": KEY = FILE [: FOLDER], all lower-cased. False for comments, blank lines
-// and lines without a key, "=" or a file name.
-bool ParseConfigLine(const std::string& line, std::string& key, std::string& file, std::string& folder);
 }  // namespace tam
 
 struct TamDirEntry {
