@@ -5,8 +5,6 @@
 #include "Launcher/Patch/MCHTTPHelper.h"
 #include "Launcher/Patch/MCINILoader.h"
 
-ILauncher::~ILauncher() = default;
-
 CLauncher::~CLauncher() {
     // The next use of either builds a fresh one; the window is the library's and stays.
     DeleteVersionStore();

@@ -7,7 +7,7 @@
 class ILauncher {
 public:
     // Deleting the object through this interface frees it with the library's own allocator.
-    virtual ~ILauncher();
+    virtual ~ILauncher() = default;
     // Runs the launcher window modally: 1 when it closed with OK (start the game), else 0.
     virtual int RunDialog() = 0;
     // Starts the game client: non-zero when its process was started.
