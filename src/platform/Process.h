@@ -16,6 +16,12 @@ std::string FileVersionText();
 // Starts another program without waiting for it. The path goes through the path resolver;
 // the command-line text is handed over as one argument. False when it could not be started.
 bool StartProgram(const std::string& programPath, const std::string& commandLine);
+// The same, started in workingFolder (resolved as a game path; empty keeps ours).
+bool StartProgram(const std::string& programPath, const std::string& commandLine, const std::string& workingFolder);
+
+// Number of running processes whose executable file name (without its folder) is exeName exactly;
+// 0 for an empty name or when the process list cannot be read.
+int CountProcessesNamed(const std::string& exeName);
 
 // Opens a web page in the user's browser (xdg-open, found on the path, with the address as its one
 // argument). Only http and https addresses without blanks or control characters are opened. With a
