@@ -21,7 +21,9 @@
 
 struct MCXMLFile;
 struct SManualEntry;
-class MCCompactProgress;
+namespace patchgate {
+class TamCompactProgress;
+}
 
 // Dialog resource and control ids.
 enum : int {
@@ -170,7 +172,7 @@ public:
     int m_fakeProgress = 0;
     std::shared_ptr<CWorkerThread> m_hWorker;
     uint16_t m_launchFlags = 0;
-    std::unique_ptr<MCCompactProgress> m_compactProgress;
+    std::unique_ptr<patchgate::TamCompactProgress> m_compactProgress;
     CAutoResetEvent m_hPatchDone;
     std::string m_programFolder;  // host executable's folder with a trailing "\"
     std::map<int, LinkButtonRecord> m_linkButtons;
