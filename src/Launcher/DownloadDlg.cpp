@@ -537,6 +537,13 @@ void CDownloadDlg::StopWorker() {
     if (!worker->Wait(1000, this)) worker->Abandon();
 }
 
+patchgate::TamCompactProgress* CDownloadDlg::ReplaceCompactProgress(
+    std::unique_ptr<patchgate::TamCompactProgress> record) {
+    patchgate::TamCompactProgress* result = record.get();
+    RunOnWindowThread([this, &record] { m_compactProgress = std::move(record); });
+    return result;
+}
+
 void CDownloadDlg::OnExit() {
     StopWorker();
     if (MCHTTPHelper* engine = GetPatchEngine()) engine->Close();

@@ -121,6 +121,9 @@ public:
     void RestartPatch();
     // Waits up to 1000 ms for the worker; a worker still running is left to itself.
     void StopWorker();
+    // The pack step's progress record is swapped on the window's thread, whose timer reads it;
+    // returns the new record (null clears it).
+    patchgate::TamCompactProgress* ReplaceCompactProgress(std::unique_ptr<patchgate::TamCompactProgress> record);
 
     bool ConstructFailed() const { return m_constructFailed != 0; }
     uint16_t LaunchFlags() const { return m_launchFlags; }

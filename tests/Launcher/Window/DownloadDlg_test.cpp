@@ -3,6 +3,7 @@
 // notifications, the keyboard and the restart script.
 #include "Launcher/DownloadDlg.h"
 #include "Launcher/LauncherSettings.h"
+#include "Launcher/Patch/LauncherTamFileSystem.h"
 #include "Launcher/Patch/MCINILoader.h"
 #include "support/LauncherSkinKit.h"
 #include "support/TestKit.h"
@@ -318,6 +319,7 @@ TEST(DownloadDlg, NotificationsMoveTheBarsAndTheStatusLine) {
     int w = 0, h = 0;
     std::vector<std::string> statuses;
     int mainUpper = 0, filePos = -1, fileAfterPlaced = 0, animated = 0;
+    int compactUpper = 0, compactPos = 0, compactFollowed = 0;
     uint32_t versionAfterNewer = 0, versionAfterOlder = 0;
     const intptr_t result = RunWith(dialog, [&] {
         dialog.m_downloadTotal = 1000;
@@ -327,6 +329,17 @@ TEST(DownloadDlg, NotificationsMoveTheBarsAndTheStatusLine) {
         dialog.SendMessage(WM_PATCH_NOTIFY, kNotifyFileStart, intptr_t("data/a.tam"));
         statuses.push_back(dialog.m_status.GetWindowText());
         filePos = dialog.m_progressFile.GetPos();
+        // The pack step: the File bar follows the compaction record.
+        auto record = std::make_unique<patchgate::TamCompactProgress>();
+        record->Set(0, 40, 10);
+        patchgate::TamCompactProgress* live = dialog.ReplaceCompactProgress(std::move(record));
+        dialog.SendMessage(WM_PATCH_NOTIFY, kNotifyPackStep, 0);
+        compactUpper = dialog.m_progressFile.GetUpper();
+        compactPos = dialog.m_progressFile.GetPos();
+        live->SetCurrent(30);
+        WaitFor([&] { return dialog.m_progressFile.GetPos() == 30; }, 3);
+        compactFollowed = dialog.m_progressFile.GetPos();
+        dialog.ReplaceCompactProgress(nullptr);
         dialog.SendMessage(WM_PATCH_NOTIFY, kNotifyPackStep, intptr_t(new int[4]{2, 400, 1, 100}));
         statuses.push_back(dialog.m_status.GetWindowText());
         dialog.ReadScreen(quarter, w, h);
@@ -348,6 +361,9 @@ TEST(DownloadDlg, NotificationsMoveTheBarsAndTheStatusLine) {
     EXPECT_EQ(result, IDCANCEL_RESULT);
     EXPECT_EQ(mainUpper, 1000);
     EXPECT_EQ(filePos, 0);
+    EXPECT_EQ(compactUpper, 40);
+    EXPECT_EQ(compactPos, 10);
+    EXPECT_EQ(compactFollowed, 30);
     EXPECT_EQ(statuses, (std::vector<std::string>{"COPY : data/a.tam", "PACK ( 1 / 2 ) ", "PACKEND"}));
     ASSERT_EQ(w, 320);
     // Main bar at 100 of 400: a quarter of its 200 pixels.

@@ -298,3 +298,28 @@ TEST(DlgMessageBoxEx, MessageIsFormattedAndCutToItsBuffer) {
     EXPECT_EQ(box.m_strMessage.size(), 1u + 3u * 170u);
     EXPECT_EQ(box.m_strMessage.substr(box.m_strMessage.size() - 3), "가");
 }
+
+TEST(DlgMessageBoxEx, BoxOfAWindowOnAnotherThreadRunsOnTheWindowsThread) {
+    if (!kit::HaveDisplay()) GTEST_SKIP() << "no display";
+    ScopedEnv shown("KAVEL_NO_BOXES", nullptr);
+    TestDialog owner;
+    intptr_t boxResult = 0;
+    bool ownerOpenAfter = false;
+    std::vector<std::string> seconds;
+    std::thread worker([&] {
+        if (!WaitFor([&] { return owner.IsShown(); })) return;
+        CDlgMessageBoxEx box(&owner);
+        box.SetMessage("%s", "restart");
+        box.SetAutoClose(true, 1);
+        boxResult = box.DoModal();  // from this thread, shown by the owner's
+        seconds = box.m_shownSeconds;
+        ownerOpenAfter = owner.IsWindowOpen();
+        owner.PostMessage(plat::WM_CLOSE, 0, 0);
+    });
+    const intptr_t result = owner.DoModal();
+    worker.join();
+    EXPECT_EQ(boxResult, IDOK_RESULT);
+    EXPECT_EQ(seconds, std::vector<std::string>{"Remain Second 0"});
+    EXPECT_TRUE(ownerOpenAfter);
+    EXPECT_EQ(result, IDCANCEL_RESULT);  // a closed dialog ends as Cancel
+}
