@@ -121,10 +121,21 @@ void LoopbackServer::Loop() {
     while (!m_stop) {
         int fd = AcceptOne(m_listen, 20);
         if (fd < 0) continue;
+        size_t accepted = ++m_served;
+        size_t limit = m_closeAfter.load();
+        // The last connection is still served, but nobody can connect once its answer is out.
+        bool last = limit != 0 && accepted >= limit;
+        if (last) {
+            ::close(m_listen);
+            m_listen = -1;
+        }
         Serve(fd);
         ::close(fd);
+        if (last) return;
     }
 }
+
+void LoopbackServer::CloseAfter(size_t connections) { m_closeAfter = m_served.load() + connections; }
 
 bool LoopbackServer::SendAll(int fd, const std::string& text) { return PlainSendAll(fd, text); }
 
@@ -325,27 +336,98 @@ void HttpTestServer::Serve(int fd) {
     req.body = pending.substr(0, length);
 
     std::string response;
+    size_t cutAt = std::string::npos, piece = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(req);
-        int status = m_status;
-        std::string body = m_body;
-        bool byPath = false;
-        const std::string path = req.target.substr(0, req.target.find('?'));
-        for (const auto& [end, answer] : m_byPath)
-            if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) {
-                status = answer.first;
-                body = answer.second;
-                byPath = true;
-                break;
+        piece = m_pieceSize;
+        const std::string filePath = req.target.substr(0, req.target.find('?'));
+        auto file = m_files.find(filePath);
+        if (file != m_files.end()) {
+            const std::string& whole = file->second;
+            std::string range = req.Header("Range");
+            size_t from = 0;
+            bool partial = false, bad = false;
+            if (!range.empty()) {
+                // Only the open form "bytes=N-" is served.
+                size_t eq = range.find('=');
+                std::string unit = range.substr(0, eq);
+                while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+                std::string spec = eq == std::string::npos ? "" : range.substr(eq + 1);
+                while (!spec.empty() && spec.front() == ' ') spec.erase(0, 1);
+                char* end = nullptr;
+                unsigned long long n = std::strtoull(spec.c_str(), &end, 10);
+                bad = strcasecmp(unit.c_str(), "bytes") != 0 || end == spec.c_str() || std::string(end) != "-" ||
+                      n >= whole.size();
+                from = static_cast<size_t>(n);
+                partial = !bad;
             }
-        response = "HTTP/1.0 " + std::to_string(status) + " Scripted\r\n";
-        if (!byPath)
-            for (const std::string& h : m_extra) response += h + "\r\n";
-        if (m_sendLength || byPath) response += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-        response += "\r\n" + body;
+            std::string body;
+            if (bad) {
+                response = "HTTP/1.0 416 Range Not Satisfiable\r\nContent-Length: 0\r\n\r\n";
+            } else {
+                body = whole.substr(from);
+                response = partial ? "HTTP/1.0 206 Partial Content\r\n" : "HTTP/1.0 200 OK\r\n";
+                if (partial)
+                    response += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(whole.size() - 1) +
+                                "/" + std::to_string(whole.size()) + "\r\n";
+                response += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+                auto cut = m_cuts.find(filePath);
+                if (cut != m_cuts.end() && cut->second.second > 0) {
+                    cutAt = response.size() + std::min(cut->second.first, body.size());
+                    if (--cut->second.second == 0) m_cuts.erase(cut);
+                }
+                response += body;
+            }
+        } else {
+            int status = m_status;
+            std::string body = m_body;
+            bool byPath = false;
+            const std::string path = req.target.substr(0, req.target.find('?'));
+            for (const auto& [end, answer] : m_byPath)
+                if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) {
+                    status = answer.first;
+                    body = answer.second;
+                    byPath = true;
+                    break;
+                }
+            response = "HTTP/1.0 " + std::to_string(status) + " Scripted\r\n";
+            if (!byPath)
+                for (const std::string& h : m_extra) response += h + "\r\n";
+            if (m_sendLength || byPath) response += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+            response += "\r\n" + body;
+        }
     }
-    link.Send(response);
+    if (cutAt != std::string::npos) response.resize(cutAt);
+    if (piece == 0) {
+        link.Send(response);
+        return;
+    }
+    for (size_t at = 0; at < response.size(); at += piece) {
+        if (!link.Send(response.substr(at, piece))) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void HttpTestServer::ServeFile(const std::string& path, const std::string& body) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_files[path] = body;
+}
+
+void HttpTestServer::RemoveFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_files.erase(path);
+    m_cuts.erase(path);
+}
+
+void HttpTestServer::CutFile(const std::string& path, size_t bytes, int times) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cuts[path] = {bytes, times};
+}
+
+void HttpTestServer::SetPieceSize(size_t bytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pieceSize = bytes;
 }
 
 FtpTestServer::FtpTestServer(std::string user, std::string password, Security security)

@@ -28,6 +28,9 @@ public:
     uint16_t Port() const { return m_port; }
     // "127.0.0.1:<port>"
     std::string HostPort() const;
+    // The server stops listening when this many more connections have been accepted (the last
+    // one is still served), so later connections are refused: a server that goes away.
+    void CloseAfter(size_t connections);
 
 protected:
     // Subclasses call Start at the end of their constructor and Stop at the start of their destructor.
@@ -47,6 +50,7 @@ protected:
 
 private:
     void Loop();
+    std::atomic<size_t> m_served{0}, m_closeAfter{0};
     int m_listen = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
@@ -74,6 +78,16 @@ public:
     void SetResponseFor(const std::string& pathEnd, int status, const std::string& body);
     // "http://127.0.0.1:<port><path>", "https://..." for a TLS server.
     std::string Url(const std::string& path) const;
+    // A file served at exactly path (the target without its query), before any scripted answer:
+    // 200 with the whole body, or for "Range: bytes=N-" 206 with the bytes from N on (416 when N
+    // is not inside the body).
+    void ServeFile(const std::string& path, const std::string& body);
+    void RemoveFile(const std::string& path);
+    // The next `times` answers for the file at path send only its first `bytes` body bytes (the
+    // headers still promise the whole) and then hang up.
+    void CutFile(const std::string& path, size_t bytes, int times = 1);
+    // Bodies go out in pieces of this many bytes with a short pause between them (0: at once).
+    void SetPieceSize(size_t bytes);
     std::string CertificatePem() const;
     std::vector<Request> Requests() const;
     bool WaitForRequests(size_t count, int timeoutMs) const;
@@ -82,6 +96,9 @@ private:
     void Serve(int fd) override;
     std::unique_ptr<LoopbackTls> m_tls;
     std::vector<std::pair<std::string, std::pair<int, std::string>>> m_byPath;
+    std::map<std::string, std::string> m_files;
+    std::map<std::string, std::pair<size_t, int>> m_cuts;
+    size_t m_pieceSize = 0;
     std::vector<Request> m_requests;
     int m_status = 200;
     std::string m_body;

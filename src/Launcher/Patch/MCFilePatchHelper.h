@@ -11,7 +11,9 @@
 #include "Launcher/Common/Transfer/MCTransferHTTP.h"
 #include "Launcher/Common/Transfer/MCTransferOwner.h"
 
-class TiXmlDocument;
+#include <vector>
+
+#include "Launcher/Patch/PatchFormats.h"
 
 class MCFilePatchHelper : public MCTransferHTTP {
 public:
@@ -32,7 +34,9 @@ public:
     // The work routine: PatchFiles.
     bool Work() override;
     bool PatchFiles();
-    // Sleeps 500 ms, then 10 ms at a time while the work routine runs.
+    // Wakes the work thread; the helper counts as busy from here until the work routine ends.
+    void Signal();
+    // Sleeps 500 ms, then 10 ms at a time while the work routine is due or runs.
     void WaitIdle();
     bool DownloadListedFile(int index, const std::string& path);
     bool DeleteListedFile(int index, const std::string& path);
@@ -40,8 +44,8 @@ public:
     const ListMap& FetchMap() const { return m_fetch; }
     bool IsBusy() const { return m_busy.load() == 1; }
 
-    // Reads a "files" list from XML text into map (first of a path wins); false on a parse error.
-    static bool ParseList(const std::string& text, TiXmlDocument& doc, ListMap& map);
+    // The entries of a list as a map (the first entry of a path wins).
+    static ListMap MapOf(const std::vector<patchfmt::FilePatchEntry>& entries);
     // Entries of remote to act on, compared with local (files checked below localBase).
     static void Compare(const ListMap& remote, const ListMap& local, const std::string& localBase, ListMap& fetch);
 
@@ -55,9 +59,9 @@ private:
     MCTransferProgressCallback m_progress = nullptr;
     std::string m_remoteBase;
     std::string m_localBase;
-    std::unique_ptr<TiXmlDocument> m_localDoc;
+    std::vector<patchfmt::FilePatchEntry> m_localList;
     ListMap m_local;
-    std::unique_ptr<TiXmlDocument> m_remoteDoc;
+    std::vector<patchfmt::FilePatchEntry> m_remoteList;
     ListMap m_remote;
     ListMap m_fetch;
     std::atomic<int> m_busy{0};

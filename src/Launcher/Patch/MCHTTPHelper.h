@@ -79,6 +79,10 @@ private:
     // The place of a record's file below the local folder, checked to stay inside it.
     bool InstalledPath(const MCXMLFile& record, std::string& path) const;
     bool PlaceTemporary(const std::string& temporary, const MCXMLFile& record);
+    // The pack set's side: built on the program folder, placing a finished file.
+    static std::unique_ptr<CTamFileSystem> MakePackSet(const std::string& baseFolder);
+    bool PlaceInPackSet(const std::string& temporary, const std::string& target, uint32_t version,
+                        uint64_t lastwrite);
 
     std::vector<MCXMLFile> m_fileList;
     MCTransferOwner* m_owner = nullptr;

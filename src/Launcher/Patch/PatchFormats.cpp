@@ -104,6 +104,9 @@ bool MCXMLFile::HasSafeNames() const {
     // delete.lst may name no package.
     if (!plainName(file) || (!packFile.empty() && !plainName(packFile))) return false;
     if (packPath.empty()) return true;
+    // It is appended to the game folder as it stands: without a leading separator it would name a
+    // sibling of that folder ("/opt/kavel" + "data" -> "/opt/kaveldata").
+    if (packPath[0] != '\\' && packPath[0] != '/') return false;
     const bool onlySeparators = packPath.find_first_not_of("\\/") == std::string::npos;
     return onlySeparators ? packPath.size() == 1 : MCPath::IsSafeRelativeName(packPath);
 }

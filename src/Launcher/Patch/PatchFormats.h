@@ -39,6 +39,8 @@ constexpr uint32_t kTypePatchable = 4;
 // The largest record array a list may unpack to; zlib cannot expand more than 1032 to 1 anyway.
 constexpr uint32_t kListYieldLimit = 256u << 20;
 constexpr uint32_t kZlibMaxRatio = 1032;
+// The largest list file worth downloading (a list of 100,000 records compresses far below it).
+constexpr uint32_t kListFileLimit = 64u << 20;
 
 extern const char kHeaderComment[];     // "Kavel Patch v1.0"
 extern const char kAmpHeaderComment[];  // "Kavel Auto Manual Patch v1.0"
@@ -91,7 +93,8 @@ struct MCXMLFile {
     void Decode(const uint8_t* p);
     void Encode(uint8_t* p) const;
     bool IsPatchable() const { return (type & patchfmt::kTypePatchable) != 0; }
-    // local.file, pack.path and pack.file stay inside the folders they are joined to.
+    // local.file and pack.file are plain names and pack.path is empty or a folder below the game
+    // folder beginning with a separator: the installed path stays inside the game folder.
     bool HasSafeNames() const;
 };
 

@@ -110,6 +110,7 @@ TEST(PatchLists, BrokenListsAreRejectedWhole) {
         {"names leave the folder", kit::AutoListBytes(1, {Record("a", "\\..\\..\\etc", 1)}), false},
         {"file name with a folder", kit::AutoListBytes(1, {Record("..\\x", "/d", 1)}), false},
         {"drive path", kit::AutoListBytes(1, {Record("x", "c:\\windows", 1)}), false},
+        {"folder without a leading separator", kit::AutoListBytes(1, {Record("x", "data", 1)}), false},
     };
     for (const Case& c : cases) {
         uint32_t v = 0;
