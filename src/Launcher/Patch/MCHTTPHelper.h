@@ -14,7 +14,9 @@
 struct MCXMLFile;
 struct SManualEntry;
 struct SXMLFILE;
+namespace patchgate {
 class CTamFileSystem;
+}
 
 class MCHTTPHelper : public MCTransferHTTP {
 public:
@@ -29,7 +31,7 @@ public:
 
     void SetOwner(MCTransferOwner* owner, MCTransferProgressCallback callback);
     // remotePath: the patch server's RemotePath; localFolder: the program folder (no trailing
-    // separator needed). The pack set is (re)built on the local folder.
+    // separator needed). The pack set is built anew on the local folder (only while no run is active).
     void SetPaths(const std::string& remotePath, const std::string& localFolder);
     const std::string& RemotePath() const { return m_remotePath; }
     const std::string& LocalFolder() const { return m_localFolder; }
@@ -54,7 +56,7 @@ public:
     // Removes a game file (a path below the local folder) from the pack set or from disk.
     bool DeleteFileInSet(const std::string& path);
     // The pack set of the local folder (null before SetPaths).
-    CTamFileSystem* GetPackSet() { return m_packs.get(); }
+    patchgate::CTamFileSystem* GetPackSet() { return m_packs.get(); }
 
     // The work routine (the transfer thread's Work).
     bool Work() override;
@@ -80,7 +82,7 @@ private:
     bool InstalledPath(const MCXMLFile& record, std::string& path) const;
     bool PlaceTemporary(const std::string& temporary, const MCXMLFile& record);
     // The pack set's side: built on the program folder, placing a finished file.
-    static std::unique_ptr<CTamFileSystem> MakePackSet(const std::string& baseFolder);
+    static std::unique_ptr<patchgate::CTamFileSystem> MakePackSet(const std::string& baseFolder);
     bool PlaceInPackSet(const std::string& temporary, const std::string& target, uint32_t version,
                         uint64_t lastwrite);
 
@@ -89,7 +91,7 @@ private:
     MCTransferProgressCallback m_progress = nullptr;
     std::string m_remotePath;
     std::string m_localFolder;
-    std::unique_ptr<CTamFileSystem> m_packs;
+    std::unique_ptr<patchgate::CTamFileSystem> m_packs;
     char m_text[kTextSize] = {};
     bool m_manualMode = false;
     std::vector<SManualEntry> m_manualList;

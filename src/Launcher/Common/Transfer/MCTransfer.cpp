@@ -97,9 +97,9 @@ bool MCTransfer::Reconnect(const char* server, const char* user, const char* pas
 
 bool MCTransfer::Start(const char* server, const char* user, const char* password, int port,
                        MCTransferCompleteCallback callback, void* value) {
-    if (!Connect(server, user, password, port)) return false;
-    // A thread left from an earlier run ends before the new one begins.
+    // A thread left from an earlier run ends before the connection changes under it.
     StopThread();
+    if (!Connect(server, user, password, port)) return false;
     m_callback = callback;
     m_callbackValue = value;
     m_running = true;
