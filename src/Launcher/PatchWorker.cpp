@@ -86,6 +86,7 @@ void SendCompactReport(CDownloadDlg& window, int count, uint64_t total, int done
         total >>= 10;
         doneBytes >>= 10;
     }
+    if (!window.IsWindowOpen()) return;  // nobody would free the array
     int* data = new int[4]{count, int(total), done, int(std::min(doneBytes, total))};
     window.SendTransferMessage(kMsgPatchNotify, kNotifyPackStep, reinterpret_cast<intptr_t>(data));
 }
