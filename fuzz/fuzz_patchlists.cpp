@@ -1,12 +1,17 @@
 // Feeds arbitrary bytes to the patcher's readers: the env lists (file, manual and version lists),
 // a ".mrp" package unpacked entry by entry, a per-file package, a transfer log and the single-file
-// list, as the first byte chooses. Unpacked files go to a scratch folder and are thrown away.
+// list, as the first byte chooses; or to the launcher's pack set as an archive's directory or data
+// file, then places, checks, removes and compacts files in it. Everything goes to a scratch folder.
+#include "Launcher/Patch/LauncherTamFileSystem.h"
 #include "Launcher/Patch/PatchFormats.h"
+#include "app/base/TamArchiveWriter.h"
+#include "app/base/TamFormat.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,43 @@ void LocalFiles(const uint8_t* data, size_t size) {
     patchfmt::ParseFilePatchList(std::string(reinterpret_cast<const char*>(data), size), entries, error);
 }
 
+uint64_t PlentyOfSpace(const std::string&) { return 1ull << 40; }
+
+// An archive "k.pak" under key "k\\" with two live files and a removed one; then the bytes replace
+// its directory (the header's magic and pairing word kept when keepHeader) or its data file.
+void PackSet(const uint8_t* data, size_t size, bool directory, bool keepHeader) {
+    TamArchiveWriter writer;
+    writer.AddFile("a.bin", std::string(300, 'a'));
+    writer.AddFile("sub\\b.bin", std::string("b"));
+    writer.AddDeletedFile("gone.bin", std::vector<uint8_t>(100, 'g'));
+    std::vector<uint8_t> pak, tel;
+    if (!writer.Build(pak, tel)) return;
+    std::vector<uint8_t> bytes(data, data + size);
+    std::vector<uint8_t>& original = directory ? tel : pak;
+    if (keepHeader && bytes.size() >= 8) std::copy(original.begin(), original.begin() + 8, bytes.begin());
+    original = bytes;
+    Put(Root() + "/k.pak", pak.data(), pak.size());
+    Put(Root() + "/k.tel", tel.data(), tel.size());
+    const std::string cfg = TamConfigLine("k\\", "k.pak", "") + "\n";
+    Put(Root() + "/tam.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());
+    const std::string fresh = "fresh";
+    Put(Root() + "/x.new", reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size());
+
+    patchgate::CTamFileSystem::SetFreeSpaceProbe(&PlentyOfSpace);
+    patchgate::CTamFileSystem packs(true, Root());
+    const std::string base = Root() + "\\k\\";
+    packs.IsFileCurrent(base + "a.bin", patchgate::TamExpectedFile{300, 0, 0});
+    packs.PlaceFile(Root() + "/x.new", base + "a.bin", nullptr);
+    packs.DeleteFile(base + "sub\\b.bin");
+    int count = 0;
+    uint64_t total = 0;
+    std::map<std::string, uint32_t> map;
+    packs.ListArchivesToCompact(0, count, total, map);
+    patchgate::TamCompactProgress progress;
+    packs.CompactArchiveByName(0, "k\\", &progress);
+    packs.IsFileCurrent(base + "a.bin", patchgate::TamExpectedFile{5, 0, 0});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -109,13 +151,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t mode = data[0];
     data++;
     size--;
-    switch (mode % 6) {
+    switch (mode % 8) {
         case 0: Lists(data, size); break;
         case 1: Mrp(data, size, false); break;
         case 2: Mrp(data, size, true); break;
         case 3: Payload(data, size, false); break;
         case 4: Payload(data, size, true); break;
-        default: LocalFiles(data, size); break;
+        case 5: LocalFiles(data, size); break;
+        case 6: PackSet(data, size, true, (mode & 8) != 0); break;
+        default: PackSet(data, size, false, (mode & 8) != 0); break;
     }
     return 0;
 }

@@ -107,6 +107,14 @@ void PatchListSeeds(const fs::path& dir) {
     Seed(dir, "payload-stored", 3, Bytes(kit::PackagePayload("stored bytes", record, false)));
     Seed(dir, "payload-mrp", 4, Bytes(kit::PackagePayload(std::string(2100, 'm'), record, true)));
     Seed(dir, "log", 5, Bytes(kit::TransferLogBytes({{"a.dds", "/d"}, {"b.dds", "/e"}}, {1, 2}) + "part"));
+    TamArchiveWriter pack;
+    pack.AddFile("a.bin", std::string(300, 'a'));
+    pack.AddFile("sub\\b.bin", std::string("b"));
+    pack.AddDeletedFile("gone.bin", std::vector<uint8_t>(100, 'g'));
+    std::vector<uint8_t> pak, tel;
+    pack.Build(pak, tel);
+    for (uint8_t mode : {6, 14}) Seed(dir, "tel-" + std::to_string(mode), mode, tel);
+    for (uint8_t mode : {7, 15}) Seed(dir, "pak-" + std::to_string(mode), mode, pak);
     Seed(dir, "xml", 5, Bytes(kit::FilePatchListXml({{"data/a.txt", 3}, {"data/a.txt", 4}, {"x\\y.bin", 0}})));
 }
 

@@ -61,8 +61,6 @@ private:
     int m_textureW = 0, m_textureH = 0;
     bool m_shaped = false;
     bool m_videoStarted = false;
-    std::vector<uint32_t> m_last;
-    int m_lastW = 0, m_lastH = 0;
 };
 
 }  // namespace plat

@@ -1,7 +1,9 @@
 // kavel-makeskin GAME: draws the sample launcher skin into GAME/launcher/ as 24-bit BMP files, the
 // pictures data/launcher/LauncherInterfaceTable.xml names (its BaseSkinFolder is "launcher/"):
 // the background, the two progress-bar pictures, the fixed buttons, the login-server and web-link
-// buttons and the window icon. Button labels are drawn with the system's font when one is found.
+// buttons and the window icon. Every button also gets its state pictures NAME_h.bmp (hovered),
+// NAME_c.bmp (pressed) and NAME_d.bmp (disabled) for a table that names them. Button labels are
+// drawn with the system's font when one is found.
 #include "platform/CodePage.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/ImageWriter.h"
@@ -61,13 +63,22 @@ struct Picture {
     bool Write(const std::string& path) const { return gfx::WriteBmpFile(path, pixels.data(), width, height); }
 };
 
-Picture Button(gfx::Font* font, int w, int h, uint32_t face, const std::string& label) {
+Picture Button(gfx::Font* font, int w, int h, uint32_t face, const std::string& label, uint32_t text = 0xFFFFFFFFu) {
     Picture p(w, h, face);
     p.Gradient(face | 0xFF404040u, face);
     p.Frame(0, 0, w, h, 0xFF101418u);
-    p.Label(font, label, 0xFFFFFFFFu);
+    p.Label(font, label, text);
     return p;
 }
+
+// The four states of a button: normal, hovered (lighter), pressed (darker), disabled (grey).
+struct ButtonSet {
+    const char* name;
+    int width, height;
+    uint32_t face;
+    const char* label;
+};
+
 
 }  // namespace
 
@@ -111,16 +122,25 @@ int main(int argc, char** argv) {
         {"mask.bmp", mask},
         {"bar.bmp", bar},
         {"kavel.bmp", icon},
-        {"check.bmp", Button(font, 100, 28, 0xFF2E4A66u, "Full check")},
-        {"start.bmp", Button(font, 100, 28, 0xFF2F6B2Fu, "Game start")},
-        {"exit.bmp", Button(font, 64, 28, 0xFF6B2F2Fu, "Exit")},
-        {"login.bmp", Button(font, 96, 24, 0xFF4A3A66u, "Server")},
-        {"link.bmp", Button(font, 64, 24, 0xFF2E4A66u, "Home")},
     };
+    const ButtonSet buttons[] = {
+        {"check", 100, 28, 0xFF2E4A66u, "Full check"}, {"start", 100, 28, 0xFF2F6B2Fu, "Game start"},
+        {"exit", 64, 28, 0xFF6B2F2Fu, "Exit"},         {"login", 96, 24, 0xFF4A3A66u, "Server"},
+        {"link", 64, 24, 0xFF2E4A66u, "Home"},
+    };
+    std::vector<std::pair<std::string, Picture>> pictures;
+    for (const auto& f : files) pictures.emplace_back(f.name, f.picture);
+    for (const ButtonSet& b : buttons) {
+        const std::string base = b.name;
+        pictures.emplace_back(base + ".bmp", Button(font, b.width, b.height, b.face, b.label));
+        pictures.emplace_back(base + "_h.bmp", Button(font, b.width, b.height, b.face | 0xFF202020u, b.label));
+        pictures.emplace_back(base + "_c.bmp", Button(font, b.width, b.height, (b.face >> 1) & 0xFF7F7F7Fu, b.label));
+        pictures.emplace_back(base + "_d.bmp", Button(font, b.width, b.height, 0xFF3A3A3Au, b.label, 0xFF8A8A8Au));
+    }
     int failed = 0;
-    for (const auto& f : files) {
-        if (!f.picture.Write(folder + "/" + f.name)) {
-            std::fprintf(stderr, "kavel-makeskin: cannot write %s/%s\n", folder.c_str(), f.name);
+    for (const auto& [name, picture] : pictures) {
+        if (!picture.Write(folder + "/" + name)) {
+            std::fprintf(stderr, "kavel-makeskin: cannot write %s/%s\n", folder.c_str(), name.c_str());
             ++failed;
         }
     }

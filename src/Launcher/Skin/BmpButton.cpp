@@ -1,30 +1,33 @@
 #include "Launcher/Skin/BmpButton.h"
 
-#include "platform/MessageBox.h"
+#include "Launcher/LauncherSettings.h"
 
 #include <algorithm>
 
 void CBmpButton::LoadImages(const std::string& normal, const std::string& click, const std::string& hover,
                             const std::string& disable) {
-    std::lock_guard<std::recursive_mutex> lock(CSkinDialog::UiLock());
-    m_width = m_height = 0;
-    m_bmpNormal.Reset();
-    m_bmpClick.Reset();
-    m_bmpHover.Reset();
-    m_bmpDisable.Reset();
-    if (!m_bmpNormal.LoadFromFile(normal)) {
-        plat::ShowMessageBox("Faild Load BitMap!!  " + normal, "", plat::MB_OK);
-        EnableWindow(false);
-        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(CSkinDialog::UiLock());
+        m_width = m_height = 0;
+        m_bmpNormal.Reset();
+        m_bmpClick.Reset();
+        m_bmpHover.Reset();
+        m_bmpDisable.Reset();
+        if (m_bmpNormal.LoadFromFile(normal)) {
+            if (!m_bmpClick.LoadFromFile(click)) m_bmpClick = m_bmpNormal;
+            if (!m_bmpHover.LoadFromFile(hover)) m_bmpHover = m_bmpNormal;
+            if (!m_bmpDisable.LoadFromFile(disable)) m_bmpDisable = m_bmpNormal;
+            for (const CSkinBitmap* b : {&m_bmpNormal, &m_bmpClick, &m_bmpHover, &m_bmpDisable}) {
+                m_width = std::max(m_width, b->Width());
+                m_height = std::max(m_height, b->Height());
+            }
+            SetSize(m_width, m_height);
+            return;
+        }
     }
-    if (!m_bmpClick.LoadFromFile(click)) m_bmpClick = m_bmpNormal;
-    if (!m_bmpHover.LoadFromFile(hover)) m_bmpHover = m_bmpNormal;
-    if (!m_bmpDisable.LoadFromFile(disable)) m_bmpDisable = m_bmpNormal;
-    for (const CSkinBitmap* b : {&m_bmpNormal, &m_bmpClick, &m_bmpHover, &m_bmpDisable}) {
-        m_width = std::max(m_width, b->Width());
-        m_height = std::max(m_height, b->Height());
-    }
-    SetSize(m_width, m_height);
+    // The box waits for the player: the window's lock is not held meanwhile.
+    LauncherMessageBox("Faild Load BitMap!!  " + normal);
+    EnableWindow(false);
 }
 
 void CBmpButton::ResetHover() {

@@ -656,20 +656,28 @@ bool CSkinDialog::OnEraseBkgnd(CSkinCanvas& canvas) {
 }
 
 bool CSkinDialog::SetBackgroundFromFile(const std::string& path) {
-    std::lock_guard<std::recursive_mutex> lock(UiLock());
-    // The old background goes first, whether or not the new one loads.
-    if (m_pBackground && m_ownsBackground) m_pBackground->Reset();
-    m_pBackground = nullptr;
-    m_ownsBackground = 0;
-    m_hasBackground = 0;
-    if (!m_ownedBackground.LoadFromFile(path)) {
+    int width = 0, height = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(UiLock());
+        // The old background goes first, whether or not the new one loads.
+        if (m_pBackground && m_ownsBackground) m_pBackground->Reset();
+        m_pBackground = nullptr;
+        m_ownsBackground = 0;
+        m_hasBackground = 0;
+        if (m_ownedBackground.LoadFromFile(path)) {
+            m_pBackground = &m_ownedBackground;
+            m_ownsBackground = 1;
+            m_hasBackground = 1;
+            width = m_ownedBackground.Width();
+            height = m_ownedBackground.Height();
+        }
+    }
+    if (!m_hasBackground) {
         Invalidate();
         return false;
     }
-    m_pBackground = &m_ownedBackground;
-    m_ownsBackground = 1;
-    m_hasBackground = 1;
-    SetClientSize(m_ownedBackground.Width(), m_ownedBackground.Height());
+    // Outside the lock: the window's thread may be waiting for it to paint.
+    SetClientSize(width, height);
     return true;
 }
 
