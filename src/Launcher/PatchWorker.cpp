@@ -86,6 +86,7 @@ void SendCompactReport(CDownloadDlg& window, int count, uint64_t total, int done
         total >>= 10;
         doneBytes >>= 10;
     }
+    if (!window.IsWindowOpen()) return;  // nobody would free the array
     int* data = new int[4]{count, int(total), done, int(std::min(doneBytes, total))};
     window.SendTransferMessage(kMsgPatchNotify, kNotifyPackStep, reinterpret_cast<intptr_t>(data));
 }
@@ -285,7 +286,14 @@ int CDownloadDlg::RunPatchSteps() {
         return 0;
     }
     if (!IsPatching()) m_hPatchDone.Set();
-    if (!m_hPatchDone.Wait()) return 0;
+    // No time limit while the window is up; once it has closed (Exit, a failed download) nobody
+    // waits for this run any more, and a worker left waiting would outlive the window.
+    bool wasOpen = IsWindowOpen();
+    while (!m_hPatchDone.Wait(100)) {
+        const bool open = IsWindowOpen();
+        if (wasOpen && !open) return 0;
+        wasOpen = wasOpen || open;
+    }
 
     DisableStartButtons(*this);
     SendTransferMessage(kMsgPatchNotify, kNotifyPackStep, 0);

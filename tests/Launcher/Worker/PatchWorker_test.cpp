@@ -2,6 +2,7 @@
 // the download-permission request, the permission checks and the full check's end.
 #include "Launcher/DownloadDlg.h"
 #include "Launcher/LauncherSettings.h"
+#include "Launcher/Patch/MCHTTPHelper.h"
 #include "Launcher/Patch/MCINILoader.h"
 #include "Launcher/PatchWorker.h"
 #include "platform/FileSystem.h"
@@ -22,14 +23,15 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        DeletePatchEngine();
         DeleteVersionStore();
         plat::SetGameFolderOverride("");
         plat::SetUserDirsOverride("", "");
     }
-    void Make(const std::string& type, bool devFile = false) {
+    void Make(const std::string& type, bool devFile = false, const std::string& autoPatch = "0") {
         root.WriteFile("LauncherSettingTable.xml",
-                       "<LaunCherSettingTable><Constant RunProgram=\"KavelClient\" NationCode=\"KR\" IsTestClient=\"0\" "
-                       "LoaderRunType=\"local_launching\" IsAutoPatchDown=\"0\"/><CheckDownFlag Type=\"" + type +
+                       std::string("<LaunCherSettingTable><Constant RunProgram=\"KavelClient\" NationCode=\"KR\" IsTestClient=\"0\" "
+                       "LoaderRunType=\"local_launching\" IsAutoPatchDown=\"") + autoPatch + "\"/><CheckDownFlag Type=\"" + type +
                        "\" Data=\"live\"/><SelectServer PatchSrvName=\"P\" LoginSrvName=\"L\"/><PatchServers>"
                        "<PatchServer Name=\"P\" Address=\"127.0.0.1\" RemotePath=\"/patch\" Port=\"" +
                        std::to_string(server.Port()) + "\"/></PatchServers></LaunCherSettingTable>");
@@ -38,6 +40,8 @@ protected:
                        "\"/></LoginServers><ProcessMessageTable>"
                        "<message name=\"IDS_FULLCHECK_SUCCESS\" value=\"All files are current\"/>"
                        "<message name=\"IDS_INVALID_DOWN_FLAG_URL\" value=\"No answer\"/>"
+                       "<message name=\"IDS_SUCCEED_CONNECT_PATCH_SRV\" value=\"Connected\"/>"
+                       "<message name=\"IDS_FAILEDDOWNLOAD_1\" value=\"No version list\"/>"
                        "</ProcessMessageTable></LauncherInterface>");
         if (devFile) root.WriteFile("LauncherDevFlag.xml", "<DevLauncherTable><LauncherDll PatchDownFlag=\"0\"/></DevLauncherTable>");
         window = std::make_unique<CDownloadDlg>();
@@ -87,6 +91,40 @@ TEST_F(PatchWorkerSteps, FullCheckWithNothingToFetchEnablesTheGame) {
     EXPECT_EQ(window->m_progressMain.GetPos(), 100);
     EXPECT_EQ(window->m_progressFile.GetPos(), 100);
     EXPECT_FALSE(window->IsPatching());
+}
+
+TEST_F(PatchWorkerSteps, ConnectingStartsTheEngineOnTheSelectedPatchServer) {
+    Make("web");
+    server.SetResponse(404, "");
+    ASSERT_TRUE(window->ConnectPatchServer());
+    EXPECT_EQ(window->m_connected, 1);
+    EXPECT_EQ(window->m_status.GetWindowText(), "Connected");
+    MCHTTPHelper* engine = GetPatchEngine();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine->IsRunning());
+    EXPECT_EQ(engine->RemotePath(), "/patch");
+    engine->Close();
+}
+
+TEST_F(PatchWorkerSteps, WithoutTheVersionListAutomaticPatchingEndsTheRun) {
+    Make("web", false, "1");
+    server.SetResponse(404, "");
+    ASSERT_TRUE(window->ConnectPatchServer());
+    EXPECT_EQ(window->RunPatchSteps(), 0);
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Boxes().back().text, "No version list");
+    GetPatchEngine()->Close();
+}
+
+TEST_F(PatchWorkerSteps, PatchingOnRequestOnlyRunsThroughToTheEnd) {
+    Make("web", false, "0");
+    server.SetResponse(404, "");
+    ASSERT_TRUE(window->ConnectPatchServer());
+    // Nothing is fetched and nothing waits: the run ends at once and leaves the game startable.
+    EXPECT_EQ(window->RunPatchSteps(), 1);
+    EXPECT_FALSE(window->IsPatching());
+    for (const auto& box : boxes.Boxes()) EXPECT_NE(box.text, "No version list");
+    GetPatchEngine()->Close();
 }
 
 }  // namespace
