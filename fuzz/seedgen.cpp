@@ -706,6 +706,20 @@ void ItemMessageSeeds(const fs::path& dir) {
     }
 }
 
+// The launcher's sample settings files of SRC_DIR/launcher, each behind the mode byte
+// fuzz_launcher_settings reads, and permission answers.
+void LauncherSettingSeeds(const fs::path& dir, const fs::path& src) {
+    const std::pair<const char*, uint8_t> files[] = {
+        {"LauncherSettingTable.xml", 0}, {"LauncherInterfaceTable.xml", 1}, {"LauncherDevFlag.xml", 2}};
+    for (const auto& [name, mode] : files) {
+        std::ifstream in(src / "launcher" / name, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!text.empty()) Seed(dir, name, mode, Bytes(text));
+    }
+    Seed(dir, "answer-default", 3 | (7 << 2), Bytes("KAVEL|5|1|ok|DEFAULT"));
+    Seed(dir, "answer-server", 3 | (7 << 2), Bytes("KAVEL|5|1|ok|https://patch.example/kavel"));
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]\n");
@@ -726,6 +740,7 @@ int main(int argc, char** argv) {
     SetFileSeeds(out / "fuzz_setfile");
     ItemMessageSeeds(out / "fuzz_item_messages");
     PatchListSeeds(out / "fuzz_patchlists");
+    if (argc >= 3) LauncherSettingSeeds(out / "fuzz_launcher_settings", argv[2]);
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

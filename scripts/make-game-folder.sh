@@ -8,6 +8,12 @@ mkdir -p "$game/data"
 # A hard link where the folders share a file system: the program is large and many tests lay out folders.
 ln -f "$build/KavelClient" "$game/KavelClient" 2>/dev/null || cp -f "$build/KavelClient" "$game/KavelClient"
 cp -f "$here/data/config.cfg" "$game/config.cfg"
+# The launcher's settings files, and the launcher library with its loader when they are built: the
+# launcher reads its files from its loader's folder, so both go into the game folder.
+cp -f "$here"/data/launcher/*.xml "$game/"
+for program in libPatchgate.so tools/kavel-launch; do
+  if [ -f "$build/$program" ]; then cp -f "$build/$program" "$game/$(basename "$program")"; fi
+done
 # The loading screens' background lists (read as they stand).
 cp -f "$here"/data/loading/*.rsi "$game/data/"
 # The weapon and guard effect tables (typed definition files, read as they stand).

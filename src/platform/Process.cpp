@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -10,9 +11,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #ifndef KAVEL_VERSION_TEXT
 #define KAVEL_VERSION_TEXT ""
@@ -52,12 +56,18 @@ std::string CurrentFolder() {
 std::string FileVersionText() { return KAVEL_VERSION_TEXT; }
 
 bool StartProgram(const std::string& programPath, const std::string& commandLine) {
+    return StartProgram(programPath, commandLine, std::string());
+}
+
+bool StartProgram(const std::string& programPath, const std::string& commandLine, const std::string& workingFolder) {
     // Children are reaped by nobody here; ignoring SIGCHLD would change the whole process, so the
     // started program is double-forked away from us instead.
     std::string real = ResolvePath(programPath);
+    const std::string folder = workingFolder.empty() ? std::string() : ResolvePath(workingFolder);
     pid_t first = ::fork();
     if (first < 0) return false;
     if (first == 0) {
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
         pid_t pid = 0;
         char* argv[] = {const_cast<char*>(real.c_str()), const_cast<char*>(commandLine.c_str()), nullptr};
         int rc = ::posix_spawn(&pid, real.c_str(), nullptr, nullptr, argv, environ);
@@ -122,6 +132,39 @@ bool StartDetachedScript(const std::string& scriptPath) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+int CountProcessesNamed(const std::string& exeName) {
+    if (exeName.empty()) return 0;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return 0;
+    auto baseName = [](std::string path) {
+        const std::string deleted = " (deleted)";
+        if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+            path.resize(path.size() - deleted.size());
+        size_t slash = path.find_last_of('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    };
+    int count = 0;
+    while (dirent* entry = ::readdir(proc)) {
+        const char* name = entry->d_name;
+        if (*name < '0' || *name > '9') continue;
+        const std::string base = std::string("/proc/") + name;
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink((base + "/exe").c_str(), buf, sizeof buf - 1);
+        std::string exe;
+        if (n > 0) {
+            exe.assign(buf, size_t(n));
+        } else if (FILE* f = std::fopen((base + "/cmdline").c_str(), "rb")) {
+            // Another user's process: its first argument names the program.
+            size_t got = std::fread(buf, 1, sizeof buf - 1, f);
+            std::fclose(f);
+            exe.assign(buf, strnlen(buf, got));
+        }
+        if (!exe.empty() && baseName(exe) == exeName) ++count;
+    }
+    ::closedir(proc);
+    return count;
+}
+
 namespace {
 std::atomic<BrowserHandler> g_browserHandler{nullptr};
 }
@@ -158,6 +201,21 @@ bool OpenWebPage(const std::string& address) {
     while (::waitpid(first, &status, 0) < 0) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+std::atomic<ScriptHandler> g_scriptHandler{nullptr};
+}
+
+ScriptHandler SetScriptHandler(ScriptHandler handler) { return g_scriptHandler.exchange(handler); }
+
+bool StartShellScript(const std::string& scriptPath) {
+    if (scriptPath.empty()) return false;
+    if (ScriptHandler handler = g_scriptHandler.load()) {
+        handler(scriptPath);
+        return true;
+    }
+    return StartDetachedScript(scriptPath);
 }
 
 void* LoadSharedLibrary(const std::string& name) {

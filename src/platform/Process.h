@@ -16,6 +16,12 @@ std::string FileVersionText();
 // Starts another program without waiting for it. The path goes through the path resolver;
 // the command-line text is handed over as one argument. False when it could not be started.
 bool StartProgram(const std::string& programPath, const std::string& commandLine);
+// The same, started in workingFolder (resolved as a game path; empty keeps ours).
+bool StartProgram(const std::string& programPath, const std::string& commandLine, const std::string& workingFolder);
+
+// Number of running processes whose executable file name (without its folder) is exeName exactly;
+// 0 for an empty name or when the process list cannot be read.
+int CountProcessesNamed(const std::string& exeName);
 
 // Runs a shell script with /bin/sh (never through a command line), hidden and detached from this
 // process: its own session, no terminal, standard streams on /dev/null, the lowest priority.
@@ -31,6 +37,12 @@ bool IsWebPageAddress(const std::string& address);
 bool OpenWebPage(const std::string& address);
 using BrowserHandler = void (*)(const std::string& address);
 BrowserHandler SetBrowserHandler(BrowserHandler handler);
+
+// StartDetachedScript for a script of our own (written by the caller). With a script handler
+// installed, the handler gets the script's path instead (tests read the script).
+bool StartShellScript(const std::string& scriptPath);
+using ScriptHandler = void (*)(const std::string& scriptPath);
+ScriptHandler SetScriptHandler(ScriptHandler handler);
 
 // Optional shared libraries, loaded by name ("KLog.dll" looks for libKLog.so and KLog.so beside
 // the executable and on the loader's path). Null when absent.

@@ -660,6 +660,8 @@ void PumpBackend() {
 
 }  // namespace
 
+void PrepareThreadedDisplay() { EnableThreadedDisplay(); }
+
 WindowHandle MainWindow::Create(const std::string& title, int clientWidth, int clientHeight, WindowProcedure procedure) {
     WindowState& s = State();
     if (s.handle) return nullptr;

@@ -33,9 +33,11 @@ enum : uint32_t {
     WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010,
     WM_QUIT = 0x0012,
+    WM_ERASEBKGND = 0x0014,
     WM_SHOWWINDOW = 0x0018,
     WM_ACTIVATEAPP = 0x001C,
     WM_SETCURSOR = 0x0020,
+    WM_NCLBUTTONDOWN = 0x00A1,
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
     WM_CHAR = 0x0102,
@@ -45,6 +47,7 @@ enum : uint32_t {
     WM_IME_STARTCOMPOSITION = 0x010D,
     WM_IME_ENDCOMPOSITION = 0x010E,
     WM_IME_COMPOSITION = 0x010F,
+    WM_INITDIALOG = 0x0110,
     WM_COMMAND = 0x0111,
     WM_SYSCOMMAND = 0x0112,
     WM_MOUSEMOVE = 0x0200,
@@ -62,6 +65,7 @@ enum : uint32_t {
     WM_XBUTTONUP = 0x020C,
     WM_XBUTTONDBLCLK = 0x020D,
     WM_IME_NOTIFY = 0x0282,
+    WM_MOUSELEAVE = 0x02A3,
     WM_IME_CHAR = 0x0286,
     WM_CLEAR = 0x0303,
     WM_UNDO = 0x0304,
@@ -98,7 +102,7 @@ enum : uint32_t { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONT
 enum : uint32_t { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 };
 enum : uint32_t { PM_NOREMOVE = 0, PM_REMOVE = 1 };
 enum : uint32_t { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1 };
-enum : uint32_t { HTCLIENT = 1 };
+enum : uint32_t { HTCLIENT = 1, HTCAPTION = 2 };
 enum : uint32_t { GCS_COMPSTR = 0x0008, GCS_RESULTSTR = 0x0800 };
 constexpr int WHEEL_DELTA = 120;
 
@@ -291,5 +295,9 @@ void PostQuitMessage(int exitCode);
 intptr_t DefWindowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Drops every queued message and a pending quit (tests).
 void ClearWindowMessages();
+
+// Tells Xlib, before video starts, that several threads talk to the display (windows of our own
+// that start video call it first).
+void PrepareThreadedDisplay();
 
 }  // namespace plat
