@@ -72,17 +72,6 @@ bool IsNationWord(const std::string& word) {
     return true;
 }
 
-// A text as one word of a shell script: in single quotes, each quote written as '\''.
-std::string ShellQuote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += "'\\''";
-        else out.push_back(c);
-    }
-    out += "'";
-    return out;
-}
-
 }  // namespace
 
 CDownloadDlg* GetDownloadDlg() { return g_downloadDlg.load(); }
@@ -716,7 +705,7 @@ void CDownloadDlg::OnDestroy() {
 void CDownloadDlg::RestartLauncher() {
     StopWorker();
     std::string arguments;
-    for (const std::string& a : ProcessArguments()) arguments += " " + ShellQuote(a);
+    for (const std::string& a : ProcessArguments()) arguments += " " + plat::ShellQuote(a);
     WriteRestartBatch(arguments);
     SendMessage(plat::WM_CLOSE, 0, 0);
 }
@@ -730,12 +719,7 @@ void CDownloadDlg::WriteRestartBatch(const std::string& arguments) {
     const std::string host = plat::ExecutablePath();
     std::string text = "#!/bin/sh\n";
     text += "while kill -0 " + std::to_string(long(::getpid())) + " 2>/dev/null; do sleep 1; done\n";
-    text += "rm -f -- " + ShellQuote(script) + "\n";
-    text += "exec " + ShellQuote(host) + arguments + "\n";
-    const int fd = ::open(script.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0700);
-    if (fd < 0) return;
-    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-    ::close(fd);
-    if (!written) return;
-    plat::StartShellScript(script);
+    text += "rm -f -- " + plat::ShellQuote(script) + "\n";
+    text += "exec " + plat::ShellQuote(host) + arguments + "\n";
+    if (plat::WriteScriptFile(script, text)) plat::StartShellScript(script);
 }

@@ -50,22 +50,8 @@ bool WriteLinkEntry(const std::string& path, const LinkEntry& entry) {
     text += "URL=" + DesktopEntryEscape(entry.url) + "\n";
     if (!entry.icon.empty()) text += "Icon=" + DesktopEntryEscape(entry.icon) + "\n";
 
-    // Written beside the target and renamed over it: a link planted in its place is replaced, never
-    // followed, and a desktop never reads half an entry.
-    std::string temp = ParentOf(path) + "/.kavel-entry.XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0755) == 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += size_t(n);
-    }
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    // A desktop never reads half an entry, and a link planted in its place is not followed.
+    return ReplaceFileContents(path, text, 0755);
 }
 
 }  // namespace plat

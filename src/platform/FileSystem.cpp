@@ -420,4 +420,26 @@ bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out, int64
     return ok;
 }
 
+bool WriteAllBytes(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, p + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool ReplaceFileContents(const std::string& realPath, const std::string& bytes, unsigned mode) {
+    std::string temp = ParentOf(realPath) + "/.kavel-write.XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode_t(mode)) == 0 && WriteAllBytes(fd, bytes.data(), bytes.size());
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), realPath.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
 }  // namespace plat

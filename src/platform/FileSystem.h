@@ -71,5 +71,11 @@ bool IsContainedRelativePath(const std::string& path);
 bool MakeDirectories(const std::string& realPath);
 // Real folder holding a real path ("." for a bare name).
 std::string ParentOf(const std::string& realPath);
+// Writes bytes as the whole new content of a real path with the given mode: written beside it and
+// renamed over it, so a link planted in its place is replaced, never followed, and a reader never
+// sees half a file. False (and nothing left behind) when it could not be written whole.
+bool ReplaceFileContents(const std::string& realPath, const std::string& bytes, unsigned mode);
+// Writes every byte to an open descriptor, going on after interruptions and short writes.
+bool WriteAllBytes(int fd, const void* data, size_t size);
 
 }  // namespace plat

@@ -209,6 +209,26 @@ std::atomic<ScriptHandler> g_scriptHandler{nullptr};
 
 ScriptHandler SetScriptHandler(ScriptHandler handler) { return g_scriptHandler.exchange(handler); }
 
+std::string ShellQuote(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += "'\\''";
+        else out.push_back(c);
+    }
+    out += "'";
+    return out;
+}
+
+bool WriteScriptFile(const std::string& path, const std::string& text) {
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+    if (fd < 0) return false;
+    bool ok = WriteAllBytes(fd, text.data(), text.size());
+    if (::close(fd) != 0) ok = false;
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
 bool StartShellScript(const std::string& scriptPath) {
     if (scriptPath.empty()) return false;
     if (ScriptHandler handler = g_scriptHandler.load()) {

@@ -29,6 +29,11 @@ int CountProcessesNamed(const std::string& exeName);
 // of a pipe until then), so a script can wait for its starter to be gone with
 // "while read -r _ <&3; do :; done". False when it could not be started.
 bool StartDetachedScript(const std::string& scriptPath);
+// A text as one word of a /bin/sh script: in single quotes, each quote written as '\''.
+std::string ShellQuote(const std::string& text);
+// Writes a script of our own, created anew with mode 0700: whatever held the name before (a link
+// too) is removed, never written through. False, with nothing left, when it was not written whole.
+bool WriteScriptFile(const std::string& path, const std::string& text);
 
 // Opens a web page in the user's browser (xdg-open, found on the path, with the address as its one
 // argument). Only http and https addresses without blanks or control characters are opened. With a

@@ -97,20 +97,7 @@ bool WriteUserKeyValue(const std::string& keyPath, const std::string& name, cons
     const std::string folder = UserKeyFolder(keyPath);
     if (folder.empty() || !SafePart(name) || !IsFolder(folder)) return false;
     const std::string bytes = text.substr(0, text.find('\0'));
-    std::string temp = folder + "/." + name + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0644) == 0;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += size_t(n);
-    }
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), (folder + "/" + name).c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    return ReplaceFileContents(folder + "/" + name, bytes, 0644);
 }
 
 bool DeleteUserKeyValue(const std::string& keyPath, const std::string& name) {

@@ -35,16 +35,6 @@ bool Inside(const std::string& path, const std::string& folder) {
     return !folder.empty() && (path == folder || (folder == "/" ? true : path.rfind(folder + "/", 0) == 0));
 }
 
-// A text for /bin/sh in single quotes: a quote inside becomes '\''.
-std::string ShellQuote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
-    }
-    return out + "'";
-}
-
 }  // namespace
 
 bool CUninstaller::ReadInstallLocation(std::string& out) {
@@ -183,7 +173,7 @@ bool CUninstaller::DeleteFolderTree(const std::string& folder) {
 
 std::string CUninstaller::SelfDeleteScript(const std::string& modulePath, const std::string& folder,
                                            const std::string& scriptPath) {
-    const std::string own = ShellQuote(modulePath);
+    const std::string own = plat::ShellQuote(modulePath);
     std::string text = "#!/bin/sh\n"
                        "# Deletes the uninstaller once it has ended (descriptor 3 reads end-of-file then).\n"
                        "while read -r _ <&3; do :; done 2>/dev/null\n"
@@ -194,8 +184,8 @@ std::string CUninstaller::SelfDeleteScript(const std::string& modulePath, const 
                        "  [ \"$n\" -ge 50 ] && break\n"
                        "  [ -e " + own + " ] && sleep 0.2\n"
                        "done\n";
-    if (!folder.empty()) text += "rmdir -- " + ShellQuote(folder) + " 2>/dev/null\n";
-    text += "rm -f -- " + ShellQuote(scriptPath) + "\n";
+    if (!folder.empty()) text += "rmdir -- " + plat::ShellQuote(folder) + " 2>/dev/null\n";
+    text += "rm -f -- " + plat::ShellQuote(scriptPath) + "\n";
     return text;
 }
 
@@ -203,23 +193,7 @@ bool CUninstaller::ScheduleSelfDelete(const std::string& modulePath, const std::
     const std::string dataDir = plat::UserDataDir();
     plat::MakeDirectories(dataDir);
     const std::string scriptPath = dataDir + "/kavel_temp_uninstall.sh";
-    // Created anew: whatever held the name before (a link too) is not written through.
-    ::unlink(scriptPath.c_str());
-    const int fd = ::open(scriptPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
-    if (fd < 0) return false;
-    const std::string text = SelfDeleteScript(modulePath, folder, scriptPath);
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += size_t(n);
-    }
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
-        ::unlink(scriptPath.c_str());
-        return false;
-    }
+    if (!plat::WriteScriptFile(scriptPath, SelfDeleteScript(modulePath, folder, scriptPath))) return false;
     return plat::StartDetachedScript(scriptPath);
 }
 

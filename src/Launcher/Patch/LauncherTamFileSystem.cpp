@@ -196,11 +196,8 @@ int CTamFileSystem::LoadConfig() {
     std::vector<uint8_t> bytes;
     if (!plat::ReadWholeFile(m_base + "tam.cfg", bytes, plat::kSettingsFileLimit)) return 2;
     size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\n') ++end;
-        const std::string line(reinterpret_cast<const char*>(bytes.data()) + start, end - start);
-        start = end + 1;
+    std::string line;
+    while (tam::NextLine(bytes, start, line)) {
         std::string key, file, folder;
         if (!tam::ParseConfigLine(line, key, file, folder)) continue;
         // The archives the patcher writes stay inside the game folder.

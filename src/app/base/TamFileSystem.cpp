@@ -58,12 +58,8 @@ int CTamFileSystem::LoadConfig() {
     int result = 0;
     int failedArchives = 0;
     size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\n') ++end;
-        const std::string line(reinterpret_cast<const char*>(bytes.data()) + start, end - start);
-        start = end + 1;
-
+    std::string line;
+    while (tam::NextLine(bytes, start, line)) {
         std::string key, file, folder;
         if (!tam::ParseConfigLine(line, key, file, folder)) continue;
 

@@ -73,4 +73,13 @@ bool ParseConfigLine(const std::string& line, std::string& key, std::string& fil
     return true;
 }
 
+bool NextLine(const std::vector<uint8_t>& bytes, size_t& pos, std::string& line) {
+    if (pos >= bytes.size()) return false;
+    size_t end = pos;
+    while (end < bytes.size() && bytes[end] != '\n') ++end;
+    line.assign(reinterpret_cast<const char*>(bytes.data()) + pos, end - pos);
+    pos = end + 1;
+    return true;
+}
+
 }  // namespace tam

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tam {
 constexpr uint32_t kDataMagic = 0x01010101u;
@@ -31,4 +32,6 @@ std::string DirectoryPathOf(const std::string& dataPath);
 // One line of "tam.cfg": KEY = FILE [: FOLDER], all lower-cased. False for comments, blank lines
 // and lines without a key, "=" or a file name.
 bool ParseConfigLine(const std::string& line, std::string& key, std::string& file, std::string& folder);
+// The next "\n"-ended line of a file's bytes from pos (moved past it); false at the end.
+bool NextLine(const std::vector<uint8_t>& bytes, size_t& pos, std::string& line);
 }  // namespace tam
