@@ -132,6 +132,7 @@ struct LauncherFolder {
             "  <message name=\"IDS_FILE_FULLPACKING_END\" value=\"PACKEND\"/>\n"
             "  <message name=\"IDS_CANT_FIND_SELECT_LOGIN_SRV\" value=\"NOLOGIN\"/>\n"
             "  <message name=\"IDS_FAILEDDOWNLOAD_3\" value=\"DOWNFAIL\"/>\n"
+            "  <message name=\"IDS_FAILEDRUN_DOING_PATICH\" value=\"PATCHING\"/>\n"
             " </ProcessMessageTable>\n"
             " <Interface>\n"
             "  <BaseSkinFolder>skin/</BaseSkinFolder>\n"
@@ -413,6 +414,49 @@ TEST(DownloadDlg, LinkAndLoginButtonsFromTheInterfaceTable) {
     EXPECT_TRUE(l1Enabled);
     EXPECT_FALSE(l2Enabled);
     EXPECT_TRUE(dialog.m_linkButtons.empty());  // destroyed with the window
+}
+
+TEST(DownloadDlg, WhilePatchingTheButtonsOnlyTellAndPatchingOnRequestStartsAWorker) {
+    if (!kit::HaveDisplay()) GTEST_SKIP() << "no display";
+    LauncherFolder folder;
+    folder.autoPatch = 0;
+    folder.Write();
+    BoxLog boxes;
+    CDownloadDlg dialog;
+    ASSERT_FALSE(dialog.ConstructFailed());
+    std::vector<std::string> boxesWhilePatching;
+    bool openAfterStart = false, startEnabledAfter = true, workerStarted = false;
+    int stepAfterFullCheck = 0;
+    const intptr_t result = RunWith(dialog, [&] {
+        dialog.SendMessage(WM_PATCH_NOTIFY, kNotifyFileRunDone, 0);
+        dialog.SetPatching(1);
+        const size_t before = boxes.Texts().size();  // the worker's own (it cannot connect)
+        Click(dialog, 190, 180);  // Full check
+        Click(dialog, 260, 180);  // Game start
+        WaitFor([&] { return boxes.Texts().size() >= before + 2; }, 3);
+        const std::vector<std::string> all = boxes.Texts();
+        boxesWhilePatching.assign(all.begin() + long(before), all.end());
+        dialog.RunOnWindowThread([&] { stepAfterFullCheck = dialog.m_step; });
+        dialog.SetPatching(0);
+        // Patching only on request: Game start patches first, with automatic patching now on.
+        Click(dialog, 260, 180);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        dialog.RunOnWindowThread([&] {
+            openAfterStart = dialog.IsWindowOpen();
+            startEnabledAfter = dialog.m_btnGameStart.IsWindowEnabled();
+            workerStarted = dialog.m_hWorker != nullptr;
+        });
+        WaitFor([&] { return !dialog.m_hWorker || !dialog.m_hWorker->IsRunning(); });
+        Key(dialog, plat::VK_ESCAPE);
+    });
+    EXPECT_EQ(result, IDCANCEL_RESULT);
+    EXPECT_EQ(boxesWhilePatching, (std::vector<std::string>{"PATCHING", "PATCHING"}));
+    EXPECT_NE(stepAfterFullCheck, 3);  // the full check did not run
+    EXPECT_TRUE(openAfterStart);
+    EXPECT_FALSE(startEnabledAfter);
+    EXPECT_TRUE(workerStarted);
+    EXPECT_EQ(GetAutoPatchDown(), 1);
+    EXPECT_EQ(dialog.AuthUrl(), "http://l1.example/KavelAuth");
 }
 
 TEST(DownloadDlg, DownloadFailureShowsTheTextAndCloses) {
