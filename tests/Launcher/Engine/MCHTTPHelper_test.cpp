@@ -2,6 +2,7 @@
 // by the test kit's patch-file writers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -266,6 +267,63 @@ TEST_F(PatchEngine, DownloadFlagAndListFailures) {
     versions.clear();
     EXPECT_FALSE(engine->ReadVersionList("versioninfo.lst", versions));
     EXPECT_EQ(boxes.Boxes().size(), 1u);
+    patch.SetVersions({10, 20, 30});
+    server.ServeFile(Object("env/versioninfo.lst"), patch.Objects().at("env/versioninfo.lst"));
+    ASSERT_TRUE(engine->ReadVersionList("versioninfo.lst", versions));
+    EXPECT_EQ(versions, (std::vector<uint32_t>{10, 20, 30}));
+}
+
+TEST_F(PatchEngine, CloseDuringARunStopsItWithoutAMessage) {
+    patch.AddFile("slow.bin", Pattern(20000, 7), 2);
+    enginekit::Serve(server, patch, kBase);
+    std::vector<MCXMLFile> list;
+    ASSERT_TRUE(engine->ReadAutoList("fileinfo.lst", list, serverVersion));
+    server.SetPieceSize(16);  // over a second for the whole package
+    engine->SetAutoList(list);
+    engine->Signal();
+    ASSERT_TRUE(server.WaitForRequests(2, 3000));
+    auto start = std::chrono::steady_clock::now();
+    engine->Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(owner.StopReason(), -1);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(root.Exists("slow.bin"));
+    EXPECT_EQ(VersionOnDisk(root), 0u);
+}
+
+TEST(MCINILoader, VersionFileIsCreatedKeptAndSaved) {
+    kit::TempDataRoot root;
+    MCINILoader store;
+    int lookups = 0;
+    auto lookup = [&](std::string& address, std::string& remote, int& port) {
+        ++lookups;
+        address = "patch.example";
+        remote = "/kavel/";
+        port = 8080;
+        return true;
+    };
+    ASSERT_TRUE(store.Init(lookup));
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(store.GetVersion(), 0u);
+    EXPECT_EQ(root.ReadFile("version.dat"), std::string(4, '\0'));
+    EXPECT_EQ(store.GetHostAddress(), "patch.example");
+    EXPECT_EQ(store.GetPort(), 8080);
+    store.SetHostAddress(nullptr);
+    EXPECT_EQ(store.GetHostAddress(), "patch.example");
+    store.SetHostAddress("other.example");
+    EXPECT_EQ(store.GetHostAddress(), "other.example");
+
+    ASSERT_TRUE(store.SetVersion(0x01020304));
+    EXPECT_EQ(root.ReadFile("version.dat"), std::string("\x04\x03\x02\x01", 4));
+    MCINILoader again;
+    EXPECT_FALSE(again.Init([](std::string&, std::string&, int&) { return false; }));
+    EXPECT_EQ(again.GetVersion(), 0x01020304u);  // an existing file is kept
+    // A short file counts as missing and starts over at 0.
+    root.WriteFile("version.dat", "\x07");
+    MCINILoader fresh;
+    ASSERT_TRUE(fresh.Init(lookup));
+    EXPECT_EQ(fresh.GetVersion(), 0u);
+    EXPECT_EQ(root.ReadFile("version.dat"), std::string(4, '\0'));
 }
 
 // What the game's own reader finds below the root.

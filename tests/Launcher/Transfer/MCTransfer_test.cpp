@@ -215,6 +215,7 @@ TEST(MCTransfer, ConnectNeedsAServiceAndAListeningHost) {
 
 // A work routine that counts its runs and can be held inside one.
 struct Counting : MCTransferHTTP {
+    ~Counting() override { Close(); }  // the thread stops before this object's part goes
     std::atomic<int> runs{0};
     std::atomic<bool> hold{false}, inside{false};
     std::atomic<int> finishAfter{1000};
@@ -262,6 +263,15 @@ TEST(MCTransfer, WorkThreadRunsOncePerSignal) {
     agent.Signal();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(agent.runs, 4);
+
+    // Started again, the thread waits for a new Signal: the stop's wake-up is not a run.
+    agent.Close();
+    agent.finishAfter = 1000;
+    ASSERT_TRUE(agent.Start("127.0.0.1", nullptr, nullptr, server.Port(), OnComplete, &completions));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(agent.runs, 4);
+    agent.Signal();
+    ASSERT_TRUE(WaitFor([&] { return completions == 4; }));
     agent.Close();
 }
 
@@ -271,6 +281,7 @@ TEST(MCTransfer, CloseCutsOffAStalledTransfer) {
     server.ServeFile("/slow.bin", body);
     server.SetPieceSize(10);  // about 400 pieces, 2 ms apart
     struct Reader : MCTransferHTTP {
+        ~Reader() override { Close(); }
         std::atomic<int> result{-1};
         bool Work() override {
             char buf[4000];

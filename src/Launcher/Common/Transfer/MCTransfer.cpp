@@ -35,6 +35,11 @@ void MCAutoEvent::Set() {
     m_cond.notify_one();
 }
 
+void MCAutoEvent::Reset() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_set = false;
+}
+
 void MCAutoEvent::Wait() {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_cond.wait(lock, [this] { return m_set; });
@@ -102,6 +107,8 @@ bool MCTransfer::Start(const char* server, const char* user, const char* passwor
     if (!Connect(server, user, password, port)) return false;
     m_callback = callback;
     m_callbackValue = value;
+    // A wake-up left from the stop of an earlier thread must not start a run.
+    m_wake.Reset();
     m_running = true;
     m_thread = std::thread(&MCTransfer::ThreadMain, this);
     return true;

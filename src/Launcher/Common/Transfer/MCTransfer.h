@@ -25,6 +25,7 @@ using MCTransferCompleteCallback = void (*)(void* value);
 class MCAutoEvent {
 public:
     void Set();
+    void Reset();
     void Wait();
     // Waits at most ms; true when the event was set.
     bool WaitFor(uint32_t ms);
