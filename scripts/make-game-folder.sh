@@ -11,6 +11,9 @@ cp -f "$here/data/config.cfg" "$game/config.cfg"
 # The launcher's settings files, and the launcher library with its loader when they are built: the
 # launcher reads its files from its loader's folder, so both go into the game folder.
 cp -f "$here"/data/launcher/*.xml "$game/"
+if [ -x "$build/tools/kavel-makeskin" ]; then
+  "$build/tools/kavel-makeskin" "$game"
+fi
 for program in libPatchgate.so tools/kavel-launch; do
   if [ -f "$build/$program" ]; then cp -f "$build/$program" "$game/$(basename "$program")"; fi
 done
