@@ -1,5 +1,6 @@
 #include "Launcher/DownloadDlg.h"
 
+#include "Launcher/Common/Standard/MCString.h"
 #include "Launcher/LauncherSettings.h"
 #include "Launcher/Patch/MCHTTPHelper.h"
 #include "Launcher/Patch/MCINILoader.h"
@@ -49,19 +50,6 @@ std::vector<std::string> ProcessArguments() {
         current.clear();
     }
     return args;
-}
-
-// Pieces of a text between separators; empty pieces are skipped.
-std::vector<std::string> SplitPieces(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
 }
 
 // A nation word becomes part of a file name: letters, digits, '_' and '-' only.
@@ -240,14 +228,14 @@ void CDownloadDlg::ReadCommandLineArguments() {
     const size_t slash = line.find('/');
     std::string joined;
     if (slash != std::string::npos)
-        for (const std::string& piece : SplitPieces(line.substr(slash), '/')) joined += "/" + piece;
+        for (const std::string& piece : mcstr::SplitSkippingEmpty(line.substr(slash), '/')) joined += "/" + piece;
     ParseLaunchArguments(joined);
 }
 
 void CDownloadDlg::ParseLaunchArguments(const std::string& text) {
     m_launchFlags = 0;
     if (text.empty()) return;
-    const std::vector<std::string> pieces = SplitPieces(text, '/');
+    const std::vector<std::string> pieces = mcstr::SplitSkippingEmpty(text, '/');
     if (pieces.empty() || pieces[0] != "w") return;
     m_launchFlags |= kLaunchFlagWeb;
     // Without a usable nation word the common interface table stays.

@@ -1,5 +1,6 @@
 #include "Launcher/PatchWorker.h"
 
+#include "Launcher/Common/Standard/MCString.h"
 #include "Launcher/DownloadDlg.h"
 #include "Launcher/LauncherSettings.h"
 #include "Launcher/Patch/LauncherTamFileSystem.h"
@@ -27,18 +28,6 @@ namespace {
 constexpr uint32_t kDownFlagBufferSize = 1024;
 // Longest patch server address an answer may name.
 constexpr size_t kAddressLimit = 255;
-
-std::vector<std::string> SplitSkippingEmpty(const std::string& text, char separator) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) fields.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return fields;
-}
 
 // A host name, an IP address (with a port) or an http/https address: nothing that could be read
 // as anything else.
@@ -153,7 +142,7 @@ bool SelectPackages(const std::vector<SManualEntry>& list, uint32_t next, std::v
 int ParseDownFlagAnswer(const std::string& answer, uint32_t localVersion, std::string& patchAddress) {
     patchAddress.clear();
     const std::string text = answer.substr(0, std::min(answer.find('\0'), size_t(kDownFlagBufferSize - 1)));
-    const std::vector<std::string> fields = SplitSkippingEmpty(text, '|');
+    const std::vector<std::string> fields = mcstr::SplitSkippingEmpty(text, '|');
     if (fields.size() < 5) return 0;
     if (fields[0] != "KAVEL") return 0;
     if (uint32_t(std::strtoul(fields[1].c_str(), nullptr, 10)) > localVersion) return 0;

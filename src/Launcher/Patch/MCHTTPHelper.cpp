@@ -245,6 +245,19 @@ bool MCHTTPHelper::ReconnectForRetry() {
     return store && Reconnect(store->GetHostAddress().c_str(), nullptr, nullptr, store->GetPort());
 }
 
+int MCHTTPHelper::TryWithReconnects(int attempts, const std::function<bool()>& step) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (step()) return 1;
+        // A stop asked for by the launcher cuts the transfer: no retry, no message.
+        if (!IsRunning()) return -1;
+        if (!ReconnectForRetry()) {
+            Send(kMsgPatchStopped, 0, kPatchStopReconnect);
+            return -1;
+        }
+    }
+    return 0;
+}
+
 bool MCHTTPHelper::RunAutoPatch() {
     if (m_manualMode) return RunManualPatch();
     Send(kMsgPatchNotify, kNotifyFileRunStart, 0);
@@ -255,20 +268,9 @@ bool MCHTTPHelper::RunAutoPatch() {
         const MCXMLFile& record = m_fileList[i];
         const int index = static_cast<int>(i + 1);
         const bool skip = log.Contains(record.local);
-        bool done = false;
-        for (int attempt = 0; attempt < kFileAttempts && !done; ++attempt) {
-            if (PatchFileDirect(index, record, skip)) {
-                done = true;
-                break;
-            }
-            // A stop asked for by the launcher cuts the transfer: no retry, no message.
-            if (!IsRunning()) return false;
-            if (!ReconnectForRetry()) {
-                Send(kMsgPatchStopped, 0, kPatchStopReconnect);
-                return false;
-            }
-        }
-        if (!done) {
+        const int tried = TryWithReconnects(kFileAttempts, [&] { return PatchFileDirect(index, record, skip); });
+        if (tried < 0) return false;
+        if (tried == 0) {
             Send(kMsgPatchStopped, 0, kPatchStopFailed);
             return false;
         }
@@ -285,19 +287,9 @@ bool MCHTTPHelper::RunManualPatch() {
         if (!IsRunning()) return false;
         const SManualEntry& entry = m_manualList[i];
         const int index = static_cast<int>(i + 1);
-        bool done = false;
-        for (int attempt = 0; attempt < kPackageAttempts && !done; ++attempt) {
-            if (DownloadPackage(index, entry)) {
-                done = true;
-                break;
-            }
-            if (!IsRunning()) return false;
-            if (!ReconnectForRetry()) {
-                Send(kMsgPatchStopped, 0, kPatchStopReconnect);
-                return false;
-            }
-        }
-        if (!done || !ApplyPackage(index, entry)) {
+        const int tried = TryWithReconnects(kPackageAttempts, [&] { return DownloadPackage(index, entry); });
+        if (tried < 0) return false;
+        if (tried == 0 || !ApplyPackage(index, entry)) {
             Send(kMsgPatchStopped, 0, kPatchStopFailed);
             return false;
         }

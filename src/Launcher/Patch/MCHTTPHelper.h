@@ -4,6 +4,7 @@
 // its pack archives. Its work routine runs on the transfer thread and reports to the owner (the
 // launcher window) through MCTransferOwner messages and the progress callback.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ private:
     void SetText(const std::string& text);
     // Sleeps 1 ms and reconnects to the version store's patch server.
     bool ReconnectForRetry();
+    // Runs a step up to attempts times, reconnecting between tries: 1 when it succeeded, 0 when every
+    // try failed, -1 when the launcher stopped the run or no reconnection came (that is reported).
+    int TryWithReconnects(int attempts, const std::function<bool()>& step);
     // Every list file is fetched whole into memory through this (size checked against limit).
     bool FetchList(const std::string& object, std::vector<uint8_t>& data, uint32_t limit);
     // The place of a record's file below the local folder, checked to stay inside it.

@@ -18,6 +18,18 @@ std::string JoinSlash(const std::string& left, const std::string& right) {
     return left + "/" + right;
 }
 
+std::vector<std::string> SplitSkippingEmpty(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
 }  // namespace mcstr
 
 MCString& MCString::AppendSeparator(bool slash) {

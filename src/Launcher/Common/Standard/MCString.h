@@ -2,6 +2,7 @@
 // The patch engine's string: a standard string with the few operations its path and name
 // handling needs. Bytes are single-byte text; case rules cover ASCII letters only.
 #include <string>
+#include <vector>
 
 class MCString : public std::string {
 public:
@@ -32,4 +33,6 @@ namespace mcstr {
 bool EndsWithSeparator(const std::string& text);
 // Left + "/" + right, the "/" left out when left already ends with a separator (or is empty).
 std::string JoinSlash(const std::string& left, const std::string& right);
+// The pieces of text between separators; empty pieces are skipped.
+std::vector<std::string> SplitSkippingEmpty(const std::string& text, char separator);
 }  // namespace mcstr
