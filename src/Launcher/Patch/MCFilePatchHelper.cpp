@@ -45,20 +45,11 @@ bool MCFilePatchHelper::Connect(const char* server, int port) {
     return Start(m_server.c_str(), nullptr, nullptr, port, nullptr, nullptr);
 }
 
-void MCFilePatchHelper::SetOwner(MCTransferOwner* owner, MCTransferProgressCallback callback) {
-    m_owner = owner;
-    m_progress = callback;
-}
-
 void MCFilePatchHelper::SetPaths(const std::string& remoteBase, const std::string& localBase) {
     m_remoteBase = remoteBase;
     MCString local(localBase);
     while (!local.empty() && mcstr::EndsWithSeparator(local)) local.TrimSeparator();
     m_localBase = local;
-}
-
-intptr_t MCFilePatchHelper::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    return m_owner ? m_owner->SendTransferMessage(message, wParam, lParam) : 0;
 }
 
 MCFilePatchHelper::ListMap MCFilePatchHelper::MapOf(const std::vector<patchfmt::FilePatchEntry>& entries) {

@@ -25,7 +25,6 @@ public:
 
     // Stores both and starts the agent (no user, password or completion callback).
     bool Connect(const char* server, int port);
-    void SetOwner(MCTransferOwner* owner, MCTransferProgressCallback callback);
     // remoteBase: RemotePath + "/patch/"; localBase: the program folder.
     void SetPaths(const std::string& remoteBase, const std::string& localBase);
     // Fetches the server's list and compares it with the local copy; true when that worked
@@ -50,13 +49,10 @@ public:
     static void Compare(const ListMap& remote, const ListMap& local, const std::string& localBase, ListMap& fetch);
 
 private:
-    intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam);
     using MCTransfer::Connect;
 
     std::string m_server;
     int m_port = 0;
-    MCTransferOwner* m_owner = nullptr;
-    MCTransferProgressCallback m_progress = nullptr;
     std::string m_remoteBase;
     std::string m_localBase;
     std::vector<patchfmt::FilePatchEntry> m_localList;

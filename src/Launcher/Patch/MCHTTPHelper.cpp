@@ -119,11 +119,6 @@ MCHTTPHelper::~MCHTTPHelper() {
     Close();
 }
 
-void MCHTTPHelper::SetOwner(MCTransferOwner* owner, MCTransferProgressCallback callback) {
-    m_owner = owner;
-    m_progress = callback;
-}
-
 void MCHTTPHelper::SetPaths(const std::string& remotePath, const std::string& localFolder) {
     m_remotePath = remotePath;
     MCString local(localFolder);
@@ -131,10 +126,6 @@ void MCHTTPHelper::SetPaths(const std::string& remotePath, const std::string& lo
     m_localFolder = local;
     // Built anew, so a run sees tam.cfg as it is now.
     m_packs = MakePackSet(m_localFolder + "\\");
-}
-
-intptr_t MCHTTPHelper::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    return m_owner ? m_owner->SendTransferMessage(message, wParam, lParam) : 0;
 }
 
 void MCHTTPHelper::SetText(const std::string& text) {

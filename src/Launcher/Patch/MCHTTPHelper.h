@@ -30,7 +30,6 @@ public:
     MCHTTPHelper();
     ~MCHTTPHelper() override;
 
-    void SetOwner(MCTransferOwner* owner, MCTransferProgressCallback callback);
     // remotePath: the patch server's RemotePath; localFolder: the program folder (no trailing
     // separator needed). The pack set is built anew on the local folder (only while no run is active).
     void SetPaths(const std::string& remotePath, const std::string& localFolder);
@@ -73,7 +72,6 @@ public:
     const char* NotifyText() const { return m_text; }
 
 private:
-    intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam);
     void SetText(const std::string& text);
     // Sleeps 1 ms and reconnects to the version store's patch server.
     bool ReconnectForRetry();
@@ -91,8 +89,6 @@ private:
                         uint64_t lastwrite);
 
     std::vector<MCXMLFile> m_fileList;
-    MCTransferOwner* m_owner = nullptr;
-    MCTransferProgressCallback m_progress = nullptr;
     std::string m_remotePath;
     std::string m_localFolder;
     std::unique_ptr<patchgate::CTamFileSystem> m_packs;

@@ -39,3 +39,12 @@ bool MCTransferHTTP::GetSize(uint32_t& size) {
     size = static_cast<uint32_t>(length);
     return true;
 }
+
+void MCTransferHTTP::SetOwner(MCTransferOwner* owner, MCTransferProgressCallback callback) {
+    m_owner = owner;
+    m_progress = callback;
+}
+
+intptr_t MCTransferHTTP::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return m_owner ? m_owner->SendTransferMessage(message, wParam, lParam) : 0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP transfer agent: requests with a status check and the answer's content length.
 #include "Launcher/Common/Transfer/MCTransfer.h"
+#include "Launcher/Common/Transfer/MCTransferOwner.h"
 
 class MCTransferHTTP : public MCTransfer {
 public:
@@ -15,4 +16,12 @@ public:
     virtual bool OpenWithHeader(const char* object, const char* headers, uint32_t flags);
     // Status code of the open request (0 when none).
     long GetStatus() const { return m_session.Status(); }
+    // Who hears the agent's messages and progress (the launcher window).
+    void SetOwner(MCTransferOwner* owner, MCTransferProgressCallback callback);
+
+protected:
+    // A message to the owner; 0 when there is none.
+    intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    MCTransferOwner* m_owner = nullptr;
+    MCTransferProgressCallback m_progress = nullptr;
 };
