@@ -220,7 +220,11 @@ bool GameRoad::ConnectFirstServer(std::string& why) {
     return true;
 }
 
-void GameRoad::CharacterWindowPoint(int x, int y, int& wx, int& wy) const { Centred(client, 300, 220, x, y, wx, wy); }
+void GameRoad::CharacterWindowPoint(int x, int y, int& wx, int& wy) const {
+    // Bottom centre, 10 pixels above the edge.
+    wx = (client.window.width - 300) / 2 + x;
+    wy = client.window.height - 10 - 220 + y;
+}
 
 bool GameRoad::PlatformRect(int slot, int& x, int& y, int& w, int& h) {
     const std::string key = "character platform " + std::to_string(slot) + ":";

@@ -60,7 +60,7 @@ public:
     bool StartCharacter(int slot, std::string& why);
     bool RunMapLogin(std::string& why);
     bool WalkIntoGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig = {});
-    // A point of the character window (SelectPlayer_1.ui, 300 x 220, centred) in window pixels.
+    // A point of the character window (SelectPlayer_1.ui, 300 x 220, bottom centre) in window pixels.
     void CharacterWindowPoint(int x, int y, int& wx, int& wy) const;
     // The screen rectangle of a platform's button, as the client traces it; false before.
     bool PlatformRect(int slot, int& x, int& y, int& w, int& h);
