@@ -203,10 +203,12 @@ bool GameRoad::ConnectFirstServer(std::string& why) {
         why = "no gate hello\n" + client.Stderr();
         return false;
     }
-    if (!WaitForOpcode(server, 0xE001, kStepWaitMs) || !server.SendFrame(0xE001, {0, 0, 0, 0, 0})) {
+    if (!WaitForOpcode(server, 0xE001, kStepWaitMs) || !server.SendFrame(0xE001, gateLoginAnswer)) {
         why = "no gate login\n" + client.Stderr();
         return false;
     }
+    if (gateLoginAnswer.size() >= 4 && (gateLoginAnswer[0] | gateLoginAnswer[1] | gateLoginAnswer[2] | gateLoginAnswer[3]))
+        return true;
     const std::vector<MapLoginScene> list = characters.empty() ? std::vector<MapLoginScene>{scene} : characters;
     if (!WaitForOpcode(server, 0xE002, kStepWaitMs)) {
         why = "no character-list request\n" + client.Stderr();

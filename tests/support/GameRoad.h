@@ -73,6 +73,9 @@ public:
     HttpTestServer web{true};
     // The characters of the list (empty: scene alone).
     std::vector<MapLoginScene> characters;
+    // The gate's answer to the gate login (a result word and a flag byte); a refusal ends
+    // ConnectFirstServer there, true once it went out.
+    std::vector<uint8_t> gateLoginAnswer = {0, 0, 0, 0, 0};
     // Runs on the character screen just before the list goes out.
     std::function<void()> beforeCharacterList;
 

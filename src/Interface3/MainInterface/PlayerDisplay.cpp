@@ -122,8 +122,11 @@ void PlayerDisplayClass::DrawNameTag(const std::string& name, int, bool showTime
         if (gfx::RenderDevice* d3d = device->GetD3DDevice()) d3d->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
     int sx = 0, sy = 0;
     if (!camera->ProjectToScreen(head, sx, sy)) return;
-    if (showTimer) fonts->PutStringToRect(2, CountdownRect(sx, sy), 3, 0xFFFFFFFF, 0, "%s", CountdownText(seconds).c_str());
-    fonts->PutStringToRect(7, NameRect(sx, sy), 3, 0xFFFFFFFF, 0, "%s", name.c_str());
+    // The first text layer: over the scene, under the windows' texts. (Layer 0 is never drawn.)
+    constexpr int kLayer = 1;
+    if (showTimer)
+        fonts->PutStringToRect(2, CountdownRect(sx, sy), 3, 0xFFFFFFFF, kLayer, "%s", CountdownText(seconds).c_str());
+    fonts->PutStringToRect(7, NameRect(sx, sy), 3, 0xFFFFFFFF, kLayer, "%s", name.c_str());
 }
 
 gfx::Vector3 PlayerDisplayClass::Ground(const gfx::Vector3& point) const {

@@ -15,19 +15,6 @@
 namespace gfx {
 namespace {
 
-// A loading thread gives the second context back as it ends: left current on a thread that is gone,
-// it kept the window's drawable bound to it, and the main thread's frames could stay unseen behind
-// the loading thread's last one.
-struct LoaderContextRelease {
-    SDL_Window* window = nullptr;
-    ~LoaderContextRelease() {
-        if (!window || !SDL_GL_GetCurrentContext()) return;
-        glFinish();
-        SDL_GL_MakeCurrent(window, nullptr);
-    }
-};
-thread_local LoaderContextRelease t_loaderWindow;
-
 // Names of objects released on other threads, deleted on the next use of the context.
 std::mutex g_pendingMutex;
 std::vector<std::pair<uint32_t, uint32_t>> g_pendingNames;
@@ -639,13 +626,8 @@ private:
     bool MakeCurrent() {
         SDL_GLContext context = OnOwnerThread() ? m_context : m_loaderContext;
         if (!m_context || !context) return false;
-        if (SDL_GL_GetCurrentContext() != context) {
-            SDL_GL_MakeCurrent(m_sdlWindow, context);
-            if (!OnOwnerThread()) t_loaderWindow.window = m_sdlWindow;
-        }
+        if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(m_sdlWindow, context);
         if (m_lastThread != std::this_thread::get_id()) {
-            // Back from a loading thread: the main context takes the window's drawable again.
-            if (OnOwnerThread() && m_lastThread != std::thread::id()) SDL_GL_MakeCurrent(m_sdlWindow, m_context);
             // The other context's bindings are its own.
             m_lastThread = std::this_thread::get_id();
             m_boundTarget = ~0u;
