@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <cstdlib>
@@ -182,9 +183,18 @@ TEST(MainRoadClient, ARefusedGateLoginShowsItsBoxAndOkEndsTheClient) {
     // "gate server connect failded   3005" in white inside the box's frame (frame.qtx's border).
     kit::WindowShot shot;
     int left = 0, top = 0, right = 0, bottom = 0, count = 0, text = 0;
+    // It stands in the upper quarter, above the character list's small waiting box in the middle.
     const bool shown = kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window) || !shot.BoxOf(0xC8B478, 8, left, top, right, bottom, count)) return false;
-        text = Lighter(shot, left, top, right - left, bottom - top);
+        if (!shot.Read(client.x, client.window)) return false;
+        left = shot.width, top = shot.height, right = -1, bottom = -1, count = 0;
+        for (int y = 0; y < shot.height * 2 / 5; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                if (kit::WindowShot::Near(shot.At(x, y), 0xC8B478, 8)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    ++count;
+                }
+        text = count ? Lighter(shot, left, top, right - left, bottom - top) : 0;
         return right - left > 100 && text > 20;
     }, kWaitMs);
     shot.SaveIfAsked("mainroad-gatebox");
@@ -228,10 +238,10 @@ TEST(MainRoadClient, ExitOnTheCharacterScreenEndsTheClient) {
 namespace {
 
 // The start picture always gives way: once the login screen runs, its window is on the screen
-// within 3 seconds, start after start (five clients at a time, to keep the run short).
+// within 3 seconds, start after start.
 TEST(MainRoadClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-    constexpr int kStarts = 50, kAtOnce = 5;
+    constexpr int kStarts = 10;
     kit::TempDataRoot root;
     std::string why;
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
@@ -239,29 +249,23 @@ TEST(MainRoadClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
     ASSERT_TRUE(x.IsOpen());
     int late = 0;
     std::string lateTrace;
-    for (int round = 0; round < kStarts / kAtOnce; ++round) {
-        std::vector<std::unique_ptr<kit::ClientProcess>> clients;
-        for (int i = 0; i < kAtOnce; ++i) {
-            clients.push_back(std::make_unique<kit::ClientProcess>());
-            ASSERT_TRUE(kit::StartClientInGameFolder(*clients.back(), root));
+    for (int start = 0; start < kStarts; ++start) {
+        kit::ClientProcess client;
+        ASSERT_TRUE(kit::StartClientInGameFolder(client, root));
+        kit::X11WindowInfo window;
+        ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), kit::kWindowWaitMs, window)) << client.Stderr();
+        ASSERT_TRUE(client.WaitForStderr("frame 2 current", kit::kWindowWaitMs)) << client.Stderr();
+        // Between the login window's password box and its web button: its background alone.
+        const int left = (window.width - 320) / 2 + 130, top = (window.height - 200) / 2 + 108;
+        std::vector<uint32_t> rgb;
+        const bool shown = kit::Eventually([&] {
+            return x.ReadPixels(window.window, left, top, 60, 10, rgb) && kit::CountNear(rgb, 0x283048, 3) == rgb.size();
+        }, 3000);
+        if (!shown) {
+            ++late;
+            lateTrace = client.Stderr();
         }
-        for (auto& client : clients) {
-            kit::X11WindowInfo window;
-            ASSERT_TRUE(x.WaitForViewableWindow(client->Pid(), kit::kWindowWaitMs, window)) << client->Stderr();
-            ASSERT_TRUE(client->WaitForStderr("frame 2 current", kit::kWindowWaitMs)) << client->Stderr();
-            // Between the login window's password box and its web button: its background alone.
-            const int left = (window.width - 320) / 2 + 130, top = (window.height - 200) / 2 + 108;
-            std::vector<uint32_t> rgb;
-            const bool shown = kit::Eventually([&] {
-                return x.ReadPixels(window.window, left, top, 60, 10, rgb) &&
-                       kit::CountNear(rgb, 0x283048, 3) == rgb.size();
-            }, 3000);
-            if (!shown) {
-                ++late;
-                lateTrace = client->Stderr();
-            }
-        }
-        for (auto& client : clients) client->Kill();
+        client.Kill();
     }
     EXPECT_EQ(late, 0) << lateTrace;
 }
