@@ -5,6 +5,7 @@
 #include "Actor/CollisionBase.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
@@ -71,6 +72,10 @@ struct World : ::testing::Test {
         kit::EntityWorld::Options options;
         options.sceneGraph = false;
         entities = std::make_unique<kit::EntityWorld>(options);
+        // The templates of what the tiles place (buildings 6, trees 7, lights 13; the generated tile's
+        // building, tree and light) and of the camera, as the game's tables hold them.
+        for (uint32_t typeWord : {0x60000u, 0x60001u, 0x70001u, 0xD0000u, HCamera::kTypeWord})
+            entities->AddTemplate(typeWord);
         auto* sky = new NuvorEnvironment(engine.root.get());
         engine.root->AttachSky(sky);
         lights = &sky->GetLights();
