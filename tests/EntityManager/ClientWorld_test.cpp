@@ -204,6 +204,8 @@ TEST_F(World, TileFiveOneSwitchesPreferencesAndLoadsOnlyTheTileUnderfoot) {
 }
 
 TEST_F(World, TheTileCacheAgesByIdleTimeAndEvictsOneLeastRecentlyUsed) {
+    // The pieces held here only stand for cached ones: made without a height map, each says so.
+    kit::MessageBoxRecorder boxes;
     Build();
     NuvorTerrainManager& terrain = Terrain();
     const double now = NuvorPerformanceTime();
@@ -226,6 +228,8 @@ TEST_F(World, TheTileCacheAgesByIdleTimeAndEvictsOneLeastRecentlyUsed) {
     size_t held = 0;
     for (int x = 0; x < 6; ++x) held += terrain.FindEntry(x, 0)->piece != nullptr;
     EXPECT_EQ(held, 5u);
+    ASSERT_EQ(boxes.Boxes().size(), 8u);
+    for (const auto& box : boxes.Boxes()) EXPECT_EQ(box.text, "map 0 0 heightmapsize wrong ");
 }
 
 TEST_F(World, TheLoadRadiusIsOneDuringAndFiveSecondsAfterABlockingLoad) {
