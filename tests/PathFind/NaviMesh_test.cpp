@@ -388,7 +388,7 @@ TEST(NaviFiles, FilesWhoseTilesAreAllRefusedDoNotLoadAndSayWhy) {
          "NaviMesh tile (0, 0) refused: detail mesh without an edge on its polygon's outline"},
     };
     kit::ArchiveSet archives(root);
-    auto& pack = archives.Add("world\", "world.pak");
+    auto& pack = archives.Add("world\\", "world.pak");
     for (const auto& c : cases)
         pack.AddFile(c.name, kit::NaviFileBytes(kit::OneQuadSoup(), kit::OneQuadSettings(), {{0, 0, c.tile}}));
     archives.Write();
