@@ -211,15 +211,11 @@ int KavelNaviMeshMgr::GetMaxTiles() const { return m_navMesh ? plat::nav::kMaxTi
 bool KavelNaviMeshMgr::AddTile(int x, int y, std::vector<uint8_t> data) {
     if (!m_navMesh) return false;
     std::string error;
-    const bool tooManyPolys = plat::nav::HasTileTag(data.data(), data.size()) && data.size() >= 12 &&
-                              (data[8] | data[9] << 8 | data[10] << 16 | uint32_t(data[11]) << 24) >
-                                  uint32_t(plat::nav::kMaxPolysPerTile);
     if (m_navMesh->AddTile(x, y, std::move(data), error)) return true;
-    if (tooManyPolys) {
-        char text[96];
-        std::snprintf(text, sizeof text, "NaviMesh tile (%d, %d) holds more than 256 polygons", x, y);
-        NuvorException(10, text, "no function info", "PathFind/KavelNaviMeshMgr", __LINE__);
-    }
+    // Without the report a map piece would only walk nowhere, with no word of which tile was bad.
+    char text[192];
+    std::snprintf(text, sizeof text, "NaviMesh tile (%d, %d) refused: %s", x, y, error.c_str());
+    NuvorException(10, text, "no function info", "PathFind/KavelNaviMeshMgr", __LINE__);
     return false;
 }
 

@@ -57,7 +57,7 @@ public:
                          int32_t word1, int32_t word2, float* bmin, float* bmax);
     int GetMaxTiles() const;
     // Adds a "NAVT" 2 tile (the mesh keeps the bytes); refused when (x, y) is taken, no slot is
-    // free or the bytes are not a sound tile. A refused tile over 256 polygons is reported.
+    // free or the bytes are not a sound tile. A refused tile is reported with its place and reason.
     bool AddTile(int x, int y, std::vector<uint8_t> data);
 
     bool GetTilePos(const float* pos, float* tileMin, float* tileMax, int& tx, int& tz) const;

@@ -87,6 +87,14 @@ void ReleaseForReload(KavelNaviMeshMgr& m) {
     m.ReleaseBuildData();
 }
 
+// A file that holds tiles but none the mesh took can never give a path: the load fails and the
+// manager is left empty (each refused tile was reported by the manager).
+bool TilesTaken(KavelNaviMeshMgr& m, int32_t tileCount, int32_t added) {
+    if (tileCount == 0 || added > 0) return true;
+    ReleaseForReload(m);
+    return false;
+}
+
 }  // namespace
 
 NaviLoadHook GetNaviLoadHook() { return g_loadHook; }
@@ -105,14 +113,15 @@ bool KavelNaviMeshStream::Load(const char* fileName, KavelNaviMeshMgr* manager) 
     NaviGeometry g;
     NaviHeader h;
     if (!ReadHeader(r, g, h) || !CreateMesh(*manager, g, h)) return false;
+    int32_t added = 0;
     for (int32_t i = 0; i < h.tileCount; ++i) {
         int32_t x, z, size;
         if (!ReadTileRecord(r, x, z, size)) return false;
         std::vector<uint8_t> data(static_cast<size_t>(size));
         r.Bytes(data.data(), data.size());
-        manager->AddTile(x, z, std::move(data));  // a refused tile does not stop the load
+        if (manager->AddTile(x, z, std::move(data))) ++added;  // a refused tile does not stop the load
     }
-    return true;
+    return TilesTaken(*manager, h.tileCount, added);
 }
 
 bool KavelNaviMeshStream::Save(const char* fileName, KavelNaviMeshMgr* manager) {
@@ -201,6 +210,7 @@ bool LoadNaviFromTam(const char* fileName, KavelRecast::KavelNaviMeshMgr* manage
     NaviGeometry g;
     NaviHeader h;
     if (!ReadHeader(r, g, h) || !CreateMesh(*manager, g, h)) return false;
+    int32_t added = 0;
     for (int32_t i = 0; i < h.tileCount; ++i) {
         int32_t x = 0, z = 0, size = 0;
         if (!r.I32(x) || !r.I32(z) || !r.I32(size) || size < 0) return false;
@@ -211,7 +221,7 @@ bool LoadNaviFromTam(const char* fileName, KavelRecast::KavelNaviMeshMgr* manage
         if (uint64_t(size) > r.Left()) return false;
         std::vector<uint8_t> tile(static_cast<size_t>(size));
         r.Bytes(tile.data(), tile.size());
-        manager->AddTile(x, z, std::move(tile));
+        if (manager->AddTile(x, z, std::move(tile))) ++added;
     }
-    return true;
+    return TilesTaken(*manager, h.tileCount, added);
 }

@@ -7,8 +7,9 @@
 // T x int32 (a, b, c), T x float32 normal (x, y, z), int32 tile size, float32 cell size,
 // cell height, agent height, agent radius, agent max climb, agent max slope, int32 max tiles
 // (16384), int32 tile count C, int32 file word 1, int32 file word 2, then C records of
-// int32 x, int32 z, int32 size S and S bytes of "NAVT" tile. The geometry-only variant holds
-// N, the vertices, T, the triangles and the normals.
+// int32 x, int32 z, int32 size S and S bytes of "NAVT" tile (see platform/navigation/NavTile.h).
+// A refused tile is reported and skipped; a file with tiles of which none is taken does not load.
+// The geometry-only variant holds N, the vertices, T, the triangles and the normals.
 #include <cstdint>
 #include <memory>
 

@@ -48,16 +48,19 @@ int32_t NumberOf(const std::string& text) { return int32_t(std::strtol(text.c_st
 }  // namespace
 
 GameEffectRow GameEffectRow::Parse(const uint8_t* b) {
+    // The fields of the table's one layout, in its column order.
+    const std::vector<FieldDesc>& f = GameEffectTableLayout().fields;
+    auto text = [&](size_t i) { return std::string(ReadFieldText(b, f[i])); };
     GameEffectRow row;
-    row.id = U32At(b);
-    row.ownerKey = int32_t(U32At(b + 4));
-    row.ownerText = TextAt(b + 8, 50);
-    row.typeName = TextAt(b + 58, 50);
-    row.subTypeName = TextAt(b + 108, 50);
-    row.effectName = TextAt(b + 158, 50);
-    row.checkRange = b[208];
-    row.rangeText = TextAt(b + 212, 52);
-    row.disabled = U32At(b + 264);
+    row.id = uint32_t(ReadFieldInt(b, f[0]));
+    row.ownerKey = int32_t(ReadFieldInt(b, f[1]));
+    row.ownerText = text(2);
+    row.typeName = text(3);
+    row.subTypeName = text(4);
+    row.effectName = text(5);
+    row.checkRange = uint8_t(ReadFieldInt(b, f[6]));
+    row.rangeText = text(7);
+    row.disabled = uint32_t(ReadFieldInt(b, f[8]));
     return row;
 }
 

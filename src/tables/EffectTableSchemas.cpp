@@ -37,8 +37,23 @@ const TableLayout& FarDistanceAmbiSoundTableLayout() {
     return layout;
 }
 
+const TableLayout& GameEffectTableLayout() {
+    static const TableLayout layout = LayoutBuilder("gameeffect.bin", 268)
+                                          .UInt32("ID", 0)
+                                          .Int32("OwnerKey", 4)
+                                          .Text("OwnerText", 8, 50)
+                                          .Text("Type", 58, 50)
+                                          .Text("SubType", 108, 50)
+                                          .Text("EffectName", 158, 50)
+                                          .UInt8("CheckRange", 208)
+                                          .Text("RangeText", 212, 52)
+                                          .UInt32("Disabled", 264)
+                                          .Build();
+    return layout;
+}
+
 const std::vector<const TableLayout*>& EffectTableLayouts() {
     static const std::vector<const TableLayout*> all = {&SkillSoundTableLayout(), &EtcEffectTableLayout(),
-                                                        &FarDistanceAmbiSoundTableLayout()};
+                                                        &FarDistanceAmbiSoundTableLayout(), &GameEffectTableLayout()};
     return all;
 }

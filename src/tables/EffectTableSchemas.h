@@ -6,6 +6,10 @@
 const TableLayout& SkillSoundTableLayout();            // "skillsound.bin", 1282 bytes
 const TableLayout& EtcEffectTableLayout();             // "etceffect.bin", 212 bytes
 const TableLayout& FarDistanceAmbiSoundTableLayout();  // "fardistanceambisound.bin", 208 bytes
+// "GameEffect.bin", 268 bytes: the game-effect catalogue's rows. The file's own schema
+// (CGameEffectRecordTable) has no columns; the catalogue reads its rows by these fields, and the
+// data tools and the tests name them.
+const TableLayout& GameEffectTableLayout();
 
 // Every layout of this file, in the order above.
 const std::vector<const TableLayout*>& EffectTableLayouts();

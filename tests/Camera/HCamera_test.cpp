@@ -50,6 +50,7 @@ protected:
         engine.Start();
         world = std::make_unique<kit::EntityWorld>();
         world->AddTemplate(0x30101);
+        world->AddTemplate(HCamera::kTypeWord);  // the camera is an entity too, as the etc table has it
         physics.SetTerrain(&terrain);
         player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 1).At(1000, 0, 1000).Insert(world->Scene()));
         g_pPlayerEntity = player;

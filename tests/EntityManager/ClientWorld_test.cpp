@@ -5,6 +5,7 @@
 #include "Actor/CollisionBase.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
@@ -71,6 +72,10 @@ struct World : ::testing::Test {
         kit::EntityWorld::Options options;
         options.sceneGraph = false;
         entities = std::make_unique<kit::EntityWorld>(options);
+        // The templates of what the tiles place (buildings 6, trees 7, lights 13; the generated tile's
+        // building, tree and light) and of the camera, as the game's tables hold them.
+        for (uint32_t typeWord : {0x60000u, 0x60001u, 0x70001u, 0xD0000u, HCamera::kTypeWord})
+            entities->AddTemplate(typeWord);
         auto* sky = new NuvorEnvironment(engine.root.get());
         engine.root->AttachSky(sky);
         lights = &sky->GetLights();
@@ -199,6 +204,8 @@ TEST_F(World, TileFiveOneSwitchesPreferencesAndLoadsOnlyTheTileUnderfoot) {
 }
 
 TEST_F(World, TheTileCacheAgesByIdleTimeAndEvictsOneLeastRecentlyUsed) {
+    // The pieces held here only stand for cached ones: made without a height map, each says so.
+    kit::MessageBoxRecorder boxes;
     Build();
     NuvorTerrainManager& terrain = Terrain();
     const double now = NuvorPerformanceTime();
@@ -221,6 +228,8 @@ TEST_F(World, TheTileCacheAgesByIdleTimeAndEvictsOneLeastRecentlyUsed) {
     size_t held = 0;
     for (int x = 0; x < 6; ++x) held += terrain.FindEntry(x, 0)->piece != nullptr;
     EXPECT_EQ(held, 5u);
+    ASSERT_EQ(boxes.Boxes().size(), 8u);
+    for (const auto& box : boxes.Boxes()) EXPECT_EQ(box.text, "map 0 0 heightmapsize wrong ");
 }
 
 TEST_F(World, TheLoadRadiusIsOneDuringAndFiveSecondsAfterABlockingLoad) {

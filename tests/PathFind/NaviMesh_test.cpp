@@ -348,6 +348,76 @@ TEST(NaviFiles, DamagedFilesLoadNothing) {
     }
 }
 
+TEST(NaviFiles, TileOfTheLibraryGenerationLoadsAndPathsCrossIt) {
+    kit::TempDataRoot root;
+    const std::string path = root.WriteFile(
+        "two.navi", kit::NaviFileBytes(kit::OneQuadSoup(), kit::OneQuadSettings(), {{0, 0, kit::TwoQuadTile()}}));
+    KavelNaviMeshMgr manager;
+    KavelNaviMeshStream stream;
+    ASSERT_TRUE(stream.Load(path.c_str(), &manager));
+    EXPECT_EQ(KavelNaviMeshStream::CountTiles(&manager), 1);
+    const float start[3] = {1, 0, 4}, end[3] = {7, 0, 4}, box[3] = {1, 1, 1};
+    const plat::nav::PolyRef* polys;
+    const float* points;
+    int npolys = 0, npoints = 0;
+    bool incomplete = true;
+    ASSERT_TRUE(manager.FindPath(start, end, polys, npolys, points, npoints, box, box, &incomplete));
+    EXPECT_FALSE(incomplete);
+    EXPECT_EQ(npolys, 2);  // from the left polygon into the right one
+    ASSERT_EQ(npoints, 2);
+    EXPECT_NEAR(points[3], 7, 1e-4);
+    EXPECT_NEAR(points[5], 4, 1e-4);
+    // A point beside the mesh finds its nearest point on the outline.
+    const float beside[3] = {9, 0, 4}, wide[3] = {2, 2, 2};
+    EXPECT_TRUE(manager.HasPolyNear(beside, wide));
+}
+
+// A file whose every tile is refused can never give a path: both readers answer false and the
+// report names the tile and why; a file with one good tile still loads, reporting the bad one.
+TEST(NaviFiles, FilesWhoseTilesAreAllRefusedDoNotLoadAndSayWhy) {
+    kit::TempDataRoot root;
+    std::string wrongTag = kit::OneQuadTile(0, 0, 8, 0);
+    wrongTag.replace(0, 4, "NAVT");  // the tag's letters in reading order, not the integer's bytes
+    const struct {
+        const char* name;
+        std::string tile;
+        const char* reason;
+    } cases[] = {
+        {"tag.navi", wrongTag, "NaviMesh tile (0, 0) refused: tile does not begin with the tag NAVT and version 2"},
+        {"crafted.navi", kit::InnerDetailTile(),
+         "NaviMesh tile (0, 0) refused: detail mesh without an edge on its polygon's outline"},
+    };
+    kit::ArchiveSet archives(root);
+    auto& pack = archives.Add("world\\", "world.pak");
+    for (const auto& c : cases)
+        pack.AddFile(c.name, kit::NaviFileBytes(kit::OneQuadSoup(), kit::OneQuadSettings(), {{0, 0, c.tile}}));
+    archives.Write();
+    for (const auto& c : cases) {
+        const std::string path =
+            root.WriteFile(c.name, kit::NaviFileBytes(kit::OneQuadSoup(), kit::OneQuadSettings(), {{0, 0, c.tile}}));
+        kit::EngineReportRecorder reports;
+        KavelNaviMeshMgr manager;
+        KavelNaviMeshStream stream;
+        EXPECT_FALSE(stream.Load(path.c_str(), &manager)) << c.name;
+        EXPECT_TRUE(reports.Any(c.reason)) << c.name;
+        EXPECT_EQ(manager.GetNavMesh(), nullptr) << c.name;
+        reports.Clear();
+        CTamFileSystem tam(true, true, archives.DataRoot().c_str(), false);
+        KavelNaviMeshMgr packed;
+        EXPECT_FALSE(LoadNaviFromTam((archives.DataRoot() + "world\\" + c.name).c_str(), &packed)) << c.name;
+        EXPECT_TRUE(reports.Any(c.reason)) << c.name;
+    }
+    kit::EngineReportRecorder reports;
+    const std::string mixed = root.WriteFile(
+        "mixed.navi", kit::NaviFileBytes(kit::OneQuadSoup(), kit::OneQuadSettings(),
+                                         {{1, 0, kit::InnerDetailTile()}, {0, 0, kit::OneQuadTile(0, 0, 8, 0)}}));
+    KavelNaviMeshMgr manager;
+    KavelNaviMeshStream stream;
+    EXPECT_TRUE(stream.Load(mixed.c_str(), &manager));
+    EXPECT_EQ(KavelNaviMeshStream::CountTiles(&manager), 1);
+    EXPECT_TRUE(reports.Any("NaviMesh tile (1, 0) refused"));
+}
+
 TEST(NaviFiles, GeometryOnlyFilesRoundTrip) {
     auto built = kit::BuildNaviMesh(kit::LCorridor(24, 4), kit::NaviSettings());
     ASSERT_NE(built, nullptr);

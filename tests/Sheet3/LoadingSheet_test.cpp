@@ -227,6 +227,7 @@ protected:
     kit::ScriptedClock clock;
     kit::GameServerDouble server;
     CUIMsgBoxMgr boxes;
+    kit::MessageBoxRecorder shownBoxes;
     std::unique_ptr<CProtocolDataPool> pool = std::make_unique<CProtocolDataPool>(300, 50);
     std::unique_ptr<CDisposer> core = std::make_unique<CDisposer>(0, 20000);
     std::unique_ptr<DocFrameManagerClass2> frames;
@@ -365,6 +366,10 @@ TEST_F(MapLogin, TheServerScriptWalksEveryStepIntoTheGame) {
     ASSERT_TRUE(server.SendFrame(RCM_MAP_STARTGAME, kit::MapLoginAnswer(RCM_MAP_STARTGAME, scene)));
     for (int i = 0; i < 50; ++i) pump(), std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(IsGameStarted());
+    // Without a main window the game frame cannot make its two keyboards, and says so.
+    ASSERT_EQ(shownBoxes.Boxes().size(), 2u);
+    EXPECT_EQ(shownBoxes.Boxes()[0].text, "DirectInput Creation Error");
+    EXPECT_EQ(shownBoxes.Boxes()[1].text, "DirectInput(KeyStateMap) Creation Error");
 }
 
 TEST_F(MapLogin, ItemPageFiveStallsAndARefusedStepFailsTheLogin) {

@@ -3,10 +3,13 @@
 
 #include "support/EffectFiles.h"
 #include "support/TestKit.h"
+#include "tables/EffectTableSchemas.h"
+#include "tables/TableText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -146,6 +149,48 @@ TEST_F(GameEffectTableTest, AMissingFileLeavesEveryLookupEmpty) {
     EXPECT_EQ(table.GetSkillEffectName(1, 12), "NoEffectFile");
     EXPECT_EQ(table.GetArrowEffectName(0x30000, 1, 11), "W_BArrow_common");
     EXPECT_EQ(table.GetFiledCount(), 0u);
+}
+
+// The file's layout, beside the other tables' layouts: three golden rows read, exported as the data
+// tools' text and imported back to the same bytes; the catalogue reads the same rows.
+TEST_F(GameEffectTableTest, TheLayoutExportsTheThreeGoldenRows) {
+    auto monster = Row(3000000001u, 500, "GAMEEFFECT_TYPE_MONSTER", "GAMEEFFECT_SUBTYPE_M_CREATE", "M_Create_A");
+    monster.checkRange = 1;
+    monster.rangeText = "350.5";
+    auto etc = Row(21, -4, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_MONSTERSAFEZONE", "Etc_Safe");
+    auto item = Row(22, 0, "GAMEEFFECT_TYPE_ITEM", "GAMEEFFECT_SUBTYPE_ITEM_BLAZING", "I_Blaze");
+    item.ownerText = "IT_WEAPON_BOW";
+    item.disabled = 1;
+    const std::string bytes = kit::GameEffectFileBytes({monster, etc, item});
+    ASSERT_EQ(bytes.size(), 3u * 268u);
+    const std::string path = root.WriteFile("data/GameEffect.bin", bytes);
+
+    CSchemaTable table(GameEffectTableLayout());
+    ASSERT_EQ(table.LoadFile(path.c_str()), 1);
+    ASSERT_EQ(table.GetRecordCount(), 3);
+    const std::string text = ExportTableText(table);
+    EXPECT_EQ(text,
+              "ID\tOwnerKey\tOwnerText\tType\tSubType\tEffectName\tCheckRange\tRangeText\tDisabled\n"
+              "3000000001\t500\t\tGAMEEFFECT_TYPE_MONSTER\tGAMEEFFECT_SUBTYPE_M_CREATE\tM_Create_A\t1\t350.5\t0\n"
+              "21\t-4\t\tGAMEEFFECT_TYPE_ETC\tGAMEEFFECT_SUBTYPE_ETC_MONSTERSAFEZONE\tEtc_Safe\t0\t\t0\n"
+              "22\t0\tIT_WEAPON_BOW\tGAMEEFFECT_TYPE_ITEM\tGAMEEFFECT_SUBTYPE_ITEM_BLAZING\tI_Blaze\t0\t\t1\n");
+    std::vector<uint8_t> rebuilt;
+    std::string err;
+    ASSERT_TRUE(ImportTableText(GameEffectTableLayout(), text, rebuilt, err)) << err;
+    EXPECT_EQ(std::string(rebuilt.begin(), rebuilt.end()), bytes);
+
+    // The catalogue's own schema has no columns; its rows are the same.
+    CGameEffectRecordTable own;
+    ASSERT_EQ(own.LoadFile(path.c_str()), 1);
+    const GameEffectRow first = GameEffectRow::Parse(own.GetRecord(0));
+    EXPECT_EQ(first.id, 3000000001u);
+    EXPECT_EQ(first.rangeText, "350.5");
+    EXPECT_EQ(GameEffectRow::Parse(own.GetRecord(2)).ownerText, "IT_WEAPON_BOW");
+    CGameEffectTable catalogue(root.Path() + "\\data");
+    EXPECT_EQ(catalogue.GetFiledCount(), 2u);  // the third row is disabled
+    GameEffectInfo info;
+    ASSERT_TRUE(catalogue.GetEtcEffect(-4, 71, info));
+    EXPECT_EQ(NameOf(info), "Etc_Safe");
 }
 
 }  // namespace

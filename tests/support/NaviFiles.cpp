@@ -2,6 +2,8 @@
 
 #include "support/LeBytes.h"
 
+#include <initializer_list>
+
 namespace kit {
 
 void NaviSoup::AddQuad(float x0, float z0, float x1, float z1, float y) {
@@ -63,27 +65,74 @@ std::string NaviFileBytes(const NaviSoup& soup, const NaviSettings& s, const std
     return b.Str();
 }
 
+namespace {
+
+// The 84-byte header of a tile of the library generation: tag, version, polygons, vertices, links
+// used (run-time, 0), link capacity, detail meshes, detail vertices, detail triangles, box, six
+// pointer words of the writer.
+void TileHeader(LeBytes& b, int32_t polys, int32_t verts, int32_t maxLinks, int32_t dmeshes, int32_t dverts,
+                int32_t dtris, const float bmin[3], const float bmax[3]) {
+    b.U8(0x54).U8(0x56).U8(0x41).U8(0x4E);  // 'N' << 24 | 'A' << 16 | 'V' << 8 | 'T', little-endian
+    b.I32(2).I32(polys).I32(verts).I32(0).I32(maxLinks).I32(dmeshes).I32(dverts).I32(dtris);
+    for (int i = 0; i < 3; ++i) b.F32(bmin[i]);
+    for (int i = 0; i < 3; ++i) b.F32(bmax[i]);
+    b.Zeros(24);
+}
+
+// One 30-byte polygon: six vertex indices, six neighbour words, the run-time link fields (first link,
+// link count), vertex count, flags 1 and a padding byte.
+void TilePoly(LeBytes& b, std::initializer_list<uint16_t> v, std::initializer_list<uint16_t> n) {
+    for (size_t i = 0; i < 6; ++i) b.U16(i < v.size() ? v.begin()[i] : 0);
+    for (size_t i = 0; i < 6; ++i) b.U16(i < n.size() ? n.begin()[i] : 0);
+    b.U16(0).U8(0).U8(uint8_t(v.size())).U8(1).Zeros(1);
+}
+
+}  // namespace
+
 std::string OneQuadTile(float x0, float z0, float side, float y) {
     LeBytes b;
-    // Header: tag, version, polygons 1, vertices 4, link capacity 4, links used 0, detail meshes 1,
-    // detail vertices 0, detail triangles 2, box, six pointer slots.
-    b.Bytes("NAVT").I32(2).I32(1).I32(4).I32(4).I32(0).I32(1).I32(0).I32(2);
-    b.F32(x0).F32(y).F32(z0).F32(x0 + side).F32(y + 1).F32(z0 + side);
-    b.Zeros(24);
-    // Vertices.
+    const float bmin[3] = {x0, y, z0}, bmax[3] = {x0 + side, y + 1, z0 + side};
+    // One polygon, 4 vertices, 4 links, one detail mesh, no detail vertices, 2 detail triangles.
+    TileHeader(b, 1, 4, 4, 1, 0, 2, bmin, bmax);
     for (float v : {x0, y, z0, x0, y, z0 + side, x0 + side, y, z0 + side, x0 + side, y, z0}) b.F32(v);
-    // The polygon (30 bytes): vertices 0..3, no neighbours, link fields, 4 vertices, flags 1, a
-    // padding byte; the section is padded to 32.
-    for (uint16_t v : {0, 1, 2, 3, 0, 0}) b.U16(v);
-    for (int i = 0; i < 6; ++i) b.U16(0);
-    b.U16(0).U8(0).U8(4).U8(1).Zeros(1);
-    b.Zeros(2);
-    // Four empty link slots.
+    TilePoly(b, {0, 1, 2, 3}, {});
+    b.Zeros(2);  // after an odd count of polygons
     b.Zeros(4 * 12);
     // Detail mesh: no own vertices, triangles 0 and 1.
     b.U16(0).U16(0).U16(0).U16(2);
-    // Detail triangles over the polygon's vertices.
+    // Detail triangles over the polygon's vertices; the fourth byte as the old writer left it.
     b.U8(0).U8(1).U8(2).U8(0).U8(0).U8(2).U8(3).U8(0);
+    return b.Str();
+}
+
+std::string TwoQuadTile() {
+    LeBytes b;
+    const float bmin[3] = {0, 0, 0}, bmax[3] = {8, 1, 8};
+    TileHeader(b, 2, 6, 8, 2, 0, 4, bmin, bmax);
+    for (float v : {0, 0, 0, 0, 0, 8, 4, 0, 8, 4, 0, 0, 8, 0, 8, 8, 0, 0}) b.F32(v);
+    // Polygon 0's third edge (vertices 2-3) is polygon 1's first (3-2): each names the other + 1.
+    TilePoly(b, {0, 1, 2, 3}, {0, 0, 2, 0});
+    TilePoly(b, {3, 2, 4, 5}, {1, 0, 0, 0});
+    b.Zeros(8 * 12);
+    b.U16(0).U16(0).U16(0).U16(2);
+    b.U16(0).U16(0).U16(2).U16(2);
+    for (int poly = 0; poly < 2; ++poly) b.U8(0).U8(1).U8(2).U8(0).U8(0).U8(2).U8(3).U8(0);
+    return b.Str();
+}
+
+std::string InnerDetailTile() {
+    LeBytes b;
+    const float bmin[3] = {0, 0, 0}, bmax[3] = {8, 1, 8};
+    // The quad of OneQuadTile(0, 0, 8, 0), its detail mesh four vertices inside it and two
+    // triangles over them alone: no detail edge lies on the polygon's outline.
+    TileHeader(b, 1, 4, 4, 1, 4, 2, bmin, bmax);
+    for (float v : {0, 0, 0, 0, 0, 8, 8, 0, 8, 8, 0, 0}) b.F32(v);
+    TilePoly(b, {0, 1, 2, 3}, {});
+    b.Zeros(2);
+    b.Zeros(4 * 12);
+    b.U16(0).U16(4).U16(0).U16(2);
+    for (float v : {2, 0, 2, 2, 0, 6, 6, 0, 6, 6, 0, 2}) b.F32(v);
+    b.U8(4).U8(5).U8(6).U8(0x3f).U8(4).U8(6).U8(7).U8(0x3f);
     return b.Str();
 }
 

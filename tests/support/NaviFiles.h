@@ -43,9 +43,15 @@ struct NaviTileRecord {
 std::string NaviFileBytes(const NaviSoup& soup, const NaviSettings& settings, const std::vector<NaviTileRecord>& tiles,
                           int32_t version = 2, int32_t tileCountWord = -1);
 
-// A "NAVT" 2 tile holding one square polygon (x0, z0)..(x0 + side, z0 + side) at height y, with a
-// two-triangle detail mesh; the tile box runs from (x0, y, z0) to (x0 + side, y + 1, z0 + side).
+// Tiles of the library generation ("NAVT" 2), written from the format's byte table:
+// one square polygon (x0, z0)..(x0 + side, z0 + side) at height y, with a two-triangle detail mesh;
+// the tile box runs from (x0, y, z0) to (x0 + side, y + 1, z0 + side).
 std::string OneQuadTile(float x0, float z0, float side, float y);
+// The square 0..8 at height 0 as two neighbouring polygons, x 0..4 and x 4..8.
+std::string TwoQuadTile();
+// A crafted tile: the quad 0..8 whose detail triangles lie wholly inside it (every count and index
+// in range, but no detail edge on the outline; their fourth bytes claim all three edges are).
+std::string InnerDetailTile();
 // The settings and soup that go with OneQuadTile(0, 0, 8, 0) as tile (0, 0).
 NaviSettings OneQuadSettings();
 NaviSoup OneQuadSoup();

@@ -1,6 +1,7 @@
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "tables/DataTableSchemas.h"
+#include "tables/EffectTableSchemas.h"
 #include "tables/EntityTableSchemas.h"
 #include "tables/RuleTableSchemas.h"
 #include "tables/TableText.h"
@@ -277,6 +278,8 @@ const GoldenCase kGolden[] = {
          "0 i32 0,4 t50 1,54 t50 2,104 t50 3,154 t50 4,204 f32 5,208 f32 6"},
     {FarDistanceAmbiSoundTableLayout, "fardistanceambisound.bin", 208, 6,
          "0 i32 0,4 t50 1,54 t50 2,104 t50 3,154 t50 4,204 i32 5"},
+    {GameEffectTableLayout, "gameeffect.bin", 268, 9,
+         "0 u32 0,4 i32 1,8 t50 2,58 t50 3,108 t50 4,158 t50 5,208 u8 6,212 t52 7,264 u32 8"},
     {MinimapRegistDetailTableLayout, "minimapregistdetail.bin", 72, 6,
          "0 i32 0,4 f32 1,8 f32 2,12 f32 3,16 f32 4,20 t52 5"},
     {ItemComPlusRateTableLayout, "ItemComPlusRate.bin", 12, 3,

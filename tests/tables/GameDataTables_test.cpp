@@ -73,9 +73,9 @@ TEST_F(GameDataTablesTest, EveryTableOnceWithTheLayoutOfItsName) {
         EXPECT_TRUE(names.insert(entry.fileName).second);
         EXPECT_EQ(FindTableLayout(entry.fileName), &entry.layout());
     }
-    // All but the effect catalogue's two and the item script manager's item and item data tables.
+    // All but the effect catalogue's three and the item script manager's item and item data tables.
     const size_t itemDataTables = 10;
-    EXPECT_EQ(names.size(), DataTableLayouts().size() - 2 - EquipItemTableLayouts().size() -
+    EXPECT_EQ(names.size(), DataTableLayouts().size() - 3 - EquipItemTableLayouts().size() -
                                 ItemTableLayouts().size() - itemDataTables);
     for (const char* itemData : {"Achieve.bin", "StatExchange.bin", "ItemWeaponEvolution.bin"})
         EXPECT_EQ(names.count(itemData), 0u) << itemData;

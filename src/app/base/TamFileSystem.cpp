@@ -459,7 +459,8 @@ bool CTamFileSystem::ReadStdString(TamFileHandle* handle, std::string& text) {
     char buffer[1024];
     int32_t needed = 0;
     if (!ReadString(handle, buffer, sizeof buffer, &needed)) return false;
-    text.assign(buffer, static_cast<size_t>(needed - 1));
+    // The text ends at its first zero byte; what follows it in the field is dropped.
+    text = buffer;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -36,41 +37,67 @@ bool Finite(const float* v, size_t n) {
     return true;
 }
 
+// Squared 2D distance from p to the segment a-b.
+float DistanceToSegmentSq(const float p[2], const float a[2], const float b[2]) {
+    const float abx = b[0] - a[0], abz = b[1] - a[1];
+    float dx = p[0] - a[0], dz = p[1] - a[1];
+    const float length = abx * abx + abz * abz;
+    float t = abx * dx + abz * dz;
+    t = length > 0 ? std::clamp(t / length, 0.0f, 1.0f) : 0.0f;
+    dx = a[0] + t * abx - p[0];
+    dz = a[1] + t * abz - p[1];
+    return dx * dx + dz * dz;
+}
+
+// True when both ends of a detail edge lie on the same edge of the polygon's outline (within a
+// little of the tile's float precision).
+bool OnOneOutlineEdge(const float a[2], const float b[2], const float outline[][2], int count) {
+    constexpr float kNearSq = 0.001f * 0.001f;
+    for (int i = 0, j = count - 1; i < count; j = i++)
+        if (DistanceToSegmentSq(a, outline[j], outline[i]) < kNearSq &&
+            DistanceToSegmentSq(b, outline[j], outline[i]) < kNearSq)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool HasTileTag(const uint8_t* data, size_t size) {
-    if (!data || size < 8 || std::memcmp(data, "NAVT", 4) != 0) return false;
-    Reader r(data + 4, 4);
-    int32_t version = 0;
-    return r.I32(version) && version == kTileVersion;
+    if (!data || size < 8) return false;
+    Reader r(data, 8);
+    int32_t tag = 0, version = 0;
+    return r.I32(tag) && r.I32(version) && tag == kTileTag && version == kTileVersion;
 }
 
 bool ReadTile(const uint8_t* data, size_t size, NavtTile& tile, std::string& error) {
     tile = NavtTile();
-    if (size < size_t(kTileHeaderSize)) return Fail(error, "tile shorter than its header");
-    if (!HasTileTag(data, size)) return Fail(error, "tile does not begin with \"NAVT\" version 2");
+    if (!data || size < size_t(kTileHeaderSize)) return Fail(error, "tile shorter than its header");
+    if (!HasTileTag(data, size)) return Fail(error, "tile does not begin with the tag NAVT and version 2");
     Reader r(data, size);
     r.Skip(8);
-    int32_t npolys, nverts, maxLinks, usedLinks, ndmeshes, ndverts, ndtris;
-    r.I32(npolys), r.I32(nverts), r.I32(maxLinks), r.I32(usedLinks), r.I32(ndmeshes), r.I32(ndverts), r.I32(ndtris);
+    int32_t npolys, nverts, usedLinks, maxLinks, ndmeshes, ndverts, ndtris;
+    r.I32(npolys), r.I32(nverts), r.I32(usedLinks), r.I32(maxLinks), r.I32(ndmeshes), r.I32(ndverts), r.I32(ndtris);
     for (int i = 0; i < 3; ++i) r.F32(tile.bmin[i]);
     for (int i = 0; i < 3; ++i) r.F32(tile.bmax[i]);
     r.Skip(24);
     if (npolys <= 0) return Fail(error, "tile without polygons");
     if (npolys > kMaxPolysPerTile) return Fail(error, "tile holds more than 256 polygons");
     if (nverts < 3 || maxLinks < 0 || ndverts < 0 || ndtris < 0) return Fail(error, "negative or too small count");
+    // Detour numbers a tile's vertices below 0xffff.
+    if (nverts >= kNullIndex) return Fail(error, "tile holds more vertices than a polygon can name");
+    if (usedLinks < 0 || usedLinks > maxLinks) return Fail(error, "links used outside the link capacity");
     if (ndmeshes != 0 && ndmeshes != npolys) return Fail(error, "detail mesh count differs from polygon count");
     if (!Finite(tile.bmin, 3) || !Finite(tile.bmax, 3)) return Fail(error, "tile box not finite");
+    for (int i = 0; i < 3; ++i)
+        if (tile.bmin[i] > tile.bmax[i]) return Fail(error, "tile box turned inside out");
     // Every section must fit in the bytes left before anything is allocated.
-    const uint64_t need = Pad4(uint64_t(nverts) * 12) + Pad4(uint64_t(npolys) * kPolySize) +
-                          uint64_t(maxLinks) * kLinkSize + Pad4(uint64_t(ndmeshes) * 8) + uint64_t(ndverts) * 12 +
-                          uint64_t(ndtris) * 4;
+    const uint64_t need = uint64_t(nverts) * 12 + Pad4(uint64_t(npolys) * kPolySize) + uint64_t(maxLinks) * kLinkSize +
+                          uint64_t(ndmeshes) * 8 + uint64_t(ndverts) * 12 + uint64_t(ndtris) * 4;
     if (need > r.Left()) return Fail(error, "tile counts claim more bytes than the tile holds");
 
     tile.verts.resize(size_t(nverts) * 3);
     for (float& f : tile.verts) r.F32(f);
     if (!Finite(tile.verts.data(), tile.verts.size())) return Fail(error, "vertex not finite");
-    r.AlignTo4();
     tile.polys.resize(size_t(npolys));
     for (NavtPoly& p : tile.polys) {
         uint16_t firstLink;
@@ -79,6 +106,7 @@ bool ReadTile(const uint8_t* data, size_t size, NavtTile& tile, std::string& err
         for (uint16_t& n : p.n) r.U16(n);
         r.U16(firstLink), r.U8(linkCount), r.U8(p.vertCount), r.U8(p.flags), r.Skip(1);
         if (p.vertCount < 3 || p.vertCount > kVertsPerPoly) return Fail(error, "polygon vertex count out of range");
+        if (int(firstLink) + linkCount > maxLinks) return Fail(error, "polygon links outside the link capacity");
         for (int j = 0; j < p.vertCount; ++j) {
             if (p.v[j] >= nverts) return Fail(error, "polygon vertex index out of range");
             const uint16_t n = p.n[j];
@@ -94,7 +122,6 @@ bool ReadTile(const uint8_t* data, size_t size, NavtTile& tile, std::string& err
     r.Skip(size_t(maxLinks) * kLinkSize);
     tile.detailMeshes.resize(size_t(ndmeshes));
     for (NavtDetailMesh& d : tile.detailMeshes) r.U16(d.vertBase), r.U16(d.vertCount), r.U16(d.triBase), r.U16(d.triCount);
-    r.AlignTo4();
     tile.detailVerts.resize(size_t(ndverts) * 3);
     for (float& f : tile.detailVerts) r.F32(f);
     if (!Finite(tile.detailVerts.data(), tile.detailVerts.size())) return Fail(error, "detail vertex not finite");
@@ -102,29 +129,51 @@ bool ReadTile(const uint8_t* data, size_t size, NavtTile& tile, std::string& err
     for (uint8_t& b : tile.detailTris) r.U8(b);
     for (size_t i = 0; i < tile.detailMeshes.size(); ++i) {
         const NavtDetailMesh& d = tile.detailMeshes[i];
-        const int nv = tile.polys[i].vertCount;
+        const NavtPoly& poly = tile.polys[i];
+        const int nv = poly.vertCount;
         if (int(d.vertBase) + d.vertCount > ndverts || int(d.triBase) + d.triCount > ndtris)
             return Fail(error, "detail mesh out of range");
-        if (d.vertCount > 255 - nv || d.triCount > 255)
-            return Fail(error, "detail mesh too large");
+        if (d.vertCount > 255 - nv || d.triCount > 255) return Fail(error, "detail mesh too large");
         // Detour's nearest-point search needs at least one triangle per polygon.
         if (d.triCount == 0) return Fail(error, "detail mesh without triangles");
-        for (int t = d.triBase; t < d.triBase + d.triCount; ++t)
+        // Corners of the polygon's outline and of its detail triangles, 2D on x and z.
+        float outline[kVertsPerPoly][2];
+        for (int j = 0; j < nv; ++j) {
+            outline[j][0] = tile.verts[size_t(poly.v[j]) * 3];
+            outline[j][1] = tile.verts[size_t(poly.v[j]) * 3 + 2];
+        }
+        auto corner = [&](uint8_t index, float out[2]) {
+            const float* v = index < nv ? &tile.verts[size_t(poly.v[index]) * 3]
+                                        : &tile.detailVerts[(size_t(d.vertBase) + index - nv) * 3];
+            out[0] = v[0];
+            out[1] = v[2];
+        };
+        bool touchesOutline = false;
+        for (int t = d.triBase; t < d.triBase + d.triCount; ++t) {
+            uint8_t* tri = &tile.detailTris[size_t(t) * 4];
             for (int k = 0; k < 3; ++k)
-                if (tile.detailTris[size_t(t) * 4 + k] >= nv + d.vertCount)
-                    return Fail(error, "detail triangle index out of range");
+                if (tri[k] >= nv + d.vertCount) return Fail(error, "detail triangle index out of range");
+            float c[3][2];
+            for (int k = 0; k < 3; ++k) corner(tri[k], c[k]);
+            tri[3] = 0;
+            for (int e = 0; e < 3; ++e)
+                if (OnOneOutlineEdge(c[e], c[(e + 1) % 3], outline, nv)) tri[3] |= uint8_t(1u << (2 * e));
+            touchesOutline = touchesOutline || tri[3] != 0;
+        }
+        // Detour finds the nearest point of a polygon that a point lies beside on these edges.
+        if (!touchesOutline) return Fail(error, "detail mesh without an edge on its polygon's outline");
     }
     return true;
 }
 
 std::vector<uint8_t> WriteTile(const NavtTile& tile) {
     Writer w;
-    for (char c : {'N', 'A', 'V', 'T'}) w.U8(uint8_t(c));
+    w.U32(uint32_t(kTileTag));
     w.U32(kTileVersion);
     w.U32(uint32_t(tile.polys.size()));
     w.U32(uint32_t(tile.verts.size() / 3));
+    w.U32(0);  // links used: run-time
     w.U32(uint32_t(tile.linkCapacity));
-    w.U32(0);
     w.U32(uint32_t(tile.detailMeshes.size()));
     w.U32(uint32_t(tile.detailVerts.size() / 3));
     w.U32(uint32_t(tile.detailTris.size() / 4));
@@ -132,7 +181,6 @@ std::vector<uint8_t> WriteTile(const NavtTile& tile) {
     for (float f : tile.bmax) w.F32(f);
     for (int i = 0; i < 6; ++i) w.U32(0);
     for (float f : tile.verts) w.F32(f);
-    w.Pad();
     for (const NavtPoly& p : tile.polys) {
         for (uint16_t v : p.v) w.U16(v);
         for (uint16_t n : p.n) w.U16(n);
@@ -141,7 +189,6 @@ std::vector<uint8_t> WriteTile(const NavtTile& tile) {
     w.Pad();
     w.Bytes().resize(w.Bytes().size() + size_t(tile.linkCapacity) * kLinkSize, 0);
     for (const NavtDetailMesh& d : tile.detailMeshes) w.U16(d.vertBase), w.U16(d.vertCount), w.U16(d.triBase), w.U16(d.triCount);
-    w.Pad();
     for (float f : tile.detailVerts) w.F32(f);
     for (uint8_t b : tile.detailTris) w.U8(b);
     return std::move(w.Bytes());

@@ -1,25 +1,27 @@
 #pragma once
-// Navigation tiles as the navigation files store them: "NAVT" version 2, the tile layout of the
-// tiled navigation meshes the files were made with, written by a 32-bit program. The bytes are
-// read field by field and converted into the tile data of the installed Detour library.
+// Navigation tiles as the navigation files store them: the tile data of the tiled navigation
+// meshes the files were made with (tag "NAVT", version 2), written by a 32-bit program. The bytes
+// are read field by field, checked against the tile's own counts and converted into the tile data
+// of the installed Detour library.
 //
-// Layout (little-endian, each section padded to a multiple of 4 bytes):
+// Layout (little-endian):
 //   header, 84 bytes:
-//     0  char[4] "NAVT"         4  int32 version (2)     8  int32 polygon count P
-//    12  int32 vertex count V  16  int32 link capacity L 20  int32 links used (not read)
-//    24  int32 detail mesh count M (0 or P)              28  int32 detail vertex count DV
-//    32  int32 detail triangle count DT                  36  float32 bmin[3]   48  float32 bmax[3]
-//    60  six uint32 pointer slots of the writing program (not read)
+//     0  int32 tag 'N'<<24 | 'A'<<16 | 'V'<<8 | 'T' (the bytes 54 56 41 4E)    4  int32 version (2)
+//     8  int32 polygon count P   12  int32 vertex count V   16  int32 links used (run-time, at most L)
+//    20  int32 link capacity L   24  int32 detail mesh count M (0 or P)
+//    28  int32 detail vertex count DV                       32  int32 detail triangle count DT
+//    36  float32 bmin[3]   48  float32 bmax[3]   60  six 32-bit pointer words of the writer (not read)
 //   vertices:  V x float32 (x, y, z), in the mesh's local units
 //   polygons:  P x 30 bytes: uint16 v[6], uint16 n[6], uint16 first link, uint8 link count,
-//              uint8 vertex count (3..6), uint8 flags, one padding byte
-//              n: 0 no neighbour, 1..P neighbour index + 1, 0x8000 | side a portal to the next
-//              tile (side 0 x+, 1 z+, 2 x-, 3 z-)
+//              uint8 vertex count (3..6), uint8 flags, one padding byte; 2 padding bytes after an
+//              odd count. n: 0 no neighbour, 1..P neighbour index + 1, 0x8000 | side a portal to
+//              the next tile (side 0 x+, 1 z+, 2 x-, 3 z-). The link fields are run-time.
 //   links:     L x 12 bytes, filled at run time by the writing program (not read)
 //   detail meshes: M x uint16 (first detail vertex, detail vertex count, first triangle, triangle count)
 //   detail vertices: DV x float32 (x, y, z), the polygon's own vertices not included
 //   detail triangles: DT x 4 bytes: three indices (below the polygon's vertex count: its own
-//              vertices, else its detail vertices) and a flags byte
+//              vertices, else its detail vertices) and a byte the reader does not trust: which
+//              triangle edges lie on the polygon's outline is worked out from the vertices.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ struct rcPolyMeshDetail;
 
 namespace plat::nav {
 
+constexpr int32_t kTileTag = int32_t('N') << 24 | int32_t('A') << 16 | int32_t('V') << 8 | int32_t('T');
 constexpr int kTileVersion = 2;
 constexpr int kTileHeaderSize = 84;
 constexpr int kPolySize = 30;
@@ -57,7 +60,7 @@ struct NavtTile {
     int linkCapacity = 0;
     std::vector<NavtDetailMesh> detailMeshes;
     std::vector<float> detailVerts;     // 3 per vertex
-    std::vector<uint8_t> detailTris;    // 4 per triangle
+    std::vector<uint8_t> detailTris;    // 4 per triangle; the 4th: edge i on the outline at bits 2i
 };
 
 // What a converted tile needs besides its own bytes (world units of the mesh).
@@ -66,10 +69,12 @@ struct TileBuildParams {
     float walkableHeight = 0, walkableRadius = 0, walkableClimb = 0;
 };
 
-// True when the bytes begin with "NAVT" and version 2.
+// True when the bytes begin with the tag and version 2.
 bool HasTileTag(const uint8_t* data, size_t size);
-// Reads and checks a whole tile: every count bounded by the bytes present, every index in range,
-// at most kMaxPolysPerTile polygons. False with the reason in error.
+// Reads and checks a whole tile: every count bounded by the bytes present, every index and
+// reference in range, at most kMaxPolysPerTile polygons, and every detail mesh with at least one
+// triangle edge on its polygon's outline (Detour's nearest-point search walks those edges). The
+// outline bits of the detail triangles are set from the vertices. False with the reason in error.
 bool ReadTile(const uint8_t* data, size_t size, NavtTile& tile, std::string& error);
 std::vector<uint8_t> WriteTile(const NavtTile& tile);
 // A tile from a Recast build (cell vertices, border already removed by Recast).

@@ -193,6 +193,24 @@ TEST_F(SkeletonFile, DamagedFilesLeaveNothing) {
     EXPECT_EQ(boxes.Boxes()[0].caption, "Nuvor Notifications!");
 }
 
+// Names are stored with their byte count; what follows a zero byte inside the count is not part of
+// the name, so the parent's child list and the child's parent name still meet.
+TEST_F(SkeletonFile, ANameEndsAtItsFirstZeroByte) {
+    kit::QsfFile file;
+    file.bones = {Bone("Bip01", "NoParent"), Bone(std::string("Tail\0\x7fjunk", 9), "Bip01", {"Tip"}),
+                  Bone("Tip", std::string("Tail\0x", 6))};
+    file.bones[0].children = {std::string("Tail\0\0\0", 7)};
+    auto* skeleton = Make<NuvorCoreSkeleton>("tail.qsf", file.Bytes());
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_FALSE(Reported("Bone Name Invalid"));
+    ASSERT_EQ(skeleton->GetBoneCount(), 3);
+    const NuvorCoreBone* tail = skeleton->FindBone("Tail");
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(tail->name.size(), 4u);
+    EXPECT_EQ(tail->parentId, 0);
+    EXPECT_EQ(skeleton->FindBone("Tip")->parentId, tail->id);
+}
+
 TEST(SkeletonBodyCode, CodesAndTheLowerBodySets) {
     EXPECT_EQ(NuvorCoreSkeleton::GetBodyCode("model\\player\\AM.qsf"), int32_t('a' << 24 | 'm' << 16));
     for (const char* none : {"model\\am_01.qsf", "model\\am", "x.y\\am", "", "zz.qsf", "model\\a.qsf"})

@@ -138,4 +138,24 @@ TEST_F(ImageFixture, AlphaPairsOfUnequalSizeFailWithTheirBoxAndOddSizesOnlyWarn)
     EXPECT_FALSE(NuvorImageTexture::IsPowerOfTwoSize(0, 4));
 }
 
+
+TEST_F(ImageFixture, LoadDdsOpensTheDdsOfTheNameGiven) {
+    kit::DdsDesc desc;
+    desc.width = 16;
+    desc.height = 8;
+    root.WriteFile("shaderbin/clouds.dds", kit::DdsFile(desc));
+    // Named without an extension, or with another one: the ".dds" of that folder and name is read.
+    for (const char* name : {"shaderbin/clouds", "shaderbin/clouds.dds", "shaderbin/clouds.tga"}) {
+        NuvorImageTexture image = Make();
+        ASSERT_TRUE(image.LoadDds(Game(name).c_str())) << name;
+        image.MarkLoaded();
+        EXPECT_EQ(image.GetWidth(), 16) << name;
+        EXPECT_EQ(image.GetHeight(), 8) << name;
+        EXPECT_EQ(image.GetKind(), 3) << name;
+    }
+    NuvorImageTexture missing = Make();
+    EXPECT_FALSE(missing.LoadDds(Game("shaderbin/none").c_str()));
+    EXPECT_EQ(missing.GetTexture(), nullptr);
+}
+
 }  // namespace

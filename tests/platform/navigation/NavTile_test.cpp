@@ -23,6 +23,8 @@ void PutI32(std::string& s, size_t at, int32_t v) {
 
 TEST(NavTile, HandWrittenQuadReadsFieldByField) {
     const std::vector<uint8_t> bytes = Bytes(kit::OneQuadTile(0, 0, 8, 0));
+    // The tag is the integer 'N' << 24 | 'A' << 16 | 'V' << 8 | 'T', little-endian.
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "TVAN");
     NavtTile tile;
     std::string error;
     ASSERT_TRUE(plat::nav::ReadTile(bytes.data(), bytes.size(), tile, error)) << error;
@@ -37,8 +39,15 @@ TEST(NavTile, HandWrittenQuadReadsFieldByField) {
     ASSERT_EQ(tile.detailMeshes.size(), 1u);
     EXPECT_EQ(tile.detailMeshes[0].triCount, 2);
     EXPECT_EQ(tile.detailTris[6], 3);
-    // Written back, the tile is the same bytes.
-    EXPECT_EQ(plat::nav::WriteTile(tile), bytes);
+    // The outline bits come from the vertices, not from the file's zero bytes: triangle (0, 1, 2)
+    // has its edges 0-1 and 1-2 on the outline, triangle (0, 2, 3) its edges 2-3 and 3-0.
+    EXPECT_EQ(tile.detailTris[3], 0x05);
+    EXPECT_EQ(tile.detailTris[7], 0x14);
+    // Written back, the tile is the same bytes but for those bits.
+    std::vector<uint8_t> expected = bytes;
+    expected[expected.size() - 5] = 0x05;
+    expected[expected.size() - 1] = 0x14;
+    EXPECT_EQ(plat::nav::WriteTile(tile), expected);
 }
 
 TEST(NavTile, UnsoundTilesAreRefusedWithTheReason) {
@@ -49,13 +58,17 @@ TEST(NavTile, UnsoundTilesAreRefusedWithTheReason) {
         int32_t value;
         const char* reason;
     } cases[] = {
-        {"version 1", 4, 1, "NAVT"},
+        {"the tag as four letters", 0, int32_t('N' | 'A' << 8 | 'V' << 16 | 'T' << 24), "tag"},
+        {"version 1", 4, 1, "tag"},
         {"no polygons", 8, 0, "without polygons"},
         {"257 polygons", 8, 257, "256"},
-        {"vertex count beyond the bytes", 12, 1000000, "claim more bytes"},
-        {"links beyond the bytes", 16, 0x7fffffff, "claim more bytes"},
+        {"vertex count beyond the bytes", 12, 60000, "claim more bytes"},
+        {"more vertices than a polygon can name", 12, 0xffff, "more vertices"},
+        {"more links used than there is room for", 16, 5, "links used"},
+        {"links beyond the bytes", 20, 0x7fffffff, "claim more bytes"},
         {"detail meshes differ", 24, 2, "detail mesh count"},
         {"detail triangles beyond the bytes", 32, 3, "claim more bytes"},
+        {"box inside out", 36, 0x41100000 /* 9.0f */, "inside out"},
     };
     for (const Case& c : cases) {
         std::string bytes = good;
@@ -66,24 +79,31 @@ TEST(NavTile, UnsoundTilesAreRefusedWithTheReason) {
         EXPECT_FALSE(plat::nav::ReadTile(v.data(), v.size(), tile, error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
-    // A polygon vertex index beyond the vertices, a neighbour beyond the polygons, a bad portal side.
+    // A polygon vertex index beyond the vertices, a neighbour beyond the polygons, a bad portal
+    // side, run-time links beyond the link capacity.
     const size_t poly = 84 + 48;
-    for (auto [at, value] : {std::pair<size_t, uint16_t>{poly + 2, 4}, {poly + 12, 2}, {poly + 12, 0x8004}}) {
+    for (auto [at, value] : {std::pair<size_t, uint16_t>{poly + 2, 4}, {poly + 12, 2}, {poly + 12, 0x8004},
+                             {poly + 24, 3}}) {
         std::string bytes = good;
         bytes[at] = char(value & 0xff);
         bytes[at + 1] = char(value >> 8);
+        if (at == poly + 24) bytes[poly + 26] = 2;  // links 3 and 4 of 4
         const std::vector<uint8_t> v = Bytes(bytes);
         NavtTile tile;
         std::string error;
         EXPECT_FALSE(plat::nav::ReadTile(v.data(), v.size(), tile, error)) << at << " " << value;
     }
-    // A detail mesh without triangles, and a vertex far beyond any world (Detour's nearest-point search
-    // would read through a null edge for either).
-    for (auto [at, value, reason] : {std::tuple<size_t, uint32_t, const char*>{212 + 6, 0, "without triangles"},
+    // A detail mesh without triangles, a detail triangle naming a vertex the polygon does not have,
+    // and a vertex far beyond any world (Detour's nearest-point search would read through a null
+    // edge for the first and the last).
+    const size_t detail = 84 + 48 + 32 + 48;
+    for (auto [at, value, reason] : {std::tuple<size_t, uint32_t, const char*>{detail + 6, 0, "without triangles"},
+                                     {detail + 8 + 2, 4, "index out of range"},
                                      {84, 0x7F000000u, "not finite"}}) {
         std::string bytes = good;
         if (at == 84) PutI32(bytes, at, int32_t(value));
-        else bytes[at] = bytes[at + 1] = 0;
+        else if (at == detail + 6) bytes[at] = bytes[at + 1] = 0;
+        else bytes[at] = char(value);
         const std::vector<uint8_t> v = Bytes(bytes);
         NavtTile tile;
         std::string error;
@@ -96,6 +116,22 @@ TEST(NavTile, UnsoundTilesAreRefusedWithTheReason) {
         std::string error;
         EXPECT_FALSE(plat::nav::ReadTile(reinterpret_cast<const uint8_t*>(good.data()), n, tile, error)) << n;
     }
+}
+
+// Every count and index of this tile is in range; only its detail triangles lie wholly inside the
+// polygon. Detour's search for the nearest point of a polygon beside the search point walks the
+// triangle edges on the outline, and without one it reads through a null edge.
+TEST(NavTile, DetailMeshWithoutAnOutlineEdgeIsRefused) {
+    const std::vector<uint8_t> crafted = Bytes(kit::InnerDetailTile());
+    NavtTile tile;
+    std::string error;
+    EXPECT_FALSE(plat::nav::ReadTile(crafted.data(), crafted.size(), tile, error));
+    EXPECT_NE(error.find("outline"), std::string::npos) << error;
+    plat::nav::TiledNavMesh mesh;
+    const float origin[3] = {0, 0, 0};
+    ASSERT_TRUE(mesh.Init(origin, 8.0f, 256, {0.5f, 0.25f, 1.5f, 0.5f, 0.5f}));
+    EXPECT_FALSE(mesh.AddTile(0, 0, crafted, error));
+    EXPECT_FALSE(mesh.HasTile(0, 0));
 }
 
 TEST(NavTile, ConvertedQuadIsFoundByDetour) {
@@ -112,6 +148,12 @@ TEST(NavTile, ConvertedQuadIsFoundByDetour) {
     ASSERT_TRUE(mesh.FindNearestPoly(center, extents, ref, nearest));
     EXPECT_NEAR(nearest[0], 3.0f, 1e-4);
     EXPECT_NEAR(nearest[2], 5.0f, 1e-4);
+    // Beside the polygon the nearest point lies on its outline (the file's triangles carry no
+    // outline bits; Detour walks the ones the reader set).
+    const float beside[3] = {9, 0, 4}, wide[3] = {2, 2, 2};
+    ASSERT_TRUE(mesh.FindNearestPoly(beside, wide, ref, nearest));
+    EXPECT_NEAR(nearest[0], 8.0f, 1e-4);
+    EXPECT_NEAR(nearest[2], 4.0f, 1e-4);
     // The same cell twice is refused; the tile keeps its bytes for writing back.
     EXPECT_FALSE(mesh.AddTile(0, 0, bytes, error));
     int x = -1, z = -1;

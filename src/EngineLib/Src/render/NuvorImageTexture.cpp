@@ -21,6 +21,19 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// The path's drive, folder and name with the given extension in place of its own.
+std::string WithExtension(const char* path, const char* extension) {
+    std::string name = path ? path : "";
+    const size_t slash = name.find_last_of("\\/");
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
+    return name + extension;
+}
+
+}  // namespace
+
 NuvorImageTexture::NuvorImageTexture(Nuvor3D* root, NuvorMultiRender* batcher) : m_root(root), m_batcher(batcher) {}
 
 NuvorImageTexture::~NuvorImageTexture() {
@@ -33,7 +46,9 @@ NuvorImageTexture::~NuvorImageTexture() {
 bool NuvorImageTexture::LoadDds(const char* path) {
     gfx::RenderDevice* device = Device();
     gfx::Texture* texture = nullptr;
-    if (!device || !path || gfx::Failed(gfx::CreateTextureFromFile(*device, path, &texture)) || !texture) return false;
+    if (!device || !path) return false;
+    const std::string name = WithExtension(path, ".dds");
+    if (gfx::Failed(gfx::CreateTextureFromFile(*device, name.c_str(), &texture)) || !texture) return false;
     if (m_texture) {
         if (m_bits) m_texture->UnlockRect(0);
         m_texture->Release();
@@ -298,22 +313,9 @@ void NuvorImageTexture::GetPixel(int32_t x, int32_t y, int32_t& red, int32_t& gr
 
 // ---------------------------------------------------------------- qtx files
 
-namespace {
-
-// The path's folder and name with ".qtx" in place of its extension.
-std::string QtxName(const char* path) {
-    std::string name = path ? path : "";
-    const size_t slash = name.find_last_of("\\/");
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
-    return name + ".qtx";
-}
-
-}  // namespace
-
 bool NuvorImageTexture::SaveQtx(const char* path) {
     if (!m_texture || !path) return false;
-    const std::string name = QtxName(path);
+    const std::string name = WithExtension(path, ".qtx");
     const uint32_t format = m_texture->Format();
     std::vector<uint8_t> file;
     constexpr uint32_t kDxt4 = 0x34545844u;  // "DXT4"
@@ -343,7 +345,7 @@ bool NuvorImageTexture::SaveQtx(const char* path) {
 }
 
 bool NuvorImageTexture::LoadQtx(const char* path) {
-    const std::string name = QtxName(path);
+    const std::string name = WithExtension(path, ".qtx");
     CTamFileSystem* files = CTamFileSystem::GetInstance();
     TamFileHandle* handle = files ? files->Open(name.c_str()) : nullptr;
     if (!handle) {

@@ -36,7 +36,8 @@ public:
     // the bitmap folder's sub-folder; false when the colour map cannot be read or the sizes differ.
     bool BuildFromImageMaps(const char* image, const char* alphaImage, const char* folder);
 
-    // A DDS file as the texture (false, keeping what it had, when it cannot be read); MarkLoaded
+    // The DDS file of the path's folder and name (its own extension replaced by ".dds") as the texture
+    // (false, keeping what it had, when it cannot be read); MarkLoaded
     // then gives it the batcher's 32-bit pixel kind.
     bool LoadDds(const char* path);
     void MarkLoaded() {
