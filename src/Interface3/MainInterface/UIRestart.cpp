@@ -20,6 +20,7 @@
 #include "Network/NpcServiceProtocols.h"
 #include "Skill/CircleFenceManager.h"
 #include "app/DebugLogs.h"
+#include "app/DeveloperTrace.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/BgmMgr.h"

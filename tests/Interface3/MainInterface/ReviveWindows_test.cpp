@@ -8,6 +8,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/MainInterface/UIMurdererRevive.h"
 #include "Interface3/MainInterface/UIRespawn.h"
