@@ -479,7 +479,8 @@ TEST_F(RestartWindow, AfterTenSecondsTheClientLeavesForTheCharacterChoice) {
         }
         SceneRequest.Reset();
         ui.CloseWindow(30);
-        player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 77).At(0, 0, 0).Insert(world.Scene()));
+        // A new character enters (the scene deleted the last one).
+        player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 78).At(0, 0, 0).Insert(world.Scene()));
     }
 }
 
