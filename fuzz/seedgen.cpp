@@ -298,6 +298,18 @@ void NetworkSeeds(const fs::path& dir) {
     }
     // The return point, the two profession answers and the dungeon start answer.
     chat.push_back({0x180D, {0, 24, 0, 0, 0}});
+    chat.push_back({0x180D, {1, 24, 0, 0, 0}});
+    // The entity reset that revives: a value, the local character's key, life, mana, position.
+    {
+        std::vector<uint8_t> b;
+        le(b, 0, 4), le(b, 0x0001, 4), le(b, 77, 4), le(b, 500, 4), le(b, 100, 4);
+        for (float f : {2400.0f, 3916.0f, 2300.0f}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &f, 4);
+            le(b, bits, 4);
+        }
+        chat.push_back({0x1206, b});
+    }
     chat.push_back({0x2301, {0, 2, 7, 0}});
     chat.push_back({0x230E, {0, 7}});
     chat.push_back({0x251F, {0}});

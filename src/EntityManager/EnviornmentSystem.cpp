@@ -167,3 +167,11 @@ void EnviornmentSystemClass::ResetWeather() {
     ApplyWeatherFog(0.0f);
     weatherMark = float(FrameClockNow());
 }
+
+void EnviornmentSystemClass::Reset() {
+    day = 0;
+    hour = 12;
+    minute = second = 0;
+    tickAccumulator = 0.0f;
+    ResetWeather();
+}

@@ -24,6 +24,8 @@ public:
     bool SetWeather(int type);
     void UpdateWeather(float seconds);
     void ResetWeather();
+    // Leaving the world: the clock back to noon of day 0 and the weather to its start.
+    void Reset();
     void ApplyWeatherFog(float percent);
     // The fog start and end fractions of the map preferences.
     void SetFogFractions(float start, float end) {

@@ -445,6 +445,17 @@ void CDisposer::ResetBatches() {
     broadcastBatchLength = 4;
 }
 
+void CDisposer::CloseAll() {
+    for (auto& entry : peers) entry.second.active = false;
+    for (CServerPacketManager* link : links) {
+        if (!link) continue;
+        link->mode = 0;
+        link->character = NuvorID2();
+        link->ResetBatch();
+    }
+    broadcastBatchLength = 4;
+}
+
 void CDisposer::FlushSend() {
     ResetBatches();
     static const int kOrder[] = {3, 2, 0, 1};

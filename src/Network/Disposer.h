@@ -151,6 +151,9 @@ public:
     void ProcessNetwork(int frameKind);
     void FlushSend();
     void ResetBatches();
+    // Leaving the world: the datagram peers of the map session are closed and every link leaves its
+    // sequenced mode. The stream link stays: the way back to the character choice goes over it.
+    void CloseAll();
     void ShowProtocolError(int code, uint32_t opcode);
 
     // Puts a fresh link in place of link 'index' (the gate frame does this for link 0).

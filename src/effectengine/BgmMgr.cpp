@@ -60,6 +60,23 @@ void CBgmMgr::PlayBgm(const std::string& name, bool loop) {
     }
 }
 
+void CBgmMgr::Reset() {
+    NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
+    if (sound && MusicPlaying()) {
+        std::string current = m_playing;
+        sound->StopStream(current, 0.0f);
+    }
+    m_playing.clear();
+    m_regionMusic.clear();
+    m_ducking = false;
+    m_duckSeconds = 0.0f;
+    m_startLevel = 1.0f;
+    m_elapsed = 0.0;
+    m_lastRoom = -1;
+    m_hasPosition = false;
+    m_warSilence = 0.0;
+}
+
 void CBgmMgr::StepGuildWarMusic(double seconds, bool inWarArea) {
     static const std::string kWarStart = "guildwar_bgm_start.mp3";
     if (!inWarArea) {

@@ -25,6 +25,8 @@ public:
     // starts; leaving the area fades out the war's start music.
     void StepGuildWarMusic(double seconds, bool inWarArea);
     void ResetGuildWarTimer() { m_warSilence = 0.0; }
+    // Leaving the world: the music stops, no duck runs and no place is followed any more.
+    void Reset();
     double GetGuildWarSilence() const { return m_warSilence; }
     // The music's volume factor now (1 when no duck runs).
     float GetDuckLevel() const;

@@ -163,6 +163,11 @@ public:
     const SocketRecord* GetSocketInfo(const NuvorItem* item) const;
     // A deleted item's record goes with it.
     void RemoveSocketInfo(const NuvorItem* item);
+    // Leaving the world: the records kept per item (sockets and their owners) go.
+    void ClearItemTable() {
+        m_sockets.clear();
+        m_socketOwners.clear();
+    }
     const SocketRecord* GetSocketInfoById(uint32_t itemId) const;
     bool HasSocketInfo(const NuvorItem* item) const;
     uint32_t GetSocketOwnerType(uint32_t itemId) const;

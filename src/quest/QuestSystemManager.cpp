@@ -414,3 +414,13 @@ void QuestSystemManager::ReevaluateQuests() {
                        : nullptr;
     if (tracker) tracker->RefreshList();
 }
+
+void QuestSystemManager::Clear() {
+    m_completed.clear();
+    m_progress.clear();
+    m_baseValue = 0;
+    m_infoQuestId = 0;
+    m_talkedNpcTypes.clear();
+    m_objectiveRecord = ObjectiveRecord{};
+    m_killProgress = KillProgress{};
+}

@@ -78,6 +78,8 @@ public:
     // advanced; else true with the quest's class-change code as the state.
     bool GetClassChangeState(int& state) const;
     void SetQuestBaseValue(int32_t value) { m_baseValue = value; }
+    // The character's quest state goes (leaving the world); the quest table stays.
+    void Clear();
     // The local player talked to a non-player character of this type: talk objectives count it.
     void OnTalkedToNpc(uint32_t typeWord) { m_talkedNpcTypes.insert(typeWord); }
     bool HasTalkedToNpc(uint32_t typeWord) const { return m_talkedNpcTypes.count(typeWord) != 0; }

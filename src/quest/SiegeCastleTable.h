@@ -142,6 +142,8 @@ public:
     bool AddBinderDefinition(const EntityKey& binder, const Vector3& position, const Vector3& angles);
     const EntityScriptManager* GetScripts() const { return m_scripts; }
 
+    // Leaving the world: the castles the server described go; templates and definitions stay.
+    void ClearCastles() { m_castles.clear(); }
     // Deletes the building status table unless kept, the templates, the helper and the processor.
     void Clear(bool keepStatusTable);
 
