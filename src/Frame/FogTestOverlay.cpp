@@ -5,6 +5,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Text/FontClass.h"
 #include "platform/DirectInput.h"
+#include "platform/FileSystem.h"
 #include "platform/Window.h"
 
 #include <cstdio>
@@ -33,8 +34,8 @@ void SetFogTestMode(bool on) { g_fogTestMode = on; }
 bool IsFogTestMode() { return g_fogTestMode; }
 
 std::string FogTestOutputPath() {
-    const char* root = g_pNuvor3D ? g_pNuvor3D->GetRootPath() : nullptr;
-    return std::string(root ? root : ".") + "/print_fog.txt";
+    // With the client's other files in the user's data folder, never in the game folder.
+    return plat::UserDataDir() + "/print_fog.txt";
 }
 
 void DrawFogTestOverlay() {
