@@ -34,8 +34,10 @@ void SetFogTestMode(bool on) { g_fogTestMode = on; }
 bool IsFogTestMode() { return g_fogTestMode; }
 
 std::string FogTestOutputPath() {
-    // With the client's other files in the user's data folder, never in the game folder.
-    return plat::UserDataDir() + "/print_fog.txt";
+    // "\print_fog.txt" of the data root, which the platform moves to the user's data folder (its
+    // folders made): the client writes nothing into the game folder.
+    const char* root = g_pNuvor3D ? g_pNuvor3D->GetRootPath() : nullptr;
+    return plat::ResolveWritePath(std::string(root ? root : ".") + "\\print_fog.txt");
 }
 
 void DrawFogTestOverlay() {

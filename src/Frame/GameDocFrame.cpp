@@ -147,12 +147,9 @@ void GameDocFrameClass::SetupLocalMode() {
         record.mana = record.maxMana = info.gaugeB;
         g_pSceneGraph->AddLocalPlayer(record);
     }
+    // The camera behind it at its start values (distance 1500, pitch 1.49, yaw pi / 2, height 150).
     if (HCamera* camera = HCamera::GetInstance(); camera && g_pPlayerEntity) {
         camera->SetTarget(g_pPlayerEntity);
-        camera->distance = 1500.0f;
-        camera->pitch = 1.49f;
-        camera->yaw = 1.5707963f;
-        camera->lookHeight = 150.0f;
         camera->Update(0.1f);
     }
     if (!g_pPlayerEntity) {

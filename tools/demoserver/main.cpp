@@ -22,6 +22,7 @@
 #include <chrono>
 #include <algorithm>
 #include <csignal>
+#include <signal.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +154,7 @@ public:
         second.name = "Guest";
         second.typeWord = 0x30104;  // the sample human female
         m_characters = {first, second};
+        m_scene = first;
     }
 
     // Runs until the client leaves or a signal comes; false when a step timed out.
