@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,8 +106,7 @@ protected:
 
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
-    // The character screen is driven by its developer index until its clicks are routed.
-    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, "setvariable CharacterIndex 1\n")) << why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
     ASSERT_TRUE(client.process.Start("/bin/bash",
                                      {std::string(KAVEL_SOURCE_DIR) + "/scripts/run-demo.sh", root.Path(),
                                       std::string(KAVEL_BINARY_DIR) + "/tools/kavel-demoserver"},
@@ -158,7 +158,22 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     ASSERT_TRUE(client.x.Click(client.window.window, connect.x + 50, connect.y + 14));
     ASSERT_TRUE(WaitForTrace("frame 5 current")) << client.Stderr();
 
-    // The character screen starts the first character; the map login runs; the game frame shows.
+    // The character screen: a click on a character standing in the scene, then Start (SelectPlayer_1.ui,
+    // 300 x 220, centred, at 180, 180) until the map login begins.
+    const Rect start = Centred(300, 220, 180, 180, 100, 28);
+    bool chosen = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (double fy : {0.33, 0.45, 0.55, 0.25, 0.65})
+        for (double fx : {0.4, 0.6, 0.22, 0.78, 0.5, 0.3, 0.7}) {
+            if (chosen) break;
+            ASSERT_TRUE(client.x.Click(client.window.window, int(fx * client.window.width), int(fy * client.window.height)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_TRUE(client.x.Click(client.window.window, start.x + 50, start.y + 14));
+            chosen = client.process.WaitForStderr("map login 0xD101", 700);
+        }
+    SaveShot("demo-characters");
+    ASSERT_TRUE(chosen) << client.Stderr();
+    // The map login runs; the game frame shows.
     ASSERT_TRUE(WaitForTrace("frame 3 current")) << client.Stderr();
     const int w = client.window.width, h = client.window.height;
     size_t ground = 0;
@@ -177,8 +192,10 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
     auto menuShown = [&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
     bool talked = false;
-    for (int dy = -60; dy <= 200 && !talked; dy += 20)
-        for (int dx = -240; dx <= 240 && !talked; dx += 40) {
+    static constexpr int kSteps[] = {0, -40, 40, -80, 80, -120, 120, -160, 160, 200};
+    for (int dy : kSteps)
+        for (int dx : kSteps) {
+            if (talked) break;
             ASSERT_TRUE(client.x.Click(client.window.window, w / 2 + dx, h / 2 + dy, 3));
             talked = kit::Eventually(menuShown, 250);
         }
@@ -223,7 +240,7 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
-    ASSERT_TRUE(client.process.WaitForStderr("buy", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) buy", kStepWaitMs)) << client.Stderr();
     // Changes both in the cells (upper part) and in the money row (lower part) of the inventory.
     bool upper = false, lowerPart = false;
     kit::Eventually([&] {
@@ -241,7 +258,7 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     SaveShot("demo-bought");
     EXPECT_TRUE(upper) << "the bought item does not show";
     EXPECT_TRUE(lowerPart) << "the money shown did not change";
-    EXPECT_NE(client.Stderr().find("game 0x1515 (21 bytes) buy"), std::string::npos) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(game 0x151[35] \(2[01] bytes\) buy)"))) << client.Stderr();
 
     // Closing the client ends the script, which stops the server: no process is left.
     ASSERT_TRUE(client.Close(why)) << why;

@@ -215,13 +215,14 @@ private:
     }
 
     bool MapLogin() {
-        // The chosen character comes with the first map-login step: its id picks the scene.
-        if (!WaitFor([&] {
-                for (const auto& f : m_server.Received())
-                    if (f.opcode == 0xD101) return true;
-                return false;
-            }, 120000))
+        // The chosen character comes with the first map-login step: its id picks the scene. A person
+        // takes the time they need on the character screen; a signal or the client leaving ends it.
+        auto asked = [&] {
+            for (const auto& f : m_server.Received())
+                if (f.opcode == 0xD101) return true;
             return false;
+        };
+        if (!WaitFor([&] { return asked() || m_server.WaitForClientClosed(0); }, -1) || !asked()) return false;
         for (const auto& f : m_server.Received())
             if (f.opcode == 0xD101 && f.body.size() >= 4)
                 for (const kit::MapLoginScene& scene : m_characters)
