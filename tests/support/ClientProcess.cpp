@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -491,7 +492,7 @@ int64_t ChangeTime(const fs::path& p) {
 std::string GameFolderStamp() {
     const fs::path source(KAVEL_SOURCE_DIR), binary(KAVEL_BINARY_DIR);
     std::string stamp = std::to_string(ChangeTime(source / "scripts" / "make-game-folder.sh"));
-    int64_t newest = 0, files = 0;
+    int64_t newest = std::numeric_limits<int64_t>::min(), files = 0;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(source / "data", ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
