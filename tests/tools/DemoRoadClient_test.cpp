@@ -159,8 +159,8 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     ASSERT_TRUE(WaitForTrace("frame 5 current")) << client.Stderr();
 
     // The character screen: a click on a character standing in the scene, then Start (SelectPlayer_1.ui,
-    // 300 x 220, centred, at 180, 180) until the map login begins.
-    const Rect start = Centred(300, 220, 180, 180, 100, 28);
+    // 300 x 220 at the bottom centre, 10 above the edge; Start at 180, 180) until the map login begins.
+    const Rect start{(client.window.width - 300) / 2 + 180, client.window.height - 230 + 180, 100, 28};
     bool chosen = false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (double fy : {0.33, 0.45, 0.55, 0.25, 0.65})
