@@ -5,6 +5,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Text/FontClass.h"
 #include "platform/DirectInput.h"
+#include "platform/FileSystem.h"
 #include "platform/Window.h"
 
 #include <cstdio>
@@ -33,8 +34,10 @@ void SetFogTestMode(bool on) { g_fogTestMode = on; }
 bool IsFogTestMode() { return g_fogTestMode; }
 
 std::string FogTestOutputPath() {
+    // "\print_fog.txt" of the data root, which the platform moves to the user's data folder (its
+    // folders made): the client writes nothing into the game folder.
     const char* root = g_pNuvor3D ? g_pNuvor3D->GetRootPath() : nullptr;
-    return std::string(root ? root : ".") + "/print_fog.txt";
+    return plat::ResolveWritePath(std::string(root ? root : ".") + "\\print_fog.txt");
 }
 
 void DrawFogTestOverlay() {

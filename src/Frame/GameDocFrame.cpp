@@ -29,6 +29,11 @@
 #include "Interface/UIIMEManager.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/Character/UIOptionMgr.h"
+#include "Interface3/MainInterface/CompensationDungeonDlg.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
+#include "EntityManager/EntityAppearRecord.h"
+#include "EntityObject/CharacterInfo.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -43,6 +48,7 @@
 #include "Text/FontClass.h"
 #include "Interface/MousePicker.h"
 #include "app/AliveCallIndex.h"
+#include "app/DeveloperTrace.h"
 #include "app/ContentsManager.h"
 #include "app/LoginSteps.h"
 #include "app/NuvorSystem.h"
@@ -99,11 +105,92 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     }
     m_aliveCall = std::make_unique<AliveCallIndex>();
     m_names.clear();
+    SetUpChatTabs();
+    // Without a server the frame builds its own player and world.
+    if (GetCVarValue("LOCALMODE") != 0.0) SetupLocalMode();
+}
+
+void GameDocFrameClass::SetUpChatTabs() {
     // The game screen's chat tabs: made once, then shown in every game frame.
     if (CUIChatWindow2Mgr* chat = FindChatTabManager()) {
         if (chat->WindowCount() == 0) chat->CreateDefaultTabs();
         if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIChatWindow2Mgr::kWindowId, 0);
     }
+}
+
+void GameDocFrameClass::SetupLocalMode() {
+    // The character as the map server's character answer would describe it.
+    CharacterInfo& info = g_CharacterInfo;
+    info = CharacterInfo();
+    info.name = kLocalModeCharacterName;
+    info.x = kLocalModeStartX;
+    info.z = kLocalModeStartZ;
+    info.value72 = 100;
+    info.value76 = 10000;
+    info.value121 = 3000;
+    info.value60 = 1;
+    info.value172 = 3000;
+    info.value176 = 100;
+    EnterWorld(Vector3(info.x, info.y, info.z));
+    float height = 0.0f;
+    if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->GetHeight(info.x, info.z, height);
+    const Vector3 spawn(info.x, height, info.z);
+
+    // The local player: made, placed, given its target markers and the camera, put into the scene.
+    if (!g_pPlayerEntity && g_pSceneGraph) {
+        EntityAppearRecord record;
+        record.key = EntityKey(kLocalModePlayerType, kLocalModePlayerId);
+        record.name = kLocalModePlayerName;
+        record.position = spawn;
+        record.startState = kLocalModeState;
+        record.life = record.maxLife = info.gaugeA;
+        record.mana = record.maxMana = info.gaugeB;
+        g_pSceneGraph->AddLocalPlayer(record);
+    }
+    // The camera behind it at its start values (distance 1500, pitch 1.49, yaw pi / 2, height 150).
+    if (HCamera* camera = HCamera::GetInstance(); camera && g_pPlayerEntity) {
+        camera->SetTarget(g_pPlayerEntity);
+        camera->Update(0.1f);
+    }
+    if (!g_pPlayerEntity) {
+        SendBugReport(0, "LocalMode", "the local player could not be made");
+        return;
+    }
+
+    // The stored options, the default windows, the first quick slots, window 466 and the chat tabs.
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return;
+    if (auto* options = dynamic_cast<CUIOptionMgr*>(ui->FindWindowById(CUIOptionMgr::kWindowId))) options->LoadOptions();
+    ui->OpenDefaultWindows();
+    auto* quick = dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId));
+    if (quick) {
+        quick->SetSlotEntry(0, 0, kLocalModeSlotKind, 0);
+        quick->SetSlotEntry(0, 1, kLocalModeSlotKind, 2);
+        quick->SetSlotEntry(0, 9, kLocalModeSlotKind, 1);
+    }
+    ui->OpenWindow(CCompensationDungeonDlg::kWindowId, 0);
+    SetUpChatTabs();
+
+    // What the developer gets, read back from the objects themselves.
+    std::string slots;
+    for (int slot : {0, 1, 9}) {
+        const CIconBase* icon = quick ? quick->GetSlotIcon(0, slot) : nullptr;
+        char entry[48];
+        std::snprintf(entry, sizeof entry, " %d=0x%X:%u", slot, icon ? icon->GetKey0() : 0u, icon ? icon->GetKey1() : 0u);
+        slots += entry;
+    }
+    const CPlayer* player = g_pPlayerEntity;
+    const HCamera* camera = HCamera::GetInstance();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "local mode: %s (0x%X, %u) at %.1f %.1f %.1f state 0x%X; camera %.1f %.2f %.7f %.1f; quick slots%s; "
+                  "window 466 %s",
+                  player->GetName().c_str(), player->key.type, player->key.id, double(player->position.x),
+                  double(player->position.y), double(player->position.z), player->GetState(),
+                  camera ? double(camera->distance) : 0.0, camera ? double(camera->pitch) : 0.0,
+                  camera ? double(camera->yaw) : 0.0, camera ? double(camera->lookHeight) : 0.0, slots.c_str(),
+                  ui->IsWindowOpen(CCompensationDungeonDlg::kWindowId) ? "open" : "closed");
+    DeveloperTrace(line);
 }
 
 GameKeyboardClass* GetGameKeyboard() { return g_pGameDocFrame ? g_pGameDocFrame->GetKeyboard() : nullptr; }

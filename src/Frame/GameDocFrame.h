@@ -51,6 +51,17 @@ public:
     static constexpr uint32_t kGameClockContent = 171;
     static constexpr float kAttackRepeatSeconds = 2.0f;
 
+    // The local mode's player (no server): its character name, key, name, start point and state,
+    // and the kind word of its first quick-slot entries.
+    static constexpr const char* kLocalModeCharacterName = "localmode";
+    static constexpr const char* kLocalModePlayerName = "LocalMode";
+    static constexpr uint32_t kLocalModePlayerType = 0x30180;
+    static constexpr uint32_t kLocalModePlayerId = 10000;
+    static constexpr float kLocalModeStartX = 296056.0f;
+    static constexpr float kLocalModeStartZ = 285486.0f;
+    static constexpr uint32_t kLocalModeState = 0x60006;
+    static constexpr uint32_t kLocalModeSlotKind = 0x210000;
+
     explicit GameDocFrameClass(int kind);
     ~GameDocFrameClass() override;
 
@@ -74,6 +85,10 @@ public:
     // Loads the world at the character's position behind the in-game loading screen and makes the
     // keyboards ready.
     int EnterWorld(const Vector3& position);
+    // Local mode: the character record filled as the server would, the world entered at the start
+    // point, the local player made on the ground there with the camera behind it, the options
+    // applied and the default windows, quick slots, window 466 and chat tabs set up.
+    void SetupLocalMode();
     // The tutorial of a character on the tutorial map: made and begun once per login there.
     void CreateTutorialMgr();
     CTutorialMgr* GetTutorialMgr() const { return m_tutorial.get(); }
@@ -146,6 +161,7 @@ public:
     static std::string FrameRateText();
 
 private:
+    void SetUpChatTabs();
     void DrawFrameRate();
     void UpdateAliveCall();
     void UpdateGameClock();

@@ -62,6 +62,9 @@ inline constexpr const char* kLoginSecurityHelpPageVariable = "LoginSecurityHelp
 inline constexpr const char* kLoginNoticePageVariable = "LoginNoticePage";
 inline constexpr const char* kLoginPortalPageVariable = "LoginPortalPage";
 inline constexpr const char* kFixedLoginAddressVariable = "FixedLoginAddress";
+// The command line's one argument (login address, movie flag, nation code, mode) taken from the
+// settings when the client is started without one: a development server writes it there.
+inline constexpr const char* kLoginAddressVariable = "LoginAddress";
 std::string LoginAllowedHosts(const LoginAddressSettings& addresses);
 // Empty when the address may be used for login requests, else why not (a file: address, another
 // scheme, a host that is not allowed, http to a host allowed for https only).

@@ -109,6 +109,14 @@ int WinMain(int argc, char** argv) {
     if (!configLoader.LoadConfigFile(configPath.c_str()) && plat::GetLastError() != plat::kErrorFileNotFound)
         std::fprintf(stderr, "%s: %s; the default settings are used\n", plat::ResolvePath(configPath).c_str(),
                      plat::ErrorText(plat::GetLastError()));
+    // Without an argument the settings may hold one; it is read as the command line would be.
+    const char* settingArgument = GetCVarString(kLoginAddressVariable);
+    if (!argument && settingArgument && *settingArgument &&
+        ParseClientCommandLine(settingArgument, ClientLoginInfo, LoginAddressSettings::FromEnvironment()) ==
+            CommandLineResult::InvalidNation) {
+        plat::ShowMessageBox("Invalid Nation Code!!", "Kavel", plat::MB_OK);
+        return 0;
+    }
     // The login address of the command line is checked once the settings are read.
     if (!ClientLoginInfo.LoginAddress.empty()) {
         const std::string why = CheckLoginAddress(ClientLoginInfo.LoginAddress,

@@ -1,5 +1,5 @@
 // The fog test overlay: held keys change the device's fog every displayed frame, the values show in
-// the top right corner, and Print Screen writes them under the data root and ends the test.
+// the top right corner, and Print Screen writes them in the user's data folder and ends the test.
 #include "Frame/FogTestOverlay.h"
 
 #include "Text/FontClass.h"

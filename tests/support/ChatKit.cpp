@@ -54,16 +54,6 @@ ChatBody& ChatBody::ValueLink(uint8_t kind, uint16_t start, uint16_t end, uint32
     return U8(kind).U16(start).U16(end).U32(value);
 }
 
-std::vector<uint8_t> ChatLineAnswer(uint32_t senderId, const std::string& name, uint8_t gm, const std::string& text,
-                                    const uint8_t kinds[3], const std::vector<uint8_t>& linkBlock) {
-    ChatBody b;
-    b.U32(senderId).Name(name).U8(gm).U16(uint32_t(text.size())).U16(uint32_t(linkBlock.size()));
-    b.U8(kinds[0]).U8(kinds[1]).U8(kinds[2]).Bytes(text);
-    std::vector<uint8_t> out = b.Data();
-    out.insert(out.end(), linkBlock.begin(), linkBlock.end());
-    return out;
-}
-
 namespace {
 
 UiControlRecord Control(int type, int x, int y, int width, int height) {

@@ -4,6 +4,7 @@
 // message tables (not from the reader).
 #include "Interface/ChattingLinkInfo.h"
 #include "Interface3/Chat/UIChatBaseWindow.h"
+#include "support/EntityMessageBodies.h"
 #include "support/TestKit.h"
 #include "tables/TextMgr.h"
 
@@ -66,11 +67,6 @@ public:
 private:
     std::vector<uint8_t> m_bytes;
 };
-
-// A chat line answer (types 0 to 3): id, name, GM flag, text length, link-block length, kinds, text,
-// link block.
-std::vector<uint8_t> ChatLineAnswer(uint32_t senderId, const std::string& name, uint8_t gm, const std::string& text,
-                                    const uint8_t kinds[3], const std::vector<uint8_t>& linkBlock);
 
 // The chat tab windows' layouts, written field by field from the layout format into
 // "bitmaps/interface4/ui" below root: the tab (24 controls), option menu (9), settings (68), colour

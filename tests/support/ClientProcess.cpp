@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -205,6 +207,28 @@ X11Session::~X11Session() {
     if (m_display) XCloseDisplay(static_cast<Display*>(m_display));
 }
 
+namespace {
+
+// The process itself or one started below it (a script that runs the client).
+bool IsProcessOrDescendant(pid_t candidate, pid_t pid) {
+    for (int depth = 0; depth < 8 && candidate > 1; ++depth) {
+        if (candidate == pid) return true;
+        std::ifstream stat("/proc/" + std::to_string(candidate) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return false;
+        // "pid (name) state ppid ...": the name may hold blanks, so read after its closing bracket.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) return false;
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) return false;
+        candidate = pid_t(parent);
+    }
+    return false;
+}
+
+}  // namespace
+
 bool X11Session::FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out) {
     Display* d = static_cast<Display*>(m_display);
     Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
@@ -221,13 +245,15 @@ bool X11Session::FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out) {
             unsigned char* data = nullptr;
             if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
                     Success &&
-                data && items == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid) {
+                data && items == 1 && format == 32 &&
+                IsProcessOrDescendant(pid_t(*reinterpret_cast<unsigned long*>(data)), pid)) {
                 XWindowAttributes attrs;
                 if (XGetWindowAttributes(d, w, &attrs)) {
                     out.window = w;
                     out.width = attrs.width;
                     out.height = attrs.height;
                     out.viewable = attrs.map_state == IsViewable;
+                    out.pid = pid_t(*reinterpret_cast<unsigned long*>(data));
                     char* title = nullptr;
                     if (XFetchName(d, w, &title) && title) {
                         out.title = title;
@@ -466,7 +492,7 @@ int64_t ChangeTime(const fs::path& p) {
 std::string GameFolderStamp() {
     const fs::path source(KAVEL_SOURCE_DIR), binary(KAVEL_BINARY_DIR);
     std::string stamp = std::to_string(ChangeTime(source / "scripts" / "make-game-folder.sh"));
-    int64_t newest = 0, files = 0;
+    int64_t newest = std::numeric_limits<int64_t>::min(), files = 0;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(source / "data", ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {

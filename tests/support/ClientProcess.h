@@ -57,6 +57,7 @@ struct X11WindowInfo {
     int width = 0, height = 0;
     bool viewable = false;
     std::string title;
+    pid_t pid = 0;  // the process that owns it
 };
 
 class X11Session {
@@ -66,7 +67,7 @@ public:
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
     bool IsOpen() const { return m_display != nullptr; }
-    // Waits at most timeoutMs for a viewable window whose _NET_WM_PID is pid.
+    // Waits at most timeoutMs for a viewable window whose _NET_WM_PID is pid or a process started below it.
     bool WaitForViewableWindow(pid_t pid, int timeoutMs, X11WindowInfo& out);
     // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
     bool SendDeleteWindow(unsigned long window);

@@ -1,6 +1,7 @@
 #pragma once
 // Bodies of the world-entity messages the game server sends, laid out from their byte tables: a
-// player appearing (0x1209, 237 bytes) and an entity's move (0x1205, 44 bytes).
+// player appearing (0x1209, 237 bytes), a non-player entity appearing (0x1202, 51 bytes), an
+// entity's move (0x1205, 44 bytes) and a chat line (0x1F03-0x1F29).
 #include "support/LeBytes.h"
 
 #include <cstdint>
@@ -53,6 +54,28 @@ inline std::vector<uint8_t> MoveBody(uint32_t type, uint32_t id, uint32_t state,
     const std::string s =
         LeBytes().U32(type).U32(id).U32(state).F32(atX).F32(atY).F32(atZ).F32(toX).F32(toY).F32(toZ).U32(0).U32(0).Str();
     return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// The 51-byte appear of a monster or NPC: key, position, direction, life and mana, level.
+inline std::vector<uint8_t> EntityAppearBody(uint32_t type, uint32_t id, float x, float y, float z, int32_t life,
+                                             uint16_t level) {
+    const std::string s =
+        LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0).I32(life).I32(life).I32(0).I32(0)
+            .U16(level).U8(0).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// A chat line as the server hands it on: sender id, name (21), GM flag, text and link-block
+// lengths, the three link kinds, the text, then the link block.
+inline std::vector<uint8_t> ChatLineAnswer(uint32_t senderId, const std::string& name, uint8_t gm,
+                                           const std::string& text, const uint8_t kinds[3],
+                                           const std::vector<uint8_t>& linkBlock) {
+    LeBytes b;
+    b.U32(senderId).Text(name, 21).U8(gm).U16(uint16_t(text.size())).U16(uint16_t(linkBlock.size()));
+    b.U8(kinds[0]).U8(kinds[1]).U8(kinds[2]).Bytes(text);
+    std::vector<uint8_t> out(b.Str().begin(), b.Str().end());
+    out.insert(out.end(), linkBlock.begin(), linkBlock.end());
+    return out;
 }
 
 }  // namespace kit

@@ -33,29 +33,6 @@ std::string Hex(uint16_t opcode) {
 
 }  // namespace
 
-std::vector<uint8_t> CharacterListAnswer(const MapLoginScene& scene, uint16_t level) {
-    return CharacterListAnswer(std::vector<MapLoginScene>{scene}, level);
-}
-
-std::vector<uint8_t> CharacterListAnswer(const std::vector<MapLoginScene>& characters, uint16_t level) {
-    LeBytes b(1356);
-    b.At(0).I32(0).I32(int32_t(characters.size())).I32(0);
-    // One 336-byte record a character; the rest stay zero.
-    for (size_t i = 0; i < characters.size() && i < 4; ++i) {
-        const MapLoginScene& scene = characters[i];
-        const size_t r = 12 + 336 * i;
-        b.At(r + 0).I32(scene.characterId);
-        b.At(r + 4).Text(scene.name, 21);
-        b.At(r + 25).U32(scene.typeWord);
-        b.At(r + 38).U8(0);  // state: selectable
-        b.At(r + 42).U16(level);
-        b.At(r + 45).F32(scene.x).F32(scene.y).F32(scene.z);
-        b.At(r + 72).I32(0);  // no equipment
-    }
-    const std::string& bytes = b.Str();
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
 bool GameRoad::EnterGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     // The character screen starts the first character once the list is in.
     const std::string config = GateConfig(server.HostPort()) + "setvariable CharacterIndex 1\n" + extraConfig;

@@ -22,12 +22,6 @@ namespace kit {
 
 class TempDataRoot;
 
-// The gate's character-list answer (1356 bytes) holding one character: the scene's id, name, type
-// word, level and position, no equipment.
-std::vector<uint8_t> CharacterListAnswer(const MapLoginScene& scene, uint16_t level = 10);
-// The same answer holding up to four characters, slot i from characters[i].
-std::vector<uint8_t> CharacterListAnswer(const std::vector<MapLoginScene>& characters, uint16_t level = 10);
-
 class GameRoad {
 public:
     // The trace line the client writes once the game frame (kind 3) is current.

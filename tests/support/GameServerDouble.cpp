@@ -48,6 +48,16 @@ void GameServerDouble::AcceptLoop() {
             std::lock_guard<std::mutex> guard(m_mutex);
             fd = m_client;
         }
+        if (fd >= 0 && m_refuseOthers) {
+            pollfd q{m_listen, POLLIN, 0};
+            if (::poll(&q, 1, 0) > 0) {
+                const int other = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (other >= 0) {
+                    ::close(other);
+                    ++m_refused;
+                }
+            }
+        }
         pollfd p{fd >= 0 ? fd : m_listen, POLLIN, 0};
         if (fd >= 0 && m_paused) {
             ::usleep(5000);
@@ -173,6 +183,13 @@ bool GameServerDouble::SendSplit(const std::vector<uint8_t>& bytes, const std::v
 bool GameServerDouble::WaitForFrames(size_t count, int timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&]() { return m_frames.size() >= count; });
+}
+
+std::vector<GameServerDouble::Frame> GameServerDouble::TakeReceived() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    std::vector<Frame> taken;
+    taken.swap(m_frames);
+    return taken;
 }
 
 std::vector<GameServerDouble::Frame> GameServerDouble::Received() {

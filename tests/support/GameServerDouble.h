@@ -68,6 +68,8 @@ public:
     // Frames the client sent, in arrival order.
     bool WaitForFrames(size_t count, int timeoutMs = 2000);
     std::vector<Frame> Received();
+    // The frames received so far, handed over and forgotten (a long-running server).
+    std::vector<Frame> TakeReceived();
     size_t ReceivedCount();
     size_t ReceivedBytes();  // raw bytes read from the client
     void ClearReceived();
@@ -89,6 +91,10 @@ public:
 
     // Stops reading from the client (its sends pile up in the socket buffers).
     void PauseReading(bool paused) { m_paused = paused; }
+    // While a client is connected, further connections are accepted and closed at once (without it
+    // they wait in the listen queue); the count says how many were turned away.
+    void RefuseOtherClients(bool refuse) { m_refuseOthers = refuse; }
+    size_t RefusedClients() const { return m_refused; }
 
 private:
     void AcceptLoop();
@@ -101,6 +107,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_paused{false};
     std::atomic<bool> m_peerClosed{false};
+    std::atomic<bool> m_refuseOthers{false};
+    std::atomic<size_t> m_refused{0};
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -339,7 +339,7 @@ void HttpTestServer::Serve(int fd) {
     size_t cutAt = std::string::npos, piece = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_requests.push_back(req);
+        if (m_keepRequests) m_requests.push_back(req);
         piece = m_pieceSize;
         const std::string filePath = req.target.substr(0, req.target.find('?'));
         auto file = m_files.find(filePath);
@@ -384,13 +384,23 @@ void HttpTestServer::Serve(int fd) {
             std::string body = m_body;
             bool byPath = false;
             const std::string path = req.target.substr(0, req.target.find('?'));
-            for (const auto& [end, answer] : m_byPath)
+            if (m_handler) {
+                std::string handled;
+                if (const int code = m_handler(req, handled); code != 0) {
+                    status = code;
+                    body = handled;
+                    byPath = true;
+                }
+            }
+            for (const auto& [end, answer] : m_byPath) {
+                if (byPath) break;
                 if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) {
                     status = answer.first;
                     body = answer.second;
                     byPath = true;
                     break;
                 }
+            }
             response = "HTTP/1.0 " + std::to_string(status) + " Scripted\r\n";
             if (!byPath)
                 for (const std::string& h : m_extra) response += h + "\r\n";
@@ -423,6 +433,11 @@ void HttpTestServer::RemoveFile(const std::string& path) {
 void HttpTestServer::CutFile(const std::string& path, size_t bytes, int times) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cuts[path] = {bytes, times};
+}
+
+void HttpTestServer::SetHandler(Handler handler) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handler = std::move(handler);
 }
 
 void HttpTestServer::SetPieceSize(size_t bytes) {

@@ -5,6 +5,7 @@
 // serves one connection at a time on its own thread and stops when destroyed.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,9 +92,17 @@ public:
     std::string CertificatePem() const;
     std::vector<Request> Requests() const;
     bool WaitForRequests(size_t count, int timeoutMs) const;
+    // A handler that answers requests itself (after the served files, before the scripted answers):
+    // it returns the status and fills the body; a status of 0 leaves the request to the scripts.
+    using Handler = std::function<int(const Request& request, std::string& body)>;
+    void SetHandler(Handler handler);
+    // Requests are not kept (a long-running server).
+    void KeepNoRequests() { m_keepRequests = false; }
 
 private:
     void Serve(int fd) override;
+    Handler m_handler;
+    bool m_keepRequests = true;
     std::unique_ptr<LoopbackTls> m_tls;
     std::vector<std::pair<std::string, std::pair<int, std::string>>> m_byPath;
     std::map<std::string, std::string> m_files;

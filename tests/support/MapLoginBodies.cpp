@@ -18,6 +18,26 @@ std::vector<uint8_t> Bytes(const LeBytes& b, size_t size) {
 
 }  // namespace
 
+std::vector<uint8_t> CharacterListAnswer(const std::vector<MapLoginScene>& scenes, uint16_t level) {
+    const size_t count = std::min<size_t>(scenes.size(), 4);
+    LeBytes b(1356);
+    b.At(0).I32(0).I32(int32_t(count)).I32(0);
+    // Four 336-byte records; the unused ones stay zero.
+    for (size_t i = 0; i < count; ++i) {
+        const MapLoginScene& scene = scenes[i];
+        const size_t r = 12 + 336 * i;
+        b.At(r + 0).I32(scene.characterId);
+        b.At(r + 4).Text(scene.name, 21);
+        b.At(r + 25).U32(scene.typeWord);
+        b.At(r + 38).U8(0);  // state: selectable
+        b.At(r + 42).U16(level);
+        b.At(r + 45).F32(scene.x).F32(scene.y).F32(scene.z);
+        b.At(r + 72).I32(0);  // no equipment
+    }
+    const std::string& bytes = b.Str();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
 std::vector<uint8_t> CharacterStatusBytes(uint32_t base) {
     LeBytes b;
     for (uint32_t i = 0; i < 44; ++i) b.U32(base + i);
@@ -106,6 +126,7 @@ std::vector<uint16_t> MapLoginScript::Run(const std::function<void()>& pump, int
     for (;;) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (m_server.ReceivedCount() <= seen && std::chrono::steady_clock::now() < until) {
+            if (stop && stop()) return answered;
             pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -37,6 +37,13 @@ struct MapLoginScene {
     std::vector<std::string> items;
 };
 
+// The gate's character-list answer (1356 bytes) holding up to four characters: each scene's id,
+// name, type word, level and position, no equipment.
+std::vector<uint8_t> CharacterListAnswer(const std::vector<MapLoginScene>& scenes, uint16_t level = 10);
+inline std::vector<uint8_t> CharacterListAnswer(const MapLoginScene& scene, uint16_t level = 10) {
+    return CharacterListAnswer(std::vector<MapLoginScene>{scene}, level);
+}
+
 // The answer body of a step (0xD101-0xD114) at its full size: 193, 3666, 2808, 3608, 3505,
 // 40605, 3505, 2859, 49, 19101, 322, 3202, 3302, 197, 1, 0, 5, 1, 14705, 1909 bytes.
 std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& scene, int32_t itemPage = 0);
@@ -56,6 +63,8 @@ public:
     const std::vector<int>& ItemPages() const { return m_pages; }
     // Runs with each step request before its answer goes out (the client waits on it meanwhile).
     std::function<void(uint16_t opcode)> beforeAnswer;
+    // Asked while waiting for the next request: true ends the script at once.
+    std::function<bool()> stop;
 
 private:
     GameServerDouble& m_server;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ struct Piece {
     std::vector<uint32_t> light;  // 0xRRGGBB
     int attributeSide = 0;
     std::vector<uint8_t> attributes;
-    std::map<std::string, uint32_t> textures;
+    // Each texture's colour and, for a speckled one, its second colour.
+    std::map<std::string, std::pair<uint32_t, std::optional<uint32_t>>> textures;
     std::vector<Layer> layers;
 };
 
@@ -137,10 +139,16 @@ bool ReadPiece(const fs::path& path, Piece& piece) {
             words >> piece.attributeSide;
             if (!ReadGrid(in, piece.attributeSide, piece.attributes, ParseHexByte, where)) return false;
         } else if (key == "texture") {
-            std::string name, colour;
-            uint32_t rgb;
-            if (!(words >> name >> colour) || !ParseColour(colour, rgb)) return Fail(where, "texture NAME r,g,b");
-            piece.textures[name] = rgb;
+            std::string name, colour, second;
+            uint32_t rgb, rgb2;
+            if (!(words >> name >> colour) || !ParseColour(colour, rgb))
+                return Fail(where, "texture NAME r,g,b [r,g,b]");
+            std::optional<uint32_t> speckle;
+            if (words >> second) {
+                if (!ParseColour(second, rgb2)) return Fail(where, "texture NAME r,g,b [r,g,b]");
+                speckle = rgb2;
+            }
+            piece.textures[name] = {rgb, speckle};
         } else if (key == "layer") {
             Layer layer;
             if (!(words >> layer.name >> layer.texture >> layer.tiling >> layer.angle))
@@ -197,7 +205,23 @@ bool WriteFile(const fs::path& path, const std::string& bytes) {
 // The pixel functions of the texture writers take no state: the picture being written is here.
 uint32_t g_colour = 0;
 const Layer* g_layer = nullptr;
+uint32_t g_speckle = 0;
 uint32_t FlatPixels(uint32_t, uint32_t, uint32_t) { return 0xFF000000u | g_colour; }
+// A fixed scatter of the two colours: every pixel a blend by a hash of its place, so the ground
+// shows its grain at every mip level.
+uint32_t SpecklePixels(uint32_t x, uint32_t y, uint32_t level) {
+    uint32_t h = (x + 1) * 0x9E3779B1u ^ (y + 1) * 0x85EBCA77u ^ (level + 1) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    const uint32_t t = h & 0xFF;
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t a = g_colour >> shift & 0xFF, b = g_speckle >> shift & 0xFF;
+        out |= ((a * (255 - t) + b * t) / 255) << shift;
+    }
+    return out;
+}
 uint32_t MaskPixels(uint32_t x, uint32_t y, uint32_t) {
     // Texture row y is row z, as in the alpha maps the engine builds in memory.
     const int z = int(y);
@@ -240,12 +264,13 @@ bool MakePiece(const Piece& piece, const fs::path& game) {
         if (!WriteFile(folder / (name + ".att"), kit::AttributeFile(512, 512, grid))) return false;
     }
 
-    for (const auto& [textureName, colour] : piece.textures) {
-        g_colour = colour;
+    for (const auto& [textureName, colours] : piece.textures) {
+        g_colour = colours.first;
+        g_speckle = colours.second.value_or(colours.first);
         kit::DdsDesc desc;
         desc.width = desc.height = 16;
         desc.levels = 5;
-        desc.pixels = FlatPixels;
+        desc.pixels = colours.second ? SpecklePixels : FlatPixels;
         if (!WriteFile(game / "world" / "texture" / (textureName + ".qtx"), kit::QtxFile(desc))) return false;
     }
 

@@ -11,6 +11,8 @@ public:
         LoadLayout("Option_Mgr.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The client's stored options put into the engine (graphics and sound), as the game starts.
+    void LoadOptions();
 
 private:
     CUIMgr* m_manager;

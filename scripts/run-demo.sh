@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the client of a laid-out game folder against the demo server: starts kavel-demoserver on free
+# ports of 127.0.0.1, adds its three lines (login address, allowed login hosts, the certificate to
+# trust) to the folder's config.cfg, runs the client there and stops the server when the client ends.
+#   bash scripts/run-demo.sh GAME_FOLDER DEMOSERVER
+# The demo account is KAVEL_DEMO_ID / KAVEL_DEMO_PASSWORD (default demo / demo). Without a display
+# the client runs under Xvfb.
+set -euo pipefail
+game="$1"
+server="$2"
+work="$(mktemp -d)"
+pid=""
+stop_server() {
+  if [ -n "$pid" ]; then
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap stop_server EXIT
+trap 'exit 130' INT TERM
+
+"$server" --id "${KAVEL_DEMO_ID:-demo}" --password "${KAVEL_DEMO_PASSWORD:-demo}" >"$work/lines" &
+pid=$!
+for _ in $(seq 100); do
+  grep -qx ready "$work/lines" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! grep -qx ready "$work/lines"; then
+  echo "The demo server did not start." >&2
+  exit 1
+fi
+grep '^setvariable ' "$work/lines" >>"$game/config.cfg"
+echo "Demo server ready: log in as ${KAVEL_DEMO_ID:-demo} / ${KAVEL_DEMO_PASSWORD:-demo}." >&2
+
+cd "$game"
+status=0
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: running under Xvfb." >&2
+  xvfb-run -a -s "-screen 0 1280x1024x24" ./KavelClient || status=$?
+else
+  ./KavelClient || status=$?
+fi
+exit "$status"

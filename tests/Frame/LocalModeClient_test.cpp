@@ -1,0 +1,75 @@
+// Local mode on the real client: with LOCALMODE set and no server anywhere, the client goes from
+// the system frame through the gate frame and the connect and loading sheets into the game frame,
+// where the frame has made its own player "LocalMode" on the sample ground under the start point,
+// with the camera, quick slots and windows the set-up gives, and draws it over the meadow.
+#include "support/ClientProcess.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+size_t Greenish(const std::vector<uint32_t>& rgb) {
+    size_t n = 0;
+    for (uint32_t p : rgb) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        n += g > r + 12 && g > b + 12 ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(LocalModeClient, ReachesTheGameFrameWithItsOwnPlayerOnTheSampleGround) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    std::string why;
+    // The character screen starts its first test character at once.
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why,
+                                             "setvariable LOCALMODE 1\nsetvariable CharacterIndex 1\n"))
+        << why;
+    kit::ShownClient client;
+    ASSERT_TRUE(client.Show(root, why)) << why;
+    const auto shown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
+    EXPECT_LT(std::chrono::steady_clock::now() - shown, std::chrono::seconds(20));
+    // No login and no gate connection on the way.
+    const std::string trace = client.Stderr();
+    EXPECT_EQ(trace.find("Gate connect fail"), std::string::npos);
+
+    // The player the frame made, read back from its objects.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(trace, m,
+                                  std::regex(R"(local mode: LocalMode \(0x30180, 10000\) at 296056\.0 ([0-9.]+) 285486\.0 )"
+                                             R"(state 0x60006; camera 1500\.0 1\.49 1\.5707963 150\.0; )"
+                                             R"(quick slots 0=0x210000:0 1=0x210000:2 9=0x210000:1; window 466 open)")))
+        << trace;
+    // On the meadow of map piece 1-1 (height 20000 of 65535 over 0..12800).
+    EXPECT_NEAR(std::stod(m[1]), 3906.3, 15.0);
+
+    // The meadow fills the lower half under the camera; the player, a dark figure, stands in the
+    // middle a little below the centre (window 466's buttons beside it are light).
+    const int w = client.window.width, h = client.window.height;
+    std::vector<uint32_t> lower, middle;
+    size_t ground = 0, figure = 0;
+    kit::Eventually([&] {
+        client.x.ReadPixels(client.window.window, 0, h / 2, w, h / 2, lower);
+        client.x.ReadPixels(client.window.window, w / 2 - 40, h / 2 + 30, 80, 150, middle);
+        ground = Greenish(lower);
+        figure = 0;
+        for (uint32_t p : middle) figure += (p >> 16 & 0xFF) < 70 && (p >> 8 & 0xFF) < 70 && (p & 0xFF) < 70 ? 1 : 0;
+        return ground > size_t(w * h / 2) / 2 && figure > 200;
+    }, 15000);
+    kit::WindowShot shot;
+    if (shot.Read(client.x, client.window)) shot.SaveIfAsked("local-mode");
+    EXPECT_GT(ground, size_t(w * h / 2) / 2) << "no sample ground";
+    EXPECT_GT(figure, 200u) << "no player in the middle of the screen";
+    EXPECT_TRUE(client.Close(why)) << why;
+}
+
+}  // namespace
