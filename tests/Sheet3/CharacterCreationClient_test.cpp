@@ -1,0 +1,164 @@
+// The real client makes a character by hand against the gate double: from the character screen
+// through the race choice, its pop-up and the creation scene to the creation request, back with
+// the new character, which then starts the game.
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The generated interface pictures of the creation windows (createchar_*.qtx.solid).
+constexpr uint32_t kChoiceColour = 0x1E5A3C;
+constexpr uint32_t kPopUpColour = 0x78286E;
+constexpr uint32_t kWindowColour = 0x284678;
+constexpr int kTolerance = 10;
+constexpr int kWaitMs = 15000;
+
+std::vector<uint8_t> Body(const std::string& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
+
+TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.characterId = 4242;
+    std::string why;
+    ASSERT_TRUE(road.EnterCharacterChoice(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    const unsigned long window = client.window.window;
+    const int W = client.window.width, H = client.window.height;
+    kit::WindowShot shot;
+    auto countIn = [&](uint32_t colour, int x, int y, int w, int h) {
+        return shot.Read(client.x, client.window) ? shot.CountIn(colour, kTolerance, x, y, w, h) : -1;
+    };
+    auto click = [&](int x, int y) { return client.x.Click(window, x, y, 1); };
+
+    // The character screen's window (300 x 220, centred): Create, Start and the name box.
+    const int selectX = W / 2 - 150, selectY = H / 2 - 110;
+    // The first character stands on its platform once the list is in.
+    kit::WindowShot before;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!before.Read(client.x, client.window)) return false;
+        int warm = 0;
+        for (uint32_t p : before.rgb) warm += int(p >> 16 & 0xFF) > int(p & 0xFF) + 30;
+        return warm > 200;
+    }, kWaitMs)) << client.Stderr();
+    kit::Eventually([] { return false; }, 500);  // the model settles into its idle pose
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    before.SaveIfAsked("create-choice");
+
+    // Create: the race window (560 x 360, centred).
+    const int choiceX = W / 2 - 280, choiceY = H / 2 - 180;
+    ASSERT_TRUE(click(selectX + 55, selectY + 194));
+    EXPECT_TRUE(kit::Eventually([&] { return countIn(kChoiceColour, choiceX, choiceY, 560, 360) > 560 * 360 / 2; }, kWaitMs))
+        << client.Stderr();
+    shot.SaveIfAsked("create-races");
+
+    // The first race button: its pop-up (360 x 300, centred) with the information rows drawn over it.
+    const int popX = W / 2 - 180, popY = H / 2 - 150;
+    ASSERT_TRUE(click(choiceX + 80, choiceY + 36));
+    int popUp = 0, rows = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        popUp = countIn(kPopUpColour, popX, popY, 360, 300);
+        rows = 320 * 200 - countIn(kPopUpColour, popX + 20, popY + 40, 320, 200);
+        return popUp > 360 * 300 / 2 && rows > 20;
+    }, kWaitMs)) << popUp << " " << rows << client.Stderr();
+    shot.SaveIfAsked("create-popup");
+
+    // Its go control: the creation scene with the preview model in the middle and the creation
+    // window (260 x 440) at the right edge.
+    const int windowX = W - 10 - 260, windowY = H / 2 - 220;
+    ASSERT_TRUE(click(popX + 80, popY + 266));
+    EXPECT_TRUE(kit::Eventually([&] { return countIn(kWindowColour, windowX, windowY, 260, 440) > 260 * 440 / 2; }, kWaitMs))
+        << client.Stderr();
+    int model = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        model = 0;
+        // The sample model's skin and hair, lit: warm pixels well above their blue.
+        for (int y = H / 2 - 150; y < H / 2 + 150; ++y)
+            for (int x = W / 2 - 80; x < W / 2 + 80; ++x) {
+                const uint32_t p = shot.At(x, y);
+                const int r = int(p >> 16 & 0xFF), b = int(p & 0xFF);
+                model += r > b + 30;
+            }
+        return model > 200;
+    }, kWaitMs)) << model << client.Stderr();
+    shot.SaveIfAsked("create-scene");
+
+    // The first variant twice, the second once, the name typed, Create.
+    ASSERT_TRUE(click(windowX + 220, windowY + 32));
+    ASSERT_TRUE(click(windowX + 220, windowY + 32));
+    ASSERT_TRUE(click(windowX + 220, windowY + 66));
+    client.x.SendKey(window, "Shift_L", true);
+    client.x.SendKey(window, "n", true);
+    client.x.SendKey(window, "n", false);
+    client.x.SendKey(window, "Shift_L", false);
+    for (const char* key : {"e", "w", "b", "i", "e"}) {
+        client.x.SendKey(window, key, true);
+        client.x.SendKey(window, key, false);
+    }
+    kit::Eventually([] { return false; }, 300);
+    road.server.ClearReceived();
+    ASSERT_TRUE(click(windowX + 190, windowY + 414));
+    ASSERT_TRUE(road.WaitForRequest(0xA001, kWaitMs)) << client.Stderr();
+    // Written from the record's table: char[21] name, u32 type word, u8 first and u8 second
+    // variant, i32 start location (the sample's start open to every race, 191).
+    const std::vector<uint8_t> golden = {'N', 'e', 'w', 'b', 'i', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0,   0,   0,   0,   0,   0x80, 0x01, 0x03, 0x00, 2, 1, 191, 0, 0, 0};
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0xA001) EXPECT_EQ(frame.body, golden);
+
+    // The answer {0, 7001}: back on the character screen, the new character on the second
+    // platform, where the screen changed.
+    ASSERT_TRUE(road.server.SendFrame(0xA001, Body(kit::LeBytes().I32(0).I32(7001).Str())));
+    kit::WindowShot after;
+    std::vector<std::pair<int, int>> changedCells;
+    constexpr int kCell = 8;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!after.Read(client.x, client.window) || after.rgb.size() != before.rgb.size()) return false;
+        if (after.CountIn(kWindowColour, kTolerance, windowX, windowY, 260, 440) > 1000) return false;
+        changedCells.clear();
+        for (int cy = 0; cy < H / kCell; ++cy)
+            for (int cx = 0; cx < W / kCell; ++cx) {
+                int changed = 0;
+                for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
+                    for (int x = cx * kCell; x < (cx + 1) * kCell; ++x)
+                        changed += !kit::WindowShot::Near(after.At(x, y), before.At(x, y), 24);
+                if (changed == kCell * kCell) changedCells.emplace_back(cx, cy);
+            }
+        return changedCells.size() > 20;
+    }, kWaitMs)) << changedCells.size() << client.Stderr();
+    after.SaveIfAsked("create-back");
+    ASSERT_FALSE(changedCells.empty());
+    double mx = 0, my = 0;
+    for (auto [cx, cy] : changedCells) {
+        mx += cx;
+        my += cy;
+    }
+    mx /= double(changedCells.size());
+    my /= double(changedCells.size());
+    // Clicked, the character is selected: its name fills text box 4 (white text).
+    auto nameBox = [&] {
+        return shot.Read(client.x, client.window) ? shot.CountIn(0xFFFFFF, 40, selectX + 20, selectY + 40, 200, 20) : -1;
+    };
+    const int emptyBox = nameBox();
+    ASSERT_TRUE(click(int(mx * kCell) + kCell / 2, int(my * kCell) + kCell / 2));
+    EXPECT_TRUE(kit::Eventually([&] { return nameBox() > emptyBox + 15; }, kWaitMs)) << emptyBox << client.Stderr();
+    shot.SaveIfAsked("create-selected");
+
+    // Start: the map login asks for the new character.
+    road.server.ClearReceived();
+    ASSERT_TRUE(click(selectX + 230, selectY + 194));
+    ASSERT_TRUE(road.WaitForRequest(0xD101, kWaitMs)) << client.Stderr();
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0xD101) EXPECT_EQ(frame.body, (std::vector<uint8_t>{0x59, 0x1B, 0x00, 0x00}));
+    client.process.Kill();
+}
+
+}  // namespace
