@@ -12,6 +12,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/PlayerDisplay.h"
 #include "Actor/NuvorActor.h"
+#include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
 #include "Network/Disposer.h"
 #include "Network/NetLocker.h"
@@ -104,7 +105,9 @@ void PlayerCreateSheet::Enter() {
     // No race video: the video player does not exist on this system, so the scene shows at once.
     const uint32_t type = g_ChosenCharacterType;
     if (m_window) m_window->SetCharacterType(type);
-    m_preview->UpdatePlayer(type, 0, nullptr);
+    // Only a player's type word makes a model.
+    if (EntityKey(type, 0).Kind() == EntityKinds::kPlayer) m_preview->UpdatePlayer(type, 0, nullptr);
+    else m_preview->ReleaseActor();
     if (const RaceScene* race = FindRaceScene(type); race && m_frame) {
         const int eye = race->startEye >= 0 ? race->startEye : race->cameraPosition;
         const gfx::Vector3 centre = m_frame->GetPlacement(eye);

@@ -151,7 +151,7 @@ void CUICreateChar::SetCharacterType(uint32_t typeWord) {
         }
     }
     const bool trinity = typeWord == kTrinity;
-    for (int control : {kFirstMinus, kFirstPlus, kSecondMinus, kSecondPlus, int(kStartList)})
+    for (int control : {kFirstMinus, kFirstPlus, kSecondMinus, kSecondPlus, kStartList})
         if (CUIControlBase* c = GetControl(control)) {
             c->SetEnabled(!trinity);
             c->SetVisible(!trinity);

@@ -16,6 +16,7 @@
 #include "Sheet3/UICreateCharSel.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
+#include "support/ClientProcess.h"
 #include "support/EngineReports.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
