@@ -58,6 +58,11 @@ protected:
     void RouteLButtonUp();
     void RouteLButtonDblClk();
     void RouteMouseMove();
+    // The wheel reaches the sheet even while a critical box blocks the clicks.
+    void RouteMouseWheel(int steps);
+    // The right button: the click flag is cleared and the sheet gets it (no message box takes it).
+    void RouteRButtonDown();
+    void RouteRButtonUp();
     // The update step of the frames that show sheets: with no current sheet the entry sheet is
     // requested; a pending sheet request is acted on; the network core runs for the frame's kind
     // and flushes its sends; then the current sheet updates.

@@ -121,6 +121,20 @@ void DocFrameClass::RouteMouseMove() {
     if (SheetClass* sheet = CurrentSheetOf(*this)) sheet->OnMouseMove();
 }
 
+void DocFrameClass::RouteMouseWheel(int steps) {
+    if (SheetClass* sheet = CurrentSheetOf(*this)) sheet->OnMouseWheel(steps);
+}
+
+void DocFrameClass::RouteRButtonDown() {
+    ClearClickTaken();
+    if (SheetClass* sheet = CurrentSheetOf(*this)) sheet->OnRButtonDown();
+}
+
+void DocFrameClass::RouteRButtonUp() {
+    ClearClickTaken();
+    if (SheetClass* sheet = CurrentSheetOf(*this)) sheet->OnRButtonUp();
+}
+
 BuilderDocFrameClass2::BuilderDocFrameClass2() : m_pSheets(new SheetManagerClass()) {}
 
 BuilderDocFrameClass2::~BuilderDocFrameClass2() { delete m_pSheets; }

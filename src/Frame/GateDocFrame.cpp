@@ -354,14 +354,6 @@ void GateDocFrameClass2::ReleaseScene() {
     if (g_pClientWorld) g_pClientWorld->UnloadTile(kSceneTileX, kSceneTileY);
 }
 
-void GateDocFrameClass2::OnRButtonDown(uintptr_t, intptr_t) {
-    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 0;
-}
-
-void GateDocFrameClass2::OnRButtonUp(uintptr_t, intptr_t) {
-    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->interfaceTookClick = 0;
-}
-
 GateDocFrameClass2::~GateDocFrameClass2() {
     if (!m_sceneReleased) ReleaseScene();
     m_pSheets.reset();

@@ -54,8 +54,14 @@ public:
     int GetFrameId() const override { return DOCFRAME_GATE; }
     void Update(double stepSeconds) override;
     void Display(double stepSeconds) override;
-    void OnRButtonDown(uintptr_t wParam, intptr_t lParam) override;
-    void OnRButtonUp(uintptr_t wParam, intptr_t lParam) override;
+    // The mouse routing shared with the system frame.
+    void OnLButtonDown(uintptr_t, intptr_t) override { RouteLButtonDown(); }
+    void OnLButtonUp(uintptr_t, intptr_t) override { RouteLButtonUp(); }
+    void OnLButtonDblClk(uintptr_t, intptr_t) override { RouteLButtonDblClk(); }
+    void OnMouseMove(uintptr_t, intptr_t) override { RouteMouseMove(); }
+    void OnMouseWheel(int steps) override { RouteMouseWheel(steps); }
+    void OnRButtonDown(uintptr_t, intptr_t) override { RouteRButtonDown(); }
+    void OnRButtonUp(uintptr_t, intptr_t) override { RouteRButtonUp(); }
     SheetManagerClass* GetSheetManager() const override { return m_pSheets.get(); }
 
     // The scene's per-step work: its objects, then the scene graph.

@@ -61,10 +61,6 @@ void SystemDocFrameClass2::OnReservedKey(uintptr_t wParam, intptr_t lParam) {
 void SystemDocFrameClass2::OnChar(uintptr_t wParam, intptr_t lParam) {
     if (SheetClass* sheet = Current()) sheet->OnChar(wParam, lParam);
 }
-// The wheel reaches the sheet even while a critical box blocks the clicks.
-void SystemDocFrameClass2::OnMouseWheel(int steps) {
-    if (SheetClass* sheet = Current()) sheet->OnMouseWheel(steps);
-}
 
 bool SystemDocFrameClass2::ChooseDeveloperGateServer(const char* hostPort, double service, CServerItem& server) {
     if (!hostPort || !*hostPort) return false;

@@ -30,7 +30,7 @@ public:
     void OnLButtonUp(uintptr_t, intptr_t) override { RouteLButtonUp(); }
     void OnLButtonDblClk(uintptr_t, intptr_t) override { RouteLButtonDblClk(); }
     void OnMouseMove(uintptr_t, intptr_t) override { RouteMouseMove(); }
-    void OnMouseWheel(int steps) override;
+    void OnMouseWheel(int steps) override { RouteMouseWheel(steps); }
 
     // Fills the server choice from a "host:port" text and a service type; false (nothing changed)
     // for an empty or malformed text.

@@ -3,6 +3,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EntityManager/WorldServices.h"
 #include "Frame/DocFrameManager.h"
+#include "Interface/MouseHandler.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
@@ -155,6 +156,54 @@ TEST_F(LoginFrames, UpdateEntersTheEntrySheetAndActsOnRequests) {
     frames->Update(0.05);
     EXPECT_EQ(CurrentSheetId(), SHEET_NONE);
     EXPECT_EQ(frames->GetRequestedSheet(), SHEET_NONE);
+}
+
+// Both sheet frames hand the mouse to their current sheet the same way; a critical box keeps
+// the clicks from the sheet but not the wheel.
+TEST_F(LoginFrames, TheSystemAndGateFramesRouteTheMouseToTheSheet) {
+    struct MouseSheet : SheetClass {
+        explicit MouseSheet(std::string& trace) : SheetClass(99), m_trace(trace) {}
+        bool OnLButtonDown() override { return Note("ld"); }
+        bool OnLButtonUp() override { return Note("lu"); }
+        bool OnLButtonDblClk() override { return Note("l2"); }
+        bool OnRButtonDown() override { return Note("rd"); }
+        bool OnRButtonUp() override { return Note("ru"); }
+        bool OnMouseMove() override { return Note("mv"); }
+        bool OnMouseWheel(int delta) override { return Note("w" + std::to_string(delta)); }
+        bool Note(const std::string& what) {
+            m_trace += what + " ";
+            return true;
+        }
+        std::string& m_trace;
+    };
+    CMouseHandler mouse;
+    for (int kind : {DOCFRAME_SYSTEM, DOCFRAME_GATE}) {
+        CUIMsgBoxMgr boxes;
+        std::string trace;
+        SwitchTo(kind);
+        DocFrameClass& frame = *frames->GetCurrentFrame();
+        frame.GetSheetManager()->AddSheet(std::make_unique<MouseSheet>(trace));
+        frame.GetSheetManager()->ChangeSheet(99, 1);
+        auto all = [&] {
+            mouse.interfaceTookClick = 1;
+            frame.OnMouseMove(0, 0);
+            EXPECT_EQ(mouse.interfaceTookClick, 0) << kind;
+            frame.OnLButtonDown(0, 0);
+            frame.OnLButtonUp(0, 0);
+            frame.OnLButtonDblClk(0, 0);
+            frame.OnRButtonDown(0, 0);
+            frame.OnRButtonUp(0, 0);
+            frame.OnMouseWheel(-2);
+        };
+        all();
+        // The system frame's right button is its own: the sheet does not get it.
+        EXPECT_EQ(trace, kind == DOCFRAME_GATE ? "mv ld lu l2 rd ru w-2 " : "mv ld lu l2 w-2 ") << kind;
+        trace.clear();
+        boxes.ShowCriticalError(NuvorID2(0x10000, 3901));
+        ASSERT_TRUE(boxes.IsBlocking());
+        all();
+        EXPECT_EQ(trace, kind == DOCFRAME_GATE ? "rd ru w-2 " : "w-2 ") << kind;
+    }
 }
 
 TEST_F(LoginFrames, GateErrorBoxes) {
