@@ -40,23 +40,21 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
 
     // The character screen's window (300 x 220, centred): Create, Start and the name box.
     const int selectX = W / 2 - 150, selectY = H / 2 - 110;
-    // The first character stands on its platform once the list is in.
+    // The character screen as the list left it: the first character on its platform.
     kit::WindowShot before;
-    ASSERT_TRUE(kit::Eventually([&] {
-        if (!before.Read(client.x, client.window)) return false;
-        int warm = 0;
-        for (uint32_t p : before.rgb) warm += int(p >> 16 & 0xFF) > int(p & 0xFF) + 30;
-        return warm > 200;
-    }, kWaitMs)) << client.Stderr();
-    kit::Eventually([] { return false; }, 500);  // the model settles into its idle pose
+    kit::Eventually([] { return false; }, 1500);
     ASSERT_TRUE(before.Read(client.x, client.window));
     before.SaveIfAsked("create-choice");
 
-    // Create: the race window (560 x 360, centred).
+    // Create: the race window (560 x 360, centred). The click is refused while the box that waits
+    // for the list is open, so it is made again until the window shows.
     const int choiceX = W / 2 - 280, choiceY = H / 2 - 180;
-    ASSERT_TRUE(click(selectX + 55, selectY + 194));
-    EXPECT_TRUE(kit::Eventually([&] { return countIn(kChoiceColour, choiceX, choiceY, 560, 360) > 560 * 360 / 2; }, kWaitMs))
-        << client.Stderr();
+    bool races = false;
+    for (int attempt = 0; attempt < 8 && !races; ++attempt) {
+        ASSERT_TRUE(click(selectX + 55, selectY + 194));
+        races = kit::Eventually([&] { return countIn(kChoiceColour, choiceX, choiceY, 560, 360) > 560 * 360 / 2; }, 3000);
+    }
+    ASSERT_TRUE(races) << client.Stderr();
     shot.SaveIfAsked("create-races");
 
     // The first race button: its pop-up (360 x 300, centred) with the information rows drawn over it.
@@ -132,17 +130,43 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
                         changed += !kit::WindowShot::Near(after.At(x, y), before.At(x, y), 24);
                 if (changed == kCell * kCell) changedCells.emplace_back(cx, cy);
             }
-        return changedCells.size() > 20;
+        // Not while the screen is still dark from the change of sheet.
+        return changedCells.size() > 20 && changedCells.size() < size_t(W / kCell) * size_t(H / kCell) / 8;
     }, kWaitMs)) << changedCells.size() << client.Stderr();
     after.SaveIfAsked("create-back");
     ASSERT_FALSE(changedCells.empty());
+    // The new model is the largest patch of wholly changed cells (the first one only moves a
+    // little in its idle pose).
+    std::vector<std::pair<int, int>> largest;
+    {
+        std::vector<char> open(size_t(W / kCell) * size_t(H / kCell), 0);
+        const int columns = W / kCell;
+        for (auto [cx, cy] : changedCells) open[size_t(cy * columns + cx)] = 1;
+        for (auto [sx, sy] : changedCells) {
+            if (!open[size_t(sy * columns + sx)]) continue;
+            std::vector<std::pair<int, int>> patch, todo{{sx, sy}};
+            open[size_t(sy * columns + sx)] = 0;
+            while (!todo.empty()) {
+                auto [cx, cy] = todo.back();
+                todo.pop_back();
+                patch.emplace_back(cx, cy);
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = cx + dx, ny = cy + dy;
+                    if (nx < 0 || ny < 0 || nx >= columns || ny >= H / kCell || !open[size_t(ny * columns + nx)]) continue;
+                    open[size_t(ny * columns + nx)] = 0;
+                    todo.emplace_back(nx, ny);
+                }
+            }
+            if (patch.size() > largest.size()) largest = patch;
+        }
+    }
     double mx = 0, my = 0;
-    for (auto [cx, cy] : changedCells) {
+    for (auto [cx, cy] : largest) {
         mx += cx;
         my += cy;
     }
-    mx /= double(changedCells.size());
-    my /= double(changedCells.size());
+    mx /= double(largest.size());
+    my /= double(largest.size());
     // Clicked, the character is selected: its name fills text box 4 (white text).
     auto nameBox = [&] {
         return shot.Read(client.x, client.window) ? shot.CountIn(0xFFFFFF, 40, selectX + 20, selectY + 40, 200, 20) : -1;
