@@ -410,12 +410,27 @@ void GameDocFrameClass::Display(double stepSeconds) {
     DrawRedNotice();
     // A developer aid of the plain-HTTP deployment only.
     if (IsFogTestMode() && !ClientLoginInfo.UseSecureLogin) DrawFogTestOverlay();
+    if (g_ShowFrameRate) DrawFrameRate();
     if (GetCVarValue("SHOW_REGION_CACHE_STATUS") != 0.0) DrawRegionCacheGrid();
     if (MousePickerClass* picker = MousePickerClass::GetInstance())
         picker->DrawCollisionDebug(GetCVarValue("SHOW_COLLISION"));
     // The input-method windows over everything.
     CUIIMEManager::FrameStep();
     ++m_displays;
+}
+
+bool g_ShowFrameRate = false;
+
+std::string GameDocFrameClass::FrameRateText() {
+    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
+    char text[48];
+    std::snprintf(text, sizeof text, "framerate: %.2f", clock ? double(clock->Fps) : 0.0);
+    return text;
+}
+
+void GameDocFrameClass::DrawFrameRate() {
+    if (FontClass* font = FontClass::GetInstance())
+        font->PrintText(kDisplayFrameRateFont, kFrameRateX, kFrameRateY, FrameRateText().c_str());
 }
 
 void GameDocFrameClass::DrawRegionCacheGrid() {

@@ -40,10 +40,14 @@ public:
     virtual void OnLButtonUp() = 0;
 };
 
+// The developer commands' frame-rate switch: the game frame prints its measured rate while it is on.
+extern bool g_ShowFrameRate;
+
 class GameDocFrameClass : public DocFrameClass {
 public:
     static constexpr double kAliveCallSeconds = 1.5;
     static constexpr int kDisplayFrameRateFont = 4;
+    static constexpr int kFrameRateX = 100, kFrameRateY = 60;
     static constexpr uint32_t kGameClockContent = 171;
     static constexpr float kAttackRepeatSeconds = 2.0f;
 
@@ -138,7 +142,11 @@ public:
     // The bind-position rescue: a player out of the world goes back to its home portal.
     void RescueBindPosition();
 
+    // "framerate: %.2f" with the frame clock's smoothed rate; drawn while the developer switch is on.
+    static std::string FrameRateText();
+
 private:
+    void DrawFrameRate();
     void UpdateAliveCall();
     void UpdateGameClock();
     void UpdateListener(double stepSeconds);

@@ -47,7 +47,9 @@ void InputDeviceClass::ReadRawKeys() {
     if (m_directInput->ReadBufferedKeys(keys) == 0 || GetCVarValue(kDeveloperTraceVariable) == 0.0) return;
     for (const plat::RawKeyEvent& key : keys) {
         char text[64];
-        std::snprintf(text, sizeof text, "raw key DIK 0x%02X %s\n", key.dik, key.down ? "down" : "up");
+        // Keys of a password or code box never show, not even as key codes.
+        if (key.secret) std::snprintf(text, sizeof text, "raw key *** %s\n", key.down ? "down" : "up");
+        else std::snprintf(text, sizeof text, "raw key DIK 0x%02X %s\n", key.dik, key.down ? "down" : "up");
         DeveloperTrace(text);
     }
 }

@@ -306,11 +306,12 @@ int LoginSheetClass3::SendCodeRequest() {
     const std::string base = LoginBaseAddress();
     const std::string id = Field(ClientLoginInfo.LoginId);
     const std::string password = Field(ClientLoginInfo.LoginPassword.Get());
-    // The password goes only in the body, in every form.
+    // The password goes only in the body, in every form; the token forms name the id in the
+    // address, so the body carries it only in the plain form.
     if (!TokenMode()) address = base + "/KavelAuth/sendcode3.asp";
     else if (ClientLoginInfo.UseSecureLogin) address = base + "/kavelauth/sendcode4.asp?id=" + id;
     else address = base + "/kavelauthjpn/sendcode3.asp?id=" + id;
-    body = "id=" + id + "&passwd=" + password;
+    body = (TokenMode() ? std::string() : "id=" + id + "&") + "passwd=" + password;
     address.resize(std::min<size_t>(address.size(), kLoginAnswerBufferSize - 1));
     body.resize(std::min<size_t>(body.size(), kLoginAnswerBufferSize - 1));
     char answer[kLoginAnswerBufferSize] = {};

@@ -7,6 +7,7 @@
 #include "Frame/FogTestOverlay.h"
 #include "EntityObject/EntityKinds.h"
 #include "app/base/DebugTrace.h"
+#include "app/DeveloperTrace.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -187,6 +188,10 @@ void SelectPlayerSheetClass3::CreateSlotButtons() {
         const int height = std::max(std::abs(y2 - y1), std::abs(footY - y1));
         auto button = std::make_unique<CUIControlButton>();
         button->SetRect(std::min(x1, x2), y1, std::abs(x2 - x1), height);
+        char line[96];
+        std::snprintf(line, sizeof line, "character platform %d: %d %d %d %d\n", i, std::min(x1, x2), y1,
+                      std::abs(x2 - x1), height);
+        DeveloperTrace(line);
         m_slotButtons[size_t(i)] = std::move(button);
     }
 }

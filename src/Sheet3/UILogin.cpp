@@ -22,6 +22,7 @@
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
+#include "platform/EditWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
 #include "platform/MessageBox.h"
@@ -564,7 +565,9 @@ CUILoginSafe::CUILoginSafe(LoginSheetClass3* owner, int x, int y, int w, int h)
     : CUIBase(kWindowId, x, y, w, h), m_owner(owner) {
     LoadLayout(kLayout);
     UpdateChildPositions();
-    MakeInput(*this, 2, 2);
+    // The code's keys are never traced, as a password's are not.
+    if (EditControlClass* codeBox = MakeInput(*this, 2, 2))
+        if (plat::EditModel* model = plat::GetEditModel(codeBox->GetHwnd())) model->SetSecret(true);
 }
 
 void CUILoginSafe::StartCountdown() {

@@ -50,7 +50,12 @@ std::string CheckLoginAddress(const std::string& address, const std::string& all
         }
         while (!entry.empty() && entry.back() == '/') entry.pop_back();
         if (entry.empty() || strcasecmp(entry.c_str(), host.c_str()) != 0) continue;
-        if (scheme == "http" && !plainToo) return "the host " + host + " is allowed over https only";
+        if (scheme == "http" && !plainToo) {
+            // Name the setting and the address to use instead.
+            const std::string secure = "https" + address.substr(address.find(':'));
+            return "the host " + host + " is allowed over https only by " + kLoginAllowedHostsVariable + ": use " +
+                   secure + ", or write http://" + host + " in " + kLoginAllowedHostsVariable + " to allow http";
+        }
         return {};
     }
     return "the host " + host + " is not in " + kLoginAllowedHostsVariable;

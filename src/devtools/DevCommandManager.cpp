@@ -2,6 +2,13 @@
 
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UITestPreview.h"
+#include "Frame/GameDocFrame.h"
+#include "app/GameClientManager.h"
+#include "tables/TextMgr.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
 
 #include <string_view>
 
@@ -33,6 +40,19 @@ bool CDevCommandManager::Execute(const char* line, CUIBase*) {
     }
     if (word == kMenuWord) {
         m_manager->ToggleMainMenuBar();
+        return true;
+    }
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* frameRateWord = texts ? texts->GetText(kFrameRateWordText) : nullptr;
+    if (frameRateWord && *frameRateWord && word == frameRateWord) {
+        g_ShowFrameRate = !g_ShowFrameRate;
+        return true;
+    }
+    if (word == kSetFrameWord) {
+        const std::string_view number = NextWord(rest);
+        if (number.empty()) return false;
+        const long rate = std::strtol(std::string(number).c_str(), nullptr, 10);
+        g_TargetFrameRate = rate < kLowestFrameRate ? kLowestFrameRate : rate > INT_MAX ? INT_MAX : int(rate);
         return true;
     }
     return false;

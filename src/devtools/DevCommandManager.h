@@ -14,6 +14,11 @@ public:
     static constexpr const char* kResetWord = "uireset";
     // Shows or hides the main menu bar.
     static constexpr const char* kMenuWord = "uimenu";
+    // The word that flips the game frame's frame-rate display: game text 130005.
+    static constexpr int kFrameRateWordText = 130005;
+    // Sets the target frame rate of the main loop: "/setframe 60" (at least 8).
+    static constexpr const char* kSetFrameWord = "setframe";
+    static constexpr int kLowestFrameRate = 8;
 
     explicit CDevCommandManager(CUIMgr* manager) : m_manager(manager) {}
     virtual ~CDevCommandManager() = default;

@@ -13,13 +13,14 @@ struct RawKeyEvent {
     uint8_t dik = 0;
     bool down = false;
     uint32_t time = 0;  // tick count
+    bool secret = false;  // typed into a password or code box: never traced
 };
 
 // DirectInput key code of a physical key given by its USB usage id; 0 for keys without one.
 uint8_t DikFromScancode(int usbScancode);
 
-// Fed by the message pump of the main window.
-void RecordRawKey(int usbScancode, bool down, uint32_t time);
+// Fed by the message pump of the main window; secret when the key goes to a password or code box.
+void RecordRawKey(int usbScancode, bool down, uint32_t time, bool secret = false);
 // Lost focus: every key up, the buffer kept; every device reports its input lost until it is
 // acquired again with the focus back.
 void ReleaseAllRawKeys();

@@ -70,6 +70,9 @@ public:
     bool IsPassword() const { return (m_style & ES_PASSWORD) != 0; }
     // Turning a password on keeps its text in place from now on (and wipes it when it goes).
     void SetPassword(bool on);
+    // A password, or a box marked secret (a security code): the keys typed into it are never traced.
+    bool IsSecret() const { return m_secret || IsPassword(); }
+    void SetSecret(bool on) { m_secret = on; }
     void SetCodePage(int codePage) { m_codePage = codePage; }
     int CodePage() const { return m_codePage; }
     void SetMetrics(const EditMetrics* metrics) { m_metrics = metrics; }
@@ -142,6 +145,7 @@ private:
     int m_anchor = 0;  // bytes
     int m_caret = 0;   // bytes
     int m_pendingLead = -1;
+    bool m_secret = false;
     mutable std::vector<Line> m_lines;
     mutable bool m_layoutDirty = true;
 };

@@ -641,9 +641,12 @@ void PumpBackend() {
     const uint32_t now = TickCount();
     // Keys, characters and compositions go to the window with the keyboard focus.
     const size_t first = s.translated.size();
+    // The whole batch goes to the box that has the keyboard now.
+    const EditModel* focusedEdit = GetEditModel(GetKeyboardFocus());
+    const bool secret = focusedEdit && focusedEdit->IsSecret();
     for (const InputEvent& e : s.events) {
         if (e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp)
-            RecordRawKey(e.scancode, e.kind == InputEvent::KeyDown, now);
+            RecordRawKey(e.scancode, e.kind == InputEvent::KeyDown, now, secret);
         else if (e.kind == InputEvent::FocusLost)
             ReleaseAllRawKeys();
         else if (e.kind == InputEvent::FocusGained)

@@ -56,6 +56,8 @@
 #include "tables/TextMgr.h"
 #include "utility/Timer.h"
 
+#include "app/NuvorSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,6 +205,12 @@ TEST_F(GameFrame, AliveCallEveryOneAndAHalfSecondsOnlyAfterEntry) {
 
 TEST_F(GameFrame, TimeSpanGameClockAndDestruction) {
     EXPECT_EQ(MakeTimeSpan(1, 2, 3, 4), 93784);
+    {
+        std::unique_ptr<NuvorSystemClass> own;
+        if (!NuvorSystemClass::GetInstance()) own = std::make_unique<NuvorSystemClass>();
+        NuvorSystemClass::GetInstance()->Fps = 31.25f;
+        EXPECT_EQ(GameDocFrameClass::FrameRateText(), "framerate: 31.25");
+    }
     EXPECT_EQ(MakeTimeSpan(0, 0, 1, 0), 60);
     EXPECT_EQ(MakeTimeSpan(30000, 0, 0, 0), 2592000000LL);  // beyond 32 bits
 

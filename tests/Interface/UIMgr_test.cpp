@@ -19,6 +19,8 @@
 #include "Network/ProtocolData.h"
 #include "Network/TimedEventMessages.h"
 #include "app/ContentsManager.h"
+#include "Frame/GameDocFrame.h"
+#include "app/GameClientManager.h"
 #include "app/ServerTime.h"
 #include "devtools/DevCommandManager.h"
 #include "item/NuvorItemBase.h"
@@ -644,6 +646,23 @@ TEST(DevCommands, PreviewReplacesWindow508AndTheOthersReachTheManager) {
     log.clear();
     EXPECT_TRUE(commands->Execute("/uireset", nullptr));
     EXPECT_NE(log.find("0:ResetPosition"), std::string::npos);
+
+    // The frame-rate word is the game text's; "setframe" keeps at least 8 frames a second.
+    EXPECT_FALSE(commands->Execute("/framerate", nullptr));  // no text table: no such word
+    CTextMgr texts(images.root.Path().c_str());
+    texts.AddTextRecord(CDevCommandManager::kFrameRateWordText, "framerate", "", "", 0.0f);
+    const bool shown = g_ShowFrameRate;
+    EXPECT_TRUE(commands->Execute("/framerate", nullptr));
+    EXPECT_NE(g_ShowFrameRate, shown);
+    EXPECT_TRUE(commands->Execute("/framerate", nullptr));
+    EXPECT_EQ(g_ShowFrameRate, shown);
+    const int rate = g_TargetFrameRate;
+    EXPECT_TRUE(commands->Execute("/setframe 60", nullptr));
+    EXPECT_EQ(g_TargetFrameRate, 60);
+    EXPECT_TRUE(commands->Execute("/setframe 3", nullptr));
+    EXPECT_EQ(g_TargetFrameRate, 8);
+    EXPECT_FALSE(commands->Execute("/setframe", nullptr));
+    g_TargetFrameRate = rate;
 }
 
 class TimedEvents : public ::testing::Test {

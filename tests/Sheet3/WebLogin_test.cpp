@@ -255,6 +255,7 @@ TEST_F(WebLogin, TheFirstTokenLoginRunsOnceFromThePortalsValues) {
     EXPECT_EQ(requests[0].target, "/p/kavelauth/auth.asp");
     EXPECT_EQ(requests[0].body, "gameToken=tok%261&vector=vec");
     EXPECT_EQ(requests[1].target, "/p/kavelauth/sendcode4.asp?id=kim");
+    EXPECT_EQ(requests[1].body, "passwd=");  // the id once, in the address
     EXPECT_EQ(requests[2].target, "/p/kavelauth/login4.asp?ver=1%2c2%2c3%2c4&nation=JP&pcode=0&id=kim&test=0");
     EXPECT_EQ(requests[2].body.rfind("id=kim&passwd=&ver=", 0), 0u) << requests[2].body;
     EXPECT_EQ(v.LoginId, "kim");

@@ -108,6 +108,11 @@ TEST(LoginAddressCheck, OnlyHttpsToAllowedHostsAndHttpWhereTheListSaysSo) {
     };
     for (const auto& c : cases) EXPECT_EQ(CheckLoginAddress(c.address, allowed).empty(), c.accepted) << c.address;
     EXPECT_NE(CheckLoginAddress("file:///etc/passwd", allowed).find("http"), std::string::npos);
+    // Plain http to a host allowed over https only names the setting and the https form.
+    const std::string https = CheckLoginAddress("http://login.example.com:8080/kavel", allowed);
+    EXPECT_NE(https.find("LoginAllowedHosts"), std::string::npos) << https;
+    EXPECT_NE(https.find("https://login.example.com:8080/kavel"), std::string::npos) << https;
+    EXPECT_NE(https.find("http://login.example.com in"), std::string::npos) << https;
 }
 
 TEST(LoginAddressCheck, WithoutTheSettingTheBuiltInHostsAreAllowed) {

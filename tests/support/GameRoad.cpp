@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <thread>
 
 namespace kit {
@@ -33,17 +34,24 @@ std::string Hex(uint16_t opcode) {
 }  // namespace
 
 std::vector<uint8_t> CharacterListAnswer(const MapLoginScene& scene, uint16_t level) {
+    return CharacterListAnswer(std::vector<MapLoginScene>{scene}, level);
+}
+
+std::vector<uint8_t> CharacterListAnswer(const std::vector<MapLoginScene>& characters, uint16_t level) {
     LeBytes b(1356);
-    b.At(0).I32(0).I32(1).I32(0);
-    // The first 336-byte record; the other three stay zero.
-    constexpr size_t r = 12;
-    b.At(r + 0).I32(scene.characterId);
-    b.At(r + 4).Text(scene.name, 21);
-    b.At(r + 25).U32(scene.typeWord);
-    b.At(r + 38).U8(0);  // state: selectable
-    b.At(r + 42).U16(level);
-    b.At(r + 45).F32(scene.x).F32(scene.y).F32(scene.z);
-    b.At(r + 72).I32(0);  // no equipment
+    b.At(0).I32(0).I32(int32_t(characters.size())).I32(0);
+    // One 336-byte record a character; the rest stay zero.
+    for (size_t i = 0; i < characters.size() && i < 4; ++i) {
+        const MapLoginScene& scene = characters[i];
+        const size_t r = 12 + 336 * i;
+        b.At(r + 0).I32(scene.characterId);
+        b.At(r + 4).Text(scene.name, 21);
+        b.At(r + 25).U32(scene.typeWord);
+        b.At(r + 38).U8(0);  // state: selectable
+        b.At(r + 42).U16(level);
+        b.At(r + 45).F32(scene.x).F32(scene.y).F32(scene.z);
+        b.At(r + 72).I32(0);  // no equipment
+    }
     const std::string& bytes = b.Str();
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
@@ -90,6 +98,191 @@ bool GameRoad::EnterGameFrame(const TempDataRoot& root, std::string& why, const 
         return false;
     }
     return true;
+}
+
+namespace {
+
+// A window-centred layout's point (a layout of anchor 4) in window pixels.
+void Centred(const ShownClient& client, int width, int height, int x, int y, int& wx, int& wy) {
+    wx = (client.window.width - width) / 2 + x;
+    wy = (client.window.height - height) / 2 + y;
+}
+
+void TypeKeys(ShownClient& client, const std::string& keys) {
+    for (char c : keys) {
+        const std::string key(1, c);
+        client.x.SendKey(client.window.window, key.c_str(), true);
+        client.x.SendKey(client.window.window, key.c_str(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
+void PressKey(ShownClient& client, const char* key) {
+    client.x.SendKey(client.window.window, key, true);
+    client.x.SendKey(client.window.window, key, false);
+}
+
+constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
+
+}  // namespace
+
+bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
+    web.SetResponseFor("sendcode3.asp", 200, "-202");
+    web.SetResponseFor("Login3.asp", 200, loginAnswer);
+    const std::string row = "Gate|127.0.0.1|" + std::to_string(server.Port()) + "|1|1|1|20|0|" +
+                            std::to_string(serverKind) + "|the gate double";
+    web.SetResponseFor("ServerListall5.asp", 200, row);
+    web.SetResponseFor("ServerList5.asp", 200, row);
+    const std::string ca = root.WriteFile("login-ca.pem", web.CertificatePem());
+    if (!MakeGeneratedGameFolder(root, why,
+                                 "setvariable LoginAllowedHosts 127.0.0.1\nsetvariable LoginCaFile " + ca + "\n" + extraConfig))
+        return false;
+    if (!client.x.IsOpen()) {
+        why = "no X display";
+        return false;
+    }
+    // Login address, no movie, nation, and the server list of the web service.
+    if (!client.process.Start(root.Path() + "/KavelClient", {web.Url("/p") + "&0&JP&1"}, root.Path(),
+                              {{"KAVEL_NO_BOXES", "1"},
+                               {"XDG_DATA_HOME", root.UserDataDir()},
+                               {"XDG_CONFIG_HOME", root.UserConfigDir()}})) {
+        why = "the client did not start";
+        return false;
+    }
+    if (!client.x.WaitForViewableWindow(client.process.Pid(), kWindowWaitMs, client.window)) {
+        why = "the client did not show its window\n" + client.Stderr();
+        return false;
+    }
+    if (!client.process.WaitForStderr("frame 2 current", kStepWaitMs)) {
+        why = "the login screen never came\n" + client.Stderr();
+        return false;
+    }
+    // The login window (Login_safe.ui, 320 x 200) on the screen: between its password box and its
+    // web button nothing but its background.
+    int left = 0, top = 0;
+    Centred(client, 320, 200, 130, 108, left, top);
+    std::vector<uint32_t> rgb;
+    if (!Eventually([&] {
+            return client.x.ReadPixels(client.window.window, left, top, 60, 10, rgb) &&
+                   CountNear(rgb, kLoginBackground, 3) == rgb.size();
+        }, kStepWaitMs)) {
+        why = "the login window is not drawn\n" + client.Stderr();
+        return false;
+    }
+    // The ID box takes the keyboard as the window opens; a person looks before typing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    TypeKeys(client, typedId);
+    PressKey(client, "Tab");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    TypeKeys(client, typedPassword);
+    PressKey(client, "Return");
+    if (!client.process.WaitForStderr("server list: ", kStepWaitMs)) {
+        why = "the server list never came\n" + client.Stderr();
+        return false;
+    }
+    return true;
+}
+
+bool GameRoad::ConnectFirstServer(std::string& why) {
+    // The list window of the service: SeverSelect_new.ui (520 x 340) or SeverSelect.ui (400 x 320).
+    // Only the first reaches this far left.
+    int probeX = 0, probeY = 0;
+    Centred(client, 520, 340, 5, 170, probeX, probeY);
+    std::vector<uint32_t> rgb;
+    bool wide = false;
+    Eventually([&] {
+        wide = client.x.ReadPixels(client.window.window, probeX, probeY, 4, 4, rgb) &&
+               CountNear(rgb, kLoginBackground, 3) == rgb.size();
+        return wide;
+    }, 2000);
+    const int width = wide ? 520 : 400, height = wide ? 340 : 320;
+    int rowX = 0, rowY = 0, connectX = 0, connectY = 0;
+    Centred(client, width, height, 20 + 60, 20 + 8, rowX, rowY);
+    Centred(client, width, height, (wide ? 400 : 280) + 50, (wide ? 300 : 280) + 14, connectX, connectY);
+    client.x.Click(client.window.window, rowX, rowY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.x.Click(client.window.window, connectX, connectY);
+    if (!server.WaitForClient(kWindowWaitMs)) {
+        why = "the client never connected to the gate\n" + client.Stderr();
+        return false;
+    }
+    if (!WaitForOpcode(server, 0x2001, kStepWaitMs) || !server.AnswerGateHello("road-key")) {
+        why = "no gate hello\n" + client.Stderr();
+        return false;
+    }
+    if (!WaitForOpcode(server, 0xE001, kStepWaitMs) || !server.SendFrame(0xE001, gateLoginAnswer)) {
+        why = "no gate login\n" + client.Stderr();
+        return false;
+    }
+    if (gateLoginAnswer.size() >= 4 && (gateLoginAnswer[0] | gateLoginAnswer[1] | gateLoginAnswer[2] | gateLoginAnswer[3]))
+        return true;
+    const std::vector<MapLoginScene> list = characters.empty() ? std::vector<MapLoginScene>{scene} : characters;
+    if (!WaitForOpcode(server, 0xE002, kStepWaitMs)) {
+        why = "no character-list request\n" + client.Stderr();
+        return false;
+    }
+    if (beforeCharacterList) beforeCharacterList();
+    if (!server.SendFrame(0xE002, CharacterListAnswer(list))) {
+        why = "no character-list request\n" + client.Stderr();
+        return false;
+    }
+    return true;
+}
+
+void GameRoad::CharacterWindowPoint(int x, int y, int& wx, int& wy) const {
+    // Bottom centre, 10 pixels above the edge.
+    wx = (client.window.width - 300) / 2 + x;
+    wy = client.window.height - 10 - 220 + y;
+}
+
+bool GameRoad::PlatformRect(int slot, int& x, int& y, int& w, int& h) {
+    const std::string key = "character platform " + std::to_string(slot) + ":";
+    const std::string err = client.Stderr();
+    const size_t at = err.rfind(key);
+    if (at == std::string::npos) return false;
+    std::istringstream in(err.substr(at + key.size()));
+    return bool(in >> x >> y >> w >> h);
+}
+
+bool GameRoad::StartCharacter(int slot, std::string& why) {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!Eventually([&] { return PlatformRect(slot, x, y, w, h); }, kStepWaitMs)) {
+        why = "the character screen traced no platform " + std::to_string(slot) + "\n" + client.Stderr();
+        return false;
+    }
+    int startX = 0, startY = 0;
+    CharacterWindowPoint(180 + 50, 180 + 14, startX, startY);
+    // The clicks count once the list is in and the waiting box is gone: a person clicks again.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        client.x.Click(client.window.window, x + w / 2, y + h / 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client.x.Click(client.window.window, startX, startY);
+        if (WaitForOpcode(server, 0xD101, 1500)) return true;
+    }
+    why = "Start never asked for the character\n" + client.Stderr();
+    return false;
+}
+
+bool GameRoad::RunMapLogin(std::string& why) {
+    MapLoginScript script(server, scene);
+    script.beforeAnswer = beforeStepAnswer;
+    answeredSteps = script.Run([] {}, kStepWaitMs);
+    if (answeredSteps.empty() || answeredSteps.back() != 0xD10E) {
+        why = "the map login stopped after";
+        for (uint16_t step : answeredSteps) why += " " + Hex(step);
+        why += "\n" + client.Stderr();
+        return false;
+    }
+    if (!client.process.WaitForStderr(kGameFrameTrace, kStepWaitMs)) {
+        why = "the game frame never became current\n" + client.Stderr();
+        return false;
+    }
+    return true;
+}
+
+bool GameRoad::WalkIntoGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
+    return LogInByHand(root, why, extraConfig) && ConnectFirstServer(why) && StartCharacter(0, why) &&
+           RunMapLogin(why);
 }
 
 bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answer) {

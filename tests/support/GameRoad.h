@@ -10,6 +10,7 @@
 //   road.server.SendFrame(...);                   // the client now runs its game frame
 #include "support/ClientProcess.h"
 #include "support/GameServerDouble.h"
+#include "support/LoopbackServers.h"
 #include "support/MapLoginBodies.h"
 
 #include <cstdint>
@@ -24,6 +25,8 @@ class TempDataRoot;
 // The gate's character-list answer (1356 bytes) holding one character: the scene's id, name, type
 // word, level and position, no equipment.
 std::vector<uint8_t> CharacterListAnswer(const MapLoginScene& scene, uint16_t level = 10);
+// The same answer holding up to four characters, slot i from characters[i].
+std::vector<uint8_t> CharacterListAnswer(const std::vector<MapLoginScene>& characters, uint16_t level = 10);
 
 class GameRoad {
 public:
@@ -42,6 +45,42 @@ public:
     // that look at the game screen's windows call it once in the game frame. An answer given (code
     // 200 and the server's copy) goes out instead.
     bool OpenInterface(std::string& why, const std::vector<uint8_t>& answer = {0});
+
+    // The whole road by hand, with no developer shortcut in config.cfg, in steps a test may look
+    // between:
+    //   LogInByHand       the web-login double (TLS) answers the code and login requests; the ID
+    //                     and password are typed into the login window (X key events) and Enter
+    //                     logs in; true once the server list shows its rows.
+    //   ConnectFirstServer  a click on the list's first row, then on Connect; the gate double
+    //                     answers the hello, the gate login and the character list (characters,
+    //                     or scene alone); true once the list went out.
+    //   StartCharacter    a click on the platform of a slot (0-3), then on Start; true once the
+    //                     client asked for that character (0xD101).
+    //   RunMapLogin       every map-login step answered (for scene); true in the game frame.
+    // WalkIntoGameFrame walks them all with the first character.
+    bool LogInByHand(const TempDataRoot& root, std::string& why, const std::string& extraConfig = {});
+    bool ConnectFirstServer(std::string& why);
+    bool StartCharacter(int slot, std::string& why);
+    bool RunMapLogin(std::string& why);
+    bool WalkIntoGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig = {});
+    // A point of the character window (SelectPlayer_1.ui, 300 x 220, bottom centre) in window pixels.
+    void CharacterWindowPoint(int x, int y, int& wx, int& wy) const;
+    // The screen rectangle of a platform's button, as the client traces it; false before.
+    bool PlatformRect(int slot, int& x, int& y, int& w, int& h);
+
+    // What the person types, and what the login service answers.
+    std::string typedId = "kim", typedPassword = "pw";
+    std::string loginAnswer = "0123456789abcdefghijklmnopqrstuvwxyzABCD|123|KV_4.0.0.0";
+    int serverKind = 4;
+    // The web-login double: set its answers before LogInByHand to refuse the login.
+    HttpTestServer web{true};
+    // The characters of the list (empty: scene alone).
+    std::vector<MapLoginScene> characters;
+    // The gate's answer to the gate login (a result word and a flag byte); a refusal ends
+    // ConnectFirstServer there, true once it went out.
+    std::vector<uint8_t> gateLoginAnswer = {0, 0, 0, 0, 0};
+    // Runs on the character screen just before the list goes out.
+    std::function<void()> beforeCharacterList;
 
     GameServerDouble server;
     MapLoginScene scene;

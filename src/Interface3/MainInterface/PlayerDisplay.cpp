@@ -3,6 +3,7 @@
 #include "Actor/NuvorActor.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityObject.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
@@ -116,10 +117,16 @@ void PlayerDisplayClass::DrawNameTag(const std::string& name, int, bool showTime
     gfx::Vector3 head;
     if (!instance || !camera || !fonts || !instance->GetBonePosition("Bip01 Head", head)) return;
     head.y += 50.0f;
+    // The head is a world point: the projection must not take the last drawn model's placement.
+    if (NuvorDevice* device = g_pNuvor3D->GetDevice())
+        if (gfx::RenderDevice* d3d = device->GetD3DDevice()) d3d->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
     int sx = 0, sy = 0;
     if (!camera->ProjectToScreen(head, sx, sy)) return;
-    if (showTimer) fonts->PutStringToRect(2, CountdownRect(sx, sy), 3, 0xFFFFFFFF, 0, "%s", CountdownText(seconds).c_str());
-    fonts->PutStringToRect(7, NameRect(sx, sy), 3, 0xFFFFFFFF, 0, "%s", name.c_str());
+    // The first text layer: over the scene, under the windows' texts. (Layer 0 is never drawn.)
+    constexpr int kLayer = 1;
+    if (showTimer)
+        fonts->PutStringToRect(2, CountdownRect(sx, sy), 3, 0xFFFFFFFF, kLayer, "%s", CountdownText(seconds).c_str());
+    fonts->PutStringToRect(7, NameRect(sx, sy), 3, 0xFFFFFFFF, kLayer, "%s", name.c_str());
 }
 
 gfx::Vector3 PlayerDisplayClass::Ground(const gfx::Vector3& point) const {
@@ -199,6 +206,8 @@ bool PlayerDisplayClass::WalkTowards(const gfx::Vector3& target, double stepSeco
 }
 
 void PlayerDisplayClass::UpdateState(double stepSeconds) {
+    // The model's animation step, in every state: it also poses the skeleton the name tag reads.
+    const bool animationEnded = actor && actor->GetActor() && actor->GetActor()->Advance(float(stepSeconds), 1.0f) == 1;
     switch (animState) {
         case kFacingCamera:
         case kAtFront:
@@ -224,8 +233,7 @@ void PlayerDisplayClass::UpdateState(double stepSeconds) {
         case kIdleAtHome:
         case kIdleAtFront:
         case kArriving:
-            if (actor && actor->GetActor() && actor->GetActor()->Advance(float(stepSeconds), 1.0f) == 1)
-                animationProgress = 1.0f;
+            if (animationEnded) animationProgress = 1.0f;
             if (animationProgress < kAnimationDone) break;
             if (animState == kIdleAtHome) SetAnimState(kFacingCamera);
             else if (animState == kIdleAtFront) SetAnimState(kAtFront);
