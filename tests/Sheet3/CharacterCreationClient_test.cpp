@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -38,20 +39,15 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
     };
     auto click = [&](int x, int y) { return client.x.Click(window, x, y, 1); };
 
-    // The character screen's window (300 x 220, centred): Create, Start and the name box.
-    const int selectX = W / 2 - 150, selectY = H / 2 - 110;
-    // The character screen as the list left it: the first character on its platform.
-    kit::WindowShot before;
-    kit::Eventually([] { return false; }, 1500);
-    ASSERT_TRUE(before.Read(client.x, client.window));
-    before.SaveIfAsked("create-choice");
-
+    // The character screen's window (bottom centre): Create.
+    int createX = 0, createY = 0;
+    road.CharacterWindowPoint(20 + 35, 180 + 14, createX, createY);
     // Create: the race window (560 x 360, centred). The click is refused while the box that waits
     // for the list is open, so it is made again until the window shows.
     const int choiceX = W / 2 - 280, choiceY = H / 2 - 180;
     bool races = false;
     for (int attempt = 0; attempt < 8 && !races; ++attempt) {
-        ASSERT_TRUE(click(selectX + 55, selectY + 194));
+        ASSERT_TRUE(click(createX, createY));
         races = kit::Eventually([&] { return countIn(kChoiceColour, choiceX, choiceY, 560, 360) > 560 * 360 / 2; }, 3000);
     }
     ASSERT_TRUE(races) << client.Stderr();
@@ -89,14 +85,16 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
     }, kWaitMs)) << model << client.Stderr();
     shot.SaveIfAsked("create-scene");
 
-    // The first variant twice, the second once, the name typed, Create.
-    ASSERT_TRUE(click(windowX + 220, windowY + 32));
-    ASSERT_TRUE(click(windowX + 220, windowY + 32));
-    ASSERT_TRUE(click(windowX + 220, windowY + 66));
+    // The first variant twice, the second once (a person's clicks, not a double click), the name
+    // typed, Create.
+    for (int y : {32, 32, 66}) {
+        ASSERT_TRUE(click(windowX + 220, windowY + y));
+        kit::Eventually([] { return false; }, 700);
+    }
     client.x.SendKey(window, "Shift_L", true);
-    client.x.SendKey(window, "n", true);
-    client.x.SendKey(window, "n", false);
-    client.x.SendKey(window, "Shift_L", false);
+    client.x.SendKey(window, "n", true, 1);
+    client.x.SendKey(window, "n", false, 1);
+    client.x.SendKey(window, "Shift_L", false, 1);
     for (const char* key : {"e", "w", "b", "i", "e"}) {
         client.x.SendKey(window, key, true);
         client.x.SendKey(window, key, false);
@@ -112,73 +110,38 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0xA001) EXPECT_EQ(frame.body, golden);
 
-    // The answer {0, 7001}: back on the character screen, the new character on the second
-    // platform, where the screen changed.
+    // The answer {0, 7001}: back on the character screen with the new character's model on the
+    // second platform.
     ASSERT_TRUE(road.server.SendFrame(0xA001, Body(kit::LeBytes().I32(0).I32(7001).Str())));
-    kit::WindowShot after;
-    std::vector<std::pair<int, int>> changedCells;
-    constexpr int kCell = 8;
+    int px = 0, py = 0, pw = 0, ph = 0;
+    ASSERT_TRUE(road.PlatformRect(1, px, py, pw, ph)) << client.Stderr();
+    int standing = 0;
     EXPECT_TRUE(kit::Eventually([&] {
-        if (!after.Read(client.x, client.window) || after.rgb.size() != before.rgb.size()) return false;
-        if (after.CountIn(kWindowColour, kTolerance, windowX, windowY, 260, 440) > 1000) return false;
-        changedCells.clear();
-        for (int cy = 0; cy < H / kCell; ++cy)
-            for (int cx = 0; cx < W / kCell; ++cx) {
-                int changed = 0;
-                for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
-                    for (int x = cx * kCell; x < (cx + 1) * kCell; ++x)
-                        changed += !kit::WindowShot::Near(after.At(x, y), before.At(x, y), 24);
-                if (changed == kCell * kCell) changedCells.emplace_back(cx, cy);
+        if (!shot.Read(client.x, client.window)) return false;
+        if (shot.CountIn(kWindowColour, kTolerance, windowX, windowY, 260, 440) > 1000) return false;
+        standing = 0;
+        for (int y = std::max(py, 0); y < std::min(py + ph, H); ++y)
+            for (int x = std::max(px, 0); x < std::min(px + pw, W); ++x) {
+                const uint32_t p = shot.At(x, y);
+                standing += int(p >> 16 & 0xFF) > int(p & 0xFF) + 30;
             }
-        // Not while the screen is still dark from the change of sheet.
-        return changedCells.size() > 20 && changedCells.size() < size_t(W / kCell) * size_t(H / kCell) / 8;
-    }, kWaitMs)) << changedCells.size() << client.Stderr();
-    after.SaveIfAsked("create-back");
-    ASSERT_FALSE(changedCells.empty());
-    // The new model is the largest patch of wholly changed cells (the first one only moves a
-    // little in its idle pose).
-    std::vector<std::pair<int, int>> largest;
-    {
-        std::vector<char> open(size_t(W / kCell) * size_t(H / kCell), 0);
-        const int columns = W / kCell;
-        for (auto [cx, cy] : changedCells) open[size_t(cy * columns + cx)] = 1;
-        for (auto [sx, sy] : changedCells) {
-            if (!open[size_t(sy * columns + sx)]) continue;
-            std::vector<std::pair<int, int>> patch, todo{{sx, sy}};
-            open[size_t(sy * columns + sx)] = 0;
-            while (!todo.empty()) {
-                auto [cx, cy] = todo.back();
-                todo.pop_back();
-                patch.emplace_back(cx, cy);
-                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                    const int nx = cx + dx, ny = cy + dy;
-                    if (nx < 0 || ny < 0 || nx >= columns || ny >= H / kCell || !open[size_t(ny * columns + nx)]) continue;
-                    open[size_t(ny * columns + nx)] = 0;
-                    todo.emplace_back(nx, ny);
-                }
-            }
-            if (patch.size() > largest.size()) largest = patch;
-        }
-    }
-    double mx = 0, my = 0;
-    for (auto [cx, cy] : largest) {
-        mx += cx;
-        my += cy;
-    }
-    mx /= double(largest.size());
-    my /= double(largest.size());
+        return standing > 100;
+    }, kWaitMs)) << standing << " in " << px << "," << py << " " << pw << "x" << ph << client.Stderr();
+    shot.SaveIfAsked("create-back");
     // Clicked, the character is selected: its name fills text box 4 (white text).
-    auto nameBox = [&] {
-        return shot.Read(client.x, client.window) ? shot.CountIn(0xFFFFFF, 40, selectX + 20, selectY + 40, 200, 20) : -1;
-    };
+    int nameX = 0, nameY = 0;
+    road.CharacterWindowPoint(20, 40, nameX, nameY);
+    auto nameBox = [&] { return shot.Read(client.x, client.window) ? shot.CountIn(0xFFFFFF, 40, nameX, nameY, 200, 20) : -1; };
     const int emptyBox = nameBox();
-    ASSERT_TRUE(click(int(mx * kCell) + kCell / 2, int(my * kCell) + kCell / 2));
+    ASSERT_TRUE(click(px + pw / 2, py + ph / 2));
     EXPECT_TRUE(kit::Eventually([&] { return nameBox() > emptyBox + 15; }, kWaitMs)) << emptyBox << client.Stderr();
     shot.SaveIfAsked("create-selected");
 
     // Start: the map login asks for the new character.
     road.server.ClearReceived();
-    ASSERT_TRUE(click(selectX + 230, selectY + 194));
+    int startX = 0, startY = 0;
+    road.CharacterWindowPoint(180 + 50, 180 + 14, startX, startY);
+    ASSERT_TRUE(click(startX, startY));
     ASSERT_TRUE(road.WaitForRequest(0xD101, kWaitMs)) << client.Stderr();
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0xD101) EXPECT_EQ(frame.body, (std::vector<uint8_t>{0x59, 0x1B, 0x00, 0x00}));
