@@ -128,13 +128,32 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
         return standing > 100;
     }, kWaitMs)) << standing << " in " << px << "," << py << " " << pw << "x" << ph << client.Stderr();
     shot.SaveIfAsked("create-back");
-    // Clicked, the character is selected: its name fills text box 4 (white text).
+    // Clicked, the character is selected: its name fills text box 4 (white text). The first
+    // character is clicked before, so that the box changes from its name to the new one.
     int nameX = 0, nameY = 0;
     road.CharacterWindowPoint(20, 40, nameX, nameY);
-    auto nameBox = [&] { return shot.Read(client.x, client.window) ? shot.CountIn(0xFFFFFF, 40, nameX, nameY, 200, 20) : -1; };
-    const int emptyBox = nameBox();
+    auto nameBox = [&] {
+        std::vector<bool> white;
+        if (!shot.Read(client.x, client.window)) return white;
+        for (int y = nameY; y < nameY + 20; ++y)
+            for (int x = nameX; x < nameX + 200; ++x) white.push_back(kit::WindowShot::Near(shot.At(x, y), 0xFFFFFF, 40));
+        return white;
+    };
+    auto differing = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    int fx = 0, fy = 0, fw = 0, fh = 0;
+    ASSERT_TRUE(road.PlatformRect(0, fx, fy, fw, fh)) << client.Stderr();
+    std::vector<bool> first;
+    ASSERT_TRUE(click(fx + fw / 2, fy + fh / 2));
+    kit::Eventually([] { return false; }, 1000);
+    first = nameBox();
     ASSERT_TRUE(click(px + pw / 2, py + ph / 2));
-    EXPECT_TRUE(kit::Eventually([&] { return nameBox() > emptyBox + 15; }, kWaitMs)) << emptyBox << client.Stderr();
+    int changed = 0;
+    EXPECT_TRUE(kit::Eventually([&] { return (changed = differing(nameBox(), first)) > 15; }, kWaitMs))
+        << changed << client.Stderr();
     shot.SaveIfAsked("create-selected");
 
     // Start: the map login asks for the new character.
