@@ -58,10 +58,12 @@ target_link_libraries(EngineLib PUBLIC KavelAppBase KavelPlatform)
 add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
 kavel_precompile(KavelGame)
 target_link_libraries(KavelGame PUBLIC EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
+# TinyXML: the character information of the creation screens (and the launcher's settings).
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+target_link_libraries(KavelGame PRIVATE PkgConfig::TINYXML)
 
 # Launcher and patcher (subsystem 28). KavelLauncher holds its code for the tests; the shared library
 # Patchgate is that code plus its one export (src/Launcher/PatchgateExport.cpp), for a loader program.
-pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 file(GLOB_RECURSE KAVEL_LAUNCHER_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/Launcher/*.cpp)
 list(FILTER KAVEL_LAUNCHER_SOURCES EXCLUDE REGEX "/src/Launcher/PatchgateExport\\.cpp$")
 if(KAVEL_LAUNCHER_SOURCES)

@@ -416,6 +416,12 @@ void NetworkSeeds(const fs::path& dir) {
 void LoginSeeds(const fs::path& dir) {
     const auto& handlers = fuzzkit::LoginHandlers();
     for (size_t i = 0; i < handlers.size(); ++i) {
+        // The creation answers as the gate sends them: {0, new id} and the failures.
+        if (handlers[i].opcode == RCM_CHAR_CREATE)
+            for (int32_t result : {0, 16, 40, -190, 42, -192, -100, 7}) {
+                const std::string answer = kit::LeBytes().I32(result).I32(result == 0 ? 7001 : 0).Str();
+                Seed(dir, "create-answer-" + std::to_string(result), uint8_t(i), Bytes(answer));
+            }
         for (size_t size : fuzzkit::SeedBodySizes()) {
             for (int32_t result : {0, 1, -1}) {
                 char name[64];

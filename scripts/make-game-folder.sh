@@ -19,6 +19,8 @@ for program in libPatchgate.so tools/kavel-launch; do
 done
 # The loading screens' background lists (read as they stand).
 cp -f "$here"/data/loading/*.rsi "$game/data/"
+# The character information of the creation pop-ups (read with TinyXML as it stands).
+cp -f "$here/data/charinfo/charInfos.xml" "$game/data/"
 # The weapon and guard effect tables (typed definition files, read as they stand).
 cp -f "$here/data/effect/weaponseffect.txt" "$here/data/effect/guarderseffect.txt" "$game/data/"
 if [ -x "$build/tools/kavel-makedata" ]; then

@@ -4,6 +4,9 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityManager/ClientWorld.h"
+#include "EntityManager/EnviornmentSystem.h"
+#include "effectengine/BgmMgr.h"
+#include "tables/RegionMgr.h"
 #include "app/DebugLogs.h"
 #include "app/DeveloperTrace.h"
 #include "EngineLib/Src/actor/ActorBillboard.h"
@@ -129,7 +132,8 @@ GateDocFrameClass2::GateDocFrameClass2() {
     // No sheet is current until the first update enters the character choice.
     m_pSheets = std::make_unique<SheetManagerClass>();
     m_pSheets->AddSheet(std::make_unique<SelectPlayerSheetClass3>(this));
-    m_pSheets->AddSheet(std::make_unique<PlayerCreateSheet>());
+    m_pSheets->AddSheet(std::make_unique<PlayerCreateSheet>(this));
+    m_pSheets->AddSheet(std::make_unique<PlayerCreateSheet2>(this));
     // The chosen character waits here for the loading sheet.
     m_pSheets->AddSheet(std::make_unique<ConnectGameSheetClass2>());
     m_pSheets->AddSheet(std::make_unique<CLoadingSheet>(SHEET_LOADING, this));
@@ -312,6 +316,16 @@ void GateDocFrameClass2::DrawScene(double) {
     if ((device && device->IsDeviceLost()) || !g_pClientWorld) return;
     if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderPieces();
     if (g_pSceneGraph) g_pSceneGraph->RenderScene();
+}
+
+void GateDocFrameClass2::SettleScene(const gfx::Vector3& at) {
+    if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->Update(15.1f);
+    if (CBgmMgr* music = CBgmMgr::GetInstance()) {
+        music->SetPosition(at.x, at.y, at.z);
+        for (int i = 0; i < 3; ++i) music->Update(5.1);
+    }
+    // A running weather change ends before the first frame shows.
+    if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance()) environment->UpdateWeather(10.1f);
 }
 
 gfx::Vector3 GateDocFrameClass2::DropToGround(const gfx::Vector3& position) const {

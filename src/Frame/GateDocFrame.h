@@ -68,6 +68,9 @@ public:
     void UpdateScene(double stepSeconds);
     // The scene under the sheet; nothing while hidden.
     void DrawScene(double stepSeconds);
+    // The scene settles at once around a spot: regions, the music placed there and the sky's
+    // change are advanced before the first frame shows.
+    void SettleScene(const gfx::Vector3& at);
     // Deletes the scene's objects (the loading sheet does it before the game frame takes over).
     void ReleaseScene();
     // Reads "\world\region\GateInfo.gat" (its 324 bytes are not used) and sets the placements.

@@ -418,7 +418,7 @@ int Unflat_CharCreate(CProtocolData* packet) {
     PlayerCreateSheet& create = *creating;
     int32_t result = body.I32(0);
     if (result != 0) {
-        create.ShowCreateError(result);
+        create.OnCreateFailed(result);
         return 0;
     }
     SelectPlayerSheetClass3* select = GateSelectSheet();
@@ -431,15 +431,15 @@ int Unflat_CharCreate(CProtocolData* packet) {
     CharacterSlot& slot = select->slots[static_cast<size_t>(index)];
     slot = CharacterSlot();
     slot.id = body.I32(4);
-    slot.typeWord = create.typeWord;
-    slot.name = create.name.substr(0, PlayerCreateSheet::kNameCopyMax);
+    slot.typeWord = g_ChosenCharacterType;
+    slot.name = create.GetName().substr(0, PlayerCreateSheet::kNameCopyMax);
     slot.level = 1;
     slot.inUse = true;
-    slot.style = create.style;
-    slot.variant = create.variant;
+    slot.style = uint8_t(create.GetFirstVariant());
+    slot.variant = uint8_t(create.GetSecondVariant());
     slot.appearance1 = 0xFF;
     select->Refresh();
-    create.ReturnToSelect();
+    create.OnCreateSucceeded();
     if (ContentOn(kContentLastCharacter)) select->preselectId = slot.id;
     return 0;
 }

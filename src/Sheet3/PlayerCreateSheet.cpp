@@ -1,47 +1,423 @@
 #include "Sheet3/PlayerCreateSheet.h"
 
-#include "Network/Disposer.h"
-#include "Network/login_func.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EntityManager/ClientWorld.h"
 #include "Frame/DocFrameManager.h"
+#include "Frame/FogTestOverlay.h"
+#include "Frame/GateDocFrame.h"
+#include "Interface/EditControl.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/PlayerDisplay.h"
+#include "Actor/NuvorActor.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/EntityObject.h"
+#include "Network/Disposer.h"
+#include "Network/NetLocker.h"
+#include "Network/login_func.h"
+#include "Sheet3/SelectPlayerSheetClass3.h"
+#include "Sheet3/UICreateCharSel.h"
+#include "app/NuvorSystem.h"
+#include "item/EquipManager.h"
+#include "tables/TextMgr.h"
 
-void PlayerCreateSheet::BuildCreateBlock(uint8_t (&block)[kCreateBlockSize]) const {
-    WriteTextField(block, 21, name.substr(0, kNameCopyMax));
-    for (int i = 0; i < 4; ++i) block[21 + i] = static_cast<uint8_t>(typeWord >> (8 * i));
-    block[25] = style;
-    block[26] = variant;
-    uint32_t appearance = static_cast<uint32_t>(appearanceChoice);
-    for (int i = 0; i < 4; ++i) block[27 + i] = static_cast<uint8_t>(appearance >> (8 * i));
+#include <algorithm>
+
+uint32_t g_ChosenCharacterType = 0;
+
+namespace {
+
+constexpr const char* kSource = "Sheet3/PlayerCreateSheet";
+constexpr int kMissingSelectLine = 873;
+// Race 0x40's eye moves over this many steps.
+constexpr float kSlidingSteps = 60.0f;
+
+std::string Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? std::string(text) : std::string();
 }
 
-bool PlayerCreateSheet::SendCreate() {
-    if (sent) return false;
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core) return false;
-    uint8_t block[kCreateBlockSize];
-    BuildCreateBlock(block);
-    if (core->SendProtocol(RCM_CHAR_CREATE, block, g_NullNuvorID2) != 0) return false;
-    sent = true;
-    return true;
+NuvorCamera* SceneCamera() { return g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr; }
+
+int CursorX() {
+    InputDeviceClass* input = InputDeviceClass::GetInstance();
+    return input ? input->m_MouseX : 0;
 }
 
-int PlayerCreateSheet::CreateErrorText(int32_t result) {
-    switch (result) {
+SelectPlayerSheetClass3* SelectSheet() {
+    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+    return frames ? dynamic_cast<SelectPlayerSheetClass3*>(frames->FindSheet(SHEET_SELECT_PLAYER)) : nullptr;
+}
+
+void PostSheet(int id) {
+    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(id, 1);
+}
+
+// The race scenes in the order their bits are tested.
+const PlayerCreateSheet::RaceScene kRaceScenes[] = {
+    {0x01, 7, 15, 16, {0.0f, 1.5f, 4.0f}, 60},
+    {0x02, 8, 17, 18, {0.0f, 1.5f, 4.0f}, 60},
+    {0x04, 9, 19, 20, {1.1f, 1.5f, 4.0f}, 50},
+    {0x08, 10, 21, 22, {1.1f, 1.5f, 4.0f}, 60},
+    {0x80, 11, 23, 24, {2.1f, 2.2f, 4.0f}, 60},
+    {0x20, 12, 25, 26, {-0.2f, 2.0f, -3.5f}, 60},
+    {0x10, 13, 27, 28, {3.3f, 2.4f, -2.29f}, 60},
+    {0x40, 14, 30, 32, {0.0f, 0.0f, 0.0f}, 60, 31, 29},
+};
+
+}  // namespace
+
+const PlayerCreateSheet::RaceScene* PlayerCreateSheet::FindRaceScene(uint32_t typeWord) {
+    if (typeWord < 0x30000 || typeWord > 0x3FFFF) return nullptr;
+    const uint8_t race = uint8_t(typeWord >> 8);
+    for (const RaceScene& scene : kRaceScenes)
+        if (race & scene.raceBit) return &scene;
+    return nullptr;
+}
+
+PlayerCreateSheet::PlayerCreateSheet(GateDocFrameClass2* frame) : SheetClass(SHEET_PLAYER_CREATE), m_frame(frame) {
+    m_window = std::make_unique<CUICreateChar>(this);
+    m_preview = std::make_unique<PlayerDisplayClass>(0.0f, 0.0f, 0.0f, frame);
+}
+
+PlayerCreateSheet::~PlayerCreateSheet() = default;
+
+gfx::Vector3 PlayerCreateSheet::EyeAt(const RaceScene& race, int steps) const {
+    if (race.startEye >= 0 && m_frame) {
+        const gfx::Vector3& from = m_frame->GetPlacement(race.startEye);
+        const gfx::Vector3& to = m_frame->GetPlacement(race.endEye);
+        return from + (to - from) * (float(steps) / kSlidingSteps);
+    }
+    return m_zoomBase + race.zoomStep * float(steps);
+}
+
+void PlayerCreateSheet::PlaceCamera(const RaceScene& race) {
+    if (!m_frame) return;
+    if (NuvorCamera* camera = SceneCamera())
+        camera->SetViewFromAngles(m_frame->GetPlacement(race.cameraPosition), m_frame->GetPlacement(race.cameraAngles));
+}
+
+void PlayerCreateSheet::Enter() {
+    SceneRequest.Reset();
+    // No race video: the video player does not exist on this system, so the scene shows at once.
+    const uint32_t type = g_ChosenCharacterType;
+    if (m_window) m_window->SetCharacterType(type);
+    // Only a player's type word makes a model.
+    if (EntityKey(type, 0).Kind() == EntityKinds::kPlayer) m_preview->UpdatePlayer(type, 0, nullptr);
+    else m_preview->ReleaseActor();
+    if (const RaceScene* race = FindRaceScene(type); race && m_frame) {
+        const int eye = race->startEye >= 0 ? race->startEye : race->cameraPosition;
+        const gfx::Vector3 centre = m_frame->GetPlacement(eye);
+        if (g_pClientWorld) g_pClientWorld->EnterAt(centre.x, centre.y, centre.z, 0);
+        if (m_zoomSteps == 0) m_zoomBase = m_frame->GetPlacement(race->cameraPosition);
+        PlaceCamera(*race);
+        const gfx::Vector3 spot = m_frame->DropToGround(m_frame->GetPlacement(race->spot));
+        m_preview->homePos = m_preview->shownPos = spot;
+        m_rotation = race->startEye >= 0 ? gfx::Vector3(0.0f, 2.25f, 0.0f) : gfx::Vector3();
+    }
+    m_preview->SetAnimState(0);
+    m_zoomStart = GetPerformanceTime();
+    if (m_frame) m_frame->SettleScene(m_preview->shownPos);
+}
+
+void PlayerCreateSheet::Leave() {
+    if (m_window)
+        if (EditControlClass* input = m_window->GetNameInput()) input->EndInput();
+}
+
+void PlayerCreateSheet::StartZoomIn() {
+    m_zoomingIn = true;
+    m_zoomingOut = false;
+    m_zoomStart = GetPerformanceTime();
+}
+
+void PlayerCreateSheet::StartZoomOut() {
+    m_zoomingOut = true;
+    m_zoomingIn = false;
+    m_zoomStart = GetPerformanceTime();
+}
+
+void PlayerCreateSheet::ZoomIn() {
+    const RaceScene* race = FindRaceScene(g_ChosenCharacterType);
+    if (!race || !m_frame || m_zoomSteps > race->zoomLimit) return;
+    if (m_zoomSteps == 0 && race->startEye < 0) m_zoomBase = m_frame->GetPlacement(race->cameraPosition);
+    // Race 0x40: the eye for the count before the step.
+    m_frame->Placement(race->cameraPosition) = EyeAt(*race, race->startEye >= 0 ? m_zoomSteps : m_zoomSteps + 1);
+    ++m_zoomSteps;
+    PlaceCamera(*race);
+}
+
+void PlayerCreateSheet::ZoomOut() {
+    const RaceScene* race = FindRaceScene(g_ChosenCharacterType);
+    if (!race || !m_frame || m_zoomSteps <= 0) return;
+    --m_zoomSteps;
+    m_frame->Placement(race->cameraPosition) = EyeAt(*race, m_zoomSteps);
+    PlaceCamera(*race);
+}
+
+void PlayerCreateSheet::ResetZoom() {
+    while (m_zoomSteps > 0) ZoomOut();
+    m_zoomingIn = m_zoomingOut = false;
+    m_rotation = gfx::Vector3();
+    m_zoomSteps = 0;
+}
+
+void PlayerCreateSheet::HeldZoom() {
+    const RaceScene* race = FindRaceScene(g_ChosenCharacterType);
+    const bool due = GetPerformanceTime() - m_zoomStart >= kHeldZoomDelay;
+    if (m_zoomingIn) {
+        if (!race || m_zoomSteps > race->zoomLimit) m_zoomingIn = false;
+        else if (due) ZoomIn();
+    } else if (m_zoomingOut) {
+        if (m_zoomSteps <= 0) m_zoomingOut = false;
+        else if (due) ZoomOut();
+    }
+}
+
+namespace {
+NuvorActorInstance* PreviewInstance(PlayerDisplayClass& preview) {
+    EntityObjectClass* entity = preview.actor;
+    return entity && entity->actor ? entity->actor->GetActorInstance() : nullptr;
+}
+}  // namespace
+
+void PlayerCreateSheet::SetFirstVariant(int n) {
+    if (n < 0) n = kFirstVariantCount - 1;
+    else if (n >= kFirstVariantCount) n = 0;
+    const int old = m_firstVariant;
+    m_firstVariant = n;
+    if (CEquipManager* equipment = CEquipManager::GetInstance())
+        if (NuvorActorInstance* instance = PreviewInstance(*m_preview))
+            equipment->ChangeFirstStyleVariant(m_preview->actor, instance, old, n);
+}
+
+void PlayerCreateSheet::SetSecondVariant(int n) {
+    if (n < 0) n = kSecondVariantCount - 1;
+    else if (n >= kSecondVariantCount) n = 0;
+    const int old = m_secondVariant;
+    m_secondVariant = n;
+    if (CEquipManager* equipment = CEquipManager::GetInstance())
+        if (NuvorActorInstance* instance = PreviewInstance(*m_preview))
+            equipment->ChangeStyleVariant(m_preview->actor, instance, old, n);
+}
+
+void PlayerCreateSheet::BuildRequest(uint8_t (&record)[kRecordSize]) const {
+    WriteTextField(record, kNameField, m_name.substr(0, kNameCopyMax));
+    const uint32_t type = g_ChosenCharacterType;
+    for (int i = 0; i < 4; ++i) record[21 + i] = uint8_t(type >> (8 * i));
+    record[25] = uint8_t(m_firstVariant);
+    record[26] = uint8_t(m_secondVariant);
+    const uint32_t start = uint32_t(m_startLocation);
+    for (int i = 0; i < 4; ++i) record[27 + i] = uint8_t(start >> (8 * i));
+}
+
+void PlayerCreateSheet::RequestCreate() {
+    if (!m_requestSent) {
+        m_name = m_window ? m_window->GetNameBuffer() : std::string();
+        uint8_t record[kRecordSize];
+        BuildRequest(record);
+        CDisposer* core = CDisposer::GetInstance();
+        // Only a request that went out waits for its answer; its lock expiring frees the screen.
+        if (core && core->SendProtocol(RCM_CHAR_CREATE, record, g_NullNuvorID2) == 0) {
+            m_requestSent = true;
+            if (g_pNetLocker) g_pNetLocker->Lock(RCM_CHAR_CREATE);
+        }
+    }
+    ResetZoom();
+}
+
+void PlayerCreateSheet::GoToChoice() {
+    PostSheet(SHEET_PLAYER_CREATE2);
+    m_firstVariant = m_secondVariant = 0;
+    ResetZoom();
+}
+
+void PlayerCreateSheet::BackToSelection() {
+    SelectPlayerSheetClass3* select = SelectSheet();
+    if (!select) return;
+    select->waiting = false;
+    PostSheet(SHEET_SELECT_PLAYER);
+}
+
+void PlayerCreateSheet::OnCreateSucceeded() {
+    m_requestSent = false;
+    if (SelectPlayerSheetClass3* select = SelectSheet()) select->waiting = false;
+    else NuvorException(10, "", "no function info", kSource, kMissingSelectLine);
+    PostSheet(SHEET_SELECT_PLAYER);
+    m_firstVariant = m_secondVariant = 0;
+}
+
+int PlayerCreateSheet::CreateFailureText(int32_t code) {
+    switch (code) {
         case 16: return 209;
         case 40: case -190: return 211;
         case 42: case -192: return 213;
         case -100: return 1000001;
-        default: return 1000006;
+        default: return kLostAnswerText;
     }
 }
 
-void PlayerCreateSheet::ShowCreateError(int32_t result) {
-    lastErrorText = CreateErrorText(result);
-    sent = false;
+void PlayerCreateSheet::OnCreateFailed(int32_t code) {
+    ShowMessage(Text(CreateFailureText(code)));
+    m_requestSent = false;
 }
 
-void PlayerCreateSheet::ReturnToSelect() {
-    sent = false;
-    style = 0;
-    variant = 0;
-    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(SHEET_SELECT_PLAYER);
+void PlayerCreateSheet::ShowMessage(const std::string& text) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(kMessageWindow, kMessageKind, 0, 0, 0, 0, 0, 0, text.c_str(), true, false,
+                                               kMessageValue)
+                           : nullptr;
+    if (box) box->MoveTo(CUIBase::GetScreenWidth() / 2 - box->GetWidth() / 2,
+                         CUIBase::GetScreenHeight() / 2 - box->GetHeight() / 2, 'r');
 }
+
+uint16_t PlayerCreateSheet::Update(double stepSeconds) {
+    if (m_requestSent) {
+        if (m_window) m_window->Update(float(stepSeconds));
+        // The answer never came: its lock expired, the player may try again.
+        if (!g_pNetLocker || !g_pNetLocker->IsLocked(RCM_CHAR_CREATE)) {
+            m_requestSent = false;
+            ShowMessage(Text(kLostAnswerText));
+        }
+    }
+    if (m_window) m_window->Update(float(stepSeconds));
+    SelectPlayerSheetClass3::StepLocalModeKeys(m_fogKeyHeld, stepSeconds);
+    return 0;
+}
+
+void PlayerCreateSheet::Render(double) {
+    HeldZoom();
+    if (m_frame) m_frame->SetSceneHidden(false);
+    m_preview->ShowMoved(m_move.x, m_move.y, m_move.z, m_rotation.x, m_rotation.y, m_rotation.z);
+    m_move = gfx::Vector3();
+    if (g_pNuvor3D) g_pNuvor3D->FlushFrame(false);
+    if (m_window) m_window->Show();
+    SelectPlayerSheetClass3::DrawLocalModeTexts(3);
+}
+
+bool PlayerCreateSheet::OnLButtonDown() { return !m_requestSent && m_window && m_window->OnLButtonDown(); }
+
+bool PlayerCreateSheet::OnLButtonUp() { return !m_requestSent && m_window && m_window->OnLButtonUp(); }
+
+bool PlayerCreateSheet::OnRButtonDown() {
+    if (m_requestSent || !m_window || !m_window->OnRButtonDown()) return false;
+    m_mouseRotating = true;
+    m_lastCursorX = CursorX();
+    return true;
+}
+
+bool PlayerCreateSheet::OnRButtonUp() {
+    if (m_requestSent || !m_window || !m_window->OnRButtonUp()) return false;
+    m_mouseRotating = false;
+    return true;
+}
+
+bool PlayerCreateSheet::OnMouseMove() {
+    if (m_requestSent || !m_window) return false;
+    const bool taken = m_window->OnMouseMove();
+    if (m_mouseRotating) {
+        const int x = CursorX();
+        m_rotation.y += x > m_lastCursorX ? -kMouseRotateStep : kMouseRotateStep;
+        m_lastCursorX = x;
+    }
+    return taken;
+}
+
+bool PlayerCreateSheet::OnMouseWheel(int delta) {
+    if (m_requestSent || !m_window) return false;
+    m_zoomingIn = m_zoomingOut = false;
+    if (delta < 1) ZoomOut();
+    else ZoomIn();
+    return m_window->OnMouseWheel(delta);
+}
+
+// ---- sheet 10 ----
+
+const PlayerCreateSheet2::PopUpFile PlayerCreateSheet2::kPopUps[15] = {
+    {0x30180, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_Hm.ui"},
+    {0x30104, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_Hw.ui"},
+    {0x30288, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_Em.ui"},
+    {0x3020C, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_Ew.ui"},
+    {0x30490, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_HEm.ui"},
+    {0x30414, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_HEw.ui"},
+    {0x30898, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_Dm.ui"},
+    {0x3081C, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_Dw.ui"},
+    {0x380B8, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_DKm.ui"},
+    {0x3803C, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_DKw.ui"},
+    {0x320A8, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_DEm.ui"},
+    {0x3202C, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_DEw.ui"},
+    {0x310A0, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_Gm.ui"},
+    {0x31024, "\\bitmaps\\interface4\\UI\\CreateCharacter_popup_Gw.ui"},
+    {0x34034, "\\bitmaps\\interface4\\UI\\createcharacter_popup_trinity.ui"},
+};
+
+PlayerCreateSheet2::PlayerCreateSheet2(GateDocFrameClass2* frame) : SheetClass(SHEET_PLAYER_CREATE2), m_frame(frame) {
+    g_ChosenCharacterType = 0;
+    m_window = std::make_unique<CUICreateCharSel>(this);
+    m_window->Activate();
+    for (size_t i = 0; i < std::size(kPopUps); ++i)
+        m_popUps[i] = std::make_unique<CUICharInfoPopUp>(this, kPopUps[i].typeWord, kPopUps[i].layout);
+}
+
+PlayerCreateSheet2::~PlayerCreateSheet2() = default;
+
+CUICharInfoPopUp* PlayerCreateSheet2::GetPopUp(uint32_t typeWord) const {
+    for (size_t i = 0; i < std::size(kPopUps); ++i)
+        if (kPopUps[i].typeWord == typeWord) return m_popUps[i].get();
+    return nullptr;
+}
+
+void PlayerCreateSheet2::Enter() {
+    m_window->Reset();
+    m_window->Activate();
+    for (auto& popUp : m_popUps) popUp->Deactivate();
+}
+
+uint16_t PlayerCreateSheet2::Update(double stepSeconds) {
+    m_window->Update(float(stepSeconds));
+    return 0;
+}
+
+void PlayerCreateSheet2::Render(double) {
+    m_window->Show();
+    CUICharInfoPopUp* popUp = GetPopUp(m_window->GetChosen());
+    if (m_window->GetChosen() != 0 && popUp && popUp->IsActive() && m_window->IsShown()) popUp->Show();
+}
+
+bool PlayerCreateSheet2::OnLButtonDown() {
+    if (m_window->IsActive()) return m_window->OnLButtonDown();
+    CUICharInfoPopUp* popUp = ChosenPopUp();
+    return popUp && popUp->OnLButtonDown();
+}
+
+bool PlayerCreateSheet2::OnMouseMove() {
+    if (m_window->IsActive()) return m_window->OnMouseMove();
+    CUICharInfoPopUp* popUp = ChosenPopUp();
+    return popUp && popUp->OnMouseMove();
+}
+
+bool PlayerCreateSheet2::OnLButtonUp() {
+    if (m_window->IsActive()) {
+        if (!m_window->OnLButtonUp()) return false;
+        SetChosenType(m_window->GetChosen());
+        // A kind chosen: its pop-up takes over from the choice window. A type word without a
+        // pop-up changes nothing.
+        if (CUICharInfoPopUp* popUp = ChosenPopUp()) {
+            m_window->Deactivate();
+            popUp->Activate();
+        }
+        return true;
+    }
+    CUICharInfoPopUp* popUp = ChosenPopUp();
+    return popUp && popUp->OnLButtonUp();
+}
+
+void PlayerCreateSheet2::SetChosenType(uint32_t typeWord) {
+    g_ChosenCharacterType = typeWord;
+    m_choiceTime = GetPerformanceTime();
+}
+
+void PlayerCreateSheet2::GoToScene() { PostSheet(SHEET_PLAYER_CREATE); }

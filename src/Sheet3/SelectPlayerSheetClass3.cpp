@@ -137,13 +137,7 @@ void SelectPlayerSheetClass3::Enter() {
         m_firstEntry = false;
     }
     CreateSlotButtons();
-    if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->Update(15.1f);
-    if (CBgmMgr* music = CBgmMgr::GetInstance()) {
-        music->SetPosition(m_platforms[0].x, m_platforms[0].y, m_platforms[0].z);
-        for (int i = 0; i < 3; ++i) music->Update(5.1);
-    }
-    // The sky settles at once: a running weather change ends before the first frame shows.
-    if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance()) environment->UpdateWeather(10.1f);
+    if (m_owner) m_owner->SettleScene(m_platforms[0]);
 }
 
 // The camera looks from placement 5 with the angles of placement 6 over the loaded world; the
@@ -295,15 +289,24 @@ bool SelectPlayerSheetClass3::UpdateDialogs() {
     return true;
 }
 
-void SelectPlayerSheetClass3::UpdateLocalModeDisplay(double stepSeconds) {
+void SelectPlayerSheetClass3::StepLocalModeKeys(double& held, double stepSeconds) {
     if (!LocalMode() || ClientLoginInfo.UseSecureLogin) return;
-    const bool held = plat::AsyncKeyDown(plat::VK_LCONTROL) &&
+    const bool down = plat::AsyncKeyDown(plat::VK_LCONTROL) &&
                       (plat::AsyncKeyDown(plat::VK_NUMPAD6) || plat::AsyncKeyDown('F'));
-    m_fogKeyHeld = held ? m_fogKeyHeld + stepSeconds : 0.0;
-    if (m_fogKeyHeld >= 3.0) {
+    held = down ? held + stepSeconds : 0.0;
+    if (held >= 3.0) {
         SetFogTestMode(!IsFogTestMode());
-        m_fogKeyHeld = 0.0;
+        held = 0.0;
     }
+}
+
+void SelectPlayerSheetClass3::DrawLocalModeTexts(int fontIndex) {
+    if (LocalMode() && !ClientLoginInfo.UseSecureLogin)
+        if (FontClass* fonts = FontClass::GetInstance()) {
+            fonts->PutStringLine(fontIndex, 5, 5, 0, 0xFFFFFFFF, "MODE : LOCALMODE");
+            fonts->PutStringLine(fontIndex, 5, 17, 0, 0xFFFFFFFF, IsFogTestMode() ? "FOGTEST : ON" : "FOGTEST : OFF");
+        }
+    if (IsFogTestMode() && !ClientLoginInfo.UseSecureLogin) DrawFogTestOverlay();
 }
 
 void SelectPlayerSheetClass3::CloseRenameWindow() {
@@ -331,12 +334,7 @@ void SelectPlayerSheetClass3::Render(double stepSeconds) {
     if (m_renameDialog) m_renameDialog->Show();
     if (m_nameError) m_nameError->Show();
     if (m_limitNotice) m_limitNotice->Show();
-    if (LocalMode() && !ClientLoginInfo.UseSecureLogin)
-        if (FontClass* fonts = FontClass::GetInstance()) {
-            fonts->PutStringLine(2, 5, 5, 0, 0xFFFFFFFF, "MODE : LOCALMODE");
-            fonts->PutStringLine(2, 5, 17, 0, 0xFFFFFFFF, IsFogTestMode() ? "FOGTEST : ON" : "FOGTEST : OFF");
-        }
-    if (IsFogTestMode() && !ClientLoginInfo.UseSecureLogin) DrawFogTestOverlay();
+    DrawLocalModeTexts(2);
 }
 
 bool SelectPlayerSheetClass3::OnLButtonDown() {
@@ -400,7 +398,7 @@ void SelectPlayerSheetClass3::ApplySlotStyle(const CharacterSlot& slot, EntityOb
     NuvorActorInstance* instance = entity->actor->GetActorInstance();
     if (!instance) return;
     if (slot.variant != 0) equipment->ChangeStyleVariant(entity, instance, 0, slot.variant);
-    if (slot.style != 0) equipment->ChangeStyleBase(entity, instance, 0, slot.style);
+    if (slot.style != 0) equipment->ChangeFirstStyleVariant(entity, instance, 0, slot.style);
     if (slot.appearance1 != 0 && slot.appearance1 != 0xFF) {
         const int kindIndex = slot.appearance1 >= 2 && slot.appearance1 <= 4 ? slot.appearance1 - 1 : 0;
         equipment->ChangeStylePart5(entity, instance, -1, -1, slot.appearance2, kindIndex);
@@ -642,7 +640,7 @@ void SelectPlayerSheetClass3::Update() {
         if (SelectSlot(int(index) - 1, 2)) StartGame();
     }
     if (m_window) m_window->Update(float(m_step));
-    UpdateLocalModeDisplay(m_step);
+    StepLocalModeKeys(m_fogKeyHeld, m_step);
 }
 
 int SelectPlayerSheetClass3::FindSlotById(int32_t characterId) const {

@@ -146,7 +146,11 @@ public:
     CUIChildDlg* GetRenameDialog() const { return m_renameDialog.get(); }
     CUIChildDlg* GetNameErrorNotice() const { return m_nameError.get(); }
     CUIChildDlg* GetLimitNotice() const { return m_limitNotice.get(); }
-    // The developer display of LOCALMODE: the mode and the fog test's state.
+    // The developer display of LOCALMODE on both character screens: Left Ctrl with Numpad 6 or F
+    // held for 3 seconds of summed steps toggles the fog test (held keeps the sum); the texts of
+    // the mode and the fog test's state, and the fog test overlay while it is on.
+    static void StepLocalModeKeys(double& held, double stepSeconds);
+    static void DrawLocalModeTexts(int fontIndex);
     // The Create button: character creation while a slot is free.
     void RequestCreation();
     CUISelectCharacter* GetWindow() const { return m_window.get(); }
@@ -206,7 +210,6 @@ private:
     CUIChildDlg* OpenDialog() const;
     // The dialogs' answers; false while one waits for its answer (the rest of the update waits).
     bool UpdateDialogs();
-    void UpdateLocalModeDisplay(double stepSeconds);
     void SetUpScene();
 
     CUIMsgBox* m_waitBox = nullptr;

@@ -668,7 +668,7 @@ void CEquipManager::ChangeStyleGroup(EntityObjectClass* entity, NuvorActorInstan
     ExchangeGroups(previous, next, *instance);
 }
 
-void CEquipManager::ChangeStyleBase(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex,
+void CEquipManager::ChangeFirstStyleVariant(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex,
                                     int newIndex) {
     ChangeStyleGroup(entity, instance, oldIndex, newIndex, 0);
 }

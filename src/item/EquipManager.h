@@ -105,7 +105,7 @@ public:
     static void ReattachToInstance(EntityObjectClass* entity, NuvorActorInstance* instance);
 
     // ---- style, pose and tool meshes ----
-    void ChangeStyleBase(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex, int newIndex);
+    void ChangeFirstStyleVariant(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex, int newIndex);
     void ChangeStyleVariant(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex, int newIndex);
     void ChangeStylePart5(EntityObjectClass* entity, NuvorActorInstance* instance, int oldIndex, int oldSub,
                           int newIndex, int newSub);

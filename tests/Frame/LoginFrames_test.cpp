@@ -144,7 +144,7 @@ TEST_F(LoginFrames, UpdateEntersTheEntrySheetAndActsOnRequests) {
     EXPECT_EQ(CurrentSheetId(), SHEET_PLAYER_CREATE);
 
     // The sheet's own requests go through the manager: creation returns to the character choice.
-    dynamic_cast<PlayerCreateSheet&>(*frames->FindSheet(SHEET_PLAYER_CREATE)).ReturnToSelect();
+    dynamic_cast<PlayerCreateSheet&>(*frames->FindSheet(SHEET_PLAYER_CREATE)).OnCreateSucceeded();
     frames->Update(0.05);
     EXPECT_EQ(CurrentSheetId(), SHEET_SELECT_PLAYER);
 

@@ -11,6 +11,8 @@
 #include "Sheet3/SelectServerSheet.h"
 #include "Sheet3/UISelectServer.h"
 #include "Sheet3/PlayerCreateSheet.h"
+#include "Sheet3/UICreateCharSel.h"
+#include "Interface/EditControl.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
@@ -515,10 +517,10 @@ TEST_F(LoginMessages, StateChangeResultsAndChecks) {
 
 TEST_F(LoginMessages, CreationRenameAndNotices) {
     PlayerCreateSheet& create = Create();
-    create.name = "ANameLongerThanFifteen";
-    create.typeWord = 0x00030102;
-    create.style = 3;
-    create.variant = 11;
+    // No layouts here: the creation window holds no name (typed names: the creation sheet's tests).
+    g_ChosenCharacterType = 213044;
+    create.SetFirstVariant(3);
+    create.SetSecondVariant(11);
     Select().slots[0].inUse = true;
     Locker().Lock(RCM_CHAR_CREATE);
     EXPECT_EQ(Call(Unflat_CharCreate, I32s({0, 300})), 1);  // the select sheet is current
@@ -528,17 +530,17 @@ TEST_F(LoginMessages, CreationRenameAndNotices) {
 
     ChangeSheet(SHEET_PLAYER_CREATE);
     EXPECT_EQ(Call(Unflat_CharCreate, I32s({40, 0})), 0);
-    EXPECT_EQ(create.lastErrorText, 211);
-    EXPECT_EQ(PlayerCreateSheet::CreateErrorText(-100), 1000001);
-    EXPECT_EQ(PlayerCreateSheet::CreateErrorText(3), 1000006);
+    EXPECT_FALSE(create.IsRequestSent());
     Content(kContentLastCharacter, true);
     EXPECT_EQ(Call(Unflat_CharCreate, I32s({0, 300})), 0);
     const CharacterSlot& made = Select().slots[1];
     EXPECT_TRUE(made.inUse);
     EXPECT_EQ(made.id, 300);
-    EXPECT_EQ(made.name, "ANameLongerThan");
+    EXPECT_EQ(made.name, "");
     EXPECT_EQ(made.level, 1);
-    EXPECT_EQ(made.typeWord, 0x00030102u);
+    EXPECT_EQ(made.typeWord, 213044u);
+    EXPECT_EQ(made.style, 3);
+    EXPECT_EQ(made.variant, 11);
     EXPECT_EQ(made.appearance1, 0xFF);
     EXPECT_EQ(frames->GetRequestedSheet(), SHEET_SELECT_PLAYER);
     EXPECT_EQ(Select().preselectId, 300);

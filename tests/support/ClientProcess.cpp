@@ -303,7 +303,7 @@ bool X11Session::SendDeleteWindow(unsigned long window) {
     return s != 0;
 }
 
-bool X11Session::SendKey(unsigned long window, const char* keysymName, bool press) {
+bool X11Session::SendKey(unsigned long window, const char* keysymName, bool press, unsigned modifiers) {
     if (!m_display || !keysymName) return false;
     Display* d = static_cast<Display*>(m_display);
     const KeySym sym = XStringToKeysym(keysymName);
@@ -320,6 +320,7 @@ bool X11Session::SendKey(unsigned long window, const char* keysymName, bool pres
     ev.xkey.time = CurrentTime;
     ev.xkey.same_screen = True;
     ev.xkey.keycode = code;
+    ev.xkey.state = modifiers;
     Status s = XSendEvent(d, Window(window), True, press ? KeyPressMask : KeyReleaseMask, &ev);
     XFlush(d);
     return s != 0;

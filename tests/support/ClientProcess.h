@@ -72,7 +72,8 @@ public:
     // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
     bool SendDeleteWindow(unsigned long window);
     // Sends a key press or release (a keysym name such as "a" or "Up") to the window, focused first.
-    bool SendKey(unsigned long window, const char* keysymName, bool press);
+    // modifiers: the X state bits held with the key (ShiftMask 1 for a capital letter).
+    bool SendKey(unsigned long window, const char* keysymName, bool press, unsigned modifiers = 0);
     // Moves the pointer to (x, y) of the window: the server itself reports the motion to the client.
     bool MovePointer(unsigned long window, int x, int y);
     // Sends a mouse button press or release (1 left, 3 right) at (x, y) of the window, the pointer

@@ -33,9 +33,8 @@ std::string Hex(uint16_t opcode) {
 
 }  // namespace
 
-bool GameRoad::EnterGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
-    // The character screen starts the first character once the list is in.
-    const std::string config = GateConfig(server.HostPort()) + "setvariable CharacterIndex 1\n" + extraConfig;
+bool GameRoad::EnterCharacterChoice(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
+    const std::string config = GateConfig(server.HostPort()) + extraConfig;
     if (!MakeGeneratedGameFolder(root, why, config)) return false;
     if (!client.Show(root, why)) return false;
     if (!server.WaitForClient(kWindowWaitMs)) {
@@ -54,6 +53,14 @@ bool GameRoad::EnterGameFrame(const TempDataRoot& root, std::string& why, const 
         why = "no character-list request\n" + client.Stderr();
         return false;
     }
+    return true;
+}
+
+bool GameRoad::WaitForRequest(uint16_t opcode, int timeoutMs) { return WaitForOpcode(server, opcode, timeoutMs); }
+
+bool GameRoad::EnterGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
+    // The character screen starts the first character once the list is in.
+    if (!EnterCharacterChoice(root, why, "setvariable CharacterIndex 1\n" + extraConfig)) return false;
     MapLoginScript script(server, scene);
     script.beforeAnswer = beforeStepAnswer;
     answeredSteps = script.Run([] {}, kStepWaitMs);

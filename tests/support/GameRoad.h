@@ -31,6 +31,9 @@ public:
     // gate, picks the character through the character screen and runs the map login; true once
     // the client traces the game frame. why says which step stopped otherwise.
     bool EnterGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig = {});
+    // The same road up to the character screen: the gate answered and the character list (of
+    // the scene's one character) in; no character is chosen. True once the list went out.
+    bool EnterCharacterChoice(const TempDataRoot& root, std::string& why, const std::string& extraConfig = {});
     // Answers the set-file time request the game entry sends (0x1A2E) with code 0, no copy of the
     // server's: the client lays out its own file, or opens the default windows without one. Tests
     // that look at the game screen's windows call it once in the game frame. An answer given (code
@@ -76,6 +79,8 @@ public:
     GameServerDouble server;
     MapLoginScene scene;
     ShownClient client;
+    // Waits for the first frame with that opcode among the client's frames; false on time-out.
+    bool WaitForRequest(uint16_t opcode, int timeoutMs);
     // The map-login steps answered on the way.
     std::vector<uint16_t> answeredSteps;
     // Runs with each map-login request before its answer goes out: the client shows its loading

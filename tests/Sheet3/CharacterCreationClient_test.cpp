@@ -1,0 +1,170 @@
+// The real client makes a character by hand against the gate double: from the character screen
+// through the race choice, its pop-up and the creation scene to the creation request, back with
+// the new character, which then starts the game.
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The generated interface pictures of the creation windows (createchar_*.qtx.solid).
+constexpr uint32_t kChoiceColour = 0x1E5A3C;
+constexpr uint32_t kPopUpColour = 0x78286E;
+constexpr uint32_t kWindowColour = 0x284678;
+constexpr int kTolerance = 10;
+constexpr int kWaitMs = 15000;
+
+std::vector<uint8_t> Body(const std::string& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
+
+TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.characterId = 4242;
+    std::string why;
+    ASSERT_TRUE(road.EnterCharacterChoice(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    const unsigned long window = client.window.window;
+    const int W = client.window.width, H = client.window.height;
+    kit::WindowShot shot;
+    auto countIn = [&](uint32_t colour, int x, int y, int w, int h) {
+        return shot.Read(client.x, client.window) ? shot.CountIn(colour, kTolerance, x, y, w, h) : -1;
+    };
+    auto click = [&](int x, int y) { return client.x.Click(window, x, y, 1); };
+
+    // The character screen's window (bottom centre): Create.
+    int createX = 0, createY = 0;
+    road.CharacterWindowPoint(20 + 35, 180 + 14, createX, createY);
+    // Create: the race window (560 x 360, centred). The click is refused while the box that waits
+    // for the list is open, so it is made again until the window shows.
+    const int choiceX = W / 2 - 280, choiceY = H / 2 - 180;
+    bool races = false;
+    for (int attempt = 0; attempt < 8 && !races; ++attempt) {
+        ASSERT_TRUE(click(createX, createY));
+        races = kit::Eventually([&] { return countIn(kChoiceColour, choiceX, choiceY, 560, 360) > 560 * 360 / 2; }, 3000);
+    }
+    ASSERT_TRUE(races) << client.Stderr();
+    shot.SaveIfAsked("create-races");
+
+    // The first race button: its pop-up (360 x 300, centred) with the information rows drawn over it.
+    const int popX = W / 2 - 180, popY = H / 2 - 150;
+    ASSERT_TRUE(click(choiceX + 80, choiceY + 36));
+    int popUp = 0, rows = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        popUp = countIn(kPopUpColour, popX, popY, 360, 300);
+        rows = 320 * 200 - countIn(kPopUpColour, popX + 20, popY + 40, 320, 200);
+        return popUp > 360 * 300 / 2 && rows > 20;
+    }, kWaitMs)) << popUp << " " << rows << client.Stderr();
+    shot.SaveIfAsked("create-popup");
+
+    // Its go control: the creation scene with the preview model in the middle and the creation
+    // window (260 x 440) at the right edge.
+    const int windowX = W - 10 - 260, windowY = H / 2 - 220;
+    ASSERT_TRUE(click(popX + 80, popY + 266));
+    EXPECT_TRUE(kit::Eventually([&] { return countIn(kWindowColour, windowX, windowY, 260, 440) > 260 * 440 / 2; }, kWaitMs))
+        << client.Stderr();
+    int model = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        model = 0;
+        // The sample model's skin and hair, lit: warm pixels well above their blue.
+        for (int y = H / 2 - 150; y < H / 2 + 150; ++y)
+            for (int x = W / 2 - 80; x < W / 2 + 80; ++x) {
+                const uint32_t p = shot.At(x, y);
+                const int r = int(p >> 16 & 0xFF), b = int(p & 0xFF);
+                model += r > b + 30;
+            }
+        return model > 200;
+    }, kWaitMs)) << model << client.Stderr();
+    shot.SaveIfAsked("create-scene");
+
+    // The first variant twice, the second once (a person's clicks, not a double click), the name
+    // typed, Create.
+    for (int y : {32, 32, 66}) {
+        ASSERT_TRUE(click(windowX + 220, windowY + y));
+        kit::Eventually([] { return false; }, 700);
+    }
+    client.x.SendKey(window, "Shift_L", true);
+    client.x.SendKey(window, "n", true, 1);
+    client.x.SendKey(window, "n", false, 1);
+    client.x.SendKey(window, "Shift_L", false, 1);
+    for (const char* key : {"e", "w", "b", "i", "e"}) {
+        client.x.SendKey(window, key, true);
+        client.x.SendKey(window, key, false);
+    }
+    kit::Eventually([] { return false; }, 300);
+    road.server.ClearReceived();
+    ASSERT_TRUE(click(windowX + 190, windowY + 414));
+    ASSERT_TRUE(road.WaitForRequest(0xA001, kWaitMs)) << client.Stderr();
+    // Written from the record's table: char[21] name, u32 type word, u8 first and u8 second
+    // variant, i32 start location (the sample's start open to every race, 191).
+    const std::vector<uint8_t> golden = {'N', 'e', 'w', 'b', 'i', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0,   0,   0,   0,   0,   0x80, 0x01, 0x03, 0x00, 2, 1, 191, 0, 0, 0};
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0xA001) EXPECT_EQ(frame.body, golden);
+
+    // The answer {0, 7001}: back on the character screen with the new character's model on the
+    // second platform.
+    ASSERT_TRUE(road.server.SendFrame(0xA001, Body(kit::LeBytes().I32(0).I32(7001).Str())));
+    int px = 0, py = 0, pw = 0, ph = 0;
+    ASSERT_TRUE(road.PlatformRect(1, px, py, pw, ph)) << client.Stderr();
+    int standing = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        if (shot.CountIn(kWindowColour, kTolerance, windowX, windowY, 260, 440) > 1000) return false;
+        standing = 0;
+        for (int y = std::max(py, 0); y < std::min(py + ph, H); ++y)
+            for (int x = std::max(px, 0); x < std::min(px + pw, W); ++x) {
+                const uint32_t p = shot.At(x, y);
+                standing += int(p >> 16 & 0xFF) > int(p & 0xFF) + 30;
+            }
+        return standing > 100;
+    }, kWaitMs)) << standing << " in " << px << "," << py << " " << pw << "x" << ph << client.Stderr();
+    shot.SaveIfAsked("create-back");
+    // Clicked, the character is selected: its name fills text box 4 (white text). The first
+    // character is clicked before, so that the box changes from its name to the new one.
+    int nameX = 0, nameY = 0;
+    road.CharacterWindowPoint(20, 40, nameX, nameY);
+    auto nameBox = [&] {
+        std::vector<bool> white;
+        if (!shot.Read(client.x, client.window)) return white;
+        for (int y = nameY; y < nameY + 20; ++y)
+            for (int x = nameX; x < nameX + 200; ++x) white.push_back(kit::WindowShot::Near(shot.At(x, y), 0xFFFFFF, 40));
+        return white;
+    };
+    auto differing = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    int fx = 0, fy = 0, fw = 0, fh = 0;
+    ASSERT_TRUE(road.PlatformRect(0, fx, fy, fw, fh)) << client.Stderr();
+    std::vector<bool> first;
+    ASSERT_TRUE(click(fx + fw / 2, fy + fh / 2));
+    kit::Eventually([] { return false; }, 1000);
+    first = nameBox();
+    ASSERT_TRUE(click(px + pw / 2, py + ph / 2));
+    int changed = 0;
+    EXPECT_TRUE(kit::Eventually([&] { return (changed = differing(nameBox(), first)) > 15; }, kWaitMs))
+        << changed << client.Stderr();
+    shot.SaveIfAsked("create-selected");
+
+    // Start: the map login asks for the new character.
+    road.server.ClearReceived();
+    int startX = 0, startY = 0;
+    road.CharacterWindowPoint(180 + 50, 180 + 14, startX, startY);
+    ASSERT_TRUE(click(startX, startY));
+    ASSERT_TRUE(road.WaitForRequest(0xD101, kWaitMs)) << client.Stderr();
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0xD101) EXPECT_EQ(frame.body, (std::vector<uint8_t>{0x59, 0x1B, 0x00, 0x00}));
+    client.process.Kill();
+}
+
+}  // namespace
