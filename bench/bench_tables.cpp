@@ -5,6 +5,7 @@
 // kernel per sub-block.
 #include "BenchPairs.h"
 #include "support/ArchiveWriter.h"
+#include "support/KernelReads.h"
 #include "support/TableKit.h"
 #include "app/base/TamFileSystem.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -26,7 +27,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,16 +211,6 @@ void BM_LoadRuleTables(benchmark::State& state) {
 
 void BM_ReadRawRuleTables(benchmark::State& state) { RawReadOf(state, FilesOpenedBy(LoadRuleTables)); }
 
-// Bytes this process has read through read-like system calls so far (/proc/self/io "rchar").
-uint64_t KernelBytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return 0;
-}
-
 // Region grid sub-block lookups: each iteration builds the grid and asks one cell in each of the 64
 // sub-blocks of a tile, so every lookup loads its sub-block (16 KB of cells and the 16-byte header).
 // From plain files (0), through the packed file system's disk path (1, as a generated game folder
@@ -253,11 +243,11 @@ void BM_RegionSubBlockLookup(benchmark::State& state) {
     uint64_t bytes = 0, lookups = 0;
     for (auto _ : state) {
         CRegionMgr* mgr = CreateRegionMgr(nullptr, folder.c_str());
-        const uint64_t before = mode == 3 ? CTableFile::BytesFetched() : KernelBytesRead();
+        const uint64_t before = mode == 3 ? CTableFile::BytesFetched() : kit::KernelBytesRead();
         for (int sx = 0; sx < 8; ++sx)
             for (int sz = 0; sz < 8; ++sz)
                 benchmark::DoNotOptimize(mgr->GetRoomId(kit::CellCentre(2, sx * 64), kit::CellCentre(2, sz * 64)));
-        bytes += (mode == 3 ? CTableFile::BytesFetched() : KernelBytesRead()) - before;
+        bytes += (mode == 3 ? CTableFile::BytesFetched() : kit::KernelBytesRead()) - before;
         lookups += 64;
         DestroyRegionMgr();
     }
