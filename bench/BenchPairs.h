@@ -51,17 +51,21 @@ public:
             if (m == m_times.end() || b == m_times.end()) continue;  // filtered out or failed
             const double cpu = b->second.cpu > 0 ? m->second.cpu / b->second.cpu / pair.scale : 0.0;
             const double real = b->second.real > 0 ? m->second.real / b->second.real / pair.scale : 0.0;
-            std::printf("ratio: %s / %s", pair.measured.c_str(), pair.baseline.c_str());
-            if (pair.scale != 1.0) std::printf(" per unit of work (x%g)", pair.scale);
-            std::printf(" = %.2fx cpu, %.2fx real", cpu, real);
+            // On the reporter's own stream, so the lines follow its table in every output mode.
+            char line[512];
+            int n = std::snprintf(line, sizeof line, "ratio: %s / %s", pair.measured.c_str(), pair.baseline.c_str());
+            if (pair.scale != 1.0)
+                n += std::snprintf(line + n, sizeof line - size_t(n), " per unit of work (x%g)", pair.scale);
+            n += std::snprintf(line + n, sizeof line - size_t(n), " = %.2fx cpu, %.2fx real", cpu, real);
             if (pair.goal > 0) {
                 const bool ok = cpu <= pair.goal;
                 met = met && ok;
-                std::printf(" (goal at most %.2fx: %s)", pair.goal, ok ? "met" : "MISSED");
+                std::snprintf(line + n, sizeof line - size_t(n), " (goal at most %.2fx: %s)", pair.goal,
+                              ok ? "met" : "MISSED");
             }
-            std::printf("\n");
+            GetOutputStream() << line << "\n";
         }
-        std::fflush(stdout);
+        GetOutputStream().flush();
         return met;
     }
 

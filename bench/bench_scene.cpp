@@ -160,7 +160,7 @@ void BM_CrowdInsert(benchmark::State& state) {
     const float side = 400.0f * std::sqrt(float(n));
     std::mt19937 random(11);
     std::uniform_real_distribution<float> coord(-side / 2, side / 2);
-    std::vector<Object> objects(size_t(n));
+    std::vector<Object> objects(static_cast<size_t>(n));
     for (Object& o : objects) {
         o.centre = Vector3(coord(random), 0, coord(random));
         o.radius = 50.0f + float(random() % 100);

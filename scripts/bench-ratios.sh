@@ -19,7 +19,7 @@ echo "| Program | Measured / baseline | CPU time | Real time | Goal |"
 echo "|---|---|---|---|---|"
 for p in "${programs[@]}"; do
   name="$(basename "$p")"
-  "${run[@]}" "$p" --benchmark_min_time="${KAVEL_BENCH_MIN_TIME:-0.5}" 2>/dev/null | grep '^ratio: ' |
+  "${run[@]}" "$p" --benchmark_min_time="${KAVEL_BENCH_MIN_TIME:-0.5}" --benchmark_color=false 2>/dev/null | grep -a -o 'ratio: .*' |
     sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(goal at most ([0-9.]+x): ([a-zA-Z]+)\))?$/\1|\2|\3|\5 \6/' |
     while IFS='|' read -r pair cpu real goal; do
       echo "| $name | $pair | $cpu | $real | ${goal:- } |"
