@@ -1,5 +1,7 @@
 // Broadcast chat lines through the sink into the six default chat tabs (each filters, recolours,
-// wraps and trims at 500 rows), against appending the same lines to six plain list boxes.
+// wraps and trims at 500 rows), against six plain tabs doing that work on the same lines (every line
+// into every tab, cut into rows of the same width, 500 rows kept in a deque of strings), and against
+// appending the same lines to six of the project's list boxes.
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -11,8 +13,11 @@
 #include "support/ChatKit.h"
 #include "support/UiKit.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +90,29 @@ void BM_SixPlainListBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_SixPlainListBoxes)->Unit(benchmark::kMillisecond);
 
+void BM_PlainSixTabs(benchmark::State& state) {
+    // The fixed test font's narrow advance and the list boxes' 300-pixel rows.
+    const size_t rowChars = size_t(300 / kit::FixedMetricFont::kNarrowAdvance);
+    std::vector<std::deque<std::string>> tabs(6);
+    const std::vector<std::string> lines = Lines();
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i) {
+            const std::string& line = lines[size_t(i) % lines.size()];
+            for (auto& tab : tabs) {
+                for (size_t at = 0; at < line.size(); at += rowChars) {
+                    tab.emplace_back(line, at, rowChars);
+                    if (tab.size() > 500) tab.pop_front();
+                }
+            }
+        }
+        benchmark::DoNotOptimize(tabs[0].size());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_PlainSixTabs)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_SinkIntoSixTabs", "BM_PlainSixTabs", 0);
+KAVEL_BENCH_PAIR("BM_SixPlainListBoxes", "BM_PlainSixTabs", 0);
+KAVEL_BENCH_MAIN()

@@ -3,6 +3,8 @@
 // every triangle directly.
 #include "Actor/CollisionMesh.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -99,4 +101,5 @@ BENCHMARK(BM_EveryTriangle);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_MeshQuadtree", "BM_EveryTriangle", 0);
+KAVEL_BENCH_MAIN()

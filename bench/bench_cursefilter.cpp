@@ -3,6 +3,8 @@
 #include "Text/CurseFilter.h"
 #include "support/CurseFile.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,4 +80,6 @@ void BM_FindPerWord(benchmark::State& state) {
 
 BENCHMARK(BM_FilterCurseWords)->Arg(1000)->Arg(4000);
 BENCHMARK(BM_FindPerWord)->Arg(1000)->Arg(4000);
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_FilterCurseWords/1000", "BM_FindPerWord/1000", 0);
+KAVEL_BENCH_PAIR("BM_FilterCurseWords/4000", "BM_FindPerWord/4000", 0);
+KAVEL_BENCH_MAIN()

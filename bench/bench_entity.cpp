@@ -7,6 +7,8 @@
 #include "Frame/NuvorMessage.h"
 #include "app/NuvorSystem.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <list>
@@ -128,4 +130,6 @@ BENCHMARK(BM_DelayedNewDelete);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_ImmediatePooled", "BM_ImmediateNewDelete", 0);
+KAVEL_BENCH_PAIR("BM_DelayedPooled", "BM_DelayedNewDelete", 0);
+KAVEL_BENCH_MAIN()

@@ -12,6 +12,8 @@
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,4 +74,5 @@ BENCHMARK(BM_DirectSubsystemCalls);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_GameFrameTick", "BM_DirectSubsystemCalls", 0);
+KAVEL_BENCH_MAIN()

@@ -21,6 +21,8 @@
 #include "support/UiLayoutFile.h"
 #include "tables/DataTableSchemas.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -109,4 +111,5 @@ BENCHMARK(BM_DrawPlainIcons);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_DrawInventoryCells", "BM_DrawPlainIcons", 0);
+KAVEL_BENCH_MAIN()

@@ -8,6 +8,8 @@
 #include "support/ItemKit.h"
 #include "tables/ReinforceMgr.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -125,4 +127,8 @@ void BM_PlainWeightSum(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWeightSum);
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 0);
+KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 0);
+KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 0);
+KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_PlainWeightSum", 5.0);
+KAVEL_BENCH_MAIN()

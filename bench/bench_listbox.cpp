@@ -6,6 +6,8 @@
 #include "app/base/ConsoleVariables.h"
 #include "support/UiKit.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -64,4 +66,5 @@ BENCHMARK(BM_DequeOfStrings);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 3.0);
+KAVEL_BENCH_MAIN()

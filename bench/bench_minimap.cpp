@@ -7,6 +7,8 @@
 #include "support/TestKit.h"
 #include "support/TextureFiles.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -64,6 +66,8 @@ void BM_PlainLayerCopy(benchmark::State& state) {
     std::vector<uint32_t> from(512 * 512, 0xFF204060u), to(512 * 512);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+        // Kept alive: without it the copy into a buffer nobody reads is optimised away.
+        benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
 }
@@ -71,4 +75,5 @@ BENCHMARK(BM_PlainLayerCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_MiniMapFrame", "BM_PlainLayerCopy", 0);
+KAVEL_BENCH_MAIN()

@@ -10,6 +10,8 @@
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -79,4 +81,5 @@ BENCHMARK(BM_EveryEntitysBounds);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_PickEntityUnderCursor", "BM_EveryEntitysBounds", 0);
+KAVEL_BENCH_MAIN()

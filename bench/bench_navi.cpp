@@ -6,6 +6,8 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -155,4 +157,5 @@ BENCHMARK(BM_FindPathNative);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_FindPathConverted", "BM_FindPathNative", 0);
+KAVEL_BENCH_MAIN()

@@ -6,6 +6,8 @@
 #include "Network/PayloadCipher.h"
 
 #include <arpa/inet.h>
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -170,4 +172,5 @@ BENCHMARK(BM_MemcpySendBaseline)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_NetworkCore", "BM_MemcpySendBaseline", 0);
+KAVEL_BENCH_MAIN()

@@ -6,6 +6,8 @@
 #include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
 #include "Etc/EffectEngine/Src/ParticleSystem.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -66,4 +68,5 @@ BENCHMARK(BM_PlainVectorFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_ParticleSystemsFrame", "BM_PlainVectorFrame", 0);
+KAVEL_BENCH_MAIN()

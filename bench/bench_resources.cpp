@@ -4,6 +4,8 @@
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/NuvorException.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -65,4 +67,5 @@ BENCHMARK(BM_StdMapLookup);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapLookup", 0);
+KAVEL_BENCH_MAIN()

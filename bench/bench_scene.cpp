@@ -1,10 +1,14 @@
 // One visibility pass and a set of range queries over 10000 spheres of which 2000 move every frame,
-// through the sphere tree, against testing every sphere directly.
+// through the sphere tree, against testing every sphere directly; the move and query halves apart,
+// each against the plain loop doing the same; and a crowd of 1,000 to 40,000 spheres created
+// before one update, whose cost per sphere should not grow with the crowd.
 #include "Actor/SpherePack.h"
+#include "BenchPairs.h"
 #include "EngineLib/Src/render/NuvorFrustum.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -118,11 +122,77 @@ void BM_QueriesOnlySphereTree(benchmark::State& state) {
     benchmark::DoNotOptimize(counter.count);
 }
 
+// The plain halves: moving the same 2000 objects in an array, and the same queries by testing
+// every object.
+void BM_MoveOnlyEverySphere(benchmark::State& state) {
+    World w(false);
+    for (auto _ : state) {
+        w.MoveSome();
+        benchmark::DoNotOptimize(w.objects.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_QueriesOnlyEverySphere(benchmark::State& state) {
+    World w(false);
+    size_t count = 0;
+    float x = -50000.0f;
+    for (auto _ : state) {
+        const NuvorFrustum frustum = ViewBox(x, x);
+        for (const Object& o : w.objects)
+            count += frustum.TestSphere(6, gfx::Vector3(o.centre.x, o.centre.y, o.centre.z), o.radius) != 2;
+        for (int q = 0; q < kRangeQueries; ++q) {
+            const Vector3 c(x + float(q) * 1000.0f, 0, x);
+            for (const Object& o : w.objects) {
+                const float dx = o.centre.x - c.x, dz = o.centre.z - c.z, reach = 3000.0f + o.radius;
+                count += dx * dx + dz * dz <= reach * reach;
+            }
+        }
+        x = x > 50000.0f ? -50000.0f : x + 10.0f;
+    }
+    benchmark::DoNotOptimize(count);
+}
+
+// A crowd: N spheres in a square whose area grows with N (the same density at every size), all
+// created before one update places them.
+void BM_CrowdInsert(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const float side = 400.0f * std::sqrt(float(n));
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> coord(-side / 2, side / 2);
+    std::vector<Object> objects(static_cast<size_t>(n));
+    for (Object& o : objects) {
+        o.centre = Vector3(coord(random), 0, coord(random));
+        o.radius = 50.0f + float(random() % 100);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto factory = std::make_unique<SpherePackFactory>(Vector3(), n, 108140.0f, 15000.0f, 500.0f);
+        state.ResumeTiming();
+        for (Object& o : objects) o.sphere = factory->CreateSphere(o.centre, o.radius, &o, SpherePack::kLeafTree);
+        factory->Update();
+        factory->Update();  // the links of the new groups, and the groups' refits
+        benchmark::DoNotOptimize(factory->GetLeafTree());
+        state.PauseTiming();
+        factory.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+}
+
 BENCHMARK(BM_FrameSphereTree);
-BENCHMARK(BM_MoveOnlySphereTree);
-BENCHMARK(BM_QueriesOnlySphereTree);
 BENCHMARK(BM_FrameEverySphere);
+BENCHMARK(BM_MoveOnlySphereTree);
+BENCHMARK(BM_MoveOnlyEverySphere);
+BENCHMARK(BM_QueriesOnlySphereTree);
+BENCHMARK(BM_QueriesOnlyEverySphere);
+BENCHMARK(BM_CrowdInsert)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_FrameSphereTree", "BM_FrameEverySphere", 0);
+KAVEL_BENCH_PAIR("BM_MoveOnlySphereTree", "BM_MoveOnlyEverySphere", 0);
+KAVEL_BENCH_PAIR("BM_QueriesOnlySphereTree", "BM_QueriesOnlyEverySphere", 0);
+KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/10000", "BM_CrowdInsert/1000", 10.0, 2.0);
+KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/40000", "BM_CrowdInsert/1000", 40.0, 2.0);
+KAVEL_BENCH_MAIN()

@@ -6,6 +6,8 @@
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,4 +72,5 @@ void BM_VisibilityAndSortEveryEntity(benchmark::State& state) {
 
 BENCHMARK(BM_VisibilityAndSortSceneGraph);
 BENCHMARK(BM_VisibilityAndSortEveryEntity);
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_VisibilityAndSortSceneGraph", "BM_VisibilityAndSortEveryEntity", 0);
+KAVEL_BENCH_MAIN()

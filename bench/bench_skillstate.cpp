@@ -10,6 +10,8 @@
 #include "support/SkillKit.h"
 #include "support/UiKit.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -81,4 +83,5 @@ BENCHMARK(BM_PrecomputedCells);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_SkillStateShowAndHitTest", "BM_PrecomputedCells", 0);
+KAVEL_BENCH_MAIN()

@@ -1,7 +1,11 @@
 // Loading record tables against reading the same bytes raw. The set is about 60 MB of generated
 // text and region tables and 500 records of every other table; the ratio of the two times is the
-// cost of the per-record reading and allocation.
+// cost of cutting the bytes into records. Each loader is paired with a raw read of exactly the files
+// it opened (watched once with inotify), and region grid lookups count the bytes read from the
+// kernel per sub-block.
+#include "BenchPairs.h"
 #include "support/ArchiveWriter.h"
+#include "support/KernelReads.h"
 #include "support/TableKit.h"
 #include "app/base/TamFileSystem.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -23,8 +27,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +79,54 @@ TableSet& Set() {
     return set;
 }
 
+// The files of the set's folders that load() opens, in order, as inotify reports them.
+std::vector<std::string> FilesOpenedBy(const std::function<void()>& load) {
+    TableSet& set = Set();
+    const std::string folders[] = {set.root.Path(), set.root.Path() + "/data"};
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    std::vector<std::pair<int, std::string>> watches;
+    for (const std::string& folder : folders) watches.emplace_back(inotify_add_watch(fd, folder.c_str(), IN_OPEN), folder);
+    load();
+    std::vector<std::string> opened;
+    alignas(inotify_event) char buffer[1 << 16];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            for (const auto& [wd, folder] : watches)
+                if (wd == event->wd && event->len > 0) opened.push_back(folder + "/" + event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(fd);
+    return opened;
+}
+
+// Reads files whole in 1 MB reads; the bytes read.
+size_t ReadRaw(const std::vector<std::string>& paths, std::vector<char>& buffer) {
+    size_t total = 0;
+    for (const std::string& path : paths) {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) continue;
+        size_t got;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) total += got;
+        std::fclose(f);
+    }
+    return total;
+}
+
+void RawReadOf(benchmark::State& state, const std::vector<std::string>& paths) {
+    std::vector<char> buffer(1 << 20);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = ReadRaw(paths, buffer);
+        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.counters["files"] = double(paths.size());
+}
+
 void BM_LoadTables(benchmark::State& state) {
     TableSet& set = Set();
     for (auto _ : state) {
@@ -84,52 +141,44 @@ void BM_LoadTables(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(set.bytes));
 }
 
-void BM_ReadRaw(benchmark::State& state) {
-    TableSet& set = Set();
-    std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        size_t total = 0;
-        for (const std::string& path : set.paths) {
-            FILE* f = plat::OpenFile(path, "rb");
-            size_t got;
-            while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) total += got;
-            std::fclose(f);
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(set.bytes));
-}
+void BM_ReadRaw(benchmark::State& state) { RawReadOf(state, Set().paths); }
 
 // The entity template database from the same set: both load batches (500 rows per entity table),
 // every row turned into its template. Against BM_ReadRaw: reading, conversion and filing by type word.
+void LoadEntityTemplates() {
+    const std::string folder = Set().root.Path() + "\\data";
+    EntityScriptManager scripts(folder);
+    scripts.LoadBinFilesAfter(folder);
+    benchmark::DoNotOptimize(scripts.GetScriptCount());
+}
+
 void BM_LoadEntityTemplates(benchmark::State& state) {
-    TableSet& set = Set();
-    const std::string folder = set.root.Path() + "\\data";
-    for (auto _ : state) {
-        EntityScriptManager scripts(folder);
-        scripts.LoadBinFilesAfter(folder);
-        benchmark::DoNotOptimize(scripts.GetScriptCount());
-    }
+    for (auto _ : state) LoadEntityTemplates();
+}
+
+void BM_ReadRawEntityTemplates(benchmark::State& state) { RawReadOf(state, FilesOpenedBy(LoadEntityTemplates)); }
+
+void TextMgrStartUp() {
+    const std::string folder = Set().root.Path() + "/data";
+    CTextMgr texts(folder.c_str());
+    benchmark::DoNotOptimize(texts.GetText(100));
 }
 
 void BM_TextMgrStartUp(benchmark::State& state) {
-    TableSet& set = Set();
-    std::string folder = set.root.Path() + "/data";
-    for (auto _ : state) {
-        CTextMgr texts(folder.c_str());
-        benchmark::DoNotOptimize(texts.GetText(100));
-    }
+    for (auto _ : state) TextMgrStartUp();
 }
+
+void BM_ReadRawTextMgr(benchmark::State& state) { RawReadOf(state, FilesOpenedBy(TextMgrStartUp)); }
 
 // The game-rule lookup tables built from the same set (500 records each): their cost against
 // BM_ReadRaw is the reading plus the filing by key.
-void BM_LoadRuleTables(benchmark::State& state) {
+void LoadRuleTables() {
     TableSet& set = Set();
     const std::string root = set.root.Path(), folder = root + "\\data";
     static CItemScript script;
     script.attributes.Set(0, 1);
     const ItemScriptLookup lookup = [](int) { return &script; };
-    for (auto _ : state) {
+    {
         size_t filed = 0;
         filed += CNpcTradeShopData(folder, lookup).Table().Lists().size();
         filed += CMallTradeShopData(folder, lookup).Table().Lists().size();
@@ -156,9 +205,18 @@ void BM_LoadRuleTables(benchmark::State& state) {
     }
 }
 
-// Region grid sub-block lookups, from plain files (arg 0) and from an archive (arg 1): each
-// iteration builds the grid and asks one cell in each of the 64 sub-blocks of a tile, so every
-// lookup loads its sub-block. The counter shows the bytes fetched per lookup (16 KB and the header).
+void BM_LoadRuleTables(benchmark::State& state) {
+    for (auto _ : state) LoadRuleTables();
+}
+
+void BM_ReadRawRuleTables(benchmark::State& state) { RawReadOf(state, FilesOpenedBy(LoadRuleTables)); }
+
+// Region grid sub-block lookups: each iteration builds the grid and asks one cell in each of the 64
+// sub-blocks of a tile, so every lookup loads its sub-block (16 KB of cells and the 16-byte header).
+// From plain files (0), through the packed file system's disk path (1, as a generated game folder
+// has it), from an unmapped archive (2) and a mapped one (3). The counters: bytes read from the
+// kernel per lookup against the sub-block's 16 KB (for the mapped archive, the bytes copied out of
+// the mapping).
 struct RegionTile {
     kit::TempDataRoot plain, packed;
     RegionTile() {
@@ -176,32 +234,44 @@ struct RegionTile {
 
 void BM_RegionSubBlockLookup(benchmark::State& state) {
     static RegionTile tile;
-    const bool packed = state.range(0) == 1;
+    const int mode = int(state.range(0));
+    const bool packed = mode >= 2;
     const kit::TempDataRoot& root = packed ? tile.packed : tile.plain;
     std::unique_ptr<CTamFileSystem> fs;
-    if (packed) fs = std::make_unique<CTamFileSystem>(true, true, (root.Path() + "/").c_str(), true);
+    if (mode >= 1) fs = std::make_unique<CTamFileSystem>(packed, true, (root.Path() + "/").c_str(), mode == 3);
     const std::string folder = root.Path() + "/world\\region";
     uint64_t bytes = 0, lookups = 0;
     for (auto _ : state) {
         CRegionMgr* mgr = CreateRegionMgr(nullptr, folder.c_str());
-        const uint64_t before = CTableFile::BytesFetched();
+        const uint64_t before = mode == 3 ? CTableFile::BytesFetched() : kit::KernelBytesRead();
         for (int sx = 0; sx < 8; ++sx)
             for (int sz = 0; sz < 8; ++sz)
                 benchmark::DoNotOptimize(mgr->GetRoomId(kit::CellCentre(2, sx * 64), kit::CellCentre(2, sz * 64)));
-        bytes += CTableFile::BytesFetched() - before;
+        bytes += (mode == 3 ? CTableFile::BytesFetched() : kit::KernelBytesRead()) - before;
         lookups += 64;
         DestroyRegionMgr();
     }
-    state.counters["bytes_per_lookup"] = double(bytes) / double(lookups ? lookups : 1);
-    state.SetLabel(packed ? "archive" : "plain files");
+    const double perLookup = double(bytes) / double(lookups ? lookups : 1);
+    state.counters["bytes_per_lookup"] = perLookup;
+    // At most 1.1 wanted, through archives and the disk path alike.
+    state.counters["read_ratio"] = perLookup / 16384.0;
+    static const char* const kLabels[] = {"plain files", "disk path", "archive", "mapped archive (copied)"};
+    state.SetLabel(kLabels[mode]);
 }
 
 }  // namespace
 
-BENCHMARK(BM_RegionSubBlockLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionSubBlockLookup)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRuleTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRawRuleTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEntityTemplates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRawEntityTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextMgrStartUp)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_ReadRawTextMgr)->Unit(benchmark::kMillisecond);
+KAVEL_BENCH_PAIR("BM_LoadTables", "BM_ReadRaw", 2.0);
+KAVEL_BENCH_PAIR("BM_LoadRuleTables", "BM_ReadRawRuleTables", 0);
+KAVEL_BENCH_PAIR("BM_LoadEntityTemplates", "BM_ReadRawEntityTemplates", 0);
+KAVEL_BENCH_PAIR("BM_TextMgrStartUp", "BM_ReadRawTextMgr", 0);
+KAVEL_BENCH_MAIN()

@@ -1,6 +1,10 @@
 // Reads every file of a generated archive of a few thousand files, mapped and unmapped, against
-// reading the same bytes as plain files (through the client's disk path and through bare fopen).
+// reading the same bytes raw from the archive's data file (the same pieces with pread, and the whole
+// file in large reads), and the same files as plain files through the client's disk path against
+// bare fopen.
+#include "BenchPairs.h"
 #include "app/base/TamFileSystem.h"
+#include "app/base/TamFormat.h"
 #include "platform/FileSystem.h"
 #include "support/ArchiveWriter.h"
 #include "support/TestKit.h"
@@ -8,7 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <map>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -21,6 +28,8 @@ struct Fixture {
     std::vector<std::string> names;  // inside the archive, backslashes
     uint64_t totalBytes = 0;
     std::unique_ptr<CTamFileSystem> mapped, unmapped, disk;
+    std::string dataFile;                                  // the archive's data file
+    std::vector<std::pair<uint64_t, uint32_t>> pieces;   // each file's offset and size in it
 
     Fixture() {
         kit::ArchiveSet set(root);
@@ -46,6 +55,19 @@ struct Fixture {
         mapped = std::make_unique<CTamFileSystem>(true, true, dataRoot.c_str(), true);
         unmapped = std::make_unique<CTamFileSystem>(true, true, dataRoot.c_str(), false);
         disk = std::make_unique<CTamFileSystem>(false, true, dataRoot.c_str(), false);
+        // Where each file lies in the data file, from the archive's own directory.
+        TamArchiveSlot* slot = unmapped->AcquireArchive("world\\");
+        if (slot && slot->archive) {
+            dataFile = slot->archive->dataPath;
+            std::map<std::string, const TamDirEntry*> byName;
+            for (const TamDirEntry& e : slot->archive->entries)
+                if (e.size >= 0) byName[tam::LowerCase(e.name)] = &e;
+            for (const std::string& name : names) {
+                auto it = byName.find(tam::LowerCase(name));
+                if (it != byName.end()) pieces.emplace_back(it->second->dataOffset, uint32_t(it->second->size));
+            }
+        }
+        if (slot) unmapped->ReleaseArchive(slot);
     }
 };
 
@@ -100,10 +122,59 @@ void BM_PlainFilesFopen(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFiles);
 }
 
+// The same bytes raw: each file's piece of the data file with one pread into the buffer.
+void BM_RawPiecesOfDataFile(benchmark::State& state) {
+    Fixture& f = Get();
+    const int fd = ::open(plat::ResolvePath(f.dataFile).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || f.pieces.size() != f.names.size()) {
+        state.SkipWithError("no data file");
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    std::vector<char> buf(64 * 1024);
+    for (auto _ : state) {
+        for (const auto& [offset, size] : f.pieces) {
+            if (::pread(fd, buf.data(), size, off_t(offset)) != ssize_t(size)) state.SkipWithError("short read");
+            benchmark::DoNotOptimize(buf.data());
+        }
+    }
+    ::close(fd);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.totalBytes));
+}
+
+// The whole data file in 1 MB reads: the least any reader of these bytes can pay.
+void BM_RawWholeDataFile(benchmark::State& state) {
+    Fixture& f = Get();
+    const int fd = ::open(plat::ResolvePath(f.dataFile).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    std::vector<char> buf(1 << 20);
+    for (auto _ : state) {
+        ssize_t got;
+        off_t at = 0;
+        while ((got = ::pread(fd, buf.data(), buf.size(), at)) > 0) {
+            at += got;
+            benchmark::DoNotOptimize(buf.data());
+        }
+    }
+    ::close(fd);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.totalBytes));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ArchiveMapped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveUnmapped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPiecesOfDataFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawWholeDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFilesClientPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFilesFopen)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// Unmapped reads at 0.8x the raw speed or better: at most 1.25x the time.
+KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawPiecesOfDataFile", 1.25);
+KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 0);
+KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawPiecesOfDataFile", 0);
+KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawWholeDataFile", 0);
+KAVEL_BENCH_PAIR("BM_PlainFilesClientPath", "BM_PlainFilesFopen", 0);
+KAVEL_BENCH_MAIN()

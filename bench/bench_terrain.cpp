@@ -6,6 +6,8 @@
 #include "support/TerrainFiles.h"
 #include "support/TestKit.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -82,4 +84,5 @@ BENCHMARK(BM_PlainNearestSample);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_TerrainGetHeight", "BM_PlainNearestSample", 0);
+KAVEL_BENCH_MAIN()

@@ -10,6 +10,8 @@
 #include "support/TerrainFiles.h"
 #include "support/TestKit.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -91,4 +93,5 @@ void BM_TerrainFrameByFrustumAndDistance(benchmark::State& state) {
 BENCHMARK(BM_TerrainFrameByFrustumAndDistance);
 
 }  // namespace
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_TerrainFrameWithOcclusion", "BM_TerrainFrameByFrustumAndDistance", 0);
+KAVEL_BENCH_MAIN()

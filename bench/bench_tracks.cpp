@@ -2,6 +2,8 @@
 // keys, against a plain binary search for the keys around the time and the same interpolation.
 #include "EngineLib/Src/actor/NuvorCoreTrack.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -90,4 +92,5 @@ BENCHMARK(BM_BinarySearchSample);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_TrackSample", "BM_BinarySearchSample", 0);
+KAVEL_BENCH_MAIN()

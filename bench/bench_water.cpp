@@ -14,6 +14,8 @@
 #include "support/TerrainFiles.h"
 #include "support/TestKit.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -152,4 +154,6 @@ BENCHMARK(BM_WaterEveryLeafSelectOnly);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_WaterTreeSelectAndDraw", "BM_WaterEveryLeafOneByOne", 0);
+KAVEL_BENCH_PAIR("BM_WaterTreeSelectOnly", "BM_WaterEveryLeafSelectOnly", 0);
+KAVEL_BENCH_MAIN()

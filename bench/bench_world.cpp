@@ -6,6 +6,8 @@
 #include "support/TestKit.h"
 #include "support/WorldFiles.h"
 
+#include "BenchPairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -96,4 +98,5 @@ BENCHMARK(BM_ScanEveryRecordByDistance);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_UpdateAroundPosition", "BM_ScanEveryRecordByDistance", 0);
+KAVEL_BENCH_MAIN()

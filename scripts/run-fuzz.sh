@@ -3,23 +3,33 @@
 # starting from a seed corpus that the project's own writers and data tools make at this point
 # (scripts/fuzz-seeds.sh), and with the target's dictionary
 # (fuzz/<target>.dict) when there is one. scripts/fuzz-coverage.sh measures what such a run reaches.
+# By default the targets get a build of their own (build-fuzz: every library with the sanitizers and
+# the coverage instrumentation). KAVEL_FUZZ_BUILD=DIR uses the targets of a build configured with
+# -DKAVEL_FUZZ_TARGETS=ON instead (CI: linked to the test build's libraries, no second compile).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+source "$here/scripts/phase.sh"
 secs="${1:-30}"
-build="$here/build-fuzz"
+build="${KAVEL_FUZZ_BUILD:-$here/build-fuzz}"
 shopt -s nullglob
 sources=("$here"/fuzz/fuzz_*.cpp)
 if ((${#sources[@]} == 0)); then
   echo "fuzz: no targets"
   exit 0
 fi
-# -O1 with line tables only: the usual fuzzing build, quicker to compile, with source lines in the reports.
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DKAVEL_FUZZ=ON >/dev/null
-cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}"
+if [ -z "${KAVEL_FUZZ_BUILD:-}" ]; then
+  # -O1 with line tables only: the usual fuzzing build, quicker to compile, with source lines in the reports.
+  CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DKAVEL_FUZZ=ON >/dev/null
+fi
+# Only the targets, the seed writer and the data tools (already there in a linked test build).
+fuzz_targets=(kavel-fuzzseeds)
+for src in "${sources[@]}"; do fuzz_targets+=("$(basename "$src" .cpp)"); done
+for tool in makedata cursewords maketex makeeffect makemap makemodel; do fuzz_targets+=("kavel-$tool"); done
+phase "fuzz build" cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}" --target "${fuzz_targets[@]}"
 seeds="$build/seeds"
-bash "$here/scripts/fuzz-seeds.sh" "$build" "$seeds"
+phase "fuzz seeds" bash "$here/scripts/fuzz-seeds.sh" "$build" "$seeds"
 # Leaks inside system libraries (fontconfig's configuration) are not ours to mend.
 export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Targets run side by side, one per core; each one's closing lines are printed in order once it ends.
@@ -45,6 +55,7 @@ targets=()
 for target in "$build"/fuzz/fuzz_*; do
   [ -x "$target" ] && targets+=("$target")
 done
+runs_start=$(date +%s)
 running=0
 for target in "${targets[@]}"; do
   run_one "$target" &
@@ -55,6 +66,9 @@ for target in "${targets[@]}"; do
   fi
 done
 wait || true
+took=$(( $(date +%s) - runs_start ))
+echo "phase: fuzz runs ${took}s"
+if [ -n "${KAVEL_PHASE_LOG:-}" ]; then echo "fuzz runs ${took}s" >> "$KAVEL_PHASE_LOG"; fi
 failed=0
 for target in "${targets[@]}"; do
   name="$(basename "$target")"

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (under Xvfb when there is no display).
+# Builds everything and runs every test (under Xvfb when there is no display). KAVEL_CI=1 (.ci/run)
+# builds as CI does: line tables only for debug information, and the fuzz targets linked to the
+# same libraries (clang), so that scripts/run-fuzz.sh can run them without a second compile.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/deps.sh"
-bash "$here/scripts/build.sh" -DKAVEL_TESTS=ON -DKAVEL_BENCH=ON
+source "$here/scripts/phase.sh"
+phase deps bash "$here/scripts/deps.sh"
+args=(-DKAVEL_TESTS=ON -DKAVEL_BENCH=ON)
+if [ "${KAVEL_CI:-0}" = 1 ]; then
+  args+=(-DKAVEL_LINE_TABLES=ON)
+  command -v clang++ >/dev/null && args+=(-DKAVEL_FUZZ_TARGETS=ON)
+fi
+phase build bash "$here/scripts/build.sh" "${args[@]}"
 build="${KAVEL_BUILD_DIR:-$here/build}"
 cd "$build"
 # One job more than there are cores: the real-client tests spend most of their time waiting.
 jobs="$(( $(nproc) + 1 ))"
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300
+  phase tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300
+else
+  phase tests ctest --output-on-failure -j "$jobs" --timeout 300
 fi
-exec ctest --output-on-failure -j "$jobs" --timeout 300

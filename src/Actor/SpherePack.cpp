@@ -23,6 +23,9 @@ void SpherePack::Reset() {
     leeway = 0.0f;
     userData = nullptr;
     factory = nullptr;
+    gridKey = 0;
+    gridSlot = 0;
+    gridded = false;
 }
 
 void SpherePack::MoveSphere(const Vector3& newCentre) {
@@ -92,6 +95,46 @@ void SphereWorkQueue::Grow() {
     m_push = m_count;
 }
 
+SphereGroupGrid::SphereGroupGrid(float cellSize) : m_cellSize(cellSize > 1.0f ? cellSize : 1.0f) {}
+
+int64_t SphereGroupGrid::Cell(float v) const {
+    const double c = std::floor(double(v) / double(m_cellSize));
+    // Far-off or broken coordinates share the outermost cells; the distance tests sort them out.
+    return c < -1e15 ? int64_t(-1e15) : c > 1e15 ? int64_t(1e15) : c == c ? int64_t(c) : 0;
+}
+
+uint64_t SphereGroupGrid::Key(int64_t x, int64_t y, int64_t z) {
+    // 21 bits a coordinate: cells that far apart share a list, which only adds candidates.
+    constexpr uint64_t mask = (uint64_t(1) << 21) - 1;
+    return (uint64_t(x) & mask) | ((uint64_t(y) & mask) << 21) | ((uint64_t(z) & mask) << 42);
+}
+
+std::vector<SpherePack*>& SphereGroupGrid::ListOf(uint64_t key) { return key == kWideKey ? m_wide : m_cells[key]; }
+
+void SphereGroupGrid::Update(SpherePack* group) {
+    const uint64_t key = group->radius > m_cellSize
+                             ? kWideKey
+                             : Key(Cell(group->centre.x), Cell(group->centre.y), Cell(group->centre.z));
+    if (group->gridded && group->gridKey == key) return;
+    Remove(group);
+    std::vector<SpherePack*>& list = ListOf(key);
+    group->gridKey = key;
+    group->gridSlot = uint32_t(list.size());
+    group->gridded = true;
+    list.push_back(group);
+}
+
+void SphereGroupGrid::Remove(SpherePack* group) {
+    if (!group->gridded) return;
+    std::vector<SpherePack*>& list = ListOf(group->gridKey);
+    SpherePack* last = list.back();
+    list[group->gridSlot] = last;
+    last->gridSlot = group->gridSlot;
+    list.pop_back();
+    if (list.empty() && group->gridKey != kWideKey) m_cells.erase(group->gridKey);
+    group->gridded = false;
+}
+
 SpherePackFactory::SpherePackFactory(const Vector3& centre, int sphereCount, float rootGroupLimit,
                                      float leafGroupLimit, float slack)
     : m_pool(200),
@@ -99,7 +142,9 @@ SpherePackFactory::SpherePackFactory(const Vector3& centre, int sphereCount, flo
       m_recompute(size_t(sphereCount > 0 ? sphereCount : 1) * 4, &SpherePack::recomputeCell),
       m_rootGroupLimit(rootGroupLimit),
       m_leafGroupLimit(leafGroupLimit),
-      m_slack(slack) {
+      m_slack(slack),
+      m_rootGrid(rootGroupLimit),
+      m_leafGrid(leafGroupLimit) {
     for (SpherePack** root : {&m_rootTree, &m_leafTree}) {
         SpherePack* s = TakeSphere();
         s->centre = centre;
@@ -186,6 +231,7 @@ void SpherePackFactory::Detach(SpherePack* sphere) {
     if (sphere->integrationCell) *sphere->integrationCell = nullptr;
     sphere->recomputeCell = sphere->integrationCell = nullptr;
     sphere->flags &= ~uint32_t(SpherePack::kRecompute | SpherePack::kIntegrate);
+    if (sphere->gridded) GridOf(sphere).Remove(sphere);
     SpherePack* parent = sphere->parent;
     if (!parent) return;
     if (sphere->prev)
@@ -227,6 +273,7 @@ bool SpherePackFactory::Refit(SpherePack* group) {
     group->radius2 = group->radius * group->radius;
     for (SpherePack* c = group->firstChild; c; c = c->next) SetLeeway(c, group);
     group->flags &= ~uint32_t(SpherePack::kRecompute);
+    if (group->gridded) GridOf(group).Update(group);
     return false;
 }
 
@@ -240,8 +287,10 @@ void SpherePackFactory::Place(SpherePack* sphere, SpherePack* treeRoot, float gr
     SpherePack* least = nullptr;
     float enclosingDistance2 = 1e9f;
     float bestGrowth = 1e9f;
-    for (SpherePack* g = treeRoot->firstChild; g; g = g->next) {
-        if (!g->HasFlag(SpherePack::kGroup) || g->HasFlag(SpherePack::kRootSphere) || g->childCount < 1) continue;
+    // Only groups near the sphere can enclose it or take it within the group limit; the grid hands
+    // those out, so a placement does not walk every group (nor the spheres still waiting).
+    GridOf(treeRoot).ForNear(sphere->centre, [&](SpherePack* g) {
+        if (g->childCount < 1) return;
         const float d2 = Distance2(g->centre, sphere->centre);
         const float d = std::sqrt(d2);
         if (!enclosing) {
@@ -259,23 +308,25 @@ void SpherePackFactory::Place(SpherePack* sphere, SpherePack* treeRoot, float gr
             enclosing = g;
             enclosingDistance2 = d2;
         }
-    }
+    });
     if (enclosing) {
         Detach(sphere);
         AddChild(enclosing, sphere);
         SetLeeway(sphere, enclosing);
-        Refit(enclosing);
-        MoveLink(enclosing);
+        // The group already holds the sphere; it is refitted at the next update, once however many
+        // spheres joined it, so placing a crowd does not walk a group's children for each of them.
+        QueueRecompute(enclosing);
         return;
     }
     if (least && bestGrowth + m_slack + least->radius <= groupLimit) {
         Detach(sphere);
         least->radius = bestGrowth + m_slack + least->radius;
         least->radius2 = least->radius * least->radius;
+        GridOf(least).Update(least);
         AddChild(least, sphere);
-        Refit(least);
         SetLeeway(sphere, least);
         MoveLink(least);
+        QueueRecompute(least);
         return;
     }
     Detach(sphere);
@@ -286,6 +337,7 @@ void SpherePackFactory::Place(SpherePack* sphere, SpherePack* treeRoot, float gr
     group->flags = SpherePack::kGroup | (treeRoot->flags & (SpherePack::kRootTree | SpherePack::kLeafTree));
     AddChild(group, sphere);
     AddChild(treeRoot, group);
+    GridOf(group).Update(group);
     Refit(group);
     SetLeeway(sphere, group);
     if (group->HasFlag(SpherePack::kLeafTree))

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class NuvorFrustum;
@@ -77,6 +78,7 @@ public:
 
 private:
     friend class SpherePackFactory;
+    friend class SphereGroupGrid;
     void Reset();
 
     SpherePack* parent = nullptr;
@@ -90,6 +92,44 @@ private:
     float leeway = 0.0f;
     void* userData = nullptr;
     SpherePackFactory* factory = nullptr;
+    // Where a group lies in its tree's group grid.
+    uint64_t gridKey = 0;
+    uint32_t gridSlot = 0;
+    bool gridded = false;
+};
+
+// The groups of one tree by the cell of their centre (cells as wide as the tree's group limit), so
+// that placing a sphere looks only at the groups that can take it: the 27 cells around its centre
+// and the few groups wider than a cell. A crowd is then placed in time linear in its size.
+class SphereGroupGrid {
+public:
+    explicit SphereGroupGrid(float cellSize);
+    // Files a group, or moves it after its centre or radius changed.
+    void Update(SpherePack* group);
+    void Remove(SpherePack* group);
+    // Calls visit(group) for every group whose centre may lie within one cell of point.
+    template <typename Visit>
+    void ForNear(const Vector3& point, Visit&& visit) const {
+        for (SpherePack* g : m_wide) visit(g);
+        const int64_t cx = Cell(point.x), cy = Cell(point.y), cz = Cell(point.z);
+        for (int64_t x = cx - 1; x <= cx + 1; ++x)
+            for (int64_t y = cy - 1; y <= cy + 1; ++y)
+                for (int64_t z = cz - 1; z <= cz + 1; ++z) {
+                    auto it = m_cells.find(Key(x, y, z));
+                    if (it == m_cells.end()) continue;
+                    for (SpherePack* g : it->second) visit(g);
+                }
+    }
+
+private:
+    static constexpr uint64_t kWideKey = uint64_t(1) << 63;
+    int64_t Cell(float v) const;
+    static uint64_t Key(int64_t x, int64_t y, int64_t z);
+    std::vector<SpherePack*>& ListOf(uint64_t key);
+
+    float m_cellSize;
+    std::unordered_map<uint64_t, std::vector<SpherePack*>> m_cells;
+    std::vector<SpherePack*> m_wide;
 };
 
 // A ring of sphere pointers; cells of spheres that left early are cleared and skipped.
@@ -166,4 +206,10 @@ private:
     float m_rootGroupLimit;
     float m_leafGroupLimit;
     float m_slack;
+    SphereGroupGrid m_rootGrid;
+    SphereGroupGrid m_leafGrid;
+
+    SphereGroupGrid& GridOf(const SpherePack* sphere) {
+        return sphere->HasFlag(SpherePack::kRootTree) ? m_rootGrid : m_leafGrid;
+    }
 };

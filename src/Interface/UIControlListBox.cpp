@@ -148,23 +148,71 @@ CUIListBoxItem* CUIControlListBox::NewRow(std::string_view text, const RowStyle&
     return item;
 }
 
+bool CUIControlListBox::MeasureLine(std::string_view line) const {
+    // Character ends; a lead byte at the very end is a character of its own.
+    m_ends.clear();
+    for (size_t i = 0; i < line.size();) {
+        i += (uint8_t(line[i]) & 0x80) && i + 1 < line.size() ? 2 : 1;
+        m_ends.push_back(i);
+    }
+    // As MeasureText measures: -1 without the font or for a text too long to measure.
+    const FontClass* fonts = Fonts();
+    gfx::Font* font = fonts ? fonts->GetFont(m_font) : nullptr;
+    if (!font || line.size() >= 2048) return false;
+    // A text's width is the sum of its characters' advances: each character is measured once.
+    // Widened once; when every character became one unit, the units are the characters.
+    const int codePage = fonts->TextCodePage();
+    const std::u16string wide = plat::CodePageToUtf16(codePage, line);
+    const bool oneToOne = wide.size() == m_ends.size();
+    m_widths.resize(m_ends.size());
+    int width = 0;
+    size_t from = 0;
+    for (size_t k = 0; k < m_ends.size(); ++k) {
+        const gfx::TextSize piece = oneToOne ? font->Extent(std::u16string_view(wide).substr(k, 1))
+                                             : font->Extent(plat::CodePageToUtf16(codePage, line.substr(from, m_ends[k] - from)));
+        width += std::max(piece.cx, 0);
+        m_widths[k] = width;
+        from = m_ends[k];
+    }
+    return true;
+}
+
 int CUIControlListBox::AddRows(std::string_view text, const RowStyle& style) {
+    const FontClass* fonts = Fonts();
+    const int limit = TextLimit();
+    // Each character of the line is measured once: a row's width is the difference of two prefix
+    // widths, so a long line wraps in one pass.
+    std::string_view line = text;
+    bool measured = MeasureLine(line);
+    size_t offset = 0;  // where the rest starts in line
+    size_t first = 0;   // the rest's first character in m_ends
     int added = 0;
-    std::string_view rest = text;
-    for (bool first = true;; first = false) {
-        m_scratch.assign(rest);
-        if (!NeedsWrap(m_scratch.c_str())) {
+    for (bool isFirst = true;; isFirst = false) {
+        const std::string_view rest = line.substr(offset);
+        if (offset != (first == 0 ? 0 : m_ends[first - 1])) {
+            // The rest starts inside a character of the line: its characters are its own.
+            line = rest;
+            offset = first = 0;
+            measured = MeasureLine(line);
+        }
+        const int base = first == 0 || !measured ? 0 : m_widths[first - 1];
+        auto prefixWidth = [&](size_t k) { return measured ? m_widths[k] - base : -1; };
+        const int whole = m_ends.size() > first ? prefixWidth(m_ends.size() - 1) : (measured ? 0 : -1);
+        if (!fonts || whole <= limit) {
             CUIListBoxItem* item = NewRow(rest, style);
             // A tagged text that fits gets its tags and no row flag.
-            if (style.tags && first) {
+            if (style.tags && isFirst) {
                 for (int i = 0; i < 4; ++i) item->extra[i] = style.tags[i] ? style.tags[i] : "";
             } else {
                 item->rowFlag = style.rowFlag;
             }
             return added + 1;
         }
-        const int n = CutLength(m_scratch.data(), m_scratch.size());
-        if (n <= 0) return added;
+        // The first character whose prefix reaches the limit; the row ends before it.
+        size_t reach = first;
+        while (reach < m_ends.size() && prefixWidth(reach) < limit) ++reach;
+        if (reach >= m_ends.size() || reach == first) return added;
+        const int n = int(m_ends[reach - 1] - offset);
         std::string_view row = rest.substr(0, size_t(n));
         size_t next = size_t(n);
         // A row cut right after a line break byte drops it and skips the pair.
@@ -173,10 +221,12 @@ int CUIControlListBox::AddRows(std::string_view text, const RowStyle& style) {
             next = size_t(n) + 1;
         }
         CUIListBoxItem* item = NewRow(row, style);
-        if (style.tags && first)
+        if (style.tags && isFirst)
             for (int i = 0; i < 4; ++i) item->extra[i] = style.tags[i] ? style.tags[i] : "";
         ++added;
-        rest = rest.substr(std::min(next, rest.size()));
+        offset += std::min(next, rest.size());
+        first = reach;
+        while (first < m_ends.size() && m_ends[first] <= offset) ++first;
     }
 }
 

@@ -196,9 +196,13 @@ private:
     int m_columns[5] = {};
     std::vector<CChattingLinkInfo*> m_links;
     bool m_centred = false;
+    // Fills m_ends with the character ends of line and m_widths with its prefix widths; false when
+    // the font cannot measure it (every width then reads as -1, as MeasureText answers).
+    bool MeasureLine(std::string_view line) const;
     // Measuring needs terminated prefixes.
     mutable std::string m_scratch, m_prefix;
     mutable std::vector<size_t> m_ends;
+    mutable std::vector<int> m_widths;
 };
 
 class CUIControlComboBox : public CUIControlBase {

@@ -75,6 +75,24 @@ int NuvorItemBase::GetAttribute(int number) const {
     return value;
 }
 
+int64_t NuvorItemBase::GetStackWeight() const {
+    // Without a script every question reports it, as GetAttribute does.
+    if (!m_script) return int64_t(GetAttribute(IAT_CUR_STACK)) * GetAttribute(IAT_WEIGHT);
+    const uint64_t stamp = uint64_t(m_attributes.Version()) << 32 | m_options.Version();
+    const uint32_t scriptStamp = m_script->attributes.Version();
+    if (m_weightStamp.load(std::memory_order_acquire) == stamp &&
+        m_weightScriptStamp.load(std::memory_order_relaxed) == scriptStamp)
+        return m_stackWeight.load(std::memory_order_relaxed);
+    const int64_t weight = int64_t(GetAttribute(IAT_CUR_STACK)) * GetAttribute(IAT_WEIGHT);
+    // A reinforced item's weight also depends on the reinforcement table: worked out each time.
+    int level = 0;
+    if (m_options.Find(kOptionProductReinforce, &level) && level != 0) return weight;
+    m_stackWeight.store(weight, std::memory_order_relaxed);
+    m_weightScriptStamp.store(scriptStamp, std::memory_order_relaxed);
+    m_weightStamp.store(stamp, std::memory_order_release);
+    return weight;
+}
+
 int NuvorItemBase::GetItemEntityType() const {
     if (!m_script) {
         ReportMissingScript("GetItemEntityType()");

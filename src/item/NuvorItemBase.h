@@ -5,6 +5,8 @@
 #include "Network/NuvorID.h"
 #include "tables/LockedIndexMap.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 class CItemScript;
@@ -26,6 +28,10 @@ public:
     // The instance value when set (as it stands); else the script's value plus the
     // product-reinforcement bonus of option 79. Without a script: a bug report and 0.
     int GetAttribute(int number) const;
+    // The stack size times the weight, as the weight sums add it up. Kept with the versions of the
+    // values it came from, so a container sums its items without taking their locks while nothing
+    // changed.
+    int64_t GetStackWeight() const;
     // The script's "ItemEntity"; without a script a bug report and 0.
     int GetItemEntityType() const;
     // Packs the item into out under the item's lock; without a script a bug report and out unchanged.
@@ -60,4 +66,8 @@ private:
     CLockedIndexMap m_options;
     char m_name[kNameSize] = {};
     mutable std::recursive_mutex m_lock;
+    // GetStackWeight's value and the attribute and option versions it was worked out at.
+    mutable std::atomic<uint64_t> m_weightStamp{~uint64_t(0)};
+    mutable std::atomic<uint32_t> m_weightScriptStamp{0};
+    mutable std::atomic<int64_t> m_stackWeight{0};
 };

@@ -134,12 +134,15 @@ void NuvorItemSlotManager::UpdateWeight(bool notify) {
     const float factor = GetWeightFactor(kMainInven);
     int main = 0;
     int64_t sum = 0;
+    // One lock for the whole walk; the slots are read directly and each item's weight is kept
+    // with the item until its values change.
     for (int inven = 0; inven < GetInventoryCount(); ++inven) {
-        if (!IsInventoryOpen(inven) || GetNoWeightFlag(inven) != 0) continue;
-        for (int slot = 0; slot < GetSlotCount(inven); ++slot) {
-            const NuvorItemBase* item = GetSlotItem(inven, slot);
+        const InventorySlot* slots = OpenSlots(inven);
+        if (!slots || slots->noWeight != 0) continue;
+        for (int slot = 0; slot < slots->slotCount; ++slot) {
+            const NuvorItemBase* item = slots->items[size_t(slot)];
             if (!item) continue;
-            const int64_t weight = int64_t(item->GetAttribute(IAT_CUR_STACK)) * item->GetAttribute(IAT_WEIGHT);
+            const int64_t weight = item->GetStackWeight();
             if (inven == kMainInven)
                 main = int(double(main) + double(factor * float(weight)) + 0.5);
             else

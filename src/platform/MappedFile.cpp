@@ -55,6 +55,26 @@ int64_t ReadOnlyFile::ReadAt(uint64_t offset, void* buffer, size_t count) const 
     }
 }
 
+int64_t ReadFileAt(FILE* file, uint64_t offset, void* buffer, size_t count) {
+    if (!file || (!buffer && count > 0)) {
+        SetLastError(kErrorInvalidParameter);
+        return -1;
+    }
+    const int fd = ::fileno(file);
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, static_cast<char*>(buffer) + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetLastError(ErrorFromErrno(errno));
+            return -1;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(got);
+}
+
 bool FileMapping::Map(const ReadOnlyFile& file) {
     Unmap();
     const int64_t size = file.Size();

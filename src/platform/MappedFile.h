@@ -4,6 +4,7 @@
 // Failures set the thread's last error (SystemError.h).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace plat {
@@ -29,6 +30,10 @@ public:
 private:
     int m_fd = -1;
 };
+
+// A positioned read from a file opened as a stream: up to count bytes at offset, fewer only at the
+// end, straight into the buffer; the stream's position and buffer are left alone. Bytes read, or -1.
+int64_t ReadFileAt(FILE* file, uint64_t offset, void* buffer, size_t count);
 
 // A read-only mapping of a whole file.
 class FileMapping {

@@ -6,12 +6,14 @@ CLockedIndexMap::~CLockedIndexMap() { Clear(); }
 
 void CLockedIndexMap::Set(int key, int value) {
     std::lock_guard<std::mutex> hold(m_lock);
+    Changed();
     m_values[key] = value;
     m_wide.erase(key);
 }
 
 void CLockedIndexMap::SetWide(int key, int64_t value) {
     std::lock_guard<std::mutex> hold(m_lock);
+    Changed();
     m_values[key] = int(uint32_t(uint64_t(value)));
     m_wide[key] = value;
 }
@@ -37,6 +39,7 @@ bool CLockedIndexMap::Find(int key, int* out) const {
 
 void CLockedIndexMap::Erase(int key) {
     std::lock_guard<std::mutex> hold(m_lock);
+    Changed();
     m_values.erase(key);
     m_wide.erase(key);
 }
@@ -48,6 +51,7 @@ void CLockedIndexMap::CopyTo(std::map<int, int>& target) const {
 
 void CLockedIndexMap::SetPair(int key, intptr_t first, int second) {
     std::lock_guard<std::mutex> hold(m_lock);
+    Changed();
     m_pairs[key] = Pair{first, second};
 }
 
@@ -64,6 +68,7 @@ bool CLockedIndexMap::FindPair(int key, intptr_t* first, int* second) const {
 
 void CLockedIndexMap::Clear() {
     std::lock_guard<std::mutex> hold(m_lock);
+    Changed();
     m_values.clear();
     m_wide.clear();
     m_pairs.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // Two small integer-keyed maps behind one lock: item attributes and options, character stats.
 // Every operation holds the lock for its whole duration; CopyTo is the way to walk the values.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -26,8 +27,12 @@ public:
     // Both outputs 0 unless key is present.
     bool FindPair(int key, intptr_t* first, int* second) const;
     void Clear();
+    // Raised by every change: a value worked out from the map stays good while it stays the same.
+    uint32_t Version() const { return m_version.load(std::memory_order_acquire); }
 
 private:
+    void Changed() { m_version.fetch_add(1, std::memory_order_release); }
+
     struct Pair {
         intptr_t first;
         int second;
@@ -36,4 +41,5 @@ private:
     std::map<int, int64_t> m_wide;
     std::map<int, Pair> m_pairs;
     mutable std::mutex m_lock;
+    std::atomic<uint32_t> m_version{0};
 };

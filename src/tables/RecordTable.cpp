@@ -2,6 +2,7 @@
 
 #include "app/DeveloperTrace.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -54,24 +55,52 @@ void CRecordTable::WriteRecordRow(int, TableRow&) const {}
 void CRecordTable::WriteColumnNames(TableRow&) const {}
 const char* CRecordTable::GetFileName() const { return "unknown"; }
 
-void CRecordTable::Clear() { m_records.clear(); }
+void CRecordTable::Clear() {
+    m_records.clear();
+    m_blocks.clear();
+}
 
 int CRecordTable::ReadRecords(CTableFile& file, int count) {
     if (file.AtEnd()) return 0;
-    int limit = count == -1 ? kMaxRecordsPerCall : count;
+    const int limit = count == -1 ? kMaxRecordsPerCall : count;
     if (limit <= 0 || m_recordSize <= 0) return 1;
+    const size_t recordSize = size_t(m_recordSize);
     int result = 1;
-    for (int read = 0; read < limit && !file.AtEnd(); ++read) {
-        std::unique_ptr<uint8_t[]> block(new uint8_t[size_t(m_recordSize)]());
-        size_t got = file.Read(block.get(), size_t(m_recordSize));
-        if (got == size_t(m_recordSize)) {
-            m_records.push_back(std::move(block));
-            continue;
+    int taken = 0;
+    while (taken < limit && !file.AtEnd()) {
+        // The records asked for in one read into one block, cut into records where they lie. When
+        // the file holds fewer, one byte more than it holds is asked for, so the read meets the end
+        // as a read record by record does.
+        size_t want = size_t(limit - taken) * recordSize;
+        const int64_t left = file.Remaining();
+        if (left >= 0 && uint64_t(left) < want)
+            want = size_t(left) + 1;
+        else if (left < 0)
+            want = std::min(want, std::max(recordSize, (size_t(1) << 20) / recordSize * recordSize));
+        std::unique_ptr<uint8_t[]> block(new uint8_t[want]);
+        const size_t got = file.Read(block.get(), want);
+        const size_t whole = got / recordSize;
+        m_records.reserve(m_records.size() + whole);
+        for (size_t i = 0; i < whole; ++i) m_records.push_back(block.get() + i * recordSize);
+        if (whole > 0) m_blocks.push_back(std::move(block));
+        taken += int(whole);
+        if (got % recordSize != 0) {
+            result = 0;
+            break;
         }
-        if (got > 0) result = 0;
-        break;
     }
     return result;
+}
+
+const uint8_t* CRecordTable::ReadRest(CTableFile& file, size_t& size) {
+    size = 0;
+    const int64_t left = file.Remaining();
+    if (left <= 0) return nullptr;
+    std::unique_ptr<uint8_t[]> block(new uint8_t[size_t(left)]);
+    size = file.Read(block.get(), size_t(left));
+    if (size == 0) return nullptr;
+    m_blocks.push_back(std::move(block));
+    return m_blocks.back().get();
 }
 
 int CRecordTable::Load(const char* path, int count) {
@@ -93,8 +122,9 @@ int CRecordTable::ReadByRecordFrom(const std::string& path) {
     if (!HasBinExtension(path.c_str())) return 0;
     CTableFile file;
     if (!file.Open(path)) return 0;
+    // Record by record as the format allows, in one read: the last call's answer counts.
     int result = 1;
-    while (!file.AtEnd()) result = ReadRecords(file, 1);
+    while (!file.AtEnd()) result = ReadRecords(file, -1);
     return result;
 }
 
@@ -166,30 +196,29 @@ int CPlayerRecordTable::LoadWithSubRecords(const char* path) {
     if (!path || !HasBinExtension(path)) return 0;
     CTableFile file;
     if (!file.Open(path)) return 0;
-    int result = 0;
-    while (!file.AtEnd()) {
-        size_t before = m_records.size();
-        result = ReadRecords(file, 1);
-        if (result == 0 || m_records.size() == before) break;
-        uint8_t countBytes[4];
-        size_t got = file.Read(countBytes, 4);
-        int32_t count = got == 4 ? LoadLEI32(countBytes) : -1;
-        std::vector<std::unique_ptr<uint8_t[]>> subs;
-        bool whole = count >= 0;
-        for (int32_t i = 0; whole && i < count; ++i) {
-            std::unique_ptr<uint8_t[]> block(new uint8_t[kSubRecordSize]());
-            if (file.Read(block.get(), kSubRecordSize) != size_t(kSubRecordSize)) whole = false;
-            else subs.push_back(std::move(block));
+    // The whole file in one read; records and sub-records stay where they lie in it.
+    size_t size = 0;
+    const uint8_t* data = ReadRest(file, size);
+    const size_t recordSize = size_t(m_recordSize);
+    size_t pos = 0;
+    while (pos < size) {
+        if (size - pos < recordSize) return 0;
+        const uint8_t* record = data + pos;
+        pos += recordSize;
+        // A record without its whole sub-record list is not kept: both lists stay parallel.
+        if (size - pos < 4) return 0;
+        const int32_t count = LoadLEI32(data + pos);
+        pos += 4;
+        if (count < 0 || uint64_t(count) * kSubRecordSize > size - pos) return 0;
+        std::vector<const uint8_t*> subs(static_cast<size_t>(count));
+        for (auto& sub : subs) {
+            sub = data + pos;
+            pos += kSubRecordSize;
         }
-        if (!whole) {
-            // A record without its whole sub-record list is not kept: both lists stay parallel.
-            m_records.pop_back();
-            result = 0;
-            break;
-        }
+        m_records.push_back(record);
         m_subRecords.push_back(std::move(subs));
     }
-    return result;
+    return 1;
 }
 
 int CPlayerRecordTable::GetSubRecordCount(int index) const {
@@ -199,7 +228,7 @@ int CPlayerRecordTable::GetSubRecordCount(int index) const {
 const uint8_t* CPlayerRecordTable::GetSubRecord(int index, int sub) const {
     if (index < 0 || size_t(index) >= m_subRecords.size()) return nullptr;
     const auto& list = m_subRecords[size_t(index)];
-    return sub >= 0 && size_t(sub) < list.size() ? list[size_t(sub)].get() : nullptr;
+    return sub >= 0 && size_t(sub) < list.size() ? list[size_t(sub)] : nullptr;
 }
 
 const TableLayout& PlayerSubRecordLayout() {

@@ -1,7 +1,7 @@
 #pragma once
 // Record tables: ".bin" files of bare fixed-size little-endian records, no header, count or checksum.
-// CRecordTable holds one zero-filled block per record in file order; a schema derived from it fixes
-// the record size, the file name and the columns. The per-service variant files and the
+// CRecordTable reads a table in one piece and keeps its records where they lie in that block, in
+// file order; a schema derived from it fixes the record size, the file name and the columns. The per-service variant files and the
 // translators' redirect are chosen here.
 #include "tables/TableFile.h"
 #include "tables/TableLayout.h"
@@ -52,14 +52,18 @@ public:
     int GetRecordCount() const { return int(m_records.size()); }
     // Record index, or null when there is none.
     const uint8_t* GetRecord(int index) const {
-        return index >= 0 && size_t(index) < m_records.size() ? m_records[size_t(index)].get() : nullptr;
+        return index >= 0 && size_t(index) < m_records.size() ? m_records[size_t(index)] : nullptr;
     }
 
 protected:
     int ReadByRecordFrom(const std::string& path);
+    // Reads the rest of the file into one block the table keeps; null when nothing came.
+    const uint8_t* ReadRest(CTableFile& file, size_t& size);
 
     int m_recordSize;
-    std::vector<std::unique_ptr<uint8_t[]>> m_records;
+    // The blocks read so far; the records point into them.
+    std::vector<std::unique_ptr<uint8_t[]>> m_blocks;
+    std::vector<const uint8_t*> m_records;
 };
 
 // A schema whose columns come from a layout description: it reads, renders and names its records
@@ -104,7 +108,7 @@ public:
     const uint8_t* GetSubRecord(int index, int sub) const;
 
 private:
-    std::vector<std::vector<std::unique_ptr<uint8_t[]>>> m_subRecords;
+    std::vector<std::vector<const uint8_t*>> m_subRecords;
 };
 
 // The layout of a Player.bin animation sub-record.

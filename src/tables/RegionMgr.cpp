@@ -91,16 +91,16 @@ bool CRegionBlock::LoadRdfSubBlock(int sx, int sz) {
     CTableFile file;
     if (!file.Open(path, true)) return false;
     uint8_t header[kRdfHeader];
-    if (file.Read(header, kRdfHeader) != size_t(kRdfHeader)) return false;
+    if (file.ReadAt(0, header, kRdfHeader) != size_t(kRdfHeader)) return false;
     // A wrong header loads nothing; the cell reads as 0 and is tried again next time.
     if (std::memcmp(header, "RDF", 3) != 0 || LoadLEI32(header + 8) != kCells || LoadLEI32(header + 12) != kCells)
         return true;
     uint32_t* cells = Prepare(sx, sz);
     uint8_t line[kSubCells * 4];
+    // The sub-block's part of each grid line, read where it lies: only those bytes are fetched.
     for (int row = 0; row < kSubCells; ++row) {
         int64_t offset = kRdfHeader + int64_t(sz * kSubCells + row) * kRdfLineBytes + int64_t(sx) * kSubCells * 4;
-        if (!file.Seek(offset)) break;
-        size_t got = file.Read(line, sizeof line);
+        size_t got = file.ReadAt(offset, line, sizeof line);
         DecodeCells(line, cells + row * kSubCells, int(got / 4));
         if (got < sizeof line) break;
     }
@@ -114,16 +114,15 @@ bool CRegionBlock::LoadNrdSubBlock(int sx, int sz) {
     CTableFile file;
     if (!file.Open(path, true)) return false;
     uint8_t header[kNrdHeader];
-    if (file.Read(header, kNrdHeader) != size_t(kNrdHeader)) return false;
+    if (file.ReadAt(0, header, kNrdHeader) != size_t(kNrdHeader)) return false;
     if (std::memcmp(header, "NRD", 3) != 0 || LoadLEI32(header + 4) != 2 || LoadLEI32(header + 8) != kCells ||
         LoadLEI32(header + 12) != kCells || LoadLEI32(header + 16) != kSubBlocks || LoadLEI32(header + 20) != kSubBlocks)
         return true;
     uint32_t* cells = Prepare(sx, sz);
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[kSubBlockBytes]());
-    if (file.Seek(kNrdHeader + int64_t(sx * kSubBlocks + sz) * kSubBlockBytes)) {
-        size_t got = file.Read(bytes.get(), kSubBlockBytes);
-        DecodeCells(bytes.get(), cells, int(got / 4));
-    }
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[kSubBlockBytes]);
+    // One positioned read of exactly the sub-block.
+    const size_t got = file.ReadAt(kNrdHeader + int64_t(sx * kSubBlocks + sz) * kSubBlockBytes, bytes.get(), kSubBlockBytes);
+    DecodeCells(bytes.get(), cells, int(got / 4));
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include "app/ContentsManager.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
+#include "platform/MappedFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -86,6 +88,29 @@ size_t CTableFile::Read(void* buffer, size_t n) {
     return got;
 }
 
+size_t CTableFile::ReadAt(int64_t offset, void* buffer, size_t n) {
+    if (offset < 0 || n == 0) return 0;
+    size_t got = 0;
+    if (m_file) {
+        const int64_t r = plat::ReadFileAt(m_file, uint64_t(offset), buffer, n);
+        got = r > 0 ? size_t(r) : 0;
+    } else if (m_packed) {
+        const int64_t left = offset < m_packedSize ? m_packedSize - offset : 0;
+        const size_t want = uint64_t(left) < n ? size_t(left) : n;
+        CTamFileSystem* tam = CTamFileSystem::GetInstance();
+        const int32_t r = want > 0 && tam ? tam->ReadAt(m_packed, offset, buffer, int32_t(want)) : 0;
+        got = r > 0 ? size_t(r) : 0;
+    } else if (m_memory) {
+        if (uint64_t(offset) < m_memorySize) {
+            got = std::min(n, m_memorySize - size_t(offset));
+            std::memcpy(buffer, m_memory + offset, got);
+        }
+        return got;
+    }
+    g_bytesFetched += got;
+    return got;
+}
+
 bool CTableFile::Seek(int64_t offset) {
     if (offset < 0) return false;
     if (m_file) {
@@ -102,6 +127,16 @@ bool CTableFile::Seek(int64_t offset) {
     }
     m_eof = false;
     return true;
+}
+
+int64_t CTableFile::Remaining() {
+    if (m_packed) return m_packedPos < m_packedSize ? m_packedSize - m_packedPos : 0;
+    if (m_memory) return m_memoryPos < m_memorySize ? int64_t(m_memorySize - m_memoryPos) : 0;
+    if (!m_file) return -1;
+    const off_t here = ftello(m_file);
+    const int64_t size = Size();
+    if (here < 0 || size < 0) return -1;
+    return size > here ? size - here : 0;
 }
 
 int64_t CTableFile::Size() {

@@ -1,8 +1,9 @@
 #pragma once
 // The one way the tables read their files. Table files and region grid files are opened here, by
 // their game path (backslashes, any case); the packed file system takes over behind Open when it
-// exists, and reads go to it as they come (a seek and a read of a few bytes fetch only those bytes
-// from an archive). A file can also be opened on bytes already in memory (fuzzing, tests).
+// exists, and reads go to it as they come. ReadAt is a positioned read of exactly the bytes asked
+// for, from an archive and from the disk alike (region grids read their sub-blocks so). A file can
+// also be opened on bytes already in memory (fuzzing, tests).
 #include "platform/FileSystem.h"
 
 #include <cstddef>
@@ -30,8 +31,13 @@ public:
 
     // Reads up to n bytes and returns how many came; fewer than n sets the end-of-file indicator.
     size_t Read(void* buffer, size_t n);
+    // Reads up to n bytes at an absolute offset without moving the read position or touching the
+    // end-of-file indicator; how many came, 0 past the end or on an error.
+    size_t ReadAt(int64_t offset, void* buffer, size_t n);
     // Moves the read position to an absolute offset; clears the end-of-file indicator.
     bool Seek(int64_t offset);
+    // Bytes from the read position to the end, -1 when unknown.
+    int64_t Remaining();
     // The end-of-file indicator: set once a read met the end.
     bool AtEnd() const { return m_eof; }
     // Size in bytes, -1 when unknown.

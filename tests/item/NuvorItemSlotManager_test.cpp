@@ -134,6 +134,31 @@ TEST(NuvorItemSlotManager, WeightFactorRoundsEachMainItemAndNoWeightBagsCountNot
     EXPECT_FLOAT_EQ(fresh.GetWeightFactor(1), 1.0f);
 }
 
+// The sum keeps each item's weight between sums; any change of the values it came from shows in
+// the next sum.
+TEST(NuvorItemSlotManager, EveryChangeOfStackOrWeightShowsInTheNextSum) {
+    NuvorItemSlotManager slots;
+    TestItems items(24, 5);
+    NuvorItem* item = items.Make(1, 3);
+    ASSERT_TRUE(slots.SetItem(0, 3, item, nullptr));
+    slots.UpdateWeight();
+    EXPECT_EQ(slots.totalWeight, 15);
+    slots.UpdateWeight();
+    EXPECT_EQ(slots.totalWeight, 15);
+    item->SetAttribute(IAT_CUR_STACK, 4);  // the instance's stack
+    slots.UpdateWeight();
+    EXPECT_EQ(slots.totalWeight, 20);
+    items.script.attributes.Set(IAT_WEIGHT, 7);  // the script's weight
+    slots.UpdateWeight();
+    EXPECT_EQ(slots.totalWeight, 28);
+    item->SetAttribute(IAT_WEIGHT, 2);  // an instance weight hides the script's
+    slots.UpdateWeight();
+    EXPECT_EQ(slots.totalWeight, 8);
+    item->SetOption(kOptionProductReinforce, 0);  // an option change alone changes nothing
+    slots.UpdateWeight();
+    EXPECT_EQ(slots.totalWeight, 8);
+}
+
 TEST(NuvorItemSlotManager, CollectCountsEveryMatchBeyondTheCapacity) {
     NuvorItemSlotManager slots;
     TestItems potions(24), swords(1);

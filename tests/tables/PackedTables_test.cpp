@@ -1,4 +1,5 @@
 #include "app/base/TamFileSystem.h"
+#include "support/KernelReads.h"
 #include "support/ArchiveWriter.h"
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
@@ -64,9 +65,10 @@ std::string NrdBytes(const std::vector<Cell>& cells) {
 
 }  // namespace
 
-// Cells at the corners of sub-blocks read back the same from an archive and from plain files, and a
-// lookup in a sub-block not yet loaded fetches that sub-block alone (16 KB and the header), never the
-// 1 MB tile.
+// Cells at the corners of sub-blocks read back the same from archives (mapped and not), through the
+// packed file system's disk path and from plain files, and a lookup in a sub-block not yet loaded
+// fetches that sub-block alone from the kernel (16 KB and the header), never the rows around it or
+// the 1 MB tile; from a mapping, only those bytes are copied out.
 TEST(PackedTables, RegionSubBlocksAreReadAloneFromArchivesAndPlainFiles) {
     const std::vector<Cell> region = {{63, 63, kit::RegionRoomCell(1, 2)},
                                       {64, 63, kit::RegionRoomCell(3, 4)},
@@ -74,35 +76,41 @@ TEST(PackedTables, RegionSubBlocksAreReadAloneFromArchivesAndPlainFiles) {
                                       {511, 0, kit::RegionRoomCell(7, 8)},
                                       {0, 511, kit::RegionRoomCell(4095, 4095)}};
     const std::vector<Cell> sound = {{63, 63, 101}, {64, 63, 102}, {63, 64, 103}, {511, 0, 104}, {0, 511, 0xFFFFFFFF}};
-    for (bool packed : {true, false}) {
-        SCOPED_TRACE(packed ? "archive" : "plain files");
+    enum Mode { kMappedArchive, kArchive, kDiskPath, kPlainFiles };
+    for (Mode mode : {kMappedArchive, kArchive, kDiskPath, kPlainFiles}) {
+        const char* const names[] = {"mapped archive", "archive", "disk path", "plain files"};
+        SCOPED_TRACE(names[mode]);
         kit::TempDataRoot root;
         kit::ArchiveSet set{root};
         std::unique_ptr<CTamFileSystem> fs;
-        if (packed) {
+        if (mode == kMappedArchive || mode == kArchive) {
             TamArchiveWriter& world = set.Add("world\\", "world.pak");
             world.AddFile("region\\2-2.rdf", RdfBytes(region));
             world.AddFile("region\\2-2_s.nrd", NrdBytes(sound));
             set.Write();
-            fs = std::make_unique<CTamFileSystem>(true, true, set.DataRoot().c_str(), true);
+            fs = std::make_unique<CTamFileSystem>(true, true, set.DataRoot().c_str(), mode == kMappedArchive);
             ASSERT_EQ(fs->GetStartupResult(), 0);
         } else {
             root.WriteFile("world/region/2-2.rdf", RdfBytes(region));
             root.WriteFile("world/region/2-2_s.nrd", NrdBytes(sound));
+            if (mode == kDiskPath) fs = std::make_unique<CTamFileSystem>(false, true, (root.Path() + "/").c_str(), false);
         }
+        // Bytes read from the kernel; from a mapping, the bytes copied out of it.
+        auto fetched = [&]() { return mode == kMappedArchive ? CTableFile::BytesFetched() : kit::KernelBytesRead(); };
+        const uint64_t slack = mode == kMappedArchive ? 24u : 24u + 512u;  // the header; reading /proc/self/io
         CRegionMgr* mgr = CreateRegionMgr(nullptr, (root.Path() + "/world\\region").c_str());
         for (size_t i = 0; i < region.size(); ++i) {
             const float x = kit::CellCentre(2, region[i].cx), z = kit::CellCentre(2, region[i].cz);
-            uint64_t before = CTableFile::BytesFetched();
+            uint64_t before = fetched();
             int regionId = -1, roomId = -1;
             mgr->GetRegionAndRoom(x, z, regionId, roomId);
-            EXPECT_LE(CTableFile::BytesFetched() - before, 16384u + 24u) << i;
+            EXPECT_LE(fetched() - before, 16384u + slack) << i;
             EXPECT_EQ(regionId, int(region[i].value >> 12 & 0xFFF)) << i;
             EXPECT_EQ(roomId, int(region[i].value & 0xFFF)) << i;
-            before = CTableFile::BytesFetched();
+            before = fetched();
             uint32_t soundId = 0;
             mgr->GetSoundRegionId(x, z, soundId);
-            EXPECT_LE(CTableFile::BytesFetched() - before, 16384u + 24u) << i;
+            EXPECT_LE(fetched() - before, 16384u + slack) << i;
             EXPECT_EQ(soundId, sound[i].value) << i;
         }
         // A loaded sub-block answers without reading.

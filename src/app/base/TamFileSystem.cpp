@@ -423,6 +423,34 @@ bool CTamFileSystem::Read(TamFileHandle* handle, void* buffer, int32_t count) {
     return ReadEntryStream(handle->stream.get(), buffer, static_cast<uint32_t>(count), delivered);
 }
 
+int32_t CTamFileSystem::ReadAt(TamFileHandle* handle, int64_t offset, void* buffer, int32_t count) {
+    if (!handle) return -1;
+    if (count < 0 || offset < 0 || (!buffer && count > 0)) {
+        plat::SetLastError(plat::kErrorInvalidParameter);
+        return -1;
+    }
+    if (!handle->inArchive) {
+        if (!handle->diskFile) return -1;
+        const int64_t got = plat::ReadFileAt(handle->diskFile, static_cast<uint64_t>(offset), buffer, size_t(count));
+        return got < 0 ? -1 : static_cast<int32_t>(got);
+    }
+    const TamEntryStream* stream = handle->stream.get();
+    if (!stream || !stream->entry || !stream->archive) {
+        plat::SetLastError(plat::kErrorInvalidParameter);
+        return -1;
+    }
+    const int64_t size = stream->entry->size;
+    const int64_t n = offset < size ? std::min<int64_t>(count, size - offset) : 0;
+    if (n <= 0) return 0;
+    if (stream->data) {
+        if (!plat::GuardedCopy(buffer, stream->data + offset, size_t(n))) return -1;
+    } else if (!ReadFully(stream->archive->dataFile, static_cast<uint64_t>(stream->entry->dataOffset) + uint64_t(offset),
+                          buffer, static_cast<uint32_t>(n))) {
+        return -1;
+    }
+    return static_cast<int32_t>(n);
+}
+
 bool CTamFileSystem::ReadInt(TamFileHandle* handle, int32_t* value) {
     uint8_t b[4];
     if (!value || !Read(handle, b, 4)) return false;

@@ -91,6 +91,10 @@ public:
 
     TamFileHandle* Open(const char* path);
     bool Read(TamFileHandle* handle, void* buffer, int32_t count);
+    // A positioned read of up to count bytes at offset into the file, archive entry or disk file
+    // alike, straight into the buffer; the handle's position stays. Bytes read (short only at the
+    // end), or -1.
+    int32_t ReadAt(TamFileHandle* handle, int64_t offset, void* buffer, int32_t count);
     bool ReadInt(TamFileHandle* handle, int32_t* value);
     bool ReadString(TamFileHandle* handle, char* buffer, int32_t capacity, int32_t* needed);
     bool ReadStdString(TamFileHandle* handle, std::string& text);

@@ -1,0 +1,117 @@
+#pragma once
+// Every benchmark is paired with a plain baseline doing the same work on the same bytes.
+// KAVEL_BENCH_PAIR(measured, baseline, goal) names a pair (goal: the ratio it should stay within,
+// 0 for none; KAVEL_BENCH_SCALED_PAIR also divides by how many times the baseline's work the
+// measured one does, for costs per item across sizes); KAVEL_BENCH_MAIN() runs the program's benchmarks and prints, after the table, one
+// "ratio:" line a pair (measured / baseline per iteration, CPU and real time), so that one run gives
+// every figure the README lists (scripts/bench-ratios.sh gathers them).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kavelbench {
+
+struct Pair {
+    std::string measured;
+    std::string baseline;
+    double goal;
+    double scale;  // the measured work is this many times the baseline's
+};
+
+inline std::vector<Pair>& Pairs() {
+    static std::vector<Pair> pairs;
+    return pairs;
+}
+
+inline int AddPair(const char* measured, const char* baseline, double goal, double scale = 1.0) {
+    Pairs().push_back({measured, baseline, goal, scale});
+    return 0;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
+            const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            m_times[Plain(run.benchmark_name())] = {run.GetAdjustedCPUTime() / perSecond,
+                                             run.GetAdjustedRealTime() / perSecond};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The ratio lines; false when a pair's goal was missed.
+    bool PrintRatios() const {
+        bool met = true;
+        for (const Pair& pair : Pairs()) {
+            auto m = m_times.find(pair.measured), b = m_times.find(pair.baseline);
+            if (m == m_times.end() || b == m_times.end()) continue;  // filtered out or failed
+            const double cpu = b->second.cpu > 0 ? m->second.cpu / b->second.cpu / pair.scale : 0.0;
+            const double real = b->second.real > 0 ? m->second.real / b->second.real / pair.scale : 0.0;
+            // On the reporter's own stream, so the lines follow its table in every output mode.
+            char line[512];
+            int n = std::snprintf(line, sizeof line, "ratio: %s / %s", pair.measured.c_str(), pair.baseline.c_str());
+            if (pair.scale != 1.0)
+                n += std::snprintf(line + n, sizeof line - size_t(n), " per unit of work (x%g)", pair.scale);
+            n += std::snprintf(line + n, sizeof line - size_t(n), " = %.2fx cpu, %.2fx real", cpu, real);
+            if (pair.goal > 0) {
+                const bool ok = cpu <= pair.goal;
+                met = met && ok;
+                std::snprintf(line + n, sizeof line - size_t(n), " (goal at most %.2fx: %s)", pair.goal,
+                              ok ? "met" : "MISSED");
+            }
+            GetOutputStream() << line << "\n";
+        }
+        GetOutputStream().flush();
+        return met;
+    }
+
+private:
+    // The name without the run's settings ("/min_time:1.000", "/real_time"), as pairs name it.
+    static std::string Plain(const std::string& name) {
+        std::string out;
+        size_t from = 0;
+        while (from <= name.size()) {
+            size_t slash = name.find('/', from);
+            if (slash == std::string::npos) slash = name.size();
+            const std::string part = name.substr(from, slash - from);
+            if (part.find(':') == std::string::npos && part != "real_time" && part != "process_time" &&
+                part != "manual_time")
+                out += (out.empty() ? "" : "/") + part;
+            from = slash + 1;
+        }
+        return out;
+    }
+    struct Times {
+        double cpu;
+        double real;
+    };
+    std::map<std::string, Times> m_times;
+};
+
+inline int Main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace kavelbench
+
+#define KAVEL_BENCH_CONCAT2(a, b) a##b
+#define KAVEL_BENCH_CONCAT(a, b) KAVEL_BENCH_CONCAT2(a, b)
+#define KAVEL_BENCH_PAIR(measured, baseline, goal)                                              \
+    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __LINE__) =           \
+        kavelbench::AddPair(measured, baseline, goal)
+#define KAVEL_BENCH_SCALED_PAIR(measured, baseline, scale, goal)                                 \
+    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __LINE__) =           \
+        kavelbench::AddPair(measured, baseline, goal, scale)
+#define KAVEL_BENCH_MAIN() \
+    int main(int argc, char** argv) { return kavelbench::Main(argc, argv); }
