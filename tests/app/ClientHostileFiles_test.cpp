@@ -85,7 +85,8 @@ TEST(ClientHostileFiles, EachEndsWithinSecondsNamingTheFile) {
             EXPECT_NE(err.find(c.message), std::string::npos) << c.file << " " << kind << "\n" << err;
             // The packed files' own message, not the graphics-driver box; the optional files let
             // start-up reach the engine.
-            const bool packedMessage = err.find("[Kavel Error] Failed to load Tam.cfg") != std::string::npos;
+            const bool packedMessage = err.find("[Kavel Error] ") != std::string::npos &&
+                                       err.find("\nFailed to load Tam.cfg - ") != std::string::npos;
             EXPECT_EQ(packedMessage, c.stopsStartUp) << c.file << " " << kind << "\n" << err;
             std::filesystem::remove_all(roots[k].Path() + "/" + c.file);
             roots[k].WriteFile(c.file, saved);
