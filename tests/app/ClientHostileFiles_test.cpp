@@ -94,4 +94,22 @@ TEST(ClientHostileFiles, EachEndsWithinSecondsNamingTheFile) {
     }
 }
 
+// Without its data folder the client stops at once with a box that names the folder, not with an
+// error about some file a later step could not read from it.
+TEST(ClientHostileFiles, AMissingDataFolderIsNamedAsSuch) {
+    kit::TempDataRoot root;
+    LayOutGameFolder(root);
+    std::filesystem::remove_all(root.Path() + "/data");
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+                             {{"KAVEL_NO_BOXES", "1"}, {"KAVEL_HEADLESS", "1"}, {"XDG_DATA_HOME", root.UserDataDir()},
+                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(15000, code)) << client.Stderr();
+    const std::string err = client.Stderr();
+    EXPECT_NE(err.find("[Kavel Error] " + root.Path() + "/data: the game's data folder is missing"), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("BitmapFont"), std::string::npos) << err;
+}
+
 }  // namespace
