@@ -153,15 +153,16 @@ TEST_F(CrashTest, AnUnusableDataFolderStillYieldsAReportAndNoEmptyMail) {
     EXPECT_NE(named, std::string::npos) << said;
     EXPECT_TRUE(std::filesystem::is_empty(tmp));  // mailed, then removed
 
-    // Neither folder: the report host hears of the crash, the mail stays home.
-    std::filesystem::remove_all(tmp);
+    // Neither folder (the temporary one lies below the file too): the report host hears of the
+    // crash, the mail stays home.
+    const std::string noTmp = root.UserDataDir() + "/tmp";
     BugReporter::ResetRunState();
-    EXPECT_EQ(CrashChild(false, tmp, err), SIGSEGV);
+    EXPECT_EQ(CrashChild(false, noTmp, err), SIGSEGV);
     ASSERT_TRUE(http.WaitForRequests(2, 5000));
     EXPECT_NE(http.Requests()[1].body.find("no%20report%20file%20could%20be%20written"), std::string::npos)
         << http.Requests()[1].body;
     EXPECT_FALSE(smtp.WaitForMessages(2, 300));
-    EXPECT_NE(ReadAll(err).find(" cannot be written, nor " + tmp + "/kavel-crash-"), std::string::npos) << ReadAll(err);
+    EXPECT_NE(ReadAll(err).find(" cannot be written, nor " + noTmp + "/kavel-crash-"), std::string::npos) << ReadAll(err);
 }
 
 TEST_F(CrashTest, AnAbortedCheckReachesTheCrashHandler) {
