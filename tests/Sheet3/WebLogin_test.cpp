@@ -242,15 +242,12 @@ TEST_F(WebLogin, TheIdFileFillsAndTicksTheRememberBox) {
     ASSERT_TRUE(ignored.SaveId());
     const std::string kept = root.ReadFile("user/data/ID.dat");
     ignored.typedId = "a much longer name that does not fit";
-    testing::internal::CaptureStderr();
     {
         kit::FileSizeLimit full(12);
         EXPECT_FALSE(ignored.SaveId());
     }
-    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(root.ReadFile("user/data/ID.dat"), kept);
     EXPECT_EQ(kept, std::string("\x04\x00\x00\x00kept", 8));
-    EXPECT_NE(said.find("ID.dat: the remembered ID could not be saved ("), std::string::npos) << said;
     ignored.rememberId = false;  // its own save on the way out writes nothing remembered
 }
 

@@ -18,7 +18,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 
 namespace kit {
@@ -147,26 +146,6 @@ bool LoopbackServer::ReadLine(int fd, std::string& pending, std::string& line) {
 }
 
 // ---- HTTP ----
-
-bool HttpTestServer::AnyFormHas(const std::string& text) const {
-    auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    for (const Request& request : Requests()) {
-        std::string decoded;
-        const std::string& body = request.body;
-        for (size_t i = 0; i < body.size(); ++i) {
-            if (body[i] == '+') decoded += ' ';
-            else if (body[i] == '%' && i + 2 < body.size() && std::isxdigit(uint8_t(body[i + 1])) &&
-                     std::isxdigit(uint8_t(body[i + 2]))) {
-                decoded += char(hex(body[i + 1]) * 16 + hex(body[i + 2]));
-                i += 2;
-            } else {
-                decoded += body[i];
-            }
-        }
-        if (decoded.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
 
 std::string HttpTestServer::Request::Header(const std::string& name) const {
     for (const auto& [k, v] : headers)

@@ -91,9 +91,6 @@ public:
     std::string CertificatePem() const;
     std::vector<Request> Requests() const;
     bool WaitForRequests(size_t count, int timeoutMs) const;
-    // Whether a request's form body, its escapes decoded ("%20" and "+" as blanks), holds text: the
-    // client's bug reports arrive so.
-    bool AnyFormHas(const std::string& text) const;
 
 private:
     void Serve(int fd) override;

@@ -128,6 +128,8 @@ TEST_F(ProjectedShadowFixture, ADisplayModeChangeLeavesTheEffectNoFreedShadowTex
     render.InvalidateDeviceObjects();
     render.RestoreDeviceObjects();
     EXPECT_EQ(shadow->GetTexture(), nullptr);
+    // Other draws take the device's stages over.
+    for (uint32_t stage = 0; stage < gfx::RenderDevice::kMaxStages; ++stage) engine.device->SetTexture(stage, nullptr);
     // The effect still names the texture and holds it: it is not freed under the effect.
     EXPECT_EQ(effect.GetTexture("Tex0"), texture);
     EXPECT_EQ(texture->Release(), 1u);

@@ -67,11 +67,11 @@ TEST(MCFile, WritesNeverFollowALinkOutOfTheGameFolder) {
     std::filesystem::create_symlink(outside, root.Path() + "/linked");
 
     MCFile file;
-    EXPECT_FALSE(file.OpenWritable(GamePath(root, "data\victim.bin"), false));
-    EXPECT_FALSE(file.OpenWritable(GamePath(root, "data\victim.bin"), true));
-    EXPECT_FALSE(file.OpenWritable(GamePath(root, "linked\new.bin"), false));
-    EXPECT_FALSE(file.OpenWritable(GamePath(root, "linked\deeper\new.bin"), false));
-    EXPECT_FALSE(MCPath::MoveReplace(GamePath(root, "data\source.bin"), GamePath(root, "linked\moved.bin")));
+    EXPECT_FALSE(file.OpenWritable(GamePath(root, "data\\victim.bin"), false));
+    EXPECT_FALSE(file.OpenWritable(GamePath(root, "data\\victim.bin"), true));
+    EXPECT_FALSE(file.OpenWritable(GamePath(root, "linked\\new.bin"), false));
+    EXPECT_FALSE(file.OpenWritable(GamePath(root, "linked\\deeper\\new.bin"), false));
+    EXPECT_FALSE(MCPath::MoveReplace(GamePath(root, "data\\source.bin"), GamePath(root, "linked\\moved.bin")));
     std::ifstream in(outside + "/target.bin");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 1);
@@ -79,10 +79,10 @@ TEST(MCFile, WritesNeverFollowALinkOutOfTheGameFolder) {
 
     // A link that stays inside the game folder is a folder like any other.
     std::filesystem::create_directory_symlink(root.Path() + "/Data", root.Path() + "/inner");
-    ASSERT_TRUE(file.OpenWritable(GamePath(root, "inner\made.bin"), false));
+    ASSERT_TRUE(file.OpenWritable(GamePath(root, "inner\\made.bin"), false));
     file.Close();
     EXPECT_TRUE(root.Exists("Data/made.bin"));
-    EXPECT_TRUE(MCPath::MoveReplace(GamePath(root, "data\source.bin"), GamePath(root, "inner\moved.bin")));
+    EXPECT_TRUE(MCPath::MoveReplace(GamePath(root, "data\\source.bin"), GamePath(root, "inner\\moved.bin")));
     EXPECT_EQ(root.ReadFile("Data/moved.bin"), "new");
 }
 
