@@ -23,6 +23,7 @@
 #include "platform/FileSystem.h"
 #include "tables/TableSchemas.h"
 
+#include <cstdio>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -216,6 +217,7 @@ inline void NaviFixture(const std::string& path, std::vector<uint8_t>& navi, std
     KavelRecast::KavelNaviMeshStream stream;
     stream.Save(path.c_str(), &manager);
     plat::ReadWholeFile(path, navi);
+    std::remove(path.c_str());  // only its bytes are kept
     tile.clear();
     const plat::nav::TiledNavMesh* mesh = manager.GetNavMesh();
     for (int slot = 0; mesh && slot < mesh->MaxTiles() && tile.empty(); ++slot) {

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the launcher's readers: one of the three settings documents (then every
 // accessor over it) or the download-permission answer, as the first byte chooses.
+#include "FuzzScratch.h"
 #include "Launcher/LauncherSettings.h"
 #include "Launcher/PatchWorker.h"
 #include "platform/MessageBox.h"
@@ -19,9 +20,7 @@ public:
 };
 
 const std::string& ScratchFile() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("fuzz_launcher_settings_" + std::to_string(::getpid()) + ".xml"))
-            .string();
+    static const std::string path = fuzzkit::Scratch("fuzz-launcher-settings") + "/settings.xml";
     return path;
 }
 

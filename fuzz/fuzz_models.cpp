@@ -3,6 +3,7 @@
 // skeleton (qsf), as an animation (qaf) linked to a skeleton and sampled, and as a mesh (qmf) read
 // whole (skinned and static; the buffers need a device, which the fuzzer has not) and as a shell, and
 // as a texture-sequence list whose frames the resource manager is asked for and a player plays.
+#include "FuzzScratch.h"
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/actor/MaterialTable.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
@@ -36,8 +37,7 @@ struct World {
     Nuvor3D* engineRoot = nullptr;  // only its data root is used
 
     World() {
-        char folder[] = "/tmp/fuzz_models_XXXXXX";
-        root = mkdtemp(folder);
+        root = fuzzkit::Scratch("fuzz-models");
         for (const char* sub : {"/m", "/m/bin", "/m/material", "/m/skeleton", "/m/animation", "/m/mesh", "/bitmaps",
                                 "/bitmaps/s"})
             mkdir((root + sub).c_str(), 0700);

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to both readers of navigation files (from disk and through the pack file
 // system) and to the "NAVT" tile reader and converter; what loads is searched and written back.
+#include "FuzzScratch.h"
 #include "FuzzWorld.h"
 #include "PathFind/KavelNaviMeshMgr.h"
 #include "PathFind/KavelNaviMeshStream.h"
@@ -18,10 +19,7 @@ namespace {
 
 const std::string& Root() {
     static const std::string root = [] {
-        std::string dir =
-            (std::filesystem::temp_directory_path() / ("fuzz_navi_" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(dir);
-        return dir + "/";
+        return fuzzkit::Scratch("fuzz-navi") + "/";
     }();
     return root;
 }

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the interface image registry's reader and the option file's reader: the
 // first byte picks the reader, the rest is the file.
+#include "FuzzScratch.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 
@@ -10,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static const std::string path = "/tmp/kavel_fuzz_options_" + std::to_string(getpid());
+    static const std::string path = fuzzkit::Scratch("fuzz-options") + "/options.bin";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     std::fwrite(data + 1, 1, size - 1, f);

@@ -2,6 +2,7 @@
 // a ".mrp" package unpacked entry by entry, a per-file package, a transfer log and the single-file
 // list, as the first byte chooses; or to the launcher's pack set as an archive's directory or data
 // file, then places, checks, removes and compacts files in it. Everything goes to a scratch folder.
+#include "FuzzScratch.h"
 #include "Launcher/Patch/LauncherTamFileSystem.h"
 #include "Launcher/Patch/PatchFormats.h"
 #include "app/base/TamArchiveWriter.h"
@@ -21,10 +22,7 @@ namespace {
 
 const std::string& Root() {
     static const std::string root = [] {
-        std::string dir =
-            (std::filesystem::temp_directory_path() / ("fuzz_patchlists_" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(dir);
-        return dir;
+        return fuzzkit::Scratch("fuzz-patchlists");
     }();
     return root;
 }

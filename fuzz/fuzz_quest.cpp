@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the quest data reader as a quest file and as an achievement file, then
 // walks what was filed through its accessors.
+#include "FuzzScratch.h"
 #include "quest/QuestInfo.h"
 
 #include <cstdint>
@@ -13,11 +14,7 @@ namespace {
 volatile uint64_t g_sink = 0;  // keeps the walk from being optimised away
 
 const std::string& Path() {
-    static const std::string path = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kavel-fuzz-quest-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        return std::string(made ? made : tmpl.c_str()) + "/quest.bin";
-    }();
+    static const std::string path = fuzzkit::Scratch("fuzz-quest") + "/quest.bin";
     return path;
 }
 

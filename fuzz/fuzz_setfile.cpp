@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the character set file's reader and to the set-file answer of game entry:
 // the first byte picks the path (odd: the file reader, even: the answer, whose second byte is the
 // code). A file read whole must write back to the bytes it was read from up to its trailer's end.
+#include "FuzzScratch.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/IconMgr.h"
 #include "Interface/UIMgr.h"
@@ -17,7 +18,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static const std::string folder = "/tmp/kavel_fuzz_setfile_" + std::to_string(getpid());
+    static const std::string folder = fuzzkit::Scratch("fuzz-setfile");
     static bool ready = [] {
         plat::MakeDirectories(folder + "/game");
         plat::SetGameFolderOverride(folder + "/game");

@@ -1,6 +1,7 @@
 // Feeds arbitrary 0x2311 answers and socket notices to the item manager's socket code. The first
 // byte picks the input: 0 the answer through the message's reader, 1 a change notice, 2 a clear
 // notice; the rest is the body. The stored record is then read back entry by entry.
+#include "FuzzScratch.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/ProtocolData.h"
 #include "item/NuvorItem.h"
@@ -21,8 +22,7 @@ NuvorItemManager& Items() {
     // A data folder with only the tables the item manager cannot start without, all empty: an empty
     // script table is enough for the socket records.
     static NuvorItemManager* items = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "kavel-fuzz-XXXXXX").string();
-        if (!mkdtemp(folder.data())) folder = "/nonexistent-kavel-fuzz";
+        const std::string folder = fuzzkit::Scratch("fuzz-sockets");
         std::filesystem::create_directories(folder + "/data");
         for (const char* name : {"Achieve.bin", "SpecialTitle.bin", "ItemSpiritWeaponGrowth.bin", "ItemWeaponTransition.bin",
                                  "ItemWeaponEvolution.bin", "Attendance.bin", "LuckyNumber.bin",

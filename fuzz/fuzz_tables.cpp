@@ -3,6 +3,7 @@
 // back and rendered), the reserved-definition grammar, the text tables, the reserved definitions,
 // the region tables and grids, the player table with its sub-records, the file paths by which
 // the game opens tables, the game-rule lookup tables built from the same bytes and the world's portals.
+#include "FuzzScratch.h"
 #include "FuzzWorld.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/NpcInfoManager.h"
@@ -34,9 +35,7 @@ namespace {
 
 const std::string& Folder() {
     static const std::string folder = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kavel-fuzz-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        std::string f = made ? made : tmpl;
+        const std::string f = fuzzkit::Scratch("fuzz-tables");
         std::filesystem::create_directories(f + "/data");
         std::filesystem::create_directories(f + "/region/instancezone");
         std::filesystem::create_directories(f + "/world/1-2");

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the packed file system as a ".tel" directory, as "tam.cfg" or as a data
 // file, then opens, reads, seeks and lists what it accepted.
+#include "FuzzScratch.h"
 #include "FuzzWorld.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/Clock.h"
@@ -31,9 +32,7 @@ void Put(const std::string& path, const uint8_t* data, size_t size) {
 
 const std::string& Root() {
     static const std::string root = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / ("fuzz_tam_" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(dir);
-        return dir + "/";
+        return fuzzkit::Scratch("fuzz-tam") + "/";
     }();
     return root;
 }

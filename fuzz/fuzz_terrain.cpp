@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the terrain file readers through a map piece of a real terrain manager on
 // the recording device: the first byte chooses the file (height map, light map, attribute grid, layer
 // file, ".ilc" leaf index lists), the rest is the file; a piece that loads is queried.
+#include "FuzzScratch.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
@@ -32,8 +33,7 @@ struct Terrain {
 
     Terrain() {
         plat::SetMessageBoxResponder(&boxes);
-        char pattern[] = "/tmp/kavel-fuzz-terrain-XXXXXX";
-        dir = mkdtemp(pattern) ? pattern : "/tmp";
+        dir = fuzzkit::Scratch("fuzz-terrain");
         std::filesystem::create_directories(dir + "/world/0-0/layer");
         root = std::make_unique<Nuvor3D>();
         root->SetRenderBackend(std::make_unique<gfx::RecordingDevice>());

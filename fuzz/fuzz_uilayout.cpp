@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the window layout reader as a ".ui" file: whatever the version, counts,
 // text lengths and nesting say, the load ends without reading past the file, and the window's
 // controls can be placed, looked up and drawn afterwards.
+#include "FuzzScratch.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIControlBase.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 const std::string& LayoutPath() {
-    static const std::string path = "/tmp/fuzz_uilayout_" + std::to_string(getpid()) + ".ui";
+    static const std::string path = fuzzkit::Scratch("fuzz-uilayout") + "/layout.ui";
     return path;
 }
 

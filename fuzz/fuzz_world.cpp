@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the world file readers: the first byte chooses the map preference file
 // "base.prf" (0), a ".map" header (1) or a placement file (2); the rest is the file. A world without
 // an engine (no device, no packed files) holds the placement records.
+#include "FuzzScratch.h"
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EntityManager/WorldServices.h"
 #include "platform/MessageBox.h"
@@ -24,8 +25,7 @@ struct Fixture {
     std::unique_ptr<ClientWorldClass> world;
     Fixture() {
         plat::SetMessageBoxResponder(&boxes);
-        char pattern[] = "/tmp/kavel-fuzz-world-XXXXXX";
-        path = std::string(mkdtemp(pattern) ? pattern : "/tmp") + "/x.bin";
+        path = fuzzkit::Scratch("fuzz-world") + "/x.bin";
         world = std::make_unique<ClientWorldClass>(nullptr, nullptr);
     }
 };

@@ -66,8 +66,9 @@ EntityAppearRecord CommonRecord(const MessageBody& body, int32_t lifeAt, int32_t
 }
 
 // Duplicate and zero-type checks of the common flow; false when nothing is to be created.
-bool MayCreate(const EntityAppearRecord& record, const char* duplicateSubject, const char* duplicateText) {
-    if (!g_pSceneGraph) return false;
+bool MayCreate(uint32_t opcode, const EntityAppearRecord& record, const char* duplicateSubject,
+               const char* duplicateText) {
+    if (!g_pSceneGraph || BadPosition(opcode, record.position) || BadAngles(opcode, record.angles)) return false;
     if (g_pSceneGraph->FindEntity(record.key)) {
         Report(33, duplicateSubject, duplicateText, record.key);
         return false;
@@ -110,7 +111,7 @@ int NewNpc(CProtocolData* packet, uint32_t opcode, int32_t size) {
         record.npcValues[1] = body.U8(55);
         record.npcValues[2] = body.U8(56);
     }
-    if (!MayCreate(record, "New entity", "double entitynpc ID : type%x, id%x")) return 0;
+    if (!MayCreate(opcode, record, "New entity", "double entitynpc ID : type%x, id%x")) return 0;
     if (record.key.type == 0) {
         if (TestClient())
             SendBugReport(1111, opcode == kNewAiNpcOpcode ? "new entity ai npc type 0 " : "new entity npc type 0 ",
@@ -150,6 +151,7 @@ int Unflat_MapNewItem(CProtocolData* packet) {
         }
         return 0;
     }
+    if (BadPosition(kNewItemOpcode, VecAt(body, 8))) return 0;
     GroundItemRecord record;
     record.key = key;
     record.groupKey = KeyAt(body, 32);
@@ -192,7 +194,7 @@ int Unflat_MapNewEnv(CProtocolData* packet) {
     if (Short(body, kNewEnvOpcode, kNewEnvSize)) return 1;
     EntityAppearRecord record = CommonRecord(body, 32, 48);
     if (body.U8(51) != 0) record.startState = 0xD0002;
-    if (!MayCreate(record, "New entity", "double entity env ID : type%x, id%x")) return 0;
+    if (!MayCreate(kNewEnvOpcode, record, "New entity", "double entity env ID : type%x, id%x")) return 0;
     if (record.key.type == 0) {
         if (TestClient()) SendBugReport(33, "New entity env", "NewEntityEnv add failed");
         return 0;
@@ -207,7 +209,7 @@ int Unflat_MapNewTrap(CProtocolData* packet) {
     if (Short(body, kNewTrapOpcode, kNewTrapSize)) return 1;
     EntityAppearRecord record = CommonRecord(body, 25, 41);
     record.npcValues[0] = body.I32(21);
-    if (!MayCreate(record, "New entity", "double entityTrap ID : type%x, id%x")) return 0;
+    if (!MayCreate(kNewTrapOpcode, record, "New entity", "double entityTrap ID : type%x, id%x")) return 0;
     if (record.key.Kind() != 65) {
         NuvorException(10, "Not Trap!\n", "no function info");
         return 0;
@@ -222,7 +224,7 @@ int Unflat_MapNewStatue(CProtocolData* packet) {
     if (Short(body, kNewStatueOpcode, kNewStatueSize)) return 1;
     EntityAppearRecord record = CommonRecord(body, 32, 48);
     if (record.name.empty()) record.name = Text(1905222);
-    if (!MayCreate(record, "New entity - GuildWar Statue", "GuildStatue double entitynpc ID : type%x, id%x")) return 0;
+    if (!MayCreate(kNewStatueOpcode, record, "New entity - GuildWar Statue", "GuildStatue double entitynpc ID : type%x, id%x")) return 0;
     if (record.key.type == 0) {
         SendBugReport(1111, "new entity GuildWarStatue type 0 ", "netfunc");
         return 0;
@@ -270,6 +272,7 @@ int Unflat_MapNewPlayer(CProtocolData* packet) {
         return 0;
     }
     if (!g_pPlayerEntity || !g_pSceneGraph) return 0;
+    if (BadPosition(kNewPlayerOpcode, record.position) || BadAngles(kNewPlayerOpcode, record.angles)) return 0;
     if (IsLocal(record.key) || record.key.Kind() != 3) {
         SendBugReport(1111, "garbage entity recv", "netfunc");
         return 0;

@@ -164,6 +164,7 @@ int Unflat_MapMove(CProtocolData* packet) {
     if (Short(body, kMapMoveOpcode, kMoveSize)) return 1;
     if (!IsGameStarted()) return 0;
     NetMoveRecord record = ReadMove(body);
+    if (BadPosition(kMapMoveOpcode, record.position) || BadPosition(kMapMoveOpcode, record.destination)) return 0;
     if (LocalMove(record, false, 0.0f)) return 0;
     const float dx = record.position.x - record.destination.x, dz = record.position.z - record.destination.z;
     if (std::sqrt(dx * dx + dz * dz) >= 1.0f) record.moveValue = DirectionToYaw(dx, dz);
@@ -176,6 +177,7 @@ int Unflat_MapMove2(CProtocolData* packet) {
     if (Short(body, kMapMove2Opcode, kMove2Size)) return 1;
     if (!IsGameStarted()) return 0;
     NetMoveRecord record = ReadMove(body);
+    if (BadPosition(kMapMove2Opcode, record.position) || BadPosition(kMapMove2Opcode, record.destination)) return 0;
     record.moveFlag = body.I32(44);
     record.moveValue = body.F32(48);
     if (LocalMove(record, true, record.moveValue)) return 0;
@@ -201,6 +203,7 @@ int Unflat_EntityReset(CProtocolData* packet) {
     if (!entity) return 0;
     entity->ApplyLifeManaUpdate(4, entity->updateSequence, body.I32(12), body.I32(16));
     const Vector3 to = VecAt(body, 20);
+    if (BadPosition(kEntityResetOpcode, to)) return 0;
     if (entity->IsLocalPlayer()) {
         if (Vector3Differs(to, entity->position)) g_pPlayerEntity->TeleportLocal(Grounded(entity->key, to));
         if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
@@ -437,6 +440,7 @@ int Unflat_Recall(CProtocolData* packet) {
         ShowRecallResult(body.U8(0));
         return 0;
     }
+    if (BadPosition(kRecallOpcode, VecAt(body, 1))) return 0;
     RecallTo(VecAt(body, 1));
     CClientPvPSystem* pvp = g_pPlayerEntity ? g_pPlayerEntity->GetPvP() : nullptr;
     Request().U32(uint32_t(pvp ? pvp->recallValue : 0)).Send(kRecallDoneOpcode);
@@ -450,6 +454,7 @@ int Unflat_Recall2(CProtocolData* packet) {
         ShowRecallResult(body.U8(0));
         return 0;
     }
+    if (BadPosition(kRecall2Opcode, VecAt(body, 9))) return 0;
     RecallTo(VecAt(body, 9));
     Request().U32(body.U32(1)).U32(body.U32(5)).Send(kRecallDone2Opcode);
     return 0;
@@ -463,6 +468,7 @@ int Unflat_RecallAccept(CProtocolData* packet) {
         return 0;
     }
     const Vector3 to = VecAt(body, 1);
+    if (BadPosition(kRecallAcceptOpcode, to)) return 0;
     RecallTo(to);
     if (g_pPlayerEntity)
         if (CClientPvPSystem* pvp = g_pPlayerEntity->GetPvP()) pvp->recallPoint = to;

@@ -50,10 +50,10 @@ CUdpLayer::~CUdpLayer() { Close(); }
 
 int CUdpLayer::Open(uint16_t localPort, int bufferSize) {
     Close();
-    int error = 0;
-    int fd = plat::UdpOpen(localPort, bufferSize, &error);
-    if (fd < 0) return 1;
-    m_socket = fd;
+    m_ready = true;
+    m_openFailed = false;
+    m_localPort = localPort;
+    m_bufferSize = bufferSize;
     // The local endpoint: this machine's name with the port, falling back to the loopback address.
     char text[300];
     std::snprintf(text, sizeof(text), "%s:%d", plat::LocalHostName().c_str(), localPort);
@@ -64,8 +64,26 @@ int CUdpLayer::Open(uint16_t localPort, int bufferSize) {
     return 0;
 }
 
+bool CUdpLayer::OpenFor(const CIpLayer& endpoint) {
+    if (m_socket >= 0) return true;
+    if (!m_ready || m_openFailed) return false;
+    uint32_t local = 0;
+    int error = 0;
+    const int fd = plat::UdpLocalAddressFor(endpoint.address, endpoint.port, local)
+                       ? plat::UdpOpen(m_localPort, m_bufferSize, local, &error)
+                       : -1;
+    if (fd < 0) {
+        // One try: a port in use stays in use, and the TCP link does not depend on this path.
+        m_openFailed = true;
+        return false;
+    }
+    m_socket = fd;
+    m_boundAddress = local;
+    return true;
+}
+
 long CUdpLayer::SendTo(const uint8_t* bytes, int32_t length, const CIpLayer& endpoint) {
-    if (m_socket < 0 || length < 0) return -1;
+    if (length < 0 || !OpenFor(endpoint)) return -1;
     int error = 0;
     long sent = plat::UdpSendTo(m_socket, bytes, static_cast<size_t>(length), endpoint.address, endpoint.port, &error);
     if (sent < 0) return plat::IsWouldBlock(error) ? 0 : -1;
@@ -75,6 +93,8 @@ long CUdpLayer::SendTo(const uint8_t* bytes, int32_t length, const CIpLayer& end
 void CUdpLayer::Close() {
     if (m_socket >= 0) plat::SocketClose(m_socket);
     m_socket = -1;
+    m_ready = false;
+    m_boundAddress = 0;
 }
 
 uint16_t CUdpLayer::LocalPort() const { return plat::NetToHost16(port); }

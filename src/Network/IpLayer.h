@@ -26,14 +26,26 @@ public:
     CUdpLayer(const CUdpLayer&) = delete;
     CUdpLayer& operator=(const CUdpLayer&) = delete;
 
-    // Binds the socket on every local address; 0 on success, 1 on any failing step.
+    // Makes the datagram path ready: the socket itself is opened by the first datagram sent,
+    // bound to that port on the one local address that reaches its destination, as nothing but
+    // answers to what the client sends can concern it. 0 on success, 1 when the local endpoint
+    // cannot be named.
     int Open(uint16_t port, int bufferSize);
-    // Bytes sent, 0 when the socket would block, -1 on any other error.
+    // Bytes sent, 0 when the socket would block, -1 on any other error (no socket included).
     long SendTo(const uint8_t* bytes, int32_t length, const CIpLayer& endpoint);
     void Close();
     bool IsOpen() const { return m_socket >= 0; }
     uint16_t LocalPort() const;  // host order
+    // The local address the socket is bound to, network order; 0 while it is not open.
+    uint32_t BoundAddress() const { return m_boundAddress; }
 
 private:
+    bool OpenFor(const CIpLayer& endpoint);
+
     int m_socket = -1;
+    bool m_ready = false;
+    bool m_openFailed = false;
+    uint16_t m_localPort = 0;
+    int m_bufferSize = 0;
+    uint32_t m_boundAddress = 0;
 };

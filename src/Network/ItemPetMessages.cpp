@@ -458,6 +458,7 @@ int UnFlat_ITEMPET_CarrierMove(CProtocolData* packet) {
     LocalPet()->StopModeEffect(3);
     RequestItemPetInfo();
     Vector3 to = VecAt(body, 1);
+    if (BadPosition(kItemPetCarrierMoveOpcode, to)) return 0;
     const int tx = int(to.x * (1.0f / 262144.0f)), tz = int(to.z * (1.0f / 262144.0f));
     NuvorItemSlotManager* slots = player->GetItemSlotManager();
     if (slots && CRegionMgr::IsSpecialTile(tx, tz) && slots->IsRiding() && !slots->RidingItemIgnoresZoneRule() &&
@@ -688,6 +689,7 @@ int UnFlat_ITEMPET_MoveNotice(CProtocolData* packet) {
     if (owner == Local() || !HasItemPet(owner) || !owner->itemPet->IsLootingPet()) return 0;
     ItemPetEntity* pet = owner->itemPet;
     const Vector3 at = VecAt(body, 20), to = VecAt(body, 32);
+    if (BadPosition(kItemPetMoveNoticeOpcode, at) || BadPosition(kItemPetMoveNoticeOpcode, to)) return 0;
     if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(pet, at.x, at.y, at.z);
     else pet->position = at;
     pet->SetMoveTarget(to.x, to.y, to.z, 0, 1);

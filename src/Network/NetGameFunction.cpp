@@ -223,8 +223,9 @@ int Unflat_Warp(CProtocolData* packet) {
         if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(code);
         return 0;
     }
-    if (g_pPlayerEntity && std::isfinite(x) && std::isfinite(y) && std::isfinite(z))
-        g_pPlayerEntity->TeleportLocal(Vector3(x, y, z));
+    // A place outside the world moves nobody and shows nothing.
+    if (MessagePositionRefused(RCM_MAP_WARP, x, y, z)) return 0;
+    if (g_pPlayerEntity) g_pPlayerEntity->TeleportLocal(Vector3(x, y, z));
     if (CChatWindows* chat = CChatWindows::GetInstance()) {
         chat->ShowServiceResult(code);
         if (code == 76) {
@@ -280,6 +281,24 @@ bool ListTooShort(const MessageBody& body, uint32_t opcode, int32_t first, int32
     return TooShort(body, opcode, first + count * recordSize);
 }
 
+// A step answer that cannot be read has already cleared the pending step, so the sheet's time-out
+// would never run: the login ends here with the failure box, whatever content 162 says.
+constexpr int kUnreadableAnswer = -1;
+
+bool RefuseUnreadable(CLoadingSheet* sheet, uint32_t opcode) {
+    sheet->LoginFail(int(opcode), kUnreadableAnswer);
+    return true;
+}
+
+bool StepTooShort(CLoadingSheet* sheet, const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return TooShort(body, opcode, needed) && RefuseUnreadable(sheet, opcode);
+}
+
+bool StepListTooShort(CLoadingSheet* sheet, const MessageBody& body, uint32_t opcode, int32_t first,
+                      int32_t recordSize, int32_t& count, int32_t bound) {
+    return ListTooShort(body, opcode, first, recordSize, count, bound) && RefuseUnreadable(sheet, opcode);
+}
+
 void ShowWindow(int id) {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
 }
@@ -303,8 +322,13 @@ int Unflat_GetCharacter(CProtocolData* packet) {
     CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_GETCHARACTER ");
     if (!sheet) return 1;
     MessageBody body(packet);
-    if (TooShort(body, RCM_MAP_GETCHARACTER, kCharacterAnswerSize)) return 1;
+    if (StepTooShort(sheet, body, RCM_MAP_GETCHARACTER, kCharacterAnswerSize)) return 1;
     if (body.U8(0) != 0) return RefuseStep(sheet, RCM_MAP_GETCHARACTER, body.U8(0));
+    // A character placed outside the world cannot be shown: the login ends.
+    if (MessagePositionRefused(RCM_MAP_GETCHARACTER, body.F32(80), body.F32(84), body.F32(88))) {
+        RefuseUnreadable(sheet, RCM_MAP_GETCHARACTER);
+        return 1;
+    }
 
     CharacterInfo& info = g_CharacterInfo;
     info = CharacterInfo();
@@ -396,11 +420,11 @@ int Unflat_GetItemOfCharacter(CProtocolData* packet) {
     CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_GETITEMOFCHARACTER ");
     if (!sheet) return 1;
     MessageBody body(packet);
-    if (TooShort(body, RCM_MAP_GETITEMOFCHARACTER, 6)) return 1;
+    if (StepTooShort(sheet, body, RCM_MAP_GETITEMOFCHARACTER, 6)) return 1;
     if (body.U8(0) != 0) return RefuseStep(sheet, RCM_MAP_GETITEMOFCHARACTER, body.U8(0));
     const int32_t page = body.I32(1);
     int32_t count = body.U8(5);
-    if (ListTooShort(body, RCM_MAP_GETITEMOFCHARACTER, 6, int32_t(QR_ITEM::kSize), count, kItemRecordMax)) return 1;
+    if (StepListTooShort(sheet, body, RCM_MAP_GETITEMOFCHARACTER, 6, int32_t(QR_ITEM::kSize), count, kItemRecordMax)) return 1;
     CPlayer* player = LocalPlayer();
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     for (int32_t i = 0; i < count && player && items; ++i) {
@@ -420,7 +444,7 @@ int Unflat_GetSkillList(CProtocolData* packet) {
     CLoadingSheet* sheet = TakeStepAnswer("recv RCM_SKILL_GETSKILLLIST ");
     if (!sheet) return 1;
     MessageBody body(packet);
-    if (TooShort(body, RCM_SKILL_GETSKILLLIST, 8)) return 1;
+    if (StepTooShort(sheet, body, RCM_SKILL_GETSKILLLIST, 8)) return 1;
     if (body.I32(0) != 0) return RefuseStep(sheet, RCM_SKILL_GETSKILLLIST, body.I32(0));
     int32_t count = body.I32(4);
     if (count < 0 || count > kSkillRecordMax)
@@ -445,7 +469,7 @@ int Unflat_GetAffectSkillList(CProtocolData* packet) {
     CLoadingSheet* sheet = TakeStepAnswer("recv RCM_SKILL_GETAFFECTSKILLLIST ");
     if (!sheet) return 1;
     MessageBody body(packet);
-    if (TooShort(body, RCM_SKILL_GETAFFECTSKILLLIST, 8)) return 1;
+    if (StepTooShort(sheet, body, RCM_SKILL_GETAFFECTSKILLLIST, 8)) return 1;
     if (body.I32(0) != 0) return RefuseStep(sheet, RCM_SKILL_GETAFFECTSKILLLIST, body.I32(0));
     // The affects of the list are not applied: the appear messages carry them.
     TryLoginStepByStep();
@@ -567,10 +591,10 @@ int CompletionQuestList(CProtocolData* packet, uint32_t opcode) {
         return 0;
     }
     MessageBody body(packet);
-    if (TooShort(body, opcode, 5)) return 1;
+    if (StepTooShort(sheet, body, opcode, 5)) return 1;
     if (body.U8(0) != 0) return RefuseStep(sheet, opcode, body.U8(0));
     int32_t count = body.I32(1);
-    if (ListTooShort(body, opcode, 5, 5, count, kCompletionMax)) return 1;
+    if (StepListTooShort(sheet, body, opcode, 5, 5, count, kCompletionMax)) return 1;
     std::map<int32_t, uint8_t> completed;
     for (int32_t i = 0; i < count; ++i) completed[body.I32(5 + 5 * i)] = body.U8(9 + 5 * i);
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->SetCompletedQuests(completed);
@@ -582,10 +606,10 @@ int CharQuestList(CProtocolData* packet, uint32_t opcode, int32_t first, int32_t
     CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_CHAR_QUEST_LIST");
     if (!sheet) return 1;
     MessageBody body(packet);
-    if (TooShort(body, opcode, first)) return 1;
+    if (StepTooShort(sheet, body, opcode, first)) return 1;
     if (body.U8(0) != 0) return RefuseStep(sheet, opcode, body.U8(0));
     int32_t count = body.I32(1);
-    if (ListTooShort(body, opcode, first, recordSize, count, bound)) return 1;
+    if (StepListTooShort(sheet, body, opcode, first, recordSize, count, bound)) return 1;
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     if (quests && opcode == RCM_MAP_CHAR_QUEST_LIST2) quests->SetQuestBaseValue(body.I32(5));
     for (int32_t i = 0; i < count && quests; ++i) {
@@ -607,9 +631,10 @@ int Unflat_CharQuestList(CProtocolData* packet) { return CharQuestList(packet, R
 int Unflat_CharQuestList2(CProtocolData* packet) { return CharQuestList(packet, RCM_MAP_CHAR_QUEST_LIST2, 9, 95, 30); }
 
 int Unflat_GetGuild(CProtocolData* packet) {
-    if (!TakeStepAnswer("recv RCM_MAP_GETGUILD")) return 1;
+    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_GETGUILD");
+    if (!sheet) return 1;
     MessageBody body(packet);
-    if (TooShort(body, RCM_MAP_GETGUILD, kGuildAnswerSize)) return 1;
+    if (StepTooShort(sheet, body, RCM_MAP_GETGUILD, kGuildAnswerSize)) return 1;
     const uint32_t guildId = body.U32(7);
     const std::string name = body.Text(15, 34);
     if (CPlayer* player = LocalPlayer()) {
@@ -623,11 +648,12 @@ int Unflat_GetGuild(CProtocolData* packet) {
 }
 
 int Unflat_GetCastleInfo(CProtocolData* packet) {
-    if (!TakeStepAnswer("recv RCM_MAP_GETCASTLEINFO")) return 1;
+    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_GETCASTLEINFO");
+    if (!sheet) return 1;
     MessageBody body(packet);
-    if (TooShort(body, RCM_MAP_GETCASTLEINFO, 1)) return 1;
+    if (StepTooShort(sheet, body, RCM_MAP_GETCASTLEINFO, 1)) return 1;
     int32_t count = body.U8(0);
-    if (ListTooShort(body, RCM_MAP_GETCASTLEINFO, 1, kCastleRecordSize, count, 100)) return 1;
+    if (StepListTooShort(sheet, body, RCM_MAP_GETCASTLEINFO, 1, kCastleRecordSize, count, 100)) return 1;
     for (int32_t i = 0; i < count; ++i) ApplyLoginCastleRecord(body, 1 + i * kCastleRecordSize);
     TryLoginStepByStep();
     return 0;
@@ -698,7 +724,7 @@ int Unflat_StartGame(CProtocolData* packet) {
     CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_STARTGAME");
     if (!sheet) return 1;
     MessageBody body(packet);
-    if (TooShort(body, RCM_MAP_STARTGAME, kStartGameAnswerSize)) return 1;
+    if (StepTooShort(sheet, body, RCM_MAP_STARTGAME, kStartGameAnswerSize)) return 1;
     if (body.U8(4) != 0) return RefuseStep(sheet, RCM_MAP_STARTGAME, body.U8(4));
     CDisposer* core = CDisposer::GetInstance();
     // A second answer finds the mark cleared and changes nothing.

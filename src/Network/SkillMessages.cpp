@@ -662,7 +662,7 @@ int Unflat_SkillTeleport(CProtocolData* packet) {
     if (body.U8(0) != 0 || !player) return 0;
     const Vector3 to = VecAt(body, 3);
     // A destination the world cannot hold moves nobody.
-    if (!std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.z)) return 0;
+    if (BadPosition(kSkillTeleportOpcode, to)) return 0;
     // The world around the destination loads first, then the player stands on its ground.
     player->TeleportLocalPlayer(to);
     if (CUIMgr* ui = CUIMgr::GetInstance())

@@ -51,6 +51,10 @@ Vector3 VecAt(const MessageBody& body, int32_t at) {
     return Vector3(body.F32(at), body.F32(at + 4), body.F32(at + 8));
 }
 
+bool BadPosition(uint32_t opcode, const Vector3& p) { return MessagePositionRefused(opcode, p.x, p.y, p.z); }
+
+bool BadAngles(uint32_t opcode, const Vector3& a) { return MessageAnglesRefused(opcode, a.x, a.y, a.z); }
+
 EntityKey KeyAt(const MessageBody& body, int32_t at) { return EntityKey(body.U32(at), body.U32(at + 4)); }
 
 void PlaySound(const char* name) {

@@ -29,6 +29,9 @@ bool IsLocal(const EntityKey& key);
 // The position put on the ground below (probe height 100).
 Vector3 Grounded(const EntityKey& ignore, Vector3 position);
 Vector3 VecAt(const MessageBody& body, int32_t at);
+// A position outside the world or angles beyond reason, reported: the message places nothing.
+bool BadPosition(uint32_t opcode, const Vector3& position);
+bool BadAngles(uint32_t opcode, const Vector3& angles);
 EntityKey KeyAt(const MessageBody& body, int32_t at);
 void PlaySound(const char* name);
 // The entity's state changes at once (message 513 to itself).

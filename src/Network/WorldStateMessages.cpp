@@ -116,6 +116,7 @@ int Unflat_EntityTeleport(CProtocolData* packet) {
     NetEntityClass2* entity = FindNet(KeyAt(body, 0));
     if (!entity) return 0;
     const Vector3 to = VecAt(body, 8);
+    if (BadPosition(kEntityTeleportOpcode, to)) return 0;
     if (entity->IsLocalPlayer()) {
         if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
             circumstances->requestPending = 0;

@@ -133,10 +133,17 @@ bool CUILogin::LoadSavedId() {
 }
 
 bool CUILogin::SaveId() {
-    BinaryFile file;
-    if (!file.OpenWrite(IdFilePath().c_str())) return false;
     const std::string id = rememberId ? typedId : std::string();
-    return file.WriteValue(int32_t(id.size())) && (id.empty() || file.WriteBytes(id.data(), id.size()));
+    std::string bytes(4 + id.size(), '\0');
+    const uint32_t length = uint32_t(id.size());
+    for (int i = 0; i < 4; ++i) bytes[size_t(i)] = char(uint8_t(length >> (8 * i)));
+    std::copy(id.begin(), id.end(), bytes.begin() + 4);
+    // Written beside the saved file and renamed over it: a failed write keeps the last one.
+    const std::string real = plat::ResolveWritePath(IdFilePath());
+    if (plat::ReplaceFileContents(real, bytes, 0644)) return true;
+    std::fprintf(stderr, "%s: the remembered ID could not be saved (%s); the previous file is kept\n", real.c_str(),
+                 std::strerror(errno));
+    return false;
 }
 
 void CUILogin::ResetInput() {

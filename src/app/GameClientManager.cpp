@@ -263,6 +263,14 @@ GameClientManagerClass::GameClientManagerClass() {
     // 14. The packed file system's configuration.
     const std::string folder = ModuleFolder();
     Step("GetModuleFileName()");
+    // Without its data folder nothing of the game can load: say so here, before a later reader
+    // (fonts, tables) fails for a reason that names some other file.
+    if (!plat::DirectoryExists(folder + "\\data")) {
+        const std::string text = plat::ResolvePath(folder + "\\data") + ": the game's data folder is missing; reinstall the game";
+        plat::ShowMessageBox(text.c_str(), "Kavel Error", plat::MB_OK);
+        FailStart("data folder");
+        return;
+    }
     Step("Tam Config Enter...");
     const std::string tamConfig = folder + "\\Tam.cfg";
     if (FILE* f = plat::OpenFile(tamConfig, "rb")) {

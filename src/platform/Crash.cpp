@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -106,6 +107,12 @@ void PassOnFatalSignal(int sig) {
     // Blocked while the handler runs: it is delivered to the restored action on return. A fault
     // raised by hardware would recur anyway; one raised by software must not be lost.
     ::raise(sig);
+}
+
+void CrashTemporaryPath(char* out, size_t cap, const char* name) {
+    const char* folder = std::getenv("TMPDIR");
+    if (!folder || folder[0] != '/') folder = "/tmp";
+    std::snprintf(out, cap, "%s/%s%ld.dmp", folder, name, static_cast<long>(::getpid()));
 }
 
 int CrashCreateFile(const char* realPath) {

@@ -27,6 +27,9 @@ void PassOnFatalSignal(int signal);
 
 // Async-signal-safe file output.
 int CrashCreateFile(const char* realPath);   // -1 on failure; replaces an existing file
+// A file of this process in the temporary folder ($TMPDIR when absolute, else /tmp): the folder,
+// "/", name, the process id and ".dmp". Not for the handler itself (it reads the environment).
+void CrashTemporaryPath(char* out, size_t cap, const char* name);
 void CrashWrite(int fd, const char* text);
 void CrashWriteDecimal(int fd, int64_t value);
 void CrashWriteHex(int fd, uint64_t value);   // "0x" and at least 8 digits

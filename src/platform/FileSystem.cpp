@@ -438,7 +438,9 @@ bool ReplaceFileContents(const std::string& realPath, const std::string& bytes, 
     bool ok = ::fchmod(fd, mode_t(mode)) == 0 && WriteAllBytes(fd, bytes.data(), bytes.size());
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(temp.c_str(), realPath.c_str()) == 0) return true;
+    const int err = errno;
     ::unlink(temp.c_str());
+    errno = err;
     return false;
 }
 

@@ -120,7 +120,23 @@ void SocketClose(int socket) {
     if (socket >= 0) ::close(socket);
 }
 
-int UdpOpen(uint16_t port, int bufferSize, int* error) {
+bool UdpLocalAddressFor(uint32_t addressNetOrder, uint16_t portNetOrder, uint32_t& localNetOrder) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = addressNetOrder;
+    sa.sin_port = portNetOrder;
+    // Connecting a datagram socket only picks the route and the source address.
+    bool found = ::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) == 0;
+    socklen_t len = sizeof(sa);
+    found = found && ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) == 0;
+    ::close(fd);
+    if (found) localNetOrder = sa.sin_addr.s_addr;
+    return found;
+}
+
+int UdpOpen(uint16_t port, int bufferSize, uint32_t localAddressNetOrder, int* error) {
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         if (error) *error = errno;
@@ -128,7 +144,7 @@ int UdpOpen(uint16_t port, int bufferSize, int* error) {
     }
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_ANY);
+    sa.sin_addr.s_addr = localAddressNetOrder;
     sa.sin_port = htons(port);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 ||
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof(bufferSize)) != 0 ||

@@ -38,8 +38,11 @@ long SocketReceive(int socket, const IoSlice* slices, int count, int* error);
 long SocketSend(int socket, const IoSlice* slices, int count, int* error);
 void SocketClose(int socket);
 
-// UDP: bound on every local address, non-blocking, with both buffer sizes set.
-int UdpOpen(uint16_t port, int bufferSize, int* error);
+// UDP: bound on the given local address (network order), non-blocking, with both buffer sizes set.
+int UdpOpen(uint16_t port, int bufferSize, uint32_t localAddressNetOrder, int* error);
+// The local address this machine sends from to reach a destination (no datagram goes out); false
+// when there is no route.
+bool UdpLocalAddressFor(uint32_t addressNetOrder, uint16_t portNetOrder, uint32_t& localNetOrder);
 // Bytes sent; -1 with *error set otherwise.
 long UdpSendTo(int socket, const void* bytes, size_t length, uint32_t addressNetOrder, uint16_t portNetOrder,
                int* error);

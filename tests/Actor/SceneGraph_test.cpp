@@ -133,8 +133,9 @@ TEST_F(SceneGraphTest, VanishEffectOnlyForLiveMonstersCloseToThePlayer) {
         EntityObjectClass* m =
             kit::EntityBuilder(4, 1, id++).At(c.distance, 0, 0).Life(c.life).State(c.state).Insert(Scene());
         EXPECT_EQ(Scene().WantsVanishEffect(m), c.shows) << c.distance << " " << c.life;
-        Scene().DeleteNetEntity(m->key);
-        EXPECT_EQ(Scene().FindEntity(m->key), nullptr);
+        const EntityKey key = m->key;  // the entity is gone after the delete
+        Scene().DeleteNetEntity(key);
+        EXPECT_EQ(Scene().FindEntity(key), nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "app/base/TamFileSystem.h"
+#include "platform/SystemError.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
@@ -73,12 +74,16 @@ TEST(Nuvor3D, PackedFileSystemFailureStopsStartUp) {
     kit::RecordingEngine engine;
     EXPECT_FALSE(engine.Start(nullptr, (root.Path() + "/client").c_str(), 1));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text.rfind("Failed to load Tam.cfg - ", 0), 0u);
+    // The first line names the missing file and what is wrong; the system's own line follows.
+    const std::string& text = boxes.Boxes()[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), root.Path() + "/tam.cfg: " + plat::ErrorText(plat::kErrorFileNotFound))
+        << text;
+    EXPECT_NE(text.find("\nFailed to load Tam.cfg - "), std::string::npos) << text;
     EXPECT_EQ(boxes.Boxes()[0].caption, "Kavel Error");
     ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_EQ(reports.Reports()[0].subject, "Resource Failed!");
     const std::string& body = reports.Reports()[0].body;
-    EXPECT_NE(body.find("Error #: 9\r\nFunction: load!\r\nDescription: Failed to load Tam.cfg - "), std::string::npos);
+    EXPECT_NE(body.find("Error #: 9\r\nFunction: load!\r\nDescription: " + text), std::string::npos) << body;
     EXPECT_NE(body.find("\r\nLine: 175"), std::string::npos);
     // Nothing after the packed file system.
     EXPECT_EQ(engine.root->GetMainRender(), nullptr);

@@ -2,6 +2,7 @@
 
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
+#include "EntityManager/D3DTextureDeleter.h"
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -240,13 +241,17 @@ TEST_F(GameFrame, TimeSpanGameClockAndDestruction) {
     ASSERT_NE(route, nullptr);
     route->SendMsg(5.0f, 1, player->key, player->key, StateId());
     EXPECT_EQ(route->GetQueuedCount(), 1u);
+    const EntityKey playerKey = player->key;
+    // The factory hands what it takes back to the deferred deleter: the player stays readable here.
+    CD3DTextureDeleter deleter;
     frame.reset();
     EXPECT_FALSE(IsGameStarted());
     EXPECT_EQ(g_pGameDocFrame, nullptr);
     EXPECT_EQ(route->GetQueuedCount(), 0u);
-    EXPECT_EQ(world.Scene().FindEntity(player->key), nullptr);
+    EXPECT_EQ(world.Scene().FindEntity(playerKey), nullptr);
     EXPECT_EQ(g_pPlayerEntity, nullptr);
     EXPECT_TRUE(player->released);  // back to the factory
+    EXPECT_GE(deleter.Pending(), 1u);
 }
 
 TEST_F(GameFrame, BindRescueReportsOnceUntilBackInside) {

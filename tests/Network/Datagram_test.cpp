@@ -52,7 +52,6 @@ protected:
     void SetUp() override {
         pool = std::make_unique<CProtocolDataPool>(300, 50);
         core = std::make_unique<CDisposer>(0, 20000);
-        ASSERT_TRUE(core->IsOpen());
         std::string text = "127.0.0.1:" + std::to_string(sink.port);
         for (int i = 0; i < CDisposer::kLinkCount; ++i) core->GetLink(i)->address.SetAddress(text.c_str());
     }
@@ -78,9 +77,11 @@ protected:
 
 }  // namespace
 
-TEST_F(Datagram, NothingQueuedSendsNothing) {
+TEST_F(Datagram, NothingQueuedSendsNothingAndOpensNoSocket) {
+    EXPECT_FALSE(core->IsOpen());
     core->FlushSend();
     EXPECT_TRUE(sink.Receive(50).empty());
+    EXPECT_FALSE(core->IsOpen());
 }
 
 TEST_F(Datagram, PlainBatchFitsBelow1024AndRepeatsEveryTenSeconds) {
@@ -95,6 +96,9 @@ TEST_F(Datagram, PlainBatchFitsBelow1024AndRepeatsEveryTenSeconds) {
         core->FlushSend();
         auto datagram = sink.Receive(body == 1017 ? 300 : 50);
         if (body == 1017) {
+            // The first datagram opened the socket, on the loopback address only.
+            EXPECT_TRUE(core->IsOpen());
+            EXPECT_EQ(core->BoundAddress(), htonl(INADDR_LOOPBACK));
             ASSERT_EQ(datagram.size(), 4u + 1019u);
             EXPECT_EQ(LE32(datagram, 0), 0xFFFFFFFFu);
             EXPECT_EQ(datagram[4], 0x08);  // opcode, little-endian

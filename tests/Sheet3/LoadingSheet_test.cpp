@@ -221,6 +221,13 @@ protected:
         EXPECT_TRUE(server.WaitForFrames(count));
         return server.Received();
     }
+    // The server's answer, taken by the client's network turn; what it sends then is flushed.
+    void Dispatch(uint16_t opcode, const std::vector<uint8_t>& body) {
+        server.ClearReceived();
+        ASSERT_TRUE(server.SendFrame(opcode, body));
+        for (int i = 0; i < 30; ++i) core->ProcessNetwork(kFrameGate), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        core->FlushSend();
+    }
 
     kit::TempDataRoot root;
     kit::BugReportRecorder reports;
@@ -374,37 +381,61 @@ TEST_F(MapLogin, TheServerScriptWalksEveryStepIntoTheGame) {
 
 TEST_F(MapLogin, ItemPageFiveStallsAndARefusedStepFailsTheLogin) {
     CLoadingSheet& sheet = EnterLoading();
-    auto dispatch = [&](uint16_t opcode, const std::vector<uint8_t>& body) {
-        server.ClearReceived();
-        ASSERT_TRUE(server.SendFrame(opcode, body));
-        for (int i = 0; i < 30; ++i) core->ProcessNetwork(kFrameGate), std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        core->FlushSend();
-    };
     Sent(1);
     kit::MapLoginScene scene;
     // The item answer of page 5 applies and sends nothing further.
     const int index = GetLoginStepIndex();
-    dispatch(RCM_MAP_GETITEMOFCHARACTER, kit::MapLoginAnswer(RCM_MAP_GETITEMOFCHARACTER, scene, 5));
+    Dispatch(RCM_MAP_GETITEMOFCHARACTER, kit::MapLoginAnswer(RCM_MAP_GETITEMOFCHARACTER, scene, 5));
     EXPECT_EQ(GetLoginStepIndex(), index);
     EXPECT_FALSE(server.WaitForFrames(1, 50));
-
-    // A body too short for its counted records fails with a report and sends nothing.
-    std::vector<uint8_t> shortItems(6, 0);
-    shortItems[5] = 2;
-    dispatch(RCM_MAP_GETITEMOFCHARACTER, shortItems);
-    ASSERT_EQ(reports.Reports().size(), 1u);
-    EXPECT_EQ(reports.Reports()[0].body, "Bad body of 0xD102: 6 bytes, 128 needed");
-    EXPECT_EQ(GetLoginStepIndex(), index);
+    EXPECT_FALSE(sheet.HasFailed());
 
     // A refused skill list fails the login.
     boxes.SetBlocking(false);
     scene.failOpcode = RCM_SKILL_GETSKILLLIST;
     scene.failResult = 4;
-    dispatch(RCM_SKILL_GETSKILLLIST, kit::MapLoginAnswer(RCM_SKILL_GETSKILLLIST, scene));
+    Dispatch(RCM_SKILL_GETSKILLLIST, kit::MapLoginAnswer(RCM_SKILL_GETSKILLLIST, scene));
     EXPECT_TRUE(sheet.HasFailed());
-    ASSERT_EQ(reports.Reports().size(), 2u);
-    EXPECT_EQ(reports.Reports()[1].subject, "Login Fail");
-    EXPECT_EQ(reports.Reports()[1].body, "protocol : 53507,  err:4,  Extra Value:0");
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].subject, "Login Fail");
+    EXPECT_EQ(reports.Reports()[0].body, "protocol : 53507,  err:4,  Extra Value:0");
 }
+
+// A step answer too short for its record has already cleared the pending step: without an end of
+// its own the loading screen would wait for ever, as no time-out runs while nothing is pending.
+class MapLoginShortAnswer : public MapLogin, public testing::WithParamInterface<int> {};
+
+TEST_P(MapLoginShortAnswer, EndsTheLoginWithTheFailureBox) {
+    struct Case {
+        uint16_t opcode;
+        std::vector<uint8_t> body;
+        const char* bad;
+    };
+    std::vector<uint8_t> shortItems(6, 0);
+    shortItems[5] = 2;  // two records counted, none there
+    const Case cases[] = {
+        {RCM_MAP_GETCHARACTER, std::vector<uint8_t>(40, 0), "Bad body of 0xD101: 40 bytes, 193 needed"},
+        {RCM_MAP_GETITEMOFCHARACTER, shortItems, "Bad body of 0xD102: 6 bytes, 128 needed"},
+    };
+    CLoadingSheet& sheet = EnterLoading();
+    Sent(1);
+    const Case& c = cases[GetParam()];
+    const int index = GetLoginStepIndex();
+    sheet.SetLoginStep(c.opcode);
+    Dispatch(c.opcode, c.body);
+    EXPECT_TRUE(sheet.HasFailed());
+    EXPECT_EQ(sheet.GetLoginStep(), 0);
+    ASSERT_EQ(reports.Reports().size(), 2u);
+    EXPECT_EQ(reports.Reports()[0].body, c.bad);
+    EXPECT_EQ(reports.Reports()[1].subject, "Login Fail");
+    EXPECT_EQ(reports.Reports()[1].body, "protocol : " + std::to_string(c.opcode) + ",  err:-1,  Extra Value:0");
+    // The failure box of the step, and nothing more is sent.
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetIdentity(), NuvorID2(0x10000, c.opcode));
+    EXPECT_EQ(GetLoginStepIndex(), index);
+    EXPECT_FALSE(server.WaitForFrames(1, 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(CharacterAndItems, MapLoginShortAnswer, testing::Range(0, 2));
 
 }  // namespace

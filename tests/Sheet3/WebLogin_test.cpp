@@ -16,6 +16,7 @@
 #include "support/LoopbackServers.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "support/WriteFailure.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
 
@@ -234,6 +235,20 @@ TEST_F(WebLogin, TheIdFileFillsAndTicksTheRememberBox) {
     CUILogin ignored(nullptr, 0, 0, 0, 0);  // four bytes only: nothing remembered
     EXPECT_FALSE(ignored.rememberId);
     EXPECT_EQ(ignored.typedId, "");
+
+    // A write that fails (a full disk) keeps the remembered ID and says so.
+    ignored.rememberId = true;
+    ignored.typedId = "kept";
+    ASSERT_TRUE(ignored.SaveId());
+    const std::string kept = root.ReadFile("user/data/ID.dat");
+    ignored.typedId = "a much longer name that does not fit";
+    {
+        kit::FileSizeLimit full(12);
+        EXPECT_FALSE(ignored.SaveId());
+    }
+    EXPECT_EQ(root.ReadFile("user/data/ID.dat"), kept);
+    EXPECT_EQ(kept, std::string("\x04\x00\x00\x00kept", 8));
+    ignored.rememberId = false;  // its own save on the way out writes nothing remembered
 }
 
 // Token mode: the portal's values go to the authentication in the request body, the account name

@@ -85,12 +85,31 @@ TEST(ClientHostileFiles, EachEndsWithinSecondsNamingTheFile) {
             EXPECT_NE(err.find(c.message), std::string::npos) << c.file << " " << kind << "\n" << err;
             // The packed files' own message, not the graphics-driver box; the optional files let
             // start-up reach the engine.
-            const bool packedMessage = err.find("[Kavel Error] Failed to load Tam.cfg") != std::string::npos;
+            const bool packedMessage = err.find("[Kavel Error] ") != std::string::npos &&
+                                       err.find("\nFailed to load Tam.cfg - ") != std::string::npos;
             EXPECT_EQ(packedMessage, c.stopsStartUp) << c.file << " " << kind << "\n" << err;
             std::filesystem::remove_all(roots[k].Path() + "/" + c.file);
             roots[k].WriteFile(c.file, saved);
         }
     }
+}
+
+// Without its data folder the client stops at once with a box that names the folder, not with an
+// error about some file a later step could not read from it.
+TEST(ClientHostileFiles, AMissingDataFolderIsNamedAsSuch) {
+    kit::TempDataRoot root;
+    LayOutGameFolder(root);
+    std::filesystem::remove_all(root.Path() + "/data");
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+                             {{"KAVEL_NO_BOXES", "1"}, {"KAVEL_HEADLESS", "1"}, {"XDG_DATA_HOME", root.UserDataDir()},
+                              {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+    int code = -1;
+    ASSERT_TRUE(client.WaitForExit(15000, code)) << client.Stderr();
+    const std::string err = client.Stderr();
+    EXPECT_NE(err.find("[Kavel Error] " + root.Path() + "/data: the game's data folder is missing"), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("BitmapFont"), std::string::npos) << err;
 }
 
 }  // namespace

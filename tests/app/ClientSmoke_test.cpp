@@ -79,6 +79,33 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
 // setting): the gate frame takes the server's service, so the monster table is read again from the
 // service's variant file, connects, greets, logs in with the enciphered gate login and asks for the
 // character list.
+// Each run ends at its first close request, sent as soon as the window shows: none is lost while
+// start-up is still under way. KAVEL_CLOSE_RUNS sets the number of runs (200 for a long check).
+TEST(ClientSmoke, EveryRunEndsAtItsFirstCloseRequest) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    const char* wanted = std::getenv("KAVEL_CLOSE_RUNS");
+    const int runs = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 3;
+    kit::TempDataRoot root;
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
+    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    kit::WriteRequiredItemData(root);
+    kit::X11Session x;
+    ASSERT_TRUE(x.IsOpen());
+    for (int run = 0; run < runs; ++run) {
+        kit::ClientProcess client;
+        ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+        kit::X11WindowInfo window;
+        ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), kit::kWindowWaitMs, window)) << client.Stderr();
+        ASSERT_TRUE(x.SendDeleteWindow(window.window));
+        int code = -1;
+        const bool ended = client.WaitForExit(20000, code);
+        if (!ended) client.Kill();
+        ASSERT_TRUE(ended) << "run " << run << ": the first close request was lost\n" << client.Stderr();
+        ASSERT_EQ(code, 0) << "run " << run << "\n" << client.Stderr();
+    }
+}
+
 TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";

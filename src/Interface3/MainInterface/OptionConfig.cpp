@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -245,11 +246,13 @@ bool COptionConfig::Save() const {
     for (bool v : {playerDisplaySwitch, listenAtCharacter, systemVoice, voiceSet1, voiceSet2, screenshotBmp,
                    screenshotJpg, gameTabSwitch1, showTitleIcons, gameTabSwitch3})
         out.Switch(v);
-    FILE* f = plat::OpenFile(GameOptionPath(fileName), "wb");
-    if (!f) return false;
+    // Written beside the saved file and renamed over it: a full disk keeps the last settings.
     const std::vector<uint8_t>& bytes = out.Bytes();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && written;
+    const std::string real = plat::ResolveWritePath(GameOptionPath(fileName));
+    if (plat::ReplaceFileContents(real, std::string(bytes.begin(), bytes.end()), 0644)) return true;
+    std::fprintf(stderr, "%s: the settings could not be saved (%s); the previous file is kept\n", real.c_str(),
+                 std::strerror(errno));
+    return false;
 }
 
 int TierCharacterCount(int tier) {

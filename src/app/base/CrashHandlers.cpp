@@ -29,6 +29,11 @@ constexpr int kSmtpPort = 25;
 constexpr uint32_t kSmtpTimeoutMs = 5000;
 
 char g_crashPath[4096] = "";
+// Where the report goes when the user's data folder cannot hold it: the temporary folder, under a
+// name of this process. Made before any crash, as the handler may not look at the environment.
+char g_crashTempPath[4096] = "";
+// Whether this crash's report file was written: no mail goes out without it.
+bool g_reportWritten = false;
 std::atomic<int> g_crashHandled{0};
 // CrashLock: a spin flag, so the signal handler can take it too.
 std::atomic_flag g_crashLock = ATOMIC_FLAG_INIT;
@@ -81,10 +86,32 @@ void FallbackCrashPath(char* out, size_t cap) {
     AppendText(out, cap, "/kavel/kamini.dmp");
 }
 
-void WriteReportFile(const char* title, const plat::CrashInfo* info) {
+// The report file, in the user's data folder or else in the temporary folder (said on standard
+// error, as nobody would look there); -1 when neither takes it.
+int CreateReportFile() {
     if (!g_crashPath[0]) FallbackCrashPath(g_crashPath, sizeof g_crashPath);
     int fd = plat::CrashCreateFile(g_crashPath);
+    if (fd >= 0 || !g_crashTempPath[0]) return fd;
+    fd = plat::CrashCreateFile(g_crashTempPath);
+    plat::CrashWrite(2, "crash report: ");
+    plat::CrashWrite(2, g_crashPath);
+    if (fd < 0) {
+        plat::CrashWrite(2, " cannot be written, nor ");
+        plat::CrashWrite(2, g_crashTempPath);
+        plat::CrashWrite(2, "\n");
+        return -1;
+    }
+    plat::CrashWrite(2, " cannot be written; the report is in ");
+    plat::CrashWrite(2, g_crashTempPath);
+    plat::CrashWrite(2, "\n");
+    CopyText(g_crashPath, sizeof g_crashPath, g_crashTempPath);
+    return fd;
+}
+
+void WriteReportFile(const char* title, const plat::CrashInfo* info) {
+    const int fd = CreateReportFile();
     if (fd < 0) return;
+    g_reportWritten = true;
     plat::CrashWrite(fd, "Kavel crash report\n");
     plat::CrashWrite(fd, "event: ");
     plat::CrashWrite(fd, title);
@@ -122,6 +149,10 @@ void MailCrashFile() {
 // In the forked copy: name the functions and source lines of the backtrace, report with the file
 // attached, then mail it (the mail removes the file).
 void SendFromCopy(void*) {
+    if (!g_reportWritten) {
+        SendBugReport(0, g_crashSubject, "crash (no report file could be written)");
+        return;
+    }
     plat::AppendSymbolisedFrames(g_crashPath, g_crashFrames, g_crashFrameCount);
     SendBugReport(0, g_crashSubject, "crash", g_crashPath);
     MailCrashFile();
@@ -150,12 +181,16 @@ void OnFatalSignal(const plat::CrashInfo& info) {
 void ResolveCrashPath() {
     std::string real = plat::ResolveWritePath(kCrashFile);
     CopyText(g_crashPath, sizeof g_crashPath, real.c_str());
+    plat::CrashTemporaryPath(g_crashTempPath, sizeof g_crashTempPath, "kavel-crash-");
 }
 
 }  // namespace
 
 // During global initialisation the user folders may not be set up yet: only the signals are taken.
-void InstallFatalHandlersEarly() { plat::InstallFatalSignalHandlers(OnFatalSignal); }
+void InstallFatalHandlersEarly() {
+    plat::CrashTemporaryPath(g_crashTempPath, sizeof g_crashTempPath, "kavel-crash-");
+    plat::InstallFatalSignalHandlers(OnFatalSignal);
+}
 
 void InstallCrashHandlers() {
     ResolveCrashPath();
@@ -169,9 +204,26 @@ std::string CrashReportPath() {
     return g_crashPath;
 }
 
+namespace {
+
+// The report to mail: open and not empty, or none.
+FILE* OpenMailedReport(const char* filePath) {
+    FILE* file = filePath && filePath[0] ? plat::OpenFile(filePath, "rb") : nullptr;
+    if (!file) return nullptr;
+    const int first = std::fgetc(file);
+    if (first == EOF) {
+        std::fclose(file);
+        return nullptr;
+    }
+    std::rewind(file);
+    return file;
+}
+
+}  // namespace
+
 int SendFileOverSocket(plat::TcpConnection& socket, const char* filePath) {
-    FILE* file = filePath ? plat::OpenFile(filePath, "rb") : nullptr;
-    if (!file) return 1;
+    FILE* file = OpenMailedReport(filePath);
+    if (!file) return 0;
     char chunk[1024];
     for (;;) {
         size_t n = std::fread(chunk, 1, sizeof chunk, file);
@@ -188,6 +240,9 @@ int SendFileOverSocket(plat::TcpConnection& socket, const char* filePath) {
 
 int SendCrashMail(const char* server, const char* sender, const char* recipients, const char* filePath) {
     if (!server) return 0;
+    // A mail without its report tells nobody anything.
+    if (FILE* report = OpenMailedReport(filePath)) std::fclose(report);
+    else return 0;
     std::string host = server;
     int port = kSmtpPort;
     size_t colon = host.rfind(':');

@@ -1,5 +1,7 @@
 #include "platform/gfx/RenderDevice.h"
 
+#include "platform/gfx/CountedRef.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -197,13 +199,6 @@ Result Texture::GetSurfaceLevel(uint32_t level, Surface** out) {
 
 RenderDevice::RenderDevice() { ResetStateDefaults(); }
 
-template <class T>
-static void Assign(T*& slot, T* value) {
-    if (value) value->AddRef();
-    if (slot) slot->Release();
-    slot = value;
-}
-
 void RenderDevice::ResetStateDefaults() {
     std::memset(m_rs, 0, sizeof m_rs);
     m_rs[rs::ZEnable] = 1;
@@ -239,7 +234,7 @@ void RenderDevice::ResetStateDefaults() {
         m_samp[s][samp::MagFilter] = samp::FilterPoint;
         m_samp[s][samp::MinFilter] = samp::FilterPoint;
         m_samp[s][samp::MipFilter] = samp::FilterNone;
-        Assign<Texture>(m_textures[s], nullptr);
+        AssignCounted<Texture>(m_textures[s], nullptr);
     }
     m_world = m_view = m_proj = m_texture0 = Matrix4::Identity();
     for (uint32_t i = 0; i < kMaxLights; ++i) {
@@ -248,10 +243,10 @@ void RenderDevice::ResetStateDefaults() {
     }
     m_material = Material{};
     m_fvf = 0;
-    Assign<VertexBuffer>(m_stream, nullptr);
-    Assign<IndexBuffer>(m_indices, nullptr);
-    Assign<Surface>(m_target, nullptr);
-    Assign<Surface>(m_depth, nullptr);
+    AssignCounted<VertexBuffer>(m_stream, nullptr);
+    AssignCounted<IndexBuffer>(m_indices, nullptr);
+    AssignCounted<Surface>(m_target, nullptr);
+    AssignCounted<Surface>(m_depth, nullptr);
     m_viewport = Viewport{0, 0, m_settings.pp.backBufferWidth, m_settings.pp.backBufferHeight, 0.0f, 1.0f};
 }
 
@@ -448,7 +443,7 @@ Result RenderDevice::SetVertexDeclaration(const VertexElement* elements, uint32_
 
 Result RenderDevice::SetTexture(uint32_t stage, Texture* texture) {
     if (stage >= kMaxStages) return result::InvalidCall;
-    Assign(m_textures[stage], texture);
+    AssignCounted(m_textures[stage], texture);
     return result::Ok;
 }
 
@@ -529,7 +524,7 @@ Result RenderDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, 
 Result RenderDevice::SetRenderTarget(uint32_t index, Surface* target) {
     if (index != 0) return result::InvalidCall;
     if (target && !(target->Usage() & usage::RenderTarget)) return result::InvalidCall;
-    Assign(m_target, target);
+    AssignCounted(m_target, target);
     uint32_t w = target ? target->Width() : m_settings.pp.backBufferWidth;
     uint32_t h = target ? target->Height() : m_settings.pp.backBufferHeight;
     m_viewport = Viewport{0, 0, w, h, 0.0f, 1.0f};
@@ -539,7 +534,7 @@ Result RenderDevice::SetRenderTarget(uint32_t index, Surface* target) {
 
 Result RenderDevice::SetDepthStencilSurface(Surface* depth) {
     if (depth && !(depth->Usage() & usage::DepthStencil)) return result::InvalidCall;
-    Assign(m_depth, depth);
+    AssignCounted(m_depth, depth);
     OnStateChanged();
     return result::Ok;
 }
@@ -559,14 +554,14 @@ uint32_t RenderDevice::VertexCount(uint32_t type, uint32_t n) {
 
 Result RenderDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) {
     if (stream != 0) return result::InvalidCall;
-    Assign(m_stream, buffer);
+    AssignCounted(m_stream, buffer);
     m_streamOffset = offset;
     m_streamStride = stride;
     return result::Ok;
 }
 
 Result RenderDevice::SetIndices(IndexBuffer* buffer) {
-    Assign(m_indices, buffer);
+    AssignCounted(m_indices, buffer);
     return result::Ok;
 }
 

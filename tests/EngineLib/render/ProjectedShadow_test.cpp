@@ -115,6 +115,34 @@ TEST_F(ProjectedShadowFixture, LostDeviceAndNightDrawNothing) {
     engine.Device().SetDeviceLost(false);
 }
 
+TEST_F(ProjectedShadowFixture, ADisplayModeChangeLeavesTheEffectNoFreedShadowTexture) {
+    engine.Camera().SetLookAt(900.0f, 800.0f, 400.0f, 1000.0f, 0.0f, 1000.0f);
+    shadow->SetupProjection(gfx::Translation(1000.0f, 0.0f, 1000.0f), 0, 0, 0, 1.0f);
+    ShaderEffect& effect = ShaderSystem::Instance().GetEffect(21);
+    gfx::Texture* texture = shadow->GetTexture();
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(effect.GetTexture("Tex0"), texture);
+    texture->AddRef();  // the test's own hold, to look at it afterwards
+    // The mode change takes the shadow textures back with the device.
+    NuvorMainRender& render = *engine.root->GetMainRender();
+    render.InvalidateDeviceObjects();
+    render.RestoreDeviceObjects();
+    EXPECT_EQ(shadow->GetTexture(), nullptr);
+    // Other draws take the device's stages over.
+    for (uint32_t stage = 0; stage < gfx::RenderDevice::kMaxStages; ++stage) engine.device->SetTexture(stage, nullptr);
+    // The effect still names the texture and holds it: it is not freed under the effect.
+    EXPECT_EQ(effect.GetTexture("Tex0"), texture);
+    EXPECT_EQ(texture->Release(), 1u);
+    // The next pass of the effect binds whatever it holds; a new texture replaces the old hold.
+    ASSERT_TRUE(ShaderSystem::Instance().SelectEffect(21));
+    ASSERT_TRUE(shadow->AcquireTexture());
+    shadow->SetupProjection(gfx::Translation(1000.0f, 0.0f, 1000.0f), 0, 0, 0, 1.0f);
+    EXPECT_EQ(effect.GetTexture("Tex0"), shadow->GetTexture());
+    shadow->Project(terrain.get(), gfx::Vector3(1000.0f, 0.0f, 1000.0f), nullptr, 1.0f, false, nullptr);
+    ASSERT_GE(Draws(), 1u);
+    EXPECT_EQ(engine.device->draws.back().texture0, shadow->GetTexture());
+}
+
 TEST_F(ProjectedShadowFixture, TerrainPatchSpansTheCasterAndDrawsInOneBatch) {
     std::vector<ShadowVertex*> points;
     int32_t columns = 0, rows = 0;

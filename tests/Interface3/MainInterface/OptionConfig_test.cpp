@@ -6,6 +6,7 @@
 #include "support/BugReportRecorder.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
+#include "support/WriteFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,26 @@ TEST_F(Options, AGolden197FileLoadsItsFieldsAndSaveWritesItBackByteForByte) {
     std::ifstream in(root.UserDataDir() + "/Option.cfg", std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, golden);
+}
+
+// A full disk must not cost the saved settings: the file is written whole beside the old one or
+// not at all.
+TEST_F(Options, AFailedSaveKeepsTheOldFileAndSaysSo) {
+    const std::string saved = root.WriteFile("user/data/Option.cfg", OptionFile(1.97f, 53));
+    COptionConfig o(false, false);
+    ASSERT_TRUE(o.Load(saved));
+    o.screenWidth = 1024;
+    {
+        kit::FileSizeLimit full(16);  // the new file cannot be written whole
+        EXPECT_FALSE(o.Save());
+    }
+    EXPECT_EQ(root.ReadFile("user/data/Option.cfg"), OptionFile(1.97f, 53));
+    // Nothing half-written is left beside it; the next save goes through.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.UserDataDir()), {}), 1);
+    ASSERT_TRUE(o.Save());
+    COptionConfig again(false, false);
+    ASSERT_TRUE(again.Load(saved));
+    EXPECT_EQ(again.screenWidth, 1024);
 }
 
 TEST_F(Options, OlderVersionsReadTheirOwnFields) {

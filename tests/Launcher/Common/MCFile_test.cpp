@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdlib.h>
 
 namespace {
 
@@ -43,6 +47,43 @@ TEST(MCFile, OpenWritableKeepsOrTruncatesAndCreatesFolders) {
     ASSERT_TRUE(file.Write("xyz", 3, 1));
     file.Close();
     EXPECT_EQ(root.ReadFile("a/b/c/new.txt"), "xyz");
+}
+
+// A link planted in the game folder must not make the patcher write elsewhere: neither a link in
+// the file's place nor a folder of its path that leads out of the game folder.
+TEST(MCFile, WritesNeverFollowALinkOutOfTheGameFolder) {
+    kit::TempDataRoot root;
+    std::string outside = std::filesystem::temp_directory_path() / "kavel-outside-XXXXXX";
+    ASSERT_NE(::mkdtemp(outside.data()), nullptr);
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{outside};
+    {
+        std::ofstream(outside + "/target.bin") << "kept";
+    }
+    root.WriteFile("Data/source.bin", "new");
+    std::filesystem::create_symlink(outside + "/target.bin", root.Path() + "/Data/victim.bin");
+    std::filesystem::create_symlink(outside, root.Path() + "/linked");
+
+    MCFile file;
+    EXPECT_FALSE(file.OpenWritable(GamePath(root, "data\\victim.bin"), false));
+    EXPECT_FALSE(file.OpenWritable(GamePath(root, "data\\victim.bin"), true));
+    EXPECT_FALSE(file.OpenWritable(GamePath(root, "linked\\new.bin"), false));
+    EXPECT_FALSE(file.OpenWritable(GamePath(root, "linked\\deeper\\new.bin"), false));
+    EXPECT_FALSE(MCPath::MoveReplace(GamePath(root, "data\\source.bin"), GamePath(root, "linked\\moved.bin")));
+    std::ifstream in(outside + "/target.bin");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 1);
+    EXPECT_EQ(root.ReadFile("Data/source.bin"), "new");
+
+    // A link that stays inside the game folder is a folder like any other.
+    std::filesystem::create_directory_symlink(root.Path() + "/Data", root.Path() + "/inner");
+    ASSERT_TRUE(file.OpenWritable(GamePath(root, "inner\\made.bin"), false));
+    file.Close();
+    EXPECT_TRUE(root.Exists("Data/made.bin"));
+    EXPECT_TRUE(MCPath::MoveReplace(GamePath(root, "data\\source.bin"), GamePath(root, "inner\\moved.bin")));
+    EXPECT_EQ(root.ReadFile("Data/moved.bin"), "new");
 }
 
 TEST(MCFile, ReadStopsAtTheEndWithoutError) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,11 +34,17 @@ protected:
     }
     // Runs a child that installs the handlers and faults (or aborts, as a failed fortify or stack
     // protector check does); returns the signal it died of.
-    int CrashChild(bool abortInstead = false) {
+    // tmp names the child's temporary folder and err the file its standard error goes to, when given.
+    int CrashChild(bool abortInstead = false, const std::string& tmp = {}, const std::string& err = {}) {
         pid_t pid = fork();
         if (pid == 0) {
             rlimit none{0, 0};
             setrlimit(RLIMIT_CORE, &none);
+            if (!tmp.empty()) setenv("TMPDIR", tmp.c_str(), 1);
+            if (!err.empty()) {
+                const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (fd >= 0) dup2(fd, 2);
+            }
             InstallCrashHandlers();
             BugReporter::Instance().SetLastStep("entering world");
             if (abortInstead) std::abort();
@@ -69,11 +77,14 @@ TEST_F(CrashTest, MailDialogueAndMessage) {
     EXPECT_FALSE(root.Exists("mail.dmp"));  // sent files are removed
 }
 
-TEST_F(CrashTest, MailWithoutFileStillCompletes) {
+// A mail without its report tells nobody anything: none goes out for a missing or empty file.
+TEST_F(CrashTest, NoMailWithoutItsReport) {
     kit::SmtpTestServer smtp;
-    EXPECT_EQ(SendCrashMail(smtp.HostPort().c_str(), "a@b", "c@d", (root.Path() + "/none.dmp").c_str()), 1);
-    ASSERT_TRUE(smtp.WaitForQuit(3000));
-    EXPECT_EQ(smtp.Messages().at(0), "From: <a@b>\r\nSubject: Exception (127.0.0.1)\r\n\r\n\r\n");
+    EXPECT_EQ(SendCrashMail(smtp.HostPort().c_str(), "a@b", "c@d", (root.Path() + "/none.dmp").c_str()), 0);
+    const std::string empty = root.WriteFile("empty.dmp", "");
+    EXPECT_EQ(SendCrashMail(smtp.HostPort().c_str(), "a@b", "c@d", empty.c_str()), 0);
+    EXPECT_FALSE(smtp.WaitForQuit(200));
+    EXPECT_TRUE(smtp.Commands().empty());
 
     uint16_t closedPort;
     {
@@ -98,7 +109,7 @@ TEST_F(CrashTest, FaultWritesReportSendsAndMails) {
     EXPECT_EQ(CrashChild(), SIGSEGV);
     ASSERT_TRUE(http.WaitForRequests(1, 5000));
     ASSERT_EQ(http.Requests().size(), 1u);
-    const std::string& form = http.Requests()[0].body;
+    const std::string form = http.Requests()[0].body;
     EXPECT_NE(form.find("&subject=crash%20"), std::string::npos) << form;
     EXPECT_NE(form.find("&body=crash&"), std::string::npos);
 
@@ -119,6 +130,39 @@ TEST_F(CrashTest, FaultWritesReportSendsAndMails) {
     EXPECT_NE(report.find("CrashHandlers_test.cpp:", named), std::string::npos) << report;
     EXPECT_EQ(report.find("pelvoranquist"), std::string::npos);
     EXPECT_FALSE(root.Exists("user/data/kamini.dmp"));  // mailed, then removed
+}
+
+// The user's data folder cannot take the report: it goes to the temporary folder, named on standard
+// error, and the mail carries it. When no folder takes it, the report says so and no mail goes out.
+TEST_F(CrashTest, AnUnusableDataFolderStillYieldsAReportAndNoEmptyMail) {
+    if (kit::SanitizerOwnsFaultSignals()) GTEST_SKIP() << "the address sanitizer handles faults itself";
+    kit::HttpTestServer http;
+    kit::SmtpTestServer smtp;
+    vars.SetVariable(bugreport_settings::kReportHost, http.HostPort().c_str());
+    MailTo(smtp);
+    std::filesystem::remove_all(root.UserDataDir());
+    root.WriteFile("user/data", "a file where the folder should be");
+    const std::string tmp = root.Path() + "/tmp", err = root.Path() + "/stderr.txt";
+    std::filesystem::create_directories(tmp);
+
+    EXPECT_EQ(CrashChild(false, tmp, err), SIGSEGV);
+    ASSERT_TRUE(smtp.WaitForMessages(1, 5000));
+    EXPECT_NE(smtp.Messages()[0].find("signal: 11 SIGSEGV"), std::string::npos) << smtp.Messages()[0];
+    const std::string said = ReadAll(err);
+    const size_t named = said.find("cannot be written; the report is in " + tmp + "/kavel-crash-");
+    EXPECT_NE(named, std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));  // mailed, then removed
+
+    // Neither folder (the temporary one lies below the file too): the report host hears of the
+    // crash, the mail stays home.
+    const std::string noTmp = root.UserDataDir() + "/tmp";
+    BugReporter::ResetRunState();
+    EXPECT_EQ(CrashChild(false, noTmp, err), SIGSEGV);
+    ASSERT_TRUE(http.WaitForRequests(2, 5000));
+    EXPECT_NE(http.Requests()[1].body.find("no%20report%20file%20could%20be%20written"), std::string::npos)
+        << http.Requests()[1].body;
+    EXPECT_FALSE(smtp.WaitForMessages(2, 300));
+    EXPECT_NE(ReadAll(err).find(" cannot be written, nor " + noTmp + "/kavel-crash-"), std::string::npos) << ReadAll(err);
 }
 
 TEST_F(CrashTest, AnAbortedCheckReachesTheCrashHandler) {

@@ -94,9 +94,10 @@ bool Nuvor3D::Init(const char* modulePath, void* window, bool windowed, int widt
     const int packResult = m_packedFiles->GetStartupResult();
     if (packResult != 0) {
         char text[1024];
-        // Name the archive (or tam.cfg) and what is wrong with it, so the user can mend the install.
-        std::snprintf(text, sizeof text, "Failed to load Tam.cfg - %d\n%s\n", packResult,
-                      m_packedFiles->GetStartupProblem().c_str());
+        // The first line names the file at fault (an archive or tam.cfg itself) and what is wrong
+        // with it, so the user can mend the install; the system's own line follows.
+        std::snprintf(text, sizeof text, "%s\nFailed to load Tam.cfg - %d\n", m_packedFiles->GetStartupProblem().c_str(),
+                      packResult);
         plat::ShowMessageBox(text, "Kavel Error", 0);
         NuvorException(9, text, "load!", __FILE__, 175);  // building it sends the report
         return false;

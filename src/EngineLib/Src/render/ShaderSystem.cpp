@@ -1,4 +1,5 @@
 #include "EngineLib/Src/render/ShaderSystem.h"
+#include "platform/gfx/CountedRef.h"
 
 #include "EngineLib/Src/actor/NuvorRenderRecord.h"
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
@@ -196,15 +197,19 @@ bool ShaderEffect::ApplyLayerProgram(RenderDevice& d) {
     return true;
 }
 
+ShaderEffect::~ShaderEffect() {
+    for (auto& [parameter, texture] : m_textures) gfx::AssignCounted<Texture>(texture, nullptr);
+}
+
 void ShaderEffect::SetTexture(int32_t parameter, Texture* texture) {
-    m_textures[parameter] = texture;
+    gfx::AssignCounted(m_textures[parameter], texture);
     Tell(StringFormat("texture %d %s", parameter, texture ? "set" : "null"));
 }
 
 void ShaderEffect::SetTexture(const std::string& name, Texture* texture) {
     const int32_t parameter = ParameterOf(name);
     if (parameter == 0) return;
-    m_textures[parameter] = texture;
+    gfx::AssignCounted(m_textures[parameter], texture);
     Tell(StringFormat("texture %s %s", name.c_str(), texture ? "set" : "null"));
 }
 

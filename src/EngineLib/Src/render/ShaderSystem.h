@@ -36,6 +36,9 @@ public:
     static constexpr int32_t kRegistrySize = 90;
 
     explicit ShaderEffect(int32_t number) : m_number(number) {}
+    ~ShaderEffect();
+    ShaderEffect(const ShaderEffect&) = delete;
+    ShaderEffect& operator=(const ShaderEffect&) = delete;
     int32_t GetNumber() const { return m_number; }
     void SetDevice(gfx::RenderDevice* device) { m_device = device; }
 
@@ -119,6 +122,8 @@ private:
     int32_t m_technique = 0;
     bool m_begun = false;
     gfx::RenderDevice* m_device = nullptr;
+    // Each set texture is held by a counted reference: a display-mode change may give the texture
+    // back to its owner while the effect still names it.
     std::map<int32_t, gfx::Texture*> m_textures;
     std::map<int32_t, gfx::Matrix4> m_matrices;
     std::map<int32_t, gfx::Vector4> m_vectors;

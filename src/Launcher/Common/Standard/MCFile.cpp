@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -29,6 +30,42 @@ int OpenFd(const std::string& real, int flags, mode_t mode = 0644) {
     return fd;
 }
 
+// The real folder a path names, every link in it followed; empty when it does not exist.
+std::string CanonicalFolder(const std::string& real) {
+    char* resolved = ::realpath(real.c_str(), nullptr);
+    if (!resolved) return std::string();
+    std::string out = resolved;
+    std::free(resolved);
+    return out;
+}
+
+bool Below(const std::string& path, const std::string& folder) {
+    if (folder == "/") return true;
+    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                              path[folder.size()] == '/');
+}
+
+// A write to a path inside the game folder must land there: a folder of the path that is a link
+// leading out of the game folder is refused, so a planted link cannot make the patcher write
+// elsewhere. Paths outside the game folder are not limited here.
+bool StaysInGameFolder(const std::string& real) {
+    std::string game = plat::ResolvePath(plat::GameFolder());
+    while (game.size() > 1 && game.back() == '/') game.pop_back();
+    if (game.empty() || !Below(real, game)) return true;
+    const std::string gameReal = CanonicalFolder(game);
+    std::string folder = plat::ParentOf(real);
+    // The nearest folder of the path that exists decides; missing ones are made below it.
+    std::string resolved = CanonicalFolder(folder);
+    while (resolved.empty() && folder.size() > game.size()) {
+        folder = plat::ParentOf(folder);
+        resolved = CanonicalFolder(folder);
+    }
+    if (!gameReal.empty() && !resolved.empty() && Below(resolved, gameReal)) return true;
+    std::fprintf(stderr, "%s: refused, a link in its path leads out of the game folder\n", real.c_str());
+    plat::SetLastError(plat::kErrorAccessDenied);
+    return false;
+}
+
 bool IsFolder(const std::string& real) {
     struct stat st{};
     return ::stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -37,7 +74,9 @@ bool IsFolder(const std::string& real) {
 bool CopyThenRemove(const std::string& from, const std::string& to) {
     const int in = OpenFd(from, O_RDONLY);
     if (in < 0) return false;
-    const int out = OpenFd(to, O_WRONLY | O_CREAT | O_TRUNC);
+    // The rename this stands in for replaced a link at the target; a copy must not write through it.
+    ::unlink(to.c_str());
+    const int out = OpenFd(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (out < 0) {
         ::close(in);
         return false;
@@ -110,11 +149,12 @@ bool MCFile::OpenWritable(const std::string& path, bool keep) {
     const std::string folder = MCPath::FolderOf(path);
     if (!folder.empty() && !MCPath::CreateFolderChain(folder, true)) return false;
     const std::string real = MCPath::Real(path);
-    if (IsFolder(real)) {
+    if (IsFolder(real) || !StaysInGameFolder(real)) {
         plat::SetLastError(plat::kErrorAccessDenied);
         return false;
     }
-    const int fd = OpenFd(real, O_WRONLY | O_CREAT | (keep ? 0 : O_TRUNC));
+    // A link in the file's own place is never written through.
+    const int fd = OpenFd(real, O_WRONLY | O_CREAT | O_NOFOLLOW | (keep ? 0 : O_TRUNC));
     if (fd < 0) return false;
     m_fd = fd;
     m_writable = true;
@@ -269,6 +309,7 @@ bool CreateFolderChain(const std::string& path, bool recursive) {
     std::string real = Real(path);
     while (real.size() > 1 && real.back() == '/') real.pop_back();
     if (real.empty()) return false;
+    if (!StaysInGameFolder(real + "/.")) return false;
     if (IsFolder(real)) return true;
     if (!recursive) {
         if (::mkdir(real.c_str(), 0755) != 0 && errno != EEXIST) {
@@ -304,6 +345,7 @@ bool MoveReplace(const std::string& source, const std::string& target) {
     const std::string folder = FolderOf(target);
     if (!folder.empty()) CreateFolderChain(folder, true);
     const std::string to = Real(target);
+    if (!StaysInGameFolder(to)) return false;
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
     if (errno == EXDEV) return CopyThenRemove(from, to);
     SetErrno(errno);

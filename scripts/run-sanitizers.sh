@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the programs and the tests with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitize/ (or $KAVEL_SANITIZE_DIR) and runs the whole test suite there, under Xvfb when
+# there is no display. The real-client tests start the sanitized client, so its runs are checked
+# too. Any sanitizer report (a memory error, undefined behaviour or a leak at exit) ends the process
+# that made it with a failure, so the test fails and its output holds the report. Leaks at exit are
+# left to ASAN_OPTIONS=detect_leaks=1: test programs keep their fixtures' singletons to the end.
+# KAVEL_JOBS bounds the build's and the tests' parallelism (default: one per core); further
+# arguments go to ctest (for example -R SceneGraph).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KAVEL_SANITIZE_DIR:-$here/build-sanitize}"
+jobs="${KAVEL_JOBS:-$(nproc)}"
+CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKAVEL_TESTS=ON -DKAVEL_SANITIZE=ON >/dev/null
+cmake --build "$build" --parallel "$jobs"
+# With leak checks asked for: leaks inside system libraries (fontconfig, the desktop bus, SDL's
+# start-up) are not ours to mend.
+export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="detect_leaks=0:strict_string_checks=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+cd "$build"
+# The sanitized programs run several times slower: a longer limit per test.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 900 "$@"
+fi
+exec ctest --output-on-failure -j "$jobs" --timeout 900 "$@"
