@@ -23,6 +23,7 @@
 #include "effectengine/SkillEffectNotice.h"
 #include "effectengine/WeaponItemEffects.h"
 #include "item/EquipManager.h"
+#include "item/ItemScript.h"
 #include "tables/TextMgr.h"
 
 #include <algorithm>

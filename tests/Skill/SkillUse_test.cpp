@@ -18,6 +18,7 @@
 #include "Skill/SkillSlotManager.h"
 #include "Skill/SkillTree.h"
 #include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
