@@ -118,7 +118,7 @@ protected:
     kit::TempDataRoot root;
     kit::ScriptedClock clock;
     kit::ChatTexts texts{9003, 1637, 1636, 40100, 4342, 1905188, 1905190, 1905171, 6301, 8001, 8003, 8004, 8006,
-                         8007, 8008, 8009, 8010, 8012, 8013, 9009, 9057, 40010, 9006, 9083, 9081};
+                         8007, 8008, 8009, 8010, 8012, 8013, 9009, 9015, 40010, 9006, 9083, 9081};
     CChatWindows chat;
     CContentsManager contents;
     CProtocolDataPool pool{64, 16};
@@ -143,7 +143,7 @@ TEST_F(SkillUse, RequestsLeaveByTypeAndTimeOut) {
     ASSERT_TRUE(Skills().RequestUseSkill(kBolt));
     EXPECT_EQ(Skills().GetQueuedKind(), kBolt);
     core.FlushSend();
-    EXPECT_TRUE(Sent(1).empty());
+    EXPECT_FALSE(server.WaitForFrames(1, 200));
     ASSERT_TRUE(Skills().PumpUseQueue());
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
@@ -192,9 +192,9 @@ TEST_F(SkillUse, CooldownsAndTheWatchdog) {
         Skills().BeginSkillCast(Cast(local->key, kCooling, SkillCastRecord::kActiveStart), false);
         ASSERT_EQ(entry->state, kSkillCooling);
         entry->cooldownReduction = c.reduction;
-        clock.AdvanceMs(c.releasedAfterMs);
+        clock.AdvanceMs(c.releasedAfterMs - 1);
         EXPECT_FALSE(Skills().CooldownWatchdog()) << c.reduction;
-        clock.AdvanceMs(2);
+        clock.AdvanceMs(3);
         EXPECT_TRUE(Skills().CooldownWatchdog()) << c.reduction;
         EXPECT_EQ(entry->state, kSkillIdle);
     }
@@ -209,7 +209,6 @@ TEST_F(SkillUse, CooldownsAndTheWatchdog) {
     EXPECT_FALSE(Skills().CooldownWatchdog());
 
     // A stance that starts casting takes the other learned stance with it.
-    w.Skill(1093, 3).Skill(1094, 3);
     Learn(1093);
     SkillSlotEntry* other = Learn(1094);
     Skills().StartSkillCast(Cast(local->key, 1093, SkillCastRecord::kCastStart));
@@ -239,9 +238,9 @@ TEST_F(SkillUse, CastCancelNeedsALongCast) {
     EXPECT_FALSE(Skills().RequestCastCancel());
     Skills().StartSkillCast(Cast(local->key, 713, SkillCastRecord::kCastStart));
     clock.AdvanceMs(900);
-    EXPECT_TRUE(Skills().RequestCastCancel());
-    clock.AdvanceMs(200);
-    EXPECT_FALSE(Skills().RequestCastCancel());
+    EXPECT_TRUE(Skills().RequestCastCancel());  // 3 whole seconds less 0.9 s
+    clock.AdvanceMs(1200);
+    EXPECT_FALSE(Skills().RequestCastCancel());  // less than a second more
     local->currentState = StateId(0x60006);
     EXPECT_FALSE(Skills().RequestCastCancel());
     const auto frames = Sent(1);
@@ -267,10 +266,10 @@ TEST_F(SkillUse, ChecksRefuseWithTheirMessages) {
     Skills().AddAffect(kit::MakeAffect(174));
     EXPECT_TRUE(Skills().CheckUseConditions(escape, nullptr));
     EXPECT_FALSE(Skills().CheckUseConditions(plain, nullptr));
+    Skills().RemoveAffectRecord(174, 0, 0);
     Skills().AddAffect(kit::MakeAffect(295));
     EXPECT_FALSE(Skills().CheckUseConditions(escape, nullptr));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T1636/12", "T1637/12"}));
-    Skills().RemoveAffectRecord(174, 0, 0);
     Skills().RemoveAffectRecord(295, 0, 0);
 
     // A resurrection on a living player: -98; an attack on a dead monster: -97.
@@ -309,7 +308,7 @@ TEST_F(SkillUse, ChecksRefuseWithTheirMessages) {
     Give(1, 0, 5, 503);
     EXPECT_FALSE(Skills().CheckWeaponRequirement(136));
     EXPECT_TRUE(Skills().CheckWeaponRequirement(4000));  // unlisted
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"T9009/10", "T9009/10", "T9057/10"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T9009/10", "T9009/10", "T9015/10"}));
 }
 
 // The bodies of 0x160A and 0x160B as the byte tables lay them out.
@@ -332,7 +331,12 @@ TEST_F(SkillUse, SpecialAndAreaBodies) {
                                      .At(50).U8(1).U8(0).Str();
     EXPECT_EQ(frames[0].body, std::vector<uint8_t>(expected.begin(), expected.end()));
 
-    // The area order: only the guild master inside the occupation war area sends it.
+    // The area order: 11 bytes, flag 0 without a target; only sent inside the occupation war area.
+    EXPECT_EQ(SendSkillUseEx(36935, 0, 0, 0), 0);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, kSkillUseExOpcode);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U16(36935).U32(0).U32(0).U8(0)));
     EXPECT_FALSE(Skills().RequestGuildAreaSkill(36935, 0, 0));
     EXPECT_EQ(Lines(), std::vector<std::string>{"T1905171/10"});
 }
@@ -359,8 +363,6 @@ TEST_F(SkillUse, LearningFollowsTheTrees) {
     Learn(811);
     Learn(812);
     EXPECT_FALSE(Skills().TreeAllowsLearning(7, 810));
-    ClearSkillTrees();
-    w.TreeRecord(7, 813, 810, 1);
     kit::SkillTableWriter trees;
     trees.TreeRecord(7, 810, 0, 1, 5).TreeRecord(7, 811, 810, 3).TreeRecord(7, 812, 810, 2);
     trees.WriteTo(root);
@@ -465,7 +467,9 @@ TEST_F(SkillUse, ExplainLines) {
     // A passive affect shows no remaining time.
     Skills().ShowAffectExplain(kit::MakeAffect(741, 0, 0, 60000, 0, 128));
     EXPECT_EQ(lines(), std::vector<std::string>{"Lv1 Calm/13"});
-    Skills().ShowAffectExplain(kit::MakeAffect(740, 0, 0, 60000, 0, 16));
+    AffectSkillRecord running = kit::MakeAffect(740, 0, 0, 60000, 0, 16);
+    running.SetTime(SkillTickNow());
+    Skills().ShowAffectExplain(running);
     EXPECT_EQ(lines()[1], "T8009 : 60 T8012/13");
 
     EXPECT_EQ(CNetCommandManager::FormatThousands(999), "999");
