@@ -189,7 +189,7 @@ bool CSkillSlotManager::CheckUseConditions(SkillSlotEntry* entry, EntityObjectCl
         CPlayer* local = g_pPlayerEntity;
         CNetCommandManager* commands = CNetCommandManager::GetInstance();
         const bool queued = local && commands && commands->CountCommands(local) > 0;
-        if (local && (local->zoneTimerElapsed < local->zoneTimerStart || queued)) return RefuseCode(-63);
+        if (queued) return RefuseCode(-63);
     }
     if (HasStunAffect() && !IsProtectionSkillKind(kind)) return Refuse(907, 12);
     if (CheckFenceSide(entry->GetType())) return false;
