@@ -145,9 +145,6 @@ public:
     // Seconds a zone timer holds the entity back: 60 in room 125, 30 in the occupation-war rooms, 0
     // (no limit) elsewhere.
     static float GetRegionTimeLimit(const EntityObjectClass* entity);
-    // Seconds since the local player's cast began; -1 for other players, outside the casting state
-    // or while affect 293 lets it cast at once.
-    double GetElapsedCastingSeconds();
     // The learn level the status record adds (its learn-bonus field / 10, at most 400).
     int GetLearnLevelBonus() const;
     bool IsHostileTo(const EntityObjectClass* target);

@@ -266,13 +266,6 @@ void CPlayer::SetPosePartners(const EntityKey& first, const EntityKey& second) {
     posePartners[1] = second;
 }
 
-double CPlayer::GetElapsedCastingSeconds() {
-    if (this != g_pPlayerEntity || GetState() != 0xE0001 || skillSlots.HasAffect(293)) return -1.0;
-    const SkillSlotEntry* entry = skillSlots.lastCastKind ? skillSlots.GetSkill(skillSlots.lastCastKind) : nullptr;
-    if (!entry) return -1.0;
-    return FrameClockNow() - double(entry->castStartTime);
-}
-
 int CPlayer::GetLearnLevelBonus() const {
     const CharacterStatusRecord* record = status.get();
     if (!record || record->learnBonusValue <= 0) return 0;

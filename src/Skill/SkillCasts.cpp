@@ -488,7 +488,7 @@ bool CSkillSlotManager::RequestCastCancel() {
     if (!IsLocalPlayer() || m_owner->GetState() != kStateCasting || lastCastKind == 0) return false;
     const SkillSlotEntry* entry = GetSkill(lastCastKind);
     if (!entry) return false;
-    const double elapsed = g_pPlayerEntity->GetElapsedCastingSeconds();
+    const double elapsed = g_pPlayerEntity->GetCastElapsed();
     if (elapsed < 0.0) return false;
     const int castingMs = entry->GetCastingTime();
     if (castingMs <= 1000) return false;

@@ -23,6 +23,7 @@
 #include "Skill/SkillData.h"
 #include "Skill/SkillTree.h"
 #include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -337,6 +338,7 @@ TEST_F(SkillMessages, EscapeStopsOnlyALongCastWithMoreThanASecondLeft) {
     local->skillSlots.OnLearnResult(0, 703, 0, 0, 0);
     CSkillSlotManager& skills = local->skillSlots;
     local->currentState = StateId(0xE0001);
+    local->lastActionTime = FrameClockNow();  // the cast state began now
     EXPECT_FALSE(skills.RequestCastCancel());  // nothing is cast
     skills.StartSkillCast(cast(local->key, 702, 2));
     clock.AdvanceMs(900);

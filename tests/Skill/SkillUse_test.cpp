@@ -234,6 +234,7 @@ TEST_F(SkillUse, CastCancelNeedsALongCast) {
     Learn(kLong);
     Learn(713);
     local->currentState = StateId(0xE0001);
+    local->lastActionTime = FrameClockNow();  // the cast state began now
     Skills().StartSkillCast(Cast(local->key, kLong, SkillCastRecord::kCastStart));
     EXPECT_FALSE(Skills().RequestCastCancel());
     Skills().StartSkillCast(Cast(local->key, 713, SkillCastRecord::kCastStart));
