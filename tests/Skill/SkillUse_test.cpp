@@ -115,6 +115,8 @@ protected:
     }
 
     kit::SkillTableWriter w;
+    // Outlive the items of the player that use them.
+    std::vector<std::unique_ptr<CWeaponScript>> scripts;
     kit::TempDataRoot root;
     kit::ScriptedClock clock;
     kit::ChatTexts texts{9003, 1637, 1636, 40100, 4342, 1905188, 1905190, 1905171, 6301, 8001, 8003, 8004, 8006,
@@ -127,7 +129,6 @@ protected:
     GuildDataManager guild;
     kit::EntityWorld world;
     kit::GameServerDouble server;
-    std::vector<std::unique_ptr<CWeaponScript>> scripts;
     CPlayer* local = nullptr;
     NetEntityClass2* wolf = nullptr;
 };
