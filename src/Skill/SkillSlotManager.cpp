@@ -443,11 +443,6 @@ int CSkillSlotManager::GetCooldownSkillId(int kind) const {
     return kind;
 }
 
-void CSkillSlotManager::ReserveSkill(const SkillUseRequest& request) {
-    useQueue.clear();
-    useQueue.push_back(request);
-}
-
 bool CSkillSlotManager::OwnsEntry(const SkillSlotEntry* entry) const {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     for (const auto& [kind, learned] : m_learned)
