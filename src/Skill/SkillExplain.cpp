@@ -66,7 +66,8 @@ std::string DurationAndRange(const SkillData& data, const SkillLevelData& level,
     std::string line;
     if (level.DurationTime / 1000 != 0) line = Format("%s:%d %s", Text(8006), level.DurationTime / 1000, Text(8012));
     if (data.Range > 0) {
-        if (!line.empty()) line += "   ";
+        // The skill form carries its own three blanks; the guild form puts them after a text only.
+        if (!line.empty() && rangeFormat[0] != ' ') line += "   ";
         line += Format(rangeFormat, Text(8008), data.Range / 100);
     }
     return line;

@@ -302,6 +302,7 @@ TEST_F(SkillUse, ChecksRefuseWithTheirMessages) {
     EXPECT_EQ(Lines(), std::vector<std::string>{"T9083/10"});
 
     // 131 needs an off-hand item, of kind 18 only with switch 59; 136 refuses weapon kind 1.
+    Switch(59, false);
     EXPECT_FALSE(Skills().CheckWeaponRequirement(131));
     Give(5, 0, 6, 502);
     EXPECT_TRUE(Skills().CheckWeaponRequirement(131));
@@ -378,12 +379,14 @@ TEST_F(SkillUse, LearningFollowsTheTrees) {
     EXPECT_FALSE(Skills().TreeAllowsLearning(7, 820));
 
     // Lowering: level 3 goes down without a tree test, level 5 shows 4342.
+    const uint32_t filedType = local->key.type;
     local->key.type = kTier3;
     Learn(kBolt, 3);
     EXPECT_TRUE(Skills().CanLowerSkill(kBolt));
     Learn(kBolt, 5);
     EXPECT_FALSE(Skills().CanLowerSkill(kBolt));
     EXPECT_EQ(Lines(), std::vector<std::string>{"T4342/12"});
+    local->key.type = filedType;  // the scene files it under its own key
 
     // The ninth guild skill that counts is refused; the eighth passes this step.
     for (uint16_t kind = 36865; kind <= 36869; ++kind) Learn(kind);
