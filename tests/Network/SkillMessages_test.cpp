@@ -582,7 +582,7 @@ TEST_F(SkillMessages, SkillIconUseRequestsTheSkill) {
     kit::GameServerDouble server;
     ASSERT_TRUE(kit::ConnectToDouble(core, server));
     kit::SkillTableWriter w;
-    w.Skill(701, 3).Skill(710, 8, "Strike").Number(710, "Target", 2).Skill(711, 16, "Mend").Number(711, "Target", 2);
+    w.Skill(701, 3).Skill(710, 8, "Strike").Number(710, "Target", 2).Skill(711, 16, "Mend").Number(711, "Target", 1);
     w.Skill(712, 16).Number(712, "Target", 2);
     ASSERT_TRUE(w.Load(root));
     texts.Texts().AddTextRecord(1626, "no target", "", "", 0.0f);
@@ -605,7 +605,7 @@ TEST_F(SkillMessages, SkillIconUseRequestsTheSkill) {
     EXPECT_FALSE(slots.RequestUseSkill(710));
     EXPECT_EQ(Lines().back(), "no target");
     EXPECT_FALSE(slots.RequestUseSkill(712));
-    // A helpful one takes the player itself.
+    // A helpful one (a target that may be oneself) takes the player itself.
     EXPECT_TRUE(slots.RequestUseSkill(711));
     EXPECT_EQ(targets->GetTargetId(), local->key);
     ASSERT_NE(slots.GetQueuedRequest(), nullptr);
