@@ -21,6 +21,7 @@
 #include "tables/RuleTableSchemas.h"
 #include "tables/WorldTableSchemas.h"
 
+#include <array>
 #include <algorithm>
 
 #include <cstdio>
@@ -336,6 +337,43 @@ void NetworkSeeds(const fs::path& dir) {
             char label[32];
             std::snprintf(label, sizeof label, "statue-%04x", unsigned(op));
             Seed(dir, label, 0xFE, frames);
+        }
+    }
+    // The skill answers and notices: casts with one and with 255 targets, learned-skill lists, the
+    // learn and use answers.
+    {
+        auto cast = [&](uint16_t kind, uint8_t phase, uint8_t targets) {
+            std::vector<uint8_t> b;
+            le(b, 0x30100, 4), le(b, 1, 4), le(b, kind, 2), le(b, phase, 1), b.resize(23, 0);
+            le(b, 0, 1), le(b, targets, 1), le(b, 0x40001, 4), le(b, 9, 4);
+            for (int i = 1; i < targets; ++i) le(b, 0x40001, 4), le(b, 100 + i, 4);
+            return b;
+        };
+        auto list = [&](std::initializer_list<std::array<uint32_t, 3>> records) {
+            std::vector<uint8_t> b;
+            le(b, 0, 4), le(b, uint32_t(records.size()), 4);
+            for (const auto& r : records) {
+                const size_t at = b.size();
+                le(b, r[0], 2), le(b, r[1], 1), le(b, 1, 1), le(b, r[2], 1), le(b, 3000, 4);
+                b.resize(at + 28, 0);
+            }
+            return b;
+        };
+        std::vector<std::pair<std::string, std::pair<uint16_t, std::vector<uint8_t>>>> skill = {
+            {"cast-1", {0x1603, cast(700, 4, 1)}},
+            {"cast-255", {0x1603, cast(700, 3, 255)}},
+            {"cast-end", {0x1603, cast(700, 1, 1)}},
+            {"skill-list", {0xD103, list({{700, 2, 0}, {710, 0, 4}, {36870, 0, 4}})}},
+            {"skill-list-bad", {0xD103, list({{0, 9, 4}, {700, 200, 9}})}},
+            {"learn-ok", {0x1601, {0, 0, 0, 0, 0xBC, 0x02, 1, 0, 5, 0}}},
+            {"learn-error", {0x1601, {7, 0, 0, 0, 0xBC, 0x02, 1, 0, 5, 0}}},
+            {"use-ok", {0x1602, {0, 0, 0, 0, 0xBC, 0x02, 0}}},
+            {"use-error", {0x1602, {0xA3, 0xFF, 0xFF, 0xFF, 0xBC, 0x02, 0}}},
+        };
+        for (const auto& [label, frame] : skill) {
+            std::vector<uint8_t> frames;
+            PutFrame(frames, frame.first, frame.second);
+            Seed(dir, "skill-" + label, 0xFE, frames);
         }
     }
     Seed(dir, "gate-road-chunks", 0x21, road);

@@ -39,6 +39,7 @@ struct CharacterStatusRecord {
     int32_t valuesJ[17] = {};
     int64_t money = 0;  // the player's money, as the last answer that carries it says
     int16_t statPoints = 0;  // unspent stat points, from the status answers' records
+    int32_t learnBonusValue = 0;  // tenths of a learn level
     int16_t skillPoints = 0;  // unspent skill points: the learn and erase answers and the level notice set them
 };
 

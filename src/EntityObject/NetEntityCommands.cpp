@@ -102,11 +102,11 @@ bool NetEntityClass2::StartCastCommand(NetCommand* command) {
     }
     switch (command->cast.castType) {
         case 1:
-            skillSlots.EndSkillCast(skill);
+            skillSlots.EndSkillCast(command->cast);
             ReleaseCommand(command);
             return false;
         case 2:
-            skillSlots.EndSkillCast(skill);
+            skillSlots.EndSkillCast(command->cast);
             StopCommandCastEffect(command, this);
             SetNextState(0x60006);
             ReleaseCommand(command);
@@ -121,7 +121,7 @@ bool NetEntityClass2::StartCastCommand(NetCommand* command) {
                 ReleaseCommand(command);
                 return false;
             }
-            skillSlots.StartSkillCast(skill);
+            skillSlots.StartSkillCast(command->cast);
             const int animation = IsPlayer() ? GetSkillCastAnimation(skill, this) : 0;
             if (animation == -1) {
                 ReleaseCommand(command);
@@ -135,7 +135,7 @@ bool NetEntityClass2::StartCastCommand(NetCommand* command) {
                 SendRidingReport(false);
                 return false;
             }
-            skillSlots.EndSkillCast(skill);
+            skillSlots.BeginSkillCast(command->cast, false);
             lastActionTime = FrameClockNow();
             StopCommandCastEffect(command, this);
             if (!IsPlayer()) {
@@ -194,7 +194,7 @@ bool NetEntityClass2::StartHitCommand(NetCommand* command) {
         SetNextState(ranged ? 0x20004 : 0x20001);
         return true;
     }
-    skillSlots.EndSkillCast(code);
+    skillSlots.ClearCastKind(code);
     StopCommandCastEffect(command, this);
     if (command->attackForm == 4) {
         SetNextState(0xE0003);

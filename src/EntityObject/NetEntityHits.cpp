@@ -87,7 +87,7 @@ bool NetEntityClass2::CheckCommandTargets(NetCommand* command) {
     if (targetSelect) targetSelect->StopAttack();
     pendingSkillTargetKey = EntityKey();
     pendingSkillTargetSkill = 0;
-    if (IsLocalPlayer() && NetCommand::IsSkillCode(command->skillId)) skillSlots.EndSkillCast(command->skillId);
+    if (IsLocalPlayer() && NetCommand::IsSkillCode(command->skillId)) skillSlots.ClearCastKind(command->skillId);
     ReleaseCommand(command);
     return false;
 }
@@ -114,9 +114,9 @@ int NetEntityClass2::ApplyHitEntry(int index, NetEntityClass2* target) {
     else
         ApplyBasicHit(target, entry.result);
     if (currentNetCommand != command) return kHitCommandEnded;
-    if (entry.damage > 0 && target->GetSkillSlots().castingSkill != 0 &&
+    if (entry.damage > 0 && target->GetSkillSlots().lastCastKind != 0 &&
         (target->GetSkillSlots().HasAffect(1030) || target->GetSkillSlots().HasAffect(4125)))
-        target->GetSkillSlots().EndSkillCast(target->GetSkillSlots().castingSkill);
+        target->GetSkillSlots().ClearCastKind(target->GetSkillSlots().lastCastKind);
     return kHitApplied;
 }
 
@@ -530,7 +530,7 @@ bool NetEntityClass2::UseChainReservedSkill() {
 }
 
 void NetEntityClass2::SettleAfterSkill() {
-    if (skillSlots.castingSkill == 0) {
+    if (skillSlots.lastCastKind == 0) {
         if (targetSelect) targetSelect->StopAttack();
         SetNextState(IsRidingPlayer() ? 0x60014 : 0x50003);
         return;
@@ -539,7 +539,7 @@ void NetEntityClass2::SettleAfterSkill() {
 }
 
 void NetEntityClass2::SettleAfterSkillAction() {
-    if (skillSlots.castingSkill != 0) {
+    if (skillSlots.lastCastKind != 0) {
         const SkillUseRequest* reserved = IsLocalPlayer() ? skillSlots.GetQueuedRequest() : nullptr;
         if (reserved && reserved->kind == 16399 && !skillSlots.HasAffect(295) && !skillSlots.HasAffect(8196))
             UseReservedSkill();
@@ -555,7 +555,7 @@ void NetEntityClass2::ClearOnDeath() {
     if (IsPlayer() && (key.type & 0x0800) && (skillSlots.HasAffect(1070) || skillSlots.HasAffect(1089)))
         if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->RemoveFence(key);
     if (targetSelect) targetSelect->StopAttack();
-    skillSlots.castingSkill = 0;
+    skillSlots.lastCastKind = 0;
     if (CNetCommandManager* commands = CNetCommandManager::GetInstance()) {
         currentNetCommand = nullptr;
         commands->FlushCommands(this);

@@ -370,7 +370,7 @@ int NetEntityClass2::CheckAttackTarget() {
             (guilds && guilds->IsHostileGuild(targetGuild)) || local->IsAssassinMode() || player->IsAssassinMode() ||
             local->HasOpenFightBit() || player->HasOpenFightBit())
             return 0;
-        if (CPlayer::GetZoneWaitSeconds(local) < elapsed) return 0;
+        if (CPlayer::GetRegionTimeLimit(local) < elapsed) return 0;
         if (elapsed > 0.0f) return 13;
         return 14;
     }
@@ -1175,7 +1175,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         // A dead player walks no further along its path.
                         if (PathFindManager* paths = PathFindManager::GetInstance()) paths->CancelPath();
                     }
-                    skillSlots.castingSkill = 0;
+                    skillSlots.lastCastKind = 0;
                     moveTarget = position;
                     if (player)
                         if (CClientPvPSystem* pvp = player->GetPvP(); pvp && pvp->GetState() != PvPStateTimer::kLasting)
@@ -1370,14 +1370,14 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         if (target != this) FaceEntity(target);
                     } else {
                         command->cast.castType = 1;
-                        skillSlots.EndSkillCast(skill);
+                        skillSlots.ClearCastKind(skill);
                         SetNextState(0x60006);
                     }
                     ReleaseCurrentCommand();
                     return true;
                 }
                 case kStateEventUpdate: {
-                    const uint16_t skill = skillSlots.castingSkill;
+                    const uint16_t skill = skillSlots.lastCastKind;
                     if (skill == 0) {
                         SetNextState(0x60006);
                     }
@@ -1387,12 +1387,12 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                 }
                 case kStateEventMessage: return commonMessage();
                 default:
-                    if (skillSlots.castingSkill != 0) {
+                    if (skillSlots.lastCastKind != 0) {
                         if (CEntityEffectList* effects = GetEffectList()) {
-                            const GameEffectInfo info = FindSkillEffect(skillSlots.castingSkill, 1);
+                            const GameEffectInfo info = FindSkillEffect(skillSlots.lastCastKind, 1);
                             if (info.id >= 0) effects->Stop(info.id << 16, true);
                         }
-                        skillSlots.EndSkillCast(skillSlots.castingSkill);
+                        skillSlots.ClearCastKind(skillSlots.lastCastKind);
                     }
                     lastActionTime = NowSeconds();
                     leave();
@@ -1726,7 +1726,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         commands->FlushCommands(this);
                         currentNetCommand = nullptr;
                     }
-                    if (local && s != 0x120016) skillSlots.EndSkillCast(skillSlots.castingSkill);
+                    if (local && s != 0x120016) skillSlots.ClearCastKind(skillSlots.lastCastKind);
                     stopInPlace();
                     ChangeAnimation(int(s == 0x120002 ? 0x60006 : s), 0);
                     if (player && s != 0x120012 && s != 0x120016) {

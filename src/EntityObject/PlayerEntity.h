@@ -142,7 +142,11 @@ public:
     static uint32_t GetSiblingClass(uint32_t typeWord);
     void SetZoneTimerStart(float seconds);
     void UpdateZoneTimer();
-    static float GetZoneWaitSeconds(const EntityObjectClass* entity);
+    // Seconds a zone timer holds the entity back: 60 in room 125, 30 in the occupation-war rooms, 0
+    // (no limit) elsewhere.
+    static float GetRegionTimeLimit(const EntityObjectClass* entity);
+    // The learn level the status record adds (its learn-bonus field / 10, at most 400).
+    int GetLearnLevelBonus() const;
     bool IsHostileTo(const EntityObjectClass* target);
     const char* GetShownName(const EntityObjectClass* target, bool nameOnly);
     void SetGuildGrade(int level);

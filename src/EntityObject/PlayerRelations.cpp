@@ -19,6 +19,8 @@
 
 #include "EntityObject/NetEntityHelpers.h"
 
+#include <algorithm>
+
 using namespace netentity;
 
 namespace {
@@ -141,7 +143,7 @@ uint32_t CPlayer::GetSiblingClass(uint32_t typeWord) {
 
 // ---------------------------------------------------------------- zone timer
 
-float CPlayer::GetZoneWaitSeconds(const EntityObjectClass* entity) {
+float CPlayer::GetRegionTimeLimit(const EntityObjectClass* entity) {
     if (InRoom125(entity)) return 60.0f;
     if (InWarRooms(entity)) return 30.0f;
     return 0.0f;
@@ -168,7 +170,7 @@ void CPlayer::UpdateZoneTimer() {
 bool CPlayer::IsHostileTo(const EntityObjectClass* target) {
     if (!target) return false;
     const int kind = target->GetKind();
-    const float w = GetZoneWaitSeconds(this), e = zoneTimerElapsed;
+    const float w = GetRegionTimeLimit(this), e = zoneTimerElapsed;
     if ((kind == EntityKinds::kMonster || kind == EntityKinds::kPlayer) && InRoom304(target) && !HoldsRoom304Pass(this))
         return false;
     if (IsMonsterOrTrapKind(target->key)) return w < e || e <= 0.0f;
@@ -262,4 +264,10 @@ void CPlayer::SetSecondRank(int code) {
 void CPlayer::SetPosePartners(const EntityKey& first, const EntityKey& second) {
     posePartners[0] = first;
     posePartners[1] = second;
+}
+
+int CPlayer::GetLearnLevelBonus() const {
+    const CharacterStatusRecord* record = status.get();
+    if (!record || record->learnBonusValue <= 0) return 0;
+    return std::min(400, int(record->learnBonusValue / 10));
 }

@@ -49,8 +49,10 @@ CNetCommandManager::~CNetCommandManager() {
     }
 }
 
-std::string CNetCommandManager::FormatThousands(int value) {
-    const std::string digits = std::to_string(value < 0 ? -int64_t(value) : int64_t(value));
+std::string CNetCommandManager::FormatThousands(int64_t value) {
+    // Unsigned magnitude: the most negative value has no positive twin.
+    const uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    const std::string digits = std::to_string(magnitude);
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
@@ -105,7 +107,7 @@ bool CNetCommandManager::Unlink(NetCommand* command) {
     return false;
 }
 
-bool CNetCommandManager::FinishCast(const EntityKey& key, const NetCastRecord& record) {
+bool CNetCommandManager::FinishCast(const EntityKey& key, const SkillCastRecord& record) {
     if (g_pPlayerEntity && g_pPlayerEntity->key == key && g_pPlayerEntity->skillSlots.GetSkill(record.castSkillId)) {
         g_pPlayerEntity->skillSlots.requestInFlight = false;
     }
@@ -156,9 +158,9 @@ NetCommand* CNetCommandManager::FindNextCommand(const EntityObjectClass* entity)
     return nullptr;
 }
 
-void CNetCommandManager::CancelCastCommand(const EntityKey& key, const NetCastRecord& record) {
+void CNetCommandManager::CancelCastCommand(const EntityKey& key, const SkillCastRecord& record) {
     if (g_pPlayerEntity && g_pPlayerEntity->key == key)
-        g_pPlayerEntity->GetSkillSlots().EndSkillCast(record.castSkillId);
+        g_pPlayerEntity->GetSkillSlots().EndSkillCastByKind(record.castSkillId);
     Queue& queue = QueueFor(key);
     auto [first, last] = queue.equal_range(key);
     for (auto it = first; it != last; ++it) {
@@ -244,7 +246,7 @@ void CNetCommandManager::FlushCommands(NetEntityClass2* entity) {
     queue.erase(first, last);
     for (NetCommand* command : commands) {
         if (command->kind == NetCommand::kCast) {
-            if (command->cast.castType == 1) entity->GetSkillSlots().EndSkillCast(command->cast.castSkillId);
+            if (command->cast.castType == 1) entity->GetSkillSlots().EndSkillCast(command->cast);
             if (command->cast.castType == 4) {
                 // Stays current until the next attack or the end of the flush.
                 entity->SetCurrentNetCommand(command);

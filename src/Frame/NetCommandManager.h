@@ -27,10 +27,10 @@ public:
     // with no life.
     bool HasLethalLinkedHit(const EntityObjectClass* entity) const;
     NetCommand* FindNextCommand(const EntityObjectClass* entity);
-    void CancelCastCommand(const EntityKey& key, const NetCastRecord& record);
+    void CancelCastCommand(const EntityKey& key, const SkillCastRecord& record);
     // The caster's queued start of the same skill is marked ended (cast kind 1); the local player's
     // own skill no longer waits for its answer. True when one was queued.
-    bool FinishCast(const EntityKey& key, const NetCastRecord& record);
+    bool FinishCast(const EntityKey& key, const SkillCastRecord& record);
     void RemoveCommand(NetCommand* command);
     // Applies a queued command at once (life, mana and dying requests of its targets, then its
     // skill effect with the command current) and gives it back.
@@ -42,7 +42,7 @@ public:
     // True when the command's hit is ready to be shown.
     static bool CountsAsHit(const NetCommand& command);
     // "1,234,567".
-    static std::string FormatThousands(int value);
+    static std::string FormatThousands(int64_t value);
 
 private:
     Queue& QueueFor(const EntityKey& key) { return key.Kind() == 3 ? m_players : m_others; }

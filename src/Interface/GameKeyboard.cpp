@@ -107,7 +107,7 @@ bool EscapeKey(GameKeyboardClass&, bool) {
     if (CUIMgr* ui = Ui()) ui->CloseTopWindow();
     if (g_pPlayerEntity) {
         g_pPlayerEntity->GetSkillSlots().DropQueuedGroundSkill();
-        g_pPlayerEntity->GetSkillSlots().CancelLongCast();
+        g_pPlayerEntity->GetSkillSlots().RequestCastCancel();
     }
     return false;
 }

@@ -255,6 +255,7 @@ void CSkillIcon::DrawIcon(bool hover) {
         Draw(Resolve(pressedImage), m_x, m_y, kWhite);
     else
         Draw(Resolve(normalImage), m_x, m_y, Argb(100, 255, 255, 255));
+    if (hover && skills) skills->ShowSkillExplain(m_entry->kind, m_entry);
     CUICoolingTimeImage* cooling = CoolingWindow();
     if (!cooling) return;
     const SkillSlotEntry* governing = m_entry;
@@ -263,8 +264,7 @@ void CSkillIcon::DrawIcon(bool hover) {
         if (other != m_entry->kind) governing = skills->GetSkill(other);
     }
     if (!governing || governing->state != kSkillCooling) return;
-    const int reduction = governing->cooldownReduction;
-    const double factor = reduction == 0 ? 1.0 : reduction >= 100 ? 0.0 : (100 - reduction) * 0.01;
+    const double factor = CSkillSlotManager::CooldownFactor(governing->cooldownReduction);
     const double elapsed = (FrameClockNow() - governing->stateTime) * 1000.0;
     const double total = governing->GetCooldownTime() * factor;
     cooling->DrawSkillCooldown(float(total), float(elapsed), m_x, m_y);

@@ -122,7 +122,7 @@ void PrintRefusal(int textId) {
 
 bool InZoneWait(const CPlayer* player) {
     if (!player) return false;
-    const float wait = CPlayer::GetZoneWaitSeconds(player);
+    const float wait = CPlayer::GetRegionTimeLimit(player);
     const float elapsed = player->zoneTimerElapsed;
     return wait > 0.0f && elapsed >= 0.0f && elapsed <= wait;
 }

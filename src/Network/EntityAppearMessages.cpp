@@ -1,6 +1,7 @@
 #include "Network/EntityAppearMessages.h"
 
 #include "Actor/SceneGraph.h"
+#include "Skill/SkillData.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/WorldServices.h"
@@ -93,8 +94,17 @@ void AskBattlefieldTeam(uint32_t id) {
 void ApplyAffects(NetEntityClass2* entity, const MessageBody& body, int32_t at, int skills, int affects) {
     // A skill-state record is the learned-skill record without its last two bytes: a running skill
     // joins the entity's active list (a hidden player's concealment, toggles, stances).
-    for (int i = 0; i < skills && body.Has(at + i * kSkillStateSize, kSkillStateSize); ++i)
-        entity->GetSkillSlots().AddSkillFromRecord(body.Bytes(at + i * kSkillStateSize));
+    // A running toggle or channel is restored as the cast it is.
+    for (int i = 0; i < skills && body.Has(at + i * kSkillStateSize, kSkillStateSize); ++i) {
+        const uint8_t* record = body.Bytes(at + i * kSkillStateSize);
+        const SkillData* data = FindSkillData(uint16_t(record[0] | record[1] << 8));
+        const bool running = record[4] == kSkillActive && data &&
+                             (data->Type == 3 || data->Type == 5 || data->Type == 144);
+        if (running && record[2] < kSkillLevelCount)
+            entity->GetSkillSlots().RestoreCast(entity->key, record, false);
+        else
+            entity->GetSkillSlots().AddSkillFromRecord(record);
+    }
     at += skills * kSkillStateSize;
     for (int i = 0; i < affects && body.Has(at, kAffectSize); ++i, at += kAffectSize) {
         AffectSkillRecord record(body.Bytes(at));

@@ -3,6 +3,7 @@
 // life and mana after the hit. Records come from one pool of 5,000 and go back when released.
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "Network/NuvorID.h"
+#include "Skill/SkillCastRecord.h"
 
 #include <cstdint>
 
@@ -21,23 +22,6 @@ struct NetTargetEntry {
     uint8_t flag = 0;
 };
 
-// The 33-byte packed cast record of the server: caster key, skill, cast kind, target position,
-// skill level, one further byte, primary target key.
-struct NetCastRecord {
-    static constexpr int kSize = 33;
-    EntityKey caster;
-    uint16_t castSkillId = 0;
-    uint8_t castType = 0;  // 1 end, 2 cancel, 3 start, 4 release
-    float targetPosition[3] = {};
-    uint8_t level = 0;
-    uint8_t extra = 0;
-    EntityKey primaryTarget;
-
-    // Reads the record field by field from 33 little-endian bytes.
-    static NetCastRecord FromBytes(const uint8_t* bytes);
-    void ToBytes(uint8_t* out) const;
-};
-
 struct NetCommand {
     static constexpr int kCast = 0, kAttack = 1, kReleased = 2;
     static constexpr int kMaxTargets = 10;
@@ -52,7 +36,7 @@ struct NetCommand {
     uint8_t targetCount = 0;  // from the server: read through TargetCount()
     NetTargetEntry targets[kMaxTargets];
     uint8_t tailByte = 0;
-    NetCastRecord cast;
+    SkillCastRecord cast;
     uint8_t affectRemoval = 0;      // the command removes an affect instead of casting
     uint8_t affectRemovalKind = 0;  // 7 an affect skill, 8 an affect record
     uint8_t affectRecord[36] = {};  // what the removal names

@@ -35,6 +35,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Sheet3/LoadingSheet.h"
+#include "Skill/SkillData.h"
 #include "app/AliveCallIndex.h"
 #include "app/LoginSteps.h"
 #include "app/ServerTime.h"
@@ -454,12 +455,20 @@ int Unflat_GetSkillList(CProtocolData* packet) {
     count = std::clamp<int32_t>(count, 0, kSkillRecordMax);
     count = std::min(count, std::max(0, body.Size() - 8) / kSkillRecordSize);
     CPlayer* player = LocalPlayer();
+    // A new map login: a learn answer the last map never gave blocks nothing here.
+    if (player) player->GetSkillSlots().learnRequestPending = false;
     for (int32_t i = 0; i < count; ++i) {
-        const uint16_t kind = body.U16(8 + i * kSkillRecordSize);
-        if (kind == 0)
+        const int32_t at = 8 + i * kSkillRecordSize;
+        const uint16_t kind = body.U16(at);
+        if (kind == 0) {
             NuvorException error(10, "접속에 문제가 있습니다. 버그리포트로 신고해 주세요. skill kind", "no function info",
                                  "Network/NetGameFunction", __LINE__);
-        if (player) player->GetSkillSlots().GrantSkill(kind);
+            continue;
+        }
+        // The learned-skill record is the first 16 bytes of the slot; a level beyond the table's is
+        // not taken.
+        if (!body.Has(at, kLearnedSkillRecordSize) || body.U8(at + 2) >= kSkillLevelCount) continue;
+        if (player) player->GetSkillSlots().AddLearnedSkillRecord(body.Bytes(at));
     }
     TryLoginStepByStep();
     return 0;

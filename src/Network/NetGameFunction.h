@@ -46,6 +46,7 @@ enum : int32_t {
     kItemRecordMax = 60,
     kSkillListAnswerSize = 2808,
     kSkillRecordSize = 28,
+    kLearnedSkillRecordSize = 16,
     kSkillRecordMax = 100,
     kAffectListAnswerSize = 3608,
     kCompletionListAnswerSize = 3505,

@@ -49,7 +49,7 @@ using namespace worldmsg;
 
 namespace {
 
-constexpr int32_t kLearnSize = 10, kUseSize = 7, kCastSize = NetCastRecord::kSize, kAffectSize = 50;
+constexpr int32_t kLearnSize = 10, kUseSize = 7, kCastSize = SkillCastRecord::kSize, kAffectSize = 50;
 constexpr int32_t kUseExSize = 10, kGuildPointsSize = 12, kAffectExSize = 101, kSummonSize = 8;
 constexpr int32_t kGuildListSize = 300, kGuildLevelSize = 3, kReinforceSize = 14, kReinforce2Size = 18;
 constexpr int32_t kItemMadeSize = 65, kItemMadeErrorCode = 42, kPartyWarpAskSize = 17;
@@ -397,7 +397,7 @@ void QueueCast(const MessageBody& body, const EntityKey& caster) {
     if (!command) return;
     command->kind = NetCommand::kCast;
     command->owner = caster;
-    command->cast = NetCastRecord::FromBytes(body.Bytes(0));
+    command->cast = SkillCastRecord::FromBytes(body.Bytes(0));
     const int further = FurtherTargets(body, command->extraTargets, NetCommand::kMaxExtraTargets);
     command->extraTargetCount = uint8_t(body.U8(24) == 0 ? 0 : further + 1);
     commands->AddCommand(command);
@@ -430,6 +430,8 @@ int SendSkillCastStop(uint16_t kind) {
     return Send(kSkillCastStopOpcode, block);
 }
 
+int SendSkillUseWithItems(const uint8_t body[kSkillUseWithItemsSize]) { return Send(kSkillUseWithItemsOpcode, body); }
+
 int SendGuildSkillPoints(uint32_t mode) {
     uint8_t block[4];
     Put32(block, mode);
@@ -456,7 +458,7 @@ int SendSkillUseExBlock(const std::vector<uint8_t>& body) {
 
 int SendSkillUseEx(uint16_t kind, uint32_t targetId, uint32_t value, uint8_t flag) {
     Request r;
-    r.U8(uint8_t(kind)).U8(uint8_t(kind >> 8)).U32(targetId).U32(value).U8(flag).Zeros(2);
+    r.U8(uint8_t(kind)).U8(uint8_t(kind >> 8)).U32(targetId).U32(value).U8(flag);
     return SendSkillUseExBlock(r.Data());
 }
 
@@ -473,22 +475,15 @@ int Unflat_SkillLearn(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillLearnOpcode, kLearnSize)) return 1;
     if (!g_pPlayerEntity) return 0;
-    CSkillSlotManager& slots = g_pPlayerEntity->skillSlots;
-    slots.learnRequestPending = false;
     const int32_t result = body.I32(0);
-    if (result != 0) {
-        ShowSkillError(result);
-        return 0;
-    }
     const uint16_t kind = body.U16(4);
     const uint8_t level = body.U8(6);
-    const int16_t points = int16_t(body.U16(8));
-    if (ContentOn(102) && IsGuildKind(kind)) {
-        slots.LearnGuildSkill(kind, body.U8(7), points);
+    // A success must name a skill of the table at a level there is.
+    if (result == 0 && (kind == 0 || level >= kSkillLevelCount || !FindSkillData(kind))) {
+        g_pPlayerEntity->skillSlots.learnRequestPending = false;
         return 0;
     }
-    if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->skillPoints = points;
-    slots.LearnSkill(kind, level);
+    g_pPlayerEntity->skillSlots.OnLearnResult(result, kind, level, body.U8(7), int16_t(body.U16(8)));
     return 0;
 }
 
@@ -521,6 +516,10 @@ int Unflat_SkillCast(CProtocolData* packet) {
     const uint16_t kind = body.U16(8);
     const uint8_t event = body.U8(10);
     const uint8_t phase = body.U8(23);
+    // Only the four phases, a skill of the table and a level there is.
+    if (kind == 0 || event < SkillCastRecord::kEnded || event > SkillCastRecord::kActiveStart ||
+        phase >= kSkillLevelCount)
+        return 0;
     const SkillData* data = FindSkillData(kind);
     CSkillSlotManager& slots = caster->skillSlots;
     if (event == 2) {
@@ -536,15 +535,16 @@ int Unflat_SkillCast(CProtocolData* packet) {
             else if (state == 0)
                 caster->SetNextState(0x60006);
             if (CNetCommandManager* commands = CNetCommandManager::GetInstance())
-                commands->FinishCast(casterKey, NetCastRecord::FromBytes(body.Bytes(0)));
+                commands->FinishCast(casterKey, SkillCastRecord::FromBytes(body.Bytes(0)));
             return 0;
         }
         QueueCast(body, casterKey);
-        if (slots.GetSkill(kind) && CSkillSlotManager::IsHideKind(kind)) slots.EndSkillCast(kind);
+        if (slots.GetSkill(kind) && CSkillSlotManager::IsHideKind(kind))
+            slots.EndSkillCast(SkillCastRecord::FromBytes(body.Bytes(0)));
         return 0;
     }
     if (data && (data->Type == 3 || data->Type == 5 || data->Type == 144)) {
-        if (event == 4) slots.StartTypedCast(kind, 1);
+        if (event == 4) slots.BeginSkillCast(SkillCastRecord::FromBytes(body.Bytes(0)), true);
         return 0;
     }
     if (event == 4 && caster != g_pPlayerEntity)

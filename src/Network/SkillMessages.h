@@ -38,8 +38,11 @@ int SendSkillLearn(uint16_t kind);
 // aimed at the own position.
 int SendSkillUse(uint8_t mode, uint16_t kind, uint32_t targetId, uint8_t targetFlag, const float position[3]);
 int SendSkillCastStop(uint16_t kind);
+// The 52-byte use of a skill that takes items along (0x160A), built by the caller.
+constexpr int kSkillUseWithItemsSize = 52;
+int SendSkillUseWithItems(const uint8_t body[kSkillUseWithItemsSize]);
 int SendGuildSkillPoints(uint32_t mode);
-// The 13-byte form of 0x160B.
+// The guild area order of 0x160B (11 bytes): kind, target, value, flag.
 int SendSkillUseEx(uint16_t kind, uint32_t targetId, uint32_t value, uint8_t flag);
 // The message form of 0x160B (skills 36871, 36874, 41094, 41116): send 1 or cancel 0 with the text.
 int SendSkillMessage(uint16_t kind, bool send, const std::string& text);

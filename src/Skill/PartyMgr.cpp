@@ -32,3 +32,9 @@ void CPartyMgr::OnMemberTypeChanged(uint32_t oldType, uint32_t oldId, uint32_t n
             m.typeWord = newType;
         }
 }
+
+bool CPartyMgr::HasMemberKey(const EntityKey& key) const {
+    for (const Member& m : m_members)
+        if (m.id == key.id && m.typeWord == key.type) return true;
+    return false;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // A player's party: the members by character id with their type words. The party messages fill
 // it; the attack and hostility rules ask whether a character is a member.
+#include "Network/NuvorID.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@ public:
     };
 
     bool IsMember(uint32_t characterId) const;
+    // A member with the key's id and type word.
+    bool HasMemberKey(const EntityKey& key) const;
     // False when the party is full or the id is listed already.
     bool AddMember(uint32_t characterId, uint32_t typeWord, const std::string& name = std::string());
     // The member's name; empty when the id is no member's.

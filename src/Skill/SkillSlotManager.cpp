@@ -135,19 +135,6 @@ bool CSkillSlotManager::IsLocalPlayer() const {
     return m_owner && g_pPlayerEntity && m_owner == static_cast<EntityObjectClass*>(g_pPlayerEntity);
 }
 
-void CSkillSlotManager::Update() {
-    if (requestInFlight && FrameClockNow() - double(lastRequestTime) > 1.0) requestInFlight = false;
-    // An entry forgotten since (erased or revoked) is no request any more.
-    if (pendingRequest && !OwnsEntry(pendingRequest)) pendingRequest = nullptr;
-    // A request the server never answered frees the player after 4 s, and what waited goes with it.
-    if (pendingRequest && FrameClockNow() - double(pendingRequest->stateTime) > 4.0) {
-        EndSkillCast(pendingRequest->kind);
-        pendingRequest = nullptr;
-        useQueue.clear();
-    }
-    ExpireAffects();
-}
-
 EntityKey CSkillSlotManager::ResolveCaster(uint32_t caster) const {
     if ((caster & 0xC0000000u) == 0) return m_owner ? m_owner->key : EntityKey();
     // A handle from the server is only ever matched against live entities, never followed.
@@ -456,11 +443,6 @@ int CSkillSlotManager::GetCooldownSkillId(int kind) const {
     return kind;
 }
 
-void CSkillSlotManager::ReserveSkill(const SkillUseRequest& request) {
-    useQueue.clear();
-    useQueue.push_back(request);
-}
-
 bool CSkillSlotManager::OwnsEntry(const SkillSlotEntry* entry) const {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     for (const auto& [kind, learned] : m_learned)
@@ -468,97 +450,10 @@ bool CSkillSlotManager::OwnsEntry(const SkillSlotEntry* entry) const {
     return false;
 }
 
-bool CSkillSlotManager::PumpUseQueue() {
-    if (pendingRequest && !OwnsEntry(pendingRequest)) pendingRequest = nullptr;
-    while (!pendingRequest && !useQueue.empty()) {
-        const SkillUseRequest request = useQueue.front();
-        SkillSlotEntry* entry = request.kind > 0 && request.kind <= 0xFFFF ? GetSkill(uint16_t(request.kind)) : nullptr;
-        if (!entry) return false;
-        // A ground skill waits for the point the player picks.
-        if (IsQueuedGroundSkill()) return false;
-        useQueue.pop_front();
-        if (entry->state != kSkillIdle) continue;
-        DispatchUseRequest(request);
-        return true;
-    }
-    return false;
-}
-
-bool CSkillSlotManager::DispatchUseRequest(const SkillUseRequest& request) {
-    if (request.kind <= 0 || request.kind > 0xFFFF || !m_owner) return false;
-    const uint16_t kind = uint16_t(request.kind);
-    SkillSlotEntry* entry = GetSkill(kind);
-    const SkillData* data = FindSkillData(kind);
-    if (!entry || !data) return false;
-    const float zero[3] = {0.0f, 0.0f, 0.0f};
-    const float own[3] = {m_owner->position.x, m_owner->position.y, m_owner->position.z};
-    const uint32_t self = m_owner->GetId();
-    bool pending = true;
-    int sent = 1;
-    switch (data->Type) {
-        case 1: case 3: case 5: case 144:
-            // A toggle: switched off when it runs, on otherwise.
-            sent = SendSkillUse(IsSkillActive(kind) ? 0 : 1, kind, self, request.flag, zero);
-            lastRequestKey = m_owner->key;
-            pending = false;
-            break;
-        case 8: case 80:
-            sent = SendSkillUse(1, kind, request.targetId, request.flag, zero);
-            lastRequestKey = EntityKey(request.targetType, request.targetId);
-            break;
-        case 16: case 48: {
-            const bool selfArea = uint32_t(data->Target) == 0x80000004u;
-            const bool onSelf = selfArea || uint32_t(data->Target) == 0x80000001u;
-            sent = SendSkillUse(1, kind, onSelf ? self : request.targetId, request.flag, selfArea ? own : zero);
-            lastRequestKey = onSelf ? m_owner->key : EntityKey(request.targetType, request.targetId);
-            break;
-        }
-        default:
-            return false;
-    }
-    if (sent != 0) return false;
-    const float now = float(FrameClockNow());
-    if (pending) pendingRequest = entry;
-    entry->stateTime = now;
-    lastRequestTime = now;
-    requestInFlight = true;
-    return true;
-}
-
-bool CSkillSlotManager::UseGuildSkill(uint16_t kind) {
-    if (!IsGuildKind(kind)) return false;
-    return CanUseSkill(kind);
-}
-
-void CSkillSlotManager::LearnGuildSkill(uint16_t kind, uint8_t suspended, int16_t points) {
-    if (g_pGuildDataMgr) g_pGuildDataMgr->SetGuildSkillPoints(points);
-    SkillSlotEntry* entry = GetSkill(kind);
-    if (!entry) {
-        AddSkill(new SkillSlotEntry(kind, 0, 0));
-        entry = GetSkill(kind);
-    }
-    if (!entry) return;
-    entry->points = 1;
-    entry->guildValue = suspended;
-}
-
-void CSkillSlotManager::LearnSkill(uint16_t kind, uint8_t level) {
-    if (SkillSlotEntry* entry = GetSkill(kind)) {
-        entry->level = level;
-        return;
-    }
-    AddSkill(new SkillSlotEntry(kind, level, 0));
-}
-
 int CSkillSlotManager::GetCastState() const {
     const auto* living = dynamic_cast<const CBiotic*>(m_owner);
     if (living && living->GetLife() < 1) return 0;
     return GetActionLockCode();
-}
-
-void CSkillSlotManager::StartTypedCast(uint16_t kind, int flag) {
-    (void)flag;
-    StartSkillCast(kind);
 }
 
 void CSkillSlotManager::EraseSkills(int mode) {

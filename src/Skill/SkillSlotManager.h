@@ -2,6 +2,7 @@
 // The skill slots every living entity carries: its learned skills, running skills and affects
 // (CSkillSlot), the local player's request state, and what the world asks of the affects: hiding,
 // detection, action locks, speed rates, and what happens when an affect arrives, ticks or ends.
+#include "Skill/SkillCastRecord.h"
 #include "Skill/SkillSlot.h"
 
 #include <cstdint>
@@ -24,7 +25,8 @@ public:
     int GetMana() override { return 32767; }
     int GetPoolValue() override { return 32767; }
     int GetPoolMaximum() override { return 32767; }
-    // Once per frame from the owner's update: the request flag's time-out and affect expiry.
+    // Once per frame from the owner's update: the request time-outs, affect expiry and the cooldown
+    // watchdog (the local player's); other entities only expire affects.
     void Update() override;
 
     // The skill whose cool-down a skill shows: the 0x34036 class that learned 8201 shares four pairs.
@@ -61,15 +63,8 @@ public:
     // A new guild skill list (0x160C): the old icons go, the learned guild skills are marked as taken over.
     int ResetGuildSkillsForNewList();
     // --- What the skill answers and notices ask ---
-    // A learned guild skill: the guild's points stored, the slot (made when missing) marked learned
-    // with the suspended flag.
-    void LearnGuildSkill(uint16_t kind, uint8_t suspended, int16_t points);
-    // A learned skill of the local player at a new level (a new slot when it has none).
-    void LearnSkill(uint16_t kind, uint8_t level);
     // The owner's disabling code for a cast's end (0 when it has no life left).
     int GetCastState() const;
-    // A skill of type 3, 5 or 144 starts its cast without a net command.
-    void StartTypedCast(uint16_t kind, int flag);
     void EndGuildAffect(const AffectSkillRecord& record) { RemoveGuildAffect(record); }
     // Every guild skill suspended and off the quick slots.
     void SuspendGuildSkills() { ResetGuildSkillsForNewList(); }
@@ -158,20 +153,99 @@ public:
         return CopyActiveSkillRecords(buffer, max, stateMask);
     }
     static bool IsBeneficialAffect(int kind) { return IsBeneficialAffectKind(kind); }
-    // The info box (window 87) at the cursor describing a carried affect ("Lv%d %s", the remaining
-    // time, the description) or a running toggle.
-    static void ShowAffectToolTip(const AffectSkillRecord& record);
-    static void ShowToggleToolTip(int kind, int level);
+    // --- Explain texts: the info box (window 87) opened at the cursor, line by line ---
+    // A learned (entry given) or learnable skill at the entry's level.
+    void ShowSkillExplain(uint16_t kind, const SkillSlotEntry* entry);
+    void ShowGuildSkillExplain(uint16_t kind);
+    // A carried affect ("Lv%d %s", the remaining time, the affect description).
+    void ShowAffectExplain(const AffectSkillRecord& record);
+    // A skill at a level (a running skill adds its bonus level).
+    void ShowSkillLevelExplain(uint16_t kind, int level);
 
-    // The skill being cast; ended by the server's end-of-cast command. The local player's cast
-    // also starts the cast bar of the skill-state window.
-    void StartSkillCast(uint16_t skill);
-    void EndSkillCast(uint16_t skill) {
-        if (castingSkill == skill) castingSkill = 0;
+    // --- Casts and cooldowns, as the server's cast notices say ---
+    void StartSkillCast(const SkillCastRecord& cast);
+    void BeginSkillCast(const SkillCastRecord& cast, bool showEffect);
+    void StartCooldown(const SkillCastRecord& cast);
+    // The effect notice's result.
+    int EndSkillCast(const SkillCastRecord& cast);
+    void EndSkillCastByKind(uint16_t kind);
+    // A running toggle or channel an appear message lists (u16 kind, u8 level at the record's start).
+    void RestoreCast(const EntityKey& caster, const uint8_t* record, bool showEffect);
+    // Another entity's entry lives only while it casts: made from the notice (phase 3 or 4).
+    SkillSlotEntry* CreateEntryFromCast(const SkillCastRecord& cast);
+    // The local player's other learned stance kinds follow one stance's state.
+    void ShareStanceState(uint16_t kind, uint8_t state);
+    // The item pet (pet kind 23) shortens cooldowns by its item's attribute 93-95.
+    void SetCooldownReduction(SkillSlotEntry* entry);
+    // 1 without reduction, (100 - r) / 100 for 1-99, 0 from 100.
+    static double CooldownFactor(int32_t reduction);
+    // Releases the first cooldown the server left running 5 s past its local end; one per frame.
+    bool CooldownWatchdog();
+    // The state the cast marker of the entity's state machine follows.
+    void ClearCastKind(uint16_t kind) {
+        if (lastCastKind == kind) lastCastKind = 0;
     }
-    // Escape on a long cast: the local player's cast of over a second with more than a second
-    // left asks the server to stop it (0x1608). True when the request went out.
-    bool CancelLongCast();
+    // Escape or a move during a long cast: the local player's cast of over a second with more than a
+    // second left asks the server to stop it (0x1608). True when the request went out.
+    bool RequestCastCancel();
+
+    // --- The learned-skill list, learning and resets ---
+    // One 16-byte record of the login's learned-skill list.
+    void AddLearnedSkillRecord(const uint8_t* record);
+    void OnLearnResult(int32_t result, uint16_t kind, uint8_t level, uint8_t guildValue, int16_t points);
+    void OnGuildSkillLearned(uint16_t kind, uint8_t guildValue, int16_t points);
+    bool LowerSkillLevel(uint16_t kind, int mode);
+    void StopAllNonGuildSkills();
+    int ResetAllSkills(bool deleteAll);
+    void ResetClassTreeSkills();
+    void ResetTreeSkills(int mode);
+    void RefreshAfterReset();
+    // The skill windows' learn button: 0x1601 when the next level may be learned; silent otherwise.
+    bool RequestLevelUpSkill(uint16_t kind);
+    bool CanLearnLevel(uint32_t typeWord, uint16_t kind, int level, int playerLevel);
+    bool TreeAllowsLearning(int skillClass, uint16_t kind) const;
+    bool TreeAllowsRemoval(int skillClass, uint16_t kind) const;
+    bool CanRemoveSkill(uint32_t typeWord, uint16_t kind, int level) const;
+    // The skill-lowering item's test (text 4342 when the skill may not go down).
+    bool CanLowerSkill(uint16_t kind);
+    bool RequestLearnGuildSkill(uint16_t kind);
+    bool CanLearnGuildSkill(uint16_t kind);
+    bool CheckBuyingPrice(uint16_t kind);
+    bool CheckGuildRank(uint16_t kind);
+    bool CheckGuildSkillPoints(uint16_t kind);
+    // True when it refused the use.
+    bool CheckGuildSkillCount(uint16_t kind);
+    bool CheckGuildSkillArea(uint16_t kind);
+    bool CheckGuildSkillCost(uint16_t kind);
+    // The money a guild skill's use costs at a guild level (the discount columns at levels 2-10).
+    static int64_t GuildSkillUseCost(uint16_t kind, int guildLevel);
+    // The guild-war map's area order (0x160B).
+    bool RequestGuildAreaSkill(uint16_t kind, uint32_t target, uint32_t value);
+    // The class trees a type word learns from: its own, then (tiers 2 and 3) the group's tier-1 tree.
+    static int ClassWalk(uint32_t typeWord, int out[2]);
+
+    // --- Use checks: each shows its own message when it refuses ---
+    // The map's safe-zone attribute (1) at the point.
+    static bool IsSafeZone(const Vector3& point);
+    int CheckUseSkill(SkillSlotEntry* entry, uint32_t arg) override;
+    bool CheckUseConditions(SkillSlotEntry* entry, EntityObjectClass* target);
+    bool CheckTarget(SkillSlotEntry* entry, EntityObjectClass* target);
+    bool CheckPlayerTarget(SkillSlotEntry* entry, EntityObjectClass* target);
+    bool CheckMonsterTarget(SkillSlotEntry* entry, EntityObjectClass* target);
+    bool CheckMana(SkillSlotEntry* entry);
+    bool CheckBusy(SkillSlotEntry* entry);
+    bool CheckSafeZone(SkillSlotEntry* entry, EntityObjectClass* target);
+    bool CheckSelfArea(SkillSlotEntry* entry);
+    bool CheckRange(SkillSlotEntry* entry, EntityObjectClass* target);
+    bool CheckTransformedSkill(uint16_t kind);
+    bool CheckAmmunition(SkillSlotEntry* entry);
+    // True when it refused the use (the fenced side and the target's differ).
+    bool CheckFenceSide(int skillType);
+    // The hunting assistant's full check.
+    bool CheckAllForUse(SkillSlotEntry* entry, EntityObjectClass* target);
+    bool IsProtectionSkillKind(int kind) const;
+    // The weapon, off-hand, special-slot and carried-item requirements.
+    bool CheckWeaponRequirement(uint16_t kind);
 
     // --- The use queue: a ground skill waits here while the player aims it ---
     // Ground skills: Target 5 (reach from the level's Param 2) and 0x80000003 (the skill's range
@@ -207,6 +281,13 @@ public:
     bool PumpUseQueue();
     // Sends the request (0x1602) by the skill's Type; false when nothing went out.
     bool DispatchUseRequest(const SkillUseRequest& request);
+    bool SendToggleRequest(const SkillUseRequest& request);
+    bool SendAttackSkillRequest(const SkillUseRequest& request);
+    bool SendTargetSkillRequest(const SkillUseRequest& request);
+    // 0x160A for kinds 2091, 2094, 2097, 2099 and 4115: true for those kinds even when nothing went.
+    bool SendSpecialSkillRequest(SkillSlotEntry* entry, const SkillUseRequest& request);
+    bool IsQueuedProtectionSkill() const;
+    bool IsToggleSkill(uint16_t kind);
 
     // The local player's request state.
     std::list<SkillUseRequest> useQueue;
@@ -215,12 +296,11 @@ public:
     float lastRequestTime = 0.0f;
     bool requestInFlight = false;
     bool revealed = false;  // cleared by the entity manager every frame, set by its detection pass
-    uint16_t lastCastKind = 0;
+    uint16_t lastCastKind = 0;  // the skill being cast
     bool learnRequestPending = false;
+    double learnRequestTime = 0.0;  // frame clock; an answer 10 s late no longer blocks learning
     // Share (0-1) by which the player's skills shorten potion and scroll cool-downs.
     double itemCoolDownReduction = 0.0;
-    uint16_t castingSkill = 0;
-    double castStartSeconds = 0.0;  // frame clock
 
 private:
     // Param element n of the level record of a carried affect (read as unsigned); 0 when absent.
@@ -235,6 +315,16 @@ private:
     bool HiddenBy(bool (*hideKind)(int kind)) const;
     void SendEffectNotice(uint16_t kind, uint8_t level, int state, const EntityKey& caster) const;
     void ChatSkillLine(uint16_t kind, int textNumber) const;
+    // The pending request is done with when it is for the kind.
+    void ClearPendingFor(uint16_t kind);
+    // Step 3 of a cast start: the base check, then the skill started and listed as running.
+    void CheckAndStart(SkillSlotEntry* entry);
+    // The owner's actor turns opaque again (a moving owner restarts its walk).
+    void MakeOpaque();
+    // Quick slots (window 11) and the hunting assistant (window 335) forget the skill's icon.
+    void RemoveSkillIcon(uint16_t kind) const;
+    // Marks what went out: pending request (when given), state time, request time, request in flight.
+    void MarkSent(SkillSlotEntry* entry, bool pending);
 
     EntityObjectClass* m_owner = nullptr;
 };

@@ -1,33 +1,45 @@
 // The local player's skill use: the entry point every icon, quick slot and hot key calls, the use
 // queue where a request waits for its moment (a ground skill for its point, chosen under the
-// cursor and sent by a ground click) and the pump the entity update runs.
+// cursor and sent by a ground click), the pump the entity update runs, and the request builders
+// of 0x1602 and 0x160A.
 #include "Skill/SkillSlotManager.h"
 
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
-#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/GameKeyboard.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
-#include "Interface/GameKeyboard.h"
-#include "EntityObject/EntityKinds.h"
-#include "Skill/SkillError.h"
-#include "app/GameClientManager.h"
-#include "item/NuvorItemSlotManager.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Quest/UIPortalWarp.h"
+#include "Network/EntityRequests.h"
 #include "Network/SkillMessages.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
+#include "Skill/SkillError.h"
+#include "app/ContentsManager.h"
+#include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
+#include "item/ItemAttributes.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
 
-constexpr int kSafeZoneBit = 1;
-constexpr uint16_t kFenceSkill = 279;
+constexpr uint16_t kFenceSkill = 279, kPortalSkill = 4115;
 constexpr int kRangeBonusAffect = 8254;
+constexpr int kTargetWindow = 20;
+constexpr uint32_t kTargetSelfArea = 0x80000004u, kTargetSelf = 0x80000001u, kTargetNone = 0x80000006u;
+constexpr uint32_t kTargetOther = 0x80000000u;
+
+// The ground point is put on walkable ground first (switched on by the fence skill for good).
+bool g_groundSnap = false;
 
 void ChatText(int textId, int type) {
     CChatWindows* chat = CChatWindows::GetInstance();
@@ -35,31 +47,32 @@ void ChatText(int textId, int type) {
     if (chat && texts) chat->AddMessage(texts->GetText(textId), type);
 }
 
-bool InSafeZone(const Vector3& p) {
-    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
-    return terrain && terrain->GetAttribute(kSafeZoneBit, p.x, p.y, p.z);
-}
-
 int32_t TargetOf(int kind) {
     const SkillData* data = kind >= 0 && kind <= 0xFFFF ? FindSkillData(uint16_t(kind)) : nullptr;
     return data ? data->Target : 0;
 }
-
-constexpr int kTargetWindow = 20;
-constexpr int kHarmfulWithoutTargetText = 1626;
 
 bool ForceAttackHeld() {
     const GameKeyboardClass* keyboard = GetGameKeyboard();
     return keyboard && keyboard->IsForceAttack();
 }
 
-bool IsSelfOrNoTarget(int32_t target) {
-    switch (uint32_t(target)) {
-        case 0: case 5: case 0x80000001u: case 0x80000003u: case 0x80000004u: case 0x80000006u:
-            return true;
-        default:
-            return false;
-    }
+bool ContentOn(int number) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(number);
+}
+
+EntityObjectClass* FindByKey(uint32_t type, uint32_t id) {
+    return g_pSceneGraph ? g_pSceneGraph->FindEntity(EntityKey(type, id)) : nullptr;
+}
+
+// One 10-byte item record of 0x160A.
+void PutItemRecord(uint8_t* at, const NuvorItem* item) {
+    const NuvorID2& id = item->GetId();
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(id.type >> (8 * i));
+    for (int i = 0; i < 4; ++i) at[4 + i] = uint8_t(id.id >> (8 * i));
+    at[8] = uint8_t(item->GetInven());
+    at[9] = uint8_t(item->GetSlot());
 }
 
 }  // namespace
@@ -70,6 +83,23 @@ uint16_t CSkillSlotManager::MapStanceKind(uint16_t kind) const {
     for (const auto& [from, to] : kPairs)
         if (kind == from) return to;
     return kind;
+}
+
+bool CSkillSlotManager::IsToggleSkill(uint16_t kind) {
+    const SkillSlotEntry* entry = GetSkill(kind);
+    return entry && entry->GetType() == 3;
+}
+
+bool CSkillSlotManager::IsQueuedProtectionSkill() const {
+    return !useQueue.empty() && IsProtectionSkillKind(useQueue.front().kind);
+}
+
+void CSkillSlotManager::MarkSent(SkillSlotEntry* entry, bool pending) {
+    const float now = float(FrameClockNow());
+    if (pending) pendingRequest = entry;
+    entry->stateTime = now;
+    lastRequestTime = now;
+    requestInFlight = true;
 }
 
 bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
@@ -92,7 +122,7 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
             return false;
         }
         const NuvorItemSlotManager* slots = player->GetItemSlotManager();
-        if (slots && !slots->IsNotRiding()) {
+        if (slots && (!slots->IsNotRiding() || slots->ridingRequestPending)) {
             ChatText(1400006, 12);
             return false;
         }
@@ -106,21 +136,25 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
         ShowSkillError(-93);
         return false;
     }
-    const bool ground = IsGroundTarget(data->Target);
-    if (ground && player->GetState() == 0xE0001) return false;
-    const uint8_t force = ForceAttackHeld() ? 1 : 0;
+    const uint32_t aim = uint32_t(data->Target);
+    if (IsGroundTarget(data->Target) && player->GetState() == 0xE0001) return false;
     SkillUseRequest request;
     request.kind = kind;
     request.targetType = player->key.type;
     request.targetId = player->key.id;
-    request.flag = force;
+    request.flag = ForceAttackHeld() ? 1 : 0;
     switch (data->Type) {
         case 1: case 3: case 5: case 144:
             return DispatchUseRequest(request);
         default:
             break;
     }
-    if (IsSelfOrNoTarget(data->Target)) {
+    if (aim == kTargetSelfArea) {
+        if (!CheckUseConditions(entry, player)) return false;
+        ReserveSkill(request);
+        return true;
+    }
+    if (aim == 0 || IsGroundTarget(data->Target) || aim == kTargetSelf || aim == kTargetNone) {
         ReserveSkill(request);
         return true;
     }
@@ -129,7 +163,7 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     if (!targets) return false;
     if (targets->GetTargetId().IsNull()) {
         if (!IsBeneficialSkill(entry)) {
-            ChatText(kHarmfulWithoutTargetText, 10);
+            ChatText(1626, 10);
             if (GameClientManagerClass* client = GameClientManagerClass::GetInstance())
                 client->PlaySystemVoice("SystemVoice\\sys_voice09.wav");
             return false;
@@ -138,8 +172,10 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
         if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kTargetWindow, 0);
     }
     EntityObjectClass* target = g_pSceneGraph ? g_pSceneGraph->FindEntity(targets->GetTargetId()) : nullptr;
-    if (!target) return false;
-    if (target->GetKind() == EntityKinds::kTrap && (data->Type == 16 || data->Type == 48)) {
+    if (!CheckTarget(entry, target) || !CheckUseConditions(entry, target)) return false;
+    if (target->key.Kind() == EntityKinds::kPlayer && !CheckPlayerTarget(entry, target)) return false;
+    if (target->key.Kind() == EntityKinds::kMonster && !CheckMonsterTarget(entry, target)) return false;
+    if (target->key.Kind() == EntityKinds::kTrap && (data->Type == 16 || data->Type == 48)) {
         ShowSkillError(-97);
         return false;
     }
@@ -150,17 +186,165 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     return true;
 }
 
-bool CSkillSlotManager::QueueGroundSkill(uint16_t kind, uint8_t forceAttack) {
-    if (!GetSkill(kind) || !IsGroundTarget(TargetOf(kind))) return false;
-    SkillUseRequest request;
-    request.kind = kind;
-    if (m_owner) {
-        request.targetType = m_owner->key.type;
-        request.targetId = m_owner->key.id;
-    }
-    request.flag = forceAttack;
+void CSkillSlotManager::ReserveSkill(const SkillUseRequest& request) {
     useQueue.clear();
     useQueue.push_back(request);
+}
+
+bool CSkillSlotManager::PumpUseQueue() {
+    if (pendingRequest && !OwnsEntry(pendingRequest)) pendingRequest = nullptr;
+    while (!pendingRequest && !useQueue.empty()) {
+        const SkillUseRequest request = useQueue.front();
+        SkillSlotEntry* entry = request.kind > 0 && request.kind <= 0xFFFF ? GetSkill(uint16_t(request.kind)) : nullptr;
+        if (!entry) return false;
+        // A ground skill waits for the point the player picks.
+        if (IsQueuedGroundSkill()) return false;
+        useQueue.pop_front();
+        if (entry->state != kSkillIdle) continue;
+        DispatchUseRequest(request);
+        return true;
+    }
+    return false;
+}
+
+bool CSkillSlotManager::DispatchUseRequest(const SkillUseRequest& request) {
+    if (request.kind <= 0 || request.kind > 0xFFFF || !m_owner) return false;
+    const uint16_t kind = uint16_t(request.kind);
+    SkillSlotEntry* entry = GetSkill(kind);
+    if (!entry || !CheckWeaponRequirement(kind) || !CheckAmmunition(entry)) return false;
+    switch (entry->GetType()) {
+        case 1: case 3: case 5: case 144: return SendToggleRequest(request);
+        case 8: case 80: return SendAttackSkillRequest(request);
+        case 16: case 48: return SendTargetSkillRequest(request);
+        default: return false;
+    }
+}
+
+bool CSkillSlotManager::SendToggleRequest(const SkillUseRequest& request) {
+    SkillSlotEntry* entry = GetSkill(uint16_t(request.kind));
+    if (!entry || !m_owner) return false;
+    if (!CheckUseConditions(entry, m_owner)) return true;
+    const float zero[3] = {};
+    SendSkillUse(IsSkillActive(entry->kind) ? 0 : 1, entry->kind, m_owner->GetId(), request.flag, zero);
+    lastRequestKey = m_owner->key;
+    MarkSent(entry, false);
+    return true;
+}
+
+bool CSkillSlotManager::SendAttackSkillRequest(const SkillUseRequest& request) {
+    SkillSlotEntry* entry = GetSkill(uint16_t(request.kind));
+    auto* player = dynamic_cast<CPlayer*>(m_owner);
+    if (!entry || !player) return false;
+    EntityObjectClass* target = FindByKey(request.targetType, request.targetId);
+    if (!CheckTarget(entry, target) || !CheckUseConditions(entry, target)) return false;
+    if (!HasAffect(292) && !CheckMana(entry)) return false;
+    if (!CheckSafeZone(entry, target) || !CheckBusy(entry) || !CheckRange(entry, target)) return false;
+    if (TargetSelectClass* targets = player->GetTargetSelect()) {
+        if (entry->kind == 143) {
+            targets->StopAttack();
+        } else {
+            if (targets->GetAttackMode() == TargetSelectClass::kModeServerAttack) {
+                SendLeaveAttack();
+                targets->Reset();
+            }
+            targets->SetAttackTarget(target);
+        }
+    }
+    if (!SendSpecialSkillRequest(entry, request)) {
+        const float zero[3] = {};
+        SendSkillUse(1, entry->kind, request.targetId, request.flag, zero);
+    }
+    lastRequestKey = target->key;
+    MarkSent(entry, true);
+    return true;
+}
+
+bool CSkillSlotManager::SendTargetSkillRequest(const SkillUseRequest& request) {
+    SkillSlotEntry* entry = GetSkill(uint16_t(request.kind));
+    auto* player = dynamic_cast<CPlayer*>(m_owner);
+    const SkillData* data = entry ? FindSkillData(entry->kind) : nullptr;
+    if (!entry || !player || !data) return false;
+    const uint16_t kind = entry->kind;
+    if (ContentOn(149) && kind == 1077 && GetChargeValue() < 0) {
+        ShowSkillError(11);
+        return false;
+    }
+    if ((kind == 192 || kind == 174) && player->GetState() == 0x120002) return false;
+    const uint32_t aim = uint32_t(data->Target);
+    EntityObjectClass* target = nullptr;
+    if (aim == kTargetSelfArea || aim == kTargetSelf) {
+        if (!CheckSelfArea(entry) || !CheckUseConditions(entry, player)) return false;
+    } else if (aim != 0) {
+        target = FindByKey(request.targetType, request.targetId);
+        if (!CheckTarget(entry, target) || !CheckSafeZone(entry, target) || !CheckRange(entry, target) ||
+            !CheckUseConditions(entry, target))
+            return false;
+    }
+    if (!HasAffect(292) && !CheckMana(entry)) return false;
+    if (!CheckBusy(entry)) return false;
+    if ((kind == 1071 || kind == 1092) && !IsHidden() && !HasAffect(1086)) {
+        ShowSkillError(-28);
+        return false;
+    }
+    float position[3] = {};
+    const bool self = aim == kTargetSelfArea || aim == kTargetSelf;
+    if (aim == kTargetSelfArea) {
+        position[0] = player->position.x;
+        position[1] = player->position.y;
+        position[2] = player->position.z;
+    }
+    if (TargetSelectClass* targets = player->GetTargetSelect()) {
+        const EntityKey selection = targets->GetTargetId();
+        targets->StopAttack();
+        if ((aim == 2 || aim == kTargetOther) && target) {
+            if (IsSelectTargetKind(kind))
+                targets->SelectTarget(target);
+            else
+                targets->SetAttackTarget(target);
+        } else if (aim == 0 && !selection.IsNull()) {
+            targets->SetAttackTarget(g_pSceneGraph ? g_pSceneGraph->FindEntity(selection) : nullptr);
+        }
+    }
+    const uint32_t targetId = self ? player->GetId() : request.targetId;
+    if (!SendSpecialSkillRequest(entry, request)) SendSkillUse(1, kind, targetId, request.flag, position);
+    lastRequestKey = self || !target ? player->key : target->key;
+    MarkSent(entry, true);
+    return true;
+}
+
+bool CSkillSlotManager::SendSpecialSkillRequest(SkillSlotEntry* entry, const SkillUseRequest& request) {
+    if (!entry) return false;
+    const uint16_t kind = entry->kind;
+    if (kind != 2091 && kind != 2094 && kind != 2097 && kind != 2099 && kind != kPortalSkill) return false;
+    auto* player = dynamic_cast<CPlayer*>(m_owner);
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    if (!slots) return true;
+    uint8_t body[kSkillUseWithItemsSize] = {};
+    body[0] = 1;
+    body[1] = uint8_t(kind);
+    body[2] = uint8_t(kind >> 8);
+    for (int i = 0; i < 4; ++i) body[3 + i] = uint8_t(request.targetId >> (8 * i));
+    body[7] = request.flag;
+    auto firstOfKind = [slots](int itemKind) -> NuvorItem* {
+        NuvorItem* found = nullptr;
+        return slots->CollectItemsByKind(itemKind, &found, 1) > 0 ? found : nullptr;
+    };
+    if (kind == kPortalSkill) {
+        // The destination is the portal chosen in window 180; that window offers no choice here.
+        CUIMgr* ui = CUIMgr::GetInstance();
+        if (!ui || !ui->FindWindowById(CUIPortalWarp::kWindowId)) return true;
+        return true;
+    }
+    if (kind == 2099) {
+        int records = 0;
+        for (int itemKind : {165, 164, 163})
+            if (NuvorItem* item = firstOfKind(itemKind)) PutItemRecord(body + 20 + 10 * records++, item);
+        body[50] = uint8_t(records);
+    } else {
+        const int itemKind = kind == 2091 ? 165 : kind == 2094 ? 164 : 163;
+        if (NuvorItem* item = firstOfKind(itemKind)) PutItemRecord(body + 20, item);
+    }
+    SendSkillUseWithItems(body);
     return true;
 }
 
@@ -205,13 +389,27 @@ bool CSkillSlotManager::DropQueuedGroundSkill() {
     return true;
 }
 
+bool CSkillSlotManager::QueueGroundSkill(uint16_t kind, uint8_t forceAttack) {
+    if (!GetSkill(kind) || !IsGroundTarget(TargetOf(kind))) return false;
+    SkillUseRequest request;
+    request.kind = kind;
+    if (m_owner) {
+        request.targetType = m_owner->key.type;
+        request.targetId = m_owner->key.id;
+    }
+    request.flag = forceAttack;
+    ReserveSkill(request);
+    return true;
+}
+
 bool CSkillSlotManager::SendGroundSkillRequest() {
     if (!IsQueuedGroundSkill() || !m_owner) return false;
     const SkillUseRequest request = useQueue.front();
     SkillSlotEntry* entry = GetSkill(uint16_t(request.kind));
     if (!entry) return false;
+    if (!CheckMana(entry) || !CheckBusy(entry) || !CheckWeaponRequirement(entry->kind)) return false;
     Vector3 point(request.position[0], request.position[1], request.position[2]);
-    if (InSafeZone(m_owner->position) || InSafeZone(point)) {
+    if (IsSafeZone(m_owner->position) || IsSafeZone(point)) {
         ChatText(1633, 10);
         return false;
     }
@@ -221,20 +419,29 @@ bool CSkillSlotManager::SendGroundSkillRequest() {
             ChatText(3606, 10);
             return false;
         }
-        // The fence stands on walkable ground under the point.
-        if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->SnapToGround(m_owner->key, point, nullptr, 100);
+        CRegionMgr* regions = CRegionMgr::GetInstance();
+        const auto* player = dynamic_cast<const CPlayer*>(m_owner);
+        if (regions && regions->IsInOccupationWarArea(point.x, point.z) && (!player || player->occupationWarPhase != 3)) {
+            ShowSkillError(10);
+            return false;
+        }
+        g_groundSnap = true;
+    }
+    if (g_groundSnap) {
+        // The point goes onto walkable ground under it.
+        PhysicsClass* physics = PhysicsClass::GetInstance();
+        if (!physics || !physics->SnapToGroundTerrainTest(m_owner->key, point, nullptr, 100.0f)) {
+            ShowSkillError(10);
+            return false;
+        }
     }
     if (auto* player = dynamic_cast<CPlayer*>(m_owner))
         if (TargetSelectClass* targets = player->GetTargetSelect()) targets->StopAttack();
     if (request.kind == kFenceSkill) SetGroundTarget(kFenceSkill, point);
     const float position[3] = {point.x, point.y, point.z};
     SendSkillUse(1, uint16_t(request.kind), m_owner->key.id, request.flag, position);
-    const float now = float(FrameClockNow());
-    pendingRequest = entry;
-    entry->stateTime = now;
-    lastRequestTime = now;
-    requestInFlight = true;
     lastRequestKey = m_owner->key;
+    MarkSent(entry, true);
     useQueue.pop_front();
     return true;
 }

@@ -90,7 +90,7 @@ bool CBasicAction::PassesLock(bool allowLock120002) const {
     const uint32_t state = g_pPlayerEntity->GetState();
     if (g_pPlayerEntity->IsActionLockState() && !(allowLock120002 && state == 0x120002)) return false;
     // A skill being cast holds every action.
-    return g_pPlayerEntity->GetSkillSlots().castingSkill == 0;
+    return g_pPlayerEntity->GetSkillSlots().lastCastKind == 0;
 }
 
 bool CBasicAction::PassesRiding(int riddenText) const {

@@ -103,14 +103,14 @@ TEST_F(SkillStates, ACastOnATargetThatDiedStandsAndReleasesTheCommand) {
     // A living target: the cast shows and the command is still handed back; the cast goes on.
     auto* living = Add(kMonster, 1, 21, {100, 0, 0});
     player->currentNetCommand = Cast(player->key, 100, living->key);
-    player->skillSlots.castingSkill = 100;
+    player->skillSlots.lastCastKind = 100;
     Request(player, 0xE0001);
     EXPECT_EQ(player->GetState(), 0xE0001u);
     EXPECT_EQ(player->currentNetCommand, nullptr);
     player->RunUpdate();
     EXPECT_EQ(player->GetState(), 0xE0001u);
     // The server's end of the cast clears the skill: the caster stands.
-    player->skillSlots.EndSkillCast(100);
+    player->skillSlots.ClearCastKind(100);
     player->RunUpdate();
     EXPECT_EQ(player->GetState(), 0x60006u);
 }

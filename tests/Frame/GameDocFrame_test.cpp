@@ -487,7 +487,7 @@ TEST_F(GameFrame, GroundSkillsAreAimedWithTheCursor) {
     CUIMgr ui(false);
     InputDeviceClass input;
     CSkillSlotManager& slots = player->GetSkillSlots();
-    for (uint16_t kind : {kArea, kGround, kSelf}) slots.LearnSkill(kind, 0);
+    for (uint16_t kind : {kArea, kGround, kSelf}) slots.OnLearnResult(0, kind, 0, 0, 0);
 
     // A skill aimed at no ground does not wait; an unlearned one is refused.
     EXPECT_TRUE(slots.CanUseSkill(kSelf));

@@ -81,7 +81,7 @@ TEST_F(NetCommands, CommandsOfOneEntityComeBackInOrderAndKindsNeverMix) {
     EXPECT_EQ(commands->FindNextCommand(m), second);
     commands->FlushCommands(m);
     EXPECT_EQ(commands->CountCommands(m), 0);
-    NetCastRecord cast;
+    SkillCastRecord cast;
     cast.castSkillId = 102;
     commands->CancelCastCommand(EntityKey(0x30101, 5), cast);
     EXPECT_EQ(player->inUse, 0);

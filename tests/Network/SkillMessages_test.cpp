@@ -23,6 +23,7 @@
 #include "Skill/SkillData.h"
 #include "Skill/SkillTree.h"
 #include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -238,10 +239,16 @@ TEST_F(SkillMessages, CastNoticesQueueCommandsWithTheirTargets) {
     EXPECT_EQ(monster->nextState.code, 0x60006u);
     CNetCommandManager::GetInstance()->FlushCommands(monster);
 
-    // Type-3 skills start their cast without a command.
+    // Type-3 skills become active without a command: another entity's entry is made for the cast.
     Dispatch(kSkillCastOpcode, CastBody(monster->key, 701, 4, 0, {local->key}));
     EXPECT_EQ(Queued(monster), 0);
-    EXPECT_EQ(monster->skillSlots.castingSkill, 701);
+    EXPECT_TRUE(monster->skillSlots.IsSkillActive(701));
+    EXPECT_EQ(monster->skillSlots.GetSkill(701)->state, kSkillActive);
+    // Out-of-range notices change nothing: no kind, a fifth phase, a level beyond the table's.
+    Dispatch(kSkillCastOpcode, CastBody(monster->key, 0, 4, 0, {local->key}));
+    Dispatch(kSkillCastOpcode, CastBody(monster->key, 700, 5, 0, {local->key}));
+    Dispatch(kSkillCastOpcode, CastBody(monster->key, 700, 4, 7, {local->key}));
+    EXPECT_EQ(Queued(monster), 0);
 }
 
 TEST_F(SkillMessages, LearnUseAndGuildAnswers) {
@@ -298,7 +305,7 @@ TEST_F(SkillMessages, RequestsGoOutByteExact) {
     // The message skills keep 30 characters of their text (160 for the long ones), then 7 zeros.
     EXPECT_EQ(frames[2].opcode, kSkillUseExOpcode);
     EXPECT_EQ(frames[2].body, V(kit::LeBytes().U16(36874).U8(1).U16(30).Bytes(std::string(30, 'x')).Zeros(7)));
-    EXPECT_EQ(frames[3].body, V(kit::LeBytes().U16(700).U32(9).U32(33).U8(1).Zeros(2)));
+    EXPECT_EQ(frames[3].body, V(kit::LeBytes().U16(700).U32(9).U32(33).U8(1)));
 
     // A skill teleport moves the player and reports the arrival as kind 14 with the skill; a
     // destination that is no number moves nobody.
@@ -319,20 +326,29 @@ TEST_F(SkillMessages, RequestsGoOutByteExact) {
 TEST_F(SkillMessages, EscapeStopsOnlyALongCastWithMoreThanASecondLeft) {
     kit::GameServerDouble server;
     ASSERT_TRUE(kit::ConnectToDouble(core, server));
-    local->skillSlots.LearnSkill(702, 2);
-    local->skillSlots.LearnSkill(703, 0);
+    auto cast = [](const EntityKey& caster, uint16_t kind, uint8_t level) {
+        SkillCastRecord record;
+        record.caster = caster;
+        record.castSkillId = kind;
+        record.castType = SkillCastRecord::kCastStart;
+        record.level = level;
+        return record;
+    };
+    local->skillSlots.OnLearnResult(0, 702, 2, 0, 0);
+    local->skillSlots.OnLearnResult(0, 703, 0, 0, 0);
     CSkillSlotManager& skills = local->skillSlots;
-    EXPECT_FALSE(skills.CancelLongCast());  // nothing is cast
-    skills.StartSkillCast(702);
-    clock.AdvanceMs(1900);
-    EXPECT_TRUE(skills.CancelLongCast());  // 1.1 s of 3 s left
-    clock.AdvanceMs(100);
-    EXPECT_FALSE(skills.CancelLongCast());  // exactly 1 s left
-    skills.StartSkillCast(703);  // a one-second cast is never long
-    EXPECT_FALSE(skills.CancelLongCast());
-    monster->skillSlots.LearnSkill(702, 2);
-    monster->skillSlots.StartSkillCast(702);
-    EXPECT_FALSE(monster->skillSlots.CancelLongCast());  // the local player's casts only
+    local->currentState = StateId(0xE0001);
+    local->lastActionTime = FrameClockNow();  // the cast state began now
+    EXPECT_FALSE(skills.RequestCastCancel());  // nothing is cast
+    skills.StartSkillCast(cast(local->key, 702, 2));
+    clock.AdvanceMs(900);
+    EXPECT_TRUE(skills.RequestCastCancel());  // 3 whole seconds less 0.9 s
+    clock.AdvanceMs(1200);
+    EXPECT_FALSE(skills.RequestCastCancel());  // less than a second more
+    skills.StartSkillCast(cast(local->key, 703, 0));  // a one-second cast is never long
+    EXPECT_FALSE(skills.RequestCastCancel());
+    monster->skillSlots.StartSkillCast(cast(monster->key, 702, 2));
+    EXPECT_FALSE(monster->skillSlots.RequestCastCancel());  // the local player's casts only
     auto frames = kit::TakeSentFrames(core, server, 1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, kSkillCastStopOpcode);
@@ -407,7 +423,7 @@ TEST_F(SkillMessages, BattlefieldAffectsAnnounceTheirNames) {
 }
 
 TEST_F(SkillMessages, EraseForgetsLearnedSkillsButKeepsAffects) {
-    local->skillSlots.LearnSkill(700, 2);
+    local->skillSlots.OnLearnResult(0, 700, 2, 0, 0);
     Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 5000, 0));
     kit::LeBytes refused;
     refused.U8(3).U8(1).Zeros(176).U16(33).Zeros(2);
@@ -511,8 +527,8 @@ TEST_F(SkillMessages, ReservedSkillGoesOutWhenItsSkillIsIdle) {
     kit::GameServerDouble server;
     ASSERT_TRUE(kit::ConnectToDouble(core, server));
     CSkillSlotManager& slots = local->skillSlots;
-    slots.LearnSkill(700, 1);
-    slots.LearnSkill(701, 1);
+    slots.OnLearnResult(0, 700, 1, 0, 0);
+    slots.OnLearnResult(0, 701, 1, 0, 0);
     SkillUseRequest bolt;
     bolt.kind = 700;
     bolt.targetType = monster->key.type;
@@ -566,12 +582,12 @@ TEST_F(SkillMessages, SkillIconUseRequestsTheSkill) {
     kit::GameServerDouble server;
     ASSERT_TRUE(kit::ConnectToDouble(core, server));
     kit::SkillTableWriter w;
-    w.Skill(701, 3).Skill(710, 8, "Strike").Number(710, "Target", 2).Skill(711, 16, "Mend").Number(711, "Target", 2);
+    w.Skill(701, 3).Skill(710, 8, "Strike").Number(710, "Target", 2).Skill(711, 16, "Mend").Number(711, "Target", 1);
     w.Skill(712, 16).Number(712, "Target", 2);
     ASSERT_TRUE(w.Load(root));
     texts.Texts().AddTextRecord(1626, "no target", "", "", 0.0f);
     CSkillSlotManager& slots = local->skillSlots;
-    for (uint16_t kind : {701, 710, 711}) slots.LearnSkill(kind, 1);
+    for (uint16_t kind : {701, 710, 711}) slots.OnLearnResult(0, kind, 1, 0, 0);
     TargetSelectClass* targets = local->GetTargetSelect();
     ASSERT_NE(targets, nullptr);
 
@@ -589,7 +605,7 @@ TEST_F(SkillMessages, SkillIconUseRequestsTheSkill) {
     EXPECT_FALSE(slots.RequestUseSkill(710));
     EXPECT_EQ(Lines().back(), "no target");
     EXPECT_FALSE(slots.RequestUseSkill(712));
-    // A helpful one takes the player itself.
+    // A helpful one (a target that may be oneself) takes the player itself.
     EXPECT_TRUE(slots.RequestUseSkill(711));
     EXPECT_EQ(targets->GetTargetId(), local->key);
     ASSERT_NE(slots.GetQueuedRequest(), nullptr);

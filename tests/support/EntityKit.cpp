@@ -146,9 +146,9 @@ NetCommandBuilder& NetCommandBuilder::Level(uint8_t level) {
 
 NetCommandBuilder& NetCommandBuilder::CastRecord(const std::vector<uint8_t>& record,
                                                  const std::vector<EntityKey>& further) {
-    if (record.size() < size_t(NetCastRecord::kSize)) return *this;
+    if (record.size() < size_t(SkillCastRecord::kSize)) return *this;
     m_command->kind = NetCommand::kCast;
-    m_command->cast = NetCastRecord::FromBytes(record.data());
+    m_command->cast = SkillCastRecord::FromBytes(record.data());
     m_command->owner = m_command->cast.caster;
     m_command->extraTargetCount = uint8_t(further.size() + 1);
     for (size_t i = 0; i < further.size() && i < size_t(NetCommand::kMaxExtraTargets); ++i)

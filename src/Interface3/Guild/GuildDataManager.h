@@ -69,6 +69,9 @@ public:
     const std::map<uint16_t, uint8_t>& GetGuildSkills() const { return m_guildSkills; }
     void SetGuildSkillPoints(int32_t points) { m_guildSkillPoints = points; }
     int32_t GetGuildSkillPoints() const { return m_guildSkillPoints; }
+    // The guild's points, which guild skill uses spend.
+    void SetGuildPoints(int64_t points) { m_guildPoints = points; }
+    int64_t GetGuildPoints() const { return m_guildPoints; }
     // The guild relations of the map login: each pair relates its guild to the own guild (the
     // related guild keeps the pair's value, each lists the other); with a second guild, the two
     // relate to each other and the second list relates its guilds to the second guild.
@@ -100,6 +103,7 @@ private:
     uint16_t m_ownPermissions = 0;
     std::map<uint16_t, uint8_t> m_guildSkills;
     int32_t m_guildSkillPoints = 0;
+    int64_t m_guildPoints = 0;
     std::unique_ptr<CGuildWareHouse> m_wareHouse;
 };
 

@@ -378,7 +378,7 @@ void MainInterfaceClass::Show() {
     // The waiting rooms' countdown: the player's zone timer against its room's limit.
     if (CRegionMgr* regions = CRegionMgr::GetInstance()) {
         const float seconds = g_pPlayerEntity->zoneTimerElapsed;
-        const float limit = CPlayer::GetZoneWaitSeconds(g_pPlayerEntity);
+        const float limit = CPlayer::GetRegionTimeLimit(g_pPlayerEntity);
         if (ContentOn(45) && regions->IsInRoom125(g_pPlayerEntity->position))
             DrawZoneCountdown(std::string(), seconds, limit);
         if (ContentOn(106) && regions->IsInOccupationWarArea(g_pPlayerEntity->position)) {

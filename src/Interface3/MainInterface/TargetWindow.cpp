@@ -214,7 +214,7 @@ int CTargetWindow::NameColourRow(NetEntityClass2& target) const {
             row = 34;
         else if (party && party->IsMember(target.GetId()))
             row = 17;
-        else if (other && other->zoneTimerElapsed > CPlayer::GetZoneWaitSeconds(other))
+        else if (other && other->zoneTimerElapsed > CPlayer::GetRegionTimeLimit(other))
             row = 18;
         else
             row = 13;
@@ -292,7 +292,7 @@ void CTargetWindow::DrawIcons(NetEntityClass2& target) {
         const SkillData* data = FindSkillData(kind);
         if (!data || (data->Type == 144 && kind != 16429 && kind != 556)) continue;
         draw(icons ? icons->GetSkillSmallIconTexture(kind) : nullptr);
-        if (CursorInCell(x, y, kIconCell)) CSkillSlotManager::ShowToggleToolTip(kind, r[2]);
+        if (CursorInCell(x, y, kIconCell)) skills.ShowSkillLevelExplain(uint16_t(kind), r[2]);
         next();
     }
     AffectSkillRecord affects[kMaxRecords];
@@ -307,7 +307,7 @@ void CTargetWindow::DrawIcons(NetEntityClass2& target) {
             if (CSkillSlotManager::IsBeneficialAffect(kind) != (pass == 0)) continue;
             if (pass == 0 && !beneficialRows) continue;
             draw(icons ? icons->GetSkillSmallAffectIconTexture(kind) : nullptr);
-            if (CursorInCell(x, y, kIconCell)) CSkillSlotManager::ShowAffectToolTip(affects[i]);
+            if (CursorInCell(x, y, kIconCell)) skills.ShowAffectExplain(affects[i]);
             next();
         }
     }

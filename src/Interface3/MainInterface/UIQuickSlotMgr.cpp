@@ -385,8 +385,12 @@ bool CUIQuickSlot::OnRButtonUp() {
 
 void CUIQuickSlot::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
     for (CIconBase* icon : m_icons)
-        if (icon) icon->DrawIcon(false);
+        if (icon)
+            icon->DrawIcon(icon->GetX() <= cx && cx < icon->GetX() + icon->GetWidth() && icon->GetY() <= cy &&
+                           cy < icon->GetY() + icon->GetHeight());
     if (auto* number = dynamic_cast<CUIControlTextBox*>(GetControlCount() == kLayoutControls ? GetControl(16) : nullptr)) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", m_index + 1);

@@ -217,13 +217,13 @@ void CUISkillStateMgr::DrawCell(const Cell& cell, uint32_t now) {
             return;
         case CellKind::Toggle:
             if (batcher) batcher->DrawTexture(cell.texture, float(cell.x), float(cell.y), 2);
-            if (hovered) CSkillSlotManager::ShowToggleToolTip(cell.skill, cell.level);
+            if (hovered && g_pPlayerEntity) g_pPlayerEntity->GetSkillSlots().ShowSkillLevelExplain(uint16_t(cell.skill), cell.level);
             return;
         case CellKind::Buff:
         case CellKind::Debuff: break;
     }
     if (batcher && cell.texture) batcher->DrawTexture(cell.texture, float(cell.x), float(cell.y), 2);
-    if (hovered) CSkillSlotManager::ShowAffectToolTip(cell.affect);
+    if (hovered && g_pPlayerEntity) g_pPlayerEntity->GetSkillSlots().ShowAffectExplain(cell.affect);
     const SkillData* data = FindSkillData(cell.skill);
     if (!data || cell.affect.Level() >= 7) return;
     switch (data->Type) {

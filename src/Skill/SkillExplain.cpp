@@ -1,0 +1,228 @@
+// The explain texts of skills, guild skills and affects: written line by line into the info box
+// (window 87) at the cursor. Colour 13 is the normal colour, 14 an unmet requirement, 20 a guild
+// skill the guild does not have.
+#include "Skill/SkillSlotManager.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/NetCommandManager.h"
+#include "Interface/UIControlBase.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/MainInterface/UIInfoBox.h"
+#include "Skill/SkillData.h"
+#include "app/ContentsManager.h"
+#include "tables/GuildSkillInfoTable.h"
+#include "tables/TextMgr.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr int kNormal = 13, kUnmet = 14, kGuildLacks = 20;
+constexpr int kSecondLevelFrom = 116;
+
+const char* Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* t = texts ? texts->GetText(number) : nullptr;
+    return t ? t : "";
+}
+
+// A fixed text field of the tables, up to its terminator or its size.
+std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
+}
+
+// The box, opened afresh at the cursor.
+CUIInfoBox* OpenInfoBox() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
+    if (!box) return nullptr;
+    if (ui->IsWindowOpen(CUIInfoBox::kWindowId)) ui->CloseWindow(CUIInfoBox::kWindowId);
+    ui->OpenWindow(CUIInfoBox::kWindowId, 0);
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    box->SetPosition(x, y);
+    return box;
+}
+
+void Add(CUIInfoBox& box, const std::string& line, int colour = kNormal) {
+    if (!line.empty()) box.AddString(line, colour, true);
+}
+
+// "%s:%d %s" of text 8006, seconds and text 8012; then the range.
+std::string DurationAndRange(const SkillData& data, const SkillLevelData& level, const char* rangeFormat) {
+    std::string line;
+    if (level.DurationTime / 1000 != 0) line = Format("%s:%d %s", Text(8006), level.DurationTime / 1000, Text(8012));
+    if (data.Range > 0) {
+        // The skill form carries its own three blanks; the guild form puts them after a text only.
+        if (!line.empty() && rangeFormat[0] != ' ') line += "   ";
+        line += Format(rangeFormat, Text(8008), data.Range / 100);
+    }
+    return line;
+}
+
+std::string CastAndCooldown(const SkillLevelData& level) {
+    std::string line;
+    const int cast = (int(level.CastingTime) + int(level.SkillAniTime)) / 1000;
+    if (cast != 0) line = Format("%s:%d %s", Text(8003), cast, Text(8012));
+    if (level.CoolingTime / 1000 != 0) {
+        if (!line.empty()) line += "   ";
+        line += Format("%s:%d %s", Text(8004), level.CoolingTime / 1000, Text(8012));
+    }
+    return line;
+}
+
+// The level record of a guild skill, level 0 where the level has none.
+const SkillLevelData* GuildLevelRecord(uint16_t kind, int level) {
+    const SkillLevelData* record = level >= 0 ? FindSkillLevelData(kind, unsigned(level)) : nullptr;
+    if (!record || record->LearnLevel < 1) record = FindSkillLevelData(kind, 0);
+    return record;
+}
+
+std::string Title(uint16_t kind, const SkillData& data, int shownLevel) {
+    if (IsGuildKind(kind)) return Format("%s", data.name);
+    return Format("Lv%d %s", shownLevel, data.name);
+}
+
+bool ContentOn(int number) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(number);
+}
+
+}  // namespace
+
+void CSkillSlotManager::ShowSkillExplain(uint16_t kind, const SkillSlotEntry* entry) {
+    const SkillData* data = FindSkillData(kind);
+    if (!data) return;
+    CUIInfoBox* box = OpenInfoBox();
+    if (!box) return;
+    const int level = entry ? entry->level : 0;
+    const SkillSlotEntry* learned = GetSkill(kind);
+    const int bonus = learned ? learned->bonusLevel : 0;
+    const SkillLevelData* record = level + bonus < kSkillLevelCount ? FindSkillLevelData(kind, unsigned(level + bonus)) : nullptr;
+    if (IsGuildKind(kind))
+        Add(*box, Format("%s", data->name));
+    else
+        Add(*box, Format("%s   %d%s", data->name, level + bonus + 1, Text(6301)));
+    if (!record) return;
+    const uint8_t type = data->Type;
+    if (type == 3 || type == 5 || type == 144)
+        Add(*box, Format("%s:%d", Text(8001), int(record->ManaPerSec)));
+    else
+        box->AddString(" ", kNormal, false);
+    if (record->CastingMana != 0) Add(*box, Format("%s:%d", Text(8007), int(record->CastingMana)));
+    Add(*box, DurationAndRange(*data, *record, "   %s:%dm"));
+    Add(*box, CastAndCooldown(*record));
+    Add(*box, Field(record->Description, sizeof record->Description));
+    if (level < 4) {
+        const int next = learned ? level + 1 : 0;
+        const int nextIndex = next + bonus;
+        const SkillLevelData* nextRecord =
+            nextIndex < kSkillLevelCount ? FindSkillLevelData(kind, unsigned(nextIndex)) : nullptr;
+        CPlayer* player = g_pPlayerEntity;
+        const CharacterStatusRecord* status = player ? player->GetStatus() : nullptr;
+        if (nextRecord && nextRecord->LearnLevel > 0) {
+            const int need = nextRecord->LearnLevel;
+            const bool second = need >= kSecondLevelFrom;
+            const int have = status ? (second ? status->conquerorLevel : status->level) : 0;
+            const int shown = second ? need - (kSecondLevelFrom - 1) : need;
+            Add(*box, Format("%s : %d", Text(second ? 8212 : 8013), shown),
+                have < need ? kUnmet : kNormal);
+            Add(*box, Format("%s : %s", Text(8010), Field(nextRecord->Description, sizeof nextRecord->Description).c_str()));
+        }
+    }
+    if (ContentOn(134) && entry && entry->bonusLevel == 2) {
+        const time_t when = time_t(entry->extraWord);
+        struct tm local {};
+        if (localtime_r(&when, &local))
+            Add(*box, Format("%s %ld%s %ld%s%ld%s%ld%s%ld%s %s", Text(623), long(local.tm_year + 1900), Text(111000),
+                             long(local.tm_mon + 1), Text(111001), long(local.tm_mday), Text(111002), long(local.tm_hour),
+                             Text(111003), long(local.tm_min), Text(111004), Text(600029)));
+    }
+}
+
+void CSkillSlotManager::ShowGuildSkillExplain(uint16_t kind) {
+    const SkillData* data = IsGuildKind(kind) ? FindSkillData(kind) : nullptr;
+    if (!data) return;
+    CUIInfoBox* box = OpenInfoBox();
+    if (!box) return;
+    CPlayer* player = g_pPlayerEntity;
+    const bool master = player && player->IsGuildMaster();
+    int value = 0;
+    if (master) {
+        if (const SkillSlotEntry* learned = GetSkill(kind)) value = learned->guildValue;
+    } else if (g_pGuildDataMgr) {
+        const auto& skills = g_pGuildDataMgr->GetGuildSkills();
+        const auto it = skills.find(kind);
+        value = it != skills.end() ? it->second : 0;
+    }
+    const int base = value == 0 ? kGuildLacks : kNormal;
+    const SkillLevelData* record = GuildLevelRecord(kind, GetLevelIndexForGuildLevel(player ? player->guildLevel : 0));
+    Add(*box, data->name, base);
+    const CGuildSkillInfoTable* table = CGuildSkillInfoTable::GetInstance();
+    if (const CGuildSkillInfo* info = table ? table->Find(kind) : nullptr) {
+        if (value != 0) {
+            if (info->Rank > 0) Add(*box, Format("%s:%d", Text(3048), info->Rank), base);
+            if (info->Point > 0) Add(*box, Format("%s:%d", Text(1905178), info->Point), base);
+            if (info->Scroll > 0) Add(*box, Format("%s:%d %s", Text(1905179), info->Scroll, Text(1100003)), base);
+            if (info->CastingCost > 0)
+                Add(*box, Format("%s:%s %s", Text(1905187), CNetCommandManager::FormatThousands(info->CastingCost).c_str(),
+                                 Text(205)),
+                    base);
+        } else if (info->BuyingPrice > 0) {
+            int colour = base;
+            if (master) {
+                const CharacterStatusRecord* status = player->GetStatus();
+                colour = status && status->money >= info->BuyingPrice ? kNormal : kUnmet;
+            }
+            Add(*box, Format("%s:%s %s", Text(1905177), CNetCommandManager::FormatThousands(info->BuyingPrice).c_str(),
+                             Text(205)),
+                colour);
+        }
+    }
+    if (!record) return;
+    Add(*box, DurationAndRange(*data, *record, "%s:%dm"), base);
+    Add(*box, CastAndCooldown(*record), base);
+    Add(*box, Field(record->Description, sizeof record->Description), base);
+}
+
+void CSkillSlotManager::ShowAffectExplain(const AffectSkillRecord& record) {
+    const uint16_t kind = record.Kind();
+    const SkillData* data = FindSkillData(kind);
+    if (!data) return;
+    CUIInfoBox* box = OpenInfoBox();
+    if (!box) return;
+    Add(*box, Title(kind, *data, record.Level() + 1));
+    if (record.Type() != 144 && record.Type() != 128) {
+        const uint32_t left = (record.Time() + record.Duration() - SkillTickNow()) / 1000;
+        Add(*box, Format("%s : %u %s", Text(8009), left, Text(8012)));
+    }
+    const SkillLevelData* level =
+        IsGuildKind(kind) ? GuildLevelRecord(kind, record.Level()) : FindSkillLevelData(kind, record.Level());
+    if (level) Add(*box, Field(level->AffectDescription, sizeof level->AffectDescription));
+}
+
+void CSkillSlotManager::ShowSkillLevelExplain(uint16_t kind, int level) {
+    const SkillData* data = FindSkillData(kind);
+    if (!data) return;
+    CUIInfoBox* box = OpenInfoBox();
+    if (!box) return;
+    if (const SkillSlotEntry* running = FindActiveSkill(kind)) level += running->bonusLevel;
+    Add(*box, Title(kind, *data, level + 1));
+    const SkillLevelData* record = IsGuildKind(kind) ? GuildLevelRecord(kind, level)
+                                   : level >= 0 ? FindSkillLevelData(kind, unsigned(level))
+                                                : nullptr;
+    if (record) Add(*box, Field(record->AffectDescription, sizeof record->AffectDescription));
+}
