@@ -109,9 +109,7 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
             // The body: pixels of the platform's button that the characters changed.
             bodies[slot] = Changed(shot, empty, r[0], r[1] + 40, r[2], r[3] - 40);
         }
-        // (The woman's model of the sample folder loads with its mesh but does not show yet: only
-        // the man's body is looked for.)
-        return tags[0] > 10 && tags[1] > 10 && bodies[0] > 20;
+        return tags[0] > 10 && tags[1] > 10 && bodies[0] > 20 && bodies[1] > 20;
     }, kWaitMs);
     shot.SaveIfAsked("mainroad-characters");
     EXPECT_TRUE(shown) << "name tags " << tags[0] << ", " << tags[1] << "; bodies " << bodies[0] << ", " << bodies[1]
@@ -169,44 +167,55 @@ TEST(MainRoadClient, ARefusedLoginShowsItsText) {
     EXPECT_TRUE(client.Close(why)) << why;
 }
 
-// The gate refuses the login (3005) of a service that shows the box: the box draws its text and
-// its OK over the gate scene, and OK ends the client.
-TEST(MainRoadClient, ARefusedGateLoginShowsItsBoxAndOkEndsTheClient) {
+// The gate frame's boxes draw their text and OK over the gate scene, and OK ends the client: the
+// gate refusing the login (3005), and the link lost on the character screen, reset by the server or
+// closed by the client for an oversize frame (5101).
+TEST(MainRoadClient, GateBoxesShowTheirTextAndOkEndsTheClient) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
-    road.loginAnswer = "0123456789abcdefghijklmnopqrstuvwxyzABCD|123|TAG";
-    road.gateLoginAnswer = {5, 0, 0, 0, 0};
-    std::string why;
-    ASSERT_TRUE(road.LogInByHand(root, why) && road.ConnectFirstServer(why)) << why;
-    kit::ShownClient& client = road.client;
-    // "gate server connect failded   3005" in white inside the box's frame (frame.qtx's border).
-    kit::WindowShot shot;
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0, text = 0;
-    // It stands in the upper quarter, above the character list's small waiting box in the middle.
-    const bool shown = kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window)) return false;
-        left = shot.width, top = shot.height, right = -1, bottom = -1, count = 0;
-        for (int y = 0; y < shot.height * 2 / 5; ++y)
-            for (int x = 0; x < shot.width; ++x)
-                if (kit::WindowShot::Near(shot.At(x, y), 0xC8B478, 8)) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                    ++count;
-                }
-        text = count ? Lighter(shot, left, top, right - left, bottom - top) : 0;
-        return right - left > 100 && text > 20;
-    }, kWaitMs);
-    shot.SaveIfAsked("mainroad-gatebox");
-    ASSERT_TRUE(shown) << left << "," << top << " " << right << "," << bottom << " text " << text << "\n"
-                       << client.Stderr();
-    // OK (60 x 24) sits 15 pixels from the box's right edge and 8 above its bottom.
-    int code = -1;
-    const bool ended = kit::Eventually([&] {
-        client.x.Click(client.window.window, right - 15 - 30, bottom - 8 - 12);
-        return client.process.WaitForExit(1000, code);
-    }, kWaitMs);
-    EXPECT_TRUE(ended) << client.Stderr();
+    enum class Cause { RefusedLogin, Reset, OversizeFrame };
+    for (const Cause cause : {Cause::RefusedLogin, Cause::Reset, Cause::OversizeFrame}) {
+        SCOPED_TRACE(int(cause));
+        kit::TempDataRoot root;
+        kit::GameRoad road;
+        road.loginAnswer = "0123456789abcdefghijklmnopqrstuvwxyzABCD|123|TAG";
+        if (cause == Cause::RefusedLogin) road.gateLoginAnswer = {5, 0, 0, 0, 0};
+        std::string why;
+        ASSERT_TRUE(road.LogInByHand(root, why) && road.ConnectFirstServer(why)) << why;
+        kit::ShownClient& client = road.client;
+        if (cause == Cause::Reset) road.server.ResetClient();
+        if (cause == Cause::OversizeFrame)
+            ASSERT_TRUE(road.server.SendRaw(kit::GameServerDouble::RawFrame(0x1001, 8193, std::vector<uint8_t>(64, 0))));
+        // "gate server connect failded   3005" or "The connection to the server was lost.   5101" in
+        // white inside the box's frame (frame.qtx's border), above OK.
+        kit::WindowShot shot;
+        int left = 0, top = 0, right = 0, bottom = 0, count = 0, text = 0, ok = 0;
+        // It stands in the upper part, above the character list's small waiting box in the middle.
+        const bool shown = kit::Eventually([&] {
+            if (!shot.Read(client.x, client.window)) return false;
+            left = shot.width, top = shot.height, right = -1, bottom = -1, count = 0;
+            for (int y = 0; y < shot.height * 2 / 5; ++y)
+                for (int x = 0; x < shot.width; ++x)
+                    if (kit::WindowShot::Near(shot.At(x, y), 0xC8B478, 8)) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                        ++count;
+                    }
+            if (right - left <= 100 || bottom - top <= 40) return false;
+            // OK (60 x 24) sits 15 pixels from the box's right edge and 8 above its bottom.
+            text = Lighter(shot, left, top, right - left, bottom - top - 36);
+            ok = Lighter(shot, right - 75, bottom - 32, 60, 24);
+            return text > 20 && ok > 5;
+        }, kWaitMs);
+        shot.SaveIfAsked("mainroad-gatebox-" + std::to_string(int(cause)));
+        ASSERT_TRUE(shown) << left << "," << top << " " << right << "," << bottom << " text " << text << " ok " << ok
+                           << "\n" << client.Stderr();
+        int code = -1;
+        const bool ended = kit::Eventually([&] {
+            client.x.Click(client.window.window, right - 15 - 30, bottom - 8 - 12);
+            return client.process.WaitForExit(1000, code);
+        }, kWaitMs);
+        EXPECT_TRUE(ended) << client.Stderr();
+    }
 }
 
 // The character screen's Exit ends the client: the gate frame hands the click to its window.
