@@ -390,6 +390,7 @@ TEST_F(ReviveWindows, TheRevivePointWindowListsThePlayersPointsAndRevivesAtTheCh
 }
 
 TEST_F(ReviveWindows, TheReturnPointAnswerTellsTheChangeAndKeepsThePoint) {
+    kit::TextInputRig rig;  // the chat window's input box needs its window
     CChatWindows sink;
     kit::RecordingChatWindow chat;
     const std::vector<uint8_t> accepted = Bytes(kit::LeBytes(5).At(0).U8(0).I32(613));
