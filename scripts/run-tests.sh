@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (under Xvfb when there is no display). KAVEL_CI=1 (.ci/run)
-# builds as CI does: line tables only for debug information, and the fuzz targets linked to the
-# same libraries (clang), so that scripts/run-fuzz.sh can run them without a second compile.
+# builds as CI does: the fuzz targets linked to the same libraries (clang), so that scripts/run-fuzz.sh
+# can run them without a second compile. Full debug information stays: with line tables alone the
+# crash-report test misses the source line of its faulting frame.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/phase.sh"
 phase deps bash "$here/scripts/deps.sh"
 args=(-DKAVEL_TESTS=ON -DKAVEL_BENCH=ON)
 if [ "${KAVEL_CI:-0}" = 1 ]; then
-  args+=(-DKAVEL_LINE_TABLES=ON)
   command -v clang++ >/dev/null && args+=(-DKAVEL_FUZZ_TARGETS=ON)
 fi
 phase build bash "$here/scripts/build.sh" "${args[@]}"
