@@ -435,7 +435,8 @@ int CSkillSlotManager::ResetAllSkills(bool deleteAll) {
     return ResetSkillLevels(deleteAll);
 }
 
-void CSkillSlotManager::ResetClassTreeSkills() {
+// A tree reset takes the class skills' icons away, stops what runs and drops queued uses.
+void CSkillSlotManager::StopClassSkillsForReset() {
     std::vector<uint16_t> kinds;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -446,6 +447,10 @@ void CSkillSlotManager::ResetClassTreeSkills() {
     StopAllNonGuildSkills();
     useQueue.clear();
     pendingRequest = nullptr;
+}
+
+void CSkillSlotManager::ResetClassTreeSkills() {
+    StopClassSkillsForReset();
     std::vector<uint16_t> removed;
     RemoveClassTreeSkills(m_owner ? m_owner->GetTypeWord() : 0, removed);
 }
@@ -456,16 +461,7 @@ void CSkillSlotManager::ResetTreeSkills(int mode) {
         return;
     }
     if (mode != 1) return;
-    std::vector<uint16_t> kinds;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_lock);
-        for (const auto& [kind, entry] : m_learned)
-            if (kind >= 1 && kind <= 32767) kinds.push_back(kind);
-    }
-    for (uint16_t kind : kinds) RemoveSkillIcon(kind);
-    StopAllNonGuildSkills();
-    useQueue.clear();
-    pendingRequest = nullptr;
+    StopClassSkillsForReset();
     RefreshAfterReset();
     std::vector<uint16_t> removed;
     RemoveBaseTreeSkills(m_owner ? m_owner->GetTypeWord() : 0, removed);

@@ -303,6 +303,7 @@ public:
     double itemCoolDownReduction = 0.0;
 
 private:
+    void StopClassSkillsForReset();
     // Param element n of the level record of a carried affect (read as unsigned); 0 when absent.
     uint32_t AffectParam(int kind, int n) const;
     uint32_t RecordParam(const AffectSkillRecord* record, int n) const;

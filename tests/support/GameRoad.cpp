@@ -60,21 +60,7 @@ bool GameRoad::WaitForRequest(uint16_t opcode, int timeoutMs) { return WaitForOp
 
 bool GameRoad::EnterGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     // The character screen starts the first character once the list is in.
-    if (!EnterCharacterChoice(root, why, "setvariable CharacterIndex 1\n" + extraConfig)) return false;
-    MapLoginScript script(server, scene);
-    script.beforeAnswer = beforeStepAnswer;
-    answeredSteps = script.Run([] {}, kStepWaitMs);
-    if (answeredSteps.empty() || answeredSteps.back() != 0xD10E) {
-        why = "the map login stopped after";
-        for (uint16_t step : answeredSteps) why += " " + Hex(step);
-        why += "\n" + client.Stderr();
-        return false;
-    }
-    if (!client.process.WaitForStderr(kGameFrameTrace, kStepWaitMs)) {
-        why = "the game frame never became current\n" + client.Stderr();
-        return false;
-    }
-    return true;
+    return EnterCharacterChoice(root, why, "setvariable CharacterIndex 1\n" + extraConfig) && RunMapLogin(why);
 }
 
 namespace {
