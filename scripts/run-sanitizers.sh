@@ -11,8 +11,11 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_SANITIZE_DIR:-$here/build-sanitize}"
 jobs="${KAVEL_JOBS:-$(nproc)}"
+# -O1 with line tables only, as the fuzzing build: the sanitized build compiles in far less time
+# and its reports still name the source lines.
 CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKAVEL_TESTS=ON -DKAVEL_SANITIZE=ON >/dev/null
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DKAVEL_TESTS=ON -DKAVEL_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
 # With leak checks asked for: leaks inside system libraries (fontconfig, the desktop bus, SDL's
 # start-up) are not ours to mend.

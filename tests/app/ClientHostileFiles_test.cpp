@@ -42,7 +42,7 @@ void PlantHostile(const std::string& path, const std::string& kind) {
 
 // An installed game folder: the program, its pack configuration with one archive, its texts.
 void LayOutGameFolder(const kit::TempDataRoot& root) {
-    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
     kit::ArchiveSet set(root);
     set.Add("sound\\", "pack.pak").AddFile("a.wav", "x");
     set.Write();

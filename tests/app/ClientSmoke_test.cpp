@@ -34,7 +34,7 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
-    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
     kit::WriteRequiredItemData(root);
 
     kit::ClientProcess client;
@@ -88,7 +88,7 @@ TEST(ClientSmoke, EveryRunEndsAtItsFirstCloseRequest) {
     const int runs = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 3;
     kit::TempDataRoot root;
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
-    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
     kit::WriteRequiredItemData(root);
     kit::X11Session x;
     ASSERT_TRUE(x.IsOpen());
@@ -115,7 +115,7 @@ TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
                    "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n" + kit::GateConfig(gate.HostPort()));
     // Service 4 reads "Monster_Drop.bin" in place of "Monster.bin".
     kit::WriteServiceVariantPair(root, MonsterTableLayout(), "Monster", "_Drop", 1, 2);
-    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
     kit::WriteRequiredItemData(root);
     kit::WriteStartupCraftTables(root);
     root.WriteFile("Tam.cfg", "");
@@ -152,7 +152,7 @@ TEST(ClientSmoke, StartsAndShutsDownItsServicesInOrder) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable StartupTrace 1\n");
-    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
     kit::WriteRequiredItemData(root);
     kit::ClientProcess client;
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
@@ -196,7 +196,7 @@ TEST(ClientSmoke, StartsAndShutsDownItsServicesInOrder) {
 TEST(ClientSmoke, RefusesAnotherNationWithItsBoxAndEndsWithZero) {
     kit::TempDataRoot root;
     kit::ClientProcess client;
-    ASSERT_TRUE(client.Start(KAVEL_CLIENT_PATH, {"http://127.0.0.1/&0&US"}, root.Path(), ClientEnv(root)));
+    ASSERT_TRUE(client.Start(kit::ClientProgram(), {"http://127.0.0.1/&0&US"}, root.Path(), ClientEnv(root)));
     int code = -1;
     ASSERT_TRUE(client.WaitForExit(kit::kWindowWaitMs, code));
     EXPECT_EQ(code, 0);

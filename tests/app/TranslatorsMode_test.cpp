@@ -21,7 +21,7 @@ TEST(TranslatorsMode, StartUpReadsTheTranslatorsCopyFromTheFullFolder) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    std::filesystem::copy_file(KAVEL_CLIENT_PATH, root.Path() + "/KavelClient");
+    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
     root.WriteFile("config.cfg",
                    "setvariable WINDOWMODE 1\nsetvariable KAVELTRANS_MODE 1\nsetvariable DeveloperTraceLevel 1\n");
     root.WriteFile("data/ReservedDef.bin", ReservedDefRecord("KEY_ETC", "SKEY_LEVEL_MAX_30 = 30;"));

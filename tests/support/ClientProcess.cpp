@@ -478,6 +478,11 @@ bool WriteWindowLayouts(const TempDataRoot& root) {
     return std::system(command.c_str()) == 0;
 }
 
+std::string ClientProgram() {
+    const char* other = std::getenv("KAVEL_TEST_CLIENT");
+    return other && *other ? std::string(other) : std::string(KAVEL_CLIENT_PATH);
+}
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -502,6 +507,7 @@ std::string GameFolderStamp() {
     }
     stamp += " data " + std::to_string(newest) + " " + std::to_string(files);
     stamp += " client " + std::to_string(ChangeTime(binary / "KavelClient"));
+    stamp += " " + ClientProgram() + " " + std::to_string(ChangeTime(ClientProgram()));
     for (auto it = fs::directory_iterator(binary / "tools", ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         if (it->path().filename().string().rfind("kavel-", 0) == 0)
             stamp += " " + it->path().filename().string() + " " + std::to_string(ChangeTime(it->path()));
@@ -557,8 +563,8 @@ bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
                 }
                 // The program is large: a hard link where the folders share a file system.
                 fs::remove(game / "KavelClient", ec);
-                fs::create_hard_link(binary / "KavelClient", game / "KavelClient", ec);
-                if (ec) fs::copy_file(binary / "KavelClient", game / "KavelClient", fs::copy_options::overwrite_existing, ec);
+                fs::create_hard_link(ClientProgram(), game / "KavelClient", ec);
+                if (ec) fs::copy_file(ClientProgram(), game / "KavelClient", fs::copy_options::overwrite_existing, ec);
                 if (ec) why = "the client program could not be laid out: " + ec.message();
                 return !ec;
             }

@@ -120,6 +120,9 @@ class TempDataRoot;
 // them; without them start-up reports every window's missing layout.
 bool WriteWindowLayouts(const TempDataRoot& root);
 
+// The client program the real-client tests start: KAVEL_TEST_CLIENT when set (for example the
+// sanitized build's client, under this build's tests), else this build's KavelClient.
+std::string ClientProgram();
 // Lays out the game folder in root with scripts/make-game-folder.sh (the client program and all the
 // data the project's tools make from data/), an empty "Tam.cfg" and a windowed "config.cfg" with the
 // developer trace on, followed by extraConfig's lines. False (with why) when a step fails.
