@@ -25,19 +25,32 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
+// A test's stand-in for an entity; each one is listed while it lives, so the module below tells
+// it from the game's entities the placed-effect tests hand over.
 struct Entity {
     gfx::Vector3 position;
     bool known = true;
+    Entity(gfx::Vector3 p = {}, bool k = true) : position(p), known(k) { Living().insert(this); }
+    ~Entity() { Living().erase(this); }
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+    static std::set<const void*>& Living() {
+        static std::set<const void*> living;
+        return living;
+    }
 };
 
-// Answers entity positions from the test's entities.
+// Answers entity positions from the test's entities; any other entity goes to the base module.
 class TestExternModule : public EffectExternModule {
 public:
     bool EEM_GetEntityPosition(void* entity, gfx::Vector3& out) override {
+        if (!entity || !Entity::Living().count(entity)) return EffectExternModule::EEM_GetEntityPosition(entity, out);
         auto* e = static_cast<Entity*>(entity);
-        if (!e || !e->known) return EffectExternModule::EEM_GetEntityPosition(entity, out);
+        if (!e->known) return EffectExternModule::EEM_GetEntityPosition(entity, out);
         out = e->position;
         return true;
     }
