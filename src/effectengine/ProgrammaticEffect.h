@@ -3,7 +3,6 @@
 // positions of the blade's base and tip and lets each pair fade after its life time.
 #include "Network/NuvorID.h"
 
-#include <cstddef>
 #include <deque>
 
 class ProgrammaticEffect {
