@@ -293,7 +293,7 @@ void QuestTimerProc(plat::WindowHandle, uint32_t message, uintptr_t id, uint32_t
 }  // namespace
 
 QuestSystemManager::QuestSystemManager(const std::string& dataRoot)
-    : m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\quest.bin", 1)) {}
+    : m_root(dataRoot), m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\quest.bin", 1)) {}
 
 QuestSystemManager::~QuestSystemManager() { StopTimer(); }
 

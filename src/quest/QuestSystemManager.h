@@ -212,6 +212,7 @@ private:
     void RestoreEntry(const uint8_t* entry, bool extended);
     std::vector<int> NpcRankingQuests(int npcType) const;
 
+    std::string m_root;  // the client root folder the dialog folders lie under
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
     std::map<std::string, LevelIndex> m_acceptedIndex;

@@ -57,7 +57,6 @@ bool IsBareName(const std::string& name) {
     return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
 }
 
-std::string RootFolder() { return g_pNuvor3D ? g_pNuvor3D->GetRootPath() : plat::GameFolder(); }
 
 void AddRow(CUIControlListBox& box, const std::string& text, int style, int spacing = 2) {
     box.AddString(text.empty() ? " " : text.c_str(), style, false, 0, 15, 0, spacing);
@@ -79,7 +78,7 @@ bool QuestSystemManager::LoadPackedDialogFile(const std::string& name, std::stri
     out.clear();
     if (!IsBareName(name)) return false;
     EngineMemoryFile file;
-    if (!file.Open((RootFolder() + "\\bitmaps\\interface4\\QuestDialog\\" + name).c_str())) return false;
+    if (!file.Open((m_root + "\\bitmaps\\interface4\\QuestDialog\\" + name).c_str())) return false;
     // The dialog buffer holds 2047 bytes of text: a larger file gives an empty text.
     const int32_t size = file.m_BufSize;
     if (size > 0 && size < 2048) {
@@ -93,7 +92,7 @@ bool QuestSystemManager::LoadPackedDialogFile(const std::string& name, std::stri
 bool QuestSystemManager::LoadPlainDialogFile(const std::string& name, std::string& out) const {
     out.clear();
     if (!IsBareName(name)) return false;
-    FILE* file = plat::OpenFile(RootFolder() + "\\QuestDialog\\" + name, "rb");
+    FILE* file = plat::OpenFile(m_root + "\\QuestDialog\\" + name, "rb");
     if (!file) return false;
     std::string line;
     int c;
