@@ -405,7 +405,7 @@ bool NetEntityClass2::InteractWithTarget() {
                 ReportEntityError("entity null!", __LINE__);
                 return finish();
             }
-            if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->OnTalkedToNpc(target->GetTypeWord());
+            if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->OnNpcTalk(int(target->GetTypeWord()));
             targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
             return finish();
         case EntityKinds::kMarkedItem2: {

@@ -71,11 +71,11 @@ void CNpc::SetQuestMark(int mark) {
 }
 
 void CNpc::RefreshQuestMark() {
-    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->RefreshNpcQuestMark(*this);
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->RefreshNpcQuestMark(int(key.type), *this);
 }
 
 void CNpc::SelectQuestMenuEntry(int index) {
-    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->SelectNpcQuest(key.type, index);
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->SelectNpcQuest(int(key.type), index);
 }
 
 int CNpc::SkillAnimationOfCommand(int stage) const {

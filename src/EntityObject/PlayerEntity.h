@@ -315,6 +315,12 @@ public:
     int32_t secondRankFlag = 0;
     std::string guildName;
     int32_t guildKey = 0;
+    // The two standings the quest rules of kinds 15 and 16 read: {standing id, value}; id 0 none.
+    struct StandingPair {
+        uint8_t id = 0;
+        uint32_t value = 0;
+    };
+    StandingPair standing[2];
     std::string affectText;
     int auraMode = 0;
     uint8_t auraEffectOn[2] = {};  // (13, 99) and (13, 100)

@@ -98,6 +98,8 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     if (!root.empty() && !QuestSystemManager::HasInstance()) m_quests = std::make_unique<QuestSystemManager>(root);
     if (!root.empty() && !AchieveSystemManager::HasInstance())
         m_achievements = std::make_unique<AchieveSystemManager>(root);
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
+        quests->Init(root + "\\data\\quest.bin", m_mainInterface->GetQuestDisplayer(), ContentOn(12));
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ResetButtons();
     if (GetCVarValue("LOCALMODE") == 0.0) {
         // The first map-login request, then the character request of the map login.
@@ -203,6 +205,7 @@ GameDocFrameClass::~GameDocFrameClass() {
     m_aliveCall.reset();
     // No alive call goes out any more.
     SetGameStarted(false);
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->StopTimer();
     m_quests.reset();
     m_achievements.reset();
     DeleteIndunLogic();

@@ -604,9 +604,7 @@ int CompletionQuestList(CProtocolData* packet, uint32_t opcode) {
     if (body.U8(0) != 0) return RefuseStep(sheet, opcode, body.U8(0));
     int32_t count = body.I32(1);
     if (StepListTooShort(sheet, body, opcode, 5, 5, count, kCompletionMax)) return 1;
-    std::map<int32_t, uint8_t> completed;
-    for (int32_t i = 0; i < count; ++i) completed[body.I32(5 + 5 * i)] = body.U8(9 + 5 * i);
-    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->SetCompletedQuests(completed);
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->OnCompletedQuestList(body.Bytes(5), count);
     TryLoginStepByStep();
     return 0;
 }
@@ -620,14 +618,17 @@ int CharQuestList(CProtocolData* packet, uint32_t opcode, int32_t first, int32_t
     int32_t count = body.I32(1);
     if (StepListTooShort(sheet, body, opcode, first, recordSize, count, bound)) return 1;
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    if (quests && opcode == RCM_MAP_CHAR_QUEST_LIST2) quests->SetQuestBaseValue(body.I32(5));
+    if (quests && opcode == RCM_MAP_CHAR_QUEST_LIST2) quests->SetServerTime(body.I32(5));
     for (int32_t i = 0; i < count && quests; ++i) {
         const int32_t at = first + i * recordSize;
         const int32_t id = body.I32(at);
         if (id == -1 || body.U8(at + 4) != 0) continue;
-        if (opcode == RCM_MAP_CHAR_QUEST_LIST2) quests->AddQuestProgress2(id, body.Bytes(at), size_t(recordSize));
-        else quests->AddQuestProgress(id, body.Bytes(at), size_t(recordSize));
+        if (opcode == RCM_MAP_CHAR_QUEST_LIST2) quests->RestoreAcceptedQuestEx(body.Bytes(at));
+        else quests->RestoreAcceptedQuest(body.Bytes(at));
     }
+    CPlayer* player = LocalPlayer();
+    const CharacterStatusRecord* status = player ? player->GetStatus() : nullptr;
+    if (quests && status && status->level == 1) quests->RefreshQuestTracker();
     TryLoginStepByStep();
     return 0;
 }
@@ -752,6 +753,7 @@ int Unflat_StartGame(CProtocolData* packet) {
         // The party windows follow the player's party from now on.
         if (MainInterfaceClass* ui = GetMainInterface()) ui->InitParty();
     }
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->OnGameStart();
     return 0;
 }
 

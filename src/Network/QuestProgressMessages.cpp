@@ -5,14 +5,55 @@
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "app/ContentsManager.h"
+#include "platform/DebugOutput.h"
 #include "quest/QuestSystemManager.h"
+
+namespace {
+
+bool ContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+int Flat_QuestAccept(CProtocolData* packet, const void* argumentBlock) {
+    plat::DebugOutput("++++++++++Quest Grant Send++++++++++++++\n");
+    return Flat_Bytes4(packet, argumentBlock);
+}
+
+}  // namespace
+
+int Unflat_QuestAccept(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kQuestAcceptOpcode, 5, "quest accept")) return 0;
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    if (!quests) return 0;
+    if (body.U8(0) == 0) {
+        quests->OnAcceptQuestDone();
+        plat::DebugOutput("++++++++++Quest Grant Receive Sucess++++++++++++++\n");
+    } else {
+        quests->OnAcceptQuestFailed(body.U8(0));
+        plat::DebugOutput("++++++++++Quest Grant Receive Fail++++++++++++++\n");
+    }
+    return 0;
+}
 
 int Unflat_QuestObjectiveDone(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, kQuestObjectiveDoneOpcode, 6, "quest objective done")) return 0;
     if (body.U8(0) != 0) return 0;
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
-        quests->CompleteObjective(body.I32(1), body.U8(5));
+        quests->OnSubQuestComplete(body.I32(1), body.U8(5));
+    return 0;
+}
+
+int Unflat_QuestGiveUp(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kQuestGiveUpOpcode, 5, "quest give up")) return 0;
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    if (!quests) return 0;
+    if (body.U8(4) != 0) quests->OnGiveUpQuestFailed();
+    else quests->OnGiveUpQuestDone(body.I32(0));
     return 0;
 }
 
@@ -20,7 +61,44 @@ int Unflat_QuestObjectiveCount(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, kQuestObjectiveCountOpcode, 7, "quest objective count")) return 0;
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
-        quests->UpdateObjective(body.I32(0), body.U8(4), body.U16(5));
+        quests->OnKillCountUpdate(body.I32(0), body.U8(4), body.U16(5));
+    return 0;
+}
+
+int Unflat_QuestComplete(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kQuestCompleteOpcode, 5, "quest complete")) return 0;
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    if (!quests) return 0;
+    const uint8_t result = body.U8(0);
+    if (result == 0) quests->OnCompleteQuestDone(body.I32(1));
+    else quests->OnCompleteQuestFailed(body.I32(1), result == 17 ? 17 : 0);
+    return 0;
+}
+
+// The objective index is the i16 at +4 (-1 the quest itself) and the seconds the u16 at +6.
+int Unflat_QuestTime(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kQuestTimeOpcode, 9, "quest time")) return 0;
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
+        quests->OnQuestTimeUpdate(body.I32(0), int16_t(body.U16(4)), body.U16(6), body.U8(8));
+    return 0;
+}
+
+int Unflat_QuestEvent(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kQuestEventOpcode, 12, "quest event")) return 0;
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
+        quests->OnTimedQuestEvent(body.I32(0), body.I32(4));
+    return 0;
+}
+
+int Unflat_QuestRanking(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kQuestRankingOpcode, 13, "quest ranking")) return 0;
+    if (body.U8(0) != 0 || !ContentOn(73)) return 0;
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
+        quests->OnRankingList(body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 
@@ -36,7 +114,15 @@ int Unflat_AchieveObjectiveDone(CProtocolData* packet) {
 }
 
 void RegisterQuestProgressProtocols(CDisposer& core) {
+    RegisterProtocolKind(core, kQuestAcceptOpcode, Flat_QuestAccept, Unflat_QuestAccept, kProtoFlagLink0);
     RegisterProtocolKind(core, kQuestObjectiveDoneOpcode, Flat_Bytes5, Unflat_QuestObjectiveDone, kProtoFlagLink0);
+    RegisterProtocolKind(core, kQuestGiveUpOpcode, Flat_Bytes4, Unflat_QuestGiveUp, kProtoFlagLink0);
     RegisterProtocolKind(core, kQuestObjectiveCountOpcode, nullptr, Unflat_QuestObjectiveCount, kProtoFlagLink0);
+    RegisterProtocolKind(core, kQuestRequest16Opcode, Flat_Bytes16, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kQuestCompleteOpcode, Flat_Bytes32, Unflat_QuestComplete, kProtoFlagLink0);
+    RegisterProtocolKind(core, kQuestTimeOpcode, nullptr, Unflat_QuestTime, kProtoFlagLink0);
+    RegisterProtocolKind(core, kQuestEventOpcode, nullptr, Unflat_QuestEvent, kProtoFlagLink0);
+    RegisterProtocolKind(core, kQuestRankingOpcode, Flat_Bytes8, Unflat_QuestRanking, kProtoFlagLink0);
     RegisterProtocolKind(core, kAchieveObjectiveDoneOpcode, Flat_Bytes5, Unflat_AchieveObjectiveDone, kProtoFlagLink0);
+    RegisterProtocolKind(core, kAchieveCompleteOpcode, Flat_Bytes32, nullptr, kProtoFlagLink0);
 }

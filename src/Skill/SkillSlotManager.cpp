@@ -66,7 +66,7 @@ constexpr uint32_t kKeepsHiddenLook = 0x80 | 0x40 | 0x20;  // condition bits of 
 // The quest marks of every NPC follow an affect that changes what quests see.
 void RefreshAllNpcQuestMarks() {
     if (g_pSceneGraph) g_pSceneGraph->GetMap(SceneGraphClass::kMapNet).RefreshNpcQuestMarks();
-    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->ReevaluateQuests();
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->RefreshQuestTracker();
 }
 
 bool IsFishingRateKind(int k) { return k == 36877 || k == 41119; }

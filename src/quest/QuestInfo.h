@@ -95,6 +95,16 @@ public:
     int64_t GetAmount1() const { return m_Amount1; }
     int64_t GetAmount2() const { return m_Amount2; }
     int32_t GetLimitValue() const { return m_LimitValue; }
+    // The names the quest system reads them by.
+    uint8_t GetIndex() const { return m_Number; }
+    const std::vector<uint8_t>& GetPrerequisites() const { return m_RequiredObjectives; }
+    const std::string& GetText() const { return m_Description; }
+    // Minutes; -1 when the objective has no limit of its own.
+    int32_t GetTimeLimit() const { return m_LimitValue; }
+    // The condition triple: kind (101 hold items {type, count}, 107 guild value {needed}), first, second.
+    int32_t GetConditionKind() const { return m_ConditionValues[0]; }
+    int32_t GetConditionFirst() const { return m_ConditionValues[1]; }
+    int32_t GetConditionSecond() const { return m_ConditionValues[2]; }
 
     // A new record of a type code; null for a code without a record (5, or outside 0 to 10).
     static std::unique_ptr<SubQuestData> Create(int typeCode);
@@ -122,6 +132,9 @@ public:
     const std::map<int32_t, int32_t>& GetTargets2() const { return m_Targets2; }
     const std::string& GetTextA() const { return m_TextA; }
     const std::string& GetTextB() const { return m_TextB; }
+    // Items handed in at the target NPC, and the objective's dialog file.
+    const std::map<int32_t, int32_t>& GetHandInItems() const { return m_Targets; }
+    const std::string& GetDialogName() const { return m_TextB; }
 
 protected:
     void ReadOwn(CQuestFileReader& in) override;
@@ -199,6 +212,10 @@ public:
     explicit ValueSubQuestData(int valueCount) : m_ValueCount(valueCount) {}
     int32_t GetValue2() const { return m_Value2; }
     int32_t GetValue3() const { return m_Value3; }
+    // Sub-kind and the values A and B.
+    int32_t GetSubKind() const { return m_TargetId; }
+    int32_t GetValueA() const { return m_Value2; }
+    int32_t GetValueB() const { return m_Value3; }
 
 protected:
     void ReadOwn(CQuestFileReader& in) override;
@@ -228,6 +245,10 @@ public:
     const int32_t* GetItemValues() const { return m_ItemValues; }
     int32_t GetItemExtra() const { return m_ItemExtra; }
     int32_t GetValue2() const { return m_Value2; }
+    int32_t GetSubKind() const { return m_TargetId; }
+    int32_t GetValueA() const { return m_ItemValue1; }
+    int32_t GetValueB() const { return m_Value2; }
+    int32_t GetValueC() const { return m_ItemExtra; }
 
 protected:
     void ReadOwn(CQuestFileReader& in) override;
@@ -311,6 +332,40 @@ public:
     const std::string* GetScheduleTexts() const { return m_ScheduleTexts; }
     bool HasLevelTexts() const { return m_HasLevelTexts != 0; }
     std::string GetLevelText(int index) const { return index == 0 || index == 1 ? m_LevelTexts[index] : std::string(); }
+    // The names the quest system reads the record by.
+    int32_t GetId() const { return m_QuestId; }
+    int32_t GetCompletionNpcId() const { return m_CompleteNpcId; }
+    uint16_t GetRaceClassMask() const { return uint16_t(m_ClassMask); }
+    bool IsChained() const { return m_HasPrerequisite != 0; }
+    int32_t GetPrevQuestId() const { return m_PrerequisiteQuestId; }
+    int32_t GetNextQuestId() const { return m_ChainQuestId; }
+    bool IsHidden() const { return m_NotOfferedFlag != 0; }
+    bool IsExcludedFromLevelList() const { return m_ListHiddenFlag != 0; }
+    // The quest file keeps these two flags in the bytes after the version-25 flag.
+    bool IsGuildLeaderOnly() const { return m_V26Flags[0] != 0; }
+    bool IsGuildCreationQuest() const { return m_V26Flags[1] != 0; }
+    bool IsClassChangeQuest() const { return m_ClassChangeCode >= 0 && m_ClassChangeCode <= 15; }
+    int32_t GetClassChangeKind() const { return m_ClassChangeCode; }
+    bool IsTimedRanking() const { return m_ScheduledFlag != 0; }
+    int32_t GetRankingTimeLimit() const { return m_ScheduledTimeLimit; }
+    int32_t GetDuration() const { return m_OpenMinutes; }
+    const uint8_t* GetDayFlags() const { return m_WeekDays; }
+    const std::map<int32_t, QuestRankReward>& GetRankingRewards() const { return m_RankRewards; }
+    // Event dialogs 0, 1 and 2 of a timed ranking quest; empty for any other index.
+    std::string GetEventDialogName(int index) const { return index >= 0 && index < 3 ? m_ScheduleTexts[index] : std::string(); }
+    int32_t GetExtraRewardValue() const { return m_ScheduleValue; }
+    const std::map<int32_t, int32_t>& GetRequiredItems() const { return m_QuestItemCounts; }
+    const std::vector<QuestRequirement>& GetStandingRules() const { return m_Requirements; }
+    // Dialog n: the text slot holding its file name; present when the name is longer than 4 characters.
+    bool HasDialog(int index) const { return HasText(index); }
+    const std::string& GetDialogName(int index) const { return GetText(index); }
+    int GetSubQuestCount() const { return GetObjectiveCount(); }
+    const SubQuestData* GetSubQuest(int position) const {
+        return position < 0 || position >= GetObjectiveCount() ? nullptr : m_Objectives[size_t(position)].get();
+    }
+    // The special reward {kind 204 or 205, value} of the completion values.
+    int32_t GetSpecialRewardKind() const { return m_CompleteAction[0]; }
+    int32_t GetSpecialRewardValue() const { return m_CompleteAction[1]; }
     int32_t GetProgress() const { return m_Progress; }
     void SetProgress(int32_t progress) { m_Progress = progress; }
 

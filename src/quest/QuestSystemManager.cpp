@@ -19,6 +19,15 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/TextMgr.h"
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "Interface3/Quest/UINpcQuest.h"
+#include "platform/Timer.h"
+#include "quest/QuestSystem.h"
+#include "quest/SubQuestSystem.h"
+#include "tables/ExpTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,15 +55,8 @@ int LoadQuestDataFile(CQuestInfoMap& map, const std::string& path, int kind) {
     return result;
 }
 
-QuestSystemManager::QuestSystemManager(const std::string& dataRoot)
-    : m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\quest.bin", 1)) {}
-
 AchieveSystemManager::AchieveSystemManager(const std::string& dataRoot)
     : m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\questAch.bin", 2)) {}
-
-void QuestSystemManager::AddQuestProgress(int32_t questId, const uint8_t* record, size_t size) {
-    m_progress[questId].assign(record, record + size);
-}
 
 bool QuestObjectiveProgress::IsDone(const CQuestInfoMap& infos, const Records& progress, size_t slots, int32_t id,
                                     int k) {
@@ -123,82 +125,6 @@ void QuestObjectiveProgress::NotifySubQuestEvent(const CQuestInfoMap& infos, Rec
             SetCount(progress, slots, id, k, count);
             if (changed) changed(objective, count, before, needed);
         }
-    }
-}
-
-bool QuestSystemManager::IsSubQuestDone(int32_t questId, int k) const {
-    return QuestObjectiveProgress::IsDone(m_QuestInfoMap, m_progress, kObjectiveSlots, questId, k);
-}
-
-void QuestSystemManager::CompleteObjective(int32_t questId, int index) {
-    auto at = m_progress.find(questId);
-    if (at == m_progress.end() || index < 0 || size_t(index) >= kObjectiveSlots) return;
-    QuestObjectiveProgress::SetDone(m_progress, kObjectiveSlots, questId, index);
-    if (index < 5) {
-        if (m_objectiveRecord.questId != questId) {
-            ResetObjectiveRecord();
-            m_objectiveRecord.questId = questId;
-        }
-        m_objectiveRecord.flags[index] = 1;
-    }
-}
-
-void QuestSystemManager::UpdateObjective(int32_t questId, int index, int count) {
-    auto at = m_progress.find(questId);
-    if (at == m_progress.end() || index < 0 || size_t(index) >= kObjectiveSlots) return;
-    const CQuestInfo* info = m_QuestInfoMap.Find(questId);
-    const SubQuestData* objective = info ? info->GetObjective(int8_t(index)) : nullptr;
-    if (info && (!objective || !dynamic_cast<const KillSubQuestData*>(objective))) return;
-    const size_t field = kObjectiveAt + size_t(index) * kObjectiveSize;
-    if (field + 1 < at->second.size()) {
-        at->second[field] = uint8_t(count);
-        at->second[field + 1] = uint8_t(count >> 8);
-    }
-    m_killProgress = KillProgress{questId, uint8_t(index), count};
-}
-
-bool QuestSystemManager::GetObjectiveFlag(int32_t questId, int k) const {
-    if (k < 0 || k > 4 || m_objectiveRecord.questId != questId) return false;
-    return m_objectiveRecord.flags[k] != 0;
-}
-
-void QuestSystemManager::ResetObjectiveRecord() { m_objectiveRecord = ObjectiveRecord(); }
-
-int32_t QuestSystemManager::GetKillProgress(int32_t questId, uint8_t slot) const {
-    return m_killProgress.questId == questId && m_killProgress.slot == slot ? m_killProgress.count : 0;
-}
-
-int QuestSystemManager::GetObjectiveCount(int32_t questId, int index) const {
-    return QuestObjectiveProgress::GetCount(m_progress, kObjectiveSlots, questId, index);
-}
-
-void QuestSystemManager::NotifySubQuestEvent(int type, int value) {
-    QuestObjectiveProgress::NotifySubQuestEvent(
-        m_QuestInfoMap, m_progress, kObjectiveSlots, type, value,
-        [this](const SubQuestData& objective, int held, int before, int needed) {
-            OnHeldItemsCounted(objective, held, before, needed);
-        });
-}
-
-void QuestSystemManager::OnHeldItemsCounted(const SubQuestData& objective, int held, int before, int needed) {
-    const int32_t itemType = objective.GetConditionValues()[1];
-    if (held > before) {
-        CItemScriptManager* scripts = GetItemScriptManager();
-        const CItemScript* script = scripts ? scripts->Find(itemType) : nullptr;
-        CTextMgr* texts = CTextMgr::GetInstance();
-        MainInterfaceClass* main = GetMainInterface();
-        CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr;
-        if (script && texts && displayer) {
-            char line[1024];
-            std::snprintf(line, sizeof line, "%s %s %d%s %s", script->displayName.c_str(), texts->GetText(1100022), held,
-                          texts->GetText(1100003), texts->GetText(1100023));
-            displayer->ShowText(line);
-        }
-        ReevaluateQuests();
-    }
-    if (held >= needed) {
-        // The objective stays open until the server confirms it.
-        SendObjectiveReport(kQuestObjectiveDoneOpcode, objective);
     }
 }
 
@@ -306,108 +232,491 @@ void ShowAchieveResultError(int code) {
     }
 }
 
-void QuestSystemManager::RefreshNpcQuestMark(CNpc& npc) const {
-    int mark = -1;
-    uint8_t startable = 0;
-    NpcQuestMark(npc.key.type, mark, startable);
-    npc.SetHasStartableQuest(startable);
-    npc.SetQuestMark(mark);
+
+void AchieveSystemManager::CompleteAchievement(int32_t id) {
+    const CQuestInfo* info = m_QuestInfoMap.Find(id);
+    if (!info) return;
+    uint8_t block[32];
+    auto put = [&block](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) block[at + size_t(i)] = uint8_t(value >> (8 * i));
+    };
+    put(0, uint32_t(id));
+    for (int i = 0; i < 6; ++i) put(4 + 4 * size_t(i), i < info->GetObjectiveCount() ? uint32_t(i) : 0xFFFFFFFFu);
+    put(28, 0);
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kAchieveCompleteOpcode, block, g_NullNuvorID2);
 }
 
-int QuestSystemManager::GetNpcQuestState(const EntityKey& npc) const {
-    int mark = -1;
-    uint8_t startable = 0;
-    NpcQuestMark(npc.type, mark, startable);
-    return mark == 3 ? 3 : startable ? 1 : 0;
+// ---- the quest manager ----
+
+namespace {
+
+constexpr const char* kManagerModule = "quest/QuestSystemManager";
+
+void EngineError(const std::string& text) { NuvorException(10, text, "no function info", kManagerModule, 0); }
+
+const char* GameText(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
 }
 
-void QuestSystemManager::NpcQuestMark(uint32_t typeWord, int& mark, uint8_t& startable) const {
-    mark = -1;
-    startable = 0;
-    for (const auto& [questId, progress] : m_progress) {
-        const CQuestInfo* info = m_QuestInfoMap.Find(questId);
-        if (info && uint32_t(info->GetCompleteNpcId()) == typeWord) mark = 3;
-    }
-    if (const std::vector<int32_t>* offered = m_QuestInfoMap.FindNpcQuests(int32_t(typeWord)))
-        for (int32_t questId : *offered)
-            if (!m_completed.count(questId) && !m_progress.count(questId)) startable = 1;
-    if (mark < 0 && startable) mark = 0;
-}
-
-bool QuestSystemManager::SelectNpcQuest(uint32_t npcTypeWord, int index) {
-    const std::vector<int32_t>* offered = m_QuestInfoMap.FindNpcQuests(int32_t(npcTypeWord));
-    if (!offered || index < 0 || size_t(index) >= offered->size()) return false;
-    return ShowQuestInfo((*offered)[size_t(index)], 0, 0);
-}
-
-int QuestSystemManager::AddNpcQuestRows(uint32_t npcTypeWord, CUIControlListBox& list,
-                                        std::vector<int32_t>& rowEntries) const {
-    const std::vector<int32_t>* offered = m_QuestInfoMap.FindNpcQuests(int32_t(npcTypeWord));
-    if (!offered) return 0;
-    for (size_t i = 0; i < offered->size(); ++i) {
-        const CQuestInfo* info = m_QuestInfoMap.Find((*offered)[i]);
-        if (!info) continue;
-        const int level = info->GetQuestLevel();
-        char prefix[32];
-        if (level < 116) std::snprintf(prefix, sizeof prefix, "[%d] ", level);
-        else std::snprintf(prefix, sizeof prefix, "(+%d) ", level - 115);
-        const int rows = list.AddString((prefix + info->GetName()).c_str(), 18, true, 15, 0, 0, 2);
-        rowEntries.insert(rowEntries.end(), size_t(rows > 0 ? rows : 0), int32_t(i));
-    }
-    return int(offered->size());
-}
-
-std::vector<int32_t> QuestSystemManager::NpcQuestGroups(uint32_t npcTypeWord) const {
-    std::vector<int32_t> heads;
+bool ContentOn(int content) {
     CContentsManager* contents = CContentsManager::GetInstance();
-    const std::vector<int32_t>* offered = m_QuestInfoMap.FindNpcQuests(int32_t(npcTypeWord));
-    if (!offered || !contents || !contents->IsContentEnabled(73)) return heads;
-    for (int32_t questId : *offered) {
-        const CQuestInfo* info = m_QuestInfoMap.Find(questId);
-        if (info && info->GetChainQuestId() > 0 && info->GetPrerequisiteQuestId() <= 0) heads.push_back(questId);
+    return contents && contents->IsContentEnabled(content);
+}
+
+void ChatLine(const std::string& text, short type) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+}
+
+void PutU32(uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
+}
+
+bool Send(uint32_t opcode, const uint8_t* block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
+}
+
+std::string NpcLocation(int typeWord, bool& known) {
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const auto* npc = scripts ? dynamic_cast<const CNpcScript*>(scripts->FindScript(uint32_t(typeWord))) : nullptr;
+    known = npc != nullptr;
+    return npc ? npc->RegionName : std::string();
+}
+
+void QuestTimerProc(plat::WindowHandle, uint32_t message, uintptr_t id, uint32_t) {
+    if (message != plat::WM_TIMER || id != uintptr_t(QuestSystemManager::kTimerId)) return;
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->OnTimer();
+}
+
+}  // namespace
+
+QuestSystemManager::QuestSystemManager(const std::string& dataRoot)
+    : m_root(dataRoot), m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\quest.bin", 1)) {}
+
+QuestSystemManager::~QuestSystemManager() { StopTimer(); }
+
+void QuestSystemManager::Init(const std::string& path, CQuestItemDisplayer* displayer, bool enabled) {
+    m_enabled = enabled;
+    if (!enabled) return;
+    StartTimer();
+    m_displayer = displayer;
+    const std::string root = path.size() > 15 ? path.substr(0, path.size() - 15) : std::string();
+    m_expTable = std::make_unique<CExpTable>((root + "\\data").c_str());
+    if (!m_expTable) EngineError("Experience Script Manager Create Fail : QuestSystemManager");
+    // Start-up has read the file already when the path is the same one.
+    if (m_QuestInfoMap.GetCount() == 0 || m_QuestInfoMap.GetPath() != path) {
+        m_cache.clear();
+        m_QuestInfoMap.Clear();
+        m_LoadResult = LoadQuestDataFile(m_QuestInfoMap, path, 1);
     }
-    return heads;
-}
-
-void QuestSystemManager::GetNpcQuestGroupNames(uint32_t npcTypeWord, std::vector<std::string>& names) const {
-    names.clear();
-    for (int32_t questId : NpcQuestGroups(npcTypeWord)) names.push_back(m_QuestInfoMap.Find(questId)->GetName());
-}
-
-bool QuestSystemManager::StartNpcQuestGroup(uint32_t npcTypeWord, int index) {
-    const std::vector<int32_t> heads = NpcQuestGroups(npcTypeWord);
-    if (index < 0 || size_t(index) >= heads.size()) return false;
-    return ShowQuestInfo(heads[size_t(index)], 0, 0);
-}
-
-int QuestSystemManager::GetCurrentQuestId() const {
-    for (const auto& entry : m_progress) {
-        const CQuestInfo* info = m_QuestInfoMap.Find(entry.first);
-        if (info && info->GetClassChangeCode() != 255) return entry.first;
+    if (m_LoadResult != 1) {
+        EngineError(path);
+        return;
     }
-    return -1;
+    for (const auto& [id, record] : m_QuestInfoMap.GetQuests())
+        if (!record->IsHidden())
+            if (QuestSystem* quest = GetPreviewQuest(id)) quest->SetState(QuestSystem::kIdle);
 }
 
-bool QuestSystemManager::GetClassChangeState(int& state) const {
-    const int questId = GetCurrentQuestId();
-    const CPlayer* player = g_pPlayerEntity;
-    if (questId == -1 || !player || player->GetLevel() <= 49 || !CPlayer::IsAdvancedClassType(player->GetTypeWord()))
-        return false;
-    state = m_QuestInfoMap.Find(questId)->GetClassChangeCode();
-    return true;
+void QuestSystemManager::Reset() {
+    m_acceptedIndex.clear();
+    m_completedIndex.clear();
+    for (QuestSystem* quest : m_accepted) quest->SetAccepted(false);
+    m_accepted.clear();
+    m_completed.clear();
+    m_completedValues.clear();
+    m_currentQuest = nullptr;
+    m_requestPending = false;
+    m_pendingReports.clear();
+    m_expiredRankingQuests.clear();
+    m_lastTalkNpc = m_lastTalkQuest = -1;
+    m_lastKill = LastKill{};
+    ClearSubQuestNotes();
+    StopTimer();
 }
 
-bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
-    if (!m_QuestInfoMap.Find(questId)) return false;
-    m_infoQuestId = questId;
-    CUIMgr* windows = CUIMgr::GetInstance();
-    if (!windows) return true;
-    windows->OpenWindow(87, 0);
-    if (CUIBase* box = windows->FindWindowById(87)) box->SetPosition(x, y);
-    return true;
+void QuestSystemManager::StartTimer() {
+    if (!m_enabled) return;
+    const plat::WindowHandle window = plat::MainWindow::Handle();
+    m_timerRunning = window && plat::SetWindowTimer(window, kTimerId, kTimerPeriodMs, QuestTimerProc) != 0;
+    if (!m_timerRunning) EngineError("Quest Timer Error!");
 }
 
-void QuestSystemManager::ReevaluateQuests() {
+void QuestSystemManager::StopTimer() {
+    if (m_timerRunning) plat::KillWindowTimer(plat::MainWindow::Handle(), kTimerId);
+    m_timerRunning = false;
+}
+
+void QuestSystemManager::OnTimer() {
+    // A quest's tick may end it; walk a copy.
+    const std::vector<QuestSystem*> accepted = m_accepted;
+    for (QuestSystem* quest : accepted) quest->OnTimer();
+}
+
+QuestSystem* QuestSystemManager::GetPreviewQuest(int questId) {
+    const CQuestInfo* record = m_QuestInfoMap.Find(questId);
+    if (!record) return nullptr;
+    if (QuestSystem* quest = FindPreviewQuest(record)) return quest;
+    m_cache.push_back(std::make_unique<QuestSystem>(record));
+    return m_cache.back().get();
+}
+
+QuestSystem* QuestSystemManager::FindPreviewQuest(const CQuestInfo* record) const {
+    for (const auto& quest : m_cache)
+        if (quest->GetRecord() == record) return quest.get();
+    return nullptr;
+}
+
+bool QuestSystemManager::IsQuestAccepted(int questId) const { return FindAcceptedQuest(questId) != nullptr; }
+
+QuestSystem* QuestSystemManager::FindAcceptedQuest(int questId) const {
+    for (QuestSystem* quest : m_accepted)
+        if (quest->GetQuestId() == questId) return quest;
+    return nullptr;
+}
+
+bool QuestSystemManager::IsQuestCompleted(int questId) const {
+    for (const CQuestInfo* record : m_completed)
+        if (record->GetQuestId() == questId) return true;
+    return false;
+}
+
+int QuestSystemManager::GetCompletedValue(int questId) const {
+    auto at = m_completedValues.find(questId);
+    return at == m_completedValues.end() ? -1 : at->second;
+}
+
+void QuestSystemManager::AddAcceptedQuest(QuestSystem* quest) {
+    if (!quest) return;
+    quest->SetAccepted(true);
+    m_accepted.push_back(quest);
+    AddToAcceptedIndex(quest);
+}
+
+void QuestSystemManager::RemoveAcceptedQuest(QuestSystem* quest) {
+    auto at = std::find(m_accepted.begin(), m_accepted.end(), quest);
+    if (!quest || at == m_accepted.end()) return;
+    quest->SetAccepted(false);
+    RemoveFromAcceptedIndex(quest);
+    m_accepted.erase(at);
+}
+
+void QuestSystemManager::AddToAcceptedIndex(QuestSystem* quest) {
+    const CQuestInfo* record = quest->GetRecord();
+    bool known = false;
+    const std::string location = NpcLocation(record->GetNpcId(), known);
+    if (!known) {
+        EngineError("Invalide NPC Type");
+        return;
+    }
+    m_acceptedIndex[location][record->GetQuestLevel()].push_back(quest);
+}
+
+void QuestSystemManager::RemoveFromAcceptedIndex(QuestSystem* quest) {
+    for (auto place = m_acceptedIndex.begin(); place != m_acceptedIndex.end(); ++place) {
+        for (auto level = place->second.begin(); level != place->second.end(); ++level) {
+            auto at = std::find(level->second.begin(), level->second.end(), quest);
+            if (at == level->second.end()) continue;
+            level->second.erase(at);
+            if (level->second.empty()) place->second.erase(level);
+            if (place->second.empty()) m_acceptedIndex.erase(place);
+            return;
+        }
+    }
+}
+
+void QuestSystemManager::AddToCompletedIndex(const CQuestInfo* record) {
+    bool known = false;
+    const std::string location = NpcLocation(record->GetNpcId(), known);
+    if (!known) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Invalide NPC Type: %d", record->GetNpcId());
+        EngineError(text);
+        return;
+    }
+    m_completedIndex[location][record->GetQuestLevel()].push_back(record);
+}
+
+void QuestSystemManager::RebuildCompletedIndex() {
+    m_completedIndex.clear();
+    for (const CQuestInfo* record : m_completed) AddToCompletedIndex(record);
+}
+
+// ---- requests ----
+
+void QuestSystemManager::OpenQuestRequest(int questId) {
+    if (m_currentQuest) return;
+    if (m_accepted.size() >= kMaxAccepted) {
+        ShowTextBox(GameText(1600022));
+        return;
+    }
+    m_currentQuest = GetPreviewQuest(questId);
+    if (m_currentQuest) m_currentQuest->SetState(QuestSystem::kOffer);
+}
+
+void QuestSystemManager::CancelCurrentQuest() {
+    m_requestPending = false;
+    if (!m_currentQuest) return;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* host = ui ? dynamic_cast<CUINpcQuest*>(ui->FindWindowById(CUINpcQuest::kWindowId)) : nullptr;
+    if (host && host->GetShownDialog() == 140) host->Deactivate();
+    m_currentQuest = nullptr;
+}
+
+void QuestSystemManager::RequestAcceptQuest(QuestSystem*) {
+    if (!m_currentQuest || m_requestPending) return;
+    m_requestPending = true;
+    uint8_t block[4];
+    PutU32(block, uint32_t(m_currentQuest->GetQuestId()));
+    Send(kQuestAcceptOpcode, block);
+}
+
+void QuestSystemManager::OnAcceptQuestDone() {
+    QuestSystem* quest = m_currentQuest;
+    if (!quest || !quest->Reset()) return;
+    m_requestPending = false;
+    // The accept step opens the acceptance dialog when the quest has one; without it the request
+    // would go out a second time, so that step is left out here.
+    if (quest->GetRecord()->HasDialog(1)) quest->SetState(QuestSystem::kAcceptStep);
+    AddAcceptedQuest(quest);
+    quest->SetState(QuestSystem::kAccepted);
+    const int giver = quest->GetRecord()->GetNpcId();
+    RefreshNpcMarkByType(giver);
+    quest->NotifySubQuestEvent(0, giver);
+    quest->NotifySubQuestEvent(3, 0);
+    quest->RefreshGotoTargetMarks();
+    m_currentQuest = nullptr;
+    RefreshQuestWindows();
+}
+
+void QuestSystemManager::OnAcceptQuestFailed(int result) {
+    if (result == 19) ShowTextBox(GameText(1600022));
+    else if (result == 29) ShowTextBox(GameText(1400037));
+    else if (result == 31) ShowTextBox(GameText(1400036));
+    ChatLine(GameText(1100019), 12);
+    CancelCurrentQuest();
+}
+
+void QuestSystemManager::SendSubQuestReport(int questId, uint8_t index) {
+    uint8_t block[5];
+    PutU32(block, uint32_t(questId));
+    block[4] = index;
+    Send(kQuestObjectiveDoneOpcode, block);
+}
+
+void QuestSystemManager::OnSubQuestComplete(int questId, int position) {
+    QuestSystem* quest = FindAcceptedQuest(questId);
+    SubQuestSystem* objective = quest && position >= 0 ? quest->GetSubQuest(unsigned(position)) : nullptr;
+    if (!objective) return;
+    quest->CompleteSubQuest(objective);
+    if (position < 5) {
+        if (m_confirmedQuest != questId) ClearSubQuestNotes();
+        m_confirmedQuest = questId;
+        m_confirmed[position] = true;
+    }
+    if (objective->GetType() == 0 && quest->AreAllSubQuestsComplete()) {
+        quest->SetState(QuestSystem::kCompleting);
+    } else {
+        char line[1024];
+        std::snprintf(line, sizeof line, "%s %s", objective->GetRecord()->GetText().c_str(), GameText(1100007));
+        ShowCenterText(line);
+    }
+    RefreshQuestWindows();
+    RefreshQuestWindowsEx(true);
+}
+
+void QuestSystemManager::OnKillCountUpdate(int questId, int position, int count) {
+    QuestSystem* quest = FindAcceptedQuest(questId);
+    SubQuestSystem* objective = quest && position >= 0 ? quest->GetSubQuest(unsigned(position)) : nullptr;
+    if (!objective || objective->GetType() != 2) return;
+    const int old = objective->GetCount(), target = objective->GetTarget();
+    objective->Update(count);
+    m_lastKill = LastKill{questId, position, count};
+    if (old >= target) return;
+    auto* kill = dynamic_cast<const KillSubQuestData*>(objective->GetRecord());
+    if (kill && !kill->GetTargetIds().empty()) {
+        EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+        const CEntityScript* script = scripts ? scripts->FindScript(uint32_t(kill->GetTargetIds()[0])) : nullptr;
+        if (script) {
+            const std::string& name = script->KoreanName.empty() ? script->Name : script->KoreanName;
+            char line[1024];
+            std::snprintf(line, sizeof line, " '%s' %d/%d %s", name.c_str(), count, target, GameText(1100015));
+            ShowCenterText(line);
+        }
+    }
+    RefreshQuestWindowsEx(true);
+}
+
+bool QuestSystemManager::OnNpcTalk(int npcType) {
+    int counter = 0;
+    for (QuestSystem* quest : m_accepted) {
+        if (quest->IsTimedRanking() && !quest->IsRankingTimerRunning()) return false;
+        if (quest->AreAllSubQuestsComplete()) {
+            if (quest->GetQuestId() == -1) continue;
+            if (quest->IsCompletionNpc(npcType)) {
+                if (npcType == m_lastTalkNpc && quest->GetQuestId() == m_lastTalkQuest) {
+                    ++counter;
+                    continue;
+                }
+                m_lastTalkNpc = npcType;
+                m_lastTalkQuest = quest->GetQuestId();
+                quest->SetState(QuestSystem::kCompleting);
+                return true;
+            }
+        }
+        if (quest->HasGotoTarget(npcType)) {
+            quest->NotifySubQuestEvent(0, npcType);
+            return true;
+        }
+    }
+    if (counter >= 1)
+        if (QuestSystem* quest = FindAcceptedQuest(m_lastTalkQuest)) {
+            quest->SetState(QuestSystem::kCompleting);
+            return true;
+        }
+    return false;
+}
+
+void QuestSystemManager::RequestCompleteQuest(QuestSystem* quest, int extra) {
+    if (!quest || m_requestPending) return;
+    m_requestPending = true;
+    uint8_t block[32];
+    PutU32(block, uint32_t(quest->GetQuestId()));
+    int32_t choices[6];
+    quest->FillRewardChoices(choices);
+    for (int i = 0; i < 6; ++i) PutU32(block + 4 + 4 * i, uint32_t(choices[i]));
+    PutU32(block + 28, uint32_t(extra));
+    Send(kQuestCompleteOpcode, block);
+}
+
+void QuestSystemManager::OnCompleteQuestDone(int questId) {
+    m_requestPending = false;
+    QuestSystem* quest = FindAcceptedQuest(questId);
+    if (!quest) {
+        EngineError("Wrong QuestID!");
+        return;
+    }
+    const CQuestInfo* record = quest->GetRecord();
+    const int giver = record->GetNpcId(), finisher = record->GetCompletionNpcId();
+    const int next = record->IsChained() ? record->GetNextQuestId() : -1;
+    if (!record->IsRepeatable()) {
+        m_completed.push_back(record);
+        AddToCompletedIndex(record);
+    }
+    RemoveAcceptedQuest(quest);
+    if (next != -1) OfferNextQuest(finisher, next);
+    RefreshNpcMarkByType(giver);
+    if (finisher != giver) RefreshNpcMarkByType(finisher);
+    RefreshQuestWindows();
+    if (ContentOn(43)) RequestClassChange(record);
+}
+
+void QuestSystemManager::OnCompleteQuestFailed(int questId, int code) {
+    m_requestPending = false;
+    if (QuestSystem* quest = FindAcceptedQuest(questId)) {
+        if (code == 17) ShowTextBox(GameText(1600021));
+        quest->SetState(QuestSystem::kRefused);
+    }
+    ChatLine(GameText(1100021), 12);
+}
+
+void QuestSystemManager::RequestGiveUpQuest(QuestSystem* quest) {
+    if (!quest || m_requestPending) return;
+    m_requestPending = true;
+    uint8_t block[4];
+    PutU32(block, uint32_t(quest->GetQuestId()));
+    Send(kQuestGiveUpOpcode, block);
+}
+
+void QuestSystemManager::OnGiveUpQuestDone(int questId) {
+    m_requestPending = false;
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (ui->FindWindowById(CUINpcQuest::kWindowId)) ui->CloseWindow(CUINpcQuest::kWindowId);
+    RemoveAcceptedQuest(FindAcceptedQuest(questId));
+    RefreshQuestNpcMarks(questId);
+    RefreshQuestWindows();
+    const CQuestInfo* record = m_QuestInfoMap.Find(questId);
+    if (record && IsClassChangeChain(record) && g_pSceneGraph) g_pSceneGraph->RefreshNpcQuestMarks();
+    ChatLine("[ " + (record ? record->GetName() : std::string()) + " ]" + GameText(9000023), 6);
+}
+
+void QuestSystemManager::OnGiveUpQuestFailed() {
+    ChatLine(GameText(1100020), 12);
+    m_requestPending = false;
+}
+
+void QuestSystemManager::OnQuestTimeUpdate(int questId, int index, int seconds, int timedOut) {
+    QuestSystem* quest = FindAcceptedQuest(questId);
+    if (!quest) return;
+    if (timedOut != 0) {
+        char text[1024];
+        std::snprintf(text, sizeof text, "\" %s \"\n%s\n%s", quest->GetRecord()->GetName().c_str(), GameText(1600004),
+                      GameText(1600005));
+        ShowTextBox(text);
+        OnGiveUpQuestDone(questId);
+        return;
+    }
+    quest->SetElapsedTime(seconds, index);
+}
+
+void QuestSystemManager::OnQuestItemCountChanged() {
+    for (QuestSystem* quest : std::vector<QuestSystem*>(m_accepted)) quest->NotifySubQuestEvent(1, -1);
+    RefreshQuestWindowsEx(true);
+}
+
+void QuestSystemManager::NotifySubQuestEvent(int type, int value) {
+    for (QuestSystem* quest : std::vector<QuestSystem*>(m_accepted)) quest->NotifySubQuestEvent(type, value);
+}
+
+bool QuestSystemManager::CheckQuestItemUse(int itemType) {
+    if ((uint32_t(itemType) >> 16) != 0x35) return false;
+    for (QuestSystem* quest : m_accepted) {
+        if (!quest->NeedsQuestItem(itemType)) continue;
+        ShowTextBox(std::string(GameText(1600019)) + "\n" + GameText(1600020));
+        return true;
+    }
+    return false;
+}
+
+bool QuestSystemManager::GetQuestItemInfoLines(int itemType, std::vector<std::string>& lines) const {
+    if ((uint32_t(itemType) >> 16) != 0x35) return false;
+    for (const auto& [id, record] : m_QuestInfoMap.GetQuests()) {
+        if (!record->GetRequiredItems().count(itemType) || IsQuestCompleted(id)) continue;
+        lines.push_back(record->GetName());
+        lines.push_back(GameText(1600019));
+        lines.push_back(GameText(1900108));
+        lines.push_back(GameText(1900109));
+        return true;
+    }
+    return false;
+}
+
+int QuestSystemManager::GetLastKillValue(int questId, int position) const {
+    return m_lastKill.questId == questId && m_lastKill.position == position ? m_lastKill.count : 0;
+}
+
+void QuestSystemManager::ClearSubQuestNotes() {
+    m_confirmedQuest = -1;
+    for (bool& flag : m_confirmed) flag = false;
+}
+
+bool QuestSystemManager::WasSubQuestConfirmed(int questId, int position) const {
+    return position >= 0 && position < 5 && m_confirmedQuest == questId && m_confirmed[position];
+}
+
+// ---- windows ----
+
+// The quest info window (458) and the alarm windows (460, 461) are not part of this client; the
+// tracker is the quest list it shows.
+void QuestSystemManager::RefreshQuestWindows() { RefreshQuestTracker(); }
+
+void QuestSystemManager::RefreshQuestWindowsEx(bool all) {
+    if (all) RefreshQuestTracker();
+}
+
+void QuestSystemManager::RefreshQuestTracker() {
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* tracker = ui ? dynamic_cast<KavelUIHelper::CUIQuestAlarmList*>(
                              ui->FindWindowById(KavelUIHelper::CUIQuestAlarmList::kWindowId))
@@ -415,12 +724,15 @@ void QuestSystemManager::ReevaluateQuests() {
     if (tracker) tracker->RefreshList();
 }
 
-void QuestSystemManager::Clear() {
-    m_completed.clear();
-    m_progress.clear();
-    m_baseValue = 0;
-    m_infoQuestId = 0;
-    m_talkedNpcTypes.clear();
-    m_objectiveRecord = ObjectiveRecord{};
-    m_killProgress = KillProgress{};
+void QuestSystemManager::ShowCenterText(const char* text) {
+    CQuestItemDisplayer* displayer = m_displayer;
+    if (!displayer)
+        if (MainInterfaceClass* main = GetMainInterface()) displayer = main->GetQuestDisplayer();
+    if (displayer && text) displayer->ShowText(text);
+}
+
+void QuestSystemManager::ShowCenterTextString(const std::string& text) {
+    char buffer[260];
+    std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
+    ShowCenterText(buffer);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -36,103 +37,211 @@ struct QuestObjectiveProgress {
                                     const CountChanged& changed);
 };
 
+class CExpTable;
+class CQuestItemDisplayer;
+class CUIInfoBox;
+class QuestSystem;
+class SubQuestSystem;
+
 class QuestSystemManager : public Singleton<QuestSystemManager> {
 public:
+    static constexpr int kTimerId = 101;
+    static constexpr uint32_t kTimerPeriodMs = 1000;
+    static constexpr size_t kMaxAccepted = 20;
+    static constexpr int kDialogHost = 139;
+
     // Reads dataRoot + "\data\quest.bin"; a file that cannot be read leaves the map empty and is reported.
     explicit QuestSystemManager(const std::string& dataRoot);
-    virtual ~QuestSystemManager() = default;
+    virtual ~QuestSystemManager();
     const CQuestInfoMap& GetQuestInfoMap() const { return m_QuestInfoMap; }
     int GetLoadResult() const { return m_LoadResult; }
-    // Shows a quest in the info box window (id 87) at (x, y); false, and nothing shown, for an
-    // unknown quest id.
-    bool ShowQuestInfo(int questId, int x, int y);
-    int GetInfoQuestId() const { return m_infoQuestId; }
 
-    // The map login's lists: completed quests (id and value), and the quests under way as the
-    // server's progress records (58 bytes of the long list, 95 of the short one).
-    void SetCompletedQuests(const std::map<int32_t, uint8_t>& completed) { m_completed = completed; }
-    const std::map<int32_t, uint8_t>& GetCompletedQuests() const { return m_completed; }
-    void AddQuestProgress(int32_t questId, const uint8_t* record, size_t size);
-    void AddQuestProgress2(int32_t questId, const uint8_t* record, size_t size) { AddQuestProgress(questId, record, size); }
-    const std::map<int32_t, std::vector<uint8_t>>& GetQuestProgress() const { return m_progress; }
-    // The NPC's quest mark from the player's quests: 3 while a quest it completes is under way, else 0
-    // when it offers a quest not yet taken or done (the NPC then has a startable quest), else -1.
-    // Answers through the NPC's SetQuestMark.
-    void RefreshNpcQuestMark(CNpc& npc) const;
-    // The quest state of a character for the player: 3 a quest in progress ends there, 1 it offers
-    // one to start, 0 none.
-    int GetNpcQuestState(const EntityKey& npc) const;
-    // Line index of an NPC's quest menu: shows that quest; false when the NPC has no such line.
-    bool SelectNpcQuest(uint32_t npcTypeWord, int index);
-    // Adds one selectable row per quest the NPC lists ("[level] name", or "(+n) name" above level
-    // 115); for every row added, the quest's entry index goes to rowEntries. The number of entries.
-    int AddNpcQuestRows(uint32_t npcTypeWord, CUIControlListBox& list, std::vector<int32_t>& rowEntries) const;
-    // The NPC's quest groups (with content switch 73): each quest of the NPC that opens a chain
-    // (a next quest, no prerequisite) heads a group named after it.
-    void GetNpcQuestGroupNames(uint32_t npcTypeWord, std::vector<std::string>& names) const;
-    // Starts group index of the NPC: shows the quest that heads it. False for no such group.
-    bool StartNpcQuestGroup(uint32_t npcTypeWord, int index);
-    // The class-change quest under way (one with a class-change code): its id, -1 when none.
-    int GetCurrentQuestId() const;
-    // False without a class-change quest under way, at level 49 or below, or for a class that is not
-    // advanced; else true with the quest's class-change code as the state.
-    bool GetClassChangeState(int& state) const;
-    void SetQuestBaseValue(int32_t value) { m_baseValue = value; }
-    // The character's quest state goes (leaving the world); the quest table stays.
-    void Clear();
-    // The local player talked to a non-player character of this type: talk objectives count it.
-    void OnTalkedToNpc(uint32_t typeWord) { m_talkedNpcTypes.insert(typeWord); }
-    bool HasTalkedToNpc(uint32_t typeWord) const { return m_talkedNpcTypes.count(typeWord) != 0; }
-    int32_t GetQuestBaseValue() const { return m_baseValue; }
-    // Something the quests depend on changed (the level bonus of affect 1099): what the quest
-    // tracker lists is taken again. NPC marks are refreshed by the scene.
-    void ReevaluateQuests();
+    // ---- start-up, timer ----
+    // The game frame: the quest file, the centre-screen displayer and content switch 12.
+    void Init(const std::string& path, CQuestItemDisplayer* displayer, bool enabled);
+    void Reset();
+    void StartTimer();
+    void StopTimer();
+    void OnTimer();
+    bool IsTimerRunning() const { return m_timerRunning; }
+    bool IsEnabled() const { return m_enabled; }
 
-    // An accepted quest's objective progress, kept in its progress record: ten objectives of five
-    // bytes (u16 count, done byte, u16 elapsed seconds) from byte 7.
-    static constexpr size_t kObjectiveAt = 7, kObjectiveSize = 5, kObjectiveSlots = 10;
-    // Objective k of the accepted quest is done; true when the quest has no objective k, false when
-    // the quest is not accepted.
-    bool IsSubQuestDone(int32_t questId, int k) const;
-    // The server completed an objective: it is marked done, and the first five are remembered in the
-    // objective record of that quest (the record starts over for another quest).
-    void CompleteObjective(int32_t questId, int index);
-    // A kill objective's new count; the last one is kept as the kill progress.
-    void UpdateObjective(int32_t questId, int index, int count);
-    // Flag k (0..4) of the objective record when it belongs to the quest.
-    bool GetObjectiveFlag(int32_t questId, int k) const;
-    void ResetObjectiveRecord();
-    // The last kill progress's count when its quest and slot match, else 0.
-    int32_t GetKillProgress(int32_t questId, uint8_t slot) const;
+    // ---- quests ----
+    QuestSystem* GetPreviewQuest(int questId);
+    QuestSystem* FindPreviewQuest(const CQuestInfo* record) const;
+    bool IsQuestAccepted(int questId) const;
+    QuestSystem* FindAcceptedQuest(int questId) const;
+    bool IsQuestCompleted(int questId) const;
+    const std::vector<QuestSystem*>& GetAcceptedQuests() const { return m_accepted; }
+    const std::vector<const CQuestInfo*>& GetCompletedList() const { return m_completed; }
+    int GetCompletedValue(int questId) const;
+    void AddAcceptedQuest(QuestSystem* quest);
+    void RemoveAcceptedQuest(QuestSystem* quest);
+    QuestSystem* GetCurrentQuest() const { return m_currentQuest; }
+    bool IsRequestPending() const { return m_requestPending; }
 
-    // Something objectives of this type watch changed (3: items, weight, level): every accepted
-    // quest's objectives of the type that are not done and whose prerequisites are done look again.
-    // Condition objectives holding items (condition 101) count the items held, show a rise and
-    // report themselves to the server (0x1A04) once the count is reached.
+    // ---- requests ----
+    void OpenQuestRequest(int questId);
+    void CancelCurrentQuest();
+    void RequestAcceptQuest(QuestSystem* quest);
+    void RequestGiveUpQuest(QuestSystem* quest);
+    void RequestCompleteQuest(QuestSystem* quest, int extra);
+    void RequestClassChange(const CQuestInfo* record);
+    bool OnNpcTalk(int npcType);
+    void OnQuestItemCountChanged();
     void NotifySubQuestEvent(int type, int value);
-    // An objective's progress count as its record holds it (0 when the quest is not accepted).
-    int GetObjectiveCount(int32_t questId, int index) const;
+    bool CheckQuestItemUse(int itemType);
+    bool GetQuestItemInfoLines(int itemType, std::vector<std::string>& lines) const;
+
+    // ---- answers ----
+    void OnAcceptQuestDone();
+    void OnAcceptQuestFailed(int result);
+    void OnSubQuestComplete(int questId, int position);
+    void OnKillCountUpdate(int questId, int position, int count);
+    void OnCompleteQuestDone(int questId);
+    void OnCompleteQuestFailed(int questId, int code);
+    void OnGiveUpQuestDone(int questId);
+    void OnGiveUpQuestFailed();
+    void OnQuestTimeUpdate(int questId, int index, int seconds, int timedOut);
+    void SendSubQuestReport(int questId, uint8_t index);
+
+    // ---- notes the tutorial and the menu bar read ----
+    int GetLastKillValue(int questId, int position) const;
+    void ClearSubQuestNotes();
+    bool WasSubQuestConfirmed(int questId, int position) const;
+
+    // ---- windows and texts ----
+    void RefreshQuestWindows();
+    void RefreshQuestWindowsEx(bool all);
+    void RefreshQuestTracker();
+    void ShowCenterText(const char* text);
+    void ShowCenterTextString(const std::string& text);
+    static void SplitLines(const std::string& text, std::vector<std::string>& out);
+    void ShowTextBox(const std::string& text);
+    bool LoadDialogFile(const std::string& name, std::string& out) const;
+    bool LoadPackedDialogFile(const std::string& name, std::string& out) const;
+    bool LoadPlainDialogFile(const std::string& name, std::string& out) const;
+    bool LoadQuestDialog(const CQuestInfo* record, int index, std::string& out) const;
+    void GetQuestName(const CQuestInfo* record, std::string& out) const;
+    void GetQuestTitleText(const CQuestInfo* record, std::string& out) const;
+    void GetMoneyRewardText(const CQuestInfo* record, std::string& out) const;
+    void GetExperienceRewardText(const CQuestInfo* record, std::string& out) const;
+    void GetExtraRewardText(const CQuestInfo* record, std::string& out) const;
+    static void FormatHoursMinutes(int seconds, std::string& out);
+    static void FormatHoursMinutesSeconds(int seconds, std::string& out);
+    void GetTimeLimitText(const CQuestInfo* record, std::string& out) const;
+    void GetSubQuestTexts(const CQuestInfo* record, std::vector<std::string>& lines) const;
+    void GetRewardItemLines(const CQuestInfo* record, std::vector<std::string>& lines) const;
+    void GetRewardHeaderText(const CQuestInfo* record, std::string& out) const;
+    void GetSpecialRewardText(const CQuestInfo* record, std::string& out) const;
+    void GetRewardLines(const CQuestInfo* record, std::vector<std::string>& lines, bool withItems = true) const;
+    void GetRaceClassText(const CQuestInfo* record, std::string& out) const;
+    void GetGiverNpcText(const CQuestInfo* record, std::string& out) const;
+    static std::string GetStandingName(int standingId);
+    std::string GetStandingRuleText(const CQuestInfo* record, const std::string& buffer) const;
+    bool ShowQuestInfoBox(QuestSystem* quest);
+    // A quest link: the info box at (x, y) for a quest id; false for an unknown id.
+    bool ShowQuestInfo(int questId, int x, int y);
+    void FillAvailableQuestInfo(CUIControlListBox& box, const CQuestInfo* record) const;
+    CExpTable* GetExpTable() const { return m_expTable.get(); }
+
+    // ---- availability, marks, NPC menus ----
+    bool IsLevelInRange(const CQuestInfo* record) const;
+    bool IsRaceClassAllowed(const CQuestInfo* record) const;
+    bool HasRequiredItems(const CQuestInfo* record) const;
+    bool IsPrerequisiteMet(const CQuestInfo* record) const;
+    bool IsClassChangeRuleMet(const CQuestInfo* record) const;
+    bool IsGuildLeaderRuleMet(const CQuestInfo* record) const;
+    bool IsStandingRuleMet(const CQuestInfo* record) const;
+    bool CheckStandingRules(const CQuestInfo* record) const { return IsStandingRuleMet(record); }
+    bool CanAcceptQuest(const CQuestInfo* record) const;
+    bool IsClassChangeChain(const CQuestInfo* record) const;
+    bool IsGuildCreationChain(int questId) const;
+    bool HasClassChangeQuestAccepted() const;
+    const CQuestInfo* FindCompletedClassChangeRecord() const;
+    int GetCompletedClassChangeQuestId() const;
+    bool GetCompletedClassChangeKind(int& kind) const;
+    int GetCompletedGuildQuestId() const;
+    int GetQuestAvailabilityById(int questId, const CQuestInfo* record) const;
+    int GetNpcQuestAvailability(int npcType, int level) const;
+    void RefreshNpcQuestMark(int npcType, CNpc& npc) const;
+    int GetNpcMiniMapMark(int npcType) const;
+    void RefreshNpcMarkByType(int npcType) const;
+    void RefreshQuestNpcMarks(int questId) const;
+    void GetNpcQuestLists(int npcType, std::vector<int>& available, std::vector<int>& accepted) const;
+    // Adds the NPC's quest rows; rowEntries gets, for every row added, the menu index it selects.
+    int FillNpcQuestMenu(int npcType, CUIControlListBox& box, std::vector<int32_t>* rowEntries = nullptr) const;
+    void SelectNpcQuest(int npcType, int index);
+    void OfferNextQuest(int finisherType, int questId);
+
+    // ---- timed ranking quests ----
+    void OnTimedQuestEvent(int questId, int type);
+    void RequestRankingList(int questId);
+    // The 0x181B answer's body (423 bytes or fewer).
+    void OnRankingList(const uint8_t* body, size_t size);
+    void OpenRankingQuest(int npcType, int index);
+    void GetNpcRankingQuestNames(int npcType, std::vector<std::string>& names) const;
+    void GetScheduleLines(const CQuestInfo* record, std::vector<std::string>& lines) const;
+    void GetStartTimeText(const CQuestInfo* record, std::string& out) const;
+    void GetEndTimeText(const CQuestInfo* record, std::string& out) const;
+    void GetDurationText(const CQuestInfo* record, std::string& out) const;
+    void GetRankingRewardLines(const CQuestInfo* record, std::vector<std::string>& lines) const;
+
+    // ---- login lists and game start ----
+    static constexpr size_t kEntrySize = 58, kEntryExSize = 95, kObjectiveAt = 7, kObjectiveSize = 5,
+                            kObjectiveSlots = 10;
+    void OnCompletedQuestList(const uint8_t* entries, int count);
+    void RestoreAcceptedQuest(const uint8_t* entry);
+    void RestoreAcceptedQuestEx(const uint8_t* entry);
+    void OnGameStart();
+    void AddPendingSubQuestReport(int questId, uint8_t index);
+    void SetCompletedQuestValue(int questId, int value);
+    void SetGuildCreateQuestToIncomplete(int questId);
+    void SetServerTime(int32_t time) { m_serverTime = time; }
+    int32_t GetServerTime() const { return m_serverTime; }
+    const std::vector<int>& GetExpiredRankingQuests() const { return m_expiredRankingQuests; }
+    size_t GetPendingReportCount() const { return m_pendingReports.size(); }
 
 private:
-    void OnHeldItemsCounted(const SubQuestData& objective, int held, int before, int needed);
-    void NpcQuestMark(uint32_t typeWord, int& mark, uint8_t& startable) const;
-    std::vector<int32_t> NpcQuestGroups(uint32_t npcTypeWord) const;
+    using LevelIndex = std::map<short, std::vector<QuestSystem*>>;
+    using CompletedLevelIndex = std::map<short, std::vector<const CQuestInfo*>>;
+    void AddToAcceptedIndex(QuestSystem* quest);
+    void RemoveFromAcceptedIndex(QuestSystem* quest);
+    void AddToCompletedIndex(const CQuestInfo* record);
+    void RebuildCompletedIndex();
+    void RestoreEntry(const uint8_t* entry, bool extended);
+    std::vector<int> NpcRankingQuests(int npcType) const;
+
+    std::string m_root;  // the client root folder the dialog folders lie under
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
-    std::map<int32_t, uint8_t> m_completed;
-    std::map<int32_t, std::vector<uint8_t>> m_progress;
-    int32_t m_baseValue = 0;
-    int m_infoQuestId = 0;
-    std::set<uint32_t> m_talkedNpcTypes;
-    struct ObjectiveRecord {
-        int32_t questId = -1;
-        uint8_t flags[5] = {};
-    } m_objectiveRecord;
-    struct KillProgress {
-        int32_t questId = -1;
-        uint8_t slot = 0;
-        int32_t count = 0;
-    } m_killProgress;
+    std::map<std::string, LevelIndex> m_acceptedIndex;
+    std::map<std::string, CompletedLevelIndex> m_completedIndex;
+    std::vector<QuestSystem*> m_accepted;
+    std::vector<const CQuestInfo*> m_completed;
+    std::map<int, int> m_completedValues;
+    QuestSystem* m_currentQuest = nullptr;
+    CQuestItemDisplayer* m_displayer = nullptr;
+    std::unique_ptr<CExpTable> m_expTable;
+    bool m_requestPending = false;
+    bool m_timerRunning = false;
+    bool m_enabled = false;
+    int m_lastTalkNpc = -1, m_lastTalkQuest = -1;
+    std::vector<std::unique_ptr<QuestSystem>> m_cache;
+    struct PendingReport {
+        int questId;
+        uint8_t index;
+    };
+    std::vector<PendingReport> m_pendingReports;
+    int32_t m_serverTime = 0;
+    std::vector<int> m_expiredRankingQuests;
+    struct LastKill {
+        int questId = -1;
+        int position = 0;
+        int count = 0;
+    } m_lastKill;
+    int m_confirmedQuest = -1;
+    bool m_confirmed[5] = {};
 };
 
 class AchieveSystemManager : public Singleton<AchieveSystemManager> {
@@ -176,6 +285,8 @@ public:
     // The objective of record index `index` of achievement id is done: it leaves the queue, its done
     // byte is set and the centre line says so.
     void CompleteSubQuest(int32_t id, uint8_t index);
+    // The completion request of an achievement whose objectives are all done (0x1A27, 32 bytes).
+    void CompleteAchievement(int32_t id);
     const std::vector<const SubQuestData*>& GetPendingSubQuests() const { return pendingSubQuests; }
     bool IsRequestPending() const { return requestPending != 0; }
 

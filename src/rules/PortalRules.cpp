@@ -97,7 +97,7 @@ bool RequiredQuestCompleted(const gfx::Vector3& to) {
     const int quest = regions ? regions->GetRoom201QuestId(to.x, to.z) : -1;
     if (quest < 0) return false;
     const QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    return quests && quests->GetCompletedQuests().count(quest) != 0;
+    return quests && quests->IsQuestCompleted(quest);
 }
 
 // The row's dismount rule, tested on the destination's tile.

@@ -186,6 +186,8 @@ TEST_F(SceneGraphTest, QuestMarksAreRefreshedOnStandingNpcsOnly) {
         file.records.push_back(quest);
     }
     root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    // The local player whose quests the marks describe.
+    g_pPlayerEntity = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 9).At(5000, 0, 5000).Insert(Scene()));
     auto* standing = dynamic_cast<CNpc*>(kit::EntityBuilder(5, 0x21, 1).Insert(Scene()));
     auto* fighting = dynamic_cast<CNpc*>(kit::EntityBuilder(51, 0x21, 2).Insert(Scene()));
     ASSERT_NE(standing, nullptr);

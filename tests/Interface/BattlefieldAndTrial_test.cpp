@@ -14,6 +14,8 @@
 #include "app/ServerTime.h"
 #include "platform/CalendarTime.h"
 #include "quest/QuestSystemManager.h"
+#include "support/LeBytes.h"
+#include "support/QuestFiles.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
@@ -267,10 +269,18 @@ TEST_F(FrameSteps, TheTrialGuidesThroughItsQuestsInsideTheArea) {
     EXPECT_EQ(trial.GetState(), CMersTrialMgr::kIdle);
 
     kit::BugReportRecorder bugs;
+    kit::QuestFile file;
+    for (int id = 2089; id <= 2119; ++id) {
+        kit::QuestRecord quest;
+        quest.questId = id;
+        file.records.push_back(quest);
+    }
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
     QuestSystemManager quests(root.Path());
-    std::map<int32_t, uint8_t> done;
-    for (int id = 2105; id <= 2111; ++id) done[id] = 1;
-    quests.SetCompletedQuests(done);
+    kit::LeBytes done;
+    for (int id = 2105; id <= 2111; ++id) done.I32(id).U8(1);
+    const std::string doneBytes = done.Str();
+    quests.OnCompletedQuestList(reinterpret_cast<const uint8_t*>(doneBytes.data()), 7);
 
     // A second-class character that has done its chain: the welcome, then a reminder every 20 s.
     trial.Start(CMersTrialMgr::kSecondClass);
@@ -313,8 +323,10 @@ TEST_F(FrameSteps, TheTrialGuidesThroughItsQuestsInsideTheArea) {
     trial.Update(51500);
     EXPECT_EQ(Line(1), "T3800");
     // The quest taken: its guidance.
-    const uint8_t progress[58] = {};
-    quests.AddQuestProgress(2089, progress, sizeof(progress));
+    uint8_t progress[58] = {};
+    progress[0] = uint8_t(2089 & 0xFF);
+    progress[1] = uint8_t(2089 >> 8);
+    quests.RestoreAcceptedQuest(progress);
     trial.Update(51600);
     EXPECT_EQ(Line(1), "T3803");
     EXPECT_EQ(trial.GetCurrentStep(), 0);

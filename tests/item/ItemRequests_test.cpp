@@ -24,7 +24,9 @@
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/QuestFiles.h"
+#include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "quest/SubQuestSystem.h"
 #include "Network/QuestProgressMessages.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -518,34 +520,41 @@ TEST_F(ItemRequests, HeldItemObjectivesReportThemselvesWhenTheWeightIsTakenAgain
     ASSERT_EQ(quests.GetQuestInfoMap().GetCount(), 1);
     RegisterQuestProgressProtocols(core);
     std::vector<uint8_t> progress(58, 0);
-    quests.AddQuestProgress(77, progress.data(), progress.size());
+    progress[0] = 77;
+    quests.RestoreAcceptedQuest(progress.data());
+    auto count = [&quests](unsigned k) {
+        const QuestSystem* quest = quests.FindAcceptedQuest(77);
+        const SubQuestSystem* objective = quest ? quest->GetSubQuest(k) : nullptr;
+        return objective ? objective->GetCount() : -1;
+    };
 
     Give(kPotion, 1, 1, 0, 2);
     Give(kSword, 2, 1, 1);
     slots->UpdateWeight();
-    EXPECT_EQ(quests.GetObjectiveCount(77, 0), 2);
-    EXPECT_EQ(quests.GetObjectiveCount(77, 1), 0);  // its prerequisite is open
+    EXPECT_EQ(count(0), 2);
+    EXPECT_EQ(count(1), 0);  // its prerequisite is open
+    // The third potion meets objective 0; a held-item objective counts as met while the items are
+    // held, so objective 1 opens in the same walk and reports its sword too.
     Give(kPotion, 3, 1, 2, 1);
     slots->UpdateWeight();
-    auto f = Sent(1);
-    ASSERT_EQ(f.size(), 1u);
+    auto f = Sent(2);
+    ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].opcode, 0x1A04);
     EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(77).U8(4)));
-    EXPECT_EQ(quests.GetObjectiveCount(77, 0), 3);
+    EXPECT_EQ(f[1].body, Bytes(kit::LeBytes().U32(77).U8(5)));
+    EXPECT_EQ(count(0), 3);
+    EXPECT_EQ(count(1), 1);
 
-    // The server confirms: the sword objective opens and is reported at once; the count of a
-    // confirmed objective no longer moves.
-    quests.CompleteObjective(77, 0);
+    // The server confirms objective 0: a met objective is no longer counted or reported.
+    quests.OnSubQuestComplete(77, 0);
     Give(kPotion, 4, 1, 3, 1);
     slots->UpdateWeight();
-    f = Sent(1);
-    ASSERT_EQ(f.size(), 1u);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(77).U8(5)));
-    EXPECT_EQ(quests.GetObjectiveCount(77, 0), 3);
+    EXPECT_TRUE(Sent(0).empty());
+    EXPECT_EQ(count(0), 3);
     // Another player's slots say nothing to the local quests.
     NuvorItemSlotManager others;
     others.UpdateWeight();
-    EXPECT_EQ(quests.GetObjectiveCount(77, 1), 1);
+    EXPECT_EQ(count(1), 1);
 }
 
 TEST_F(ItemRequests, AchievementObjectivesAreReportedOneAtATime) {

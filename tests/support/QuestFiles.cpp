@@ -39,7 +39,7 @@ void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
     out.U8(r.prerequisite >= 0 ? 1 : 0).I32(r.prerequisite).I32(r.chain).U8(r.notOffered).U8(r.repeatable).U8(0).U8(0);
     if (v >= 28) out.I64(r.exp).I64(r.money);
     else out.I32(int32_t(r.exp)).I32(int32_t(r.money));
-    out.I32(0).I32(0);
+    out.I32(0).I32(r.rewardChoiceCount);
     out.I16(int16_t(r.rewardItems.size()));
     for (const auto& [id, count] : r.rewardItems) {
         out.I32(id);
@@ -65,8 +65,9 @@ void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
     out.I32(r.timeLimit).U8(0).Zeros(32);
     if (v >= 1 && v <= 17) out.U8(0).I32(0);
     if (v >= 2) {
-        out.I32(r.requirementBlocks);
+        out.I32(r.requirementBlocks + int32_t(r.standing.size()));
         for (int i = 0; i < r.requirementBlocks; ++i) out.I32(i + 1).U8(0).Zeros(3).I32(0).I32(0).I32(0).I32(0);
+        for (const QuestRecord::Standing& s : r.standing) out.I32(s.kind).U8(s.id).Zeros(3).I32(s.minimum).I32(s.maximum).Zeros(8);
         out.Zeros(24);
     }
     if (v >= 3) out.U8(0);
@@ -74,10 +75,12 @@ void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
     if (v >= 5) out.I32(r.classChange);
     if (v >= 6) out.U8(0);
     if (v >= 8) {
-        out.U8(0).Zeros(32).I32(0).I32(0).I32(0).I32(0).Zeros(7).I32(0).I32(0);
-        for (int i = 0; i < 3; ++i) AppendCountedString(out, "");
+        out.U8(r.scheduled).Zeros(32).I32(r.startHour).I32(r.startMinute).I32(r.openMinutes).I32(r.rankingLimit);
+        for (uint8_t d : r.weekDays) out.U8(d);
+        out.I32(0).I32(0);
+        for (const std::string& name : r.eventDialogs) AppendCountedString(out, name);
     }
-    if (v >= 9) out.U8(0);
+    if (v >= 9) out.U8(r.altDialogs);
     if (v >= 17) out.U8(0);
     if (v >= 20) out.U8(1);
     if (v >= 21) out.U8(0).U8(0).U8(0);
@@ -87,7 +90,7 @@ void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
         AppendCountedString(out, r.levelTexts[1]);
     }
     if (v >= 25) out.U8(0);
-    if (v >= 26) out.Zeros(3);
+    if (v >= 26) out.U8(r.guildLeaderOnly).U8(r.guildCreation).U8(0);
     if (v >= 27) out.Zeros(39);
 }
 
@@ -115,6 +118,56 @@ QuestObjective HeldItemObjective(int32_t questId, uint8_t number, uint32_t itemT
     objective.conditions[0] = 101;
     objective.conditions[1] = int32_t(itemType);
     objective.conditions[2] = count;
+    return objective;
+}
+
+QuestObjective GotoObjective(int32_t questId, uint8_t number, int32_t npcType,
+                             const std::vector<std::pair<int32_t, int16_t>>& handIn, const std::string& dialog) {
+    QuestObjective objective;
+    objective.type = 0;
+    objective.number = number;
+    objective.questId = questId;
+    LeBytes own;
+    own.I32(npcType).I16(int16_t(handIn.size()));
+    for (const auto& [item, count] : handIn) own.I32(item).I16(count);
+    own.I16(0);
+    AppendCountedString(own, "");
+    AppendCountedString(own, dialog);
+    objective.own = own.Str();
+    return objective;
+}
+
+QuestObjective GetObjective(int32_t questId, uint8_t number, int32_t itemType, int16_t count) {
+    QuestObjective objective;
+    objective.type = 1;
+    objective.number = number;
+    objective.questId = questId;
+    objective.own = LeBytes().I32(itemType).I32(0).I16(count).U8(1).Str();
+    return objective;
+}
+
+QuestObjective KillObjective(int32_t questId, uint8_t number, const std::vector<int32_t>& monsters, int16_t count) {
+    QuestObjective objective;
+    objective.type = 2;
+    objective.number = number;
+    objective.questId = questId;
+    LeBytes own;
+    own.I32(int32_t(monsters.size()));
+    for (int32_t id : monsters) own.I32(id);
+    own.I32(-1).I16(count).U8(1).I32(1);
+    objective.own = own.Str();
+    return objective;
+}
+
+QuestObjective ValueObjective(uint8_t type, int32_t questId, uint8_t number, int32_t subKind, int32_t a, int32_t b) {
+    QuestObjective objective;
+    objective.type = type;
+    objective.number = number;
+    objective.questId = questId;
+    LeBytes own;
+    own.I32(subKind).I32(a);
+    if (type == 9) own.I32(b);
+    objective.own = own.Str();
     return objective;
 }
 

@@ -39,6 +39,21 @@ struct QuestRecord {
     int32_t timeLimit = 0;
     int requirementBlocks = 0;  // each 24 bytes, kind = index + 1
     int32_t classChange = 255;
+    int32_t rewardChoiceCount = 0;
+    // Standing rules {kind 15 or 16, standing id, minimum, maximum}, written after the plain blocks.
+    struct Standing {
+        int32_t kind;
+        uint8_t id;
+        int32_t minimum, maximum;
+    };
+    std::vector<Standing> standing;
+    // Timed ranking fields (version 8 and up).
+    uint8_t scheduled = 0;
+    int32_t startHour = 0, startMinute = 0, openMinutes = 0, rankingLimit = 0;
+    uint8_t weekDays[7] = {};
+    std::string eventDialogs[3];
+    uint8_t altDialogs = 0;
+    uint8_t guildLeaderOnly = 0, guildCreation = 0;
     uint8_t hasLevelTexts = 0;
     std::string levelTexts[2];
 };
@@ -56,6 +71,14 @@ struct QuestFile {
 
 // A condition objective (type 3) met by holding `count` items of `itemType` (condition 101).
 QuestObjective HeldItemObjective(int32_t questId, uint8_t number, uint32_t itemType, int32_t count);
+
+// Objectives of the other kinds, their own fields encoded for version 22 and up.
+QuestObjective GotoObjective(int32_t questId, uint8_t number, int32_t npcType,
+                             const std::vector<std::pair<int32_t, int16_t>>& handIn = {}, const std::string& dialog = "");
+QuestObjective GetObjective(int32_t questId, uint8_t number, int32_t itemType, int16_t count);
+QuestObjective KillObjective(int32_t questId, uint8_t number, const std::vector<int32_t>& monsters, int16_t count);
+// Types 7, 9 and 10: sub-kind, value A and (type 9) value B.
+QuestObjective ValueObjective(uint8_t type, int32_t questId, uint8_t number, int32_t subKind, int32_t a, int32_t b = 0);
 
 std::string MakeQuestFile(const QuestFile& file);
 void AppendCountedString(LeBytes& out, const std::string& text);

@@ -99,8 +99,8 @@ void CMersTrialMgr::Reset() {
 int CMersTrialMgr::QuestStatus(int questId) const {
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     if (!quests) return 0;
-    if (quests->GetQuestProgress().count(questId)) return 1;
-    if (quests->GetCompletedQuests().count(questId)) return 2;
+    if (quests->IsQuestAccepted(questId)) return 1;
+    if (quests->IsQuestCompleted(questId)) return 2;
     return 0;
 }
 

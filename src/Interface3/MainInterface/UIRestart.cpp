@@ -58,7 +58,7 @@ void RestoreChoiceDisplay() {
 
 void ResetWorldState() {
     if (EnviornmentSystemClass* environment = Existing<EnviornmentSystemClass>()) environment->Reset();
-    if (QuestSystemManager* quests = Existing<QuestSystemManager>()) quests->Clear();
+    if (QuestSystemManager* quests = Existing<QuestSystemManager>()) quests->Reset();
     if (CircleFenceManager* fences = Existing<CircleFenceManager>()) fences->Clear();
     if (SiegeCastleTable* castles = Existing<SiegeCastleTable>()) castles->ClearCastles();
     // Every player and net entity goes, the local player with them.

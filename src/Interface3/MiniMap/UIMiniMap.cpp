@@ -679,8 +679,8 @@ void CUIMiniMap::PlaceNpcMarkers() {
             continue;
         }
         QuestSystemManager* quests = QuestSystemManager::GetInstance();
-        const int state = quests ? quests->GetNpcQuestState(marker.npc.key) : 0;
-        const bool quest = state >= 1 && state <= 3;
+        const int mark = quests ? quests->GetNpcMiniMapMark(int(marker.npc.key.type)) : 0;
+        const bool quest = mark >= 1 && mark <= 3;
         if (!marker.control || quest != marker.hasQuest) {
             delete marker.control;
             marker.control = CloneButton(quest ? kQuestNpcButton : kNpcButton);

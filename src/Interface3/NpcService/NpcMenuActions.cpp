@@ -330,7 +330,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             const uint32_t type = player.GetTypeWord();
             if (PlayerLevel(player) < 50 || !CPlayer::IsAdvancedClassType(type)) return true;
             QuestSystemManager* quests = QuestSystemManager::GetInstance();
-            const int quest = quests ? quests->GetCurrentQuestId() : -1;
+            const int quest = quests ? quests->GetCompletedClassChangeQuestId() : -1;
             if (quest == -1) return true;
             std::vector<uint8_t> block;
             PutLe32(block, npcKey.type);
@@ -522,7 +522,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
         case 62: {
             if (!hud::ContentOn(73) || !npc) return true;
             if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
-                quests->StartNpcQuestGroup(npcKey.type, entry >= 0 ? entry : 0);
+                quests->OpenRankingQuest(int(npcKey.type), entry >= 0 ? entry : 0);
             return true;
         }
         case 93: case 94: case 95: case 96: case 97: {

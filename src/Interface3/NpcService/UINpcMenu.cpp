@@ -260,7 +260,7 @@ void CUINpcMenu::AddClassChangeRows(int code) {
     int state = -1;
     for (const ClassChange& row : kRows) {
         if (row.code != code) continue;
-        if (int(type >> 16) != kPlayerKind || !(type & row.raceBit) || !quests->GetClassChangeState(state)) return;
+        if (int(type >> 16) != kPlayerKind || !(type & row.raceBit) || !quests->GetCompletedClassChangeKind(state)) return;
         AddRowIf(state == row.stateA, row.actionA, row.textA);
         AddRowIf(state == row.stateB, row.actionB, row.textB);
     }
@@ -386,15 +386,13 @@ void CUINpcMenu::AddQuestRows() {
     if (!npc || !quests || !list) return;
     npc->RefreshQuestMark();
     // Each row keeps its own entry, so a quest whose text wraps still selects its own quest.
-    const size_t before = rowActions.size();
     std::vector<int32_t> entries;
-    quests->AddNpcQuestRows(npcKey.type, *list, entries);
+    quests->FillNpcQuestMenu(int(npcKey.type), *list, &entries);
     rowActions.insert(rowActions.end(), entries.size(), 9);
     rowEntries.insert(rowEntries.end(), entries.begin(), entries.end());
-    (void)before;
     if (!hud::ContentOn(73)) return;
     std::vector<std::string> groups;
-    quests->GetNpcQuestGroupNames(npcKey.type, groups);
+    quests->GetNpcRankingQuestNames(int(npcKey.type), groups);
     const std::string suffix = hud::GameText(600026);
     for (size_t group = 0; group < groups.size(); ++group) {
         const int rows = list->AddString((groups[group] + suffix).c_str(), kServiceColour, true, 15, 0, 0, 2);

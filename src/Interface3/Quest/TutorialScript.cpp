@@ -11,7 +11,9 @@
 #include "app/base/TamFileSystem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/FileSystem.h"
+#include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "quest/SubQuestSystem.h"
 #include "tables/RegionMgr.h"
 #include "tables/ReservedDef.h"
 
@@ -358,8 +360,8 @@ bool CTutorialScript::IsInArea(int n) const {
 bool CTutorialScript::TestCondition(const TutorialCondition& condition) const {
     const QuestSystemManager* quests = QuestSystemManager::GetInstance();
     const int32_t quest = m_questOffset + condition.a;
-    auto accepted = [&] { return quests && quests->GetQuestProgress().count(quest) != 0; };
-    auto completed = [&] { return quests && quests->GetCompletedQuests().count(quest) != 0; };
+    auto accepted = [&] { return quests && quests->IsQuestAccepted(quest); };
+    auto completed = [&] { return quests && quests->IsQuestCompleted(quest); };
     auto equipped = [&](int slot) {
         NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
         return slots && slots->GetItem(0, slot) != nullptr;
@@ -386,14 +388,16 @@ bool CTutorialScript::TestCondition(const TutorialCondition& condition) const {
         }
         case kIfWeapon: return equipped(5) == (condition.a != 0);
         case kIfArrow: return equipped(13) == (condition.a != 0);
-        case kIfSubQuest: return quests && quests->GetObjectiveFlag(m_questOffset + condition.b, condition.a);
+        case kIfSubQuest: return quests && quests->WasSubQuestConfirmed(m_questOffset + condition.b, condition.a);
         case kIfCSubQ: {
             const int32_t id = m_questOffset + condition.b;
-            return quests && quests->GetQuestProgress().count(id) != 0 && quests->IsSubQuestDone(id, condition.a);
+            const QuestSystem* quest = quests ? quests->FindAcceptedQuest(id) : nullptr;
+            const SubQuestSystem* objective = quest && condition.a >= 0 ? quest->GetSubQuest(unsigned(condition.a)) : nullptr;
+            return quest && (!objective || objective->IsComplete());
         }
         case kIfKillMon: {
             const int32_t count =
-                quests ? quests->GetKillProgress(m_questOffset + condition.b, uint8_t(condition.a)) : 0;
+                quests ? quests->GetLastKillValue(m_questOffset + condition.b, condition.a) : 0;
             return count == int32_t(condition.c);
         }
         default: return false;
@@ -443,7 +447,7 @@ bool CTutorialScript::ExecuteAction(TutorialAction& action, float dt) {
             return true;
         }
         case kResetSub:
-            if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->ResetObjectiveRecord();
+            if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->ClearSubQuestNotes();
             return true;
         case kOpenTip: OpenTip(action.a, action.b); return true;
         case kRewind: return true;

@@ -1,5 +1,6 @@
 #include "Interface3/Quest/UIQuestAlarmList.h"
 
+#include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 
 namespace KavelUIHelper {
@@ -9,7 +10,7 @@ void CUIQuestAlarmList::RefreshList() {
     m_rows.clear();
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     if (!quests) return;
-    for (const auto& [questId, progress] : quests->GetQuestProgress()) m_rows.push_back(questId);
+    for (const QuestSystem* quest : quests->GetAcceptedQuests()) m_rows.push_back(quest->GetQuestId());
 }
 
 }  // namespace KavelUIHelper

@@ -33,6 +33,7 @@
 #include "support/ClientLink.h"
 #include "support/ArchiveWriter.h"
 #include "support/QuestFiles.h"
+#include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "support/BugReportRecorder.h"
@@ -157,7 +158,7 @@ protected:
     CContentsManager contents;
     CChatWindows chat;
     kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140022, 5063, 6125, 140005, 90108, 1953109,
-                         1953112, 7619, 6103, 70399, 140017, 140004, 600026, 6508, 6542, 6424, 11504, 70318,
+                         1953112, 7619, 6103, 70399, 140017, 140004, 600026, 11007, 600013, 6508, 6542, 6424, 11504, 70318,
                          70305, 6124, 7767, 1400016, 1400001, 1610, 1400011, 1400012, 1400021, 6530};
     kit::EntityWorld world;
     CUIMgr ui{false};
@@ -334,25 +335,29 @@ TEST_F(NpcMenu, EachQuestRowSelectsItsOwnQuest) {
     }
     root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
     QuestSystemManager quests(root.Path());
+    Switch(73, false);
     Build(1029);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"T140004", "[11] Quest 11", "[12] Quest 12"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"T140004", "[11] Quest 11 T11007", "[12] Quest 12 T11007"}));
     ASSERT_EQ(menu->GetRowActions(), (std::vector<int32_t>{16, 9, 9}));
     menu->GetList()->SetCurSel(2);
     menu->DispatchAction();
-    EXPECT_EQ(quests.GetInfoQuestId(), 12);
+    // Without offer and accept dialogs the choice goes straight to the accept request.
+    ASSERT_NE(quests.GetCurrentQuest(), nullptr);
+    EXPECT_EQ(quests.GetCurrentQuest()->GetQuestId(), 12);
+    EXPECT_TRUE(quests.IsRequestPending());
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
 }
 
-TEST_F(NpcMenu, QuestGroupRowsStartTheirOwnGroup) {
+TEST_F(NpcMenu, RankingQuestRowsFollowTheirOwnQuests) {
     kit::QuestFile file;
-    struct Q { int32_t id, chain; };
-    for (const Q q : {Q{11, -1}, Q{21, 22}, Q{31, 32}}) {
+    struct Q { int32_t id; uint8_t ranking; };
+    for (const Q q : {Q{11, 0}, Q{31, 1}, Q{21, 1}}) {
         kit::QuestRecord quest;
         quest.questId = q.id;
         quest.npcId = int32_t(kNpcType);
         quest.name = "Quest " + std::to_string(q.id);
         quest.questLevel = int16_t(q.id);
-        quest.chain = q.chain;
+        quest.scheduled = q.ranking;
         file.records.push_back(quest);
     }
     root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
@@ -362,13 +367,11 @@ TEST_F(NpcMenu, QuestGroupRowsStartTheirOwnGroup) {
     EXPECT_EQ(menu->GetRowActions(), (std::vector<int32_t>{16, 9, 9, 9}));
     Switch(73, true);
     Build(1029);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"T140004", "[11] Quest 11", "[21] Quest 21", "[31] Quest 31",
-                                                "Quest 21T600026", "Quest 31T600026"}));
+    // Ordered by quest level; ranking quests are marked and listed again as ranking rows.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"T140004", "[11] Quest 11 ", "[21] Quest 21 [T600013]",
+                                                "[31] Quest 31 [T600013]", "Quest 21T600026", "Quest 31T600026"}));
     ASSERT_EQ(menu->GetRowActions(), (std::vector<int32_t>{16, 9, 9, 9, 62, 62}));
-    menu->GetList()->SetCurSel(5);
-    menu->DispatchAction();
-    EXPECT_EQ(quests.GetInfoQuestId(), 31);
-    EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId));
+    EXPECT_EQ(menu->GetRowEntries(), (std::vector<int32_t>{-1, 0, 1, 2, 0, 1}));
 }
 
 TEST_F(NpcMenu, ProcessingRowsNeedTheirFirstProfession) {
@@ -429,8 +432,8 @@ TEST_F(NpcMenuSends, GoldenBodiesOfTheMenuRequests) {
     file.records.push_back(quest);
     root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
     QuestSystemManager quests(root.Path());
-    const std::vector<uint8_t> progress(58, 0);
-    quests.AddQuestProgress(21, progress.data(), progress.size());
+    const std::string done = kit::LeBytes().I32(21).U8(0).Str();
+    quests.OnCompletedQuestList(reinterpret_cast<const uint8_t*>(done.data()), 1);
     player->key.type = 0x30105;
     player->GetStatus()->level = 50;
     Switch(40, true);
@@ -584,8 +587,14 @@ TEST_F(NpcMenuSends, BossWarpsNeedTheirRoomsQuestCompleted) {
                                               {"PORTAL_ENT_5F_BOSS", {5000.0f, 0.0f, 5000.0f}}}));
     CPortalMgr portals(&world.Templates());
     portals.Load(root.Path() + "/portals.ptl");
+    kit::QuestFile file;
+    kit::QuestRecord quest;
+    quest.questId = 5;
+    file.records.push_back(quest);
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
     QuestSystemManager quests(root.Path());
-    quests.SetCompletedQuests({{5, 1}});
+    const std::string done = kit::LeBytes().I32(5).U8(1).Str();
+    quests.OnCompletedQuestList(reinterpret_cast<const uint8_t*>(done.data()), 1);
     player->revivePoint = 1;
     Switch(160, true);
     // Outside the boss rooms no quest is required that could be completed: refused with 7767, the

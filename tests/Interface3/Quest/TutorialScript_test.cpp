@@ -7,6 +7,7 @@
 #include "item/FirstChecker.h"
 #include "quest/QuestSystemManager.h"
 #include "support/LeBytes.h"
+#include "support/QuestFiles.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -132,9 +133,19 @@ void Deliver(int (*handler)(CProtocolData*), const std::string& body) {
 
 TEST(TutorialScript, QuestObjectiveTestsFollowTheServersProgress) {
     kit::TempDataRoot root;
+    kit::QuestFile file;
+    for (int32_t id : {105, 106}) {
+        kit::QuestRecord quest;
+        quest.questId = id;
+        quest.objectives.push_back(kit::KillObjective(id, 0, {7001}, 5));
+        quest.objectives.push_back(kit::KillObjective(id, 1, {7001}, 5));
+        file.records.push_back(quest);
+    }
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
     QuestSystemManager quests(root.Path());
     std::vector<uint8_t> record(58, 0);
-    quests.AddQuestProgress(105, record.data(), record.size());
+    record[0] = 105;
+    quests.RestoreAcceptedQuest(record.data());
     CTutorialScript script = Parsed(
         "{\n[\nQOFFSET 100\n]\n}\n"
         "{\nIFSUBQUEST 5 1\n[\nSWITCH 1 1\n]\n}\n"
@@ -153,12 +164,10 @@ TEST(TutorialScript, QuestObjectiveTestsFollowTheServersProgress) {
     Deliver(Unflat_QuestObjectiveDone, kit::LeBytes().U8(0).U32(105).U8(1).Str());
     Deliver(Unflat_QuestObjectiveCount, kit::LeBytes().U32(105).U8(0).U16(3).Str());
     Deliver(Unflat_QuestObjectiveDone, kit::LeBytes().U8(0).U32(105).Str());  // short: dropped
-    EXPECT_TRUE(quests.GetObjectiveFlag(105, 1));
-    EXPECT_FALSE(quests.GetObjectiveFlag(105, 5));
-    EXPECT_TRUE(quests.IsSubQuestDone(105, 1));
-    EXPECT_FALSE(quests.IsSubQuestDone(105, 0));
-    EXPECT_EQ(quests.GetKillProgress(105, 0), 3);
-    EXPECT_EQ(quests.GetKillProgress(105, 1), 0);
+    EXPECT_TRUE(quests.WasSubQuestConfirmed(105, 1));
+    EXPECT_FALSE(quests.WasSubQuestConfirmed(105, 5));
+    EXPECT_EQ(quests.GetLastKillValue(105, 0), 3);
+    EXPECT_EQ(quests.GetLastKillValue(105, 1), 0);
     script.Run(0.1f);
     EXPECT_EQ(script.GetSwitch(1), 1);
     EXPECT_EQ(script.GetSwitch(2), 1);
@@ -166,15 +175,16 @@ TEST(TutorialScript, QuestObjectiveTestsFollowTheServersProgress) {
 
     // A refused answer changes nothing; another quest's objective starts the record over.
     Deliver(Unflat_QuestObjectiveDone, kit::LeBytes().U8(4).U32(105).U8(2).Str());
-    EXPECT_FALSE(quests.GetObjectiveFlag(105, 2));
-    quests.AddQuestProgress(106, record.data(), record.size());
-    quests.CompleteObjective(106, 0);
-    EXPECT_FALSE(quests.GetObjectiveFlag(105, 1));
-    EXPECT_TRUE(quests.GetObjectiveFlag(106, 0));
+    EXPECT_FALSE(quests.WasSubQuestConfirmed(105, 2));
+    record[0] = 106;
+    quests.RestoreAcceptedQuest(record.data());
+    quests.OnSubQuestComplete(106, 0);
+    EXPECT_FALSE(quests.WasSubQuestConfirmed(105, 1));
+    EXPECT_TRUE(quests.WasSubQuestConfirmed(106, 0));
     // "RESETSUB" clears it.
     CTutorialScript reset = Parsed("{\n[\nRESETSUB\n]\n}\n");
     reset.Run(0.1f);
-    EXPECT_FALSE(quests.GetObjectiveFlag(106, 0));
+    EXPECT_FALSE(quests.WasSubQuestConfirmed(106, 0));
 }
 
 TEST(TutorialScript, ATipIsOpenedOncePerCharacterFlag) {

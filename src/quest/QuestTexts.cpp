@@ -1,0 +1,518 @@
+// The quest texts the windows show, the quest dialog files and the multi-line text box.
+#include "quest/QuestSystemManager.h"
+
+#include "EngineLib/Src/actor/EngineMemoryFile.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface/ServiceTagOptions.h"
+#include "Interface/UIControlListBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/UIInfoBox.h"
+#include "app/ContentsManager.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItemManager.h"
+#include "platform/FileSystem.h"
+#include "quest/QuestSystem.h"
+#include "quest/SubQuestSystem.h"
+#include "tables/ExpTable.h"
+#include "tables/TextMgr.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+const char* Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+bool ContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+
+std::string EntityName(int typeWord) {
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* script = scripts ? scripts->FindScript(uint32_t(typeWord)) : nullptr;
+    if (!script) return std::string();
+    return script->KoreanName.empty() ? script->Name : script->KoreanName;
+}
+
+const CItemScript* ItemScript(int itemType) {
+    CItemScriptManager* scripts = GetItemScriptManager();
+    return scripts ? scripts->Find(itemType) : nullptr;
+}
+
+// Dialog files are named by the quest file: a bare file name, never a path.
+bool IsBareName(const std::string& name) {
+    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+
+void AddRow(CUIControlListBox& box, const std::string& text, int style, int spacing = 2) {
+    box.AddString(text.empty() ? " " : text.c_str(), style, false, 0, 15, 0, spacing);
+}
+
+}  // namespace
+
+// ---- dialog files ----
+
+bool QuestSystemManager::LoadDialogFile(const std::string& name, std::string& out) const {
+    out.clear();
+    if (name.empty() || !IsBareName(name)) return false;
+    ServiceTagOptions* options = GetServiceTagOptions();
+    if (options && !options->IsOptionOn(3)) return LoadPackedDialogFile(name, out) || LoadPlainDialogFile(name, out);
+    return LoadPlainDialogFile(name, out) || LoadPackedDialogFile(name, out);
+}
+
+bool QuestSystemManager::LoadPackedDialogFile(const std::string& name, std::string& out) const {
+    out.clear();
+    if (!IsBareName(name)) return false;
+    EngineMemoryFile file;
+    if (!file.Open((m_root + "\\bitmaps\\interface4\\QuestDialog\\" + name).c_str())) return false;
+    // The dialog buffer holds 2047 bytes of text: a larger file gives an empty text.
+    const int32_t size = file.m_BufSize;
+    if (size > 0 && size < 2048) {
+        char buffer[2048] = {};
+        if (file.Read(buffer, size)) out = buffer;
+    }
+    file.Close();
+    return true;
+}
+
+bool QuestSystemManager::LoadPlainDialogFile(const std::string& name, std::string& out) const {
+    out.clear();
+    if (!IsBareName(name)) return false;
+    FILE* file = plat::OpenFile(m_root + "\\QuestDialog\\" + name, "rb");
+    if (!file) return false;
+    std::string line;
+    int c;
+    while ((c = std::fgetc(file)) != EOF) {
+        if (c == '\n') {
+            out += line;
+            line.clear();
+        } else if (c != '\r') {
+            line += char(c);
+        }
+    }
+    out += line;
+    std::fclose(file);
+    return true;
+}
+
+bool QuestSystemManager::LoadQuestDialog(const CQuestInfo* record, int index, std::string& out) const {
+    out.clear();
+    if (!record || !record->HasDialog(index)) return false;
+    return LoadDialogFile(record->GetDialogName(index), out);
+}
+
+bool QuestSystem::LoadDialogText(std::string& out) const {
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    out.clear();
+    return quests && quests->LoadQuestDialog(m_record, m_state, out);
+}
+
+// ---- text boxes ----
+
+void QuestSystemManager::SplitLines(const std::string& text, std::vector<std::string>& out) {
+    out.clear();
+    size_t from = 0;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        out.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    if (from < text.size() || out.empty()) out.push_back(text.substr(from));
+}
+
+void QuestSystemManager::ShowTextBox(const std::string& text) {
+    if (text.empty()) return;
+    std::vector<std::string> lines;
+    SplitLines(text, lines);
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return;
+    const CPlayer* player = g_pPlayerEntity;
+    const int type = player ? int(player->GetTypeWord()) : 0, id = player ? int(player->key.id) : 0;
+    CUIMsgBox* box = boxes->ShowMsgBox(0, 25, type, id, 0, 0, 0, 0, lines[0].c_str(), true, false, 60.0f);
+    if (!box) return;
+    for (size_t i = 1; i < lines.size(); ++i) box->SetMessage(lines[i], 13);
+    box->PlaceAboveCentre();
+}
+
+// ---- short texts ----
+
+void QuestSystemManager::GetQuestName(const CQuestInfo* record, std::string& out) const {
+    out = record ? record->GetName() : std::string();
+}
+
+void QuestSystem::GetName(std::string& out) const {
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->GetQuestName(m_record, out);
+    else out = m_record ? m_record->GetName() : std::string();
+}
+
+std::string QuestSystemManager::GetStandingName(int standingId) {
+    switch (standingId) {
+        case 1: return Text(6405);
+        case 2: return Text(6406);
+        case 3: return Text(6407);
+        case 5: return Text(6408);
+        case 6: return Text(6409);
+        case 7: return Text(6410);
+        case 8: return Text(6411);
+        case 9: return Text(6412);
+        default: return "Error";
+    }
+}
+
+void QuestSystemManager::GetQuestTitleText(const CQuestInfo* record, std::string& out) const {
+    out.clear();
+    if (!record) return;
+    out = record->GetName();
+    char part[256];
+    std::snprintf(part, sizeof part, " (%s %d, %s %d)", Text(1600017), record->GetRequiredLevel(), Text(1600018),
+                  record->GetQuestLevel());
+    out += part;
+    CTextMgr* texts = CTextMgr::GetInstance();
+    for (const QuestRequirement& rule : record->GetStandingRules()) {
+        if (rule.subject == 0 || (rule.kind != 15 && rule.kind != 16) || !texts) continue;
+        char formatted[512] = {};
+        texts->FormatText(rule.kind == 15 ? 6540 : 6541, formatted, sizeof formatted, "%s,%d,%d",
+                          GetStandingName(rule.subject).c_str(), rule.lower, rule.upper);
+        out += formatted;
+    }
+}
+
+void QuestSystemManager::GetMoneyRewardText(const CQuestInfo* record, std::string& out) const {
+    out.clear();
+    if (!record || record->GetMoneyReward() <= 0) return;
+    char line[256];
+    std::snprintf(line, sizeof line, "%s : %" PRIu64 "%s", Text(205), uint64_t(record->GetMoneyReward()), Text(205));
+    out = line;
+}
+
+void QuestSystemManager::GetExperienceRewardText(const CQuestInfo* record, std::string& out) const {
+    out.clear();
+    const int64_t exp = record ? record->GetExpReward() : 0;
+    if (exp <= 0) return;
+    const CPlayer* player = g_pPlayerEntity;
+    const CharacterStatusRecord* status = player ? const_cast<CPlayer*>(player)->GetStatus() : nullptr;
+    const int level = status ? status->level + status->conquerorLevel : (player ? player->GetLevel() : 1);
+    int64_t low = 0, high = 0;
+    if (m_expTable) {
+        if (level >= 2)
+            if (const CExpLevelInfo* info = m_expTable->GetLevelInfo(level - 1)) low = info->playerExp;
+        if (const CExpLevelInfo* info = m_expTable->GetLevelInfo(level)) high = info->playerExp;
+    }
+    // No span between the two levels: the share is shown as 0.
+    const double percent = high - low != 0 ? double(exp) * 100.0 / double(high - low) : 0.0;
+    char line[256];
+    if (level < 116)
+        std::snprintf(line, sizeof line, "%s : %.2f%% (%d %s)", Text(1100004), percent, level, Text(11015));
+    else
+        std::snprintf(line, sizeof line, "%s : %.2f%% (%s %d %s)", Text(1100004), percent, Text(1500323), level - 115,
+                      Text(11015));
+    out = line;
+}
+
+void QuestSystemManager::GetExtraRewardText(const CQuestInfo* record, std::string& out) const {
+    out.clear();
+    if (!record || record->GetExtraRewardValue() <= 0) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "%s: %d%s", Text(1400035), record->GetExtraRewardValue(), Text(205));
+    out = line;
+}
+
+void QuestSystemManager::FormatHoursMinutes(int seconds, std::string& out) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%02d%s %02d%s", seconds / 3600, Text(518), (seconds % 3600) / 60, Text(5036));
+    out = line;
+}
+
+void QuestSystemManager::FormatHoursMinutesSeconds(int seconds, std::string& out) {
+    FormatHoursMinutes(seconds, out);
+    char line[64];
+    std::snprintf(line, sizeof line, " %02d%s", seconds % 60, Text(8012));
+    out += line;
+}
+
+void QuestSystemManager::GetTimeLimitText(const CQuestInfo* record, std::string& out) const {
+    out = std::string(Text(1600016)) + " ";
+    if (!record) return;
+    std::string part;
+    if (ContentOn(73) && record->IsTimedRanking()) {
+        FormatHoursMinutes(record->GetRankingTimeLimit() * 60, part);
+        out += part;
+    } else if (record->GetTimeLimit() >= 1) {
+        FormatHoursMinutesSeconds(record->GetTimeLimit() * 60, part);
+        out += part;
+    } else {
+        for (int i = 0; i < record->GetSubQuestCount(); ++i) {
+            const SubQuestData* sub = record->GetSubQuest(i);
+            if (!sub || sub->GetTimeLimit() <= 0) continue;
+            FormatHoursMinutesSeconds(sub->GetTimeLimit() * 60, part);
+            out += part;
+        }
+    }
+}
+
+void QuestSystem::GetTimeText(std::string& out) const {
+    out = std::string(Text(1600003)) + " ";
+    std::string part;
+    if (IsTimedRanking()) {
+        QuestSystemManager::FormatHoursMinutes(m_remainingSeconds, part);
+    } else if (m_record && m_record->GetTimeLimit() > 0) {
+        QuestSystemManager::FormatHoursMinutesSeconds(m_remainingSeconds, part);
+    } else {
+        const SubQuestSystem* last = nullptr;
+        for (const auto& objective : m_objectives)
+            if (!objective->IsComplete() && objective->IsActive() && objective->HasTimeLimit()) last = objective.get();
+        if (last) QuestSystemManager::FormatHoursMinutesSeconds(last->GetRemainingSeconds(), part);
+    }
+    out += part;
+}
+
+void QuestSystemManager::GetSubQuestTexts(const CQuestInfo* record, std::vector<std::string>& lines) const {
+    lines.clear();
+    if (!record) return;
+    for (int i = 0; i < record->GetSubQuestCount(); ++i)
+        if (const SubQuestData* sub = record->GetSubQuest(i)) lines.push_back(sub->GetText());
+}
+
+void QuestSystemManager::GetRewardItemLines(const CQuestInfo* record, std::vector<std::string>& lines) const {
+    if (!record) return;
+    for (const QuestRewardItem& item : record->GetRewardItems()) {
+        const CItemScript* script = ItemScript(item.itemId);
+        if (!script) continue;
+        char line[256];
+        std::snprintf(line, sizeof line, "%s : %d%s", script->displayName.c_str(), int(uint16_t(item.count)),
+                      Text(1100003));
+        lines.push_back(line);
+    }
+}
+
+void QuestSystemManager::GetRewardHeaderText(const CQuestInfo* record, std::string& out) const {
+    out = Text(1100002);
+    if (record && record->HasRewardItems() && record->GetRewardChoiceCount() != record->GetRewardItemCount()) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%s (%s %d)", Text(1100002), Text(1600006), record->GetRewardChoiceCount());
+        out = line;
+    }
+}
+
+void QuestSystemManager::GetSpecialRewardText(const CQuestInfo* record, std::string& out) const {
+    out.clear();
+    if (!record) return;
+    const int kind = record->GetSpecialRewardKind(), value = record->GetSpecialRewardValue();
+    if (kind == 204 && value >= 1 && value <= 4) {
+        out = std::string(Text(11010)) + " " + Text(11001 + value);
+    } else if (kind == 205) {
+        out = std::string(Text(11010)) + " " + Text(6432) + std::to_string(value);
+    }
+}
+
+void QuestSystemManager::GetRewardLines(const CQuestInfo* record, std::vector<std::string>& lines,
+                                        bool withItems) const {
+    lines.clear();
+    std::string text;
+    for (int part = 0; part < 4; ++part) {
+        switch (part) {
+            case 0: GetRewardHeaderText(record, text); break;
+            case 1: GetMoneyRewardText(record, text); break;
+            case 2: GetExperienceRewardText(record, text); break;
+            default: GetSpecialRewardText(record, text); break;
+        }
+        if (!text.empty()) lines.push_back(text);
+    }
+    std::vector<std::string> more;
+    GetRankingRewardLines(record, more);
+    lines.insert(lines.end(), more.begin(), more.end());
+    if (withItems) GetRewardItemLines(record, lines);
+}
+
+void QuestSystemManager::GetRaceClassText(const CQuestInfo* record, std::string& out) const {
+    out = std::string(Text(1600001)) + " ";
+    if (!record) return;
+    const uint16_t mask = record->GetRaceClassMask();
+    if (mask == 0xFF00) {
+        out += Text(1600015);
+        return;
+    }
+    static const int kRaceTexts[8] = {1600007, 1600008, 1600009, 1600010, 1600012, 1600013, 1600014, 1600011};
+    bool first = true;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (!(mask & (1u << bit))) continue;
+        if (!first) out += ", ";
+        out += Text(kRaceTexts[bit]);
+        first = false;
+    }
+}
+
+void QuestSystemManager::GetGiverNpcText(const CQuestInfo* record, std::string& out) const {
+    out = std::string(Text(1600002)) + " " + (record ? EntityName(record->GetNpcId()) : std::string());
+}
+
+// ---- window fillers ----
+
+void QuestSystem::GetObjectiveRows(std::vector<QuestObjectiveRow>& rows) const {
+    rows.clear();
+    for (const auto& objective : m_objectives) {
+        QuestObjectiveRow row;
+        row.complete = objective->IsComplete() ? 1 : 0;
+        row.type = objective->GetType();
+        objective->GetProgressText(row.text);
+        const SubQuestData* record = objective->GetRecord();
+        if (row.type == 1) {
+            row.iconKind = 11;
+            if (const CItemScript* script = ItemScript(record->GetTargetId())) {
+                row.id = record->GetTargetId();
+                row.name = script->displayName;
+            }
+        } else if (row.type == 2) {
+            row.iconKind = 4;
+            auto* kill = dynamic_cast<const KillSubQuestData*>(record);
+            if (kill && !kill->GetTargetIds().empty()) {
+                const int first = kill->GetTargetIds()[0];
+                if (first == 2147483647) {
+                    row.id = first;
+                    row.name = Text(19490);
+                } else {
+                    row.id = first;
+                    row.name = EntityName(first);
+                }
+            }
+        } else if (row.type == 0) {
+            const std::string name = EntityName(record->GetTargetId());
+            if (!name.empty()) {
+                row.id = record->GetTargetId();
+                row.iconKind = 5;
+                row.name = name;
+            }
+        }
+        if (row.complete) row.text += Text(1100007);
+        rows.push_back(row);
+    }
+}
+
+void QuestSystem::GetObjectiveTexts(std::vector<std::string>& lines, bool completed) const {
+    lines.clear();
+    for (const auto& objective : m_objectives) {
+        if (!objective->IsActive() || objective->IsComplete() != completed) continue;
+        std::string text;
+        objective->GetProgressText(text);
+        if (completed) text += Text(1100007);
+        lines.push_back(text);
+    }
+}
+
+void QuestSystem::FillInfoBox(CUIInfoBox& box) const {
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    if (GetKind() != 1 || !quests) return;
+    std::string text;
+    quests->GetQuestTitleText(m_record, text);
+    box.AddString(text, 13, true);
+    box.AddString(" ", 13, false);
+    std::vector<std::string> lines;
+    quests->GetRewardLines(m_record, lines);
+    for (const std::string& line : lines) box.AddString(line, 17, true);
+    box.AddString(" ", 13, false);
+    quests->GetRaceClassText(m_record, text);
+    box.AddString(text, 13, true);
+    quests->GetGiverNpcText(m_record, text);
+    box.AddString(text, 13, true);
+    box.AddString(" ", 13, false);
+}
+
+bool QuestSystemManager::ShowQuestInfoBox(QuestSystem* quest) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
+    if (!quest || !g_pPlayerEntity || !box) return false;
+    ui->OpenWindow(CUIInfoBox::kWindowId, 0);
+    InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (input) box->SetPosition(input->m_MouseX, input->m_MouseY);
+    quest->FillInfoBox(*box);
+    return true;
+}
+
+bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
+    QuestSystem* quest = GetPreviewQuest(questId);
+    if (!quest) return false;
+    if (!ShowQuestInfoBox(quest)) return true;
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (CUIBase* box = ui->FindWindowById(CUIInfoBox::kWindowId)) box->SetPosition(x, y);
+    return true;
+}
+
+void QuestSystem::FillJournal(CUIControlListBox& box, int& headerRows) const {
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    if (GetKind() != 1 || !quests) return;
+    std::string text;
+    std::vector<std::string> lines;
+    quests->GetQuestTitleText(m_record, text);
+    AddRow(box, text, 13);
+    AddRow(box, " ", 13);
+    quests->GetScheduleLines(m_record, lines);
+    for (const std::string& line : lines) AddRow(box, line, 13);
+    AddRow(box, " ", 13);
+    quests->GetRewardLines(m_record, lines);
+    for (const std::string& line : lines) AddRow(box, line, 17, 1);
+    AddRow(box, " ", 13);
+    headerRows = box.GetCount();
+    GetTimeText(text);
+    AddRow(box, text, 14);
+    quests->GetExtraRewardText(m_record, text);
+    if (!text.empty()) AddRow(box, text, 13);
+    quests->GetRaceClassText(m_record, text);
+    AddRow(box, text, 13);
+    quests->GetGiverNpcText(m_record, text);
+    AddRow(box, text, 13);
+    AddRow(box, " ", 13);
+    GetObjectiveTexts(lines, true);
+    for (const std::string& line : lines) AddRow(box, line, 17);
+    GetObjectiveTexts(lines, false);
+    for (const std::string& line : lines) AddRow(box, line, 13);
+    AddRow(box, " ", 13);
+    if (m_record && m_record->HasDialog(1) && quests->LoadQuestDialog(m_record, 1, text)) {
+        AddRow(box, text, 13);
+        AddRow(box, " ", 13);
+    }
+    box.RebuildRows();
+    box.SetScrollPos(0);
+}
+
+void QuestSystemManager::FillAvailableQuestInfo(CUIControlListBox& box, const CQuestInfo* record) const {
+    if (!record) return;
+    std::string text;
+    std::vector<std::string> lines;
+    GetQuestTitleText(record, text);
+    AddRow(box, text, 13);
+    AddRow(box, " ", 13);
+    GetRewardLines(record, lines);
+    for (const std::string& line : lines) AddRow(box, line, 17, 1);
+    AddRow(box, " ", 13);
+    GetTimeLimitText(record, text);
+    AddRow(box, text, 14);
+    GetExtraRewardText(record, text);
+    if (!text.empty()) AddRow(box, text, 13);
+    GetRaceClassText(record, text);
+    AddRow(box, text, 13);
+    GetGiverNpcText(record, text);
+    AddRow(box, text, 13);
+    AddRow(box, " ", 13);
+    GetSubQuestTexts(record, lines);
+    for (const std::string& line : lines) AddRow(box, line, 13);
+    AddRow(box, " ", 13);
+    if (record->HasDialog(1) && LoadQuestDialog(record, 1, text)) {
+        AddRow(box, text, 13);
+        AddRow(box, " ", 13);
+    }
+    box.RebuildRows();
+    box.SetScrollPos(0);
+}
