@@ -114,6 +114,34 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
     shot.SaveIfAsked("mainroad-characters");
     EXPECT_TRUE(shown) << "name tags " << tags[0] << ", " << tags[1] << "; bodies " << bodies[0] << ", " << bodies[1]
                        << "\n" << client.Stderr();
+    // Each name stands over its character's head, not across the body: the tag's lowest white row is
+    // above the highest skin-coloured row of the figure, and close to it (the tag is 50 over the head
+    // bone, which sits 5 above the top of the sample bodies; the platform button is 80 wide).
+    for (int slot = 0; slot < 2; ++slot) {
+        const int* r = rects[slot];
+        const int x0 = std::max(0, r[0] - 60), x1 = std::min(shot.width, r[0] + r[2] + 60);
+        const int y0 = std::max(0, r[1] - 120), y1 = std::min(shot.height, r[1] + r[3]);
+        int headTop = -1, tagBottom = -1;
+        for (int y = y0; y < y1 && headTop < 0; ++y) {
+            int skin = 0;
+            for (int x = r[0]; x < r[0] + r[2]; ++x) {
+                const uint32_t p = shot.At(x, y);
+                const int red = int(p >> 16 & 0xFF), green = int(p >> 8 & 0xFF), blue = int(p & 0xFF);
+                skin += !kit::WindowShot::Near(p, empty.At(x, y), 24) && red > green + 15 && green > blue && red > 90;
+            }
+            if (skin >= 3) headTop = y;
+        }
+        for (int y = y0; y < y1; ++y)
+            if (Lighter(shot, x0, y, x1 - x0, 1, 230) >= 2 && (headTop < 0 || y < headTop)) tagBottom = y;
+        SCOPED_TRACE(slot);
+        ASSERT_GE(headTop, 0) << "no head found";
+        ASSERT_GE(tagBottom, 0) << "no name over the head (head at " << headTop << ")";
+        EXPECT_LT(tagBottom, headTop);
+        EXPECT_LT(headTop - tagBottom, std::max(12, r[2] * 60 / 80)) << "tag " << tagBottom << ", head " << headTop;
+        // Nothing of the name is drawn across the body.
+        EXPECT_LT(Lighter(shot, r[0], headTop + 4, r[2], std::min(40, y1 - headTop - 4), 230), 2)
+            << "white across the body below the head at " << headTop;
+    }
 
     // Nothing chosen yet: the window's name box is empty. A click on the second platform chooses
     // Berin: the box shows the name.
