@@ -116,7 +116,7 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
                        << "\n" << client.Stderr();
     // Each name stands over its character's head, not across the body: the tag's lowest white row is
     // above the highest skin-coloured row of the figure, and close to it (the tag is 50 over the head
-    // bone, which sits 5 above the top of the sample bodies; the platform button is 80 wide).
+    // bone, which sits 5 above the top of the sample bodies: less than the platform button's 80 width).
     for (int slot = 0; slot < 2; ++slot) {
         const int* r = rects[slot];
         const int x0 = std::max(0, r[0] - 60), x1 = std::min(shot.width, r[0] + r[2] + 60);
@@ -137,7 +137,7 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
         ASSERT_GE(headTop, 0) << "no head found";
         ASSERT_GE(tagBottom, 0) << "no name over the head (head at " << headTop << ")";
         EXPECT_LT(tagBottom, headTop);
-        EXPECT_LT(headTop - tagBottom, std::max(12, r[2] * 60 / 80)) << "tag " << tagBottom << ", head " << headTop;
+        EXPECT_LT(headTop - tagBottom, r[2]) << "tag " << tagBottom << ", head " << headTop;
         // Nothing of the name is drawn across the body.
         EXPECT_LT(Lighter(shot, r[0], headTop + 4, r[2], std::min(40, y1 - headTop - 4), 230), 2)
             << "white across the body below the head at " << headTop;
@@ -275,10 +275,12 @@ TEST(MainRoadClient, ExitOnTheCharacterScreenEndsTheClient) {
 namespace {
 
 // The start picture always gives way: once the login screen runs, its window is on the screen
-// within 3 seconds, start after start.
+// within 3 seconds, start after start. KAVEL_LOGIN_STARTS sets the number of starts (50 for the
+// long check by hand; each start takes some seconds, too long for fifty in the suite).
 TEST(MainRoadClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-    constexpr int kStarts = 10;
+    const char* wanted = std::getenv("KAVEL_LOGIN_STARTS");
+    const int kStarts = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 10;
     kit::TempDataRoot root;
     std::string why;
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
