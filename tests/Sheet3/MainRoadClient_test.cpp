@@ -303,6 +303,8 @@ TEST(MainRoadClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
         if (!shown) {
             ++late;
             lateTrace = client.Stderr();
+            kit::WindowShot shot;
+            if (shot.Read(x, window)) shot.SaveIfAsked("login-late-" + std::to_string(start));
         }
         client.Kill();
     }
