@@ -53,9 +53,21 @@ void RecordRawKey(int usbScancode, bool down, uint32_t time, bool secret) {
     RawKeyboard& k = Keyboard();
     std::lock_guard<std::mutex> lock(k.mutex);
     const uint32_t vk = KeyFromScancode(usbScancode).vk;
-    if (vk != 0 && vk < 256) {
-        k.vkDown[vk] = down;
-        if (down) k.vkPressed[vk] = true;
+    // The modifiers also answer by side, as the left-control or right-shift key asked alone.
+    uint32_t sided = 0;
+    switch (usbScancode) {
+    case 224: sided = VK_LCONTROL; break;
+    case 228: sided = VK_RCONTROL; break;
+    case 225: sided = VK_LSHIFT; break;
+    case 229: sided = VK_RSHIFT; break;
+    case 226: sided = VK_LMENU; break;
+    case 230: sided = VK_RMENU; break;
+    default: break;
+    }
+    for (uint32_t key : {vk, sided}) {
+        if (key == 0 || key >= 256) continue;
+        k.vkDown[key] = down;
+        if (down) k.vkPressed[key] = true;
     }
     k.state[dik] = down ? 0x80 : 0;
     for (auto& reader : k.readers) {

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -69,6 +73,82 @@ TEST(LocalModeClient, ReachesTheGameFrameWithItsOwnPlayerOnTheSampleGround) {
     if (shot.Read(client.x, client.window)) shot.SaveIfAsked("local-mode");
     EXPECT_GT(ground, size_t(w * h / 2) / 2) << "no sample ground";
     EXPECT_GT(figure, 200u) << "no player in the middle of the screen";
+    EXPECT_TRUE(client.Close(why)) << why;
+}
+
+}  // namespace
+
+namespace {
+
+// The six values print_fog.txt holds ("FogColorR %f" ... "FogDensity %f"), read from wherever the
+// client wrote it (the user's data folder); empty when there is no file.
+std::vector<double> PrintedFog(const kit::TempDataRoot& root) {
+    for (const std::string& folder : {root.UserDataDir(), root.Path()}) {
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->path().filename() != "print_fog.txt") continue;
+            std::ifstream in(it->path());
+            std::vector<double> values;
+            std::string label;
+            double value = 0;
+            while (in >> label >> value) values.push_back(value);
+            std::filesystem::remove(it->path(), ec);
+            return values;
+        }
+    }
+    return {};
+}
+
+// Local mode's fog test as its developer uses it on the character screen: left Control and F held
+// for three seconds turn it on, key 1 raises the fog's red in steps of 0.5, and Print Screen writes
+// the six values to print_fog.txt and ends the test.
+TEST(LocalModeClient, TheFogTestStepsTheFogWhileAKeyIsHeldAndPrintsItsValues) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, "setvariable LOCALMODE 1\n")) << why;
+    // The developer's tools answer only on the plain (developer) login address: the client is
+    // started on it.
+    kit::ShownClient client;
+    ASSERT_TRUE(client.process.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+                                     {{"KAVEL_NO_BOXES", "1"},
+                                      {"KAVEL_LOGIN_PLAIN_ADDRESS", "http://127.0.0.1"},
+                                      {"XDG_DATA_HOME", root.UserDataDir()},
+                                      {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+    ASSERT_TRUE(client.x.WaitForViewableWindow(client.process.Pid(), kit::kWindowWaitMs, client.window))
+        << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("character platform 0:", 20000)) << client.Stderr();
+    auto hold = [&](const std::vector<const char*>& keys, int ms) {
+        for (const char* key : keys) client.x.SendKey(client.window.window, key, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        for (const char* key : keys) client.x.SendKey(client.window.window, key, false);
+    };
+    auto print = [&] {
+        hold({"Print"}, 200);
+        std::vector<double> values;
+        kit::Eventually([&] { return (values = PrintedFog(root)).size() == 6; }, 5000);
+        return values;
+    };
+    // On, printed at once: the values the test starts from.
+    hold({"Control_L", "f"}, 3600);
+    const std::vector<double> before = print();
+    ASSERT_EQ(before.size(), 6u) << client.Stderr();
+    // Printing ended the test: key 1 now changes nothing, and nothing more is printed.
+    hold({"1"}, 300);
+    hold({"Print"}, 200);
+    kit::Eventually([] { return false; }, 300);
+    EXPECT_TRUE(PrintedFog(root).empty());
+    // On again; key 1 held: the red rises in whole steps of 0.5, nothing else changes.
+    hold({"Control_L", "f"}, 3600);
+    hold({"1"}, 1000);
+    const std::vector<double> after = print();
+    ASSERT_EQ(after.size(), 6u) << client.Stderr();
+    const double raised = after[0] - before[0];
+    EXPECT_GE(raised, 0.5);
+    EXPECT_NEAR(raised / 0.5, std::round(raised / 0.5), 1e-3) << raised;
+    for (size_t i = 1; i < 6; ++i) EXPECT_DOUBLE_EQ(after[i], before[i]) << i;
     EXPECT_TRUE(client.Close(why)) << why;
 }
 

@@ -114,6 +114,34 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
     shot.SaveIfAsked("mainroad-characters");
     EXPECT_TRUE(shown) << "name tags " << tags[0] << ", " << tags[1] << "; bodies " << bodies[0] << ", " << bodies[1]
                        << "\n" << client.Stderr();
+    // Each name stands over its character's head, not across the body: the tag's lowest white row is
+    // above the highest skin-coloured row of the figure, and close to it (the tag is 50 over the head
+    // bone, which sits 5 above the top of the sample bodies: less than the platform button's 80 width).
+    for (int slot = 0; slot < 2; ++slot) {
+        const int* r = rects[slot];
+        const int x0 = std::max(0, r[0] - 60), x1 = std::min(shot.width, r[0] + r[2] + 60);
+        const int y0 = std::max(0, r[1] - 120), y1 = std::min(shot.height, r[1] + r[3]);
+        int headTop = -1, tagBottom = -1;
+        for (int y = y0; y < y1 && headTop < 0; ++y) {
+            int skin = 0;
+            for (int x = r[0]; x < r[0] + r[2]; ++x) {
+                const uint32_t p = shot.At(x, y);
+                const int red = int(p >> 16 & 0xFF), green = int(p >> 8 & 0xFF), blue = int(p & 0xFF);
+                skin += !kit::WindowShot::Near(p, empty.At(x, y), 24) && red > green + 15 && green > blue && red > 90;
+            }
+            if (skin >= 3) headTop = y;
+        }
+        for (int y = y0; y < y1; ++y)
+            if (Lighter(shot, x0, y, x1 - x0, 1, 230) >= 2 && (headTop < 0 || y < headTop)) tagBottom = y;
+        SCOPED_TRACE(slot);
+        ASSERT_GE(headTop, 0) << "no head found";
+        ASSERT_GE(tagBottom, 0) << "no name over the head (head at " << headTop << ")";
+        EXPECT_LT(tagBottom, headTop);
+        EXPECT_LT(headTop - tagBottom, r[2]) << "tag " << tagBottom << ", head " << headTop;
+        // Nothing of the name is drawn across the body.
+        EXPECT_LT(Lighter(shot, r[0], headTop + 4, r[2], std::min(40, y1 - headTop - 4), 230), 2)
+            << "white across the body below the head at " << headTop;
+    }
 
     // Nothing chosen yet: the window's name box is empty. A click on the second platform chooses
     // Berin: the box shows the name.
@@ -247,10 +275,12 @@ TEST(MainRoadClient, ExitOnTheCharacterScreenEndsTheClient) {
 namespace {
 
 // The start picture always gives way: once the login screen runs, its window is on the screen
-// within 3 seconds, start after start.
+// within 3 seconds, start after start. KAVEL_LOGIN_STARTS sets the number of starts (50 for the
+// long check by hand; each start takes some seconds, too long for fifty in the suite).
 TEST(MainRoadClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-    constexpr int kStarts = 10;
+    const char* wanted = std::getenv("KAVEL_LOGIN_STARTS");
+    const int kStarts = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 10;
     kit::TempDataRoot root;
     std::string why;
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
@@ -273,6 +303,8 @@ TEST(MainRoadClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
         if (!shown) {
             ++late;
             lateTrace = client.Stderr();
+            kit::WindowShot shot;
+            if (shot.Read(x, window)) shot.SaveIfAsked("login-late-" + std::to_string(start));
         }
         client.Kill();
     }

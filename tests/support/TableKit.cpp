@@ -1,5 +1,7 @@
 #include "support/TableKit.h"
 
+#include "support/LeBytes.h"
+
 #include "tables/RegionMgr.h"
 
 #include <map>
@@ -148,6 +150,15 @@ void WriteStartupCraftTables(const TempDataRoot& root) {
         {"itemrecipeinfo.bin", ItemRecipeInfoTableLayout},          {"CollectGrade.bin", CollectGradeTableLayout},
         {"CraftAction.bin", CraftActionTableLayout}};
     for (const auto& [fileName, layout] : tables) RecordFileBuilder(layout()).Add().WriteTo(root, std::string("data/") + fileName);
+}
+
+std::string PortalTableBytes(const std::vector<PortalTableRow>& rows) {
+    LeBytes b;
+    for (const PortalTableRow& r : rows) {
+        b.U32(r.type).Text(r.reserved, 50).Text(r.reserved, 50).Text(r.koreanName, 50);
+        b.U8(r.neutral).U8(r.start).U8(r.saveBind).U8(r.showTotal).Zeros(2).I32(r.races);
+    }
+    return b;
 }
 
 }  // namespace kit

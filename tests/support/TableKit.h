@@ -90,4 +90,14 @@ public:
     static float Z(const Place& p) { return CellCentre(p.tz, p.cz); }
 };
 
+// "data/Portal.bin" rows as the portal table's byte table lays them out (164 bytes: type word,
+// three 50-byte texts, four flag bytes, two spare, the race mask).
+struct PortalTableRow {
+    uint32_t type;
+    std::string reserved, koreanName;
+    uint8_t neutral, start, saveBind, showTotal;
+    int32_t races;
+};
+std::string PortalTableBytes(const std::vector<PortalTableRow>& rows);
+
 }  // namespace kit

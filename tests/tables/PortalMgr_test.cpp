@@ -3,6 +3,7 @@
 #include "support/ClientProcess.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "tables/PortalMgr.h"
 
@@ -27,25 +28,6 @@ std::string PortalFile(const std::vector<PtlRecord>& records, uint32_t count) {
     return b;
 }
 
-// One 164-byte Portal.bin row.
-struct PortalRow {
-    uint32_t type;
-    std::string reserved, koreanName;
-    uint8_t neutral, start, save, showTotal;
-    int32_t races;
-};
-
-std::string PortalTable(const std::vector<PortalRow>& rows) {
-    kit::LeBytes b;
-    for (const PortalRow& r : rows) {
-        const size_t at = b.Size();
-        b.U32(r.type).Text(r.reserved, 50).Text(r.reserved, 50).Text(r.koreanName, 50);
-        b.U8(r.neutral).U8(r.start).U8(r.save).U8(r.showTotal).Zeros(2).I32(r.races);
-        EXPECT_EQ(b.Size() - at, 164u);
-    }
-    return b;
-}
-
 constexpr uint32_t kPortal = 0x001D0000;
 
 // One world for every test: the registry of unique values lives for the whole process.
@@ -66,7 +48,7 @@ protected:
     void SetUp() override {
         root.WriteFile("world/region/portals.ptl", PortalFile(kWorld, uint32_t(kWorld.size())));
         root.WriteFile("data/Portal.bin",
-                       PortalTable({{kPortal | 1, "H01", "Human town", 0, 1, 1, 1, 0x0100},
+                       kit::PortalTableBytes({{kPortal | 1, "H01", "Human town", 0, 1, 1, 1, 0x0100},
                                     {kPortal | 191, "TUT", "Tutorial", 1, 1, 0, 0, 0xFF00},
                                     {kPortal | 11, "E01", "Elf town", 0, 1, 0, 1, 0x0200},
                                     {kPortal | 37, "DK01", "Dekan town", 1, 0, 1, 0, 0x8000},

@@ -11,6 +11,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -104,8 +105,7 @@ protected:
     kit::ShownClient client;
 };
 
-// Off until it passes on the merged sample folder: on it the window's pixels are not where it looks.
-TEST_F(DemoRoadClient, DISABLED_TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
+TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
     ASSERT_TRUE(client.process.Start("/bin/bash",
@@ -182,11 +182,37 @@ TEST_F(DemoRoadClient, DISABLED_TheDemoAccountPlaysFromTheLoginWindowToAPurchase
     kit::Eventually([&] { return (ground = Greenish(Picture(client, lower))) > size_t(w * h / 2) / 5; }, 15000);
     SaveShot("demo-game");
     EXPECT_GT(ground, size_t(w * h / 2) / 5) << "no sample ground in the lower half";
-    // The HUD: the quick-slot cells (0x5A5A5A) and the life gauge (0xC81E1E).
-    kit::WindowShot shot;
-    ASSERT_TRUE(shot.Read(client.x, client.window));
-    EXPECT_GT(shot.CountIn(0x5A5A5A, 3, 0, 0, w, h), 200);
-    EXPECT_GT(shot.CountIn(0xC81E1E, 6, 0, 0, w, h), 20);
+    // The HUD: the quick-slot cells (0x5A5A5A) and the life gauge (0xC81E1E), once the frame switch's
+    // fade has lifted (it darkens the whole picture, the windows too, for its last 0.4 s).
+    int cells = 0, gauge = 0;
+    kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        cells = shot.CountIn(0x5A5A5A, 3, 0, 0, w, h);
+        gauge = shot.CountIn(0xC81E1E, 6, 0, 0, w, h);
+        return cells > 200 && gauge > 20;
+    }, 5000);
+    EXPECT_GT(cells, 200);
+    EXPECT_GT(gauge, 20);
+    // The merchant (its grey body, 0x8D8B94 in the daylight) carries its name in the NPC colour
+    // (0xFFE080) over its head: letters in the band above the body, none across it.
+    {
+        kit::WindowShot shot;
+        ASSERT_TRUE(shot.Read(client.x, client.window));
+        shot.SaveIfAsked("demo-npc");
+        int left = w, right = -1, top = h;
+        for (int y = h / 4; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (kit::WindowShot::Near(shot.At(x, y), 0x8D8B94, 16)) {
+                    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y);
+                }
+        ASSERT_GT(right - left, 20) << "no merchant on the screen";
+        const int bandLeft = std::max(0, left - 60), bandWidth = std::min(w, right + 60) - bandLeft;
+        const int above = shot.CountIn(0xFFE080, 40, bandLeft, std::max(0, top - 150), bandWidth, std::min(top, 150));
+        const int across = shot.CountIn(0xFFE080, 40, left, top, right - left, std::min(h - top, 60));
+        EXPECT_GT(above, 15) << "no name over the merchant's head (body from " << top << ")";
+        EXPECT_EQ(across, 0);
+    }
 
     // The merchant stands beside the player: right-clicks around the middle until its talk menu
     // (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens.

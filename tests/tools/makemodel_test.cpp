@@ -54,6 +54,71 @@ TEST(MakeModel, WritesTheFormatsAsTheirTablesSay) {
     EXPECT_EQ(game.ReadFile("model/npc/bin/guard.qbf"), bundle.Bytes());
 }
 
+// Skeletons carry the inverse of each bone's rest pose as their bind pose, and mesh influences hold
+// the vertex in their bone's space at rest: the engine poses a model in its rest pose where it was
+// modelled (a body modelled 0 to 170 high stands 0 to 170 high, its head bone above it).
+TEST(MakeModel, BindPosesAndInfluencesAreInTheBonesOwnSpace) {
+    kit::TempDataRoot source, game;
+    // Spine stands 100 up, turned half about z ((x, y) -> (-x, -y)); Head 70 above it and 10 aside.
+    source.WriteFile("model/player/skeleton/body.txt",
+                     "bone Root ; NoParent ; 0 0 0 ; 0 0 0 1\n"
+                     "bone Spine ; Root ; 0 0 100 ; 0 0 1 0\n"
+                     "bone Head ; Spine ; 10 0 70 ; 0 0 0 1\n");
+    source.WriteFile("model/player/mesh/body.txt",
+                     "submesh skin.crf\n"
+                     "vertex 4 0 150 ; 0 -1 0 ; 0.5 0.25 ; Spine 0.5 ; Head 0.5\n");
+    ASSERT_EQ(RunTool(source, game), 0);
+
+    // Rest poses: Spine (0, 0, 100); Head at Spine plus the turned (10, 0, 70): (-10, 0, 170), turned
+    // as Spine. The bind pose undoes them.
+    kit::QsfFile skeleton;
+    kit::QsfBone root, spine, head;
+    root.name = "Root";
+    root.children = {"Spine"};
+    spine.name = "Spine";
+    spine.parent = "Root";
+    spine.children = {"Head"};
+    spine.translation[2] = 100;
+    spine.rotation[2] = 1, spine.rotation[3] = 0;
+    spine.boneSpaceTranslation[2] = -100;
+    spine.boneSpaceRotation[2] = -1, spine.boneSpaceRotation[3] = 0;
+    head.name = "Head";
+    head.parent = "Spine";
+    head.translation[0] = 10, head.translation[2] = 70;
+    head.boneSpaceTranslation[0] = -10, head.boneSpaceTranslation[2] = -170;
+    head.boneSpaceRotation[2] = -1, head.boneSpaceRotation[3] = 0;
+    skeleton.bones = {root, spine, head};
+    EXPECT_EQ(game.ReadFile("model/player/skeleton/body.qsf"), skeleton.Bytes());
+
+    // The vertex (4, 0, 150): from Spine it is (4, 0, 50), turned back (-4, 0, 50); from Head
+    // (14, 0, -20), turned back (-14, 0, -20). The normal (0, -1, 0) turned back is (0, 1, 0). The
+    // part blocks keep the model-space vertex for the bind-pose skinning.
+    kit::QmfSubmesh sub;
+    sub.material = "skin.crf";
+    kit::QmfVertex v;
+    v.position[0] = 4, v.position[2] = 150;
+    v.normal[1] = -1;
+    v.texCoords = {{0.5f, 0.25f}};
+    v.influences = {kit::QmfInfluence{"Spine", 0.5f, {-4, 0, 50}, {0, 1, 0}},
+                    kit::QmfInfluence{"Head", 0.5f, {-14, 0, -20}, {0, 1, 0}}};
+    sub.vertices = {v};
+    const float tangent[3] = {1, 0, 0}, uv[2] = {0.5f, 0.25f}, weights[4] = {0.5f, 0.5f, 0, 0};
+    kit::QmfPart part;
+    part.bones = {"Spine", "Head"};
+    part.records = {kit::SkinnedRecord68(v.position, 0xFFFFFFFF, v.normal, tangent, uv, 0x0100, weights)};
+    for (auto& level : sub.blocks)
+        for (auto& block : level) block = {part};
+    kit::QmfFile mesh;
+    mesh.submeshes = {sub};
+    EXPECT_EQ(game.ReadFile("model/player/mesh/body.qmf"), mesh.Bytes());
+
+    // A mesh naming a bone no skeleton of its folder holds is refused.
+    kit::TempDataRoot lost, nowhere;
+    lost.WriteFile("model/npc/skeleton/s.txt", "bone Root ; NoParent ; 0 0 0 ; 0 0 0 1\n");
+    lost.WriteFile("model/npc/mesh/m.txt", "submesh a.crf\nvertex 0 0 0 ; 0 1 0 ; 0 0 ; Tail 1.0\n");
+    EXPECT_EQ(RunTool(lost, nowhere), 1);
+}
+
 TEST(MakeModel, RefusesWhatItCannotWrite) {
     const char* bad[] = {
         "model/npc/a.txt=frobnicate 1\n",

@@ -17,7 +17,8 @@
 //   summary MATERIAL...  these materials also go into material/<name>.tst (bit 4)
 // <folder>/skeleton/<name>.txt becomes GAME_DIR/model/<folder>/skeleton/<name>.qsf (version 1000):
 //   bone NAME ; PARENT ; TX TY TZ ; RX RY RZ RW     in parent-first order ("NoParent" for a root);
-//                                                  the child lists are made from the parents
+//                                                  the child lists are made from the parents, each
+//                                                  bone's bind pose from the inverse of its rest pose
 // <folder>/animation/<name>.txt becomes .../animation/<name>.qaf:
 //   duration SECONDS
 //   track BONE                                     then its keys
@@ -26,7 +27,9 @@
 // <folder>/mesh/<name>.txt becomes .../mesh/<name>.qmf (version 1000, one part per submesh with the
 // submesh's bones as its palette, the same part in both blocks of every level):
 //   submesh MATERIAL
-//   vertex X Y Z ; NX NY NZ ; U V ; BONE WEIGHT [; BONE WEIGHT ...]   (at most four bones)
+//   vertex X Y Z ; NX NY NZ ; U V ; BONE WEIGHT [; BONE WEIGHT ...]   (at most four bones; the
+//   position in model space, each influence stored in its bone's space at rest, the bones taken from
+//   the first skeleton of the folder that holds them all)
 //   face A B C
 // <folder>/sequence/<name>.txt becomes the texture-sequence list GAME_DIR/bitmaps/model/<folder>/<name>/<name>
 // (no extension), whose frame textures lie beside it:
@@ -34,6 +37,7 @@
 // Lines starting with "#" and blank lines are skipped.
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "platform/FileSystem.h"
+#include "platform/gfx/Math.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +81,18 @@ private:
 };
 
 std::string g_error;
+
+// A bone's rest pose in the model's space.
+struct BoneRest {
+    gfx::Vector3 translation;
+    gfx::Quaternion rotation;
+};
+using RestPose = std::map<std::string, BoneRest>;
+// Computed values without a negative zero: a turned or negated 0 is written as 0.
+float Plain(float v) { return v + 0.0f; }
+// The rest poses of the skeletons of the model folder being made: meshes keep their influences in
+// their bones' own space, as the mesh format has them.
+std::vector<RestPose> g_folderPoses;
 
 bool Fail(const std::string& where, const std::string& what) {
     g_error = where + ": " + what;
@@ -237,6 +253,19 @@ bool MakeSkeleton(const fs::path& source, std::string& out) {
         bones.push_back(bone);
     }
     if (bones.empty()) return Fail(where, "no bones");
+    // The rest pose in model space, parents first as the engine composes it; the bind pose written
+    // with each bone is its inverse, so a mesh in its rest pose stays where it was modelled.
+    RestPose pose;
+    for (const BoneSource& bone : bones) {
+        gfx::Vector3 t(bone.translation[0], bone.translation[1], bone.translation[2]);
+        gfx::Quaternion r(bone.rotation[0], bone.rotation[1], bone.rotation[2], bone.rotation[3]);
+        if (auto parent = pose.find(bone.parent); parent != pose.end()) {
+            t.RotateByQuaternion(parent->second.rotation);
+            t += parent->second.translation;
+            r = parent->second.rotation * r;
+        }
+        pose[bone.name] = {t, r};
+    }
     Bytes b;
     b.Raw(std::string("CSF\0", 4));
     b.I32(1000);
@@ -245,13 +274,17 @@ bool MakeSkeleton(const fs::path& source, std::string& out) {
         b.String(bone.name);
         for (float v : bone.translation) b.F32(v);
         for (float v : bone.rotation) b.F32(v);
-        // The bind pose: the inverse of the rest pose is left to the engine; identity here.
-        for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) b.F32(v);
+        const BoneRest& rest = pose[bone.name];
+        const gfx::Quaternion inverse = rest.rotation.Conjugate();
+        gfx::Vector3 back = rest.translation;
+        back.RotateByQuaternion(inverse);
+        for (float v : {-back.x, -back.y, -back.z, inverse.x, inverse.y, inverse.z, inverse.w}) b.F32(Plain(v));
         b.String(bone.parent);
         b.I32(int32_t(bone.children.size()));
         for (const std::string& child : bone.children) b.String(child);
     }
     out = b.Data();
+    g_folderPoses.push_back(std::move(pose));
     return true;
 }
 
@@ -345,6 +378,19 @@ bool MakeMesh(const fs::path& source, std::string& out) {
         }
     }
     if (submeshes.empty()) return Fail(where, "no submesh");
+    // The folder's first skeleton that holds every bone the mesh names.
+    const RestPose* pose = nullptr;
+    for (const RestPose& candidate : g_folderPoses) {
+        bool all = true;
+        for (const SubmeshSource& s : submeshes)
+            for (const VertexSource& v : s.vertices)
+                for (const auto& influence : v.influences) all = all && candidate.count(influence.first);
+        if (all) {
+            pose = &candidate;
+            break;
+        }
+    }
+    if (!pose) return Fail(where, "no skeleton of the folder holds every bone the mesh names");
     Bytes b;
     b.Raw(std::string("CMF\0", 4));
     b.I32(1000);
@@ -372,8 +418,14 @@ bool MakeMesh(const fs::path& source, std::string& out) {
             for (const auto& [bone, weight] : v.influences) {
                 b.String(bone);
                 b.F32(weight);
-                for (float x : v.position) b.F32(x);
-                for (float x : v.normal) b.F32(x);
+                // Position and normal in the bone's own space at rest.
+                const BoneRest& rest = pose->at(bone);
+                const gfx::Quaternion inverse = rest.rotation.Conjugate();
+                gfx::Vector3 position = gfx::Vector3(v.position[0], v.position[1], v.position[2]) - rest.translation;
+                position.RotateByQuaternion(inverse);
+                gfx::Vector3 normal(v.normal[0], v.normal[1], v.normal[2]);
+                normal.RotateByQuaternion(inverse);
+                for (float x : {position.x, position.y, position.z, normal.x, normal.y, normal.z}) b.F32(Plain(x));
             }
         }
         for (long index : s.faces) b.I32(int32_t(index));
@@ -569,6 +621,7 @@ int main(int argc, char** argv) {
     for (const auto& folder : fs::directory_iterator(models, ec)) {
         if (!folder.is_directory()) continue;
         const std::string outFolder = game + "/model/" + folder.path().filename().string();
+        g_folderPoses.clear();
         // Materials first: the summaries take their bodies.
         std::map<std::string, std::string> materials;
         const fs::path materialSources = folder.path() / "material";

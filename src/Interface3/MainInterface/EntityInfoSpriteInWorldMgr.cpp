@@ -11,7 +11,7 @@
 #include <cmath>
 
 namespace {
-constexpr int kLabelFont = 0;
+constexpr int kLabelFont = 7;  // the name font of players, NPCs and ground items
 constexpr uint32_t kLabelColour = 0xFFFFE080;  // the NPC name colour
 constexpr int kLabelWidth = 240, kLabelHeight = 16;
 constexpr float kAboveHead = 20.0f;

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint32_t kReviveBack = 0x5A1E5A;    // revive_back.qtx.solid, the respawn window's back
-constexpr uint32_t kReviveButton = 0x28963C;  // revive_button.qtx.solid
+constexpr uint32_t kReviveButton = 0x289646;  // revive_button.qtx.solid (40, 150, 70)
 constexpr int kTolerance = 8;
 
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
@@ -25,13 +25,15 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// Off until it passes on the merged sample folder: on it the window's pixels are not where it looks.
-TEST(ReviveClient, DISABLED_ThePlayerDiesRevivesAtTheResetAndRestartsToTheCharacterScreen) {
+TEST(ReviveClient, ThePlayerDiesRevivesAtTheResetAndRestartsToTheCharacterScreen) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
     road.scene.characterId = 4343;
+    // A man of the first race: the sample player model falls when he dies (a player without a model
+    // never plays its fall to the end, so never reaches the death state).
+    road.scene.typeWord = 0x30180;
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;

@@ -1,5 +1,6 @@
 // The windows after death and of leaving the world: the respawn window (85), the revive-point window
 // (86) and the restart countdown (30), with the requests they send read back from the server double.
+#include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/DocFrame.h"
@@ -30,6 +31,7 @@
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
 #include "support/SkillKit.h"
+#include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
@@ -136,11 +138,21 @@ protected:
         SceneRequest.Reset();
     }
     void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
-    // The save-bind points of the portal list, named by the given texts, ids from 500.
+    // The save-bind points as the game reads them, from the portal table: named by the given texts,
+    // unique values from 500, with a portal that is no save-bind point among them.
     void Points(const std::vector<int>& names) {
-        portals.SaveBindPortals.clear();
+        constexpr uint32_t kPortalKind = 0x001D0000;
+        std::vector<kit::PortalTableRow> rows{{kPortalKind | 499, "NOBIND", "T151", 0, 1, 0, 1, 0x0100}};
         for (size_t i = 0; i < names.size(); ++i)
-            portals.SaveBindPortals.push_back({int(500 + i), "T" + std::to_string(names[i])});
+            rows.push_back({kPortalKind | uint32_t(500 + i), "P" + std::to_string(i), "T" + std::to_string(names[i]), 0, 0, 1, 0, 0xFF00});
+        const std::string folder = "portals" + std::to_string(++tables);
+        root.WriteFile(folder + "/Portal.bin", kit::PortalTableBytes(rows));
+        portals.reset();
+        scripts = std::make_unique<EntityScriptManager>("/nonexistent-entity-tables");
+        scripts->LoadBinFilesAfter(root.Path() + "\\" + folder);
+        portals = std::make_unique<CPortalMgr>(scripts.get());
+        portals->Load(root.Path() + "\\" + folder + "\\portals.ptl");
+        ASSERT_EQ(portals->SaveBindPortals.size(), names.size());
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();
@@ -167,7 +179,9 @@ protected:
     CContentsManager contents;
     kit::ChatTexts texts{TextNumbers()};
     kit::EntityWorld world;
-    CPortalMgr portals{nullptr};
+    int tables = 0;
+    std::unique_ptr<EntityScriptManager> scripts;
+    std::unique_ptr<CPortalMgr> portals = std::make_unique<CPortalMgr>(nullptr);
     CUIMgr ui{false};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
