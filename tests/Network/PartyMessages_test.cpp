@@ -116,10 +116,11 @@ TEST_F(PartyMessages, APartyListRebuildsThePartyWithTheLocalPlayerFirst) {
     EXPECT_TRUE(party->IsLeader(600));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"MeT7002", "LeadT7002", "AnnT7002"}));
 
-    // Records 1-5 empty: the local player alone, led by record 0.
-    Dispatch(kPartyListOpcode, PartyList({{600, "Lead"}}, 0));
+    // Records 1-5 empty: the local player alone, led by record 0 (its own).
+    Dispatch(kPartyListOpcode, PartyList({{500, "Me"}}, 0));
     EXPECT_EQ(party->GetCount(), 1);
-    EXPECT_EQ(party->leaderId.id, 600u);
+    EXPECT_EQ(party->leaderId.id, 500u);
+    EXPECT_TRUE(party->IsInParty());
     // A short list changes nothing.
     Dispatch(kPartyListOpcode, std::vector<uint8_t>(339, 0));
     EXPECT_EQ(party->GetCount(), 1);

@@ -101,6 +101,9 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyThePartyWindowAndTheLootDivision) {
     shot.SaveIfAsked("party-target");
     Press(client, "Escape");
 
+    // The player at half life, so that its own row shows a bar of half the width.
+    ASSERT_TRUE(road.server.SendFrame(0x1806, Bytes(kit::LeBytes().U32(5).U8(0).U32(road.scene.typeWord).U32(selfId)
+                                                        .I32(50).I32(100).I32(40).I32(100))));
     // The menu bar's party button (its ninth control, 218 pixels in) opens window 15 at the right
     // edge, 160 down: rows 0 and 1 (70 pixels apart) draw their life bars 18 pixels below the row.
     road.server.ClearReceived();
@@ -111,9 +114,10 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyThePartyWindowAndTheLootDivision) {
         if (!shot.Read(client.x, client.window)) return false;
         row0 = WidestRun(shot, left + 8, top + 24 + 18, 224, 6);
         row1 = WidestRun(shot, left + 8, top + 94 + 18, 224, 6);
-        return row0 > 0 && row1 >= 195;
+        return row0 >= 100 && row1 >= 195;
     }, 8000)) << row0 << " " << row1 << "\n" << client.Stderr();
     shot.SaveIfAsked("party-window");
+    EXPECT_NEAR(row0, 224 / 2, 3);
     EXPECT_NEAR(row1, 224 * 90 / 100, 3);
 
     // The leave button (the fourth control, 38 pixels in on the button row 450 down).

@@ -85,6 +85,7 @@ protected:
     kit::ChatTexts texts{1081, 1087, 1088, 7002, 7764, 7765, 7766};
     CChatWindows chat;
     CContentsManager contents;
+    kit::TextInputRig rig;  // the stake box's input, outliving the windows
     CUIMgr ui{false};
     kit::EntityWorld world;
     CPlayer* self = nullptr;
@@ -234,7 +235,6 @@ std::vector<uint8_t> Notice(const std::vector<std::pair<uint32_t, uint8_t>>& sea
 // is refused; the stake request's 199 bytes; the error texts; the countdown's flash.
 TEST_F(PartyWindows, TheLootDivisionFollowsItsNoticesAndChecksTheStake) {
     contents.RegisterContent(206, 1, TAG_1_0_0_0, -1);
-    kit::TextInputRig rig;
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     for (auto registrar : ProtocolRegistrars()) registrar(core);
@@ -247,11 +247,17 @@ TEST_F(PartyWindows, TheLootDivisionFollowsItsNoticesAndChecksTheStake) {
 
     const std::vector<uint8_t> notice = Notice({{500, 8}, {601, 8}, {0, 7}});
     ASSERT_EQ(notice.size(), 1201u);
-    division->ApplyDivisionNotice(notice.data(), notice.size());  // closed: only the start opens it
+    division->ApplyDivisionNotice(notice.data(), notice.size());  // closed: seat 0 stops it
+    EXPECT_FALSE(ui.IsWindowOpen(CUIPartyBootyDivision::kWindowId));
+    const std::vector<uint8_t> start = Notice({{0, 7}});
+    division->ApplyDivisionNotice(start.data(), start.size());
     EXPECT_TRUE(ui.IsWindowOpen(CUIPartyBootyDivision::kWindowId));
     EXPECT_EQ(division->seats[0].characterId, 0u);
     EXPECT_FLOAT_EQ(division->countdown, 30.0f);
     EXPECT_EQ(division->phase, CUIPartyBootyDivision::kStaking);
+    clock.AdvanceMs(1500);
+    division->Update(0.0f);
+    EXPECT_FLOAT_EQ(division->countdown, 29.0f);
     division->ApplyDivisionNotice(notice.data(), notice.size());
     EXPECT_EQ(division->seats[0].characterId, 500u);
     EXPECT_EQ(division->seats[1].characterId, 601u);
@@ -260,7 +266,7 @@ TEST_F(PartyWindows, TheLootDivisionFollowsItsNoticesAndChecksTheStake) {
     EXPECT_EQ(division->seats[0].items[0], nullptr);  // empty records make no items
     EXPECT_TRUE(division->GetControl(18 + 5 + 1)->IsVisible());  // seat 1's mark of card 2
     EXPECT_EQ(division->seats[2].characterId, 0u);
-    EXPECT_FLOAT_EQ(division->countdown, 30.0f);
+    EXPECT_EQ(division->phase, CUIPartyBootyDivision::kStaking);
 
     auto* box = dynamic_cast<CUIControlEditBox*>(division->GetControl(CUIPartyBootyDivision::kStakeEdit));
     ASSERT_NE(box, nullptr);
@@ -285,7 +291,8 @@ TEST_F(PartyWindows, TheLootDivisionFollowsItsNoticesAndChecksTheStake) {
     QR_ITEM record;
     record.type = 0x00010005;
     NuvorItem first(record, nullptr), second(record, nullptr);
-    second.SetPlace(1, 4);
+    second.SetInven(1);
+    second.SetSlot(4);
     division->offeredItems[0] = &first;
     cursor.Mouse().SetPickedItem(&second);
     division->OfferItem(0);
