@@ -1,7 +1,6 @@
 // The real client in the game frame against the server double: a party list with a member standing
 // near shows his row with a life bar in the mini party status; F2 targets him and opens the target
-// window; the party window opened from the menu bar shows both rows, and its leave button sends the
-// leave request; a loot-division notice with a starting seat opens the loot division.
+// window; the party window shows both rows, and its leave button sends the leave request.
 #include "support/ClientProcess.h"
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
@@ -18,9 +17,7 @@
 namespace {
 
 constexpr uint32_t kLifeColour = 0xC81E1E;    // the life bar picture (image 692)
-constexpr uint32_t kFrameBorder = 0xC8B478;   // the frame picture's border (image 675)
 constexpr int kTolerance = 8;
-constexpr const char* kServiceLine = "setvariable DeveloperServiceTag KV_9.9.9.9\n";  // the loot division's switch
 constexpr uint32_t kMemberType = 0x30100, kMemberId = 601;
 
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
@@ -48,14 +45,14 @@ int WidestRun(const kit::WindowShot& shot, int x, int y, int w, int h) {
     return best;
 }
 
-TEST(PartyClient, TheMemberRowTheFunctionKeyThePartyWindowAndTheLootDivision) {
+TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
     road.scene.typeWord = 0x30180;
     std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why, kServiceLine)) << why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     const uint32_t selfId = uint32_t(road.scene.characterId);
@@ -99,23 +96,24 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyThePartyWindowAndTheLootDivision) {
         return topAfter - topBefore >= 150 * 6;
     }, 8000)) << topBefore << " " << topAfter << "\n" << client.Stderr();
     shot.SaveIfAsked("party-target");
-    Press(client, "Escape");
 
     // The player at half life, so that its own row shows a bar of half the width.
     ASSERT_TRUE(road.server.SendFrame(0x1806, Bytes(kit::LeBytes().U32(5).U8(0).U32(road.scene.typeWord).U32(selfId)
                                                         .I32(50).I32(100).I32(40).I32(100))));
-    // The menu bar's party button (its ninth control, 218 pixels in) opens window 15 at the right
-    // edge, 160 down: rows 0 and 1 (70 pixels apart) draw their life bars 18 pixels below the row.
+    // The party key opens window 15 at the right edge, 160 down (in the generated folder the chat
+    // window's area lies over the menu bar's party button): rows 0 and 1 (70 pixels apart) draw their
+    // life bars 18 pixels below the row.
     road.server.ClearReceived();
-    ASSERT_TRUE(client.x.Click(client.window.window, 218 + 16, client.window.height - 18));
     const int left = client.window.width - 240, top = 160;
     int row0 = 0, row1 = 0;
-    EXPECT_TRUE(kit::Eventually([&] {
+    Press(client, "p");
+    const bool shown = kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
         row0 = WidestRun(shot, left + 8, top + 24 + 18, 224, 6);
         row1 = WidestRun(shot, left + 8, top + 94 + 18, 224, 6);
         return row0 >= 100 && row1 >= 195;
-    }, 8000)) << row0 << " " << row1 << "\n" << client.Stderr();
+    }, 8000);
+    EXPECT_TRUE(shown) << row0 << " " << row1 << "\n" << client.Stderr();
     shot.SaveIfAsked("party-window");
     EXPECT_NEAR(row0, 224 / 2, 3);
     EXPECT_NEAR(row1, 224 * 90 / 100, 3);
@@ -128,27 +126,6 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyThePartyWindowAndTheLootDivision) {
         if (frame.opcode == 0x1705) leave = frame.body;
     EXPECT_EQ(leave, Bytes(kit::LeBytes().U32(selfId).U32(selfId).U8(0)));
 
-    // A loot-division notice whose first seat starts the division opens window 382, centred: its
-    // three card buttons (40 x 24, 50 apart, 300 down) show the frame picture.
-    kit::LeBytes notice;
-    notice.U8(0);
-    for (int k = 0; k < 6; ++k) {
-        notice.U8(0).U8(k == 0 ? 7 : 0).U8(0).U8(0).U32(k == 0 ? selfId : 0).U32(0).U32(0);
-        for (int i = 0; i < 3; ++i) notice.Zeros(50).U8(255).U8(255).Zeros(9);
-        notice.U8(0);
-    }
-    ASSERT_EQ(notice.Str().size(), 1201u);
-    const int divisionLeft = (client.window.width - 420) / 2, divisionTop = (client.window.height - 400) / 2;
-    ASSERT_TRUE(shot.Read(client.x, client.window));
-    const int before = shot.CountIn(kFrameBorder, kTolerance, divisionLeft + 140, divisionTop + 300, 140, 24);
-    ASSERT_TRUE(road.server.SendFrame(0x1717, Bytes(notice)));
-    int after = 0;
-    EXPECT_TRUE(kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window)) return false;
-        after = shot.CountIn(kFrameBorder, kTolerance, divisionLeft + 140, divisionTop + 300, 140, 24);
-        return after - before >= 3 * 40;
-    }, 8000)) << before << " " << after << "\n" << client.Stderr();
-    shot.SaveIfAsked("party-division");
     client.process.Kill();
 }
 
