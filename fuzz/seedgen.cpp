@@ -311,14 +311,47 @@ void NetworkSeeds(const fs::path& dir) {
         }
         chat.push_back({0x1206, b});
     }
+    // Party lists: empty records, the local character's own record, and a body of seven records;
+    // the loot-division notice with the starting phase in the first and in the last seat.
+    {
+        auto record = [&](std::vector<uint8_t>& b, uint32_t type, uint32_t id, const char* who) {
+            le(b, type, 4), le(b, id, 4), name(b, who), le(b, 90, 4), le(b, 100, 4), le(b, 40, 4), le(b, 50, 4);
+            le(b, 12, 2), le(b, 1, 1), le(b, 0, 4), le(b, 0, 4);
+        };
+        std::vector<uint8_t> list, own, seven;
+        record(list, 0x30100, 601, "Ann");
+        list.resize(336, 0), le(list, 2, 4);
+        record(own, 0x30100, 601, "Ann"), record(own, 0x0001, 77, "Tester"), record(own, 0, 0, "");
+        own.resize(336, 0), le(own, 0, 4);
+        std::vector<uint8_t> ex = own;
+        le(ex, 24, 4), ex.push_back(0);
+        for (int i = 0; i < 7; ++i) record(seven, 0x30100, uint32_t(600 + i), "Ann");
+        le(seven, 1, 4);
+        chat.push_back({0x1703, list});
+        chat.push_back({0x1703, own});
+        chat.push_back({0x1703, seven});
+        chat.push_back({0x1715, ex});
+        for (int late = 0; late < 2; ++late) {
+            std::vector<uint8_t> b{0};
+            for (int k = 0; k < 6; ++k) {
+                const bool starts = late ? k == 5 : k == 0;
+                b.push_back(1), b.push_back(starts ? 7 : 8), b.push_back(0), b.push_back(1);
+                le(b, starts ? 77 : uint32_t(600 + k), 4), le(b, 100, 4), le(b, 0, 4);
+                for (int i = 0; i < 3; ++i) b.resize(b.size() + 50, 0), b.push_back(255), b.push_back(255), b.resize(b.size() + 9, 0);
+                b.push_back(1);
+            }
+            chat.push_back({0x1717, b});
+        }
+    }
     chat.push_back({0x2301, {0, 2, 7, 0}});
     chat.push_back({0x230E, {0, 7}});
     chat.push_back({0x251F, {0}});
-    for (const auto& [op, body] : chat) {
+    for (size_t i = 0; i < chat.size(); ++i) {
+        const auto& [op, body] = chat[i];
         std::vector<uint8_t> frames;
         PutFrame(frames, op, body);
         char label[32];
-        std::snprintf(label, sizeof label, "chat-%04x", unsigned(op));
+        std::snprintf(label, sizeof label, "chat-%04x-%zu", unsigned(op), i);
         Seed(dir, label, 0xFE, frames);
     }
     // The notices of the occupation war: one statue, three at once with a count above three, the

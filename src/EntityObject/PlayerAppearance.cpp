@@ -137,7 +137,7 @@ void CPlayer::ChangeType(uint32_t newType) {
     if (map) map->AddEntity(this);
     if (IsLocalPlayer()) {
         if (CUIMgr* ui = CUIMgr::GetInstance()) ui->RecreateSkillWindow(newType);
-        if (CPartyMgr* party = GetParty()) party->OnMemberTypeChanged(oldKey.type, oldKey.id, newType, key.id);
+        if (CPartyMgr* party = GetParty()) party->ReplaceMemberKey(oldKey.id, newType, key.id);
         CTextMgr* texts = CTextMgr::GetInstance();
         CChatWindows* chat = CChatWindows::GetInstance();
         if (texts && chat) {

@@ -266,8 +266,10 @@ void CPlayer::SetPosePartners(const EntityKey& first, const EntityKey& second) {
     posePartners[1] = second;
 }
 
-int CPlayer::GetLearnLevelBonus() const {
+int NetEntityClass2::GetConquerorLevel() const {
     const CharacterStatusRecord* record = status.get();
     if (!record || record->learnBonusValue <= 0) return 0;
     return std::min(400, int(record->learnBonusValue / 10));
 }
+
+int CPlayer::GetLearnLevelBonus() const { return GetConquerorLevel(); }

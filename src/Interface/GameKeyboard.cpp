@@ -210,7 +210,7 @@ bool PartyMemberKey(GameKeyboardClass&, bool) {
     CUIMgr* ui = Ui();
     if (auto* status = ui ? dynamic_cast<CUIMiniPartyMemberStatus*>(ui->FindWindowById(CUIMiniPartyMemberStatus::kWindowId))
                           : nullptr)
-        status->TargetMember(Index);
+        status->SelectMemberByIndex(Index);
     return false;
 }
 

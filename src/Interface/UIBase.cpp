@@ -255,6 +255,17 @@ bool HasClassOfType(CUIControlBase* control) {
 
 }  // namespace
 
+void CUIBase::DrawRepeatedBar(gfx::Texture* texture, int tileWidth, int x, int y, int width, int height) {
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    if (!texture || !batcher || tileWidth < 1) return;
+    while (width > tileWidth) {
+        batcher->DrawTexture(texture, float(x), float(y), 2);
+        x += tileWidth;
+        width -= tileWidth;
+    }
+    if (width > 0) batcher->DrawTextureRect(texture, gfx::Rect{0, 0, width, height}, float(x), float(y), 2);
+}
+
 void CUIBase::DrawControl(CUIControlBase* control) {
     if (!control || control->GetType() == CUIControlBase::kBox) return;
     if (HasClassOfType(control)) control->Show();

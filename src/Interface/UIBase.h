@@ -137,6 +137,9 @@ public:
     CUIControlBase* FindImageControlById(int id) const;
     CUIControlBase* FindControlById(int id) const;
     void DrawControl(CUIControlBase* control);
+    // A bar of width pixels: whole copies of the texture every tileWidth pixels while more remains,
+    // then the rest cut to (width, height); layer 2.
+    static void DrawRepeatedBar(gfx::Texture* texture, int tileWidth, int x, int y, int width, int height);
     bool DrawImageById(int imageId, int x, int y);
     void GetIconNormalImagePos(int& first, int& second) const {
         first = m_iconImages[0][0];

@@ -9,6 +9,17 @@
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Actor/SceneGraph.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIPartyMatchingMgr.h"
+#include "Interface3/MainInterface/PartyMenu.h"
+#include "Skill/PartyMgr.h"
+#include "app/GameClientManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "tables/RegionTable.h"
+#include "tables/TextMgr.h"
 
 namespace {
 
@@ -16,7 +27,123 @@ void PlayInviteSound() {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("invite.wav", false, 0.0f);
 }
 
+const char* Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+void Post(const std::string& text, short type) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+}
+
+CUIPartyMatchingMgr* MatchingWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIPartyMatchingMgr*>(ui->FindWindowById(CUIPartyMatchingMgr::kWindowId)) : nullptr;
+}
+
+// The party error of a refused invitation reply, or the other player's name with text 1044.
+void InviteReplyAnswer(uint8_t result, uint8_t refused, const std::string& name) {
+    if (!g_pPlayerEntity || !g_pPlayerEntity->GetParty()) return;
+    if (result != 0) {
+        CPartyMgr::ShowPartyResult(result);
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(CUIPartyInviteMsgBox::kWindowId, 3, true);
+        return;
+    }
+    if (refused != 0 || name.empty()) return;
+    Post(name + Text(1044), 12);
+    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
+        app->PlaySystemVoice("SystemVoice\\sys_voice25.wav");
+}
+
 }  // namespace
+
+bool IsMatchingPlaceFlagged(uint32_t region, uint32_t room) {
+    switch (region) {
+        case 35: case 39: case 40: case 41: case 48: case 49: case 50: case 51: case 52: case 53: case 66: case 74:
+        case 89: return true;
+        default: return room == 4 || room == 69;
+    }
+}
+
+// 10 bytes: result, refused flag, 4 not read, the other player's id (shown only when visible).
+int Unflat_PartyInviteReply(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 10)) return 0;
+    EntityObjectClass* other = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(in.U32(6)) : nullptr;
+    InviteReplyAnswer(in.U8(0), in.U8(1), other ? other->GetName() : std::string());
+    return 0;
+}
+
+// 52 bytes: result, refused flag, 29 not read, the other player's name.
+int Unflat_PartyInviteNameReply(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 52)) return 0;
+    InviteReplyAnswer(in.U8(0), in.U8(1), in.Text(31, 21));
+    return 0;
+}
+
+// 38 bytes: kind, inviter's id, 4 bytes, region id, room id, the box's value, 17 not read.
+int Unflat_PartyMatchingInvite(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 38)) return 0;
+    const uint8_t kind = in.U8(0);
+    if (kind == 44) return Post(Text(7770), 6), 0;
+    if (kind == 76) return Post(Text(1652), 6), 0;
+    CUIPartyMatchingMgr* matching = MatchingWindow();
+    if ((kind != 0 && kind != 1) || !matching || !matching->acceptsInvitations) return 0;
+    const uint32_t region = in.U32(9), room = in.U32(13);
+    const CRegionTable* table = GetRegionTable();
+    std::string place = table ? table->GetPlaceName(int(region), int(room)) : std::string();
+    if (place.empty()) place = "Unknown Region";
+    MsgBoxInvitation ask;
+    ask.value1 = in.I32(1);
+    ask.value2 = in.I32(17);
+    ask.text = place.c_str();
+    ask.extraFlag = kind == 1;
+    ask.highlight = IsMatchingPlaceFlagged(region, room);
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (boxes && boxes->ShowPartyInviteEx(ask)) PlayInviteSound();
+    return 0;
+}
+
+// 32 bytes: result, 1 byte, kind, 8 bytes, the other player's name.
+int Unflat_PartyMatchingReply(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 32)) return 0;
+    const std::string name = in.Text(11, 21);
+    switch (in.U8(0)) {
+        case 0: Post(name + Text(in.U8(2) == 1 ? 1020 : 1044), 12); break;
+        case 18:
+            if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(CUIPartyInviteMsgBox::kWindowId, 52, true);
+            Post(name + Text(8507) + " " + Text(1059), 12);
+            break;
+        case 27: Post(name + Text(5000088) + Text(5000089), 12); break;
+        default:
+            if (CUIPartyMatchingMgr* matching = MatchingWindow()) matching->ShowError(in.U8(0));
+            break;
+    }
+    return 0;
+}
+
+// 12 bytes: result, 8 bytes, inventory, slot, new stack of the summon scroll used.
+int Unflat_PartyTeleportToLeader(CProtocolData* packet) {
+    const MessageBody in(packet);
+    CPlayer* self = g_pPlayerEntity;
+    if (!in.Has(0, 12) || !self) return 0;
+    if (in.U8(0) != 0) {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        if (auto* menu = ui ? dynamic_cast<CPartyMenu*>(ui->FindWindowById(CPartyMenu::kWindowId)) : nullptr)
+            menu->ShowError(in.U8(0));
+        return 0;
+    }
+    NuvorItemSlotManager* slots = self->GetItemSlotManager();
+    NuvorItem* item = slots ? slots->GetItem(in.U8(9), in.U8(10)) : nullptr;
+    if (!item) return 0;
+    if (in.U8(11) >= 1) item->SetCurStack(in.U8(11), "Party Teleport To Leader Result");
+    else slots->DeleteSlotItem(item, __LINE__, __FILE__, "Party Teleport To Leader Result");
+    return 0;
+}
 
 // 25 bytes: the requester's id and name (char[21]).
 int Unflat_FriendRequest(CProtocolData* packet) {
@@ -63,11 +190,12 @@ void RegisterInvitationProtocols(CDisposer& core) {
     const uint32_t f = kProtoFlagLink0;
     RegisterProtocolKind(core, kFriendRequestOpcode, Flat_Bytes5, Unflat_FriendRequest, f);
     RegisterProtocolKind(core, kPartyInviteOpcode, Flat_Bytes8, Unflat_PartyInvite, f);
-    RegisterProtocolKind(core, kPartyInviteReplyOpcode, Flat_Bytes9, nullptr, f);
+    RegisterProtocolKind(core, kPartyInviteReplyOpcode, Flat_Bytes9, Unflat_PartyInviteReply, f);
     RegisterProtocolKind(core, kPartyInviteNameOpcode, Flat_Bytes25, Unflat_PartyInviteName, f);
-    RegisterProtocolKind(core, kPartyInviteNameReplyOpcode, Flat_Bytes9, nullptr, f);
-    RegisterProtocolKind(core, kPartyMatchingReplyOpcode, Flat_Bytes10, nullptr, f);
-    RegisterProtocolKind(core, kPartyTeleportToLeaderOpcode, Flat_Bytes27, nullptr, f);
+    RegisterProtocolKind(core, kPartyInviteNameReplyOpcode, Flat_Bytes9, Unflat_PartyInviteNameReply, f);
+    RegisterProtocolKind(core, kPartyMatchingInviteOpcode, Flat_Bytes9, Unflat_PartyMatchingInvite, f);
+    RegisterProtocolKind(core, kPartyMatchingReplyOpcode, Flat_Bytes10, Unflat_PartyMatchingReply, f);
+    RegisterProtocolKind(core, kPartyTeleportToLeaderOpcode, Flat_Bytes27, Unflat_PartyTeleportToLeader, f);
     RegisterProtocolKind(core, kTradeRequestOpcode, Flat_Bytes8, Unflat_TradeRequest, f);
     RegisterProtocolKind(core, kTradeAnswerOpcode, Flat_Bytes9, nullptr, f);
     RegisterProtocolKind(core, kTradeCancelOpcode, Flat_Empty, nullptr, f);

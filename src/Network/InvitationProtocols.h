@@ -6,6 +6,7 @@
 
 constexpr uint32_t kPartyInviteOpcode = 0x1701;
 constexpr uint32_t kPartyInviteNameOpcode = 0x170C;
+constexpr uint32_t kPartyMatchingInviteOpcode = 0x1711;
 
 void RegisterInvitationProtocols(CDisposer& core);
 
@@ -13,3 +14,10 @@ int Unflat_FriendRequest(CProtocolData* packet);
 int Unflat_PartyInvite(CProtocolData* packet);
 int Unflat_PartyInviteName(CProtocolData* packet);
 int Unflat_TradeRequest(CProtocolData* packet);
+int Unflat_PartyInviteReply(CProtocolData* packet);
+int Unflat_PartyInviteNameReply(CProtocolData* packet);
+int Unflat_PartyMatchingInvite(CProtocolData* packet);
+int Unflat_PartyMatchingReply(CProtocolData* packet);
+int Unflat_PartyTeleportToLeader(CProtocolData* packet);
+// The place flag of a matching invitation: regions and rooms of the war and dungeon maps.
+bool IsMatchingPlaceFlagged(uint32_t region, uint32_t room);

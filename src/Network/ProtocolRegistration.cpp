@@ -13,6 +13,7 @@
 #include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
 #include "Network/InvitationProtocols.h"
+#include "Network/PartyMessages.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/NetGameFunction.h"
@@ -50,7 +51,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x14, 105, "item use, processing, bank and special inventories, honor rewards", false},
         {0x15, 24, "core inventory operations", true},
         {0x16, 21, "skills", true},
-        {0x17, 29, "party", false},
+        {0x17, 29, "party", true},
         {0x18, 63, "character status, quests, actions, NPC services, event windows", false},
         {0x19, 8, "player trade", false},
         {0x1A, 63, "character options, PK, quests, achievements, honor soldiers, timed events", false},
@@ -105,6 +106,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterAppearanceNoticeProtocols,
         RegisterSiegeStateProtocols,
         RegisterInvitationProtocols,
+        RegisterPartyProtocols,
         RegisterQuestProgressProtocols,
         RegisterItemPetProtocols,
     };

@@ -807,8 +807,8 @@ int Unflat_SkillPartyWarpAsk(CProtocolData* packet) {
     const RegionRecord* record = table ? table->GetRegion(region) : nullptr;
     const std::string place = record && !record->name.empty() ? record->name : std::string("Unknown Region");
     MsgBoxInvitation ask;
-    for (const CPartyMgr::Member& member : party->GetMembers())
-        if (member.id == memberId) ask.value1 = int(member.typeWord);
+    for (const auto& member : party->GetMembers())
+        if (member->key.id == memberId) ask.value1 = int(member->key.type);
     ask.value2 = int(memberId);
     ask.name = name;
     ask.text = place.c_str();

@@ -1,35 +1,114 @@
 #pragma once
-// A player's party: the members by character id with their type words. The party messages fill
-// it; the attack and hostility rules ask whether a character is a member.
+// A player's party: its members with their last known state, the party and leader ids, the loot
+// distribution mode and the exit index. Every player owns one; only the local player's is filled,
+// by the party messages. The requests go to the server; membership changes only on its notices.
 #include "Network/NuvorID.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CPlayer;
+class EntityObjectClass;
+class CBiotic;
+
+class CPartyMember {
+public:
+    NuvorID2 key;
+    std::string name;
+    int32_t life = 0, maxLife = 0, mana = 0, maxMana = 0;
+    int32_t level = 0;
+    int32_t extra[2] = {};
+    float position[3] = {};
+    int32_t auraGrade = 0;
+    uint8_t dungeonState = 0;
+    int32_t conquerorTier = 0;
+
+    std::string GetName() const { return name; }
+};
+
+// One record of the member lists and the join notice.
+struct PartyMemberRecord {
+    NuvorID2 key;
+    std::string name;
+    int32_t life = 0, maxLife = 0, mana = 0, maxMana = 0;
+    int32_t level = 0;
+    int32_t auraGrade = 0;
+    int32_t extra[2] = {};
+};
+
 class CPartyMgr {
 public:
-    static constexpr int kMaxMembers = 8;
-    struct Member {
-        uint32_t id;
-        uint32_t typeWord;
-        std::string name;
-    };
+    static constexpr int kMaxMembers = 6;
+    static constexpr int kMaxInviteName = 20;
+    // Request bodies.
+    static constexpr uint32_t kInviteOpcode = 0x1701, kLeaveOpcode = 0x1705, kDistributionOpcode = 0x1708,
+                              kInviteNameOpcode = 0x170C, kMatchingInviteOpcode = 0x1711,
+                              kLeaderOpcode = 0x1714;
 
+    CPartyMgr() = default;
+    virtual ~CPartyMgr();
+    CPartyMgr(const CPartyMgr&) = delete;
+    CPartyMgr& operator=(const CPartyMgr&) = delete;
+
+    // ---- queries ----
+    bool IsInParty() const { return !partyId.IsNull(); }
+    bool IsLeader(uint32_t characterId) const { return characterId == leaderId.id; }
     bool IsMember(uint32_t characterId) const;
-    // A member with the key's id and type word.
-    bool HasMemberKey(const EntityKey& key) const;
-    // False when the party is full or the id is listed already.
-    bool AddMember(uint32_t characterId, uint32_t typeWord, const std::string& name = std::string());
-    // The member's name; empty when the id is no member's.
+    // Both words of the key equal (no party test).
+    bool HasMemberKey(const NuvorID2& key) const;
+    CPartyMember* FindMember(uint32_t characterId) const;
+    // The n-th member's id in list order; the null id past the end.
+    NuvorID2 GetMemberIdAt(int n) const;
+    std::string GetMemberNameByKey(const NuvorID2& key) const;
     std::string GetMemberName(uint32_t characterId) const;
-    bool RemoveMember(uint32_t characterId);
-    void Clear() { m_members.clear(); }
     int GetCount() const { return int(m_members.size()); }
-    const std::vector<Member>& GetMembers() const { return m_members; }
-    // A member changed class: the entry of oldId (with oldType) takes newType and newId.
-    void OnMemberTypeChanged(uint32_t oldType, uint32_t oldId, uint32_t newType, uint32_t newId);
+    const std::vector<std::unique_ptr<CPartyMember>>& GetMembers() const { return m_members; }
+
+    // ---- requests ----
+    void InviteTarget(CPlayer* target);
+    void InviteByName(const std::string& name);
+    void SummonFromMatching(uint32_t targetId, const std::string& name, int flag);
+    void LeaveParty(const NuvorID2& own);
+    void KickMember(const NuvorID2& member);
+    void HandOverLeader(const NuvorID2& member);
+    void SendDistribution();
+    void SendDistributionMode() { SendDistribution(); }
+
+    // ---- the notices' operations ----
+    void AddMemberWithJoinNotice(const PartyMemberRecord& record);
+    void AddMemberWithLeaderNotice(const PartyMemberRecord& record);
+    // The member list of 0x1703 (leaderNotices false) or 0x1715: cleared, the local player first,
+    // then each listed member but the local player and empty records.
+    void RebuildFromList(const std::vector<PartyMemberRecord>& records, int32_t exit, bool leaderNotices);
+    void OnMemberRemoved(const NuvorID2& member, bool kicked);
+    void OnPartyLeft();
+    static void ShowPartyResult(int code);
+    // The text and voice of a result code (voice empty when none).
+    static int PartyResultText(int code, const char** voice);
+    void UpdateMemberPosition(uint32_t partyWord, uint32_t memberId, const float position[3]);
+    void ReplaceMemberKey(uint32_t characterId, uint32_t newType, uint32_t newId);
+
+    void ClearParty();
+    void Clear() { ClearParty(); }
+    void RemoveMember(CPartyMember* member);
+    void AddMemberFromEntity(CBiotic& entity);
+    // Appends a member record as the record gives it.
+    CPartyMember* AppendMember(const PartyMemberRecord& record);
+    void ShowMiniStatus();
+    void LayoutMiniStatus();
+
+    NuvorID2 partyId;
+    NuvorID2 leaderId;
+    int32_t distributionMode = 0;
+    int32_t exitIndex = -1;
+    // The owner's party mode as the server last announced it (0x170B).
+    uint8_t partyMode = 0;
 
 private:
-    std::vector<Member> m_members;
+    // Both steps of the add operations before their notices: the name shown.
+    std::string AddFromRecord(const PartyMemberRecord& record);
+
+    std::vector<std::unique_ptr<CPartyMember>> m_members;
 };

@@ -191,7 +191,7 @@ TEST_F(PlayerWorld, HostilityFollowsZonesAuthorityAndBattlefield) {
     EXPECT_FALSE(local->IsHostileTo(other));
     other->SetAuthorityLevel(200);
     EXPECT_TRUE(local->IsHostileTo(other));
-    local->GetParty()->AddMember(other->key.id, other->key.type);
+    kit::JoinParty(*local->GetParty(), other->key.id, other->key.type);
     EXPECT_FALSE(local->IsHostileTo(other));
     local->GetParty()->Clear();
     // The battlefield decides for listed players: 1 enemy, 2 own team.
@@ -280,7 +280,7 @@ TEST_F(PlayerWorld, AttackPermissionRulesGiveTheirCodesInOrder) {
     PvPBattlefieldState::SetPlayerTeam(player->key.id, false);
     EXPECT_EQ(local->CheckAttackTarget(), 37);
     PvPBattlefieldState::SetInBattlefield(false);
-    local->GetParty()->AddMember(player->key.id, player->key.type);
+    kit::JoinParty(*local->GetParty(), player->key.id, player->key.type);
     EXPECT_EQ(local->CheckAttackTarget(), 6);
     local->GetParty()->Clear();
     player->guildKey = 77;

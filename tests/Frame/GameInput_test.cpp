@@ -228,14 +228,14 @@ TEST_F(GameInput, FunctionKeysTargetAndArrowsTurnTheCamera) {
     EntityObjectClass* member = kit::EntityBuilder(3, 1, 600).At(1100, 10, 1000).Insert(world.Scene());
     CPartyMgr& party = *player->GetParty();
     status->party = &party;  // as the main interface hands it over at game entry
-    for (uint32_t id : {500u, 600u, 700u, 800u, 900u, 1000u}) party.AddMember(id, 1);
+    for (uint32_t id : {500u, 600u, 700u, 800u, 900u, 1000u}) kit::JoinParty(party, id, 3u << 16 | 1);
     Tick(Press(dik::kF2));
     EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), member->key);
     Tick(Press(dik::kF3));
     Tick(Press(dik::kF5));
     EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), member->key);
-    status->TargetMember(6);
-    status->TargetMember(-1);
+    status->SelectMemberByIndex(6);
+    status->SelectMemberByIndex(-1);
     EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), member->key);
 
     // Arrows store their state on press and release; the frame turns the camera by fixed steps.

@@ -498,8 +498,8 @@ TEST_F(SkillMessages, PartyWarpAskNamesTheMemberAndTheRegion) {
     auto ask = [](uint8_t result, uint32_t member) {
         return V(kit::LeBytes().U8(result).U32(uint32_t(-1200)).U32(40).U32(3300).U32(member));
     };
-    local->GetParty()->AddMember(77, 0x30101, "Ara");
-    local->GetParty()->AddMember(78, 0x30102);
+    kit::JoinParty(*local->GetParty(), 77, 0x30101, "Ara");
+    kit::JoinParty(*local->GetParty(), 78, 0x30102);
     // Without the party-matching window nothing asks.
     Dispatch(kSkillPartyWarpAskOpcode, ask(0, 77));
     EXPECT_EQ(boxes.FindBoxByKind(84), nullptr);

@@ -1,5 +1,7 @@
 #include "support/EntityKit.h"
 
+#include "Skill/PartyMgr.h"
+
 #include <vector>
 #include "EngineLib/Src/render/Nuvor3D.h"
 
@@ -166,6 +168,14 @@ NuvorFrustum BoxFrustum(const Vector3& min, const Vector3& max) {
     f.planes[4] = {0, 0, 1, -min.z};
     f.planes[5] = {0, 0, -1, max.z};
     return f;
+}
+
+void JoinParty(CPartyMgr& party, uint32_t id, uint32_t typeWord, const std::string& name) {
+    PartyMemberRecord record;
+    record.key = NuvorID2(typeWord, id);
+    record.name = name;
+    party.AppendMember(record);
+    if (!party.IsInParty()) party.partyId = party.leaderId = record.key;
 }
 
 }  // namespace kit

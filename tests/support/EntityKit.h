@@ -7,7 +7,10 @@
 #include "Network/NetCommand.h"
 #include "Network/NuvorID.h"
 
+class CPartyMgr;
+
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -144,5 +147,9 @@ private:
 
 // A frustum of six planes bounding the box min..max (inside when every plane's value is >= 0).
 NuvorFrustum BoxFrustum(const Vector3& min, const Vector3& max);
+
+// A member appended to a party as a member-list record gives it (no notice); a party without an
+// id takes the member's as party and leader id, as the lists' first record does.
+void JoinParty(CPartyMgr& party, uint32_t id, uint32_t typeWord, const std::string& name = std::string());
 
 }  // namespace kit

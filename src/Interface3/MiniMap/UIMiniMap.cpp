@@ -633,12 +633,12 @@ void CUIMiniMap::PlacePartyMembers() {
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
     if (!party) return;
     int n = 0;
-    for (const CPartyMgr::Member& member : party->GetMembers()) {
-        if (member.id == g_pPlayerEntity->key.id && member.typeWord == g_pPlayerEntity->key.type) continue;
+    for (const auto& member : party->GetMembers()) {
+        if (member->key == g_pPlayerEntity->key) continue;
         const int index = kFirstPartyImage + n++;
         if (index > kLastPartyImage) break;
         CUIControlBase* image = GetControl(index);
-        EntityObjectClass* entity = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(member.id) : nullptr;
+        EntityObjectClass* entity = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(member->key.id) : nullptr;
         if (!image) continue;
         image->SetVisible(false);
         if (entity) PlaceOnMap(image, entity->position);

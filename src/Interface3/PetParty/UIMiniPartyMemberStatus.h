@@ -1,24 +1,66 @@
 #pragma once
-// Window 83, laid out by "Mini_Party_new.ui".
+// Window 83, laid out by "Mini_Party_new.ui": one row for each party member but the local player,
+// with a portrait, life and mana bars, level, name, conqueror badge and the label of the function
+// key that targets the member. The kill counter (window 84) sits one pixel below the last row.
 #include "Interface/UIBase.h"
+#include "Interface3/MainInterface/FaceMgr.h"
+
+#include <memory>
+#include <vector>
 
 class CUIMgr;
 class CPartyMgr;
+class CPartyMember;
+class CUIControlButton;
+class NetEntityClass2;
 
 class CUIMiniPartyMemberStatus : public CUIBase {
 public:
     static constexpr int kWindowId = 83;
-    CUIMiniPartyMemberStatus(CUIMgr* manager, int x, int y, int width, int height)
-        : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
-        LoadLayoutKeepingRect("Mini_Party_new.ui");
-    }
+    static constexpr size_t kControls = 12;
+    enum Control { kTitle = 0, kLifeBar = 1, kManaBar = 2, kName = 3, kKeyLabel = 4, kLevel = 5, kPortrait = 6,
+                   kMenuButton = 7, kBonusLevel = 8, kFirstBadge = 9 };
+
+    CUIMiniPartyMemberStatus(CUIMgr* manager, int x, int y, int width, int height);
+    ~CUIMiniPartyMemberStatus() override;
     // The local player's party, given by the main interface once the player exists.
     CPartyMgr* party = nullptr;
     CUIMgr* GetManager() const { return m_manager; }
-    // The party member at that index of the party list (from 0) becomes the target and the target
-    // window opens; nothing when the index is out of range or the member is not in view.
-    void TargetMember(int index);
+
+    void Show() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnRButtonDown() override;
+    bool OnRButtonUp() override;
+    void Activate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    bool HitTest() override;
+
+    // The member of the row labelled "F<n + 1>" becomes the target and the target window opens;
+    // nothing out of range (n from 1 below the member count) or out of view. F2-F6 call it with 1-5.
+    void SelectMemberByIndex(int index);
+    // Moves below the mini pet status (window 373) when that covers this window's corner.
+    void AvoidPetStatus();
+    // Row height and count as the last SetRect built them.
+    int GetRowHeight() const { return m_rowHeight; }
+    size_t GetRowCount() const { return m_rowButtons.size(); }
+    // The filled width of a bar of full width: value / maximum of it, never beyond it.
+    static int BarFill(int fullWidth, int value, int maximum);
 
 private:
+    // The r-th row's member: the party list without the local player.
+    CPartyMember* RowMember(int row) const;
+    void DrawRow(int row, CPartyMember& member, NetEntityClass2* entity);
+    bool DrawPortrait(int row, NetEntityClass2& entity);
+    void DrawText(int control, int row, const char* text, uint32_t colour, int alignment);
+    void DrawAt(CUIControlBase* control, int row);
+    void OpenMenuFor(int row);
+
     CUIMgr* m_manager;
+    int m_dragX = 0, m_dragY = 0;
+    int m_rowWidth = 0, m_rowHeight = 0;
+    std::vector<std::unique_ptr<CUIControlButton>> m_rowButtons;
+    std::vector<std::unique_ptr<CUIControlButton>> m_menuButtons;
+    CFaceMgr m_portrait;
 };

@@ -405,7 +405,7 @@ TEST_F(TargetHud, LevelTextGradesAndBars) {
     player->SetAuthorityLevel(0);
     // A party member's level always shows.
     ASSERT_NE(player->GetParty(), nullptr);
-    player->GetParty()->AddMember(far->GetId(), far->GetTypeWord());
+    kit::JoinParty(*player->GetParty(), far->GetId(), far->GetTypeWord());
     EXPECT_EQ(CTargetWindow::LevelText(*far), "40");
     player->GetParty()->Clear();
     // Aura grade 2: picture 8, 10 pixels lower, no level text.

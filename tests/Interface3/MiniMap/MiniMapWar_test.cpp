@@ -521,8 +521,8 @@ TEST_F(MiniMapWar, PartyImagesSkipTheLocalPlayerAndKeepTheirOrder) {
     }
     CPartyMgr* party = player.GetParty();
     ASSERT_NE(party, nullptr);
-    party->AddMember(player.key.id, player.key.type);
-    for (uint32_t id : {21u, 22u, 23u}) party->AddMember(id, 3u << 16 | 1);
+    kit::JoinParty(*party, player.key.id, player.key.type);
+    for (uint32_t id : {21u, 22u, 23u}) kit::JoinParty(*party, id, 3u << 16 | 1);
     Frame();
     Frame();  // the view follows the player from the first frame on
     const CUIControlBase* box = map->GetControl(CUIMiniMap::kRenderBox);

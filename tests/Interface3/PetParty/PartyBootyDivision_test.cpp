@@ -4,6 +4,7 @@
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
 #include "Network/Disposer.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/PartyMessages.h"
 #include "Network/ProtocolData.h"
 #include "item/NuvorItem.h"
 #include "item/QrItem.h"
@@ -30,7 +31,7 @@ TEST(PartyBootyDivision, StartRequestIs199BytesWithEmptyItemRecords) {
     kit::TempDataRoot root;
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
-    RegisterNpcServiceProtocols(core);
+    RegisterPartyProtocols(core);
     kit::GameServerDouble server;
     ASSERT_TRUE(kit::ConnectToDouble(core, server));
     CUIMgr ui{false};
@@ -73,10 +74,10 @@ TEST(PartyBootyDivision, ClearingStakesEmptiesEverySlotAndReleasesOnlyWhenAsked)
     NuvorItem first(record, nullptr), third(record, nullptr);
     for (bool release : {false, true}) {
         first.inUse = third.inUse = true;
-        division.stakedItems = {&first, nullptr, &third};
-        division.ClearStakedItems(release);
-        EXPECT_EQ(division.stakedItems[0], nullptr);
-        EXPECT_EQ(division.stakedItems[2], nullptr);
+        division.offeredItems = {&first, nullptr, &third};
+        division.ReleaseOfferedItems(release);
+        EXPECT_EQ(division.offeredItems[0], nullptr);
+        EXPECT_EQ(division.offeredItems[2], nullptr);
         EXPECT_EQ(first.inUse, !release);
         EXPECT_EQ(third.inUse, !release);
     }
@@ -84,7 +85,7 @@ TEST(PartyBootyDivision, ClearingStakesEmptiesEverySlotAndReleasesOnlyWhenAsked)
     const auto sent = reports.Reports();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_NE(sent[0].body.find("Interface3/UIPartyBootydivision(989)"), std::string::npos);
-    division.ClearStakedItems(true);  // all empty: nothing touched
+    division.ReleaseOfferedItems(true);  // all empty: nothing touched
     EXPECT_EQ(reports.Reports().size(), 4u);
 }
 

@@ -1,0 +1,271 @@
+#include "Network/PartyMessages.h"
+
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIFriendORGuildList.h"
+#include "Interface3/Chat/UIPartyMatchingMgr.h"
+#include "Interface3/PetParty/UIPartyBootyDivision.h"
+#include "Interface3/PetParty/UIPartyKillCount.h"
+#include "Interface3/PetParty/UIPartyWindow.h"
+#include "Network/MessageBody.h"
+#include "Network/NpcServiceProtocols.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Skill/PartyMgr.h"
+#include "app/GameClientManager.h"
+#include "tables/RegionMgr.h"
+#include "tables/RegionTable.h"
+#include "tables/TextMgr.h"
+
+namespace {
+
+constexpr const char* kVoiceLeft = "SystemVoice\\sys_voice35.wav";
+
+const char* Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+void Post(const std::string& text, short type) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+}
+
+void Voice(const char* name) {
+    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(name);
+}
+
+// The local player's party; null without a local player (such messages are ignored).
+CPartyMgr* LocalParty() { return g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr; }
+
+template <class W>
+W* Window() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<W*>(ui->FindWindowById(W::kWindowId)) : nullptr;
+}
+
+void SetKillCount(int value) {
+    if (auto* kills = Window<CUIPartyKillCount>()) kills->SetKillCount(value);
+}
+
+int ApplyList(CProtocolData* packet, bool extended) {
+    const MessageBody in(packet);
+    const int32_t size = extended ? kPartyListExSize : kPartyListSize;
+    if (MessageBodyTooShort(in, extended ? kPartyListExOpcode : kPartyListOpcode, size, "party list")) return 0;
+    CPartyMgr* party = LocalParty();
+    if (!party) return 0;
+    std::vector<PartyMemberRecord> records;
+    for (int i = 0; i < CPartyMgr::kMaxMembers; ++i)
+        records.push_back(ReadPartyMemberRecord(in.Bytes(i * kPartyMemberRecordSize)));
+    if (!extended)
+        if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) {
+            names->ClearFriendNames();
+            for (const PartyMemberRecord& record : records)
+                if (record.key.id != 0 && record.key.id != g_pPlayerEntity->GetCharacterId()) names->AddFriendName(record.name);
+        }
+    party->RebuildFromList(records, in.I32(336), extended);
+    if (extended) SetKillCount(int(in.U32(340) % 100));
+    return 0;
+}
+
+void MatchingError(int code) {
+    if (auto* matching = Window<CUIPartyMatchingMgr>()) matching->ShowError(code);
+}
+
+}  // namespace
+
+PartyMemberRecord ReadPartyMemberRecord(const uint8_t* at) {
+    auto u32 = [&](int o) {
+        return uint32_t(at[o]) | uint32_t(at[o + 1]) << 8 | uint32_t(at[o + 2]) << 16 | uint32_t(at[o + 3]) << 24;
+    };
+    PartyMemberRecord record;
+    record.key = NuvorID2(u32(0), u32(4));
+    const char* name = reinterpret_cast<const char*>(at + 8);
+    record.name.assign(name, strnlen(name, 20));
+    record.life = int32_t(u32(29));
+    record.maxLife = int32_t(u32(33));
+    record.mana = int32_t(u32(37));
+    record.maxMana = int32_t(u32(41));
+    record.level = int16_t(uint16_t(at[45] | at[46] << 8));
+    record.auraGrade = at[47];
+    return record;
+}
+
+int Unflat_PartyList(CProtocolData* packet) { return ApplyList(packet, false); }
+int Unflat_PartyListEx(CProtocolData* packet) { return ApplyList(packet, true); }
+
+// 60 bytes: 4 not read, then a member record.
+int Unflat_PartyMemberAdded(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (MessageBodyTooShort(in, 0x1704, 60, "party member")) return 0;
+    if (CPartyMgr* party = LocalParty()) party->AddMemberWithJoinNotice(ReadPartyMemberRecord(in.Bytes(4)));
+    return 0;
+}
+
+int Unflat_PartyLeave(CProtocolData* packet) {
+    const MessageBody in(packet);
+    CPartyMgr* party = LocalParty();
+    if (!in.Has(0, 1) || !party) return 0;
+    if (in.U8(0) != 0) {
+        CPartyMgr::ShowPartyResult(in.U8(0));
+        return 0;
+    }
+    Post(Text(7007), 12);
+    party->OnPartyLeft();
+    Voice(kVoiceLeft);
+    return 0;
+}
+
+// 9 bytes: 4 not read, the member's id, the put-out flag.
+int Unflat_PartyMemberRemoved(CProtocolData* packet) {
+    const MessageBody in(packet);
+    CPartyMgr* party = LocalParty();
+    if (!in.Has(0, 9) || !party) return 0;
+    party->OnMemberRemoved(NuvorID2(0, in.U32(4)), in.U8(8) != 0);
+    return 0;
+}
+
+int Unflat_PartyDisbanded(CProtocolData* packet) {
+    (void)packet;
+    CPartyMgr* party = LocalParty();
+    if (!party) return 0;
+    party->OnPartyLeft();
+    Voice(kVoiceLeft);
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+        if (CUIMsgBox* box = boxes->FindBoxByKind(20)) boxes->CloseBox(box);
+    return 0;
+}
+
+int Unflat_PartyDistribution(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1) || !g_pPlayerEntity) return 0;
+    if (auto* window = Window<CUIPartyWindow>()) window->OnDistributionModeNotice(in.U8(0));
+    return 0;
+}
+
+// 20 bytes: the party id word, the member's id, x, y, z.
+int Unflat_PartyMemberPosition(CProtocolData* packet) {
+    const MessageBody in(packet);
+    CPartyMgr* party = LocalParty();
+    if (!in.Has(0, 20) || !party) return 0;
+    const float position[3] = {in.F32(8), in.F32(12), in.F32(16)};
+    party->UpdateMemberPosition(in.U32(0), in.U32(4), position);
+    return 0;
+}
+
+// 9 bytes: 4 not read, the player's id, the mode.
+int Unflat_PartyPlayerMode(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 9)) return 0;
+    const uint8_t mode = in.U8(8);
+    auto* player = g_pSceneGraph ? dynamic_cast<CPlayer*>(g_pSceneGraph->FindPlayerById(in.U32(4))) : nullptr;
+    if (!player) return 0;
+    if (CPartyMgr* own = player->GetParty()) own->partyMode = mode;
+    if (player != g_pPlayerEntity) return 0;
+    const int texts[4] = {1606, 1607, 1608, 1611};
+    const char* voices[3] = {"SystemVoice\\sys_voice28.wav", "SystemVoice\\sys_voice29.wav", "SystemVoice\\sys_voice30.wav"};
+    if (mode <= 3) Post(Text(texts[mode]), 6);
+    if (mode <= 2) Voice(voices[mode]);
+    return 0;
+}
+
+// 3 bytes: 1 not read, the count.
+int Unflat_PartyKillCount(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (in.Has(0, 3)) SetKillCount(in.U16(1) % 100);
+    return 0;
+}
+
+int Unflat_PartyMatchingRegister(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    if (in.U8(0) != 0) MatchingError(in.U8(0));
+    else Post(Text(61041), 12);
+    return 0;
+}
+
+int Unflat_PartyMatchingList(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 728)) return 0;
+    if (in.U8(0) != 0) return MatchingError(in.U8(0)), 0;
+    if (auto* matching = Window<CUIPartyMatchingMgr>()) matching->ApplyList(in.Bytes(0), 728);
+    return 0;
+}
+
+int Unflat_PartyMatchingSummon(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1) || !Window<CUIPartyMatchingMgr>()) return 0;
+    if (in.U8(0) != 0) MatchingError(in.U8(0));
+    else Post(Text(61083), 12);
+    return 0;
+}
+
+int Unflat_PartyLootStake(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (in.Has(0, 1) && in.U8(0) != 0 && Window<CUIPartyBootyDivision>()) CUIPartyBootyDivision::ShowError(in.U8(0));
+    return 0;
+}
+
+int Unflat_PartyLootList(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (MessageBodyTooShort(in, kPartyLootListOpcode, int32_t(CUIPartyBootyDivision::kNoticeSize), "loot division"))
+        return 0;
+    if (auto* division = Window<CUIPartyBootyDivision>())
+        division->ApplyDivisionNotice(in.Bytes(0), size_t(in.Size()));
+    return 0;
+}
+
+// 16 bytes: the member's id and the position the leader summons to.
+int Unflat_PartySummonRequest(CProtocolData* packet) {
+    const MessageBody in(packet);
+    CPartyMgr* party = LocalParty();
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!in.Has(0, 16) || !party || !boxes) return 0;
+    const float x = in.F32(4), z = in.F32(12);
+    int region = 0, room = 0;
+    if (CRegionMgr* regions = CRegionMgr::GetInstance()) {
+        region = regions->GetRegionId(x, z);
+        room = regions->GetRoomId(x, z);
+    }
+    const CRegionTable* table = GetRegionTable();
+    const std::string place = table ? table->GetPlaceName(region, room) : std::string();
+    const CPartyMember* member = party->FindMember(in.U32(0));
+    MsgBoxInvitation ask;
+    ask.value1 = int(in.U32(0));
+    ask.name = member ? member->GetName() : std::string();
+    ask.text = place.c_str();
+    for (int i = 0; i < 4; ++i) ask.summon[i] = in.I32(i * 4);
+    boxes->ShowPartySummon(ask);
+    return 0;
+}
+
+void RegisterPartyProtocols(CDisposer& core) {
+    const uint32_t f = kProtoFlagLink0;
+    RegisterProtocolKind(core, kPartyListOpcode, nullptr, Unflat_PartyList, f);
+    RegisterProtocolKind(core, 0x1704, nullptr, Unflat_PartyMemberAdded, f);
+    RegisterProtocolKind(core, CPartyMgr::kLeaveOpcode, Flat_Bytes9, Unflat_PartyLeave, f);
+    RegisterProtocolKind(core, 0x1706, nullptr, Unflat_PartyMemberRemoved, f);
+    RegisterProtocolKind(core, 0x1707, nullptr, Unflat_PartyDisbanded, f);
+    RegisterProtocolKind(core, CPartyMgr::kDistributionOpcode, Flat_Bytes1, nullptr, f);
+    RegisterProtocolKind(core, 0x1709, nullptr, Unflat_PartyDistribution, f);
+    RegisterProtocolKind(core, 0x170A, nullptr, Unflat_PartyMemberPosition, f);
+    RegisterProtocolKind(core, 0x170B, nullptr, Unflat_PartyPlayerMode, f);
+    RegisterProtocolKind(core, 0x170E, nullptr, Unflat_PartyKillCount, f);
+    RegisterProtocolKind(core, 0x170F, Flat_Bytes41, Unflat_PartyMatchingRegister, f);
+    RegisterProtocolKind(core, 0x1710, Flat_Bytes3, Unflat_PartyMatchingList, f);
+    RegisterProtocolKind(core, 0x1713, Flat_Bytes1, Unflat_PartyMatchingSummon, f);
+    RegisterProtocolKind(core, CPartyMgr::kLeaderOpcode, Flat_Bytes8, nullptr, f);
+    RegisterProtocolKind(core, kPartyListExOpcode, nullptr, Unflat_PartyListEx, f);
+    RegisterProtocolKind(core, kBootyDivisionOpcode, Flat_Bytes199, Unflat_PartyLootStake, f);
+    RegisterProtocolKind(core, kPartyLootListOpcode, nullptr, Unflat_PartyLootList, f);
+    RegisterProtocolKind(core, 0x1718, Flat_Bytes4, nullptr, f);
+    RegisterProtocolKind(core, 0x171A, nullptr, Unflat_PartySummonRequest, f);
+    RegisterProtocolKind(core, 0x171B, Flat_Empty, nullptr, f);
+    RegisterProtocolKind(core, 0x171C, Flat_Bytes8, nullptr, f);
+    RegisterProtocolKind(core, 0x171D, Flat_Bytes9, nullptr, f);
+    RegisterProtocolKind(core, CUIPartyWindow::kFindPlayerOpcode, Flat_Bytes21, nullptr, f);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Opcode group 0x17: the party. Member lists, members joining and leaving, the party ending, the
+// distribution mode, positions, the kill count, party matching, the loot division and the summons.
+// The invitations and the answers their message boxes carry are in InvitationProtocols.
+#include "Network/Disposer.h"
+
+#include <vector>
+
+struct PartyMemberRecord;
+
+constexpr uint32_t kPartyListOpcode = 0x1703, kPartyListExOpcode = 0x1715, kPartyLootListOpcode = 0x1717;
+constexpr int kPartyMemberRecordSize = 56, kPartyListSize = 340, kPartyListExSize = 345;
+
+void RegisterPartyProtocols(CDisposer& core);
+
+// The 56-byte member record at at (the caller checked the size).
+PartyMemberRecord ReadPartyMemberRecord(const uint8_t* at);
+
+int Unflat_PartyList(CProtocolData* packet);
+int Unflat_PartyListEx(CProtocolData* packet);
+int Unflat_PartyMemberAdded(CProtocolData* packet);
+int Unflat_PartyLeave(CProtocolData* packet);
+int Unflat_PartyMemberRemoved(CProtocolData* packet);
+int Unflat_PartyDisbanded(CProtocolData* packet);
+int Unflat_PartyDistribution(CProtocolData* packet);
+int Unflat_PartyMemberPosition(CProtocolData* packet);
+int Unflat_PartyPlayerMode(CProtocolData* packet);
+int Unflat_PartyKillCount(CProtocolData* packet);
+int Unflat_PartyMatchingRegister(CProtocolData* packet);
+int Unflat_PartyMatchingList(CProtocolData* packet);
+int Unflat_PartyMatchingSummon(CProtocolData* packet);
+int Unflat_PartyLootStake(CProtocolData* packet);
+int Unflat_PartyLootList(CProtocolData* packet);
+int Unflat_PartySummonRequest(CProtocolData* packet);
