@@ -17,6 +17,7 @@
 #include "support/EntityKit.h"
 #include "support/GuildBodies.h"
 #include "support/TestKit.h"
+#include "support/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ protected:
     }
     void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
 
+    kit::TextInputRig rig;
     CContentsManager contents;
     kit::ChatTexts texts{7525, 7637, 7544, 7588, 7547, 7548, 7549, 7546, 7553, 60073, 60074, 12000, 12001, 7620, 7647,
                          7501, 7505, 61020, 60007, 7639, 7640, 12037, 12046, 12047, 12048, 7605, 7608, 943, 944};
