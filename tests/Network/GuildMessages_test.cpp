@@ -159,6 +159,11 @@ TEST_F(GuildMessages, RelationsAnswerAndTheHostilityRule) {
     EXPECT_TRUE(guild.IsHostileGuild(21));   // the ally of a guild at war with mine
     EXPECT_FALSE(guild.IsHostileGuild(30));
     EXPECT_FALSE(guild.IsHostileGuild(0));
+    // The player entities' attack rule asks the same.
+    other->SetGuildId(21);
+    EXPECT_TRUE(local->IsHostileTo(other));
+    other->SetGuildId(30);
+    EXPECT_FALSE(local->IsHostileTo(other));
     // My ally 50 is at war with 60: 60 and its ally 61 are hostile to me too.
     guild.LinkAlliance(100, 50);
     EXPECT_EQ(guild.allyGuildId, 50);
