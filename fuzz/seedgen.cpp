@@ -10,6 +10,7 @@
 #include "Network/ItemMessages.h"
 #include "Network/ProtocolData.h"
 #include "platform/Sound.h"
+#include "support/GuildBodies.h"
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
 #include "support/PatchFiles.h"
@@ -280,6 +281,27 @@ void NetworkSeeds(const fs::path& dir) {
         chat.push_back({0x1A1F, b});
     }
     chat.push_back({0x1D18, {0, 1, 1}});
+    // Guild lists, relations and member tables whose counts say more than their lists hold.
+    {
+        auto counted = [](size_t size, size_t at, uint8_t count, size_t entry) {
+            std::vector<uint8_t> b(size, 0);
+            b[at] = count;
+            for (size_t i = at + 1; i + 4 <= size; i += entry) b[i] = uint8_t(1 + i % 7);
+            return b;
+        };
+        chat.push_back({0x1C20, counted(3656, 5, 200, 73)});
+        chat.push_back({0x1C21, counted(773, 2, 200, 77)});
+        chat.push_back({0x1C22, counted(3323, 2, 200, 83)});
+        chat.push_back({0x1C26, counted(3406, 5, 250, 34)});
+        chat.push_back({0x1C17, counted(3408, 7, 250, 34)});
+        chat.push_back({0x2104, counted(7842, 0, 255, 49)});
+        std::vector<uint8_t> relations = counted(331, 5, 250, 8);
+        relations[1] = 3, relations[166] = 4, relations[170] = 250;
+        chat.push_back({0x1C25, relations});
+        std::vector<uint8_t> mark(1072, 0);
+        mark[0] = 5, mark[6] = 2, mark[16] = 16, mark[18] = 16, mark[20] = 32;
+        chat.push_back({0x1C16, mark});
+    }
     // The guild summary answer: id, allied id, the guild's name in its 18-byte field.
     {
         std::vector<uint8_t> b;
@@ -552,6 +574,16 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// A valid mark with and without its footer, and one of another size.
+void GuildMarkSeeds(const fs::path& dir) {
+    const std::string mark = kit::MarkTarga(0xFF336699);
+    SeedFile(dir, "mark-footer", std::vector<uint8_t>(mark.begin(), mark.end()));
+    SeedFile(dir, "mark-bare", std::vector<uint8_t>(mark.begin(), mark.begin() + 18 + 1024));
+    std::vector<uint8_t> wide(mark.begin(), mark.end());
+    wide[12] = 32;
+    SeedFile(dir, "mark-wide", wide);
+}
+
 void TextureSeeds(const fs::path& dir) {
     using kit::DdsLayout;
     for (DdsLayout layout : {DdsLayout::A8R8G8B8, DdsLayout::X8R8G8B8, DdsLayout::R5G6B5, DdsLayout::A1R5G5B5,
@@ -821,6 +853,7 @@ int main(int argc, char** argv) {
     LoginSeeds(out / "fuzz_login");
     UiLayoutSeeds(out / "fuzz_uilayout");
     TextureSeeds(out / "fuzz_texture");
+    GuildMarkSeeds(out / "fuzz_guildmark");
     TerrainSeeds(out / "fuzz_terrain");
     WaveSeeds(out / "fuzz_wave");
     CollisionSeeds(out / "fuzz_collision");

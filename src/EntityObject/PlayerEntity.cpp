@@ -273,8 +273,7 @@ void CPlayer::Update() {
         m_pvp->timer.Set(PvPStateTimer::kNormal, 0);
     // Ids not touched for 40 s leave the attack lists.
     if (m_pvp) m_pvp->recentIds.PurgeBoth();
-    if (g_pGuildDataMgr && guildKey != 0 && !guildName.empty())
-        g_pGuildDataMgr->NoteGuild(uint32_t(guildKey), guildName.c_str());
+    if (g_pGuildDataMgr && guildKey != 0 && !guildName.empty()) g_pGuildDataMgr->EnsureGuildRecord(guildKey, guildName);
     if (m_fishing) m_fishing->Update(step);
     // The zone timer step.
     CRegionMgr* regions = CRegionMgr::GetInstance();

@@ -306,6 +306,7 @@ public:
     uint8_t seeAll = 0;  // developer builds only: every player is shown
     EntityKey posePartners[2];
     int32_t guildLevel = 1;
+    uint8_t guildAuthority = 0;  // the own member's authority bits in its guild (255 for a founder)
     // The crafting values: the first and second craft type, the craft level and the gathering
     // proficiency (the production answers keep them).
     int32_t craftType[2] = {};

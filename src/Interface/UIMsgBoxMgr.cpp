@@ -1,4 +1,5 @@
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Interface/UIControlListBox.h"
 
 #include "Network/NpcServiceProtocols.h"
@@ -334,6 +335,8 @@ void CUIMsgBox::OnResult(int answer) {
             call->OpenWebPage();
         return;
     }
+    // The guild's questions: invitations, join requests, leaving, alliances and war ends.
+    if (bool sent = false; GuildDataManager::OnBoxAnswer(m_kind, m_ownerValue1, m_ownerValue2, answer, sent)) return;
     // The divorce question: OK asks for the divorce.
     if (m_kind == kDivorceBoxKind) {
         if (answer == 1) SendDivorce();

@@ -47,12 +47,12 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-// The guild summary answer (52 bytes): the guild's id at 1 and its name (18 bytes) at 9 become a
-// known guild, whose name the names over heads then show.
+// The guild summary answer (52 bytes) fills that guild's record, whose name the names over heads
+// and the statues then show.
 int Unflat_GuildSummary(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 52)) return 0;
-    if (GuildDataManager* guilds = g_pGuildDataMgr) guilds->NoteGuild(in.U32(1), in.Text(9, 18).c_str());
+    if (GuildDataManager* guilds = g_pGuildDataMgr) guilds->ApplyGuildSummary(in.Bytes(0));
     return 0;
 }
 

@@ -521,7 +521,7 @@ int Unflat_GuildWarehouseOpen(CProtocolData* packet) {
         g_pGuildDataMgr->ShowGuildResult(body.U8(0));
         return 0;
     }
-    CGuildWareHouse* house = g_pGuildDataMgr->GetWareHouse(true);
+    CGuildWareHouse* house = (g_pGuildDataMgr->EnsureWarehouse(), g_pGuildDataMgr->GetWareHouse());
     house->DeletePageItems(CGuildWareHouse::ToPage(body.U8(9)));
     house->money = uint64_t(body.U32(1)) | (uint64_t(body.U32(5)) << 32);
     const int count = body.U8(10);

@@ -1,4 +1,5 @@
 #include "Network/NetGameFunction.h"
+#include "Network/GuildMessages.h"
 
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/PlayerFindMgr.h"
@@ -645,14 +646,13 @@ int Unflat_GetGuild(CProtocolData* packet) {
     if (!sheet) return 1;
     MessageBody body(packet);
     if (StepTooShort(sheet, body, RCM_MAP_GETGUILD, kGuildAnswerSize)) return 1;
-    const uint32_t guildId = body.U32(7);
-    const std::string name = body.Text(15, 34);
-    if (CPlayer* player = LocalPlayer()) {
-        if (body.U8(4) > 0) player->guildLevel = body.U8(4);
-        player->SetGuildId(guildId);
-        player->SetGuildName(name);
+    if (GuildDataManager* guild = g_pGuildDataMgr) {
+        guild->ApplyMapLoginGuild(body.Bytes(0));
+    } else if (CPlayer* player = LocalPlayer()) {
+        if (int8_t(body.U8(4)) > 0) player->SetGuildGrade(body.U8(4));
+        player->SetGuildId(body.U32(7));
+        player->SetGuildName(body.Text(15, 34));
     }
-    if (GuildDataManager* guild = g_pGuildDataMgr) guild->SetGuildName(name.c_str());
     TryLoginStepByStep();
     return 0;
 }
@@ -672,17 +672,16 @@ int Unflat_GetCastleInfo(CProtocolData* packet) {
 int Unflat_GuildRelations(CProtocolData* packet) {
     MessageBody body(packet);
     if (!TooShort(body, RCM_MAP_GUILD_RELATIONS, 1)) {
-        int32_t countA = body.U8(0);
-        int32_t countB = body.Has(161, 1) ? body.U8(161) : 0;
-        const bool whole = !ListTooShort(body, RCM_MAP_GUILD_RELATIONS, 1, 8, countA, 20) &&
-                           !ListTooShort(body, RCM_MAP_GUILD_RELATIONS, 162, 8, countB, 20);
+        // Each list holds at most 20 pairs and no more than the body carries.
+        const int32_t countA = guildmsg::ClampCount(body.U8(0), guildmsg::kRelationsMax, std::min(body.Size(), 161), 1, 8);
+        const int32_t countB =
+            body.Has(161, 1) ? guildmsg::ClampCount(body.U8(161), guildmsg::kRelationsMax, body.Size(), 162, 8) : 0;
         GuildDataManager* guild = g_pGuildDataMgr;
-        CPlayer* player = LocalPlayer();
-        if (whole && guild && player && player->GetGuildId() != 0) {
+        if (guild && LocalPlayer()) {
             std::vector<GuildDataManager::Relation> first, second;
-            for (int32_t i = 0; i < countA; ++i) first.push_back({body.U32(1 + 8 * i), body.I32(5 + 8 * i)});
-            for (int32_t i = 0; i < countB; ++i) second.push_back({body.U32(162 + 8 * i), body.I32(166 + 8 * i)});
-            guild->ApplyLoginRelations(player->GetGuildId(), first, second);
+            for (int32_t i = 0; i < countA; ++i) first.push_back({body.I32(1 + 8 * i), body.I32(5 + 8 * i)});
+            for (int32_t i = 0; i < countB; ++i) second.push_back({body.I32(162 + 8 * i), body.I32(166 + 8 * i)});
+            guild->ApplyLoginRelations(first, second);
         }
     }
     TryLoginStepByStep();

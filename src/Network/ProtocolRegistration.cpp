@@ -12,6 +12,7 @@
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
+#include "Network/GuildMessages.h"
 #include "Network/InvitationProtocols.h"
 #include "Network/PartyMessages.h"
 #include "Network/ItemProcessProtocols.h"
@@ -56,12 +57,12 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x19, 8, "player trade", false},
         {0x1A, 63, "character options, PK, quests, achievements, honor soldiers, timed events", false},
         {0x1B, 52, "game-master answers and debug information", false},
-        {0x1C, 38, "guild and guild marks", false},
+        {0x1C, 38, "guild and guild marks", true},
         {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse", false},
         {0x1E, 10, "map memos, siege state, teleport, PvP", true},
         {0x1F, 49, "chat, one-to-one talk, guild notices", false},
         {0x20, 2, "gate hello", true},
-        {0x21, 47, "guild members, guild skills, guild board", false},
+        {0x21, 47, "guild members, guild skills, guild board", true},
         {0x22, 52, "guild war, area occupation", false},
         {0x23, 31, "gathering, processing, action items", false},
         {0x24, 6, "loot boxes", false},
@@ -109,6 +110,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterPartyProtocols,
         RegisterQuestProgressProtocols,
         RegisterItemPetProtocols,
+        RegisterGuildProtocols,
     };
     return registrars;
 }

@@ -62,6 +62,6 @@ int Unflat_GuildNamed(CProtocolData* body) {
     uint32_t guildId = uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2]) << 16 | uint32_t(record[3]) << 24;
     char name[19] = {};
     std::memcpy(name, record + 4, 18);
-    g_pGuildDataMgr->OnGuildNamed(guildId, name);
+    g_pGuildDataMgr->OnGuildCreated(int32_t(guildId), name);
     return 0;
 }

@@ -703,7 +703,7 @@ int Unflat_SkillGuildList(CProtocolData* packet) {
     g_pGuildDataMgr->ClearGuildSkills();
     for (int i = 0; i < kGuildListEntries; ++i) {
         const uint16_t kind = body.U16(3 * i);
-        if (IsGuildKind(kind)) g_pGuildDataMgr->SetGuildSkill(kind, body.U8(3 * i + 2));
+        if (IsGuildKind(kind)) g_pGuildDataMgr->SetGuildSkillLevel(kind, body.U8(3 * i + 2));
     }
     RefreshGuildSkillPage();
     return 0;
@@ -714,7 +714,7 @@ int Unflat_SkillGuildLevel(CProtocolData* packet) {
     if (Short(body, kSkillGuildLevelOpcode, kGuildLevelSize)) return 1;
     const uint16_t kind = body.U16(0);
     if (g_pGuildDataMgr && IsGuildKind(kind)) {
-        g_pGuildDataMgr->SetGuildSkill(kind, body.U8(2));
+        g_pGuildDataMgr->SetGuildSkillLevel(kind, body.U8(2));
         RefreshGuildSkillPage();
     }
     return 0;

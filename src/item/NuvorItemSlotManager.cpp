@@ -1911,7 +1911,7 @@ void NuvorItemSlotManager::CostumeBankWithdrawResult(int code, int inven, int sl
 
 void NuvorItemSlotManager::GuildTakeResult(int code, uint32_t itemId, int inven, int slot) {
     ReleasePendingItem();
-    CGuildWareHouse* house = g_pGuildDataMgr ? g_pGuildDataMgr->GetWareHouse(false) : nullptr;
+    CGuildWareHouse* house = g_pGuildDataMgr ? g_pGuildDataMgr->GetWareHouse() : nullptr;
     int page = 0, from = 0;
     NuvorItem* item = house ? house->FindItemById(itemId, &page, &from) : nullptr;
     if (item) item->inUse = false;

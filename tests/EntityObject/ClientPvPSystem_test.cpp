@@ -109,9 +109,12 @@ TEST_F(ClientPvP, CanStartPvPWithFollowsItsStepsInOrder) {
     // 3: the guild relation.
     owner->SetGuildId(10);
     target->SetGuildId(20);
-    guilds.SetHostileGuild(20, true);
+    g_pPlayerEntity = owner;  // the hostility rule is the local player's guild's
+    guilds.LinkHostile(10, 0, 20, 0);
     EXPECT_FALSE(pvp->CanStartPvPWith(target->key));
-    guilds.SetHostileGuild(20, false);
+    guilds.UnlinkHostile(10, 0, 20, 0);
+    EXPECT_TRUE(pvp->CanStartPvPWith(target->key));
+    g_pPlayerEntity = nullptr;
     EXPECT_TRUE(pvp->CanStartPvPWith(target->key));
     // 4: the affect 32977 on either side.
     AffectSkillRecord affect;

@@ -258,7 +258,7 @@ TEST_F(StatueWorld, OwnerNameIsAskedOfTheServerOnceASecond) {
 
     // Once the guild data knows the name, it is shown and nothing more is asked.
     GuildDataManager guilds;
-    guilds.NoteGuild(0x01020304, "Lions");
+    guilds.GetOrCreateGuild(0x01020304)->name = "Lions";
     statue->UpdateDamageStage();
     EXPECT_EQ(statue->GetOwnerName(), "Lions");
     EXPECT_TRUE(statue->IsOwnerNameSettled());

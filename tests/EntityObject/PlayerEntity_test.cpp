@@ -216,7 +216,9 @@ TEST_F(PlayerWorld, ShownNamesFollowTheirOrder) {
     // Assassin mode hides the name behind the race name (no text table here: empty).
     EXPECT_STREQ(local->GetShownName(other, true), "");
     // An allied guild's member keeps its name even in assassin mode.
-    guilds.SetAllyGuild(55, true);
+    local->SetGuildId(5);
+    guilds.SetGuildName("Own");
+    guilds.LinkAlliance(5, 55);
     EXPECT_STREQ(local->GetShownName(other, true), "Other");
     // A battlefield enemy is shown by race before the guild rule.
     PvPBattlefieldState::SetInBattlefield(true);
@@ -284,9 +286,14 @@ TEST_F(PlayerWorld, AttackPermissionRulesGiveTheirCodesInOrder) {
     EXPECT_EQ(local->CheckAttackTarget(), 6);
     local->GetParty()->Clear();
     player->guildKey = 77;
-    guilds.SetAllyGuild(77, true);
+    const uint32_t ownGuild = local->GetGuildId();
+    local->SetGuildId(5);
+    guilds.SetGuildName("Own");
+    guilds.LinkAlliance(5, 77);
     EXPECT_EQ(local->CheckAttackTarget(), 22);
-    guilds.SetAllyGuild(77, false);
+    guilds.EndAlliance();
+    guilds.SetGuildName(nullptr);
+    local->SetGuildId(ownGuild);
     const AttackCase plain{"an ordinary player", 14};
     EXPECT_EQ(local->CheckAttackTarget(), plain.expected) << plain.what;
     player->SetConditionFlags(CPlayer::kOpenFight);

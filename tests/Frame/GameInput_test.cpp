@@ -323,8 +323,8 @@ TEST_F(GameInput, NumLockRunsEscapeDropsAWaitingSkillAndTheZoneWaitRefusesBuildi
 
     // A building of the player's own guild, then of an allied one, is refused.
     GuildDataManager guild;
-    guild.OnGuildNamed(player->GetCharacterId(), "Own");
-    guild.SetAllyGuild(77, true);
+    guild.OnGuildCreated(int32_t(player->GetCharacterId()), "Own");
+    guild.LinkAlliance(int32_t(player->GetCharacterId()), 77);
     const size_t before = Chat().size();  // the naming's own line
     auto* owned = dynamic_cast<NetEntityClass2*>(building);
     ASSERT_NE(owned, nullptr);

@@ -596,16 +596,26 @@ TEST_F(CharacterStatusMessages, LoginRelationsAndMessengerLists) {
     // The road is over: the answers below send no further step.
     while (GetLoginStepCode(GetLoginStepIndex()) != 0) AdvanceLoginStepIndex();
     GuildDataManager guild;
-    guild.SetSecondGuildId(40);
+    guild.allyGuildId = 40;
     local->SetGuildId(30);
+    // At war with 11 (allied to 1) and 12; the ally 40 at war with 13 (allied to 3). A count of
+    // 200 says more than the list holds: only its 20 pairs are read.
     kit::LeBytes relations;
-    relations.U8(2).U32(11).I32(1).U32(12).I32(2).Zeros(18 * 8).U8(1).U32(13).I32(3).Zeros(19 * 8);
+    relations.U8(2).U32(11).I32(1).U32(12).I32(2).Zeros(18 * 8).U8(200).U32(13).I32(3).Zeros(19 * 8);
     ASSERT_EQ(relations.Size(), 322u);
     EXPECT_EQ(Dispatch(0xD10B, V(relations)), 0);
-    EXPECT_EQ(guild.GetRelationValue(11, 30), 1);
-    EXPECT_EQ(guild.GetRelationValue(30, 12), 2);
-    EXPECT_EQ(guild.GetRelationValue(13, 40), 3);
-    EXPECT_TRUE(guild.IsGuildLoaded(30));
+    ASSERT_NE(guild.FindGuild(30), nullptr);
+    EXPECT_EQ(guild.FindGuild(30)->hostileGuilds, (std::vector<int32_t>{11, 12}));
+    EXPECT_EQ(guild.FindGuild(30)->allyGuildId, 40);
+    EXPECT_TRUE(guild.FindGuild(30)->relationsKnown);
+    EXPECT_EQ(guild.FindGuild(11)->allyGuildId, 1);
+    EXPECT_EQ(guild.FindGuild(12)->hostileGuilds, (std::vector<int32_t>{30}));
+    EXPECT_EQ(guild.FindGuild(40)->hostileGuilds, (std::vector<int32_t>{13}));
+    EXPECT_EQ(guild.FindGuild(40)->allyGuildId, 30);
+    EXPECT_TRUE(guild.FindGuild(40)->relationsKnown);
+    EXPECT_EQ(guild.FindGuild(13)->hostileGuilds, (std::vector<int32_t>{40}));
+    EXPECT_TRUE(guild.IsHostileGuild(13));  // at war with the ally
+    EXPECT_TRUE(guild.IsHostileGuild(1));   // the ally of a guild at war with mine
 
     auto* messenger = new CPlayerFindMgr(&ui);
     ui.AddWindow(messenger);

@@ -245,7 +245,8 @@ TEST_F(ChatMessages, GuildWarNoticesNameTheSideAndPickTheDisplayKind) {
     EXPECT_FALSE(GuildWarNoticeLine(&data, line, kind));  // no guild data yet
     GuildDataManager guilds;
     player.SetGuildId(7);
-    guilds.SetAllyGuild(9, true);
+    guilds.SetGuildName("Ours");
+    guilds.LinkAlliance(7, 9);
     struct Case {
         uint32_t guild;
         uint8_t kind;

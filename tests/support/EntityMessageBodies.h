@@ -29,6 +29,9 @@ struct PlayerAppearBytes {
         uint32_t since = 0, extra = 0;
     };
     std::vector<SkillState> skillStates;
+    // The guild (id at 196 and, with a name, the 26-byte guild part after the skill states).
+    uint32_t guildId = 0;
+    std::string guildName;
 
     std::vector<uint8_t> Bytes() const {
         LeBytes b;
@@ -37,11 +40,12 @@ struct PlayerAppearBytes {
         b.U8(hair).U8(1).U8(0).U8(0).U32(startState);                     // 72-76
         b.U8(1).I32(0).I32(0).U8(0).U8(0);                                // 80-90
         for (const Item& item : items) b.U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot);  // 91
-        b.U8(0).U32(0).I32(0).U8(0).U8(0).U8(0).U32(0).I32(0);            // 191-207
-        b.U8(uint8_t(skillStates.size())).U8(0).U8(0).U8(0);             // 211-214
+        b.U8(0).U32(0).U32(guildId).U8(0).U8(0).U8(0).U32(0).I32(0);     // 191-207
+        b.U8(uint8_t(skillStates.size())).U8(0).U8(guildName.empty() ? 0 : 1).U8(0);  // 211-214
         for (uint8_t v : weaponOptions) b.U8(v);                          // 215
         b.Zeros(10).U8(0).U8(0).I32(0);                                   // 221, 231, 232, 233
         for (const SkillState& k : skillStates) b.U16(k.kind).U8(k.level).U8(1).U8(k.state).U32(k.since).U8(0).U32(k.extra);
+        if (!guildName.empty()) b.U32(guildId).U32(0).Text(guildName, 18);
         const std::string& s = b.Str();
         return std::vector<uint8_t>(s.begin(), s.end());
     }

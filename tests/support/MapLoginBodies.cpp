@@ -82,13 +82,20 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
             b.U8(result).I32(0).I32(0);
             return Bytes(b, 2859);
         case 0xD109:
-            b.At(4).U8(1).U8(0).U8(0).U32(s.guildId).U32(0).Text(s.guildName, 34);
+            b.At(4).U8(1).U8(0).U8(0).U32(s.guildId).U32(s.allyGuildId).Text(s.guildName, 34);
             return Bytes(b, 49);
         case 0xD10A:
             b.U8(0);
             return Bytes(b, 19101);
-        case 0xD10B:
+        case 0xD10B: {
+            b.U8(uint8_t(s.guildWars.size()));
+            for (size_t i = 0; i < s.guildWars.size() && i < 20; ++i)
+                b.At(1 + 8 * i).I32(s.guildWars[i].first).I32(s.guildWars[i].second);
+            b.At(161).U8(uint8_t(s.allyGuildWars.size()));
+            for (size_t i = 0; i < s.allyGuildWars.size() && i < 20; ++i)
+                b.At(162 + 8 * i).I32(s.allyGuildWars[i].first).I32(s.allyGuildWars[i].second);
             return Bytes(b, 322);
+        }
         case 0xD10C:
             b.U8(result).U8(0);
             return Bytes(b, 3202);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct MapLoginScene {
     std::vector<std::pair<int32_t, uint8_t>> completedQuests = {{5, 1}, {6, 2}};
     std::string guildName;
     uint32_t guildId = 0;
+    uint32_t allyGuildId = 0;
+    // The login relations (0xD10B): the guilds at war with the player's guild and with its ally,
+    // each with the guild allied to it.
+    std::vector<std::pair<int32_t, int32_t>> guildWars, allyGuildWars;
     uint8_t result = 0;         // of every step that has one
     uint16_t failOpcode = 0;    // the one step answered with failResult
     uint8_t failResult = 0;

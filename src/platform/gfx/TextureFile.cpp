@@ -280,6 +280,17 @@ bool ReadDds(const uint8_t* data, size_t size, ImageData& out, std::string* reas
     return true;
 }
 
+bool ReadMarkTarga(const uint8_t* data, size_t size, uint32_t side, ImageData& out, std::string* reason) {
+    out = ImageData{};
+    if (!data || size < 18) return Fail(reason, "shorter than a Targa header");
+    if (data[0] != 0 || data[1] != 0 || data[2] != 2) return Fail(reason, "not an uncompressed true-colour Targa");
+    if (Le16(data + 12) != side || Le16(data + 14) != side || data[16] != 32)
+        return Fail(reason, "not a 32-bit mark of its size");
+    const size_t pixels = size_t(side) * side * 4;
+    if (size < 18 + pixels || size > 18 + pixels + 26) return Fail(reason, "mark length does not match its size");
+    return ReadTarga(data, 18 + pixels, out, reason);
+}
+
 bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* reason) {
     out = ImageData{};
     if (!data || size < 18) return Fail(reason, "shorter than a Targa header");

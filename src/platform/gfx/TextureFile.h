@@ -44,6 +44,10 @@ struct CubeImageData {
 };
 bool ReadDdsCube(const uint8_t* data, size_t size, CubeImageData& out, std::string* reason = nullptr);
 bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
+// A guild mark: only an uncompressed 32-bit Targa of exactly side x side pixels, no image id and no
+// colour map (an 18-byte header, the pixels, and at most a 26-byte footer after them). The header is
+// checked before any pixel is read.
+bool ReadMarkTarga(const uint8_t* data, size_t size, uint32_t side, ImageData& out, std::string* reason = nullptr);
 // PNG, JPEG, BMP and GIF (first frame), as A8R8G8B8.
 bool ReadCommonImage(const uint8_t* data, size_t size, ImageData& out, std::string* reason = nullptr);
 // DDS by its magic, PNG/JPEG/BMP/GIF by theirs, anything else as Targa.

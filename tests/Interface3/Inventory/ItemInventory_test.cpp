@@ -570,7 +570,7 @@ TEST_F(Inventory, GuildWarehouseTakesMoveTheListedItemIntoTheBags) {
     record.slot = 4;
     const std::string page = kit::LeBytes().U8(0).U32(700).I32(0).U8(152).U8(1).Str() + record.Bytes();
     EXPECT_EQ(Dispatch(0x1D20, kit::ToVector(page)), 0);
-    CGuildWareHouse* house = guilds.GetWareHouse(false);
+    CGuildWareHouse* house = guilds.GetWareHouse();
     ASSERT_NE(house, nullptr);
     EXPECT_EQ(house->money, 700u);
     int at = -1, slot = -1;

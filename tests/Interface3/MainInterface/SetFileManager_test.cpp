@@ -317,12 +317,12 @@ TEST_F(SetFileLayout, ACarriedSkillLandsAndAGuildSkillNeedsGuildLevelTwo) {
     // Guild skills: level 1 of the guild is refused silently and the skill stays on the cursor.
     GuildDataManager guild;
     SkillSlotEntry guildSkill(uint16_t(36870), 1, 0);
-    guild.SetGuildSkill(36870, 1);
+    guild.SetGuildSkillLevel(36870, 1);
     cursor.Mouse().SetPickedSkill(&guildSkill);
     dropOn(4);
     EXPECT_EQ(quick->GetSlotIcon(0, 4), nullptr);
     EXPECT_TRUE(cursor.Mouse().IsCarrying());
-    guild.SetGuildSkill(36870, 2);
+    guild.SetGuildSkillLevel(36870, 2);
     EXPECT_TRUE(dropOn(4));
     ASSERT_NE(quick->GetSlotIcon(0, 4), nullptr);
     EXPECT_EQ(quick->GetSlotIcon(0, 4)->GetKey0(), 0x1F0000u + 36870);

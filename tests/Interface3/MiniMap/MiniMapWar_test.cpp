@@ -100,7 +100,8 @@ protected:
         player.SetGuildId(kOwnGuild);
         player.position = Vector3(CellX(10), 0, CellZ());
         g_pPlayerEntity = &player;
-        guilds.SetAllyGuild(kAlliedGuild, true);
+        guilds.SetGuildName("Own");
+        guilds.LinkAlliance(int32_t(kOwnGuild), int32_t(kAlliedGuild));
 
         war = new CUIWorldMap_GuildWar(&ui);
         ui.AddWindow(war);
@@ -287,7 +288,7 @@ TEST_F(MiniMapWar, StatueLabelsNameTheHoldingGuildOrAskForIt) {
     MiniMapStatueInfoStruct* statue = Statue(kNearStatue);
     ASSERT_NE(statue, nullptr);
     EXPECT_EQ(map->StatueLabel(*statue), "<Guardian - 15 pt>");
-    guilds.NoteGuild(kRivalGuild, "Rivals");
+    guilds.GetOrCreateGuild(int32_t(kRivalGuild))->name = "Rivals";
     statue->SetOwnerGuild(int(kRivalGuild));
     EXPECT_EQ(map->StatueLabel(*statue), "<Rivals - 15 pt>");
     // While the war is fought a stranger's name is not shown.

@@ -304,6 +304,24 @@ bool NuvorTexture2::LoadTargaQtx(const char* path, uint32_t mipLevels) {
     return CreateFromMemory(file.Data() + 3, file.Size() - 3, mipLevels, path);
 }
 
+bool NuvorTexture2::LoadMarkImage(const uint8_t* data, uint32_t size, int32_t width, int32_t height) {
+    gfx::RenderDevice* device = Device();
+    gfx::ImageData image;
+    if (!device || width != height || width <= 0 || !gfx::ReadMarkTarga(data, size, uint32_t(width), image)) return false;
+    // The header checked, the picture goes through the texture loader without the footer.
+    const uint32_t pictureBytes = 18u + uint32_t(width) * uint32_t(height) * 4u;
+    gfx::Texture* texture = nullptr;
+    if (gfx::Failed(gfx::CreateTextureFromFileInMemoryEx(*device, data, pictureBytes, 0, 0, 0, 0, gfx::fmt::Unknown,
+                                                        gfx::pool::Managed, &texture)) ||
+        !texture)
+        return false;
+    ReleaseTexture();
+    m_texture = texture;
+    m_width = int32_t(texture->Width());
+    m_height = int32_t(texture->Height());
+    return true;
+}
+
 bool NuvorTexture2::LoadImageFile(const char* path) {
     gfx::RenderDevice* device = Device();
     if (!path || !device) return false;

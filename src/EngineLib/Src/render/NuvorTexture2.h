@@ -52,6 +52,9 @@ public:
     bool LoadQtx(const char* path);
     bool LoadTargaQtx(const char* path, uint32_t mipLevels);
     bool LoadImageFile(const char* path);
+    // A guild mark picture from the server (a 32-bit Targa of width x height, nothing else);
+    // false, quietly, for anything else or without a device.
+    bool LoadMarkImage(const uint8_t* data, uint32_t size, int32_t width, int32_t height);
 
     gfx::Texture* GetTexture() const { return m_texture; }
     const gfx::LockedRect& GetLockedRect() const { return m_lockedRect; }

@@ -1,0 +1,733 @@
+#include "Network/GuildMessages.h"
+
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWareHouse.h"
+#include "Interface3/Guild/GuildWindowMgr3.h"
+#include "Network/Disposer.h"
+#include "Network/MessageBody.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Text/FontClass.h"
+#include "app/base/BugReport.h"
+#include "tables/TextMgr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace guildmsg {
+int ClampCount(int count, int max, int32_t size, int32_t at, int32_t entrySize) {
+    const int fits = size > at ? int((size - at) / entrySize) : 0;
+    return std::max(0, std::min({count, max, fits}));
+}
+}  // namespace guildmsg
+
+namespace {
+
+using guildmsg::ClampCount;
+
+GuildDataManager* Model() { return g_pGuildDataMgr; }
+CPlayer* Local() { return g_pPlayerEntity; }
+
+std::string Text(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? std::string(text) : std::string();
+}
+
+void Post(const std::string& line, short type = 12) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, type);
+}
+
+void ShowResult(int code) {
+    if (GuildDataManager* m = Model()) m->ShowGuildResult(code);
+}
+
+// A body shorter than its message's fixed part is reported and dropped.
+bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "guild message");
+}
+
+CPlayer* FindPlayer(uint32_t id) { return g_pSceneGraph ? dynamic_cast<CPlayer*>(g_pSceneGraph->FindPlayerById(id)) : nullptr; }
+
+void CloseBoxesOfKind(int kind) {
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kind, true);
+}
+
+void RefreshWindow287() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* window = ui ? dynamic_cast<CGuildWindowMgr3*>(ui->FindWindowById(CGuildWindowMgr3::kWindowId)) : nullptr)
+        window->RefreshSkillPage();
+}
+
+// Answers with a result byte alone: the success text, or the code's text.
+template <uint32_t Op, int SuccessText>
+int Unflat_ResultText(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (!Model() || Short(body, Op, 1)) return 0;
+    if (body.U8(0) != 0) ShowResult(body.U8(0));
+    else if (SuccessText) Post(Text(SuccessText));
+    return 0;
+}
+
+// The code 28 of three answers means something of their own.
+int Remap28(int code, int to) { return code == 28 ? to : code; }
+
+// ---------------------------------------------------------------- group 0x1C
+
+int Unflat_GuildInfoBlock(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C03, 1)) return 0;
+    if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
+    if (!Short(body, 0x1C03, 168)) m->ApplyGuildInfoBlock(body.Bytes(0));
+    return 0;
+}
+
+int Unflat_GuildJoinRequest(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !Local() || Short(body, 0x1C04, 8)) return 0;
+    if (CPlayer* asker = FindPlayer(body.U32(4))) m->ShowJoinRequest(asker->key.type, asker->GetCharacterId());
+    return 0;
+}
+
+int Unflat_GuildJoinAnswer(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C05, 2)) return 0;
+    if (body.U8(0) != 0) {
+        m->ShowGuildResult(body.U8(0));
+        CloseBoxesOfKind(GuildDataManager::kBoxJoinAnswer);
+        return 0;
+    }
+    m->OnJoinAnswer(body.U8(1) != 0);
+    return 0;
+}
+
+int Unflat_GuildLeave(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !Local() || Short(body, 0x1C06, 1)) return 0;
+    if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
+    else m->OnLeaveAnswer();
+    return 0;
+}
+
+int Unflat_GuildSecede(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !Local() || Short(body, 0x1C1A, 1)) return 0;
+    if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
+    else m->OnLeaveAnswer2();
+    return 0;
+}
+
+int Unflat_GuildGradeChanged(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C09, 6)) return 0;
+    if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
+    const uint32_t member = body.U32(1);
+    const int grade = body.U8(5);
+    for (auto* list : {&m->rankMemberList, &m->otherRankMemberList})
+        for (GuildListMember& entry : *list)
+            if (entry.characterId == member) entry.grade = grade;
+    if (CPlayer* player = Local(); player && player->GetCharacterId() == member) player->SetGuildGrade(grade);
+    return 0;
+}
+
+template <int Kind>
+int Unflat_GuildNoticeSet(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (!Model() || Short(body, 0x1C0B, 1)) return 0;
+    if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
+    const uint8_t kind = Kind;
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(0x1C03, &kind, g_NullNuvorID2);
+    return 0;
+}
+
+int Unflat_AllianceProposal(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !Local() || Short(body, 0x1C0F, 22)) return 0;
+    m->ShowAllianceProposal(body.I32(0), body.Text(4, 18));
+    return 0;
+}
+
+int Unflat_AllianceReply(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C10, 2)) return 0;
+    if (body.U8(0) != 0) {
+        CloseBoxesOfKind(GuildDataManager::kBoxAlliance);
+        m->ShowGuildResult(Remap28(body.U8(0), 97));
+        return 0;
+    }
+    Post(Text(body.U8(1) ? 7551 : 7552));
+    return 0;
+}
+
+int Unflat_AllianceBreak(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C11, 1)) return 0;
+    if (body.U8(0) != 0) return m->ShowGuildResult(Remap28(body.U8(0), 99)), 0;
+    Post(m->allyGuildName + Text(7525));
+    m->EndAlliance();
+    return 0;
+}
+
+// The war declaration and the paid refusal: the amount line of codes 72 and 73 sets the own
+// guild's funds.
+template <uint32_t Op, int SuccessText, int AmountCode, int AmountText>
+int Unflat_WarAmount(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, Op, 1)) return 0;
+    const int code = body.U8(0);
+    if (code == 0) return Post(Text(SuccessText)), 0;
+    m->ShowGuildResult(Op == 0x1C12 ? Remap28(code, 98) : code);
+    if (code != AmountCode || Short(body, Op, 9)) return 0;
+    const int64_t amount = int64_t(body.U64(1));
+    std::string grouped;
+    FontClass::FormatNumber(grouped, amount);
+    char line[512];
+    std::snprintf(line, sizeof(line), "%s %s %s", Text(AmountText).c_str(), grouped.c_str(), Text(60074).c_str());
+    Post(line);
+    m->SetOwnMemberCount(int32_t(amount / 10000));
+    return 0;
+}
+
+int Unflat_WarRefuse(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (!Model() || Short(body, 0x1C13, 1)) return 0;
+    if (body.U8(0) != 0) Post(Text(7554));
+    else ShowResult(0);
+    return 0;
+}
+
+int Unflat_GradeNotice(CProtocolData* packet) {
+    const MessageBody body(packet);
+    CPlayer* player = Local();
+    if (!player || Short(body, 0x1C15, 1)) return 0;
+    if (body.U8(0) > 0) player->SetGuildGrade(body.U8(0));
+    return 0;
+}
+
+int Unflat_GuildMark(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (Short(body, 0x1C16, 4)) return 0;
+    const int32_t guild = body.I32(0);
+    if (guild == 0) return 0;
+    GuildDataManager* m = Model();
+    if (!m) {
+        SendBugReport(33, "g_pGuildDataMgr is NULL", "Unflat_GetGuildMark");
+        return 0;
+    }
+    const uint32_t bytes = uint32_t(std::min<int32_t>(body.Size() - 4, int32_t(GuildMarkTable::kImageBytes)));
+    m->guildMarks.SetImage(guild, GuildMarkTable::kSide, GuildMarkTable::kSide, bytes, body.Bytes(4));
+    return 0;
+}
+
+// The rank member lists: 0x1C26 and 0x1C1D whole, 0x1C17 by pages.
+template <bool Other>
+int Unflat_RankList(CProtocolData* packet) {
+    const uint32_t op = Other ? 0x1C1D : 0x1C26;
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, op, 1)) return 0;
+    if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
+    if (Short(body, op, 6)) return 0;
+    const int count = ClampCount(body.U8(5), guildmsg::kMemberListMax, body.Size(), 6, GuildListMember::kWireSize);
+    if (Other) {
+        m->ClearOtherRankMembers();
+        m->otherRankListTotal = int16_t(body.U16(1));
+        m->otherRankListCount = int16_t(body.U16(3));
+    } else {
+        m->ClearRankMembers();
+        m->rankListTotal = int16_t(body.U16(1));
+        m->rankListCount = int16_t(body.U16(3));
+    }
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* entry = body.Bytes(6 + GuildListMember::kWireSize * i);
+        Other ? m->AddOtherRankMember(entry) : m->AddRankMember(entry);
+    }
+    return 0;
+}
+
+int Unflat_RankListPaged(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C17, 1)) return 0;
+    if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
+    if (Short(body, 0x1C17, 8)) return 0;
+    if (body.U8(1) == 1) m->ClearRankMembers();
+    m->rankListTotal = int16_t(body.U16(3));
+    m->rankListCount = int16_t(body.U16(5));
+    const int count = ClampCount(body.U8(7), guildmsg::kMemberListMax, body.Size(), 8, GuildListMember::kWireSize);
+    for (int i = 0; i < count; ++i) m->AddRankMember(body.Bytes(8 + GuildListMember::kWireSize * i));
+    return 0;
+}
+
+int Unflat_WarehouseMoney(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !m->GetWareHouse() || Short(body, 0x1C1E, 17)) return 0;
+    m->GetWareHouse()->money = body.U64(9);
+    return 0;
+}
+
+int Unflat_GradeSetting(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C1F, 2)) return 0;
+    if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
+    else m->OnGradeSettingAnswer(body.U8(1));
+    return 0;
+}
+
+int Unflat_GuildList(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C20, 6)) return 0;
+    const int count = ClampCount(body.U8(5), guildmsg::kGuildListMax, body.Size(), 6, 73);
+    m->ApplyGuildList(body.U8(0), body.U8(1), body.U8(2), count, body.Bytes(6));
+    return 0;
+}
+
+template <bool Second>
+int Unflat_WarList(CProtocolData* packet) {
+    const uint32_t op = Second ? 0x1C22 : 0x1C21;
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, op, 1)) return 0;
+    if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
+    if (Short(body, op, 3)) return 0;
+    if (Second) m->ApplyWarList2(ClampCount(body.U8(2), guildmsg::kWarList2Max, body.Size(), 3, 83), body.Bytes(3));
+    else m->ApplyWarList(ClampCount(body.U8(2), guildmsg::kWarListMax, body.Size(), 3, 77), body.Bytes(3));
+    return 0;
+}
+
+int Unflat_WarEndRequest(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C23, 26)) return 0;
+    m->ShowWarEndRequest(body.I32(0), body.Text(4, 22));
+    return 0;
+}
+
+std::vector<GuildDataManager::Relation> RelationPairs(const MessageBody& body, int32_t at, int count) {
+    std::vector<GuildDataManager::Relation> pairs;
+    for (int i = 0; i < count; ++i) pairs.push_back({body.I32(at + 8 * i), body.I32(at + 8 * i + 4)});
+    return pairs;
+}
+
+int Unflat_Relations(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C25, 1)) return 0;
+    if (body.U8(0) != 0 || Short(body, 0x1C25, 331)) {
+        m->ApplyRelations(body.U8(0) ? body.U8(0) : 1, 0, {}, 0, {});
+        return 0;
+    }
+    const int first = std::min<int>(body.U8(5), guildmsg::kRelationsMax);
+    const int second = std::min<int>(body.U8(170), guildmsg::kRelationsMax);
+    m->ApplyRelations(0, body.I32(1), RelationPairs(body, 6, first), body.I32(166), RelationPairs(body, 171, second));
+    return 0;
+}
+
+// ---------------------------------------------------------------- group 0x21
+
+int Unflat_OldCreate(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x2101, 1)) return 0;
+    if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
+    m->OnGuildFounded();
+    return 0;
+}
+
+int Unflat_OldInfo(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !Local() || Short(body, 0x2103, 245)) return 0;
+    m->ApplyGuildInfo(body.Bytes(0));
+    return 0;
+}
+
+int Unflat_OldMemberTable(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x2104, 2)) return 0;
+    m->ApplyMemberTable(ClampCount(body.U8(0), guildmsg::kMemberTableMax, body.Size(), 2, GuildMemberInfo::kWireSize),
+                        body.Bytes(2));
+    return 0;
+}
+
+int Unflat_OldMemberOnline(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x2105, 26)) return 0;
+    const uint32_t id = body.U32(0);
+    const bool online = body.U8(25) == 1;
+    if (GuildMemberInfo* info = m->FindMemberInfo(id)) info->online = online;
+    const bool me = Local() && Local()->GetCharacterId() == id;
+    if (!online) Post(body.Text(4, 21) + Text(7565), 22);
+    else if (!me) Post(body.Text(4, 21) + Text(7564), 22);
+    RefreshWindow287();
+    return 0;
+}
+
+int Unflat_OldMemberJoined(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !IsGameStarted() || Short(body, 0x2106, 55)) return 0;
+    m->OnMemberJoined(body.U32(0), body.U32(4), body.Text(8, 21), body.U8(29), body.I32(33), body.Text(37, 18));
+    return 0;
+}
+
+int Unflat_OldMemberLeft(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    CPlayer* player = Local();
+    if (!m || !player || !IsGameStarted() || Short(body, 0x2107, 48)) return 0;
+    const uint32_t id = body.U32(0);
+    m->OnMemberLeft2(id, body.Text(4, 21), body.I32(25), body.Text(29, 18), body.U8(47) != 0);
+    if (id == player->GetCharacterId()) m->ClearMemberInfos();
+    else m->memberInfos.erase(std::remove_if(m->memberInfos.begin(), m->memberInfos.end(),
+                                             [id](const GuildMemberInfo& i) { return i.characterId == id; }),
+                              m->memberInfos.end());
+    RefreshWindow287();
+    return 0;
+}
+
+int Unflat_OldDissolved(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    CPlayer* player = Local();
+    if (!m || !player || Short(body, 0x2109, 4)) return 0;
+    const int32_t guild = body.I32(0);
+    if (guild != 0 && uint32_t(guild) == player->GetGuildId()) m->ClearMemberInfos();
+    m->OnGuildDissolved2(guild);
+    return 0;
+}
+
+int Unflat_OldPlayerGuild(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (Short(body, 0x210A, 26)) return 0;
+    if (CPlayer* player = FindPlayer(body.U32(0))) {
+        player->SetGuildId(body.U32(4));
+        const std::string name = body.Text(8, 18);
+        if (!name.empty()) player->SetGuildName(name);
+    }
+    return 0;
+}
+
+int Unflat_OldPlayerLeft(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (!Model() || !IsGameStarted() || Short(body, 0x210B, 4)) return 0;
+    if (CPlayer* player = FindPlayer(body.U32(0))) {
+        player->SetGuildId(0);
+        player->SetGuildName(std::string());
+        player->guildAuthority = 0;
+    }
+    return 0;
+}
+
+int Unflat_OldNotice(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !CUIMgr::GetInstance() || Short(body, 0x210C, 101)) return 0;
+    m->SetGuildMessage(body.Text(0, 101).c_str());
+    return 0;
+}
+
+int Unflat_OldInvite(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !Local() || Short(body, 0x210D, 5)) return 0;
+    const int code = body.U8(0);
+    if (code == 198) return 0;
+    if (code != 0) return m->ShowGuildResult(code), 0;
+    const uint32_t inviter = body.U32(1);
+    const CPlayer* found = FindPlayer(inviter);
+    m->ShowGuildInvitation(found ? found->key.type : 0, inviter);
+    return 0;
+}
+
+int Unflat_OldInviteReply(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    CPlayer* player = Local();
+    if (!m || Short(body, 0x210E, 10)) return 0;
+    if (body.U8(0) != 0) {
+        m->ShowGuildResult(body.U8(0));
+        CloseBoxesOfKind(GuildDataManager::kBoxInvitation);
+        return 0;
+    }
+    if (body.U8(1) == 0) return Post(Text(61019)), 0;
+    if (player && body.U32(6) == player->GetCharacterId()) {
+        player->SetGuildGrade(1);
+        m->SetOwnAuthority(4);
+    }
+    return 0;
+}
+
+int Unflat_OldChartChanged(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x2112, 7)) return 0;
+    GuildMemberInfo* info = m->FindMemberInfo(body.U32(0));
+    const int level = body.U8(4), index = int16_t(body.U16(5));
+    if (info) {
+        const bool wasUnplaced = info->formationLevel == 0 && info->formationSlot == 0;
+        bool recompute = false;
+        if (wasUnplaced) {
+            info->authorityBits |= 0x40;
+            info->grade = 2;
+            recompute = true;
+        }
+        if (level == 0 && index == 0) {
+            info->authorityBits = 4;
+            info->grade = 1;
+            Post(Text(7647));
+            recompute = true;
+        }
+        const int bits = info->authorityBits;
+        info->SetAuthority(recompute ? bits : 0);
+        info->authorityBits = bits;  // only the flags follow; the stored bits stay
+        info->SetGrade(info->grade);
+        info->formationLevel = level;
+        info->formationSlot = index;
+    }
+    RefreshWindow287();
+    return 0;
+}
+
+int Unflat_OldMemberChanged(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x2114, 6)) return 0;
+    const uint32_t id = body.U32(0);
+    const int bits = body.U8(4), grade = body.U8(5);
+    if (CPlayer* player = Local(); player && player->GetCharacterId() == id) {
+        player->SetGuildGrade(grade);
+        m->SetOwnAuthority(uint8_t(bits));
+        Post(Text(7741));
+    }
+    if (GuildMemberInfo* info = m->FindMemberInfo(id)) {
+        info->SetAuthority(bits);
+        info->SetGrade(grade);
+    }
+    RefreshWindow287();
+    return 0;
+}
+
+int Unflat_OldSetMember(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (!Model() || Short(body, 0x2113, 1)) return 0;
+    if (body.U8(0) != 0) ShowResult(body.U8(0));
+    else Post(Text(7741));
+    return 0;
+}
+
+int Unflat_OldMemberLevel(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x2115, 5)) return 0;
+    if (GuildMemberInfo* info = m->FindMemberInfo(body.U32(0))) info->level = body.U8(4);
+    RefreshWindow287();
+    return 0;
+}
+
+int Unflat_OldGradeAuthority(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !CUIMgr::GetInstance() || Short(body, 0x2121, 4)) return 0;
+    m->gradeSetting = body.I32(0);
+    return 0;
+}
+
+int Unflat_OldMessageNotify(CProtocolData* packet) {
+    const MessageBody body(packet);
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui || !ui->FindWindowById(CGuildWindowMgr3::kWindowId) || Short(body, 0x2122, 101)) return 0;
+    const std::string text = body.Text(0, 101);
+    if (!text.empty()) Post(" " + Text(7754) + " : " + text, 3);
+    return 0;
+}
+
+int Unflat_OldText2(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || !CUIMgr::GetInstance() || Short(body, 0x2123, 101)) return 0;
+    m->guildMessage2 = body.Text(0, 101);
+    return 0;
+}
+
+int Unflat_OldMemberValue(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x2125, 8)) return 0;
+    if (GuildMemberInfo* info = m->FindMemberInfo(body.U32(0))) info->slotValue = body.I32(4);
+    RefreshWindow287();
+    return 0;
+}
+
+int Unflat_OldFlagA(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x2126, 1)) return 0;
+    m->infoByte = body.U8(0);
+    return 0;
+}
+
+int Unflat_OldContribution(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x2128, 12)) return 0;
+    if (GuildMemberInfo* info = m->FindMemberInfo(body.U32(0))) {
+        info->value1 = body.I32(4);
+        info->value2 = body.I32(8);
+    }
+    RefreshWindow287();
+    return 0;
+}
+
+int Unflat_OldSkillPoints(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x2129, 8)) return 0;
+    m->SetGuildSkillPoints(body.I32(4));
+    RefreshWindow287();
+    return 0;
+}
+
+int Unflat_OldTimedNotice(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (Short(body, 0x212C, 12)) return 0;
+    const CPlayer* player = FindPlayer(body.U32(4));
+    if (!player && Local() && Local()->GetCharacterId() == body.U32(4)) player = Local();
+    if (!player) return 0;
+    const int seconds = body.I32(8);
+    char line[512];
+    std::snprintf(line, sizeof(line), Text(61125).empty() ? "%s, %d, %d, %d" : Text(61125).c_str(), player->name.c_str(),
+                  seconds / 3600, seconds / 60 % 60, seconds % 60);
+    Post(line);
+    return 0;
+}
+
+// Answers whose one byte is a result code.
+int Unflat_ResultOnly(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (Model() && body.Has(0, 1) && body.U8(0) != 0) ShowResult(body.U8(0));
+    return 0;
+}
+
+// Answers the message windows would show; the byte or bytes are read and dropped.
+int Unflat_Dropped(CProtocolData* packet) {
+    const MessageBody body(packet);
+    (void)body;
+    return 0;
+}
+
+}  // namespace
+
+void RegisterGuildProtocols(CDisposer& core) {
+    struct Row {
+        uint32_t opcode;
+        FlatFunc pack;
+        UnflatFunc unpack;
+    };
+    static const Row kRows[] = {
+        {0x1C01, Flat_Bytes26, Unflat_ResultText<0x1C01, 7542>},
+        {0x1C02, Flat_Empty, Unflat_ResultText<0x1C02, 7544>},
+        {0x1C03, Flat_Bytes1, Unflat_GuildInfoBlock},
+        {0x1C04, Flat_Bytes8, Unflat_GuildJoinRequest},
+        {0x1C05, Flat_Bytes9, Unflat_GuildJoinAnswer},
+        {0x1C06, Flat_Empty, Unflat_GuildLeave},
+        {0x1C07, Flat_Bytes4, Unflat_ResultOnly},
+        {0x1C08, Flat_Bytes21, Unflat_ResultText<0x1C08, 7516>},
+        {0x1C09, Flat_Bytes4, Unflat_GuildGradeChanged},
+        {0x1C0A, Flat_Bytes4, Unflat_GuildGradeChanged},
+        {0x1C0B, Flat_Bytes101, Unflat_GuildNoticeSet<0>},
+        {0x1C0C, Flat_Bytes101, Unflat_GuildNoticeSet<1>},
+        {0x1C0D, Flat_Bytes21, Unflat_ResultOnly},
+        {0x1C0E, Flat_Bytes5, Unflat_GuildResult},
+        {0x1C0F, Flat_Bytes4, Unflat_AllianceProposal},
+        {0x1C10, Flat_Bytes5, Unflat_AllianceReply},
+        {0x1C11, Flat_Empty, Unflat_AllianceBreak},
+        {0x1C12, Flat_Bytes13, Unflat_WarAmount<0x1C12, 7553, 72, 60073>},
+        {0x1C13, Flat_Bytes4, Unflat_WarRefuse},
+        {0x1C14, Flat_Bytes12, Unflat_WarAmount<0x1C14, 7532, 73, 60076>},
+        {0x1C15, nullptr, Unflat_GradeNotice},
+        {0x1C16, Flat_Bytes4, Unflat_GuildMark},
+        {0x1C17, Flat_Empty, Unflat_RankListPaged},
+        {0x1C18, Flat_Bytes4, Unflat_Dropped},
+        {0x1C19, Flat_Bytes21, Unflat_Dropped},
+        {0x1C1A, Flat_Empty, Unflat_GuildSecede},
+        {0x1C1B, Flat_Bytes4, Unflat_Skip9},
+        {0x1C1C, Flat_Bytes21, Unflat_ResultText<0x1C1C, 7516>},
+        {0x1C1D, Flat_Bytes4, Unflat_RankList<true>},
+        {0x1C1E, nullptr, Unflat_WarehouseMoney},
+        {0x1C1F, Flat_Bytes1, Unflat_GradeSetting},
+        {0x1C20, Flat_Empty, Unflat_GuildList},
+        {0x1C21, Flat_Bytes1, Unflat_WarList<false>},
+        {0x1C22, Flat_Bytes1, Unflat_WarList<true>},
+        {0x1C23, Flat_Bytes4, Unflat_WarEndRequest},
+        {0x1C24, Flat_Bytes5, Unflat_Dropped},
+        {0x1C25, Flat_Bytes4, Unflat_Relations},
+        {0x1C26, Flat_Empty, Unflat_RankList<false>},
+
+        {0x2101, Flat_Bytes30, Unflat_OldCreate},
+        {0x2103, nullptr, Unflat_OldInfo},
+        {0x2104, Flat_Bytes7842, Unflat_OldMemberTable},
+        {0x2105, nullptr, Unflat_OldMemberOnline},
+        {0x2106, nullptr, Unflat_OldMemberJoined},
+        {0x2107, nullptr, Unflat_OldMemberLeft},
+        {0x2108, nullptr, Unflat_GuildNamed},
+        {0x2109, nullptr, Unflat_OldDissolved},
+        {0x210A, nullptr, Unflat_OldPlayerGuild},
+        {0x210B, nullptr, Unflat_OldPlayerLeft},
+        {0x210C, nullptr, Unflat_OldNotice},
+        {0x210D, Flat_Bytes4, Unflat_OldInvite},
+        {0x210E, Flat_Bytes5, Unflat_OldInviteReply},
+        {0x210F, Flat_Bytes4, Unflat_Skip1},
+        {0x2110, Flat_Empty, Unflat_ResultOnly},
+        {0x2111, Flat_Bytes7, Unflat_ResultOnly},
+        {0x2112, nullptr, Unflat_OldChartChanged},
+        {0x2113, Flat_Bytes6, Unflat_OldSetMember},
+        {0x2114, nullptr, Unflat_OldMemberChanged},
+        {0x2115, nullptr, Unflat_OldMemberLevel},
+        {0x2116, Flat_Bytes101, Unflat_ResultOnly},
+        {0x2117, Flat_Bytes103, Unflat_ResultOnly},
+        {0x2118, Flat_Bytes124, Unflat_ResultOnly},
+        {0x2119, Flat_Bytes21, Unflat_ResultOnly},
+        {0x211A, Flat_Bytes1, Unflat_Dropped},
+        {0x211B, Flat_Bytes101, Unflat_ResultOnly},
+        {0x211C, Flat_Bytes121, Unflat_Dropped},
+        {0x211D, Flat_Bytes1, Unflat_ResultOnly},
+        {0x211E, Flat_Bytes1, Unflat_Dropped},
+        {0x211F, Flat_Bytes1, Unflat_ResultOnly},
+        {0x2120, Flat_Bytes4, Unflat_Dropped},
+        {0x2121, nullptr, Unflat_OldGradeAuthority},
+        {0x2122, nullptr, Unflat_OldMessageNotify},
+        {0x2123, nullptr, Unflat_OldText2},
+        {0x2125, nullptr, Unflat_OldMemberValue},
+        {0x2126, nullptr, Unflat_OldFlagA},
+        {0x2127, nullptr, Unflat_Skip1},
+        {0x2128, nullptr, Unflat_OldContribution},
+        {0x2129, nullptr, Unflat_OldSkillPoints},
+        {0x212B, Flat_Bytes9, Unflat_Dropped},
+        {0x212C, nullptr, Unflat_OldTimedNotice},
+        {0x212F, nullptr, Unflat_Skip1},
+    };
+    for (const Row& row : kRows) RegisterProtocolKind(core, row.opcode, row.pack, row.unpack, kProtoFlagLink0);
+}

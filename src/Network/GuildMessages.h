@@ -1,0 +1,20 @@
+#pragma once
+// The guild messages: group 0x1C (guild lists, relations, alliances, wars, marks) and group 0x21
+// (the member table, membership notices, the guild record and its texts). Every answer updates the
+// guild model (GuildDataManager) and shows its result code through it.
+#include "Network/ProtocolData.h"
+
+#include <cstdint>
+
+class CDisposer;
+
+void RegisterGuildProtocols(CDisposer& core);
+
+// The largest entry counts that each list may carry.
+namespace guildmsg {
+constexpr int kGuildListMax = 50, kWarListMax = 10, kWarList2Max = 40, kMemberListMax = 100, kMemberTableMax = 160,
+              kRelationsMax = 20;
+// The count of entries of entrySize from offset 'at' that a body of 'size' bytes holds, at most max.
+int ClampCount(int count, int max, int32_t size, int32_t at, int32_t entrySize);
+}  // namespace guildmsg
+

@@ -1,0 +1,89 @@
+#pragma once
+// Bodies of the guild messages, laid out from their byte tables: guild list entries (0x1C20, 73
+// bytes), relations (0x1C25, 331; the map login's 0xD10B, 322), member-table entries (0x2104, 49)
+// and the guild mark answer (0x1C16: guild id, then a 1,068-byte 16 x 16 Targa with its footer).
+#include "support/LeBytes.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+struct GuildListEntryBytes {
+    int32_t id = 0;
+    std::string name;
+    int16_t members = 0;
+    std::string master;
+    uint8_t level = 1;
+    int32_t ally = 0;
+    std::string allyName;
+    int16_t allyMembers = 0;
+    uint8_t listNumber = 0, openToChallenge = 0, openToAlliance = 0;
+    std::string Bytes() const {
+        return LeBytes().I32(id).Text(name, 18).I16(members).Text(master, 21).U8(level).I32(ally).Text(allyName, 18)
+            .I16(allyMembers).U8(listNumber).U8(openToChallenge).U8(openToAlliance).Str();
+    }
+};
+
+// 0x1C20: result, page, last page, 2 bytes, count, then the entries (the body holds 50 of them).
+inline std::vector<uint8_t> GuildListBody(uint8_t page, uint8_t lastPage, const std::vector<GuildListEntryBytes>& entries,
+                                          int declared = -1) {
+    LeBytes b;
+    b.U8(0).U8(page).U8(lastPage).U16(0).U8(uint8_t(declared >= 0 ? declared : int(entries.size())));
+    for (const auto& e : entries) b.Bytes(e.Bytes());
+    b.Zeros(73 * (50 - entries.size()));
+    return std::vector<uint8_t>(b.Str().begin(), b.Str().end());
+}
+
+using GuildPairs = std::vector<std::pair<int32_t, int32_t>>;  // (guild, its ally)
+
+inline void AppendPairs(LeBytes& b, const GuildPairs& pairs) {
+    for (const auto& [g, ally] : pairs) b.I32(g).I32(ally);
+    b.Zeros(8 * (20 - pairs.size()));
+}
+
+// 0x1C25: result, guild A, count, 20 pairs, guild B, count, 20 pairs.
+inline std::vector<uint8_t> GuildRelationsBody(int32_t a, const GuildPairs& first, int32_t b, const GuildPairs& second,
+                                               uint8_t result = 0) {
+    LeBytes out;
+    out.U8(result).I32(a).U8(uint8_t(first.size()));
+    AppendPairs(out, first);
+    out.I32(b).U8(uint8_t(second.size()));
+    AppendPairs(out, second);
+    return std::vector<uint8_t>(out.Str().begin(), out.Str().end());
+}
+
+// 0xD10B: count, 20 pairs, count, 20 pairs.
+inline std::vector<uint8_t> LoginRelationsBody(const GuildPairs& own, const GuildPairs& ally) {
+    LeBytes out;
+    out.U8(uint8_t(own.size()));
+    AppendPairs(out, own);
+    out.U8(uint8_t(ally.size()));
+    AppendPairs(out, ally);
+    return std::vector<uint8_t>(out.Str().begin(), out.Str().end());
+}
+
+// A 16 x 16 uncompressed 32-bit Targa of one colour (BGRA), with the 26-byte footer: 1,068 bytes.
+inline std::string MarkTarga(uint32_t argb) {
+    LeBytes b;
+    b.U8(0).U8(0).U8(2).Zeros(5).U16(0).U16(0).U16(16).U16(16).U8(32).U8(0x28);
+    for (int i = 0; i < 256; ++i) b.U32(argb);
+    b.U32(0).U32(0).Text("TRUEVISION-XFILE.", 18);
+    return b.Str();
+}
+
+inline std::vector<uint8_t> GuildMarkBody(int32_t guild, const std::string& picture) {
+    const std::string s = LeBytes().I32(guild).Bytes(picture).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// A 49-byte member-table entry.
+inline std::string MemberInfoBytes(uint32_t kindWord, uint32_t id, const std::string& name, uint8_t grade,
+                                   uint8_t authority, uint8_t chartLevel = 0, int16_t chartIndex = 0) {
+    return LeBytes().U32(id).U32(kindWord).U32(id).Text(name, 21).U8(30).U8(grade).U8(authority).I32(0).I32(0)
+        .U8(chartLevel).I16(chartIndex).U8(1).U8(1).Str();
+}
+
+}  // namespace kit
