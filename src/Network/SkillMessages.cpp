@@ -12,6 +12,7 @@
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
+#include "Interface3/UISkill/UISkillBase.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface3/Quest/UIEraseAbility.h"
 #include "Interface3/Quest/UIPortalWarp.h"
@@ -424,6 +425,11 @@ int SendSkillUse(uint8_t mode, uint16_t kind, uint32_t targetId, uint8_t targetF
     return Send(kSkillUseOpcode, r.Data().data());
 }
 
+int SendSkillItemRequest(uint32_t opcode, const uint8_t block[12]) {
+    if (opcode != kSkillReinforceOpcode && opcode != kSkillReinforce2Opcode && opcode != kSkillReturnOpcode) return 1;
+    return Send(opcode, block);
+}
+
 int SendSkillCastStop(uint16_t kind) {
     uint8_t block[2];
     Put16(block, kind);
@@ -721,34 +727,49 @@ int Unflat_SkillGuildLevel(CProtocolData* packet) {
 }
 
 namespace {
-// The reinforcement answers: the request lock goes, a refusal is shown, a success sounds.
-int ReinforceAnswer(uint32_t opcode, int32_t result, bool success) {
-    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(opcode));
-    if (result != 0) {
-        ShowSkillError(result);
-        return 0;
-    }
-    if (success) PlaySound("suces.wav");
-    return 0;
+// The reinforcement answers: the inventory settles the item, the request lock goes, and the race
+// skill window (14) takes the result; without the window a refusal is still shown.
+void SettleItem(const MessageBody& body, int32_t result, int32_t at) {
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->FinishSkillStageItem(result, body.U32(at), body.U32(at + 4), body.U8(at + 8));
+}
+
+CUISkillBase* SkillWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUISkillBase*>(ui->FindWindowById(CUISkillBase::kWindowId)) : nullptr;
 }
 }  // namespace
 
 int Unflat_SkillReinforce(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillReinforceOpcode, kReinforceSize)) return 1;
-    return ReinforceAnswer(kSkillReinforceOpcode, body.I32(0), body.U8(4) != 0);
+    const int32_t result = body.I32(0);
+    SettleItem(body, result, 5);
+    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReinforceOpcode));
+    if (CUISkillBase* window = SkillWindow()) window->OnReinforceResult(result, body.U8(4) != 0);
+    else if (result != 0) ShowSkillError(result);
+    return 0;
 }
 
 int Unflat_SkillReinforce2(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillReinforce2Opcode, kReinforce2Size)) return 1;
-    return ReinforceAnswer(kSkillReinforce2Opcode, body.I32(0), body.U8(4) != 0);
+    const int32_t result = body.I32(0);
+    SettleItem(body, result, 5);
+    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReinforce2Opcode));
+    if (CUISkillBase* window = SkillWindow()) window->OnReinforce2Result(result, body.U8(4) != 0, body.I32(14));
+    else if (result != 0) ShowSkillError(result);
+    return 0;
 }
 
 int Unflat_SkillReturn(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillReturnOpcode, kReturnSize)) return 1;
-    return ReinforceAnswer(kSkillReturnOpcode, body.U8(0), body.U8(1) != 0);
+    const int32_t result = body.U8(0);
+    SettleItem(body, result, 2);
+    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReturnOpcode));
+    if (CUISkillBase* window = SkillWindow()) window->OnReturnResult(result, body.U8(1) != 0);
+    return 0;
 }
 
 int Unflat_SkillGrade(CProtocolData* packet) {

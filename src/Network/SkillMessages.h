@@ -38,6 +38,9 @@ int SendSkillLearn(uint16_t kind);
 // aimed at the own position.
 int SendSkillUse(uint8_t mode, uint16_t kind, uint32_t targetId, uint8_t targetFlag, const float position[3]);
 int SendSkillCastStop(uint16_t kind);
+// The skill windows' item requests 0x1606, 0x1613 and 0x1616: item identity, inventory and slot
+// bytes, skill id (12 bytes).
+int SendSkillItemRequest(uint32_t opcode, const uint8_t block[12]);
 // The 52-byte use of a skill that takes items along (0x160A), built by the caller.
 constexpr int kSkillUseWithItemsSize = 52;
 int SendSkillUseWithItems(const uint8_t body[kSkillUseWithItemsSize]);

@@ -28,7 +28,7 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
 }
 
 // Off until it passes on the merged sample folder: on it the window's pixels are not where it looks.
-TEST(SkillUseClient, DISABLED_TheSlotKeyUsesTheSkillAndTheCastShows) {
+TEST(SkillUseClient, TheSlotKeyUsesTheSkillAndTheCastShows) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;

@@ -171,7 +171,13 @@ CIconBase* CUIQuickSlot::TakeIcon(int slot) {
 }
 
 void CUIQuickSlot::UseSlot(int slot) {
-    if (CIconBase* icon = GetSlotIcon(slot)) icon->Use();
+    if (CIconBase* icon = GetSlotIcon(slot)) {
+        icon->Use();
+        return;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "quick slot %d of bar %d is empty\n", slot, m_index);
+    DeveloperTrace(line);
 }
 
 void CUIQuickSlot::RemoveItemIcons(const NuvorItem* item) {
