@@ -14,8 +14,8 @@
 #include "Interface3/PvpDungeon/UIRobber.h"
 #include "Interface3/UISkill/UISkillBase.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface3/Quest/UIEraseAbility.h"
-#include "Interface3/Quest/UIPortalWarp.h"
+#include "Interface3/UISkill/UIEraseAbility.h"
+#include "Interface3/UISkill/UIPortalWarp.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -55,7 +55,6 @@ constexpr int32_t kUseExSize = 10, kGuildPointsSize = 12, kAffectExSize = 101, k
 constexpr int32_t kGuildListSize = 300, kGuildLevelSize = 3, kReinforceSize = 14, kReinforce2Size = 18;
 constexpr int32_t kItemMadeSize = 65, kItemMadeErrorCode = 42, kPartyWarpAskSize = 17;
 constexpr int32_t kGradeSize = 9, kReturnSize = 11, kRefreshSize = 1, kTeleportSize = 15, kEraseSize = 182;
-constexpr int32_t kEraseStatusAt = 2, kErasePointsAt = 178;
 constexpr uint8_t kSkillTeleportArrival = 14;
 constexpr int kMailWindowIds[] = {484, 486, 487};
 constexpr int32_t kAffectRecordAt = 9, kFurtherTargetSize = 8;
@@ -133,9 +132,6 @@ void RefreshGuildSkillPage() {
     if (auto* guild = FindWindow<CGuildWindowMgr3>()) guild->RefreshSkillPage();
 }
 
-void RefreshEraseWindow() {
-    if (auto* erase = FindWindow<CUIEraseAbility>()) erase->Refresh();
-}
 
 // The robber mark (32986) goes through the robber window, with its content switched on.
 void MarkRobber(NetEntityClass2* entity, bool on) {
@@ -468,6 +464,14 @@ int SendSkillUseEx(uint16_t kind, uint32_t targetId, uint32_t value, uint8_t fla
     return SendSkillUseExBlock(r.Data());
 }
 
+int SendSkillErase(const uint8_t block[13]) { return SendSkillUseExBlock(std::vector<uint8_t>(block, block + 13)); }
+
+int SendEraseAffectEnd(uint16_t kind) {
+    uint8_t block[2];
+    Put16(block, kind);
+    return Send(kSkillAffectEndOpcode, block);
+}
+
 int SendSkillMessage(uint16_t kind, bool send, const std::string& text) {
     const size_t limit = (kind == 36871 || kind == 41094) ? kMessageTextMax : 30;
     const std::string kept = text.substr(0, std::min(text.size(), limit));
@@ -628,8 +632,11 @@ int Unflat_SkillUseEx(CProtocolData* packet) {
     if (Short(body, kSkillUseExOpcode, kUseExSize)) return 1;
     const int32_t result = body.I32(0);
     const uint16_t kind = body.U16(4);
-    if (result != 0 && g_pPlayerEntity) ShowSkillError(result);
-    if (kind == 4133 || kind == 4152) RefreshEraseWindow();
+    if (result == 0) return 0;
+    if (g_pPlayerEntity) ShowSkillError(result);
+    // A refused erase gives the item back.
+    if (kind == CUIEraseAbility::kEraseAffect1 || kind == CUIEraseAbility::kEraseAffect2)
+        if (auto* erase = FindWindow<CUIEraseAbility>()) erase->Reset();
     return 0;
 }
 
@@ -686,19 +693,8 @@ int Unflat_SkillTeleport(CProtocolData* packet) {
 int Unflat_SkillErase(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillEraseOpcode, kEraseSize)) return 1;
-    CPlayer* player = g_pPlayerEntity;
-    if (body.U8(0) == 0 && player) {
-        player->StopClassAura();
-        player->skillSlots.EraseSkills(body.U8(1));
-        CharacterStatusMessage status;
-        for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i)
-            status.words[i] = body.U32(kEraseStatusAt + 4 * i);
-        player->ApplyCharacterStatus(&status);
-        if (CharacterStatusRecord* record = player->GetStatus())
-            record->skillPoints = int16_t(body.U16(kErasePointsAt));
-        player->RestartClassAura();
-    }
-    RefreshEraseWindow();
+    if (auto* erase = FindWindow<CUIEraseAbility>()) erase->OnEraseResult(body.Bytes(0), kEraseSize);
+    else CUIEraseAbility::ApplyEraseResult(body.Bytes(0), kEraseSize);
     return 0;
 }
 
@@ -859,6 +855,7 @@ void RegisterSkillProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kSkillAffectOpcode, nullptr, Unflat_SkillAffect, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillReinforceOpcode, Flat_Bytes12, Unflat_SkillReinforce, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillCastStopOpcode, Flat_Bytes2, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillAffectEndOpcode, Flat_Bytes2, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillUseWithItemsOpcode, Flat_Bytes52, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillUseExOpcode, Flat_SkillUseEx, Unflat_SkillUseEx, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillGuildPointsOpcode, Flat_Bytes4, Unflat_SkillGuildPoints, kProtoFlagLink0);

@@ -12,7 +12,7 @@
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/Quest/UIPortalWarp.h"
+#include "Interface3/UISkill/UIPortalWarp.h"
 #include "Network/EntityRequests.h"
 #include "Network/SkillMessages.h"
 #include "Skill/CircleFenceManager.h"
@@ -352,9 +352,22 @@ bool CSkillSlotManager::SendSpecialSkillRequest(SkillSlotEntry* entry, const Ski
         return slots->CollectItemsByKind(itemKind, &found, 1) > 0 ? found : nullptr;
     };
     if (kind == kPortalSkill) {
-        // The destination is the portal chosen in window 180; that window offers no choice here.
+        // The destination is the scroll chosen in window 180, looked up again now.
         CUIMgr* ui = CUIMgr::GetInstance();
-        if (!ui || !ui->FindWindowById(CUIPortalWarp::kWindowId)) return true;
+        auto* warp = ui ? dynamic_cast<CUIPortalWarp*>(ui->FindWindowById(CUIPortalWarp::kWindowId)) : nullptr;
+        NuvorItem* scroll = warp ? warp->GetSelectedDestination() : nullptr;
+        if (!scroll) {
+            Refused(kind, "no portal scroll chosen");
+            return true;
+        }
+        const float position[3] = {player->position.x, player->position.y, player->position.z};
+        for (int i = 0; i < 3; ++i) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &position[i], sizeof bits);
+            for (int b = 0; b < 4; ++b) body[8 + 4 * i + b] = uint8_t(bits >> (8 * b));
+        }
+        PutItemRecord(body + 20, scroll);
+        if (SendSkillUseWithItems(body) == 0) warp->pending = true;
         return true;
     }
     if (kind == 2099) {
