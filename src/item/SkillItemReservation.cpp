@@ -37,7 +37,7 @@ int NuvorItemSlotManager::ReserveSkillStageItem(int skill, int inven, int slot) 
     const int attribute = item->GetAttribute(kStepAttribute);
     if (attribute != 0 && attribute != 2) return 0;
     const SkillSlotEntry* learned = Learned(skill);
-    const int stage = learned ? learned->reinforceGrade : -1;
+    const int stage = learned ? learned->bonusLevel : -1;
     const int step = attribute == 2 ? 2 : 1;
     if ((step == 1 && stage != 0) || (step == 2 && stage != 1)) return 0;
     skillReservation = item;

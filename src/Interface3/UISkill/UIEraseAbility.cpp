@@ -69,7 +69,7 @@ void CUIEraseAbility::Activate() {
         Deactivate();
         return;
     }
-    if (CUIControlCheckBox* box = Box(*this, kModeBox2)) box->SetEnabled(uint8_t(skill->level + skill->reinforceGrade) >= 1);
+    if (CUIControlCheckBox* box = Box(*this, kModeBox2)) box->SetEnabled(uint8_t(skill->level + skill->bonusLevel) >= 1);
     Reset();
 }
 

@@ -139,7 +139,7 @@ void CUIPortalWarp::CollectDestinations() {
     if (!m_manager || !m_manager->FindWindowById(CUIPartyMatchingMgr::kWindowId)) return;
     NuvorItemSlotManager* slots = player->GetItemSlotManager();
     if (!slots) return;
-    const bool farScrolls = skill && uint8_t(skill->level + skill->reinforceGrade) >= 1;
+    const bool farScrolls = skill && uint8_t(skill->level + skill->bonusLevel) >= 1;
     for (int inven = 0; inven < slots->GetInventoryCount(); ++inven)
         for (int slot = 0; slot < slots->GetSlotCount(inven); ++slot) {
             NuvorItem* item = slots->GetItem(inven, slot);
@@ -188,7 +188,7 @@ void CUIPortalWarp::ConfirmWarp() {
     } else if (CPlayer* player = g_pPlayerEntity) {
         if (const SkillSlotEntry* skill = WarpSkill(player)) {
             const float elapsed = player->zoneTimerElapsed;
-            if (uint8_t(skill->level + skill->reinforceGrade) < 2 && elapsed >= 0.0f &&
+            if (uint8_t(skill->level + skill->bonusLevel) < 2 && elapsed >= 0.0f &&
                 elapsed < CPlayer::GetRegionTimeLimit(player)) {
                 hud::ChatLine(hud::GameText(kAfterFightText), 6);
                 OnKillFocus();

@@ -301,10 +301,10 @@ int CUISkillBase::CheckReinforce(int skill, int inventory, int slot) {
     const NuvorItem* item = slots ? slots->GetItem(inventory, slot) : nullptr;
     if (!item || item->GetAttribute(IAT_ITEM_TYPE) != kReinforceItemKind) return 0;
     if (item->GetAttribute(kStepAttribute) == 2) {
-        if (learned->reinforceGrade == 1) return 0;
-        return refuse(learned->reinforceGrade == 0 ? 4 : 5);
+        if (learned->bonusLevel == 1) return 0;
+        return refuse(learned->bonusLevel == 0 ? 4 : 5);
     }
-    return learned->reinforceGrade == 0 ? 0 : refuse(-61);
+    return learned->bonusLevel == 0 ? 0 : refuse(-61);
 }
 
 int CUISkillBase::BeginReinforce(int skill, int inventory, int slot) {
@@ -487,7 +487,7 @@ void CUISkillBase::OnReinforceResult(int32_t result, bool success) {
         return;
     }
     if (success) {
-        if (SkillSlotEntry* slot = LearnedSlot(m_reinforceSkill1)) ++slot->reinforceGrade;
+        if (SkillSlotEntry* slot = LearnedSlot(m_reinforceSkill1)) ++slot->bonusLevel;
         Effect(true);
         ShowSkillError(-55);
     } else {
@@ -504,9 +504,9 @@ void CUISkillBase::OnReinforce2Result(int32_t result, bool success, int32_t expi
         return;
     }
     SkillSlotEntry* slot = LearnedSlot(m_reinforceSkill2);
-    if (slot) slot->reinforceValue = expiry;
+    if (slot) slot->extraWord = uint32_t(expiry);
     if (success) {
-        if (slot && slot->reinforceGrade < 2) ++slot->reinforceGrade;
+        if (slot && slot->bonusLevel < 2) ++slot->bonusLevel;
         Effect(true);
         ShowSkillError(-55);
     } else {
@@ -539,7 +539,8 @@ bool CUISkillBase::HasSkillNearExpiry() const {
         if (!tree) continue;
         for (int i = 0; i < tree->GetSlotCount(); ++i) {
             const SkillSlotEntry* slot = LearnedSlot(tree->GetSlotSkill(i));
-            if (slot && slot->reinforceValue > 0 && int64_t(slot->reinforceValue) - kNearExpirySeconds <= now) return true;
+            const int32_t expiry = slot ? int32_t(slot->extraWord) : 0;
+            if (expiry > 0 && int64_t(expiry) - kNearExpirySeconds <= now) return true;
         }
     }
     return false;

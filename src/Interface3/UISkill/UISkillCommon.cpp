@@ -278,7 +278,7 @@ void CUISkillCommon::Show() {
         const SkillSlotEntry* slot = learned(GetSlotSkill(int(i)));
         int shown = 0;
         uint32_t colour = 0;
-        LevelText(slot != nullptr, slot ? slot->level : 0, slot ? slot->reinforceGrade : 0, shown, colour);
+        LevelText(slot != nullptr, slot ? slot->level : 0, slot ? slot->bonusLevel : 0, shown, colour);
         char text[16];
         std::snprintf(text, sizeof text, "%d", shown);
         m_levelTexts[i]->SetText(text);
@@ -289,8 +289,8 @@ void CUISkillCommon::Show() {
     for (size_t j = 0; j < m_stageButtons.size(); ++j) {
         const SkillSlotEntry* slot = learned(GetStageSkill(int(j)));
         if (!slot) continue;
-        if (slot->reinforceGrade == 1) DrawMarker(m_marker1, m_stageButtons[j]);
-        else if (slot->reinforceGrade == 2) DrawMarker(m_marker2, m_stageButtons[j]);
+        if (slot->bonusLevel == 1) DrawMarker(m_marker1, m_stageButtons[j]);
+        else if (slot->bonusLevel == 2) DrawMarker(m_marker2, m_stageButtons[j]);
     }
     for (CUIControlBase* control : m_controls)
         if (control != m_marker1 && control != m_marker2) DrawControl(control);
