@@ -27,7 +27,6 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// Off until it passes on the merged sample folder: on it the window's pixels are not where it looks.
 TEST(SkillUseClient, TheSlotKeyUsesTheSkillAndTheCastShows) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -35,6 +34,11 @@ TEST(SkillUseClient, TheSlotKeyUsesTheSkillAndTheCastShows) {
     kit::GameRoad road;
     road.scene.typeWord = 0x30180;
     road.scene.skills = {kPowerStrike};
+    // Out of the sample map piece's safe zone (its attribute grid marks the corner blocks, where
+    // the road's default place lies, and refuses attacks there): a block further along x, on the
+    // ground's height there.
+    road.scene.x = 140000.0f;
+    road.scene.y = 4345.0f;
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why, kServiceLine)) << why;
     kit::ShownClient& client = road.client;

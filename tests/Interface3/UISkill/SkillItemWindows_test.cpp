@@ -192,7 +192,7 @@ TEST_F(SkillItemWindows, StepTwoKeepsTheExpiryOfAFailureAndWarnsADayAhead) {
     SkillSlotEntry* bash = Learn(kBash, 0, 1);
     Give(52, 4, 2, 0x78);
     EXPECT_FALSE(Knight().DropReinforceItem(kBash, 1, 4));
-    EXPECT_EQ(window->GetReinforceSkill2(), kBash);
+    EXPECT_EQ(window->GetReinforceSkill2(), kBash) << ::testing::PrintToString(Lines());
     ConfirmAndWait(window->GetReinforceConfirm());
     auto frames = kit::TakeSentFrames(core, server, 1);
     ASSERT_EQ(frames.size(), 1u);
@@ -219,7 +219,7 @@ TEST_F(SkillItemWindows, CancelReleasesAndARefusedSendUnlocks) {
     EXPECT_EQ(local->GetItemSlotManager()->GetSkillReservation(), nullptr);
     // A send that fails leaves nothing locked and the item free.
     EXPECT_FALSE(Knight().DropReinforceItem(kBash, 1, 5));
-    core.CloseAll();
+    core.ReplaceLink(0);  // a link without a connection refuses the send
     ConfirmAndWait(window->GetReinforceConfirm());
     EXPECT_FALSE(locker.IsLocked(int32_t(kSkillReinforceOpcode)));
     EXPECT_FALSE(item->inUse);
@@ -297,7 +297,6 @@ TEST_F(SkillItemWindows, TheEraseWindowSendsItsRequestAndAppliesTheAnswer) {
     EXPECT_EQ(frames.back().opcode, kSkillAffectEndOpcode);
     EXPECT_EQ(frames.back().body, (std::vector<uint8_t>{0x25, 0x10}));
     ui.CloseWindow(CUIEraseAbility::kWindowId);
-    kit::TakeSentFrames(core, server, 0);
 
     // The skill at its first level: the second mode stays off.
     Learn(4133);
@@ -325,12 +324,16 @@ TEST_F(SkillItemWindows, TheEraseWindowSendsItsRequestAndAppliesTheAnswer) {
     auto* first = static_cast<CUIControlCheckBox*>(erase->GetControl(CUIEraseAbility::kModeBox1));
     first->SetCheck(true);
     erase->OnModeBoxClicked(CUIEraseAbility::kModeBox1);
-    kit::TakeSentFrames(core, server, 0);
+    core.FlushSend();
+    kit::Eventually([] { return false; }, 200);
+    server.ClearReceived();
     erase->SendErase();
+    // The request, then the close ends the affect still on the player.
     frames = kit::TakeSentFrames(core, server, 2);
-    ASSERT_GE(frames.size(), 1u);
+    ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].opcode, kSkillUseExOpcode);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x25, 0x10, 0x73, 0x00, 0x2C, 0x00, 0x90, 0, 0, 0, 1, 10, 1}));
+    EXPECT_EQ(frames[1].opcode, kSkillAffectEndOpcode);
     // The answer: status words and skill points applied.
     kit::LeBytes answer;
     answer.U8(0).U8(1);
