@@ -62,11 +62,6 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     ASSERT_TRUE(kit::Eventually([&] { return count(kQuickSlotBar, barX + 16, barY, 4, 40) == 4 * 40; }, 8000))
         << client.Stderr();
 
-    // Three skill points from the server's level notice.
-    const auto& s = road.scene;
-    ASSERT_TRUE(road.server.SendFrame(0x180A, Bytes(kit::LeBytes()
-                                                        .U32(0).U32(s.typeWord).U32(uint32_t(s.characterId)).I32(10).I32(0)
-                                                        .U16(3).Zeros(2).I32(500).I32(500).I32(100).I32(100))));
 
     // "Skill_H_1.ui": right-anchored 140 px from the edge, 40 px down; row 6 (the skill) in the
     // left column of the fourth line: icon at (8, 172), level text at (44, 180), learn at (74, 178).
@@ -79,9 +74,18 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
 
     // The menu bar's skill button: its sixth control, 110 px right of the bar's left edge.
     const int menuLeft = 0, menuTop = H - 36;
+    kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
+    // The key focuses the game window, as a person's first key or click does.
+    client.x.SendKey(client.window.window, "Shift_L", true);
+    client.x.SendKey(client.window.window, "Shift_L", false);
+    kit::Eventually([] { return false; }, 200);
     ASSERT_TRUE(client.x.Click(client.window.window, menuLeft + 110 + 16, menuTop + 18, 1));
     EXPECT_TRUE(kit::Eventually([&] { return count(kFrameBorder, treeX, treeY, 256, 480) > closedBorders + 200; }, 8000))
         << client.Stderr();
+    {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("skill-window");
+    }
     EXPECT_TRUE(kit::Eventually([&] { return count(kShieldBashIcon, iconX, iconY, 32, 32) > 32 * 32 / 2; }, 5000))
         << client.Stderr();
     // The level text of level index 0 ("1") in white; the next level's differs.
@@ -90,6 +94,13 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
         before.clear();
         return client.x.ReadPixels(client.window.window, textX, textY, 28, 16, before) && kit::CountNear(before, 0xFFFFFF, 40) > 0;
     }, 5000)) << client.Stderr();
+
+    // Three skill points from the server's level notice.
+    const auto& s = road.scene;
+    ASSERT_TRUE(road.server.SendFrame(0x180A, Bytes(kit::LeBytes()
+                                                        .U32(0).U32(s.typeWord).U32(uint32_t(s.characterId)).I32(10).I32(0)
+                                                        .U16(3).Zeros(2).I32(500).I32(500).I32(100).I32(100))));
+    kit::Eventually([] { return false; }, 300);
 
     // Learn: 0x1601 with the skill id, then the double's answer raises the level.
     road.server.ClearReceived();
