@@ -128,6 +128,10 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     client.x.MovePointer(client.window.window, W / 2, H / 2);
     EXPECT_TRUE(kit::Eventually([&] { return count(kShieldBashIcon, cellX, cellY, 32, 32) > 32 * 32 / 2; }, 5000))
         << client.Stderr();
+    {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("skill-dropped");
+    }
     client.process.Kill();
 }
 
