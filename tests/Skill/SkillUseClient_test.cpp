@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t kFrameBorder = 0xC8B478;   // frame.qtx.ppm's border: the sweep, the gauge, the box
 constexpr uint32_t kQuickSlotBar = 0x3C281E;  // quickslot.qtx.solid
 constexpr const char* kServiceLine = "setvariable DeveloperServiceTag KV_4.0.0.0\n";  // content 78: Home
-constexpr uint16_t kPowerStrike = 100;  // data/tables/skill.tsv: Type 8, range 300, casting 800 ms
+constexpr uint16_t kPowerStrike = 100;  // data/tables/skill.tsv: Type 8, range 300, casting 2 s (the cast gauge counts whole seconds)
 constexpr uint32_t kWolfId = 701;
 
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
@@ -133,6 +133,10 @@ TEST(SkillUseClient, TheSlotKeyUsesTheSkillAndTheCastShows) {
     EXPECT_TRUE(kit::Eventually([&] { return count(0, 0, client.window.width, client.window.height) > withoutBox + 40; },
                                 5000))
         << client.Stderr();
+    {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("slot-explain");
+    }
     client.process.Kill();
 }
 
