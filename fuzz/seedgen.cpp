@@ -424,7 +424,20 @@ void NetworkSeeds(const fs::path& dir) {
             {"learn-error", {0x1601, {7, 0, 0, 0, 0xBC, 0x02, 1, 0, 5, 0}}},
             {"use-ok", {0x1602, {0, 0, 0, 0, 0xBC, 0x02, 0}}},
             {"use-error", {0x1602, {0xA3, 0xFF, 0xFF, 0xFF, 0xBC, 0x02, 0}}},
+            // The skill windows' answers: reinforce (14 and 18 bytes), return (11), erase (10 and 182).
+            {"reinforce-ok", {0x1606, {0, 0, 0, 0, 1, 0x34, 0, 0x2C, 0, 7, 0, 0, 0, 0}}},
+            {"reinforce-refused", {0x1606, {0xC2, 0xFF, 0xFF, 0xFF, 0, 0x34, 0, 0x2C, 0, 7, 0, 0, 0, 2}}},
+            {"reinforce2-ok", {0x1613, {0, 0, 0, 0, 1, 0x34, 0, 0x2C, 0, 7, 0, 0, 0, 0, 0x80, 0x51, 0x01, 0x00}}},
+            {"return-ok", {0x1616, {0, 1, 0x83, 0, 0x2C, 0, 8, 0, 0, 0, 0}}},
+            {"erase-refused", {0x160B, {5, 0, 0, 0, 0x25, 0x10, 0, 0, 0, 0}}},
         };
+        {
+            std::vector<uint8_t> erase(182, 0);
+            erase[1] = 1;
+            for (int i = 0; i < 44; ++i) erase[2 + 4 * i] = uint8_t(10 + i);
+            erase[178] = 33;
+            skill.push_back({"erase-answer", {0x1610, erase}});
+        }
         for (const auto& [label, frame] : skill) {
             std::vector<uint8_t> frames;
             PutFrame(frames, frame.first, frame.second);

@@ -248,9 +248,9 @@
 #include "Interface3/Quest/AchieveMainSuccess02Dlg.h"
 #include "Interface3/Quest/AchieveSubSuccessDlg.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
-#include "Interface3/Quest/UIEraseAbility.h"
+#include "Interface3/UISkill/UIEraseAbility.h"
 #include "Interface3/Quest/UINpcQuest.h"
-#include "Interface3/Quest/UIPortalWarp.h"
+#include "Interface3/UISkill/UIPortalWarp.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
 #include "Interface3/Quest/UIQuestGiveUpDlg.h"
 #include "Interface3/Quest/UIQuestSharingAllow.h"
@@ -276,6 +276,7 @@
 #include "rules/UIQuestLevelNotyDlg.h"
 #include "rules/UIQuestLevelNotyDlg2.h"
 
+#include "app/DeveloperTrace.h"
 #include <cstdio>
 #include <type_traits>
 
@@ -625,9 +626,14 @@ void CUIMgr::RecreateSkillWindow(uint32_t typeWord) {
         {0x34034, 0x34037, make((CUITrinitySkill*)nullptr)},
         {0x3803C, 0x3803F, make((CUIDekanSkill*)nullptr)},    {0x380B8, 0x380BB, make((CUIDekanSkill*)nullptr)},
     };
+    char line[64];
     for (const Range& range : ranges)
         if (typeWord >= range.first && typeWord <= range.last) {
             AddWindow(range.create(this, CUIBase::GetScreenWidth() - 257, 161, 256, 524, typeWord));
+            std::snprintf(line, sizeof line, "skill window for class code 0x%X\n", unsigned(typeWord));
+            DeveloperTrace(line);
             return;
         }
+    std::snprintf(line, sizeof line, "no skill window for class code 0x%X\n", unsigned(typeWord));
+    DeveloperTrace(line);
 }

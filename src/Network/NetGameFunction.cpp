@@ -3,6 +3,7 @@
 
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/PlayerFindMgr.h"
+#include "Interface3/UISkill/UISkillBase.h"
 #include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Network/SiegeStateMessages.h"
 
@@ -495,6 +496,12 @@ int Unflat_ServerTime(CProtocolData* packet) {
     for (int i = 0; i < 9; ++i) *fields[i] = body.I32(4 * i);
     // The answer is taken as a second old.
     g_ServerTime.Sync(record, 1000);
+    // A reinforced skill that runs out within a day is announced.
+    if (CContentsManager* contents = CContentsManager::GetInstance(); contents && contents->IsContentEnabled(134))
+        if (CUIMgr* ui = CUIMgr::GetInstance())
+            if (auto* skills = dynamic_cast<CUISkillBase*>(ui->FindWindowById(CUISkillBase::kWindowId)); skills && skills->HasSkillNearExpiry())
+                if (CChatWindows* chat = CChatWindows::GetInstance())
+                    if (CTextMgr* texts = CTextMgr::GetInstance()) chat->AddMessage(texts->GetText(622), 6);
     // A save waiting for the server's time (the exit dialog or the restart window opened) runs now.
     if (MainInterfaceClass* ui = GetMainInterface()) ui->OnServerTime();
     return 0;

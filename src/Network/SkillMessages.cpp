@@ -12,9 +12,10 @@
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
+#include "Interface3/UISkill/UISkillBase.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface3/Quest/UIEraseAbility.h"
-#include "Interface3/Quest/UIPortalWarp.h"
+#include "Interface3/UISkill/UIEraseAbility.h"
+#include "Interface3/UISkill/UIPortalWarp.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -54,7 +55,6 @@ constexpr int32_t kUseExSize = 10, kGuildPointsSize = 12, kAffectExSize = 101, k
 constexpr int32_t kGuildListSize = 300, kGuildLevelSize = 3, kReinforceSize = 14, kReinforce2Size = 18;
 constexpr int32_t kItemMadeSize = 65, kItemMadeErrorCode = 42, kPartyWarpAskSize = 17;
 constexpr int32_t kGradeSize = 9, kReturnSize = 11, kRefreshSize = 1, kTeleportSize = 15, kEraseSize = 182;
-constexpr int32_t kEraseStatusAt = 2, kErasePointsAt = 178;
 constexpr uint8_t kSkillTeleportArrival = 14;
 constexpr int kMailWindowIds[] = {484, 486, 487};
 constexpr int32_t kAffectRecordAt = 9, kFurtherTargetSize = 8;
@@ -132,9 +132,6 @@ void RefreshGuildSkillPage() {
     if (auto* guild = FindWindow<CGuildWindowMgr3>()) guild->RefreshSkillPage();
 }
 
-void RefreshEraseWindow() {
-    if (auto* erase = FindWindow<CUIEraseAbility>()) erase->Refresh();
-}
 
 // The robber mark (32986) goes through the robber window, with its content switched on.
 void MarkRobber(NetEntityClass2* entity, bool on) {
@@ -424,6 +421,11 @@ int SendSkillUse(uint8_t mode, uint16_t kind, uint32_t targetId, uint8_t targetF
     return Send(kSkillUseOpcode, r.Data().data());
 }
 
+int SendSkillItemRequest(uint32_t opcode, const uint8_t block[12]) {
+    if (opcode != kSkillReinforceOpcode && opcode != kSkillReinforce2Opcode && opcode != kSkillReturnOpcode) return 1;
+    return Send(opcode, block);
+}
+
 int SendSkillCastStop(uint16_t kind) {
     uint8_t block[2];
     Put16(block, kind);
@@ -460,6 +462,14 @@ int SendSkillUseEx(uint16_t kind, uint32_t targetId, uint32_t value, uint8_t fla
     Request r;
     r.U8(uint8_t(kind)).U8(uint8_t(kind >> 8)).U32(targetId).U32(value).U8(flag);
     return SendSkillUseExBlock(r.Data());
+}
+
+int SendSkillErase(const uint8_t block[13]) { return SendSkillUseExBlock(std::vector<uint8_t>(block, block + 13)); }
+
+int SendEraseAffectEnd(uint16_t kind) {
+    uint8_t block[2];
+    Put16(block, kind);
+    return Send(kSkillAffectEndOpcode, block);
 }
 
 int SendSkillMessage(uint16_t kind, bool send, const std::string& text) {
@@ -622,8 +632,11 @@ int Unflat_SkillUseEx(CProtocolData* packet) {
     if (Short(body, kSkillUseExOpcode, kUseExSize)) return 1;
     const int32_t result = body.I32(0);
     const uint16_t kind = body.U16(4);
-    if (result != 0 && g_pPlayerEntity) ShowSkillError(result);
-    if (kind == 4133 || kind == 4152) RefreshEraseWindow();
+    if (result == 0) return 0;
+    if (g_pPlayerEntity) ShowSkillError(result);
+    // A refused erase gives the item back.
+    if (kind == CUIEraseAbility::kEraseAffect1 || kind == CUIEraseAbility::kEraseAffect2)
+        if (auto* erase = FindWindow<CUIEraseAbility>()) erase->Reset();
     return 0;
 }
 
@@ -680,19 +693,8 @@ int Unflat_SkillTeleport(CProtocolData* packet) {
 int Unflat_SkillErase(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillEraseOpcode, kEraseSize)) return 1;
-    CPlayer* player = g_pPlayerEntity;
-    if (body.U8(0) == 0 && player) {
-        player->StopClassAura();
-        player->skillSlots.EraseSkills(body.U8(1));
-        CharacterStatusMessage status;
-        for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i)
-            status.words[i] = body.U32(kEraseStatusAt + 4 * i);
-        player->ApplyCharacterStatus(&status);
-        if (CharacterStatusRecord* record = player->GetStatus())
-            record->skillPoints = int16_t(body.U16(kErasePointsAt));
-        player->RestartClassAura();
-    }
-    RefreshEraseWindow();
+    if (auto* erase = FindWindow<CUIEraseAbility>()) erase->OnEraseResult(body.Bytes(0), kEraseSize);
+    else CUIEraseAbility::ApplyEraseResult(body.Bytes(0), kEraseSize);
     return 0;
 }
 
@@ -721,34 +723,49 @@ int Unflat_SkillGuildLevel(CProtocolData* packet) {
 }
 
 namespace {
-// The reinforcement answers: the request lock goes, a refusal is shown, a success sounds.
-int ReinforceAnswer(uint32_t opcode, int32_t result, bool success) {
-    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(opcode));
-    if (result != 0) {
-        ShowSkillError(result);
-        return 0;
-    }
-    if (success) PlaySound("suces.wav");
-    return 0;
+// The reinforcement answers: the inventory settles the item, the request lock goes, and the race
+// skill window (14) takes the result; without the window a refusal is still shown.
+void SettleItem(const MessageBody& body, int32_t result, int32_t at) {
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->FinishSkillStageItem(result, body.U32(at), body.U32(at + 4), body.U8(at + 8));
+}
+
+CUISkillBase* SkillWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUISkillBase*>(ui->FindWindowById(CUISkillBase::kWindowId)) : nullptr;
 }
 }  // namespace
 
 int Unflat_SkillReinforce(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillReinforceOpcode, kReinforceSize)) return 1;
-    return ReinforceAnswer(kSkillReinforceOpcode, body.I32(0), body.U8(4) != 0);
+    const int32_t result = body.I32(0);
+    SettleItem(body, result, 5);
+    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReinforceOpcode));
+    if (CUISkillBase* window = SkillWindow()) window->OnReinforceResult(result, body.U8(4) != 0);
+    else if (result != 0) ShowSkillError(result);
+    return 0;
 }
 
 int Unflat_SkillReinforce2(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillReinforce2Opcode, kReinforce2Size)) return 1;
-    return ReinforceAnswer(kSkillReinforce2Opcode, body.I32(0), body.U8(4) != 0);
+    const int32_t result = body.I32(0);
+    SettleItem(body, result, 5);
+    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReinforce2Opcode));
+    if (CUISkillBase* window = SkillWindow()) window->OnReinforce2Result(result, body.U8(4) != 0, body.I32(14));
+    else if (result != 0) ShowSkillError(result);
+    return 0;
 }
 
 int Unflat_SkillReturn(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillReturnOpcode, kReturnSize)) return 1;
-    return ReinforceAnswer(kSkillReturnOpcode, body.U8(0), body.U8(1) != 0);
+    const int32_t result = body.U8(0);
+    SettleItem(body, result, 2);
+    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReturnOpcode));
+    if (CUISkillBase* window = SkillWindow()) window->OnReturnResult(result, body.U8(1) != 0);
+    return 0;
 }
 
 int Unflat_SkillGrade(CProtocolData* packet) {
@@ -838,6 +855,7 @@ void RegisterSkillProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kSkillAffectOpcode, nullptr, Unflat_SkillAffect, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillReinforceOpcode, Flat_Bytes12, Unflat_SkillReinforce, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillCastStopOpcode, Flat_Bytes2, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSkillAffectEndOpcode, Flat_Bytes2, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillUseWithItemsOpcode, Flat_Bytes52, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillUseExOpcode, Flat_SkillUseEx, Unflat_SkillUseEx, kProtoFlagLink0);
     RegisterProtocolKind(core, kSkillGuildPointsOpcode, Flat_Bytes4, Unflat_SkillGuildPoints, kProtoFlagLink0);

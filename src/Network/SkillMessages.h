@@ -14,6 +14,7 @@ constexpr uint32_t kSkillCastOpcode = 0x1603;
 constexpr uint32_t kSkillAffectOpcode = 0x1604;
 constexpr uint32_t kSkillReinforceOpcode = 0x1606;
 constexpr uint32_t kSkillCastStopOpcode = 0x1608;
+constexpr uint32_t kSkillAffectEndOpcode = 0x1609;
 constexpr uint32_t kSkillUseWithItemsOpcode = 0x160A;
 constexpr uint32_t kSkillUseExOpcode = 0x160B;
 constexpr uint32_t kSkillGuildPointsOpcode = 0x160C;
@@ -38,6 +39,9 @@ int SendSkillLearn(uint16_t kind);
 // aimed at the own position.
 int SendSkillUse(uint8_t mode, uint16_t kind, uint32_t targetId, uint8_t targetFlag, const float position[3]);
 int SendSkillCastStop(uint16_t kind);
+// The skill windows' item requests 0x1606, 0x1613 and 0x1616: item identity, inventory and slot
+// bytes, skill id (12 bytes).
+int SendSkillItemRequest(uint32_t opcode, const uint8_t block[12]);
 // The 52-byte use of a skill that takes items along (0x160A), built by the caller.
 constexpr int kSkillUseWithItemsSize = 52;
 int SendSkillUseWithItems(const uint8_t body[kSkillUseWithItemsSize]);
@@ -47,6 +51,10 @@ int SendSkillUseEx(uint16_t kind, uint32_t targetId, uint32_t value, uint8_t fla
 // The message form of 0x160B (skills 36871, 36874, 41094, 41116): send 1 or cancel 0 with the text.
 int SendSkillMessage(uint16_t kind, bool send, const std::string& text);
 bool IsSkillMessageKind(uint16_t kind);
+// The erase window's 0x160B (13 bytes: affect kind, item identity, inventory, slot, mode) and the
+// end of an erase affect (0x1609, the affect kind).
+int SendSkillErase(const uint8_t block[13]);
+int SendEraseAffectEnd(uint16_t kind);
 
 int Unflat_SkillLearn(CProtocolData* body);
 int Unflat_SkillUse(CProtocolData* body);

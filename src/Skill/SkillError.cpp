@@ -1,6 +1,7 @@
 #include "Skill/SkillError.h"
 
 #include "Interface3/Chat/ChatWindows.h"
+#include "app/DeveloperTrace.h"
 #include "app/GameClientManager.h"
 #include "tables/TextMgr.h"
 
@@ -64,6 +65,9 @@ const char* GetSkillErrorVoice(int code) {
 }
 
 int ShowSkillError(int code) {
+    char trace[48];
+    std::snprintf(trace, sizeof trace, "skill error %d\n", code);
+    DeveloperTrace(trace);
     CChatWindows* chat = CChatWindows::GetInstance();
     if (!chat) return -1;
     const int text = GetSkillErrorText(code);

@@ -238,9 +238,9 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
         if (type == 16 || type == 48 || type == 128 || type == 144)
             ChatSkillLine(kind, IsBeneficialAffectKind(kind) ? 902 : 905);
         if (kind == 1099) RefreshAllNpcQuestMarks();
-        // An affect that removes abilities ends the ability-erasing window.
+        // An ability-erasing affect opens the erase window: it is used only while the affect lasts.
         if (kind == 4133 || kind == 4152)
-            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(kEraseAbilityWindowId);
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->ToggleWindow(kEraseAbilityWindowId);
     }
     return 1;
 }

@@ -12,13 +12,14 @@
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/Quest/UIPortalWarp.h"
+#include "Interface3/UISkill/UIPortalWarp.h"
 #include "Network/EntityRequests.h"
 #include "Network/SkillMessages.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillError.h"
 #include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
@@ -27,6 +28,7 @@
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -40,6 +42,15 @@ constexpr uint32_t kTargetOther = 0x80000000u;
 
 // The ground point is put on walkable ground first (switched on by the fence skill for good).
 bool g_groundSnap = false;
+
+// A use that ends without a request says why in the developer trace; the checks that show a
+// chat line leave their code there too (ShowSkillError).
+bool Refused(uint16_t kind, const char* why) {
+    char line[128];
+    std::snprintf(line, sizeof line, "skill use %u refused: %s\n", unsigned(kind), why);
+    DeveloperTrace(line);
+    return false;
+}
 
 void ChatText(int textId, int type) {
     CChatWindows* chat = CChatWindows::GetInstance();
@@ -104,40 +115,41 @@ void CSkillSlotManager::MarkSent(SkillSlotEntry* entry, bool pending) {
 
 bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     CPlayer* player = g_pPlayerEntity;
-    if (!player || !m_owner || !CUIMgr::GetInstance()) return false;
+    if (!player || !m_owner || !CUIMgr::GetInstance()) return Refused(requested, "no player or interface");
     if (IsLocalPlayer()) {
         if (InZoneWait(player)) {
             ChatText(1800005, 6);
-            return false;
+            return Refused(requested, "zone wait");
         }
         TargetSelectClass* targets = player->GetTargetSelect();
         EntityObjectClass* selected =
             targets && g_pSceneGraph && !targets->GetTargetId().IsNull() ? g_pSceneGraph->FindEntity(targets->GetTargetId()) : nullptr;
         if (InZoneWait(dynamic_cast<CPlayer*>(selected))) {
             ChatText(1800004, 6);
-            return false;
+            return Refused(requested, "target in zone wait");
         }
         if (IsStanceKind(requested) && HasStanceAffect()) {
             ChatText(9082, 12);
-            return false;
+            return Refused(requested, "stance affect");
         }
         const NuvorItemSlotManager* slots = player->GetItemSlotManager();
         if (slots && (!slots->IsNotRiding() || slots->ridingRequestPending)) {
             ChatText(1400006, 12);
-            return false;
+            return Refused(requested, "riding");
         }
-        if (pendingRequest) return false;
+        if (pendingRequest) return Refused(requested, "a request is pending");
     }
     const uint16_t kind = MapStanceKind(requested);
     SkillSlotEntry* entry = GetSkill(kind);
     const SkillData* data = FindSkillData(kind);
-    if (!entry || !data) return false;
+    if (!entry) return Refused(kind, "not learned");
+    if (!data) return Refused(kind, "no skill data");
     if (requestInFlight || entry->state == kSkillCooling) {
         ShowSkillError(-93);
-        return false;
+        return Refused(kind, requestInFlight ? "request in flight" : "cooling down");
     }
     const uint32_t aim = uint32_t(data->Target);
-    if (IsGroundTarget(data->Target) && player->GetState() == 0xE0001) return false;
+    if (IsGroundTarget(data->Target) && player->GetState() == 0xE0001) return Refused(kind, "ground skill while aiming");
     SkillUseRequest request;
     request.kind = kind;
     request.targetType = player->key.type;
@@ -150,7 +162,7 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
             break;
     }
     if (aim == kTargetSelfArea) {
-        if (!CheckUseConditions(entry, player)) return false;
+        if (!CheckUseConditions(entry, player)) return Refused(kind, "use conditions");
         ReserveSkill(request);
         return true;
     }
@@ -160,24 +172,25 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     }
     // An entity target: the selection, or the player itself for a helpful skill.
     TargetSelectClass* targets = player->GetTargetSelect();
-    if (!targets) return false;
+    if (!targets) return Refused(kind, "no target selection");
     if (targets->GetTargetId().IsNull()) {
         if (!IsBeneficialSkill(entry)) {
             ChatText(1626, 10);
             if (GameClientManagerClass* client = GameClientManagerClass::GetInstance())
                 client->PlaySystemVoice("SystemVoice\\sys_voice09.wav");
-            return false;
+            return Refused(kind, "no target");
         }
         targets->SelectTarget(player);
         if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kTargetWindow, 0);
     }
     EntityObjectClass* target = g_pSceneGraph ? g_pSceneGraph->FindEntity(targets->GetTargetId()) : nullptr;
-    if (!CheckTarget(entry, target) || !CheckUseConditions(entry, target)) return false;
-    if (target->key.Kind() == EntityKinds::kPlayer && !CheckPlayerTarget(entry, target)) return false;
-    if (target->key.Kind() == EntityKinds::kMonster && !CheckMonsterTarget(entry, target)) return false;
+    if (!CheckTarget(entry, target)) return Refused(kind, "target check");
+    if (!CheckUseConditions(entry, target)) return Refused(kind, "use conditions");
+    if (target->key.Kind() == EntityKinds::kPlayer && !CheckPlayerTarget(entry, target)) return Refused(kind, "player target");
+    if (target->key.Kind() == EntityKinds::kMonster && !CheckMonsterTarget(entry, target)) return Refused(kind, "monster target");
     if (target->key.Kind() == EntityKinds::kTrap && (data->Type == 16 || data->Type == 48)) {
         ShowSkillError(-97);
-        return false;
+        return Refused(kind, "trap target");
     }
     request.kind = requested;
     request.targetType = target->key.type;
@@ -200,7 +213,10 @@ bool CSkillSlotManager::PumpUseQueue() {
         // A ground skill waits for the point the player picks.
         if (IsQueuedGroundSkill()) return false;
         useQueue.pop_front();
-        if (entry->state != kSkillIdle) continue;
+        if (entry->state != kSkillIdle) {
+            Refused(entry->kind, "dropped from the queue: the skill is busy");
+            continue;
+        }
         DispatchUseRequest(request);
         return true;
     }
@@ -211,12 +227,14 @@ bool CSkillSlotManager::DispatchUseRequest(const SkillUseRequest& request) {
     if (request.kind <= 0 || request.kind > 0xFFFF || !m_owner) return false;
     const uint16_t kind = uint16_t(request.kind);
     SkillSlotEntry* entry = GetSkill(kind);
-    if (!entry || !CheckWeaponRequirement(kind) || !CheckAmmunition(entry)) return false;
+    if (!entry) return Refused(kind, "not learned");
+    if (!CheckWeaponRequirement(kind)) return Refused(kind, "weapon requirement");
+    if (!CheckAmmunition(entry)) return Refused(kind, "ammunition");
     switch (entry->GetType()) {
         case 1: case 3: case 5: case 144: return SendToggleRequest(request);
         case 8: case 80: return SendAttackSkillRequest(request);
         case 16: case 48: return SendTargetSkillRequest(request);
-        default: return false;
+        default: return Refused(kind, "no request for its type");
     }
 }
 
@@ -236,9 +254,13 @@ bool CSkillSlotManager::SendAttackSkillRequest(const SkillUseRequest& request) {
     auto* player = dynamic_cast<CPlayer*>(m_owner);
     if (!entry || !player) return false;
     EntityObjectClass* target = FindByKey(request.targetType, request.targetId);
-    if (!CheckTarget(entry, target) || !CheckUseConditions(entry, target)) return false;
-    if (!HasAffect(292) && !CheckMana(entry)) return false;
-    if (!CheckSafeZone(entry, target) || !CheckBusy(entry) || !CheckRange(entry, target)) return false;
+    const uint16_t kind = entry->kind;
+    if (!CheckTarget(entry, target)) return Refused(kind, "target check");
+    if (!CheckUseConditions(entry, target)) return Refused(kind, "use conditions");
+    if (!HasAffect(292) && !CheckMana(entry)) return Refused(kind, "mana");
+    if (!CheckSafeZone(entry, target)) return Refused(kind, "safe zone");
+    if (!CheckBusy(entry)) return Refused(kind, "busy");
+    if (!CheckRange(entry, target)) return Refused(kind, "range");
     if (TargetSelectClass* targets = player->GetTargetSelect()) {
         if (entry->kind == 143) {
             targets->StopAttack();
@@ -330,9 +352,22 @@ bool CSkillSlotManager::SendSpecialSkillRequest(SkillSlotEntry* entry, const Ski
         return slots->CollectItemsByKind(itemKind, &found, 1) > 0 ? found : nullptr;
     };
     if (kind == kPortalSkill) {
-        // The destination is the portal chosen in window 180; that window offers no choice here.
+        // The destination is the scroll chosen in window 180, looked up again now.
         CUIMgr* ui = CUIMgr::GetInstance();
-        if (!ui || !ui->FindWindowById(CUIPortalWarp::kWindowId)) return true;
+        auto* warp = ui ? dynamic_cast<CUIPortalWarp*>(ui->FindWindowById(CUIPortalWarp::kWindowId)) : nullptr;
+        NuvorItem* scroll = warp ? warp->GetSelectedDestination() : nullptr;
+        if (!scroll) {
+            Refused(kind, "no portal scroll chosen");
+            return true;
+        }
+        const float position[3] = {player->position.x, player->position.y, player->position.z};
+        for (int i = 0; i < 3; ++i) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &position[i], sizeof bits);
+            for (int b = 0; b < 4; ++b) body[8 + 4 * i + b] = uint8_t(bits >> (8 * b));
+        }
+        PutItemRecord(body + 20, scroll);
+        if (SendSkillUseWithItems(body) == 0) warp->pending = true;
         return true;
     }
     if (kind == 2099) {

@@ -92,6 +92,7 @@ void NuvorItemSlotManager::Reset() {
         ridingItem.reset();
     }
     ridingSourceId = NuvorID2();
+    skillReservation = nullptr;
     bagsFull = false;
     totalWeight = mainWeight = 0;
     sharedLastUseTime = kNeverUsed;
@@ -569,6 +570,8 @@ void NuvorItemSlotManager::ClearSlotItem(NuvorItem* item, int line, const char* 
         UpdateWeight();
         return;
     }
+    // An item leaving its slot is no longer reserved by a skill window.
+    if (item == skillReservation) skillReservation = nullptr;
     if (tag && IsLocalOwner(m_owner))
         WriteItemLog("ClearSlotItem  %s id:%u Item inven:%d, slot:%d  [%s] \n", item->GetName(), item->GetId().id,
                      item->inven, item->slot, tag);

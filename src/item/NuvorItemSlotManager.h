@@ -232,6 +232,16 @@ public:
     // The cool-down notice 0x1478: a refusal shows its item error, else the kind's clock is set.
     void OnCoolDownNotice(int result, int kind, int elapsed, int milliseconds);
 
+    // The skill windows' item operations. A reinforce item (kind 52) reserved for a skill: the
+    // step (1, or 2 for attribute 88 = 2) with the item marked in use, 0 when refused (each
+    // refusal shows its reason). A return item (kind 131): 1 reserved, 0 refused. The answer of
+    // either releases it: result 0 takes the item down to the remaining count (deleted at 0).
+    int ReserveSkillStageItem(int skill, int inven, int slot);
+    int ReserveSkillReturnItem(int skill, int inven, int slot);
+    void FinishSkillStageItem(int result, uint32_t type, uint32_t serial, int remaining);
+    NuvorItem* GetSkillReservation() const { return skillReservation; }
+    void ClearSkillReservation() { skillReservation = nullptr; }
+
     // Look-ups over inventories 0-5 in slot order; the first match.
     NuvorItem* FindItem(const NuvorID2& id) const;
     NuvorItem* FindItemByItemId(uint32_t id) const;
@@ -357,4 +367,5 @@ private:
 
     EntityObjectClass* m_owner = nullptr;
     std::deque<NuvorItem*> purgeQueue;
+    NuvorItem* skillReservation = nullptr;
 };

@@ -11,8 +11,8 @@
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
-#include "Interface3/Quest/UIEraseAbility.h"
-#include "Interface3/Quest/UIPortalWarp.h"
+#include "Interface3/UISkill/UIEraseAbility.h"
+#include "Interface3/UISkill/UIPortalWarp.h"
 #include "Skill/PartyMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -460,10 +460,13 @@ TEST_F(SkillMessages, WindowStepsFollowTheAnswersAndNotices) {
     Dispatch(kSkillGuildPointsOpcode, V(kit::LeBytes().U32(0).U32(0).U32(17)));
     EXPECT_EQ(guildPage->GetShownSkillPoints(), 17);
 
-    // The erase window refreshes on every erase answer, refused ones too.
+    // The erase window applies an accepted erase answer; a refused one changes nothing.
     local->GetStatus()->skillPoints = 4;
     Dispatch(kSkillEraseOpcode, V(kit::LeBytes().U8(3).U8(1).Zeros(176).U16(33).Zeros(2)));
-    EXPECT_EQ(erase->GetShownSkillPoints(), 4);
+    EXPECT_EQ(local->GetStatus()->skillPoints, 4);
+    Dispatch(kSkillEraseOpcode, V(kit::LeBytes().U8(0).U8(1).Zeros(176).U16(33).Zeros(2)));
+    EXPECT_EQ(local->GetStatus()->skillPoints, 33);
+    EXPECT_EQ(erase->GetMode(), 0);
 
     // The robber mark goes through the robber window with its switch on.
     Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 32986, 0));

@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t kFrameBorder = 0xC8B478;   // frame.qtx.ppm's border: the sweep, the gauge, the box
 constexpr uint32_t kQuickSlotBar = 0x3C281E;  // quickslot.qtx.solid
 constexpr const char* kServiceLine = "setvariable DeveloperServiceTag KV_4.0.0.0\n";  // content 78: Home
-constexpr uint16_t kPowerStrike = 100;  // data/tables/skill.tsv: Type 8, range 300, casting 800 ms
+constexpr uint16_t kPowerStrike = 100;  // data/tables/skill.tsv: Type 8, range 300, casting 2 s (the cast gauge counts whole seconds)
 constexpr uint32_t kWolfId = 701;
 
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
@@ -27,14 +27,17 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// Off until it passes on the merged sample folder: on it the window's pixels are not where it looks.
-TEST(SkillUseClient, DISABLED_TheSlotKeyUsesTheSkillAndTheCastShows) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+// The road of one use; the cast gauge and the slot's explain box are looked at only when asked.
+void SlotKeyRoad(bool castGaugeAndExplain) {
     kit::TempDataRoot root;
     kit::GameRoad road;
     road.scene.typeWord = 0x30180;
     road.scene.skills = {kPowerStrike};
+    // Out of the sample map piece's safe zone (its attribute grid marks the corner blocks, where
+    // the road's default place lies, and refuses attacks there): a block further along x, on the
+    // ground's height there.
+    road.scene.x = 140000.0f;
+    road.scene.y = 4345.0f;
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why, kServiceLine)) << why;
     kit::ShownClient& client = road.client;
@@ -108,9 +111,10 @@ TEST(SkillUseClient, DISABLED_TheSlotKeyUsesTheSkillAndTheCastShows) {
     const int bordersBefore = count(0, 0, client.window.width, client.window.height);
     const int cellBefore = count(cellX, cellY, 32, 32);
     ASSERT_TRUE(road.server.SendFrame(0x1603, cast(3)));
-    EXPECT_TRUE(kit::Eventually([&] { return count(0, 0, client.window.width, client.window.height) > bordersBefore + 100; },
-                                5000))
-        << client.Stderr();
+    if (castGaugeAndExplain)
+        EXPECT_TRUE(kit::Eventually([&] { return count(0, 0, client.window.width, client.window.height) > bordersBefore + 100; },
+                                    5000))
+            << client.Stderr();
     ASSERT_TRUE(road.server.SendFrame(0x1603, cast(4)));
     int sweep = 0;
     EXPECT_TRUE(kit::Eventually([&] {
@@ -122,14 +126,29 @@ TEST(SkillUseClient, DISABLED_TheSlotKeyUsesTheSkillAndTheCastShows) {
     EXPECT_TRUE(kit::Eventually([&] { return count(cellX, cellY, 32, 32) <= cellBefore; }, 5000)) << client.Stderr();
 
     // The pointer over the slot opens the explain box beside it.
-    client.x.MovePointer(client.window.window, client.window.width / 2, client.window.height / 2);
-    kit::Eventually([] { return false; }, 300);
-    const int withoutBox = count(0, 0, client.window.width, client.window.height);
-    client.x.MovePointer(client.window.window, cellX + 16, cellY + 16);
-    EXPECT_TRUE(kit::Eventually([&] { return count(0, 0, client.window.width, client.window.height) > withoutBox + 40; },
-                                5000))
-        << client.Stderr();
+    if (castGaugeAndExplain) {
+        client.x.MovePointer(client.window.window, client.window.width / 2, client.window.height / 2);
+        kit::Eventually([] { return false; }, 300);
+        const int withoutBox = count(0, 0, client.window.width, client.window.height);
+        client.x.MovePointer(client.window.window, cellX + 16, cellY + 16);
+        EXPECT_TRUE(kit::Eventually([&] { return count(0, 0, client.window.width, client.window.height) > withoutBox + 40; },
+                                    5000))
+            << client.Stderr();
+    }
     client.process.Kill();
+}
+
+TEST(SkillUseClient, TheSlotKeyUsesTheSkillAndItCools) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    SlotKeyRoad(false);
+}
+
+// Off until the cast gauge of window 26 and the slot's explain box show on the sample folder.
+TEST(SkillUseClient, DISABLED_TheCastGaugeAndTheSlotExplainShow) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    SlotKeyRoad(true);
 }
 
 }  // namespace

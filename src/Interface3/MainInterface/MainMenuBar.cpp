@@ -67,7 +67,8 @@ CMainMenuBar::CMainMenuBar(CUIMgr* manager, int x, int y, int width, int height)
     m_windowIds[CO_OPTION] = 16;
     m_windowIds[CO_RESTART] = 30;
     m_windowIds[CO_EXIT] = 42;
-    LoadLayoutKeepingRect("MainMenuBar.ui");
+    // The layout's header replaces the creation rectangle: the bar spans all its buttons.
+    LoadLayout("MainMenuBar.ui");
     if (GetControlCount() != kControlCount) {
         char line[96];
         std::snprintf(line, sizeof line, "main menu bar: MainMenuBar.ui has %d controls, not %d", GetControlCount(),

@@ -26,6 +26,18 @@
 
 namespace {
 
+// A skill's slot icon shows the skill's icon picture, pressed or not.
+CSkillIcon* NewSkillIcon(SkillSlotEntry* skill, int x, int y, uint32_t typeWord, uint32_t id) {
+    auto* icon = new CSkillIcon(nullptr, x, y, CUIQuickSlot::kIconSize, CUIQuickSlot::kIconSize, typeWord, id, skill);
+    const CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    const ResHandle picture = textures ? textures->GetSkillIconRef(skill->kind) : ResHandle::Null();
+    icon->SetImages(picture, picture, ResHandle::Null());
+    return icon;
+}
+CSkillIcon* NewSkillIcon(SkillSlotEntry* skill, int x, int y) {
+    return NewSkillIcon(skill, x, y, skill->identity.type, skill->identity.id);
+}
+
 constexpr int kSnapContent = 195;
 constexpr int kRefusedItemKind = 81;
 constexpr int kRefusedItemText = 1900071;
@@ -171,7 +183,13 @@ CIconBase* CUIQuickSlot::TakeIcon(int slot) {
 }
 
 void CUIQuickSlot::UseSlot(int slot) {
-    if (CIconBase* icon = GetSlotIcon(slot)) icon->Use();
+    if (CIconBase* icon = GetSlotIcon(slot)) {
+        icon->Use();
+        return;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "quick slot %d of bar %d is empty\n", slot, m_index);
+    DeveloperTrace(line);
 }
 
 void CUIQuickSlot::RemoveItemIcons(const NuvorItem* item) {
@@ -266,7 +284,7 @@ bool CUIQuickSlot::DropSkill(int slot) {
         }
         if (guildLevel < 2) return false;
     }
-    SetSlotIcon(slot, new CSkillIcon(nullptr, m_x, m_y, kIconSize, kIconSize, skill->identity.type, skill->identity.id, skill));
+    SetSlotIcon(slot, NewSkillIcon(skill, m_x, m_y));
     EndDrop();
     return true;
 }
@@ -443,7 +461,7 @@ void CUIQuickSlotMgr::SetSlotEntry(int bar, int slot, uint32_t typeWord, int32_t
     } else if (kind == 31) {
         SkillSlotEntry* skill = g_pPlayerEntity ? g_pPlayerEntity->GetSkillSlots().GetSkill(uint16_t(typeWord & 0xFFFF)) : nullptr;
         if (!skill) return;
-        icon = new CSkillIcon(nullptr, x, y, size, size, typeWord, uint32_t(id), skill);
+        icon = NewSkillIcon(skill, x, y, typeWord, uint32_t(id));
     } else if (NuvorItem* item = FindPlayerItem(typeWord, id)) {
         icon = new CItemIcon(nullptr, x, y, size, size, item);
     } else if (typeWord == CActionIcon::kTypeWord && id >= 0 && id < CActionIcon::kActionCount) {

@@ -1,0 +1,138 @@
+// The real client in the game frame against the server double: the menu bar's skill button opens
+// the race skill window of a human character with the knight tree and its learned skill; the
+// learn button asks for the next level, the answer changes the level text, and the skill's icon
+// dragged onto quick-slot bar 0 stays there.
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/SetFileKit.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
+constexpr uint32_t kShieldBashIcon = 0x28C85A;  // skill_129.qtx.solid
+constexpr uint32_t kQuickSlotBar = 0x3C281E;    // quickslot.qtx.solid
+constexpr uint16_t kShieldBash = 129;           // the knight tree's seventh row (data/tables/skill.tsv)
+constexpr uint32_t kHumanFirstClass = 0x30181;
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = kHumanFirstClass;
+    road.scene.skills = {kShieldBash};
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+
+    // Bar 0 shown, empty, near the top left.
+    kit::SetFileWriter copy;
+    copy.width = W;
+    copy.height = H;
+    kit::SetFileWriter::Bar bar0;
+    bar0.shown = 1;
+    bar0.placed = 1;
+    bar0.rx = 0.05f;
+    bar0.ry = 0.12f;
+    copy.bars = {bar0};
+    std::string copyBytes = copy.Bytes();
+    copyBytes.resize(2500, '\0');
+    std::vector<uint8_t> answer{200};
+    answer.insert(answer.end(), copyBytes.begin(), copyBytes.end());
+    ASSERT_TRUE(road.OpenInterface(why, answer)) << why;
+    const int barX = int(W * double(bar0.rx) + 0.5), barY = int(H * double(bar0.ry) + 0.5);
+    const int cellX = barX + 20, cellY = barY + 4;  // slot 0 of "QuickSlot_Horizontal.ui"
+    auto count = [&](uint32_t colour, int x, int y, int w, int h) {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) ? shot.CountIn(colour, 8, x, y, w, h) : -1;
+    };
+    ASSERT_TRUE(kit::Eventually([&] { return count(kQuickSlotBar, barX + 16, barY, 4, 40) == 4 * 40; }, 8000))
+        << client.Stderr();
+
+
+    // "Skill_H_1.ui": right-anchored 140 px from the edge, 40 px down; row 6 (the skill) in the
+    // left column of the fourth line: icon at (8, 172), level text at (44, 180), learn at (74, 178).
+    const int treeX = W - 140 - 256, treeY = 40;
+    const int iconX = treeX + 8, iconY = treeY + 172;
+    const int textX = treeX + 44, textY = treeY + 180;
+    const int learnX = treeX + 74 + 10, learnY = treeY + 178 + 10;
+    const int closedBorders = count(kFrameBorder, treeX, treeY, 256, 480);
+    ASSERT_EQ(count(kShieldBashIcon, iconX, iconY, 32, 32), 0);
+
+    // The menu bar's skill button: its sixth control, 110 px right of the bar's left edge.
+    const int menuLeft = 0, menuTop = H - 36;
+    kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
+    // The key focuses the game window, as a person's first key or click does.
+    client.x.SendKey(client.window.window, "Shift_L", true);
+    client.x.SendKey(client.window.window, "Shift_L", false);
+    kit::Eventually([] { return false; }, 200);
+    ASSERT_TRUE(client.x.Click(client.window.window, menuLeft + 110 + 16, menuTop + 18, 1));
+    EXPECT_TRUE(kit::Eventually([&] { return count(kFrameBorder, treeX, treeY, 256, 480) > closedBorders + 200; }, 8000))
+        << client.Stderr();
+    {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("skill-window");
+    }
+    EXPECT_TRUE(kit::Eventually([&] { return count(kShieldBashIcon, iconX, iconY, 32, 32) > 32 * 32 / 2; }, 5000))
+        << client.Stderr();
+    // The level text of level index 0 ("1") in white; the next level's differs.
+    std::vector<uint32_t> before;
+    ASSERT_TRUE(kit::Eventually([&] {
+        before.clear();
+        return client.x.ReadPixels(client.window.window, textX, textY, 28, 16, before) && kit::CountNear(before, 0xFFFFFF, 40) > 0;
+    }, 5000)) << client.Stderr();
+
+    // Three skill points from the server's level notice.
+    const auto& s = road.scene;
+    ASSERT_TRUE(road.server.SendFrame(0x180A, Bytes(kit::LeBytes()
+                                                        .U32(0).U32(s.typeWord).U32(uint32_t(s.characterId)).I32(10).I32(0)
+                                                        .U16(3).Zeros(2).I32(500).I32(500).I32(100).I32(100))));
+    kit::Eventually([] { return false; }, 300);
+
+    // Learn: 0x1601 with the skill id, then the double's answer raises the level.
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, learnX, learnY, 1));
+    ASSERT_TRUE(road.WaitForRequest(0x1601, 5000)) << client.Stderr();
+    std::vector<uint8_t> learn;
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0x1601) learn = frame.body;
+    EXPECT_EQ(learn, (std::vector<uint8_t>{129, 0}));
+    ASSERT_TRUE(road.server.SendFrame(0x1601, Bytes(kit::LeBytes().I32(0).U16(kShieldBash).U8(1).U8(0).I16(2))));
+    EXPECT_TRUE(kit::Eventually([&] {
+        std::vector<uint32_t> now;
+        return client.x.ReadPixels(client.window.window, textX, textY, 28, 16, now) && now != before;
+    }, 5000)) << client.Stderr();
+
+    // The icon pressed, carried to bar 0's first slot and let go there.
+    ASSERT_EQ(count(kShieldBashIcon, cellX, cellY, 32, 32), 0);
+    ASSERT_TRUE(client.x.SendButton(client.window.window, iconX + 16, iconY + 16, 1, true));
+    kit::Eventually([] { return false; }, 150);
+    client.x.MovePointer(client.window.window, (iconX + cellX) / 2, (iconY + cellY) / 2);
+    kit::Eventually([] { return false; }, 150);
+    client.x.MovePointer(client.window.window, cellX + 16, cellY + 16);
+    kit::Eventually([] { return false; }, 150);
+    ASSERT_TRUE(client.x.SendButton(client.window.window, cellX + 16, cellY + 16, 1, false));
+    client.x.MovePointer(client.window.window, W / 2, H / 2);
+    EXPECT_TRUE(kit::Eventually([&] { return count(kShieldBashIcon, cellX, cellY, 32, 32) > 32 * 32 / 2; }, 5000))
+        << client.Stderr();
+    {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("skill-dropped");
+    }
+    client.process.Kill();
+}
+
+}  // namespace
