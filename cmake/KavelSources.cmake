@@ -16,6 +16,7 @@ list(FILTER KAVEL_GAME_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 
 add_library(KavelPlatform STATIC ${KAVEL_PLATFORM_SOURCES})
 kavel_precompile(KavelPlatform)
+kavel_unity(KavelPlatform)
 target_include_directories(KavelPlatform PUBLIC ${KAVEL_SRC})
 target_compile_definitions(KavelPlatform PRIVATE KAVEL_VERSION_TEXT="${KAVEL_VERSION_TEXT}")
 target_link_libraries(KavelPlatform PUBLIC Threads::Threads ${CMAKE_DL_LIBS}
@@ -49,14 +50,17 @@ target_link_libraries(KavelPlatform PUBLIC ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
 
 add_library(KavelAppBase STATIC ${KAVEL_APPBASE_SOURCES})
 kavel_precompile(KavelAppBase)
+kavel_unity(KavelAppBase)
 target_link_libraries(KavelAppBase PUBLIC KavelPlatform ZLIB::ZLIB)
 
 add_library(EngineLib STATIC ${KAVEL_ENGINE_SOURCES})
 kavel_precompile(EngineLib)
+kavel_unity(EngineLib)
 target_link_libraries(EngineLib PUBLIC KavelAppBase KavelPlatform)
 
 add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
 kavel_precompile(KavelGame)
+kavel_unity(KavelGame)
 target_link_libraries(KavelGame PUBLIC EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
 # TinyXML: the character information of the creation screens (and the launcher's settings).
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
@@ -69,6 +73,7 @@ list(FILTER KAVEL_LAUNCHER_SOURCES EXCLUDE REGEX "/src/Launcher/PatchgateExport\
 if(KAVEL_LAUNCHER_SOURCES)
   add_library(KavelLauncher STATIC ${KAVEL_LAUNCHER_SOURCES})
   kavel_precompile(KavelLauncher)
+  kavel_unity(KavelLauncher)
   target_link_libraries(KavelLauncher PUBLIC KavelAppBase KavelPlatform PkgConfig::TINYXML CURL::libcurl ZLIB::ZLIB
     PRIVATE PkgConfig::SDL2)
   if(KAVEL_FUZZ)
@@ -88,6 +93,7 @@ file(GLOB_RECURSE KAVEL_SETUP_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/setup/*.cpp
 list(FILTER KAVEL_SETUP_SOURCES EXCLUDE REGEX "/src/setup/(PostsetupMain|UninstallerMain)\\.cpp$")
 if(KAVEL_SETUP_SOURCES AND NOT KAVEL_FUZZ)
   add_library(KavelSetup STATIC ${KAVEL_SETUP_SOURCES})
+  kavel_unity(KavelSetup)
   target_link_libraries(KavelSetup PUBLIC KavelPlatform)
   if(EXISTS ${KAVEL_SRC}/setup/PostsetupMain.cpp)
     add_executable(Postsetup ${KAVEL_SRC}/setup/PostsetupMain.cpp)

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (under Xvfb when there is no display). KAVEL_CI=1 (.ci/run)
-# builds as CI does: the fuzz targets linked to the same libraries (clang), so that scripts/run-fuzz.sh
-# can run them without a second compile. Full debug information stays: with line tables alone the
-# crash-report test misses the source line of its faulting frame.
+# builds as CI does: no compiler cache (a fresh clone has none to hit), debug information as line
+# tables only, and the fuzz targets linked to the same libraries (clang), so that scripts/run-fuzz.sh
+# can run them without a second compile.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/phase.sh"
 phase deps bash "$here/scripts/deps.sh"
 args=(-DKAVEL_TESTS=ON -DKAVEL_BENCH=ON)
 if [ "${KAVEL_CI:-0}" = 1 ]; then
+  export CCACHE_DISABLE=1
+  args+=(-DKAVEL_CCACHE=OFF -DKAVEL_LINE_TABLES=ON)
   command -v clang++ >/dev/null && args+=(-DKAVEL_FUZZ_TARGETS=ON)
 fi
 phase build bash "$here/scripts/build.sh" "${args[@]}"
