@@ -368,7 +368,7 @@ TEST_F(SkillItemWindows, PortalDestinationsFollowScrollTypesAndThePartySize) {
     ASSERT_EQ(warp->Destinations().size(), 2u);
     EXPECT_EQ(warp->Listed().size(), 2u);
     // In a party of three, the type with two scrolls is not listed.
-    for (uint32_t id : {1u, 2u, 3u}) local->GetParty()->AddMember(id, kPlayerType);
+    for (uint32_t id : {1u, 2u, 3u}) kit::JoinParty(*local->GetParty(), id, kPlayerType);
     warp->Activate();
     ASSERT_EQ(warp->Listed().size(), 1u);
     EXPECT_EQ(warp->Listed()[0].identity.id, 0x31u);
