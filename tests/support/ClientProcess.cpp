@@ -472,6 +472,38 @@ bool X11Session::ReadCursorImage(int& width, int& height, std::vector<uint32_t>&
     return true;
 }
 
+bool X11Session::CursorIsSolid(uint32_t colour, int tolerance) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    if (!ReadCursorImage(w, h, pixels) || pixels.empty()) return false;
+    for (uint32_t p : pixels)
+        if (p >> 24 != 0xFF || !WindowShot::Near(p & 0xFFFFFF, colour, tolerance)) return false;
+    return true;
+}
+
+std::vector<std::pair<int, int>> WindowShot::ChangedCells(const WindowShot& before, int cell, int tolerance) const {
+    std::vector<std::pair<int, int>> cells;
+    if (cell <= 0) return cells;
+    for (int cy = 0; cy + cell <= height; cy += cell)
+        for (int cx = 0; cx + cell <= width; cx += cell) {
+            bool whole = true;
+            for (int y = cy; y < cy + cell && whole; ++y)
+                for (int x = cx; x < cx + cell && whole; ++x) whole = !Near(At(x, y), before.At(x, y), tolerance);
+            if (whole) cells.emplace_back(cx + cell / 2, cy + cell / 2);
+        }
+    if (cells.empty()) return cells;
+    double mx = 0, my = 0;
+    for (const auto& c : cells) {
+        mx += c.first;
+        my += c.second;
+    }
+    mx /= double(cells.size());
+    my /= double(cells.size());
+    auto away = [&](const std::pair<int, int>& c) { return (c.first - mx) * (c.first - mx) + (c.second - my) * (c.second - my); };
+    std::stable_sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) { return away(a) < away(b); });
+    return cells;
+}
+
 bool WriteWindowLayouts(const TempDataRoot& root) {
     const std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makeui '" + KAVEL_SOURCE_DIR + "/data' '" +
                                 root.Path() + "' > /dev/null";

@@ -83,6 +83,8 @@ public:
     bool Click(unsigned long window, int x, int y, unsigned button = 1);
     // The pointer's cursor picture as the X server shows it (XFixes): its size and 0xAARRGGBB pixels.
     bool ReadCursorImage(int& width, int& height, std::vector<uint32_t>& argb);
+    // True when the cursor picture is wholly opaque and of one colour (the generated cursor pictures).
+    bool CursorIsSolid(uint32_t colour, int tolerance = 8);
     // The window's pixels in a rectangle as 0xRRGGBB (on a 24-bit TrueColor display), row by row.
     bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 
@@ -112,6 +114,9 @@ struct WindowShot {
     bool BoxOf(uint32_t colour, int tolerance, int& left, int& top, int& right, int& bottom, int& count) const;
     // With KAVEL_TEST_SHOTS naming a folder, saves the shot there as name.ppm (to look at a failure).
     void SaveIfAsked(const std::string& name) const;
+    // The middles of the cell x cell squares wholly changed from before (something that appeared),
+    // nearest the middle of the changed area first: a body before its edge.
+    std::vector<std::pair<int, int>> ChangedCells(const WindowShot& before, int cell, int tolerance = 24) const;
 };
 
 class TempDataRoot;

@@ -1,5 +1,6 @@
 // The real client in the game frame with a guild at war (the map login's relations): a player of the
-// enemy's ally appears and the client asks for his guild's relations, once.
+// enemy's ally appears, the client asks for his guild's relations, once, and shows the attack cursor
+// over him until the warring guild is dissolved.
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -13,9 +14,10 @@
 namespace {
 
 constexpr uint32_t kHumanMale = 0x30180, kOtherId = 9001;
+constexpr uint32_t kCursorNormal = 0x28D2C8, kCursorAttack = 0xDC2828;  // the generated cursor pictures
 constexpr int32_t kOwnGuild = 500, kWarGuild = 600, kWarAlly = 700;
 
-TEST(GuildRoadClient, ASeenPlayersGuildHasItsRelationsAskedOnce) {
+TEST(GuildRoadClient, ASeenPlayerOfAWarringGuildIsAttackedUntilTheWarEnds) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -28,6 +30,12 @@ TEST(GuildRoadClient, ASeenPlayersGuildHasItsRelationsAskedOnce) {
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     kit::ShownClient& client = road.client;
 
+    // The screen once the entry's fade is over: two shots a moment apart alike.
+    kit::WindowShot before, previous;
+    ASSERT_TRUE(kit::Eventually([&] {
+        previous = before;
+        return before.Read(client.x, client.window) && previous.rgb == before.rgb;
+    }, 10000));
     road.server.ClearReceived();
     kit::PlayerAppearBytes other;
     other.type = kHumanMale;
@@ -46,6 +54,32 @@ TEST(GuildRoadClient, ASeenPlayersGuildHasItsRelationsAskedOnce) {
         if (frame.opcode == 0x1C25) asked.push_back(frame.body);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], (std::vector<uint8_t>{0xBC, 0x02, 0x00, 0x00}));  // guild 700
+
+    // Over him (where the screen changed when he came) the cursor is the attack picture.
+    kit::WindowShot after;
+    ASSERT_TRUE(kit::Eventually([&] { return after.Read(client.x, client.window) && !after.ChangedCells(before, 4).empty(); }, 8000));
+    before.SaveIfAsked("guild-no-player");
+    after.SaveIfAsked("guild-player");
+    const std::vector<std::pair<int, int>> cells = after.ChangedCells(before, 4);
+    std::pair<int, int> over{-1, -1};
+    // His body and the larger shadow below both changed the screen: spots of each, kept apart, are tried.
+    std::vector<std::pair<int, int>> tried;
+    for (size_t i = 0; i < cells.size() && tried.size() < 30 && over.first < 0; ++i) {
+        bool near = false;
+        for (const auto& t : tried) near = near || (std::abs(t.first - cells[i].first) < 32 && std::abs(t.second - cells[i].second) < 32);
+        if (near) continue;
+        tried.push_back(cells[i]);
+        // A right click (it only shows a menu on release over the same player) moves the pointer there.
+        client.x.Click(client.window.window, cells[i].first, cells[i].second, 3);
+        if (kit::Eventually([&] { return client.x.CursorIsSolid(kCursorAttack); }, 600)) over = cells[i];
+    }
+    ASSERT_GE(over.first, 0) << cells.size() << " cells, first at " << cells[0].first << "," << cells[0].second << "\n"
+                             << client.Stderr();
+
+    // The warring guild dissolved: the pointer resting over him shows the normal cursor.
+    const std::string dissolved = kit::LeBytes().I32(kWarGuild).Str();
+    ASSERT_TRUE(road.server.SendFrame(0x2109, std::vector<uint8_t>(dissolved.begin(), dissolved.end())));
+    EXPECT_TRUE(kit::Eventually([&] { return client.x.CursorIsSolid(kCursorNormal); }, 4000)) << client.Stderr();
 }
 
 }  // namespace
