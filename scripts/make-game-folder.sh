@@ -74,3 +74,6 @@ cp -f "$here"/data/guide/* "$game/bitmaps/interface4/KavelGuide/"
 # The NPCs' greeting scripts (plain text, read as they stand).
 mkdir -p "$game/bitmaps/interface4/NpcScript"
 cp -f "$here"/data/npcscript/* "$game/bitmaps/interface4/NpcScript/"
+# The quest dialog files (plain text, read as they stand).
+mkdir -p "$game/QuestDialog"
+cp -f "$here"/data/quest/dialog/* "$game/QuestDialog/"

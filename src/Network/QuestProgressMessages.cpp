@@ -8,13 +8,11 @@
 #include "app/ContentsManager.h"
 #include "platform/DebugOutput.h"
 #include "quest/QuestSystemManager.h"
+#include "quest/QuestHelpers.h"
+
+using questkit::ContentOn;
 
 namespace {
-
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
 
 int Flat_QuestAccept(CProtocolData* packet, const void* argumentBlock) {
     plat::DebugOutput("++++++++++Quest Grant Send++++++++++++++\n");

@@ -13,23 +13,16 @@
 #include "quest/QuestSystem.h"
 #include "quest/SubQuestSystem.h"
 #include "tables/TextMgr.h"
+#include "quest/QuestHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
+using questkit::Text;
+using questkit::ContentOn;
+
 namespace {
-
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
-
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
 
 int PlayerStatusLevel() {
     CPlayer* player = g_pPlayerEntity;

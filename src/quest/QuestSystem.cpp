@@ -7,15 +7,13 @@
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"
+#include "quest/QuestHelpers.h"
+
+using questkit::ContentOn;
 
 namespace {
 
 constexpr const char* kModule = "quest/QuestSystem";
-
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
 
 std::unique_ptr<SubQuestSystem> MakeObjective(QuestSystem* quest, const SubQuestData* record) {
     switch (record->GetType()) {

@@ -21,24 +21,17 @@
 #include "quest/SubQuestSystem.h"
 #include "tables/ExpTable.h"
 #include "tables/TextMgr.h"
+#include "quest/QuestHelpers.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
+using questkit::Text;
+using questkit::ContentOn;
+
 namespace {
-
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
-
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
 
 std::string EntityName(int typeWord) {
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();

@@ -36,7 +36,16 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     CEffectFileReader reader;
     CParticleFactoryRegistry factories(nullptr);
     factories.RegisterDefaults();
-    ASSERT_EQ(reader.LoadEffectData(bytes.data(), bytes.size(), &templates), 3);
+    ASSERT_EQ(reader.LoadEffectData(bytes.data(), bytes.size(), &templates), 6);
+    // The three NPC quest marks, each on its own one-colour picture in the effect bitmap folder.
+    for (const char* mark : {"Quest_Open", "Quest_Success", "Quest_Ing"}) {
+        const CEffectTemplate* effect = templates.FindTemplate(mark);
+        ASSERT_NE(effect, nullptr) << mark;
+        ASSERT_EQ(effect->polygonDefs.size(), 1u) << mark;
+        const std::string texture = effect->polygonDefs[0]->GetTextureFileName();
+        EXPECT_TRUE(root.Exists("bitmaps/effect/" + texture)) << texture;
+        EXPECT_EQ(effect->polygonDefs[0]->GetKeyCount(1), 1) << mark;
+    }
     const CEffectTemplate* hit = templates.FindTemplate("Kavel_Sample_Hit");
     ASSERT_NE(hit, nullptr);
     ASSERT_EQ(hit->polygonDefs.size(), 1u);
@@ -65,7 +74,7 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_TRUE(client.Show(root, why)) << why;
     // Three sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
     // two model effects and two far sounds (data/tables).
-    EXPECT_NE(client.Stderr().find("effect system: 3 effect templates, 2 programmatic effects, 2 model effects, "
+    EXPECT_NE(client.Stderr().find("effect system: 6 effect templates, 2 programmatic effects, 2 model effects, "
                                    "2 far sounds, 11 particle emitters, 5 particle affectors, 6 catalogue effects"),
               std::string::npos)
         << client.Stderr();

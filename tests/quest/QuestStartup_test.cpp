@@ -23,12 +23,28 @@ TEST(QuestStartup, ClientLoadsTheGeneratedQuestFilesAtStartUp) {
     const CQuestInfo* wolves = quests.Find(2);
     ASSERT_NE(wolves, nullptr);
     EXPECT_EQ(wolves->GetName(), "Wolves at the mill");
-    EXPECT_EQ(wolves->GetCompleteNpcId(), 1002);
+    EXPECT_EQ(wolves->GetCompleteNpcId(), 0x50003);
     EXPECT_EQ(wolves->GetRequiredLevel(), 5);
     EXPECT_EQ(wolves->GetMoneyReward(), 300);
     EXPECT_EQ(wolves->GetTimeLimit(), 30);
     EXPECT_EQ(quests.Find(1)->GetTimeLimit(), -1);
-    EXPECT_EQ(*quests.FindNpcQuests(1001), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(*quests.FindNpcQuests(0x50003), (std::vector<int32_t>{1, 2}));
+    // The objectives and the dialog files the records name; the files lie in the game folder.
+    const CQuestInfo* letter = quests.Find(1);
+    ASSERT_EQ(letter->GetObjectiveCount(), 1);
+    EXPECT_EQ(letter->GetObjective(0)->GetType(), 0);
+    EXPECT_EQ(letter->GetObjective(0)->GetTargetId(), 0x50004);
+    EXPECT_EQ(letter->GetObjective(0)->GetText(), "Hand the letter to the guide");
+    ASSERT_EQ(wolves->GetObjectiveCount(), 1);
+    const auto* kill = dynamic_cast<const KillSubQuestData*>(wolves->GetObjective(0));
+    ASSERT_NE(kill, nullptr);
+    EXPECT_EQ(kill->GetTargetIds(), (std::vector<int32_t>{0x40001}));
+    EXPECT_EQ(kill->GetRequiredCount(), 5);
+    for (int slot : {0, 1, 2, 3, 7}) {
+        ASSERT_TRUE(letter->HasDialog(slot)) << slot;
+        EXPECT_TRUE(root.Exists("QuestDialog/" + letter->GetDialogName(slot))) << slot;
+    }
+    EXPECT_FALSE(wolves->HasDialog(3));
     CQuestLevelTextList list;
     ASSERT_EQ(quests.CopyMinLevelTexts(1, list), 1);
     EXPECT_EQ(list.text[0], "New errands wait at the gate.");

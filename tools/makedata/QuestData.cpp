@@ -1,6 +1,8 @@
 // The quest data files ("quest.bin", "questAch.bin") from SRC_DIR/quest/<name>.tsv: one record per
 // line with its plain fields, written in the newest file version with no rate block flag and no
-// objectives, reward items or schedule (those fields are written empty).
+// reward items or schedule (those fields are written empty). Quests (kind 1) take two more optional
+// cells: the dialog files as "SLOT=FILE,..." (slot 0 offer, 1 accept, 2 declined, 3 reminder,
+// 7 completion) and the objectives as "goto:NPC:1:TEXT;kill:MONSTER:COUNT:TEXT;...".
 #include "QuestData.h"
 
 #include "platform/FileSystem.h"
@@ -33,6 +35,95 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     return cells;
 }
 
+std::vector<std::string> Split(const std::string& text, char by) {
+    std::vector<std::string> parts;
+    if (text.empty()) return parts;
+    size_t from = 0;
+    for (size_t at = text.find(by); at != std::string::npos; at = text.find(by, from)) {
+        parts.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+bool ParseInt(const std::string& s, long long& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    v = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == 0;
+}
+
+// The dialog block: an i16 count, then per entry an i8 slot and the file name.
+bool WriteDialogs(Out& out, const std::string& cell, std::string& err) {
+    std::vector<std::string> entries = Split(cell, ',');
+    out.Int(entries.size(), 2);
+    for (const std::string& entry : entries) {
+        const size_t eq = entry.find('=');
+        long long slot = -1;
+        if (eq == std::string::npos || !ParseInt(entry.substr(0, eq), slot) || slot < 0 || slot > 8) {
+            err = "dialog entry \"" + entry + "\" is not SLOT=FILE with a slot from 0 to 8";
+            return false;
+        }
+        const std::string file = entry.substr(eq + 1);
+        if (file.size() <= 4 || file.size() > 255 || file.find_first_of("/\\:") != std::string::npos) {
+            err = "dialog file \"" + file + "\" is not a bare name of 5 to 255 characters";
+            return false;
+        }
+        out.Int(uint64_t(slot), 1);
+        out.Text(file);
+    }
+    return true;
+}
+
+// The objective block: an i16 count, then per objective its type code and the record (its common
+// head, then the Goto or Kill fields).
+bool WriteObjectives(Out& out, const std::string& cell, uint32_t questId, std::string& err) {
+    std::vector<std::string> entries = Split(cell, ';');
+    if (entries.size() > 255) {
+        err = "too many objectives";
+        return false;
+    }
+    out.Int(entries.size(), 2);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::vector<std::string> f = Split(entries[i], ':');
+        long long target = 0, count = 0;
+        const bool go = !f.empty() && f[0] == "goto", kill = !f.empty() && f[0] == "kill";
+        if (f.size() != 4 || (!go && !kill) || !ParseInt(f[1], target) || !ParseInt(f[2], count) || count < 1 ||
+            count > 32767 || f[3].size() > 255) {
+            err = "objective \"" + entries[i] + "\" is not goto|kill:TARGET:COUNT:TEXT";
+            return false;
+        }
+        const int type = go ? 0 : 2;
+        out.Int(uint64_t(type), 1);  // the type code that picks the record
+        out.Int(uint64_t(type), 1);
+        out.Int(i, 1);               // objective index
+        out.Int(0, 2);               // no prerequisite objectives
+        out.Int(255, 1);
+        out.Int(questId, 4);
+        out.Text(f[3]);
+        out.Int(0, 1);
+        out.Zeros(8 + 8);            // two amounts
+        out.Int(0, 4);               // no time limit
+        out.Zeros(6 * 4);            // condition values
+        if (go) {
+            out.Int(uint32_t(target), 4);
+            out.Int(0, 2);           // no hand-in items
+            out.Int(0, 2);           // no second list
+            out.Text("");
+            out.Text("");            // no objective dialog
+        } else {
+            out.Int(1, 4);           // one monster type
+            out.Int(uint32_t(target), 4);
+            out.Int(uint32_t(target), 4);
+            out.Int(uint64_t(count), 2);
+            out.Int(0, 1);
+            out.Int(0, 4);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes, std::string& err) {
@@ -40,7 +131,7 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
     std::string line;
     bool header = false;
     std::vector<std::vector<std::string>> rows;
-    const size_t columns = kind == 1 ? 14 : 13;
+    const size_t columns = kind == 1 ? 16 : 13;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
@@ -54,7 +145,7 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
             err = "line with " + std::to_string(cells.size()) + " cells, expected " + std::to_string(columns);
             return false;
         }
-        for (size_t i = 12; i < columns; ++i)
+        for (size_t i = 12; i < (kind == 1 ? 14 : columns); ++i)
             if (cells[i].size() > 255) {
                 err = "text longer than 255 characters";
                 return false;
@@ -87,7 +178,12 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
         out.Int(uint64_t(num(c[7])), 8);
         out.Int(uint64_t(num(c[8])), 8);
         out.Zeros(8);               // extra value, reward choice count
-        out.Zeros(2 * 4);           // no reward items, item counts, texts, objectives
+        out.Zeros(2 * 2);           // no reward items, item counts
+        if (kind == 1) {
+            if (!WriteDialogs(out, c[14], err) || !WriteObjectives(out, c[15], uint32_t(num(c[0])), err)) return false;
+        } else {
+            out.Zeros(2 * 2);       // no dialogs, objectives
+        }
         out.Int(uint64_t(num(c[9])), 4);
         out.Zeros(1 + 16 + 16);     // extra byte, two blocks
         out.Zeros(4 + 24);          // no requirements, complete action
