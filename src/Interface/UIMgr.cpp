@@ -72,6 +72,8 @@ void CUIMgr::RemoveWindow(CUIBase* window) {
     if (!window) return;
     auto drop = [window](std::vector<CUIBase*>& list) { list.erase(std::remove(list.begin(), list.end(), window), list.end()); };
     drop(m_allWindows);
+    // A window a feature takes out (the race skill window) no longer marks its registry place.
+    std::replace(m_registryMade.begin(), m_registryMade.end(), window, static_cast<CUIBase*>(nullptr));
     drop(m_openWindows);
     drop(m_pendingClose);
     drop(m_pendingOpen);

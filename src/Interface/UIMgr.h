@@ -32,6 +32,8 @@ public:
 
     // The registry: every window of the game screen in creation order, under its content switches.
     void CreateAllWindows();
+    // Creates the registry's missing windows whose content switches are on now; returns how many.
+    int CreateSwitchedWindows();
     // Replaces the race skill window (14) by the one of the type word's race and class.
     void RecreateSkillWindow(uint32_t typeWord);
     // The registry's rows in creation order (id and class name), whatever the switches say.
@@ -115,6 +117,8 @@ private:
     int ChooseTargetWindow();
 
     std::vector<CUIBase*> m_allWindows;
+    // The window each registry row made (null where its switches kept it out).
+    std::vector<CUIBase*> m_registryMade;
     std::vector<CUIBase*> m_openWindows;
     std::vector<CUIBase*> m_pendingClose;
     std::vector<CUIBase*> m_pendingOpen;

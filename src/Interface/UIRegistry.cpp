@@ -277,7 +277,10 @@
 #include "rules/UIQuestLevelNotyDlg2.h"
 
 #include "app/DeveloperTrace.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <type_traits>
 
 namespace {
@@ -581,25 +584,65 @@ void CUIMgr::RegistryRowAt(size_t index, int& id, const char*& className) {
     className = kRegistry[index].className;
 }
 
-void CUIMgr::CreateAllWindows() {
+namespace {
+
+bool RowWanted(const RegistryRow& row) {
     const CContentsManager* contents = CContentsManager::GetInstance();
     auto on = [contents](int content) { return contents && contents->IsContentEnabled(content); };
+    bool wanted = !(row.off && on(row.off));
+    for (int content : row.on)
+        if (content && !on(content)) wanted = false;
+    return wanted;
+}
+
+}  // namespace
+
+void CUIMgr::CreateAllWindows() {
     const int W = CUIBase::GetScreenWidth(), H = CUIBase::GetScreenHeight();
-    for (const RegistryRow& row : kRegistry) {
+    m_registryMade.assign(std::size(kRegistry), nullptr);
+    for (size_t i = 0; i < std::size(kRegistry); ++i) {
+        const RegistryRow& row = kRegistry[i];
         // The server-time watcher is made between the party menus and the achievement windows.
         if (row.id == 445 && !m_timedEvents) CreateTimedEventWatcher();
-        bool wanted = !(row.off && on(row.off));
-        for (int content : row.on)
-            if (content && !on(content)) wanted = false;
-        if (!wanted) continue;
+        if (!RowWanted(row)) continue;
         CUIBase* window = row.create(this, W, H);
         if (!window) {
             std::fprintf(stderr, "window %d (%s) could not be created\n", row.id, row.className);
             continue;
         }
         AddWindow(window);
+        m_registryMade[i] = window;
         if (row.id == 0 && !m_mainMenuBar) m_mainMenuBar = window;
     }
+}
+
+int CUIMgr::CreateSwitchedWindows() {
+    // Start-up builds the window manager before the login names the service, so the windows of
+    // switches that only the service turns on are made now, each after its registry predecessor.
+    const int W = CUIBase::GetScreenWidth(), H = CUIBase::GetScreenHeight();
+    int made = 0;
+    CUIBase* previous = nullptr;
+    m_registryMade.resize(std::size(kRegistry), nullptr);
+    for (size_t i = 0; i < std::size(kRegistry); ++i) {
+        const RegistryRow& row = kRegistry[i];
+        CUIBase*& slot = m_registryMade[i];
+        if (slot) {
+            previous = slot;
+            continue;
+        }
+        const bool switched = row.on[0] || row.on[1] || row.off;
+        if (!switched || !RowWanted(row)) continue;
+        CUIBase* window = row.create(this, W, H);
+        if (!window) {
+            std::fprintf(stderr, "window %d (%s) could not be created\n", row.id, row.className);
+            continue;
+        }
+        auto at = previous ? std::find(m_allWindows.begin(), m_allWindows.end(), previous) + 1 : m_allWindows.begin();
+        m_allWindows.insert(at, window);
+        slot = previous = window;
+        ++made;
+    }
+    return made;
 }
 
 void CUIMgr::RecreateSkillWindow(uint32_t typeWord) {

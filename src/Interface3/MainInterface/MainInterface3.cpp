@@ -178,6 +178,8 @@ MainInterfaceClass::MainInterfaceClass() {
         m_ui = new CUIMgr();
         m_ownsUi = true;
     }
+    // The login has named the service by now: its switched windows join the ones start-up made.
+    m_ui->CreateSwitchedWindows();
     if (CIconMgr::HasInstance()) {
         m_icons = CIconMgr::GetInstance();
     } else {

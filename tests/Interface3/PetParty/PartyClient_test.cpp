@@ -1,6 +1,7 @@
 // The real client in the game frame against the server double: a party list with a member standing
 // near shows his row with a life bar in the mini party status; F2 targets him and opens the target
-// window; the party window shows both rows, and its leave button sends the leave request.
+// window; the party window shows both rows, and its leave button sends the leave request; a loot
+// division notice opens the loot division window of the developer test service.
 #include "support/ClientProcess.h"
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
@@ -52,7 +53,8 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     kit::GameRoad road;
     road.scene.typeWord = 0x30180;
     std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    // The developer test service: its switch 206 brings the loot division window.
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\n")) << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     const uint32_t selfId = uint32_t(road.scene.characterId);
@@ -100,9 +102,8 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     // The player at half life, so that its own row shows a bar of half the width.
     ASSERT_TRUE(road.server.SendFrame(0x1806, Bytes(kit::LeBytes().U32(5).U8(0).U32(road.scene.typeWord).U32(selfId)
                                                         .I32(50).I32(100).I32(40).I32(100))));
-    // The party key opens window 15 at the right edge, 160 down (in the generated folder the chat
-    // window's area lies over the menu bar's party button): rows 0 and 1 (70 pixels apart) draw their
-    // life bars 18 pixels below the row.
+    // The party key opens window 15 at the right edge, 160 down: rows 0 and 1 (70 pixels apart) draw
+    // their life bars 18 pixels below the row.
     road.server.ClearReceived();
     const int left = client.window.width - 240, top = 160;
     int row0 = 0, row1 = 0;
@@ -125,6 +126,25 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0x1705) leave = frame.body;
     EXPECT_EQ(leave, Bytes(kit::LeBytes().U32(selfId).U32(selfId).U8(0)));
+
+    // The loot division: a notice whose first seat stands in the start phase (7) opens window 382,
+    // 420 x 400 in the middle of the screen, made on entering the game screen under the service's
+    // switch. It draws its three card buttons (40 x 24, 140 in and 300 down, 10 apart).
+    const int cx = client.window.width / 2 - 210, cy = client.window.height / 2 - 200;
+    kit::WindowShot before;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    std::vector<uint8_t> notice(1201, 0);
+    notice[1 + 1] = 7;
+    ASSERT_TRUE(road.server.SendFrame(0x1717, notice));
+    int cards = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        cards = 0;
+        for (int y = cy + 300; y < cy + 324; ++y)
+            for (int x = cx + 140; x < cx + 280; ++x) cards += !kit::WindowShot::Near(shot.At(x, y), before.At(x, y), 4);
+        return cards >= 2000;
+    }, 8000)) << cards << "\n" << client.Stderr();
+    shot.SaveIfAsked("party-loot-division");
 
     client.process.Kill();
 }
