@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -297,10 +298,13 @@ TEST(MainRoadClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
         // Between the login window's password box and its web button: its background alone.
         const int left = (window.width - 320) / 2 + 130, top = (window.height - 200) / 2 + 108;
         std::vector<uint32_t> rgb;
+        const auto begun = std::chrono::steady_clock::now();
         const bool shown = kit::Eventually([&] {
             return x.ReadPixels(window.window, left, top, 60, 10, rgb) && kit::CountNear(rgb, 0x283048, 3) == rgb.size();
-        }, 3000);
-        if (!shown) {
+        }, 20000);
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
+        std::fprintf(stderr, "start %d: login window after %lld ms%s\n", start, ms, shown ? "" : " (never)");
+        if (!shown || ms > 3000) {
             ++late;
             lateTrace = client.Stderr();
             kit::WindowShot shot;
