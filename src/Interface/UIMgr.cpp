@@ -251,13 +251,22 @@ void CUIMgr::Show() {
     ProcessPendingClose();
     ProcessPendingOpen();
     if (m_uiShown) {
-        const std::vector<CUIBase*> open = m_openWindows;
         FontClass* font = s_showLayoutNames ? FontClass::GetInstance() : nullptr;
-        for (CUIBase* window : open) {
-            window->Show();
-            if (font) {
-                const gfx::Rect rect{window->GetX(), window->GetY(), window->GetX() + 300, window->GetY() + 20};
-                font->PutStringToRect(0, rect, 0, 0xFFFF0000u, 2, "%s", window->GetName().c_str());
+        // Windows opened while the stack is drawn (the info boxes a hovered window fills) are drawn
+        // on top in the same pass; each window once.
+        std::vector<CUIBase*> shown;
+        for (;;) {
+            std::vector<CUIBase*> open;
+            for (CUIBase* window : m_openWindows)
+                if (std::find(shown.begin(), shown.end(), window) == shown.end()) open.push_back(window);
+            if (open.empty()) break;
+            for (CUIBase* window : open) {
+                shown.push_back(window);
+                window->Show();
+                if (font) {
+                    const gfx::Rect rect{window->GetX(), window->GetY(), window->GetX() + 300, window->GetY() + 20};
+                    font->PutStringToRect(0, rect, 0, 0xFFFF0000u, 2, "%s", window->GetName().c_str());
+                }
             }
         }
     }

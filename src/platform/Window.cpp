@@ -426,6 +426,12 @@ public:
     }
     bool GetCursorClientPos(int& x, int& y) const override {
         if (!m_window) return false;
+        // Over the window, the point of the last motion event: the global query is answered from a
+        // cache that a warped pointer does not refresh.
+        if (SDL_GetMouseFocus() == m_window) {
+            SDL_GetMouseState(&x, &y);
+            return true;
+        }
         int gx = 0, gy = 0, wx = 0, wy = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
         SDL_GetWindowPosition(m_window, &wx, &wy);

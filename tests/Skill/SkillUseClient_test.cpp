@@ -131,9 +131,11 @@ void SlotKeyRoad(bool castGaugeAndExplain) {
         kit::Eventually([] { return false; }, 300);
         const int withoutBox = count(0, 0, client.window.width, client.window.height);
         client.x.MovePointer(client.window.window, cellX + 16, cellY + 16);
-        EXPECT_TRUE(kit::Eventually([&] { return count(0, 0, client.window.width, client.window.height) > withoutBox + 40; },
-                                    5000))
-            << client.Stderr();
+        int withBox = 0;
+        EXPECT_TRUE(kit::Eventually([&] {
+            withBox = count(0, 0, client.window.width, client.window.height);
+            return withBox > withoutBox + 40;
+        }, 5000)) << withBox << " " << withoutBox << client.Stderr();
     }
     client.process.Kill();
 }
@@ -144,8 +146,7 @@ TEST(SkillUseClient, TheSlotKeyUsesTheSkillAndItCools) {
     SlotKeyRoad(false);
 }
 
-// Off until the cast gauge of window 26 and the slot's explain box show on the sample folder.
-TEST(SkillUseClient, DISABLED_TheCastGaugeAndTheSlotExplainShow) {
+TEST(SkillUseClient, TheCastGaugeAndTheSlotExplainShow) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     SlotKeyRoad(true);

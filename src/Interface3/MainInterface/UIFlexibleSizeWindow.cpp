@@ -37,11 +37,15 @@ bool CUIFlexibleSizeWindow::SetPiecesFromLayout(const CUIBase& window, int first
     if (first < 0 || window.GetImageCount() < size_t(first) + kPieceCount) return false;
     CUITextureMgr* registry = CUITextureMgr::GetInstance();
     std::array<ResHandle, kPieceCount> pieces;
+    std::array<int, kPieceCount> ids;
+    ids.fill(-1);
     for (int i = 0; i < kPieceCount; ++i) {
         const auto* image = dynamic_cast<const CUIControlImage*>(window.GetImageControl(first + i));
+        if (image) ids[size_t(i)] = image->GetImageId();
         if (image && registry) pieces[size_t(i)] = registry->GetImageRef(image->GetImageId());
     }
     SetPieces(pieces);
+    m_pieceImageIds = ids;
     const CUIControlBase* corner = window.GetImageControl(first + kTopLeft);
     const CUIControlBase* centre = window.GetImageControl(first + kCentre);
     const CUIControlBase* last = window.GetImageControl(first + kBottomRight);
@@ -116,6 +120,10 @@ void CUIFlexibleSizeWindow::DrawColumn(Piece piece, int x, int y, int bandWidth,
 }
 
 void CUIFlexibleSizeWindow::Draw() {
+    if (CUITextureMgr* registry = CUITextureMgr::GetInstance())
+        for (int i = 0; i < kPieceCount; ++i)
+            if (m_pieces[size_t(i)].IsNull() && m_pieceImageIds[size_t(i)] >= 0)
+                m_pieces[size_t(i)] = registry->GetImageRef(m_pieceImageIds[size_t(i)]);
     for (int i = 0; i < kPieceCount; ++i) m_textures[size_t(i)] = CUITextureMgr::TextureOfHandle(m_pieces[size_t(i)]);
     const int x = m_x, y = m_y, w = m_width, h = m_height;
     const int L = m_leftWidth, R = m_rightWidth, T = m_topHeight, B = m_bottomHeight;

@@ -24,7 +24,10 @@ public:
     CUIFlexibleSizeWindow(const CUIFlexibleSizeWindow&) = delete;
     CUIFlexibleSizeWindow& operator=(const CUIFlexibleSizeWindow&) = delete;
 
-    void SetPieces(const std::array<ResHandle, kPieceCount>& pieces) { m_pieces = pieces; }
+    void SetPieces(const std::array<ResHandle, kPieceCount>& pieces) {
+        m_pieces = pieces;
+        m_pieceImageIds.fill(-1);
+    }
     // The pieces and sizes from nine image controls of a window's layout, starting at image index
     // first, in piece order; false (nothing changed) when the window has fewer images.
     bool SetPiecesFromLayout(const CUIBase& window, int first, int x, int y, int width, int height);
@@ -79,5 +82,8 @@ private:
     // Top, left, right, bottom edge; top-left, top-right, bottom-left, bottom-right corner.
     std::array<CUIControlButton*, 8> m_handles = {};
     std::array<ResHandle, kPieceCount> m_pieces;
+    // The interface image ids of pieces taken from a layout: windows built before the interface
+    // images are registered look their pieces up again when drawn.
+    std::array<int, kPieceCount> m_pieceImageIds = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::array<gfx::Texture*, kPieceCount> m_textures = {};
 };
