@@ -57,12 +57,7 @@ ChatBody& ChatBody::ValueLink(uint8_t kind, uint16_t start, uint16_t end, uint32
 namespace {
 
 UiControlRecord Control(int type, int x, int y, int width, int height) {
-    UiControlRecord r;
-    r.type = type;
-    r.offsetX = x;
-    r.offsetY = y;
-    r.width = width;
-    r.height = height;
+    UiControlRecord r = LayoutControl(type, x, y, width, height);
     r.version = 1.5f;
     return r;
 }

@@ -46,25 +46,15 @@
 
 namespace {
 
-kit::UiControlRecord Control(int type, int x, int y, int width, int height) {
-    kit::UiControlRecord r;
-    r.type = type;
-    r.offsetX = x;
-    r.offsetY = y;
-    r.width = width;
-    r.height = height;
-    return r;
-}
-
 // "Revive_Revive.ui": title, countdown, revive button, hint text, two hint buttons, a divider image.
 std::string RespawnLayout(int controls = 7) {
     kit::UiLayoutFile file;
     file.width = 202;
     file.height = 110;
-    const kit::UiControlRecord all[] = {Control(10, 8, 6, 186, 14),  Control(10, 8, 22, 186, 14),
-                                        Control(0, 61, 82, 80, 22),  Control(10, 8, 42, 160, 36),
-                                        Control(0, 174, 42, 20, 16), Control(0, 174, 60, 20, 16),
-                                        Control(1, 8, 38, 186, 2)};
+    const kit::UiControlRecord all[] = {kit::LayoutControl(10, 8, 6, 186, 14),  kit::LayoutControl(10, 8, 22, 186, 14),
+                                        kit::LayoutControl(0, 61, 82, 80, 22),  kit::LayoutControl(10, 8, 42, 160, 36),
+                                        kit::LayoutControl(0, 174, 42, 20, 16), kit::LayoutControl(0, 174, 60, 20, 16),
+                                        kit::LayoutControl(1, 8, 38, 186, 2)};
     for (int i = 0; i < controls && i < 7; ++i) file.controls.push_back(all[i]);
     return file.Bytes();
 }
@@ -74,11 +64,11 @@ std::string MurdererLayout() {
     kit::UiLayoutFile file;
     file.width = 240;
     file.height = 200;
-    kit::UiControlRecord list = Control(3, 8, 8, 224, 140);
+    kit::UiControlRecord list = kit::LayoutControl(3, 8, 8, 224, 140);
     list.lineSpacing = 3;
     file.controls.push_back(list);
-    file.controls.push_back(Control(10, 8, 152, 224, 14));
-    file.controls.push_back(Control(0, 80, 172, 80, 22));
+    file.controls.push_back(kit::LayoutControl(10, 8, 152, 224, 14));
+    file.controls.push_back(kit::LayoutControl(0, 80, 172, 80, 22));
     return file.Bytes();
 }
 
@@ -86,10 +76,10 @@ std::string MurdererLayout() {
 // pieces, a text box and the preset button.
 std::string TradeWindowLayout() {
     kit::UiLayoutFile file;
-    for (int i = 0; i < 9; ++i) file.images.push_back(Control(1, 0, 0, 8, 8));
+    for (int i = 0; i < 9; ++i) file.images.push_back(kit::LayoutControl(1, 0, 0, 8, 8));
     int x = 0;
     for (int type : {0, 0, 1, 1, 1, 10, 0}) {
-        file.controls.push_back(Control(type, x, 0, 60, 20));
+        file.controls.push_back(kit::LayoutControl(type, x, 0, 60, 20));
         x += 66;
     }
     return file.Bytes();

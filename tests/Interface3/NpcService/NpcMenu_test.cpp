@@ -60,29 +60,19 @@ namespace {
 constexpr uint32_t kNpcType = (5u << 16) | 0x21;
 constexpr uint32_t kNpcId = 900;
 
-kit::UiControlRecord Control(int type, int x, int y, int width, int height) {
-    kit::UiControlRecord r;
-    r.type = type;
-    r.offsetX = x;
-    r.offsetY = y;
-    r.width = width;
-    r.height = height;
-    return r;
-}
-
 // "NpcTalk.ui": title bar, close button, list box; count changes the number of buttons in front.
 std::string TalkLayout(int controls = 3) {
     kit::UiLayoutFile file;
     file.width = 260;
     file.height = 300;
-    for (int i = 0; i + 1 < controls; ++i) file.controls.push_back(Control(0, i == 0 ? 0 : 236, i == 0 ? 0 : 4, i == 0 ? 236 : 20, 20));
-    file.controls.push_back(Control(3, 10, 30, 240, 260));
+    for (int i = 0; i + 1 < controls; ++i) file.controls.push_back(kit::LayoutControl(0, i == 0 ? 0 : 236, i == 0 ? 0 : 4, i == 0 ? 236 : 20, 20));
+    file.controls.push_back(kit::LayoutControl(3, 10, 30, 240, 260));
     return file.Bytes();
 }
 
 std::string PlainLayout() {
     kit::UiLayoutFile file;
-    file.controls.push_back(Control(0, 0, 0, 20, 20));
+    file.controls.push_back(kit::LayoutControl(0, 0, 0, 20, 20));
     return file.Bytes();
 }
 
