@@ -385,9 +385,7 @@ TEST_F(GuildMessages, MarksBecomeTexturesOnlyFromTheirOneShape) {
 }
 
 TEST_F(GuildMessages, WarehouseMoneyNoticePrintsTheLineOfItsKindAndKeepsTheBalance) {
-    Dispatch(0x1C1E, V(kit::LeBytes().U8(6).U64(500).U64(9000)));  // no warehouse yet: nothing
-    EXPECT_TRUE(Lines().empty());
-    guild.EnsureWarehouse();
+    ASSERT_NE(guild.GetWareHouse(), nullptr);  // made with the model
     struct Case {
         uint8_t kind;
         int64_t amount;

@@ -28,6 +28,16 @@ uint32_t CEntityInfoSpriteInWorldMgr::GuildLineColour(uint32_t guildId) {
     return 0xFF00FF00;
 }
 
+void CEntityInfoSpriteInWorldMgr::ShowGuildLine(const EntityObjectClass* entity) {
+    const auto* player = dynamic_cast<const CPlayer*>(entity);
+    if (!player || player->GetGuildId() == 0 || player->GetGuildName().empty()) return;
+    for (const EntityKey& k : m_guildLines)
+        if (k == player->key) return;
+    m_guildLines.push_back(player->key);
+    // The line needs the guild's mark: asked for once, when the guild has no entry yet.
+    if (GuildDataManager* guilds = g_pGuildDataMgr) guilds->RequestMark(int32_t(player->GetGuildId()));
+}
+
 void CEntityInfoSpriteInWorldMgr::DrawGuildLine(const EntityObjectClass& entity) {
     const auto* player = dynamic_cast<const CPlayer*>(&entity);
     FontClass* fonts = FontClass::GetInstance();
@@ -38,16 +48,9 @@ void CEntityInfoSpriteInWorldMgr::DrawGuildLine(const EntityObjectClass& entity)
     const int width = fonts->GetTextWidth(text.c_str(), kLabelFont);
     const gfx::Rect rect{x - width / 2 - kLineGap, y - kLineGap - kLabelHeight, x - width / 2 + width, y};
     fonts->DrawText(kLabelFont, rect, 3, GuildLineColour(player->GetGuildId()), 2, 2, text.c_str());
-    GuildDataManager* guilds = g_pGuildDataMgr;
-    if (!guilds) return;
-    const int32_t guild = int32_t(player->GetGuildId());
-    const GuildMarkEntry* mark = guilds->guildMarks.Find(guild);
-    if (!mark) {
-        guilds->RequestMark(guild);
-        return;
-    }
+    const GuildMarkEntry* mark = g_pGuildDataMgr ? g_pGuildDataMgr->guildMarks.Find(int32_t(player->GetGuildId())) : nullptr;
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
-    if (mark->texture && batcher) {
+    if (mark && mark->texture && batcher) {
         const int left = (width > 0 ? x - width / 2 - kMarkSide : x - kMarkSide / 2) - 3;
         batcher->DrawTextureRect(mark->texture.get(), {0, 0, kMarkSide, kMarkSide}, float(left), float(y - kMarkSide), 2);
     }

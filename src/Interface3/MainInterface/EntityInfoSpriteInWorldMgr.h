@@ -70,12 +70,7 @@ public:
     const std::vector<EntityKey>& LabelledThisFrame() const { return m_labelled; }
     // A player of a guild this frame: its guild name in angle brackets with the guild's mark to
     // its left. A guild without a mark entry yet has its mark asked for, once.
-    void ShowGuildLine(const EntityObjectClass* player) {
-        if (!player) return;
-        for (const EntityKey& k : m_guildLines)
-            if (k == player->key) return;
-        m_guildLines.push_back(player->key);
-    }
+    void ShowGuildLine(const EntityObjectClass* player);
     const std::vector<EntityKey>& GuildLinesThisFrame() const { return m_guildLines; }
     // The guild line's colour: the ally, a hostile guild, else my own or a neutral one.
     static uint32_t GuildLineColour(uint32_t guildId);
