@@ -11,6 +11,7 @@
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/Guild/UIGuildWarNpcMgr.h"
+#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/RemainTimeMsgDlg.h"
 #include "Interface3/MainInterface/UIGuildPointBuyDlg.h"
 #include "Interface3/MainInterface/UIGuildSkillPointBuyDlg.h"
@@ -648,6 +649,34 @@ TEST_F(GuildMessages, MessagePagePurchasesAndTheRemainingTime) {
     EXPECT_TRUE(remain->IsCounting());
     EXPECT_EQ(remain->GetTotal(), 30.0f);
     EXPECT_NE(std::find(ui.OpenWindows().begin(), ui.OpenWindows().end(), remain), ui.OpenWindows().end());
+}
+
+// The guild line over a player asks for the guild's mark once; its colour follows the relation.
+TEST_F(GuildMessages, TheGuildLineAsksForItsMarkOnceAndTakesTheRelationsColour) {
+    Connect();
+    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
+    other->SetGuildId(700);
+    other->SetGuildName("Helpers");
+    labels->ShowGuildLine(local);  // no guild: no line
+    labels->ShowGuildLine(other);
+    labels->ShowGuildLine(other);
+    EXPECT_EQ(labels->GuildLinesThisFrame(), std::vector<EntityKey>{other->key});
+    labels->Update(0.1f);
+    EXPECT_TRUE(labels->GuildLinesThisFrame().empty());
+    labels->ShowGuildLine(other);  // the next frame: the entry exists, nothing more is asked
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1C16);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0xBC, 0x02, 0x00, 0x00}));
+    EXPECT_TRUE(Sent(0).empty());
+
+    OwnGuild();
+    guild.LinkAlliance(100, 50);
+    guild.LinkHostile(100, 50, 60, 0);
+    EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(50), 0xFFF0FF00u);   // the ally
+    EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(60), 0xFFF8A269u);   // at war with mine
+    EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(700), 0xFF00FF00u);  // anyone else
+    EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(100), 0xFF00FF00u);  // my own
 }
 
 }  // namespace
