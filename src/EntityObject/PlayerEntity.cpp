@@ -17,7 +17,9 @@
 #include "EntityObject/EntityKinds.h"
 #include "Frame/MsgRoute.h"
 #include "Frame/NuvorMessage.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "Skill/IndunInven.h"
 #include "Skill/PartyMgr.h"
@@ -344,7 +346,11 @@ void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountI
     }
     DrawWeaponTrails();
     DrawFishingLine();
-    (void)drawInfo;  // the head-up information is drawn by the name window, not by the entity
+    // The head-up information is drawn by the name window, not by the entity.
+    if (drawInfo && GetGuildId() != 0 && !GetGuildName().empty())
+        if (CUIMgr* ui = CUIMgr::GetInstance())
+            if (auto* info = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
+                info->ShowGuildLine(this);
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
     // The rider sits on its vehicle: the vehicle stands where the player stands, on the same slope.
     if (vehicleInstance && DrawsMountInPass(pass, mountInPass19)) {

@@ -7,7 +7,13 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
+#include "Interface3/Chat/UIFriendORGuildList.h"
+#include "Interface3/Guild/GuildWindowMgr2.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
+#include "Interface3/Guild/UIGuildWarNpcMgr.h"
+#include "Interface3/MainInterface/RemainTimeMsgDlg.h"
+#include "Interface3/MainInterface/UIGuildPointBuyDlg.h"
+#include "Interface3/MainInterface/UIGuildSkillPointBuyDlg.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -25,6 +31,11 @@ namespace guildmsg {
 int ClampCount(int count, int max, int32_t size, int32_t at, int32_t entrySize) {
     const int fits = size > at ? int((size - at) / entrySize) : 0;
     return std::max(0, std::min({count, max, fits}));
+}
+
+bool IsChartPlace(int level, int index) {
+    if (level == 0) return index == 0;  // taken off the chart
+    return level <= kChartLevels && index >= 1 && index <= (1 << (level - 1));
 }
 }  // namespace guildmsg
 
@@ -60,6 +71,17 @@ void CloseBoxesOfKind(int kind) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kind, true);
 }
 
+template <class Window>
+Window* FindGuildWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+}
+
+CUIGuildMsgManager* MsgManager() {
+    CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>();
+    return window ? &window->GetMsgManager() : nullptr;
+}
+
 void RefreshWindow287() {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (auto* window = ui ? dynamic_cast<CGuildWindowMgr3*>(ui->FindWindowById(CGuildWindowMgr3::kWindowId)) : nullptr)
@@ -86,7 +108,9 @@ int Unflat_GuildInfoBlock(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || Short(body, 0x1C03, 1)) return 0;
     if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
-    if (!Short(body, 0x1C03, 168)) m->ApplyGuildInfoBlock(body.Bytes(0));
+    if (Short(body, 0x1C03, 168)) return 0;
+    m->ApplyGuildInfoBlock(body.Bytes(0));
+    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->OnGuildInfo(body.U8(1));
     return 0;
 }
 
@@ -102,6 +126,7 @@ int Unflat_GuildJoinAnswer(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || Short(body, 0x1C05, 2)) return 0;
+    m->joinRequestPending = 0;
     if (body.U8(0) != 0) {
         m->ShowGuildResult(body.U8(0));
         CloseBoxesOfKind(GuildDataManager::kBoxJoinAnswer);
@@ -139,6 +164,7 @@ int Unflat_GuildGradeChanged(CProtocolData* packet) {
     for (auto* list : {&m->rankMemberList, &m->otherRankMemberList})
         for (GuildListMember& entry : *list)
             if (entry.characterId == member) entry.grade = grade;
+    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->UpdateMemberGrade(member, grade);
     if (CPlayer* player = Local(); player && player->GetCharacterId() == member) player->SetGuildGrade(grade);
     return 0;
 }
@@ -259,6 +285,8 @@ int Unflat_RankList(CProtocolData* packet) {
         const uint8_t* entry = body.Bytes(6 + GuildListMember::kWireSize * i);
         Other ? m->AddOtherRankMember(entry) : m->AddRankMember(entry);
     }
+    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>())
+        Other ? window->RefreshOtherMemberPage() : window->RefreshMemberPage();
     return 0;
 }
 
@@ -273,6 +301,8 @@ int Unflat_RankListPaged(CProtocolData* packet) {
     m->rankListCount = int16_t(body.U16(5));
     const int count = ClampCount(body.U8(7), guildmsg::kMemberListMax, body.Size(), 8, GuildListMember::kWireSize);
     for (int i = 0; i < count; ++i) m->AddRankMember(body.Bytes(8 + GuildListMember::kWireSize * i));
+    if (body.U8(1) == body.U8(2))
+        if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->RefreshMemberPage();
     return 0;
 }
 
@@ -280,6 +310,7 @@ int Unflat_WarehouseMoney(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || !m->GetWareHouse() || Short(body, 0x1C1E, 17)) return 0;
+    ShowGuildWarehouseMoney(body.U8(0), body.U64(1), body.U64(9));
     m->GetWareHouse()->money = body.U64(9);
     return 0;
 }
@@ -310,8 +341,17 @@ int Unflat_WarList(CProtocolData* packet) {
     if (!m || Short(body, op, 1)) return 0;
     if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
     if (Short(body, op, 3)) return 0;
-    if (Second) m->ApplyWarList2(ClampCount(body.U8(2), guildmsg::kWarList2Max, body.Size(), 3, 83), body.Bytes(3));
-    else m->ApplyWarList(ClampCount(body.U8(2), guildmsg::kWarListMax, body.Size(), 3, 77), body.Bytes(3));
+    const int count = Second ? ClampCount(body.U8(2), guildmsg::kWarList2Max, body.Size(), 3, 83)
+                             : ClampCount(body.U8(2), guildmsg::kWarListMax, body.Size(), 3, 77);
+    if (Second) m->ApplyWarList2(count, body.Bytes(3));
+    else m->ApplyWarList(count, body.Bytes(3));
+    CUIGuildWarNpcMgr* window = FindGuildWindow<CUIGuildWarNpcMgr>();
+    if (!window) return 0;
+    std::vector<int32_t> guilds;
+    for (int i = 0; i < count; ++i)
+        if (const int32_t id = body.I32(3 + (Second ? 83 : 77) * i)) guilds.push_back(id);
+    if (Second) window->ShowWarScores(body.U8(1), guilds);
+    else window->ShowWarEntries(body.U8(1), guilds);
     return 0;
 }
 
@@ -366,6 +406,8 @@ int Unflat_OldMemberTable(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || Short(body, 0x2104, 2)) return 0;
+    if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find())
+        names->SetGuildNames(body.Bytes(0), body.Size(), Local() ? Local()->GetCharacterId() : 0);
     m->ApplyMemberTable(ClampCount(body.U8(0), guildmsg::kMemberTableMax, body.Size(), 2, GuildMemberInfo::kWireSize),
                         body.Bytes(2));
     return 0;
@@ -389,7 +431,10 @@ int Unflat_OldMemberJoined(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || !IsGameStarted() || Short(body, 0x2106, 55)) return 0;
-    m->OnMemberJoined(body.U32(0), body.U32(4), body.Text(8, 21), body.U8(29), body.I32(33), body.Text(37, 18));
+    const uint32_t id = body.U32(0);
+    m->OnMemberJoined(id, body.U32(4), body.Text(8, 21), body.U8(29), body.I32(33), body.Text(37, 18));
+    if (Local() && id != Local()->GetCharacterId())
+        if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) names->AddGuildName(body.Text(8, 21));
     return 0;
 }
 
@@ -414,6 +459,7 @@ int Unflat_OldDissolved(CProtocolData* packet) {
     CPlayer* player = Local();
     if (!m || !player || Short(body, 0x2109, 4)) return 0;
     const int32_t guild = body.I32(0);
+    if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) names->ClearGuildNames();
     if (guild != 0 && uint32_t(guild) == player->GetGuildId()) m->ClearMemberInfos();
     m->OnGuildDissolved2(guild);
     return 0;
@@ -446,6 +492,7 @@ int Unflat_OldNotice(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || !CUIMgr::GetInstance() || Short(body, 0x210C, 101)) return 0;
     m->SetGuildMessage(body.Text(0, 101).c_str());
+    if (CUIGuildMsgManager* page = MsgManager()) page->Redraw();
     return 0;
 }
 
@@ -484,8 +531,14 @@ int Unflat_OldChartChanged(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || Short(body, 0x2112, 7)) return 0;
-    GuildMemberInfo* info = m->FindMemberInfo(body.U32(0));
     const int level = body.U8(4), index = int16_t(body.U16(5));
+    if (!guildmsg::IsChartPlace(level, index)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Bad chart place in 0x2112: level %d, index %d", level, index);
+        SendBugReport(601, "guild message", text);
+        return 0;
+    }
+    GuildMemberInfo* info = m->FindMemberInfo(body.U32(0));
     if (info) {
         const bool wasUnplaced = info->formationLevel == 0 && info->formationSlot == 0;
         bool recompute = false;
@@ -552,6 +605,7 @@ int Unflat_OldGradeAuthority(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || !CUIMgr::GetInstance() || Short(body, 0x2121, 4)) return 0;
     m->gradeSetting = body.I32(0);
+    if (CUIGuildMsgManager* page = MsgManager()) page->Redraw();
     return 0;
 }
 
@@ -569,6 +623,7 @@ int Unflat_OldText2(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || !CUIMgr::GetInstance() || Short(body, 0x2123, 101)) return 0;
     m->guildMessage2 = body.Text(0, 101);
+    if (CUIGuildMsgManager* page = MsgManager()) page->Redraw();
     return 0;
 }
 
@@ -624,6 +679,113 @@ int Unflat_OldTimedNotice(CProtocolData* packet) {
     return 0;
 }
 
+// The member lookup of the member-authority tab: the tab takes the answer whatever its result.
+int Unflat_GuildFindMember(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, 0x1C0D, 7)) return 0;
+    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->OnMemberAuthority(body.Bytes(0));
+    if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
+    return 0;
+}
+
+// The rank blocks: the player's own rank (0x1C18) and a member's found by name (0x1C19).
+template <bool Searched>
+int Unflat_RankBlock(CProtocolData* packet) {
+    const uint32_t op = Searched ? 0x1C19 : 0x1C18;
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || Short(body, op, 1)) return 0;
+    CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>();
+    if (window && !Searched) window->StopRankWaiting();
+    if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
+    if (window && !Short(body, op, CGuildWindowMgr2::kRankBlockSize)) window->OnRankBlock(body.Bytes(0), Searched);
+    return 0;
+}
+
+// ---------------------------------------------------------------- the message page of window 287
+
+// The notice answer: kept, or the shown notice comes back.
+int Unflat_MsgNotice(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (!Model() || Short(body, 0x2116, 1)) return 0;
+    if (CUIGuildMsgManager* page = MsgManager()) page->OnNoticeAnswer(body.U8(0));
+    return 0;
+}
+
+// Answers whose one byte is the message page's result.
+int Unflat_MsgResult(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (!Model() || Short(body, 0x2117, 1)) return 0;
+    if (CUIGuildMsgManager* page = MsgManager()) page->OnResult(body.U8(0));
+    return 0;
+}
+
+int Unflat_MsgPostList(CProtocolData* packet) {
+    const MessageBody body(packet);
+    CUIGuildMsgManager* page = MsgManager();
+    if (!page || Short(body, 0x211A, 1)) return 0;
+    if (body.U8(0) != 0) return page->OnPostList(body.U8(0), 0, nullptr), 0;
+    if (Short(body, 0x211A, 2)) return 0;
+    const int count = ClampCount(body.U8(1), CUIGuildMsgManager::kPostsMax, body.Size(), 2, CUIGuildMsgManager::Post::kWireSize);
+    page->OnPostList(0, count, body.Bytes(2));
+    return 0;
+}
+
+int Unflat_MsgLetterList(CProtocolData* packet) {
+    const MessageBody body(packet);
+    CUIGuildMsgManager* page = MsgManager();
+    if (!page || Short(body, 0x211E, 1)) return 0;
+    if (body.U8(0) != 0) return page->OnLetterList(body.U8(0), 0, nullptr), 0;
+    if (Short(body, 0x211E, 2)) return 0;
+    const int count =
+        ClampCount(body.U8(1), CUIGuildMsgManager::kLettersMax, body.Size(), 2, CUIGuildMsgManager::Letter::kWireSize);
+    page->OnLetterList(0, count, body.Bytes(2));
+    return 0;
+}
+
+int Unflat_MsgParcel(CProtocolData* packet) {
+    const MessageBody body(packet);
+    CUIGuildMsgManager* page = MsgManager();
+    if (!page || Short(body, 0x211C, 1)) return 0;
+    if (body.U8(0) != 0) return page->OnParcelAnswer(body.U8(0), 0, nullptr), 0;
+    if (Short(body, 0x211C, 2)) return 0;
+    page->OnParcelAnswer(0, ClampCount(body.U8(1), CUIGuildMsgManager::kParcelEntries, body.Size(), 2, 10), body.Bytes(2));
+    return 0;
+}
+
+int Unflat_MsgGradeRight(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (Short(body, 0x2120, 1)) return 0;
+    if (CUIGuildMsgManager* page = MsgManager()) page->OnGradeRightAnswer(body.U8(0));
+    return 0;
+}
+
+// The point purchases: mode 2 goes to window 441, modes 0 and 1 to window 440.
+int Unflat_BuyPoints(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (Short(body, 0x212B, CUIGuildPointBuyDlg::kAnswerSize)) return 0;
+    const int mode = body.U8(1);
+    if (mode == 2) {
+        if (auto* window = FindGuildWindow<CUIGuildPointBuyDlg>()) window->OnBuyResult(body.Bytes(0));
+    } else if (mode == 0 || mode == 1) {
+        if (auto* window = FindGuildWindow<CUIGuildSkillPointBuyDlg>()) window->OnBuyResult(body.Bytes(0));
+    }
+    return 0;
+}
+
+// The remaining time: window 468 counts the seconds and opens.
+int Unflat_RemainTime(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (Short(body, 0x212F, 1)) return 0;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = FindGuildWindow<CRemainTimeMsgDlg>();
+    if (!ui || !window) return 0;
+    window->Start(float(body.U8(0)));
+    ui->OpenWindow(CRemainTimeMsgDlg::kWindowId, 0);
+    return 0;
+}
+
 // Answers whose one byte is a result code.
 int Unflat_ResultOnly(CProtocolData* packet) {
     const MessageBody body(packet);
@@ -631,7 +793,7 @@ int Unflat_ResultOnly(CProtocolData* packet) {
     return 0;
 }
 
-// Answers the message windows would show; the byte or bytes are read and dropped.
+// The war-offer reply's answer carries nothing the client uses.
 int Unflat_Dropped(CProtocolData* packet) {
     const MessageBody body(packet);
     (void)body;
@@ -659,7 +821,7 @@ void RegisterGuildProtocols(CDisposer& core) {
         {0x1C0A, Flat_Bytes4, Unflat_GuildGradeChanged},
         {0x1C0B, Flat_Bytes101, Unflat_GuildNoticeSet<0>},
         {0x1C0C, Flat_Bytes101, Unflat_GuildNoticeSet<1>},
-        {0x1C0D, Flat_Bytes21, Unflat_ResultOnly},
+        {0x1C0D, Flat_Bytes21, Unflat_GuildFindMember},
         {0x1C0E, Flat_Bytes5, Unflat_GuildResult},
         {0x1C0F, Flat_Bytes4, Unflat_AllianceProposal},
         {0x1C10, Flat_Bytes5, Unflat_AllianceReply},
@@ -670,8 +832,8 @@ void RegisterGuildProtocols(CDisposer& core) {
         {0x1C15, nullptr, Unflat_GradeNotice},
         {0x1C16, Flat_Bytes4, Unflat_GuildMark},
         {0x1C17, Flat_Empty, Unflat_RankListPaged},
-        {0x1C18, Flat_Bytes4, Unflat_Dropped},
-        {0x1C19, Flat_Bytes21, Unflat_Dropped},
+        {0x1C18, Flat_Bytes4, Unflat_RankBlock<false>},
+        {0x1C19, Flat_Bytes21, Unflat_RankBlock<true>},
         {0x1C1A, Flat_Empty, Unflat_GuildSecede},
         {0x1C1B, Flat_Bytes4, Unflat_Skip9},
         {0x1C1C, Flat_Bytes21, Unflat_ResultText<0x1C1C, 7516>},
@@ -706,17 +868,17 @@ void RegisterGuildProtocols(CDisposer& core) {
         {0x2113, Flat_Bytes6, Unflat_OldSetMember},
         {0x2114, nullptr, Unflat_OldMemberChanged},
         {0x2115, nullptr, Unflat_OldMemberLevel},
-        {0x2116, Flat_Bytes101, Unflat_ResultOnly},
-        {0x2117, Flat_Bytes103, Unflat_ResultOnly},
-        {0x2118, Flat_Bytes124, Unflat_ResultOnly},
-        {0x2119, Flat_Bytes21, Unflat_ResultOnly},
-        {0x211A, Flat_Bytes1, Unflat_Dropped},
-        {0x211B, Flat_Bytes101, Unflat_ResultOnly},
-        {0x211C, Flat_Bytes121, Unflat_Dropped},
-        {0x211D, Flat_Bytes1, Unflat_ResultOnly},
-        {0x211E, Flat_Bytes1, Unflat_Dropped},
-        {0x211F, Flat_Bytes1, Unflat_ResultOnly},
-        {0x2120, Flat_Bytes4, Unflat_Dropped},
+        {0x2116, Flat_Bytes101, Unflat_MsgNotice},
+        {0x2117, Flat_Bytes103, Unflat_MsgResult},
+        {0x2118, Flat_Bytes124, Unflat_MsgResult},
+        {0x2119, Flat_Bytes21, Unflat_MsgResult},
+        {0x211A, Flat_Bytes1, Unflat_MsgPostList},
+        {0x211B, Flat_Bytes101, Unflat_MsgResult},
+        {0x211C, Flat_Bytes121, Unflat_MsgParcel},
+        {0x211D, Flat_Bytes1, Unflat_MsgResult},
+        {0x211E, Flat_Bytes1, Unflat_MsgLetterList},
+        {0x211F, Flat_Bytes1, Unflat_MsgResult},
+        {0x2120, Flat_Bytes4, Unflat_MsgGradeRight},
         {0x2121, nullptr, Unflat_OldGradeAuthority},
         {0x2122, nullptr, Unflat_OldMessageNotify},
         {0x2123, nullptr, Unflat_OldText2},
@@ -725,9 +887,9 @@ void RegisterGuildProtocols(CDisposer& core) {
         {0x2127, nullptr, Unflat_Skip1},
         {0x2128, nullptr, Unflat_OldContribution},
         {0x2129, nullptr, Unflat_OldSkillPoints},
-        {0x212B, Flat_Bytes9, Unflat_Dropped},
+        {0x212B, Flat_Bytes9, Unflat_BuyPoints},
         {0x212C, nullptr, Unflat_OldTimedNotice},
-        {0x212F, nullptr, Unflat_Skip1},
+        {0x212F, nullptr, Unflat_RemainTime},
     };
     for (const Row& row : kRows) RegisterProtocolKind(core, row.opcode, row.pack, row.unpack, kProtoFlagLink0);
 }

@@ -16,5 +16,9 @@ constexpr int kGuildListMax = 50, kWarListMax = 10, kWarList2Max = 40, kMemberLi
               kRelationsMax = 20;
 // The count of entries of entrySize from offset 'at' that a body of 'size' bytes holds, at most max.
 int ClampCount(int count, int max, int32_t size, int32_t at, int32_t entrySize);
+// The organisation chart has ten rows, row L holding 2^(L-1) places numbered from 1; (0, 0) is
+// off the chart. Any other place is refused.
+constexpr int kChartLevels = 10;
+bool IsChartPlace(int level, int index);
 }  // namespace guildmsg
 

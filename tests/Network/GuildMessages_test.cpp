@@ -4,7 +4,17 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWareHouse.h"
+#include "Interface3/Guild/GuildWindowMgr2.h"
+#include "Interface3/Guild/GuildWindowMgr3.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
+#include "Interface3/Guild/UIGuildWarNpcMgr.h"
+#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Interface3/MainInterface/RemainTimeMsgDlg.h"
+#include "Interface3/MainInterface/UIGuildPointBuyDlg.h"
+#include "Interface3/MainInterface/UIGuildSkillPointBuyDlg.h"
 #include "Network/Disposer.h"
 #include "Network/GuildMessages.h"
 #include "Network/ProtocolRegistration.h"
@@ -72,11 +82,19 @@ protected:
         guild.SetGuildName("Ours");
     }
     void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
+    // A window of the manager, as the window manager would have created it.
+    template <class Window>
+    Window* Add(Window* window) {
+        ui.AddWindow(window);
+        return window;
+    }
 
     kit::TextInputRig rig;
     CContentsManager contents;
     kit::ChatTexts texts{7525, 7637, 7544, 7588, 7547, 7548, 7549, 7546, 7553, 60073, 60074, 12000, 12001, 7620, 7647,
-                         7501, 7505, 61020, 60007, 7639, 7640, 12037, 12046, 12047, 12048, 7605, 7608, 943, 944};
+                         7501, 7505, 61020, 60007, 7639, 7640, 12037, 12046, 12047, 12048, 7605, 7608, 943, 944,
+                         945, 946, 947, 948, 949, 950, 951, 60056, 7504, 7511, 7633, 7584, 7582, 7752, 1903100,
+                         1903101, 1903109, 2002201};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -365,6 +383,300 @@ TEST_F(GuildMessages, MarksBecomeTexturesOnlyFromTheirOneShape) {
     Dispatch(0x1C16, kit::GuildMarkBody(0, good));
     EXPECT_EQ(guild.guildMarks.Size(), 2u);
     EXPECT_FALSE(guild.guildMarks.AddEmpty(6));
+}
+
+TEST_F(GuildMessages, WarehouseMoneyNoticePrintsTheLineOfItsKindAndKeepsTheBalance) {
+    ASSERT_NE(guild.GetWareHouse(), nullptr);  // made with the model
+    struct Case {
+        uint8_t kind;
+        int64_t amount;
+        const char* line;
+    };
+    for (const Case& c : {Case{6, 500, "T950 500 T951"}, Case{12, 500, "500 T951"}, Case{16, -700, "T948 700 T949"},
+                          Case{17, -300, "T947 300 T949"}, Case{26, 5, nullptr}, Case{27, 5, nullptr},
+                          Case{3, 5, "T946 9000 T945"}}) {
+        chat.lines.clear();
+        guild.GetWareHouse()->money = 0;
+        Dispatch(0x1C1E, V(kit::LeBytes().U8(c.kind).U64(uint64_t(c.amount)).U64(9000)));
+        EXPECT_EQ(Lines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{}) << int(c.kind);
+        EXPECT_EQ(guild.GetWareHouse()->money, 9000u);
+    }
+}
+
+TEST_F(GuildMessages, ASecondJoinRequestWaitsForTheFirstAnswer) {
+    Connect();
+    ASSERT_TRUE(guild.PromptJoinRequest(other->key.type, 200));
+    CUIMsgBox* box = boxes.FindBoxByKind(GuildDataManager::kBoxJoinRequest);
+    ASSERT_NE(box, nullptr);
+    box->OnResult(1);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1C04);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{100, 0, 0, 0, 200, 0, 0, 0}));
+    chat.lines.clear();
+    EXPECT_FALSE(guild.PromptJoinRequest(other->key.type, 200));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T60056"}));
+    // The answer (refused) ends the wait.
+    Dispatch(0x1C05, V(kit::LeBytes().U8(0).U8(0).U32(200).U32(0)));
+    EXPECT_TRUE(guild.PromptJoinRequest(other->key.type, 200));
+}
+
+TEST_F(GuildMessages, ChartPlacesOutsideTheTenRowsAreRefused) {
+    Dispatch(0x2104, V(kit::LeBytes().U8(1).U8(1).Bytes(kit::MemberInfoBytes(0x30100, 300, "Mate", 3, 0x24, 2, 1))));
+    ASSERT_NE(guild.FindMemberInfo(300), nullptr);
+    for (const auto& [level, index] : std::vector<std::pair<int, int>>{{11, 1}, {3, 5}, {2, 0}, {0, 1}, {1, -1}, {255, 1}}) {
+        Dispatch(0x2112, V(kit::LeBytes().U32(300).U8(uint8_t(level)).I16(int16_t(index)).U16(0)));
+        const GuildMemberInfo* mate = guild.FindMemberInfo(300);
+        EXPECT_EQ(mate->formationLevel, 2) << level << "," << index;
+        EXPECT_EQ(mate->formationSlot, 1);
+        EXPECT_EQ(mate->grade, 3);
+    }
+    EXPECT_EQ(reports.Reports().size(), 6u);
+    // The last place of the tenth row is a place.
+    Dispatch(0x2112, V(kit::LeBytes().U32(300).U8(10).I16(512).U16(0)));
+    EXPECT_EQ(guild.FindMemberInfo(300)->formationLevel, 10);
+    EXPECT_EQ(guild.FindMemberInfo(300)->formationSlot, 512);
+    EXPECT_EQ(reports.Reports().size(), 6u);
+}
+
+// Window 18: the member pages, the grade change, the member lookup, the rank page and the information.
+TEST_F(GuildMessages, TheGuildWindowShowsTheAnswersOfItsPages) {
+    auto* window = Add(new CGuildWindowMgr2(&ui));
+    Connect();
+    auto member = [](uint32_t id, const char* name, int16_t level, uint8_t grade, bool online) {
+        return kit::LeBytes().U32(0x30100).U32(id).Text(name, 21).I16(level).U8(7).U8(grade).U8(online ? 1 : 0).Str();
+    };
+    kit::LeBytes list;
+    list.U8(0).I16(3).I16(2).U8(3).Bytes(member(100, "Me", 40, 5, true)).Bytes(member(300, "Ann", 33, 3, true));
+    list.Bytes(member(301, "Bob", 20, 1, false)).Zeros(34 * 97);
+    ASSERT_EQ(list.Str().size(), 3406u);
+    Dispatch(0x1C26, V(list));
+    ASSERT_EQ(window->MemberRows().size(), 2u);  // online only
+    EXPECT_EQ(window->MemberRows()[1].name, "Ann");
+    EXPECT_EQ(window->MemberRows()[1].level, 33);
+    EXPECT_EQ(window->MemberRows()[1].value, 7);
+    EXPECT_EQ(window->MemberRows()[1].gradeName, "T7582");
+    EXPECT_EQ(local->guildLevel, 5);  // my own row gives me my grade
+    window->SetShowOffline(true);
+    EXPECT_EQ(window->MemberRows().size(), 3u);
+    Dispatch(0x1C09, V(kit::LeBytes().U8(0).U32(300).U8(1).U8(0)));
+    EXPECT_EQ(window->MemberRows()[1].gradeName, "T7584");
+
+    // The member lookup: the name goes out in 21 bytes; the answer fills the tab, a failure clears it.
+    ASSERT_TRUE(window->RequestMemberAuthority("Ann"));
+    EXPECT_FALSE(window->RequestMemberAuthority(std::string(21, 'x')));
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1C0D);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().Text("Ann", 21)));
+    Dispatch(0x1C0D, V(kit::LeBytes().U8(0).U32(300).U8(0x24).U8(0)));
+    EXPECT_EQ(window->GetMemberAuthority().characterId, 300u);
+    EXPECT_EQ(window->GetMemberAuthority().shownName, "Ann");
+    EXPECT_EQ(window->GetMemberAuthority().bits, 0x24);
+    chat.lines.clear();
+    Dispatch(0x1C0D, V(kit::LeBytes().U8(15).U32(300).U8(0x24).U8(0)));
+    EXPECT_EQ(window->GetMemberAuthority().characterId, 0u);
+    EXPECT_TRUE(window->GetMemberAuthority().requestedName.empty());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T7608"}));
+
+    // The rank page: my own rank is asked once while waiting; the block's counts share 14 records.
+    ASSERT_TRUE(window->RequestRankInfo());
+    EXPECT_FALSE(window->RequestRankInfo());
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1C18);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{100, 0, 0, 0}));
+    auto rank = [](uint32_t id, const char* name) { return kit::LeBytes().U32(id).Text(name, 21).U8(4).U8(1).U8(9).I16(50).Str(); };
+    kit::LeBytes block;
+    block.U8(0).Bytes(rank(100, "Me")).Zeros(30).U8(10).U8(9);
+    for (int i = 0; i < 14; ++i) block.Bytes(rank(400 + i, "R"));
+    ASSERT_EQ(block.Str().size(), 483u);
+    Dispatch(0x1C18, V(block));
+    const CGuildWindowMgr2::RankPage& page = window->GetRankPage();
+    EXPECT_FALSE(page.waiting);
+    EXPECT_FALSE(page.hasSecondHead);
+    EXPECT_EQ(page.head.name, "Me");
+    EXPECT_EQ(page.head.level, 50);
+    EXPECT_EQ(page.members.size(), 10u);
+    EXPECT_EQ(page.subMembers.size(), 4u);
+    EXPECT_EQ(page.subMembers.back().characterId, 413u);
+    Dispatch(0x1C19, V(block));
+    EXPECT_TRUE(window->GetRankPage().searched);
+
+    // The information block of my guild.
+    kit::LeBytes info;
+    info.U8(0).U8(0).I32(100).Text("Ours", 18).Text("Me", 21).I32(12).Text("Hello", 101).Text("Friends", 18);
+    ASSERT_EQ(info.Str().size(), 168u);
+    Dispatch(0x1C03, V(info));
+    EXPECT_EQ(window->ShownGuildName(), "Ours");
+    EXPECT_EQ(window->ShownNotice(), "Hello");
+    EXPECT_EQ(window->ShownAllyName(), "Friends");
+}
+
+// The guild-war window, the war information window and the mail recipient list follow the answers.
+TEST_F(GuildMessages, WarWindowsAndTheRecipientListFollowTheAnswers) {
+    auto* war = Add(new CUIGuildWarNpcMgr(&ui));
+    auto* info = Add(new CUIAreaOccupyGuildWarInfo(&ui, 100, 100, 212, 179));
+    auto* names = Add(new KavelUIHelper::CUIFriendORGuildList(488, "post_list.ui"));
+    kit::GuildListEntryBytes a{.id = 11, .name = "Alpha", .master = "Ann", .ally = 12, .allyName = "Beta"};
+    kit::GuildListEntryBytes c{.id = 13, .name = "Gamma", .master = "Cid"};
+    Dispatch(0x1C20, kit::GuildListBody(1, 2, {a}));
+    EXPECT_TRUE(war->GuildPageIds().empty());  // not the last page yet
+    Dispatch(0x1C20, kit::GuildListBody(2, 2, {c}));
+    EXPECT_EQ(war->GuildPageIds(), (std::vector<int32_t>{11, 13}));  // the ally 12 is not listed
+    kit::LeBytes warList;
+    warList.U8(0).U8(1).U8(1).Bytes(c.Bytes().substr(0, 70)).U8(0).U8(2).U8(5).I32(77).Zeros(77 * 9);
+    ASSERT_EQ(warList.Str().size(), 773u);
+    Dispatch(0x1C21, V(warList));
+    EXPECT_EQ(war->WarPageIds(), (std::vector<int32_t>{13}));
+    EXPECT_EQ(war->GetWarPageFlag(), 1);
+    EXPECT_FALSE(war->WarPageShowsScores());
+    EXPECT_EQ(guild.FindGuild(13)->warState, 2);
+
+    // A guild summary redraws the war information with the guild's record.
+    kit::LeBytes summary;
+    summary.U8(0).I32(13).I32(11).Text("Gamma", 18).Text("Cid", 21).I16(8).U16(0);
+    ASSERT_EQ(summary.Str().size(), 52u);
+    guild.ApplyGuildSummary(reinterpret_cast<const uint8_t*>(summary.Str().data()));
+    EXPECT_EQ(info->GetShown().name, "Gamma");
+    EXPECT_EQ(info->GetShown().masterName, "Cid");
+    EXPECT_EQ(info->GetShown().allyName, "Alpha");
+    EXPECT_EQ(info->GetShown().memberCount, 8);
+
+    // The member table gives the recipient list my guild's names, a newcomer is added, dissolving empties it.
+    kit::LeBytes table;
+    table.U8(2).U8(1).Bytes(kit::MemberInfoBytes(0x30100, 100, "Me", 5, 0xFF)).Bytes(kit::MemberInfoBytes(0x30100, 300, "Mate", 1, 4));
+    Dispatch(0x2104, V(table));
+    EXPECT_EQ(names->GuildNames(), (std::vector<std::string>{"Mate"}));
+    Dispatch(0x2106, V(kit::LeBytes().U32(301).U32(0x30100).Text("Newbie", 21).U8(10).Zeros(3).I32(100).Text("Ours", 18)));
+    EXPECT_EQ(names->GuildNames(), (std::vector<std::string>{"Mate", "Newbie"}));
+    Dispatch(0x2109, V(kit::LeBytes().I32(100)));
+    EXPECT_TRUE(names->GuildNames().empty());
+}
+
+// The message page of window 287, the point purchases and the remaining time.
+TEST_F(GuildMessages, MessagePagePurchasesAndTheRemainingTime) {
+    OwnGuild();
+    auto* window = Add(new CGuildWindowMgr3(&ui));
+    CUIGuildMsgManager& page = window->GetMsgManager();
+    Connect();
+    guild.SetGuildMessage("old");
+    ASSERT_TRUE(page.RequestSetNotice("new notice"));
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2116);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().Text("new notice", 101)));
+    Dispatch(0x2116, {0});
+    EXPECT_EQ(guild.guildMessage, "new notice");
+    ASSERT_TRUE(page.RequestSetNotice("refused"));
+    Sent(1);
+    Dispatch(0x2116, {2});  // the shown notice comes back, the code is the page's
+    EXPECT_EQ(page.ShownNotice(), "new notice");
+    EXPECT_EQ(guild.guildMessage, "new notice");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T1903101"}));
+    chat.lines.clear();
+    Dispatch(0x2117, {0});
+    Dispatch(0x2119, {40});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T1903109"}));
+
+    // Post and letter lists; counts above their records read what fits.
+    kit::LeBytes posts;
+    posts.U8(0).U8(200).U32(7).Text("Title", 21).U8(3).U32(11).Text("Body", 101).Zeros(131 * 9);
+    ASSERT_EQ(posts.Str().size(), 1312u);
+    Dispatch(0x211A, V(posts));
+    EXPECT_EQ(page.Posts().size(), 10u);
+    EXPECT_EQ(page.Posts()[0].title, "Title");
+    EXPECT_EQ(page.Posts()[0].choice, 11u);
+    EXPECT_EQ(page.Posts()[0].text, "Body");
+    kit::LeBytes letters;
+    letters.U8(0).U8(1).Zeros(12).Text("Ann", 21).U32(0x50001).U8(0).I32(86400);
+    Dispatch(0x211E, V(letters));
+    ASSERT_EQ(page.Letters().size(), 1u);
+    EXPECT_EQ(page.Letters()[0].name, "Ann");
+    EXPECT_EQ(page.Letters()[0].itemType, 0x50001u);
+    EXPECT_EQ(page.Letters()[0].time, 86400);
+
+    // A parcel of two items: the server gives one back; one went, and the letters are asked again.
+    page.SetParcelSlot(0, {0x50001, 31, 0, 1, false});
+    page.SetParcelSlot(4, {0x50002, 32, 0, 2, false});
+    ASSERT_TRUE(page.SendParcel());
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x211C);
+    kit::LeBytes parcel;
+    parcel.U8(2).U32(0x50001).U32(31).U8(0).U8(1).U32(0x50002).U32(32).U8(0).U8(2).Zeros(100);
+    EXPECT_EQ(frames[0].body, V(parcel));
+    chat.lines.clear();
+    Dispatch(0x211C, V(kit::LeBytes().U8(0).U8(1).U32(0x50002).U32(32).U16(0).Zeros(110)));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"1/2T7752"}));
+    for (const auto& slot : page.ParcelSlots()) EXPECT_FALSE(slot.used);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x211E);
+    EXPECT_TRUE(page.LetterListPending());
+
+    // The grade authority goes out only when it differs; its answer is kept.
+    guild.gradeSetting = 3;
+    EXPECT_FALSE(page.RequestGradeRight(3));
+    EXPECT_TRUE(page.RequestGradeRight(4));
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{4, 0, 0, 0}));
+    Dispatch(0x2120, {6, 0, 0, 0, 0});
+    EXPECT_EQ(page.GetGradeRightResult(), 6);
+
+    // Point purchases: mode 2 to window 441 (points), mode 0 and 1 to window 440 (skill points).
+    auto* points = Add(new CUIGuildPointBuyDlg(&ui));
+    auto* skill = Add(new CUIGuildSkillPointBuyDlg(&ui));
+    points->pending = skill->pending = 1;
+    Dispatch(0x212B, V(kit::LeBytes().U8(0).U8(2).I32(5000).I32(0)));
+    EXPECT_EQ(guild.GetGuildPoints(), 5000);
+    EXPECT_EQ(points->pending, 0);
+    EXPECT_EQ(skill->pending, 1);
+    Dispatch(0x212B, V(kit::LeBytes().U8(0).U8(0).I32(6).I32(0)));
+    EXPECT_EQ(skill->skillPoints, 6);
+    guild.SetGuildSkillPoints(6);
+    chat.lines.clear();
+    Dispatch(0x212B, V(kit::LeBytes().U8(0).U8(1).I32(0).I32(0)));
+    EXPECT_EQ(guild.GetGuildSkillPoints(), 7);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T2002201"}));
+    Dispatch(0x212B, V(kit::LeBytes().U8(0).U8(3).I32(9).I32(0)));  // another mode: nobody
+    EXPECT_EQ(skill->skillPoints, 6);
+
+    // The remaining time opens window 468 counting the seconds.
+    auto* remain = Add(new CRemainTimeMsgDlg(&ui));
+    Dispatch(0x212F, {30});
+    EXPECT_TRUE(remain->IsCounting());
+    EXPECT_EQ(remain->GetTotal(), 30.0f);
+    EXPECT_NE(std::find(ui.OpenWindows().begin(), ui.OpenWindows().end(), remain), ui.OpenWindows().end());
+}
+
+// The guild line over a player asks for the guild's mark once; its colour follows the relation.
+TEST_F(GuildMessages, TheGuildLineAsksForItsMarkOnceAndTakesTheRelationsColour) {
+    Connect();
+    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
+    other->SetGuildId(700);
+    other->SetGuildName("Helpers");
+    labels->ShowGuildLine(local);  // no guild: no line
+    labels->ShowGuildLine(other);
+    labels->ShowGuildLine(other);
+    EXPECT_EQ(labels->GuildLinesThisFrame(), std::vector<EntityKey>{other->key});
+    labels->Update(0.1f);
+    EXPECT_TRUE(labels->GuildLinesThisFrame().empty());
+    labels->ShowGuildLine(other);  // the next frame: the entry exists, nothing more is asked
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1C16);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0xBC, 0x02, 0x00, 0x00}));
+    EXPECT_TRUE(Sent(0).empty());
+
+    OwnGuild();
+    guild.LinkAlliance(100, 50);
+    guild.LinkHostile(100, 50, 60, 0);
+    EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(50), 0xFFF0FF00u);   // the ally
+    EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(60), 0xFFF8A269u);   // at war with mine
+    EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(700), 0xFF00FF00u);  // anyone else
+    EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(100), 0xFF00FF00u);  // my own
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
+#include "Interface3/Guild/UIGuildWarNpcMgr.h"
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
 #include "Network/SharedPackers.h"
@@ -634,7 +636,10 @@ void GuildDataManager::ApplyGuildList(uint8_t result, int page, int lastPage, in
         record->openToChallenge = e[71] != 0;
         record->openToAlliance = e[72] != 0;
     }
-    (void)lastPage;  // the guild-war window reads the table when it is shown
+    if (page != lastPage) return;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* window = ui ? dynamic_cast<CUIGuildWarNpcMgr*>(ui->FindWindowById(CUIGuildWarNpcMgr::kWindowId)) : nullptr)
+        window->RefreshGuildPage();
 }
 
 void GuildDataManager::ApplyWarList(int count, const uint8_t* entries) {
@@ -709,6 +714,10 @@ void GuildDataManager::ApplyGuildSummary(const uint8_t* b) {
         allyMasterName = record->masterName;
     }
     if (id == guildId) masterName = record->masterName;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* info = ui ? dynamic_cast<CUIAreaOccupyGuildWarInfo*>(ui->FindWindowById(CUIAreaOccupyGuildWarInfo::kWindowId))
+                        : nullptr)
+        info->ShowGuild(id);
 }
 
 void GuildDataManager::OnMemberGuildChanged(uint32_t c, const std::string& name, int32_t g, const std::string& n) {
@@ -1061,6 +1070,10 @@ bool GuildDataManager::PromptJoinRequest(uint32_t kindWord, uint32_t characterId
         ShowGuildResult(64);
         return false;
     }
+    if (joinRequestPending) {
+        ShowGuildResult(62);
+        return false;
+    }
     return OpenBox(kBoxJoinRequest, kindWord, characterId,
                    GuildText(60041) + player->GetShownName(target, false) + GuildText(60042)) != nullptr;
 }
@@ -1128,6 +1141,7 @@ bool GuildDataManager::OnBoxAnswer(int kind, int value1, int value2, int answer,
             if (!ok) return true;
             if (CPlayer* target = FindPlayer(uint32_t(value2))) {
                 sent = Block<8>().U32(0, own).U32(4, uint32_t(value2)).Send(0x1C04) == 0;
+                if (sent && g_pGuildDataMgr) g_pGuildDataMgr->joinRequestPending = 1;
                 Post((player ? std::string(player->GetShownName(target, false)) : target->name) + GuildText(7633));
             } else if (g_pGuildDataMgr) {
                 g_pGuildDataMgr->ShowGuildResult(1);

@@ -274,6 +274,8 @@ public:
     int32_t infoByte = 0;
     int32_t gradeSetting = 0;
     uint8_t relationRequestPending = 0;
+    // Set while a join request (0x1C04) waits for its answer; the answer clears it.
+    uint8_t joinRequestPending = 0;
     std::map<uint16_t, uint8_t> guildSkills;
     std::list<GuildListMember> rankMemberList;
     std::list<GuildListMember> otherRankMemberList;

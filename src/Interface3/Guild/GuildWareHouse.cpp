@@ -4,6 +4,11 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "tables/TextMgr.h"
+
+#include <cinttypes>
+#include <cstdio>
 
 CGuildWareHouse::CGuildWareHouse() {
     CreateInventories(kPages);
@@ -64,4 +69,42 @@ NuvorItem* CGuildWareHouse::AddItem(const QR_ITEM& record, int page, int slot) {
     item->SetInven(page);
     item->SetSlot(slot);
     return item;
+}
+
+namespace {
+std::string WarehouseMoneyText(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+}  // namespace
+
+std::string GuildWarehouseMoneyLine(int kind, uint64_t amount, uint64_t balance) {
+    // Withdrawals may come as negative amounts; they are shown by size.
+    const uint64_t size = int64_t(amount) < 0 ? uint64_t(0) - amount : amount;
+    int before = 946, after = 945;
+    uint64_t shown = balance;
+    switch (kind) {
+        case 26:
+        case 27:
+            return std::string();
+        case 6: before = 950, after = 951, shown = amount; break;
+        case 12: before = 0, after = 951, shown = amount; break;
+        case 16: before = 948, after = 949, shown = size; break;
+        case 17: before = 947, after = 949, shown = size; break;
+        default: break;
+    }
+    char line[512];
+    if (before)
+        std::snprintf(line, sizeof line, "%s %" PRIu64 " %s", WarehouseMoneyText(before).c_str(), shown,
+                      WarehouseMoneyText(after).c_str());
+    else
+        std::snprintf(line, sizeof line, "%" PRIu64 " %s", shown, WarehouseMoneyText(after).c_str());
+    return line;
+}
+
+void ShowGuildWarehouseMoney(int kind, uint64_t amount, uint64_t balance) {
+    const std::string line = GuildWarehouseMoneyLine(kind, amount, balance);
+    if (line.empty()) return;
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 12);
 }

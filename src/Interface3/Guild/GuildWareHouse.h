@@ -4,6 +4,7 @@
 #include "item/InventorySlotManager.h"
 
 #include <cstdint>
+#include <string>
 
 class NuvorItem;
 struct QR_ITEM;
@@ -31,3 +32,9 @@ public:
 
     uint64_t money = 0;
 };
+
+// The chat line (type 12) of a guild warehouse money notice: the changed amount, or for the kinds
+// without their own wording the new balance. Kinds 26 and 27 print nothing.
+void ShowGuildWarehouseMoney(int kind, uint64_t amount, uint64_t balance);
+// The line a kind prints; empty for the silent kinds.
+std::string GuildWarehouseMoneyLine(int kind, uint64_t amount, uint64_t balance);

@@ -1,6 +1,7 @@
 #pragma once
 // Window 287, laid out by "Guild_Mgr_Z.ui".
 #include "Interface/UIBase.h"
+#include "Interface3/Guild/UIGuildMsgManager.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,9 +20,12 @@ public:
     void RefreshSkillPage();
     int32_t GetShownSkillPoints() const { return m_skillPoints; }
     const std::vector<uint16_t>& GetSkillIcons() const { return m_skillIcons; }
+    // The message page (page 291).
+    CUIGuildMsgManager& GetMsgManager() { return m_msgManager; }
 
 private:
     CUIMgr* m_manager;
     int32_t m_skillPoints = 0;
     std::vector<uint16_t> m_skillIcons;
+    CUIGuildMsgManager m_msgManager;
 };

@@ -68,6 +68,12 @@ public:
         m_labelled.push_back(entity->key);
     }
     const std::vector<EntityKey>& LabelledThisFrame() const { return m_labelled; }
+    // A player of a guild this frame: its guild name in angle brackets with the guild's mark to
+    // its left. A guild without a mark entry yet has its mark asked for, once.
+    void ShowGuildLine(const EntityObjectClass* player);
+    const std::vector<EntityKey>& GuildLinesThisFrame() const { return m_guildLines; }
+    // The guild line's colour: the ally, a hostile guild, else my own or a neutral one.
+    static uint32_t GuildLineColour(uint32_t guildId);
     // Draws the name of every entity labelled this frame, centred over its head.
     void Show() override;
     // Where a label goes on the screen: above the entity's collision box (else its position); false
@@ -77,11 +83,14 @@ public:
     void Update(float seconds) override {
         CUIBase::Update(seconds);
         m_labelled.clear();
+        m_guildLines.clear();
     }
     static constexpr size_t kMaxBubbleText = 1024;
 
 private:
     std::vector<CUIBubbleChat> m_bubbles;
     std::vector<EntityKey> m_labelled;
+    std::vector<EntityKey> m_guildLines;
+    void DrawGuildLine(const EntityObjectClass& entity);
     CUIMgr* m_manager;
 };

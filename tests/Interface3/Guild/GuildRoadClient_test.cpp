@@ -1,6 +1,6 @@
 // The real client in the game frame with a guild at war (the map login's relations): a player of the
-// enemy's ally appears, the client asks for his guild's relations, once, and shows the attack cursor
-// over him until the warring guild is dissolved.
+// enemy's ally appears, the client asks for his guild's relations and his guild's mark, once each, and
+// shows the attack cursor over him until the warring guild is dissolved.
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -54,6 +54,15 @@ TEST(GuildRoadClient, ASeenPlayerOfAWarringGuildIsAttackedUntilTheWarEnds) {
         if (frame.opcode == 0x1C25) asked.push_back(frame.body);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], (std::vector<uint8_t>{0xBC, 0x02, 0x00, 0x00}));  // guild 700
+    // The guild line over his head asks for his guild's mark.
+    const auto marksAsked = [&](int32_t guild) {
+        const std::string id = kit::LeBytes().I32(guild).Str();
+        int count = 0;
+        for (const auto& frame : road.server.Received())
+            count += frame.opcode == 0x1C16 && frame.body == std::vector<uint8_t>(id.begin(), id.end());
+        return count;
+    };
+    ASSERT_TRUE(kit::Eventually([&] { return marksAsked(kWarAlly) > 0; }, 8000)) << client.Stderr();
 
     // Over him (where the screen changed when he came) the cursor is the attack picture.
     kit::WindowShot after;
@@ -80,6 +89,8 @@ TEST(GuildRoadClient, ASeenPlayerOfAWarringGuildIsAttackedUntilTheWarEnds) {
     const std::string dissolved = kit::LeBytes().I32(kWarGuild).Str();
     ASSERT_TRUE(road.server.SendFrame(0x2109, std::vector<uint8_t>(dissolved.begin(), dissolved.end())));
     EXPECT_TRUE(kit::Eventually([&] { return client.x.CursorIsSolid(kCursorNormal); }, 4000)) << client.Stderr();
+    // Drawn every frame since, his guild's mark was asked for once.
+    EXPECT_EQ(marksAsked(kWarAlly), 1);
 }
 
 }  // namespace
