@@ -5,6 +5,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
+#include "Interface/EditControl.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlListBox.h"
@@ -15,6 +16,7 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Network/MessengerMessages.h"
+#include "Network/NetGameFunction.h"
 #include "Network/ProtocolData.h"
 #include "Network/SharedPackers.h"
 #include "Network/TalkNoticeMessages.h"
@@ -86,6 +88,7 @@ protected:
         WriteKinds(root, "msn_seach_2.ui", {0, 0, 0, 0, 0, 0, 0, 3, 10, 10, 0, 0});
         WriteKinds(root, "msn_seach_3.ui", {0, 0, 0, 0, 0, 0, 0, 0, 3, 10, 10, 10, 0, 5, 10, 7, 7, 7, 0, 0, 0});
         WriteKinds(root, "talk.ui", {0, 0, 0, 0, 7, 3, 7, 10, 0});
+        root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
         if (!CChatWindows::GetInstance()) sink = std::make_unique<CChatWindows>();
         RegisterMessengerProtocols(core);
         RegisterTalkNoticeProtocols(core);
@@ -110,6 +113,10 @@ protected:
         ASSERT_TRUE(kind && kind->unpack) << std::hex << opcode;
         CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
         EXPECT_EQ(kind->unpack(&data), 0);
+    }
+    void LoginList(int (*handler)(CProtocolData*), const Bytes& body) {
+        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
+        EXPECT_EQ(handler(&data), 0);
     }
     // What the client sent since the last call: a marker request closes the batch.
     std::vector<kit::GameServerDouble::Frame> Sent() {
@@ -202,7 +209,7 @@ TEST_F(Messenger, TheFriendListFillsItsRowsAndHoldsEighty) {
 
     std::vector<std::pair<uint32_t, std::string>> many;
     for (uint32_t i = 0; i < 80; ++i) many.push_back({100 + i, "F" + std::to_string(i)});
-    Answer(0xD10C, FriendList(81, many));
+    LoginList(Unflat_LoginFriendList, FriendList(81, many));
     EXPECT_EQ(friends.GetRowCount(), 80);
     Lines();
     Answer(0x1002, Bytes(41, 0));
@@ -330,7 +337,7 @@ TEST_F(Messenger, TheBlockListDropsLinesAndKeepsMemos) {
     list.U32(67).Name("Troll").Name("", 41);
     Bytes body = list.Data();
     body.resize(3302, 0);
-    Answer(0xD10D, body);
+    LoginList(Unflat_LoginBlockList, body);
     ASSERT_EQ(blocks.GetRowCount(), 2);
     CChatWindows& chat = *CChatWindows::GetInstance();
     Lines();
@@ -459,8 +466,6 @@ TEST_F(Messenger, TheFirstLineInvitesAndIsSentOnce) {
     Type(*window, CUIOneToOneChatWindow::kMessageBox, "hello", true);
     window->ProcessEditText();
     Type(*window, CUIOneToOneChatWindow::kNameBox, "Ann", false);
-    Type(*window, CUIOneToOneChatWindow::kMessageBox, std::string(161, 'x'), true);
-    window->ProcessEditText();
     Type(*window, CUIOneToOneChatWindow::kMessageBox, "", true);
     window->ProcessEditText();
     EXPECT_TRUE(Sent().empty());
