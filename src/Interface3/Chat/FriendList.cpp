@@ -132,17 +132,7 @@ void CFriendList::OnFriendAdded(const uint8_t* record) {
 }
 
 void CFriendList::OnFriendDeleted(uint32_t playerId) {
-    int kept = 0;
-    for (int i = 0; i < m_count; ++i) {
-        if (m_rows[i].id == playerId) {
-            hud::ChatLine(m_rows[i].name + hud::GameText(kFriendDeletedText), 6);
-            continue;
-        }
-        if (kept != i) m_rows[kept] = m_rows[i];
-        ++kept;
-    }
-    for (int i = kept; i < m_count; ++i) m_rows[i] = FriendEntry();
-    m_count = kept;
+    m_count = RemoveRowsWithId(m_rows, m_count, playerId, kFriendDeletedText);
     RefreshList();
 }
 
@@ -177,11 +167,8 @@ void CFriendList::RefreshList() {
 void CFriendList::SortBy(int column) {
     if (column < 0 || column > 4) return;
     const bool descending = m_descending[column];
-    for (int i = 0; i < m_count; ++i)
-        for (int j = 0; j + 1 < m_count; ++j) {
-            const int order = CompareFriends(m_rows[i], m_rows[j], column);
-            if (descending ? order > 0 : order < 0) std::swap(m_rows[i], m_rows[j]);
-        }
+    SortRows(m_rows, m_count, descending,
+             [column](const FriendEntry& a, const FriendEntry& b) { return CompareFriends(a, b, column); });
     m_descending[column] = !descending;
     RefreshList();
 }
@@ -273,8 +260,7 @@ bool CFriendList::OnLButtonUp() {
         const int index = int(i);
         if (!GetControl(index)->OnLButtonUp()) continue;
         if (index == kList) {
-            CUIControlListBox* list = ListBox(kList);
-            if (list && list->GetCurSel() >= 0) m_selected = list->GetCurSel();
+            TakeListSelection(kList);
             return true;
         }
         if ((index >= kClose && index <= kRefresh) || index >= kFirstSort) hud::PlayUiSound("click.wav");

@@ -130,17 +130,7 @@ void CInterception::OnBlocked(const uint8_t* record) {
 }
 
 void CInterception::OnUnblocked(uint32_t playerId) {
-    int kept = 0;
-    for (int i = 0; i < m_count; ++i) {
-        if (m_rows[i].id == playerId) {
-            hud::ChatLine(m_rows[i].name + hud::GameText(kUnblockedText), 6);
-            continue;
-        }
-        if (kept != i) m_rows[kept] = m_rows[i];
-        ++kept;
-    }
-    for (int i = kept; i < m_count; ++i) m_rows[i] = BlockEntry();
-    m_count = kept;
+    m_count = RemoveRowsWithId(m_rows, m_count, playerId, kUnblockedText);
     RefreshList();
 }
 
@@ -151,27 +141,16 @@ void CInterception::RefreshList() {
     m_selected = -1;
 }
 
-namespace {
-
-template <typename Key>
-void SortBlockRows(BlockEntry* rows, int count, bool descending, Key key) {
-    for (int i = 0; i < count; ++i)
-        for (int j = 0; j + 1 < count; ++j) {
-            const int order = std::strcmp(key(rows[i]).c_str(), key(rows[j]).c_str());
-            if (descending ? order > 0 : order < 0) std::swap(rows[i], rows[j]);
-        }
-}
-
-}  // namespace
-
 void CInterception::SortByName() {
-    SortBlockRows(m_rows, m_count, m_descendingName, [](const BlockEntry& r) -> const std::string& { return r.name; });
+    SortRows(m_rows, m_count, m_descendingName,
+             [](const BlockEntry& a, const BlockEntry& b) { return std::strcmp(a.name.c_str(), b.name.c_str()); });
     m_descendingName = !m_descendingName;
     RefreshList();
 }
 
 void CInterception::SortByMemo() {
-    SortBlockRows(m_rows, m_count, m_descendingMemo, [](const BlockEntry& r) -> const std::string& { return r.memo; });
+    SortRows(m_rows, m_count, m_descendingMemo,
+             [](const BlockEntry& a, const BlockEntry& b) { return std::strcmp(a.memo.c_str(), b.memo.c_str()); });
     m_descendingMemo = !m_descendingMemo;
     RefreshList();
 }
@@ -240,8 +219,7 @@ bool CInterception::OnLButtonUp() {
         const int index = int(i);
         if (!GetControl(index)->OnLButtonUp()) continue;
         if (index == kList) {
-            CUIControlListBox* list = ListBox(kList);
-            if (list && list->GetCurSel() >= 0) m_selected = list->GetCurSel();
+            TakeListSelection(kList);
             return true;
         }
         if ((index >= kClose && index <= kMemo) || index == kSortName || index == kSortMemo)

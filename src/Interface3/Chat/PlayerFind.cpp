@@ -170,11 +170,9 @@ void CPlayerFind::SortBy(int column) {
         return column == 0 ? r.name : column == 1 ? r.job : r.place;
     };
     const bool descending = m_descending[column];
-    for (int i = 0; i < m_count; ++i)
-        for (int j = 0; j + 1 < m_count; ++j) {
-            const int order = std::strcmp(key(m_rows[i]).c_str(), key(m_rows[j]).c_str());
-            if (descending ? order > 0 : order < 0) std::swap(m_rows[i], m_rows[j]);
-        }
+    SortRows(m_rows, m_count, descending, [&key](const FoundPlayerEntry& a, const FoundPlayerEntry& b) {
+        return std::strcmp(key(a).c_str(), key(b).c_str());
+    });
     m_descending[column] = !descending;
     RefreshList();
 }
@@ -206,8 +204,7 @@ bool CPlayerFind::OnLButtonUp() {
         const int index = int(i);
         if (!GetControl(index)->OnLButtonUp()) continue;
         if (index == kList) {
-            CUIControlListBox* list = ListBox(kList);
-            if (list && list->GetCurSel() >= 0) m_selected = list->GetCurSel();
+            TakeListSelection(kList);
             return true;
         }
         if ((index >= kClose && index <= kWhisper) || index == kSearch || index == kOption || index >= kFirstSort)

@@ -62,6 +62,11 @@ CUIControlListBox* CMessengerPage::ListBox(int control) const {
     return dynamic_cast<CUIControlListBox*>(GetControl(control));
 }
 
+void CMessengerPage::TakeListSelection(int list) {
+    CUIControlListBox* box = ListBox(list);
+    if (box && box->GetCurSel() >= 0) m_selected = box->GetCurSel();
+}
+
 CUIControlListBox* CMessengerPage::ResetList(int list, int firstHead, int columns) {
     CUIControlListBox* box = ListBox(list);
     if (!box) return nullptr;
@@ -85,6 +90,10 @@ void CMessengerPage::ShowNoSelection() {
     hud::ChatLine(hud::GameText(kMessengerNoSelection), 6);
     if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
         app->PlaySystemVoice("SystemVoice\\sys_voice09.wav");
+}
+
+void CMessengerPage::PostRowName(const std::string& name, int textNumber) {
+    hud::ChatLine(name + hud::GameText(textNumber), 6);
 }
 
 // ---------------------------------------------------------------- the window

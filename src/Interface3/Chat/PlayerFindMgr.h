@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CUIMgr;
 class CUIChildDlg;
@@ -39,12 +40,40 @@ protected:
     void SwitchTo(int page);
     void CloseMessenger();
     CUIControlListBox* ListBox(int control) const;
+    // A click on the list box: its current selection, when it has one, becomes the selected row.
+    void TakeListSelection(int list);
     // Empties the list box, sets font 2 and the column widths of the head controls.
     CUIControlListBox* ResetList(int list, int firstHead, int columns);
     // One row of up to five columns, colour codes 13 and 15.
     static void AddRow(CUIControlListBox* list, const std::string* columns, int count);
     // Text 1626 and the system voice 09: an action that needs a selected row.
     static void ShowNoSelection();
+    // Removes every row with the id (the others keep their order), posting its name followed by
+    // the text for each; the new row count.
+    template <typename Row>
+    static int RemoveRowsWithId(Row* rows, int count, uint32_t id, int textNumber) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            if (rows[i].id == id) {
+                PostRowName(rows[i].name, textNumber);
+                continue;
+            }
+            if (kept != i) rows[kept] = rows[i];
+            ++kept;
+        }
+        for (int i = kept; i < count; ++i) rows[i] = Row();
+        return kept;
+    }
+    // Whole rows swapped, equal keys never: ascending (or descending) by order(a, b) < 0.
+    template <typename Row, typename Order>
+    static void SortRows(Row* rows, int count, bool descending, Order order) {
+        for (int i = 0; i < count; ++i)
+            for (int j = 0; j + 1 < count; ++j) {
+                const int o = order(rows[i], rows[j]);
+                if (descending ? o > 0 : o < 0) std::swap(rows[i], rows[j]);
+            }
+    }
+    static void PostRowName(const std::string& name, int textNumber);
 
     CPlayerFindMgr* m_owner;
     int m_selected = -1;

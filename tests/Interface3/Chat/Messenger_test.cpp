@@ -39,7 +39,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 std::vector<int> MessengerTexts() {
-    std::vector<int> n = {1058, 1626, 2323, 6118, 6303, 6305, 6102, 6103, 7564, 7565, 7524, 7525, 943, 944};
+    std::vector<int> n = {1058, 1626, 2323, 6118, 6303, 6305, 6102, 6103, 7564, 7565, 7524, 7525, 943, 944,
+                          7513, 7514, 7546, 7547, 7548, 7549, 7589, 7590};
     for (int i = 7801; i <= 7834; ++i) n.push_back(i);
     for (int i = 61000; i <= 61015; ++i) n.push_back(i);
     return n;
@@ -373,6 +374,15 @@ TEST_F(Messenger, TheBlockListDropsLinesAndKeepsMemos) {
     EXPECT_EQ(blocks.GetRow(0).memo, "");
     Answer(0x1009, Bytes{0});
     EXPECT_EQ(blocks.GetRow(0).memo, memo);
+
+    // A login list announcing 51 blocks holds 50.
+    kit::ChatBody full;
+    full.U8(0).U8(51);
+    for (uint32_t i = 0; i < 50; ++i) full.U32(3000 + i).Name("N" + std::to_string(i)).Name("", 41);
+    ASSERT_EQ(full.Size(), 3302u);
+    LoginList(Unflat_LoginBlockList, full.Data());
+    EXPECT_EQ(blocks.GetRowCount(), 50);
+    EXPECT_TRUE(blocks.IsBlocked(3049));
 }
 
 // The search: a job name in another case matches its code, an unknown one sends -1, three empty
@@ -569,8 +579,14 @@ TEST_F(Messenger, PresenceAndGuildNotices) {
     player.SetGuildId(40);
     const Bytes authority = kit::ChatBody().U32(40).U8(3).Data();
     const Bytes pair = kit::ChatBody().U32(40).U32(2).U32(41).U32(5).Data();
+    kit::ChatBody joined;
+    joined.U32(501).Name("Ann").U32(40).Name("Keepers", 18);
+    kit::ChatBody left = joined;
+    left.U8(1);
+    ASSERT_EQ(joined.Size(), 47u);
     Answer(0x1F21, authority);
     Answer(0x1F1F, pair);
+    Answer(0x1F11, joined.Data());
     EXPECT_TRUE(Lines().empty());  // not in the game yet: nothing reaches the guild model
     EXPECT_EQ(guild.FindGuild(40), nullptr);
     SetGameStarted(true);
@@ -586,6 +602,9 @@ TEST_F(Messenger, PresenceAndGuildNotices) {
     EXPECT_EQ(guild.FindGuild(41)->relationState, 0);
     Answer(0x1F20, pair);
     EXPECT_FALSE(guild.FindGuild(40)->IsHostileTo(41));
+    Answer(0x1F11, joined.Data());
+    Answer(0x1F12, left.Data());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"AnnT7548", "AnnT7589"}));
     Answer(0x1F13, kit::ChatBody().Name("Allies", 18).Data());
     EXPECT_EQ(guild.allyGuildName, "Allies");
     EXPECT_EQ(Lines(), std::vector<std::string>{"AlliesT7524"});
