@@ -365,6 +365,46 @@ void NetworkSeeds(const fs::path& dir) {
             chat.push_back({0x1717, b});
         }
     }
+    // The messenger's lists with counts above what they hold (81 friends, 51 blocks, 51 found),
+    // their additions, and the talk and guild notices with a talk line whose length runs past it.
+    {
+        auto listed = [&](size_t size, size_t head, uint8_t count, size_t entry, size_t nameAt) {
+            std::vector<uint8_t> b(size, 0);
+            b[head - 1] = count;
+            for (size_t at = head; at + entry <= size; at += entry) b[at] = uint8_t(7 + at % 5), b[at + nameAt] = 'A';
+            return b;
+        };
+        chat.push_back({0x1001, listed(3202, 2, 81, 40, 8)});
+        chat.push_back({0xD10D, listed(3302, 2, 51, 66, 4)});
+        chat.push_back({0x100C, listed(1856, 6, 51, 37, 8)});
+        std::vector<uint8_t> added{0}, blocked{0}, removed{0, 7, 0, 0, 0};
+        le(added, 7, 4), le(added, 0x30101, 4), name(added, "Ann"), le(added, 12, 2), le(added, 1, 1), le(added, 0, 8);
+        le(blocked, 9, 4), name(blocked, "Bo"), blocked.resize(67, 0);
+        chat.push_back({0x1002, added});
+        chat.push_back({0x1006, blocked});
+        chat.push_back({0x1005, removed});
+        chat.push_back({0x1008, removed});
+        chat.push_back({0x1009, {0}});
+        chat.push_back({0x100A, {0, 1}});
+        std::vector<uint8_t> open{0}, invite, line{0}, longLine{0}, member;
+        le(open, 88, 4), name(open, "Ann");
+        le(invite, 77, 4), name(invite, "Cy");
+        le(line, 77, 4), name(line, "Cy"), le(line, 0, 4), name(line, "Me"), le(line, 2, 2), line.push_back('h'), line.push_back('i');
+        le(longLine, 77, 4), name(longLine, "Cy"), le(longLine, 0, 4), name(longLine, "Me"), le(longLine, 900, 2);
+        le(member, 501, 4), name(member, "Ann"), le(member, 40, 4), member.resize(48, 0);
+        chat.push_back({0x1F17, invite});
+        chat.push_back({0x1F16, open});
+        chat.push_back({0x1F18, {0, 77, 0, 0, 0, 0, 0, 0, 0}});
+        chat.push_back({0x1F19, line});
+        chat.push_back({0x1F19, longLine});
+        chat.push_back({0x1F1A, {0, 0, 77, 0, 0, 0}});
+        chat.push_back({0x1F0E, open});
+        chat.push_back({0x1F11, std::vector<uint8_t>(member.begin(), member.begin() + 47)});
+        chat.push_back({0x1F12, member});
+        chat.push_back({0x1F1E, member});
+        chat.push_back({0x1F1F, {40, 0, 0, 0, 2, 0, 0, 0, 41, 0, 0, 0, 5, 0, 0, 0}});
+        chat.push_back({0x1F21, {40, 0, 0, 0, 3}});
+    }
     chat.push_back({0x2301, {0, 2, 7, 0}});
     chat.push_back({0x230E, {0, 7}});
     chat.push_back({0x251F, {0}});

@@ -145,19 +145,6 @@ int Unflat_PartyTeleportToLeader(CProtocolData* packet) {
     return 0;
 }
 
-// 25 bytes: the requester's id and name (char[21]).
-int Unflat_FriendRequest(CProtocolData* packet) {
-    const MessageBody in(packet);
-    if (!in.Has(0, 25)) return 0;
-    const std::string name = in.Text(4, 21);
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowFriendInvite(0, in.I32(0), name.c_str());
-    // The mail recipient picker learns the name while the messenger exists.
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (ui && ui->FindWindowById(CPlayerFindMgr::kWindowId))
-        if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find()) picker->AddFriendName(name);
-    return 0;
-}
-
 // 8 bytes: the inviter's id, 4 bytes not read. Only a visible inviter gets a box.
 int Unflat_PartyInvite(CProtocolData* packet) {
     const MessageBody in(packet);
@@ -188,7 +175,6 @@ int Unflat_TradeRequest(CProtocolData* packet) {
 
 void RegisterInvitationProtocols(CDisposer& core) {
     const uint32_t f = kProtoFlagLink0;
-    RegisterProtocolKind(core, kFriendRequestOpcode, Flat_Bytes5, Unflat_FriendRequest, f);
     RegisterProtocolKind(core, kPartyInviteOpcode, Flat_Bytes8, Unflat_PartyInvite, f);
     RegisterProtocolKind(core, kPartyInviteReplyOpcode, Flat_Bytes9, Unflat_PartyInviteReply, f);
     RegisterProtocolKind(core, kPartyInviteNameOpcode, Flat_Bytes25, Unflat_PartyInviteName, f);

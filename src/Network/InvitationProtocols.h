@@ -1,5 +1,5 @@
 #pragma once
-// Invitations answered through message boxes: friend requests (0x1004), party invitations (0x1701,
+// Invitations answered through message boxes: party invitations (0x1701,
 // 0x170C) and their replies (0x1702, 0x170D, 0x1712), the party summon's answer (0x1719) and the
 // trade request (0x1901) with its answer and cancel (0x1902, 0x1906).
 #include "Network/Disposer.h"
@@ -10,7 +10,6 @@ constexpr uint32_t kPartyMatchingInviteOpcode = 0x1711;
 
 void RegisterInvitationProtocols(CDisposer& core);
 
-int Unflat_FriendRequest(CProtocolData* packet);
 int Unflat_PartyInvite(CProtocolData* packet);
 int Unflat_PartyInviteName(CProtocolData* packet);
 int Unflat_TradeRequest(CProtocolData* packet);

@@ -697,41 +697,34 @@ int Unflat_GuildRelations(CProtocolData* packet) {
 
 namespace {
 
-// The messenger's login lists: an error is the messenger's; a list goes whole to its page.
-void HandMessengerList(const MessageBody& body, int32_t fullSize, bool friends) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* messenger = ui ? dynamic_cast<CPlayerFindMgr*>(ui->FindWindowById(CPlayerFindMgr::kWindowId)) : nullptr;
-    if (!messenger || !body.Has(0, 2)) return;
+// The messenger's login lists: an error is the messenger's; a list goes whole to its page. Without
+// window 49 nothing is kept. True when the list was taken.
+bool HandMessengerList(const MessageBody& body, bool friends) {
+    CPlayerFindMgr* messenger = CPlayerFindMgr::Find();
+    if (!messenger || !body.Has(0, 2)) return false;
     if (body.U8(0) != 0) {
-        messenger->ShowError(body.U8(0));
-        return;
+        CPlayerFindMgr::ShowResult(body.U8(0));
+        return false;
     }
-    const size_t size = size_t(std::min(body.Size(), fullSize));
-    if (friends) messenger->SetFriendList(body.Bytes(0), size);
-    else messenger->SetBlockList(body.Bytes(0), size);
+    if (friends) messenger->GetFriendList()->SetFriendList(body.Bytes(0), size_t(body.Size()));
+    else messenger->GetInterception()->SetBlockList(body.Bytes(0), size_t(body.Size()));
+    return true;
 }
 
 }  // namespace
 
 int Unflat_LoginFriendList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (!TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2)) {
-        HandMessengerList(body, 3202, true);
-        // Result 0 gives the mail recipient picker its friends, while the messenger exists.
-        if (body.U8(0) == 0) {
-            CUIMgr* ui = CUIMgr::GetInstance();
-            auto* picker = KavelUIHelper::CUIFriendORGuildList::Find();
-            if (picker && ui && ui->FindWindowById(CPlayerFindMgr::kWindowId))
-                picker->SetFriendNames(body.Bytes(2), body.U8(1), body.Size() - 2);
-        }
-    }
+    if (!TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2) && HandMessengerList(body, true))
+        if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find())
+            picker->SetFriendNames(body.Bytes(2), body.U8(1), body.Size() - 2);
     TryLoginStepByStep();
     return 0;
 }
 
 int Unflat_LoginBlockList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (!TooShort(body, RCM_MAP_LOGIN_BLOCK_LIST, 2)) HandMessengerList(body, 3302, false);
+    if (!TooShort(body, RCM_MAP_LOGIN_BLOCK_LIST, 2)) HandMessengerList(body, false);
     TryLoginStepByStep();
     return 0;
 }

@@ -17,6 +17,8 @@
 #include "Network/PartyMessages.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
+#include "Network/MessengerMessages.h"
+#include "Network/TalkNoticeMessages.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NoticeMessages.h"
 #include "Network/NpcServiceProtocols.h"
@@ -46,7 +48,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x02, 2, "server notice boxes", true},
         {0x03, 76, "mini-games", false},
         {0x05, 1, "protocol-error notice", true},
-        {0x10, 12, "messenger lists", false},
+        {0x10, 12, "messenger lists", true},
         {0x12, 22, "entity appear, disappear and movement", true},
         {0x13, 24, "entity state, PvP, net commands", true},
         {0x14, 105, "item use, processing, bank and special inventories, honor rewards", false},
@@ -111,6 +113,8 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterQuestProgressProtocols,
         RegisterItemPetProtocols,
         RegisterGuildProtocols,
+        RegisterMessengerProtocols,
+        RegisterTalkNoticeProtocols,
     };
     return registrars;
 }

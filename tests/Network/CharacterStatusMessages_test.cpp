@@ -105,7 +105,7 @@ protected:
     CContentsManager contents;
     kit::ChatTexts texts{1208, 1209, 1210, 1213, 4102, 4103, 9156, 9700, 9701, 9702, 9704, 2916, 2906, 70402, 70405,
                          1931014, 2901, 2913, 2914, 2915, 2903, 2904, 106, 1905005, 1905006, 1905010, 5036, 8012,
-                         1905011, 86, 2924, 7402, 8601, 4317, 4318, 4328};
+                         1905011, 86, 2924, 7402, 8601, 4317, 4318, 4328, 7807};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -630,7 +630,7 @@ TEST_F(CharacterStatusMessages, LoginRelationsAndMessengerLists) {
     EXPECT_EQ(Dispatch(0xD10D, V(cut)), 0);
     EXPECT_FALSE(messenger->IsBlocked(503));
     EXPECT_EQ(Dispatch(0xD10C, {8, 0}), 0);
-    EXPECT_EQ(messenger->lastError, 8);
+    EXPECT_TRUE(Posted("T7807"));  // the messenger's text of result 8
     ResetLoginStepIndex();
 }
 

@@ -129,26 +129,6 @@ TEST_F(Invitations, MatchingInvitationsSendTheirKindAndSummonsTheirValues) {
     EXPECT_EQ(frame.body.size(), 27u);
 }
 
-// The friend request box answers only while the friend window exists; a second request replaces
-// the first box.
-TEST_F(Invitations, AFriendRequestIsAnsweredWhileTheFriendWindowExists) {
-    Notice(kFriendRequestOpcode, Join(Le({42}), Name21("Cy")));
-    Notice(kFriendRequestOpcode, Join(Le({43}), Name21("Di")));
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
-    CUIMsgBox* box = Last();
-    EXPECT_EQ(box->GetKind(), 30);
-    EXPECT_EQ(box->GetLines()[0].text, "DiT7816");
-    EXPECT_EQ(box->GetLines()[1].text, "T7817");
-    box->OnResult(1);  // no friend window: nothing goes out
-    CPlayerFindMgr friends(&ui);
-    ui.AddWindow(&friends);
-    box->OnResult(0);
-    const auto frame = Sent();
-    EXPECT_EQ(frame.opcode, kFriendRequestOpcode);
-    EXPECT_EQ(frame.body, Join({0}, Le({43})));
-    ui.RemoveWindow(&friends);
-}
-
 // A trade request from someone out of sight is cancelled at once.
 TEST_F(Invitations, ATradeRequestFromAnUnseenPlayerIsCancelled) {
     CUIClientTrade trade(&ui);

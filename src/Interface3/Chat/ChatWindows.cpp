@@ -149,7 +149,7 @@ void CChatWindows::AddChatLine(short type, const std::string& message, const std
     CUIMgr* ui = CUIMgr::GetInstance();
     if (ui)
         if (auto* messenger = dynamic_cast<CPlayerFindMgr*>(ui->FindWindowById(CPlayerFindMgr::kWindowId)))
-            if (messenger->IsBlocked(senderId)) return;
+            if (messenger->IsBlocked(uint32_t(senderId))) return;
 
     std::string line;
     int style = 0;

@@ -1,27 +1,221 @@
 #include "Interface3/Chat/PlayerFindMgr.h"
 
-#include "Interface3/Chat/ChatWindows.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlListBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
+#include "app/GameClientManager.h"
 
 namespace {
 
-// The login block list: u8 result, u8 count, then 66-byte entries starting with the character id.
-constexpr size_t kBlockHead = 2, kBlockEntry = 66, kBlockEntries = 50;
+constexpr int kMessengerMemoTitle = 7825, kMessengerNoSelection = 1626;
 
 }  // namespace
 
-void CPlayerFindMgr::SetBlockList(const uint8_t* body, size_t size) {
-    blockList.assign(body, body + size);
-    if (size < kBlockHead) return;
-    size_t count = body[1];
-    if (count > kBlockEntries) count = kBlockEntries;
-    for (size_t i = 0; i < count && kBlockHead + (i + 1) * kBlockEntry <= size; ++i) {
-        const uint8_t* entry = body + kBlockHead + i * kBlockEntry;
-        Block(int32_t(uint32_t(entry[0]) | uint32_t(entry[1]) << 8 | uint32_t(entry[2]) << 16 |
-                      uint32_t(entry[3]) << 24));
+// ---------------------------------------------------------------- the pages' shared parts
+
+CMessengerPage::CMessengerPage(CPlayerFindMgr* owner, const char* layout, size_t controls)
+    : CUIBase(kInnerWindowId), m_owner(owner) {
+    LoadLayout(layout);
+    if (GetControlCount() != controls) {
+        SetOpenable(false);
+        return;
+    }
+    UpdateChildPositions();
+    SetParent(owner);
+}
+
+void CMessengerPage::SetPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+    UpdateChildPositions();
+}
+
+bool CMessengerPage::PressControls() {
+    return hud::PressAndStartDrag(*this, 0, m_grabX, m_grabY);
+}
+
+bool CMessengerPage::DragMessenger() {
+    int x = 0, y = 0;
+    if (hud::HeldDragPosition(*this, 0, m_grabX, m_grabY, x, y) && m_owner) m_owner->SetPosition(x, y);
+    for (CUIControlBase* control : m_controls) control->OnMouseMove();
+    return IsMouseInRect();
+}
+
+void CMessengerPage::SwitchTo(int page) {
+    CUIMgr* ui = m_owner ? m_owner->GetManager() : nullptr;
+    if (!ui) ui = CUIMgr::GetInstance();
+    if (ui) ui->CloseWindow(CPlayerFindMgr::kWindowId);
+    if (m_owner) m_owner->SwitchPage(page);
+    if (ui) ui->OpenWindow(CPlayerFindMgr::kWindowId, 0);
+}
+
+void CMessengerPage::CloseMessenger() {
+    CUIMgr* ui = m_owner ? m_owner->GetManager() : nullptr;
+    if (!ui) ui = CUIMgr::GetInstance();
+    if (ui) ui->CloseWindow(CPlayerFindMgr::kWindowId);
+}
+
+CUIControlListBox* CMessengerPage::ListBox(int control) const {
+    return dynamic_cast<CUIControlListBox*>(GetControl(control));
+}
+
+void CMessengerPage::TakeListSelection(int list) {
+    CUIControlListBox* box = ListBox(list);
+    if (box && box->GetCurSel() >= 0) m_selected = box->GetCurSel();
+}
+
+CUIControlListBox* CMessengerPage::ResetList(int list, int firstHead, int columns) {
+    CUIControlListBox* box = ListBox(list);
+    if (!box) return nullptr;
+    box->ResetContent();
+    box->SetFont(2);
+    for (int c = 0; c < columns; ++c)
+        if (CUIControlBase* head = GetControl(firstHead + c)) box->SetColumnWidth(c, head->GetWidth());
+    return box;
+}
+
+void CMessengerPage::AddRow(CUIControlListBox* list, const std::string* columns, int count) {
+    if (!list || count < 1) return;
+    auto column = [&](int i) { return i < count ? columns[i].c_str() : ""; };
+    const int before = list->GetCount();
+    list->AddStringWithFourTags(column(0), column(1), column(2), column(3), column(4), 13, true);
+    for (int i = before; i < list->GetCount(); ++i)
+        if (CUIListBoxItem* item = list->GetItem(i)) item->colour2 = 15;
+}
+
+void CMessengerPage::ShowNoSelection() {
+    hud::ChatLine(hud::GameText(kMessengerNoSelection), 6);
+    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
+        app->PlaySystemVoice("SystemVoice\\sys_voice09.wav");
+}
+
+void CMessengerPage::PostRowName(const std::string& name, int textNumber) {
+    hud::ChatLine(name + hud::GameText(textNumber), 6);
+}
+
+// ---------------------------------------------------------------- the window
+
+CPlayerFindMgr::CPlayerFindMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    m_friends = std::make_unique<CFriendList>(this);
+    m_blocks = std::make_unique<CInterception>(this);
+    m_search = std::make_unique<CPlayerFind>(this);
+    CopyLayout(m_friends.get());
+    SwitchPage(kFriendPage);
+    SetPosition(m_x, m_y);
+}
+
+CPlayerFindMgr::~CPlayerFindMgr() {
+    m_friends.reset();
+    m_blocks.reset();
+    m_search.reset();
+    CloseDialogs();
+}
+
+CPlayerFindMgr* CPlayerFindMgr::Find() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CPlayerFindMgr*>(ui->FindWindowById(kWindowId)) : nullptr;
+}
+
+CMessengerPage* CPlayerFindMgr::GetCurrentPage() const {
+    switch (m_page) {
+        case kBlockPage: return m_blocks.get();
+        case kSearchPage: return m_search.get();
+        default: return m_friends.get();
     }
 }
 
-void CPlayerFindMgr::ShowError(int code) {
-    lastError = code;
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowErrorCode(code);
+void CPlayerFindMgr::SwitchPage(int page) {
+    if (CMessengerPage* current = GetCurrentPage()) current->Deactivate();
+    if (page >= kFriendPage && page <= kSearchPage) m_page = page;
+}
+
+std::unique_ptr<CUIChildDlg> CPlayerFindMgr::MakeDialog(const char* title, int maxLength) {
+    CloseDialogs();
+    auto dialog = std::make_unique<CUIChildDlg>(kDialogId, 0, 0, 100, 100, title, 0.0f, true, true, true, false,
+                                                uint16_t(maxLength), false, 0);
+    dialog->CenterOnScreen();
+    dialog->Activate();
+    m_modal = dialog.get();
+    return dialog;
+}
+
+void CPlayerFindMgr::OpenNameDialog(const char* title) { m_nameDialog = MakeDialog(title, kNameMax); }
+
+void CPlayerFindMgr::OpenMemoDialog() {
+    m_memoDialog = MakeDialog(hud::GameText(kMessengerMemoTitle), CInterception::kMemoMax);
+}
+
+void CPlayerFindMgr::CloseDialogs() {
+    for (auto* dialog : {&m_nameDialog, &m_memoDialog})
+        if (*dialog) {
+            (*dialog)->Deactivate();
+            dialog->reset();
+        }
+    m_modal = nullptr;
+}
+
+int CPlayerFindMgr::ResultText(int code) {
+    if (code >= 2 && code <= 14) return 7799 + code;
+    switch (code) {
+        case 1: return 61000;
+        case 15: return 7828;
+        case 16: return 7829;
+        case 17: return 1058;
+        case 19: return 7832;
+        case 20: return 7834;
+        case 21: return 1931049;
+        case 22: return 1931050;
+        default: return 0;
+    }
+}
+
+void CPlayerFindMgr::ShowResult(int code) {
+    const int text = ResultText(code);
+    hud::ChatLine(text ? hud::GameText(text) : "", 6);
+}
+
+bool CPlayerFindMgr::OnLButtonDown() { return GetCurrentPage()->OnLButtonDown(); }
+bool CPlayerFindMgr::OnLButtonUp() { return GetCurrentPage()->OnLButtonUp(); }
+bool CPlayerFindMgr::OnMouseMove() { return GetCurrentPage()->OnMouseMove(); }
+bool CPlayerFindMgr::OnMouseWheel(int delta) { return GetCurrentPage()->OnMouseWheel(delta); }
+void CPlayerFindMgr::Update(float seconds) { GetCurrentPage()->Update(seconds); }
+void CPlayerFindMgr::Show() { GetCurrentPage()->Show(); }
+
+void CPlayerFindMgr::Activate() {
+    m_active = true;
+    GetCurrentPage()->Activate();
+}
+
+void CPlayerFindMgr::Deactivate() {
+    m_active = false;
+    GetCurrentPage()->Deactivate();
+}
+
+void CPlayerFindMgr::SetPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+    for (CMessengerPage* page : {static_cast<CMessengerPage*>(m_friends.get()),
+                                 static_cast<CMessengerPage*>(m_blocks.get()),
+                                 static_cast<CMessengerPage*>(m_search.get())})
+        if (page) page->SetPosition(x, y);
+}
+
+bool CPlayerFindMgr::HitTest() {
+    if (m_modal && m_modal->HitTest()) return true;
+    return GetCurrentPage()->HitTest();
+}
+
+bool CPlayerFindMgr::CanOpen() { return GetCurrentPage()->IsOpenable(); }
+
+void CPlayerFindMgr::OnResolutionChanged() {
+    ApplyAnchor(GetAnchorKind());
+    SetPosition(m_x, m_y);
+}
+
+void CPlayerFindMgr::ResetPosition() {
+    ApplyAnchor(GetAnchorKind());
+    SetPosition(m_x, m_y);
 }

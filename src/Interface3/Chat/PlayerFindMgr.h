@@ -1,32 +1,308 @@
 #pragma once
-// Window 49.
+// Window 49, the messenger: one window showing one of three pages at a time, the friend list (page
+// 0, "Msn_Seach_1.ui"), the block list (page 1, "Msn_Seach_2.ui") and the player search (page 2,
+// "Msn_Seach_3.ui"). The server owns the lists; the pages keep display copies rebuilt from its
+// answers. The window also owns the two text-entry dialogs the pages share (a name and a memo).
 #include "Interface/UIBase.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
-#include <vector>
+#include <memory>
+#include <string>
+#include <utility>
 
 class CUIMgr;
+class CUIChildDlg;
+class CUIControlListBox;
+class CPlayerFindMgr;
+
+// The place of a region and room, or text 6118 when the region table knows none.
+std::string MessengerPlaceText(uint32_t region, uint32_t room);
+// Whispering through the chat line: the chat input takes the name as its whisper partner.
+void MessengerChatWhisper(const std::string& name);
+
+// What the three pages share: the window back-pointer, dragging the whole messenger by control 0,
+// the tabs, and the list box of rows.
+class CMessengerPage : public CUIBase {
+public:
+    CMessengerPage(CPlayerFindMgr* owner, const char* layout, size_t controls);
+    CPlayerFindMgr* GetOwner() const { return m_owner; }
+    int GetSelected() const { return m_selected; }
+    void SetPosition(int x, int y) override;
+    void Deactivate() override { m_active = false; }
+
+protected:
+    // A press on the title bar keeps the grab offset; true when a control took the press.
+    bool PressControls();
+    // While the title bar is held the messenger follows the cursor; every control sees the move.
+    bool DragMessenger();
+    // Close window 49, switch to the page and open it again (which activates the page).
+    void SwitchTo(int page);
+    void CloseMessenger();
+    CUIControlListBox* ListBox(int control) const;
+    // A click on the list box: its current selection, when it has one, becomes the selected row.
+    void TakeListSelection(int list);
+    // Empties the list box, sets font 2 and the column widths of the head controls.
+    CUIControlListBox* ResetList(int list, int firstHead, int columns);
+    // One row of up to five columns, colour codes 13 and 15.
+    static void AddRow(CUIControlListBox* list, const std::string* columns, int count);
+    // Text 1626 and the system voice 09: an action that needs a selected row.
+    static void ShowNoSelection();
+    // Removes every row with the id (the others keep their order), posting its name followed by
+    // the text for each; the new row count.
+    template <typename Row>
+    static int RemoveRowsWithId(Row* rows, int count, uint32_t id, int textNumber) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            if (rows[i].id == id) {
+                PostRowName(rows[i].name, textNumber);
+                continue;
+            }
+            if (kept != i) rows[kept] = rows[i];
+            ++kept;
+        }
+        for (int i = kept; i < count; ++i) rows[i] = Row();
+        return kept;
+    }
+    // Whole rows swapped, equal keys never: ascending (or descending) by order(a, b) < 0.
+    template <typename Row, typename Order>
+    static void SortRows(Row* rows, int count, bool descending, Order order) {
+        for (int i = 0; i < count; ++i)
+            for (int j = 0; j + 1 < count; ++j) {
+                const int o = order(rows[i], rows[j]);
+                if (descending ? o > 0 : o < 0) std::swap(rows[i], rows[j]);
+            }
+    }
+    static void PostRowName(const std::string& name, int textNumber);
+
+    CPlayerFindMgr* m_owner;
+    int m_selected = -1;
+    int m_grabX = 0, m_grabY = 0;
+};
+
+struct FriendEntry {
+    uint32_t id = 0;
+    std::string level, name, job, place, state;
+};
+
+class CFriendList : public CMessengerPage {
+public:
+    static constexpr const char* kLayoutFile = "Msn_Seach_1.ui";
+    static constexpr size_t kControls = 21;
+    static constexpr int kMaxRows = 80, kRecordSize = 40, kListSize = 3202;
+    enum Control { kTitle = 0, kClose = 1, kBlockTab = 2, kSearchTab = 3, kAdd = 4, kDelete = 5, kWhisper = 6,
+                   kParty = 7, kChatWhisper = 8, kRefresh = 9, kList = 10, kFirstHead = 11, kFirstSort = 16 };
+    static constexpr uint32_t kListOpcode = 0x1001, kAddByNameOpcode = 0x1002, kAddByIdOpcode = 0x1003,
+                              kDeleteOpcode = 0x1005;
+
+    explicit CFriendList(CPlayerFindMgr* owner);
+
+    void RequestFriendList();
+    void RequestAddFriendByName(const std::string& name);
+    static void RequestAddFriendById(uint32_t playerId);
+    void RequestDeleteFriend();
+    void OpenAddFriendDialog();
+    // The 3202-byte list (fewer bytes hold fewer records): result, count, 80 records of 40 bytes.
+    void SetFriendList(const uint8_t* message, size_t size);
+    void OnFriendAdded(const uint8_t* record);  // 40 bytes
+    void OnFriendDeleted(uint32_t playerId);
+    const char* FindNameById(uint32_t playerId) const;
+    void OnFriendInvite(uint32_t inviterId, const std::string& name);
+    bool IsSelectedOnline() const;
+    void RefreshList();
+    void SortBy(int column);
+    void WhisperSelected();
+    void InviteSelectedToParty();
+    void ChatWhisperSelected();
+
+    int GetRowCount() const { return m_count; }
+    const FriendEntry& GetRow(int index) const { return m_rows[size_t(index)]; }
+
+    void Activate() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float seconds) override;
+    void Show() override;
+
+private:
+    void FillRow(FriendEntry& row, const uint8_t* record) const;
+    // The checks of the row actions 6, 7 and 8: a selected row that is online.
+    bool SelectedOnlineOrSay() const;
+    // The name dialog's OK or Cancel, once it has one.
+    void TakeDialogAnswer();
+
+    FriendEntry m_rows[kMaxRows];
+    int m_count = 0;
+    bool m_descending[5] = {};
+};
+
+struct BlockEntry {
+    uint32_t id = 0;
+    std::string name, memo;
+};
+
+class CInterception : public CMessengerPage {
+public:
+    static constexpr const char* kLayoutFile = "Msn_Seach_2.ui";
+    static constexpr size_t kControls = 12;
+    static constexpr int kMaxRows = 50, kRecordSize = 66, kListSize = 3302, kMemoMax = 40;
+    enum Control { kTitle = 0, kClose = 1, kFriendTab = 2, kSearchTab = 3, kBlock = 4, kUnblock = 5, kMemo = 6,
+                   kList = 7, kFirstHead = 8, kSortName = 10, kSortMemo = 11 };
+    static constexpr uint32_t kBlockByNameOpcode = 0x1006, kBlockByIdOpcode = 0x1007, kUnblockOpcode = 0x1008,
+                              kMemoOpcode = 0x1009;
+
+    explicit CInterception(CPlayerFindMgr* owner);
+
+    bool IsBlocked(uint32_t playerId) const;
+    static void RequestBlockByName(const std::string& name);
+    static void RequestBlockById(uint32_t playerId);
+    void RequestUnblock();
+    void EditMemo();
+    // Filtered, sent as 45 bytes; the row shows it only after the server's answer of 0.
+    void RequestSetMemo(std::string memo);
+    void OnMemoAnswer(int result);
+    void OpenBlockDialog();
+    void SetBlockList(const uint8_t* message, size_t size);
+    void OnBlocked(const uint8_t* record);  // 66 bytes
+    void OnUnblocked(uint32_t playerId);
+    void RefreshList();
+    void SortByName();
+    void SortByMemo();
+
+    int GetRowCount() const { return m_count; }
+    const BlockEntry& GetRow(int index) const { return m_rows[size_t(index)]; }
+
+    void Activate() override { m_active = true; }
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float seconds) override;
+    void Show() override;
+
+private:
+    static void FillRow(BlockEntry& row, const uint8_t* record);
+    void AddListRow(const BlockEntry& row, CUIControlListBox* list);
+    void TakeDialogAnswers();
+
+    BlockEntry m_rows[kMaxRows];
+    int m_count = 0;
+    bool m_descendingName = false, m_descendingMemo = false;
+    bool m_memoPending = false;
+    uint32_t m_pendingMemoId = 0;
+    std::string m_pendingMemo;
+};
+
+struct FoundPlayerEntry {
+    uint32_t id = 0;
+    std::string name, job, place;
+};
+
+class CPlayerFind : public CMessengerPage {
+public:
+    static constexpr const char* kLayoutFile = "Msn_Seach_3.ui";
+    static constexpr size_t kControls = 21;
+    static constexpr int kMaxRows = 50, kRecordSize = 37, kResultSize = 1856, kRequestSize = 56;
+    enum Control { kTitle = 0, kClose = 1, kBlockTab = 2, kFriendTab = 3, kAddFriend = 4, kBlock = 5,
+                   kChatWhisper = 6, kWhisper = 7, kList = 8, kFirstHead = 9, kSearch = 12, kOption = 13,
+                   kCount = 14, kNameBox = 15, kJobBox = 16, kTextBox = 17, kFirstSort = 18 };
+    static constexpr uint32_t kOptionOpcode = 0x100A, kOptionSetOpcode = 0x100B, kSearchOpcode = 0x100C;
+
+    explicit CPlayerFind(CPlayerFindMgr* owner);
+
+    void RequestSearchOption();
+    void ToggleSearchOption();
+    void OnSearchOption(int value);
+    void OnSearchOptionChanged(int value);
+    // Reads and empties the three boxes; sends the search unless all three are empty.
+    void Search();
+    // The 56-byte request of the three fields; false when all three are empty.
+    static bool BuildSearch(const std::string& name, const std::string& job, const std::string& text,
+                            uint8_t (&request)[kRequestSize]);
+    static bool MatchJobName(const std::string& typed, int textNumber, int& out, int code);
+    static int JobCodeOf(const std::string& typed);
+    void SetSearchResult(const uint8_t* message, size_t size);
+    void RefreshList();
+    void SortBy(int column);
+
+    int GetRowCount() const { return m_count; }
+    const FoundPlayerEntry& GetRow(int index) const { return m_rows[size_t(index)]; }
+    bool GetSearchOption() const { return m_option; }
+    int32_t GetStoredValue() const { return m_value; }
+
+    void Activate() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Show() override;
+
+private:
+    // The selected row for the actions 4-7, or null after the refusal texts.
+    const FoundPlayerEntry* ActionRow() const;
+    std::string TakeBoxText(int control, size_t maxLength);
+
+    FoundPlayerEntry m_rows[kMaxRows];
+    int m_count = 0;
+    int32_t m_value = 0;
+    bool m_option = false;
+    bool m_descending[3] = {};
+};
 
 class CPlayerFindMgr : public CUIBase {
 public:
     static constexpr int kWindowId = 49;
-    explicit CPlayerFindMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    static constexpr int kDialogId = 134, kNameMax = 20;
+    enum Page { kFriendPage = 0, kBlockPage = 1, kSearchPage = 2 };
+
+    explicit CPlayerFindMgr(CUIMgr* manager);
+    ~CPlayerFindMgr() override;
     CUIMgr* GetManager() const { return m_manager; }
-    // The block list: chat lines of these character ids are not shown.
-    void Block(int characterId) { m_blocked.insert(characterId); }
-    void Unblock(int characterId) { m_blocked.erase(characterId); }
-    bool IsBlocked(int characterId) const { return m_blocked.count(characterId) != 0; }
-    // The login lists as the server sends them, kept whole for the friend and block pages; a block
-    // list also blocks the ids it names.
-    void SetFriendList(const uint8_t* body, size_t size) { friendList.assign(body, body + size); }
-    void SetBlockList(const uint8_t* body, size_t size);
-    void ShowError(int code);
-    std::vector<uint8_t> friendList, blockList;
-    int lastError = 0;
+    // Window 49 of the window manager; null without it.
+    static CPlayerFindMgr* Find();
+
+    void SwitchPage(int page);
+    int GetPageIndex() const { return m_page; }
+    CMessengerPage* GetCurrentPage() const;
+    CFriendList* GetFriendList() const { return m_friends.get(); }
+    CInterception* GetInterception() const { return m_blocks.get(); }
+    CPlayerFind* GetPlayerFind() const { return m_search.get(); }
+    // The chat asks with the sender of every chat line.
+    bool IsBlocked(uint32_t playerId) const { return m_blocks && m_blocks->IsBlocked(playerId); }
+
+    void OpenNameDialog(const char* title);
+    void OpenMemoDialog();
+    void CloseDialogs();
+    CUIChildDlg* GetNameDialog() const { return m_nameDialog.get(); }
+    CUIChildDlg* GetMemoDialog() const { return m_memoDialog.get(); }
+    // The text of a messenger result code as a type-6 line (an empty line for unknown codes).
+    static void ShowResult(int code);
+    static int ResultText(int code);
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetPosition(int x, int y) override;
+    bool HitTest() override;
+    bool CanOpen() override;
+    void OnResolutionChanged() override;
+    void ResetPosition() override;
 
 private:
-    std::set<int> m_blocked;
+    std::unique_ptr<CUIChildDlg> MakeDialog(const char* title, int maxLength);
+
     CUIMgr* m_manager;
+    std::unique_ptr<CFriendList> m_friends;
+    std::unique_ptr<CInterception> m_blocks;
+    std::unique_ptr<CPlayerFind> m_search;
+    int m_page = kFriendPage;
+    std::unique_ptr<CUIChildDlg> m_nameDialog, m_memoDialog;
+    CUIChildDlg* m_modal = nullptr;
 };

@@ -389,6 +389,34 @@ void GuildDataManager::UnlinkHostile(int32_t a, int32_t allyOfA, int32_t b, int3
     rb->RemoveHostile(a);
 }
 
+void GuildDataManager::AddRelationPair(int32_t a, int32_t stateA, int32_t b, int32_t stateB) {
+    if (a == 0 || b == 0) return;
+    GuildRecord* ra = GetOrCreateGuild(a);
+    GuildRecord* rb = GetOrCreateGuild(b);
+    if (!ra || !rb) return;
+    ra->relationState = stateA;
+    ra->AddHostile(b);
+    rb->relationState = stateB;
+    rb->AddHostile(a);
+}
+
+void GuildDataManager::RemoveRelationPair(int32_t a, int32_t stateA, int32_t b, int32_t stateB) {
+    if (a == 0 || b == 0) return;
+    if (GuildRecord* ra = FindGuild(a)) {
+        ra->relationState = stateA;
+        ra->RemoveHostile(b);
+    }
+    if (GuildRecord* rb = FindGuild(b)) {
+        rb->relationState = stateB;
+        rb->RemoveHostile(a);
+    }
+}
+
+void GuildDataManager::ResetRelationState(int32_t a, int32_t b) {
+    if (GuildRecord* ra = FindGuild(a)) ra->relationState = 0;
+    if (GuildRecord* rb = FindGuild(b)) rb->relationState = 0;
+}
+
 void GuildDataManager::SetOwnMemberCount(int32_t count) {
     if (!LocalPlayer()) return;
     if (GuildRecord* own = FindGuild(int32_t(LocalPlayer()->GetGuildId()))) own->memberCount = count;

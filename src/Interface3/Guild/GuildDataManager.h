@@ -29,6 +29,8 @@ struct GuildRecord {
     int32_t warState = -1;
     uint8_t listed = 0;
     uint8_t relationsKnown = 0;
+    // The relation state the guild notices give it.
+    int32_t relationState = 0;
 
     bool IsHostileTo(int32_t id) const;
     int32_t GetHostileAt(int i) const;
@@ -151,6 +153,11 @@ public:
     // A 16-byte hostility pair: guild a, ally of a, guild b, ally of b.
     void LinkHostile(int32_t a, int32_t allyOfA, int32_t b, int32_t allyOfB);
     void UnlinkHostile(int32_t a, int32_t allyOfA, int32_t b, int32_t allyOfB);
+    // The relation notices: guild a with its state, guild b with its state (both ids non-zero).
+    void AddRelationPair(int32_t a, int32_t stateA, int32_t b, int32_t stateB);
+    void RemoveRelationPair(int32_t a, int32_t stateA, int32_t b, int32_t stateB);
+    // The relation state of both known records becomes 0.
+    void ResetRelationState(int32_t a, int32_t b);
     void SetOwnMemberCount(int32_t count);
     void ResetOwnGuild();
     void ResetOwnGuildKeepId();

@@ -10,6 +10,9 @@ public:
         LoadLayout("minimap_sub_btn.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The number of whisper windows waiting behind the bar's talk button.
+    void SetTalkCount(int count) { m_talkCount = count < 0 ? 0 : count; }
+    int GetTalkCount() const { return m_talkCount; }
     // Right under the mini map (window 12), its right edge 32 pixels in from the map's.
     void PlaceBelowMiniMap() {
         const CUIBase* map = m_manager ? m_manager->FindWindowById(12) : nullptr;
@@ -18,4 +21,5 @@ public:
 
 private:
     CUIMgr* m_manager;
+    int m_talkCount = 0;
 };

@@ -164,7 +164,9 @@ TEST_F(ChatSink, BlockedSendersGetNoLineAndNoBubble) {
     CEntityInfoSpriteInWorldMgr bubbles(nullptr);
     ui.AddWindow(&messenger);
     ui.AddWindow(&bubbles);
-    messenger.Block(66);
+    uint8_t blocked[66] = {66};
+    messenger.GetInterception()->OnBlocked(blocked);
+    first.lines.clear();
     sink.AddChatLine(0, "hi", "Eve", 66, false, false, false, nullptr, nullptr, 0);
     EXPECT_TRUE(first.lines.empty());
     EXPECT_TRUE(bubbles.Bubbles().empty());

@@ -1,0 +1,249 @@
+#include "Interface/UIControlListBox.h"
+#include "Interface3/Chat/PlayerFindMgr.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
+#include "Network/Disposer.h"
+#include "Text/FontClass.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kBlockTitleText = 7822, kBlockedText = 7823, kUnblockedText = 7826;
+constexpr size_t kBlockNameField = 21, kBlockMemoField = 41;
+
+uint32_t BlockLe32(const uint8_t* at) {
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+std::string BlockField(const uint8_t* at, size_t width) {
+    const char* text = reinterpret_cast<const char*>(at);
+    return std::string(text, strnlen(text, width - 1));
+}
+
+int SendBlockRequest(uint32_t opcode, const void* block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(opcode, block, NuvorID2()) : 1;
+}
+
+void BlockPutLe32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
+}
+
+}  // namespace
+
+CInterception::CInterception(CPlayerFindMgr* owner) : CMessengerPage(owner, kLayoutFile, kControls) {}
+
+bool CInterception::IsBlocked(uint32_t playerId) const {
+    for (int i = 0; i < m_count; ++i)
+        if (m_rows[i].id == playerId) return true;
+    return false;
+}
+
+void CInterception::RequestBlockByName(const std::string& name) {
+    uint8_t field[kBlockNameField] = {};
+    std::memcpy(field, name.data(), std::min(name.size(), sizeof field - 1));
+    SendBlockRequest(kBlockByNameOpcode, field);
+}
+
+void CInterception::RequestBlockById(uint32_t playerId) {
+    uint8_t id[4];
+    BlockPutLe32(id, playerId);
+    SendBlockRequest(kBlockByIdOpcode, id);
+}
+
+void CInterception::RequestUnblock() {
+    if (m_selected < 0 || m_selected >= m_count) return ShowNoSelection();
+    uint8_t id[4];
+    BlockPutLe32(id, m_rows[m_selected].id);
+    SendBlockRequest(kUnblockOpcode, id);
+}
+
+void CInterception::EditMemo() {
+    if (m_selected < 0 || m_selected >= m_count) return ShowNoSelection();
+    if (m_owner) m_owner->OpenMemoDialog();
+}
+
+void CInterception::RequestSetMemo(std::string memo) {
+    if (m_selected < 0 || m_selected >= m_count) return;
+    if (FontClass* fonts = FontClass::GetInstance()) fonts->FilterCurseWords(memo);
+    if (memo.size() > size_t(kMemoMax)) memo.resize(size_t(kMemoMax));
+    uint8_t body[4 + kBlockMemoField] = {};
+    const uint32_t id = m_rows[m_selected].id;
+    BlockPutLe32(body, id);
+    std::memcpy(body + 4, memo.data(), memo.size());
+    if (SendBlockRequest(kMemoOpcode, body) != 0) return;
+    // The row shows the memo once the server took it.
+    m_memoPending = true;
+    m_pendingMemoId = id;
+    m_pendingMemo = memo;
+}
+
+void CInterception::OnMemoAnswer(int result) {
+    if (!m_memoPending) return;
+    m_memoPending = false;
+    if (result != 0) return;
+    for (int i = 0; i < m_count; ++i)
+        if (m_rows[i].id == m_pendingMemoId) m_rows[i].memo = m_pendingMemo;
+    const int selected = m_selected;
+    RefreshList();
+    m_selected = selected;
+}
+
+void CInterception::OpenBlockDialog() {
+    if (m_owner) m_owner->OpenNameDialog(hud::GameText(kBlockTitleText));
+}
+
+void CInterception::FillRow(BlockEntry& row, const uint8_t* record) {
+    row.id = BlockLe32(record);
+    row.name = BlockField(record + 4, kBlockNameField);
+    row.memo = BlockField(record + 25, kBlockMemoField);
+}
+
+void CInterception::AddListRow(const BlockEntry& row, CUIControlListBox* list) {
+    const std::string columns[2] = {row.name, row.memo};
+    AddRow(list, columns, 2);
+}
+
+void CInterception::SetBlockList(const uint8_t* message, size_t size) {
+    for (BlockEntry& row : m_rows) row = BlockEntry();
+    m_count = 0;
+    if (message && size >= 2) {
+        // The display holds 50 rows, and no more than the message carries.
+        int count = std::min<int>(message[1], kMaxRows);
+        count = std::min<int>(count, int((size - 2) / kRecordSize));
+        for (int i = 0; i < count; ++i) FillRow(m_rows[i], message + 2 + size_t(i) * kRecordSize);
+        m_count = count;
+    }
+    RefreshList();
+}
+
+void CInterception::OnBlocked(const uint8_t* record) {
+    if (m_count >= kMaxRows) return CPlayerFindMgr::ShowResult(12);
+    BlockEntry& row = m_rows[m_count++];
+    FillRow(row, record);
+    if (CUIControlListBox* list = ListBox(kList)) {
+        AddListRow(row, list);
+        list->RebuildRows();
+    }
+    hud::ChatLine(row.name + hud::GameText(kBlockedText), 6);
+}
+
+void CInterception::OnUnblocked(uint32_t playerId) {
+    m_count = RemoveRowsWithId(m_rows, m_count, playerId, kUnblockedText);
+    RefreshList();
+}
+
+void CInterception::RefreshList() {
+    CUIControlListBox* list = ResetList(kList, kFirstHead, 2);
+    for (int i = 0; i < m_count && list; ++i) AddListRow(m_rows[i], list);
+    if (list) list->RebuildRows();
+    m_selected = -1;
+}
+
+void CInterception::SortByName() {
+    SortRows(m_rows, m_count, m_descendingName,
+             [](const BlockEntry& a, const BlockEntry& b) { return std::strcmp(a.name.c_str(), b.name.c_str()); });
+    m_descendingName = !m_descendingName;
+    RefreshList();
+}
+
+void CInterception::SortByMemo() {
+    SortRows(m_rows, m_count, m_descendingMemo,
+             [](const BlockEntry& a, const BlockEntry& b) { return std::strcmp(a.memo.c_str(), b.memo.c_str()); });
+    m_descendingMemo = !m_descendingMemo;
+    RefreshList();
+}
+
+void CInterception::TakeDialogAnswers() {
+    if (!m_owner) return;
+    if (CUIChildDlg* names = m_owner->GetNameDialog()) {
+        if (names->result == 1) {
+            std::string name = names->GetEditText();
+            if (name.size() > size_t(CPlayerFindMgr::kNameMax)) name.resize(size_t(CPlayerFindMgr::kNameMax));
+            RequestBlockByName(name);
+            m_owner->CloseDialogs();
+        } else if (names->result == 2) {
+            m_owner->CloseDialogs();
+        }
+    } else if (CUIChildDlg* memo = m_owner->GetMemoDialog()) {
+        if (memo->result == 1) {
+            std::string text = memo->GetEditText();
+            if (text.size() > size_t(kMemoMax)) text.resize(size_t(kMemoMax));
+            RequestSetMemo(text);
+            m_owner->CloseDialogs();
+        } else if (memo->result == 2) {
+            m_owner->CloseDialogs();
+        }
+    }
+}
+
+namespace {
+
+CUIChildDlg* OpenBlockPageDialog(CPlayerFindMgr* owner) {
+    if (!owner) return nullptr;
+    return owner->GetNameDialog() ? owner->GetNameDialog() : owner->GetMemoDialog();
+}
+
+}  // namespace
+
+bool CInterception::OnLButtonDown() {
+    if (CUIChildDlg* dialog = OpenBlockPageDialog(m_owner)) return dialog->OnLButtonDown();
+    return PressControls();
+}
+
+bool CInterception::OnMouseMove() {
+    if (CUIChildDlg* dialog = OpenBlockPageDialog(m_owner)) return dialog->OnMouseMove();
+    return DragMessenger();
+}
+
+bool CInterception::OnMouseWheel(int delta) {
+    CUIControlListBox* list = ListBox(kList);
+    return list && list->OnMouseWheel(delta);
+}
+
+void CInterception::Update(float seconds) {
+    if (CUIChildDlg* dialog = OpenBlockPageDialog(m_owner)) {
+        dialog->Update(seconds);
+        TakeDialogAnswers();
+    }
+}
+
+bool CInterception::OnLButtonUp() {
+    if (CUIChildDlg* dialog = OpenBlockPageDialog(m_owner)) {
+        const bool taken = dialog->OnLButtonUp();
+        TakeDialogAnswers();
+        return taken;
+    }
+    for (size_t i = 0; i < GetControlCount(); ++i) {
+        const int index = int(i);
+        if (!GetControl(index)->OnLButtonUp()) continue;
+        if (index == kList) {
+            TakeListSelection(kList);
+            return true;
+        }
+        if ((index >= kClose && index <= kMemo) || index == kSortName || index == kSortMemo)
+            hud::PlayUiSound("click.wav");
+        switch (index) {
+            case kClose: CloseMessenger(); break;
+            case kFriendTab: SwitchTo(CPlayerFindMgr::kFriendPage); break;
+            case kSearchTab: SwitchTo(CPlayerFindMgr::kSearchPage); break;
+            case kBlock: OpenBlockDialog(); break;
+            case kUnblock: RequestUnblock(); break;
+            case kMemo: EditMemo(); break;
+            case kSortName: SortByName(); break;
+            case kSortMemo: SortByMemo(); break;
+            default: break;
+        }
+        return true;
+    }
+    return false;
+}
+
+void CInterception::Show() {
+    for (CUIControlBase* image : m_images) DrawControl(image);
+    for (CUIControlBase* control : m_controls) DrawControl(control);
+    if (!m_owner) return;
+    if (CUIChildDlg* names = m_owner->GetNameDialog()) names->Show();
+    if (CUIChildDlg* memo = m_owner->GetMemoDialog()) memo->Show();
+}
