@@ -3,7 +3,8 @@
 // KAVEL_BENCH_PAIR(measured, baseline, goal) names a pair (goal: the ratio it should stay within,
 // 0 for none; KAVEL_BENCH_SCALED_PAIR also divides by how many times the baseline's work the
 // measured one does, for costs per item across sizes); KAVEL_BENCH_MAIN() runs the program's benchmarks and prints, after the table, one
-// "ratio:" line a pair (measured / baseline per iteration, CPU and real time), so that one run gives
+// "ratio:" line a pair (measured / baseline per iteration, CPU and real time; the medians' ratio when
+// the run has repetitions), so that one run gives
 // every figure the README lists (scripts/bench-ratios.sh gathers them).
 #include <benchmark/benchmark.h>
 
@@ -36,10 +37,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
+            if (run.error_occurred || run.iterations <= 0) continue;
+            // With repetitions the ratio is taken between medians: one slow repetition on a loaded
+            // machine does not decide it.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
             const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            m_times[Plain(run.benchmark_name())] = {run.GetAdjustedCPUTime() / perSecond,
-                                             run.GetAdjustedRealTime() / perSecond};
+            const Times times{run.GetAdjustedCPUTime() / perSecond, run.GetAdjustedRealTime() / perSecond};
+            if (median)
+                m_medians[Plain(run.run_name.str())] = times;
+            else
+                m_times[Plain(run.benchmark_name())] = times;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -48,8 +56,10 @@ public:
     bool PrintRatios() const {
         bool met = true;
         for (const Pair& pair : Pairs()) {
-            auto m = m_times.find(pair.measured), b = m_times.find(pair.baseline);
-            if (m == m_times.end() || b == m_times.end()) continue;  // filtered out or failed
+            const bool medians = m_medians.count(pair.measured) && m_medians.count(pair.baseline);
+            const std::map<std::string, Times>& from = medians ? m_medians : m_times;
+            auto m = from.find(pair.measured), b = from.find(pair.baseline);
+            if (m == from.end() || b == from.end()) continue;  // filtered out or failed
             const double cpu = b->second.cpu > 0 ? m->second.cpu / b->second.cpu / pair.scale : 0.0;
             const double real = b->second.real > 0 ? m->second.real / b->second.real / pair.scale : 0.0;
             // On the reporter's own stream, so the lines follow its table in every output mode.
@@ -57,7 +67,8 @@ public:
             int n = std::snprintf(line, sizeof line, "ratio: %s / %s", pair.measured.c_str(), pair.baseline.c_str());
             if (pair.scale != 1.0)
                 n += std::snprintf(line + n, sizeof line - size_t(n), " per unit of work (x%g)", pair.scale);
-            n += std::snprintf(line + n, sizeof line - size_t(n), " = %.2fx cpu, %.2fx real", cpu, real);
+            n += std::snprintf(line + n, sizeof line - size_t(n), " = %.2fx cpu, %.2fx real%s", cpu, real,
+                               medians ? " (medians)" : "");
             if (pair.goal > 0) {
                 const bool ok = cpu <= pair.goal;
                 met = met && ok;
@@ -91,6 +102,7 @@ private:
         double real;
     };
     std::map<std::string, Times> m_times;
+    std::map<std::string, Times> m_medians;
 };
 
 inline int Main(int argc, char** argv) {

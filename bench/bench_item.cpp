@@ -72,12 +72,20 @@ BENCHMARK(BM_StdMapLookup);
 
 }  // namespace
 
-// The carried weight over full inventories (equipment 30, main 60, four bags of 64) against a plain
-// sum of the same stack and weight values kept in an array.
+// The carried weight over full inventories (equipment 30, main 60, four bags of 64) against the
+// same rule worked out plainly (the main inventory by its weight factor, rounded after each item;
+// the rest summed) over the same stack and weight values kept in an array: both give the same total.
+struct PlainWeight {
+    bool main;
+    int stack;
+    int weight;
+};
+
 struct FullInventories {
     CWeaponScript script, bagScript;
     NuvorItemSlotManager slots;
-    std::vector<std::pair<int, int>> plain;
+    std::vector<PlainWeight> plain;
+    float mainFactor = 0.0f;
 
     FullInventories() {
         script.attributes.Set(IAT_WEIGHT, 3);
@@ -95,13 +103,32 @@ struct FullInventories {
                 if (slots.GetItem(inven, slot)) continue;
                 NuvorItem* item = new NuvorItem(NuvorID2(0x10001, id++), &script);
                 item->SetAttribute(IAT_CUR_STACK, int(id % 9) + 1);
-                if (slots.SetItem(inven, slot, item, nullptr))
-                    plain.emplace_back(item->GetAttribute(IAT_CUR_STACK), 3);
-                else
-                    delete item;
+                if (!slots.SetItem(inven, slot, item, nullptr)) delete item;
             }
+        // The same values in the same order, read once.
+        for (int inven = 0; inven < 6; ++inven) {
+            if (slots.GetNoWeightFlag(inven)) continue;
+            for (int slot = 0; slot < slots.GetSlotCount(inven); ++slot)
+                if (const NuvorItem* item = slots.GetItem(inven, slot))
+                    plain.push_back({inven == NuvorItemSlotManager::kMainInven, item->GetAttribute(IAT_CUR_STACK),
+                                     item->GetAttribute(IAT_WEIGHT)});
+        }
+        mainFactor = slots.GetWeightFactor(NuvorItemSlotManager::kMainInven);
     }
 };
+
+int PlainWeightTotal(const std::vector<PlainWeight>& plain, float factor) {
+    int main = 0;
+    int64_t sum = 0;
+    for (const PlainWeight& p : plain) {
+        const int64_t weight = int64_t(p.stack) * p.weight;
+        if (p.main)
+            main = int(double(main) + double(factor * float(weight)) + 0.5);
+        else
+            sum += weight;
+    }
+    return int(sum + main);
+}
 
 FullInventories& Full() {
     static FullInventories full;
@@ -109,26 +136,46 @@ FullInventories& Full() {
 }
 
 void BM_UpdateWeightFull(benchmark::State& state) {
-    NuvorItemSlotManager& slots = Full().slots;
+    FullInventories& full = Full();
+    NuvorItemSlotManager& slots = full.slots;
+    slots.UpdateWeight();
+    if (slots.totalWeight != PlainWeightTotal(full.plain, full.mainFactor)) {
+        state.SkipWithError("the plain sum differs");
+        return;
+    }
     for (auto _ : state) {
         slots.UpdateWeight();
         benchmark::DoNotOptimize(slots.totalWeight);
     }
+    state.counters["items"] = double(full.plain.size());
 }
 BENCHMARK(BM_UpdateWeightFull);
 
 void BM_PlainWeightSum(benchmark::State& state) {
-    const auto& plain = Full().plain;
+    const FullInventories& full = Full();
     for (auto _ : state) {
-        int64_t sum = 0;
-        for (const auto& [stack, weight] : plain) sum += int64_t(stack) * weight;
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(full.plain.data());
+        benchmark::DoNotOptimize(PlainWeightTotal(full.plain, full.mainFactor));
     }
 }
 BENCHMARK(BM_PlainWeightSum);
+
+// Only stack times weight summed, without the main inventory's factor and rounding: less work than
+// the rule asks, shown for comparison.
+void BM_FlatWeightSum(benchmark::State& state) {
+    const FullInventories& full = Full();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(full.plain.data());
+        int64_t sum = 0;
+        for (const PlainWeight& p : full.plain) sum += int64_t(p.stack) * p.weight;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_FlatWeightSum);
 
 KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 0);
 KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 0);
 KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 0);
 KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_PlainWeightSum", 5.0);
+KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_FlatWeightSum", 0);
 KAVEL_BENCH_MAIN()

@@ -1,6 +1,8 @@
 // Adding 200-byte chat lines that wrap into a full 500-item list box (rows from the list's pool,
-// split to fit the width, the oldest dropped), against the plain way: pushing the line's strings into
-// a std::deque and popping the oldest.
+// split to fit the width, the oldest dropped), against the plain way of the same work: each
+// character's advance from a table of the font's advances, the line cut where the running width
+// reaches the list's text width, the rows pushed into a std::deque and the oldest popped. A deque
+// fed rows cut at a fixed length (no measuring at all) is shown beside it.
 #include "Interface/UIControlListBox.h"
 #include "Text/FontClass.h"
 #include "app/base/ConsoleVariables.h"
@@ -47,7 +49,66 @@ void BM_ListBoxAddString(benchmark::State& state) {
 }
 BENCHMARK(BM_ListBoxAddString);
 
-// The same line's rows (cut at 47 bytes as the list above cuts them) into a deque of strings.
+struct PlainWrap {
+    int advance[128] = {};
+    int limit = 0;
+    std::deque<std::string> rows;
+
+    // The list's own rule: the rest of the line is one row once it fits the limit; before that a
+    // row ends before the first character whose running width reaches the limit. The rows added.
+    int Add(const std::string& line) {
+        int total = 0;
+        for (char c : line) total += advance[uint8_t(c) & 0x7F];
+        int added = 0, consumed = 0;
+        size_t start = 0;
+        while (total - consumed > limit) {
+            int width = 0;
+            size_t end = start;
+            while (end < line.size() && width + advance[uint8_t(line[end]) & 0x7F] < limit)
+                width += advance[uint8_t(line[end++]) & 0x7F];
+            if (end == start || end >= line.size()) return Trimmed(added);
+            rows.emplace_back(line, start, end - start);
+            ++added;
+            consumed += width;
+            start = end;
+        }
+        rows.emplace_back(line, start, line.size() - start);
+        return Trimmed(added + 1);
+    }
+    int Trimmed(int added) {
+        while (rows.size() > 500) rows.pop_front();
+        return added;
+    }
+};
+
+void BM_PlainWrapIntoDeque(benchmark::State& state) {
+    kit::FixedFontFactory::Reset();
+    CVariableManagerClass vars;
+    kit::TextQueue queue;
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    std::unique_ptr<CUIControlListBox> list(kit::ListBox(0, 0, 300, 200, 12));
+    const std::vector<std::string> lines = ChatLines();
+    PlainWrap plain;
+    // The font's advances and the list's text width, read once.
+    kit::FixedMetricFont font{gfx::FontDesc{}};
+    for (int c = 0; c < 128; ++c) plain.advance[c] = font.Advance(char16_t(c));
+    plain.limit = list->GetWidth() - (list->GetScrollBar() ? list->GetScrollBar()->GetWidth() : 0);
+    // Both must cut the same rows.
+    list->AddString(lines[0].c_str());
+    if (plain.Add(lines[0]) != list->GetCount() || plain.rows.back() != list->GetItem(list->GetCount() - 1)->text) {
+        state.SkipWithError("the plain rows differ from the list's");
+        return;
+    }
+    for (int i = 0; i < 600; ++i) plain.Add(lines[size_t(i) % lines.size()]);
+    size_t i = 0;
+    for (auto _ : state) {
+        plain.Add(lines[i++ % lines.size()]);
+        benchmark::DoNotOptimize(plain.rows.size());
+    }
+}
+BENCHMARK(BM_PlainWrapIntoDeque);
+
+// The same line's rows cut at 47 bytes (where the list above cuts them) into a deque of strings.
 void BM_DequeOfStrings(benchmark::State& state) {
     const std::vector<std::string> lines = ChatLines();
     std::deque<std::string> rows;
@@ -66,5 +127,6 @@ BENCHMARK(BM_DequeOfStrings);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 3.0);
+KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_PlainWrapIntoDeque", 3.0);
+KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 0);
 KAVEL_BENCH_MAIN()

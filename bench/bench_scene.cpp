@@ -165,16 +165,19 @@ void BM_CrowdInsert(benchmark::State& state) {
         o.centre = Vector3(coord(random), 0, coord(random));
         o.radius = 50.0f + float(random() % 100);
     }
+    // One factory for the whole run, as the scene graph keeps its trees: each pass the crowd
+    // arrives and is placed by one update; it leaves again outside the measured time, so its
+    // spheres go back to the factory's pool as they do in the client.
+    SpherePackFactory factory(Vector3(), n, 108140.0f, 15000.0f, 500.0f);
     for (auto _ : state) {
+        for (Object& o : objects) o.sphere = factory.CreateSphere(o.centre, o.radius, &o, SpherePack::kLeafTree);
+        factory.Update();
+        factory.Update();  // the links of the new groups, and the groups' refits
+        benchmark::DoNotOptimize(factory.GetLeafTree());
         state.PauseTiming();
-        auto factory = std::make_unique<SpherePackFactory>(Vector3(), n, 108140.0f, 15000.0f, 500.0f);
-        state.ResumeTiming();
-        for (Object& o : objects) o.sphere = factory->CreateSphere(o.centre, o.radius, &o, SpherePack::kLeafTree);
-        factory->Update();
-        factory->Update();  // the links of the new groups, and the groups' refits
-        benchmark::DoNotOptimize(factory->GetLeafTree());
-        state.PauseTiming();
-        factory.reset();
+        for (Object& o : objects) factory.RemoveSphere(o.sphere);
+        factory.Update();
+        if (factory.GetHandedOutCount() != 2) state.SkipWithError("the crowd left spheres behind");
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * n);

@@ -1,6 +1,7 @@
 // One frame of the local player's skill slots with 120 learned skills (40 of them cooling) and 40
 // affects: the request time-outs, affect expiry and the cooldown watchdog, against the same two
 // walks written plainly over vectors of the same times.
+#include "BenchPairs.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
@@ -93,4 +94,5 @@ BENCHMARK(BM_PlainWalk);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAVEL_BENCH_PAIR("BM_SkillSlotsUpdate", "BM_PlainWalk", 0);
+KAVEL_BENCH_MAIN()

@@ -2,7 +2,9 @@
 # Runs every benchmark program of a build once (build/bench/bench_*, or $KAVEL_BUILD_DIR; under Xvfb
 # when there is no display) and prints the README's table: each pair's ratio of the measured
 # benchmark to its plain baseline, as the programs print it. KAVEL_BENCH_MIN_TIME sets each
-# benchmark's minimum time (seconds, default 0.5); arguments name the programs to run (all otherwise).
+# benchmark's minimum time (seconds, default 0.5) and KAVEL_BENCH_REPETITIONS how often each runs
+# (default 1; with more, the ratios are those of the medians); arguments name the programs to run
+# (all otherwise).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
@@ -19,8 +21,9 @@ echo "| Program | Measured / baseline | CPU time | Real time | Goal |"
 echo "|---|---|---|---|---|"
 for p in "${programs[@]}"; do
   name="$(basename "$p")"
-  "${run[@]}" "$p" --benchmark_min_time="${KAVEL_BENCH_MIN_TIME:-0.5}" --benchmark_color=false 2>/dev/null | grep -a -o 'ratio: .*' |
-    sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(goal at most ([0-9.]+x): ([a-zA-Z]+)\))?$/\1|\2|\3|\5 \6/' |
+  "${run[@]}" "$p" --benchmark_min_time="${KAVEL_BENCH_MIN_TIME:-0.5}" --benchmark_color=false \
+    --benchmark_repetitions="${KAVEL_BENCH_REPETITIONS:-1}" 2>/dev/null | grep -a -o 'ratio: .*' |
+    sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(medians\))?( \(goal at most ([0-9.]+x): ([a-zA-Z]+)\))?$/\1|\2|\3|\6 \7/' |
     while IFS='|' read -r pair cpu real goal; do
       echo "| $name | $pair | $cpu | $real | ${goal:- } |"
     done || echo "| $name | (no ratio printed: the program failed) | | | |"

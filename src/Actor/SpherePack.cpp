@@ -165,12 +165,18 @@ SpherePack* SpherePackFactory::TakeSphere() {
     SpherePack* sphere = m_pool.Alloc();
     sphere->Reset();
     sphere->factory = this;
-    m_handedOut.insert(sphere);
+    sphere->handedSlot = uint32_t(m_handedOut.size());
+    m_handedOut.push_back(sphere);
     return sphere;
 }
 
 void SpherePackFactory::GiveBack(SpherePack* sphere) {
-    m_handedOut.erase(sphere);
+    const uint32_t slot = sphere->handedSlot;
+    if (slot >= m_handedOut.size() || m_handedOut[slot] != sphere) return;
+    SpherePack* last = m_handedOut.back();
+    m_handedOut[slot] = last;
+    last->handedSlot = slot;
+    m_handedOut.pop_back();
     m_pool.Free(sphere);
 }
 

@@ -9,7 +9,6 @@
 #include "Network/NuvorID.h"
 
 #include <cstdint>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -96,6 +95,8 @@ private:
     uint64_t gridKey = 0;
     uint32_t gridSlot = 0;
     bool gridded = false;
+    // Where it lies in its factory's list of handed-out spheres.
+    uint32_t handedSlot = 0;
 };
 
 // The groups of one tree by the cell of their centre (cells as wide as the tree's group limit), so
@@ -196,7 +197,9 @@ private:
     void VisitRange(SpherePack* sphere, const Vector3& centre, float radius, SpherePackCallback* callback, int state);
     void VisitLine(SpherePack* sphere, const SphereSegment& line, SpherePackCallback* callback);
 
-    std::set<SpherePack*> m_handedOut;
+    // Every sphere taken from the pool and not given back; each knows its place, so taking and
+    // giving back cost the same however many there are.
+    std::vector<SpherePack*> m_handedOut;
     PoolTemplateClass<SpherePack> m_pool;
     SphereWorkQueue m_integration;
     SphereWorkQueue m_recompute;

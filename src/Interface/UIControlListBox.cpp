@@ -11,6 +11,7 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cstring>
 
 namespace {
@@ -149,11 +150,17 @@ CUIListBoxItem* CUIControlListBox::NewRow(std::string_view text, const RowStyle&
 }
 
 bool CUIControlListBox::MeasureLine(std::string_view line) const {
-    // Character ends; a lead byte at the very end is a character of its own.
-    m_ends.clear();
-    for (size_t i = 0; i < line.size();) {
-        i += (uint8_t(line[i]) & 0x80) && i + 1 < line.size() ? 2 : 1;
-        m_ends.push_back(i);
+    // Character ends; a lead byte at the very end is a character of its own. A line without lead
+    // bytes (most chat) has one character a byte.
+    if (std::none_of(line.begin(), line.end(), [](char c) { return (uint8_t(c) & 0x80) != 0; })) {
+        m_ends.resize(line.size());
+        std::iota(m_ends.begin(), m_ends.end(), size_t(1));
+    } else {
+        m_ends.clear();
+        for (size_t i = 0; i < line.size();) {
+            i += (uint8_t(line[i]) & 0x80) && i + 1 < line.size() ? 2 : 1;
+            m_ends.push_back(i);
+        }
     }
     // As MeasureText measures: -1 without the font or for a text too long to measure.
     const FontClass* fonts = Fonts();
@@ -167,9 +174,27 @@ bool CUIControlListBox::MeasureLine(std::string_view line) const {
     m_widths.resize(m_ends.size());
     int width = 0;
     size_t from = 0;
+    if (oneToOne) {
+        // A one-unit character's extent is its advance, as the font lays lines out; each ASCII
+        // character is asked for once a line.
+        int ascii[128];
+        std::fill(std::begin(ascii), std::end(ascii), -1);
+        for (size_t k = 0; k < m_ends.size(); ++k) {
+            const char16_t c = wide[k];
+            int advance;
+            if (c < 128) {
+                if (ascii[c] < 0) ascii[c] = std::max(font->Advance(c), 0);
+                advance = ascii[c];
+            } else {
+                advance = std::max(font->Advance(c), 0);
+            }
+            width += advance;
+            m_widths[k] = width;
+        }
+        return true;
+    }
     for (size_t k = 0; k < m_ends.size(); ++k) {
-        const gfx::TextSize piece = oneToOne ? font->Extent(std::u16string_view(wide).substr(k, 1))
-                                             : font->Extent(plat::CodePageToUtf16(codePage, line.substr(from, m_ends[k] - from)));
+        const gfx::TextSize piece = font->Extent(plat::CodePageToUtf16(codePage, line.substr(from, m_ends[k] - from)));
         width += std::max(piece.cx, 0);
         m_widths[k] = width;
         from = m_ends[k];

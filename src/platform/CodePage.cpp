@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -150,7 +151,29 @@ std::string Utf8ToCodePage(int codePage, std::string_view utf8) {
     return FromUtf8(codePage, utf8);
 }
 
+namespace {
+// Code pages in which every byte below 0x80 is that ASCII character on its own. Vietnamese (1258)
+// is not one: its converter holds a letter back for a combining mark that may follow.
+bool AsciiStandsForItself(int codePage) {
+    switch (codePage) {
+        case CP_UTF8:
+        case CP_SHIFT_JIS:
+        case CP_GBK:
+        case CP_KOREAN:
+        case CP_BIG5:
+        case 437:
+        case 874: return true;
+        default: return codePage >= 1250 && codePage <= 1257;
+    }
+}
+}  // namespace
+
 std::u16string CodePageToUtf16(int codePage, std::string_view bytes) {
+    // Chat, names and most interface texts are plain ASCII: widened as they stand, without a
+    // converter.
+    if (AsciiStandsForItself(codePage) &&
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) < 0x80; }))
+        return std::u16string(bytes.begin(), bytes.end());
     return FromUtf16Bytes(Convert("UTF-16LE", CodePageName(codePage), bytes, kReplacementUtf16LE, 1));
 }
 

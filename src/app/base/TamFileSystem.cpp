@@ -191,6 +191,11 @@ bool CTamFileSystem::ReadTamDirectory(TamArchive& archive) {
     for (const TamDirEntry& e : archive.entries) {
         if (e.size != -1) archive.buckets[e.bucket].push_back(&e);
     }
+    // Each bucket by hash, in directory order among equal hashes (the first is found first), so a
+    // lookup halves its way to the hash rather than walking the bucket.
+    for (auto& bucket : archive.buckets)
+        std::stable_sort(bucket.begin(), bucket.end(),
+                         [](const TamDirEntry* a, const TamDirEntry* b) { return a->hash < b->hash; });
     return true;
 }
 
@@ -302,10 +307,15 @@ void CTamFileSystem::GiveBackUse(TamArchiveSlot* slot) {
 }
 
 const TamDirEntry* CTamFileSystem::FindEntryByName(const TamArchive& archive, const std::string& name) {
-    const std::string lower = tam::LowerCase(name);
+    const bool isLower = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    const std::string lowered = isLower ? std::string() : tam::LowerCase(name);
+    const std::string& lower = isLower ? name : lowered;
     const uint32_t hash = tam::TamHash(lower);
-    for (const TamDirEntry* e : archive.buckets[hash & (tam::kBucketCount - 1)]) {
-        if (e->hash == hash && EqualsIgnoringCase(e->name, lower)) return e;
+    const auto& bucket = archive.buckets[hash & (tam::kBucketCount - 1)];
+    auto at = std::lower_bound(bucket.begin(), bucket.end(), hash,
+                               [](const TamDirEntry* e, uint32_t h) { return e->hash < h; });
+    for (; at != bucket.end() && (*at)->hash == hash; ++at) {
+        if (EqualsIgnoringCase((*at)->name, lower)) return *at;
     }
     return nullptr;
 }
