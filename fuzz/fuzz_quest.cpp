@@ -1,33 +1,76 @@
-// Feeds arbitrary bytes to the quest data reader as a quest file and as an achievement file, then
-// walks what was filed through its accessors.
+// Feeds arbitrary bytes to the quest code. The first byte chooses the use:
+//   0  the bytes as a quest file and as an achievement file, walked through the records' accessors;
+//   1  the bytes as a quest dialog file, read and split into lines;
+//   2, 3  a quest file (u32 length, then its bytes) and after it 58-byte (2) or 95-byte (3) entries
+//      of the login lists restored into the loaded quests, then the game start and the quest texts;
+//   4  a quest file as above, then quest messages: each a byte choosing the message, a byte length
+//      and that many body bytes, given to the registered handler.
+#include "EntityObject/PlayerEntity.h"
 #include "FuzzScratch.h"
+#include "Interface/UIMgr.h"
+#include "Network/Disposer.h"
+#include "Network/QuestProgressMessages.h"
+#include "app/base/BugReport.h"
 #include "quest/QuestInfo.h"
+#include "quest/QuestSystem.h"
+#include "quest/QuestSystemManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 volatile uint64_t g_sink = 0;  // keeps the walk from being optimised away
 
-const std::string& Path() {
-    static const std::string path = fuzzkit::Scratch("fuzz-quest") + "/quest.bin";
-    return path;
+const std::string& Root() {
+    static const std::string root = fuzzkit::Scratch("fuzz-quest");
+    return root;
 }
 
-}  // namespace
+void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        std::ofstream out(Path(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+class QuietQuestReports : public BugReportSink {
+public:
+    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
+};
+
+struct QuestFuzzWorld {
+    QuietQuestReports quiet;
+    BugReportSink* previous = SetBugReportSink(&quiet);
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    CUIMgr ui{false};
+    std::unique_ptr<CPlayer> player;
+    std::vector<uint32_t> opcodes;
+
+    QuestFuzzWorld() {
+        std::error_code ec;
+        std::filesystem::create_directories(Root() + "/data", ec);
+        std::filesystem::create_directories(Root() + "/QuestDialog", ec);
+        RegisterQuestProgressProtocols(core);
+        for (const auto& [opcode, kind] : core.registry)
+            if (kind->unpack) opcodes.push_back(opcode);
+        player = std::make_unique<CPlayer>();
+        player->SetCharacterId(7);
+        g_pPlayerEntity = player.get();
     }
+};
+
+void WalkQuestFile(const uint8_t* data, size_t size) {
+    const std::string path = Root() + "/quest.bin";
+    WriteBytes(path, data, size);
     for (int kind : {1, 2}) {
         CQuestInfoMap map;
-        map.Load(Path().c_str(), kind);
+        map.Load(path.c_str(), kind);
         uint64_t sum = 0;
         for (const auto& [id, info] : map.GetQuests()) {
             sum += uint64_t(info->GetExpReward()) + uint64_t(info->GetObjectiveCount()) + info->GetText(7).size();
@@ -39,5 +82,68 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         map.CopyMinLevelTexts(1, list);
         g_sink = g_sink + sum + uint64_t(list.count);
     }
+}
+
+void ReadDialogFile(const uint8_t* data, size_t size) {
+    WriteBytes(Root() + "/QuestDialog/fuzz.txt", data, size);
+    QuestSystemManager quests(Root());
+    std::string text;
+    quests.LoadPlainDialogFile("fuzz.txt", text);
+    std::vector<std::string> lines;
+    QuestSystemManager::SplitLines(text, lines);
+    g_sink = g_sink + text.size() + lines.size();
+}
+
+// The quest texts of every accepted quest, as the quest windows ask for them.
+void WalkAcceptedQuests(QuestSystemManager& quests) {
+    uint64_t sum = 0;
+    for (QuestSystem* quest : quests.GetAcceptedQuests()) {
+        std::string name, time;
+        quest->GetName(name);
+        quest->GetTimeText(time);
+        std::vector<std::string> lines;
+        quest->GetObjectiveTexts(lines, false);
+        sum += name.size() + time.size() + lines.size() + uint64_t(quest->AreAllSubQuestsComplete());
+    }
+    g_sink = g_sink + sum;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QuestFuzzWorld world;
+    if (size < 1) return 0;
+    const uint8_t use = data[0] % 5;
+    ++data, --size;
+    if (use == 0) return WalkQuestFile(data, size), 0;
+    if (use == 1) return ReadDialogFile(data, size), 0;
+    if (size < 4) return 0;
+    const size_t fileSize = size_t(data[0]) | size_t(data[1]) << 8 | size_t(data[2]) << 16 | size_t(data[3]) << 24;
+    if (fileSize > size - 4) return 0;
+    WriteBytes(Root() + "/data/quest.bin", data + 4, fileSize);
+    data += 4 + fileSize, size -= 4 + fileSize;
+    QuestSystemManager quests(Root());
+    if (use == 2 || use == 3) {
+        const size_t entrySize = use == 2 ? QuestSystemManager::kEntrySize : QuestSystemManager::kEntryExSize;
+        // As the list handlers do: empty entries and those with the skip flag are passed over.
+        for (size_t at = 0; at + entrySize <= size; at += entrySize) {
+            const uint8_t* entry = data + at;
+            const int32_t id = int32_t(uint32_t(entry[0]) | uint32_t(entry[1]) << 8 | uint32_t(entry[2]) << 16 |
+                                       uint32_t(entry[3]) << 24);
+            if (id == -1 || entry[4] != 0) continue;
+            if (use == 2) quests.RestoreAcceptedQuest(entry);
+            else quests.RestoreAcceptedQuestEx(entry);
+        }
+        quests.OnGameStart();
+    } else {
+        while (size >= 2) {
+            const uint32_t opcode = world.opcodes[data[0] % world.opcodes.size()];
+            const size_t length = std::min<size_t>(data[1], size - 2);
+            CProtocolData body = CProtocolData::Wrap(int32_t(length), data + 2);
+            world.core.FindProtocol(opcode)->unpack(&body);
+            data += 2 + length, size -= 2 + length;
+        }
+    }
+    WalkAcceptedQuests(quests);
     return 0;
 }

@@ -497,6 +497,39 @@ void NetworkSeeds(const fs::path& dir) {
         if (opcode != 0xD106) PutFrame(mapRoad, opcode, kit::MapLoginAnswer(opcode, scene));
     }
     Seed(dir, "map-login-road", 0xFE, mapRoad);
+    // The quest lists with entries: the accepted quests in their short form (two 58-byte entries,
+    // one skipped) and the newer form (two 95-byte entries and a count beyond them), and a ranking
+    // answer of three rows.
+    {
+        auto entry = [&](std::vector<uint8_t>& b, int32_t id, uint8_t skip, size_t size) {
+            const size_t at = b.size();
+            le(b, uint32_t(id), 4), le(b, skip, 1), le(b, 90, 2);
+            for (int k = 0; k < 10; ++k) le(b, uint32_t(k + 1), 2), le(b, k == 0 ? 1u : 0u, 1), le(b, 30, 2);
+            b.resize(at + size, 0);
+            if (size == 95) b[at + 74] = 100, b[at + 94] = 3;
+        };
+        std::vector<uint8_t> accepted, newer, ranking;
+        le(accepted, 0, 1), le(accepted, 2, 4);
+        entry(accepted, 1, 0, 58), entry(accepted, 2, 1, 58);
+        le(newer, 0, 1), le(newer, 5, 4), le(newer, 40, 4);
+        entry(newer, 1, 0, 95), entry(newer, 2, 0, 95);
+        le(ranking, 0, 1), le(ranking, 5, 4), le(ranking, 1, 4), le(ranking, 3, 4);
+        for (uint32_t row = 0; row < 10; ++row) {
+            const size_t at = ranking.size();
+            le(ranking, row + 1, 4);
+            const std::string name = row < 3 ? "runner" + std::to_string(row) : std::string();
+            ranking.insert(ranking.end(), name.begin(), name.end());
+            ranking.resize(at + 37, 0);
+            le(ranking, 600 + row * 60, 4);
+        }
+        for (const auto& [label, frame] : {std::pair{"quest-list-d106-short", std::pair{uint16_t(0xD106), accepted}},
+                                           std::pair{"quest-list-d108", std::pair{uint16_t(0xD108), newer}},
+                                           std::pair{"quest-ranking-181b", std::pair{uint16_t(0x181B), ranking}}}) {
+            std::vector<uint8_t> frames;
+            PutFrame(frames, frame.first, frame.second);
+            Seed(dir, label, 0xFE, frames);
+        }
+    }
     // One body of its full size per world-entity message, led by an entity key (players of kind 3,
     // monsters of kind 4), in the game frame.
     const std::pair<uint16_t, size_t> world[] = {
@@ -684,7 +717,48 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
             SeedFile(out / "fuzz_collision", "game-" + entry.path().filename().string(), seed);
         }
     for (const char* name : {"quest.bin", "questAch.bin"})
-        if (fs::exists(game / "data" / name, ec)) SeedFile(out / "fuzz_quest", name, ReadFile(game / "data" / name));
+        if (fs::exists(game / "data" / name, ec)) Seed(out / "fuzz_quest", name, 0, ReadFile(game / "data" / name));
+    // The quest target's other uses: the dialog files; the quest file with login entries of both
+    // sizes restored into it; the quest file with a run of quest messages (accept, kill counts,
+    // objective answer, time notice, completion).
+    for (const auto& entry : fs::directory_iterator(game / "QuestDialog", ec))
+        Seed(out / "fuzz_quest", "dialog-" + entry.path().filename().string(), 1, ReadFile(entry.path()));
+    if (fs::exists(game / "data" / "quest.bin", ec)) {
+        const std::vector<uint8_t> file = ReadFile(game / "data" / "quest.bin");
+        auto withFile = [&] {
+            std::vector<uint8_t> b;
+            for (int i = 0; i < 4; ++i) b.push_back(uint8_t(file.size() >> (8 * i)));
+            b.insert(b.end(), file.begin(), file.end());
+            return b;
+        };
+        for (size_t size : {size_t(58), size_t(95)}) {
+            std::vector<uint8_t> b = withFile();
+            for (int32_t id : {1, 2}) {
+                const size_t at = b.size();
+                b.resize(at + size, 0);
+                b[at] = uint8_t(id), b[at + 5] = 60;
+                b[at + 7] = 3, b[at + 9] = uint8_t(id == 1);  // first objective: count 3, done for quest 1
+                if (size == 95) b[at + 74] = 200, b[at + 94] = 1;
+            }
+            Seed(out / "fuzz_quest", "restore-" + std::to_string(size), size == 58 ? 2 : 3, b);
+        }
+        std::vector<uint8_t> messages = withFile();
+        // Each led by its index among the target's handlers in opcode order (0x181A, 0x181B, 0x1A03,
+        // 0x1A04, 0x1A05, 0x1A06, 0x1A09, 0x1A0A, 0x1A28).
+        const std::vector<std::pair<uint8_t, std::vector<uint8_t>>> bodies = {
+            {2, {0, 1, 0, 0, 0}},                     // 0x1A03 accepted
+            {5, {2, 0, 0, 0, 0, 4, 0}},               // 0x1A06 kill count 4
+            {3, {0, 2, 0, 0, 0, 0}},                  // 0x1A04 objective 0 done
+            {7, {2, 0, 0, 0, 0xFF, 0xFF, 30, 0, 0}},  // 0x1A0A thirty seconds
+            {6, {0, 2, 0, 0, 0}},                     // 0x1A09 completed
+        };
+        for (const auto& [index, body] : bodies) {
+            messages.push_back(index);
+            messages.push_back(uint8_t(body.size()));
+            messages.insert(messages.end(), body.begin(), body.end());
+        }
+        Seed(out / "fuzz_quest", "messages", 4, messages);
+    }
     // The equipment mesh tables (first byte even), and one item record (first byte odd).
     for (const auto& entry : fs::directory_iterator(game / "model" / "player" / "ief", ec))
         if (entry.path().extension() == ".ief") Seed(out / "fuzz_items", entry.path().filename().string(), 0, ReadFile(entry.path()));

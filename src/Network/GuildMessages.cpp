@@ -20,6 +20,7 @@
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
 #include "app/base/BugReport.h"
+#include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
 
 #include <algorithm>
@@ -389,8 +390,17 @@ int Unflat_OldCreate(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || Short(body, 0x2101, 1)) return 0;
-    if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    const uint8_t result = body.U8(0);
+    if (result != 0) {
+        // The guild-creation quest refused the founding: the quest's own box says why.
+        if (result == 158 && quests) quests->ShowTextBox(Text(7649));
+        m->ShowGuildResult(result);
+        return 0;
+    }
     m->OnGuildFounded();
+    // The quest that founded the guild, and those before it in its chain, can be done again.
+    if (quests && !Short(body, 0x2101, 5)) quests->SetGuildCreateQuestToIncomplete(body.I32(1));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "Network/ItemMessages.h"
 
 #include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface/UIMgr.h"
@@ -23,6 +24,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
 
 #include <cinttypes>
@@ -335,17 +337,22 @@ int Unflat_ItemQuestItem(CProtocolData* packet) {
     if (!ReadRecord(body, 0, record)) return 1;
     CItemScriptManager* scripts = GetItemScriptManager();
     if (!scripts || !scripts->Find(int(record.type))) {
+        NuvorException(10, "Invalid Item", "no function info", "Network/NetGameFunction", 13415);
         Post("Invalid Item Type Received!", 12);
         return 0;
     }
     NuvorItemSlotManager* slots = LocalSlots();
     if (!slots) return 0;
     NuvorItem* item = slots->QuestItemResult(record);
-    const int count = body.U8(61) != 0 ? body.I32(62) : slots->CountItemsByType(record.type);
+    const bool counted = body.U8(61) != 0;
+    const int count = counted ? body.I32(62) : slots->CountItemsByType(record.type);
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    // Without a count of its own the notice changed what is held: the item objectives count again.
+    if (quests && !counted) quests->OnQuestItemCountChanged();
     char line[1024];
     std::snprintf(line, sizeof line, "%s %s %d%s %s", item ? item->GetName() : "", TextOf(1100022), count,
                   TextOf(1100003), TextOf(1100023));
-    Post(line, 12);
+    if (quests) quests->ShowCenterText(line);
     return 0;
 }
 

@@ -302,6 +302,13 @@ bool StepListTooShort(CLoadingSheet* sheet, const MessageBody& body, uint32_t op
     return ListTooShort(body, opcode, first, recordSize, count, bound) && RefuseUnreadable(sheet, opcode);
 }
 
+// The quest lists come at full size or cut after their counted entries: the count is taken up to
+// the list's capacity and to the entries the body holds.
+int32_t ClampListToBody(const MessageBody& body, int32_t first, int32_t recordSize, int32_t count, int32_t bound) {
+    const int32_t held = body.Size() > first ? (body.Size() - first) / recordSize : 0;
+    return std::clamp(count, 0, std::min(bound, held));
+}
+
 void ShowWindow(int id) {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
 }
@@ -610,8 +617,7 @@ int CompletionQuestList(CProtocolData* packet, uint32_t opcode) {
     MessageBody body(packet);
     if (StepTooShort(sheet, body, opcode, 5)) return 1;
     if (body.U8(0) != 0) return RefuseStep(sheet, opcode, body.U8(0));
-    int32_t count = body.I32(1);
-    if (StepListTooShort(sheet, body, opcode, 5, 5, count, kCompletionMax)) return 1;
+    const int32_t count = ClampListToBody(body, 5, 5, body.I32(1), kCompletionMax);
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->OnCompletedQuestList(body.Bytes(5), count);
     TryLoginStepByStep();
     return 0;
@@ -623,8 +629,7 @@ int CharQuestList(CProtocolData* packet, uint32_t opcode, int32_t first, int32_t
     MessageBody body(packet);
     if (StepTooShort(sheet, body, opcode, first)) return 1;
     if (body.U8(0) != 0) return RefuseStep(sheet, opcode, body.U8(0));
-    int32_t count = body.I32(1);
-    if (StepListTooShort(sheet, body, opcode, first, recordSize, count, bound)) return 1;
+    const int32_t count = ClampListToBody(body, first, recordSize, body.I32(1), bound);
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     if (quests && opcode == RCM_MAP_CHAR_QUEST_LIST2) quests->SetServerTime(body.I32(5));
     for (int32_t i = 0; i < count && quests; ++i) {

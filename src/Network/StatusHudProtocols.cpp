@@ -20,6 +20,7 @@
 #include "effectengine/CommandEffects.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "quest/QuestSystemManager.h"
 #include "rules/UIQuestLevelNotyDlg.h"
 #include "rules/UIQuestLevelNotyDlg2.h"
 #include "tables/ReservedDef.h"
@@ -311,6 +312,7 @@ int Unflat_CharLevel(CProtocolData* packet) {
         OpenWindow(CUIQuestLevelNotyDlg2::kWindowId);
     }
     if (g_pSceneGraph) g_pSceneGraph->RefreshNpcQuestMarks();
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->RefreshQuestTracker();
     if (window) {
         CCharacterWindowManager::BaseStats stats = window->GetBaseStats();
         stats.statPoints = status ? status->statPoints : stats.statPoints;

@@ -3,6 +3,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
+#include "quest/QuestSystemManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 
@@ -73,6 +74,7 @@ void CBgmMgr::Reset() {
     m_startLevel = 1.0f;
     m_elapsed = 0.0;
     m_lastRoom = -1;
+    m_lastRegion = -1;
     m_hasPosition = false;
     m_warSilence = 0.0;
 }
@@ -127,8 +129,16 @@ bool CBgmMgr::CurrentRegionHasBGM1() const {
 void CBgmMgr::FollowPlayerRoom() {
     CRegionMgr* regions = CRegionMgr::GetInstance();
     if (!regions || !g_pPlayerEntity) return;
-    const int room = regions->GetRoomId(g_pPlayerEntity->GetX(), g_pPlayerEntity->GetZ());
+    const float x = g_pPlayerEntity->GetX(), z = g_pPlayerEntity->GetZ();
+    const int room = regions->GetRoomId(x, z), region = regions->GetRegionId(x, z);
     if (room == m_lastRoom)
         if (auto* map = KavelMiniMap::KavelMapManager::GetInstance()) map->SelectRoomPicture(room);
+    // A new region or room may be the place a movement objective asks for.
+    if (region != m_lastRegion || room != m_lastRoom) {
+        if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->NotifySubQuestEvent(4, -1);
+        if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
+            achievements->NotifySubQuestEvent(4, -1);
+    }
     m_lastRoom = room;
+    m_lastRegion = region;
 }

@@ -36,7 +36,8 @@ public:
     void SetSwitchFlag(bool on) { m_switchFlag = on; }
     // The region under the local player names a first music.
     bool CurrentRegionHasBGM1() const;
-    // Each update while the local player stays in one room, the mini map shows that room's picture.
+    // Each update while the local player stays in one room, the mini map shows that room's picture;
+    // entering another region or room tells the quests and achievements (movement objectives).
     void FollowPlayerRoom();
     float GetDuckSeconds() const { return m_duckSeconds; }
     float GetDuckStartLevel() const { return m_startLevel; }
@@ -48,6 +49,7 @@ private:
     double m_elapsed = 0.0;
     bool m_switchFlag = false;
     int m_lastRoom = -1;
+    int m_lastRegion = -1;
     bool m_hasPosition = false;
     float m_position[3] = {};
     std::string m_playing;

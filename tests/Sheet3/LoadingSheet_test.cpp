@@ -17,6 +17,11 @@
 #include "support/BugReportRecorder.h"
 #include "support/GameServerDouble.h"
 #include "support/MapLoginBodies.h"
+#include "support/LeBytes.h"
+#include "support/QuestFiles.h"
+#include "quest/QuestSystem.h"
+#include "quest/QuestSystemManager.h"
+#include "quest/SubQuestSystem.h"
 #include "EntityObject/CharacterInfo.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -439,3 +444,69 @@ TEST_P(MapLoginShortAnswer, EndsTheLoginWithTheFailureBox) {
 INSTANTIATE_TEST_SUITE_P(CharacterAndItems, MapLoginShortAnswer, testing::Range(0, 2));
 
 }  // namespace
+
+// The quest lists of the map login come at full size or cut after their entries: a count beyond
+// what the body holds (or beyond the list's room) takes the entries there are, and the login goes on.
+TEST_F(MapLogin, QuestListsTakeTheEntriesTheirBodyHolds) {
+    CContentsManager contents;
+    contents.RegisterContent(12, 1, TAG_0_0_0_0, -1);
+    kit::QuestFile file;
+    for (int32_t id = 1; id <= 4; ++id) {
+        kit::QuestRecord record;
+        record.questId = id;
+        record.npcId = 0x50003;
+        record.objectives = {kit::KillObjective(id, 0, {0x40001}, 5)};
+        file.records.push_back(record);
+    }
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    CLoadingSheet& sheet = EnterLoading();
+    Sent(1);
+    // Made after the game frame's own: the handlers reach this one.
+    QuestSystemManager quests(root.Path());
+    ASSERT_EQ(quests.GetLoadResult(), 1);
+    auto entry = [](kit::LeBytes& b, int32_t id, uint8_t skip, size_t size) {
+        kit::LeBytes e(size);
+        e.At(0).I32(id).U8(skip).U16(0).U16(2).U8(0).U16(0);
+        b.Bytes(e.Str());
+    };
+    auto answer = [&](uint16_t opcode, const kit::LeBytes& body) {
+        sheet.SetLoginStep(opcode);
+        const std::string s = body.Str();
+        Dispatch(opcode, std::vector<uint8_t>(s.begin(), s.end()));
+    };
+    // Completed: a count of 700 over two entries.
+    kit::LeBytes completed;
+    completed.U8(0).I32(700).I32(1).U8(7).I32(2).U8(9);
+    answer(0xD105, completed);
+    EXPECT_TRUE(quests.IsQuestCompleted(1));
+    EXPECT_EQ(quests.GetCompletedValue(2), 9);
+    // Accepted, short form: a count of 5 over two 58-byte entries, the second skipped.
+    kit::LeBytes accepted;
+    accepted.U8(0).I32(5);
+    entry(accepted, 3, 0, 58);
+    entry(accepted, 4, 1, 58);
+    answer(0xD106, accepted);
+    ASSERT_TRUE(quests.IsQuestAccepted(3));
+    EXPECT_FALSE(quests.IsQuestAccepted(4));
+    EXPECT_EQ(quests.FindAcceptedQuest(3)->GetSubQuest(0)->GetCount(), 2);
+    // The newer list: the time, a count of 30 over one 95-byte entry and half of another.
+    kit::LeBytes newer;
+    newer.U8(0).I32(30).I32(1234);
+    entry(newer, 4, 0, 95);
+    newer.Zeros(40);
+    answer(0xD108, newer);
+    EXPECT_TRUE(quests.IsQuestAccepted(4));
+    EXPECT_EQ(quests.GetServerTime(), 1234);
+    EXPECT_EQ(quests.GetAcceptedQuests().size(), 2u);
+    // A negative count takes nothing; a list without its header fails the login.
+    kit::LeBytes negative;
+    negative.U8(0).I32(-3);
+    entry(negative, 1, 0, 58);
+    answer(0xD106, negative);
+    EXPECT_FALSE(quests.IsQuestAccepted(1));
+    EXPECT_FALSE(sheet.HasFailed());
+    kit::LeBytes headless;
+    headless.U8(0).I32(1);
+    answer(0xD108, headless);
+    EXPECT_TRUE(sheet.HasFailed());
+}

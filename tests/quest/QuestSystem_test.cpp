@@ -8,6 +8,8 @@
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"
 #include "Network/CharacterClassMessages.h"
+#include "Network/GuildMessages.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "app/ContentsManager.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
@@ -366,6 +368,22 @@ TEST_F(QuestSystemTest, LoginListsRestoreTheQuestsAndGameStartSendsTheReports) {
     EXPECT_EQ(f[1].opcode, 0x1A05);
     EXPECT_EQ(f[1].body, Bytes(kit::LeBytes().U32(5)));
     EXPECT_EQ(quests->GetPendingReportCount(), 0u);
+}
+
+// The guild founded through the guild-creation quest: that quest and those before it in its chain
+// are no longer completed; a refusal leaves them so.
+TEST_F(QuestSystemTest, FoundingTheGuildReopensTheFoundingChain) {
+    GuildDataManager guilds;
+    RegisterGuildProtocols(core);
+    const std::string completed = kit::LeBytes().I32(1).U8(0).I32(4).U8(0).I32(3).U8(0).Str();
+    quests->OnCompletedQuestList(reinterpret_cast<const uint8_t*>(completed.data()), 3);
+    ASSERT_TRUE(quests->IsQuestCompleted(4));
+    Answer(0x2101, Bytes(kit::LeBytes().U8(5).U32(4)), [] { return true; });
+    for (int i = 0; i < 50; ++i) core.ProcessNetwork(kFrameGame), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(quests->IsQuestCompleted(4));
+    Answer(0x2101, Bytes(kit::LeBytes().U8(0).U32(4)), [&] { return !quests->IsQuestCompleted(4); });
+    EXPECT_FALSE(quests->IsQuestCompleted(1));  // 4 follows 1
+    EXPECT_TRUE(quests->IsQuestCompleted(3));
 }
 
 TEST_F(QuestSystemTest, ClassChangeRequestsNeedLevelFifty) {

@@ -23,11 +23,13 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -292,6 +294,25 @@ void CItemInventory::AskDestroyItem(NuvorItem* item) {
     if (!item || item->inUse) return;
     item->inUse = true;
     m_destroyItemId = item->GetId().id;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    // A quest item an accepted quest still needs is kept (the quest says why in its own box); one a
+    // quest asks for asks again with the quest's lines.
+    const int itemType = int(item->GetId().type);
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    if (quests && quests->CheckQuestItemUse(itemType)) {
+        CancelConfirm();
+        return;
+    }
+    std::vector<std::string> questLines;
+    if (quests && quests->GetQuestItemInfoLines(itemType, questLines) && !questLines.empty()) {
+        if (!boxes) return;
+        m_confirmBox = boxes->ShowMsgBox(kInnerWindowId, kDestroyBoxKind, 0, 0, 0, 0, 0, 0, questLines[0].c_str(), true,
+                                         true);
+        if (!m_confirmBox) return;
+        for (size_t i = 1; i < questLines.size(); ++i) m_confirmBox->SetMessage(questLines[i], 13);
+        m_confirmBox->PlaceUpperQuarter();
+        return;
+    }
     const int kind = item->GetAttribute(0);
     if ((kind == 234 || kind == 235) && item->GetAttribute(1) == 21) {
         CancelConfirm();
@@ -301,7 +322,6 @@ void CItemInventory::AskDestroyItem(NuvorItem* item) {
     // The box shows the name as text: a "%" in it is written as is.
     std::string text = item->GetName();
     text += Text(1900219);
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!boxes) return;
     m_confirmBox = boxes->ShowMsgBox(kInnerWindowId, kDestroyBoxKind, 0, 0, 0, 0, 0, 0, text.c_str(), true, true);
     if (m_confirmBox) m_confirmBox->PlaceUpperQuarter();

@@ -18,12 +18,15 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The engine's handle for a texture file (lower-cased path); the null handle when it does not load.
+// The engine's handle for a texture file (its file name lower-cased, so one texture named in two
+// ways loads once); the null handle when it does not load. The folders keep their case: the file
+// system finds the game folder's own parts whatever their case, but not a root of another case.
 EffectResourceMgr::Handle LoadTexture(const std::string& path) {
     NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
     if (!manager) return EffectResourceMgr::kNullHandle;
     ResCreateParams params;
-    params.path = Lower(path);
+    const size_t cut = path.find_last_of("\\/");
+    params.path = cut == std::string::npos ? Lower(path) : path.substr(0, cut + 1) + Lower(path.substr(cut + 1));
     params.kind = EffectResourceMgr::kRequestKind;
     params.loadKind = 1;
     const ResHandle h = manager->GetResHandle(params);

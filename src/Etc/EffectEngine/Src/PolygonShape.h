@@ -1,7 +1,8 @@
 #pragma once
 // Polygon shapes of an effect instance: cylinder, quad, ellipse, model and bolt, one per polygon
-// definition. They are textured elements; the geometry of the cylinder, quad, ellipse and bolt comes
-// with the shapes' own work, so those build and draw nothing yet and sit at depth 0 in the queue.
+// definition. They are textured elements. The quad is a textured square facing the camera at its
+// anchor; the geometry of the cylinder, ellipse and bolt comes with the shapes' own work, so those
+// build and draw nothing yet and sit at depth 0 in the queue.
 #include "Etc/EffectEngine/Src/TexturedElement.h"
 
 #include <memory>
@@ -22,9 +23,14 @@ class CCylinderShape : public CPolygonShape {
 public:
     using CPolygonShape::CPolygonShape;
 };
+// A square of side scale (x wide, y high) at the anchor plus the keyed position, turned to the
+// camera, in the keyed colour and the definition's blend; the texture's frame cell and scroll map it.
 class CQuadShape : public CPolygonShape {
 public:
     using CPolygonShape::CPolygonShape;
+    bool Update(float dt, float timeScale) override;
+    // Queues the square in the engine's particle batch, drawn after the frame's effect lists.
+    void Draw() override;
 };
 class CEllipseShape : public CPolygonShape {
 public:

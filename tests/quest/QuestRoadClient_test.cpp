@@ -1,0 +1,185 @@
+// The real client in the game frame against the server double: the merchant, who gives the sample
+// quests, appears beside the player with the quest-to-take mark over its head; its talk menu's quest
+// row opens the offer of window 139; Accept sends the accept request; the server's answer takes the
+// mark from the merchant and puts the quest-under-way mark over the guide the letter goes to.
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kMerchant = 0x50003;      // gives "A letter for the gate" (data/quest/quest.tsv)
+constexpr uint32_t kGuide = 0x50004;         // takes the letter
+constexpr uint32_t kPlayerType = 0x30180;    // the sample human male
+constexpr uint32_t kOpenMark = 0xFAD228;     // quest_open: 250 210 40
+constexpr uint32_t kHandInMark = 0x3CC846;   // quest_success: 60 200 70
+constexpr int kTolerance = 12;
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// The 51-byte NPC appear: key, position, direction, life and mana, level.
+std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
+    return Bytes(kit::LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
+                     .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0));
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+class QuestRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        road.scene.typeWord = kPlayerType;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        const int w = road.client.window.width, h = road.client.window.height;
+        menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
+        offer = Rect{(w - 300) / 2, (h - 260) / 2, 300, 260};  // NpcQuest.ui, centred
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    int Count(uint32_t colour) {
+        kit::WindowShot shot;
+        if (!shot.Read(road.client.x, road.client.window)) return 0;
+        return shot.CountIn(colour, kTolerance, 0, 0, shot.width, shot.height);
+    }
+    void SaveShot(const std::string& name) {
+        kit::WindowShot shot;
+        if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked(name);
+    }
+    std::vector<uint32_t> Picture(const Rect& r) {
+        std::vector<uint32_t> rgb;
+        road.client.x.ReadPixels(road.client.window.window, r.x, r.y, r.w, r.h, rgb);
+        return rgb;
+    }
+    double Changed(const Rect& r, const std::vector<uint32_t>& before) {
+        const std::vector<uint32_t> now = Picture(r);
+        if (now.size() != before.size() || now.empty()) return 0.0;
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
+        return double(differ) / double(now.size());
+    }
+    // The body of the first frame of that opcode the client sent; none when it sent none.
+    std::optional<std::vector<uint8_t>> Sent(uint16_t opcode) {
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == opcode) return frame.body;
+        return std::nullopt;
+    }
+    // The server's level notice for the player: level 3 takes the letter (levels 1-115) but not the
+    // wolves (5-20), so the merchant has one quest to offer.
+    void SetPlayerLevel(int level) {
+        ASSERT_TRUE(road.server.SendFrame(0x180A, Bytes(kit::LeBytes().U32(1).U32(kPlayerType)
+                                                            .U32(uint32_t(road.scene.characterId)).I32(level).I32(0)
+                                                            .U16(0).U16(0).I32(100).I32(100).I32(50).I32(50))));
+    }
+    // Right-clicks down the middle of the screen until the menu opens over the NPC at the player's feet.
+    bool OpenTheMenu(const std::vector<uint32_t>& empty) {
+        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            if (!road.client.x.Click(road.client.window.window, cx, cy + dy, 3)) return false;
+            if (kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 400)) return true;
+        }
+        return false;
+    }
+    // The rows of the menu's list that carry text: the first and last line of each band of lines
+    // that differ from the list's background.
+    std::vector<std::pair<int, int>> TextBands() {
+        const Rect list{menu.x + 10, menu.y + 28, 240, menu.h - 60};
+        const std::vector<uint32_t> rgb = Picture(list);
+        std::vector<std::pair<int, int>> bands;
+        if (rgb.empty()) return bands;
+        const uint32_t background = rgb[size_t(list.w) * size_t(list.h - 1) + size_t(list.w / 2)];
+        int start = -1;
+        for (int y = 0; y < list.h; ++y) {
+            int ink = 0;
+            for (int x = 0; x < list.w; ++x) ink += !kit::WindowShot::Near(rgb[size_t(y) * list.w + x], background, 40);
+            if (ink > 2 && start < 0) start = y;
+            if (ink <= 2 && start >= 0) {
+                bands.push_back({list.y + start, list.y + y - 1});
+                start = -1;
+            }
+        }
+        if (start >= 0) bands.push_back({list.y + start, list.y + list.h - 1});
+        return bands;
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    Rect menu{}, offer{};
+};
+
+TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
+    SetPlayerLevel(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(Count(kOpenMark), 0);
+    const auto emptyMenu = Picture(menu);
+    const auto& scene = road.scene;
+
+    // The merchant beside the player: the yellow square of "Quest_Open" over its head.
+    ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
+    const bool shown = kit::Eventually([&] { return Count(kOpenMark) > 20; }, 5000);
+    SaveShot("quest-open-mark");
+    ASSERT_TRUE(shown) << road.client.Stderr();
+
+    // Its talk menu: the greeting and trade rows, then the one quest row, "[1] A letter for the gate".
+    ASSERT_TRUE(OpenTheMenu(emptyMenu)) << road.client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SaveShot("quest-menu");
+    const auto bands = TextBands();
+    ASSERT_GE(bands.size(), 2u);
+    const auto quest = bands.back();
+    // The row opens window 139 with the quest's offer: its three buttons fill the strip at its foot,
+    // where the menu had only its background.
+    const Rect buttons{offer.x + 10, offer.y + 226, 280, 24};
+    const auto beforeOffer = Picture(buttons);
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, (quest.first + quest.second) / 2, 1));
+    const bool offered = kit::Eventually([&] { return Changed(buttons, beforeOffer) > 0.5; }, 3000);
+    SaveShot("quest-offer");
+    ASSERT_TRUE(offered) << road.client.Stderr();
+    EXPECT_FALSE(Sent(0x1A03).has_value());
+
+    // Accept (its button at the window's lower left) sends the accept request: the quest id, 4 bytes.
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 52, offer.y + 238, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return Sent(0x1A03).has_value(); }, 3000)) << road.client.Stderr();
+    EXPECT_EQ(*Sent(0x1A03), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x00}));
+
+    // The guide the letter goes to stands a little way off, with no mark yet.
+    ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 604, scene.x + 300.0f, scene.y, scene.z)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(Count(kHandInMark), 0);
+
+    // The server accepts: the accept dialog follows the offer; the guide, who finishes the quest and
+    // is the target of its current objective, shows "Quest_Success"; closing the dialog shows the
+    // merchant, who has nothing more to offer, without a mark.
+    const auto beforeAnswer = Picture(offer);
+    ASSERT_TRUE(road.server.SendFrame(0x1A03, Bytes(kit::LeBytes().U8(0).U32(1))));
+    EXPECT_TRUE(kit::Eventually([&] { return Count(kHandInMark) > 20; }, 5000)) << road.client.Stderr();
+    EXPECT_GT(Changed(offer, beforeAnswer), 0.01);
+    SaveShot("quest-accepted");
+    const Rect body{offer.x + 10, offer.y + 120, 280, 90};
+    const auto withDialog = Picture(body);
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 286, offer.y + 14, 1));
+    EXPECT_TRUE(kit::Eventually([&] { return Changed(body, withDialog) > 0.5; }, 3000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("quest-dialog-closed");
+    EXPECT_EQ(Count(kOpenMark), 0);
+    EXPECT_GT(Count(kHandInMark), 20);
+}
+
+}  // namespace
