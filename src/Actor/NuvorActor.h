@@ -133,6 +133,9 @@ public:
     void SetMoveValue(uint16_t value) { m_moveValue = value; }
     void SetDrawn(bool drawn) { m_drawn = drawn; }
     float highlight = 0.0f;  // written by the owner each drawn frame
+    // Head height over the owner measured while it stood (0 until then): the names over heads
+    // keep their place while the body bobs or bends.
+    float cachedHeadHeight = 0.0f;
 
 protected:
     // Steps 1-3 of a scene draw shared by both actor kinds: false when nothing is to be drawn.

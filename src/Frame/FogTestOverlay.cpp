@@ -29,7 +29,12 @@ constexpr FogKey kKeys[] = {
 
 }  // namespace
 
-void SetFogTestMode(bool on) { g_fogTestMode = on; }
+void SetFogTestMode(bool on) {
+    // Keys pressed while the overlay was off (a Print Screen that would end it at once, a number
+    // key) are not its input: from now on only held keys and new presses count.
+    if (on && !g_fogTestMode) plat::ForgetKeyPresses();
+    g_fogTestMode = on;
+}
 
 bool IsFogTestMode() { return g_fogTestMode; }
 

@@ -7,10 +7,12 @@
 #include "PathFind/NaviMeshRegistry.h"
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindManager.h"
+#include "app/DeveloperTrace.h"
 #include "platform/Random.h"
 #include "tables/RegionMgr.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace PathFinder {
 namespace {
@@ -60,7 +62,12 @@ bool PathFindCommandStateNone::Enter() {
 PathFindCommandStateGotoMove::PathFindCommandStateGotoMove() : PathFindCommandState(kStateGotoMove) {}
 
 bool PathFindCommandStateGotoMove::Enter() {
-    if (!PlanPath(m_target)) {
+    const bool planned = PlanPath(m_target);
+    char line[128];
+    std::snprintf(line, sizeof line, "path finder: to %.0f %.0f, %zu waypoints", double(m_target.x), double(m_target.z),
+                  planned ? m_waypoints.size() : size_t(0));
+    DeveloperTrace(line);
+    if (!planned) {
         // Nothing to walk: the trip ends here rather than waiting with no waypoints.
         if (auto* machine = dynamic_cast<PathFindCommandStateFSM*>(GetOwner()))
             if (machine->GetCommander()) machine->GetCommander()->Clear();

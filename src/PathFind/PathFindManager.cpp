@@ -153,8 +153,17 @@ bool PathFindManager::BeginGoto(const Vector3& target, bool clearTrip, bool& ans
 
 bool PathFindManager::GotoPosition(const Vector3& target, int gotoMode) {
     bool answer;
-    if (!BeginGoto(target, true, answer)) return answer;
-    return IsSpecial(target) ? GotoSpecialTile(target, gotoMode) : GotoNormal(target, gotoMode);
+    if (!BeginGoto(target, true, answer)) {
+        DeveloperTrace(answer ? "path finder: jumped" : "path finder: no trip (no world map or no commander)");
+        return answer;
+    }
+    const bool queued = IsSpecial(target) ? GotoSpecialTile(target, gotoMode) : GotoNormal(target, gotoMode);
+    if (!queued) {
+        char line[96];
+        std::snprintf(line, sizeof line, "path finder: no route to %.0f %.0f", double(target.x), double(target.z));
+        DeveloperTrace(line);
+    }
+    return queued;
 }
 
 bool PathFindManager::GotoNormal(const Vector3& target, int gotoMode) {

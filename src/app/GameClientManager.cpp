@@ -832,9 +832,9 @@ void GameClientManagerClass::PreloadPlayerModels() {
 }
 
 void GameClientManagerClass::Run() {
+    if (m_pInitScreen) m_pInitScreen->SetStep(2);
     PreloadPlayerModels();
     if (m_pInitScreen) {
-        m_pInitScreen->SetStep(2);
         m_pInitScreen->Stop();
         delete m_pInitScreen;
         m_pInitScreen = nullptr;

@@ -1,6 +1,8 @@
 #include "app/MainWndProc.h"
 
 #include "Camera/HCamera.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/DocFrameManager.h"
@@ -132,6 +134,9 @@ intptr_t MainWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wPar
             break;
         case plat::WM_DESTROY:
             g_QuitRequested = true;
+            if (g_pNuvor3D)
+                if (NuvorDevice* device = g_pNuvor3D->GetDevice())
+                    if (gfx::RenderDevice* d3d = device->GetD3DDevice()) d3d->OnWindowClosing();
             break;
         case plat::WM_KILLFOCUS:
             if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ResetButtons();

@@ -107,6 +107,12 @@ bool AsyncKeyDown(uint32_t vk) {
     return result;
 }
 
+void ForgetKeyPresses() {
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    for (bool& pressed : k.vkPressed) pressed = false;
+}
+
 DirectInput* DirectInput::Create() {
     if (!MainWindow::Exists()) return nullptr;
     auto* input = new DirectInput();

@@ -32,6 +32,9 @@ bool HasInputFocus();
 // In place of GetAsyncKeyState: whether the key of the virtual-key code is down now or was pressed
 // since the last query of that key (the query clears the latter).
 bool AsyncKeyDown(uint32_t vk);
+// Forgets every press no query has seen yet (keys held now still answer as down): a poller that
+// starts must not act on keys pressed before it began.
+void ForgetKeyPresses();
 
 class DirectInput {
 public:

@@ -117,6 +117,46 @@ TEST_F(NpcEntities, LabelsFollowTheNameOptionTheSuppressionWordAndTheDistance) {
     }
 }
 
+// A name stands on the head: the height measured while the entity stood, 50 above an NPC's head
+// and 100 above a creature's; a pose that bends the body (state classes 8 and 13) and the two giant
+// creatures measure the head bone again, and a model without a head bone carries no name.
+TEST_F(NpcEntities, LabelsStandOverTheHeadAndNeedAHeadBone) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
+    struct Case {
+        int kind;
+        uint32_t sub, state;
+        float cachedHead;
+        bool placed;
+        float above;
+    };
+    const Case cases[] = {
+        {5, 4, 0x60006, 120.0f, true, 170.0f},
+        {51, 4, 0x60006, 120.0f, true, 170.0f},
+        {4, 1, 0x20001, 80.0f, true, 180.0f},
+        {5, 4, 0x60006, 0.0f, false, 0.0f},      // never measured, and no head bone
+        {5, 4, 0x80001, 120.0f, false, 0.0f},    // a bending pose measures again
+        {4, 40009, 0x60006, 80.0f, false, 0.0f}, // the giants always measure
+    };
+    uint32_t id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.sub << " " << std::hex << c.state);
+        auto* entity = Add<EntityObjectClass>(c.kind, c.sub, ++id, c.state);
+        ASSERT_NE(entity, nullptr);
+        entity->position = Vector3(100.0f, 20.0f, 50.0f);
+        entity->actor = std::make_unique<kit::LoadedActor>(entity);
+        entity->actor->cachedHeadHeight = c.cachedHead;
+        int x = 0, y = 0;
+        ASSERT_EQ(CEntityInfoSpriteInWorldMgr::LabelPoint(*entity, x, y), c.placed);
+        if (!c.placed) continue;
+        int ex = 0, ey = 0;
+        engine.Camera().ProjectToScreen(gfx::Vector3(100.0f, 20.0f + c.above, 50.0f), ex, ey);
+        EXPECT_EQ(x, ex);
+        EXPECT_EQ(y, ey);
+    }
+}
+
 TEST_F(NpcEntities, QuestMarkAndShopGoodsFollowTheTemplate) {
     CNpc* npc = Add<CNpc>(5, 7, 1);
     ASSERT_NE(npc, nullptr);

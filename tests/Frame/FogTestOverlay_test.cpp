@@ -70,4 +70,25 @@ TEST_F(FogTestOverlay, PrintScreenWritesTheSixValuesAndEndsTheTest) {
               "FogDensity 0.100000");
 }
 
+// Keys pressed and let go while the overlay was off are not its input: switched on, it neither
+// steps the fog for them nor writes the file and ends for an old Print Screen. A key still held
+// steps at once.
+TEST_F(FogTestOverlay, PressesFromBeforeTheOverlayWasOnAreNotItsInput) {
+    SetFogTestMode(false);
+    for (int key : {kKey1, kPrintScreen}) {
+        plat::RecordRawKey(key, true, 0);
+        plat::RecordRawKey(key, false, 0);
+    }
+    plat::RecordRawKey(kInsert, true, 0);
+    SetFogTestMode(true);
+    DrawFogTestOverlay();
+    float v[6];
+    Fog(v);
+    EXPECT_FLOAT_EQ(v[0], 1.0f);
+    EXPECT_NEAR(v[5], 0.11f, 1e-5);
+    EXPECT_TRUE(IsFogTestMode());
+    std::ifstream in(FogTestOutputPath());
+    EXPECT_FALSE(in.good());
+}
+
 }  // namespace

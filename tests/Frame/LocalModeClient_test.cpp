@@ -140,13 +140,15 @@ TEST(LocalModeClient, TheFogTestStepsTheFogWhileAKeyIsHeldAndPrintsItsValues) {
     hold({"Print"}, 200);
     kit::Eventually([] { return false; }, 300);
     EXPECT_TRUE(PrintedFog(root).empty());
-    // On again; key 1 held: the red rises in whole steps of 0.5, nothing else changes.
+    // On again; key 1 pressed once and held for 1.5 s, many frames at 20 a second: the red rises by
+    // 0.5 on every frame the key stays down (a single step would be a press counted once), in whole
+    // steps, and nothing else changes.
     hold({"Control_L", "f"}, 3600);
-    hold({"1"}, 1000);
+    hold({"1"}, 1500);
     const std::vector<double> after = print();
     ASSERT_EQ(after.size(), 6u) << client.Stderr();
     const double raised = after[0] - before[0];
-    EXPECT_GE(raised, 0.5);
+    EXPECT_GE(raised, 3.0) << "the held key stepped the fog on " << raised / 0.5 << " frames only";
     EXPECT_NEAR(raised / 0.5, std::round(raised / 0.5), 1e-3) << raised;
     for (size_t i = 1; i < 6; ++i) EXPECT_DOUBLE_EQ(after[i], before[i]) << i;
     EXPECT_TRUE(client.Close(why)) << why;

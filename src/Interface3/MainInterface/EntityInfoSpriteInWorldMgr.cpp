@@ -1,6 +1,10 @@
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 
+#include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EntityObject/EntityKinds.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "Actor/CollisionBase.h"
@@ -17,8 +21,37 @@ namespace {
 constexpr int kLabelFont = 7;  // the name font of players, NPCs and ground items
 constexpr uint32_t kLabelColour = 0xFFFFE080;  // the NPC name colour
 constexpr int kLabelWidth = 240, kLabelHeight = 16;
-constexpr float kAboveHead = 20.0f;
 constexpr int kLineGap = 2, kMarkSide = 16;
+constexpr uint32_t kStandingState = 0x60006;
+
+bool IsLabelCreatureKind(int kind) {
+    return kind == EntityKinds::kMonster || kind == EntityKinds::kTrap || kind == EntityKinds::kStatue;
+}
+
+// The two giant creatures whose labels float higher and never use the cached head height.
+bool IsLabelGiantCreature(const EntityObjectClass& entity) {
+    const int sub = entity.key.SubType();
+    return sub == 40009 || sub == 40010;
+}
+
+// Height of the head above the entity for NPCs and creatures: the actor's cached height while the
+// pose is an ordinary one, else measured on the head bone (cached when standing). False without a
+// head bone: such a model carries no label.
+bool LabelHeadHeight(const EntityObjectClass& entity, NuvorActorClass& actor, float& h) {
+    const uint32_t state = entity.GetState(), stateClass = state >> 16;
+    const bool giant = IsLabelCreatureKind(entity.GetKind()) && IsLabelGiantCreature(entity);
+    if (actor.cachedHeadHeight != 0.0f && stateClass != 13 && stateClass != 8 && !giant) {
+        h = actor.cachedHeadHeight;
+        return true;
+    }
+    NuvorActorInstance* instance = actor.GetActorInstance();
+    gfx::Vector3 head;
+    if (!instance || !(instance->GetBonePosition("Bip01 Head01", head) || instance->GetBonePosition("Bip01 Head", head)))
+        return false;
+    h = head.y - entity.position.y;
+    if (state == kStandingState) actor.cachedHeadHeight = h;
+    return true;
+}
 }  // namespace
 
 uint32_t CEntityInfoSpriteInWorldMgr::GuildLineColour(uint32_t guildId) {
@@ -58,10 +91,21 @@ void CEntityInfoSpriteInWorldMgr::DrawGuildLine(const EntityObjectClass& entity)
 
 bool CEntityInfoSpriteInWorldMgr::LabelPoint(const EntityObjectClass& entity, int& x, int& y) {
     NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
-    if (!camera) return false;
-    gfx::Vector3 point(entity.position.x, entity.position.y + kAboveHead, entity.position.z);
-    if (auto* box = dynamic_cast<CBoxCollisionBase*>(entity.collisionBase.get()))
-        if (const OrientedBox* shape = box->GetBox()) point.y += std::fabs(shape->Max().y - shape->Min().y);
+    NuvorActorClass* actor = entity.GetActor();
+    if (!camera || !actor || !actor->IsLoaded()) return false;
+    const int kind = entity.GetKind();
+    float h = 0.0f, raise = 0.0f;
+    if (kind == EntityKinds::kNpc || kind == EntityKinds::kNpc2 || IsLabelCreatureKind(kind)) {
+        if (!LabelHeadHeight(entity, *actor, h)) return false;
+        raise = !IsLabelCreatureKind(kind) ? 50.0f : IsLabelGiantCreature(entity) ? 300.0f : 100.0f;
+    } else if (auto* box = dynamic_cast<CBoxCollisionBase*>(entity.collisionBase.get())) {
+        // Ground items: the height of their box.
+        if (const OrientedBox* shape = box->GetBox()) h = std::fabs(shape->Max().y - shape->Min().y);
+    }
+    // The anchor is a world point: the projection must not take the last drawn model's placement.
+    if (NuvorDevice* device = g_pNuvor3D->GetDevice())
+        if (gfx::RenderDevice* d3d = device->GetD3DDevice()) d3d->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
+    const gfx::Vector3 point(entity.position.x, entity.position.y + h + raise, entity.position.z);
     return camera->ProjectToScreen(point, x, y);
 }
 

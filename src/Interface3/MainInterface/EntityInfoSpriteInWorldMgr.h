@@ -76,8 +76,9 @@ public:
     static uint32_t GuildLineColour(uint32_t guildId);
     // Draws the name of every entity labelled this frame, centred over its head.
     void Show() override;
-    // Where a label goes on the screen: above the entity's collision box (else its position); false
-    // when the point is behind the camera or there is no camera.
+    // Where a label goes on the screen: NPCs 50 and creatures 100 (the two giants 300) above the
+    // head bone, ground items on top of their box; false when the actor is not loaded, an NPC or
+    // creature model has no head bone, the point is behind the camera or there is no camera.
     static bool LabelPoint(const EntityObjectClass& entity, int& x, int& y);
     // Labels are asked for while the world draws: a frame's list lives until the next interface step.
     void Update(float seconds) override {

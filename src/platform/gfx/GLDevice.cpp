@@ -375,6 +375,11 @@ public:
 
     Result SetDialogBoxMode(bool) override { return result::Ok; }
 
+    void OnWindowClosing() override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
+        m_windowGone = true;
+    }
+
     Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override {
         std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (w <= 0 || h <= 0 || !MakeCurrent()) return result::InvalidCall;
@@ -625,7 +630,9 @@ private:
     // context, which shares the textures, buffers and program and is current only on that thread.
     bool MakeCurrent() {
         SDL_GLContext context = OnOwnerThread() ? m_context : m_loaderContext;
-        if (!m_context || !context) return false;
+        // A loading thread binding its context to a window that is gone is an X error that ends
+        // the process.
+        if (!m_context || !context || (m_windowGone && !OnOwnerThread())) return false;
         if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(m_sdlWindow, context);
         if (m_lastThread != std::this_thread::get_id()) {
             // The other context's bindings are its own.
@@ -1131,6 +1138,7 @@ private:
     std::thread::id m_lastThread;
     // Frame calls and uploads of the main and a loading thread go one at a time.
     std::recursive_mutex m_apiLock;
+    bool m_windowGone = false;  // the main window was destroyed before the device
     bool m_videoInit = false;
     bool m_inScene = false;
     bool m_adapterRead = false;

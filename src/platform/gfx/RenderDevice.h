@@ -202,6 +202,9 @@ public:
     virtual Result Present(const Rect* source, const Rect* dest, void* overrideWindow) = 0;
     virtual Result SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp& ramp) = 0;
     virtual Result SetDialogBoxMode(bool enable) = 0;
+    // The window goes away before the device: from now on only the thread that owns the device
+    // draws (a loading thread's call does nothing).
+    virtual void OnWindowClosing() {}
     // Back-buffer pixels as 0xAARRGGBB, top row first.
     virtual Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) = 0;
 
