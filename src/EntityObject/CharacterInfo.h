@@ -10,7 +10,7 @@ struct CharacterInfo {
     int32_t characterId = 0;
     std::string name;
     uint32_t typeWord = 0;
-    uint16_t value31 = 0;
+    uint16_t level = 0;  // the character's level, as the character list shows it
     uint16_t value35 = 0;
     uint8_t value41 = 0;
     uint8_t value42 = 0;

@@ -346,7 +346,7 @@ int Unflat_GetCharacter(CProtocolData* packet) {
     info.characterId = body.I32(2);
     info.name = body.Text(6, 21);
     info.typeWord = body.U32(27);
-    info.value31 = body.U16(31);
+    info.level = body.U16(31);
     info.value35 = body.U16(35);
     info.displayFlags = body.U8(39);
     info.value41 = body.U8(41);
@@ -393,6 +393,9 @@ int Unflat_GetCharacter(CProtocolData* packet) {
         record.key = EntityKey(uint32_t(EntityKinds::kPlayer) << 16 | (info.typeWord & 0xFFFFu), uint32_t(info.characterId));
         record.name = info.name;
         record.position = position;
+        // Without it the player would stand at level 0 until a level notice: no quest or skill
+        // that asks for a level could be taken.
+        record.level = int16_t(info.level);
         record.life = record.maxLife = info.gaugeA;
         record.mana = record.maxMana = info.gaugeB;
         player = g_pSceneGraph->AddLocalPlayer(record);

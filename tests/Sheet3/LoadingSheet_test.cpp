@@ -338,6 +338,7 @@ TEST_F(MapLogin, TheServerScriptWalksEveryStepIntoTheGame) {
     EnterLoading();
     kit::MapLoginScene scene;
     scene.name = "Walker";
+    scene.level = 42;
     kit::MapLoginScript script(server, scene);
     // The loading sheet lives in the gate frame, which runs the network turn.
     auto pump = [&] {
@@ -350,6 +351,7 @@ TEST_F(MapLogin, TheServerScriptWalksEveryStepIntoTheGame) {
     EXPECT_EQ(script.ItemPages(), std::vector<int>({0, 1, 2, 3, 4}));
     EXPECT_EQ(g_CharacterInfo.characterId, 77);
     EXPECT_EQ(g_CharacterInfo.name, "Walker");
+    EXPECT_EQ(g_CharacterInfo.level, 42);
     EXPECT_FLOAT_EQ(g_CharacterInfo.z, scene.z);
     EXPECT_EQ(g_CharacterInfo.environment[2], 9);
     EXPECT_EQ(g_CharacterInfo.gaugeA, 100);

@@ -24,6 +24,7 @@ struct MapLoginScene {
     // over the tile too: a character under the ground is hidden from the camera and every click.
     float x = 2000.0f, y = 3916.0f, z = 2000.0f;
     uint8_t aliveSeed = 9;
+    uint16_t level = 10;  // as the character list shows it
     uint8_t auraGrade = 2;
     int32_t mapNumber = 1;
     std::vector<uint16_t> skills = {101, 102};
