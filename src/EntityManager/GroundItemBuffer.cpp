@@ -5,7 +5,10 @@
 #include "EntityManager/EntityAppearRecord.h"
 #include "EntityObject/PlayerEntity.h"
 
+#include "app/DeveloperTrace.h"
+
 #include <cmath>
+#include <cstdio>
 
 CGroundItemBufferManager::~CGroundItemBufferManager() { Clear(); }
 
@@ -57,7 +60,12 @@ void CGroundItemBufferManager::Flush() {
             if (!sound || !sounds || !g_pPlayerEntity) continue;
             const Vector3& p = g_pPlayerEntity->position;
             const float dx = p.x - item->position.x, dy = p.y - item->position.y, dz = p.z - item->position.z;
-            if (std::sqrt(dx * dx + dy * dy + dz * dz) < kDropSoundReach) sounds->PlaySound(sound, false, 0.0f);
+            const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const int channel = distance < kDropSoundReach ? sounds->PlaySound(sound, false, 0.0f) : -1;
+            char line[96];
+            std::snprintf(line, sizeof line, "ground item %x:%u released %.0f from the player, drop sound %d",
+                          item->itemKey.type, item->itemKey.id, double(distance), channel);
+            DeveloperTrace(line);
         }
     }
 }

@@ -1,6 +1,6 @@
 // The real client in the game frame against the server double, with OpenAL Soft writing its mix
 // to a wave file: the double announces a wolf's loot, which stays out of the world while the wolf
-// lives; the player's blow kills the wolf and the pouch appears with its drop sound; two clicks on
+// lives; the wolf dies and the pouch appears with its drop sound; two clicks on
 // it send the pick-up request; the guide's talk notice (0x2516) posts its line in the chat window
 // and plays its voice.
 #include "support/GameRoad.h"
@@ -68,21 +68,26 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
     ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + 40, 1));
     EXPECT_FALSE(client.process.WaitForStderr("item_pouch.qbf", 1500));
     EXPECT_FALSE(Sent(road, 0x1504));
+    // The clicks walked the player off; the server puts it back beside its loot (32 bytes: a word,
+    // the key, life and mana, the position).
+    ASSERT_TRUE(road.server.SendFrame(0x1206, Bytes(kit::LeBytes()
+                                                        .U32(0).U32(0x30180).U32(uint32_t(s.characterId)).I32(500)
+                                                        .I32(500).F32(s.x).F32(s.y).F32(s.z))));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-    // The player's blow takes the wolf's life (368 bytes: one target entry, result 257, life 0):
-    // it dies (0x80001) and its loot appears on that frame, with the drop sound.
-    const auto blow = Bytes(kit::LeBytes(368)
-                                .At(0).U32(0x30180).U32(uint32_t(s.characterId)).U8(1).U16(0).U8(0).I32(0).U8(0)
-                                .U8(1)
-                                .I32(0).U32(kWolf).U32(kWolfId).U32(257).I32(500).I32(0).I32(0).I32(0).U16(2).U8(0));
-    ASSERT_EQ(blow.size(), 368u);
-    ASSERT_TRUE(road.server.SendFrame(0x1301, blow));
+    // The server's word that the wolf fell to an affect (50 bytes: event 6, the wolf's key, the
+    // affect record of skill 101, result 3): it dies (0x80001) and its loot appears on that frame,
+    // with the drop sound.
+    const auto fell = Bytes(kit::LeBytes(50).At(0).U8(6).U32(kWolf).U32(kWolfId).U16(101).At(49).U8(3));
+    ASSERT_EQ(fell.size(), 50u);
+    ASSERT_TRUE(road.server.SendFrame(0x1604, fell));
     ASSERT_TRUE(client.process.WaitForStderr("item_pouch.qbf: ", 15000)) << client.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr("ground item b0001:801 released", 2000));
 
-    // Two clicks on the pouch (the first selects it, the second takes it): down the middle of the
-    // screen, below the camera's look point, until the request goes out.
+    // Two clicks on the pouch (the first selects it, the second takes it): at the player's feet,
+    // below the camera's look point, until the request goes out.
     std::vector<uint8_t> pickUp;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, -20, -40}) {
+    for (int dy : {140, 130, 150, 120, 160, 110, 100}) {
         ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + dy, 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + dy, 1));
@@ -91,21 +96,30 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
     const std::vector<uint8_t> expected = {0x01, 0x00, 0x0B, 0x00, 0x21, 0x03, 0x00, 0x00};  // 0xB0001, 801
     EXPECT_EQ(pickUp, expected) << client.Stderr();
 
-    // The guide speaks (situation 1): its line shows in the main chat window's list.
+    // The guide speaks (situation 1): its line shows in the main chat window, left above the quick
+    // slots, in the talk line's red.
     kit::WindowShot before;
     ASSERT_TRUE(before.Read(client.x, client.window));
+    auto talkRed = [](const kit::WindowShot& shot) {
+        int count = 0;
+        for (int y = shot.height / 2; y < shot.height - 100; ++y)
+            for (int x = 0; x < 420; ++x) {
+                const uint32_t p = shot.At(x, y);
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                count += r > g + 60 && r > b + 30;
+            }
+        return count;
+    };
+    const int redBefore = talkRed(before);
     ASSERT_TRUE(road.server.SendFrame(0x2516, Bytes(kit::LeBytes().U8(1).U32(kGuide).U32(602))));
-    const int listX = 28, listY = before.height - 240 + 22, listW = 328, listH = 172;
-    size_t changed = 0;
+    int redAfter = redBefore;
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot now;
         if (!now.Read(client.x, client.window)) return false;
-        changed = 0;
-        for (int y = listY; y < listY + listH; ++y)
-            for (int x = listX; x < listX + listW; ++x) changed += !kit::WindowShot::Near(now.At(x, y), before.At(x, y), 24);
-        if (changed > 60) now.SaveIfAsked("guide-talk-line");
-        return changed > 60;
-    }, 5000)) << changed << " pixels changed\n" << client.Stderr();
+        redAfter = talkRed(now);
+        if (redAfter > redBefore + 40) now.SaveIfAsked("guide-talk-line");
+        return redAfter > redBefore + 40;
+    }, 5000)) << redBefore << " -> " << redAfter << " red pixels\n" << client.Stderr();
 
     // The mix holds the drop sound's tone and the voice's.
     int rate = 0;
