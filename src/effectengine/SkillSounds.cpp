@@ -31,7 +31,7 @@ gfx::Vector3 SoundPointOf(const EntityObjectClass& entity, float raise) {
     return gfx::Vector3(entity.position.x, entity.position.y + raise, entity.position.z);
 }
 
-bool IsMaleType(uint32_t typeWord) { return (typeWord & 0x80u) != 0; }
+bool IsMaleSoundType(uint32_t typeWord) { return (typeWord & 0x80u) != 0; }
 
 // Kind 8 ("decan") files follow the two-sword affects of a player attacker.
 const char* DecanFamily(const EntityObjectClass* attacker) {
@@ -41,7 +41,7 @@ const char* DecanFamily(const EntityObjectClass* attacker) {
     return skills.HasAffect(0x4004) || skills.HasAffect(0x4056) ? "decan_twosword" : "decan_zenattack";
 }
 
-std::string Numbered(const char* stem, int n) {
+std::string NumberedSoundName(const char* stem, int n) {
     char text[64];
     std::snprintf(text, sizeof(text), "%s_%02d", stem, n);
     return text;
@@ -261,7 +261,7 @@ const int kCureSkills[] = {132,   134,   267,   521,   555,   1025,  1034,  1073
                            4134,  8222,  32770, 32779, 32784, 32799, 32910, 32911, 32912, 32913, 32914,
                            32915, 32916, 32917, 32918, 33009};
 
-int PlayAt(const EntityObjectClass* entity, const std::string& name, float raise = 0.0f) {
+int PlaySkillSoundAt(const EntityObjectClass* entity, const std::string& name, float raise = 0.0f) {
     if (!entity || name.empty()) return -1;
     return PlayEffectSound(SoundPointOf(*entity, raise), name, 1.0f);
 }
@@ -275,7 +275,7 @@ const SkillVoiceTable AffectReleaseVoiceTable(kReleaseBlocks, int(std::size(kRel
 
 std::string SkillVoiceTable::Find(uint32_t typeWord, int skill) const {
     if (typeWord >> 16 != 3) return {};
-    const bool male = IsMaleType(typeWord);
+    const bool male = IsMaleSoundType(typeWord);
     for (int b = 0; b < m_count; ++b) {
         const SkillVoiceBlock& block = m_blocks[b];
         if ((typeWord & block.race) == 0) continue;
@@ -313,23 +313,23 @@ int WeaponHitVariant(int weaponKind) {
 std::string WeaponHitSoundName(int weaponKind, int n, const EntityObjectClass* attacker) {
     std::string file;
     switch (weaponKind) {
-        case 1: file = n >= 1 && n <= 6 ? Numbered("dagger", n) : "dagger_skin"; break;
-        case 2: file = n >= 1 && n <= 5 ? Numbered("onehand", n) : n == 6 ? "onehand_skin01" : "onehand_skin02"; break;
-        case 3: file = n >= 1 && n <= 5 ? Numbered("club", n) : n == 6 ? "club_skin01" : "club_skin02"; break;
-        case 4: file = n >= 1 && n <= 4 ? Numbered("axe", n) : "axe_skin"; break;
+        case 1: file = n >= 1 && n <= 6 ? NumberedSoundName("dagger", n) : "dagger_skin"; break;
+        case 2: file = n >= 1 && n <= 5 ? NumberedSoundName("onehand", n) : n == 6 ? "onehand_skin01" : "onehand_skin02"; break;
+        case 3: file = n >= 1 && n <= 5 ? NumberedSoundName("club", n) : n == 6 ? "club_skin01" : "club_skin02"; break;
+        case 4: file = n >= 1 && n <= 4 ? NumberedSoundName("axe", n) : "axe_skin"; break;
         case 5: file = n == 1 ? "twohand_01" : "twohand_02"; break;
-        case 6: file = n >= 1 && n <= 3 ? Numbered("katar", n) : "katar_skin"; break;
+        case 6: file = n >= 1 && n <= 3 ? NumberedSoundName("katar", n) : "katar_skin"; break;
         case 7: file = n == 1 ? "paul_01" : "paul_02"; break;
         case 8: {
             const char* family = DecanFamily(attacker);
             if (!family) return {};
-            file = n == 1 || n == 2 ? Numbered(family, n) : std::string(family) + "_skin";
+            file = n == 1 || n == 2 ? NumberedSoundName(family, n) : std::string(family) + "_skin";
             break;
         }
         case 9: case 10: return "spell\\300_WM_FarAttack_MA.wav";
         case 11: case 12: file = n == 1 ? "bow_01" : "bow_02"; break;
-        case 234: file = Numbered("tn_punch_hit", n); break;
-        case 235: file = Numbered("tr_spellattack_hit", n); break;
+        case 234: file = NumberedSoundName("tn_punch_hit", n); break;
+        case 235: file = NumberedSoundName("tr_spellattack_hit", n); break;
         default: return {};
     }
     return "weapon\\" + file + ".wav";
@@ -358,9 +358,9 @@ std::string WeaponCriticalSoundName(int weaponKind, const EntityObjectClass* att
 
 int PlayWeaponHitSound(int weaponKind, EntityObjectClass* target, EntityObjectClass* attacker) {
     if (!target || !attacker) return -1;
-    const int handle = PlayAt(target, WeaponHitSoundName(weaponKind, WeaponHitVariant(weaponKind), attacker));
+    const int handle = PlaySkillSoundAt(target, WeaponHitSoundName(weaponKind, WeaponHitVariant(weaponKind), attacker));
     if (attacker->key.type == kSpiritAttackerType) {
-        const int second = PlayAt(target, Numbered("weapon\\tr_spellattack_hit", plat::Rand() % 3 + 1) + ".wav");
+        const int second = PlaySkillSoundAt(target, NumberedSoundName("weapon\\tr_spellattack_hit", plat::Rand() % 3 + 1) + ".wav");
         return handle >= 0 ? handle : second;
     }
     return handle;
@@ -368,9 +368,9 @@ int PlayWeaponHitSound(int weaponKind, EntityObjectClass* target, EntityObjectCl
 
 int PlayWeaponCriticalSound(int weaponKind, EntityObjectClass* target, EntityObjectClass* attacker) {
     if (!target || !attacker) return -1;
-    const int handle = PlayAt(target, WeaponCriticalSoundName(weaponKind, attacker));
+    const int handle = PlaySkillSoundAt(target, WeaponCriticalSoundName(weaponKind, attacker));
     if (attacker->key.type == kSpiritAttackerType) {
-        const int second = PlayAt(target, "weapon\\dd_attack_cr.wav");
+        const int second = PlaySkillSoundAt(target, "weapon\\dd_attack_cr.wav");
         return handle >= 0 ? handle : second;
     }
     return handle;
@@ -380,7 +380,7 @@ int PlayCriticalHitVoice(const NetCommand* command) {
     if (!command || !g_pSceneGraph || command->TargetCount() < 1) return -1;
     EntityObjectClass* attacker = g_pSceneGraph->FindEntity(command->owner);
     if (!attacker || attacker->key.Kind() != 3 || command->targets[0].result != 258) return -1;
-    PlayAt(attacker, IsMaleType(attacker->key.type) ? "chr\\same\\man_cr_hitvoice.wav" : "chr\\same\\wm_cr_hitvoice.wav");
+    PlaySkillSoundAt(attacker, IsMaleSoundType(attacker->key.type) ? "chr\\same\\man_cr_hitvoice.wav" : "chr\\same\\wm_cr_hitvoice.wav");
     return -1;
 }
 
@@ -388,7 +388,7 @@ int PlayCriticalHitVoice(const NetCommand* command) {
 
 const std::string& SkillSoundEntry::NameOf(uint32_t typeWord, int soundKind) const {
     static const std::string none;
-    const bool male = IsMaleType(typeWord);
+    const bool male = IsMaleSoundType(typeWord);
     switch (soundKind) {
         case kSkillSoundCasting: return male ? manCastingVoice : womanCastingVoice;
         case kSkillSoundFiring: return male ? manFiringVoice : womanFiringVoice;
@@ -443,7 +443,7 @@ int PlaySkillDataSound(uint16_t skillId, EntityObjectClass* entity, int soundKin
     const std::string& name = entry->NameOf(entity->key.type, soundKind);
     // Names from the file are bare names of the spell folder; anything else is not played.
     if (!NuvorSoundSystem::IsBareName(name)) return -1;
-    return PlayAt(entity, "spell\\" + name, 100.0f);
+    return PlaySkillSoundAt(entity, "spell\\" + name, 100.0f);
 }
 
 int PlaySkillPhaseVoice(EntityObjectClass* caster, uint16_t skillId, int phase) {
@@ -461,5 +461,5 @@ int PlaySkillPhaseVoice(EntityObjectClass* caster, uint16_t skillId, int phase) 
         case kSkillSoundBeginEffect: name = AffectVoiceTable.Find(caster->key.type, skillId); break;
         default: break;
     }
-    return PlayAt(caster, name, 100.0f);
+    return PlaySkillSoundAt(caster, name, 100.0f);
 }
