@@ -88,6 +88,10 @@ TEST_F(CombatSounds, EffectSoundsStopAtTheirReachAndAreListedOnlyUnderTheSwitch)
     PlayMotionSound(gfx::Vector3(10, 0, 0), "ambi\\far_wind.wav", 0.5f);
     PlayEffectSound(gfx::Vector3(10, 0, 0), "ambi\\unknown.wav", 0.5f);  // refused: not listed
     EXPECT_EQ(GetDebugSoundCount(), listed + 1);
+    // Once the sound ended the overlay drops it.
+    sound.Device().Advance(10.0);
+    DrawSoundDebugOverlay();
+    EXPECT_EQ(GetDebugSoundCount(), listed);
     g_pPlayerEntity = nullptr;
     EXPECT_EQ(PlayEffectSound(gfx::Vector3(10, 0, 0), "ambi\\far_wind.wav", 1.0f), -1);
 }
