@@ -240,6 +240,7 @@ enum TableReader : int {
     kTableRuleTables,     // the same bytes as every game-rule table, through their lookup tables
     kTablePortals,        // "portals.ptl" through the portal manager
     kTableEntityTemplates,  // every entity table through the template database, then an NPC placement file
+    kTableSoundTables,    // "SkillSound.bin", "FarDistanceAmbiSound.bin" and "monsternpctalkvoice.bin" by their readers
     kTableReaderCount
 };
 inline size_t TableSelectorCount() { return 2 * AllTableLayouts().size() + kTableReaderCount; }

@@ -6,6 +6,10 @@
 #include "FuzzScratch.h"
 #include "FuzzWorld.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "effectengine/SkillSounds.h"
+#include "effectengine/SoundEntities.h"
+#include "tables/EtcEffectTable.h"
+#include "tables/MonsterNpcTalkVoiceTable.h"
 #include "EntityManager/NpcInfoManager.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItemBase.h"
@@ -211,6 +215,25 @@ void Portals(const uint8_t* data, size_t size) {
     (void)CPortalMgr::GetDungeonExitPortalName(nearest, uint16_t(word), word & 0xFF);
 }
 
+// The same bytes as the three sound tables, read by the skill-sound table, the far-ambience lists
+// and the talk-voice table, and asked for the ids and keys the first word names.
+void SoundTables(const uint8_t* data, size_t size) {
+    const std::string dir = Folder() + "/data";
+    for (const char* name : {"SkillSound.bin", "FarDistanceAmbiSound.bin", "monsternpctalkvoice.bin"})
+        Write(dir + "/" + name, data, size);
+    const uint32_t word = uint32_t(FirstWord(data, size));
+    SkillSoundTable skills;
+    skills.Load(Folder() + "\\data\\SkillSound.bin");
+    if (const SkillSoundEntry* entry = skills.Find(word & 0xFFFF))
+        for (int kind : {3, 4, 6, 7}) (void)entry->NameOf(word, kind);
+    CEtcEffectTable etc(Folder() + "\\data");
+    for (uint32_t region : {0u, word & 0xFF, uint32_t(FarDistanceAmbientSoundGenerator::ListOfRegion(int(word & 0x3F)))})
+        for (int i = 0; i <= etc.GetFarSoundCount(region); ++i) (void)etc.GetFarSound(uint32_t(i), region);
+    CMonsterNpcTalkVoiceTable talk;
+    talk.Load((Folder() + "\\data\\monsternpctalkvoice.bin").c_str());
+    (void)talk.PickLine(word & 0xFFFF, (word >> 16) & 0xFF);
+}
+
 // The same bytes as every entity table, read by the template database (both batches) and asked;
 // then as an NPC placement file read against those templates.
 void EntityTemplates(const uint8_t* data, size_t size) {
@@ -324,6 +347,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case fuzzkit::kTableRuleTables: RuleTables(data, size); break;
         case fuzzkit::kTablePortals: Portals(data, size); break;
         case fuzzkit::kTableEntityTemplates: EntityTemplates(data, size); break;
+        case fuzzkit::kTableSoundTables: SoundTables(data, size); break;
         case fuzzkit::kTableReaderCount: break;
     }
     return 0;

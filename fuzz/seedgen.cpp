@@ -211,6 +211,18 @@ void TableSeeds(const fs::path& dir, const std::string& sources) {
     entities[7] = 0;
     entities[4] = 1;
     Seed(dir, "reader-entities", TableReaderSelector(fuzzkit::kTableEntityTemplates), entities);
+    // The sound tables: two 1282-byte skill-sound records of skill 515, then the same bytes read as
+    // 208-byte far-ambience rows and a 1664-byte talk line.
+    std::vector<uint8_t> sounds(2 * 1282, 0);
+    for (size_t at : {size_t(0), size_t(1282)}) {
+        sounds[at] = 0x03;
+        sounds[at + 1] = 0x02;
+        for (size_t column = 0; column < 5; ++column) {
+            const std::string name = "voice" + std::to_string(column) + ".wav";
+            std::copy(name.begin(), name.end(), sounds.begin() + long(at + 2 + column * 256));
+        }
+    }
+    Seed(dir, "reader-sounds", TableReaderSelector(fuzzkit::kTableSoundTables), sounds);
     // Two portals: a fixed one of a known name and a point of a random group.
     std::vector<uint8_t> portals = {2, 0, 0, 0};
     for (const char* name : {"PORTAL_H01", "RANDOM_PORTAL_FOR_Tutorial"}) {

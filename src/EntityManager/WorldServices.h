@@ -26,30 +26,46 @@ public:
     MovementRecord record;
 };
 
-// An item lying on the ground as the server announced it.
+// An item lying on the ground as the server announced it, held until its dropper lets it go.
 struct GroundItemRecord {
-    EntityKey key;
-    EntityKey groupKey;  // the items of one drop share it
+    EntityKey itemKey;     // kind 11; type word 0xB0000 for money
+    EntityKey dropperKey;  // the entity it came from: the items of one drop share it
     std::string name;
-    float values[6] = {};  // position x, y, z and the three values the announcement carries
+    Vector3 position;      // already on the ground
+    Vector3 angles;
 };
 
-// The items on the ground, grouped by their second key.
+// The announced ground items, grouped by dropper. A monster's loot stays hidden while the monster
+// still stands; a group is released (its entities made, drop sounds played near the player) on the
+// first frame its dropper is gone or dying.
 class CGroundItemBufferManager : public Singleton<CGroundItemBufferManager> {
 public:
-    CGroundItemBufferManager() = default;
-    virtual ~CGroundItemBufferManager() = default;
+    // Drop sounds are heard only nearer than this to the local player.
+    static constexpr float kDropSoundReach = 1000.0f;
 
-    // A record whose key is held already replaces the old one.
-    void Add(const GroundItemRecord& record);
-    // False when no record has the key.
-    bool Remove(const EntityKey& key);
+    CGroundItemBufferManager() = default;
+    virtual ~CGroundItemBufferManager();
+
+    // Takes the record; appended to its dropper's group in arrival order.
+    void AddGroundItem(GroundItemRecord* record);
+    // Drops every held record of the key (kind 11 keys only) and the groups left empty.
+    void RemoveGroundItem(EntityKey key);
+    // The per-frame release: one scene lookup per dropper.
+    void Flush();
+    void Clear();
+
+    // The drop sound of an item type word; null for none.
+    static const char* DropSoundOf(uint32_t typeWord);
+
     const GroundItemRecord* Find(const EntityKey& key) const;
     size_t Count() const;
-    std::vector<const GroundItemRecord*> Group(const EntityKey& groupKey) const;
-    void Clear() { m_groups.clear(); }
+    size_t GroupCount() const { return m_groups.size(); }
+    std::vector<const GroundItemRecord*> Group(const EntityKey& dropperKey) const;
 
 private:
-    std::map<EntityKey, std::vector<GroundItemRecord>> m_groups;
+    // Whether the dropper still holds its loot back: a monster that lives and is not dying.
+    static bool HoldsLoot(const EntityKey& dropperKey);
+
+    std::map<EntityKey, std::vector<std::unique_ptr<GroundItemRecord>>> m_groups;
 };
 

@@ -2,6 +2,7 @@
 // charge move, obstacle sliding, the slope guard, the additive speed, gathering, the push-apart of
 // melee hits and the movement requests of the local player.
 #include "Actor/Physics.h"
+#include "item/NuvorItemSlotManager.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -402,6 +403,9 @@ bool NetEntityClass2::PickUpTargetItem() {
     const double now = FrameClockNow();
     if (now - lastRequest < 1.0) return true;
     lastRequest = now;
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->TryPickUp(target->key.type, target->key.id);
+    targetSelect->SetAttackMode(0);
     FaceEntity(target);
     targetSelect->StopAttack();
     return true;

@@ -34,6 +34,7 @@
 #include "Skill/PartyMgr.h"
 #include "app/NuvorSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "effectengine/SkillSounds.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectServices.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
@@ -1367,6 +1368,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                     if (target && (!dead || MayTargetDead(skill))) {
                         show(0xE0001);
                         StartEffectOn(this, FindSkillEffect(skill, 1));
+                        PlaySkillPhaseVoice(this, skill, kSkillSoundCasting);
                         if (target != this) FaceEntity(target);
                     } else {
                         command->cast.castType = 1;

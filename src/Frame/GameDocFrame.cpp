@@ -57,6 +57,9 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/BgmMgr.h"
+#include "effectengine/EffectServices.h"
+#include "EntityManager/MonsterVoiceSoundManager.h"
+#include "EntityManager/EnviornmentSystem.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "quest/QuestSystemManager.h"
@@ -401,7 +404,10 @@ void GameDocFrameClass::Update(double stepSeconds) {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
     }
+    // Loot of droppers that are gone or dying appears now.
+    if (CGroundItemBufferManager* ground = CGroundItemBufferManager::GetInstance()) ground->Flush();
     UpdateDeferredPetRemovals();
+    if (CMonsterVoiceSoundManager* voices = CMonsterVoiceSoundManager::GetInstance()) voices->Update();
 #ifdef KAVEL_DEVELOPER_BUILD
     // The developer spawner of a local client: made on the first update, stepped on the later ones.
     if (m_testSpawner) m_testSpawner->Update();
@@ -422,6 +428,10 @@ void GameDocFrameClass::Update(double stepSeconds) {
     // A message of this tick may have ended the game.
     if (!g_pPlayerEntity) return;
     UpdateListener(stepSeconds);
+    if (FarDistanceAmbientSoundGenerator* ambience = FarDistanceAmbientSoundGenerator::GetInstance()) {
+        EnviornmentSystemClass* clock = EnviornmentSystemClass::GetInstance();
+        ambience->Update(float(stepSeconds), clock ? clock->GetHourOfDay() : 0.0f);
+    }
     RescueBindPosition();
     UpdateGameClock();
     if (g_pGuideArrow) g_pGuideArrow->Update();

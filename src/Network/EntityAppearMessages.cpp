@@ -162,21 +162,19 @@ int Unflat_MapNewItem(CProtocolData* packet) {
         return 0;
     }
     if (BadPosition(kNewItemOpcode, VecAt(body, 8))) return 0;
-    GroundItemRecord record;
-    record.key = key;
-    record.groupKey = KeyAt(body, 32);
-    const Vector3 at = Grounded(key, VecAt(body, 8));
-    record.values[0] = at.x;
-    record.values[1] = at.y;
-    record.values[2] = at.z;
-    for (int i = 0; i < 3; ++i) record.values[3 + i] = float(body.I32(20 + 4 * i));
+    auto record = std::make_unique<GroundItemRecord>();
+    record->itemKey = key;
+    record->dropperKey = KeyAt(body, 32);
+    record->position = Grounded(key, VecAt(body, 8));
+    record->angles = VecAt(body, 20);
     if (key.type == 0xB0000) {
-        record.name = Text(205);
+        record->name = Text(205);
     } else if (NuvorItemManager* items = NuvorItemManager::GetInstance()) {
         if (CItemScriptManager* scripts = items->GetItemScriptManager())
-            if (const CItemScript* script = scripts->Find(int(body.U32(40)))) record.name = script->displayName;
+            if (const CItemScript* script = scripts->Find(int(body.U32(40)))) record->name = script->displayName;
     }
-    if (CGroundItemBufferManager* ground = CGroundItemBufferManager::GetInstance()) ground->Add(record);
+    if (CGroundItemBufferManager* ground = CGroundItemBufferManager::GetInstance())
+        ground->AddGroundItem(record.release());
     return 0;
 }
 
@@ -191,7 +189,7 @@ int Unflat_MapDelEntity(CProtocolData* packet) {
     EntityKey key = KeyAt(body, 0);
     if (TargetSelectClass* select = g_pPlayerEntity->GetTargetSelect())
         if (IsLocal(key) || select->GetAttackTargetId() == key) select->StopAttack();
-    if (CGroundItemBufferManager* ground = CGroundItemBufferManager::GetInstance()) ground->Remove(key);
+    if (CGroundItemBufferManager* ground = CGroundItemBufferManager::GetInstance()) ground->RemoveGroundItem(key);
     if (!g_pSceneGraph) return 0;
     if (key.Kind() == 3)
         if (EntityObjectClass* player = g_pSceneGraph->FindPlayerById(key.id)) key = player->key;

@@ -1,6 +1,7 @@
 #include "Network/EntityStateMessages.h"
 
 #include "Actor/SceneGraph.h"
+#include "EntityManager/MonsterVoiceSoundManager.h"
 #include "Actor/SceneServices.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/PlayerEntity.h"
@@ -483,7 +484,16 @@ int Unflat_RecallDone(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_MonsterVoice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kMonsterVoiceOpcode, kMonsterVoiceSize)) return 1;
+    if (CMonsterVoiceSoundManager* voices = CMonsterVoiceSoundManager::GetInstance())
+        voices->PlayTalkVoice(KeyAt(body, 1), body.U8(0));
+    return 0;
+}
+
 void RegisterEntityStateProtocols(CDisposer& core) {
+    RegisterProtocolKind(core, kMonsterVoiceOpcode, nullptr, Unflat_MonsterVoice, kProtoFlagLink0);
     RegisterProtocolKind(core, kMapMoveOpcode, nullptr, Unflat_MapMove, kProtoFlagLink0);
     RegisterProtocolKind(core, kEntityResetOpcode, nullptr, Unflat_EntityReset, kProtoFlagLink0);
     RegisterProtocolKind(core, kMoveValueOpcode, nullptr, Unflat_MoveValue, kProtoFlagLink0);

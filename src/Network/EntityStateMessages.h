@@ -23,6 +23,9 @@ constexpr uint32_t kPvPListChangeOpcode = 0x1310;
 constexpr uint32_t kRecallDone2Opcode = 0x1319;
 constexpr uint32_t kRecall2Opcode = 0x131A;
 constexpr uint32_t kRecallAccept2Opcode = 0x131C;
+// RCM_INDUN_MONSTER_VOICE: u8 situation, u32 type word, u32 id of the speaker.
+constexpr uint32_t kMonsterVoiceOpcode = 0x2516;
+constexpr int32_t kMonsterVoiceSize = 9;
 constexpr int32_t kNetCommandBodySize = 368;
 
 // The yaw facing along a horizontal direction: the arc cosine of its normalised z, negated for a
@@ -51,6 +54,7 @@ void RegisterEntityStateProtocols(CDisposer& core);
 void ShowRecallResult(int result);
 
 int Unflat_MapMove(CProtocolData* packet);
+int Unflat_MonsterVoice(CProtocolData* packet);
 int Unflat_MapMove2(CProtocolData* packet);
 int Unflat_EntityReset(CProtocolData* packet);
 int Unflat_MoveValue(CProtocolData* packet);

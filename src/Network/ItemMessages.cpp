@@ -1,5 +1,6 @@
 #include "Network/ItemMessages.h"
 
+#include "EntityManager/WorldServices.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/PlayerEntity.h"
@@ -179,6 +180,8 @@ int Unflat_ItemPickedUp(CProtocolData* packet) {
     const NuvorID2 ground(body.U32(8), body.U32(12));
     if (g_pPlayerEntity && picker == g_pPlayerEntity->key)
         if (NuvorItemSlotManager* slots = LocalSlots()) slots->request.requestPending = 0;
+    // Loot still held back for its dropper never appears.
+    if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance()) buffer->RemoveGroundItem(ground);
     if (g_pSceneGraph && g_pSceneGraph->FindEntity(ground)) g_pSceneGraph->DeleteNetEntity(ground);
     return 0;
 }

@@ -760,7 +760,7 @@ int UnFlat_ITEMPET_PickedItem(CProtocolData* packet) {
             if (MsgRoute* route = MsgRoute::GetInstance())
                 route->SendMsgNow(kMsgChangeState, owner->itemPet->key, owner->itemPet->key, StateId(0x110001));
     const EntityKey item = KeyAt(body, 16);
-    if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance()) buffer->Remove(item);
+    if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance()) buffer->RemoveGroundItem(item);
     g_pSceneGraph->DeleteNetEntity(item);
     return 0;
 }

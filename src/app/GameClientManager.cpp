@@ -554,8 +554,8 @@ bool GameClientManagerClass::StartServices() {
 
     // 39.
     if (FarDistanceAmbientSoundGenerator* ambience = Create<FarDistanceAmbientSoundGenerator>()) {
-        ambience->Setup(6, 5000.0f, 2000.0f);
-        ambience->Update();
+        ambience->Init(6, 5000.0f, 2000.0f);
+        ambience->Update(0.0f, 0.0f);
     }
 
     // 40. Game-rule tables: each made, its step stored, then loaded; a table that cannot be read

@@ -1,5 +1,6 @@
 #include "effectengine/BgmMgr.h"
 
+#include "effectengine/SoundEntities.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
@@ -104,6 +105,15 @@ void CBgmMgr::StepGuildWarMusic(double seconds, bool inWarArea) {
 void CBgmMgr::Update(double seconds) {
     if (m_hasPosition && g_pPlayerEntity) SetPosition(g_pPlayerEntity->GetX(), 0.0f, g_pPlayerEntity->GetZ());
     CRegionMgr* regions = CRegionMgr::GetInstance();
+    // The far ambience plays only on the special tiles.
+    if (FarDistanceAmbientSoundGenerator* ambience = FarDistanceAmbientSoundGenerator::GetInstance()) {
+        int tx = -1, tz = -1;
+        if (g_pPlayerEntity)
+            CRegionMgr::WorldToTile(g_pPlayerEntity->GetX(), g_pPlayerEntity->GetZ(), tx, tz);
+        else if (m_hasPosition)
+            CRegionMgr::WorldToTile(m_position[0], m_position[2], tx, tz);
+        ambience->SetInArea(CRegionMgr::IsSpecialTile(tx, tz));
+    }
     const bool inWarArea = m_hasPosition && regions && regions->IsInOccupationWarArea(m_position[0], m_position[2]);
     if (m_hasPosition && !inWarArea) FollowPositionMusic();
     if (m_hasPosition) StepGuildWarMusic(seconds, inWarArea);

@@ -1,10 +1,15 @@
 #include "effectengine/CommandEffects.h"
 #include "effectengine/GameEffectTable.h"
+#include "effectengine/SkillSounds.h"
+#include "effectengine/SoundEntities.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/NetEntity2.h"
+#include "EntityObject/PlayerEntity.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Network/NetCommand.h"
+
+#include <cstdio>
 
 GameEffectInfo FindCatalogEffect(int group, int entry) {
     GameEffectInfo info;
@@ -30,13 +35,33 @@ int PlaySkillHitEffect(uint16_t skill, EntityObjectClass* attacker, EntityObject
 
 int ShowHitResultEffect(const NetCommand* command, EntityObjectClass* target, int index, int mode) {
     if (!command || index < 0 || index >= command->TargetCount()) return -1;
+    const int result = command->targets[index].result;
+    PlayHitResultSound(command, target, result, mode);
     // The catalogue's hit-result group: entry 0 a hit, 1 a critical hit; the mode picks the form.
-    const int entry = command->targets[index].result == 258 ? 1 : 0;
+    const int entry = result == 258 ? 1 : 0;
     return StartEffectOn(target, FindCatalogEffect(2, entry + 2 * (mode == 2)));
+}
+
+void PlayHitResultSound(const NetCommand* command, EntityObjectClass* target, int result, int mode) {
+    if (!command || !target || mode == 4 || !g_pSceneGraph) return;
+    if (target->key.Kind() == 3 && result == 260) PlayEffectSound(gfx::Vector3(target->position.x, target->position.y,
+                                                                              target->position.z),
+                                                                 "chr\\block_01.wav", 1.0f);
+    auto* attacker = dynamic_cast<CPlayer*>(g_pSceneGraph->FindEntity(command->owner));
+    if (!attacker) return;
+    if (attacker->weaponKind > 0) {
+        if (result == 257 || result == 259) PlayWeaponHitSound(attacker->weaponKind, target, attacker);
+        if (result == 258) PlayWeaponCriticalSound(attacker->weaponKind, target, attacker);
+    } else if (attacker->key.type == 0x34035) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "weapon\\tr_spellattack_hit_%02d.wav", RandomIntRange(1, 3));
+        PlayEffectSound(gfx::Vector3(target->position.x, target->position.y, target->position.z), name, 1.0f);
+    }
 }
 
 void PlayCommandSwingSound(const NetCommand* command) {
     if (!command || !g_pSceneGraph) return;
+    PlayCriticalHitVoice(command);
     StartEffectOn(g_pSceneGraph->FindEntity(command->owner), FindSkillEffect(command->skillId, 5));
 }
 
@@ -69,6 +94,7 @@ int StartSkillActionEffect(const NetCommand* command, CEntityEffectList* list) {
         case 51: FindNpcGuardSkillEffect(owner, skill, kActive, info); break;
         default: FindSkillEffect(int32_t(skill), kActive, info); break;
     }
+    PlaySkillPhaseVoice(caster, skill, kSkillSoundFiring);
     if (info.id < 0) return -1;
     EntityObjectClass* on = caster;
     if (skill == 32798 || skill == 32800) {

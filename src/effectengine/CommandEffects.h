@@ -24,6 +24,9 @@ int StartTypeEffect(EntityObjectClass* entity, int slot);
 int PlaySkillHitEffect(uint16_t skill, EntityObjectClass* attacker, EntityObjectClass* target);
 // The hit result effect of entry `index` of the command on the target.
 int ShowHitResultEffect(const NetCommand* command, EntityObjectClass* target, int index, int mode);
+// The sounds of a hit result on the target (mode 4 is silent): a player's block, the attacking
+// player's weapon hit or critical sound.
+void PlayHitResultSound(const NetCommand* command, EntityObjectClass* target, int result, int mode);
 // The weapon swing sound of a hit command.
 void PlayCommandSwingSound(const NetCommand* command);
 // Stops the casting effect of the command's skill on the entity.

@@ -1,13 +1,5 @@
 #include "effectengine/EffectServices.h"
 
-void FarDistanceAmbientSoundGenerator::Setup(int channels, float farDistance, float nearDistance) {
-    m_channels = channels;
-    m_far = farDistance;
-    m_near = nearDistance;
-}
-
-void FarDistanceAmbientSoundGenerator::Update() { ++m_updates; }
-
 int FlashTextureRegistry::Register(int width, int height, std::function<void(int, int)> recreate) {
     const int id = m_nextId++;
     m_entries.push_back({id, width, height, std::move(recreate)});

@@ -5,6 +5,7 @@
 #include "effectengine/EffectSystem.h"
 #include "effectengine/KavelEffectExternModule.h"
 #include "effectengine/KavelTerrainDecalPlane.h"
+#include "effectengine/SoundEntities.h"
 #include "Network/NuvorID.h"
 
 #include <functional>
@@ -45,23 +46,6 @@ public:
     virtual void DropEntityProjectiles(const EntityKey& key);
     // The hook the two error texts go to; nothing listens.
     virtual void OnError(const char* message) { (void)message; }
-};
-
-class FarDistanceAmbientSoundGenerator : public Singleton<FarDistanceAmbientSoundGenerator> {
-public:
-    FarDistanceAmbientSoundGenerator() = default;
-    virtual ~FarDistanceAmbientSoundGenerator() = default;
-    void Setup(int channels, float farDistance, float nearDistance);
-    void Update();
-    int GetChannels() const { return m_channels; }
-    float GetFarDistance() const { return m_far; }
-    float GetNearDistance() const { return m_near; }
-    int GetUpdates() const { return m_updates; }
-
-private:
-    int m_channels = 0;
-    float m_far = 0.0f, m_near = 0.0f;
-    int m_updates = 0;
 };
 
 // Textures drawn by Flash movies; re-created after every device reset.

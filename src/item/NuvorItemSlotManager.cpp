@@ -1971,3 +1971,19 @@ bool NuvorItemSlotManager::TakeItemResult(int code, const QR_ITEM& record) {
     UpdateWeight();
     return item != nullptr;
 }
+
+// ---- Picking up ----
+
+void NuvorItemSlotManager::TryPickUp(uint32_t keyWord, uint32_t id) {
+    if (LocalPlayerRestricted()) return;
+    if (const int code = GetItemLockReason()) {
+        NuvorItemManager::ShowError(code);
+        return;
+    }
+    if (request.requestPending) return;
+    Block block;
+    block.U32(keyWord).U32(id);
+    Send(0x1504, block.Data());
+    // Pending whether or not it went out: the answer (or a refusal) clears it.
+    request.requestPending = 1;
+}

@@ -198,6 +198,9 @@ public:
     // Items that arrive: a pick-up of the local player (pickerId its character) and a quest item;
     // a held item of the record's id takes the record's stack, else the item is made and placed.
     void PickUpItemResult(const QR_ITEM& record, uint32_t pickerId);
+    // Asks the server for the ground item (0x1504) unless the player is restricted, items are locked
+    // or a request is pending.
+    void TryPickUp(uint32_t keyWord, uint32_t id);
     NuvorItem* QuestItemResult(const QR_ITEM& record);
     // An item the server hands over (honor and battlefield rewards): made, placed where the record
     // says and weighed; null (reported under the subject) when it cannot be placed.

@@ -20,7 +20,7 @@ CEtcEffectTable::CEtcEffectTable(const std::string& dataFolder) {
     CFarDistanceAmbiSoundRecordTable table;
     table.LoadFileByRecord((dataFolder + "\\FarDistanceAmbiSound.bin").c_str());
     for (int i = 0; i < table.GetRecordCount(); ++i) {
-        auto e = std::make_unique<FarAmbiSoundEntry>();
+        auto e = std::make_unique<FarDistanceAmbientRecord>();
         e->ID = int32_t(table.GetInt(i, 0));
         e->T0Sound = table.GetText(i, 1);
         e->T6Sound = table.GetText(i, 2);
@@ -39,7 +39,7 @@ const EtcEffectEntry* CEtcEffectTable::FindByModel(const std::string& modelFile)
     return it == m_models.end() ? nullptr : it->second.get();
 }
 
-const std::vector<std::unique_ptr<FarAmbiSoundEntry>>* CEtcEffectTable::FarList(uint32_t regionId) const {
+const std::vector<std::unique_ptr<FarDistanceAmbientRecord>>* CEtcEffectTable::FarList(uint32_t regionId) const {
     if (regionId == 0) return &m_global;
     auto it = m_regional.find(regionId);
     return it == m_regional.end() ? nullptr : &it->second;
@@ -50,7 +50,7 @@ int CEtcEffectTable::GetFarSoundCount(uint32_t regionId) const {
     return list ? int(list->size()) : 0;
 }
 
-const FarAmbiSoundEntry* CEtcEffectTable::GetFarSound(uint32_t index, uint32_t regionId) const {
+const FarDistanceAmbientRecord* CEtcEffectTable::GetFarSound(uint32_t index, uint32_t regionId) const {
     const auto* list = FarList(regionId);
     return list && index < list->size() ? (*list)[index].get() : nullptr;
 }

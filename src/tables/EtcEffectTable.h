@@ -17,7 +17,7 @@ struct EtcEffectEntry {
     float UVShiftU = 0.0f, UVShiftV = 0.0f;
 };
 
-struct FarAmbiSoundEntry {
+struct FarDistanceAmbientRecord {
     int32_t ID = 0;
     std::string T0Sound, T6Sound, T12Sound, T18Sound;
     int32_t RegionID = 0;  // 0: everywhere
@@ -33,15 +33,15 @@ public:
     const EtcEffectEntry* FindByModel(const std::string& modelFile) const;
     // Region 0: the sounds for everywhere; else that region's.
     int GetFarSoundCount(uint32_t regionId) const;
-    const FarAmbiSoundEntry* GetFarSound(uint32_t index, uint32_t regionId) const;
+    const FarDistanceAmbientRecord* GetFarSound(uint32_t index, uint32_t regionId) const;
     size_t GetModelCount() const { return m_models.size(); }
     // Far sounds of every region, the global ones included.
     size_t GetFarSoundTotal() const;
 
 private:
-    const std::vector<std::unique_ptr<FarAmbiSoundEntry>>* FarList(uint32_t regionId) const;
+    const std::vector<std::unique_ptr<FarDistanceAmbientRecord>>* FarList(uint32_t regionId) const;
 
     std::map<std::string, std::unique_ptr<EtcEffectEntry>> m_models;
-    std::vector<std::unique_ptr<FarAmbiSoundEntry>> m_global;
-    std::map<uint32_t, std::vector<std::unique_ptr<FarAmbiSoundEntry>>> m_regional;
+    std::vector<std::unique_ptr<FarDistanceAmbientRecord>> m_global;
+    std::map<uint32_t, std::vector<std::unique_ptr<FarDistanceAmbientRecord>>> m_regional;
 };

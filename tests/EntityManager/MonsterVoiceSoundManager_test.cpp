@@ -6,6 +6,21 @@
 
 #include <set>
 
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Network/EntityStateMessages.h"
+#include "Network/ProtocolData.h"
+#include "support/ChatKit.h"
+#include "support/EntityKit.h"
+#include "support/LeBytes.h"
+#include "support/SoundFiles.h"
+#include "support/UiKit.h"
+
 namespace {
 
 class MonsterVoiceTest : public ::testing::Test {
@@ -66,6 +81,77 @@ TEST_F(MonsterVoiceTest, MissingOrDamagedFileEmptiesTheTable) {
     b.WriteTo(root, "data/damaged.bin");
     EXPECT_EQ(voices.Load((root.Path() + "/data/damaged.bin").c_str()), 0);
     EXPECT_EQ(voices.FindTalkLine(9, 1), nullptr);
+}
+
+// The 0x2516 notice: a pair without lines does nothing; the guide's line goes to the chat (type 24,
+// with the speaker's name) and a balloon as its flags say, and its voice plays lowered sounds around
+// it; the state runs 0, 1, 2 ... 2, 3, 0 and the volumes come back on state 3.
+TEST_F(MonsterVoiceTest, TheNoticeSpeaksTheLineAndTracksTheVoice) {
+    kit::RecordFileBuilder b(MonsterNpcTalkVoiceTableLayout());
+    b.Add().Set("ID", 1).Set("ObjectID", 4).Set("DialogKind", 1).Set("VoiceWavName", "guide_hello.wav")
+        .Set("DialogText1", "Wel").Set("DialogText2", "come").Set("DialogText3", "!").Set("Balloon", 1)
+        .Set("ChattingText", 1);
+    b.Add().Set("ID", 2).Set("ObjectID", 4).Set("DialogKind", 2).Set("VoiceWavName", "..\\guide_hello.wav");
+    b.WriteTo(root, "data/talk.bin");
+    kit::SoundFolderBuilder(root).Interface("MonsterNpcTalkVoice/guide_hello.wav");
+    kit::SoundRig sound(root);
+    NuvorSoundSystem& system = sound.Start();
+    kit::EntityWorld world;
+    world.AddTemplate(0x50004).Name = "Guide";
+    // Chat lines are shown to a local player.
+    g_pPlayerEntity = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 1).Insert(world.Scene()));
+    struct ClearPlayer {
+        ~ClearPlayer() { g_pPlayerEntity = nullptr; }
+    } clearPlayer;
+    kit::TextInputRig rig;
+    CChatWindows chat;
+    kit::RecordingChatWindow window;
+    CUIMgr ui{false};
+    auto* bubbles = new CEntityInfoSpriteInWorldMgr(&ui);
+    ui.AddWindow(bubbles);
+    CMonsterVoiceSoundManager voices;
+    ASSERT_EQ(voices.Load((root.Path() + "\\data\\talk.bin").c_str()), 1);
+    CProtocolDataPool pool{8, 4};
+    auto notice = [](uint8_t situation, uint32_t type, uint32_t id) {
+        const std::string bytes = kit::LeBytes().U8(situation).U32(type).U32(id).Str();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    auto dispatch = [](const std::vector<uint8_t>& body) {
+        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
+        return Unflat_MonsterVoice(&data);
+    };
+    EXPECT_EQ(dispatch(std::vector<uint8_t>(8, 0)), 1);  // short
+    EXPECT_EQ(dispatch(notice(3, 0x50004, 7)), 0);         // no lines of that pair
+    EXPECT_TRUE(window.lines.empty());
+    EXPECT_TRUE(sound.Played().empty());
+    EXPECT_EQ(dispatch(notice(2, 0x50004, 7)), 0);  // a voice name that is no bare name: silent
+    EXPECT_TRUE(sound.Played().empty());
+
+    const int effectByte = system.GetEffectVolumeByte();
+    EXPECT_EQ(dispatch(notice(1, 0x50004, 7)), 0);
+    ASSERT_FALSE(window.lines.empty());
+    EXPECT_EQ(window.lines.back().type, 24);
+    EXPECT_NE(window.lines.back().text.find("Welcome!"), std::string::npos);
+    EXPECT_NE(window.lines.back().text.find("Guide"), std::string::npos);
+    ASSERT_EQ(bubbles->Bubbles().size(), 1u);
+    EXPECT_EQ(bubbles->Bubbles()[0].GetText(), "Welcome!");
+    EXPECT_EQ(bubbles->Bubbles()[0].GetChatType(), 24);
+    EXPECT_EQ(sound.Played(), (std::vector<std::string>{"monsternpctalkvoice\\guide_hello.wav"}));
+    EXPECT_EQ(voices.voiceFile, "MonsterNpcTalkVoice\\guide_hello.wav");
+    EXPECT_LT(system.GetEffectVolumeByte(), effectByte);
+
+    std::vector<int> states;
+    for (int i = 0; i < 3; ++i) {
+        voices.Update();
+        states.push_back(voices.voiceState);
+    }
+    sound.Device().Advance(5.0);
+    for (int i = 0; i < 3; ++i) {
+        voices.Update();
+        states.push_back(voices.voiceState);
+        if (voices.voiceState == 3) EXPECT_EQ(system.GetEffectVolumeByte(), effectByte);
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 2, 3, 0, 0}));
 }
 
 }  // namespace

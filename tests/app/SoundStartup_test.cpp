@@ -24,9 +24,9 @@ TEST(SoundStartup, ClientFilesTheGeneratedSoundsAndMonsterSoundTable) {
     ASSERT_TRUE(ran) << trace;
     ASSERT_TRUE(root.Exists("data/MonsterSound.bin"));
     ASSERT_TRUE(root.Exists("sound/interface/SystemVoice/sys_voice01.wav"));
-    // data/sound/sounds.txt: six interface sounds, three entity sounds (two in Monster\Orc), two mp3
-    // streams; data/tables/MonsterSound.tsv: two monsters.
-    EXPECT_NE(trace.find("sound: OpenAL output, 6 interface samples, 3 entity samples in 1 folders, "
+    // data/sound/sounds.txt: ten interface sounds, nine entity sounds (in Monster\Orc, ambi, weapon
+    // and spell, one in none), two mp3 streams; data/tables/MonsterSound.tsv: two monsters.
+    EXPECT_NE(trace.find("sound: OpenAL output, 10 interface samples, 9 entity samples in 4 folders, "
                          "2 music streams, 2 monster sounds"),
               std::string::npos)
         << trace;

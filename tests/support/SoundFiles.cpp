@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <algorithm>
+#include <fstream>
 #include <unistd.h>
 
 namespace kit {
@@ -103,6 +106,62 @@ NullAudioOutput::~NullAudioOutput() {
         setenv("ALSOFT_DRIVERS", m_saved.c_str(), 1);
     else
         unsetenv("ALSOFT_DRIVERS");
+}
+
+WaveFileAudioOutput::WaveFileAudioOutput(const TempDataRoot& root) {
+    m_path = root.Path() + "/mix.wav";
+    const std::string conf = root.WriteFile("alsoft-wave.conf", "[general]\ndrivers = wave\nchannels = stereo\n"
+                                                               "sample-type = int16\nfrequency = 44100\n[wave]\nfile = " +
+                                                                   m_path + "\n");
+    for (const char* name : {"ALSOFT_CONF", "ALSOFT_DRIVERS"}) {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? old : std::string("\x01"));
+    }
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+}
+
+WaveFileAudioOutput::~WaveFileAudioOutput() {
+    for (const auto& [name, value] : m_saved) {
+        if (value == "\x01")
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
+std::vector<float> WaveFileAudioOutput::ReadMix(int& sampleRate) const {
+    sampleRate = 44100;
+    std::vector<float> mono;
+    std::ifstream in(m_path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The writer fills the chunk sizes only when it closes: the samples are what follows "data".
+    const size_t data = bytes.find("data");
+    if (data == std::string::npos) return mono;
+    for (size_t at = data + 8; at + 4 <= bytes.size(); at += 4) {
+        const auto sample = [&](size_t i) {
+            return float(int16_t(uint16_t(uint8_t(bytes[i])) | uint16_t(uint8_t(bytes[i + 1])) << 8)) / 32768.0f;
+        };
+        mono.push_back(0.5f * (sample(at) + sample(at + 2)));
+    }
+    return mono;
+}
+
+double ToneLevel(const std::vector<float>& samples, int sampleRate, double hertz) {
+    const size_t window = size_t(sampleRate / 20);
+    const double w = 2.0 * 3.14159265358979323846 * hertz / sampleRate, coeff = 2.0 * std::cos(w);
+    double best = 0.0;
+    for (size_t start = 0; start + window <= samples.size(); start += window / 2) {
+        double s1 = 0.0, s2 = 0.0;
+        for (size_t i = start; i < start + window; ++i) {
+            const double s0 = samples[i] + coeff * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+        best = std::max(best, std::sqrt(std::max(power, 0.0)) / double(window));
+    }
+    return best;
 }
 
 SoundRig::SoundRig(const TempDataRoot& root, const plat::RecordingSoundDevice::Script& script)

@@ -85,6 +85,27 @@ private:
     plat::SoundDeviceMaker m_previous;
 };
 
+// OpenAL Soft's wave-file output for the clients started while alive: their whole mix is written
+// to a 16-bit stereo 44.1 kHz wave file (a config file in the root named by ALSOFT_CONF); the
+// environment is restored afterwards.
+class WaveFileAudioOutput {
+public:
+    explicit WaveFileAudioOutput(const TempDataRoot& root);
+    ~WaveFileAudioOutput();
+    WaveFileAudioOutput(const WaveFileAudioOutput&) = delete;
+    WaveFileAudioOutput& operator=(const WaveFileAudioOutput&) = delete;
+    const std::string& Path() const { return m_path; }
+    // The mix written so far, mixed down to mono (empty while nothing was written).
+    std::vector<float> ReadMix(int& sampleRate) const;
+
+private:
+    std::string m_path;
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+// The strength of a tone of that frequency in the samples: the largest Goertzel magnitude over
+// windows of 50 ms, relative to full scale (a full-scale sine gives about 0.5).
+double ToneLevel(const std::vector<float>& samples, int sampleRate, double hertz);
+
 // A sound system on the recording device over a data root, with the resource manager it needs
 // (made here when none exists). Start() builds the system, which loads the root's sound folders.
 class SoundRig {

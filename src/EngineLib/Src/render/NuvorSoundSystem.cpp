@@ -253,6 +253,18 @@ bool NuvorSoundSystem::IsSoundPlaying(std::string& name) {
     return m_cache->IsHandlePlaying(it->second, FMOD_SndBufferCache::k2D);
 }
 
+bool NuvorSoundSystem::IsChannelActive(int channel) {
+    if (!m_enabled || channel < 0) return false;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (!m_cache) return false;
+    NuvorSndChannel* object = m_cache->FindByChannel(channel, FMOD_SndBufferCache::k2D);
+    return object && object->HasPlayingChannel();
+}
+
+bool NuvorSoundSystem::IsBareName(const std::string& name) {
+    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
+}
+
 void NuvorSoundSystem::StopAllSounds() {
     if (!m_enabled) return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);

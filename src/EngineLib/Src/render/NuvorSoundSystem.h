@@ -54,6 +54,10 @@ public:
     bool StopSound3D(int channel);
     bool IsSound3DPlaying(int channel);
     bool IsSoundPlaying(std::string& name);
+    // Whether the 2D channel of a handle is still held and sounding.
+    bool IsChannelActive(int channel);
+    // Sound names that come from tables are bare file names: no folder, drive or parent step.
+    static bool IsBareName(const std::string& name);
     void StopAllSounds();
     int PlaySoundDucked(std::string& name, bool loop, float fadeInSeconds);
     void RestoreDuckedVolumes(int state);
