@@ -326,6 +326,13 @@ bool CUIQuestInfos::OnLButtonUp() {
     return IsMouseInRect();
 }
 
+bool CUIQuestInfos::OnLButtonDown() {
+    // The buttons are armed by the press; the release over them acts.
+    for (CUIControlBase* control : m_controls)
+        if (control->IsEnabled() && control->OnLButtonDown()) return true;
+    return IsMouseInRect();
+}
+
 bool CUIQuestInfos::OnRButtonUp() {
     // Walking to the giving character needs the path finder's quest-target service.
     return IsMouseInRect();

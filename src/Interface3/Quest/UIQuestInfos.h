@@ -26,7 +26,7 @@ public:
     // Made by the tracker, with the two summary windows it makes in turn (added to the manager).
     explicit CUIQuestInfos(CUIMgr* manager);
 
-    bool OnLButtonDown() override { return false; }
+    bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnRButtonUp() override;
     bool OnMouseMove() override;

@@ -2,7 +2,8 @@
 // opens window 459; the player's click on Accept asks for the quest and answers the offer (both
 // requests byte for byte); after the server's answer the quest key (J) opens the tracker, which
 // lists the quest in the colour of its level, and a click on that row opens window 458 beside it
-// with the quest's name.
+// with the quest's name; its give-up button asks first, and OK sends the give-up request (byte for
+// byte), whose answer takes the quest off the tracker.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr uint32_t kFrameColour = 0x184878;  // quest_frame.qtx
 constexpr uint32_t kRed = 0xFF0000;          // a quest whose required level the player has not passed
+constexpr uint32_t kDialogButton = 0x46506E; // the question's OK and Cancel (login_button.qtx)
 constexpr int kTolerance = 6;
 
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
@@ -115,6 +117,34 @@ TEST(QuestClient, ASharedQuestIsTakenAndTheTrackerShowsIt) {
     }, 8000)) << infos.count << " " << nameInk << "\n" << client.Stderr();
     shot.SaveIfAsked("quest-infos");
     EXPECT_EQ(infos.left, 400);
+
+    // Give up (132, 394 in window 458) asks first: OK, the left of the question's two buttons,
+    // sends the give-up request; the server's answer takes the row out of the tracker.
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, 400 + 132 + 30, top + 394 + 10));
+    // The two buttons' rows are those with at least 80 pixels of the button colour.
+    Box buttons;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        buttons = Box();
+        for (int y = H / 2 - 150; y < H / 2 + 150; ++y) {
+            const Box line = Find(shot, kDialogButton, W / 2 - 250, y, 500, 1);
+            if (line.count < 80) continue;
+            buttons.left = std::min(buttons.left, line.left);
+            buttons.top = std::min(buttons.top, y);
+            buttons.bottom = std::max(buttons.bottom, y);
+            buttons.count += line.count;
+        }
+        return buttons.bottom - buttons.top >= 15;
+    }, 8000)) << buttons.count << "\n" << client.Stderr();
+    shot.SaveIfAsked("quest-give-up");
+    ASSERT_TRUE(client.x.Click(client.window.window, buttons.left + 30, (buttons.top + buttons.bottom) / 2));
+    ASSERT_TRUE(road.WaitForRequest(0x1A05, 5000)) << client.Stderr();
+    EXPECT_EQ(Request(road, 0x1A05), Bytes(kit::LeBytes().U32(1)));
+    ASSERT_TRUE(road.server.SendFrame(0x1A05, Bytes(kit::LeBytes().U32(1).U8(0))));
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && Find(shot, kRed, 0, top + 70, 400, 220).count == 0;
+    }, 8000)) << client.Stderr();
 
     client.process.Kill();
 }
