@@ -111,12 +111,11 @@ void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {
 }
 
 void AchieveSystemManager::AddAchievementProgress(int32_t id, const uint8_t* record, size_t size) {
-    if (!record || size < kProgressSize || AchieveReadI32(record) != id) return;
-    RestoreAccepted(record);
+    if (!record || size < kProgressSize) return;
+    RestoreAccepted(id, record);
 }
 
-void AchieveSystemManager::RestoreAccepted(const uint8_t* entry) {
-    const int32_t id = AchieveReadI32(entry);
+void AchieveSystemManager::RestoreAccepted(int32_t id, const uint8_t* entry) {
     if (id < 0) return;
     const CQuestInfo* record = m_QuestInfoMap.Find(id);
     if (!record) {
@@ -222,7 +221,9 @@ bool AchieveSystemManager::IsSubQuestDone(int32_t id, int k) const {
     QuestSystem* quest = FindAcceptedQuest(id);
     if (!quest) return false;
     SubQuestSystem* objective = k >= 0 ? quest->GetSubQuest(unsigned(k)) : nullptr;
-    return !objective || objective->IsComplete();
+    // Done once the server confirmed it, not merely met.
+    return !objective || objective->GetState() == SubQuestSystem::kConfirmed ||
+           objective->GetState() == SubQuestSystem::kDone;
 }
 
 int AchieveSystemManager::GetObjectiveCount(int32_t id, int k) const {
@@ -279,7 +280,13 @@ void AchieveSystemManager::CompleteSubQuest(int32_t id, uint8_t index) {
     auto at = std::find(pendingSubQuests.begin(), pendingSubQuests.end(), objective->GetRecord());
     if (at != pendingSubQuests.end()) pendingSubQuests.erase(at);
     quest->CompleteSubQuest(objective);
-    if (quest->AreAllSubQuestsComplete()) quest->SetState(QuestSystem::kCompleting);
+    // The completion waits until the server confirmed every objective, not merely saw them met.
+    bool allConfirmed = true;
+    for (unsigned i = 0; i < quest->GetSubQuestCount(); ++i) {
+        const int state = quest->GetSubQuest(i)->GetState();
+        allConfirmed = allConfirmed && (state == SubQuestSystem::kConfirmed || state == SubQuestSystem::kDone);
+    }
+    if (allConfirmed) quest->SetState(QuestSystem::kCompleting);
     char line[1024];
     std::snprintf(line, sizeof line, "%s %s", objective->GetRecord()->GetDescription().c_str(), AchieveText(1100007));
     AchieveCentreText(line);

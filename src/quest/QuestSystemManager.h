@@ -240,7 +240,8 @@ public:
     static constexpr size_t kEntrySize = 21, kProgressSize = 95;
     void SetAchievements(const uint8_t* entries, int count);
     int GetAchievementCount() const { return int(m_completed.size()); }
-    // One 95-byte record {i32 id, skip byte, 2 bytes, 17 x {u16 count, done byte, u16 seconds}, byte}.
+    // One 95-byte record {i32 id, skip byte, 2 bytes, 17 x {u16 count, done byte, u16 seconds}, byte};
+    // a shorter one is refused.
     void AddAchievementProgress(int32_t id, const uint8_t* record, size_t size);
     // The title map: the special-title key of a title id. A title id the client made itself from a
     // title's name is its key less 0x510000, which is the answer when the map holds no entry.
@@ -271,7 +272,7 @@ public:
 
     // Room for 17 objectives in an achievement's progress record.
     static constexpr size_t kObjectiveSlots = 17;
-    // True when the achievement under way has no objective k or has it complete.
+    // True when the achievement under way has no objective k or has it confirmed.
     bool IsSubQuestDone(int32_t id, int k) const;
     int GetObjectiveCount(int32_t id, int k) const;
     // Every achievement under way offers the event to its objectives.
@@ -297,7 +298,7 @@ public:
     bool IsRequestPending() const { return requestPending != 0; }
 
 private:
-    void RestoreAccepted(const uint8_t* entry);
+    void RestoreAccepted(int32_t id, const uint8_t* entry);
 
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;

@@ -163,6 +163,17 @@ TEST_F(QuestWindows, AchievementAnswersMoveTheRowsAndTheTitles) {
     EXPECT_EQ(titleWindow->GetCount(7), 1);  // level 60
     EXPECT_EQ(titleWindow->GetPageCount(), 1);
     EXPECT_EQ(titleWindow->GetRowLook(0), 0);
+    EXPECT_EQ(titleWindow->GetSelectedRow(), 0);
+    // An empty category: no pages, no highlight; the next page stays within the page count and
+    // the first-page button sets page 1.
+    titleWindow->SelectCategory(3);
+    EXPECT_EQ(titleWindow->GetPageCount(), 0);
+    EXPECT_EQ(titleWindow->GetSelectedRow(), -1);
+    titleWindow->ChangePage(1);
+    EXPECT_EQ(titleWindow->GetPage(), 0);
+    titleWindow->ChangePage(-titleWindow->GetPage());
+    EXPECT_EQ(titleWindow->GetPage(), 1);
+    titleWindow->SelectCategory(0);
 
     // Start on row 0 goes out as 4 bytes; a refusal shows the catch-all text and starts nothing.
     titleWindow->RequestStartOrGiveUp(true, 0);
@@ -261,7 +272,7 @@ TEST_F(QuestWindows, AchievementsRestoredAtLoginAreProgressObjects) {
     EXPECT_EQ(achievements->GetObjectiveCount(5002, 0), 2);
     EXPECT_FALSE(achievements->IsSubQuestDone(5002, 0));
     EXPECT_EQ(achievements->FindAcceptedQuest(5002)->GetState(), QuestSystem::kRestored);
-    // A short or mismatched record is refused; an id listed twice keeps the first.
+    // A short record is refused; an id listed twice keeps the first.
     achievements->AddAchievementProgress(5001, entry.data(), 94);
     EXPECT_FALSE(achievements->IsQuestAccepted(5001));
     entry[7] = 3;
