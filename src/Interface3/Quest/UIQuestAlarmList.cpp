@@ -59,10 +59,6 @@ bool KindFlag(const CQuestInfo& r, int n) {
 
 CUIQuestAlarmList::CUIQuestAlarmList(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("quest_1.ui");
-    if (GetControlCount() != kControls) {
-        SetOpenable(false);
-        return;
-    }
     UpdateChildPositions();
     if (m_manager) {
         auto* infos = new CUIQuestInfos(m_manager);

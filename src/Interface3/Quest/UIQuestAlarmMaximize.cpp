@@ -31,10 +31,6 @@ CUIQuestInfos* SummaryInfos(CUIMgr* ui) {
 
 CUIQuestAlarmMaximize::CUIQuestAlarmMaximize(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("quest_time_max.ui");
-    if (GetControlCount() != kControls) {
-        SetOpenable(false);
-        return;
-    }
     SetRect(GetScreenWidth() / 2 - m_width / 2, GetScreenHeight() / 2 - m_height / 2, m_width, m_height);
     UpdateChildPositions();
     if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList))) {
@@ -148,10 +144,6 @@ void CUIQuestAlarmMaximize::Deactivate() {
 
 CUIQuestAlarmMinimize::CUIQuestAlarmMinimize(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("quest_time_min.ui");
-    if (GetControlCount() != kControls) {
-        SetOpenable(false);
-        return;
-    }
     UpdateChildPositions();
 }
 

@@ -52,10 +52,6 @@ W* InfosWindow(CUIMgr* ui) {
 
 CUIQuestInfos::CUIQuestInfos(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("quest_2.ui");
-    if (GetControlCount() != kControls) {
-        SetOpenable(false);
-        return;
-    }
     UpdateChildPositions();
     ButtonLook(kShare, false, true);
     ButtonLook(kRewardPage1, false, false);
