@@ -429,6 +429,16 @@ int EntityObjectClass::GetTitleBonus(int stat) const {
     return sum;
 }
 
+std::string EntityObjectClass::GetTitleNameById(int titleId) {
+    AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
+    const CAchieveTitleData* data = TitleData();
+    if (titleId == 0 || titleId == -1 || !achievements || !data) return {};
+    const uint8_t* record = data->FindAchievement(achievements->FindTitleKey(titleId));
+    // The title window hands out titles by their table id.
+    if (!record) record = data->FindAchievement(titleId);
+    return std::string(TitleText(record));
+}
+
 std::string EntityObjectClass::GetTitleName(const EntityObjectClass* entity) {
     return entity ? std::string(TitleText(entity->GetTitleRecord())) : std::string();
 }

@@ -49,6 +49,9 @@ public:
     int GetTitleBonus(int stat) const;
     // The title's shown name; empty without a title or an entity.
     static std::string GetTitleName(const EntityObjectClass* entity);
+    // The shown name of a title id (through the achievement manager's title map and the title
+    // table); empty for 0 or an unknown id.
+    static std::string GetTitleNameById(int titleId);
     bool Activate();
     bool Deactivate();
     void SetTargetScale(float f);

@@ -1,4 +1,5 @@
 #include "Interface/GameKeyboard.h"
+#include "Interface3/Quest/UIQuestInfos.h"
 
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
@@ -41,7 +42,7 @@ enum WindowId : int {
     kInventory = 1, kQuickSlots = 11, kWorldMap = 13, kSkills = 14, kParty = 15, kOptions = 16, kBasicActions = 17,
     kGuild = 18, kTarget = 20, kRestart = 30, kExit = 42, kTradeSearch = 48, kPlayerFinder = 49,
     kOccupationMap = 78, kRoomMap1 = 79, kGuildNew = 287, kGuide = 312, kMeetPlace = 313, kCharacter = 339,
-    kQuestTracker = 455, kQuestInfos = 461, kRoomMap2 = 560,
+    kQuestTracker = 455, kQuestInfos = 461, kQuestSummaryLarge = 460, kRoomMap2 = 560,
 };
 
 constexpr int kSystemMessageType = 12;
@@ -160,7 +161,13 @@ bool QuickSlotKey(GameKeyboardClass& k, bool) { return Toggle(k, kQuickSlots); }
 bool SkillKey(GameKeyboardClass& k, bool) { return Toggle(k, kSkills); }
 bool BasicActionKey(GameKeyboardClass& k, bool) { return Toggle(k, kBasicActions); }
 bool QuestKey(GameKeyboardClass& k, bool) { return Toggle(k, kQuestTracker); }
-bool QuestInfoKey(GameKeyboardClass& k, bool) { return Toggle(k, kQuestInfos); }
+bool QuestInfoKey(GameKeyboardClass& k, bool) {
+    // The summary form window 458 names: the large one (460) or the folded one (461).
+    CUIMgr* ui = Ui();
+    auto* infos = ui ? dynamic_cast<KavelUIHelper::CUIQuestInfos*>(ui->FindWindowById(KavelUIHelper::CUIQuestInfos::kWindowId))
+                     : nullptr;
+    return Toggle(k, infos && infos->trackerSummaryLarge ? kQuestSummaryLarge : kQuestInfos);
+}
 bool FinderKey(GameKeyboardClass& k, bool) { return Toggle(k, kPlayerFinder); }
 bool CharacterKey(GameKeyboardClass& k, bool) { return Toggle(k, kCharacter); }
 

@@ -523,7 +523,7 @@ const RegistryRow kRegistry[] = {
     {464, "CUIQuestLevelNotyDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIQuestLevelNotyDlg(m); }},
     {466, "CCompensationDungeonDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CCompensationDungeonDlg(m); }},
     {468, "CRemainTimeMsgDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CRemainTimeMsgDlg(m); }},
-    {455, "KavelUIHelper::CUIQuestAlarmList", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIQuestAlarmList(); }},
+    {455, "KavelUIHelper::CUIQuestAlarmList", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIQuestAlarmList(m); }},
     {459, "KavelUIHelper::CUIQuestSharingAllow", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIQuestSharingAllow(); }},
     {463, "CUIQuestGiveUpDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIQuestGiveUpDlg(); }},
     {302, "CUIKavelBaduki", {32}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIKavelBaduki(m); }},

@@ -1,4 +1,6 @@
 #include "Network/NetGameFunction.h"
+
+#include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/GuildMessages.h"
 
 #include "Interface/UIMgr.h"
@@ -813,6 +815,10 @@ int Unflat_AchieveProgressList(CProtocolData* packet) {
                     if (body.I32(at) != -1 && body.U8(at + 4) == 0) achieve->AddAchievementProgress(body.I32(at), body.Bytes(at), 95);
                 }
     }
+    // The title window builds its lists once both achievement lists are in, whatever the result.
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (auto* titles = dynamic_cast<CUIAchieveTitleDlg*>(ui->FindWindowById(CUIAchieveTitleDlg::kWindowId)))
+            titles->OnLoginListsReady();
     TryLoginStepByStep();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
 #include "Interface3/PetParty/UIPartyKillCount.h"
 #include "Interface3/PetParty/UIPartyWindow.h"
+#include "Interface3/Quest/UIQuestInfos.h"
 #include "Network/MessageBody.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolRegistration.h"
@@ -243,6 +244,25 @@ int Unflat_PartySummonRequest(CProtocolData* packet) {
     return 0;
 }
 
+// A quest share offer or its error (13 bytes) and a member's answer (9 bytes) go to window 458.
+int Unflat_PartyQuestShare(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (MessageBodyTooShort(in, KavelUIHelper::CUIQuestInfos::kShareOpcode, KavelUIHelper::CUIQuestInfos::kShareNoticeSize,
+                            "party quest share"))
+        return 0;
+    if (auto* infos = Window<KavelUIHelper::CUIQuestInfos>()) infos->OnShareRequestNotice(in.Bytes(0));
+    return 0;
+}
+
+int Unflat_PartyQuestShareReply(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (MessageBodyTooShort(in, KavelUIHelper::CUIQuestInfos::kShareReplyOpcode,
+                            KavelUIHelper::CUIQuestInfos::kShareReplyNoticeSize, "party quest share reply"))
+        return 0;
+    if (auto* infos = Window<KavelUIHelper::CUIQuestInfos>()) infos->OnShareAnswerNotice(in.Bytes(0));
+    return 0;
+}
+
 void RegisterPartyProtocols(CDisposer& core) {
     const uint32_t f = kProtoFlagLink0;
     RegisterProtocolKind(core, kPartyListOpcode, nullptr, Unflat_PartyList, f);
@@ -265,7 +285,7 @@ void RegisterPartyProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x1718, Flat_Bytes4, nullptr, f);
     RegisterProtocolKind(core, 0x171A, nullptr, Unflat_PartySummonRequest, f);
     RegisterProtocolKind(core, 0x171B, Flat_Empty, nullptr, f);
-    RegisterProtocolKind(core, 0x171C, Flat_Bytes8, nullptr, f);
-    RegisterProtocolKind(core, 0x171D, Flat_Bytes9, nullptr, f);
+    RegisterProtocolKind(core, KavelUIHelper::CUIQuestInfos::kShareOpcode, Flat_Bytes8, Unflat_PartyQuestShare, f);
+    RegisterProtocolKind(core, KavelUIHelper::CUIQuestInfos::kShareReplyOpcode, Flat_Bytes9, Unflat_PartyQuestShareReply, f);
     RegisterProtocolKind(core, CUIPartyWindow::kFindPlayerOpcode, Flat_Bytes21, nullptr, f);
 }

@@ -32,3 +32,5 @@ int Unflat_PartyMatchingSummon(CProtocolData* packet);
 int Unflat_PartyLootStake(CProtocolData* packet);
 int Unflat_PartyLootList(CProtocolData* packet);
 int Unflat_PartySummonRequest(CProtocolData* packet);
+int Unflat_PartyQuestShare(CProtocolData* packet);
+int Unflat_PartyQuestShareReply(CProtocolData* packet);

@@ -1,10 +1,14 @@
 #include "Network/QuestProgressMessages.h"
 
+#include "EntityObject/Biotic.h"
+#include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
 #include "app/ContentsManager.h"
 #include "platform/DebugOutput.h"
 #include "quest/QuestSystemManager.h"
@@ -100,14 +104,100 @@ int Unflat_QuestRanking(CProtocolData* packet) {
     return 0;
 }
 
+namespace {
+
+// The title window owns the achievement answers; without it they are not for this client state.
+CUIAchieveTitleDlg* AchieveWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIAchieveTitleDlg*>(ui->FindWindowById(CUIAchieveTitleDlg::kWindowId)) : nullptr;
+}
+
+}  // namespace
+
 int Unflat_AchieveObjectiveDone(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, kAchieveObjectiveDoneOpcode, 6, "achievement objective done")) return 0;
-    // The title window owns the achievement answers; without it they are not for this client state.
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui || !ui->FindWindowById(CUIAchieveTitleDlg::kWindowId)) return 0;
+    if (!AchieveWindow()) return 0;
     if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
         achievements->OnSubQuestAnswer(body.U8(0), body.I32(1), body.U8(5));
+    return 0;
+}
+
+int Unflat_AchieveAccept(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kAchieveAcceptOpcode, 5, "achievement accept")) return 0;
+    CUIAchieveTitleDlg* window = AchieveWindow();
+    AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
+    if (!window || !achievements) return 0;
+    achievements->ClearCompletionQueued();
+    if (body.U8(0) == 0) window->OnStartAnswer(body.I32(1));
+    else ShowAchieveResultError(body.U8(0));
+    return 0;
+}
+
+int Unflat_AchieveDrop(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kAchieveDropOpcode, 5, "achievement drop")) return 0;
+    CUIAchieveTitleDlg* window = AchieveWindow();
+    AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
+    if (!window || !achievements) return 0;
+    if (body.U8(0) == 0) window->OnGiveUpAnswer(body.I32(1));
+    else ShowAchieveResultError(body.U8(0));
+    achievements->ClearCompletionQueued();
+    return 0;
+}
+
+int Unflat_AchieveObjectiveCount(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kAchieveObjectiveCountOpcode, 7, "achievement objective count")) return 0;
+    if (!AchieveWindow()) return 0;
+    if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
+        achievements->OnKillProgress(body.I32(0), body.U8(4), body.U16(5));
+    return 0;
+}
+
+int Unflat_AchieveComplete(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kAchieveCompleteOpcode, 9, "achievement complete")) return 0;
+    CUIAchieveTitleDlg* window = AchieveWindow();
+    AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
+    if (!window || !achievements) return 0;
+    if (body.U8(0) == 0) window->OnClaimAnswer(body.I32(1), body.I32(5));
+    else ShowAchieveResultError(body.U8(0));
+    achievements->ClearCompletionQueued();
+    return 0;
+}
+
+int Unflat_AchieveRemoved(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kAchieveRemovedOpcode, 4, "achievement removed")) return 0;
+    if (CUIAchieveTitleDlg* window = AchieveWindow()) window->OnAchievementRemoved(body.I32(0));
+    return 0;
+}
+
+int Unflat_SetTitle(CProtocolData* packet) {
+    MessageBody body(packet);
+    constexpr int32_t kSize = 5 + CharacterStatusMessage::kWordCount * 4;
+    if (MessageBodyTooShort(body, kSetTitleOpcode, kSize, "set title")) return 0;
+    if (body.U8(0) != 0) return 0;
+    const int32_t titleId = body.I32(1);
+    if (CCharacterStatusWindow* status = CCharacterStatusWindow::Find()) status->SelectTitle(titleId);
+    CPlayer* local = g_pPlayerEntity;
+    if (!local) return 0;
+    CharacterStatusMessage message;
+    for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) message.words[i] = body.U32(5 + 4 * i);
+    local->ApplyCharacterStatus(&message);
+    local->SetTitle(EntityObjectClass::GetTitleNameById(titleId), titleId);
+    return 0;
+}
+
+int Unflat_SetTitleNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kSetTitleNoticeOpcode, 13, "set title notice")) return 0;
+    if (body.U8(0) != 0) return 0;
+    const int32_t titleId = body.I32(9);
+    if (EntityObjectClass* entity = worldmsg::Find(worldmsg::KeyAt(body, 1)))
+        entity->SetTitle(EntityObjectClass::GetTitleNameById(titleId), titleId);
     return 0;
 }
 
@@ -122,5 +212,11 @@ void RegisterQuestProgressProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kQuestEventOpcode, nullptr, Unflat_QuestEvent, kProtoFlagLink0);
     RegisterProtocolKind(core, kQuestRankingOpcode, Flat_Bytes8, Unflat_QuestRanking, kProtoFlagLink0);
     RegisterProtocolKind(core, kAchieveObjectiveDoneOpcode, Flat_Bytes5, Unflat_AchieveObjectiveDone, kProtoFlagLink0);
-    RegisterProtocolKind(core, kAchieveCompleteOpcode, Flat_Bytes32, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kAchieveCompleteOpcode, Flat_Bytes32, Unflat_AchieveComplete, kProtoFlagLink0);
+    RegisterProtocolKind(core, kAchieveAcceptOpcode, Flat_Bytes4, Unflat_AchieveAccept, kProtoFlagLink0);
+    RegisterProtocolKind(core, kAchieveDropOpcode, Flat_Bytes4, Unflat_AchieveDrop, kProtoFlagLink0);
+    RegisterProtocolKind(core, kAchieveObjectiveCountOpcode, nullptr, Unflat_AchieveObjectiveCount, kProtoFlagLink0);
+    RegisterProtocolKind(core, kAchieveRemovedOpcode, nullptr, Unflat_AchieveRemoved, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSetTitleOpcode, Flat_Bytes4, Unflat_SetTitle, kProtoFlagLink0);
+    RegisterProtocolKind(core, kSetTitleNoticeOpcode, nullptr, Unflat_SetTitleNotice, kProtoFlagLink0);
 }

@@ -18,7 +18,13 @@ constexpr uint32_t kQuestEventOpcode = 0x181A;          // notice {u32 id, u32 t
 constexpr uint32_t kQuestRankingOpcode = 0x181B;        // request {i32 id, i32 mode}; answer 423 bytes
 // An achievement's finished objective: request {i32 id, byte index}, answer {byte result, i32 id, byte index}.
 constexpr uint32_t kAchieveObjectiveDoneOpcode = 0x1A28;
-constexpr uint32_t kAchieveCompleteOpcode = 0x1A27;
+constexpr uint32_t kAchieveCompleteOpcode = 0x1A27;      // answer {u8 result, i32 id, i32 completion time}
+constexpr uint32_t kAchieveAcceptOpcode = 0x1A24;        // request {i32 id}; answer {u8 result, i32 id}
+constexpr uint32_t kAchieveDropOpcode = 0x1A25;          // request {i32 id}; answer {u8 result, i32 id}
+constexpr uint32_t kAchieveObjectiveCountOpcode = 0x1A26; // notice {i32 id, u8 index, u16 count}
+constexpr uint32_t kAchieveRemovedOpcode = 0x1A2D;       // notice {i32 id}
+constexpr uint32_t kSetTitleOpcode = 0x1A2A;             // request {i32 title id}; answer {u8, u32 title id, status}
+constexpr uint32_t kSetTitleNoticeOpcode = 0x1A2B;       // notice {u8 result, u32 type word, u32 id, u32 title id}
 
 int Unflat_QuestAccept(CProtocolData* packet);
 int Unflat_QuestObjectiveDone(CProtocolData* packet);
@@ -29,5 +35,12 @@ int Unflat_QuestTime(CProtocolData* packet);
 int Unflat_QuestEvent(CProtocolData* packet);
 int Unflat_QuestRanking(CProtocolData* packet);
 int Unflat_AchieveObjectiveDone(CProtocolData* packet);
+int Unflat_AchieveAccept(CProtocolData* packet);
+int Unflat_AchieveDrop(CProtocolData* packet);
+int Unflat_AchieveObjectiveCount(CProtocolData* packet);
+int Unflat_AchieveComplete(CProtocolData* packet);
+int Unflat_AchieveRemoved(CProtocolData* packet);
+int Unflat_SetTitle(CProtocolData* packet);
+int Unflat_SetTitleNotice(CProtocolData* packet);
 
 void RegisterQuestProgressProtocols(CDisposer& core);

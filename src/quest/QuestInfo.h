@@ -276,6 +276,8 @@ public:
     int GetKind() const { return m_Kind; }
     const std::string& GetAchieveText() const { return m_AchieveText; }
     const QuestRewardItem& GetAchieveReward() const { return m_AchieveReward; }
+    // Achievements: the title table "ID" of the title the achievement grants (the block's first int).
+    int32_t GetTitleKey() const { return m_AchieveReward.itemId; }
     const std::string& GetName() const { return m_Name; }
     const std::string& GetSecondText() const { return m_Text; }
     int32_t GetQuestId() const { return m_QuestId; }

@@ -65,6 +65,9 @@ public:
     void SetRankingTimerRunning(bool on) { m_rankingTimerRunning = on; }
     int GetListValue() const { return m_listValue; }
     void SetListValue(int value) { m_listValue = value; }
+    // Followed in the tracker's summary window (the tracker's tick box); on from the start.
+    bool IsTracked() const { return m_tracked; }
+    void SetTracked(bool on) { m_tracked = on; }
     bool IsAccepted() const { return m_accepted; }
     void SetAccepted(bool on) { m_accepted = on; }
 
@@ -98,4 +101,5 @@ private:
     int m_listValue = 0;
     std::vector<int> m_rewardChoices;
     bool m_accepted = false;
+    bool m_tracked = true;
 };

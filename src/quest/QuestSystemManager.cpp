@@ -1,5 +1,6 @@
 #include "quest/QuestSystemManager.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
+#include "Interface3/Quest/UIQuestAlarmMaximize.h"
 
 #include "EntityObject/Npc.h"
 
@@ -55,101 +56,184 @@ int LoadQuestDataFile(CQuestInfoMap& map, const std::string& path, int kind) {
     return result;
 }
 
+namespace {
+
+int32_t AchieveReadI32(const uint8_t* at) {
+    return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
+}
+
+void AchieveCentreText(const std::string& text) {
+    MainInterfaceClass* main = GetMainInterface();
+    if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr) displayer->ShowText(text.c_str());
+}
+
+const char* AchieveText(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+}  // namespace
+
 AchieveSystemManager::AchieveSystemManager(const std::string& dataRoot)
     : m_LoadResult(LoadQuestDataFile(m_QuestInfoMap, dataRoot + "\\data\\questAch.bin", 2)) {}
 
-bool QuestObjectiveProgress::IsDone(const CQuestInfoMap& infos, const Records& progress, size_t slots, int32_t id,
-                                    int k) {
-    auto at = progress.find(id);
-    if (at == progress.end()) return false;
-    const CQuestInfo* info = infos.Find(id);
-    const int count = info ? info->GetObjectiveCount() : int(slots);
-    if (k < 0 || k >= count || size_t(k) >= slots) return true;
-    const size_t done = kObjectiveAt + size_t(k) * kObjectiveSize + 2;
-    return done < at->second.size() && at->second[done] != 0;
+AchieveSystemManager::~AchieveSystemManager() = default;
+
+QuestSystem* AchieveSystemManager::FindAcceptedQuest(int32_t id) const {
+    for (const auto& quest : m_accepted)
+        if (quest->GetQuestId() == id) return quest.get();
+    return nullptr;
 }
 
-void QuestObjectiveProgress::SetDone(Records& progress, size_t slots, int32_t id, int k) {
-    auto at = progress.find(id);
-    if (at == progress.end() || k < 0 || size_t(k) >= slots) return;
-    const size_t done = kObjectiveAt + size_t(k) * kObjectiveSize + 2;
-    if (done < at->second.size()) at->second[done] = 1;
+bool AchieveSystemManager::IsQuestCompleted(int32_t id) const {
+    for (const CQuestInfo* record : m_completed)
+        if (record->GetQuestId() == id) return true;
+    return false;
 }
 
-int QuestObjectiveProgress::GetCount(const Records& progress, size_t slots, int32_t id, int k) {
-    auto at = progress.find(id);
-    if (at == progress.end() || k < 0 || size_t(k) >= slots) return 0;
-    const size_t field = kObjectiveAt + size_t(k) * kObjectiveSize;
-    if (field + 1 >= at->second.size()) return 0;
-    return at->second[field] | (at->second[field + 1] << 8);
+int32_t AchieveSystemManager::GetCompletionTime(int32_t id) const {
+    auto at = m_completionTimes.find(id);
+    return at == m_completionTimes.end() ? 0 : at->second;
 }
 
-void QuestObjectiveProgress::SetCount(Records& progress, size_t slots, int32_t id, int k, int count) {
-    auto at = progress.find(id);
-    if (at == progress.end() || k < 0 || size_t(k) >= slots) return;
-    const size_t field = kObjectiveAt + size_t(k) * kObjectiveSize;
-    if (field + 1 >= at->second.size()) return;
-    at->second[field] = uint8_t(count);
-    at->second[field + 1] = uint8_t(count >> 8);
+void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {
+    m_completed.clear();
+    m_completionTimes.clear();
+    if (!entries || count <= 0) return;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* entry = entries + size_t(i) * kEntrySize;
+        const CQuestInfo* record = m_QuestInfoMap.Find(AchieveReadI32(entry));
+        if (!record || record->IsRepeatable()) continue;
+        m_completionTimes[record->GetQuestId()] = AchieveReadI32(entry + 5);
+        m_completed.push_back(record);
+    }
 }
 
-void QuestObjectiveProgress::NotifySubQuestEvent(const CQuestInfoMap& infos, Records& progress, size_t slots, int type,
-                                                 int value, const CountChanged& changed) {
-    (void)value;
-    constexpr int kHoldItems = 101;
-    for (const auto& entry : progress) {
-        const int32_t id = entry.first;
-        const CQuestInfo* info = infos.Find(id);
-        if (!info) continue;
-        const auto& objectives = info->GetObjectives();
-        for (int k = 0; k < info->GetObjectiveCount() && size_t(k) < slots; ++k) {
-            const SubQuestData& objective = *objectives[size_t(k)];
-            if (objective.GetType() != type || IsDone(infos, progress, slots, id, k)) continue;
-            // Prerequisites name record indexes; the done bytes follow the record's order.
-            bool open = true;
-            for (uint8_t required : objective.GetRequiredObjectives()) {
-                if (required == 255) continue;
-                for (int r = 0; r < info->GetObjectiveCount(); ++r)
-                    if (objectives[size_t(r)]->GetNumber() == required && !IsDone(infos, progress, slots, id, r))
-                        open = false;
-            }
-            if (!open || type != 3) continue;
-            const int32_t* condition = objective.GetConditionValues();
-            if (condition[0] != kHoldItems) continue;
-            const int32_t itemType = condition[1], needed = condition[2];
-            NuvorItemSlotManager* held = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
-            if (!held || needed <= 0) continue;
-            const int count = std::min(held->CountItemsByType(uint32_t(itemType)), int(needed));
-            const int before = GetCount(progress, slots, id, k);
-            if (count == before) continue;
-            SetCount(progress, slots, id, k, count);
-            if (changed) changed(objective, count, before, needed);
+void AchieveSystemManager::AddAchievementProgress(int32_t id, const uint8_t* record, size_t size) {
+    if (!record || size < kProgressSize) return;
+    RestoreAccepted(id, record);
+}
+
+void AchieveSystemManager::RestoreAccepted(int32_t id, const uint8_t* entry) {
+    if (id < 0) return;
+    const CQuestInfo* record = m_QuestInfoMap.Find(id);
+    if (!record) {
+        NuvorException(10, "Wrong QuestAchieveID!", "no function info", "quest/AchieveSystemManager", 0);
+        return;
+    }
+    if (IsQuestAccepted(id)) return;  // listed twice: the first entry holds
+    auto quest = std::make_unique<QuestSystem>(record);
+    quest->SetListValue(entry[94]);
+    quest->SetState(QuestSystem::kRestored);
+    quest->SetAccepted(true);
+    QuestSystem* restored = quest.get();
+    m_accepted.push_back(std::move(quest));
+    const unsigned objectives = unsigned(std::min<size_t>(restored->GetSubQuestCount(), kObjectiveSlots));
+    for (unsigned i = 0; i < objectives; ++i) {
+        SubQuestSystem* objective = restored->GetSubQuest(i);
+        const uint8_t* progress = entry + 7 + size_t(i) * 5;
+        const int count = progress[0] | progress[1] << 8;
+        const bool done = progress[2] != 0;
+        const int remaining = progress[3] | progress[4] << 8;
+        if (objective->HasTimeLimit()) {
+            const int limit = objective->GetRecord()->GetTimeLimit() * 60;
+            if (remaining < objective->GetRemainingSeconds()) objective->SetElapsedTime(limit - remaining);
+        }
+        const int type = objective->GetType(), target = objective->GetTarget();
+        switch (type) {
+            case 1:
+                if (done) {
+                    restored->CompleteSubQuest(objective);
+                } else {
+                    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+                    objective->SetCount(
+                        slots ? slots->CountItemsByType(uint32_t(objective->GetRecord()->GetTargetId())) : 0);
+                }
+                break;
+            case 2: case 7: case 8: case 9: case 10:
+                if (done) {
+                    objective->SetCount(target);
+                    restored->CompleteSubQuest(objective);
+                } else {
+                    objective->SetCount(count);
+                    if (count >= target) QueueSubQuestCompletion(objective->GetRecord());
+                }
+                break;
+            default:
+                if (done) restored->CompleteSubQuest(objective);
+                break;
         }
     }
 }
 
-void AchieveSystemManager::SetAchievements(const uint8_t* entries, int count) {
-    m_done.clear();
-    if (entries && count > 0) m_done.assign(entries, entries + size_t(count) * kEntrySize);
+void AchieveSystemManager::AcceptAchievement(int32_t id) {
+    const CQuestInfo* record = m_QuestInfoMap.Find(id);
+    if (!record || IsQuestAccepted(id)) return;
+    auto quest = std::make_unique<QuestSystem>(record);
+    QuestSystem* accepted = quest.get();
+    m_accepted.push_back(std::move(quest));
+    accepted->SetState(QuestSystem::kAccepted);
+    accepted->SetAccepted(true);
+    // Objectives already met are counted at once.
+    accepted->NotifySubQuestEvent(3, 0);
 }
 
-void AchieveSystemManager::AddAchievementProgress(int32_t id, const uint8_t* record, size_t size) {
-    m_progress[id].assign(record, record + size);
+void AchieveSystemManager::DeleteAccepted(int32_t id) {
+    for (auto at = m_accepted.begin(); at != m_accepted.end(); ++at) {
+        if ((*at)->GetQuestId() != id) continue;
+        // Queued reports of its objectives have nobody left to answer for.
+        const CQuestInfo* record = (*at)->GetRecord();
+        pendingSubQuests.erase(std::remove_if(pendingSubQuests.begin(), pendingSubQuests.end(),
+                                              [record](const SubQuestData* objective) {
+                                                  return objective->GetQuestId() == record->GetQuestId();
+                                              }),
+                               pendingSubQuests.end());
+        m_accepted.erase(at);
+        return;
+    }
+}
+
+void AchieveSystemManager::OnClaimed(int32_t id, int32_t completionTime) {
+    completionQueued = 0;
+    QuestSystem* quest = FindAcceptedQuest(id);
+    if (!quest) {
+        NuvorException(10, "Wrong QuestAchieveID!", "no function info", "quest/AchieveSystemManager", 0);
+        return;
+    }
+    const CQuestInfo* record = quest->GetRecord();
+    if (!record->IsRepeatable() && !IsQuestCompleted(id)) {
+        m_completionTimes[id] = completionTime;
+        m_completed.push_back(record);
+    }
+    DeleteAccepted(id);
+}
+
+void AchieveSystemManager::Uncomplete(const CQuestInfo* record) {
+    if (!record || record->IsRepeatable()) return;
+    auto at = std::find(m_completed.begin(), m_completed.end(), record);
+    if (at == m_completed.end()) return;
+    m_completionTimes.erase(record->GetQuestId());
+    m_completed.erase(at);
 }
 
 bool AchieveSystemManager::IsSubQuestDone(int32_t id, int k) const {
-    return QuestObjectiveProgress::IsDone(m_QuestInfoMap, m_progress, kObjectiveSlots, id, k);
+    QuestSystem* quest = FindAcceptedQuest(id);
+    if (!quest) return false;
+    SubQuestSystem* objective = k >= 0 ? quest->GetSubQuest(unsigned(k)) : nullptr;
+    // Done once the server confirmed it, not merely met.
+    return !objective || objective->GetState() == SubQuestSystem::kConfirmed ||
+           objective->GetState() == SubQuestSystem::kDone;
 }
 
 int AchieveSystemManager::GetObjectiveCount(int32_t id, int k) const {
-    return QuestObjectiveProgress::GetCount(m_progress, kObjectiveSlots, id, k);
+    QuestSystem* quest = FindAcceptedQuest(id);
+    SubQuestSystem* objective = quest && k >= 0 ? quest->GetSubQuest(unsigned(k)) : nullptr;
+    return objective ? objective->GetCount() : 0;
 }
 
 void AchieveSystemManager::NotifySubQuestEvent(int type, int value) {
-    QuestObjectiveProgress::NotifySubQuestEvent(m_QuestInfoMap, m_progress, kObjectiveSlots, type, value,
-                                                [this](const SubQuestData& objective, int held, int, int needed) {
-                                                    if (held >= needed) QueueSubQuestCompletion(&objective);
-                                                });
+    for (size_t i = 0; i < m_accepted.size(); ++i) m_accepted[i]->NotifySubQuestEvent(type, value);
 }
 
 void AchieveSystemManager::QueueSubQuestCompletion(const SubQuestData* objective) {
@@ -163,7 +247,7 @@ void AchieveSystemManager::SendNextSubQuestCompletion() {
     // An objective whose achievement is no longer under way has nothing to report.
     while (!requestPending && !pendingSubQuests.empty()) {
         const SubQuestData* objective = pendingSubQuests.front();
-        if (!m_progress.count(objective->GetQuestId()) || !m_QuestInfoMap.Find(objective->GetQuestId())) {
+        if (!IsQuestAccepted(objective->GetQuestId())) {
             pendingSubQuests.erase(pendingSubQuests.begin());
             continue;
         }
@@ -173,23 +257,13 @@ void AchieveSystemManager::SendNextSubQuestCompletion() {
     }
 }
 
-namespace {
-// The position of the objective the server knows by this record index, -1 when none.
-int ObjectivePosition(const CQuestInfo* info, uint8_t index) {
-    if (!info) return -1;
-    for (int k = 0; k < info->GetObjectiveCount(); ++k)
-        if (info->GetObjectives()[size_t(k)]->GetNumber() == index) return k;
-    return -1;
-}
-}  // namespace
-
 void AchieveSystemManager::OnSubQuestAnswer(uint8_t result, int32_t id, uint8_t index) {
     if (result != 0) {
         ShowAchieveResultError(result);
-        const CQuestInfo* info = m_progress.count(id) ? m_QuestInfoMap.Find(id) : nullptr;
-        const int k = ObjectivePosition(info, index);
-        if (k >= 0) {
-            auto at = std::find(pendingSubQuests.begin(), pendingSubQuests.end(), info->GetObjectives()[size_t(k)].get());
+        QuestSystem* quest = FindAcceptedQuest(id);
+        SubQuestSystem* objective = quest ? quest->FindSubQuestByIndex(index) : nullptr;
+        if (objective) {
+            auto at = std::find(pendingSubQuests.begin(), pendingSubQuests.end(), objective->GetRecord());
             if (at != pendingSubQuests.end()) pendingSubQuests.erase(at);
         }
     } else {
@@ -200,21 +274,42 @@ void AchieveSystemManager::OnSubQuestAnswer(uint8_t result, int32_t id, uint8_t 
 }
 
 void AchieveSystemManager::CompleteSubQuest(int32_t id, uint8_t index) {
-    const CQuestInfo* info = m_progress.count(id) ? m_QuestInfoMap.Find(id) : nullptr;
-    const int k = ObjectivePosition(info, index);
-    if (k < 0) return;
-    const SubQuestData* objective = info->GetObjectives()[size_t(k)].get();
-    auto at = std::find(pendingSubQuests.begin(), pendingSubQuests.end(), objective);
+    QuestSystem* quest = FindAcceptedQuest(id);
+    SubQuestSystem* objective = quest ? quest->FindSubQuestByIndex(index) : nullptr;
+    if (!objective) return;
+    auto at = std::find(pendingSubQuests.begin(), pendingSubQuests.end(), objective->GetRecord());
     if (at != pendingSubQuests.end()) pendingSubQuests.erase(at);
-    QuestObjectiveProgress::SetDone(m_progress, kObjectiveSlots, id, k);
-    MainInterfaceClass* main = GetMainInterface();
-    CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr;
-    CTextMgr* texts = CTextMgr::GetInstance();
-    if (displayer && texts) {
-        char line[1024];
-        std::snprintf(line, sizeof line, "%s %s", objective->GetDescription().c_str(), texts->GetText(1100007));
-        displayer->ShowText(line);
+    quest->CompleteSubQuest(objective);
+    // The completion waits until the server confirmed every objective, not merely saw them met.
+    bool allConfirmed = true;
+    for (unsigned i = 0; i < quest->GetSubQuestCount(); ++i) {
+        const int state = quest->GetSubQuest(i)->GetState();
+        allConfirmed = allConfirmed && (state == SubQuestSystem::kConfirmed || state == SubQuestSystem::kDone);
     }
+    if (allConfirmed) quest->SetState(QuestSystem::kCompleting);
+    char line[1024];
+    std::snprintf(line, sizeof line, "%s %s", objective->GetRecord()->GetDescription().c_str(), AchieveText(1100007));
+    AchieveCentreText(line);
+}
+
+bool AchieveSystemManager::OnKillProgress(int32_t id, uint8_t index, int count) {
+    QuestSystem* quest = FindAcceptedQuest(id);
+    SubQuestSystem* objective = quest ? quest->GetSubQuest(index) : nullptr;
+    if (!objective || objective->GetType() != 2) return false;
+    const int old = objective->GetCount(), target = objective->GetTarget();
+    objective->Update(count);
+    if (old >= target) return true;
+    auto* kill = dynamic_cast<const KillSubQuestData*>(objective->GetRecord());
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* script =
+        kill && !kill->GetTargetIds().empty() && scripts ? scripts->FindScript(uint32_t(kill->GetTargetIds()[0])) : nullptr;
+    if (script) {
+        const std::string& name = script->KoreanName.empty() ? script->Name : script->KoreanName;
+        char line[1024];
+        std::snprintf(line, sizeof line, " '%s' (%d/%d)%s", name.c_str(), count, target, AchieveText(1100015));
+        AchieveCentreText(line);
+    }
+    return true;
 }
 
 void ShowAchieveResultError(int code) {
@@ -231,7 +326,6 @@ void ShowAchieveResultError(int code) {
         boxes->ShowMsgBox(0, 25, 0, 0, 0, 0, 0, 0, texts->GetText(text), true, false);
     }
 }
-
 
 void AchieveSystemManager::CompleteAchievement(int32_t id) {
     const CQuestInfo* info = m_QuestInfoMap.Find(id);
@@ -454,6 +548,16 @@ void QuestSystemManager::OpenQuestRequest(int questId) {
     }
     m_currentQuest = GetPreviewQuest(questId);
     if (m_currentQuest) m_currentQuest->SetState(QuestSystem::kOffer);
+}
+
+void QuestSystemManager::AcceptSharedQuest(int questId) {
+    if (m_accepted.size() >= kMaxAccepted) {
+        ShowTextBox(GameText(1600022));
+        return;
+    }
+    if (m_currentQuest || m_requestPending || IsQuestAccepted(questId)) return;
+    m_currentQuest = GetPreviewQuest(questId);
+    if (m_currentQuest) RequestAcceptQuest(m_currentQuest);
 }
 
 void QuestSystemManager::CancelCurrentQuest() {
@@ -721,7 +825,12 @@ void QuestSystemManager::RefreshQuestTracker() {
     auto* tracker = ui ? dynamic_cast<KavelUIHelper::CUIQuestAlarmList*>(
                              ui->FindWindowById(KavelUIHelper::CUIQuestAlarmList::kWindowId))
                        : nullptr;
-    if (tracker) tracker->RefreshList();
+    if (tracker && ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmList::kWindowId)) tracker->RefreshList();
+    if (ui && (ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmMaximize::kWindowId) ||
+               ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmMinimize::kWindowId)))
+        if (auto* summary = dynamic_cast<KavelUIHelper::CUIQuestAlarmMaximize*>(
+                ui->FindWindowById(KavelUIHelper::CUIQuestAlarmMaximize::kWindowId)))
+            summary->Refresh();
 }
 
 void QuestSystemManager::ShowCenterText(const char* text) {

@@ -17,26 +17,6 @@
 class CNpc;
 class CUIControlListBox;
 
-// The accepted list in the form both managers keep it: each accepted record's progress bytes by
-// id, objective k at byte 7 + 5k {u16 count, done byte, u16 seconds}. The objective walk is written
-// once here for quests and achievements; slots is how many objectives a record has room for.
-struct QuestObjectiveProgress {
-    using Records = std::map<int32_t, std::vector<uint8_t>>;
-    static constexpr size_t kObjectiveAt = 7, kObjectiveSize = 5;
-    // True when the record has no objective k (or no room for it); false when id is not accepted.
-    static bool IsDone(const CQuestInfoMap& infos, const Records& progress, size_t slots, int32_t id, int k);
-    static void SetDone(Records& progress, size_t slots, int32_t id, int k);
-    static int GetCount(const Records& progress, size_t slots, int32_t id, int k);
-    static void SetCount(Records& progress, size_t slots, int32_t id, int k, int count);
-    // The objective of a changed held-item count: its new count, the one before and its target.
-    using CountChanged = std::function<void(const SubQuestData& objective, int held, int before, int needed)>;
-    // Offers an event to every accepted record's objectives of this type that are open and whose
-    // prerequisites are done. Condition objectives holding items (condition 101) count the items
-    // held (capped at the target) and call changed when the count moved.
-    static void NotifySubQuestEvent(const CQuestInfoMap& infos, Records& progress, size_t slots, int type, int value,
-                                    const CountChanged& changed);
-};
-
 class CExpTable;
 class CQuestItemDisplayer;
 class CUIInfoBox;
@@ -82,6 +62,9 @@ public:
 
     // ---- requests ----
     void OpenQuestRequest(int questId);
+    // A quest a party member shared and the player took in the share window: no offer dialog, the
+    // accept request goes at once (refused at 20 accepted, nothing while another is pending).
+    void AcceptSharedQuest(int questId);
     void CancelCurrentQuest();
     void RequestAcceptQuest(QuestSystem* quest);
     void RequestGiveUpQuest(QuestSystem* quest);
@@ -248,17 +231,18 @@ class AchieveSystemManager : public Singleton<AchieveSystemManager> {
 public:
     // Reads dataRoot + "\data\questAch.bin", after the quest file (the later reward rate applies to both).
     explicit AchieveSystemManager(const std::string& dataRoot);
-    virtual ~AchieveSystemManager() = default;
+    virtual ~AchieveSystemManager();
     const CQuestInfoMap& GetQuestInfoMap() const { return m_QuestInfoMap; }
     int GetLoadResult() const { return m_LoadResult; }
 
-    // The map login's achievements: the 21-byte entries done so far, and those under way as
-    // 95-byte progress records.
-    static constexpr size_t kEntrySize = 21;
+    // The map login's achievements: the 21-byte entries done so far {i32 id, byte, i32 time, 12
+    // bytes}, and those under way as 95-byte progress records.
+    static constexpr size_t kEntrySize = 21, kProgressSize = 95;
     void SetAchievements(const uint8_t* entries, int count);
-    int GetAchievementCount() const { return int(m_done.size() / kEntrySize); }
+    int GetAchievementCount() const { return int(m_completed.size()); }
+    // One 95-byte record {i32 id, skip byte, 2 bytes, 17 x {u16 count, done byte, u16 seconds}, byte};
+    // a shorter one is refused.
     void AddAchievementProgress(int32_t id, const uint8_t* record, size_t size);
-    const std::map<int32_t, std::vector<uint8_t>>& GetAchievementProgress() const { return m_progress; }
     // The title map: the special-title key of a title id. A title id the client made itself from a
     // title's name is its key less 0x510000, which is the answer when the map holds no entry.
     static constexpr int32_t kTitleKeyBase = 0x510000;
@@ -268,36 +252,63 @@ public:
         return at == m_titleKeys.end() ? kTitleKeyBase + titleId : at->second;
     }
 
+    // ---- the two lists: achievements under way are progress objects as quests are ----
+    const std::vector<std::unique_ptr<QuestSystem>>& GetAcceptedAchievements() const { return m_accepted; }
+    const std::vector<const CQuestInfo*>& GetCompletedList() const { return m_completed; }
+    QuestSystem* FindAcceptedQuest(int32_t id) const;
+    bool IsQuestAccepted(int32_t id) const { return FindAcceptedQuest(id) != nullptr; }
+    bool IsQuestCompleted(int32_t id) const;
+    // A started achievement (answer 0x1A24): its progress object, with objectives already met counted.
+    void AcceptAchievement(int32_t id);
+    // Given up (answer 0x1A25): the progress object goes.
+    void DeleteAccepted(int32_t id);
+    // Claimed (answer 0x1A27): off the accepted list and, unless it repeats, onto the completed one.
+    void OnClaimed(int32_t id, int32_t completionTime);
+    // Taken back by the server (notice 0x1A2D).
+    void Uncomplete(const CQuestInfo* record);
+    int32_t GetCompletionTime(int32_t id) const;
+    void ClearCompletionQueued() { completionQueued = 0; }
+    bool IsCompletionQueued() const { return completionQueued != 0; }
+
     // Room for 17 objectives in an achievement's progress record.
     static constexpr size_t kObjectiveSlots = 17;
+    // True when the achievement under way has no objective k or has it confirmed.
     bool IsSubQuestDone(int32_t id, int k) const;
     int GetObjectiveCount(int32_t id, int k) const;
-    // The quests' objective walk over the achievements under way; a held-item objective that
-    // reaches its target is queued for its report.
+    // Every achievement under way offers the event to its objectives.
     void NotifySubQuestEvent(int type, int value);
     // Finished objectives are reported one at a time (0x1A28 {i32 id, byte index}); the next one
     // goes when the answer to the last arrives.
     void QueueSubQuestCompletion(const SubQuestData* objective);
     void SendNextSubQuestCompletion();
+    void SendNextPending() { SendNextSubQuestCompletion(); }
     // The answer to a report: result 0 completes the objective, any other drops it with its text;
     // either way the next queued one goes out.
     void OnSubQuestAnswer(uint8_t result, int32_t id, uint8_t index);
-    // The objective of record index `index` of achievement id is done: it leaves the queue, its done
-    // byte is set and the centre line says so.
+    // The objective of record index `index` of achievement id is done: it leaves the queue, its
+    // object is complete and the centre line says so; the last one moves the achievement to step 7.
     void CompleteSubQuest(int32_t id, uint8_t index);
+    void CompleteObjective(int32_t id, uint8_t index) { CompleteSubQuest(id, index); }
+    // A kill count from the server (0x1A26): the centre line shows it until the target is reached.
+    bool OnKillProgress(int32_t id, uint8_t index, int count);
+    void UpdateObjective(int32_t id, uint8_t index, int count) { OnKillProgress(id, index, count); }
     // The completion request of an achievement whose objectives are all done (0x1A27, 32 bytes).
     void CompleteAchievement(int32_t id);
     const std::vector<const SubQuestData*>& GetPendingSubQuests() const { return pendingSubQuests; }
     bool IsRequestPending() const { return requestPending != 0; }
 
 private:
+    void RestoreAccepted(int32_t id, const uint8_t* entry);
+
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
-    std::vector<uint8_t> m_done;
-    std::map<int32_t, std::vector<uint8_t>> m_progress;
+    std::vector<std::unique_ptr<QuestSystem>> m_accepted;
+    std::vector<const CQuestInfo*> m_completed;
+    std::map<int32_t, int32_t> m_completionTimes;
     std::map<int32_t, int32_t> m_titleKeys;
     std::vector<const SubQuestData*> pendingSubQuests;  // records' objectives, owned by the info map
     uint8_t requestPending = 0;
+    uint8_t completionQueued = 0;
 };
 
 // The text of a refused achievement answer.

@@ -30,7 +30,7 @@ void Objective(LeBytes& out, uint32_t v, const QuestObjective& o) {
 void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
     if (kind == 2) {
         AppendCountedString(out, r.achieveText);
-        out.I32(-1).Zeros(92);
+        out.I32(r.titleKey).Zeros(92);
     }
     AppendCountedString(out, r.name);
     AppendCountedString(out, r.text);

@@ -25,6 +25,7 @@ struct QuestObjective {
 
 struct QuestRecord {
     std::string achieveText;        // kind 2
+    int32_t titleKey = -1;          // kind 2: the title table "ID" the achievement grants
     std::string name = "quest", text;
     int32_t questId = 1, npcId = 100, completeNpcId = 100;
     int32_t prerequisite = -1, chain = -1;  // quest ids, -1 for none

@@ -131,7 +131,7 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
     std::string line;
     bool header = false;
     std::vector<std::vector<std::string>> rows;
-    const size_t columns = kind == 1 ? 16 : 13;
+    const size_t columns = kind == 1 ? 16 : 14;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
@@ -145,7 +145,7 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
             err = "line with " + std::to_string(cells.size()) + " cells, expected " + std::to_string(columns);
             return false;
         }
-        for (size_t i = 12; i < (kind == 1 ? 14 : columns); ++i)
+        for (size_t i = 12; i < (kind == 1 ? 14 : 13); ++i)
             if (cells[i].size() > 255) {
                 err = "text longer than 255 characters";
                 return false;
@@ -164,7 +164,8 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
     for (const auto& c : rows) {
         if (kind == 2) {
             out.Text(c[12]);
-            out.Int(uint32_t(-1), 4);  // reward item: none
+            // The block's first int: the title table "ID" of the title it grants (none: -1).
+            out.Int(c[13].empty() ? uint32_t(-1) : uint32_t(num(c[13])), 4);
             out.Zeros(92);
         }
         out.Text(c[10]);

@@ -2,6 +2,7 @@
 // Window 339.
 #include "EntityObject/CharacterStatSheet.h"
 #include "Interface/UIBase.h"
+#include "Interface3/Character/CharacterStatusWindow.h"
 
 class CBiotic;
 class CUIMgr;
@@ -30,10 +31,12 @@ public:
     };
     void SetBaseStats(uint32_t typeWord, const BaseStats& stats);
     const BaseStats& GetBaseStats() const { return m_baseStats; }
+    CCharacterStatusWindow& GetStatusPage() { return m_statusPage; }
 
 private:
     CharacterStatSheet m_statSheet;
     BaseStats m_baseStats;
+    CCharacterStatusWindow m_statusPage;
     CUIMgr* m_manager;
     int m_shownValues[2] = {};
 };

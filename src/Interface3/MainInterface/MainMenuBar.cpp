@@ -138,6 +138,7 @@ bool CMainMenuBar::ClickWindowButton(int index) {
     // A tracker showing another tab is first switched back to its quest list.
     if (tracker->IsActive() && tracker->GetSelectedTab() != 0) {
         tracker->SetSelectedTab(0);
+        tracker->RefreshList();
         return true;
     }
     tracker->SetSelectedTab(0);

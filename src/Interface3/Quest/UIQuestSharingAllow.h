@@ -1,6 +1,10 @@
 #pragma once
-// Window 459, laid out by "Quest_Popup.ui".
+// Window 459, laid out by "Quest_Popup.ui": a party member offers a quest. Accept takes the quest
+// and answers 0x171D with 0, decline (buttons 1 and 3) answers 42.
 #include "Interface/UIBase.h"
+
+#include <cstdint>
+#include <string>
 
 class CUIMgr;
 
@@ -9,7 +13,30 @@ namespace KavelUIHelper {
 class CUIQuestSharingAllow : public CUIBase {
 public:
     static constexpr int kWindowId = 459;
-    CUIQuestSharingAllow() : CUIBase(kWindowId) { LoadLayout("Quest_Popup.ui"); }
+    static constexpr uint32_t kReplyOpcode = 0x171D;
+    static constexpr uint8_t kAccept = 0, kDecline = 42;
+    enum Control { kTitle = 0, kCloseDecline = 1, kAcceptButton = 2, kDeclineButton = 3, kQuestName = 4, kSharerName = 5 };
+    CUIQuestSharingAllow();
+
+    void SetSharerName(const std::string& name);
+    void SetQuestName(const std::string& name);
+    void SetQuestId(int32_t id) { m_questId = id; }
+    int32_t GetQuestId() const { return m_questId; }
+    void OnAccept();
+    void OnDecline();
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+
+private:
+    void SendReply(uint8_t answer);
+
+    int32_t m_questId = -1;
+    int m_dragX = 0, m_dragY = 0;
 };
 
 }  // namespace KavelUIHelper

@@ -1,0 +1,65 @@
+#pragma once
+// Windows 460 ("quest_time_max.ui") and 461 ("quest_time_min.ui"): the followed accepted quests,
+// five to a page, with their remaining time and objectives (460), or the same window folded to its
+// title and page buttons (461). Each swaps for the other in the same place.
+#include "Interface/UIBase.h"
+
+#include <vector>
+
+class CUIMgr;
+class QuestSystem;
+
+namespace KavelUIHelper {
+
+class CUIQuestAlarmMaximize : public CUIBase {
+public:
+    static constexpr int kWindowId = 460;
+    static constexpr size_t kControls = 8;
+    static constexpr int kFirstPage = 2, kList = 6, kCloseButton = 7, kMinimizeButton = 1, kPerPage = 5;
+    explicit CUIQuestAlarmMaximize(CUIMgr* manager);
+
+    void Refresh();
+    // The followed quests of page button 2..5 (pages 0..3); out is left as it is for an empty page.
+    static void GetPageQuests(int page, std::vector<QuestSystem*>& out);
+    void SetPage(int page) { m_page = page; }
+    int GetPage() const { return m_page; }
+    void Minimize();
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+
+private:
+    CUIMgr* m_manager;
+    int m_page = 2;
+    int m_dragX = 0, m_dragY = 0;
+};
+
+class CUIQuestAlarmMinimize : public CUIBase {
+public:
+    static constexpr int kWindowId = 461;
+    static constexpr size_t kControls = 7;
+    static constexpr int kFirstPage = 2, kCloseButton = 6, kMaximizeButton = 1;
+    explicit CUIQuestAlarmMinimize(CUIMgr* manager);
+
+    void SetPage(int page) { m_page = page; }
+    int GetPage() const { return m_page; }
+    void Maximize();
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+
+private:
+    CUIMgr* m_manager;
+    int m_page = 2;
+    int m_dragX = 0, m_dragY = 0;
+};
+
+}  // namespace KavelUIHelper
