@@ -170,6 +170,8 @@ public:
     // entity stops with its effects.
     int StartCatalogEffect(int group, int entry, int form = 0);
     void StopCatalogEffect(int group, int entry);
+    // The skill reinforce effect (catalogue group 3, entry 96) on the entity; -1 when nothing started.
+    int PlayReinforceEffect();
     // The advanced-class aura (catalogue group 16) of a player with aura grade 1-3: stopped while
     // its skills are erased, started again after.
     void StopClassAura();
