@@ -207,6 +207,58 @@ TEST_F(SkillItemWindows, StepTwoKeepsTheExpiryOfAFailureAndWarnsADayAhead) {
     EXPECT_FALSE(window->HasSkillNearExpiry());
 }
 
+TEST_F(SkillItemWindows, AFailedStepOneKeepsTheStageAndRefusalsShowOnlyTheirCode) {
+    SkillSlotEntry* bash = Learn(kBash);
+    Give(52, 3, 0, 0x77);
+    EXPECT_FALSE(Knight().DropReinforceItem(kBash, 1, 3));
+    ConfirmAndWait(window->GetReinforceConfirm());
+    ASSERT_EQ(kit::TakeSentFrames(core, server, 1).size(), 1u);
+    Lines();
+    // Failure: the stage stays, -54 (80002) is shown, the item is used up and the lock goes.
+    Dispatch(kSkillReinforceOpcode, V(kit::LeBytes().I32(0).U8(0).U32(0x2C0034).U32(0x77).U8(0)));
+    EXPECT_EQ(bash->bonusLevel, 0);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T80002"});
+    EXPECT_EQ(local->GetItemSlotManager()->GetItem(1, 3), nullptr);
+    EXPECT_FALSE(locker.IsLocked(int32_t(kSkillReinforceOpcode)));
+    EXPECT_FALSE(window->IsRequestInFlight());
+    EXPECT_EQ(window->GetReinforceSkill1(), 0);
+
+    // Refusals of either step: only the code's text; stage and expiry stay, the item is kept and
+    // the window takes the next item.
+    struct Case {
+        uint16_t opcode;
+        int stage, step, slot;
+        uint32_t id;
+        int32_t code;
+        const char* text;
+    };
+    const Case cases[] = {{kSkillReinforceOpcode, 0, 0, 4, 0x7A, 4, "T619"},
+                          {kSkillReinforce2Opcode, 1, 2, 5, 0x7B, 5, "T620"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opcode);
+        bash->bonusLevel = uint8_t(c.stage);
+        bash->extraWord = 1234;
+        NuvorItem* item = Give(52, c.slot, c.step, c.id);
+        EXPECT_FALSE(Knight().DropReinforceItem(kBash, 1, c.slot));
+        ConfirmAndWait(window->GetReinforceConfirm());
+        ASSERT_EQ(kit::TakeSentFrames(core, server, 1).size(), 1u);
+        EXPECT_TRUE(locker.IsLocked(int32_t(c.opcode)));
+        Lines();
+        kit::LeBytes answer;
+        answer.I32(c.code).U8(1).U32(0x2C0034).U32(c.id).U8(1);
+        if (c.opcode == kSkillReinforce2Opcode) answer.I32(99999);
+        Dispatch(c.opcode, V(answer));
+        EXPECT_EQ(Lines(), std::vector<std::string>{c.text});
+        EXPECT_EQ(bash->bonusLevel, c.stage);
+        EXPECT_EQ(bash->extraWord, 1234u);
+        EXPECT_EQ(local->GetItemSlotManager()->GetItem(1, c.slot), item);
+        EXPECT_FALSE(item->inUse);
+        EXPECT_FALSE(locker.IsLocked(int32_t(c.opcode)));
+        EXPECT_FALSE(window->IsRequestInFlight());
+        EXPECT_EQ(window->GetReinforceItem(), nullptr);
+    }
+}
+
 TEST_F(SkillItemWindows, CancelReleasesAndARefusedSendUnlocks) {
     Learn(kBash);
     NuvorItem* item = Give(52, 5);
