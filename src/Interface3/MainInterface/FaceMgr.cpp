@@ -198,6 +198,13 @@ CUIControlBase* CFaceMgr::GetStyleControl(uint32_t typeWord, int styleKind, int 
     return m_styles[small][size_t(styleKind - 1)]->Part(styleNumber);
 }
 
+bool CFaceMgr::WearsMaskCostume(const CPlayer& player) {
+    NuvorItemSlotManager* slots = player.GetItemSlotManager();
+    NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
+    CItemScript* script = costume ? costume->GetScript() : nullptr;
+    return script && costume->GetAttribute(0) == 109 && script->GetAttribute(79) == 9;
+}
+
 bool CFaceMgr::HasNormalCap(const CPlayer& player) {
     NuvorItemSlotManager* slots = player.GetItemSlotManager();
     NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;

@@ -88,6 +88,10 @@ public:
 
     // The player's costume is a plain cap of its sex (item class 4 and a cap picture).
     static bool HasNormalCap(const CPlayer& player);
+    // The player wears a Halloween mask costume (inventory 0, slot 28: item kind 109, item class 9).
+    static bool WearsMaskCostume(const CPlayer& player);
+    // Both Halloween mask sets loaded.
+    bool AreMasksLoaded() const { return m_loaded && m_halloween[0].IsLoaded() && m_halloween[1].IsLoaded(); }
 
     // The control indexes of the getters, -1 for none.
     static int GlassesIndex(int imageNumber, int imageGroup, int male, int variant);

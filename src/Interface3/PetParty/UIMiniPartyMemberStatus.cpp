@@ -11,6 +11,9 @@
 #include "Interface3/MainInterface/PartyChiefMenu.h"
 #include "Interface3/MainInterface/PartyMenu.h"
 #include "Interface3/PetParty/UIPartyKillCount.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
 
@@ -111,24 +114,65 @@ void CUIMiniPartyMemberStatus::DrawText(int index, int row, const char* text, ui
                           gfx::Rect{x, y, x + box->GetWidth(), y + box->GetHeight()}, alignment, colour, 2, "%s", text);
 }
 
-bool CUIMiniPartyMemberStatus::DrawPortrait(int row, NetEntityClass2& entity) {
+bool CUIMiniPartyMemberStatus::IsHairCovered(const NetEntityClass2& entity) {
+    auto* player = dynamic_cast<const CPlayer*>(&entity);
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
+    CItemScript* script = costume ? costume->GetScript() : nullptr;
+    return script && script->faceImage >= 22 && script->faceImage <= 24;
+}
+
+void CUIMiniPartyMemberStatus::DrawPortrait(int row, NetEntityClass2& entity, const char* label) {
     CUIControlBase* anchor = GetControl(kPortrait);
-    if (!anchor) return false;
+    if (!anchor) return;
     const int x = m_x + anchor->GetOffsetX(), top = m_y + row * m_rowHeight;
-    auto draw = [&](CUIControlBase* part) {
+    // Head gear, costume heads and masks have no height of their own: they sit where the part
+    // before them was placed.
+    int lastY = top;
+    auto draw = [&](CUIControlBase* part, bool ownHeight = true) {
         if (!part) return false;
-        part->SetPosition(x, top + part->GetOffsetY());
+        if (ownHeight) lastY = top + part->GetOffsetY();
+        part->SetPosition(x, lastY);
         DrawControl(part);
         return true;
     };
     auto* player = dynamic_cast<CPlayer*>(&entity);
+    const CPlayer* self = g_pPlayerEntity;
     const uint32_t type = entity.key.type;
+    const int male = (type & 0x80) ? 1 : 0;
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    NuvorItem* headGear = slots ? slots->GetItem(0, 7) : nullptr;
+    NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
+    CItemScript* headScript = headGear ? headGear->GetScript() : nullptr;
+    CItemScript* costumeScript = costume ? costume->GetScript() : nullptr;
+
     const bool background = draw(m_portrait.GetControl(1));
     const bool face = player && draw(m_portrait.GetFaceControl(type, player->appearanceCode, true));
     if (player && hud::ContentOn(46))
         draw(m_portrait.GetStyleControl(type, player->stylePart, player->stylePartVariant, true));
-    const bool hair = player && draw(m_portrait.GetHairControl(type, player->styleVariant, true));
-    return background && face && hair;
+    if (headScript && self && self->HasCharacterOption(0x40)) {
+        const int kind = headGear->GetAttribute(0);
+        if (kind == 22)
+            draw(m_portrait.GetGlassesControl(headScript->faceImage, true, headScript->faceImageGroup, male,
+                                              headScript->faceImageVariant),
+                 false);
+        else if (kind == 97)
+            draw(m_portrait.GetEyeBandControl(headScript->faceImage, true), false);
+    }
+    const bool covered = IsHairCovered(entity);
+    const bool hair = player && !covered && draw(m_portrait.GetHairControl(type, player->styleVariant, true));
+    if ((!background || !face || !hair) && !covered) {
+        DrawAt(m_portrait.GetControl(2), row);
+        DrawText(kKeyLabel, row, label, kWhite, 3);
+    }
+    if (costumeScript && self && self->HasCharacterOption(0x10)) {
+        if (costumeScript->hairMaintain)
+            draw(player ? m_portrait.GetHairControl(type, player->styleVariant, true) : nullptr);
+        else
+            draw(m_portrait.GetCapControl(type, costumeScript->faceImage, true, male), false);
+    }
+    if (player && m_portrait.AreMasksLoaded() && CFaceMgr::WearsMaskCostume(*player))
+        draw(m_portrait.GetHalloweenControl(costumeScript ? costumeScript->faceImage : 0, true, male), false);
 }
 
 void CUIMiniPartyMemberStatus::DrawRow(int row, CPartyMember& member, NetEntityClass2* entity) {
@@ -138,10 +182,7 @@ void CUIMiniPartyMemberStatus::DrawRow(int row, CPartyMember& member, NetEntityC
     const uint32_t nameColour = leader ? kLeaderColour : kWhite;
     const int top = m_y + row * m_rowHeight;
     if (entity) {
-        if (!DrawPortrait(row, *entity)) {
-            DrawAt(m_portrait.GetControl(2), row);
-            DrawText(kKeyLabel, row, label, kWhite, 3);
-        }
+        DrawPortrait(row, *entity, label);
         for (CUIControlBase* image : m_images)
             if (auto* picture = dynamic_cast<CUIControlImage*>(image); picture && picture->GetImageId() != 0)
                 DrawImageById(picture->GetImageId(), m_x + image->GetOffsetX(), top + image->GetOffsetY());

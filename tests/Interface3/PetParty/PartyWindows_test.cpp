@@ -17,6 +17,7 @@
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
+#include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/QrItem.h"
 #include "support/ChatKit.h"
@@ -87,6 +88,7 @@ protected:
     CContentsManager contents;
     kit::TextInputRig rig;  // the stake box's input, outliving the windows
     CUIMgr ui{false};
+    CItemScript costumeScript;  // outlives the members' items
     kit::EntityWorld world;
     CPlayer* self = nullptr;
     CPartyMgr* party = nullptr;
@@ -136,6 +138,25 @@ TEST_F(PartyWindows, TheMiniStatusShowsOneRowPerOtherMember) {
     mini->SelectMemberByIndex(1);
     EXPECT_EQ(self->GetTargetSelect()->GetTargetId(), ann->key);
     EXPECT_TRUE(ui.IsWindowOpen(20));
+
+    // A costume of image 23 covers the hair: neither the hair nor the stand-in picture with its
+    // label; one of image 25 does not.
+    auto* annPlayer = dynamic_cast<CPlayer*>(ann);
+    ASSERT_NE(annPlayer, nullptr);
+    ASSERT_NE(annPlayer->GetItemSlotManager(), nullptr);
+    costumeScript.faceImage = 23;
+    ASSERT_TRUE(annPlayer->GetItemSlotManager()->SetItem(0, 28, new NuvorItem(NuvorID2(0x10001, 77), &costumeScript), nullptr));
+    EXPECT_TRUE(CUIMiniPartyMemberStatus::IsHairCovered(*ann));
+    queue.Clear();
+    mini->Show();
+    const std::vector<std::string> covered = queue.TextsOf(2);
+    EXPECT_EQ(std::find(covered.begin(), covered.end(), "F2"), covered.end());
+    costumeScript.faceImage = 25;
+    EXPECT_FALSE(CUIMiniPartyMemberStatus::IsHairCovered(*ann));
+    queue.Clear();
+    mini->Show();
+    const std::vector<std::string> bare = queue.TextsOf(2);
+    EXPECT_NE(std::find(bare.begin(), bare.end(), "F2"), bare.end());
 
     // A member leaving rebuilds the rows; the last one leaves none.
     party->OnMemberRemoved(ann->key, false);
