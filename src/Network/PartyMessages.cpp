@@ -243,6 +243,40 @@ int Unflat_PartySummonRequest(CProtocolData* packet) {
     return 0;
 }
 
+namespace {
+CQuestShareReceiver* QuestShareWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CQuestShareReceiver*>(ui->FindWindowById(CQuestShareReceiver::kWindowId)) : nullptr;
+}
+}  // namespace
+
+int Unflat_QuestShareOffer(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (MessageBodyTooShort(in, kQuestShareOpcode, kQuestShareNoticeSize, "quest share")) return 0;
+    CQuestShareReceiver* window = QuestShareWindow();
+    if (!window) return 0;
+    QuestShareOfferNotice notice;
+    notice.sharerId = in.U32(0);
+    notice.memberId = in.U32(4);
+    notice.questId = in.U32(8);
+    notice.error = in.U8(12);
+    window->OnShareRequestNotice(notice);
+    return 0;
+}
+
+int Unflat_QuestShareAnswer(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (MessageBodyTooShort(in, kQuestShareReplyOpcode, kQuestShareReplyNoticeSize, "quest share reply")) return 0;
+    CQuestShareReceiver* window = QuestShareWindow();
+    if (!window) return 0;
+    QuestShareAnswerNotice notice;
+    notice.memberId = in.U32(0);
+    notice.questId = in.U32(4);
+    notice.accepted = in.U8(8);
+    window->OnShareAnswerNotice(notice);
+    return 0;
+}
+
 void RegisterPartyProtocols(CDisposer& core) {
     const uint32_t f = kProtoFlagLink0;
     RegisterProtocolKind(core, kPartyListOpcode, nullptr, Unflat_PartyList, f);
@@ -265,7 +299,7 @@ void RegisterPartyProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x1718, Flat_Bytes4, nullptr, f);
     RegisterProtocolKind(core, 0x171A, nullptr, Unflat_PartySummonRequest, f);
     RegisterProtocolKind(core, 0x171B, Flat_Empty, nullptr, f);
-    RegisterProtocolKind(core, 0x171C, Flat_Bytes8, nullptr, f);
-    RegisterProtocolKind(core, 0x171D, Flat_Bytes9, nullptr, f);
+    RegisterProtocolKind(core, kQuestShareOpcode, Flat_Bytes8, Unflat_QuestShareOffer, f);
+    RegisterProtocolKind(core, kQuestShareReplyOpcode, Flat_Bytes9, Unflat_QuestShareAnswer, f);
     RegisterProtocolKind(core, CUIPartyWindow::kFindPlayerOpcode, Flat_Bytes21, nullptr, f);
 }

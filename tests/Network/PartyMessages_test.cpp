@@ -260,4 +260,49 @@ TEST_F(PartyMessages, PositionsFollowTheOwnPartyOnly) {
     EXPECT_FLOAT_EQ(ann->position[2], 3.0f);
 }
 
+// The quest-sharing notices reach the quest window's two operations field by field; short bodies and
+// a missing window deliver nothing. The requests leave as the caller's 8- and 9-byte blocks.
+class QuestShareWindowDouble : public CUIBase, public CQuestShareReceiver {
+public:
+    QuestShareWindowDouble() : CUIBase(CQuestShareReceiver::kWindowId) {}
+    void OnShareRequestNotice(const QuestShareOfferNotice& n) override { offers.push_back(n); }
+    void OnShareAnswerNotice(const QuestShareAnswerNotice& n) override { answers.push_back(n); }
+    std::vector<QuestShareOfferNotice> offers;
+    std::vector<QuestShareAnswerNotice> answers;
+};
+
+TEST_F(PartyMessages, QuestShareNoticesReachTheQuestWindow) {
+    const auto offer = Bytes(kit::LeBytes().U32(600).U32(601).U32(0x01020304).U8(7));
+    const auto answer = Bytes(kit::LeBytes().U32(601).U32(0x0A0B0C0D).U8(1));
+    Dispatch(kQuestShareOpcode, offer);  // no window yet: nothing to call
+    auto* window = new QuestShareWindowDouble;
+    ui.AddWindow(window);
+    Dispatch(kQuestShareOpcode, std::vector<uint8_t>(offer.begin(), offer.end() - 1));
+    Dispatch(kQuestShareReplyOpcode, std::vector<uint8_t>(answer.begin(), answer.end() - 1));
+    EXPECT_TRUE(window->offers.empty());
+    EXPECT_TRUE(window->answers.empty());
+    Dispatch(kQuestShareOpcode, offer);
+    Dispatch(kQuestShareReplyOpcode, answer);
+    ASSERT_EQ(window->offers.size(), 1u);
+    EXPECT_EQ(window->offers[0].sharerId, 600u);
+    EXPECT_EQ(window->offers[0].memberId, 601u);
+    EXPECT_EQ(window->offers[0].questId, 0x01020304u);
+    EXPECT_EQ(window->offers[0].error, 7);
+    ASSERT_EQ(window->answers.size(), 1u);
+    EXPECT_EQ(window->answers[0].memberId, 601u);
+    EXPECT_EQ(window->answers[0].questId, 0x0A0B0C0Du);
+    EXPECT_EQ(window->answers[0].accepted, 1);
+
+    const auto share = Bytes(kit::LeBytes().U32(500).U32(77));
+    const auto reply = Bytes(kit::LeBytes().U32(500).U32(77).U8(42));
+    EXPECT_EQ(core.SendProtocol(kQuestShareOpcode, share.data(), NuvorID2()), 0);
+    EXPECT_EQ(core.SendProtocol(kQuestShareReplyOpcode, reply.data(), NuvorID2()), 0);
+    auto frames = Sent(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, kQuestShareOpcode);
+    EXPECT_EQ(frames[0].body, share);
+    EXPECT_EQ(frames[1].opcode, kQuestShareReplyOpcode);
+    EXPECT_EQ(frames[1].body, reply);
+}
+
 }  // namespace
