@@ -24,6 +24,7 @@
 #include "Skill/SkillSlotManager.h"
 #include "Skill/SkillTree.h"
 #include "app/ContentsManager.h"
+#include "app/ServerTime.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
@@ -127,7 +128,7 @@ protected:
     kit::SkillTableWriter w;
     kit::TempDataRoot root;
     kit::ScriptedClock clock;
-    kit::ChatTexts texts{9070, 4201, 9074, 9075, 9049, 9040, 619, 620, 80004, 9041, 80000, 80001, 80002, 80003, 9042, 4338, 4339, 4334, 4340, 4343, 9048};
+    kit::ChatTexts texts{622, 9070, 4201, 9074, 9075, 9049, 9040, 619, 620, 80004, 9041, 80000, 80001, 80002, 80003, 9042, 4338, 4339, 4334, 4340, 4343, 9048};
     CChatWindows chat;
     size_t seen = 0;
     CContentsManager contents;
@@ -205,6 +206,22 @@ TEST_F(SkillItemWindows, StepTwoKeepsTheExpiryOfAFailureAndWarnsADayAhead) {
     EXPECT_TRUE(window->HasSkillNearExpiry());
     bash->extraWord = 86401;
     EXPECT_FALSE(window->HasSkillNearExpiry());
+
+    // The server time message announces such a skill (text 622) while switch 134 is on.
+    contents.RegisterContent(134, 1, TAG_1_0_0_0, -1);
+    kit::LeBytes time;
+    for (int32_t field : {0, 0, 12, 16, 11, 126, 3, 349, 0}) time.I32(field);
+    Dispatch(0x1A23, V(time));
+    const int64_t now = g_ServerTime.Now();
+    ASSERT_GT(now, 86400);
+    Lines();
+    bash->extraWord = uint32_t(now + 86400);
+    Dispatch(0x1A23, V(time));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T622"});
+    bash->extraWord = uint32_t(now + 86401);
+    Dispatch(0x1A23, V(time));
+    EXPECT_TRUE(Lines().empty());
+    g_ServerTime.Clear();
 }
 
 TEST_F(SkillItemWindows, AFailedStepOneKeepsTheStageAndRefusalsShowOnlyTheirCode) {
