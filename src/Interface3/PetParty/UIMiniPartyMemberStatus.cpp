@@ -143,22 +143,13 @@ void CUIMiniPartyMemberStatus::DrawPortrait(int row, NetEntityClass2& entity, co
     NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
     NuvorItem* headGear = slots ? slots->GetItem(0, 7) : nullptr;
     NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
-    CItemScript* headScript = headGear ? headGear->GetScript() : nullptr;
     CItemScript* costumeScript = costume ? costume->GetScript() : nullptr;
 
     const bool background = draw(m_portrait.GetControl(1));
     const bool face = player && draw(m_portrait.GetFaceControl(type, player->appearanceCode, true));
     if (player && hud::ContentOn(46))
         draw(m_portrait.GetStyleControl(type, player->stylePart, player->stylePartVariant, true));
-    if (headScript && self && self->HasCharacterOption(0x40)) {
-        const int kind = headGear->GetAttribute(0);
-        if (kind == 22)
-            draw(m_portrait.GetGlassesControl(headScript->faceImage, true, headScript->faceImageGroup, male,
-                                              headScript->faceImageVariant),
-                 false);
-        else if (kind == 97)
-            draw(m_portrait.GetEyeBandControl(headScript->faceImage, true), false);
-    }
+    if (self && self->HasCharacterOption(0x40)) draw(m_portrait.GetHeadGearControl(headGear, true, male), false);
     const bool covered = IsHairCovered(entity);
     const bool hair = player && !covered && draw(m_portrait.GetHairControl(type, player->styleVariant, true));
     if ((!background || !face || !hair) && !covered) {
