@@ -19,6 +19,7 @@
 #include "app/ContentsManager.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
