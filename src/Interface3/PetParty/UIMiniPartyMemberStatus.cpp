@@ -157,7 +157,8 @@ void CUIMiniPartyMemberStatus::DrawPortrait(int row, NetEntityClass2& entity, co
         DrawText(kKeyLabel, row, label, kWhite, 3);
     }
     if (costumeScript && self && self->HasCharacterOption(0x10)) {
-        if (costumeScript->hairMaintain)
+        // A costume that keeps the hair draws the hair over itself; others have a head picture.
+        if (auto* kept = dynamic_cast<const CCostumeScript*>(costumeScript); kept && kept->hairMaintain)
             draw(player ? m_portrait.GetHairControl(type, player->styleVariant, true) : nullptr);
         else
             draw(m_portrait.GetCapControl(type, costumeScript->faceImage, true, male), false);
