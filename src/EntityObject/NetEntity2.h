@@ -274,8 +274,6 @@ public:
     uint8_t moveEffectShown = 0;
     uint8_t sprintEffectShown = 0;
     int32_t weightLevel = 0;
-    // Conqueror tier 1-3 of a player, 0 for none; the party rows show its badge.
-    int32_t conquerorTier = 0;
     // The conqueror points of the status record / 10, at most 400.
     int GetConquerorLevel() const;
     double lastActionTime = 0.0;

@@ -189,7 +189,7 @@ void CUIMiniPartyMemberStatus::DrawRow(int row, CPartyMember& member, NetEntityC
             DrawRepeatedBar(InterfaceImageTexture(mana->GetImageId()), full, m_x + mana->GetOffsetX(),
                             top + mana->GetOffsetY(), BarFill(full, entity->GetMana(), entity->GetMaxMana()),
                             mana->GetHeight());
-        const int tier = entity->conquerorTier;
+        const int tier = entity->auraGrade;
         DrawText(kLevel, row, std::to_string(tier != 0 ? entity->GetConquerorLevel() : LevelOf(*entity)).c_str(),
                  kWhite, 3);
         DrawText(kName, row, entity->GetName().c_str(), nameColour, 1);
@@ -205,8 +205,7 @@ void CUIMiniPartyMemberStatus::DrawRow(int row, CPartyMember& member, NetEntityC
         DrawText(kKeyLabel, row, label, kWhite, 3);
         DrawText(kLevel, row, std::to_string(member.level).c_str(), kWhite, 3);
         DrawText(kName, row, member.name.c_str(), nameColour, 1);
-        if (member.conquerorTier >= 1 && member.conquerorTier <= 3)
-            DrawAt(GetControl(kFirstBadge + member.conquerorTier - 1), row);
+        if (member.auraGrade >= 1 && member.auraGrade <= 3) DrawAt(GetControl(kFirstBadge + member.auraGrade - 1), row);
     }
 }
 
