@@ -35,6 +35,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -103,10 +104,7 @@ protected:
         return out;
     }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        if (!kind || !kind->unpack) return -1;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        return kind->unpack(&data);
+        return kit::DispatchBody(core, opcode, body);
     }
     // OK in the open question, then the bar runs its 3 seconds.
     void ConfirmAndWait(CUIChildDlg* dialog) {
