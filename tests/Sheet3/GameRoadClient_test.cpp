@@ -177,14 +177,12 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     // Over nothing the X server shows the normal cursor, the generated picture 61954 (20 x 24, one
     // colour).
     client.x.MovePointer(client.window.window, client.window.width / 2 - 100, client.window.height / 4);
-    int cursorWidth = 0, cursorHeight = 0, cursorMatches = 0;
+    int cursorWidth = 0, cursorHeight = 0;
     std::vector<uint32_t> cursorPixels;
     EXPECT_TRUE(kit::Eventually([&] {
-        if (!client.x.ReadCursorImage(cursorWidth, cursorHeight, cursorPixels)) return false;
-        cursorMatches = 0;
-        for (uint32_t p : cursorPixels) cursorMatches += p >> 24 == 0xFF && kit::WindowShot::Near(p & 0xFFFFFF, kCursorNormal, 8);
-        return cursorWidth == 20 && cursorHeight == 24 && cursorMatches == 20 * 24;
-    }, 8000)) << cursorWidth << "x" << cursorHeight << " " << cursorMatches << client.Stderr();
+        return client.x.CursorIsSolid(kCursorNormal) && client.x.ReadCursorImage(cursorWidth, cursorHeight, cursorPixels) &&
+               cursorWidth == 20 && cursorHeight == 24;
+    }, 8000)) << cursorWidth << "x" << cursorHeight << client.Stderr();
 
     // The double's wolf beside the player: Home (content 78) targets it and window 20 opens on it.
     kit::WindowShot noWolf;
@@ -207,51 +205,20 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     ASSERT_TRUE(withWolf.Read(client.x, client.window));
     noWolf.SaveIfAsked("road-no-wolf");
     withWolf.SaveIfAsked("road-wolf");
-    constexpr int kCell = 8;
-    std::vector<std::pair<int, int>> cells;  // (squared distance to their middle, cell index) of the wholly changed cells
-    const int columns = withWolf.width / kCell, rows = withWolf.height / kCell;
-    for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < columns; ++cx) {
-            int changed = 0;
-            for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
-                for (int x = cx * kCell; x < (cx + 1) * kCell; ++x)
-                    changed += !kit::WindowShot::Near(withWolf.At(x, y), noWolf.At(x, y), 24);
-            if (changed == kCell * kCell) cells.emplace_back(0, cy * columns + cx);
-        }
+    // The middles of the wholly changed 8 x 8 cells, nearest the middle of the changed area first:
+    // the wolf's body, not its edge.
+    const std::vector<std::pair<int, int>> cells = withWolf.ChangedCells(noWolf, 8);
     ASSERT_FALSE(cells.empty());
-    auto cursorIs = [&](uint32_t colour) {
-        int w = 0, h = 0;
-        std::vector<uint32_t> pixels;
-        if (!client.x.ReadCursorImage(w, h, pixels) || pixels.empty()) return false;
-        int matches = 0;
-        for (uint32_t p : pixels) matches += p >> 24 == 0xFF && kit::WindowShot::Near(p & 0xFFFFFF, colour, 8);
-        return matches == w * h;
-    };
     bool attackCursor = false;
-    // The cells nearest the middle of the changed area first: the wolf's body, not its edge.
-    double mx = 0, my = 0;
-    for (const auto& cell : cells) {
-        mx += cell.second % columns;
-        my += cell.second / columns;
-    }
-    mx /= double(cells.size());
-    my /= double(cells.size());
-    for (auto& cell : cells) {
-        const double dx = cell.second % columns - mx, dy = cell.second / columns - my;
-        cell.first = int(dx * dx + dy * dy);
-    }
-    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < cells.size() && i < 6 && !attackCursor; ++i) {
-        const int index = cells[i].second;
         // A right click there (it does nothing on a monster) tells the client where the pointer is.
-        client.x.Click(client.window.window, (index % columns) * kCell + kCell / 2, (index / columns) * kCell + kCell / 2,
-                       3);
-        attackCursor = kit::Eventually([&] { return cursorIs(kCursorAttack); }, 1500);
+        client.x.Click(client.window.window, cells[i].first, cells[i].second, 3);
+        attackCursor = kit::Eventually([&] { return client.x.CursorIsSolid(kCursorAttack); }, 1500);
     }
-    EXPECT_TRUE(attackCursor) << cells.size() << " cells, first at " << cells[0].second % columns * kCell << ","
-                              << cells[0].second / columns * kCell << "\n" << client.Stderr();
+    EXPECT_TRUE(attackCursor) << cells.size() << " cells, first at " << cells[0].first << "," << cells[0].second
+                              << "\n" << client.Stderr();
     client.x.Click(client.window.window, client.window.width / 2 - 100, client.window.height / 4, 3);
-    EXPECT_TRUE(kit::Eventually([&] { return cursorIs(kCursorNormal); }, 4000));
+    EXPECT_TRUE(kit::Eventually([&] { return client.x.CursorIsSolid(kCursorNormal); }, 4000));
 
     // A right drag turns the camera, also over the in-world label layer in the middle of the
     // screen: dragged sideways, the tile's edge moves across the view.
