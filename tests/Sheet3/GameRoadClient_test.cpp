@@ -1,7 +1,6 @@
 // The real client from the character screen into the game frame, against the server double.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
-#include "support/SetFileKit.h"
 #include "support/TestKit.h"
 #include "platform/FileSystem.h"
 
@@ -25,7 +24,6 @@ constexpr uint32_t kCursorAttack = 0xDC2828;  // cursor_attack.qtx.solid, image 
 // the gate serves by default has it off.
 constexpr const char* kServiceLine = "setvariable DeveloperServiceTag KV_4.0.0.0\n";
 constexpr uint32_t kMenuBar = 0x283C78;       // menubar.qtx.solid, the menu bar's strip
-constexpr uint32_t kQuickSlotBar = 0x3C281E;  // quickslot.qtx.solid, a quick-slot bar's back
 constexpr int kTolerance = 12;
 
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
@@ -83,20 +81,8 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
 
     // The server's set-file answer (code 200 with its copy) takes the place of the character's file
     // in the user's data folder and is laid out: quick-slot bar 0 stands where the copy puts it.
-    kit::SetFileWriter copy;
-    copy.width = road.client.window.width;
-    copy.height = road.client.window.height;
-    kit::SetFileWriter::Bar bar0;
-    bar0.shown = 1;
-    bar0.placed = 1;
-    bar0.rx = 0.05f;
-    bar0.ry = 0.12f;
-    copy.bars = {bar0};
-    std::string copyBytes = copy.Bytes();
-    copyBytes.resize(2500, '\0');
-    std::vector<uint8_t> answer{200};
-    answer.insert(answer.end(), copyBytes.begin(), copyBytes.end());
-    ASSERT_TRUE(road.OpenInterface(why, answer)) << why;
+    const std::string copyBytes = road.Bar0SetFileBytes();
+    ASSERT_TRUE(road.OpenInterface(why, road.Bar0SetFileAnswer())) << why;
     std::vector<uint8_t> copied;
     EXPECT_TRUE(kit::Eventually([&] {
         if (!std::filesystem::exists(root.UserDataDir())) return false;
@@ -108,17 +94,15 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     // The menu bar draws its strip along the bottom edge, right of its start button, and bar 0 its
     // back at the copy's place.
     const int menuLeft = 36, menuTop = road.client.window.height - 36;
-    const int barX = int(road.client.window.width * double(bar0.rx) + 0.5);
-    const int barY = int(road.client.window.height * double(bar0.ry) + 0.5);
     kit::WindowShot interface;
-    int menuStrip = 0, barBack = 0;
+    int menuStrip = 0;
+    bool barBack = false;
     EXPECT_TRUE(kit::Eventually([&] {
         if (!interface.Read(road.client.x, road.client.window)) return false;
-        // The strip between the start button and the first window button, and the bar's back
-        // between its handle (16 px) and its first cell.
+        // The strip between the start button and the first window button.
         menuStrip = interface.CountIn(kMenuBar, 6, menuLeft, menuTop, 2, 36);
-        barBack = interface.CountIn(kQuickSlotBar, 6, barX + 16, barY, 4, 40);
-        return menuStrip == 2 * 36 && barBack == 4 * 40;
+        barBack = road.Bar0Drawn(interface);
+        return menuStrip == 2 * 36 && barBack;
     }, 8000)) << menuStrip << " " << barBack << road.client.Stderr();
     interface.SaveIfAsked("road-interface");
 
