@@ -376,6 +376,15 @@ void NetworkSeeds(const fs::path& dir) {
             }
             chat.push_back({0x1717, b});
         }
+        // Quest sharing: an offer, a failed offer, an answer, and a body one byte short.
+        std::vector<uint8_t> offer, failed, answer;
+        le(offer, 601, 4), le(offer, 0, 4), le(offer, 1001, 4), le(offer, 0, 1);
+        le(failed, 77, 4), le(failed, 601, 4), le(failed, 1001, 4), le(failed, 3, 1);
+        le(answer, 601, 4), le(answer, 1001, 4), le(answer, 1, 1);
+        chat.push_back({0x171C, offer});
+        chat.push_back({0x171C, failed});
+        chat.push_back({0x171D, answer});
+        chat.push_back({0x171D, std::vector<uint8_t>(answer.begin(), answer.end() - 1)});
     }
     // The messenger's lists with counts above what they hold (81 friends, 51 blocks, 51 found),
     // their additions, and the talk and guild notices with a talk line whose length runs past it.

@@ -170,6 +170,8 @@ public:
     // entity stops with its effects.
     int StartCatalogEffect(int group, int entry, int form = 0);
     void StopCatalogEffect(int group, int entry);
+    // The skill reinforce effect (catalogue group 3, entry 96) on the entity; -1 when nothing started.
+    int PlayReinforceEffect();
     // The advanced-class aura (catalogue group 16) of a player with aura grade 1-3: stopped while
     // its skills are erased, started again after.
     void StopClassAura();
@@ -272,8 +274,6 @@ public:
     uint8_t moveEffectShown = 0;
     uint8_t sprintEffectShown = 0;
     int32_t weightLevel = 0;
-    // Conqueror tier 1-3 of a player, 0 for none; the party rows show its badge.
-    int32_t conquerorTier = 0;
     // The conqueror points of the status record / 10, at most 400.
     int GetConquerorLevel() const;
     double lastActionTime = 0.0;

@@ -607,6 +607,11 @@ int NetEntityClass2::StartCatalogEffect(int group, int entry, int form) {
     return id;
 }
 
+int NetEntityClass2::PlayReinforceEffect() {
+    // A one-shot flash: it ends by itself, so it stays off the list the entity stops.
+    return GetEffectList() ? StartEffectOn(this, FindCatalogEffect(3, 96)) : -1;
+}
+
 void NetEntityClass2::StopCatalogEffect(int group, int entry) {
     const GameEffectInfo info = FindCatalogEffect(group, entry);
     if (info.id >= 0 && GetEffectList()) GetEffectList()->Stop(info.id << 16, true);

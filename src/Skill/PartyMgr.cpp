@@ -195,7 +195,7 @@ void CPartyMgr::AddMemberFromEntity(CBiotic& entity) {
     member->mana = entity.GetMana();
     member->maxMana = entity.GetMaxMana();
     member->level = entity.GetLevel();
-    if (auto* net = dynamic_cast<NetEntityClass2*>(&entity)) member->conquerorTier = net->conquerorTier;
+    member->auraGrade = entity.auraGrade;
     m_members.push_back(std::move(member));
 }
 
@@ -208,6 +208,7 @@ CPartyMember* CPartyMgr::AppendMember(const PartyMemberRecord& record) {
     member->mana = record.mana;
     member->maxMana = record.maxMana;
     member->level = record.level;
+    member->auraGrade = record.auraGrade;
     member->extra[0] = record.extra[0];
     member->extra[1] = record.extra[1];
     m_members.push_back(std::move(member));

@@ -21,9 +21,9 @@ public:
     int32_t level = 0;
     int32_t extra[2] = {};
     float position[3] = {};
+    // The aura grade is the conqueror tier, 0-3; the party rows draw its badge.
     int32_t auraGrade = 0;
     uint8_t dungeonState = 0;
-    int32_t conquerorTier = 0;
 
     std::string GetName() const { return name; }
 };

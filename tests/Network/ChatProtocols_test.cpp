@@ -14,6 +14,7 @@
 #include "support/ChatKit.h"
 #include "support/GameServerDouble.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "support/ProtocolDispatch.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -39,11 +40,7 @@ protected:
         ResetPerformanceTimer();
     }
     int Answer(uint32_t opcode, const std::vector<uint8_t>& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
-        if (!kind || !kind->unpack) return -1;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        return kind->unpack(&data);
+        return kit::DispatchBody(core, opcode, body);
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;

@@ -26,6 +26,7 @@
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/GuildBodies.h"
+#include "support/ProtocolDispatch.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -56,11 +57,7 @@ protected:
         g_pPlayerEntity = nullptr;
     }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
-        if (!kind || !kind->unpack) return -1;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        return kind->unpack(&data);
+        return kit::DispatchBody(core, opcode, body);
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> out;

@@ -8,6 +8,7 @@
 #include "Network/ProtocolData.h"
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
+#include "support/ProtocolDispatch.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "tables/TableSchemas.h"
@@ -49,10 +50,7 @@ protected:
     }
     void TearDown() override { g_pPlayerEntity = nullptr; }
     void Notice(uint32_t opcode, const std::vector<uint8_t>& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        ASSERT_TRUE(kind && kind->unpack) << std::hex << opcode;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        kind->unpack(&data);
+        kit::DispatchBody(core, opcode, body);
     }
     CUIMsgBox* Last() const { return boxes.GetBoxes().empty() ? nullptr : boxes.GetBoxes().back().get(); }
     kit::GameServerDouble::Frame Sent() {

@@ -17,6 +17,7 @@
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"
 #include "support/ItemKit.h"
+#include "support/ProtocolDispatch.h"
 #include "support/UiKit.h"
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
@@ -45,11 +46,7 @@ protected:
         player.reset();
     }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
-        if (!kind || !kind->unpack) return -1;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        return kind->unpack(&data);
+        return kit::DispatchBody(core, opcode, body);
     }
     NuvorItem* Give(uint32_t id, int inven, int slot, int stack) {
         NuvorItem* item = new NuvorItem(NuvorID2(0x280001, id), &potion);

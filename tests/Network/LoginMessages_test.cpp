@@ -20,6 +20,7 @@
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/GameServerDouble.h"
+#include "support/ProtocolDispatch.h"
 #include "support/TableKit.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
@@ -113,10 +114,7 @@ Bytes CharacterList(int32_t result, int32_t count, const std::vector<CharRecord>
     return b;
 }
 
-int Call(UnflatFunc handler, const Bytes& body) {
-    CProtocolData packet = CProtocolData::Wrap(static_cast<int32_t>(body.size()), body.data());
-    return handler(&packet);
-}
+int Call(UnflatFunc handler, const Bytes& body) { return kit::CallUnflat(handler, body); }
 
 std::string T(int id) { return "T" + std::to_string(id); }
 

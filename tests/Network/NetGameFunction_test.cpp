@@ -11,6 +11,7 @@
 #include "support/EngineReports.h"
 #include "support/MapLoginBodies.h"
 #include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
 #include "support/TestKit.h"
 #include "app/ClientLoginInfo.h"
 #include "platform/FileSystem.h"
@@ -30,10 +31,7 @@
 
 namespace {
 
-int Call(int (*handler)(CProtocolData*), const std::vector<uint8_t>& body) {
-    CProtocolData packet = CProtocolData::Wrap(static_cast<int32_t>(body.size()), body.data());
-    return handler(&packet);
-}
+int Call(UnflatFunc handler, const std::vector<uint8_t>& body) { return kit::CallUnflat(handler, body); }
 
 TEST(AliveCallAnswer, CountsDownAndReportsAWrongSize) {
     kit::BugReportRecorder reports;

@@ -3,6 +3,7 @@
 #include "Network/Disposer.h"
 #include "Network/NoticeMessages.h"
 #include "support/BugReportRecorder.h"
+#include "support/ProtocolDispatch.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "tables/TableSchemas.h"
@@ -18,10 +19,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-int Call(UnflatFunc handler, const Bytes& body) {
-    CProtocolData packet = CProtocolData::Wrap(static_cast<int32_t>(body.size()), body.data());
-    return handler(&packet);
-}
+int Call(UnflatFunc handler, const Bytes& body) { return kit::CallUnflat(handler, body); }
 
 Bytes PlayPeriod(const std::string& kind, int32_t value, uint8_t quiet) {
     Bytes b(21, 0);

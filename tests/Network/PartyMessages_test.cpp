@@ -17,6 +17,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +63,7 @@ protected:
     }
     void TearDown() override { g_pPlayerEntity = nullptr; }
     void Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        ASSERT_TRUE(kind && kind->unpack) << std::hex << opcode;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        EXPECT_EQ(kind->unpack(&data), 0);
+        EXPECT_EQ(kit::DispatchBody(core, opcode, body), 0) << std::hex << opcode;
     }
     std::vector<std::string> Lines() {
         std::vector<std::string> out;

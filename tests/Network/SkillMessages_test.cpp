@@ -36,6 +36,7 @@
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 
@@ -100,11 +101,7 @@ protected:
         ClearSkillTrees();
     }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
-        if (!kind || !kind->unpack) return -1;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        return kind->unpack(&data);
+        return kit::DispatchBody(core, opcode, body);
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> out;

@@ -48,6 +48,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
+#include "support/ProtocolDispatch.h"
 #include "support/SkillKit.h"
 #include "support/LeBytes.h"
 #include "support/UiKit.h"
@@ -106,11 +107,7 @@ protected:
         PvPBattlefieldState::SetInBattlefield(false);
     }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
-        if (!kind || !kind->unpack) return -1;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        return kind->unpack(&data);
+        return kit::DispatchBody(core, opcode, body);
     }
     void Connect() {
         ASSERT_TRUE(kit::ConnectToDouble(core, server));

@@ -1,7 +1,6 @@
 // The real client from the character screen into the game frame, against the server double.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
-#include "support/SetFileKit.h"
 #include "support/TestKit.h"
 #include "platform/FileSystem.h"
 
@@ -25,7 +24,6 @@ constexpr uint32_t kCursorAttack = 0xDC2828;  // cursor_attack.qtx.solid, image 
 // the gate serves by default has it off.
 constexpr const char* kServiceLine = "setvariable DeveloperServiceTag KV_4.0.0.0\n";
 constexpr uint32_t kMenuBar = 0x283C78;       // menubar.qtx.solid, the menu bar's strip
-constexpr uint32_t kQuickSlotBar = 0x3C281E;  // quickslot.qtx.solid, a quick-slot bar's back
 constexpr int kTolerance = 12;
 
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
@@ -83,20 +81,8 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
 
     // The server's set-file answer (code 200 with its copy) takes the place of the character's file
     // in the user's data folder and is laid out: quick-slot bar 0 stands where the copy puts it.
-    kit::SetFileWriter copy;
-    copy.width = road.client.window.width;
-    copy.height = road.client.window.height;
-    kit::SetFileWriter::Bar bar0;
-    bar0.shown = 1;
-    bar0.placed = 1;
-    bar0.rx = 0.05f;
-    bar0.ry = 0.12f;
-    copy.bars = {bar0};
-    std::string copyBytes = copy.Bytes();
-    copyBytes.resize(2500, '\0');
-    std::vector<uint8_t> answer{200};
-    answer.insert(answer.end(), copyBytes.begin(), copyBytes.end());
-    ASSERT_TRUE(road.OpenInterface(why, answer)) << why;
+    const std::string copyBytes = road.Bar0SetFileBytes();
+    ASSERT_TRUE(road.OpenInterface(why, road.Bar0SetFileAnswer())) << why;
     std::vector<uint8_t> copied;
     EXPECT_TRUE(kit::Eventually([&] {
         if (!std::filesystem::exists(root.UserDataDir())) return false;
@@ -108,17 +94,15 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     // The menu bar draws its strip along the bottom edge, right of its start button, and bar 0 its
     // back at the copy's place.
     const int menuLeft = 36, menuTop = road.client.window.height - 36;
-    const int barX = int(road.client.window.width * double(bar0.rx) + 0.5);
-    const int barY = int(road.client.window.height * double(bar0.ry) + 0.5);
     kit::WindowShot interface;
-    int menuStrip = 0, barBack = 0;
+    int menuStrip = 0;
+    bool barBack = false;
     EXPECT_TRUE(kit::Eventually([&] {
         if (!interface.Read(road.client.x, road.client.window)) return false;
-        // The strip between the start button and the first window button, and the bar's back
-        // between its handle (16 px) and its first cell.
+        // The strip between the start button and the first window button.
         menuStrip = interface.CountIn(kMenuBar, 6, menuLeft, menuTop, 2, 36);
-        barBack = interface.CountIn(kQuickSlotBar, 6, barX + 16, barY, 4, 40);
-        return menuStrip == 2 * 36 && barBack == 4 * 40;
+        barBack = road.Bar0Drawn(interface);
+        return menuStrip == 2 * 36 && barBack;
     }, 8000)) << menuStrip << " " << barBack << road.client.Stderr();
     interface.SaveIfAsked("road-interface");
 
@@ -177,14 +161,12 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     // Over nothing the X server shows the normal cursor, the generated picture 61954 (20 x 24, one
     // colour).
     client.x.MovePointer(client.window.window, client.window.width / 2 - 100, client.window.height / 4);
-    int cursorWidth = 0, cursorHeight = 0, cursorMatches = 0;
+    int cursorWidth = 0, cursorHeight = 0;
     std::vector<uint32_t> cursorPixels;
     EXPECT_TRUE(kit::Eventually([&] {
-        if (!client.x.ReadCursorImage(cursorWidth, cursorHeight, cursorPixels)) return false;
-        cursorMatches = 0;
-        for (uint32_t p : cursorPixels) cursorMatches += p >> 24 == 0xFF && kit::WindowShot::Near(p & 0xFFFFFF, kCursorNormal, 8);
-        return cursorWidth == 20 && cursorHeight == 24 && cursorMatches == 20 * 24;
-    }, 8000)) << cursorWidth << "x" << cursorHeight << " " << cursorMatches << client.Stderr();
+        return client.x.CursorIsSolid(kCursorNormal) && client.x.ReadCursorImage(cursorWidth, cursorHeight, cursorPixels) &&
+               cursorWidth == 20 && cursorHeight == 24;
+    }, 8000)) << cursorWidth << "x" << cursorHeight << client.Stderr();
 
     // The double's wolf beside the player: Home (content 78) targets it and window 20 opens on it.
     kit::WindowShot noWolf;
@@ -207,51 +189,20 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     ASSERT_TRUE(withWolf.Read(client.x, client.window));
     noWolf.SaveIfAsked("road-no-wolf");
     withWolf.SaveIfAsked("road-wolf");
-    constexpr int kCell = 8;
-    std::vector<std::pair<int, int>> cells;  // (squared distance to their middle, cell index) of the wholly changed cells
-    const int columns = withWolf.width / kCell, rows = withWolf.height / kCell;
-    for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < columns; ++cx) {
-            int changed = 0;
-            for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
-                for (int x = cx * kCell; x < (cx + 1) * kCell; ++x)
-                    changed += !kit::WindowShot::Near(withWolf.At(x, y), noWolf.At(x, y), 24);
-            if (changed == kCell * kCell) cells.emplace_back(0, cy * columns + cx);
-        }
+    // The middles of the wholly changed 8 x 8 cells, nearest the middle of the changed area first:
+    // the wolf's body, not its edge.
+    const std::vector<std::pair<int, int>> cells = withWolf.ChangedCells(noWolf, 8);
     ASSERT_FALSE(cells.empty());
-    auto cursorIs = [&](uint32_t colour) {
-        int w = 0, h = 0;
-        std::vector<uint32_t> pixels;
-        if (!client.x.ReadCursorImage(w, h, pixels) || pixels.empty()) return false;
-        int matches = 0;
-        for (uint32_t p : pixels) matches += p >> 24 == 0xFF && kit::WindowShot::Near(p & 0xFFFFFF, colour, 8);
-        return matches == w * h;
-    };
     bool attackCursor = false;
-    // The cells nearest the middle of the changed area first: the wolf's body, not its edge.
-    double mx = 0, my = 0;
-    for (const auto& cell : cells) {
-        mx += cell.second % columns;
-        my += cell.second / columns;
-    }
-    mx /= double(cells.size());
-    my /= double(cells.size());
-    for (auto& cell : cells) {
-        const double dx = cell.second % columns - mx, dy = cell.second / columns - my;
-        cell.first = int(dx * dx + dy * dy);
-    }
-    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < cells.size() && i < 6 && !attackCursor; ++i) {
-        const int index = cells[i].second;
         // A right click there (it does nothing on a monster) tells the client where the pointer is.
-        client.x.Click(client.window.window, (index % columns) * kCell + kCell / 2, (index / columns) * kCell + kCell / 2,
-                       3);
-        attackCursor = kit::Eventually([&] { return cursorIs(kCursorAttack); }, 1500);
+        client.x.Click(client.window.window, cells[i].first, cells[i].second, 3);
+        attackCursor = kit::Eventually([&] { return client.x.CursorIsSolid(kCursorAttack); }, 1500);
     }
-    EXPECT_TRUE(attackCursor) << cells.size() << " cells, first at " << cells[0].second % columns * kCell << ","
-                              << cells[0].second / columns * kCell << "\n" << client.Stderr();
+    EXPECT_TRUE(attackCursor) << cells.size() << " cells, first at " << cells[0].first << "," << cells[0].second
+                              << "\n" << client.Stderr();
     client.x.Click(client.window.window, client.window.width / 2 - 100, client.window.height / 4, 3);
-    EXPECT_TRUE(kit::Eventually([&] { return cursorIs(kCursorNormal); }, 4000));
+    EXPECT_TRUE(kit::Eventually([&] { return client.x.CursorIsSolid(kCursorNormal); }, 4000));
 
     // A right drag turns the camera, also over the in-world label layer in the middle of the
     // screen: dragged sideways, the tile's edge moves across the view.

@@ -5,7 +5,6 @@
 #include "Network/NuvorID.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
-#include "support/SetFileKit.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,6 @@
 namespace {
 
 constexpr uint32_t kFrameBorder = 0xC8B478;   // frame.qtx.ppm's border: the sweep, the gauge, the box
-constexpr uint32_t kQuickSlotBar = 0x3C281E;  // quickslot.qtx.solid
 constexpr const char* kServiceLine = "setvariable DeveloperServiceTag KV_4.0.0.0\n";  // content 78: Home
 constexpr uint16_t kPowerStrike = 100;  // data/tables/skill.tsv: Type 8, range 300, casting 2 s (the cast gauge counts whole seconds)
 constexpr uint32_t kWolfId = 701;
@@ -43,31 +41,15 @@ void SlotKeyRoad(bool castGaugeAndExplain) {
     kit::ShownClient& client = road.client;
 
     // Bar 0 with the skill in its first slot (a skill is type 0x1F0000 + kind, id 0).
-    kit::SetFileWriter copy;
-    copy.width = client.window.width;
-    copy.height = client.window.height;
-    kit::SetFileWriter::Bar bar0;
-    bar0.shown = 1;
-    bar0.placed = 1;
-    bar0.rx = 0.05f;
-    bar0.ry = 0.12f;
-    copy.bars = {bar0};
-    copy.slots = {{0x1F0000u + kPowerStrike, 0, 0, 0}};
-    std::string copyBytes = copy.Bytes();
-    copyBytes.resize(2500, '\0');
-    std::vector<uint8_t> answer{200};
-    answer.insert(answer.end(), copyBytes.begin(), copyBytes.end());
-    ASSERT_TRUE(road.OpenInterface(why, answer)) << why;
-    const int barX = int(client.window.width * double(bar0.rx) + 0.5);
-    const int barY = int(client.window.height * double(bar0.ry) + 0.5);
-    const int cellX = barX + 20, cellY = barY + 4;  // slot 0 of "QuickSlot_Horizontal.ui"
+    ASSERT_TRUE(road.OpenInterface(why, road.Bar0SetFileAnswer({{0x1F0000u + kPowerStrike, 0, 0, 0}}))) << why;
+    const int cellX = road.Bar0X() + 20, cellY = road.Bar0Y() + 4;  // slot 0 of "QuickSlot_Horizontal.ui"
     auto count = [&](int x, int y, int w, int h) {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) ? shot.CountIn(kFrameBorder, 8, x, y, w, h) : -1;
     };
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kQuickSlotBar, 6, barX + 16, barY, 4, 40) == 4 * 40;
+        return shot.Read(client.x, client.window) && road.Bar0Drawn(shot);
     }, 8000)) << client.Stderr();
 
     auto pressKey = [&](const char* key) {

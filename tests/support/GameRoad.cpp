@@ -256,4 +256,39 @@ bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answe
     return true;
 }
 
+namespace {
+constexpr float kBar0Rx = 0.05f, kBar0Ry = 0.12f;
+constexpr uint32_t kQuickSlotBack = 0x3C281E;  // quickslot.qtx.solid
+}  // namespace
+
+std::string GameRoad::Bar0SetFileBytes(const std::vector<SetFileWriter::Slot>& slots) const {
+    SetFileWriter copy;
+    copy.width = client.window.width;
+    copy.height = client.window.height;
+    SetFileWriter::Bar bar0;
+    bar0.shown = 1;
+    bar0.placed = 1;
+    bar0.rx = kBar0Rx;
+    bar0.ry = kBar0Ry;
+    copy.bars = {bar0};
+    copy.slots = slots;
+    std::string bytes = copy.Bytes();
+    bytes.resize(2500, '\0');
+    return bytes;
+}
+
+std::vector<uint8_t> GameRoad::Bar0SetFileAnswer(const std::vector<SetFileWriter::Slot>& slots) const {
+    const std::string bytes = Bar0SetFileBytes(slots);
+    std::vector<uint8_t> answer{200};
+    answer.insert(answer.end(), bytes.begin(), bytes.end());
+    return answer;
+}
+
+int GameRoad::Bar0X() const { return int(client.window.width * double(kBar0Rx) + 0.5); }
+int GameRoad::Bar0Y() const { return int(client.window.height * double(kBar0Ry) + 0.5); }
+
+bool GameRoad::Bar0Drawn(const WindowShot& shot) const {
+    return shot.CountIn(kQuickSlotBack, 6, Bar0X() + 16, Bar0Y(), 4, 40) == 4 * 40;
+}
+
 }  // namespace kit

@@ -12,6 +12,7 @@
 #include "support/GameServerDouble.h"
 #include "support/LoopbackServers.h"
 #include "support/MapLoginBodies.h"
+#include "support/SetFileKit.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,15 @@ public:
     // that look at the game screen's windows call it once in the game frame. An answer given (code
     // 200 and the server's copy) goes out instead.
     bool OpenInterface(std::string& why, const std::vector<uint8_t>& answer = {0});
+    // The server's copy of a set file for OpenInterface (code 200, then 2,500 bytes) that shows
+    // quick-slot bar 0 at 5 % x 12 % of the client window, with the slots given. Bar0X/Bar0Y: its
+    // place in window pixels; Bar0Drawn: its back (between the 16 px handle and the first cell) is
+    // wholly drawn in quick-slot colour 0x3C281E.
+    std::vector<uint8_t> Bar0SetFileAnswer(const std::vector<SetFileWriter::Slot>& slots = {}) const;
+    std::string Bar0SetFileBytes(const std::vector<SetFileWriter::Slot>& slots = {}) const;
+    int Bar0X() const;
+    int Bar0Y() const;
+    bool Bar0Drawn(const WindowShot& shot) const;
 
     // The whole road by hand, with no developer shortcut in config.cfg, in steps a test may look
     // between:

@@ -201,7 +201,6 @@ void CCharacterMiniStatus::DrawPortrait(CPlayer& player) {
     NuvorItemSlotManager* slots = player.GetItemSlotManager();
     NuvorItem* headGear = slots ? slots->GetItem(0, 7) : nullptr;
     NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
-    CItemScript* headScript = headGear ? headGear->GetScript() : nullptr;
     CItemScript* costumeScript = costume ? costume->GetScript() : nullptr;
     const bool costumeShown = player.HasCharacterOption(0x10);
     const bool maskWorn = costumeScript && costumeScript->GetAttribute(79) == 9 && costumeScript->faceImage >= 22 &&
@@ -210,14 +209,7 @@ void CCharacterMiniStatus::DrawPortrait(CPlayer& player) {
     const bool frame = draw(m_faces.GetControl(0));
     const bool face = draw(m_faces.GetFaceControl(type, player.appearanceCode, false));
     if (hud::ContentOn(46)) draw(m_faces.GetStyleControl(type, player.stylePart, player.stylePartVariant, false));
-    if (headScript && player.HasCharacterOption(0x40)) {
-        const int kind = headGear->GetAttribute(0);
-        if (kind == 22)
-            draw(m_faces.GetGlassesControl(headScript->faceImage, false, headScript->faceImageGroup, male,
-                                           headScript->faceImageVariant));
-        else if (kind == 97)
-            draw(m_faces.GetEyeBandControl(headScript->faceImage, false));
-    }
+    if (player.HasCharacterOption(0x40)) draw(m_faces.GetHeadGearControl(headGear, false, male));
     const bool hidesHair = maskWorn && costumeShown;
     const bool hair = !hidesHair && draw(m_faces.GetHairControl(type, player.styleVariant, false));
     if ((!frame || !face || !hair) && !maskWorn) {
@@ -234,7 +226,7 @@ void CCharacterMiniStatus::DrawPortrait(CPlayer& player) {
             }
     }
     if (costumeScript && costumeShown) {
-        if (costumeScript->GetAttribute(79) == 9 && costume->GetAttribute(0) == 109)
+        if (CFaceMgr::WearsMaskCostume(player))
             draw(m_faces.GetHalloweenControl(costumeScript->faceImage, false, male));
         if (m_faces.AreCapsLoaded() && CFaceMgr::HasNormalCap(player))
             draw(m_faces.GetCapControl(type, costumeScript->faceImage, false, male));

@@ -198,6 +198,23 @@ CUIControlBase* CFaceMgr::GetStyleControl(uint32_t typeWord, int styleKind, int 
     return m_styles[small][size_t(styleKind - 1)]->Part(styleNumber);
 }
 
+CUIControlBase* CFaceMgr::GetHeadGearControl(const NuvorItem* item, bool small, int male) const {
+    const CItemScript* script = item ? item->GetScript() : nullptr;
+    if (!script) return nullptr;
+    switch (item->GetAttribute(0)) {
+        case 22: return GetGlassesControl(script->faceImage, small, script->faceImageGroup, male, script->faceImageVariant);
+        case 97: return GetEyeBandControl(script->faceImage, small);
+        default: return nullptr;
+    }
+}
+
+bool CFaceMgr::WearsMaskCostume(const CPlayer& player) {
+    NuvorItemSlotManager* slots = player.GetItemSlotManager();
+    NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
+    CItemScript* script = costume ? costume->GetScript() : nullptr;
+    return script && costume->GetAttribute(0) == 109 && script->GetAttribute(79) == 9;
+}
+
 bool CFaceMgr::HasNormalCap(const CPlayer& player) {
     NuvorItemSlotManager* slots = player.GetItemSlotManager();
     NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;

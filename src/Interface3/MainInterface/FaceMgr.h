@@ -56,6 +56,7 @@ public:
 };
 
 class CPlayer;
+class NuvorItem;
 
 class CFaceMgr : public CUIBase {
 public:
@@ -86,8 +87,15 @@ public:
     CUIControlBase* GetHalloweenControl(int imageNumber, bool small, int male) const;
     CUIControlBase* GetStyleControl(uint32_t typeWord, int styleKind, int styleNumber, bool small) const;
 
+    // The head-gear part of an item worn in slot 7: glasses for item kind 22 (the script's image
+    // number, group and variant), the eye band for kind 97; null for anything else.
+    CUIControlBase* GetHeadGearControl(const NuvorItem* item, bool small, int male) const;
     // The player's costume is a plain cap of its sex (item class 4 and a cap picture).
     static bool HasNormalCap(const CPlayer& player);
+    // The player wears a Halloween mask costume (inventory 0, slot 28: item kind 109, item class 9).
+    static bool WearsMaskCostume(const CPlayer& player);
+    // Both Halloween mask sets loaded.
+    bool AreMasksLoaded() const { return m_loaded && m_halloween[0].IsLoaded() && m_halloween[1].IsLoaded(); }
 
     // The control indexes of the getters, -1 for none.
     static int GlassesIndex(int imageNumber, int imageGroup, int male, int variant);

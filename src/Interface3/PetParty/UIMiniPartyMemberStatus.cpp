@@ -11,6 +11,9 @@
 #include "Interface3/MainInterface/PartyChiefMenu.h"
 #include "Interface3/MainInterface/PartyMenu.h"
 #include "Interface3/PetParty/UIPartyKillCount.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
 
@@ -111,24 +114,57 @@ void CUIMiniPartyMemberStatus::DrawText(int index, int row, const char* text, ui
                           gfx::Rect{x, y, x + box->GetWidth(), y + box->GetHeight()}, alignment, colour, 2, "%s", text);
 }
 
-bool CUIMiniPartyMemberStatus::DrawPortrait(int row, NetEntityClass2& entity) {
+bool CUIMiniPartyMemberStatus::IsHairCovered(const NetEntityClass2& entity) {
+    auto* player = dynamic_cast<const CPlayer*>(&entity);
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
+    CItemScript* script = costume ? costume->GetScript() : nullptr;
+    return script && script->faceImage >= 22 && script->faceImage <= 24;
+}
+
+void CUIMiniPartyMemberStatus::DrawPortrait(int row, NetEntityClass2& entity, const char* label) {
     CUIControlBase* anchor = GetControl(kPortrait);
-    if (!anchor) return false;
+    if (!anchor) return;
     const int x = m_x + anchor->GetOffsetX(), top = m_y + row * m_rowHeight;
-    auto draw = [&](CUIControlBase* part) {
+    // Head gear, costume heads and masks have no height of their own: they sit where the part
+    // before them was placed.
+    int lastY = top;
+    auto draw = [&](CUIControlBase* part, bool ownHeight = true) {
         if (!part) return false;
-        part->SetPosition(x, top + part->GetOffsetY());
+        if (ownHeight) lastY = top + part->GetOffsetY();
+        part->SetPosition(x, lastY);
         DrawControl(part);
         return true;
     };
     auto* player = dynamic_cast<CPlayer*>(&entity);
+    const CPlayer* self = g_pPlayerEntity;
     const uint32_t type = entity.key.type;
+    const int male = (type & 0x80) ? 1 : 0;
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    NuvorItem* headGear = slots ? slots->GetItem(0, 7) : nullptr;
+    NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
+    CItemScript* costumeScript = costume ? costume->GetScript() : nullptr;
+
     const bool background = draw(m_portrait.GetControl(1));
     const bool face = player && draw(m_portrait.GetFaceControl(type, player->appearanceCode, true));
     if (player && hud::ContentOn(46))
         draw(m_portrait.GetStyleControl(type, player->stylePart, player->stylePartVariant, true));
-    const bool hair = player && draw(m_portrait.GetHairControl(type, player->styleVariant, true));
-    return background && face && hair;
+    if (self && self->HasCharacterOption(0x40)) draw(m_portrait.GetHeadGearControl(headGear, true, male), false);
+    const bool covered = IsHairCovered(entity);
+    const bool hair = player && !covered && draw(m_portrait.GetHairControl(type, player->styleVariant, true));
+    if ((!background || !face || !hair) && !covered) {
+        DrawAt(m_portrait.GetControl(2), row);
+        DrawText(kKeyLabel, row, label, kWhite, 3);
+    }
+    if (costumeScript && self && self->HasCharacterOption(0x10)) {
+        // A costume that keeps the hair draws the hair over itself; others have a head picture.
+        if (auto* kept = dynamic_cast<const CCostumeScript*>(costumeScript); kept && kept->hairMaintain)
+            draw(player ? m_portrait.GetHairControl(type, player->styleVariant, true) : nullptr);
+        else
+            draw(m_portrait.GetCapControl(type, costumeScript->faceImage, true, male), false);
+    }
+    if (player && m_portrait.AreMasksLoaded() && CFaceMgr::WearsMaskCostume(*player))
+        draw(m_portrait.GetHalloweenControl(costumeScript ? costumeScript->faceImage : 0, true, male), false);
 }
 
 void CUIMiniPartyMemberStatus::DrawRow(int row, CPartyMember& member, NetEntityClass2* entity) {
@@ -138,10 +174,7 @@ void CUIMiniPartyMemberStatus::DrawRow(int row, CPartyMember& member, NetEntityC
     const uint32_t nameColour = leader ? kLeaderColour : kWhite;
     const int top = m_y + row * m_rowHeight;
     if (entity) {
-        if (!DrawPortrait(row, *entity)) {
-            DrawAt(m_portrait.GetControl(2), row);
-            DrawText(kKeyLabel, row, label, kWhite, 3);
-        }
+        DrawPortrait(row, *entity, label);
         for (CUIControlBase* image : m_images)
             if (auto* picture = dynamic_cast<CUIControlImage*>(image); picture && picture->GetImageId() != 0)
                 DrawImageById(picture->GetImageId(), m_x + image->GetOffsetX(), top + image->GetOffsetY());
@@ -156,7 +189,7 @@ void CUIMiniPartyMemberStatus::DrawRow(int row, CPartyMember& member, NetEntityC
             DrawRepeatedBar(InterfaceImageTexture(mana->GetImageId()), full, m_x + mana->GetOffsetX(),
                             top + mana->GetOffsetY(), BarFill(full, entity->GetMana(), entity->GetMaxMana()),
                             mana->GetHeight());
-        const int tier = entity->conquerorTier;
+        const int tier = entity->auraGrade;
         DrawText(kLevel, row, std::to_string(tier != 0 ? entity->GetConquerorLevel() : LevelOf(*entity)).c_str(),
                  kWhite, 3);
         DrawText(kName, row, entity->GetName().c_str(), nameColour, 1);
@@ -172,8 +205,7 @@ void CUIMiniPartyMemberStatus::DrawRow(int row, CPartyMember& member, NetEntityC
         DrawText(kKeyLabel, row, label, kWhite, 3);
         DrawText(kLevel, row, std::to_string(member.level).c_str(), kWhite, 3);
         DrawText(kName, row, member.name.c_str(), nameColour, 1);
-        if (member.conquerorTier >= 1 && member.conquerorTier <= 3)
-            DrawAt(GetControl(kFirstBadge + member.conquerorTier - 1), row);
+        if (member.auraGrade >= 1 && member.auraGrade <= 3) DrawAt(GetControl(kFirstBadge + member.auraGrade - 1), row);
     }
 }
 

@@ -47,12 +47,16 @@ public:
     size_t GetRowCount() const { return m_rowButtons.size(); }
     // The filled width of a bar of full width: value / maximum of it, never beyond it.
     static int BarFill(int fullWidth, int value, int maximum);
+    // The member wears a costume (inventory 0, slot 28) of image 22-24, which hides the hair.
+    static bool IsHairCovered(const NetEntityClass2& entity);
 
 private:
     // The r-th row's member: the party list without the local player.
     CPartyMember* RowMember(int row) const;
     void DrawRow(int row, CPartyMember& member, NetEntityClass2* entity);
-    bool DrawPortrait(int row, NetEntityClass2& entity);
+    // The member's portrait from its parts; the default picture and the row's key label stand in for
+    // one that cannot be composed, unless a costume covers the hair.
+    void DrawPortrait(int row, NetEntityClass2& entity, const char* label);
     void DrawText(int control, int row, const char* text, uint32_t colour, int alignment);
     void DrawAt(CUIControlBase* control, int row);
     void OpenMenuFor(int row);

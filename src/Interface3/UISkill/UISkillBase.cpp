@@ -509,6 +509,7 @@ void CUISkillBase::OnReinforce2Result(int32_t result, bool success, int32_t expi
         if (slot && slot->bonusLevel < 2) ++slot->bonusLevel;
         Effect(true);
         ShowSkillError(-55);
+        if (CPlayer* player = Player()) player->PlayReinforceEffect();
     } else {
         Effect(false);
         ShowSkillError(-54);
@@ -523,6 +524,7 @@ void CUISkillBase::OnReturnResult(int32_t result, bool success) {
     }
     if (success) {
         Effect(true);
+        if (CPlayer* player = Player()) player->PlayReinforceEffect();
         hud::ChatLine(hud::GameText(4338), 12);
         if (CPlayer* player = Player(); player && m_returnSkill > 0)
             player->GetSkillSlots().LowerSkillLevel(uint16_t(m_returnSkill), 1);

@@ -28,6 +28,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
+#include "support/ProtocolDispatch.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -177,11 +178,7 @@ protected:
     }
     std::string LastLine() const { return chat.lines.empty() ? "" : chat.lines.back().text; }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        EXPECT_TRUE(kind && kind->unpack) << std::hex << opcode;
-        if (!kind || !kind->unpack) return -1;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        return kind->unpack(&data);
+        return kit::DispatchBody(core, opcode, body);
     }
     void Content(int n, bool on) {
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);

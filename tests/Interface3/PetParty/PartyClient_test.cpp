@@ -1,7 +1,8 @@
 // The real client in the game frame against the server double: a party list with a member standing
 // near shows his row with a life bar in the mini party status; F2 targets him and opens the target
-// window; the party window shows both rows, and its leave button sends the leave request; a loot
-// division notice opens the loot division window of the developer test service.
+// window; the menu bar's party button opens the party window, which shows both rows, and its leave
+// button sends the leave request; a loot division notice opens the loot division window of the
+// developer test service.
 #include "support/ClientProcess.h"
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
@@ -102,12 +103,13 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     // The player at half life, so that its own row shows a bar of half the width.
     ASSERT_TRUE(road.server.SendFrame(0x1806, Bytes(kit::LeBytes().U32(5).U8(0).U32(road.scene.typeWord).U32(selfId)
                                                         .I32(50).I32(100).I32(40).I32(100))));
-    // The party key opens window 15 at the right edge, 160 down: rows 0 and 1 (70 pixels apart) draw
-    // their life bars 18 pixels below the row.
+    // The menu bar's party button (its ninth control, 218 px right of the bar's left edge, the bar
+    // along the bottom) opens window 15 at the right edge, 160 down: rows 0 and 1 (70 pixels apart)
+    // draw their life bars 18 pixels below the row.
     road.server.ClearReceived();
     const int left = client.window.width - 240, top = 160;
     int row0 = 0, row1 = 0;
-    Press(client, "p");
+    ASSERT_TRUE(client.x.Click(client.window.window, 218 + 16, client.window.height - 36 + 18, 1));
     const bool shown = kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
         row0 = WidestRun(shot, left + 8, top + 24 + 18, 224, 6);

@@ -17,7 +17,9 @@
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
+#include "item/ItemScript.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
@@ -37,12 +39,30 @@
 
 namespace {
 
-PartyMemberRecord Member(uint32_t id, const char* name) {
+PartyMemberRecord Member(uint32_t id, const char* name, int32_t grade = 0) {
     PartyMemberRecord r;
     r.key = NuvorID2(0x30100, id);
     r.name = name;
     r.level = 12;
+    r.auraGrade = grade;
     return r;
+}
+
+// Moves the three tier badges away so a test sees which one a row placed and drew.
+void ParkTierBadges(CUIMiniPartyMemberStatus& mini) {
+    for (int i = 0; i < 3; ++i) mini.GetControl(CUIMiniPartyMemberStatus::kFirstBadge + i)->SetPosition(-999, -999);
+}
+
+// The badges a row placed at its own place, 1-3 for badge controls 9-11.
+std::vector<int> DrawnTierBadges(const CUIMiniPartyMemberStatus& mini, int row) {
+    std::vector<int> drawn;
+    for (int i = 0; i < 3; ++i) {
+        const CUIControlBase* badge = mini.GetControl(CUIMiniPartyMemberStatus::kFirstBadge + i);
+        if (badge->GetX() == mini.GetX() + badge->GetOffsetX() &&
+            badge->GetY() == mini.GetY() + row * mini.GetHeight() + badge->GetOffsetY())
+            drawn.push_back(i + 1);
+    }
+    return drawn;
 }
 
 class PartyWindows : public ::testing::Test {
@@ -87,6 +107,7 @@ protected:
     CContentsManager contents;
     kit::TextInputRig rig;  // the stake box's input, outliving the windows
     CUIMgr ui{false};
+    CItemScript costumeScript;  // outlives the members' items
     kit::EntityWorld world;
     CPlayer* self = nullptr;
     CPartyMgr* party = nullptr;
@@ -96,9 +117,9 @@ protected:
     CUIPartyKillCount* kills = nullptr;
 };
 
-// A party of two: one row labelled "F2" with a full (not longer) life bar at more life than its
-// maximum and the conqueror level of 4,321 points (400); the kill counter one pixel below; F2's
-// index selects that member and opens the target window.
+// A party of two whose list gives Ann grade 2: one row labelled "F2" with a full (not longer) life
+// bar at more life than its maximum, tier badge 2 and the conqueror level of 4,321 points (400);
+// the kill counter one pixel below; F2's index selects that member and opens the target window.
 TEST_F(PartyWindows, TheMiniStatusShowsOneRowPerOtherMember) {
     ASSERT_TRUE(mini->IsOpenable());
     ASSERT_TRUE(kills->IsOpenable());
@@ -106,9 +127,9 @@ TEST_F(PartyWindows, TheMiniStatusShowsOneRowPerOtherMember) {
     ann->name = "Ann";
     ann->SetMaxLife(200);
     ann->life = 300;
-    ann->conquerorTier = 2;
     ann->GetStatus()->learnBonusValue = 4321;
-    party->RebuildFromList({Member(500, "Me"), Member(601, "Ann")}, 0, false);
+    party->RebuildFromList({Member(500, "Me"), Member(601, "Ann", 2)}, 0, false);
+    EXPECT_EQ(ann->auraGrade, 2);
     EXPECT_TRUE(ui.IsWindowOpen(CUIMiniPartyMemberStatus::kWindowId));
     EXPECT_EQ(mini->GetRowCount(), 1u);
     EXPECT_EQ(mini->GetX(), 0);
@@ -118,10 +139,13 @@ TEST_F(PartyWindows, TheMiniStatusShowsOneRowPerOtherMember) {
     EXPECT_EQ(kills->GetY(), mini->GetY() + mini->GetHeight() + 1);
 
     queue.Clear();
+    ParkTierBadges(*mini);
     mini->Show();
+    EXPECT_EQ(DrawnTierBadges(*mini, 0), std::vector<int>{2});
     const std::vector<std::string> shown = queue.TextsOf(2);
     for (const char* text : {"F2", "400", "Ann"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "12"), shown.end());
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "F3"), shown.end());
     int lifeWidth = -1;
     for (const NuvorSpriteRecord& r : queue.Sprites().Queued(2))
@@ -137,9 +161,49 @@ TEST_F(PartyWindows, TheMiniStatusShowsOneRowPerOtherMember) {
     EXPECT_EQ(self->GetTargetSelect()->GetTargetId(), ann->key);
     EXPECT_TRUE(ui.IsWindowOpen(20));
 
+    // A costume of image 23 covers the hair: neither the hair nor the stand-in picture with its
+    // label; one of image 25 does not.
+    auto* annPlayer = dynamic_cast<CPlayer*>(ann);
+    ASSERT_NE(annPlayer, nullptr);
+    ASSERT_NE(annPlayer->GetItemSlotManager(), nullptr);
+    costumeScript.faceImage = 23;
+    ASSERT_TRUE(annPlayer->GetItemSlotManager()->SetItem(0, 28, new NuvorItem(NuvorID2(0x10001, 77), &costumeScript), nullptr));
+    EXPECT_TRUE(CUIMiniPartyMemberStatus::IsHairCovered(*ann));
+    queue.Clear();
+    mini->Show();
+    const std::vector<std::string> covered = queue.TextsOf(2);
+    EXPECT_EQ(std::find(covered.begin(), covered.end(), "F2"), covered.end());
+    costumeScript.faceImage = 25;
+    EXPECT_FALSE(CUIMiniPartyMemberStatus::IsHairCovered(*ann));
+    queue.Clear();
+    mini->Show();
+    const std::vector<std::string> bare = queue.TextsOf(2);
+    EXPECT_NE(std::find(bare.begin(), bare.end(), "F2"), bare.end());
+
     // A member leaving rebuilds the rows; the last one leaves none.
     party->OnMemberRemoved(ann->key, false);
     EXPECT_EQ(mini->GetRowCount(), 0u);
+}
+
+// A member out of sight keeps its record's grade: badge 3 and the record's own level, no conversion;
+// grade 0 draws no badge.
+TEST_F(PartyWindows, AMemberOutOfSightDrawsTheBadgeOfItsRecordsGrade) {
+    party->RebuildFromList({Member(500, "Me"), Member(602, "Bob", 3)}, 0, false);
+    ASSERT_EQ(mini->GetRowCount(), 1u);
+    ASSERT_NE(party->FindMember(602), nullptr);
+    EXPECT_EQ(party->FindMember(602)->auraGrade, 3);
+    queue.Clear();
+    ParkTierBadges(*mini);
+    mini->Show();
+    EXPECT_EQ(DrawnTierBadges(*mini, 0), std::vector<int>{3});
+    const std::vector<std::string> shown = queue.TextsOf(2);
+    for (const char* text : {"F2", "12", "Bob"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+
+    party->RebuildFromList({Member(500, "Me"), Member(602, "Bob")}, 0, false);
+    ParkTierBadges(*mini);
+    mini->Show();
+    EXPECT_TRUE(DrawnTierBadges(*mini, 0).empty());
 }
 
 // 24 flashes green then blue every fifth frame and plays the sound once; 25 shows 25 and 50 in

@@ -24,6 +24,7 @@
 #include "Skill/SkillSlotManager.h"
 #include "Skill/SkillTree.h"
 #include "app/ContentsManager.h"
+#include "app/ServerTime.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
@@ -34,6 +35,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -102,10 +104,7 @@ protected:
         return out;
     }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        if (!kind || !kind->unpack) return -1;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        return kind->unpack(&data);
+        return kit::DispatchBody(core, opcode, body);
     }
     // OK in the open question, then the bar runs its 3 seconds.
     void ConfirmAndWait(CUIChildDlg* dialog) {
@@ -127,7 +126,7 @@ protected:
     kit::SkillTableWriter w;
     kit::TempDataRoot root;
     kit::ScriptedClock clock;
-    kit::ChatTexts texts{9070, 4201, 9074, 9075, 9049, 9040, 619, 620, 80004, 9041, 80000, 80001, 80002, 80003, 9042, 4338, 4339, 4334, 4340, 4343, 9048};
+    kit::ChatTexts texts{622, 9070, 4201, 9074, 9075, 9049, 9040, 619, 620, 80004, 9041, 80000, 80001, 80002, 80003, 9042, 4338, 4339, 4334, 4340, 4343, 9048};
     CChatWindows chat;
     size_t seen = 0;
     CContentsManager contents;
@@ -205,6 +204,74 @@ TEST_F(SkillItemWindows, StepTwoKeepsTheExpiryOfAFailureAndWarnsADayAhead) {
     EXPECT_TRUE(window->HasSkillNearExpiry());
     bash->extraWord = 86401;
     EXPECT_FALSE(window->HasSkillNearExpiry());
+
+    // The server time message announces such a skill (text 622) while switch 134 is on.
+    contents.RegisterContent(134, 1, TAG_1_0_0_0, -1);
+    kit::LeBytes time;
+    for (int32_t field : {0, 0, 12, 16, 11, 126, 3, 349, 0}) time.I32(field);
+    Dispatch(0x1A23, V(time));
+    const int64_t now = g_ServerTime.Now();
+    ASSERT_GT(now, 86400);
+    Lines();
+    bash->extraWord = uint32_t(now + 86400);
+    Dispatch(0x1A23, V(time));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T622"});
+    bash->extraWord = uint32_t(now + 86401);
+    Dispatch(0x1A23, V(time));
+    EXPECT_TRUE(Lines().empty());
+    g_ServerTime.Clear();
+}
+
+TEST_F(SkillItemWindows, AFailedStepOneKeepsTheStageAndRefusalsShowOnlyTheirCode) {
+    SkillSlotEntry* bash = Learn(kBash);
+    Give(52, 3, 0, 0x77);
+    EXPECT_FALSE(Knight().DropReinforceItem(kBash, 1, 3));
+    ConfirmAndWait(window->GetReinforceConfirm());
+    ASSERT_EQ(kit::TakeSentFrames(core, server, 1).size(), 1u);
+    Lines();
+    // Failure: the stage stays, -54 (80002) is shown, the item is used up and the lock goes.
+    Dispatch(kSkillReinforceOpcode, V(kit::LeBytes().I32(0).U8(0).U32(0x2C0034).U32(0x77).U8(0)));
+    EXPECT_EQ(bash->bonusLevel, 0);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T80002"});
+    EXPECT_EQ(local->GetItemSlotManager()->GetItem(1, 3), nullptr);
+    EXPECT_FALSE(locker.IsLocked(int32_t(kSkillReinforceOpcode)));
+    EXPECT_FALSE(window->IsRequestInFlight());
+    EXPECT_EQ(window->GetReinforceSkill1(), 0);
+
+    // Refusals of either step: only the code's text; stage and expiry stay, the item is kept and
+    // the window takes the next item.
+    struct Case {
+        uint16_t opcode;
+        int stage, step, slot;
+        uint32_t id;
+        int32_t code;
+        const char* text;
+    };
+    const Case cases[] = {{kSkillReinforceOpcode, 0, 0, 4, 0x7A, 4, "T619"},
+                          {kSkillReinforce2Opcode, 1, 2, 5, 0x7B, 5, "T620"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opcode);
+        bash->bonusLevel = uint8_t(c.stage);
+        bash->extraWord = 1234;
+        NuvorItem* item = Give(52, c.slot, c.step, c.id);
+        EXPECT_FALSE(Knight().DropReinforceItem(kBash, 1, c.slot));
+        ConfirmAndWait(window->GetReinforceConfirm());
+        ASSERT_EQ(kit::TakeSentFrames(core, server, 1).size(), 1u);
+        EXPECT_TRUE(locker.IsLocked(int32_t(c.opcode)));
+        Lines();
+        kit::LeBytes answer;
+        answer.I32(c.code).U8(1).U32(0x2C0034).U32(c.id).U8(1);
+        if (c.opcode == kSkillReinforce2Opcode) answer.I32(99999);
+        Dispatch(c.opcode, V(answer));
+        EXPECT_EQ(Lines(), std::vector<std::string>{c.text});
+        EXPECT_EQ(bash->bonusLevel, c.stage);
+        EXPECT_EQ(bash->extraWord, 1234u);
+        EXPECT_EQ(local->GetItemSlotManager()->GetItem(1, c.slot), item);
+        EXPECT_FALSE(item->inUse);
+        EXPECT_FALSE(locker.IsLocked(int32_t(c.opcode)));
+        EXPECT_FALSE(window->IsRequestInFlight());
+        EXPECT_EQ(window->GetReinforceItem(), nullptr);
+    }
 }
 
 TEST_F(SkillItemWindows, CancelReleasesAndARefusedSendUnlocks) {

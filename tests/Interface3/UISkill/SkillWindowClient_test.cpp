@@ -4,7 +4,6 @@
 // dragged onto quick-slot bar 0 stays there.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
-#include "support/SetFileKit.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,6 @@ namespace {
 
 constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
 constexpr uint32_t kShieldBashIcon = 0x28C85A;  // skill_129.qtx.solid
-constexpr uint32_t kQuickSlotBar = 0x3C281E;    // quickslot.qtx.solid
 constexpr uint16_t kShieldBash = 129;           // the knight tree's seventh row (data/tables/skill.tsv)
 constexpr uint32_t kHumanFirstClass = 0x30181;
 
@@ -39,28 +37,16 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     const int W = client.window.width, H = client.window.height;
 
     // Bar 0 shown, empty, near the top left.
-    kit::SetFileWriter copy;
-    copy.width = W;
-    copy.height = H;
-    kit::SetFileWriter::Bar bar0;
-    bar0.shown = 1;
-    bar0.placed = 1;
-    bar0.rx = 0.05f;
-    bar0.ry = 0.12f;
-    copy.bars = {bar0};
-    std::string copyBytes = copy.Bytes();
-    copyBytes.resize(2500, '\0');
-    std::vector<uint8_t> answer{200};
-    answer.insert(answer.end(), copyBytes.begin(), copyBytes.end());
-    ASSERT_TRUE(road.OpenInterface(why, answer)) << why;
-    const int barX = int(W * double(bar0.rx) + 0.5), barY = int(H * double(bar0.ry) + 0.5);
-    const int cellX = barX + 20, cellY = barY + 4;  // slot 0 of "QuickSlot_Horizontal.ui"
+    ASSERT_TRUE(road.OpenInterface(why, road.Bar0SetFileAnswer())) << why;
+    const int cellX = road.Bar0X() + 20, cellY = road.Bar0Y() + 4;  // slot 0 of "QuickSlot_Horizontal.ui"
     auto count = [&](uint32_t colour, int x, int y, int w, int h) {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) ? shot.CountIn(colour, 8, x, y, w, h) : -1;
     };
-    ASSERT_TRUE(kit::Eventually([&] { return count(kQuickSlotBar, barX + 16, barY, 4, 40) == 4 * 40; }, 8000))
-        << client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && road.Bar0Drawn(shot);
+    }, 8000)) << client.Stderr();
 
 
     // "Skill_H_1.ui": right-anchored 140 px from the edge, 40 px down; row 6 (the skill) in the

@@ -97,6 +97,10 @@ TEST_F(SkillWindows, EachRaceWindowBindsItsFiveTreesFromTheTable) {
                 EXPECT_NE(tree->GetPointText(), nullptr);
                 EXPECT_FALSE(tree->GetTabButton(2)->IsVisible());
                 EXPECT_EQ(tree->GetTabWindowId(0), info->tabs[0]);
+                // The sample's wrong-type layout (189) binds the image at the close button's index as
+                // nothing; everything else binds.
+                EXPECT_EQ(tree->GetCloseButton() == nullptr, tree->GetId() == 189);
+                EXPECT_NE(tree->GetCaptionButton(), nullptr);
             }
         }
         EXPECT_EQ(window->shownTree, window->GetTree(0));
