@@ -54,6 +54,7 @@ TEST(QuestClient, ASharedQuestIsTakenAndTheTrackerShowsIt) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
+    road.scene.level = 1;  // the tracker writes a quest of the player's own level in red
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
