@@ -79,7 +79,13 @@ protected:
         change.npcId = kGiver;
         change.completeNpcId = 0x50300;
         change.classChange = 5;
-        file.records = {letter, wolves, rewards, next, ranking, change};
+        // 12: three quest items (kind 0x35) to bring, from an NPC of its own.
+        kit::QuestRecord bag;
+        bag.questId = 12;
+        bag.npcId = 0x50999;
+        bag.completeNpcId = 0x50999;
+        bag.objectives = {kit::GetObjective(12, 0, 0x350007, 3)};
+        file.records = {letter, wolves, rewards, next, ranking, change, bag};
         root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
         quests = std::make_unique<QuestSystemManager>(root.Path());
         player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 1).Insert(world.Scene()));
@@ -384,6 +390,20 @@ TEST_F(QuestSystemTest, FoundingTheGuildReopensTheFoundingChain) {
     Answer(0x2101, Bytes(kit::LeBytes().U8(0).U32(4)), [&] { return !quests->IsQuestCompleted(4); });
     EXPECT_FALSE(quests->IsQuestCompleted(1));  // 4 follows 1
     EXPECT_TRUE(quests->IsQuestCompleted(3));
+}
+
+// Throwing an item away asks first while an accepted quest still needs it; other items, and the
+// same item once the quest is no longer under way, go without a word.
+TEST_F(QuestSystemTest, AQuestItemStillNeededIsKept) {
+    EXPECT_FALSE(quests->CheckQuestItemUse(0x350007));
+    AcceptNow(12);
+    EXPECT_TRUE(quests->CheckQuestItemUse(0x350007));
+    EXPECT_FALSE(quests->CheckQuestItemUse(0x350008));
+    EXPECT_FALSE(quests->CheckQuestItemUse(0x280010));  // not a quest item
+    quests->RequestGiveUpQuest(quests->FindAcceptedQuest(12));
+    Sent(1);
+    Answer(0x1A05, Bytes(kit::LeBytes().U32(12).U8(0)), [&] { return !quests->IsQuestAccepted(12); });
+    EXPECT_FALSE(quests->CheckQuestItemUse(0x350007));
 }
 
 TEST_F(QuestSystemTest, ClassChangeRequestsNeedLevelFifty) {
