@@ -24,19 +24,6 @@ constexpr int kFriendOnlineText = 7814, kFriendOfflineText = 7815, kFriendNoPlac
 constexpr int kFriendAddTitle = 7820, kFriendAddedText = 7818, kFriendDeletedText = 7821;
 constexpr int kFriendInviteBoxWindow = 238, kFriendInviteBoxKind = 30;
 
-uint32_t FriendLe32(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
-
-std::string FriendField(const uint8_t* at, size_t width) {
-    const char* text = reinterpret_cast<const char*>(at);
-    return std::string(text, strnlen(text, width - 1));
-}
-
-void SendFriendRequest(uint32_t opcode, const void* block) {
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, block, NuvorID2());
-}
-
 const std::string& FriendKey(const FriendEntry& row, int column) {
     switch (column) {
         case 0: return row.level;
@@ -58,6 +45,20 @@ int CompareFriends(const FriendEntry& a, const FriendEntry& b, int column) {
 
 }  // namespace
 
+uint32_t MessengerLe32(const uint8_t* at) {
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+std::string MessengerField(const uint8_t* at, size_t width) {
+    const char* text = reinterpret_cast<const char*>(at);
+    return std::string(text, strnlen(text, width - 1));
+}
+
+int SendMessengerRequest(uint32_t opcode, const void* block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(opcode, block, NuvorID2()) : 1;
+}
+
 std::string MessengerPlaceText(uint32_t region, uint32_t room) {
     const CRegionTable* table = GetRegionTable();
     std::string place = table ? table->GetPlaceName(int(region), int(room)) : std::string();
@@ -73,25 +74,25 @@ void CFriendList::Activate() {
 
 void CFriendList::RequestFriendList() {
     const uint8_t unused = 0;
-    SendFriendRequest(kListOpcode, &unused);
+    SendMessengerRequest(kListOpcode, &unused);
 }
 
 void CFriendList::RequestAddFriendByName(const std::string& name) {
     uint8_t field[21] = {};
     std::memcpy(field, name.data(), std::min(name.size(), sizeof field - 1));
-    SendFriendRequest(kAddByNameOpcode, field);
+    SendMessengerRequest(kAddByNameOpcode, field);
 }
 
 void CFriendList::RequestAddFriendById(uint32_t playerId) {
     const uint8_t id[4] = {uint8_t(playerId), uint8_t(playerId >> 8), uint8_t(playerId >> 16), uint8_t(playerId >> 24)};
-    SendFriendRequest(kAddByIdOpcode, id);
+    SendMessengerRequest(kAddByIdOpcode, id);
 }
 
 void CFriendList::RequestDeleteFriend() {
     if (m_selected < 0 || m_selected >= m_count) return ShowNoSelection();
     const uint32_t playerId = m_rows[m_selected].id;
     const uint8_t id[4] = {uint8_t(playerId), uint8_t(playerId >> 8), uint8_t(playerId >> 16), uint8_t(playerId >> 24)};
-    SendFriendRequest(kDeleteOpcode, id);
+    SendMessengerRequest(kDeleteOpcode, id);
 }
 
 void CFriendList::OpenAddFriendDialog() {
@@ -99,14 +100,14 @@ void CFriendList::OpenAddFriendDialog() {
 }
 
 void CFriendList::FillRow(FriendEntry& row, const uint8_t* record) const {
-    row.id = FriendLe32(record);
+    row.id = MessengerLe32(record);
     CTextMgr* texts = CTextMgr::GetInstance();
-    const char* job = texts ? texts->GetJobText(FriendLe32(record + 4)) : nullptr;
+    const char* job = texts ? texts->GetJobText(MessengerLe32(record + 4)) : nullptr;
     row.job = job ? job : "";
-    row.name = FriendField(record + 8, 21);
+    row.name = MessengerField(record + 8, 21);
     row.level = std::to_string(unsigned(record[29]) | unsigned(record[30]) << 8);
     row.state = hud::GameText(record[31] != 0 ? kFriendOnlineText : kFriendOfflineText);
-    row.place = MessengerPlaceText(FriendLe32(record + 32), FriendLe32(record + 36));
+    row.place = MessengerPlaceText(MessengerLe32(record + 32), MessengerLe32(record + 36));
 }
 
 void CFriendList::SetFriendList(const uint8_t* message, size_t size) {

@@ -12,20 +12,6 @@ namespace {
 constexpr int kBlockTitleText = 7822, kBlockedText = 7823, kUnblockedText = 7826;
 constexpr size_t kBlockNameField = 21, kBlockMemoField = 41;
 
-uint32_t BlockLe32(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
-
-std::string BlockField(const uint8_t* at, size_t width) {
-    const char* text = reinterpret_cast<const char*>(at);
-    return std::string(text, strnlen(text, width - 1));
-}
-
-int SendBlockRequest(uint32_t opcode, const void* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core ? core->SendProtocol(opcode, block, NuvorID2()) : 1;
-}
-
 void BlockPutLe32(uint8_t* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
 }
@@ -43,20 +29,20 @@ bool CInterception::IsBlocked(uint32_t playerId) const {
 void CInterception::RequestBlockByName(const std::string& name) {
     uint8_t field[kBlockNameField] = {};
     std::memcpy(field, name.data(), std::min(name.size(), sizeof field - 1));
-    SendBlockRequest(kBlockByNameOpcode, field);
+    SendMessengerRequest(kBlockByNameOpcode, field);
 }
 
 void CInterception::RequestBlockById(uint32_t playerId) {
     uint8_t id[4];
     BlockPutLe32(id, playerId);
-    SendBlockRequest(kBlockByIdOpcode, id);
+    SendMessengerRequest(kBlockByIdOpcode, id);
 }
 
 void CInterception::RequestUnblock() {
     if (m_selected < 0 || m_selected >= m_count) return ShowNoSelection();
     uint8_t id[4];
     BlockPutLe32(id, m_rows[m_selected].id);
-    SendBlockRequest(kUnblockOpcode, id);
+    SendMessengerRequest(kUnblockOpcode, id);
 }
 
 void CInterception::EditMemo() {
@@ -72,7 +58,7 @@ void CInterception::RequestSetMemo(std::string memo) {
     const uint32_t id = m_rows[m_selected].id;
     BlockPutLe32(body, id);
     std::memcpy(body + 4, memo.data(), memo.size());
-    if (SendBlockRequest(kMemoOpcode, body) != 0) return;
+    if (SendMessengerRequest(kMemoOpcode, body) != 0) return;
     // The row shows the memo once the server took it.
     m_memoPending = true;
     m_pendingMemoId = id;
@@ -95,9 +81,9 @@ void CInterception::OpenBlockDialog() {
 }
 
 void CInterception::FillRow(BlockEntry& row, const uint8_t* record) {
-    row.id = BlockLe32(record);
-    row.name = BlockField(record + 4, kBlockNameField);
-    row.memo = BlockField(record + 25, kBlockMemoField);
+    row.id = MessengerLe32(record);
+    row.name = MessengerField(record + 4, kBlockNameField);
+    row.memo = MessengerField(record + 25, kBlockMemoField);
 }
 
 void CInterception::AddListRow(const BlockEntry& row, CUIControlListBox* list) {

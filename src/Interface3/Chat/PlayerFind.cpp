@@ -28,15 +28,6 @@ constexpr int kSearchJobs[24][2] = {
     {6131, 22}, {6132, 23}, {6133, 17}, {6134, 18}, {6135, 19}, {6136, 25}, {6137, 26}, {6138, 27},
 };
 
-uint32_t SearchLe32(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
-
-int SendSearchRequest(uint32_t opcode, const void* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core ? core->SendProtocol(opcode, block, NuvorID2()) : 1;
-}
-
 void SearchVoice(const char* file) {
     if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(file);
 }
@@ -61,13 +52,13 @@ void CPlayerFind::Activate() {
 
 void CPlayerFind::RequestSearchOption() {
     const uint8_t unused = 0;
-    SendSearchRequest(kOptionOpcode, &unused);
+    SendMessengerRequest(kOptionOpcode, &unused);
 }
 
 void CPlayerFind::ToggleSearchOption() {
     m_option = !m_option;
     const uint8_t value = m_option ? 1 : 0;
-    SendSearchRequest(kOptionSetOpcode, &value);
+    SendMessengerRequest(kOptionSetOpcode, &value);
 }
 
 void CPlayerFind::OnSearchOption(int value) {
@@ -122,7 +113,7 @@ void CPlayerFind::Search() {
     const std::string text = TakeBoxText(kTextBox, kSearchTextMax);
     uint8_t request[kRequestSize];
     if (!BuildSearch(name, job, text, request)) return;
-    if (SendSearchRequest(kSearchOpcode, request) != 0) return;
+    if (SendMessengerRequest(kSearchOpcode, request) != 0) return;
     for (FoundPlayerEntry& row : m_rows) row = FoundPlayerEntry();
     m_count = 0;
     m_value = 0;
@@ -132,7 +123,7 @@ void CPlayerFind::SetSearchResult(const uint8_t* message, size_t size) {
     for (FoundPlayerEntry& row : m_rows) row = FoundPlayerEntry();
     m_count = 0;
     if (!message || size < 6) return RefreshList();
-    m_value = int32_t(SearchLe32(message + 1));
+    m_value = int32_t(MessengerLe32(message + 1));
     const int announced = message[5];
     // At most 50 rows, and no more than the message carries.
     m_count = std::min(std::min(announced, int(kMaxRows)), int((size - 6) / kRecordSize));
@@ -144,12 +135,12 @@ void CPlayerFind::SetSearchResult(const uint8_t* message, size_t size) {
     for (int i = 0; i < m_count; ++i) {
         const uint8_t* record = message + 6 + size_t(i) * kRecordSize;
         FoundPlayerEntry& row = m_rows[i];
-        row.id = SearchLe32(record);
-        const char* job = texts ? texts->GetJobText(SearchLe32(record + 4)) : nullptr;
+        row.id = MessengerLe32(record);
+        const char* job = texts ? texts->GetJobText(MessengerLe32(record + 4)) : nullptr;
         row.job = job ? job : "";
         const char* name = reinterpret_cast<const char*>(record + 8);
         row.name.assign(name, strnlen(name, 20));
-        row.place = MessengerPlaceText(SearchLe32(record + 29), SearchLe32(record + 33));
+        row.place = MessengerPlaceText(MessengerLe32(record + 29), MessengerLe32(record + 33));
     }
     RefreshList();
 }

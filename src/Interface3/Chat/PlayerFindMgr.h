@@ -18,6 +18,11 @@ class CPlayerFindMgr;
 
 // The place of a region and room, or text 6118 when the region table knows none.
 std::string MessengerPlaceText(uint32_t region, uint32_t room);
+// Reading the pages' message records: a little-endian u32, and a zero-padded text field of width bytes.
+uint32_t MessengerLe32(const uint8_t* at);
+std::string MessengerField(const uint8_t* at, size_t width);
+// A page's request through the network core; 1 when there is none.
+int SendMessengerRequest(uint32_t opcode, const void* block);
 // Whispering through the chat line: the chat input takes the name as its whisper partner.
 void MessengerChatWhisper(const std::string& name);
 
