@@ -2,7 +2,9 @@
 
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
+#include "platform/Clock.h"
 
+#include <algorithm>
 #include <cstdio>
 
 CUICountdownDlgWindow::CUICountdownDlgWindow(int windowId, CUIMgr* manager, int x, int y, int width, int height,
@@ -33,13 +35,15 @@ std::string CUICountdownDlgWindow::CountdownLine(const char* runningText, const 
 
 bool CUICountdownDlgWindow::Advance(float seconds) {
     if (!m_counting) return false;
-    m_elapsed += seconds;
+    const double sinceOpened = double(plat::PerfCounter() - m_openedAt) / double(plat::PerfFrequency());
+    m_elapsed = std::min(m_elapsed + seconds, float(sinceOpened));
     return m_elapsed > m_total;
 }
 
 void CUICountdownDlgWindow::StartCounting() {
     if (m_dialog) m_dialog->Activate();
     m_counting = true;
+    m_openedAt = plat::PerfCounter();
 }
 
 void CUICountdownDlgWindow::StopCounting() {

@@ -4,6 +4,7 @@
 // what the lines read and what happens once the time is up.
 #include "Interface/UIBase.h"
 
+#include <cstdint>
 #include <memory>
 
 class CUIMgr;
@@ -33,7 +34,8 @@ protected:
     // The countdown line: the done text once the time is up, else "<text> <seconds left>"; empty
     // while not counting.
     std::string CountdownLine(const char* runningText, const char* doneText) const;
-    // Adds the frame's seconds while counting; true once more than the total has passed.
+    // Adds the frame's seconds while counting, never more than has passed since the window opened
+    // (a frame's time may begin before the opening); true once more than the total has passed.
     bool Advance(float seconds);
     void StartCounting();
     void StopCounting();
@@ -43,5 +45,6 @@ protected:
     float m_total;
     float m_elapsed = 0.0f;
     bool m_counting = false;
+    uint64_t m_openedAt = 0;  // performance counter at the start of counting
     CUIMgr* m_manager;
 };

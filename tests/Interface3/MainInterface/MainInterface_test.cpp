@@ -149,12 +149,17 @@ TEST(ExitWindow, CountsFifteenSecondsThenAsksTheQuitOnce) {
     auto* exit = new CUIExitWindow(&ui, 0, 0, 202, 110);
     ui.AddWindow(exit);
     g_QuitCountdown = 0;
+    kit::ScriptedClock clock;
+    auto frame = [&](float seconds) {
+        clock.AdvanceNs(uint64_t(double(seconds) * 1e9));
+        exit->Update(seconds);
+    };
     ui.OpenWindow(42, 0);
     auto third = [&] { return exit->GetDialog()->lines.at(2).text; };
     auto reopenAndRun = [&](float seconds) {
         ui.CloseWindow(42);
         ui.OpenWindow(42, 0);
-        exit->Update(seconds);
+        frame(seconds);
         exit->RebuildLines();
         return third();
     };
@@ -164,7 +169,7 @@ TEST(ExitWindow, CountsFifteenSecondsThenAsksTheQuitOnce) {
     EXPECT_EQ(reopenAndRun(14.6f), "T63 0");  // reopening counts from the start again
     EXPECT_EQ(reopenAndRun(15.0f), "T64");
     EXPECT_EQ(g_QuitCountdown, 0);  // exactly 15 s does not quit yet
-    exit->Update(0.01f);
+    frame(0.01f);
     EXPECT_EQ(g_QuitCountdown, 1);
     g_QuitCountdown = 0;
 }

@@ -420,6 +420,12 @@ protected:
         const auto& lines = restart->GetDialog()->lines;
         return lines.size() > 1 ? lines[1].text : "(none)";
     }
+    // A frame of the given length: the clock moves on, then the window takes the frame's time.
+    void Frame(float seconds) {
+        clock.AdvanceNs(uint64_t(double(seconds) * 1e9));
+        restart->Update(seconds);
+    }
+    kit::ScriptedClock clock;
     CUIRestart* restart = nullptr;
 };
 
@@ -428,7 +434,7 @@ TEST_F(RestartWindow, CancelAtFourSecondsSendsNothingAndTheNextOpeningCountsTenA
     restart->RebuildLines();
     EXPECT_EQ(restart->GetDialog()->lines.at(0).text, "T66");
     EXPECT_EQ(CountLine(), "T65 10");
-    restart->Update(4.0f);
+    Frame(4.0f);
     restart->RebuildLines();
     EXPECT_EQ(CountLine(), "T65 6");
     const CUIControlBase* cancel = restart->GetDialog()->GetControl(1);
@@ -440,7 +446,7 @@ TEST_F(RestartWindow, CancelAtFourSecondsSendsNothingAndTheNextOpeningCountsTenA
     ui.OpenWindow(30, 0);
     restart->RebuildLines();
     EXPECT_EQ(CountLine(), "T65 10");
-    restart->Update(9.9f);
+    Frame(9.9f);
     EXPECT_EQ(SceneRequest.code, 0);
     EXPECT_TRUE(Sent(0).empty());
 }
@@ -456,7 +462,6 @@ TEST_F(RestartWindow, AnOpenTradeClosesTheRestartAtOnce) {
 }
 
 TEST_F(RestartWindow, AfterTenSecondsTheClientLeavesForTheCharacterChoice) {
-    kit::ScriptedClock clock;
     struct Case {
         bool local;
         size_t sent;
@@ -466,15 +471,15 @@ TEST_F(RestartWindow, AfterTenSecondsTheClientLeavesForTheCharacterChoice) {
         if (c.local) variables.SetVariable("LOCALMODE", "1");
         g_pPlayerEntity = player;
         ui.OpenWindow(30, 0);
-        restart->Update(10.0f);
+        Frame(10.0f);
         EXPECT_EQ(SceneRequest.code, 0);  // exactly ten seconds is not past
         const uint64_t slept = clock.SleptMs();
-        restart->Update(0.5f);
+        Frame(0.5f);
         EXPECT_EQ(SceneRequest.code, SceneRequestRecord::kSwitchFrame);
         EXPECT_EQ(SceneRequest.value, DOCFRAME_GATE);
         EXPECT_EQ(clock.SleptMs() - slept, 1000u);
         EXPECT_EQ(g_pPlayerEntity, nullptr);  // the world's entities went with the scene
-        restart->Update(20.0f);  // once only
+        Frame(20.0f);  // once only
         const auto frames = Sent(c.sent);
         ASSERT_EQ(frames.size(), c.sent) << c.local;
         if (c.sent) {
@@ -487,6 +492,20 @@ TEST_F(RestartWindow, AfterTenSecondsTheClientLeavesForTheCharacterChoice) {
         // A new character enters (the scene deleted the last one).
         player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 78).At(0, 0, 0).Insert(world.Scene()));
     }
+}
+
+// The first frame after the opening may have begun long before it (a slow frame): the countdown
+// still runs ten seconds from the opening.
+TEST_F(RestartWindow, ASlowFrameBeforeTheOpeningDoesNotShortenTheCountdown) {
+    ui.OpenWindow(30, 0);
+    restart->Update(0.62f);  // the frame's time, all of it spent before the window opened
+    for (int i = 0; i < 94; ++i) Frame(0.1f);
+    EXPECT_EQ(SceneRequest.code, 0) << "left the world 9.4 s after the opening";
+    restart->RebuildLines();
+    EXPECT_EQ(CountLine(), "T65 1");
+    for (int i = 0; i < 7 && SceneRequest.code == 0; ++i) Frame(0.1f);
+    EXPECT_EQ(SceneRequest.code, SceneRequestRecord::kSwitchFrame);
+    SceneRequest.Reset();
 }
 
 }  // namespace
