@@ -4,6 +4,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Text/FontClass.h"
+#include "app/DeveloperTrace.h"
 #include "platform/DirectInput.h"
 #include "platform/FileSystem.h"
 #include "platform/Window.h"
@@ -33,6 +34,7 @@ void SetFogTestMode(bool on) {
     // Keys pressed while the overlay was off (a Print Screen that would end it at once, a number
     // key) are not its input: from now on only held keys and new presses count.
     if (on && !g_fogTestMode) plat::ForgetKeyPresses();
+    if (on != g_fogTestMode) DeveloperTrace(on ? "fog test on\n" : "fog test off\n");
     g_fogTestMode = on;
 }
 
@@ -72,5 +74,5 @@ void DrawFogTestOverlay() {
     std::fprintf(out, "FogColorR %f\nFogColorG %f\nFogColorB %f\nFogNear %f\nFogFar %f\nFogDensity %f", double(v[0]),
                  double(v[1]), double(v[2]), double(v[3]), double(v[4]), double(v[5]));
     std::fclose(out);
-    g_fogTestMode = false;
+    SetFogTestMode(false);
 }

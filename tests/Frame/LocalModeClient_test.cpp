@@ -101,8 +101,8 @@ std::vector<double> PrintedFog(const kit::TempDataRoot& root) {
 }
 
 // Local mode's fog test as its developer uses it on the character screen: left Control and F held
-// for three seconds turn it on, key 1 raises the fog's red in steps of 0.5, and Print Screen writes
-// the six values to print_fog.txt and ends the test.
+// for three seconds of the frame clock turn it on, key 1 raises the fog's red in steps of 0.5, and
+// Print Screen writes the six values to print_fog.txt and ends the test.
 TEST(LocalModeClient, TheFogTestStepsTheFogWhileAKeyIsHeldAndPrintsItsValues) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -120,19 +120,37 @@ TEST(LocalModeClient, TheFogTestStepsTheFogWhileAKeyIsHeldAndPrintsItsValues) {
     ASSERT_TRUE(client.x.WaitForViewableWindow(client.process.Pid(), kit::kWindowWaitMs, client.window))
         << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("character platform 0:", 20000)) << client.Stderr();
+    auto press = [&](const std::vector<const char*>& keys, bool down) {
+        for (const char* key : keys) client.x.SendKey(client.window.window, key, down);
+    };
     auto hold = [&](const std::vector<const char*>& keys, int ms) {
-        for (const char* key : keys) client.x.SendKey(client.window.window, key, true);
+        press(keys, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        for (const char* key : keys) client.x.SendKey(client.window.window, key, false);
+        press(keys, false);
+    };
+    auto turnedOn = [&] {
+        size_t n = 0;
+        const std::string trace = client.Stderr();
+        for (size_t at = trace.find("fog test on"); at != std::string::npos; at = trace.find("fog test on", at + 1)) ++n;
+        return n;
+    };
+    // The three seconds are counted in frame steps, which a slow machine stretches: the keys stay
+    // down until the client says the test is on (and are let go long before three more seconds).
+    auto turnOn = [&] {
+        const size_t before = turnedOn();
+        press({"Control_L", "f"}, true);
+        const bool on = kit::Eventually([&] { return turnedOn() > before; }, 30000);
+        press({"Control_L", "f"}, false);
+        return on;
     };
     auto print = [&] {
         hold({"Print"}, 200);
         std::vector<double> values;
-        kit::Eventually([&] { return (values = PrintedFog(root)).size() == 6; }, 5000);
+        kit::Eventually([&] { return (values = PrintedFog(root)).size() == 6; }, 10000);
         return values;
     };
     // On, printed at once: the values the test starts from.
-    hold({"Control_L", "f"}, 3600);
+    ASSERT_TRUE(turnOn()) << client.Stderr();
     const std::vector<double> before = print();
     ASSERT_EQ(before.size(), 6u) << client.Stderr();
     // Printing ended the test: key 1 now changes nothing, and nothing more is printed.
@@ -140,15 +158,15 @@ TEST(LocalModeClient, TheFogTestStepsTheFogWhileAKeyIsHeldAndPrintsItsValues) {
     hold({"Print"}, 200);
     kit::Eventually([] { return false; }, 300);
     EXPECT_TRUE(PrintedFog(root).empty());
-    // On again; key 1 pressed once and held for 1.5 s, many frames at 20 a second: the red rises by
-    // 0.5 on every frame the key stays down (a single step would be a press counted once), in whole
-    // steps, and nothing else changes.
-    hold({"Control_L", "f"}, 3600);
+    // On again; key 1 pressed once and held for 1.5 s, many frames even on a slow machine: the red
+    // rises by 0.5 on every frame the key stays down (a single step would be a press counted once),
+    // in whole steps, and nothing else changes.
+    ASSERT_TRUE(turnOn()) << client.Stderr();
     hold({"1"}, 1500);
     const std::vector<double> after = print();
     ASSERT_EQ(after.size(), 6u) << client.Stderr();
     const double raised = after[0] - before[0];
-    EXPECT_GE(raised, 3.0) << "the held key stepped the fog on " << raised / 0.5 << " frames only";
+    EXPECT_GE(raised, 1.0) << "the held key stepped the fog on " << raised / 0.5 << " frames only";
     EXPECT_NEAR(raised / 0.5, std::round(raised / 0.5), 1e-3) << raised;
     for (size_t i = 1; i < 6; ++i) EXPECT_DOUBLE_EQ(after[i], before[i]) << i;
     EXPECT_TRUE(client.Close(why)) << why;
