@@ -20,6 +20,10 @@
 
 namespace {
 
+// A slow (sanitized or loaded) client draws its first game frames late: the waits end as soon as
+// the picture shows what they wait for, within this bound.
+constexpr int kDrawnWaitMs = 30000;
+
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
     return std::vector<uint8_t>(s.begin(), s.end());
@@ -151,7 +155,7 @@ TEST(MonsterStatueRoadClient, ThePlayerOtherPlayersAndMonstersAroundItAreDrawn) 
     };
     // The own player: its torso alone covers some 40 x 110 pixels in the middle of the window.
     int own = 0;
-    EXPECT_TRUE(kit::Eventually([&] { return bodyPixels(own, true) && own > 1500; }, 8000))
+    EXPECT_TRUE(kit::Eventually([&] { return bodyPixels(own, true) && own > 1500; }, kDrawnWaitMs))
         << "body pixels " << own << "\n" << client.Stderr();
 
     // Four other players around it, so that some stand in view whatever the camera's facing.
@@ -170,7 +174,7 @@ TEST(MonsterStatueRoadClient, ThePlayerOtherPlayersAndMonstersAroundItAreDrawn) 
         ASSERT_TRUE(road.server.SendFrame(0x1209, other.Bytes()));
     }
     int withOthers = 0;
-    EXPECT_TRUE(kit::Eventually([&] { return bodyPixels(withOthers, false) && withOthers > alone + 1500; }, 8000))
+    EXPECT_TRUE(kit::Eventually([&] { return bodyPixels(withOthers, false) && withOthers > alone + 1500; }, kDrawnWaitMs))
         << "body pixels " << alone << " alone, " << withOthers << " with the others\n" << client.Stderr();
 
     // What the game frame changes by itself (the idle animations and the like).
@@ -184,13 +188,13 @@ TEST(MonsterStatueRoadClient, ThePlayerOtherPlayersAndMonstersAroundItAreDrawn) 
     // Wolves all around the player.
     uint32_t id = 710;
     for (const auto& d : around) ASSERT_TRUE(road.server.SendFrame(0x1202, MonsterAppear(0x40001, id++, s.x + d[0], s.y, s.z + d[1])));
-    ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", kDrawnWaitMs)) << client.Stderr();
     // They are drawn: far more of the screen changes than the idle frames change.
     size_t shown = 0;
     EXPECT_TRUE(kit::Eventually([&] {
         shown = Differing(before, Screen(client));
         return shown > idle + 2000;
-    }, 5000)) << "changed " << shown << " pixels, idle frames " << idle;
+    }, kDrawnWaitMs)) << "changed " << shown << " pixels, idle frames " << idle;
     client.process.Kill();
 }
 
