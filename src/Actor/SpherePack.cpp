@@ -26,10 +26,20 @@ void SpherePack::Reset() {
     gridKey = 0;
     gridSlot = 0;
     gridded = false;
+    childSumX = childSumY = childSumZ = 0.0;
+}
+
+void SpherePack::SetCentre(const Vector3& newCentre) {
+    if (parent) {
+        parent->childSumX += double(newCentre.x) - double(centre.x);
+        parent->childSumY += double(newCentre.y) - double(centre.y);
+        parent->childSumZ += double(newCentre.z) - double(centre.z);
+    }
+    centre = newCentre;
 }
 
 void SpherePack::MoveSphere(const Vector3& newCentre) {
-    centre = newCentre;
+    SetCentre(newCentre);
     if (!parent || HasFlag(kIntegrate)) return;
     if (Distance2(centre, parent->centre) < leeway) return;
     SpherePackFactory* f = factory;
@@ -40,7 +50,7 @@ void SpherePack::MoveSphere(const Vector3& newCentre) {
 }
 
 void SpherePack::MoveAndResize(const Vector3& newCentre, float newRadius) {
-    centre = newCentre;
+    SetCentre(newCentre);
     // The radius is kept even while the sphere waits for placement: a waiting link is still walked
     // by queries and must not hide a group that grew.
     const bool resized = radius != newRadius;
@@ -103,33 +113,39 @@ int64_t SphereGroupGrid::Cell(float v) const {
     return c < -1e15 ? int64_t(-1e15) : c > 1e15 ? int64_t(1e15) : c == c ? int64_t(c) : 0;
 }
 
-uint64_t SphereGroupGrid::Key(int64_t x, int64_t y, int64_t z) {
-    // 21 bits a coordinate: cells that far apart share a list, which only adds candidates.
-    constexpr uint64_t mask = (uint64_t(1) << 21) - 1;
-    return (uint64_t(x) & mask) | ((uint64_t(y) & mask) << 21) | ((uint64_t(z) & mask) << 42);
+uint64_t SphereGroupGrid::Key(int64_t x, int64_t z) {
+    // 31 bits a coordinate: cells that far apart share a list, which only adds candidates.
+    constexpr uint64_t mask = (uint64_t(1) << 31) - 1;
+    return (uint64_t(x) & mask) | ((uint64_t(z) & mask) << 31);
 }
 
-std::vector<SpherePack*>& SphereGroupGrid::ListOf(uint64_t key) { return key == kWideKey ? m_wide : m_cells[key]; }
+std::vector<SphereGridEntry>& SphereGroupGrid::ListOf(uint64_t key) {
+    return key == kWideKey ? m_wide : m_cells[key];
+}
 
 void SphereGroupGrid::Update(SpherePack* group) {
-    const uint64_t key = group->radius > m_cellSize
-                             ? kWideKey
-                             : Key(Cell(group->centre.x), Cell(group->centre.y), Cell(group->centre.z));
-    if (group->gridded && group->gridKey == key) return;
-    Remove(group);
-    std::vector<SpherePack*>& list = ListOf(key);
-    group->gridKey = key;
-    group->gridSlot = uint32_t(list.size());
-    group->gridded = true;
-    list.push_back(group);
+    const uint64_t key =
+        group->radius > m_cellSize ? kWideKey : Key(Cell(group->centre.x), Cell(group->centre.z));
+    if (!group->gridded || group->gridKey != key) {
+        Remove(group);
+        std::vector<SphereGridEntry>& list = ListOf(key);
+        group->gridKey = key;
+        group->gridSlot = uint32_t(list.size());
+        group->gridded = true;
+        list.emplace_back();
+    }
+    SphereGridEntry& e = ListOf(key)[group->gridSlot];
+    e.centre = group->centre;
+    e.radius = group->radius;
+    e.group = group;
 }
 
 void SphereGroupGrid::Remove(SpherePack* group) {
     if (!group->gridded) return;
-    std::vector<SpherePack*>& list = ListOf(group->gridKey);
-    SpherePack* last = list.back();
+    std::vector<SphereGridEntry>& list = ListOf(group->gridKey);
+    const SphereGridEntry last = list.back();
     list[group->gridSlot] = last;
-    last->gridSlot = group->gridSlot;
+    last.group->gridSlot = group->gridSlot;
     list.pop_back();
     if (list.empty() && group->gridKey != kWideKey) m_cells.erase(group->gridKey);
     group->gridded = false;
@@ -198,6 +214,9 @@ void SpherePackFactory::AddChild(SpherePack* parent, SpherePack* child) {
     if (parent->firstChild) parent->firstChild->prev = child;
     parent->firstChild = child;
     ++parent->childCount;
+    parent->childSumX += double(child->centre.x);
+    parent->childSumY += double(child->centre.y);
+    parent->childSumZ += double(child->centre.z);
 }
 
 void SpherePackFactory::SetLeeway(SpherePack* child, const SpherePack* parent) {
@@ -248,6 +267,14 @@ void SpherePackFactory::Detach(SpherePack* sphere) {
     sphere->next = sphere->prev = nullptr;
     sphere->parent = nullptr;
     --parent->childCount;
+    if (parent->childCount == 0) {
+        // Exact again for the next child, whatever rounding the sums gathered.
+        parent->childSumX = parent->childSumY = parent->childSumZ = 0.0;
+    } else {
+        parent->childSumX -= double(sphere->centre.x);
+        parent->childSumY -= double(sphere->centre.y);
+        parent->childSumZ -= double(sphere->centre.z);
+    }
     // The last child leaving takes its group (and a leaf group's link) with it at once.
     if (parent->childCount == 0 && parent->HasFlag(SpherePack::kGroup) && !parent->HasFlag(SpherePack::kRootSphere))
         RemoveSphere(parent);
@@ -256,14 +283,8 @@ void SpherePackFactory::Detach(SpherePack* sphere) {
 bool SpherePackFactory::Refit(SpherePack* group) {
     if (group->childCount == 0) return true;
     if (group->HasFlag(SpherePack::kRootSphere)) return false;
-    Vector3 mean;
-    for (SpherePack* c = group->firstChild; c; c = c->next) {
-        mean.x += c->centre.x;
-        mean.y += c->centre.y;
-        mean.z += c->centre.z;
-    }
-    const float n = float(group->childCount);
-    mean = Vector3(mean.x / n, mean.y / n, mean.z / n);
+    const double n = double(group->childCount);
+    const Vector3 mean(float(group->childSumX / n), float(group->childSumY / n), float(group->childSumZ / n));
     float largest = 0.0f;
     for (SpherePack* c = group->firstChild; c; c = c->next) {
         const float need = std::sqrt(Distance2(mean, c->centre)) + c->radius;
@@ -274,7 +295,7 @@ bool SpherePackFactory::Refit(SpherePack* group) {
             return false;
         }
     }
-    group->centre = mean;
+    group->SetCentre(mean);
     group->radius = largest + m_slack;
     group->radius2 = group->radius * group->radius;
     for (SpherePack* c = group->firstChild; c; c = c->next) SetLeeway(c, group);
@@ -294,27 +315,41 @@ void SpherePackFactory::Place(SpherePack* sphere, SpherePack* treeRoot, float gr
     float enclosingDistance2 = 1e9f;
     float bestGrowth = 1e9f;
     // Only groups near the sphere can enclose it or take it within the group limit; the grid hands
-    // those out, so a placement does not walk every group (nor the spheres still waiting).
-    GridOf(treeRoot).ForNear(sphere->centre, [&](SpherePack* g) {
-        if (g->childCount < 1) return;
-        const float d2 = Distance2(g->centre, sphere->centre);
-        const float d = std::sqrt(d2);
-        if (!enclosing) {
-            const float growth = d + sphere->radius - g->radius;
-            if (growth < bestGrowth) {
+    // those out, so a placement does not walk every group (nor the spheres still waiting). A
+    // neighbour cell is left out when no centre in it can be nearer than the enclosing group found,
+    // or (none found yet) no group in it can take the sphere with less growth than the best so far:
+    // a gridded group is never wider than a cell.
+    SphereGroupGrid& grid = GridOf(treeRoot);
+    const float cellSize = grid.GetCellSize();
+    const Vector3 at = sphere->centre;
+    const float r = sphere->radius;
+    grid.ForNear(
+        at,
+        [&](double gap2) {
+            if (enclosing) return gap2 >= double(enclosingDistance2);
+            const double leastGrowth = std::sqrt(gap2) + double(r) - double(cellSize);
+            return leastGrowth >= double(bestGrowth);
+        },
+        [&](const SphereGridEntry& e) {
+            const float d2 = Distance2(e.centre, at);
+            if (!enclosing) {
+                // growth = d + r - e.radius < bestGrowth, tested on squares before the root is taken.
+                const float reach = bestGrowth - r + e.radius;
+                if (reach <= 0.0f || d2 >= reach * reach) return;
+                const float growth = std::sqrt(d2) + r - e.radius;
+                if (growth >= bestGrowth) return;
                 if (growth < 0.0f) {
-                    enclosing = g;
+                    enclosing = e.group;
                     enclosingDistance2 = d2;
                 } else {
-                    least = g;
+                    least = e.group;
                     bestGrowth = growth;
                 }
+            } else if (d2 < enclosingDistance2 && e.radius >= r && std::sqrt(d2) + r <= e.radius) {
+                enclosing = e.group;
+                enclosingDistance2 = d2;
             }
-        } else if (d2 < enclosingDistance2 && d + sphere->radius <= g->radius) {
-            enclosing = g;
-            enclosingDistance2 = d2;
-        }
-    });
+        });
     if (enclosing) {
         Detach(sphere);
         AddChild(enclosing, sphere);

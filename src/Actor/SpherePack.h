@@ -79,6 +79,8 @@ private:
     friend class SpherePackFactory;
     friend class SphereGroupGrid;
     void Reset();
+    // Moves the centre and keeps the parent's sum of its children's centres.
+    void SetCentre(const Vector3& newCentre);
 
     SpherePack* parent = nullptr;
     SpherePack* firstChild = nullptr;
@@ -88,6 +90,9 @@ private:
     SpherePack** integrationCell = nullptr;
     uint32_t flags = 0;
     int32_t childCount = 0;
+    // The sum of the children's centres, kept as they join, leave and move, so a refit finds
+    // their mean without walking them.
+    double childSumX = 0.0, childSumY = 0.0, childSumZ = 0.0;
     float leeway = 0.0f;
     void* userData = nullptr;
     SpherePackFactory* factory = nullptr;
@@ -99,38 +104,61 @@ private:
     uint32_t handedSlot = 0;
 };
 
-// The groups of one tree by the cell of their centre (cells as wide as the tree's group limit), so
-// that placing a sphere looks only at the groups that can take it: the 27 cells around its centre
-// and the few groups wider than a cell. A crowd is then placed in time linear in its size.
+// The groups of one tree by the cell of their centre on the ground plane (cells as wide as the
+// tree's group limit), so that placing a sphere looks only at the groups that can take it: the 9
+// cells around its centre and the few groups wider than a cell. Each cell keeps its groups' centre
+// and radius next to the pointer, so the search reads one array and not every group it passes.
+// A crowd is then placed in time linear in its size.
+struct SphereGridEntry {
+    Vector3 centre;
+    float radius = 0.0f;
+    SpherePack* group = nullptr;
+};
+
 class SphereGroupGrid {
 public:
     explicit SphereGroupGrid(float cellSize);
     // Files a group, or moves it after its centre or radius changed.
     void Update(SpherePack* group);
     void Remove(SpherePack* group);
-    // Calls visit(group) for every group whose centre may lie within one cell of point.
-    template <typename Visit>
-    void ForNear(const Vector3& point, Visit&& visit) const {
-        for (SpherePack* g : m_wide) visit(g);
-        const int64_t cx = Cell(point.x), cy = Cell(point.y), cz = Cell(point.z);
-        for (int64_t x = cx - 1; x <= cx + 1; ++x)
-            for (int64_t y = cy - 1; y <= cy + 1; ++y)
-                for (int64_t z = cz - 1; z <= cz + 1; ++z) {
-                    auto it = m_cells.find(Key(x, y, z));
-                    if (it == m_cells.end()) continue;
-                    for (SpherePack* g : it->second) visit(g);
-                }
+    float GetCellSize() const { return m_cellSize; }
+    // Calls visit(entry) for the wide groups, then for the groups of the point's own cell, then for
+    // those of the 8 cells around it. Before each neighbour cell, skip(d2) is asked with the
+    // squared distance from the point to the cell on the ground plane, a bound below the distance
+    // of every centre in it: true leaves the cell out.
+    template <typename Skip, typename Visit>
+    void ForNear(const Vector3& point, Skip&& skip, Visit&& visit) const {
+        for (const SphereGridEntry& e : m_wide) visit(e);
+        const int64_t cx = Cell(point.x), cz = Cell(point.z);
+        if (const auto* own = Find(cx, cz))
+            for (const SphereGridEntry& e : *own) visit(e);
+        const double lowX = double(cx) * m_cellSize, lowZ = double(cz) * m_cellSize;
+        const double gapBelowX = double(point.x) - lowX, gapAboveX = lowX + m_cellSize - double(point.x);
+        const double gapBelowZ = double(point.z) - lowZ, gapAboveZ = lowZ + m_cellSize - double(point.z);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dz = -1; dz <= 1; ++dz) {
+                if (dx == 0 && dz == 0) continue;
+                const double gx = dx < 0 ? gapBelowX : dx > 0 ? gapAboveX : 0.0;
+                const double gz = dz < 0 ? gapBelowZ : dz > 0 ? gapAboveZ : 0.0;
+                if (skip(gx * gx + gz * gz)) continue;
+                if (const auto* list = Find(cx + dx, cz + dz))
+                    for (const SphereGridEntry& e : *list) visit(e);
+            }
     }
 
 private:
     static constexpr uint64_t kWideKey = uint64_t(1) << 63;
     int64_t Cell(float v) const;
-    static uint64_t Key(int64_t x, int64_t y, int64_t z);
-    std::vector<SpherePack*>& ListOf(uint64_t key);
+    static uint64_t Key(int64_t x, int64_t z);
+    std::vector<SphereGridEntry>& ListOf(uint64_t key);
+    const std::vector<SphereGridEntry>* Find(int64_t x, int64_t z) const {
+        auto it = m_cells.find(Key(x, z));
+        return it == m_cells.end() ? nullptr : &it->second;
+    }
 
     float m_cellSize;
-    std::unordered_map<uint64_t, std::vector<SpherePack*>> m_cells;
-    std::vector<SpherePack*> m_wide;
+    std::unordered_map<uint64_t, std::vector<SphereGridEntry>> m_cells;
+    std::vector<SphereGridEntry> m_wide;
 };
 
 // A ring of sphere pointers; cells of spheres that left early are cleared and skipped.

@@ -248,18 +248,21 @@ bool X11Session::FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out) {
                 data && items == 1 && format == 32 &&
                 IsProcessOrDescendant(pid_t(*reinterpret_cast<unsigned long*>(data)), pid)) {
                 XWindowAttributes attrs;
-                if (XGetWindowAttributes(d, w, &attrs)) {
+                // The client's hidden helper windows (a loading context's surface) are passed over
+                // for a shown one; a hidden one is kept only while no other is found.
+                if (XGetWindowAttributes(d, w, &attrs) && (attrs.map_state == IsViewable || out.window == 0)) {
                     out.window = w;
                     out.width = attrs.width;
                     out.height = attrs.height;
                     out.viewable = attrs.map_state == IsViewable;
                     out.pid = pid_t(*reinterpret_cast<unsigned long*>(data));
                     char* title = nullptr;
+                    out.title.clear();
                     if (XFetchName(d, w, &title) && title) {
                         out.title = title;
                         XFree(title);
                     }
-                    found = true;
+                    found = attrs.map_state == IsViewable;
                 }
             }
             if (data) XFree(data);
