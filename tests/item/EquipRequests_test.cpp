@@ -215,8 +215,14 @@ TEST_F(EquipRequests, AnAnswerForAnItemNoLongerHeldEndsTheRequest) {
     slots->DeleteSlotItem(sword, __LINE__, __FILE__, nullptr);
     Answer(0x150B, EquipAnswerBody(3, kSwordType, 0x21, 1, 5));
     EXPECT_FALSE(slots->IsRequestPending());
-    Give(kAxeType, 3, "Axe", 0x22, 1, 4);
-    EXPECT_TRUE(slots->TryEquip(5, 1, 4));
+    // A damaged answer ends the request as a refusal would: the axe goes back to its cell.
+    NuvorItem* axe = Give(kAxeType, 3, "Axe", 0x22, 1, 4);
+    ASSERT_TRUE(slots->TryEquip(5, 1, 4));
+    Sent(1);
+    Answer(0x150B, std::vector<uint8_t>(10, 0));
+    EXPECT_EQ(slots->GetItem(1, 4), axe);
+    EXPECT_EQ(slots->GetItem(0, 5), nullptr);
+    EXPECT_FALSE(axe->inUse);
 }
 
 // Confirmed mode: nothing moves until the answer; 0 moves it (type 11), an error only says so.
@@ -299,7 +305,13 @@ TEST_F(EquipRequests, BagsProductionAndToolsRefuseOrShowTheirPage) {
     EXPECT_TRUE(Posted("T1035", 6));
     EXPECT_FALSE(slots->TryUnEquip(29, 1, 7));
     EXPECT_TRUE(Posted("T3103", 6));
+    // The logged exchange refuses before it swaps anything.
+    NuvorItem* worn = Give(kAxeType, 3, "Axe", 0x45, 0, 5);
+    EXPECT_FALSE(slots->ExchangeEquipLogged(5, 1, 1, "test"));
+    EXPECT_EQ(slots->GetItem(0, 5), worn);
+    EXPECT_NE(slots->GetItem(1, 1), worn);
     player->gatheringPhase = 0;
+    slots->TakeOffEquipment(5);
 
     // Collecting tool of kind 135 (slot 18) for trade 4 while the player gathers trade 2.
     NuvorItem* tool = Give(kToolType, 135, "Pick", 0x44, 1, 2);
