@@ -6,6 +6,7 @@
 #include "Interface/UIMgr.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
+#include "app/ContentsManager.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
@@ -31,7 +32,8 @@ struct World {
     CDisposer core{0, 20000};
     CEntityFactory factory;
     CUIMgr ui{false};
-    CWeaponScript potion, bag;
+    CContentsManager contents;
+    CWeaponScript potion, bag, sword;
     std::unique_ptr<CPlayer> player;
     std::vector<uint32_t> opcodes;
 
@@ -43,6 +45,7 @@ struct World {
         potion.attributes.Set(IAT_WEIGHT, 2);
         bag.attributes.Set(IAT_ITEM_TYPE, 28);
         bag.attributes.Set(IAT_SLOT_NUM, 24);
+        sword.attributes.Set(IAT_ITEM_TYPE, 2);
         player = std::make_unique<CPlayer>();
         player->SetCharacterId(7);
         player->name = "Me";
@@ -68,9 +71,47 @@ struct World {
         } else if (slots->GetItem(0, 15) != pack) {
             delete pack;
         }
-        // A request as the try operations record it: an immediate move or exchange, or a plain one.
-        static const uint32_t kPending[] = {0, 0x1507, 0x150A, 0x1501, 0x1502, 0x1508, 0x1513};
-        const uint32_t opcode = kPending[pendingKind % 7];
+        // A sword worn in slot 5 and another one in the bags (id 41) for the equipment answers.
+        NuvorItem* worn = new NuvorItem(NuvorID2(0x280003, 50), &sword);
+        if (!slots->SetItem(0, 5, worn, nullptr)) delete worn;
+        NuvorItem* spare = new NuvorItem(NuvorID2(0x280003, 41), &sword);
+        if (!slots->SetItem(1, 40, spare, nullptr)) delete spare;
+        // Every second ten of the kind byte answers in the confirmed equipment mode (content 24).
+        contents.RegisterContent(24, (pendingKind / 10) % 2, TAG_0_0_0_0, -1);
+        // A request as the try operations record it: an immediate move, exchange or equipment
+        // change, or a plain one.
+        static const uint32_t kPending[] = {0, 0x1507, 0x150A, 0x1501, 0x1502, 0x1508, 0x1513, 0x150B, 0x150D, 0x150F};
+        const uint32_t opcode = kPending[pendingKind % 10];
+        if (opcode == 0x150B || opcode == 0x150D || opcode == 0x150F) {
+            // As the immediate try operations leave it: the sword of the bags already worn (the
+            // worn one in its cell for an exchange), or the worn one already in the bags.
+            slots->request.requestPending = 1;
+            slots->request.opcode = opcode;
+            if (opcode == 0x150D) {
+                slots->UnequipToInven(5, 1, 41);
+                slots->request.item = worn;
+                slots->request.itemId = 50;
+                slots->request.srcInven = 0;
+                slots->request.srcSlot = 5;
+                slots->request.destInven = 1;
+                slots->request.destSlot = 41;
+            } else {
+                if (opcode == 0x150B) slots->TakeOffEquipment(5);
+                if (opcode == 0x150B) slots->EquipFromInven(5, 1, 40);
+                else slots->SwapEquipWithInven(5, 1, 40);
+                slots->request.item = spare;
+                slots->request.itemId = 41;
+                slots->request.srcInven = 1;
+                slots->request.srcSlot = 40;
+                slots->request.destInven = 0;
+                slots->request.destSlot = 5;
+                if (opcode == 0x150F) {
+                    slots->request.destItem = worn;
+                    slots->request.destItemId = 50;
+                }
+            }
+            return slots;
+        }
         if (opcode != 0) {
             slots->request.requestPending = 1;
             slots->request.opcode = opcode;

@@ -944,12 +944,36 @@ void ItemMessageSeeds(const fs::path& dir) {
     CDisposer core{0, 20000};
     RegisterItemProtocols(core);
     int index = 0, buy = -1;
+    std::map<uint32_t, int> indexOf;
     for (const auto& [opcode, kind] : core.registry) {
         if (!kind->unpack) continue;
         if (opcode == 0x1513) buy = index;
+        indexOf[opcode] = index;
         ++index;
     }
     if (buy < 0) return;
+    // The equipment answers with the request the target records for them (kind byte 7, 8, 9), in
+    // the immediate mode and, ten kinds on, the confirmed one; accepted and refused.
+    for (int confirmed = 0; confirmed < 2; ++confirmed)
+        for (uint8_t result : {uint8_t(0), uint8_t(5)}) {
+            const std::string mode = std::string(confirmed ? "confirmed" : "immediate") + (result ? "-refused" : "-ok");
+            const uint8_t base = uint8_t(confirmed * 10);
+            kit::LeBytes equip(187);
+            equip.At(0).U8(result).U32(0x280003).U32(41).U8(1).U8(5);
+            std::vector<uint8_t> rest = {uint8_t(base + 7)};
+            for (char c : equip.Str()) rest.push_back(uint8_t(c));
+            Seed(dir, "equip-" + mode, uint8_t(indexOf[0x150B]), rest);
+            kit::LeBytes unequip(187);
+            unequip.At(0).U8(result).U32(0x280003).U32(50).U8(1).U8(41);
+            rest = {uint8_t(base + 8)};
+            for (char c : unequip.Str()) rest.push_back(uint8_t(c));
+            Seed(dir, "unequip-" + mode, uint8_t(indexOf[0x150D]), rest);
+            const std::vector<uint8_t> swap = kit::SwapAnswer(result, {0x280003, 50, 1, 40, 0}, {0x280003, 41, 0, 5, 0});
+            rest = {uint8_t(base + 9)};
+            rest.insert(rest.end(), swap.begin(), swap.end());
+            rest.resize(1 + 197, 0);
+            Seed(dir, "swap-equip-" + mode, uint8_t(indexOf[0x150F]), rest);
+        }
     struct Case {
         const char* name;
         uint8_t result, inventory, slot, stack;

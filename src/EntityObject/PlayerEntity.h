@@ -304,6 +304,8 @@ public:
     float combatTimeLimit = 6.0f;
     uint8_t authorityLevel = 0;
     uint8_t seeAll = 0;  // developer builds only: every player is shown
+    // Set by the basic action 21; cleared when a kind-96 item leaves equipment slot 14.
+    uint8_t basicActionFlag = 0;
     EntityKey posePartners[2];
     int32_t guildLevel = 1;
     uint8_t guildAuthority = 0;  // the own member's authority bits in its guild (255 for a founder)

@@ -267,8 +267,8 @@ int Unflat_ItemSwap(CProtocolData* packet) {
     return 0;
 }
 
-// The equipment answers end the pending equipment request; the equipment moves themselves belong
-// to the equipment requests.
+// The equipment answers: content switch 24 on, the answer moves the item; off, it confirms the
+// move already made or rolls it back.
 namespace {
 constexpr int kStatusOnlyEquipSlot = 31;
 
@@ -280,23 +280,59 @@ void RefreshWeaponsUnlessRiding(CPlayer* player) {
     else CEquipManager::RefreshWeaponMeshes(player, nullptr);
 }
 
-int EquipAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t statusAt) {
+constexpr int32_t kEquipStatusAt = 11, kSwapEquipStatusAt = 21;
+
+// 0x150B: +0 result, +1 item type, +5 item id, +9 inventory, +10 equipment slot, +11 status.
+int EquipAnswer(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ShortAnswer(body, opcode, size)) return 1;
+    if (ShortAnswer(body, RCM_ITEM_EQUIP, kEquipAnswerSize)) return 1;
     const int result = body.U8(0);
-    if (NuvorItemSlotManager* slots = LocalSlots()) {
-        if (NuvorItem* item = slots->FindItemByItemId(body.U32(5))) item->inUse = false;
-        slots->OnEquipmentAnswer(opcode, result);
-    }
-    // The older equipment road redraws the weapons at once (a rider's weapons stay stowed); the
-    // equipment slot 31 answer only carries the status.
-    const bool weaponSlot = opcode != RCM_ITEM_EQUIP || body.U8(10) != kStatusOnlyEquipSlot;
-    if (opcode != RCM_ITEM_UNEQUIP && weaponSlot && !ContentOn(24) && (opcode == RCM_ITEM_EQUIP || result == 0))
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (ContentOn(24)) {
+        if (slots) slots->OnEquipAnswer(result, body.U32(5), body.U8(10));
+    } else if (body.U8(10) == kStatusOnlyEquipSlot) {
+        // Only the status changes.
+    } else {
+        if (slots) slots->EquipItemResult(result, body.U32(5), body.U32(1));
         RefreshWeaponsUnlessRiding(g_pPlayerEntity);
-    if (result != 0)
-        ShowError(result);
-    else
-        ApplyStatus(body, statusAt);
+        if (result != 0) ShowError(result);
+    }
+    if (result == 0) ApplyStatus(body, kEquipStatusAt);
+    return 0;
+}
+
+// 0x150D: the layout of 0x150B with the target inventory and slot at +9 and +10.
+int UnequipAnswer(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_UNEQUIP, kEquipAnswerSize)) return 1;
+    const int result = body.U8(0);
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (ContentOn(24)) {
+        if (slots) slots->OnUnEquipAnswer(result, body.U32(5), body.U8(9), body.U8(10));
+    } else {
+        if (slots) slots->UnEquipItemResult(result == 0);
+        if (result != 0) ShowError(result);
+        else if (slots) slots->UpdateWeight();
+    }
+    if (result == 0) ApplyStatus(body, kEquipStatusAt);
+    return 0;
+}
+
+// 0x150F: the 21 bytes of the exchange answer ({type, id, inventory, slot} of the formerly worn
+// item at +1, of the newly worn one at +11), then the status.
+int SwapEquipAnswer(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_SWAP_EQUIP, kSwapEquipAnswerSize)) return 1;
+    const int result = body.U8(0);
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (ContentOn(24)) {
+        if (slots) slots->OnExchangeEquipAnswer(result, body.U32(5), body.U8(9), body.U8(10), body.U32(15), body.U8(20));
+    } else {
+        if (slots) slots->ExchangeEquipResult(result == 0);
+        if (result == 0) RefreshWeaponsUnlessRiding(g_pPlayerEntity);
+        else ShowError(result);
+    }
+    if (result == 0) ApplyStatus(body, kSwapEquipStatusAt);
     return 0;
 }
 
@@ -324,11 +360,9 @@ int EquipNotice(CProtocolData* packet, uint32_t opcode, int mode) {
 }
 }  // namespace
 
-int Unflat_ItemEquip(CProtocolData* packet) { return EquipAnswer(packet, RCM_ITEM_EQUIP, kEquipAnswerSize, 11); }
-int Unflat_ItemUnequip(CProtocolData* packet) { return EquipAnswer(packet, RCM_ITEM_UNEQUIP, kEquipAnswerSize, 11); }
-int Unflat_ItemSwapEquip(CProtocolData* packet) {
-    return EquipAnswer(packet, RCM_ITEM_SWAP_EQUIP, kSwapEquipAnswerSize, 21);
-}
+int Unflat_ItemEquip(CProtocolData* packet) { return EquipAnswer(packet); }
+int Unflat_ItemUnequip(CProtocolData* packet) { return UnequipAnswer(packet); }
+int Unflat_ItemSwapEquip(CProtocolData* packet) { return SwapEquipAnswer(packet); }
 int Unflat_ItemEquipNotice(CProtocolData* packet) { return EquipNotice(packet, RCM_ITEM_EQUIP_NOTICE, 0); }
 int Unflat_ItemUnequipNotice(CProtocolData* packet) { return EquipNotice(packet, RCM_ITEM_UNEQUIP_NOTICE, 1); }
 int Unflat_ItemSwapEquipNotice(CProtocolData* packet) { return EquipNotice(packet, RCM_ITEM_SWAP_EQUIP_NOTICE, 2); }

@@ -114,6 +114,10 @@ void CBasicAction::DoAction(int action) {
         case kPickUp:
             if (PassesLock(false) && PassesRiding(1400008)) PickUpTarget();
             break;
+        case kBasicActionFlag:
+            // Cleared again when the kind-96 item that allows it leaves equipment slot 14.
+            g_pPlayerEntity->basicActionFlag = 1;
+            break;
         case kAutoRun:
             if (PassesLock(false) && g_pGameDocFrame) g_pGameDocFrame->SetAutoRun(!g_pGameDocFrame->IsAutoRun());
             break;

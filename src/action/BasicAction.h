@@ -7,7 +7,7 @@
 
 class CBasicAction : public Singleton<CBasicAction> {
 public:
-    enum Action : int { kAttack = 0, kSitOrStand = 1, kPickUp = 2, kAutoRun = 10 };
+    enum Action : int { kAttack = 0, kSitOrStand = 1, kPickUp = 2, kAutoRun = 10, kBasicActionFlag = 21 };
 
     static constexpr int kIconEntries = 100;
     static constexpr int kIconSwitch = 115;

@@ -8,6 +8,8 @@
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptManager.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "item/ItemScript.h"
 #include "tables/ItemClassTables.h"
 #include "tables/ItemFishingTable.h"
 #include "item/NuvorItem.h"
@@ -352,6 +354,13 @@ void NuvorItemManager::PostLine(const std::string& text, short type) {
 
 void NuvorItemManager::ShowError(int code) {
     if (NuvorItemManager* items = GetInstance()) items->ShowItemError(code);
+}
+
+void NuvorItemManager::PlayItemSound(uint32_t itemType) {
+    CItemScriptManager* scripts = ::GetItemScriptManager();
+    const CItemScript* script = scripts ? scripts->Find(int(itemType)) : nullptr;
+    if (!script || script->equipSound.empty()) return;
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(script->equipSound.c_str(), false, 0.0f);
 }
 
 void NuvorItemManager::ShowBlockedText(int code) {

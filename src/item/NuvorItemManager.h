@@ -132,6 +132,8 @@ public:
     static void PostLine(const std::string& text, short type);
     // ShowItemError through the item manager when it exists.
     static void ShowError(int code);
+    // Plays the equip sound of the item type's script once.
+    static void PlayItemSound(uint32_t itemType);
     // Posts the chat line of an item result code (message type 12) and its system voice.
     void ShowItemError(int code);
     // Posts the text of a blocked-operation code as message type 12 (20: the player trade window is

@@ -325,29 +325,6 @@ NuvorItem* NuvorItemSlotManager::FindFirst(int firstInven, Match match) const {
     return nullptr;
 }
 
-int NuvorItemSlotManager::CheckAmmunition(NuvorItem* weapon) {
-    if (!weapon) return 8;
-    constexpr int kAmmunitionSlot = 13;
-    const int weaponKind = KindOf(weapon);
-    if (!GetItem(kEquipmentInven, kAmmunitionSlot) && (weaponKind == 11 || weaponKind == 12)) {
-        const int wanted = weaponKind == 11 ? 29 : 30;
-        const auto* owner = dynamic_cast<const CBiotic*>(m_owner);
-        const int level = owner ? owner->GetLevel() : 0;
-        NuvorItem* fitting = FindFirst(1, [&](const NuvorItem* item) {
-            return KindOf(item) == wanted && item->GetAttribute(5) <= level;
-        });
-        if (fitting) {
-            TryEquip(kAmmunitionSlot, fitting->inven, fitting->slot);
-            return 0;
-        }
-    }
-    if (GetItem(kEquipmentInven, 5) != weapon) return 8;
-    const int loaded = KindOf(GetItem(kEquipmentInven, kAmmunitionSlot));
-    if (weaponKind == 11) return loaded == 29 || loaded == 219 ? 0 : 1;
-    if (weaponKind == 12) return loaded == 30 || loaded == 220 ? 0 : 2;
-    return 0;
-}
-
 NuvorItem* NuvorItemSlotManager::FindItem(const NuvorID2& id) const {
     return FindFirst(0, [&](const NuvorItem* item) { return item->GetId() == id; });
 }
@@ -802,6 +779,13 @@ void NuvorItemSlotManager::AbandonPendingRequest() {
         MoveItemResult(false);
     } else if (request.opcode == 0x150A && request.item && request.destItem) {
         ExchangeItemResult(false);
+    } else if (request.opcode == 0x150B && request.item) {
+        // An immediate equipment change is moved back as on an error answer.
+        EquipItemResult(1, request.itemId, request.item->GetId().type);
+    } else if (request.opcode == 0x150D && request.item) {
+        UnEquipItemResult(false);
+    } else if (request.opcode == 0x150F && request.item) {
+        ExchangeEquipResult(false);
     } else {
         ReleaseItemById(request.itemId);
         ReleaseItemById(request.destItemId);
@@ -899,42 +883,6 @@ bool NuvorItemSlotManager::RequestMoveItem(int inven, int slot, int targetInven,
     PendingItemRequest record;
     record.itemId = item->GetId().id;
     return SendAndRecord(0x1507, block.Data(), record, item);
-}
-
-bool NuvorItemSlotManager::TryEquip(int equipSlot, int inven, int slot) {
-    if (RefuseWhileBusyOrLocked()) return false;
-    NuvorItem* item = GetItem(inven, slot);
-    if (!item || item->inUse || equipSlot < 0 || equipSlot >= kEquipmentSlots) return false;
-    if (!CheckEquipRequirements(item, GetOwner(), equipSlot)) return false;
-    Block block;
-    block.Ref(item).U8(equipSlot);
-    PendingItemRequest record;
-    record.itemId = item->GetId().id;
-    record.srcInven = inven;
-    record.srcSlot = slot;
-    record.destSlot = equipSlot;
-    return SendAndRecord(0x150B, block.Data(), record, item);
-}
-
-bool NuvorItemSlotManager::TryExchangeEquip(int equipSlot, int inven, int slot) {
-    if (inven == kEquipmentInven || equipSlot < 0 || equipSlot >= kEquipmentSlots) return false;
-    if (RefuseWhileBusyOrLocked()) return false;
-    NuvorItem* item = GetItem(inven, slot);
-    NuvorItem* worn = GetItem(kEquipmentInven, equipSlot);
-    if (!item || !worn || item->inUse || worn->inUse) return false;
-    if (!CheckEquipRequirements(item, GetOwner(), 0)) return false;
-    Block block;
-    block.Ref(item).Ref(worn);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    record.srcInven = inven;
-    record.srcSlot = slot;
-    record.destItem = worn;
-    record.destItemId = worn->GetId().id;
-    record.destInven = kEquipmentInven;
-    record.destSlot = equipSlot;
-    return SendAndRecord(0x150F, block.Data(), record, item, worn);
 }
 
 bool NuvorItemSlotManager::OnMoveItemAnswer(int code, uint32_t itemId, int targetInven, int targetSlot) {
@@ -1473,81 +1421,7 @@ int NuvorItemSlotManager::GetTradeRestrictionMinutesLeft() {
     return remaining / 60 + (remaining % 60 > 0 ? 1 : 0);
 }
 
-// ---- taking equipment off, the equipment answers and using items ----
-
-namespace {
-
-// The inventory window shows a bag's inventory after the bag went on or off.
-void ShowInventoryWindowInventory(int inven) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* window = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr)
-        window->SelectInventory(inven);
-}
-
-}  // namespace
-
-bool NuvorItemSlotManager::TryUnEquip(int equipSlot, int inven, int slot) {
-    if (TradeWindowOpen()) {
-        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
-        return false;
-    }
-    if (RefuseWhileBusyOrLocked()) return false;
-    NuvorItem* item = GetItem(kEquipmentInven, equipSlot);
-    if (!item || item->inUse) return false;
-    if (inven < 1 || !IsInventoryOpen(inven) || slot < 0 || slot >= GetSlotCount(inven)) return false;
-    if (GetItem(inven, slot)) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(NuvorItemManager::Text(3103), 12);
-        return false;
-    }
-    // A worn bag that still holds items stays on.
-    if (KindOf(item) == kBagKind && equipSlot >= 15 && equipSlot <= 17 && GetItemCount(equipSlot - 13) > 0) return false;
-    // The item's place is the equipment slot, whatever the item object remembers.
-    Block block;
-    block.U32(item->GetId().type).U32(item->GetId().id).U8(kEquipmentInven).U8(equipSlot).U8(inven).U8(slot);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    record.srcInven = kEquipmentInven;
-    record.srcSlot = equipSlot;
-    record.destInven = inven;
-    record.destSlot = slot;
-    if (!SendAndRecord(0x150D, block.Data(), record, item)) return false;
-    PlayEquipSound(item);
-    return true;
-}
-
-void NuvorItemSlotManager::OnEquipmentAnswer(uint32_t opcode, int code) {
-    const PendingItemRequest sent = request;
-    ReleasePendingItem();
-    if (sent.opcode == 0x150F) ReleaseItemById(sent.destItemId);
-    ClearPendingRequest();
-    if (sent.opcode != opcode) return;
-    NuvorItem* item = sent.itemId ? FindItemByItemId(sent.itemId) : nullptr;
-    // The older equipment road names the item that could not be put on.
-    if (code != 0 && item && opcode == 0x150B && !ContentOn(24)) Post(std::string(item->GetName()) + NuvorItemManager::Text(3101), 12);
-    if (code != 0 || !item) return;
-    if (opcode == 0x150B) {
-        // On: from (srcInven, srcSlot) into equipment slot destSlot; a bag opens its inventory.
-        if (GetItem(sent.srcInven, sent.srcSlot) != item) return;
-        if (!EquipFromInven(sent.destSlot, sent.srcInven, sent.srcSlot)) return UpdateWeight();
-        if (KindOf(item) == kBagKind) ShowInventoryWindowInventory(BagInventoryOf(sent.destSlot));
-        else ShowLook(item, nullptr, sent.destSlot);
-    } else if (opcode == 0x150F) {
-        // The swap: the worn item goes where the new one lay.
-        if (GetItem(sent.srcInven, sent.srcSlot) != item || GetItem(kEquipmentInven, sent.destSlot) != sent.destItem)
-            return;
-        NuvorItem* worn = sent.destItem;
-        if (SwapEquipWithInven(sent.destSlot, sent.srcInven, sent.srcSlot)) ShowLook(item, worn, sent.destSlot);
-    } else if (opcode == 0x150D) {
-        // Off: a bag's inventory closes first, and only when it is empty.
-        if (GetItem(kEquipmentInven, sent.srcSlot) != item) return;
-        const int bagInven = BagInventoryOf(sent.srcSlot);
-        if (!UnequipToInven(sent.srcSlot, sent.destInven, sent.destSlot)) return UpdateWeight();
-        if (bagInven >= 0 && shownBagInven == bagInven) ShowInventoryWindowInventory(1);
-        else if (bagInven < 0) ShowLook(nullptr, item, sent.srcSlot);
-    }
-    UpdateWeight();
-}
+// ---- using items ----
 
 bool NuvorItemSlotManager::TryRegisterAutoBattleItem(NuvorItem* item) {
     CUIMgr* ui = CUIMgr::GetInstance();
@@ -1634,13 +1508,8 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
         if (CUIPetMgr* pets = CUIPetMgr::Find()) pets->currentPetItem = item;
         return Send(kItemPetSummonOpcode, block.Data());
     }
-    // Equipment toggles: on from an inventory, off into the first free bag slot.
-    if (item->inven == kEquipmentInven) {
-        int inven = 0, slot = 0;
-        return FindEmptyBagSlot(inven, slot) && TryUnEquip(item->slot, inven, slot);
-    }
-    const int equipSlot = NuvorItemManager::GetEquipSlot(item);
-    return equipSlot >= 0 && TryEquip(equipSlot, item->inven, item->slot);
+    // Equipment: the double-click rule puts it on, exchanges it or takes it off.
+    return ToggleEquip(item) > 0;
 }
 
 bool NuvorItemSlotManager::TradeWindowBlocks() { return TradeWindowOpen(); }

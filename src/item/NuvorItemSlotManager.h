@@ -108,21 +108,42 @@ public:
     // Moves inside the inventories (content switch 24 on: confirmed mode, the answer moves).
     bool TryMoveItem(int inven, int slot, int targetInven, int targetSlot);
     bool RequestMoveItem(int inven, int slot, int targetInven, int targetSlot);
-    // Asks the server to put the item at (inven, slot) on in the equipment slot; its answer moves it.
+    // Equipment requests. Content switch 24 picks the mode at every call: off, the item moves at once
+    // and an error answer moves it back; on, the answer moves it. Each refusal posts its own text.
     bool TryEquip(int equipSlot, int inven, int slot);
-    // Asks the server to swap the item worn in the equipment slot with the item at (inven, slot); its
-    // answer swaps them.
-    bool TryExchangeEquip(int equipSlot, int inven, int slot);
-    // Whether the bow or crossbow has its ammunition: 0 ready, 1 arrows or 2 bolts missing, 8 not
-    // applicable. With nothing in the ammunition slot it first puts on the first fitting arrows
-    // (bolts) from the bags whose level the owner meets.
-    int CheckAmmunition(NuvorItem* weapon);
-    // Asks the server to take the item of the equipment slot off into the empty (inven, slot); its
-    // answer moves it.
     bool TryUnEquip(int equipSlot, int inven, int slot);
-    // The equipment answers (0x150B, 0x150D) in the confirmed way: the pending item moves only on
-    // success, and a bag shows its inventory.
-    void OnEquipmentAnswer(uint32_t opcode, int code);
+    bool TryExchangeEquip(int equipSlot, int inven, int slot);
+    // The double-click rule: equip, exchange or take off as the item's equipment slot requires; -1
+    // for an item no slot takes.
+    int ToggleEquip(NuvorItem* item);
+    // Whether the bow or crossbow in slot 5 has its ammunition: 0 ready, 1 arrows or 2 bolts missing,
+    // 8 not applicable. An empty ammunition slot first gets the first fitting arrows (bolts).
+    int CheckAmmunition(NuvorItem* weapon);
+    // Immediate-mode answers: success keeps the move, failure moves it back.
+    bool EquipItemResult(int code, uint32_t itemId, uint32_t itemType);
+    bool UnEquipItemResult(bool ok);
+    bool ExchangeEquipResult(bool ok);
+    // Confirmed mode: check and send; the answer moves.
+    bool RequestEquip(int equipSlot, int inven, int slot);
+    bool RequestUnEquip(int equipSlot, int inven, int slot);
+    bool RequestExchangeEquip(int equipSlot, int inven, int slot);
+    bool OnEquipAnswer(int code, uint32_t itemId, int equipSlot);
+    bool OnUnEquipAnswer(int code, uint32_t itemId, int targetInven, int targetSlot);
+    bool OnExchangeEquipAnswer(int code, uint32_t firstItemId, int inven, int slot, uint32_t secondItemId, int equipSlot);
+    // The slot moves with an item-log line for the local player when a tag is given.
+    bool EquipLogged(int equipSlot, int inven, int slot, const char* tag);
+    bool UnEquipLogged(int equipSlot, int inven, int slot, const char* tag);
+    // Refused (text 1035) while a production runs; the slots are left as they were then.
+    bool ExchangeEquipLogged(int equipSlot, int inven, int slot, const char* tag);
+    // The first item of the kind whose level requirement (attribute 5) the owner meets.
+    NuvorItem* FindUsableItemOfKind(int kind) const;
+    // The player trade window (35) is open.
+    static bool IsTradeWindowOpen();
+    // The production gauge (window 346) is up or the owner gathers or produces.
+    bool IsProductionRunning() const;
+    // The attack an equipment change interrupted.
+    bool resumeAttack = false;
+    EntityKey attackTarget;
     // Uses an item of the inventories: 0x1444 with the item reference.
     bool UseItem(NuvorItem* item);
     // A hunting-assistant item (kind 120, subtype 21, switch 156) becomes the assistant's item and
@@ -368,6 +389,17 @@ private:
     template <typename Match>
     NuvorItem* FindFirst(int firstInven, Match match) const;
 
+    // Equipment request steps: the look of the owner with (or without) the elemental weapon
+    // effect, the attack stopped by a change and resumed by its answer, the kind-96 reset.
+    void ApplyEquipLook(NuvorItem* shown, NuvorItem* removed, int equipSlot, bool elemental);
+    void InterruptAttack();
+    void ResumeAttack();
+    void ResetBasicAction();
+    bool SendEquipRequest(uint32_t opcode, const uint8_t* block);
+    void RecordEquipRequest(uint32_t opcode, const PendingItemRequest& record);
+    static bool EquipRefusedByTradeOrLock(NuvorItemSlotManager& slots);
+    // The swap of ExchangeEquipLogged without its production refusal (answers must follow the server).
+    bool SwapEquipAndLog(int equipSlot, int inven, int slot, const char* tag);
     EntityObjectClass* m_owner = nullptr;
     std::deque<NuvorItem*> purgeQueue;
     NuvorItem* skillReservation = nullptr;

@@ -223,9 +223,9 @@ TEST_F(ItemMessages, EquipAnswersAreAcceptedForEverySlot) {
     EXPECT_EQ(slots->GetItem(0, 5) != nullptr, true);
 }
 
-// An exchange of a worn weapon goes out as both items' references; its answer swaps them, a refusal
-// leaves both where they were and free for the next request.
-TEST_F(ItemMessages, AnEquipmentExchangeSwapsOnItsAnswer) {
+// An exchange of a worn weapon goes out as both items' references and swaps them at once; a refusal
+// swaps them back and leaves both free for the next request.
+TEST_F(ItemMessages, AnEquipmentExchangeSwapsAtOnceAndARefusalSwapsBack) {
     kit::GameServerDouble server;
     ASSERT_TRUE(kit::ConnectToDouble(core, server));
     CWeaponScript sword;
@@ -244,12 +244,14 @@ TEST_F(ItemMessages, AnEquipmentExchangeSwapsOnItsAnswer) {
     EXPECT_EQ(frames[0].opcode, 0x150F);
     const std::string sent = kit::LeBytes().U32(0x280003).U32(32).U8(1).U8(2).U32(0x280002).U32(31).U8(0).U8(5).Str();
     EXPECT_EQ(frames[0].body, std::vector<uint8_t>(sent.begin(), sent.end()));
-    EXPECT_EQ(slots->GetItem(0, 5), worn);  // nothing moves before the answer
+    EXPECT_EQ(slots->GetItem(0, 5), spare);  // swapped before the answer
+    EXPECT_EQ(slots->GetItem(1, 2), worn);
 
     std::vector<uint8_t> refused(197, 0);
     refused[0] = 3;
     EXPECT_EQ(Dispatch(RCM_ITEM_SWAP_EQUIP, refused), 0);
     EXPECT_EQ(slots->GetItem(0, 5), worn);
+    EXPECT_EQ(slots->GetItem(1, 2), spare);
     EXPECT_FALSE(worn->inUse);
     EXPECT_FALSE(spare->inUse);
     ASSERT_TRUE(slots->TryExchangeEquip(5, 1, 2));

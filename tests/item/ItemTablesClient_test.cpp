@@ -31,8 +31,9 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
     size_t from = 0;
     for (const char* file : order) {
         const bool dataTable = trace.find(std::string("item data table ") + file, from) != std::string::npos;
-        // Two sample records each; the weapons also hold the NPC merchant's short sword.
-        const char* records = std::string(file) == "ItemWeapon.bin" ? ": 3 records" : ": 2 records";
+        // Two sample records each; the weapons also hold the NPC merchant's short sword and the
+        // practice blade of the weapon category.
+        const char* records = std::string(file) == "ItemWeapon.bin" ? ": 4 records" : ": 2 records";
         const std::string line = std::string(dataTable ? "item data table " : "item table ") + file + records;
         const size_t at = trace.find(line, from);
         ASSERT_NE(at, std::string::npos) << file << " missing or out of order\n" << trace;

@@ -714,7 +714,7 @@ TEST_F(Inventory, TheWeightGaugeFillsHalfItsImageAtAFullLoad) {
 }
 
 
-TEST_F(Inventory, EquipmentComesOffIntoACellOrABagAndOnlyTheAnswerMovesIt) {
+TEST_F(Inventory, EquipmentComesOffIntoACellAtOnceAndARefusalPutsItBack) {
     CItemInventory window(&ui, 10, 10, 300, 520);
     NuvorItem* sword = items->CreateItemFromID2(NuvorID2(kSword, 0x55));
     ASSERT_TRUE(slots->EquipItem(5, sword));
@@ -724,12 +724,13 @@ TEST_F(Inventory, EquipmentComesOffIntoACellOrABagAndOnlyTheAnswerMovesIt) {
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x150D);
     EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(0x55).U8(0).U8(5).U8(1).U8(7)));
-    EXPECT_EQ(slots->GetItem(0, 5), sword);
-    // A refusal leaves it on; success moves it into the cell.
+    EXPECT_EQ(slots->GetItem(1, 7), sword);
+    // A refusal puts it back on; success keeps it in the cell.
     std::vector<uint8_t> answer(kEquipAnswerSize, 0);
     answer[0] = 3;
     EXPECT_EQ(Dispatch(0x150D, answer), 0);
     EXPECT_EQ(slots->GetItem(0, 5), sword);
+    EXPECT_EQ(slots->GetItem(1, 7), nullptr);
     EXPECT_FALSE(slots->IsRequestPending());
     Carry(sword, 0, 5);
     window.DropOnCell(1, 7);
@@ -768,6 +769,7 @@ TEST_F(Inventory, ABagCarriedOntoTheTabOfAnEmptyBagSlotIsPutOn) {
     CItemInventory window(&ui, 10, 10, 300, 520);
     NuvorItem* bag = Give(kSword, 0x77, 1, 4);
     bag->SetAttribute(0, 28);
+    bag->SetAttribute(28, 6);
     Carry(bag, 1, 4);
     EXPECT_TRUE(window.DropOnTab(3, 16));
     auto f = Sent(1);

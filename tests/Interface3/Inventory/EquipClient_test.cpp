@@ -1,0 +1,135 @@
+// The real client in the game frame against the server double (content switch 24 off, the
+// immediate equipment mode): a double click on a weapon in the inventory puts it on at once (its
+// cell empties before any answer) and asks the server with the equip request; the double's error
+// answer puts the icon back in its cell; a second double click answered with success keeps it on.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// The generated practice blade (weapon category 0x28, kind 2) and the sample icon's colour.
+constexpr uint32_t kBladeType = 0x2803E9, kBladeId = 0x61;
+constexpr uint32_t kEquipIconColour = 0xE628C8;  // 230 40 200
+constexpr int kEquipTolerance = 8;
+constexpr int kEquipIconPixels = 32 * 32 / 2;
+
+// 0x150B answer, 187 bytes: result, item type, item id, inventory, equipment slot, status.
+std::vector<uint8_t> EquipAnswerFrame(uint8_t result) {
+    return kit::ToVector(kit::LeBytes(187).At(0).U8(result).U32(kBladeType).U32(kBladeId).U8(1).U8(5).Str());
+}
+
+int EquipIconPixels(kit::ShownClient& client, kit::WindowShot& shot) {
+    if (!shot.Read(client.x, client.window)) return -1;
+    return shot.CountIn(kEquipIconColour, kEquipTolerance, 0, 0, shot.width, shot.height);
+}
+
+// Waits until the icon's pixel count satisfies wanted, reading the window every 100 ms.
+template <typename Wanted>
+bool WaitForEquipIcon(kit::ShownClient& client, kit::WindowShot& shot, Wanted wanted, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const int count = EquipIconPixels(client, shot);
+        if (count >= 0 && wanted(count)) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+size_t CountEquipmentRequests(kit::GameServerDouble& server) {
+    size_t count = 0;
+    for (const auto& frame : server.Received())
+        count += frame.opcode == 0x150B || frame.opcode == 0x150D || frame.opcode == 0x150F;
+    return count;
+}
+
+const kit::GameServerDouble::Frame* WaitForEquipRequest(kit::GameServerDouble& server,
+                                                        std::vector<kit::GameServerDouble::Frame>& frames) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        frames = server.Received();
+        for (const auto& frame : frames)
+            if (frame.opcode == 0x150B) return &frame;
+        if (std::chrono::steady_clock::now() >= until) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Two clicks within the double-click time, as a hand makes them.
+bool EquipDoubleClick(kit::ShownClient& client, int x, int y) {
+    return client.x.Click(client.window.window, x, y) && client.x.Click(client.window.window, x, y);
+}
+
+TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    kit::QrItemBytes blade;
+    blade.type = kBladeType;
+    blade.id = kBladeId;
+    blade.inventory = 1;
+    blade.slot = 0;
+    blade.stack = 1;
+    road.scene.items.push_back(blade.Bytes());
+    road.scene.typeWord = 0x30180;  // the sample human male, whose class wears the blade
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot shot;
+
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    ASSERT_TRUE(WaitForEquipIcon(client, shot, [](int n) { return n >= kEquipIconPixels; }, 15000))
+        << "the blade's icon never showed\n" << client.Stderr();
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    ASSERT_TRUE(shot.BoxOf(kEquipIconColour, kEquipTolerance, left, top, right, bottom, count));
+    const int x = (left + right) / 2, y = (top + bottom) / 2;
+
+    road.server.ClearReceived();
+    ASSERT_TRUE(EquipDoubleClick(client, x, y));
+    std::vector<kit::GameServerDouble::Frame> frames;
+    const kit::GameServerDouble::Frame* equip = WaitForEquipRequest(road.server, frames);
+    ASSERT_NE(equip, nullptr) << "no equip request\n" << client.Stderr();
+    EXPECT_EQ(equip->body, kit::ToVector(kit::LeBytes().U32(kBladeType).U32(kBladeId).U8(1).U8(0).U8(5).Str()));
+    // On at once: the cell is empty before the server said anything.
+    client.x.MovePointer(client.window.window, 5, 5);
+    EXPECT_TRUE(WaitForEquipIcon(client, shot, [](int n) { return n == 0; }, 5000)) << "the cell kept the icon";
+    shot.SaveIfAsked("equip-pending");
+
+    // The refusal puts the icon back where it was.
+    ASSERT_TRUE(road.server.SendFrame(0x150B, EquipAnswerFrame(3)));
+    ASSERT_TRUE(WaitForEquipIcon(client, shot, [](int n) { return n >= kEquipIconPixels; }, 10000))
+        << "the refused blade did not come back\n" << client.Stderr();
+    int backLeft = 0, backTop = 0, backRight = 0, backBottom = 0;
+    ASSERT_TRUE(shot.BoxOf(kEquipIconColour, kEquipTolerance, backLeft, backTop, backRight, backBottom, count));
+    EXPECT_NEAR(backLeft, left, 2);
+    EXPECT_NEAR(backTop, top, 2);
+    shot.SaveIfAsked("equip-refused");
+
+    // Again, and accepted: it stays on and nothing further is asked.
+    road.server.ClearReceived();
+    ASSERT_TRUE(EquipDoubleClick(client, x, y));
+    equip = WaitForEquipRequest(road.server, frames);
+    ASSERT_NE(equip, nullptr) << "no second equip request\n" << client.Stderr();
+    client.x.MovePointer(client.window.window, 5, 5);
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x150B, EquipAnswerFrame(0)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(EquipIconPixels(client, shot), 0) << "the accepted blade came back into the inventory";
+    EXPECT_EQ(CountEquipmentRequests(road.server), 0u);
+    shot.SaveIfAsked("equip-accepted");
+    client.process.Kill();
+}
+
+}  // namespace
