@@ -126,8 +126,10 @@ bool ConsumeTradeBlocks() {
 
 // The player's level plus the experience record's bonus; false without the experience table.
 bool EffectiveLevel(const CPlayer* player, int& level) {
-    const CharacterStatusRecord* status = player ? player->status.get() : nullptr;
-    if (!status || !g_pExpTable) return false;
+    if (!player || !g_pExpTable) return false;
+    const CharacterStatusRecord* status = player->status.get();
+    level = 0;
+    if (!status) return true;
     level = status->level;
     if (const CExpLevelInfo* info = g_pExpTable->GetLevelInfo(status->level + status->conquerorLevel))
         level += info->equipLevel;
