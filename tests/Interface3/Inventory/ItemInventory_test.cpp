@@ -12,6 +12,7 @@
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemUseMessages.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -120,6 +121,7 @@ protected:
         slots->SetOwner(player.get());
         player->GetStatus()->money = 5000;
         RegisterItemProtocols(core);
+        RegisterItemUseProtocols(core);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
@@ -784,6 +786,7 @@ TEST_F(Inventory, ADoubleClickUsesThePotionAndItsAnswerStartsTheCooldown) {
     CWeaponScript potionScript;
     potionScript.attributes.Set(IAT_ITEM_TYPE, 24);
     potionScript.attributes.Set(23, 30000);
+    potionScript.attributes.Set(46, 200);
     auto* potion = new NuvorItem(NuvorID2(0x2B0007, 0x99), &potionScript);
     potion->SetAttribute(IAT_CUR_STACK, 3);
     ASSERT_TRUE(slots->SetItem(1, 2, potion, nullptr));
@@ -792,6 +795,7 @@ TEST_F(Inventory, ADoubleClickUsesThePotionAndItsAnswerStartsTheCooldown) {
     cursor.MoveTo(x, y);
     EXPECT_TRUE(window.OnLButtonDblClk());
     auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u) << LastLine();
     EXPECT_EQ(f[0].opcode, 0x1413);
     EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x2B0007).U32(0x99).U8(1).U8(2)));
     EXPECT_TRUE(slots->IsRequestPending());
