@@ -20,6 +20,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
+#include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "tables/DataTableSchemas.h"
@@ -241,6 +242,51 @@ TEST_F(ConsumableUse, AnExpiredBagInSlot29ClosesInventory5) {
            [&] { return !slots->IsInventoryOpen(5); });
     // The expiry line names the item.
     EXPECT_EQ(LastLine().rfind("Bag", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsumableUse, ASkillScrollAsksForItsFirstSkillAndItsAnswerCoolsDownEverySkillOfIt) {
+    kit::SkillTableWriter skills;
+    kit::SkillLevelSpec slow, quick;
+    slow.cooling = 5000;
+    quick.cooling = 800;  // below a second: never refused
+    skills.Skill(40961, 1).Level(40961, 0, slow).Skill(40962, 1).Level(40962, 0, quick);
+    ASSERT_TRUE(skills.Load(root));
+    CBuffScrollScript script;
+    script.type = 0x480001;
+    script.attributes.Set(IAT_ITEM_TYPE, 112);
+    script.skillKind[0] = 40962;
+    script.skillLevel[0] = 1;
+    script.skillKind[1] = 40961;
+    script.skillLevel[1] = 1;
+    auto* scroll = new NuvorItem(NuvorID2(0x480001, 0xD1), &script);
+    scroll->SetAttribute(IAT_CUR_STACK, 2);
+    ASSERT_TRUE(slots->SetItem(1, 9, scroll, nullptr));
+    scripted.AdvanceMs(1000);  // a start of 0 means never used
+    ASSERT_TRUE(slots->TryUseBuffSkillItem(scroll));
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1438);
+    EXPECT_EQ(f[0].body, UseBytes(kit::LeBytes().U32(0x480001).U32(0xD1).U8(1).U8(9).U16(40962).U32(0)));
+    EXPECT_TRUE(scroll->inUse);
+    AnswerPending(0x1438, UseBytes(kit::LeBytes().I32(0).U32(0).U32(0xD1).U16(0).U16(40962)));
+    EXPECT_EQ(scroll->GetAttribute(IAT_CUR_STACK), 1);
+    EXPECT_FALSE(scroll->inUse);
+    EXPECT_DOUBLE_EQ(slots->GetSkillCooldownLength(40961), 5000.0);
+    EXPECT_DOUBLE_EQ(slots->GetSkillCooldownLength(40962), 800.0);
+    // The second skill still cools down: refused with its text, nothing sent.
+    scripted.AdvanceMs(4000);
+    EXPECT_FALSE(slots->TryUseBuffSkillItem(scroll));
+    EXPECT_EQ(LastLine(), "T1902014");
+    EXPECT_TRUE(NothingSent());
+    scripted.AdvanceMs(1100);
+    EXPECT_TRUE(slots->TryUseBuffSkillItem(scroll));
+    Sent(1);
+    // The last one goes away with its answer.
+    AnswerPending(0x1438, UseBytes(kit::LeBytes().I32(0).U32(0).U32(0xD1).U16(0).U16(40962)));
+    EXPECT_EQ(slots->FindItemByItemId(0xD1), nullptr);
 }
 
 }  // namespace
