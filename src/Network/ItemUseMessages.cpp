@@ -26,6 +26,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -355,6 +356,56 @@ int Unflat_ItemSkillItemResult(CProtocolData* packet) {
     return 0;
 }
 
+
+namespace {
+// The name of an item type, empty when the type is unknown.
+const CItemScript* GainScript(uint32_t type) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    CItemScriptManager* scripts = items ? items->GetItemScriptManager() : nullptr;
+    return scripts ? scripts->Find(int(type)) : nullptr;
+}
+std::string FormatGain(int number, const std::string& name) {
+    char line[512];
+    std::snprintf(line, sizeof line, NuvorItemManager::Text(number), name.c_str());
+    return line;
+}
+}  // namespace
+
+int Unflat_ItemGainNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UseNoticeShort(body, RCM_ITEM_GAIN_NOTICE, kItemGainNoticeSize)) return 1;
+    const CItemScript* script = GainScript(body.U32(1));
+    if (!script) return 0;
+    std::string text;
+    switch (body.U8(0)) {
+    case 1: text = FormatGain(1500316, script->name); break;
+    case 2: text = FormatGain(1500315, script->name); break;
+    default: break;
+    }
+    UsePost(text);
+    return 0;
+}
+
+int Unflat_ItemGainList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UseNoticeShort(body, RCM_ITEM_GAIN_LIST, kItemGainListHeader)) return 1;
+    if (body.U8(0) != 0 || body.U8(1) != 0) return 0;
+    // The count is cut to the entries the list holds and the body carries.
+    int count = std::min<int>(body.U8(2), kItemGainListEntries);
+    count = std::min<int>(count, (body.Size() - kItemGainListHeader) / kItemGainEntrySize);
+    for (int i = 0; i < count; ++i) {
+        const int32_t at = kItemGainListHeader + i * kItemGainEntrySize;
+        if (body.U8(at + 8) != 'i') continue;
+        const CItemScript* script = GainScript(body.U32(at));
+        if (!script) continue;
+        switch (script->GetAttribute(IAT_ITEM_TYPE)) {
+        case 85: case 88: case 96: case 109: case 117: case 225: UsePost(FormatGain(2006206, script->name)); break;
+        default: break;
+        }
+    }
+    return 0;
+}
+
 void RegisterItemUseProtocols(CDisposer& core) {
     struct Kind {
         uint32_t opcode;
@@ -376,6 +427,8 @@ void RegisterItemUseProtocols(CDisposer& core) {
         {RCM_ITEM_USE_LUCKBAG, Flat_Bytes18, Unflat_ItemUseLuckBag},
         {RCM_ITEM_USE_EXP, Flat_Bytes10, Unflat_ItemUseExp},
         {RCM_ITEM_COOLDOWN, nullptr, Unflat_ItemCooldown},
+        {RCM_ITEM_GAIN_NOTICE, nullptr, Unflat_ItemGainNotice},
+        {RCM_ITEM_GAIN_LIST, nullptr, Unflat_ItemGainList},
     };
     int registered = 0;
     for (const Kind& kind : kKinds)

@@ -23,6 +23,8 @@ enum ItemUseOpcode : uint32_t {
     RCM_ITEM_USE_LUCKBAG = 0x146D,
     RCM_ITEM_USE_EXP = 0x1477,
     RCM_ITEM_COOLDOWN = 0x1478,
+    RCM_ITEM_GAIN_NOTICE = 0x1454,
+    RCM_ITEM_GAIN_LIST = 0x1471,
 };
 
 enum : int32_t {
@@ -39,6 +41,10 @@ enum : int32_t {
     kUseBuffAnswerSize = 16,
     kUseExpAnswerSize = 23,
     kItemCooldownNoticeSize = 13,
+    kItemGainNoticeSize = 9,
+    kItemGainListHeader = 3,
+    kItemGainListEntries = 108,
+    kItemGainEntrySize = 10,
 };
 
 int Flat_ItemUseScroll(CProtocolData* packet, const void* argumentBlock);
@@ -58,6 +64,8 @@ int Unflat_ItemUseLuckBag(CProtocolData* packet);
 int Unflat_ItemUseExp(CProtocolData* packet);
 int Unflat_ItemCooldown(CProtocolData* packet);
 int Unflat_ItemSkillItemResult(CProtocolData* packet);
+int Unflat_ItemGainNotice(CProtocolData* packet);
+int Unflat_ItemGainList(CProtocolData* packet);
 // "%s %d %s": the wait of an automatic check in seconds up to 60, else in minutes.
 std::string AutoCheckWaitText(int32_t seconds);
 

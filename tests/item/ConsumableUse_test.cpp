@@ -36,7 +36,7 @@
 namespace {
 
 constexpr uint32_t kRedPotion = 0x2B0001, kTownScroll = 0x2E0001, kBuffScroll = 0x480001, kExpItem = 0x280021,
-                   kBag = 0x280022;
+                   kBag = 0x280022, kGem = 0x280023;
 
 std::vector<uint8_t> UseBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
@@ -53,6 +53,7 @@ protected:
         kit::AddItemRecord(weapons, layout, int(kTownScroll), "Town Scroll", 43);
         kit::AddItemRecord(weapons, layout, int(kExpItem), "Exp", 262);
         kit::AddItemRecord(weapons, layout, int(kBag), "Bag", 28);
+        kit::AddItemRecord(weapons, layout, int(kGem), "Gem", 85);
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
         items->GetItemScriptManager()->Find(int(kRedPotion))->attributes.Set(23, 1500);
@@ -121,7 +122,7 @@ protected:
     kit::ScriptedClock scripted;
     NuvorSystemClass clock;
     CContentsManager contents;
-    kit::ChatTexts texts{{1105, 1108, 1900000, 4102, 4103, 4104, 1900014, 1900015, 1900021, 1900026, 1902014, 1659}};
+    kit::ChatTexts texts{{1105, 1108, 1900000, 4102, 4103, 4104, 1900014, 1900015, 1900021, 1900026, 1902014, 1659, 2006206}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -287,6 +288,22 @@ TEST_F(ConsumableUse, ASkillScrollAsksForItsFirstSkillAndItsAnswerCoolsDownEvery
     // The last one goes away with its answer.
     AnswerPending(0x1438, UseBytes(kit::LeBytes().I32(0).U32(0).U32(0xD1).U16(0).U16(40962)));
     EXPECT_EQ(slots->FindItemByItemId(0xD1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsumableUse, TheGainListIsCutToTheEntriesItCarriesAndNamesTheListedKinds) {
+    // A count of 200 over two entries: a gem (kind 85) and an experience item (kind 262).
+    kit::LeBytes list;
+    list.U8(0).U8(0).U8(200);
+    list.U32(kGem).U32(1).U8('i').U8(0);
+    list.U32(kExpItem).U32(1).U8('i').U8(0);
+    Answer(0x1471, UseBytes(list), [&] { return !window.lines.empty(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    core.ProcessNetwork(kFrameGame);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T2006206"}));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(ItemStartup, ClientRegistersTheItemMessagesAndBuildsTheSlotManagers) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("item messages: 39 kinds registered"), std::string::npos) << log;
-    EXPECT_NE(log.find("item use messages: 14 kinds registered"), std::string::npos) << log;
+    EXPECT_NE(log.find("item use messages: 16 kinds registered"), std::string::npos) << log;
     EXPECT_TRUE(client.Close(why)) << why;
     EXPECT_TRUE(http.Requests().empty());
 }
