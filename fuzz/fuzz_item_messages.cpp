@@ -1,12 +1,14 @@
-// Sends arbitrary bodies of the inventory item messages (group 0x15 and the item-lock answers) to
-// the client's registered handlers, with a local player whose slot manager holds items in the
-// equipment, the main inventory and a bag, and an item request pending.
+// Sends arbitrary bodies of the inventory item messages (group 0x15, the item use answers of group
+// 0x14 and the item-lock answers) to the client's registered handlers, with a local player whose
+// slot manager holds items in the equipment, the main inventory and a bag, and an item request
+// pending.
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "app/ContentsManager.h"
+#include "Network/ItemUseMessages.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
@@ -39,6 +41,7 @@ struct World {
 
     World() {
         RegisterItemProtocols(core);
+        RegisterItemUseProtocols(core);
         for (const auto& [opcode, kind] : core.registry)
             if (kind->unpack) opcodes.push_back(opcode);
         potion.attributes.Set(IAT_ITEM_TYPE, 24);

@@ -8,6 +8,7 @@
 #include "FuzzWorld.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
 #include "platform/Sound.h"
 #include "support/GuildBodies.h"
@@ -943,6 +944,7 @@ void ItemMessageSeeds(const fs::path& dir) {
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
     RegisterItemProtocols(core);
+    RegisterItemUseProtocols(core);
     int index = 0, buy = -1;
     std::map<uint32_t, int> indexOf;
     for (const auto& [opcode, kind] : core.registry) {
@@ -974,6 +976,37 @@ void ItemMessageSeeds(const fs::path& dir) {
             rest.resize(1 + 197, 0);
             Seed(dir, "swap-equip-" + mode, uint8_t(indexOf[0x150F]), rest);
         }
+    // The item use answers of group 0x14, for the potion (id 1) pending: a potion answer, a scroll
+    // answer, a buff answer inside and outside the scroll skills, an expired bag and an auto check.
+    auto le = [](std::vector<uint8_t>& out, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto useSeed = [&](const char* name, uint32_t opcode, const std::vector<uint8_t>& body) {
+        if (indexOf.count(opcode) == 0) return;
+        std::vector<uint8_t> rest = {6};
+        rest.insert(rest.end(), body.begin(), body.end());
+        Seed(dir, name, uint8_t(indexOf[opcode]), rest);
+    };
+    std::vector<uint8_t> potion;
+    le(potion, 3, 4), le(potion, 0, 1), le(potion, 0x280001, 4), le(potion, 1, 4), le(potion, 1, 1), le(potion, 0, 1);
+    for (uint32_t v : {80u, 100u, 30u, uint32_t(-5), 100u, 0u}) le(potion, v, 4);
+    le(potion, 1, 1);
+    useSeed("use-potion", 0x1413, potion);
+    std::vector<uint8_t> scroll;
+    le(scroll, 0, 1), le(scroll, 0x280001, 4), le(scroll, 1, 4), le(scroll, 1, 1), le(scroll, 0, 1), le(scroll, 0, 1);
+    useSeed("use-scroll", 0x1414, scroll);
+    for (uint32_t skill : {40961u, 40960u}) {
+        std::vector<uint8_t> buff;
+        le(buff, 0, 4), le(buff, 0, 4), le(buff, 1, 4), le(buff, 0, 2), le(buff, skill, 2);
+        useSeed(skill == 40961 ? "use-buff" : "use-buff-outside", 0x1438, buff);
+    }
+    std::vector<uint8_t> time;
+    le(time, 0x280002, 4), le(time, 99, 4), le(time, 0, 1), le(time, 15, 1), le(time, 0, 4), le(time, 0, 2);
+    useSeed("item-time-bag", 0x142D, time);
+    std::vector<uint8_t> check;
+    le(check, 106, 1), le(check, 0x280001, 4), le(check, 1, 4), le(check, 1, 1), le(check, 0, 1), le(check, 0, 1),
+        le(check, 61, 4);
+    useSeed("auto-check-wait", 0x141E, check);
     struct Case {
         const char* name;
         uint8_t result, inventory, slot, stack;

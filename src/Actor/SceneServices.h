@@ -22,6 +22,8 @@ public:
     void Update(float elapsed) { (void)elapsed; }
     uint8_t worldEntered = 0;
     uint8_t requestPending = 0;
+    // A teleport or party scroll request is on its way (its packer sets it, the answers clear it).
+    uint8_t scrollUsePending = 0;
 };
 
 // Model previews: one entity's model drawn into one of the main renderer's three 256 x 256

@@ -458,13 +458,6 @@ int Unflat_ItemTranscendenceMallBuy(CProtocolData* packet) {
     return HandToWindow<CUITranscendenceMall>(packet, RCM_ITEM_TRANSCENDENCE_MALL_BUY, kTranscendenceMallAnswerSize);
 }
 
-int Unflat_ItemUsePotion(CProtocolData* packet) {
-    MessageBody body(packet);
-    if (ShortAnswer(body, RCM_ITEM_USE_POTION, kPotionAnswerSize)) return 1;
-    if (NuvorItemSlotManager* slots = LocalSlots()) slots->OnPotionAnswer(body.U8(0));
-    return 0;
-}
-
 // The bank extension item's answer: the item is used up and the bank keeps its new size.
 int Unflat_ItemUse(CProtocolData* packet) {
     MessageBody body(packet);
@@ -646,7 +639,6 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_ITEM_BUY_DISCOUNT, Flat_Bytes26, Unflat_ItemBuyDiscount},
         {RCM_ITEM_FANTASY_EXCHANGE, Flat_Bytes10, Unflat_ItemFantasyExchange},
         {RCM_ITEM_TRANSCENDENCE_MALL_BUY, Flat_TranscendenceMallBuy, Unflat_ItemTranscendenceMallBuy},
-        {RCM_ITEM_USE_POTION, Flat_Bytes10, Unflat_ItemUsePotion},
         {RCM_ITEM_USE, Flat_Bytes10, Unflat_ItemUse},
         {RCM_GUILD_SEND_MONEY, Flat_Bytes8, Unflat_GuildMoneyTransfer},
         {RCM_GM_TRADE_RESTRICTION, nullptr, Unflat_GmTradeRestriction},

@@ -33,7 +33,6 @@ enum ItemMessageOpcode : uint32_t {
     RCM_ITEM_SELL_EX = 0x1516,
     RCM_ITEM_FANTASY_EXCHANGE = 0x151A,
     RCM_ITEM_TRANSCENDENCE_MALL_BUY = 0x151B,
-    RCM_ITEM_USE_POTION = 0x1413,
     RCM_ITEM_USE = 0x1444,
     RCM_GUILD_SEND_MONEY = 0x2124,
     // Takes from other containers into the bags.
@@ -74,7 +73,6 @@ enum : int32_t {
     kRestrictionNoticeSize = 11,
     kFantasyExchangeAnswerSize = 72,
     kTranscendenceMallAnswerSize = 78,
-    kPotionAnswerSize = 40,
     kGuildMoneyAnswerSize = 9,
     kUseItemAnswerSize = 16,
     kBankWithdrawAnswerSize = 3,
@@ -95,7 +93,6 @@ int Flat_ItemMove(CProtocolData* packet, const void* argumentBlock);
 int Flat_ItemSwap(CProtocolData* packet, const void* argumentBlock);
 
 int Unflat_ItemSell(CProtocolData* packet);
-int Unflat_ItemUsePotion(CProtocolData* packet);
 int Unflat_ItemUse(CProtocolData* packet);
 int Unflat_GuildMoneyTransfer(CProtocolData* packet);
 int Unflat_ItemDrop(CProtocolData* packet);

@@ -8,6 +8,7 @@
 #include "Network/HonorRewardMessages.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/ItemPetMessages.h"
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
@@ -115,6 +116,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterGuildProtocols,
         RegisterMessengerProtocols,
         RegisterTalkNoticeProtocols,
+        RegisterItemUseProtocols,
     };
     return registrars;
 }

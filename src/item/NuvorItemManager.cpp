@@ -371,6 +371,20 @@ void NuvorItemManager::ShowBlockedText(int code) {
         if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, kItemErrorMessageType);
 }
 
+void NuvorItemManager::ShowItemUseError(int code, int value) {
+    const int number = code == 5 ? 103 : code == 6 ? 9901 : code == 7 ? 1900020 : 0;
+    if (!number) return;
+    std::string text = Text(number);
+    if (value >= 0) text += " " + std::to_string(value);
+    PostLine(text, kItemErrorMessageType);
+}
+
+const int64_t* NuvorItemManager::FindExpItemValue(uint32_t type) const {
+    const CItemScriptManager* scripts = GetItemScriptManager();
+    const EtcItemDetails* details = scripts ? scripts->GetEtcDetails(int(type)) : nullptr;
+    return details ? &details->getExp : nullptr;
+}
+
 int NuvorItemManager::CheckCarryRoom(EntityObjectClass* entity, const NuvorItem* item) {
     if (g_pPlayerEntity) {
         if (const NuvorItemSlotManager* local = g_pPlayerEntity->GetItemSlotManager()) {

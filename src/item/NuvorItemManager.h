@@ -139,6 +139,11 @@ public:
     // Posts the text of a blocked-operation code as message type 12 (20: the player trade window is
     // open, 37); nothing for another code.
     void ShowBlockedText(int code);
+    // The message of an item-use refusal (5: text 103, 6: text 9901, 7: text 1900020), type 12;
+    // a value of 0 or more follows the text.
+    void ShowItemUseError(int code, int value);
+    // The experience an experience item of that type gives (its etc details); null when unknown.
+    const int64_t* FindExpItemValue(uint32_t type) const;
     // The game text of an item result code; 0 for a silent code, -1 for a code without a row.
     static int ItemErrorText(int code);
     // A bow or a crossbow (item kinds 11 and 12).

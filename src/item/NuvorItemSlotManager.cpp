@@ -97,6 +97,8 @@ void NuvorItemSlotManager::Reset() {
     totalWeight = mainWeight = 0;
     sharedLastUseTime = kNeverUsed;
     groupCooldowns.clear();
+    skillCooldownStart.clear();
+    skillCooldownLength.clear();
     request.Clear();
     storedItem1 = storedItem2 = nullptr;
     lastTeleportScrollTime = 0.0;
@@ -1488,17 +1490,8 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
         TryRide(item);
         return true;
     }
-    if (category == 0x2B) {
-        // Potions: one request, the cool-down starts with the answer.
-        Block block;
-        block.Ref(item);
-        PendingItemRequest record;
-        record.item = item;
-        record.itemId = item->GetId().id;
-        record.srcInven = item->inven;
-        record.srcSlot = item->slot;
-        return SendAndRecord(0x1413, block.Data(), record, nullptr);
-    }
+    // Potions, scrolls, skill scrolls and the other consumables go to their own requests.
+    if (const int used = UseConsumable(item); used >= 0) return used != 0;
     // A pet item summons its pet, or dismisses the pet that is out.
     if (IsPetItemKind(kind) && GetItemPetIndex(kind) != 0) {
         if (HasItemPet(dynamic_cast<CPlayer*>(m_owner))) return RequestItemPetDismiss();
@@ -1513,24 +1506,6 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
 }
 
 bool NuvorItemSlotManager::TradeWindowBlocks() { return TradeWindowOpen(); }
-
-void NuvorItemSlotManager::OnPotionAnswer(int code) {
-    const PendingItemRequest sent = request;
-    ReleasePendingItem();
-    ClearPendingRequest();
-    if (code != 0) {
-        ShowError(code);
-        return;
-    }
-    NuvorItem* item = sent.itemId ? FindItemByItemId(sent.itemId) : nullptr;
-    if (!item) return;
-    StartItemCoolDown(item, false);
-    const int left = item->GetAttribute(IAT_CUR_STACK) - 1;
-    if (left > 0)
-        item->SetCurStack(left, "UsedPortion Result");
-    else
-        DeleteSlotItem(item, __LINE__, __FILE__, "Used Portion Item Result");
-}
 
 double NuvorItemSlotManager::GetGroupCooldown(int group) const {
     const auto it = groupCooldowns.find(group);

@@ -154,8 +154,6 @@ public:
     void UseExpRecoveryItemResult(int result, const NuvorID2& item, int inven, int slot);
     // The recall item's answer: the item is no longer busy (its stack changes arrive on their own).
     void OnRecallItemResult(int result, const NuvorID2& item, int inven, int slot);
-    // The potion answer (0x1413): the item's cool-down starts and its stack goes down by one.
-    void OnPotionAnswer(int code);
     void MoveItemResult(bool ok);
     bool OnMoveItemAnswer(int code, uint32_t itemId, int targetInven, int targetSlot);
     struct ItemPart {
@@ -363,6 +361,56 @@ public:
 
     int totalWeight = 0;
     int mainWeight = 0;
+
+    // ---- Consumables and scrolls (ConsumableUse.cpp) ----
+    // Cool-down checks: true when the item may be used; a refusal posts its text (type 12).
+    bool CheckCooldown1105(const NuvorItem* item);
+    bool CheckCooldown1900000(const NuvorItem* item);
+    bool CheckPotionCooldown(const NuvorItem* item);
+    bool CheckTimedCooldown(const NuvorItem* item);
+    bool CheckTeleportCooldown(const NuvorItem* item);
+    // The use requests: the refusals in order, then one message; true when it went out (the
+    // pending request and itemId are recorded only then).
+    bool TryUsePotion(NuvorItem* item);
+    bool TryUseScroll(NuvorItem* item);
+    bool TryUsePartyScroll(NuvorItem* item);
+    bool TryUseExpItem(NuvorItem* item);
+    bool TryUseFireCracker(NuvorItem* item);
+    bool TryUseAutoItem(NuvorItem* item);
+    // The potion answer (0x1413) for the local player; hp/mp gained only print their lines.
+    struct PotionAnswer {
+        int32_t value = 0, hp = 0, maxHp = 0, hpGained = 0, mp = 0, maxMp = 0, mpGained = 0;
+        int inven = 0, slot = 0;
+        uint32_t type = 0, id = 0;
+        bool useStack = true;
+        int stack = 0;
+    };
+    void PotionResult(EntityObjectClass* entity, const PotionAnswer& answer);
+    // 0x1408: another player in view drank a potion.
+    void OtherPotionUsed(EntityObjectClass* entity, int32_t value, int32_t hp, int32_t maxHp, int32_t mp,
+                         int32_t maxMp, int kind);
+    void TeleportScrollResult(uint32_t type, uint32_t id, int inven, int slot, bool useStack, int stack);
+    void TicketResult(uint32_t type, uint32_t id, int inven, int slot, int stack);
+    void PartyScrollResult(uint32_t type, uint32_t id, int inven, int slot, bool useStack, int stack);
+    void AutoScrollResult(uint32_t type, uint32_t id, int inven, int slot, bool useStack, int stack);
+    void RegionTeleportResult(int code, uint32_t type, uint32_t id, int inven, int slot);
+    void ExpItemResult(uint32_t type, uint32_t id, int inven, int slot, double duration, double start);
+    void FireCrackerResult(uint32_t type, uint32_t id, int inven, int slot, int stack);
+    // UseItem's consumable kinds: 1 when a request went out, 0 when refused or handed to a window,
+    // -1 for an item that is no consumable.
+    int UseConsumable(NuvorItem* item);
+    // The answer to a use request that failed: the pending request ends and the code is shown.
+    void ConsumableUseRefused(int code);
+
+    // ---- Skill scroll items (SkillScrollItems.cpp) ----
+    bool TryUseBuffSkillItem(NuvorItem* item);
+    bool CanUseSkillScroll(const NuvorItem* item);
+    void UseBuffSkillItemResult(NuvorItem* item);
+    // Frame-clock start (s) and length (ms) of a skill's cool-down started by a skill scroll; 0 when none.
+    double GetSkillCooldownStart(int skill) const;
+    double GetSkillCooldownLength(int skill) const;
+    std::map<int, double> skillCooldownStart;
+    std::map<int, double> skillCooldownLength;
 
 private:
     std::unique_ptr<NuvorItem> ridingItem;

@@ -32,8 +32,11 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
     for (const char* file : order) {
         const bool dataTable = trace.find(std::string("item data table ") + file, from) != std::string::npos;
         // Two sample records each; the weapons also hold the NPC merchant's short sword and the
-        // practice blade of the weapon category.
-        const char* records = std::string(file) == "ItemWeapon.bin" ? ": 4 records" : ": 2 records";
+        // practice blade, the potions the red potion and the scrolls the town scroll.
+        const std::string name = file;
+        const char* records = name == "ItemWeapon.bin"                              ? ": 4 records"
+                              : name == "ItemPotion.bin" || name == "ItemScroll.bin" ? ": 3 records"
+                                                                                     : ": 2 records";
         const std::string line = std::string(dataTable ? "item data table " : "item table ") + file + records;
         const size_t at = trace.find(line, from);
         ASSERT_NE(at, std::string::npos) << file << " missing or out of order\n" << trace;

@@ -11,6 +11,8 @@ public:
         LoadLayout("Auto_1.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The automatic-use item the window was given; its check answer (0x141E) clears its mark.
+    class NuvorItem* checkItem = nullptr;
 
 private:
     CUIMgr* m_manager;

@@ -11,6 +11,9 @@ public:
         LoadLayout("Portal.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The home portal scroll the window was opened with and the portal chosen on it (-1 none).
+    class NuvorItem* scrollItem = nullptr;
+    int chosenPortal = -1;
 
 private:
     CUIMgr* m_manager;

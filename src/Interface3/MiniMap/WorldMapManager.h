@@ -46,6 +46,11 @@ public:
 
     const std::vector<MapMemo>& GetMemos() const { return m_memos; }
     bool memoPending = false;
+    // The teleport page: busy while a teleport scroll waits for its choice, the chosen portal
+    // (-1 none) and the mark of a scroll request on its way.
+    bool teleportBusy = false;
+    int chosenPortal = -1;
+    bool teleportSending = false;
     MapMemo pendingMemo;
 
 private:

@@ -266,6 +266,7 @@ void CUIMiniPartyMemberStatus::OpenMenuFor(int row) {
     CPartyMember* member = RowMember(row);
     CPlayer* self = g_pPlayerEntity;
     if (!member || !self || !m_manager) return;
+    chosenMemberId = member->key.id;
     if (party && party->IsLeader(self->GetCharacterId())) {
         if (auto* menu = dynamic_cast<CPartyChiefMenu*>(m_manager->FindWindowById(CPartyChiefMenu::kWindowId)))
             menu->OpenFor(member->key);
@@ -305,6 +306,7 @@ void CUIMiniPartyMemberStatus::SelectMemberByIndex(int index) {
     if (!list || index < 1 || index >= list->GetCount()) return;
     // F(n + 1) is the label of row n - 1: the rows leave the local player out wherever it stands.
     CPartyMember* member = RowMember(index - 1);
+    if (member) chosenMemberId = member->key.id;
     if (member) TargetEntity(g_pSceneGraph ? g_pSceneGraph->FindEntity(member->key) : nullptr);
 }
 

@@ -25,6 +25,8 @@ public:
     ~CUIMiniPartyMemberStatus() override;
     // The local player's party, given by the main interface once the player exists.
     CPartyMgr* party = nullptr;
+    // The character id of the member last chosen on a row (party scrolls go to that member); 0 none.
+    uint32_t chosenMemberId = 0;
     CUIMgr* GetManager() const { return m_manager; }
 
     void Show() override;

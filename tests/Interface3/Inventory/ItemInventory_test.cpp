@@ -12,6 +12,7 @@
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemUseMessages.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -120,6 +121,7 @@ protected:
         slots->SetOwner(player.get());
         player->GetStatus()->money = 5000;
         RegisterItemProtocols(core);
+        RegisterItemUseProtocols(core);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
@@ -779,10 +781,14 @@ TEST_F(Inventory, ABagCarriedOntoTheTabOfAnEmptyBagSlotIsPutOn) {
 }
 
 TEST_F(Inventory, ADoubleClickUsesThePotionAndItsAnswerStartsTheCooldown) {
+    // An empty experience table: the potion's level check runs on the plain level.
+    CExpTable levels((images.root.Path() + "/none").c_str());
+    g_pExpTable = &levels;
     CItemInventory window(&ui, 10, 10, 300, 520);
     CWeaponScript potionScript;
     potionScript.attributes.Set(IAT_ITEM_TYPE, 24);
     potionScript.attributes.Set(23, 30000);
+    potionScript.attributes.Set(46, 200);
     auto* potion = new NuvorItem(NuvorID2(0x2B0007, 0x99), &potionScript);
     potion->SetAttribute(IAT_CUR_STACK, 3);
     ASSERT_TRUE(slots->SetItem(1, 2, potion, nullptr));
@@ -791,18 +797,24 @@ TEST_F(Inventory, ADoubleClickUsesThePotionAndItsAnswerStartsTheCooldown) {
     cursor.MoveTo(x, y);
     EXPECT_TRUE(window.OnLButtonDblClk());
     auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u) << LastLine();
     EXPECT_EQ(f[0].opcode, 0x1413);
     EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x2B0007).U32(0x99).U8(1).U8(2)));
     EXPECT_TRUE(slots->IsRequestPending());
     // A second use waits for the answer.
     window.OnLButtonDblClk();
     EXPECT_TRUE(NothingSent());
-    EXPECT_EQ(Dispatch(0x1413, std::vector<uint8_t>(kPotionAnswerSize, 0)), 0);
+    // The answer: value, result 0, the potion and its place, life, max life, gained, mana, max mana,
+    // gained, the stack left.
+    EXPECT_EQ(Dispatch(0x1413, Bytes(kit::LeBytes().I32(0).U8(0).U32(0x2B0007).U32(0x99).U8(1).U8(2).I32(80).I32(100)
+                                         .I32(30).I32(50).I32(60).I32(0).U8(2))),
+              0);
     EXPECT_FALSE(slots->IsRequestPending());
     EXPECT_EQ(potion->GetAttribute(IAT_CUR_STACK), 2);
     EXPECT_DOUBLE_EQ(slots->GetCoolDownTime(24), 30000.0);
     slots->ClearSlotItem(potion, __LINE__, __FILE__, nullptr);
     delete potion;
+    g_pExpTable = nullptr;
 }
 
 TEST_F(Inventory, TheGuildMoneyTransferIsCheckedSentAndItsAnswerSetsTheMoney) {
