@@ -167,6 +167,8 @@ int Unflat_ItemPickup(CProtocolData* packet) {
         ShowError(result);
         return 0;
     }
+    // Every answer ends the wait, a skipped one too.
+    if (slots) slots->request.requestPending = 0;
     QR_ITEM record;
     if (body.U8(66) != 0 || !ReadRecord(body, 5, record)) return 0;
     if (slots) slots->PickUpItemResult(record, body.U32(1));

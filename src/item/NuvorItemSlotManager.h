@@ -201,6 +201,11 @@ public:
     // Asks the server for the ground item (0x1504) unless the player is restricted, items are locked
     // or a request is pending.
     void TryPickUp(uint32_t keyWord, uint32_t id);
+    // The arrival line of an item gained by the local player: its name, text 1613, the item and the
+    // number gained (nothing without text 3201).
+    void PostArrival(const NuvorItem* item, int gained) const;
+    // Bug report 33 when an answered stack leaves the held item above its maximum.
+    void ReportStackOverflow(const NuvorItem* item, const QR_ITEM& record, const char* subject) const;
     NuvorItem* QuestItemResult(const QR_ITEM& record);
     // An item the server hands over (honor and battlefield rewards): made, placed where the record
     // says and weighed; null (reported under the subject) when it cannot be placed.

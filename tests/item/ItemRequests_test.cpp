@@ -47,7 +47,7 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()
 
 std::vector<int> ItemErrorTexts() {
     std::vector<int> numbers = {1100019, 2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
-                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084};
+                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084, 1032, 1613, 3201};
     for (int code : {2, 4, 7, 15, 27, 30, 69, 96, 161})
         if (NuvorItemManager::ItemErrorText(code) > 0) numbers.push_back(NuvorItemManager::ItemErrorText(code));
     return numbers;
@@ -634,6 +634,78 @@ TEST_F(ItemRequests, HuntingAssistantItemIsRegisteredOnUse) {
     EXPECT_TRUE(slots->UseItem(second));
     EXPECT_EQ(assistant->GetRegisteredItem(), second);
     EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// ---- picking up ----
+
+TEST_F(ItemRequests, PickUpSendsOnceUntilAnsweredAndEveryAnswerEndsTheWait) {
+    slots->TryPickUp(0xB0001, 801);
+    slots->TryPickUp(0xB0001, 802);  // still waiting: nothing more
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1504);
+    EXPECT_EQ(f[0].body, std::vector<uint8_t>({0x01, 0x00, 0x0B, 0x00, 0x21, 0x03, 0x00, 0x00}));
+    EXPECT_TRUE(Sent(0).empty());
+    kit::QrItemBytes potion;
+    potion.type = kPotion, potion.id = 0x77, potion.inventory = 1, potion.slot = 4, potion.stack = 3;
+    // A skipped answer places nothing but ends the wait; so does a refusal, with its text.
+    AnswerPending(0x1504, kit::PickUpAnswer(0, 500, potion, 1));
+    EXPECT_EQ(slots->GetItem(1, 4), nullptr);
+    slots->TryPickUp(0xB0001, 801);
+    Sent(1);
+    AnswerPending(0x1504, kit::PickUpAnswer(7, 500, potion));
+    EXPECT_EQ(LastLine(), ErrorText(7));
+    EXPECT_EQ(slots->GetItem(1, 4), nullptr);
+    // Restricted: the refusal text, nothing sent.
+    player->conditionWord |= 0x20;
+    slots->TryPickUp(0xB0001, 801);
+    EXPECT_EQ(LastLine(), "T70401");
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(ItemRequests, PickedUpItemsArriveWithTheGainAndOtherPickersAreNamed) {
+    kit::BugReportRecorder reports;
+    kit::QrItemBytes potion;
+    potion.type = kPotion, potion.id = 0x77, potion.inventory = 1, potion.slot = 4, potion.stack = 3;
+    // A new item: placed where the answer says, the whole stack gained.
+    slots->TryPickUp(0xB0001, 801);
+    Sent(1);
+    AnswerPending(0x1504, kit::PickUpAnswer(0, 500, potion));
+    NuvorItem* placed = slots->GetItem(1, 4);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetAttribute(IAT_CUR_STACK), 3);
+    EXPECT_EQ(LastLine(), "MeT1613 Potion 3 T3201");
+    // Part of a stack already held: the stack takes the answered total, the line the gain.
+    placed->SetAttribute(IAT_MAX_STACK, 10);
+    potion.stack = 8;
+    slots->TryPickUp(0xB0001, 803);
+    Sent(1);
+    AnswerPending(0x1504, kit::PickUpAnswer(0, 500, potion));
+    EXPECT_EQ(placed->GetAttribute(IAT_CUR_STACK), 8);
+    EXPECT_EQ(LastLine(), "MeT1613 Potion 5 T3201");
+    EXPECT_TRUE(reports.Reports().empty());
+    // Above the maximum: still applied, and reported once.
+    potion.stack = 12;
+    slots->TryPickUp(0xB0001, 804);
+    Sent(1);
+    AnswerPending(0x1504, kit::PickUpAnswer(0, 500, potion));
+    EXPECT_EQ(placed->GetAttribute(IAT_CUR_STACK), 12);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].key, 33);
+    EXPECT_EQ(reports.Reports()[0].subject, "pick up item stack err ");
+    EXPECT_EQ(reports.Reports()[0].body,
+              "itemtype:280010, item id:77, Name:Potion max stack:10, cur stack:12, \\n pickupiteminven:1, "
+              "pickupitemslot:4, PickUpItem id:77, type:280010, pickupitem:Potion");
+    // Another player's pick-up: their name and text 1032, our inventory untouched.
+    EntityObjectClass* other = kit::EntityBuilder(3, 1, 600).At(10, 0, 10).Insert(world.Scene());
+    ASSERT_NE(other, nullptr);
+    other->name = "Ann";
+    slots->TryPickUp(0xB0001, 805);
+    Sent(1);
+    potion.id = 0x78, potion.slot = 5;
+    AnswerPending(0x1504, kit::PickUpAnswer(0, 600, potion));
+    EXPECT_EQ(LastLine(), "AnnT1032");
+    EXPECT_EQ(slots->GetItem(1, 5), nullptr);
 }
 
 }  // namespace
