@@ -1828,7 +1828,7 @@ bool NuvorItemSlotManager::TryTakeMallItem(int slot, NuvorItem* item) {
         if (CTextMgr* texts = CTextMgr::GetInstance()) texts->FormatText(box.text, text, sizeof text, "%d,%d", low, high);
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
             if (CUIMsgBox* shown = boxes->ShowMsgBox(277, box.kind, int(item->GetId().type), int(item->GetId().id), 0, 0,
-                                                     0, 0, text, true, true)) {
+                                                     0, 0, text, true, true, 0.0f, false, slot)) {
                 shown->SetExtraValue(slot);
                 shown->PlaceAboveCentre();
             }

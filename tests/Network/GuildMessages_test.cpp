@@ -409,7 +409,7 @@ TEST_F(GuildMessages, ASecondJoinRequestWaitsForTheFirstAnswer) {
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1C04);
-    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{100, 0, 0, 0, 200, 0, 0, 0}));
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{200, 0, 0, 0, 100, 0, 0, 0}));  // the asked player, then me
     chat.lines.clear();
     EXPECT_FALSE(guild.PromptJoinRequest(other->key.type, 200));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T60056"}));
