@@ -28,6 +28,7 @@
 #include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -533,15 +534,59 @@ int Unflat_GuildWarehouseOpen(CProtocolData* packet) {
         g_pGuildDataMgr->ShowGuildResult(body.U8(0));
         return 0;
     }
+    // A page the warehouse does not have names nothing to empty or fill.
+    const int page = CGuildWareHouse::ToPage(body.U8(9));
+    if (page == CGuildWareHouse::kNoPage) {
+        DeveloperTrace("guild warehouse page answer for an unknown page refused");
+        return 0;
+    }
     CGuildWareHouse* house = (g_pGuildDataMgr->EnsureWarehouse(), g_pGuildDataMgr->GetWareHouse());
-    house->DeletePageItems(CGuildWareHouse::ToPage(body.U8(9)));
+    house->DeletePageItems(page);
     house->money = uint64_t(body.U32(1)) | (uint64_t(body.U32(5)) << 32);
-    const int count = body.U8(10);
+    const int count = std::min<int>(body.U8(10), CGuildWareHouse::kSlots);
     for (int i = 0; i < count; ++i) {
         QR_ITEM record;
         if (!ReadRecord(body, kGuildWarehouseListHeader + i * int32_t(QR_ITEM::kSize), record)) break;
-        house->AddItem(record, CGuildWareHouse::ToPage(record.inventory), record.slot);
+        const int at = CGuildWareHouse::ToPage(record.inventory);
+        if (at == CGuildWareHouse::kNoPage || record.slot >= CGuildWareHouse::kSlots) continue;
+        house->AddItem(record, at, record.slot);
     }
+    return 0;
+}
+
+// The page moves of the guild warehouse, applied by the warehouse itself.
+constexpr uint32_t kWarehouseMoveOpcode = 0x1D25, kWarehouseSplitOpcode = 0x1D26, kWarehouseMergeOpcode = 0x1D27,
+                   kWarehouseSwapOpcode = 0x1D28;
+CGuildWareHouse* AnsweredWarehouse() {
+    if (!g_pGuildDataMgr) return nullptr;
+    g_pGuildDataMgr->EnsureWarehouse();
+    return g_pGuildDataMgr->GetWareHouse();
+}
+int Unflat_GuildWarehouseMove(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kWarehouseMoveOpcode, 7)) return 1;
+    if (CGuildWareHouse* house = AnsweredWarehouse()) house->OnMoveResult(body.U8(0), body.U32(1), body.U8(5), body.U8(6));
+    return 0;
+}
+int Unflat_GuildWarehouseSplit(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kWarehouseSplitOpcode, 15)) return 1;
+    if (CGuildWareHouse* house = AnsweredWarehouse())
+        house->OnSplitResult(body.U8(0), body.U32(1), body.U8(7), body.U32(8), body.U8(13), body.U8(14), body.U8(12));
+    return 0;
+}
+int Unflat_GuildWarehouseMerge(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kWarehouseMergeOpcode, 15)) return 1;
+    if (CGuildWareHouse* house = AnsweredWarehouse())
+        house->OnMergeResult(body.U8(0), body.U32(1), body.U8(7), body.U32(8), body.U8(14));
+    return 0;
+}
+int Unflat_GuildWarehouseSwap(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kWarehouseSwapOpcode, 13)) return 1;
+    if (CGuildWareHouse* house = AnsweredWarehouse())
+        house->OnExchangeResult(body.U8(0), body.U32(1), body.U8(5), body.U8(6), body.U32(7), body.U8(11), body.U8(12));
     return 0;
 }
 
@@ -626,6 +671,10 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_ITEM_MAGIC_BOX_TAKE, Flat_Bytes8, Unflat_MagicBoxTake},
         {RCM_GUILD_WAREHOUSE_WITHDRAW, Flat_Bytes12, Unflat_GuildWarehouseWithdraw},
         {kGuildWarehouseOpenOpcode, Flat_Bytes5, Unflat_GuildWarehouseOpen},
+        {kWarehouseMoveOpcode, Flat_Bytes12, Unflat_GuildWarehouseMove},
+        {kWarehouseSplitOpcode, Flat_Bytes13, Unflat_GuildWarehouseSplit},
+        {kWarehouseMergeOpcode, Flat_Bytes17, Unflat_GuildWarehouseMerge},
+        {kWarehouseSwapOpcode, Flat_Bytes16, Unflat_GuildWarehouseSwap},
         {RCM_EVENT_ITEM_GET, Flat_Bytes8, Unflat_EventItemGet},
         {RCM_MALL_ITEM_GET, Flat_Bytes8, Unflat_MallItemGet},
         {RCM_ITEM_EXCHANGE_MALL_GET, Flat_Bytes8, Unflat_ExchangeMallItemGet},

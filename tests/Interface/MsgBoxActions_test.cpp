@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -191,11 +192,11 @@ TEST_F(MsgBoxActions, AttitudeChangeIsRefusedInAPartyAndFarFromItsCharacter) {
     box->OnResult(1);
     EXPECT_EQ(Lines(), std::vector<std::string>{"T7401"});
     local->GetParty()->partyId = NuvorID2();
-    world.Scene().SetEntityPosition(other, Vector3(1000.5f, 0, 0));
+    world.Scene().SetEntityPosition(other, 1000.5f, 0, 0);
     box->OnResult(1);
     EXPECT_EQ(Lines(), std::vector<std::string>{"T992"});
     EXPECT_TRUE(Sent(0).empty());
-    world.Scene().SetEntityPosition(other, Vector3(999.0f, 0, 0));
+    world.Scene().SetEntityPosition(other, 999.0f, 0, 0);
     box->OnResult(1);
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
