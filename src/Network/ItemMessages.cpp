@@ -554,6 +554,55 @@ int Unflat_GuildWarehouseOpen(CProtocolData* packet) {
     return 0;
 }
 
+// Deposits into the banks and the guild warehouse, and the money moves.
+constexpr uint32_t kBankDepositOpcode = 0x1D0E, kBankMoneyInOpcode = 0x1D10, kBankMoneyOutOpcode = 0x1D11,
+                   kCostumeDepositOpcode = 0x1D30, kGuildDepositOpcode = 0x1D21, kGuildMoneyInOpcode = 0x1D23,
+                   kGuildMoneyOutOpcode = 0x1D24;
+int Unflat_BankDeposit(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kBankDepositOpcode, 6)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankDepositResult(body.U8(0));
+    return 0;
+}
+int Unflat_CostumeDeposit(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kCostumeDepositOpcode, 6)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->CostumeDepositResult(body.U8(0));
+    return 0;
+}
+int Unflat_BankMoneyIn(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kBankMoneyInOpcode, 1)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankMoneyDepositResult(body.U8(0));
+    return 0;
+}
+int Unflat_BankMoneyOut(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kBankMoneyOutOpcode, 1)) return 1;
+    if (body.U8(0) != 0) ShowError(body.U8(0));
+    return 0;
+}
+int Unflat_GuildDeposit(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kGuildDepositOpcode, 7)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->GuildDepositResult(body.U8(0), body.U32(1), body.U8(5), body.U8(6));
+    return 0;
+}
+int GuildMoneyAnswer(CProtocolData* packet, uint32_t opcode) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, opcode, 9)) return 1;
+    if (!g_pGuildDataMgr) return 0;
+    if (body.U8(0) != 0) {
+        g_pGuildDataMgr->ShowGuildResult(body.U8(0));
+        return 0;
+    }
+    g_pGuildDataMgr->EnsureWarehouse();
+    g_pGuildDataMgr->GetWareHouse()->money = uint64_t(body.U32(1)) | (uint64_t(body.U32(5)) << 32);
+    return 0;
+}
+int Unflat_GuildMoneyIn(CProtocolData* packet) { return GuildMoneyAnswer(packet, kGuildMoneyInOpcode); }
+int Unflat_GuildMoneyOut(CProtocolData* packet) { return GuildMoneyAnswer(packet, kGuildMoneyOutOpcode); }
+
 // The page moves of the guild warehouse, applied by the warehouse itself.
 constexpr uint32_t kWarehouseMoveOpcode = 0x1D25, kWarehouseSplitOpcode = 0x1D26, kWarehouseMergeOpcode = 0x1D27,
                    kWarehouseSwapOpcode = 0x1D28;
@@ -671,6 +720,13 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_ITEM_MAGIC_BOX_TAKE, Flat_Bytes8, Unflat_MagicBoxTake},
         {RCM_GUILD_WAREHOUSE_WITHDRAW, Flat_Bytes12, Unflat_GuildWarehouseWithdraw},
         {kGuildWarehouseOpenOpcode, Flat_Bytes5, Unflat_GuildWarehouseOpen},
+        {kBankDepositOpcode, Flat_Bytes15, Unflat_BankDeposit},
+        {kCostumeDepositOpcode, Flat_Bytes15, Unflat_CostumeDeposit},
+        {kBankMoneyInOpcode, Flat_Bytes16, Unflat_BankMoneyIn},
+        {kBankMoneyOutOpcode, Flat_Bytes16, Unflat_BankMoneyOut},
+        {kGuildDepositOpcode, Flat_Bytes12, Unflat_GuildDeposit},
+        {kGuildMoneyInOpcode, Flat_Bytes12, Unflat_GuildMoneyIn},
+        {kGuildMoneyOutOpcode, Flat_Bytes12, Unflat_GuildMoneyOut},
         {kWarehouseMoveOpcode, Flat_Bytes12, Unflat_GuildWarehouseMove},
         {kWarehouseSplitOpcode, Flat_Bytes13, Unflat_GuildWarehouseSplit},
         {kWarehouseMergeOpcode, Flat_Bytes17, Unflat_GuildWarehouseMerge},
