@@ -7,6 +7,9 @@
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UISendMail.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWareHouse.h"
+#include "support/BugReportRecorder.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
@@ -47,7 +50,7 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()
 
 std::vector<int> ItemErrorTexts() {
     std::vector<int> numbers = {1100019, 2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
-                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084, 1032, 1613, 3201};
+                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084, 1032, 1613, 3201, 2120, 2124};
     for (int code : {2, 4, 7, 15, 27, 30, 69, 96, 161})
         if (NuvorItemManager::ItemErrorText(code) > 0) numbers.push_back(NuvorItemManager::ItemErrorText(code));
     return numbers;
@@ -706,6 +709,79 @@ TEST_F(ItemRequests, PickedUpItemsArriveWithTheGainAndOtherPickersAreNamed) {
     AnswerPending(0x1504, kit::PickUpAnswer(0, 600, potion));
     EXPECT_EQ(LastLine(), "AnnT1032");
     EXPECT_EQ(slots->GetItem(1, 5), nullptr);
+}
+
+// ---- banks and the guild warehouse ----
+
+TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
+    NuvorItem* sword = Give(kSword, 0x55667788, 1, 7);
+    const NuvorID2 banker(0x50002, 0x99), stranger(0x30001, 0x42);
+    // No bank window shown and no banker: nothing.
+    EXPECT_FALSE(slots->TryDepositToBank(sword, stranger, 3, 0));
+    EXPECT_TRUE(Sent(0).empty());
+    ASSERT_TRUE(slots->TryDepositToBank(sword, banker, 3, 0));
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D0E);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x50002).U32(0x99).U32(0x55667788).U8(1).U8(7).U8(3)));
+    EXPECT_TRUE(sword->inUse);
+    EXPECT_FALSE(slots->TryDepositToBank(sword, banker, 4, 0));  // one at a time
+    AnswerPending(0x1D0E, Bytes(kit::LeBytes().U8(0).U32(0x55667788).U8(3)));
+    EXPECT_FALSE(sword->inUse);
+
+    // Money: more than carried posts 2120 and sends nothing.
+    player->GetStatus()->money = 499;
+    EXPECT_FALSE(slots->DepositMoneyToBank(500, banker));
+    EXPECT_EQ(LastLine(), "T2120");
+    EXPECT_FALSE(slots->DepositMoneyToBank(0, banker));
+    player->GetStatus()->money = 0x100000000LL;
+    ASSERT_TRUE(slots->DepositMoneyToBank(0x100000000ULL, banker));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D10);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0).U32(1).U32(0x50002).U32(0x99)));
+    // Withdrawing more than the bank shows (no bank window: nothing) posts 2120.
+    window.lines.clear();
+    EXPECT_FALSE(slots->WithdrawMoneyFromBank(5, banker));
+    EXPECT_EQ(LastLine(), "T2120");
+    EXPECT_TRUE(Sent(0).empty());
+
+    // The guild warehouse: the item travels with the page's code; money with the guild value.
+    GuildDataManager guild;
+    guild.EnsureWarehouse();
+    ASSERT_TRUE(slots->TryDepositToGuildWarehouse(0xAB, 0x55667788, 10, 4));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D21);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0xAB).U32(0x55667788).U8(1).U8(7).U8(171).U8(4)));
+    EXPECT_TRUE(sword->inUse);
+    // Answered into a slot the warehouse already fills: reported, and the item stays in the bag.
+    kit::BugReportRecorder reports;
+    auto* held = new NuvorItem(NuvorID2(kPotion, 0x99), nullptr);
+    ASSERT_TRUE(guild.GetWareHouse()->SetSlotItem(10, 4, held));
+    AnswerPending(0x1D21, Bytes(kit::LeBytes().U8(0).U32(0x55667788).U8(171).U8(4)));
+    EXPECT_EQ(slots->GetItem(1, 7), sword);
+    EXPECT_FALSE(sword->inUse);
+    EXPECT_EQ(guild.GetWareHouse()->GetSlotItem(10, 4), held);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].key, 3962);
+    // Into a free slot the item leaves the bag for the warehouse.
+    ASSERT_TRUE(slots->TryDepositToGuildWarehouse(0xAB, 0x55667788, 10, 5));
+    Sent(1);
+    AnswerPending(0x1D21, Bytes(kit::LeBytes().U8(0).U32(0x55667788).U8(171).U8(5)));
+    EXPECT_EQ(slots->GetItem(1, 7), nullptr);
+    EXPECT_EQ(guild.GetWareHouse()->GetSlotItem(10, 5), sword);
+
+    ASSERT_TRUE(slots->DepositMoneyToGuild(0xAB, 300));
+    guild.GetWareHouse()->money = 1000;
+    ASSERT_TRUE(slots->WithdrawMoneyFromGuild(0xAB, 1000));
+    EXPECT_FALSE(slots->WithdrawMoneyFromGuild(0xAB, 1001));
+    f = Sent(2);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].opcode, 0x1D23);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0xAB).U32(300).U32(0)));
+    EXPECT_EQ(f[1].opcode, 0x1D24);
+    EXPECT_EQ(f[1].body, Bytes(kit::LeBytes().U32(0xAB).U32(1000).U32(0)));
 }
 
 }  // namespace
