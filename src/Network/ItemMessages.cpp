@@ -603,6 +603,19 @@ int GuildMoneyAnswer(CProtocolData* packet, uint32_t opcode) {
 int Unflat_GuildMoneyIn(CProtocolData* packet) { return GuildMoneyAnswer(packet, kGuildMoneyInOpcode); }
 int Unflat_GuildMoneyOut(CProtocolData* packet) { return GuildMoneyAnswer(packet, kGuildMoneyOutOpcode); }
 
+// A counted item's use: its helper shows the outcome, then counts the required items.
+int Unflat_CountedItemUse(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, EIHItemEtc::kUseOpcode, EtcUseAnswer::kSize)) return 1;
+    EtcUseAnswer answer;
+    if (!answer.Read(body.Bytes(0), EtcUseAnswer::kSize)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    NuvorItem* item = slots ? slots->FindItem(answer.used) : nullptr;
+    auto* helper = item ? dynamic_cast<EIHItemEtc*>(item->GetHelper()) : nullptr;
+    if (helper && helper->OnUseAnswer(answer)) helper->CountRequiredItems(answer);
+    return 0;
+}
+
 // The page moves of the guild warehouse, applied by the warehouse itself.
 constexpr uint32_t kWarehouseMoveOpcode = 0x1D25, kWarehouseSplitOpcode = 0x1D26, kWarehouseMergeOpcode = 0x1D27,
                    kWarehouseSwapOpcode = 0x1D28;
@@ -720,6 +733,7 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_ITEM_MAGIC_BOX_TAKE, Flat_Bytes8, Unflat_MagicBoxTake},
         {RCM_GUILD_WAREHOUSE_WITHDRAW, Flat_Bytes12, Unflat_GuildWarehouseWithdraw},
         {kGuildWarehouseOpenOpcode, Flat_Bytes5, Unflat_GuildWarehouseOpen},
+        {EIHItemEtc::kUseOpcode, Flat_Bytes30, Unflat_CountedItemUse},
         {kBankDepositOpcode, Flat_Bytes15, Unflat_BankDeposit},
         {kCostumeDepositOpcode, Flat_Bytes15, Unflat_CostumeDeposit},
         {kBankMoneyInOpcode, Flat_Bytes16, Unflat_BankMoneyIn},

@@ -1644,6 +1644,13 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
     if (kind == kAutoBattleItemKind && item->GetAttribute(IAT_SUBTYPE) == kAutoBattleSubtype && ContentOn(156))
         return TryRegisterAutoBattleItem(item);
     if (request.requestPending || item->inUse) return false;
+    // Counted items send their own use request, perhaps after a box.
+    if (kind == EIHItemEtc::kCountdownKind)
+        if (auto* counted = dynamic_cast<EIHItemEtc*>(item->GetHelper())) {
+            if (!counted->CanUse()) return false;
+            counted->StartUse();
+            return true;
+        }
     const uint32_t category = ItemCategory(item->GetId().type);
     if (category == kMountCategory) {
         TryRide(item);

@@ -75,7 +75,7 @@ public:
     bool SetInventoryNoDrop(int inven, bool flag) { return SetNoDropFlag(inven, flag ? 1 : 0); }
 
     // Items queued for removal: each is taken out and deleted by the next frame's purge.
-    void QueueDeletedItem(NuvorItem* item) { purgeQueue.push_back(item); }
+    void QueueForPurge(NuvorItem* item) { purgeQueue.push_back(item); }
     void PurgeDeletedItems();
     size_t GetPurgeQueueSize() const { return purgeQueue.size(); }
 
