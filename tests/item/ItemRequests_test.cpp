@@ -4,6 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UISendMail.h"
@@ -782,6 +783,75 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0xAB).U32(300).U32(0)));
     EXPECT_EQ(f[1].opcode, 0x1D24);
     EXPECT_EQ(f[1].body, Bytes(kit::LeBytes().U32(0xAB).U32(1000).U32(0)));
+}
+
+// ---- counted items ----
+
+TEST_F(ItemRequests, CountedItemsAskForTheirKeysCountUsesAndLeaveWhenUsedUp) {
+    constexpr uint32_t kCounted = 0x2C0100, kKey = 0x2C0101, kForever = 0x2C0102;
+    const TableLayout& layout = ItemWeaponTableLayout();
+    kit::RecordFileBuilder weapons(layout);
+    kit::AddItemRecord(weapons, layout, int(kCounted), "Counted", 209);
+    kit::AddItemRecord(weapons, layout, int(kKey), "Key", 24);
+    kit::AddItemRecord(weapons, layout, int(kForever), "Forever", 209);
+    weapons.WriteTo(root, "data/ItemWeapon.bin");
+    kit::RecordFileBuilder details(ItemEtcDetailsTableLayout());
+    details.Add().Set("ID", 1).Set("EtcItemID", int(kCounted)).Set("ItemMaxUseCount", 3).Set("ItemEtcKey1", int(kKey));
+    details.Add().Set("ID", 2).Set("EtcItemID", int(kForever)).Set("ItemMaxUseCount", 30000);
+    details.WriteTo(root, "data/ItemEtcDetails.bin");
+    items.reset();
+    items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+    for (int n : {9000014, 9000015, 9000016, 9000017, 2001009, 2001010})
+        texts.Texts().AddTextRecord(n, "T" + std::to_string(n), "", "", 0.0f);
+    CUIMsgBoxMgr boxes;
+    NuvorItem* counted = Give(kCounted, 0x10, 1, 0);
+    counted->SetOption(kOptionUseCount, 2);
+
+    // Without its key: the key is named and nothing is sent.
+    EXPECT_TRUE(slots->UseItem(counted));
+    EXPECT_EQ(LastLine(), "KeyT9000015CountedT9000016");
+    EXPECT_TRUE(Sent(0).empty());
+    EXPECT_FALSE(boxes.HasBoxOfKind(75));
+
+    // With it a box asks; its OK sends the 30-byte request the box keeps.
+    NuvorItem* key = Give(kKey, 0x20, 1, 1);
+    EXPECT_TRUE(slots->UseItem(counted));
+    CUIMsgBox* box = boxes.FindBoxByKind(75);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(Sent(0).empty());
+    box->OnResult(1);
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1459);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes(30).At(0).U32(kCounted).U32(0x10).U8(1).U8(0)
+                                   .U32(kKey).U32(0x20).U8(1).U8(1)));
+
+    // The third of three uses: out of its slot, counted, queued and gone at the purge.
+    const auto answer = [&](uint8_t code, uint32_t type, uint32_t id, bool withKey) {
+        kit::LeBytes body(132);
+        body.At(0).U8(code).U32(type).U32(id);
+        if (withKey) body.At(11).U32(kKey).U32(0x20);
+        return Bytes(body);
+    };
+    Answer(0x1459, answer(0, kCounted, 0x10, true), [&] { return LastLine() == "T2001009"; });
+    EXPECT_EQ(slots->GetItem(1, 0), nullptr);
+    EXPECT_EQ(counted->GetOption(kOptionUseCount), 3);
+    EXPECT_EQ(key->GetOption(kOptionUseCount), 1);
+    slots->PurgeDeletedItems();
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCounted, 0x10)), nullptr);
+
+    // Unlimited: each use sets the count to 1, the item stays.
+    NuvorItem* forever = Give(kForever, 0x30, 1, 2);
+    forever->SetOption(kOptionUseCount, 7);
+    EXPECT_TRUE(slots->UseItem(forever));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes(30).At(0).U32(kForever).U32(0x30).U8(1).U8(2)));
+    Answer(0x1459, answer(0, kForever, 0x30, false), [&] { return forever->GetOption(kOptionUseCount) == 1; });
+    EXPECT_EQ(slots->GetItem(1, 2), forever);
+    // An unknown code is named by its number.
+    Answer(0x1459, answer(77, kForever, 0x30, false), [&] { return LastLine() == "Error Code: 77"; });
+    EXPECT_FALSE(forever->inUse);
 }
 
 }  // namespace
