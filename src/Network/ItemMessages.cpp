@@ -24,6 +24,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "item/PagedItemInven.h"
 #include "item/QrItem.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
@@ -678,11 +679,107 @@ int Unflat_ConsignStorageTake(CProtocolData* packet) {
 int Unflat_MagicBoxTake(CProtocolData* packet) {
     return TakeWithRecord(packet, RCM_ITEM_MAGIC_BOX_TAKE, kRecordTakeAnswerSize, 1);
 }
+// The taken entry leaves the waiting container once the item is in the bags.
+void DeleteTakenEntry(CWaitingItemInven* container, const MessageBody& body, int32_t slotAt) {
+    if (container && body.U8(0) == 0) container->DeleteItem(body.I32(slotAt));
+}
 int Unflat_EventItemGet(CProtocolData* packet) {
-    return TakeWithRecord(packet, RCM_EVENT_ITEM_GET, kEventItemAnswerSize, 1);
+    if (TakeWithRecord(packet, RCM_EVENT_ITEM_GET, kEventItemAnswerSize, 1)) return 1;
+    if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetEventItemInventory(), MessageBody(packet), 62);
+    return 0;
 }
 int Unflat_MallItemGet(CProtocolData* packet) {
-    return TakeWithRecord(packet, RCM_MALL_ITEM_GET, kMallItemAnswerSize, 5);
+    if (TakeWithRecord(packet, RCM_MALL_ITEM_GET, kMallItemAnswerSize, 5)) return 1;
+    if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetMallItemInventory(), MessageBody(packet), 1);
+    return 0;
+}
+
+// The waiting items of the event and mall containers: the count notices, the lists and the pages.
+constexpr uint32_t kEventCountOpcode = 0x1419, kEventListOpcode = 0x141A, kEventPageOpcode = 0x1457,
+                   kMallCountOpcode = 0x1424, kMallListOpcode = 0x1425, kMallPageOpcode = 0x1447;
+constexpr int32_t kWaitingListSize = 611, kWaitingListRecords = 10, kWaitingPageSize = 1835, kWaitingPageHeader = 5;
+
+int WaitingCount(CProtocolData* packet, uint32_t opcode, bool mall) {
+    MessageBody body(packet);
+    if (ShortNotice(body, opcode, 4)) return 1;
+    const int32_t count = body.I32(0);
+    CPlayer* player = g_pPlayerEntity;
+    if (count <= 0 || !player) return 0;
+    // A new notice starts a new container; without switch 77 the player keeps no mall container.
+    if (mall) player->CreateMallItemInventory();
+    else player->CreateEventItemInventory();
+    CWaitingItemInven* container = mall ? static_cast<CWaitingItemInven*>(player->GetMallItemInventory())
+                                        : player->GetEventItemInventory();
+    if (!container) return 0;
+    container->SetCount(count);
+    if (!ContentOn(mall ? 161 : 220)) container->RequestList();
+    return 0;
+}
+int Unflat_EventItemCount(CProtocolData* packet) { return WaitingCount(packet, kEventCountOpcode, false); }
+int Unflat_MallItemCount(CProtocolData* packet) { return WaitingCount(packet, kMallCountOpcode, true); }
+
+void AddWaitingRecords(CWaitingItemInven* container, const MessageBody& body, int32_t at, int count) {
+    for (int i = 0; container && i < count; ++i) {
+        QR_ITEM record;
+        if (!ReadRecord(body, at + i * int32_t(QR_ITEM::kSize), record)) break;
+        container->AddItem(record);
+    }
+}
+
+int WaitingList(CProtocolData* packet, uint32_t opcode, bool mall) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, opcode, kWaitingListSize)) return 1;
+    if (body.U8(0) != 0) {
+        ShowError(body.U8(0));
+        return 0;
+    }
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    CWaitingItemInven* container = mall ? static_cast<CWaitingItemInven*>(player->GetMallItemInventory())
+                                        : player->GetEventItemInventory();
+    AddWaitingRecords(container, body, 1, kWaitingListRecords);
+    return 0;
+}
+int Unflat_EventItemList(CProtocolData* packet) { return WaitingList(packet, kEventListOpcode, false); }
+int Unflat_MallItemList(CProtocolData* packet) { return WaitingList(packet, kMallListOpcode, true); }
+
+int Unflat_EventItemPage(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kEventPageOpcode, kWaitingPageSize)) return 1;
+    if (body.U8(0) != 0) {
+        ShowError(body.U8(0));
+        return 0;
+    }
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    if (!player->GetEventItemInventory()) player->CreateEventItemInventory();
+    CWaitingItemInven* container = player->GetEventItemInventory();
+    container->DeleteItems(CWaitingItemInven::kSlots);
+    AddWaitingRecords(container, body, kWaitingPageHeader, std::min<int>(body.U8(3), CWaitingItemInven::kSlots));
+    return 0;
+}
+
+int Unflat_MallItemPage(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kMallPageOpcode, kWaitingPageSize)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    const int total = body.U16(1), count = std::min<int>(body.U8(3), CWaitingItemInven::kSlots);
+    if (ContentOn(232) && !player->GetMallItemInventory() && total != 0) {
+        player->CreateMallItemInventory();
+        if (CMallItemInven* mall = player->GetMallItemInventory()) mall->SetCount(total);
+    }
+    if (body.U8(0) != 0) {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        if (count != 0) ShowError(body.U8(0));
+        else if (ui && ui->IsWindowOpen(247)) NuvorItemManager::PostLine(NuvorItemManager::Text(1902017), 12);
+        return 0;
+    }
+    if (CMallItemInven* mall = player->GetMallItemInventory()) {
+        mall->DeleteItems(CWaitingItemInven::kSlots);
+        AddWaitingRecords(mall, body, kWaitingPageHeader, count);
+    }
+    return 0;
 }
 int Unflat_ExchangeMallItemGet(CProtocolData* packet) {
     return TakeWithRecord(packet, RCM_ITEM_EXCHANGE_MALL_GET, kMallItemAnswerSize, 5);
@@ -745,6 +842,12 @@ void RegisterItemProtocols(CDisposer& core) {
         {kWarehouseSplitOpcode, Flat_Bytes13, Unflat_GuildWarehouseSplit},
         {kWarehouseMergeOpcode, Flat_Bytes17, Unflat_GuildWarehouseMerge},
         {kWarehouseSwapOpcode, Flat_Bytes16, Unflat_GuildWarehouseSwap},
+        {kEventCountOpcode, nullptr, Unflat_EventItemCount},
+        {kEventListOpcode, Flat_Empty, Unflat_EventItemList},
+        {kEventPageOpcode, Flat_Bytes1, Unflat_EventItemPage},
+        {kMallCountOpcode, nullptr, Unflat_MallItemCount},
+        {kMallListOpcode, Flat_Empty, Unflat_MallItemList},
+        {kMallPageOpcode, Flat_Bytes1, Unflat_MallItemPage},
         {RCM_EVENT_ITEM_GET, Flat_Bytes8, Unflat_EventItemGet},
         {RCM_MALL_ITEM_GET, Flat_Bytes8, Unflat_MallItemGet},
         {RCM_ITEM_EXCHANGE_MALL_GET, Flat_Bytes8, Unflat_ExchangeMallItemGet},
