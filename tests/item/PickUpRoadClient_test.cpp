@@ -1,6 +1,7 @@
 // The real client in the game frame against the server double: a pouch lies a few steps from the
 // player; the pick-up key walks there and asks for it (0x1504, 8 bytes); the server's answer puts
-// the sample short sword into the bag and the inventory window shows its icon.
+// the sample short sword into the bag and the inventory window shows its icon; three waiting event
+// items make the client ask for their list.
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -88,6 +89,14 @@ TEST(PickUpRoadClient, ThePickUpKeyWalksToThePouchAndTheAnsweredItemShowsInTheIn
     ASSERT_TRUE(shown) << "the picked-up item's icon never showed\n" << client.Stderr();
     EXPECT_NEAR(right - left + 1, 32, 2);
     EXPECT_NEAR(bottom - top + 1, 32, 2);
+
+    // Three event items wait (0x1419): with switch 220 off the client asks for their list at once,
+    // with an empty body.
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x1419, kit::ToVector(kit::LeBytes().I32(3).Str())));
+    ASSERT_TRUE(road.WaitForRequest(0x141A, 10000)) << client.Stderr();
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0x141A) EXPECT_TRUE(frame.body.empty());
     client.process.Kill();
 }
 
