@@ -21,6 +21,8 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "item/PagedItemInven.h"
+#include "Interface/MouseHandler.h"
 #include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
@@ -28,6 +30,7 @@
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/QuestFiles.h"
+#include "support/ProtocolDispatch.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"
@@ -852,6 +855,52 @@ TEST_F(ItemRequests, CountedItemsAskForTheirKeysCountUsesAndLeaveWhenUsedUp) {
     // An unknown code is named by its number.
     Answer(0x1459, answer(77, kForever, 0x30, false), [&] { return LastLine() == "Error Code: 77"; });
     EXPECT_FALSE(forever->inUse);
+}
+
+// ---- waiting event items ----
+
+TEST_F(ItemRequests, WaitingEventItemsAreCountedListedAndDeleted) {
+    kit::CursorState cursor;
+    // Nothing waits: no container.
+    kit::DispatchBody(core, 0x1419, Bytes(kit::LeBytes().I32(0)));
+    EXPECT_EQ(player->GetEventItemInventory(), nullptr);
+    // Three wait: a container, and with switch 220 off the list is asked for at once.
+    kit::DispatchBody(core, 0x1419, Bytes(kit::LeBytes().I32(3)));
+    CEventItemInven* events = player->GetEventItemInventory();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->GetCount(), 3);
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x141A);
+    EXPECT_TRUE(f[0].body.empty());
+    // A later notice of 0 keeps it.
+    kit::DispatchBody(core, 0x1419, Bytes(kit::LeBytes().I32(0)));
+    EXPECT_EQ(player->GetEventItemInventory(), events);
+
+    // The list: ten records, the empty ones skipped, each at its slot of inventory 0.
+    kit::QrItemBytes a, b;
+    a.type = kPotion, a.id = 0x41, a.inventory = 7, a.slot = 0, a.stack = 2;
+    b.type = kSword, b.id = 0x42, b.slot = 4;
+    kit::LeBytes list(611);
+    list.At(1).Bytes(a.Bytes()).At(1 + 61).Bytes(b.Bytes());
+    kit::DispatchBody(core, 0x141A, Bytes(list));
+    ASSERT_NE(events->GetItem(0), nullptr);
+    EXPECT_EQ(events->GetItem(0)->GetAttribute(IAT_CUR_STACK), 2);
+    ASSERT_NE(events->GetItem(4), nullptr);
+    EXPECT_EQ(events->GetSlotItem(0, 1), nullptr);
+
+    // Deleting the carried item lets go of the mouse; the count follows what is held.
+    cursor.Mouse().SetPickedItem(events->GetItem(4));
+    events->DeleteItem(4);
+    EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
+    EXPECT_EQ(events->GetCount(), 1);
+    // An empty slot is reported and changes nothing.
+    kit::BugReportRecorder reports;
+    events->DeleteItem(9);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].subject, "EventItem Delete");
+    EXPECT_EQ(reports.Reports()[0].body, "Not Have Item inven:0, slot:9 ");
+    EXPECT_EQ(events->GetCount(), 1);
 }
 
 }  // namespace
