@@ -14,6 +14,7 @@
 #include "Interface3/MainInterface/CommWebPageCall.h"
 #include "Interface3/NpcService/UITradeSearch.h"
 #include "Network/AppearanceNoticeMessages.h"
+#include "Network/EntityStateMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NpcServiceProtocols.h"
@@ -122,7 +123,7 @@ void MsgBoxAskAboutPlayer(const CUIMsgBox& box, uint32_t opcode, bool withOwnId,
     request.U32(MsgBoxOv2(box));
     if (withOwnId) request.U32(MsgBoxOwnId());
     if (request.Send(opcode) == 0 && opcode == 0x1C04 && g_pGuildDataMgr) g_pGuildDataMgr->joinRequestPending = 1;
-    const CPlayer* player = MsgBoxLocalPlayer();
+    CPlayer* player = MsgBoxLocalPlayer();
     const char* shown = player ? player->GetShownName(target, false) : nullptr;
     collected = std::string(shown ? shown : target->name.c_str()) + worldmsg::Text(text);
 }
@@ -220,7 +221,7 @@ const MsgBoxAction kMsgBoxActions[] = {
      }},
     {19, MsgBoxAnswer::kOkOrCancel,
      [](CUIMsgBox& b, int a, std::string&) { MsgBoxRequest().U8(uint8_t(a)).U32(MsgBoxOv2(b)).Send(0x1C10); }},
-    {20, MsgBoxAnswer::kOk, AcceptRecall},
+    {20, MsgBoxAnswer::kOk, MsgBoxAcceptRecall},
     {20, MsgBoxAnswer::kCancel, [](CUIMsgBox&, int, std::string&) { MsgBoxCloseKind(20); }},
     {21, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
@@ -230,7 +231,7 @@ const MsgBoxAction kMsgBoxActions[] = {
      [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U8(2).U32(MsgBoxOv2(b)).U16(0).Send(RCM_MAP_SUMMON_ANSWER); }},
     {23, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U32(MsgBoxOv2(b)).U32(MsgBoxOv1(b)).U8(1).Send(kRecallListValueOpcode); }},
-    {24, MsgBoxAnswer::kOk, ChangeAttitude},
+    {24, MsgBoxAnswer::kOk, MsgBoxChangeAttitude},
     {28, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (MsgBoxLocalPlayer()) SendExpRecovery(EntityKey(MsgBoxOv1(b), MsgBoxOv2(b)));
