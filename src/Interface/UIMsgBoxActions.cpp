@@ -14,6 +14,7 @@
 #include "Interface3/MainInterface/CommWebPageCall.h"
 #include "Interface3/NpcService/UITradeSearch.h"
 #include "Network/AppearanceNoticeMessages.h"
+#include "Network/Disposer.h"
 #include "Network/EntityStateMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/NetGameFunction.h"
@@ -38,6 +39,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -201,6 +203,15 @@ void MsgBoxSendItemPlace(const CUIMsgBox& box, uint32_t opcode) {
     MsgBoxRequest().U32(MsgBoxOv1(box)).U32(MsgBoxOv2(box)).U8(uint8_t(item->GetInven())).U8(uint8_t(item->GetSlot())).Send(opcode);
 }
 
+// The summon answer (0x8001) goes through its own packer, which also closes the summon questions.
+void MsgBoxSummonAnswer(uint8_t answer, const CUIMsgBox& box, uint16_t value) {
+    SummonAnswer block;
+    block.answer = answer;
+    block.value = int32_t(MsgBoxOv2(box));
+    block.value2 = value;
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SUMMON_ANSWER, &block, NuvorID2());
+}
+
 void MsgBoxRunLoginSheetRetry() {
     DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
     if (auto* login = frames ? dynamic_cast<LoginSheetClass3*>(frames->FindSheet(SHEET_LOGIN)) : nullptr)
@@ -225,10 +236,9 @@ const MsgBoxAction kMsgBoxActions[] = {
     {20, MsgBoxAnswer::kCancel, [](CUIMsgBox&, int, std::string&) { MsgBoxCloseKind(20); }},
     {21, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
-         MsgBoxRequest().U8(1).U32(MsgBoxOv2(b)).U16(uint16_t(b.GetExtraValue())).Send(RCM_MAP_SUMMON_ANSWER);
+         MsgBoxSummonAnswer(1, b, uint16_t(b.GetExtraValue()));
      }},
-    {22, MsgBoxAnswer::kOk,
-     [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U8(2).U32(MsgBoxOv2(b)).U16(0).Send(RCM_MAP_SUMMON_ANSWER); }},
+    {22, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxSummonAnswer(2, b, 0); }},
     {23, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U32(MsgBoxOv2(b)).U32(MsgBoxOv1(b)).U8(1).Send(kRecallListValueOpcode); }},
     {24, MsgBoxAnswer::kOk, MsgBoxChangeAttitude},
@@ -272,12 +282,13 @@ const MsgBoxAction kMsgBoxActions[] = {
     {48, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxRequest().U32(1).Send(kSkillGuildPointsOpcode); }},
     {49, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
-         if (worldmsg::ContentOn(109))
-             MsgBoxRequest().U8(1).U32(MsgBoxOv2(b)).U16(uint16_t(b.GetExtraValue())).Send(RCM_MAP_SUMMON_ANSWER);
+         if (worldmsg::ContentOn(109)) MsgBoxSummonAnswer(1, b, uint16_t(b.GetExtraValue()));
      }},
     {50, MsgBoxAnswer::kAny,
      [](CUIMsgBox& b, int a, std::string&) {
-         MsgBoxRequest().U16(uint16_t(b.GetExtraValue())).U16(a == 1 ? 1 : 0).Zeros(9).Send(kSkillUseExOpcode);
+         const std::vector<uint8_t> block =
+             MsgBoxRequest().U16(uint16_t(b.GetExtraValue())).U16(a == 1 ? 1 : 0).Zeros(9).Data();
+         SendSkillErase(block.data());
      }},
     {51, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U16(uint16_t(b.GetExtraValue())).Send(kCancelAffectOpcode); }},
@@ -357,8 +368,12 @@ void CUIMsgBox::OnResult(int answer) {
     // A box answered by a feature's call closes at the next update.
     if (!m_answered) m_closeRequest = true;
     std::string collected;
+    // One row per kind and answer; a step may close this very box, so nothing of it is read after.
     for (const MsgBoxAction& action : kMsgBoxActions)
-        if (action.kind == m_kind && MsgBoxTakesAnswer(action.when, answer)) action.step(*this, answer, collected);
+        if (action.kind == m_kind && MsgBoxTakesAnswer(action.when, answer)) {
+            action.step(*this, answer, collected);
+            break;
+        }
     if (!collected.empty()) worldmsg::Post(collected, 12);
 }
 

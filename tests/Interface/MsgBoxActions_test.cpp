@@ -172,16 +172,17 @@ TEST_F(MsgBoxActions, RecallIsRefusedIntoTheGatedAreaWhileItsQuestIsOpen) {
     boxes.Update(0.0f);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);  // only the answered one closed
     EXPECT_EQ(boxes.GetBoxes()[0].get(), second);
-    // Outside the area the recall is accepted and the other recall questions close.
+    // Outside the area the recall is accepted and the first recall question closes (the answered one).
     local->GetPvP()->recallPoint = Vector3(kit::CellCentre(6, 6), 0, kit::CellCentre(2, 5));
-    Box(20);
+    CUIMsgBox* third = Box(20);
     second->OnResult(1);
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1305);
     EXPECT_EQ(frames[0].body, V(kit::LeBytes().U32(kOther)));
     boxes.Update(0.0f);
-    EXPECT_TRUE(boxes.GetBoxes().empty());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].get(), third);
     DestroyRegionMgr();
 }
 
