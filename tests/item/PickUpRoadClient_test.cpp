@@ -44,7 +44,8 @@ TEST(PickUpRoadClient, ThePickUpKeyWalksToThePouchAndTheAnsweredItemShowsInTheIn
     kit::GameRoad road;
     std::string why;
     road.scene.typeWord = 0x30180;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    // A service whose event items are listed at once (content switch 220 off).
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_1.2.0.0\n")) << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     const auto& s = road.scene;
@@ -90,8 +91,7 @@ TEST(PickUpRoadClient, ThePickUpKeyWalksToThePouchAndTheAnsweredItemShowsInTheIn
     EXPECT_NEAR(right - left + 1, 32, 2);
     EXPECT_NEAR(bottom - top + 1, 32, 2);
 
-    // Three event items wait (0x1419): with switch 220 off the client asks for their list at once,
-    // with an empty body.
+    // Three event items wait (0x1419): the client asks for their list at once, with an empty body.
     road.server.ClearReceived();
     ASSERT_TRUE(road.server.SendFrame(0x1419, kit::ToVector(kit::LeBytes().I32(3).Str())));
     ASSERT_TRUE(road.WaitForRequest(0x141A, 10000)) << client.Stderr();
