@@ -1018,6 +1018,43 @@ void ItemMessageSeeds(const fs::path& dir) {
         {"buy-refused", 7, 0, 0, 0, 0, 0},           {"buy-bag", 0, 2, 1, 1, 501, 1},
         {"buy-bad-place", 0, 200, 250, 255, 502, -1}, {"buy-big-money", 0, 1, 39, 1, 503, int64_t(1) << 40},
     };
+    // Arrivals, warehouse pages, waiting items and counted-item answers: byte 0 picks the handler.
+    std::map<uint32_t, int> handlerIndex;
+    int at = 0;
+    for (const auto& [opcode, kind] : core.registry)
+        if (kind->unpack) handlerIndex[opcode] = at++;
+    auto seedAnswer = [&](const char* name, uint32_t opcode, const std::string& body) {
+        if (!handlerIndex.count(opcode)) return;
+        std::vector<uint8_t> rest = {0};
+        rest.insert(rest.end(), body.begin(), body.end());
+        Seed(dir, name, uint8_t(handlerIndex[opcode]), rest);
+    };
+    kit::QrItemBytes arrived;
+    arrived.type = 0x280001, arrived.id = 5, arrived.inventory = 1, arrived.slot = 4, arrived.stack = 9;
+    const std::vector<uint8_t> pickUp = kit::PickUpAnswer(0, 7, arrived), skipped = kit::PickUpAnswer(0, 7, arrived, 1);
+    seedAnswer("pickup", 0x1504, std::string(pickUp.begin(), pickUp.end()));
+    seedAnswer("pickup-skipped", 0x1504, std::string(skipped.begin(), skipped.end()));
+    for (uint8_t page : {uint8_t(151), uint8_t(255)}) {
+        kit::LeBytes warehouse(11 + 30 * 61);
+        warehouse.At(0).U8(0).U32(500).U32(0).U8(page).U8(31);
+        for (int i = 0; i < 30; ++i) {
+            kit::QrItemBytes record = arrived;
+            record.id = uint32_t(200 + i), record.inventory = page, record.slot = uint8_t(i == 29 ? 30 : i);
+            warehouse.At(size_t(11 + 61 * i)).Bytes(record.Bytes());
+        }
+        seedAnswer(page == 255 ? "warehouse-page-255" : "warehouse-page", 0x1D20, warehouse.Str());
+    }
+    seedAnswer("event-count", 0x1419, kit::LeBytes().I32(3).Str());
+    kit::LeBytes eventList(611);
+    eventList.At(1).Bytes(arrived.Bytes());
+    seedAnswer("event-list", 0x141A, eventList.Str());
+    kit::LeBytes eventPage(1835);
+    eventPage.At(0).U8(0).U16(40).U8(31).At(5).Bytes(arrived.Bytes());
+    seedAnswer("event-page", 0x1457, eventPage.Str());
+    kit::LeBytes counted(132);
+    counted.At(0).U8(0).U32(0x280001).U32(5).At(11).U32(0x280001).U32(6).At(31).U32(100).U32(50).U32(0).At(51).U8(0);
+    seedAnswer("counted-use", 0x1459, counted.Str());
+
     for (const Case& c : cases) {
         kit::QrItemBytes item;
         item.type = 0x280001;

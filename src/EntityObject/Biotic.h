@@ -38,6 +38,7 @@ struct CharacterStatusRecord {
     int32_t valuesH[6] = {};
     int32_t valuesJ[17] = {};
     int64_t money = 0;  // the player's money, as the last answer that carries it says
+    int64_t secondMoney = 0;  // the second currency some item rewards add to
     int16_t statPoints = 0;  // unspent stat points, from the status answers' records
     int32_t learnBonusValue = 0;  // tenths of a learn level
     int16_t skillPoints = 0;  // unspent skill points: the learn and erase answers and the level notice set them

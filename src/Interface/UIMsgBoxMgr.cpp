@@ -54,21 +54,6 @@ void PlayClick() {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
 }
 
-// What confirming a box of the login flow does: kinds 66, 67 and 73 quit on OK; 68 retries the
-// channel login on OK and quits otherwise.
-struct LoginBoxAction {
-    int kind;
-    bool quitOnOk;
-    bool retryChannelOnOk;
-    bool quitOtherwise;
-};
-constexpr LoginBoxAction kLoginBoxActions[] = {
-    {66, true, false, false},
-    {67, true, false, false},
-    {68, false, true, true},
-    {73, true, false, false},
-};
-
 }  // namespace
 
 // ---- CUIMsgBox ----
@@ -323,80 +308,6 @@ void CUIMsgBox::Update(float seconds) {
         m_delayCounter = 0;
         m_answered = false;
         m_closeRequest = true;
-    }
-}
-
-void CUIMsgBox::OnResult(int answer) {
-    // A box answered by a feature's call closes at the next update.
-    if (!m_answered) m_closeRequest = true;
-    if (m_kind == CCommWebPageCall::kBoxKind && answer == 1) {
-        CUIMgr* ui = CUIMgr::GetInstance();
-        if (auto* call = ui ? dynamic_cast<CCommWebPageCall*>(ui->FindWindowById(CCommWebPageCall::kWindowId)) : nullptr)
-            call->OpenWebPage();
-        return;
-    }
-    // The guild's questions: invitations, join requests, leaving, alliances and war ends.
-    if (bool sent = false; GuildDataManager::OnBoxAnswer(m_kind, m_ownerValue1, m_ownerValue2, answer, sent)) return;
-    // The divorce question: OK asks for the divorce.
-    if (m_kind == kDivorceBoxKind) {
-        if (answer == 1) SendDivorce();
-        return;
-    }
-    // A recall question: OK accepts the requester's recall.
-    if (m_kind == kRecallQuestionBoxKind) {
-        if (answer == 1) SendRecallAccept(m_ownerValue1);
-        return;
-    }
-    // The experience-recovery offer: OK asks for the recovery at the box's NPC.
-    if (m_kind == kExpRecoveryBoxKind) {
-        if (answer == 1) SendExpRecovery(EntityKey(uint32_t(m_ownerValue1), uint32_t(m_ownerValue2)));
-        return;
-    }
-    // The recovery item's question: the box keeps the item.
-    if (m_kind == kExpRecoveryItemBoxKind) {
-        const NuvorID2 item{uint32_t(m_ownerValue1), uint32_t(m_ownerValue2)};
-        if (answer == 1) SendExpRecoveryItem(item);
-        else RefuseExpRecoveryItem(item);
-        return;
-    }
-    // The bank money questions: OK moves the amount the bank window keeps.
-    if (m_kind == kBankMoneyInBoxKind || m_kind == kBankMoneyOutBoxKind) {
-        if (answer == 1) m_kind == kBankMoneyInBoxKind ? SendBankMoneyIn() : SendBankMoneyOut();
-        return;
-    }
-    // The mall's level boxes: OK takes the item of the box's slot.
-    if (m_kind == 81 || m_kind == 82) {
-        if (answer == 1 && g_pPlayerEntity)
-            if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager())
-                slots->SendMallItemTake(m_extraValue, uint32_t(m_ownerValue1));
-        return;
-    }
-    // The ground-drop question: OK throws the carried item's whole stack away.
-    if (m_kind == 65) {
-        CMouseHandler* mouse = CMouseHandler::GetInstance();
-        CUIMgr* ui = CUIMgr::GetInstance();
-        auto* inventory = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr;
-        NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
-        if (answer == 1 && inventory && item)
-            inventory->DropItemOnGround(item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
-                                       item->GetAttribute(IAT_CUR_STACK));
-        return;
-    }
-    // The skill-state window's question: OK cancels the buff the box keeps.
-    if (m_kind == 51) {
-        if (answer == 1) SendCancelAffect(uint16_t(m_ownerValue1));
-        return;
-    }
-    for (const LoginBoxAction& action : kLoginBoxActions) {
-        if (action.kind != m_kind) continue;
-        if (answer == 1 && action.quitOnOk) plat::PostQuitMessage(0);
-        if (answer == 1 && action.retryChannelOnOk) {
-            DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
-            if (auto* login = frames ? dynamic_cast<LoginSheetClass3*>(frames->FindSheet(SHEET_LOGIN)) : nullptr)
-                login->RetryChannelLogin();
-        }
-        if (answer != 1 && action.quitOtherwise) plat::PostQuitMessage(0);
-        return;
     }
 }
 

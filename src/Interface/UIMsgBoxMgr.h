@@ -74,6 +74,11 @@ public:
     void SetData(void* data, int length);
     void ClearData();
     void* GetData() const { return m_data; }
+    // The box keeps its own zero-filled copy of size bytes (one more, zero, with terminate); refused
+    // for no data or when the box already holds some.
+    bool SetUserData(const void* data, int size, bool terminate);
+    // The counted-item request that a kind-75 box sends on OK.
+    static constexpr int kUseRequestSize = 30;
     int GetDataLength() const { return m_dataLength; }
     std::string textValue;
 

@@ -24,10 +24,12 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "item/PagedItemInven.h"
 #include "item/QrItem.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -167,6 +169,8 @@ int Unflat_ItemPickup(CProtocolData* packet) {
         ShowError(result);
         return 0;
     }
+    // Every answer ends the wait, a skipped one too.
+    if (slots) slots->request.requestPending = 0;
     QR_ITEM record;
     if (body.U8(66) != 0 || !ReadRecord(body, 5, record)) return 0;
     if (slots) slots->PickUpItemResult(record, body.U32(1));
@@ -558,15 +562,121 @@ int Unflat_GuildWarehouseOpen(CProtocolData* packet) {
         g_pGuildDataMgr->ShowGuildResult(body.U8(0));
         return 0;
     }
+    // A page the warehouse does not have names nothing to empty or fill.
+    const int page = CGuildWareHouse::ToPage(body.U8(9));
+    if (page == CGuildWareHouse::kNoPage) {
+        DeveloperTrace("guild warehouse page answer for an unknown page refused");
+        return 0;
+    }
     CGuildWareHouse* house = (g_pGuildDataMgr->EnsureWarehouse(), g_pGuildDataMgr->GetWareHouse());
-    house->DeletePageItems(CGuildWareHouse::ToPage(body.U8(9)));
+    house->DeletePageItems(page);
     house->money = uint64_t(body.U32(1)) | (uint64_t(body.U32(5)) << 32);
-    const int count = body.U8(10);
+    const int count = std::min<int>(body.U8(10), CGuildWareHouse::kSlots);
     for (int i = 0; i < count; ++i) {
         QR_ITEM record;
         if (!ReadRecord(body, kGuildWarehouseListHeader + i * int32_t(QR_ITEM::kSize), record)) break;
-        house->AddItem(record, CGuildWareHouse::ToPage(record.inventory), record.slot);
+        const int at = CGuildWareHouse::ToPage(record.inventory);
+        if (at == CGuildWareHouse::kNoPage || record.slot >= CGuildWareHouse::kSlots) continue;
+        house->AddItem(record, at, record.slot);
     }
+    return 0;
+}
+
+// Deposits into the banks and the guild warehouse, and the money moves.
+constexpr uint32_t kBankDepositOpcode = 0x1D0E, kBankMoneyInOpcode = 0x1D10, kBankMoneyOutOpcode = 0x1D11,
+                   kCostumeDepositOpcode = 0x1D30, kGuildDepositOpcode = 0x1D21, kGuildMoneyInOpcode = 0x1D23,
+                   kGuildMoneyOutOpcode = 0x1D24;
+int Unflat_BankDeposit(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kBankDepositOpcode, 6)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankDepositResult(body.U8(0));
+    return 0;
+}
+int Unflat_CostumeDeposit(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kCostumeDepositOpcode, 6)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->CostumeDepositResult(body.U8(0));
+    return 0;
+}
+int Unflat_BankMoneyIn(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kBankMoneyInOpcode, 1)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankMoneyDepositResult(body.U8(0));
+    return 0;
+}
+int Unflat_BankMoneyOut(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kBankMoneyOutOpcode, 1)) return 1;
+    if (body.U8(0) != 0) ShowError(body.U8(0));
+    return 0;
+}
+int Unflat_GuildDeposit(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kGuildDepositOpcode, 7)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->GuildDepositResult(body.U8(0), body.U32(1), body.U8(5), body.U8(6));
+    return 0;
+}
+int GuildMoneyAnswer(CProtocolData* packet, uint32_t opcode) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, opcode, 9)) return 1;
+    if (!g_pGuildDataMgr) return 0;
+    if (body.U8(0) != 0) {
+        g_pGuildDataMgr->ShowGuildResult(body.U8(0));
+        return 0;
+    }
+    g_pGuildDataMgr->EnsureWarehouse();
+    g_pGuildDataMgr->GetWareHouse()->money = uint64_t(body.U32(1)) | (uint64_t(body.U32(5)) << 32);
+    return 0;
+}
+int Unflat_GuildMoneyIn(CProtocolData* packet) { return GuildMoneyAnswer(packet, kGuildMoneyInOpcode); }
+int Unflat_GuildMoneyOut(CProtocolData* packet) { return GuildMoneyAnswer(packet, kGuildMoneyOutOpcode); }
+
+// A counted item's use: its helper shows the outcome, then counts the required items.
+int Unflat_CountedItemUse(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, EIHItemEtc::kUseOpcode, EtcUseAnswer::kSize)) return 1;
+    EtcUseAnswer answer;
+    if (!answer.Read(body.Bytes(0), EtcUseAnswer::kSize)) return 1;
+    NuvorItemSlotManager* slots = LocalSlots();
+    NuvorItem* item = slots ? slots->FindItem(answer.used) : nullptr;
+    auto* helper = item ? dynamic_cast<EIHItemEtc*>(item->GetHelper()) : nullptr;
+    if (helper && helper->OnUseAnswer(answer)) helper->CountRequiredItems(answer);
+    return 0;
+}
+
+// The page moves of the guild warehouse, applied by the warehouse itself.
+constexpr uint32_t kWarehouseMoveOpcode = 0x1D25, kWarehouseSplitOpcode = 0x1D26, kWarehouseMergeOpcode = 0x1D27,
+                   kWarehouseSwapOpcode = 0x1D28;
+CGuildWareHouse* AnsweredWarehouse() {
+    if (!g_pGuildDataMgr) return nullptr;
+    g_pGuildDataMgr->EnsureWarehouse();
+    return g_pGuildDataMgr->GetWareHouse();
+}
+int Unflat_GuildWarehouseMove(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kWarehouseMoveOpcode, 7)) return 1;
+    if (CGuildWareHouse* house = AnsweredWarehouse()) house->OnMoveResult(body.U8(0), body.U32(1), body.U8(5), body.U8(6));
+    return 0;
+}
+int Unflat_GuildWarehouseSplit(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kWarehouseSplitOpcode, 15)) return 1;
+    if (CGuildWareHouse* house = AnsweredWarehouse())
+        house->OnSplitResult(body.U8(0), body.U32(1), body.U8(7), body.U32(8), body.U8(13), body.U8(14), body.U8(12));
+    return 0;
+}
+int Unflat_GuildWarehouseMerge(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kWarehouseMergeOpcode, 15)) return 1;
+    if (CGuildWareHouse* house = AnsweredWarehouse())
+        house->OnMergeResult(body.U8(0), body.U32(1), body.U8(7), body.U32(8), body.U8(14));
+    return 0;
+}
+int Unflat_GuildWarehouseSwap(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kWarehouseSwapOpcode, 13)) return 1;
+    if (CGuildWareHouse* house = AnsweredWarehouse())
+        house->OnExchangeResult(body.U8(0), body.U32(1), body.U8(5), body.U8(6), body.U32(7), body.U8(11), body.U8(12));
     return 0;
 }
 
@@ -596,11 +706,107 @@ int Unflat_ConsignStorageTake(CProtocolData* packet) {
 int Unflat_MagicBoxTake(CProtocolData* packet) {
     return TakeWithRecord(packet, RCM_ITEM_MAGIC_BOX_TAKE, kRecordTakeAnswerSize, 1);
 }
+// The taken entry leaves the waiting container once the item is in the bags.
+void DeleteTakenEntry(CWaitingItemInven* container, const MessageBody& body, int32_t slotAt) {
+    if (container && body.U8(0) == 0) container->DeleteItem(body.I32(slotAt));
+}
 int Unflat_EventItemGet(CProtocolData* packet) {
-    return TakeWithRecord(packet, RCM_EVENT_ITEM_GET, kEventItemAnswerSize, 1);
+    if (TakeWithRecord(packet, RCM_EVENT_ITEM_GET, kEventItemAnswerSize, 1)) return 1;
+    if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetEventItemInventory(), MessageBody(packet), 62);
+    return 0;
 }
 int Unflat_MallItemGet(CProtocolData* packet) {
-    return TakeWithRecord(packet, RCM_MALL_ITEM_GET, kMallItemAnswerSize, 5);
+    if (TakeWithRecord(packet, RCM_MALL_ITEM_GET, kMallItemAnswerSize, 5)) return 1;
+    if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetMallItemInventory(), MessageBody(packet), 1);
+    return 0;
+}
+
+// The waiting items of the event and mall containers: the count notices, the lists and the pages.
+constexpr uint32_t kEventCountOpcode = 0x1419, kEventListOpcode = 0x141A, kEventPageOpcode = 0x1457,
+                   kMallCountOpcode = 0x1424, kMallListOpcode = 0x1425, kMallPageOpcode = 0x1447;
+constexpr int32_t kWaitingListSize = 611, kWaitingListRecords = 10, kWaitingPageSize = 1835, kWaitingPageHeader = 5;
+
+int WaitingCount(CProtocolData* packet, uint32_t opcode, bool mall) {
+    MessageBody body(packet);
+    if (ShortNotice(body, opcode, 4)) return 1;
+    const int32_t count = body.I32(0);
+    CPlayer* player = g_pPlayerEntity;
+    if (count <= 0 || !player) return 0;
+    // A new notice starts a new container; without switch 77 the player keeps no mall container.
+    if (mall) player->CreateMallItemInventory();
+    else player->CreateEventItemInventory();
+    CWaitingItemInven* container = mall ? static_cast<CWaitingItemInven*>(player->GetMallItemInventory())
+                                        : player->GetEventItemInventory();
+    if (!container) return 0;
+    container->SetCount(count);
+    if (!ContentOn(mall ? 161 : 220)) container->RequestList();
+    return 0;
+}
+int Unflat_EventItemCount(CProtocolData* packet) { return WaitingCount(packet, kEventCountOpcode, false); }
+int Unflat_MallItemCount(CProtocolData* packet) { return WaitingCount(packet, kMallCountOpcode, true); }
+
+void AddWaitingRecords(CWaitingItemInven* container, const MessageBody& body, int32_t at, int count) {
+    for (int i = 0; container && i < count; ++i) {
+        QR_ITEM record;
+        if (!ReadRecord(body, at + i * int32_t(QR_ITEM::kSize), record)) break;
+        container->AddItem(record);
+    }
+}
+
+int WaitingList(CProtocolData* packet, uint32_t opcode, bool mall) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, opcode, kWaitingListSize)) return 1;
+    if (body.U8(0) != 0) {
+        ShowError(body.U8(0));
+        return 0;
+    }
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    CWaitingItemInven* container = mall ? static_cast<CWaitingItemInven*>(player->GetMallItemInventory())
+                                        : player->GetEventItemInventory();
+    AddWaitingRecords(container, body, 1, kWaitingListRecords);
+    return 0;
+}
+int Unflat_EventItemList(CProtocolData* packet) { return WaitingList(packet, kEventListOpcode, false); }
+int Unflat_MallItemList(CProtocolData* packet) { return WaitingList(packet, kMallListOpcode, true); }
+
+int Unflat_EventItemPage(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kEventPageOpcode, kWaitingPageSize)) return 1;
+    if (body.U8(0) != 0) {
+        ShowError(body.U8(0));
+        return 0;
+    }
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    if (!player->GetEventItemInventory()) player->CreateEventItemInventory();
+    CWaitingItemInven* container = player->GetEventItemInventory();
+    container->DeleteItems(CWaitingItemInven::kSlots);
+    AddWaitingRecords(container, body, kWaitingPageHeader, std::min<int>(body.U8(3), CWaitingItemInven::kSlots));
+    return 0;
+}
+
+int Unflat_MallItemPage(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, kMallPageOpcode, kWaitingPageSize)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    const int total = body.U16(1), count = std::min<int>(body.U8(3), CWaitingItemInven::kSlots);
+    if (ContentOn(232) && !player->GetMallItemInventory() && total != 0) {
+        player->CreateMallItemInventory();
+        if (CMallItemInven* mall = player->GetMallItemInventory()) mall->SetCount(total);
+    }
+    if (body.U8(0) != 0) {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        if (count != 0) ShowError(body.U8(0));
+        else if (ui && ui->IsWindowOpen(247)) NuvorItemManager::PostLine(NuvorItemManager::Text(1902017), 12);
+        return 0;
+    }
+    if (CMallItemInven* mall = player->GetMallItemInventory()) {
+        mall->DeleteItems(CWaitingItemInven::kSlots);
+        AddWaitingRecords(mall, body, kWaitingPageHeader, count);
+    }
+    return 0;
 }
 int Unflat_ExchangeMallItemGet(CProtocolData* packet) {
     return TakeWithRecord(packet, RCM_ITEM_EXCHANGE_MALL_GET, kMallItemAnswerSize, 5);
@@ -650,6 +856,24 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_ITEM_MAGIC_BOX_TAKE, Flat_Bytes8, Unflat_MagicBoxTake},
         {RCM_GUILD_WAREHOUSE_WITHDRAW, Flat_Bytes12, Unflat_GuildWarehouseWithdraw},
         {kGuildWarehouseOpenOpcode, Flat_Bytes5, Unflat_GuildWarehouseOpen},
+        {EIHItemEtc::kUseOpcode, Flat_Bytes30, Unflat_CountedItemUse},
+        {kBankDepositOpcode, Flat_Bytes15, Unflat_BankDeposit},
+        {kCostumeDepositOpcode, Flat_Bytes15, Unflat_CostumeDeposit},
+        {kBankMoneyInOpcode, Flat_Bytes16, Unflat_BankMoneyIn},
+        {kBankMoneyOutOpcode, Flat_Bytes16, Unflat_BankMoneyOut},
+        {kGuildDepositOpcode, Flat_Bytes12, Unflat_GuildDeposit},
+        {kGuildMoneyInOpcode, Flat_Bytes12, Unflat_GuildMoneyIn},
+        {kGuildMoneyOutOpcode, Flat_Bytes12, Unflat_GuildMoneyOut},
+        {kWarehouseMoveOpcode, Flat_Bytes12, Unflat_GuildWarehouseMove},
+        {kWarehouseSplitOpcode, Flat_Bytes13, Unflat_GuildWarehouseSplit},
+        {kWarehouseMergeOpcode, Flat_Bytes17, Unflat_GuildWarehouseMerge},
+        {kWarehouseSwapOpcode, Flat_Bytes16, Unflat_GuildWarehouseSwap},
+        {kEventCountOpcode, nullptr, Unflat_EventItemCount},
+        {kEventListOpcode, Flat_Empty, Unflat_EventItemList},
+        {kEventPageOpcode, Flat_Bytes1, Unflat_EventItemPage},
+        {kMallCountOpcode, nullptr, Unflat_MallItemCount},
+        {kMallListOpcode, Flat_Empty, Unflat_MallItemList},
+        {kMallPageOpcode, Flat_Bytes1, Unflat_MallItemPage},
         {RCM_EVENT_ITEM_GET, Flat_Bytes8, Unflat_EventItemGet},
         {RCM_MALL_ITEM_GET, Flat_Bytes8, Unflat_MallItemGet},
         {RCM_ITEM_EXCHANGE_MALL_GET, Flat_Bytes8, Unflat_ExchangeMallItemGet},

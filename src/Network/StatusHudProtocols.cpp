@@ -372,7 +372,11 @@ int SendExpRecovery(const EntityKey& npc) {
     if (!player) return 1;
     const uint64_t cost = ExpRecoveryCost(*player);
     const CharacterStatusRecord* status = player->GetStatus();
-    if (!status || int64_t(cost) > status->money || int64_t(cost) < 0) {
+    // Without the reserved price (a missing table) nothing is asked for.
+    CReservedDef* reserved = CReservedDef::GetInstance();
+    const bool priced = reserved && reserved->GetInt(CReservedDef::GetKeyIndex("KEY_EXP_RECOVERY"),
+                                                     CReservedDef::GetSubKeyIndex("SKEY_GENERAL_COST")) >= 0;
+    if (!status || !priced || int64_t(cost) > status->money || int64_t(cost) < 0) {
         Post(Text(2906), 12);
         worldmsg::PlaySound("SystemVoice\\sys_voice23.wav");
         return 1;

@@ -56,6 +56,15 @@ public:
         for (int i = 0; i < 4; ++i) m_bytes.push_back(uint8_t(v >> (8 * i)));
         return *this;
     }
+    Request& U16(uint16_t v) {
+        m_bytes.push_back(uint8_t(v));
+        m_bytes.push_back(uint8_t(v >> 8));
+        return *this;
+    }
+    Request& U64(uint64_t v) {
+        for (int i = 0; i < 8; ++i) m_bytes.push_back(uint8_t(v >> (8 * i)));
+        return *this;
+    }
     Request& Zeros(size_t count) {
         m_bytes.insert(m_bytes.end(), count, 0);
         return *this;

@@ -19,20 +19,15 @@ namespace {
 
 constexpr int32_t kScriptMissingReport = 349;
 
-std::unique_ptr<NuvorItemHelper> MakeHelper(uint32_t type) {
-    if (ItemCategory(type) == kCategoryEtc) return std::make_unique<EIHItemEtc>();
-    return nullptr;
-}
-
 }  // namespace
 
 NuvorItem::NuvorItem(const NuvorID2& id, CItemScript* script)
-    : NuvorItemBase(id, script), helper(MakeHelper(id.type)) {
+    : NuvorItemBase(id, script), helper(CreateItemHelper(id.type)) {
     if (helper) helper->Attach(*this);
 }
 
 NuvorItem::NuvorItem(const QR_ITEM& record, CItemScript* script)
-    : NuvorItemBase(record, script), inven(record.inventory), slot(record.slot), helper(MakeHelper(record.type)) {
+    : NuvorItemBase(record, script), inven(record.inventory), slot(record.slot), helper(CreateItemHelper(record.type)) {
     SetAttribute(kAttributeInventory, inven);
     SetAttribute(kAttributeSlot, slot);
     if (helper) helper->Attach(*this);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 class CItemScript;
 class NuvorItem;
@@ -25,10 +26,24 @@ protected:
 
 // The helper of etc items (category 0x2C). Kind-209 items carry a countdown record: the reuse time
 // and use limit of their ItemEtcDetails entry and the server time of the last use (options 62/63).
+// What the server answers to a counted item's use (0x1459, 132 bytes).
+struct EtcUseAnswer {
+    static constexpr int kSize = 132;
+    int code = 0;
+    NuvorID2 used, first, second;
+    int32_t reward = 0;
+    uint64_t experience = 0;
+    uint8_t resultPage = 0;
+    // The fields at their places; false for a short body.
+    bool Read(const uint8_t* body, int size);
+};
+
 class EIHItemEtc : public NuvorItemHelper {
 public:
     static constexpr int kCountdownKind = 209;
     static constexpr int kUnlimitedUses = 30000;
+    static constexpr uint32_t kUseOpcode = 0x1459;
+    static constexpr int kUseRequestSize = 30;
 
     bool Attach(NuvorItem& item) override;
     // A kind-209 item whose details entry was found.
@@ -41,11 +56,37 @@ public:
     // 0 when unlimited, else the use limit minus the uses so far (option 84).
     int GetRemainingUses() const;
 
+    // Whether the item may be used now (always for other kinds); a used-up item says nothing.
+    bool CanUse() const;
+    // Finds the required items; with them a kind-75 box asks first and its OK sends the request,
+    // without them the request goes at once. A missing required item is named and nothing is sent.
+    void StartUse();
+    // The answer: its error text, the rewards, the use counted; false for an error.
+    bool OnUseAnswer(const EtcUseAnswer& answer);
+    // Counts a use on the required items of the answer; false when it names none or they are gone.
+    bool CountRequiredItems(const EtcUseAnswer& answer);
+    // One use more; at the maximum the item leaves through the slot manager's purge queue.
+    void CountUse();
+    // The 30-byte request of the use being prepared.
+    void WriteUseRequest(uint8_t (&block)[kUseRequestSize]) const;
+    // The chat text of an answer code ("Error Code: n" for unknown codes).
+    static std::string UseErrorText(int code);
+    bool NeedsFirst() const { return m_needsFirst; }
+    bool NeedsSecond() const { return m_needsSecond; }
+
 private:
+    bool CountOn(NuvorItem* required);
+    bool m_needsFirst = false;
+    bool m_needsSecond = false;
+    NuvorItem* m_firstItem = nullptr;
+    NuvorItem* m_secondItem = nullptr;
     bool m_countdown = false;
     uint32_t m_reuseTime = 0;
     int m_maxUseCount = 0;
 };
+
+// The helper an item of that type gets (counted etc items), or none.
+std::unique_ptr<NuvorItemHelper> CreateItemHelper(uint32_t type);
 
 // The item type's high half: the item table the type belongs to.
 constexpr uint32_t ItemCategory(uint32_t type) { return type >> 16; }

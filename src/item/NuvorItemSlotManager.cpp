@@ -1356,21 +1356,56 @@ NuvorItem* NuvorItemSlotManager::PlaceArrivedItem(const QR_ITEM& record, const c
 }
 
 void NuvorItemSlotManager::PickUpItemResult(const QR_ITEM& record, uint32_t pickerId) {
-    if (!g_pPlayerEntity || pickerId != g_pPlayerEntity->GetCharacterId() || g_pPlayerEntity != m_owner) return;
+    if (!g_pPlayerEntity || g_pPlayerEntity != m_owner) return;
+    if (pickerId != g_pPlayerEntity->GetCharacterId()) {
+        // Someone else got it: only their name and the line.
+        if (EntityObjectClass* picker = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(pickerId) : nullptr)
+            Post(picker->name + TextOf(1032), 12);
+        UpdateWeight();
+        return;
+    }
     request.requestPending = 0;
     NuvorItem* item = FindItemByItemId(record.id);
+    int gained = 0;
     if (!item || item->inUse) {
         item = PlaceArrivedItem(record, "Pickup Item", "pick up item create fail");
+        gained = item ? item->GetAttribute(IAT_CUR_STACK) : 0;
     } else {
+        const int before = item->GetAttribute(IAT_CUR_STACK);
         item->SetCurStack(record.stack, "PickUpItem Result");
-        if (int(record.stack) > item->GetAttribute(IAT_MAX_STACK)) {
-            char body[256];
-            std::snprintf(body, sizeof body, "item id:%u stack:%d above its maximum", record.id, int(record.stack));
-            SendBugReport(kSlotReportCode, "pick up item stack err ", body);
-        }
+        ReportStackOverflow(item, record, "pick up item stack err ");
+        gained = item->GetAttribute(IAT_CUR_STACK) - before;
     }
-    if (const CItemScript* script = item ? item->GetScript() : nullptr) PlaySoundFile(script->pickupSound);
+    if (item) {
+        if (const CItemScript* script = item->GetScript()) PlaySoundFile(script->pickupSound);
+        PostArrival(item, gained);
+    }
     UpdateWeight();
+}
+
+void NuvorItemSlotManager::PostArrival(const NuvorItem* item, int gained) const {
+    const char* unit = TextOf(3201);
+    if (!item || !unit || !*unit || !g_pPlayerEntity) return;
+    const CItemScript* script = item->GetScript();
+    char tail[512];
+    std::snprintf(tail, sizeof tail, " %s %d %s", script ? script->name.c_str() : "", gained, unit);
+    Post(g_pPlayerEntity->name + TextOf(1613) + tail, 12);
+}
+
+void NuvorItemSlotManager::ReportStackOverflow(const NuvorItem* item, const QR_ITEM& record, const char* subject) const {
+    const int maximum = item->GetAttribute(IAT_MAX_STACK);
+    if (item->GetAttribute(IAT_CUR_STACK) <= maximum) return;
+    const CItemScript* held = item->GetScript();
+    const CItemScriptManager* scripts = GetItemScriptManager();
+    const CItemScript* answered = scripts ? scripts->Find(int(record.type)) : nullptr;
+    char body[768];
+    std::snprintf(body, sizeof body,
+                  "itemtype:%x, item id:%x, Name:%s max stack:%d, cur stack:%d, \\n pickupiteminven:%d, "
+                  "pickupitemslot:%d, PickUpItem id:%x, type:%x, pickupitem:%s",
+                  item->GetId().type, item->GetId().id, held ? held->name.c_str() : "", maximum, int(record.stack),
+                  int(record.inventory), int(record.slot), record.id, record.type,
+                  answered ? answered->name.c_str() : "");
+    SendBugReport(kSlotReportCode, subject, body);
 }
 
 NuvorItem* NuvorItemSlotManager::QuestItemResult(const QR_ITEM& record) {
@@ -1485,6 +1520,13 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
     if (kind == kAutoBattleItemKind && item->GetAttribute(IAT_SUBTYPE) == kAutoBattleSubtype && ContentOn(156))
         return TryRegisterAutoBattleItem(item);
     if (request.requestPending || item->inUse) return false;
+    // Counted items send their own use request, perhaps after a box.
+    if (kind == EIHItemEtc::kCountdownKind)
+        if (auto* counted = dynamic_cast<EIHItemEtc*>(item->GetHelper())) {
+            if (!counted->CanUse()) return false;
+            counted->StartUse();
+            return true;
+        }
     const uint32_t category = ItemCategory(item->GetId().type);
     if (category == kMountCategory) {
         TryRide(item);
@@ -1637,7 +1679,7 @@ bool NuvorItemSlotManager::TryTakeMallItem(int slot, NuvorItem* item) {
         if (CTextMgr* texts = CTextMgr::GetInstance()) texts->FormatText(box.text, text, sizeof text, "%d,%d", low, high);
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
             if (CUIMsgBox* shown = boxes->ShowMsgBox(277, box.kind, int(item->GetId().type), int(item->GetId().id), 0, 0,
-                                                     0, 0, text, true, true)) {
+                                                     0, 0, text, true, true, 0.0f, false, slot)) {
                 shown->SetExtraValue(slot);
                 shown->PlaceAboveCentre();
             }

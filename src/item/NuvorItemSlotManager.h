@@ -75,7 +75,7 @@ public:
     bool SetInventoryNoDrop(int inven, bool flag) { return SetNoDropFlag(inven, flag ? 1 : 0); }
 
     // Items queued for removal: each is taken out and deleted by the next frame's purge.
-    void QueueDeletedItem(NuvorItem* item) { purgeQueue.push_back(item); }
+    void QueueForPurge(NuvorItem* item) { purgeQueue.push_back(item); }
     void PurgeDeletedItems();
     size_t GetPurgeQueueSize() const { return purgeQueue.size(); }
 
@@ -220,6 +220,27 @@ public:
     // Asks the server for the ground item (0x1504) unless the player is restricted, items are locked
     // or a request is pending.
     void TryPickUp(uint32_t keyWord, uint32_t id);
+    // The arrival line of an item gained by the local player: its name, text 1613, the item and the
+    // number gained (nothing without text 3201).
+    void PostArrival(const NuvorItem* item, int gained) const;
+    // Bug report 33 when an answered stack leaves the held item above its maximum.
+    void ReportStackOverflow(const NuvorItem* item, const QR_ITEM& record, const char* subject) const;
+    // Deposits into the bank (0x1D0E) and the costume bank (0x1D30), from a shown bank window or a
+    // banker's key: the item is busy and the request pending until the answer.
+    bool TryDepositToBank(NuvorItem* item, const NuvorID2& key, int bankSlot, int value);
+    void BankDepositResult(int code);
+    bool TryDepositToCostumeBank(NuvorItem* item, const NuvorID2& key, int bankSlot, int value);
+    void CostumeDepositResult(int code);
+    // Bank money (0x1D10, 0x1D11): more than carried or than the bank shows posts text 2120.
+    bool DepositMoneyToBank(uint64_t amount, const NuvorID2& key);
+    void BankMoneyDepositResult(int code);
+    bool WithdrawMoneyFromBank(uint64_t amount, const NuvorID2& key);
+    // The guild warehouse (0x1D21, 0x1D23, 0x1D24); refusals are guild results.
+    bool TryDepositToGuildWarehouse(uint32_t guildValue, uint32_t itemId, int page, int slot);
+    // An answer into a taken warehouse slot is reported and keeps the item in the bag.
+    bool GuildDepositResult(int code, uint32_t itemId, int pageCode, int slot);
+    bool DepositMoneyToGuild(uint32_t guildValue, uint64_t amount);
+    bool WithdrawMoneyFromGuild(uint32_t guildValue, uint64_t amount);
     NuvorItem* QuestItemResult(const QR_ITEM& record);
     // An item the server hands over (honor and battlefield rewards): made, placed where the record
     // says and weighed; null (reported under the subject) when it cannot be placed.
@@ -426,6 +447,8 @@ private:
     bool SendDropOrErase(uint32_t opcode, NuvorItem* item, int inven, int slot, int count);
     void ReportDuplicate(int inven, int slot, const NuvorItem* held, const NuvorItem* item, const char* tag);
     void ReleaseItemById(uint32_t id);
+    bool SendItemDeposit(uint32_t opcode, NuvorItem* item, const NuvorID2& key, int bankSlot, int value);
+    static void Post2120();
     // Where the item object lies in the slots; false when in none.
     bool Locate(const NuvorItem* item, int& inven, int& slot) const;
     // Makes an item of an arrival record and places it; null (reported under failSubject) when it

@@ -16,6 +16,12 @@
 #include "Interface3/MainInterface/UIGuildPointBuyDlg.h"
 #include "Interface3/MainInterface/UIGuildSkillPointBuyDlg.h"
 #include "Network/Disposer.h"
+#include "item/ItemAttributes.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "support/ItemKit.h"
+#include "support/TableKit.h"
+#include "tables/DataTableSchemas.h"
 #include "Network/GuildMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -409,7 +415,7 @@ TEST_F(GuildMessages, ASecondJoinRequestWaitsForTheFirstAnswer) {
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1C04);
-    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{100, 0, 0, 0, 200, 0, 0, 0}));
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{200, 0, 0, 0, 100, 0, 0, 0}));  // the asked player, then me
     chat.lines.clear();
     EXPECT_FALSE(guild.PromptJoinRequest(other->key.type, 200));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T60056"}));
@@ -674,6 +680,142 @@ TEST_F(GuildMessages, TheGuildLineAsksForItsMarkOnceAndTakesTheRelationsColour) 
     EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(60), 0xFFF8A269u);   // at war with mine
     EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(700), 0xFF00FF00u);  // anyone else
     EXPECT_EQ(CEntityInfoSpriteInWorldMgr::GuildLineColour(100), 0xFF00FF00u);  // my own
+}
+
+// ---- the warehouse's page requests ----
+
+TEST_F(GuildMessages, WarehousePageRequestsAreCheckedAndSentByteForByte) {
+    EXPECT_EQ(CGuildWareHouse::ToPageCode(0), 151);
+    EXPECT_EQ(CGuildWareHouse::ToPageCode(8), 159);
+    EXPECT_EQ(CGuildWareHouse::ToPageCode(9), 170);
+    EXPECT_EQ(CGuildWareHouse::ToPageCode(11), 172);
+    EXPECT_EQ(CGuildWareHouse::ToPageCode(12), 255);
+    EXPECT_EQ(CGuildWareHouse::ToPage(160), 255);
+    EXPECT_EQ(CGuildWareHouse::WireCodeToPage(172), 11);
+    EXPECT_EQ(CGuildWareHouse::PageToWireCode(3), 154);
+    Connect();
+    guild.EnsureWarehouse();
+    CGuildWareHouse& house = *guild.GetWareHouse();
+    auto put = [&](uint32_t id, int page, int slot, int stack, int maximum) {
+        auto* item = new NuvorItem(NuvorID2(0x280010, id), nullptr);
+        item->SetAttribute(IAT_CUR_STACK, stack);
+        item->SetAttribute(IAT_MAX_STACK, maximum);
+        EXPECT_TRUE(house.SetSlotItem(page, slot, item));
+        item->SetInven(page);
+        item->SetSlot(slot);
+        return item;
+    };
+    put(7, 3, 0, 5, 10);
+    put(8, 3, 1, 2, 10);
+    guild.ShowGuildResult(101);
+    const auto refused101 = Lines();
+    chat.lines.clear();
+
+    // Across the page classes: refused with 101 before anything is sent; an empty source silently.
+    EXPECT_FALSE(house.RequestMove(900, 7, 3, 0, 10, 0));
+    EXPECT_EQ(Lines(), refused101);
+    EXPECT_FALSE(house.RequestMove(900, 7, 3, 5, 4, 0));
+    EXPECT_TRUE(Sent(0).empty());
+
+    // A full page answers slot 30 for "any slot".
+    for (int s = 0; s < CGuildWareHouse::kSlots; ++s) put(100 + s, 5, s, 1, 1);
+    EXPECT_EQ(house.FindFirstEmptySlot(5), 30);
+    EXPECT_EQ(house.FindFirstEmptySlot(3), 2);
+    ASSERT_TRUE(house.RequestMove(900, 7, 3, 0, 5, 255));
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D25);
+    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U8(156).U8(30)));
+
+    ASSERT_TRUE(house.RequestSplit(900, 7, 3, 0, 4, 255, 2));
+    EXPECT_FALSE(house.RequestSplit(900, 7, 3, 0, 4, 1, 0));  // a count of 0: result 90
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D26);
+    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U8(155).U8(0).U8(2)));
+
+    // A merge of fewer than the source's stack, or past the target's maximum, sends nothing.
+    EXPECT_FALSE(house.RequestMerge(900, 7, 3, 0, 8, 3, 1, 4));
+    EXPECT_FALSE(house.RequestMerge(900, 7, 3, 0, 8, 3, 1, 9));
+    ASSERT_TRUE(house.RequestMerge(900, 7, 3, 0, 8, 3, 1, 5));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D27);
+    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U32(8).U8(154).U8(1).U8(5)));
+
+    ASSERT_TRUE(house.RequestExchange(900, 7, 3, 0, 8, 3, 1));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D28);
+    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U32(8).U8(154).U8(1)));
+
+    // Without the right to the warehouse (a guild value not the player's own): 110.
+    local->SetGuildId(555);
+    chat.lines.clear();
+    EXPECT_FALSE(house.RequestMove(900, 7, 3, 0, 3, 9));
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(GuildMessages, WarehouseAnswersMoveSplitMergeAndExchangeItems) {
+    kit::TempDataRoot root;
+    kit::WriteRequiredItemData(root);
+    const TableLayout& layout = ItemWeaponTableLayout();
+    kit::RecordFileBuilder weapons(layout);
+    kit::AddItemRecord(weapons, layout, 0x280010, "Potion", 24);
+    weapons.WriteTo(root, "data/ItemWeapon.bin");
+    NuvorItemManager items(root.Path(), 0);
+    guild.EnsureWarehouse();
+    CGuildWareHouse& house = *guild.GetWareHouse();
+    auto put = [&](uint32_t id, int page, int slot, int stack) {
+        auto* item = new NuvorItem(NuvorID2(0x280010, id), nullptr);
+        item->SetAttribute(IAT_CUR_STACK, stack);
+        EXPECT_TRUE(house.SetSlotItem(page, slot, item));
+        return item;
+    };
+    NuvorItem* a = put(7, 0, 0, 5);
+    NuvorItem* b = put(8, 0, 1, 3);
+    NuvorItem* c = put(9, 0, 2, 1);
+    // Move: a taken target keeps the item where it was; a free one takes it.
+    Dispatch(0x1D25, V(kit::LeBytes().U8(0).U32(7).U8(151).U8(1)));
+    EXPECT_EQ(house.GetSlotItem(0, 0), a);
+    Dispatch(0x1D25, V(kit::LeBytes().U8(0).U32(7).U8(152).U8(4)));
+    EXPECT_EQ(house.GetSlotItem(0, 0), nullptr);
+    EXPECT_EQ(house.GetSlotItem(1, 4), a);
+    // A refusal changes nothing; a slot past the page is never taken.
+    Dispatch(0x1D25, V(kit::LeBytes().U8(101).U32(7).U8(151).U8(0)));
+    Dispatch(0x1D25, V(kit::LeBytes().U8(0).U32(7).U8(151).U8(30)));
+    EXPECT_EQ(house.GetSlotItem(1, 4), a);
+    // Split: the source keeps what is left, the new item lands with its stack.
+    Dispatch(0x1D26, V(kit::LeBytes(15).At(0).U8(0).U32(8).At(7).U8(1).U32(77).U8(2).U8(151).U8(5)));
+    EXPECT_EQ(b->GetAttribute(IAT_CUR_STACK), 1);
+    auto* split = static_cast<NuvorItem*>(house.GetSlotItem(0, 5));
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->GetId(), NuvorID2(0x280010, 77));
+    EXPECT_EQ(split->GetAttribute(IAT_CUR_STACK), 2);
+    // Merge: a source left with nothing goes, the target takes its stack.
+    Dispatch(0x1D27, V(kit::LeBytes(15).At(0).U8(0).U32(77).At(7).U8(0).U32(8).At(14).U8(3)));
+    EXPECT_EQ(house.GetSlotItem(0, 5), nullptr);
+    EXPECT_EQ(b->GetAttribute(IAT_CUR_STACK), 3);
+    // Exchange: the two trade places.
+    Dispatch(0x1D28, V(kit::LeBytes().U8(0).U32(8).U8(151).U8(2).U32(9).U8(151).U8(1)));
+    EXPECT_EQ(house.GetSlotItem(0, 2), b);
+    EXPECT_EQ(house.GetSlotItem(0, 1), c);
+    // Short answers are refused.
+    EXPECT_EQ(Dispatch(0x1D28, V(kit::LeBytes().U8(0).U32(8))), 1);
+}
+
+TEST_F(GuildMessages, WarehousePageAnswersAreCutToAPageAndUnknownPagesRefused) {
+    guild.EnsureWarehouse();
+    CGuildWareHouse& house = *guild.GetWareHouse();
+    auto* kept = new NuvorItem(NuvorID2(0x280010, 5), nullptr);
+    ASSERT_TRUE(house.SetSlotItem(0, 0, kept));
+    // Page 255: nothing emptied, no money taken.
+    kit::LeBytes refused(11 + 61);
+    refused.At(0).U8(0).U32(1234).U32(0).U8(160).U8(1);
+    Dispatch(0x1D20, V(refused));
+    EXPECT_EQ(house.GetSlotItem(0, 0), kept);
+    EXPECT_EQ(house.money, 0u);
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UISendMail.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWareHouse.h"
+#include "support/BugReportRecorder.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
@@ -17,6 +21,8 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "item/PagedItemInven.h"
+#include "Interface/MouseHandler.h"
 #include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
@@ -24,6 +30,7 @@
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/QuestFiles.h"
+#include "support/ProtocolDispatch.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"
@@ -47,7 +54,7 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()
 
 std::vector<int> ItemErrorTexts() {
     std::vector<int> numbers = {1100019, 2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
-                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084};
+                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084, 1032, 1613, 3201, 2120, 2124};
     for (int code : {2, 4, 7, 15, 27, 30, 69, 96, 161})
         if (NuvorItemManager::ItemErrorText(code) > 0) numbers.push_back(NuvorItemManager::ItemErrorText(code));
     return numbers;
@@ -634,6 +641,266 @@ TEST_F(ItemRequests, HuntingAssistantItemIsRegisteredOnUse) {
     EXPECT_TRUE(slots->UseItem(second));
     EXPECT_EQ(assistant->GetRegisteredItem(), second);
     EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// ---- picking up ----
+
+TEST_F(ItemRequests, PickUpSendsOnceUntilAnsweredAndEveryAnswerEndsTheWait) {
+    slots->TryPickUp(0xB0001, 801);
+    slots->TryPickUp(0xB0001, 802);  // still waiting: nothing more
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1504);
+    EXPECT_EQ(f[0].body, std::vector<uint8_t>({0x01, 0x00, 0x0B, 0x00, 0x21, 0x03, 0x00, 0x00}));
+    EXPECT_TRUE(Sent(0).empty());
+    kit::QrItemBytes potion;
+    potion.type = kPotion, potion.id = 0x77, potion.inventory = 1, potion.slot = 4, potion.stack = 3;
+    // A skipped answer places nothing but ends the wait; so does a refusal, with its text.
+    AnswerPending(0x1504, kit::PickUpAnswer(0, 500, potion, 1));
+    EXPECT_EQ(slots->GetItem(1, 4), nullptr);
+    slots->TryPickUp(0xB0001, 801);
+    Sent(1);
+    AnswerPending(0x1504, kit::PickUpAnswer(7, 500, potion));
+    EXPECT_EQ(LastLine(), ErrorText(7));
+    EXPECT_EQ(slots->GetItem(1, 4), nullptr);
+    // Restricted: the refusal text, nothing sent.
+    player->conditionWord |= 0x20;
+    slots->TryPickUp(0xB0001, 801);
+    EXPECT_EQ(LastLine(), "T70401");
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(ItemRequests, PickedUpItemsArriveWithTheGainAndOtherPickersAreNamed) {
+    kit::BugReportRecorder reports;
+    kit::QrItemBytes potion;
+    potion.type = kPotion, potion.id = 0x77, potion.inventory = 1, potion.slot = 4, potion.stack = 3;
+    // A new item: placed where the answer says, the whole stack gained.
+    slots->TryPickUp(0xB0001, 801);
+    Sent(1);
+    AnswerPending(0x1504, kit::PickUpAnswer(0, 500, potion));
+    NuvorItem* placed = slots->GetItem(1, 4);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetAttribute(IAT_CUR_STACK), 3);
+    EXPECT_EQ(LastLine(), "MeT1613 Potion 3 T3201");
+    // Part of a stack already held: the stack takes the answered total, the line the gain.
+    placed->SetAttribute(IAT_MAX_STACK, 10);
+    potion.stack = 8;
+    slots->TryPickUp(0xB0001, 803);
+    Sent(1);
+    AnswerPending(0x1504, kit::PickUpAnswer(0, 500, potion));
+    EXPECT_EQ(placed->GetAttribute(IAT_CUR_STACK), 8);
+    EXPECT_EQ(LastLine(), "MeT1613 Potion 5 T3201");
+    EXPECT_TRUE(reports.Reports().empty());
+    // Above the maximum: still applied, and reported once.
+    potion.stack = 12;
+    slots->TryPickUp(0xB0001, 804);
+    Sent(1);
+    AnswerPending(0x1504, kit::PickUpAnswer(0, 500, potion));
+    EXPECT_EQ(placed->GetAttribute(IAT_CUR_STACK), 12);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].key, 33);
+    EXPECT_EQ(reports.Reports()[0].subject, "pick up item stack err ");
+    EXPECT_EQ(reports.Reports()[0].body,
+              "itemtype:280010, item id:77, Name:Potion max stack:10, cur stack:12, \\n pickupiteminven:1, "
+              "pickupitemslot:4, PickUpItem id:77, type:280010, pickupitem:Potion");
+    // Another player's pick-up: their name and text 1032, our inventory untouched.
+    EntityObjectClass* other = kit::EntityBuilder(3, 1, 600).At(10, 0, 10).Insert(world.Scene());
+    ASSERT_NE(other, nullptr);
+    other->name = "Ann";
+    slots->TryPickUp(0xB0001, 805);
+    Sent(1);
+    potion.id = 0x78, potion.slot = 5;
+    AnswerPending(0x1504, kit::PickUpAnswer(0, 600, potion));
+    EXPECT_EQ(LastLine(), "AnnT1032");
+    EXPECT_EQ(slots->GetItem(1, 5), nullptr);
+}
+
+// ---- banks and the guild warehouse ----
+
+TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
+    NuvorItem* sword = Give(kSword, 0x55667788, 1, 7);
+    const NuvorID2 banker(0x50002, 0x99), stranger(0x30001, 0x42);
+    // No bank window shown and no banker: nothing.
+    EXPECT_FALSE(slots->TryDepositToBank(sword, stranger, 3, 0));
+    EXPECT_TRUE(Sent(0).empty());
+    ASSERT_TRUE(slots->TryDepositToBank(sword, banker, 3, 0));
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D0E);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x50002).U32(0x99).U32(0x55667788).U8(1).U8(7).U8(3)));
+    EXPECT_TRUE(sword->inUse);
+    EXPECT_FALSE(slots->TryDepositToBank(sword, banker, 4, 0));  // one at a time
+    AnswerPending(0x1D0E, Bytes(kit::LeBytes().U8(0).U32(0x55667788).U8(3)));
+    EXPECT_FALSE(sword->inUse);
+
+    // Money: more than carried posts 2120 and sends nothing.
+    player->GetStatus()->money = 499;
+    EXPECT_FALSE(slots->DepositMoneyToBank(500, banker));
+    EXPECT_EQ(LastLine(), "T2120");
+    EXPECT_FALSE(slots->DepositMoneyToBank(0, banker));
+    player->GetStatus()->money = 0x100000000LL;
+    ASSERT_TRUE(slots->DepositMoneyToBank(0x100000000ULL, banker));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D10);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0).U32(1).U32(0x50002).U32(0x99)));
+    // Withdrawing more than the bank shows (no bank window: nothing) posts 2120.
+    window.lines.clear();
+    EXPECT_FALSE(slots->WithdrawMoneyFromBank(5, banker));
+    EXPECT_EQ(LastLine(), "T2120");
+    EXPECT_TRUE(Sent(0).empty());
+
+    // The guild warehouse: the item travels with the page's code; money with the guild value.
+    GuildDataManager guild;
+    guild.EnsureWarehouse();
+    ASSERT_TRUE(slots->TryDepositToGuildWarehouse(0xAB, 0x55667788, 10, 4));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D21);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0xAB).U32(0x55667788).U8(1).U8(7).U8(171).U8(4)));
+    EXPECT_TRUE(sword->inUse);
+    // Answered into a slot the warehouse already fills: reported, and the item stays in the bag.
+    kit::BugReportRecorder reports;
+    auto* held = new NuvorItem(NuvorID2(kPotion, 0x99), nullptr);
+    ASSERT_TRUE(guild.GetWareHouse()->SetSlotItem(10, 4, held));
+    AnswerPending(0x1D21, Bytes(kit::LeBytes().U8(0).U32(0x55667788).U8(171).U8(4)));
+    EXPECT_EQ(slots->GetItem(1, 7), sword);
+    EXPECT_FALSE(sword->inUse);
+    EXPECT_EQ(guild.GetWareHouse()->GetSlotItem(10, 4), held);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].key, 3962);
+    // Into a free slot the item leaves the bag for the warehouse.
+    ASSERT_TRUE(slots->TryDepositToGuildWarehouse(0xAB, 0x55667788, 10, 5));
+    Sent(1);
+    AnswerPending(0x1D21, Bytes(kit::LeBytes().U8(0).U32(0x55667788).U8(171).U8(5)));
+    EXPECT_EQ(slots->GetItem(1, 7), nullptr);
+    EXPECT_EQ(guild.GetWareHouse()->GetSlotItem(10, 5), sword);
+
+    ASSERT_TRUE(slots->DepositMoneyToGuild(0xAB, 300));
+    guild.GetWareHouse()->money = 1000;
+    ASSERT_TRUE(slots->WithdrawMoneyFromGuild(0xAB, 1000));
+    EXPECT_FALSE(slots->WithdrawMoneyFromGuild(0xAB, 1001));
+    f = Sent(2);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].opcode, 0x1D23);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0xAB).U32(300).U32(0)));
+    EXPECT_EQ(f[1].opcode, 0x1D24);
+    EXPECT_EQ(f[1].body, Bytes(kit::LeBytes().U32(0xAB).U32(1000).U32(0)));
+}
+
+// ---- counted items ----
+
+TEST_F(ItemRequests, CountedItemsAskForTheirKeysCountUsesAndLeaveWhenUsedUp) {
+    constexpr uint32_t kCounted = 0x2C0100, kKey = 0x2C0101, kForever = 0x2C0102;
+    const TableLayout& layout = ItemWeaponTableLayout();
+    kit::RecordFileBuilder weapons(layout);
+    kit::AddItemRecord(weapons, layout, int(kCounted), "Counted", 209);
+    kit::AddItemRecord(weapons, layout, int(kKey), "Key", 24);
+    kit::AddItemRecord(weapons, layout, int(kForever), "Forever", 209);
+    weapons.WriteTo(root, "data/ItemWeapon.bin");
+    kit::RecordFileBuilder details(ItemEtcDetailsTableLayout());
+    details.Add().Set("ID", 1).Set("EtcItemID", int(kCounted)).Set("ItemMaxUseCount", 3).Set("ItemEtcKey1", int(kKey));
+    details.Add().Set("ID", 2).Set("EtcItemID", int(kForever)).Set("ItemMaxUseCount", 30000);
+    details.WriteTo(root, "data/ItemEtcDetails.bin");
+    items.reset();
+    items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+    for (int n : {9000014, 9000015, 9000016, 9000017, 2001009, 2001010})
+        texts.Texts().AddTextRecord(n, "T" + std::to_string(n), "", "", 0.0f);
+    CUIMsgBoxMgr boxes;
+    NuvorItem* counted = Give(kCounted, 0x10, 1, 0);
+    counted->SetOption(kOptionUseCount, 2);
+
+    // Without its key: the key is named and nothing is sent.
+    EXPECT_TRUE(slots->UseItem(counted));
+    EXPECT_EQ(LastLine(), "KeyT9000015CountedT9000016");
+    EXPECT_TRUE(Sent(0).empty());
+    EXPECT_FALSE(boxes.HasBoxOfKind(75));
+
+    // With it a box asks; its OK sends the 30-byte request the box keeps.
+    NuvorItem* key = Give(kKey, 0x20, 1, 1);
+    EXPECT_TRUE(slots->UseItem(counted));
+    CUIMsgBox* box = boxes.FindBoxByKind(75);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(Sent(0).empty());
+    box->OnResult(1);
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1459);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes(30).At(0).U32(kCounted).U32(0x10).U8(1).U8(0)
+                                   .U32(kKey).U32(0x20).U8(1).U8(1)));
+
+    // The third of three uses: out of its slot, counted, queued and gone at the purge.
+    const auto answer = [&](uint8_t code, uint32_t type, uint32_t id, bool withKey) {
+        kit::LeBytes body(132);
+        body.At(0).U8(code).U32(type).U32(id);
+        if (withKey) body.At(11).U32(kKey).U32(0x20);
+        return Bytes(body);
+    };
+    Answer(0x1459, answer(0, kCounted, 0x10, true), [&] { return LastLine() == "T2001009"; });
+    EXPECT_EQ(slots->GetItem(1, 0), nullptr);
+    EXPECT_EQ(counted->GetOption(kOptionUseCount), 3);
+    EXPECT_EQ(key->GetOption(kOptionUseCount), 1);
+    slots->PurgeDeletedItems();
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCounted, 0x10)), nullptr);
+
+    // Unlimited: each use sets the count to 1, the item stays.
+    NuvorItem* forever = Give(kForever, 0x30, 1, 2);
+    forever->SetOption(kOptionUseCount, 7);
+    EXPECT_TRUE(slots->UseItem(forever));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes(30).At(0).U32(kForever).U32(0x30).U8(1).U8(2)));
+    Answer(0x1459, answer(0, kForever, 0x30, false), [&] { return forever->GetOption(kOptionUseCount) == 1; });
+    EXPECT_EQ(slots->GetItem(1, 2), forever);
+    // An unknown code is named by its number.
+    Answer(0x1459, answer(77, kForever, 0x30, false), [&] { return LastLine() == "Error Code: 77"; });
+    EXPECT_FALSE(forever->inUse);
+}
+
+// ---- waiting event items ----
+
+TEST_F(ItemRequests, WaitingEventItemsAreCountedListedAndDeleted) {
+    kit::CursorState cursor;
+    // Nothing waits: no container.
+    kit::DispatchBody(core, 0x1419, Bytes(kit::LeBytes().I32(0)));
+    EXPECT_EQ(player->GetEventItemInventory(), nullptr);
+    // Three wait: a container, and with switch 220 off the list is asked for at once.
+    kit::DispatchBody(core, 0x1419, Bytes(kit::LeBytes().I32(3)));
+    CEventItemInven* events = player->GetEventItemInventory();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->GetCount(), 3);
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x141A);
+    EXPECT_TRUE(f[0].body.empty());
+    // A later notice of 0 keeps it.
+    kit::DispatchBody(core, 0x1419, Bytes(kit::LeBytes().I32(0)));
+    EXPECT_EQ(player->GetEventItemInventory(), events);
+
+    // The list: ten records, the empty ones skipped, each at its slot of inventory 0.
+    kit::QrItemBytes a, b;
+    a.type = kPotion, a.id = 0x41, a.inventory = 7, a.slot = 0, a.stack = 2;
+    b.type = kSword, b.id = 0x42, b.slot = 4;
+    kit::LeBytes list(611);
+    list.At(1).Bytes(a.Bytes()).At(1 + 61).Bytes(b.Bytes());
+    kit::DispatchBody(core, 0x141A, Bytes(list));
+    ASSERT_NE(events->GetItem(0), nullptr);
+    EXPECT_EQ(events->GetItem(0)->GetAttribute(IAT_CUR_STACK), 2);
+    ASSERT_NE(events->GetItem(4), nullptr);
+    EXPECT_EQ(events->GetSlotItem(0, 1), nullptr);
+
+    // Deleting the carried item lets go of the mouse; the count follows what is held.
+    cursor.Mouse().SetPickedItem(events->GetItem(4));
+    events->DeleteItem(4);
+    EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
+    EXPECT_EQ(events->GetCount(), 1);
+    // An empty slot is reported and changes nothing.
+    kit::BugReportRecorder reports;
+    events->DeleteItem(9);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].subject, "EventItem Delete");
+    EXPECT_EQ(reports.Reports()[0].body, "Not Have Item inven:0, slot:9 ");
+    EXPECT_EQ(events->GetCount(), 1);
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST(NuvorItemSlotManager, OccupiedSlotIsReportedOncePerRunAndScriptlessItemsSta
     EXPECT_EQ(reports.Reports()[1].key, 349);
     EXPECT_EQ(reports.Reports()[1].body, "ClearSlotItem Caller : [caller.cpp(12)]");
 
-    slots.QueueDeletedItem(held);
+    slots.QueueForPurge(held);
     slots.PurgeDeletedItems();
     EXPECT_EQ(slots.GetItem(1, 4), nullptr);
     EXPECT_EQ(slots.GetPurgeQueueSize(), 0u);

@@ -72,6 +72,12 @@ inline std::vector<uint8_t> BuyAnswer(uint8_t result, const QrItemBytes& item, i
     bytes.At(0).U8(result).At(1).Bytes(item.Bytes()).At(62).U32(uint32_t(money)).I32(int32_t(money >> 32));
     return ToVector(bytes.Str());
 }
+// 0x1504, 67 bytes: result, picker id +1, QR_ITEM +5, skip flag +66.
+inline std::vector<uint8_t> PickUpAnswer(uint8_t result, uint32_t pickerId, const QrItemBytes& item, uint8_t skip = 0) {
+    LeBytes bytes(67);
+    bytes.At(0).U8(result).U32(pickerId).At(5).Bytes(item.Bytes()).At(66).U8(skip);
+    return ToVector(bytes.Str());
+}
 // 0x1514, 77 bytes: result, coupon id +1, inventory +5, slot +6, QR_ITEM +7, money +68/+72, coupon
 // stack left +76.
 inline std::vector<uint8_t> DiscountBuyAnswer(uint8_t result, uint32_t couponId, uint8_t inventory, uint8_t slot,

@@ -254,8 +254,6 @@ public:
     bool ShowJoinRequest(uint32_t kindWord, uint32_t characterId);
     bool ShowWarEndRequest(int32_t guild, const std::string& name);
     bool ShowAllianceProposal(int32_t guild, const std::string& name);
-    // What answering a guild box sends; false for kinds that are not the guild's.
-    static bool OnBoxAnswer(int kind, int value1, int value2, int answer, bool& sent);
 
     // ---------------------------------------------------------------- the model (public: the
     // windows and handlers read and write it directly)

@@ -312,8 +312,10 @@ bool CUISkillStateMgr::OnLButtonDblClk() {
                 char text[256];
                 std::snprintf(text, sizeof text, "%.40s %s", SkillName(*data), hud::GameText(919));
                 const int w = 300, h = 120;
-                boxes->ShowMsgBox(kWindowId, kCancelBoxKind, cell.skill, 0, (GetScreenWidth() - w) / 2,
-                                  (GetScreenHeight() - h) / 2, w, h, text, true, true);
+                // The box's OK cancels the affect its extra value names.
+                if (CUIMsgBox* box = boxes->ShowMsgBox(kWindowId, kCancelBoxKind, cell.skill, 0, (GetScreenWidth() - w) / 2,
+                                                       (GetScreenHeight() - h) / 2, w, h, text, true, true))
+                    box->SetExtraValue(cell.skill);
             }
         } else {
             SendCancelAffect(cell.skill);

@@ -1,0 +1,387 @@
+// What answering a plain message box does: one row per box kind and answer, each naming the step
+// the feature that opened the box asked for.
+#include "Interface/UIMsgBoxMgr.h"
+
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/DocFrameManager.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/MainInterface/CommWebPageCall.h"
+#include "Interface3/NpcService/UITradeSearch.h"
+#include "Network/AppearanceNoticeMessages.h"
+#include "Network/Disposer.h"
+#include "Network/EntityStateMessages.h"
+#include "Network/ItemMessages.h"
+#include "Network/NetGameFunction.h"
+#include "Network/NpcServiceProtocols.h"
+#include "Network/PvPActionMessages.h"
+#include "Network/SkillMessages.h"
+#include "Network/StatusHudProtocols.h"
+#include "Network/WindowFeedMessages.h"
+#include "Network/WorldMessageKit.h"
+#include "Sheet3/LoginSheetClass3.h"
+#include "Skill/PartyMgr.h"
+#include "app/GameClientManager.h"
+#include "item/ItemAttributes.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "platform/Process.h"
+#include "platform/Window.h"
+#include "quest/QuestSystemManager.h"
+#include "tables/RegionMgr.h"
+#include "tables/ReservedDef.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using MsgBoxRequest = worldmsg::Request;
+
+// Which answers a row takes.
+enum class MsgBoxAnswer : uint8_t { kOk, kCancel, kOkOrCancel, kNotOk, kAny };
+
+bool MsgBoxTakesAnswer(MsgBoxAnswer when, int answer) {
+    switch (when) {
+        case MsgBoxAnswer::kOk: return answer == 1;
+        case MsgBoxAnswer::kCancel: return answer == 0;
+        case MsgBoxAnswer::kOkOrCancel: return answer == 1 || answer == 0;
+        case MsgBoxAnswer::kNotOk: return answer != 1;
+        case MsgBoxAnswer::kAny: return true;
+    }
+    return false;
+}
+
+// A step may collect a line; OnResult prints it afterwards.
+using MsgBoxStep = void (*)(CUIMsgBox& box, int answer, std::string& collected);
+
+struct MsgBoxAction {
+    int kind;
+    MsgBoxAnswer when;
+    MsgBoxStep step;
+};
+
+CPlayer* MsgBoxLocalPlayer() { return g_pPlayerEntity; }
+uint32_t MsgBoxOwnId() { return g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0; }
+uint32_t MsgBoxOv1(const CUIMsgBox& box) { return uint32_t(box.GetOwnerValue1()); }
+uint32_t MsgBoxOv2(const CUIMsgBox& box) { return uint32_t(box.GetOwnerValue2()); }
+
+int64_t MsgBoxLocalMoney() {
+    const CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
+    return status ? status->money : 0;
+}
+
+int MsgBoxReserved(int group, int key) {
+    CReservedDef* reserved = CReservedDef::GetInstance();
+    return reserved ? reserved->GetInt(group, key) : -1;
+}
+
+void MsgBoxPrintText(int number) { worldmsg::Post(worldmsg::Text(number), 12); }
+
+void MsgBoxPlayVoice23() {
+    if (GameClientManagerClass* game = GameClientManagerClass::GetInstance())
+        game->PlaySystemVoice("SystemVoice\\sys_voice23.wav");
+}
+
+void MsgBoxPlayClickSound() {
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
+}
+
+NuvorItemSlotManager* MsgBoxLocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+NuvorItem* MsgBoxBoxItem(const CUIMsgBox& box) {
+    NuvorItemSlotManager* slots = MsgBoxLocalSlots();
+    return slots ? slots->FindItem(box.GetIdentity()) : nullptr;
+}
+
+CUIBase* MsgBoxWindow(int id) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? ui->FindWindowById(id) : nullptr;
+}
+
+void MsgBoxCloseKind(int kind) {
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kind, false);
+}
+
+void MsgBoxShowGuildResult(int code) {
+    if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(code);
+}
+
+// Kinds 12 and 39: a request about a player in sight, whose shown name the collected line starts with.
+void MsgBoxAskAboutPlayer(const CUIMsgBox& box, uint32_t opcode, bool withOwnId, int text, std::string& collected) {
+    EntityObjectClass* target = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(MsgBoxOv2(box)) : nullptr;
+    if (!target) {
+        MsgBoxShowGuildResult(1);
+        return;
+    }
+    MsgBoxRequest request;
+    request.U32(MsgBoxOv2(box));
+    if (withOwnId) request.U32(MsgBoxOwnId());
+    if (request.Send(opcode) == 0 && opcode == 0x1C04 && g_pGuildDataMgr) g_pGuildDataMgr->joinRequestPending = 1;
+    CPlayer* player = MsgBoxLocalPlayer();
+    const char* shown = player ? player->GetShownName(target, false) : nullptr;
+    collected = std::string(shown ? shown : target->name.c_str()) + worldmsg::Text(text);
+}
+
+// Kind 20: accept a recall unless it leads into the gated area with its quest still open.
+void MsgBoxAcceptRecall(CUIMsgBox& box, int, std::string& collected) {
+    CPlayer* player = MsgBoxLocalPlayer();
+    const CClientPvPSystem* pvp = player ? player->GetPvP() : nullptr;
+    const Vector3 to = pvp ? pvp->recallPoint : Vector3();
+    NuvorItemSlotManager* slots = MsgBoxLocalSlots();
+    if (slots && CRegionMgr::IsSpecialTile(int(to.x / 262144.0f), int(to.z / 262144.0f)) && slots->IsRiding() &&
+        !slots->RidingItemIgnoresZoneRule() && !slots->IsRidingRequestPending())
+        slots->RequestDismount();
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    if (regions && regions->IsInRoom201(to.x, to.z) && !(quests && quests->IsQuestCompleted(MsgBoxReserved(0, 0)))) {
+        collected = worldmsg::Text(7768);
+        return;
+    }
+    MsgBoxRequest().U32(MsgBoxOv2(box)).Send(kRecallAcceptOpcode);
+    MsgBoxCloseKind(20);
+}
+
+// Kind 24: the attitude change, refused in a party, far from the non-player character or without
+// the assassin's fee.
+void MsgBoxChangeAttitude(CUIMsgBox& box, int, std::string& collected) {
+    CPlayer* player = MsgBoxLocalPlayer();
+    if (!player) return;
+    const CPartyMgr* party = player->GetParty();
+    if (party && party->IsInParty()) {
+        collected = worldmsg::Text(7401);
+        return;
+    }
+    EntityObjectClass* npc = g_pSceneGraph ? g_pSceneGraph->FindEntity(EntityKey(MsgBoxOv1(box), MsgBoxOv2(box))) : nullptr;
+    if (!npc) {
+        collected = worldmsg::Text(992);
+        return;
+    }
+    const float dx = npc->position.x - player->position.x, dy = npc->position.y - player->position.y,
+                dz = npc->position.z - player->position.z;
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) > 1000.0f) {
+        collected = worldmsg::Text(992);
+        return;
+    }
+    int64_t limit = 0;
+    const bool assassin = player->IsAssassinMode();
+    if (assassin) {
+        const CharacterStatusRecord* status = player->GetStatus();
+        const int level = status ? int(uint16_t(status->level)) : 0;
+        if (level >= 31 && level <= 50) limit = MsgBoxReserved(8, 13);
+        else if (level >= 52) limit = MsgBoxReserved(8, 15);
+    }
+    if (MsgBoxLocalMoney() >= limit) {
+        MsgBoxRequest().U8(assassin ? 0 : 1).Send(kChangeAttitudeOpcode);
+        return;
+    }
+    MsgBoxPrintText(400024);
+    MsgBoxPlayVoice23();
+}
+
+// Kinds 57, 58: the gathering requests cost the reserved fee; a missing fee refuses.
+void MsgBoxGatherWithFee(const CUIMsgBox& box, uint32_t opcode) {
+    const int fee = MsgBoxReserved(7, 11);
+    if (fee < 0 || MsgBoxLocalMoney() < fee) {
+        MsgBoxPrintText(85);
+        return;
+    }
+    MsgBoxRequest().U32(MsgBoxOv1(box)).U32(MsgBoxOv2(box)).U8(0).Send(opcode);
+}
+
+void MsgBoxSendItemPlace(const CUIMsgBox& box, uint32_t opcode) {
+    if (!MsgBoxLocalPlayer()) return;
+    const NuvorItem* item = MsgBoxBoxItem(box);
+    if (!item) return;
+    MsgBoxRequest().U32(MsgBoxOv1(box)).U32(MsgBoxOv2(box)).U8(uint8_t(item->GetInven())).U8(uint8_t(item->GetSlot())).Send(opcode);
+}
+
+// The summon answer (0x8001) goes through its own packer, which also closes the summon questions.
+void MsgBoxSummonAnswer(uint8_t answer, const CUIMsgBox& box, uint16_t value) {
+    SummonAnswer block;
+    block.answer = answer;
+    block.value = int32_t(MsgBoxOv2(box));
+    block.value2 = value;
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SUMMON_ANSWER, &block, NuvorID2());
+}
+
+void MsgBoxRunLoginSheetRetry() {
+    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+    if (auto* login = frames ? dynamic_cast<LoginSheetClass3*>(frames->FindSheet(SHEET_LOGIN)) : nullptr)
+        login->RetryChannelLogin();
+}
+
+const MsgBoxAction kMsgBoxActions[] = {
+    {12, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string& t) { MsgBoxAskAboutPlayer(b, 0x1C04, true, 7633, t); }},
+    {13, MsgBoxAnswer::kOkOrCancel,
+     [](CUIMsgBox& b, int a, std::string&) { MsgBoxRequest().U8(uint8_t(a)).U32(MsgBoxOwnId()).U32(MsgBoxOv2(b)).Send(0x1C05); }},
+    {15, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxRequest().Send(0x1C06); }},
+    {18, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         MsgBoxRequest request;
+         request.Zeros(18).U32(MsgBoxOv1(b)).U32(MsgBoxOv2(b));
+         if (worldmsg::ContentOn(97)) request.U32(0).Send(0x2101);
+         else request.Send(0x1C01);
+     }},
+    {19, MsgBoxAnswer::kOkOrCancel,
+     [](CUIMsgBox& b, int a, std::string&) { MsgBoxRequest().U8(uint8_t(a)).U32(MsgBoxOv2(b)).Send(0x1C10); }},
+    {20, MsgBoxAnswer::kOk, MsgBoxAcceptRecall},
+    {20, MsgBoxAnswer::kCancel, [](CUIMsgBox&, int, std::string&) { MsgBoxCloseKind(20); }},
+    {21, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         MsgBoxSummonAnswer(1, b, uint16_t(b.GetExtraValue()));
+     }},
+    {22, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxSummonAnswer(2, b, 0); }},
+    {23, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U32(MsgBoxOv2(b)).U32(MsgBoxOv1(b)).U8(1).Send(kRecallListValueOpcode); }},
+    {24, MsgBoxAnswer::kOk, MsgBoxChangeAttitude},
+    {28, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (MsgBoxLocalPlayer()) SendExpRecovery(EntityKey(MsgBoxOv1(b), MsgBoxOv2(b)));
+     }},
+    {31, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (MsgBoxLocalPlayer()) MsgBoxRequest().U32(MsgBoxOv1(b)).U32(MsgBoxOv2(b)).U8(1).U32(0).Send(kSkillResetInfoOpcode);
+     }},
+    {32, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (MsgBoxLocalPlayer()) MsgBoxRequest().Send(0x1C1A);
+     }},
+    {33, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (g_QuitCountdown < 1) g_QuitCountdown = 1;
+     }},
+    {35, MsgBoxAnswer::kOkOrCancel,
+     [](CUIMsgBox& b, int a, std::string&) {
+         if (MsgBoxLocalPlayer() && g_pGuildDataMgr) g_pGuildDataMgr->AnswerWarEndRequest(int32_t(MsgBoxOv2(b)), a == 1);
+     }},
+    {36, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxSendItemPlace(b, kExpRecoveryItemOpcode); }},
+    {36, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (MsgBoxLocalPlayer()) RefuseExpRecoveryItem(b.GetIdentity());
+     }},
+    {37, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxSendItemPlace(b, kReleaseMurdererOpcode); }},
+    {39, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string& t) { MsgBoxAskAboutPlayer(b, 0x210D, false, 61017, t); }},
+    {40, MsgBoxAnswer::kOkOrCancel,
+     [](CUIMsgBox& b, int a, std::string&) { MsgBoxRequest().U8(uint8_t(a)).U32(MsgBoxOv2(b)).Send(0x210E); }},
+    {41, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (MsgBoxLocalPlayer()) MsgBoxRequest().Send(0x2110);
+     }},
+    {42, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U32(MsgBoxOv2(b)).U8(0).U16(0).Send(0x2111); }},
+    {43, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U32(MsgBoxOv2(b)).U8(0).U16(0).Send(0x2111); }},
+    {44, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendBankMoneyIn(); }},
+    {45, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendBankMoneyOut(); }},
+    {48, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxRequest().U32(1).Send(kSkillGuildPointsOpcode); }},
+    {49, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (worldmsg::ContentOn(109)) MsgBoxSummonAnswer(1, b, uint16_t(b.GetExtraValue()));
+     }},
+    {50, MsgBoxAnswer::kAny,
+     [](CUIMsgBox& b, int a, std::string&) {
+         const std::vector<uint8_t> block =
+             MsgBoxRequest().U16(uint16_t(b.GetExtraValue())).U16(a == 1 ? 1 : 0).Zeros(9).Data();
+         SendSkillErase(block.data());
+     }},
+    {51, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U16(uint16_t(b.GetExtraValue())).Send(kCancelAffectOpcode); }},
+    {54, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendDivorce(); }},
+    {57, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxGatherWithFee(b, kGatherKindOpcode); }},
+    {58, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxGatherWithFee(b, kGatherKind2Opcode); }},
+    {59, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox&, int, std::string&) {
+         CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+         if (MsgBoxWindow(CUITradeSearch::kWindowId) && boxes && boxes->HasBoxOfKind(59)) MsgBoxCloseKind(59);
+     }},
+    {63, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         const int extra = b.GetExtraValue();
+         if (extra >= 5 && extra <= 9) MsgBoxRequest().U32(MsgBoxOv1(b)).U32(MsgBoxOv2(b)).U8(uint8_t(extra)).Send(kGatherKind2Opcode);
+         else if (extra >= 1 && extra <= 3) MsgBoxRequest().U32(MsgBoxOv1(b)).U32(MsgBoxOv2(b)).U8(uint8_t(extra)).Send(kGatherKindOpcode);
+     }},
+    // Only web addresses: a box's text never names a local file or program to run.
+    {64, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (b.GetData() && b.GetDataLength() > 0) {
+             const char* text = static_cast<const char*>(b.GetData());
+             plat::OpenWebPage(std::string(text, strnlen(text, size_t(b.GetDataLength()))));
+         }
+     }},
+    // The ground-drop question: OK throws the carried item's whole stack away; either answer lets go.
+    {65, MsgBoxAnswer::kAny,
+     [](CUIMsgBox&, int a, std::string&) {
+         CMouseHandler* mouse = CMouseHandler::GetInstance();
+         NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
+         if (!item) return;
+         CUIMgr* ui = CUIMgr::GetInstance();
+         auto* inventory = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr;
+         if (a == 1 && inventory)
+             inventory->DropItemOnGround(item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
+                                         item->GetAttribute(IAT_CUR_STACK));
+     }},
+    {66, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { plat::PostQuitMessage(0); }},
+    {67, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { plat::PostQuitMessage(0); }},
+    {68, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxRunLoginSheetRetry(); }},
+    {68, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { plat::PostQuitMessage(0); }},
+    {69, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxCloseKind(69); }},
+    {73, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { plat::PostQuitMessage(0); }},
+    // The box's own copy of the counted-item request, never more than its 30 bytes.
+    {75, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (b.GetData() && b.GetDataLength() >= CUIMsgBox::kUseRequestSize)
+             MsgBoxRequest().Bytes(static_cast<const uint8_t*>(b.GetData()), CUIMsgBox::kUseRequestSize).Send(0x1459);
+     }},
+    {77, MsgBoxAnswer::kAny,
+     [](CUIMsgBox&, int a, std::string&) {
+         MsgBoxPlayClickSound();
+         MsgBoxRequest().U8(a == 1 ? 1 : 2).Send(0x2502);
+     }},
+    {78, MsgBoxAnswer::kAny,
+     [](CUIMsgBox&, int, std::string&) {
+         CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+         if (MsgBoxWindow(CUITradeSearch::kWindowId) && boxes && boxes->HasBoxOfKind(78)) MsgBoxCloseKind(78);
+     }},
+    {81, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->SendMallItemTake(b.GetExtraValue2(), MsgBoxOv1(b));
+     }},
+    {82, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->SendMallItemTake(b.GetExtraValue2(), MsgBoxOv1(b));
+     }},
+    {85, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (auto* call = dynamic_cast<CCommWebPageCall*>(MsgBoxWindow(CCommWebPageCall::kWindowId))) call->OpenWebPage();
+     }},
+};
+
+}  // namespace
+
+void CUIMsgBox::OnResult(int answer) {
+    // A box answered by a feature's call closes at the next update.
+    if (!m_answered) m_closeRequest = true;
+    std::string collected;
+    // One row per kind and answer; a step may close this very box, so nothing of it is read after.
+    for (const MsgBoxAction& action : kMsgBoxActions)
+        if (action.kind == m_kind && MsgBoxTakesAnswer(action.when, answer)) {
+            action.step(*this, answer, collected);
+            break;
+        }
+    if (!collected.empty()) worldmsg::Post(collected, 12);
+}
+
+bool CUIMsgBox::SetUserData(const void* data, int size, bool terminate) {
+    if (!data || size <= 0 || m_data) return false;
+    const int length = size + (terminate ? 1 : 0);
+    char* copy = new char[size_t(length)]();
+    std::memcpy(copy, data, size_t(size));
+    SetData(copy, length);
+    return true;
+}

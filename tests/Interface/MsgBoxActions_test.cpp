@@ -1,0 +1,255 @@
+// What answering a plain message box does, kind by kind: the request each answer sends (byte for
+// byte, at the game-server double), the lines it prints and the few steps that are no request.
+#include "Actor/SceneGraph.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Network/Disposer.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Skill/PartyMgr.h"
+#include "app/ContentsManager.h"
+#include "app/GameClientManager.h"
+#include "platform/Process.h"
+#include "support/ChatKit.h"
+#include "support/ClientLink.h"
+#include "support/EntityKit.h"
+#include "support/LeBytes.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "tables/RegionMgr.h"
+#include "tables/ReservedDef.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+
+std::vector<std::string> g_boxPages;
+void RecordBoxPage(const std::string& address) { g_boxPages.push_back(address); }
+
+class MsgBoxActions : public ::testing::Test {
+protected:
+    static constexpr uint32_t kOv1 = 0x30100, kOther = 200;
+    void SetUp() override {
+        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+        for (auto registrar : ProtocolRegistrars()) registrar(core);
+        world.AddTemplate(0x30100);
+        local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 100).At(0, 0, 0).Insert(world.Scene()));
+        local->name = "Me";
+        other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, kOther).At(50, 0, 0).Insert(world.Scene()));
+        other->name = "Other";
+        g_pSceneGraph = &world.Scene();
+        g_pPlayerEntity = local;
+        SetGameStarted(true);
+        g_QuitCountdown = 0;
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    }
+    void TearDown() override {
+        SetGameStarted(false);
+        g_pPlayerEntity = nullptr;
+        g_QuitCountdown = 0;
+    }
+    std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
+        core.FlushSend();
+        server.WaitForFrames(count, count ? 2000 : 150);
+        auto frames = server.Received();
+        server.ClearReceived();
+        return frames;
+    }
+    std::vector<std::string> Lines() {
+        std::vector<std::string> out;
+        for (const auto& l : chat.lines) out.push_back(l.text);
+        chat.lines.clear();
+        return out;
+    }
+    CUIMsgBox* Box(int kind, uint32_t ov2 = kOther, int extra = 0, int extra2 = 0) {
+        CUIMsgBox* box = boxes.ShowMsgBox(0, kind, int(kOv1), int(ov2), 0, 0, 0, 0, "?", true, true, 0.0f, false, extra2);
+        if (box) box->SetExtraValue(extra);
+        return box;
+    }
+    void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
+
+    kit::TextInputRig rig;
+    CContentsManager contents;
+    kit::ChatTexts texts{85, 992, 7401, 7633, 7768, 61017, 400024, 2906};
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    CUIMgr ui{false};
+    CUIMsgBoxMgr boxes;
+    kit::RecordingChatWindow chat;
+    kit::EntityWorld world;
+    kit::GameServerDouble server;
+    GuildDataManager guild;
+    CPlayer* local = nullptr;
+    CPlayer* other = nullptr;
+};
+
+// Every kind that answers with a request, and answers and kinds that send nothing.
+TEST_F(MsgBoxActions, EachKindSendsItsRequestForItsAnswers) {
+    struct Case {
+        int kind, answer, extra;
+        bool switchOn;  // the content switch the row reads (97 for 18, 109 for 49)
+        uint16_t opcode;  // 0: nothing is sent
+        std::vector<uint8_t> body;
+    };
+    const std::vector<Case> cases = {
+        {12, 1, 0, false, 0x1C04, V(kit::LeBytes().U32(kOther).U32(100))},
+        {13, 2, 0, false, 0, {}},
+        {13, 0, 0, false, 0x1C05, V(kit::LeBytes().U8(0).U32(100).U32(kOther))},
+        {13, 1, 0, false, 0x1C05, V(kit::LeBytes().U8(1).U32(100).U32(kOther))},
+        {14, 1, 0, false, 0, {}},
+        {15, 1, 0, false, 0x1C06, {}},
+        {15, 0, 0, false, 0, {}},
+        {18, 1, 0, false, 0x1C01, V(kit::LeBytes(26).At(18).U32(kOv1).U32(kOther))},
+        {18, 1, 0, true, 0x2101, V(kit::LeBytes(30).At(18).U32(kOv1).U32(kOther).U32(0))},
+        {19, 0, 0, false, 0x1C10, V(kit::LeBytes().U8(0).U32(kOther))},
+        {21, 1, 0x1234, false, 0x8001, V(kit::LeBytes().U8(1).U32(kOther).U16(0x1234))},
+        {22, 1, 0x1234, false, 0x8001, V(kit::LeBytes().U8(2).U32(kOther).U16(0))},
+        {23, 1, 0, false, 0x1306, V(kit::LeBytes().U32(kOther).U32(kOv1).U8(1))},
+        {31, 1, 0, false, 0x1818, V(kit::LeBytes().U32(kOv1).U32(kOther).U8(1).U32(0))},
+        {32, 1, 0, false, 0x1C1A, {}},
+        {35, 0, 0, false, 0x1C24, V(kit::LeBytes().U32(kOther).U8(0))},
+        {39, 1, 0, false, 0x210D, V(kit::LeBytes().U32(kOther))},
+        {40, 1, 0, false, 0x210E, V(kit::LeBytes().U8(1).U32(kOther))},
+        {41, 1, 0, false, 0x2110, {}},
+        {42, 1, 0, false, 0x2111, V(kit::LeBytes().U32(kOther).U8(0).U16(0))},
+        {43, 0, 0, false, 0, {}},
+        {48, 1, 0, false, 0x160C, V(kit::LeBytes().U32(1))},
+        {49, 1, 7, false, 0, {}},
+        {49, 1, 7, true, 0x8001, V(kit::LeBytes().U8(1).U32(kOther).U16(7))},
+        {50, 0, 0x4321, false, 0x160B, V(kit::LeBytes(13).At(0).U16(0x4321).U16(0))},
+        {50, 1, 0x4321, false, 0x160B, V(kit::LeBytes(13).At(0).U16(0x4321).U16(1))},
+        {51, 1, 0x55, false, 0x1609, V(kit::LeBytes().U16(0x55))},
+        {54, 1, 0, false, 0x1A1A, {}},
+        {63, 1, 4, false, 0, {}},
+        {63, 1, 7, false, 0x230E, V(kit::LeBytes().U32(kOv1).U32(kOther).U8(7))},
+        {63, 1, 2, false, 0x2301, V(kit::LeBytes().U32(kOv1).U32(kOther).U8(2))},
+        {91, 1, 0, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " answer " << c.answer << " extra " << c.extra);
+        Switch(c.kind == 18 ? 97 : 109, c.switchOn);
+        CUIMsgBox* box = Box(c.kind, kOther, c.extra);
+        ASSERT_NE(box, nullptr);
+        box->OnResult(c.answer);
+        const auto frames = Sent(c.opcode ? 1 : 0);
+        if (c.opcode == 0) {
+            EXPECT_TRUE(frames.empty());
+        } else {
+            ASSERT_EQ(frames.size(), 1u);
+            EXPECT_EQ(frames[0].opcode, c.opcode);
+            EXPECT_EQ(frames[0].body, c.body);
+        }
+        Switch(c.kind == 18 ? 97 : 109, false);
+        boxes.CloseAllBoxes();
+    }
+    // Kind 12 named the player it asked about.
+    const auto lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "OtherT7633");
+}
+
+TEST_F(MsgBoxActions, RecallIsRefusedIntoTheGatedAreaWhileItsQuestIsOpen) {
+    kit::TempDataRoot root;
+    root.WriteFile("world/region/6-2.rdf", kit::MakeRdfFile({{5, 5, kit::RegionRoomCell(9, 201)}}));
+    ASSERT_NE(CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str()), nullptr);
+    CReservedDef reserved((root.Path() + "\\data").c_str());
+    reserved.ParseArgs("SKEY_QUESTID = 5101", 0);
+    local->GetPvP()->recallPoint = Vector3(kit::CellCentre(6, 5), 0, kit::CellCentre(2, 5));
+    CUIMsgBox* first = Box(20);
+    CUIMsgBox* second = Box(20);
+    first->OnResult(1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T7768"});
+    EXPECT_TRUE(Sent(0).empty());
+    boxes.Update(0.0f);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);  // only the answered one closed
+    EXPECT_EQ(boxes.GetBoxes()[0].get(), second);
+    // Outside the area the recall is accepted and the first recall question closes (the answered one).
+    local->GetPvP()->recallPoint = Vector3(kit::CellCentre(6, 6), 0, kit::CellCentre(2, 5));
+    CUIMsgBox* third = Box(20);
+    second->OnResult(1);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1305);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U32(kOther)));
+    boxes.Update(0.0f);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].get(), third);
+    DestroyRegionMgr();
+}
+
+TEST_F(MsgBoxActions, AttitudeChangeIsRefusedInAPartyAndFarFromItsCharacter) {
+    // The non-player character of the box (ov1, ov2) 500 units away.
+    CUIMsgBox* box = boxes.ShowMsgBox(0, 24, int(other->key.type), int(other->key.id), 0, 0, 0, 0, "?", true, true);
+    local->GetParty()->partyId = NuvorID2(1, 2);
+    box->OnResult(1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T7401"});
+    local->GetParty()->partyId = NuvorID2();
+    world.Scene().SetEntityPosition(other, 1000.5f, 0, 0);
+    box->OnResult(1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T992"});
+    EXPECT_TRUE(Sent(0).empty());
+    world.Scene().SetEntityPosition(other, 999.0f, 0, 0);
+    box->OnResult(1);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x180E);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{1});
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(MsgBoxActions, QuitCounterWebPagesFeesAndTheBoxsOwnRequestBlock) {
+    // Kind 33 starts the quit only when none runs.
+    Box(33)->OnResult(1);
+    EXPECT_EQ(g_QuitCountdown, 1);
+    g_QuitCountdown = 5;
+    Box(33)->OnResult(1);
+    EXPECT_EQ(g_QuitCountdown, 5);
+    g_QuitCountdown = 0;
+    Box(33)->OnResult(0);
+    EXPECT_EQ(g_QuitCountdown, 0);
+
+    // Kind 64 opens web addresses only, once.
+    g_boxPages.clear();
+    const plat::BrowserHandler previous = plat::SetBrowserHandler(&RecordBoxPage);
+    for (const char* address : {"file:///etc/passwd", "https://example.org/help"}) {
+        CUIMsgBox* box = Box(64);
+        ASSERT_TRUE(box->SetUserData(address, int(std::strlen(address)), true));
+        box->OnResult(1);
+    }
+    plat::SetBrowserHandler(previous);
+    EXPECT_EQ(g_boxPages, std::vector<std::string>{"https://example.org/help"});
+
+    // Without the reserved fee kinds 57 and 58 refuse with text 85.
+    Box(57)->OnResult(1);
+    Box(58)->OnResult(1);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T85", "T85"}));
+    EXPECT_TRUE(Sent(0).empty());
+
+    // The box keeps its own zero-filled copy, once.
+    CUIMsgBox* box = Box(75);
+    uint8_t block[30];
+    for (int i = 0; i < 30; ++i) block[i] = uint8_t(i + 1);
+    ASSERT_TRUE(box->SetUserData(block, 30, false));
+    EXPECT_FALSE(box->SetUserData(block, 30, false));
+    block[0] = 99;
+    ASSERT_EQ(box->GetDataLength(), 30);
+    EXPECT_EQ(static_cast<const uint8_t*>(box->GetData())[0], 1);
+
+    // A feature's own OnResult(1) closes the box at the next update.
+    boxes.CloseAllBoxes();
+    Box(15)->OnResult(1);
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+    boxes.Update(0.0f);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+}  // namespace

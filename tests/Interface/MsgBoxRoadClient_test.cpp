@@ -1,0 +1,92 @@
+// The real client in the game frame against the server double: the server's recall question opens
+// a box of kind 20; a click on its OK accepts the recall (0x1305 with the requester) and the box
+// goes away.
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// The face of the box buttons (button image 897).
+constexpr uint32_t kButtonFace = 0x46506E;
+constexpr int32_t kRequester = 4242;
+
+struct ButtonsBox {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+};
+
+// The button-face pixels of now that were not there before.
+ButtonsBox NewButtons(const kit::WindowShot& before, const kit::WindowShot& now) {
+    ButtonsBox box{now.width, now.height, -1, -1, 0};
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x)
+            if (kit::WindowShot::Near(now.At(x, y), kButtonFace, 4) && !kit::WindowShot::Near(before.At(x, y), kButtonFace, 4)) {
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+    return box;
+}
+
+bool SameShot(const kit::WindowShot& a, const kit::WindowShot& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; y += 2)
+        for (int x = 0; x < a.width; x += 2)
+            if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+}
+
+TEST(MsgBoxRoadClient, TheRecallQuestionsOkSendsTheAcceptance) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    // The game screen once its windows stand still.
+    kit::WindowShot before, now;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!before.Read(client.x, client.window)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return now.Read(client.x, client.window) && SameShot(before, now);
+    }, 15000));
+
+    // The question (41 bytes: 4 bytes, the requester at 4, 12 bytes, the name at 20).
+    const std::string question = kit::LeBytes(41).At(4).I32(kRequester).At(20).Bytes("Ann").Str();
+    ASSERT_TRUE(road.server.SendFrame(0x1304, kit::ToVector(question)));
+    // Its OK and Cancel (60 x 24 each, 15 pixels apart) appear.
+    ButtonsBox box;
+    const bool shown = kit::Eventually([&] {
+        if (!now.Read(client.x, client.window)) return false;
+        box = NewButtons(before, now);
+        return box.right - box.left + 1 >= 130 && box.bottom - box.top + 1 >= 20;
+    }, 10000);
+    now.SaveIfAsked("recall-box");
+    ASSERT_TRUE(shown) << box.left << "," << box.top << " " << box.right << "," << box.bottom << "\n" << client.Stderr();
+
+    // OK is the left one.
+    road.server.ClearReceived();
+    const int okX = box.left + 30, okY = (box.top + box.bottom) / 2;
+    ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
+    ASSERT_TRUE(road.WaitForRequest(0x1305, 10000)) << "box " << box.left << "," << box.top << " " << box.right << ","
+                                                     << box.bottom << "\n" << client.Stderr();
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0x1305) EXPECT_EQ(frame.body, kit::ToVector(kit::LeBytes().I32(kRequester).Str()));
+    // The box is gone.
+    EXPECT_TRUE(kit::Eventually([&] {
+        return now.Read(client.x, client.window) && NewButtons(before, now).count < box.count / 4;
+    }, 10000)) << client.Stderr();
+    client.process.Kill();
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The real client in the game frame against the server double: a pouch lies a few steps from the
+// player; the pick-up key walks there and asks for it (0x1504, 8 bytes); the server's answer puts
+// the sample short sword into the bag and the inventory window shows its icon; three waiting event
+// items make the client ask for their list.
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t kPouch = 0xB0001, kPouchId = 801;
+// The generated sample short sword and its icon's colour (see the inventory client test).
+constexpr uint32_t kSwordType = 3001, kSwordId = 0x61;
+constexpr uint32_t kIconColour = 0xE628C8;
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+bool SentFrame(kit::GameRoad& road, uint16_t opcode, std::vector<uint8_t>& body) {
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == opcode) {
+            body = frame.body;
+            return true;
+        }
+    return false;
+}
+
+void PressKey(kit::ShownClient& client, const char* key) {
+    client.x.SendKey(client.window.window, key, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    client.x.SendKey(client.window.window, key, false);
+}
+
+TEST(PickUpRoadClient, ThePickUpKeyWalksToThePouchAndTheAnsweredItemShowsInTheInventory) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    road.scene.typeWord = 0x30180;
+    // A service whose event items are listed at once (content switch 220 off).
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_1.2.0.0\n")) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const auto& s = road.scene;
+
+    // A pouch nobody guards (48 bytes: key, position, angles, no dropper, item type, a word), a few
+    // steps from the player.
+    const auto pouch = Bytes(kit::LeBytes()
+                                 .U32(kPouch).U32(kPouchId).F32(s.x + 120).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
+                                 .U32(0).U32(0).U32(kSwordType).U32(0));
+    ASSERT_EQ(pouch.size(), 48u);
+    ASSERT_TRUE(road.server.SendFrame(0x1201, pouch));
+    ASSERT_TRUE(client.process.WaitForStderr("item_pouch.qbf: ", 15000)) << client.Stderr();
+
+    // The pick-up key (space) picks the nearest ground item and walks to it; the request goes out
+    // once the player stands there.
+    std::vector<uint8_t> request;
+    const bool asked = kit::Eventually([&] {
+        PressKey(client, "space");
+        return kit::Eventually([&] { return SentFrame(road, 0x1504, request); }, 1500);
+    }, 12000);
+    ASSERT_TRUE(asked) << client.Stderr();
+    const std::vector<uint8_t> expected = {0x01, 0x00, 0x0B, 0x00, 0x21, 0x03, 0x00, 0x00};  // 0xB0001, 801
+    EXPECT_EQ(request, expected);
+
+    // The answer (67 bytes: result, picker, the item record, skip flag) puts the sword in bag 1, slot 0.
+    kit::QrItemBytes sword;
+    sword.type = kSwordType, sword.id = kSwordId, sword.inventory = 1, sword.slot = 0, sword.stack = 1;
+    const auto answer = kit::PickUpAnswer(0, uint32_t(s.characterId), sword);
+    ASSERT_EQ(answer.size(), 67u);
+    ASSERT_TRUE(road.server.SendFrame(0x1504, answer));
+
+    kit::WindowShot shot;
+    ASSERT_TRUE(shot.Read(client.x, client.window));
+    ASSERT_EQ(shot.CountIn(kIconColour, 8, 0, 0, shot.width, shot.height), 0) << "an icon before the window";
+    PressKey(client, "i");
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    const bool shown = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.BoxOf(kIconColour, 8, left, top, right, bottom, count) &&
+               count >= 32 * 32 / 2;
+    }, 15000);
+    shot.SaveIfAsked("pickup-inventory");
+    ASSERT_TRUE(shown) << "the picked-up item's icon never showed\n" << client.Stderr();
+    EXPECT_NEAR(right - left + 1, 32, 2);
+    EXPECT_NEAR(bottom - top + 1, 32, 2);
+
+    // Three event items wait (0x1419): the client asks for their list at once, with an empty body.
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x1419, kit::ToVector(kit::LeBytes().I32(3).Str())));
+    ASSERT_TRUE(road.WaitForRequest(0x141A, 10000)) << client.Stderr();
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0x141A) EXPECT_TRUE(frame.body.empty());
+    client.process.Kill();
+}
+
+}  // namespace
