@@ -14,6 +14,7 @@
 #include "Interface3/Quest/UINpcQuestDialogs.h"
 #include "Interface3/Quest/UIQuestDlg.h"
 #include "Network/Disposer.h"
+#include "Network/QuestProgressMessages.h"
 #include "Actor/SceneGraph.h"
 #include "app/ContentsManager.h"
 #include "item/NuvorItemManager.h"
@@ -49,6 +50,7 @@ std::vector<uint8_t> HandBytes(const kit::LeBytes& b) { return kit::ToVector(b.S
 class NpcQuestHost : public ::testing::Test {
 protected:
     void SetUp() override {
+        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
         ASSERT_TRUE(kit::WriteWindowLayouts(images.root));
         kit::WriteRequiredItemData(images.root);
         const TableLayout& layout = ItemWeaponTableLayout();
@@ -80,6 +82,7 @@ protected:
         npc = kit::EntityBuilder(5, 0x201, 7).At(0, 0, 0).Insert(world.Scene());
         g_pPlayerEntity = self;
         g_pSceneGraph = &world.Scene();
+        RegisterQuestProgressProtocols(core);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
