@@ -22,6 +22,7 @@
 #include "quest/SubQuestSystem.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 constexpr const char* kHostModule = "Interface3\\UINpcQuest";
@@ -34,17 +35,45 @@ void MarkMouseTaken() {
 }  // namespace
 
 CUINpcQuest::CUINpcQuest(CUIMgr* manager, int x, int y, int width, int height)
-    : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
+    : CUIBase(kWindowId, x, y, width, height), m_manager(manager), m_createX(x), m_createY(y), m_createWidth(width),
+      m_createHeight(height) {
+    BuildDialogSet();
+}
+
+void CUINpcQuest::BuildDialogSet() {
+    m_builtNewer = IsNewerMode();
+    m_builtSecondSet = hud::ContentOn(95);
     CreateDialogs();
-    if (IsNewerMode()) {
+    if (m_builtNewer) {
         m_layoutX = 0;
         m_layoutY = 53;
         ApplyAnchor(7);
     } else {
-        m_x = x;
-        m_y = y;
+        m_x = m_createX;
+        m_y = m_createY;
     }
     SetPosition(m_x, m_y);
+}
+
+// The window manager makes the host before the service's switches are known: the set follows them
+// when the host is used.
+void CUINpcQuest::RebuildIfSwitched() {
+    if (IsNewerMode() == m_builtNewer && (m_builtNewer || hud::ContentOn(95) == m_builtSecondSet)) return;
+    if (CUIBase* shown = GetShown()) shown->Deactivate();
+    m_shownNewer = m_shownOlder = nullptr;
+    for (CUIBase* dialog : m_dialogs) delete dialog;
+    m_dialogs.clear();
+    m_olderSlots.fill(nullptr);
+    m_newerSlots.fill(nullptr);
+    m_portraitCache.reset();
+    m_dragging = 0;
+    SetRectAndAnchor(m_createX, m_createY, m_createWidth, m_createHeight, false);
+    BuildDialogSet();
+}
+
+void CUINpcQuest::Activate() {
+    CUIBase::Activate();
+    RebuildIfSwitched();
 }
 
 CUINpcQuest::~CUINpcQuest() {
@@ -109,6 +138,7 @@ void CUINpcQuest::CreateDialogs() {
 }
 
 void CUINpcQuest::ShowDialog(int id) {
+    RebuildIfSwitched();
     const int slot = SlotOf(id);
     if (IsNewerMode()) {
         m_shownNewer = slot < 0 ? nullptr : m_newerSlots[size_t(slot)];
@@ -129,7 +159,7 @@ CUIBase* CUINpcQuest::FindDialog(int id) const {
     return nullptr;
 }
 
-CUIBase* CUINpcQuest::GetShown() const { return IsNewerMode() ? m_shownNewer : m_shownOlder; }
+CUIBase* CUINpcQuest::GetShown() const { return m_builtNewer ? m_shownNewer : m_shownOlder; }
 
 int CUINpcQuest::GetShownDialog() const {
     const CUIBase* shown = GetShown();

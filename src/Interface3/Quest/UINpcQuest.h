@@ -78,6 +78,7 @@ public:
     bool OnMouseWheel(int delta) override;
     void Update(float seconds) override;
     void Show() override;
+    void Activate() override;
     void Deactivate() override;
     void SetRect(int x, int y, int width, int height) override;
     void SetPosition(int x, int y) override;
@@ -88,8 +89,12 @@ public:
 private:
     static int SlotOf(int id);
     void MoveDialogs();
+    void BuildDialogSet();
+    void RebuildIfSwitched();
 
     CUIMgr* m_manager;
+    int m_createX, m_createY, m_createWidth, m_createHeight;
+    bool m_builtNewer = false, m_builtSecondSet = false;
     std::vector<CUIBase*> m_dialogs;
     CUIBase* m_shownOlder = nullptr;
     std::array<CUIBase*, kSlots> m_olderSlots{};
