@@ -14,9 +14,9 @@
 
 namespace {
 constexpr const char* kPortraitFolder = "\\bitmaps\\interface4\\SystemSheet_2\\";
-constexpr const char* kFrameFolder = "\\bitmaps\\interface4\\SystemSheet\\";
+constexpr const char* kPortraitFrameFolder = "\\bitmaps\\interface4\\SystemSheet\\";
 
-void AddDialogRow(CUIControlListBox& list, const std::string& text, int colour) {
+void AddQuestDialogRow(CUIControlListBox& list, const std::string& text, int colour) {
     list.AddString(text.c_str(), colour, false, 0, 15, 0, 0);
 }
 }  // namespace
@@ -31,19 +31,19 @@ void ReadQuestDialogFile(CUIBase& dialog, CUIControlListBox& list, const std::st
     std::string text;
     // An opened packed file ends the search, even when it was too large to show.
     if (quests && quests->LoadPackedDialogFile(name, text)) {
-        AddDialogRow(list, text, colour);
+        AddQuestDialogRow(list, text, colour);
         return;
     }
     std::vector<std::string> lines;
     if (quests && quests->LoadPlainDialogLines(name, lines)) {
-        for (const std::string& line : lines) AddDialogRow(list, line, colour);
+        for (const std::string& line : lines) AddQuestDialogRow(list, line, colour);
         return;
     }
-    AddDialogRow(list, hud::GameText(1100001), colour);
+    AddQuestDialogRow(list, hud::GameText(1100001), colour);
 }
 
 CNpcPortraitCache::CNpcPortraitCache()
-    : m_defaultFrame(CUITextureMgr::GetTextureHandleIfFileExists("Npc_Frame.qtx", kFrameFolder)) {}
+    : m_defaultFrame(CUITextureMgr::GetTextureHandleIfFileExists("Npc_Frame.qtx", kPortraitFrameFolder)) {}
 
 ResHandle CNpcPortraitCache::GetTexture(int kind, int32_t npcType) {
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();

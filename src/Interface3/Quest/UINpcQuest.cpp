@@ -27,10 +27,10 @@
 namespace {
 constexpr const char* kHostModule = "Interface3\\UINpcQuest";
 
-CMouseHandler* HostMouse() { return CMouseHandler::GetInstance(); }
+CMouseHandler* NpcQuestHostMouse() { return CMouseHandler::GetInstance(); }
 
-void MarkMouseTaken() {
-    if (CMouseHandler* mouse = HostMouse()) mouse->interfaceTookClick = 1;
+void HostTookMouse() {
+    if (CMouseHandler* mouse = NpcQuestHostMouse()) mouse->interfaceTookClick = 1;
 }
 }  // namespace
 
@@ -308,7 +308,7 @@ bool CUINpcQuest::OnLButtonDown() {
 bool CUINpcQuest::OnLButtonUp() {
     m_dragging = 0;
     if (!IsMouseInRect()) return false;
-    MarkMouseTaken();
+    HostTookMouse();
     CUIBase* shown = GetShown();
     return shown && shown->OnLButtonUp();
 }
@@ -321,7 +321,7 @@ bool CUINpcQuest::OnMouseMove() {
         y -= m_dragOffsetY;
         SnapToScreenEdges(x, y, m_width, m_height);
         SetPosition(x, y);
-        MarkMouseTaken();
+        HostTookMouse();
     }
     if (CUIBase* shown = GetShown()) shown->OnMouseMove();
     return false;
@@ -329,7 +329,7 @@ bool CUINpcQuest::OnMouseMove() {
 
 bool CUINpcQuest::OnMouseWheel(int delta) {
     if (!IsMouseInRect()) return false;
-    MarkMouseTaken();
+    HostTookMouse();
     CUIBase* shown = GetShown();
     return shown && shown->OnMouseWheel(delta);
 }

@@ -22,7 +22,7 @@ namespace {
 QuestSystemManager* NewerQuests() { return QuestSystemManager::GetInstance(); }
 const CQuestInfo* NewerRecordOf(const QuestSystem* quest) { return quest ? quest->GetRecord() : nullptr; }
 
-bool CursorOver(const CUIControlBase* control) {
+bool RewardButtonUnderCursor(const CUIControlBase* control) {
     int x = 0, y = 0;
     CUIControlBase::CursorPos(x, y);
     return control && x >= control->GetX() && x < control->GetX() + control->GetWidth() && y >= control->GetY() &&
@@ -271,7 +271,7 @@ bool CUIQuestDlg_RewardBase::OnMouseMove() {
     for (CUIControlBase* control : m_controls) control->OnMouseMove();
     hoveredItem = nullptr;
     for (auto& slot : rewardSlots)
-        if (CursorOver(slot.second)) hoveredItem = slot.first;
+        if (RewardButtonUnderCursor(slot.second)) hoveredItem = slot.first;
     return IsMouseInRect();
 }
 
