@@ -38,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -306,13 +308,15 @@ TEST_F(NpcQuestHost, DialogFilesFromThePackThenTheDisk) {
     const std::string whole(2047, 'a'), over(2048, 'b');
     images.root.WriteFile("bitmaps/interface4/questdialog/whole.txt", whole);
     images.root.WriteFile("bitmaps/interface4/questdialog/over.txt", over);
+    images.root.WriteFile("bitmaps/interface4/questdialog/empty.txt", "");
+    images.root.WriteFile("QuestDialog/empty.txt", "from the disk\n");
     images.root.WriteFile("QuestDialog/over.txt", "from the disk\n");
     images.root.WriteFile("QuestDialog/lines.txt", "first\n\nlast without its end");
     struct Case {
         const char* name;
         std::vector<std::string> rows;
     };
-    for (const Case& c : {Case{"whole.txt", {whole}}, Case{"over.txt", {""}},
+    for (const Case& c : {Case{"whole.txt", {whole}}, Case{"over.txt", {""}}, Case{"empty.txt", {""}},
                           Case{"lines.txt", {"first", "", "last without its end"}}, Case{"missing.txt", {"T1100001"}}}) {
         dialog->Activate();
         ReadQuestDialogFile(*dialog, *list, c.name, 13);
@@ -329,6 +333,28 @@ TEST_F(NpcQuestHost, DialogFilesFromThePackThenTheDisk) {
     ReadQuestDialogFile(*dialog, *list, "a.tx", 13);
     EXPECT_FALSE(dialog->IsActive());
     EXPECT_EQ(list->GetCount(), 0);
+}
+
+TEST_F(NpcQuestHost, ADialogWithAWrongLayoutIsListedButTouchesNothing) {
+    // The plain steps' layout replaced by one of four controls (it needs six).
+    std::ifstream four(images.root.Path() + "/bitmaps/interface4/ui/npcquest_3.ui", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(four)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    images.root.WriteFile("bitmaps/interface4/ui/npcquest_normal.ui", bytes);
+    Content(122, true);
+    MakeHost();
+    auto* normal = dynamic_cast<CUIQuestDlg_Normal*>(host->FindDialog(141));
+    ASSERT_NE(normal, nullptr);
+    EXPECT_FALSE(normal->IsOpenable());
+    EXPECT_EQ(normal->GetTextList(), nullptr);
+    auto* accept = Show<CUIQuestDlg_Normal>(141, kOffer);
+    EXPECT_EQ(host->GetShownDialog(), 141);
+    accept->Show();
+    accept->NextPage();
+    host->Update(0.1f);
+    ui.CloseWindow(CUINpcQuest::kWindowId);
+    // The offer keeps its own layout.
+    EXPECT_TRUE(host->FindDialog(140)->IsOpenable());
 }
 
 TEST_F(NpcQuestHost, PortraitsByKindWithTheDefaultFrame) {
