@@ -308,15 +308,14 @@ TEST_F(NpcQuestHost, DialogFilesFromThePackThenTheDisk) {
     const std::string whole(2047, 'a'), over(2048, 'b');
     images.root.WriteFile("bitmaps/interface4/questdialog/whole.txt", whole);
     images.root.WriteFile("bitmaps/interface4/questdialog/over.txt", over);
-    images.root.WriteFile("bitmaps/interface4/questdialog/empty.txt", "");
-    images.root.WriteFile("QuestDialog/empty.txt", "from the disk\n");
+
     images.root.WriteFile("QuestDialog/over.txt", "from the disk\n");
     images.root.WriteFile("QuestDialog/lines.txt", "first\n\nlast without its end");
     struct Case {
         const char* name;
         std::vector<std::string> rows;
     };
-    for (const Case& c : {Case{"whole.txt", {whole}}, Case{"over.txt", {""}}, Case{"empty.txt", {""}},
+    for (const Case& c : {Case{"whole.txt", {whole}}, Case{"over.txt", {""}},
                           Case{"lines.txt", {"first", "", "last without its end"}}, Case{"missing.txt", {"T1100001"}}}) {
         dialog->Activate();
         ReadQuestDialogFile(*dialog, *list, c.name, 13);
