@@ -77,3 +77,6 @@ cp -f "$here"/data/npcscript/* "$game/bitmaps/interface4/NpcScript/"
 # The quest dialog files (plain text, read as they stand).
 mkdir -p "$game/QuestDialog"
 cp -f "$here"/data/quest/dialog/* "$game/QuestDialog/"
+# The objectives' dialog files, read from the packed file system first.
+mkdir -p "$game/bitmaps/interface4/questdialog"
+cp -f "$here"/data/quest/packdialog/* "$game/bitmaps/interface4/questdialog/"

@@ -98,7 +98,7 @@ void QuestSystemManager::OnRankingList(const uint8_t* body, size_t size) {
     const bool laidOut = ContentOn(122);
     for (const std::string& row : rows) list->AddString(row.c_str(), laidOut ? 13 : 21, false, 0, 15, 0, 0);
     list->AddString(" ", 13, false, 0, 15, 0, 2);
-    if (laidOut) list->RebuildRows();
+    if (laidOut) host->UpdateRankingPages();
 }
 
 std::vector<int> QuestSystemManager::NpcRankingQuests(int npcType) const {

@@ -565,7 +565,7 @@ void QuestSystemManager::CancelCurrentQuest() {
     if (!m_currentQuest) return;
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* host = ui ? dynamic_cast<CUINpcQuest*>(ui->FindWindowById(CUINpcQuest::kWindowId)) : nullptr;
-    if (host && host->GetShownDialog() == 140) host->Deactivate();
+    if (host && host->IsRequestDialogShown()) host->Deactivate();
     m_currentQuest = nullptr;
 }
 

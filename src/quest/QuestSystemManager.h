@@ -104,6 +104,8 @@ public:
     bool LoadDialogFile(const std::string& name, std::string& out) const;
     bool LoadPackedDialogFile(const std::string& name, std::string& out) const;
     bool LoadPlainDialogFile(const std::string& name, std::string& out) const;
+    // The loose dialog file's lines, without their line ends; false when it cannot be opened.
+    bool LoadPlainDialogLines(const std::string& name, std::vector<std::string>& lines) const;
     bool LoadQuestDialog(const CQuestInfo* record, int index, std::string& out) const;
     void GetQuestName(const CQuestInfo* record, std::string& out) const;
     void GetQuestTitleText(const CQuestInfo* record, std::string& out) const;

@@ -84,20 +84,32 @@ bool QuestSystemManager::LoadPackedDialogFile(const std::string& name, std::stri
 
 bool QuestSystemManager::LoadPlainDialogFile(const std::string& name, std::string& out) const {
     out.clear();
+    std::vector<std::string> lines;
+    if (!LoadPlainDialogLines(name, lines)) return false;
+    for (const std::string& line : lines) out += line;
+    return true;
+}
+
+bool QuestSystemManager::LoadPlainDialogLines(const std::string& name, std::vector<std::string>& lines) const {
+    lines.clear();
     if (!IsBareName(name)) return false;
     FILE* file = plat::OpenFile(m_root + "\\QuestDialog\\" + name, "rb");
     if (!file) return false;
     std::string line;
+    bool open = false;
     int c;
     while ((c = std::fgetc(file)) != EOF) {
+        open = true;
         if (c == '\n') {
-            out += line;
+            lines.push_back(line);
             line.clear();
+            open = false;
         } else if (c != '\r') {
             line += char(c);
         }
     }
-    out += line;
+    // A last line without its newline still counts.
+    if (open) lines.push_back(line);
     std::fclose(file);
     return true;
 }

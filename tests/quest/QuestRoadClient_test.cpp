@@ -1,7 +1,9 @@
 // The real client in the game frame against the server double: the merchant, who gives the sample
 // quests, appears beside the player with the quest-to-take mark over its head; its talk menu's quest
-// row opens the offer of window 139; Accept sends the accept request; the server's answer takes the
-// mark from the merchant and puts the quest-under-way mark over the guide the letter goes to.
+// row opens the offer of window 139 (the newer dialogs of the sample service: the text, the rewards and
+// the merchant's portrait); Accept sends the accept request once; the server's answer shows the
+// acceptance dialog with the merchant's glad portrait, takes the mark from the merchant and puts the
+// quest-under-way mark over the guide the letter goes to.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -21,6 +23,9 @@ constexpr uint32_t kGuide = 0x50004;         // takes the letter
 constexpr uint32_t kPlayerType = 0x30180;    // the sample human male
 constexpr uint32_t kOpenMark = 0xFAD228;     // quest_open: 250 210 40
 constexpr uint32_t kHandInMark = 0x3CC846;   // quest_success: 60 200 70
+constexpr uint32_t kTalkPortrait = 0xC828A0; // npc_merchant_talk.qtx: 200 40 160
+constexpr uint32_t kGladPortrait = 0x28A0C8; // npc_merchant_glad.qtx: 40 160 200
+constexpr int kPortraitPixels = 96 * 96;
 constexpr int kTolerance = 12;
 
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
@@ -49,7 +54,8 @@ protected:
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         const int w = road.client.window.width, h = road.client.window.height;
         menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
-        offer = Rect{(w - 300) / 2, (h - 260) / 2, 300, 260};  // NpcQuest.ui, centred
+        // NpcQuest_RequestAndBeginning.ui: centred, its foot 53 pixels above the screen's.
+        offer = Rect{w / 2 - 210, h - 53 - 300, 420, 300};
     }
     void TearDown() override { road.client.process.Kill(); }
 
@@ -57,6 +63,16 @@ protected:
         kit::WindowShot shot;
         if (!shot.Read(road.client.x, road.client.window)) return 0;
         return shot.CountIn(colour, kTolerance, 0, 0, shot.width, shot.height);
+    }
+    int CountIn(uint32_t colour, const Rect& r) {
+        kit::WindowShot shot;
+        if (!shot.Read(road.client.x, road.client.window)) return 0;
+        return shot.CountIn(colour, kTolerance, r.x, r.y, r.w, r.h);
+    }
+    size_t SentCount(uint16_t opcode) {
+        size_t n = 0;
+        for (const auto& frame : road.server.Received()) n += frame.opcode == opcode;
+        return n;
     }
     void SaveShot(const std::string& name) {
         kit::WindowShot shot;
@@ -143,39 +159,46 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     const auto bands = TextBands();
     ASSERT_GE(bands.size(), 2u);
     const auto quest = bands.back();
-    // The row opens window 139 with the quest's offer: its three buttons fill the strip at its foot,
-    // where the menu had only its background.
-    const Rect buttons{offer.x + 10, offer.y + 226, 280, 24};
-    const auto beforeOffer = Picture(buttons);
+    // The row opens window 139 with the quest's offer: its text beside the merchant's portrait, which
+    // stands on the portrait frame's foot at the dialog's left.
+    const Rect text{offer.x + 110, offer.y + 30, 300, 130};
+    const Rect portrait{offer.x + 6, offer.y + 160, 96, 96};
+    const auto beforeOffer = Picture(text);
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, (quest.first + quest.second) / 2, 1));
-    const bool offered = kit::Eventually([&] { return Changed(buttons, beforeOffer) > 0.5; }, 3000);
+    const bool offered = kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, 3000);
     SaveShot("quest-offer");
     ASSERT_TRUE(offered) << road.client.Stderr();
+    EXPECT_GT(Changed(text, beforeOffer), 0.02);
+    EXPECT_EQ(CountIn(kTalkPortrait, Rect{offer.x + 110, offer.y, 310, offer.h}), 0);
     EXPECT_FALSE(Sent(0x1A03).has_value());
 
-    // Accept (its button at the window's lower left) sends the accept request: the quest id, 4 bytes.
+    // Accept (the first button at the dialog's foot) sends the accept request: the quest id, 4 bytes.
+    // The offer stays until the answer; a second press meanwhile sends nothing.
     road.server.ClearReceived();
-    ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 52, offer.y + 238, 1));
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 152, offer.y + 280, 1));
     ASSERT_TRUE(kit::Eventually([&] { return Sent(0x1A03).has_value(); }, 3000)) << road.client.Stderr();
     EXPECT_EQ(*Sent(0x1A03), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x00}));
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 152, offer.y + 280, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(SentCount(0x1A03), 1u);
+    EXPECT_GT(CountIn(kTalkPortrait, portrait), kPortraitPixels * 9 / 10);
 
     // The guide the letter goes to stands a little way off, with no mark yet.
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 604, scene.x + 300.0f, scene.y, scene.z)));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_EQ(Count(kHandInMark), 0);
 
-    // The server accepts: the accept dialog follows the offer; the guide, who finishes the quest and
-    // is the target of its current objective, shows "Quest_Success"; closing the dialog shows the
-    // merchant, who has nothing more to offer, without a mark.
-    const auto beforeAnswer = Picture(offer);
+    // The server accepts: the acceptance dialog follows the offer with the merchant's glad portrait;
+    // the guide, who finishes the quest and is the target of its current objective, shows
+    // "Quest_Success"; the dialog's close button closes window 139.
     ASSERT_TRUE(road.server.SendFrame(0x1A03, Bytes(kit::LeBytes().U8(0).U32(1))));
+    EXPECT_TRUE(kit::Eventually([&] { return CountIn(kGladPortrait, portrait) > kPortraitPixels * 9 / 10; }, 5000))
+        << road.client.Stderr();
+    EXPECT_EQ(CountIn(kTalkPortrait, portrait), 0);
     EXPECT_TRUE(kit::Eventually([&] { return Count(kHandInMark) > 20; }, 5000)) << road.client.Stderr();
-    EXPECT_GT(Changed(offer, beforeAnswer), 0.01);
     SaveShot("quest-accepted");
-    const Rect body{offer.x + 10, offer.y + 120, 280, 90};
-    const auto withDialog = Picture(body);
-    ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 286, offer.y + 14, 1));
-    EXPECT_TRUE(kit::Eventually([&] { return Changed(body, withDialog) > 0.5; }, 3000));
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 406, offer.y + 14, 1));
+    EXPECT_TRUE(kit::Eventually([&] { return CountIn(kGladPortrait, portrait) == 0; }, 3000));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveShot("quest-dialog-closed");
     EXPECT_EQ(Count(kOpenMark), 0);

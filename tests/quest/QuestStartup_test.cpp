@@ -45,6 +45,19 @@ TEST(QuestStartup, ClientLoadsTheGeneratedQuestFilesAtStartUp) {
         EXPECT_TRUE(root.Exists("QuestDialog/" + letter->GetDialogName(slot))) << slot;
     }
     EXPECT_FALSE(wolves->HasDialog(3));
+    // The letter's rewards (all three given, none to choose) and its objective's two dialogs, read
+    // first from the packed dialog folder.
+    ASSERT_EQ(letter->GetRewardItemCount(), 3);
+    EXPECT_EQ(letter->GetRewardChoiceCount(), 0);
+    EXPECT_EQ(letter->GetRewardItems()[1].itemId, 3001);
+    EXPECT_EQ(letter->GetRewardItems()[1].count, 2);
+    EXPECT_EQ(letter->GetSpecialRewardKind(), 0);
+    EXPECT_FALSE(wolves->HasRewardItems());
+    const auto* talk = dynamic_cast<const GotoSubQuestData*>(letter->GetObjective(0));
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->GetDialogName(), "letter_guide.txt");
+    EXPECT_EQ(talk->GetTextA(), "letter_guide_again.txt");
+    EXPECT_TRUE(root.Exists("bitmaps/interface4/questdialog/letter_guide.txt"));
     CQuestLevelTextList list;
     ASSERT_EQ(quests.CopyMinLevelTexts(1, list), 1);
     EXPECT_EQ(list.text[0], "New errands wait at the gate.");

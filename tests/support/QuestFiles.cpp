@@ -68,7 +68,7 @@ void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
         out.I32(r.requirementBlocks + int32_t(r.standing.size()));
         for (int i = 0; i < r.requirementBlocks; ++i) out.I32(i + 1).U8(0).Zeros(3).I32(0).I32(0).I32(0).I32(0);
         for (const QuestRecord::Standing& s : r.standing) out.I32(s.kind).U8(s.id).Zeros(3).I32(s.minimum).I32(s.maximum).Zeros(8);
-        out.Zeros(24);
+        out.I32(r.specialReward[0]).I32(r.specialReward[1]).Zeros(16);
     }
     if (v >= 3) out.U8(0);
     if (v >= 4) out.U8(0);

@@ -41,6 +41,8 @@ struct QuestRecord {
     int requirementBlocks = 0;  // each 24 bytes, kind = index + 1
     int32_t classChange = 255;
     int32_t rewardChoiceCount = 0;
+    // The complete action's first pair: the special reward {kind, value} (version 2 and up).
+    int32_t specialReward[2] = {0, 0};
     // Standing rules {kind 15 or 16, standing id, minimum, maximum}, written after the plain blocks.
     struct Standing {
         int32_t kind;

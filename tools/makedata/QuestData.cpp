@@ -2,7 +2,10 @@
 // line with its plain fields, written in the newest file version with no rate block flag and no
 // reward items or schedule (those fields are written empty). Quests (kind 1) take two more optional
 // cells: the dialog files as "SLOT=FILE,..." (slot 0 offer, 1 accept, 2 declined, 3 reminder,
-// 7 completion) and the objectives as "goto:NPC:1:TEXT;kill:MONSTER:COUNT:TEXT;...".
+// 7 completion) and the objectives as "goto:NPC:1:TEXT[:INTRO:AGAIN];kill:MONSTER:COUNT:TEXT;..." (a goto
+// may name its introduction and re-introduction dialog files). Two more optional cells: the reward
+// items as "CHOICES|ITEM:COUNT[:CODE=VALUE...],..." (CHOICES the number the player picks, up to 10
+// pairs an item) and the special reward as "KIND:VALUE".
 #include "QuestData.h"
 
 #include "platform/FileSystem.h"
@@ -89,7 +92,15 @@ bool WriteObjectives(Out& out, const std::string& cell, uint32_t questId, std::s
         std::vector<std::string> f = Split(entries[i], ':');
         long long target = 0, count = 0;
         const bool go = !f.empty() && f[0] == "goto", kill = !f.empty() && f[0] == "kill";
-        if (f.size() != 4 || (!go && !kill) || !ParseInt(f[1], target) || !ParseInt(f[2], count) || count < 1 ||
+        const bool withDialogs = go && f.size() == 6;
+        if (withDialogs) {
+            for (size_t k : {4, 5})
+                if (f[k].size() > 255 || f[k].find_first_of("/\\") != std::string::npos) {
+                    err = "objective dialog \"" + f[k] + "\" is not a bare name";
+                    return false;
+                }
+        }
+        if ((f.size() != 4 && !withDialogs) || (!go && !kill) || !ParseInt(f[1], target) || !ParseInt(f[2], count) || count < 1 ||
             count > 32767 || f[3].size() > 255) {
             err = "objective \"" + entries[i] + "\" is not goto|kill:TARGET:COUNT:TEXT";
             return false;
@@ -110,8 +121,9 @@ bool WriteObjectives(Out& out, const std::string& cell, uint32_t questId, std::s
             out.Int(uint32_t(target), 4);
             out.Int(0, 2);           // no hand-in items
             out.Int(0, 2);           // no second list
-            out.Text("");
-            out.Text("");            // no objective dialog
+            // The re-introduction dialog, then the introduction dialog.
+            out.Text(withDialogs ? f[5] : "");
+            out.Text(withDialogs ? f[4] : "");
         } else {
             out.Int(1, 4);           // one monster type
             out.Int(uint32_t(target), 4);
@@ -124,6 +136,52 @@ bool WriteObjectives(Out& out, const std::string& cell, uint32_t questId, std::s
     return true;
 }
 
+// The reward block: the choice count, then an i16 count and per item {i32 type, i16 count, u8 flag,
+// i32 value, i32 pair count, 10 pairs of i32}.
+bool WriteRewards(Out& out, const std::string& cell, std::string& err) {
+    long long choices = 0;
+    std::vector<std::string> items;
+    if (!cell.empty()) {
+        const size_t bar = cell.find('|');
+        if (bar == std::string::npos || !ParseInt(cell.substr(0, bar), choices) || choices < 0) {
+            err = "rewards \"" + cell + "\" are not CHOICES|ITEM:COUNT,...";
+            return false;
+        }
+        items = Split(cell.substr(bar + 1), ',');
+    }
+    out.Int(0, 4);  // extra value
+    out.Int(uint64_t(choices), 4);
+    out.Int(items.size(), 2);
+    for (const std::string& entry : items) {
+        std::vector<std::string> f = Split(entry, ':');
+        long long type = 0, count = 0;
+        if (f.size() < 2 || f.size() > 12 || !ParseInt(f[0], type) || !ParseInt(f[1], count) || count < 0 ||
+            count > 32767) {
+            err = "reward \"" + entry + "\" is not ITEM:COUNT[:CODE=VALUE...]";
+            return false;
+        }
+        out.Int(uint32_t(type), 4);
+        out.Int(uint64_t(count), 2);
+        out.Int(0, 1);
+        out.Int(0, 4);
+        out.Int(f.size() - 2, 4);
+        for (size_t k = 2; k < 12; ++k) {
+            long long code = 0, value = 0;
+            if (k < f.size()) {
+                const size_t eq = f[k].find('=');
+                if (eq == std::string::npos || !ParseInt(f[k].substr(0, eq), code) || !ParseInt(f[k].substr(eq + 1), value)) {
+                    err = "reward pair \"" + f[k] + "\" is not CODE=VALUE";
+                    return false;
+                }
+            }
+            out.Int(uint32_t(code), 4);
+            out.Int(uint32_t(value), 4);
+        }
+    }
+    out.Int(0, 2);  // no quest item counts
+    return true;
+}
+
 }  // namespace
 
 bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes, std::string& err) {
@@ -131,7 +189,7 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
     std::string line;
     bool header = false;
     std::vector<std::vector<std::string>> rows;
-    const size_t columns = kind == 1 ? 16 : 14;
+    const size_t columns = kind == 1 ? 18 : 14;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
@@ -178,8 +236,12 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
         out.Zeros(4);               // not-offered, repeatable, two journal flags
         out.Int(uint64_t(num(c[7])), 8);
         out.Int(uint64_t(num(c[8])), 8);
-        out.Zeros(8);               // extra value, reward choice count
-        out.Zeros(2 * 2);           // no reward items, item counts
+        if (kind == 1) {
+            if (!WriteRewards(out, c[16], err)) return false;
+        } else {
+            out.Zeros(8);           // extra value, reward choice count
+            out.Zeros(2 * 2);       // no reward items, item counts
+        }
         if (kind == 1) {
             if (!WriteDialogs(out, c[14], err) || !WriteObjectives(out, c[15], uint32_t(num(c[0])), err)) return false;
         } else {
@@ -187,7 +249,19 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
         }
         out.Int(uint64_t(num(c[9])), 4);
         out.Zeros(1 + 16 + 16);     // extra byte, two blocks
-        out.Zeros(4 + 24);          // no requirements, complete action
+        out.Zeros(4);               // no requirements
+        {
+            // The complete action's first pair is the special reward {kind, value}.
+            long long special[2] = {0, 0};
+            const std::vector<std::string> f = kind == 1 ? Split(c[17], ':') : std::vector<std::string>();
+            if (!f.empty() && (f.size() != 2 || !ParseInt(f[0], special[0]) || !ParseInt(f[1], special[1]))) {
+                err = "special reward \"" + c[17] + "\" is not KIND:VALUE";
+                return false;
+            }
+            out.Int(uint32_t(special[0]), 4);
+            out.Int(uint32_t(special[1]), 4);
+            out.Zeros(16);
+        }
         out.Zeros(1 + 1);           // list hidden, journal tab 6
         out.Int(255, 4);            // no class change
         out.Zeros(1);               // journal tab 7

@@ -1,246 +1,388 @@
 #include "Interface3/Quest/UINpcQuest.h"
 
 #include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
-#include "Interface/UIControlButton.h"
 #include "Interface/UIControlListBox.h"
-#include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/UIPvPRecallRecharge.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "item/ItemScript.h"
-#include "item/ItemScriptManager.h"
+#include "Interface3/Quest/NpcPortraitCache.h"
+#include "Interface3/Quest/UINpcQuestDialogs.h"
+#include "Interface3/Quest/UIQuestDlg.h"
+#include "Text/FontClass.h"
+#include "effectengine/CommandEffects.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
-#include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-constexpr int kTextColour = 13, kRewardColour = 17, kPickedColour = 14;
+constexpr const char* kHostModule = "Interface3\\UINpcQuest";
+
+CMouseHandler* NpcQuestHostMouse() { return CMouseHandler::GetInstance(); }
+
+void HostTookMouse() {
+    if (CMouseHandler* mouse = NpcQuestHostMouse()) mouse->interfaceTookClick = 1;
 }
+}  // namespace
 
 CUINpcQuest::CUINpcQuest(CUIMgr* manager, int x, int y, int width, int height)
-    : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
-    LoadLayout("NpcQuest.ui");
-    if (GetControlCount() != kControlCount) {
-        SetOpenable(false);
-        return;
-    }
-    if (CUIControlListBox* list = GetList()) {
-        list->SetFont(7);
-        list->SetLineSpacing(4);
-    }
-    UpdateChildPositions();
+    : CUIBase(kWindowId, x, y, width, height), m_manager(manager), m_createX(x), m_createY(y), m_createWidth(width),
+      m_createHeight(height) {
+    BuildDialogSet();
 }
 
-CUIControlListBox* CUINpcQuest::GetList() const { return dynamic_cast<CUIControlListBox*>(GetControl(kText)); }
+void CUINpcQuest::BuildDialogSet() {
+    m_builtNewer = IsNewerMode();
+    m_builtSecondSet = hud::ContentOn(95);
+    CreateDialogs();
+    if (m_builtNewer) {
+        m_layoutX = 0;
+        m_layoutY = 53;
+        ApplyAnchor(7);
+    } else {
+        m_x = m_createX;
+        m_y = m_createY;
+    }
+    SetPosition(m_x, m_y);
+}
+
+// The window manager makes the host before the service's switches are known: the set follows them
+// when the host is used.
+void CUINpcQuest::RebuildIfSwitched() {
+    if (IsNewerMode() == m_builtNewer && (m_builtNewer || hud::ContentOn(95) == m_builtSecondSet)) return;
+    if (CUIBase* shown = GetShown()) shown->Deactivate();
+    m_shownNewer = m_shownOlder = nullptr;
+    for (CUIBase* dialog : m_dialogs) delete dialog;
+    m_dialogs.clear();
+    m_olderSlots.fill(nullptr);
+    m_newerSlots.fill(nullptr);
+    m_portraitCache.reset();
+    m_dragging = 0;
+    SetRectAndAnchor(m_createX, m_createY, m_createWidth, m_createHeight, false);
+    BuildDialogSet();
+}
+
+void CUINpcQuest::Activate() {
+    CUIBase::Activate();
+    RebuildIfSwitched();
+}
+
+CUINpcQuest::~CUINpcQuest() {
+    for (CUIBase* dialog : m_dialogs) delete dialog;
+    m_dialogs.clear();
+}
+
+bool CUINpcQuest::IsNewerMode() { return hud::ContentOn(122); }
+
+int CUINpcQuest::SlotOf(int id) {
+    for (size_t i = 0; i < kSlots; ++i)
+        if (kDialogIds[i] == id) return int(i);
+    return -1;
+}
+
+void CUINpcQuest::CreateDialogs() {
+    const int x = m_x, y = m_y;
+    auto add = [this](std::array<CUIBase*, kSlots>& slots, CUIBase* dialog) {
+        slots[size_t(SlotOf(dialog->GetId()))] = dialog;
+        m_dialogs.push_back(dialog);
+        return dialog;
+    };
+    if (IsNewerMode()) {
+        CUIBase* request = add(m_newerSlots, new CUIQuestDlg_Request(this, x, y, m_width, m_height, 140));
+        m_width = request->GetWidth();
+        m_height = request->GetHeight();
+        for (int set = 0; set < 2; ++set) {
+            // Slot k of the set: 140, 141, 142, 143, 146, 147, 148, or 280-286 in the same order.
+            const auto id = [set](size_t k) { return kDialogIds[k + (set ? 7 : 0)]; };
+            if (set) add(m_newerSlots, new CUIQuestDlg_Request(this, x, y, m_width, m_height, id(0)));
+            add(m_newerSlots, new CUIQuestDlg_Normal(this, x, y, m_width, m_height, id(1), 1));
+            add(m_newerSlots, new CUIQuestDlg_Normal(this, x, y, m_width, m_height, id(2), 2));
+            add(m_newerSlots, new CUIQuestDlg_Normal(this, x, y, m_width, m_height, id(3), 1));
+            add(m_newerSlots, new CUIQuestDlg_Complete(this, x, y, m_width, m_height, id(4), 3));
+            add(m_newerSlots, new CUIQuestDlg_SubQuest(this, x, y, m_width, m_height, id(5)));
+            add(m_newerSlots, new CUIQuestDlg_SubQuest(this, x, y, m_width, m_height, id(6)));
+        }
+        m_portraitCache = std::make_unique<CNpcPortraitCache>();
+        CopyLayout(m_newerSlots[size_t(SlotOf(280))]);
+        return;
+    }
+    CUIBase* request = add(m_olderSlots, new CUINpcQuestRequest(this, x, y, m_width, m_height));
+    m_width = request->GetWidth();
+    m_height = request->GetHeight();
+    const int w = m_width, h = m_height;
+    add(m_olderSlots, new CUINpcQuestAccept(this, x, y, w, h));
+    add(m_olderSlots, new CUINpcQuestCancel(this, x, y, w, h));
+    add(m_olderSlots, new CUINpcQuestReRequest(this, x, y, w, h));
+    add(m_olderSlots, new CUINpcQuestComplete(this, x, y, w, h));
+    add(m_olderSlots, new CUINpcSubQuestIntro(this, x, y, w, h));
+    add(m_olderSlots, new CUINpcSubQuestReIntro(this, x, y, w, h));
+    if (hud::ContentOn(95)) {
+        add(m_olderSlots, new CUINpcQuestRequest(this, x, y, w, h, 280));
+        add(m_olderSlots, new CUINpcQuestAccept(this, x, y, w, h, 281));
+        add(m_olderSlots, new CUINpcQuestCancel(this, x, y, w, h, 282));
+        add(m_olderSlots, new CUINpcQuestReRequest(this, x, y, w, h, 283));
+        add(m_olderSlots, new CUINpcQuestComplete(this, x, y, w, h, 284));
+        add(m_olderSlots, new CUINpcSubQuestIntro(this, x, y, w, h, 285));
+        add(m_olderSlots, new CUINpcSubQuestReIntro(this, x, y, w, h, 286));
+    }
+    CopyLayout(request);
+}
+
+void CUINpcQuest::ShowDialog(int id) {
+    RebuildIfSwitched();
+    const int slot = SlotOf(id);
+    if (IsNewerMode()) {
+        m_shownNewer = slot < 0 ? nullptr : m_newerSlots[size_t(slot)];
+        if (slot < 0 || !m_shownNewer) NuvorException(10, "Wrong ID!", "no function info", kHostModule, 0);
+        else m_shownNewer->Activate();
+    } else {
+        if (m_shownOlder) m_shownOlder->Deactivate();
+        m_shownOlder = slot < 0 ? nullptr : m_olderSlots[size_t(slot)];
+        if (slot < 0 || !m_shownOlder) NuvorException(10, "Wrong ID!", "no function info", kHostModule, 0);
+        else m_shownOlder->Activate();
+    }
+    if (CUIBase* shown = GetShown()) shown->SetPosition(m_x, m_y);
+}
+
+CUIBase* CUINpcQuest::FindDialog(int id) const {
+    for (CUIBase* dialog : m_dialogs)
+        if (dialog->GetId() == id) return dialog;
+    return nullptr;
+}
+
+CUIBase* CUINpcQuest::GetShown() const { return m_builtNewer ? m_shownNewer : m_shownOlder; }
+
+int CUINpcQuest::GetShownDialog() const {
+    const CUIBase* shown = GetShown();
+    return shown ? shown->GetId() : 0;
+}
+
+// The second set's offer counts too: the walk-away path then never leaves an offer on a deleted quest.
+bool CUINpcQuest::IsRequestDialogShown() const {
+    const int id = GetShownDialog();
+    return id == 140 || id == 280;
+}
+
+void CUINpcQuest::StartDrag() {
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    m_dragging = 1;
+    m_dragOffsetX = x - m_x;
+    m_dragOffsetY = y - m_y;
+}
+
+void CUINpcQuest::DrawNpcPortrait(int x, int y, int32_t npcType, int kind) {
+    if (m_portraitCache) m_portraitCache->Draw(x, y, npcType, kind);
+}
+
+// ---- the quest side's calls ----
+
+void CUINpcQuest::SetQuest(int id, QuestSystem* quest) {
+    CUIBase* dialog = FindDialog(id);
+    if (auto* newer = dynamic_cast<CUIQuestDlg_Base*>(dialog)) newer->SetQuest(quest);
+    else if (auto* older = dynamic_cast<CUINpcQuestBase*>(dialog)) older->SetQuest(quest);
+}
+
+void CUINpcQuest::SetDialogNpc(int id, int32_t npcType) {
+    CUIBase* dialog = FindDialog(id);
+    if (auto* newer = dynamic_cast<CUIQuestDlg_Base*>(dialog)) newer->SetTemplateId(npcType);
+    else if (auto* older = dynamic_cast<CUINpcQuestReRequest*>(dialog)) older->npcType = npcType;
+}
+
+void CUINpcQuest::SetDialogObjective(int id, SubQuestSystem* objective) {
+    CUIBase* dialog = FindDialog(id);
+    if (auto* newer = dynamic_cast<CUIQuestDlg_SubQuest*>(dialog)) newer->subQuest = objective;
+    else if (auto* older = dynamic_cast<CUINpcSubQuestReIntro*>(dialog)) older->subQuest = objective;
+}
+
+void CUINpcQuest::SetDialogObjective(int id, int questId, int index) {
+    if (auto* older = dynamic_cast<CUINpcSubQuestIntro*>(FindDialog(id)))
+        older->SetSubQuest(questId, uint8_t(index < 0 || index > 255 ? 255 : index));
+}
 
 CUIControlListBox* CUINpcQuest::GetRankingList() const {
-    return (m_shown == 143 || m_shown == 283) && !m_quest ? GetList() : nullptr;
+    const CUIBase* shown = GetShown();
+    if (!shown || (shown->GetId() != 143 && shown->GetId() != 283)) return nullptr;
+    if (auto* newer = dynamic_cast<const CUIQuestDlg_Base*>(shown)) return newer->GetQuest() ? nullptr : newer->GetTextList();
+    auto* older = dynamic_cast<const CUINpcQuestBase*>(shown);
+    return older && !older->GetQuest() ? older->GetTextList() : nullptr;
 }
 
-void CUINpcQuest::SetQuest(int type, QuestSystem* quest) {
-    (void)type;
-    m_quest = quest;
-    m_objective = nullptr;
-    m_objectiveQuest = m_objectiveIndex = -1;
+void CUINpcQuest::UpdateRankingPages() {
+    if (auto* newer = dynamic_cast<CUIQuestDlg_Base*>(GetShown())) newer->UpdatePageButtons();
 }
 
-void CUINpcQuest::SetDialogObjective(int type, SubQuestSystem* objective) {
-    SetQuest(type, objective ? objective->GetOwner() : nullptr);
-    m_objective = objective;
+// ---- shared by the dialogs of both families ----
+
+void CUINpcQuest::CloseHost(bool later) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return;
+    if (later) ui->CloseWindowLater(kWindowId);
+    else ui->CloseWindow(kWindowId);
 }
 
-void CUINpcQuest::SetDialogObjective(int type, int questId, int index) {
-    QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    SetQuest(type, quests ? quests->FindAcceptedQuest(questId) : nullptr);
-    m_objectiveQuest = questId;
-    m_objectiveIndex = index;
+bool CUINpcQuest::FindNpcDistance(int32_t npcType, double& distance) {
+    const CPlayer* player = g_pPlayerEntity;
+    const EntityObjectClass* npc = g_pSceneGraph ? g_pSceneGraph->FindEntityByType(uint32_t(npcType)) : nullptr;
+    if (!npc || !player) return false;
+    const double dx = double(npc->position.x) - player->position.x, dy = double(npc->position.y) - player->position.y,
+                 dz = double(npc->position.z) - player->position.z;
+    distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return true;
 }
 
-void CUINpcQuest::SetDialogNpc(int type, int npcType) {
-    (void)type;
-    m_npcType = npcType;
-}
-
-void CUINpcQuest::SetButton(int control, const char* text, bool shown) {
-    CUIControlBase* button = GetControl(control);
-    if (!button) return;
-    button->SetVisible(shown);
-    if (auto* face = dynamic_cast<CUIControlButton*>(button))
-        if (CUIControlTextBox* caption = face->GetCaption()) caption->SetText(text);
-}
-
-void CUINpcQuest::ShowDialog(int type) {
-    if (!HasDialog(type)) return;
-    m_shown = type;
-    m_rowRewards.clear();
-    m_rewardFlags.clear();
-    CUIControlListBox* list = GetList();
-    if (!list) return;
-    list->ResetContent();
-    QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    const CQuestInfo* record = m_quest ? m_quest->GetRecord() : nullptr;
-    auto add = [&](const std::string& text, int colour, int reward) {
-        const int rows = list->AddString(text.empty() ? " " : text.c_str(), colour, reward >= 0, 0, 15, 0, 2);
-        m_rowRewards.insert(m_rowRewards.end(), size_t(rows > 0 ? rows : 1), reward);
-    };
-    if (record && quests) {
-        add(record->GetName(), kTextColour, -1);
-        std::string text;
-        const int index = type == 147 || type == 285 ? -1 : m_quest->GetState();
-        if (index >= 0 && quests->LoadQuestDialog(record, index, text)) add(text, kTextColour, -1);
-        if (m_objective || m_objectiveIndex >= 0) {
-            SubQuestSystem* objective =
-                m_objective ? m_objective : m_quest->FindSubQuestByIndex(uint8_t(m_objectiveIndex));
-            auto* gotoRecord = objective ? dynamic_cast<const GotoSubQuestData*>(objective->GetRecord()) : nullptr;
-            if (gotoRecord && quests->LoadDialogFile(gotoRecord->GetDialogName(), text)) add(text, kTextColour, -1);
-        }
-        if (IsOffer() || IsCompletion()) {
-            std::vector<std::string> lines;
-            quests->GetRewardLines(record, lines, false);
-            for (const std::string& line : lines) add(line, kRewardColour, -1);
-            CItemScriptManager* scripts = GetItemScriptManager();
-            const auto& items = record->GetRewardItems();
-            m_rewardFlags.assign(items.size(), 0);
-            for (size_t i = 0; i < items.size(); ++i) {
-                const CItemScript* script = scripts ? scripts->Find(items[i].itemId) : nullptr;
-                if (!script) continue;
-                char line[256];
-                std::snprintf(line, sizeof line, "%s : %d%s", script->displayName.c_str(), int(uint16_t(items[i].count)),
-                              hud::GameText(1100003));
-                add(line, kRewardColour, IsCompletion() ? int(i) : -1);
-            }
-        }
+NuvorItem* CUINpcQuest::CreateRewardItem(const QuestRewardItem& entry, int index, bool olderCountRule) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorItem* item = items ? items->CreateItemFromID2(NuvorID2(uint32_t(entry.itemId), uint32_t(index))) : nullptr;
+    if (!item) return nullptr;
+    const int count = int(uint16_t(entry.count));
+    const int pairs = entry.pairCount < 0 ? 0 : (entry.pairCount > 10 ? 10 : entry.pairCount);
+    if (olderCountRule) {
+        if (item->GetAttribute(10) >= count) item->SetAttribute(9, count);
+        for (int i = 0; i < pairs; ++i) item->SetAttribute(entry.pairs[i][0], entry.pairs[i][1]);
+    } else {
+        item->SetAttribute(9, count);
+        for (int i = 0; i < pairs; ++i) item->SetOption(entry.pairs[i][0], entry.pairs[i][1]);
     }
-    list->RebuildRows();
-    list->SetScrollPos(0);
-    const bool offer = IsOffer(), completion = IsCompletion();
-    SetButton(kAccept, offer || completion ? hud::GameText(11000) : hud::GameText(1), true);
-    SetButton(kDecline, hud::GameText(11001), offer || completion);
-    SetButton(kCancel, hud::GameText(2), offer);
-    UpdateChildPositions();
+    return item;
 }
 
-void CUINpcQuest::Close() {
-    if (m_manager) m_manager->CloseWindow(kWindowId);
+void CUINpcQuest::DrawReward(NuvorItem* item, int x, int y, int width, bool faded, uint32_t nameColour) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    FontClass* font = FontClass::GetInstance();
+    if (!item) return;
+    if (items && batcher)
+        if (gfx::Texture* icon = items->GetItemIconTexture(item))
+            batcher->DrawTextureRectColor(icon, gfx::Rect{0, 0, 32, 32}, float(x), float(y), 2,
+                                          faded ? 0x80FFFFFFu : 0xFFFFFFFFu, 0.0f, 1.0f);
+    if (!font) return;
+    font->DrawText(2, gfx::Rect{x + 52, y, x + width, y + 32}, 1, nameColour, 2, 0, item->GetName());
+    const int count = item->GetAttribute(9);
+    if (count >= 2) font->PutStringToRect(2, gfx::Rect{x + 2, y + 20, x + 32, y + 30}, 1, 0xFFFFFFFFu, 2, "%d", count);
 }
 
-void CUINpcQuest::PressAccept() {
-    QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    QuestSystem* quest = m_quest;
-    if (IsOffer()) {
-        if (quests) quests->RequestAcceptQuest(quest);
-        Close();
-        return;
-    }
-    if (IsCompletion() && quest && quests) {
-        const CQuestInfo* record = quest->GetRecord();
-        const int needed = record->GetRewardChoiceCount();
-        if (record->HasRewardItems() && needed > 0 && needed != record->GetRewardItemCount()) {
-            int picked = 0;
-            for (uint8_t flag : m_rewardFlags) picked += flag ? 1 : 0;
-            if (picked != needed) {
-                char text[256];
-                std::snprintf(text, sizeof text, "%d %s ", needed, hud::GameText(1100003));
-                quests->ShowTextBox(std::string(text) + hud::GameText(11013));
-                return;
-            }
-            quest->SetRewardChoicesFromFlags(m_rewardFlags.data(), m_rewardFlags.size());
-        } else if (record->HasRewardItems()) {
-            std::vector<uint8_t> all(record->GetRewardItems().size(), 1);
-            quest->SetRewardChoicesFromFlags(all.data(), all.size());
-        }
-        quests->RequestCompleteQuest(quest, -1);
-        Close();
-        return;
-    }
-    Close();
+void CUINpcQuest::ShowRewardInfo(const NuvorItem* item) {
+    if (!item) return;
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance())
+        items->ShowItemInfo(item, false, false, false, false, 0, 0);
 }
 
-void CUINpcQuest::PressDecline() {
-    QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    QuestSystem* quest = m_quest;
-    if (IsOffer()) {
-        Close();
-        if (quest) quest->SetState(QuestSystem::kDeclined);
-        if (quests) quests->CancelCurrentQuest();
-        return;
-    }
-    if (IsCompletion() && quest) quest->SetState(QuestSystem::kRefused);
-    Close();
+void CUINpcQuest::StartCompletionEffect() {
+    CPlayer* player = g_pPlayerEntity;
+    if (!player || !player->GetActor()) return;
+    const GameEffectInfo effect = FindCatalogEffect(3, 83);
+    StartEffectOn(player, effect);
 }
 
-void CUINpcQuest::PressCancel() {
-    QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    if (IsOffer()) {
-        if (m_quest) m_quest->SetState(QuestSystem::kIdle);
-        if (quests) quests->CancelCurrentQuest();
-    }
-    Close();
+void CUINpcQuest::BeginSpecialPick(const CQuestInfo* record, int32_t* value) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* pick = ui ? dynamic_cast<CUIPvPRecallRecharge*>(ui->FindWindowById(CUIPvPRecallRecharge::kWindowId)) : nullptr;
+    if (!pick || !record || !g_pSceneGraph) return;
+    if (const EntityObjectClass* npc = g_pSceneGraph->FindEntityByType(uint32_t(record->GetCompletionNpcId())))
+        pick->BeginPick(npc->key, value);
 }
 
-void CUINpcQuest::ToggleRewardRow(int row) {
-    if (!IsCompletion() || row < 0 || size_t(row) >= m_rowRewards.size()) return;
-    const int reward = m_rowRewards[size_t(row)];
-    if (reward < 0 || size_t(reward) >= m_rewardFlags.size()) return;
-    m_rewardFlags[size_t(reward)] = m_rewardFlags[size_t(reward)] ? 0 : 1;
+int32_t CUINpcQuest::SelectedSpecialPick() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* pick = ui ? dynamic_cast<CUIPvPRecallRecharge*>(ui->FindWindowById(CUIPvPRecallRecharge::kWindowId)) : nullptr;
+    return pick ? pick->GetSelectedValue() : -1;
 }
 
-bool CUINpcQuest::OnLButtonDown() { return hud::PressAndStartDrag(*this, kDrag, m_dragX, m_dragY); }
+// ---- window operations: everything goes to the shown dialog ----
 
-bool CUINpcQuest::OnMouseMove() {
-    int x = 0, y = 0;
-    if (hud::HeldDragPosition(*this, kDrag, m_dragX, m_dragY, x, y)) SetPosition(x, y);
-    for (CUIControlBase* control : m_controls) control->OnMouseMove();
-    return HitTest();
+bool CUINpcQuest::OnLButtonDown() {
+    CUIBase* shown = GetShown();
+    return shown && shown->OnLButtonDown();
 }
 
 bool CUINpcQuest::OnLButtonUp() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->IsVisible() || !m_controls[i]->OnLButtonUp()) continue;
-        switch (int(i)) {
-            case kClose: hud::PlayUiSound("click.wav"); IsOffer() ? PressCancel() : Close(); break;
-            case kAccept: hud::PlayUiSound("click.wav"); PressAccept(); break;
-            case kDecline: hud::PlayUiSound("click.wav"); PressDecline(); break;
-            case kCancel: hud::PlayUiSound("click.wav"); PressCancel(); break;
-            case kText:
-                if (CUIControlListBox* list = GetList()) ToggleRewardRow(list->GetCurSel());
-                break;
-            default: break;
-        }
-        return true;
+    m_dragging = 0;
+    if (!IsMouseInRect()) return false;
+    HostTookMouse();
+    CUIBase* shown = GetShown();
+    return shown && shown->OnLButtonUp();
+}
+
+bool CUINpcQuest::OnMouseMove() {
+    if (m_dragging) {
+        int x = 0, y = 0;
+        CUIControlBase::CursorPos(x, y);
+        x -= m_dragOffsetX;
+        y -= m_dragOffsetY;
+        SnapToScreenEdges(x, y, m_width, m_height);
+        SetPosition(x, y);
+        HostTookMouse();
     }
+    if (CUIBase* shown = GetShown()) shown->OnMouseMove();
     return false;
 }
 
-void CUINpcQuest::Update(float) {
-    if (!IsOffer() || !m_quest || !g_pSceneGraph || !g_pPlayerEntity) return;
-    const EntityObjectClass* giver =
-        g_pSceneGraph->FindEntityByType(uint32_t(m_quest->GetRecord()->GetNpcId()));
-    if (!giver) return;
-    const CPlayer* player = g_pPlayerEntity;
-    const float dx = giver->position.x - player->position.x, dy = giver->position.y - player->position.y,
-                dz = giver->position.z - player->position.z;
-    if (std::sqrt(dx * dx + dy * dy + dz * dz) > kGiverDistance) PressCancel();
+bool CUINpcQuest::OnMouseWheel(int delta) {
+    if (!IsMouseInRect()) return false;
+    HostTookMouse();
+    CUIBase* shown = GetShown();
+    return shown && shown->OnMouseWheel(delta);
+}
+
+void CUINpcQuest::Update(float seconds) {
+    if (CUIBase* shown = GetShown()) shown->Update(seconds);
 }
 
 void CUINpcQuest::Show() {
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls)
-        if (control->IsVisible()) DrawControl(control);
+    if (CUIBase* shown = GetShown()) shown->Show();
 }
 
 void CUINpcQuest::Deactivate() {
     CUIBase::Deactivate();
-    m_shown = 0;
+    if (CUIBase* shown = GetShown()) shown->Deactivate();
+    m_shownNewer = m_shownOlder = nullptr;
+}
+
+void CUINpcQuest::SetRect(int x, int y, int, int) {
+    SnapToScreenEdges(x, y, m_width, m_height);
+    SetPosition(x, y);
 }
 
 void CUINpcQuest::SetPosition(int x, int y) {
-    CUIBase::SetPosition(x, y);
-    UpdateChildPositions();
+    SnapToScreenEdges(x, y, m_width, m_height);
+    m_x = x;
+    m_y = y;
+    for (CUIBase* dialog : m_dialogs) dialog->SetPosition(m_x, m_y);
+}
+
+bool CUINpcQuest::HitTest() {
+    CUIBase* shown = GetShown();
+    return shown && shown->HitTest();
+}
+
+void CUINpcQuest::MoveDialogs() {
+    for (CUIBase* dialog : m_dialogs) dialog->SetPosition(m_x, m_y);
+}
+
+void CUINpcQuest::OnResolutionChanged() {
+    if (IsNewerMode()) {
+        ResetPosition();
+        return;
+    }
+    RescaleToScreen();
+    MoveDialogs();
+}
+
+void CUINpcQuest::ResetPosition() {
+    m_x = m_layoutX;
+    m_y = m_layoutY;
+    m_width = m_layoutWidth;
+    m_height = m_layoutHeight;
+    ApplyAnchor(m_anchorKind);
+    MoveDialogs();
 }
