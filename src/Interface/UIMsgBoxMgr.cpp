@@ -1,3 +1,4 @@
+#include "Interface3/Quest/UIQuestInfos.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface/UIControlListBox.h"
@@ -337,6 +338,11 @@ void CUIMsgBox::OnResult(int answer) {
     }
     // The guild's questions: invitations, join requests, leaving, alliances and war ends.
     if (bool sent = false; GuildDataManager::OnBoxAnswer(m_kind, m_ownerValue1, m_ownerValue2, answer, sent)) return;
+    // A quest not taken yet: OK walks to its giver.
+    if (m_kind == KavelUIHelper::kQuestNpcBoxKind) {
+        if (answer == 1) KavelUIHelper::GotoQuestNpc(m_ownerValue1);
+        return;
+    }
     // The divorce question: OK asks for the divorce.
     if (m_kind == kDivorceBoxKind) {
         if (answer == 1) SendDivorce();
