@@ -252,8 +252,6 @@
 #include "Interface3/Quest/UINpcQuest.h"
 #include "Interface3/UISkill/UIPortalWarp.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
-#include "Interface3/Quest/UIQuestTimer.h"
-#include "Interface3/Quest/UIQuestWindow.h"
 #include "Interface3/Quest/UIQuestGiveUpDlg.h"
 #include "Interface3/Quest/UIQuestSharingAllow.h"
 #include "Interface3/Quest/UITutorialConfirm.h"
@@ -525,9 +523,6 @@ const RegistryRow kRegistry[] = {
     {464, "CUIQuestLevelNotyDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIQuestLevelNotyDlg(m); }},
     {466, "CCompensationDungeonDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CCompensationDungeonDlg(m); }},
     {468, "CRemainTimeMsgDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CRemainTimeMsgDlg(m); }},
-    {27, "CUIQuestWindow", {12}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIQuestWindow(m, 0, 200, 164, 80); }},
-    {28, "CUIQuestTimer", {12}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIQuestTimer(m, 0, 200, 164, 80); }},
-    {29, "CUIQuestTimer2", {12, 13}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIQuestTimer2(m, 0, 200, 164, 80); }},
     {455, "KavelUIHelper::CUIQuestAlarmList", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIQuestAlarmList(m); }},
     {459, "KavelUIHelper::CUIQuestSharingAllow", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIQuestSharingAllow(); }},
     {463, "CUIQuestGiveUpDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIQuestGiveUpDlg(); }},
@@ -591,17 +586,7 @@ void CUIMgr::RegistryRowAt(size_t index, int& id, const char*& className) {
 
 namespace {
 
-// The quest tracker's build switch picks the tracker's windows or the older journal and timers.
-bool BuildSwitchSkips(int id) {
-    switch (id) {
-        case 27: case 28: case 29: return KavelUIHelper::QuestAlarmListEnabled;
-        case 455: case 459: case 463: return !KavelUIHelper::QuestAlarmListEnabled;
-        default: return false;
-    }
-}
-
 bool RowWanted(const RegistryRow& row) {
-    if (BuildSwitchSkips(row.id)) return false;
     const CContentsManager* contents = CContentsManager::GetInstance();
     auto on = [contents](int content) { return contents && contents->IsContentEnabled(content); };
     bool wanted = !(row.off && on(row.off));
