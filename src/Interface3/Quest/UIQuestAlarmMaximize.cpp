@@ -40,7 +40,7 @@ void SummaryPlaceOther(CUIMgr* ui, int otherId, int x, int y) {
 
 CUIQuestAlarmMaximize::CUIQuestAlarmMaximize(CUIMgr* manager)
     : UIHelperTableWindow(kWindowId, "quest_time_max.ui"), m_manager(manager) {
-    MoveAndPlace(GetScreenWidth() / 2 - m_width / 2, GetScreenHeight() / 2 - m_height / 2);
+    PlaceAtScreenCentre();
     CUIBase* self = this;
     InitListBox(self, kList, 1);
     m_dragButton = 0;
@@ -126,6 +126,7 @@ void CUIQuestAlarmMaximize::ShowHoverTooltip() {
 }
 
 void CUIQuestAlarmMaximize::Minimize(const UIEventRecord&) {
+    m_centred = true;
     if (CUIQuestInfos* infos = SummaryInfos(m_manager)) infos->trackerSummaryLarge = false;
     if (!m_manager) return;
     m_manager->CloseWindow(kWindowId);
@@ -153,7 +154,16 @@ void CUIQuestAlarmMaximize::Show() {
     ShowHoverTooltip();
 }
 
-void CUIQuestAlarmMaximize::OnActivated() { Refresh(); }
+void CUIQuestAlarmMaximize::PlaceAtScreenCentre() {
+    // Windows made before the screen has its size are centred when they first open.
+    m_centred = GetScreenWidth() > 0 && GetScreenHeight() > 0;
+    MoveAndPlace(GetScreenWidth() / 2 - m_width / 2, GetScreenHeight() / 2 - m_height / 2);
+}
+
+void CUIQuestAlarmMaximize::OnActivated() {
+    if (!m_centred) PlaceAtScreenCentre();
+    Refresh();
+}
 
 void CUIQuestAlarmMaximize::OnDeactivated() { SummaryPlaceOther(m_manager, CUIQuestAlarmMinimize::kWindowId, m_x, m_y); }
 
@@ -171,6 +181,7 @@ void CUIQuestAlarmMinimize::Maximize(const UIEventRecord&) {
     if (!m_manager) return;
     m_manager->CloseWindow(kWindowId);
     if (auto* large = dynamic_cast<CUIQuestAlarmMaximize*>(m_manager->FindWindowById(CUIQuestAlarmMaximize::kWindowId))) {
+        large->KeepPlace();
         large->SetPage(m_page);
         m_manager->OpenWindow(CUIQuestAlarmMaximize::kWindowId, 0);
     }

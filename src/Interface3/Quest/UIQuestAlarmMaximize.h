@@ -34,11 +34,21 @@ public:
     void OnDeactivated() override;
 
 
+    // Taken over from the folded form: its place is the window's now.
+    void KeepPlace() { m_centred = true; }
+    // A new screen size centres the window again when it next opens.
+    void OnResolutionChanged() override {
+        UIHelperBase::OnResolutionChanged();
+        m_centred = false;
+    }
+
 private:
     void CloseSelf(const UIEventRecord&);
+    void PlaceAtScreenCentre();
 
     CUIMgr* m_manager;
     int m_page = 2;
+    bool m_centred = false;
 };
 
 class CUIQuestAlarmMinimize : public UIHelperTableWindow<CUIQuestAlarmMinimize> {

@@ -63,6 +63,13 @@ TEST(QuestClient, TheLoginQuestAndASharedOneAreTrackedAndOneIsGivenUp) {
     kit::ShownClient& client = road.client;
     const int W = client.window.width, H = client.window.height;
 
+    // Ann (601) and the player in one party (0x1703: six 56-byte member records, then the leaver).
+    kit::LeBytes party;
+    party.U32(1).U32(601).Text("Ann", 20).Zeros(56 - 28);
+    party.U32(road.scene.typeWord).U32(uint32_t(road.scene.characterId)).Text(road.scene.name, 20).Zeros(56 - 28);
+    party.Zeros(4 * 56).U32(0);
+    ASSERT_TRUE(road.server.SendFrame(0x1703, Bytes(party)));
+
     // The offer of quest 1 ("A letter for the gate") from member 601: window 459, 300 x 120, in
     // the middle of the screen.
     ASSERT_TRUE(road.server.SendFrame(0x171C, Bytes(kit::LeBytes().U32(601).U32(0).U32(1).U8(0))));
@@ -83,7 +90,7 @@ TEST(QuestClient, TheLoginQuestAndASharedOneAreTrackedAndOneIsGivenUp) {
     ASSERT_TRUE(road.WaitForRequest(0x171D, 5000)) << client.Stderr();
     ASSERT_TRUE(road.WaitForRequest(0x1A03, 5000)) << client.Stderr();
     EXPECT_EQ(Request(road, 0x1A03), Bytes(kit::LeBytes().U32(1)));
-    EXPECT_EQ(Request(road, 0x171D), Bytes(kit::LeBytes().U32(0).U32(1).U8(0)));
+    EXPECT_EQ(Request(road, 0x171D), Bytes(kit::LeBytes().U32(601).U32(1).U8(0)));  // the party named after Ann
     ASSERT_TRUE(road.server.SendFrame(0x1A03, Bytes(kit::LeBytes().U8(0).U32(1))));
 
     // Q opens the tracker (400 x 320 at the left edge, half its height above the middle): the two
