@@ -136,6 +136,16 @@ void CUIQuestWindowPage::CloseJournal() {
     if (CUIMgr* ui = m_owner ? m_owner->GetManager() : nullptr) ui->CloseWindow(CUIQuestWindow::kWindowId);
 }
 
+void CUIQuestWindowPage::SwitchTo(uint16_t page) {
+    // Closing and opening again makes the other page rebuild its tree.
+    hud::PlayUiSound("click.wav");
+    if (!m_owner) return;
+    CUIMgr* ui = m_owner->GetManager();
+    if (ui) ui->CloseWindow(CUIQuestWindow::kWindowId);
+    m_owner->SelectTab(page);
+    if (ui) ui->OpenWindow(CUIQuestWindow::kWindowId, 0);
+}
+
 void CUIQuestWindowPage::OpenTimer() {
     hud::PlayUiSound("click.wav");
     CUIMgr* ui = m_owner ? m_owner->GetManager() : nullptr;
@@ -266,15 +276,7 @@ bool CUIQuestWindowTab1::OnLButtonUp() {
             break;
         }
         case kDescription: m_treeFocus = false; break;
-        case kOtherPage:
-            hud::PlayUiSound("click.wav");
-            if (m_owner) {
-                CUIMgr* ui = m_owner->GetManager();
-                if (ui) ui->CloseWindow(CUIQuestWindow::kWindowId);
-                m_owner->SelectTab(1);
-                if (ui) ui->OpenWindow(CUIQuestWindow::kWindowId, 0);
-            }
-            break;
+        case kOtherPage: SwitchTo(1); break;
         case kTimer: OpenTimer(); break;
         default: break;
     }
@@ -314,15 +316,7 @@ bool CUIQuestWindowTab2::OnLButtonUp() {
             ShowDescription();
             break;
         case kDescription: m_treeFocus = false; break;
-        case kOtherPage:
-            hud::PlayUiSound("click.wav");
-            if (m_owner) {
-                CUIMgr* ui = m_owner->GetManager();
-                if (ui) ui->CloseWindow(CUIQuestWindow::kWindowId);
-                m_owner->SelectTab(0);
-                if (ui) ui->OpenWindow(CUIQuestWindow::kWindowId, 0);
-            }
-            break;
+        case kOtherPage: SwitchTo(0); break;
         case kTimer: OpenTimer(); break;
         default: break;
     }

@@ -43,6 +43,7 @@ protected:
     // The release over controls 0 to 8 but 6: the index of the control that took it, -1 for none.
     int TakeRelease();
     void CloseJournal();
+    void SwitchTo(uint16_t page);
     void OpenTimer();
 
     CUIQuestWindow* m_owner;

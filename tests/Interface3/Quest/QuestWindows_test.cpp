@@ -23,6 +23,7 @@
 #include "Interface3/Quest/UIQuestTimer.h"
 #include "Interface3/Quest/UIQuestWindow.h"
 #include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
 #include "Network/PartyMessages.h"
 #include "Network/QuestProgressMessages.h"
 #include "Network/StatusHudProtocols.h"
@@ -34,6 +35,7 @@
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "quest/SubQuestSystem.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/ClientProcess.h"
@@ -134,6 +136,11 @@ protected:
         seven.rewardChoiceCount = 2;
         questsFile.records.push_back(three);
         questsFile.records.push_back(seven);
+        kit::QuestRecord sword = letter;
+        sword.questId = 23;
+        sword.name = "A sword";
+        sword.objectives = {kit::GetObjective(23, 0, int32_t(kSword), 1)};
+        questsFile.records.push_back(sword);
         kit::QuestRecord plain = letter;
         plain.questId = 22;
         plain.name = "Plain";
@@ -188,6 +195,19 @@ protected:
             core.ProcessNetwork(kFrameGame);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+    }
+    // The player (500), Ann (601) and Bob (602) in party 4242.
+    void PartyOfThree() {
+        CPartyMgr* party = self->GetParty();
+        PartyMemberRecord me, ann, bob;
+        me.key = NuvorID2(0x30100, 500);
+        me.name = "Me";
+        ann.key = NuvorID2(0x30100, 601);
+        ann.name = "Ann";
+        bob.key = NuvorID2(0x30100, 602);
+        bob.name = "Bob";
+        party->RebuildFromList({me, ann, bob}, 0, false);
+        party->partyId = NuvorID2(0x70000, 4242);
     }
     std::string LastLine() const { return chat.History().empty() ? "" : chat.History().back().text; }
 
@@ -349,16 +369,7 @@ TEST_F(QuestWindows, AchievementsRestoredAtLoginAreProgressObjects) {
 }
 
 TEST_F(QuestWindows, ShareNoticesCountAnswersAndTheOfferAnswersBack) {
-    CPartyMgr* party = self->GetParty();
-    PartyMemberRecord me, ann, bob;
-    me.key = NuvorID2(0x30100, 500);
-    me.name = "Me";
-    ann.key = NuvorID2(0x30100, 601);
-    ann.name = "Ann";
-    bob.key = NuvorID2(0x30100, 602);
-    bob.name = "Bob";
-    party->RebuildFromList({me, ann, bob}, 0, false);
-    party->partyId = NuvorID2(0x70000, 4242);
+    PartyOfThree();
     const CQuestInfo* letter = quests->GetQuestInfoMap().Find(1);
     ASSERT_NE(letter, nullptr);
     ui.OpenWindow(458, 0);
@@ -658,16 +669,7 @@ TEST_F(QuestWindows, InformationRewardsChoicesAndTheObjectiveOfAQuestNotTaken) {
 }
 
 TEST_F(QuestWindows, SharingAsksOnlyMembersAndDeclinesWhatItCannotTake) {
-    CPartyMgr* party = self->GetParty();
-    PartyMemberRecord me, ann, bob;
-    me.key = NuvorID2(0x30100, 500);
-    me.name = "Me";
-    ann.key = NuvorID2(0x30100, 601);
-    ann.name = "Ann";
-    bob.key = NuvorID2(0x30100, 602);
-    bob.name = "Bob";
-    party->RebuildFromList({me, ann, bob}, 0, false);
-    party->partyId = NuvorID2(0x70000, 4242);
+    PartyOfThree();
     ui.OpenWindow(458, 0);
     ASSERT_TRUE(infos->ShowQuest(quests->GetQuestInfoMap().Find(1)));
     infos->OnShare();
@@ -792,6 +794,50 @@ TEST_F(QuestWindows, ALevelNoticeMovesTheTrackersLevelWindow) {
     EXPECT_EQ(kit::DispatchBody(core, 0x180A, Bytes(level)), 0);
     EXPECT_EQ(self->status->level, 40);
     EXPECT_EQ(ids(), (std::vector<int>{11, 12, 14}));
+}
+
+// The quest item notice (0x1511) without a count of its own: the item objectives count what is held
+// again, so the objective the new item fulfils is complete and its report goes out.
+TEST_F(QuestWindows, AQuestItemNoticeRecountsTheItemObjectives) {
+    RegisterItemProtocols(core);
+    ACCEPT_QUEST(23);
+    QuestSystem* quest = quests->FindAcceptedQuest(23);
+    ASSERT_NE(quest, nullptr);
+    ASSERT_FALSE(quest->GetSubQuest(0)->IsComplete());
+    kit::QrItemBytes sword;
+    sword.type = kSword;
+    sword.id = 0x4411;
+    sword.inventory = 1;
+    sword.slot = 3;
+    kit::LeBytes notice;
+    notice.Bytes(sword.Bytes()).U8(0).I32(0);
+    ASSERT_EQ(notice.Str().size(), 66u);
+    EXPECT_EQ(kit::DispatchBody(core, 0x1511, Bytes(notice)), 0);
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A04);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(23).U8(0)));
+}
+
+// The quest manager's refresh after progress renews the quest window 458 shows.
+TEST_F(QuestWindows, AnUpdateRenewsTheShownQuest) {
+    world.AddTemplate(uint32_t(kGiver));
+    ACCEPT_QUEST(20);
+    ui.OpenWindow(455, 0);
+    ui.OpenWindow(458, 0);
+    const CQuestInfo* record = quests->GetQuestInfoMap().Find(20);
+    ASSERT_TRUE(infos->ShowQuest(record));
+    auto* objectives = dynamic_cast<CUIControlListBox*>(infos->GetControl(24));
+    const std::string before = objectives->GetItemText(0);
+    QuestSystem* quest = quests->FindAcceptedQuest(20);
+    quest->CompleteSubQuest(quest->GetSubQuest(0));
+    EXPECT_FALSE(infos->ShowQuest(record));  // the tracker's own request renews nothing
+    EXPECT_EQ(objectives->GetItemText(0), before);
+    quests->RefreshQuestWindowsEx(false);
+    EXPECT_EQ(infos->GetQuest(), record);
+    const std::string after = objectives->GetItemText(0);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.size() > 8 && after.compare(after.size() - 8, 8, "T1100007") == 0) << after;
 }
 
 }  // namespace
