@@ -27,6 +27,7 @@ constexpr int kRecords = 2000;
 constexpr int kGivers = 40;
 
 struct TrackerRig {
+    kit::TextInputRig input;  // the tracker's edit box makes its text input
     kit::UiImages images;
     kit::ChatTexts texts{3545};
     kit::EntityWorld world;
