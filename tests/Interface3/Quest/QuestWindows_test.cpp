@@ -136,6 +136,14 @@ protected:
         seven.rewardChoiceCount = 2;
         questsFile.records.push_back(three);
         questsFile.records.push_back(seven);
+        // Three reward entries with 0, 2, 3 and 4 to choose (quests 24 to 27).
+        for (int32_t choose = 0; choose < 4; ++choose) {
+            kit::QuestRecord rewards = letter;
+            rewards.questId = 24 + choose;
+            rewards.rewardItems = {{int32_t(kSword), 1}, {int32_t(kSword), 2}, {int32_t(kSword), 3}};
+            rewards.rewardChoiceCount = choose == 0 ? 0 : choose + 1;
+            questsFile.records.push_back(rewards);
+        }
         kit::QuestRecord sword = letter;
         sword.questId = 23;
         sword.name = "A sword";
@@ -649,6 +657,11 @@ TEST_F(QuestWindows, InformationRewardsChoicesAndTheObjectiveOfAQuestNotTaken) {
     // The choice rule: 0, 2, 3, 4 to choose of 3 entries.
     auto choiceText = [&] { return dynamic_cast<CUIControlTextBox*>(infos->GetControl(22))->GetText(); };
     EXPECT_EQ(choiceText(), "T9000021");
+    const std::pair<int, const char*> rules[] = {{24, "T9000022"}, {25, "T9000021"}, {26, "T9000020"}, {27, ""}};
+    for (const auto& [id, text] : rules) {
+        ASSERT_TRUE(infos->ShowQuest(quests->GetQuestInfoMap().Find(id)));
+        EXPECT_EQ(choiceText(), text) << id;
+    }
     EXPECT_EQ(infos->GetNpcName(), "T70432");  // the giver has no template here
 
     // An objective of a quest neither accepted nor completed asks (box 79, keeping the giver) and
