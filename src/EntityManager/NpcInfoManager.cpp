@@ -129,6 +129,18 @@ std::vector<NpcInfo> CNpcInfoManager::GetNpcInfoList(int x, int y) const {
     return cy == cx->second.end() ? std::vector<NpcInfo>() : cy->second;
 }
 
+bool CNpcInfoManager::FindNpcByName(const std::string& name, NpcInfo& out) const {
+    if (name.empty()) return false;
+    for (const auto& [x, column] : m_tiles)
+        for (const auto& [y, list] : column)
+            for (const NpcInfo& info : list)
+                if (info.name == name) {
+                    out = info;
+                    return true;
+                }
+    return false;
+}
+
 void CStatueInfoManager::Load(bool load, const std::string& dataRoot) {
     if (!load || m_loaded) return;
     ReadStatueFile(dataRoot + "\\world\\4-0\\4-0.statue", 4, 0);

@@ -53,6 +53,8 @@ public:
     void ReadNpcFile(const std::string& path, int x, int y);
     // A copy of the tile's list, empty when the tile has none.
     std::vector<NpcInfo> GetNpcInfoList(int x, int y) const;
+    // The first placement (tiles in ascending order) whose name is the name; false when none.
+    bool FindNpcByName(const std::string& name, NpcInfo& out) const;
     bool IsLoaded() const { return m_loaded; }
 
 private:

@@ -1,4 +1,5 @@
 #include "Interface/GameKeyboard.h"
+#include "Interface3/Quest/UIQuestAlarmList.h"
 #include "Interface3/Quest/UIQuestInfos.h"
 
 #include "Actor/SceneGraph.h"
@@ -42,7 +43,7 @@ enum WindowId : int {
     kInventory = 1, kQuickSlots = 11, kWorldMap = 13, kSkills = 14, kParty = 15, kOptions = 16, kBasicActions = 17,
     kGuild = 18, kTarget = 20, kRestart = 30, kExit = 42, kTradeSearch = 48, kPlayerFinder = 49,
     kOccupationMap = 78, kRoomMap1 = 79, kGuildNew = 287, kGuide = 312, kMeetPlace = 313, kCharacter = 339,
-    kQuestTracker = 455, kQuestInfos = 461, kQuestSummaryLarge = 460, kRoomMap2 = 560,
+    kQuestJournal = 27, kQuestTimer = 28, kQuestTracker = 455, kQuestInfos = 461, kQuestSummaryLarge = 460, kRoomMap2 = 560,
 };
 
 constexpr int kSystemMessageType = 12;
@@ -143,8 +144,19 @@ bool TabKey(GameKeyboardClass& keyboard, bool) {
 }
 
 bool QuestTrackerKey(GameKeyboardClass&, bool) {
-    // Key-control mode is not consulted for the tracker.
-    if (CUIMgr* ui = Ui()) ui->ToggleWindow(kQuestTracker);
+    // Key-control mode is not consulted for the tracker. An open tracker on another tab goes back to
+    // the accepted quests first.
+    CUIMgr* ui = Ui();
+    if (!KavelUIHelper::QuestAlarmListEnabled) {
+        if (ui) ui->ToggleWindow(kQuestJournal);
+        return false;
+    }
+    auto* tracker = ui ? dynamic_cast<KavelUIHelper::CUIQuestAlarmList*>(ui->FindWindowById(kQuestTracker)) : nullptr;
+    if (!tracker) return false;
+    const bool otherTab = ui->IsWindowOpen(kQuestTracker) && tracker->GetSelectedTab() != 0;
+    tracker->SetSelectedTab(0);
+    if (otherTab) tracker->RefreshList();
+    else ui->ToggleWindow(kQuestTracker);
     return false;
 }
 
@@ -162,7 +174,9 @@ bool SkillKey(GameKeyboardClass& k, bool) { return Toggle(k, kSkills); }
 bool BasicActionKey(GameKeyboardClass& k, bool) { return Toggle(k, kBasicActions); }
 bool QuestKey(GameKeyboardClass& k, bool) { return Toggle(k, kQuestTracker); }
 bool QuestInfoKey(GameKeyboardClass& k, bool) {
-    // The summary form window 458 names: the large one (460) or the folded one (461).
+    // The summary form window 458 names: the large one (460) or the folded one (461); the older
+    // timer window in builds without the tracker.
+    if (!KavelUIHelper::QuestAlarmListEnabled) return ContentOn(12) ? Toggle(k, kQuestTimer) : false;
     CUIMgr* ui = Ui();
     auto* infos = ui ? dynamic_cast<KavelUIHelper::CUIQuestInfos*>(ui->FindWindowById(KavelUIHelper::CUIQuestInfos::kWindowId))
                      : nullptr;

@@ -13,6 +13,7 @@
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/CommWebPageCall.h"
 #include "Interface3/NpcService/UITradeSearch.h"
+#include "Interface3/Quest/UIQuestInfos.h"
 #include "Network/AppearanceNoticeMessages.h"
 #include "Network/Disposer.h"
 #include "Network/EntityStateMessages.h"
@@ -348,6 +349,9 @@ const MsgBoxAction kMsgBoxActions[] = {
          CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
          if (MsgBoxWindow(CUITradeSearch::kWindowId) && boxes && boxes->HasBoxOfKind(78)) MsgBoxCloseKind(78);
      }},
+    // A quest not taken yet: OK walks to its giver.
+    {KavelUIHelper::kQuestNpcBoxKind, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) { KavelUIHelper::GotoQuestNpc(int32_t(b.GetOwnerValue1())); }},
     {81, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->SendMallItemTake(b.GetExtraValue2(), MsgBoxOv1(b));

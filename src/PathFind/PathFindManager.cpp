@@ -386,6 +386,21 @@ bool PathFindManager::GotoBySpecialSign(const std::string& name) {
     return FindSpecialSign(name, pos) && GotoPosition(pos, kGotoModeByName);
 }
 
+bool PathFindManager::GotoQuestTarget(int32_t, int kind, const std::string& name, const CQuestInfo*) {
+    switch (kind) {
+        case 4:   // a monster: the nearest sign of its name
+        case 11:  // an item: the signs of its source under the item's name
+            return GotoByName(name);
+        case 5: {
+            const CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
+            NpcInfo npc;
+            return npcs && npcs->FindNpcByName(name, npc) && GotoPosition(npc.position, kGotoModeSearch);
+        }
+        default:
+            return false;
+    }
+}
+
 bool PathFindManager::GotoByLink(int, int linkType, const std::string& name, int quest) {
     (void)quest;
     switch (linkType) {

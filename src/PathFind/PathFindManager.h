@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CQuestInfo;
+
 namespace PathFinder {
 class PathFindCommandStateFSM;
 }
@@ -47,6 +49,10 @@ public:
     bool GotoPosition(const Vector3& target, int gotoMode);
     bool GotoByLink(int ignored, int linkType, const std::string& name, int quest);
     bool GotoByName(const std::string& name);
+    // Walks towards a quest objective's target: kind 4 a monster by name (its signs), 5 a character
+    // of the world map's placement lists by name, 11 an item through the monsters of the record's
+    // objective that collects it. False, nothing started, for other kinds or when nothing is found.
+    bool GotoQuestTarget(int32_t targetId, int kind, const std::string& name, const CQuestInfo* record);
 
     static constexpr int32_t kJumpPortalKind = 1055;
     static constexpr int32_t kFishZoneInKind = 12;

@@ -324,6 +324,8 @@ public:
     int32_t GetClassChangeCode() const { return m_ClassChangeCode; }
     uint8_t GetV25Flag() const { return m_V25Flag; }
     uint8_t GetV20Flag() const { return m_V20Flag; }
+    // Party members may be offered the quest.
+    bool IsShareable() const { return m_V20Flag != 0; }
     int32_t GetStartHour() const { return m_StartHour; }
     int32_t GetStartMinute() const { return m_StartMinute; }
     int32_t GetOpenMinutes() const { return m_OpenMinutes; }

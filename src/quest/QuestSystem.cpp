@@ -201,6 +201,11 @@ SubQuestSystem* QuestSystem::FindCurrentSubQuest() const {
     return nullptr;
 }
 
+bool QuestSystem::HasOpenFinalObjective() const {
+    const SubQuestSystem* current = FindCurrentSubQuest();
+    return current && !m_objectives.empty() && current == m_objectives.back().get();
+}
+
 bool QuestSystem::IsCurrentGotoTarget(int npcType) const {
     SubQuestSystem* current = FindCurrentSubQuest();
     return current && current->MatchTarget2(npcType);
@@ -254,6 +259,7 @@ void QuestSystem::OnTimer() {
 }
 
 void QuestSystem::RefreshWindows(bool all) const {
+    if (GetKind() == 2) return RefreshQuestTimerWindows(all);
     if (GetKind() != 1) return;
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->RefreshQuestWindowsEx(all);
 }

@@ -57,6 +57,8 @@ public:
     bool NeedsQuestItem(int itemType) const;
     bool HasGotoTarget(int npcType) const;
     SubQuestSystem* FindCurrentSubQuest() const;
+    // The objective under way is the quest's last one.
+    bool HasOpenFinalObjective() const;
     bool IsCurrentGotoTarget(int npcType) const;
 
     void SetElapsedTime(int seconds, int index);

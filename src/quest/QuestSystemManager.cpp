@@ -1,6 +1,9 @@
 #include "quest/QuestSystemManager.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
 #include "Interface3/Quest/UIQuestAlarmMaximize.h"
+#include "Interface3/Quest/UIQuestInfos.h"
+#include "Interface3/Quest/UIQuestTimer.h"
+#include "Interface3/Quest/UIQuestWindow.h"
 
 #include "EntityObject/Npc.h"
 
@@ -493,6 +496,7 @@ void QuestSystemManager::RemoveAcceptedQuest(QuestSystem* quest) {
     auto at = std::find(m_accepted.begin(), m_accepted.end(), quest);
     if (!quest || at == m_accepted.end()) return;
     quest->SetAccepted(false);
+    m_clearedTimedQuests.erase(quest);
     RemoveFromAcceptedIndex(quest);
     m_accepted.erase(at);
 }
@@ -550,14 +554,16 @@ void QuestSystemManager::OpenQuestRequest(int questId) {
     if (m_currentQuest) m_currentQuest->SetState(QuestSystem::kOffer);
 }
 
-void QuestSystemManager::AcceptSharedQuest(int questId) {
+bool QuestSystemManager::AcceptSharedQuest(int questId) {
     if (m_accepted.size() >= kMaxAccepted) {
         ShowTextBox(GameText(1600022));
-        return;
+        return false;
     }
-    if (m_currentQuest || m_requestPending || IsQuestAccepted(questId)) return;
+    if (m_currentQuest || m_requestPending || IsQuestAccepted(questId)) return false;
     m_currentQuest = GetPreviewQuest(questId);
-    if (m_currentQuest) RequestAcceptQuest(m_currentQuest);
+    if (!m_currentQuest) return false;
+    RequestAcceptQuest(m_currentQuest);
+    return true;
 }
 
 void QuestSystemManager::CancelCurrentQuest() {
@@ -812,12 +818,71 @@ bool QuestSystemManager::WasSubQuestConfirmed(int questId, int position) const {
 
 // ---- windows ----
 
-// The quest info window (458) and the alarm windows (460, 461) are not part of this client; the
-// tracker is the quest list it shows.
+namespace {
+
+// The summary windows follow the quest lists while either form is open.
+void RefreshQuestSummary(CUIMgr* ui) {
+    if (!ui || (!ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmMaximize::kWindowId) &&
+                !ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmMinimize::kWindowId)))
+        return;
+    if (auto* summary = dynamic_cast<KavelUIHelper::CUIQuestAlarmMaximize*>(
+            ui->FindWindowById(KavelUIHelper::CUIQuestAlarmMaximize::kWindowId)))
+        summary->Refresh();
+}
+
+}  // namespace
+
+namespace {
+
+bool QuestHasClock(const QuestSystem& quest) {
+    const CQuestInfo* record = quest.GetRecord();
+    return quest.IsTimedRanking() || (record && record->GetTimeLimit() > 0);
+}
+
+}  // namespace
+
+void QuestSystemManager::ShowTimedQuestList(CUIControlListBox& box) const {
+    for (const QuestSystem* quest : m_accepted) {
+        if (!QuestHasClock(*quest) || m_clearedTimedQuests.count(quest)) continue;
+        std::string text;
+        GetQuestName(quest->GetRecord(), text);
+        box.AddString(text.c_str(), 13);
+        quest->GetTimeText(text);
+        box.AddString(text.c_str(), 13);
+    }
+}
+
+void QuestSystemManager::ClearTimedQuestList() {
+    for (const QuestSystem* quest : m_accepted)
+        if (QuestHasClock(*quest)) m_clearedTimedQuests.insert(quest);
+}
+
+void RefreshQuestTimerWindows(bool full) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return;
+    if (ui->IsWindowOpen(CUIQuestWindow::kWindowId))
+        if (auto* journal = dynamic_cast<CUIQuestWindow*>(ui->FindWindowById(CUIQuestWindow::kWindowId)))
+            full ? journal->RefreshDescription() : journal->UpdateTimeRow();
+    if (ui->IsWindowOpen(CUIQuestTimer::kWindowId))
+        if (auto* timer = dynamic_cast<CUIQuestTimer*>(ui->FindWindowById(CUIQuestTimer::kWindowId)))
+            full ? timer->Refresh() : timer->UpdateTimes();
+}
+
 void QuestSystemManager::RefreshQuestWindows() { RefreshQuestTracker(); }
 
 void QuestSystemManager::RefreshQuestWindowsEx(bool all) {
-    if (all) RefreshQuestTracker();
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (all) {
+        RefreshQuestTracker();
+        return;
+    }
+    if (ui && ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmList::kWindowId) &&
+               ui->IsWindowOpen(KavelUIHelper::CUIQuestInfos::kWindowId)) {
+        // The information window renews the quest it shows (its objectives moved on).
+        if (auto* infos = dynamic_cast<KavelUIHelper::CUIQuestInfos*>(ui->FindWindowById(KavelUIHelper::CUIQuestInfos::kWindowId)))
+            infos->ShowQuest(infos->GetQuest(), true);
+    }
+    RefreshQuestSummary(ui);
 }
 
 void QuestSystemManager::RefreshQuestTracker() {
@@ -826,11 +891,8 @@ void QuestSystemManager::RefreshQuestTracker() {
                              ui->FindWindowById(KavelUIHelper::CUIQuestAlarmList::kWindowId))
                        : nullptr;
     if (tracker && ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmList::kWindowId)) tracker->RefreshList();
-    if (ui && (ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmMaximize::kWindowId) ||
-               ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmMinimize::kWindowId)))
-        if (auto* summary = dynamic_cast<KavelUIHelper::CUIQuestAlarmMaximize*>(
-                ui->FindWindowById(KavelUIHelper::CUIQuestAlarmMaximize::kWindowId)))
-            summary->Refresh();
+    // Level changes and skill effects move the followed quests' lines too.
+    RefreshQuestSummary(ui);
 }
 
 void QuestSystemManager::ShowCenterText(const char* text) {

@@ -64,7 +64,8 @@ public:
     void OpenQuestRequest(int questId);
     // A quest a party member shared and the player took in the share window: no offer dialog, the
     // accept request goes at once (refused at 20 accepted, nothing while another is pending).
-    void AcceptSharedQuest(int questId);
+    // True when the accept request went out.
+    bool AcceptSharedQuest(int questId);
     void CancelCurrentQuest();
     void RequestAcceptQuest(QuestSystem* quest);
     void RequestGiveUpQuest(QuestSystem* quest);
@@ -128,6 +129,10 @@ public:
     // A quest link: the info box at (x, y) for a quest id; false for an unknown id.
     bool ShowQuestInfo(int questId, int x, int y);
     void FillAvailableQuestInfo(CUIControlListBox& box, const CQuestInfo* record) const;
+    // The older timer window's list: the accepted quests with a clock (name, remaining time), less
+    // those cleared since; clearing takes the listed ones off until they are accepted again.
+    void ShowTimedQuestList(CUIControlListBox& box) const;
+    void ClearTimedQuestList();
     CExpTable* GetExpTable() const { return m_expTable.get(); }
 
     // ---- availability, marks, NPC menus ----
@@ -220,6 +225,7 @@ private:
     std::vector<PendingReport> m_pendingReports;
     int32_t m_serverTime = 0;
     std::vector<int> m_expiredRankingQuests;
+    std::set<const QuestSystem*> m_clearedTimedQuests;
     struct LastKill {
         int questId = -1;
         int position = 0;
@@ -312,6 +318,10 @@ private:
     uint8_t requestPending = 0;
     uint8_t completionQueued = 0;
 };
+
+// The older journal (27) and timer (28), each when open: a full refresh rebuilds their texts, a time
+// step rewrites only the remaining-time rows. Achievements under way call it.
+void RefreshQuestTimerWindows(bool full);
 
 // The text of a refused achievement answer.
 void ShowAchieveResultError(int code);

@@ -211,6 +211,12 @@ bool RemoveListBoxString(CUIBase*& window, int index, const char* text) {
     return false;
 }
 
+CExtraData* GetRowExtraData(const CUIListBoxItem* row, const std::string& key) {
+    if (!row) return nullptr;
+    auto at = row->extraData.find(key);
+    return at == row->extraData.end() ? nullptr : at->second;
+}
+
 bool ClearTree(CUIBase*& window, int index, int fontIndex) {
     auto* tree = ControlAs<CUIControlTree>(window, index);
     if (!tree) return false;

@@ -15,6 +15,8 @@ class CUIListBoxItem;
 
 namespace KavelUIHelper {
 
+class CExtraData;
+
 CUIControlBase* GetControlAt(CUIBase*& window, int index);
 bool SetTextBoxTextAt(CUIBase*& window, int index, const char* text);
 // The text of the button's child 3 when that child is a text box.
@@ -51,6 +53,8 @@ bool GetListBoxSelText(CUIBase*& window, int index, std::string& out);
 CUIListBoxItem* AddListBoxString(CUIBase*& window, int index, int value, const char* text);
 CUIListBoxItem* AddListBoxTaggedString(CUIBase*& window, int index, int colour, int value, const char* text,
                                        const char* tag);
+// The value a list row keeps under the key; null when it keeps none (or there is no row).
+CExtraData* GetRowExtraData(const CUIListBoxItem* row, const std::string& key);
 // Removes the first item whose text is exactly the text.
 bool RemoveListBoxString(CUIBase*& window, int index, const char* text);
 

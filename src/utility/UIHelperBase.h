@@ -108,4 +108,61 @@ private:
     std::map<int64_t, UIHeperShowCallFuncClass*> m_showCalls;
 };
 
+// A window's handlers of one control family: (control index, event kind) to a member handler.
+template <typename Window>
+class UIHandlerTable {
+public:
+    using Handler = void (Window::*)(const UIEventRecord&);
+    // A second registration for the same pair keeps the first.
+    void Register(int index, int event, Handler handler) { m_handlers.emplace(std::make_pair(index, event), handler); }
+    // Calls the handler of the pair; false when there is none.
+    bool Dispatch(Window& window, int index, int event, const UIEventRecord& record) const {
+        auto at = m_handlers.find(std::make_pair(index, event));
+        if (at == m_handlers.end()) return false;
+        (window.*(at->second))(record);
+        return true;
+    }
+    bool Has(int index, int event) const { return m_handlers.count(std::make_pair(index, event)) != 0; }
+
+private:
+    std::map<std::pair<int, int>, Handler> m_handlers;
+};
+
+// A helper window whose seven call-backs each look the (control, event) pair up in a table of the
+// window's own handlers; the window fills the tables it uses in its constructor.
+template <typename Window>
+class UIHelperTableWindow : public UIHelperBase {
+public:
+    using UIHelperBase::UIHelperBase;
+
+    void OnTreeEvent(int index, int event, const UIEventRecord& record) override {
+        m_treeHandlers.Dispatch(Self(), index, event, record);
+    }
+    void OnCheckBoxEvent(int index, int event, const UIEventRecord& record) override {
+        m_checkHandlers.Dispatch(Self(), index, event, record);
+    }
+    void OnListBoxEvent(int index, int event, const UIEventRecord& record) override {
+        m_listHandlers.Dispatch(Self(), index, event, record);
+    }
+    void OnOtherEvent(int index, int event, const UIEventRecord& record) override {
+        m_otherHandlers.Dispatch(Self(), index, event, record);
+    }
+    void OnEditBoxEvent(int index, int event, const UIEventRecord& record) override {
+        m_editHandlers.Dispatch(Self(), index, event, record);
+    }
+    void OnComboBoxEvent(int index, int event, const UIEventRecord& record) override {
+        m_comboHandlers.Dispatch(Self(), index, event, record);
+    }
+    void OnButtonEvent(int index, int event, const UIEventRecord& record) override {
+        m_buttonHandlers.Dispatch(Self(), index, event, record);
+    }
+
+protected:
+    UIHandlerTable<Window> m_buttonHandlers, m_comboHandlers, m_editHandlers, m_otherHandlers, m_listHandlers,
+        m_treeHandlers, m_checkHandlers;
+
+private:
+    Window& Self() { return static_cast<Window&>(*this); }
+};
+
 }  // namespace KavelUIHelper

@@ -66,6 +66,23 @@ public:
         return data ? &data->value : nullptr;
     }
 
+    // A tree row's value under a column name: the first value stays (false for a second one).
+    template <typename T>
+    bool SetExtraData(int rowId, const std::string& column, T value) {
+        auto& values = m_rowValues[rowId];
+        if (values.count(column)) return false;
+        values[column] = std::make_unique<ExtraData<T>>(std::move(value));
+        return true;
+    }
+    // False, out unchanged, when the row holds no value of that type under the name.
+    template <typename T>
+    bool GetExtraData(int rowId, const std::string& column, T& out) const {
+        const T* value = GetRowValue<T>(rowId, column);
+        if (!value) return false;
+        out = *value;
+        return true;
+    }
+
 protected:
     // The new column's x is the sum of the widths of the columns with smaller keys; false when the
     // key is taken.

@@ -1,6 +1,8 @@
 // The path finder: its state machine, command queue and commands, path following and the manager.
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Quest/UIQuestInfos.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
@@ -550,6 +552,41 @@ TEST(PathFindStartUp, ThePackReaderIsInstalledWhenTheWorldIsPacked) {
         ReleaseNavMeshForEngine(mesh);
     }
     EXPECT_EQ(KavelRecast::GetNaviLoadHook(), nullptr);
+}
+
+TEST_F(PathFinderTest, QuestTargetsWalkToTheCharacterByNameAndTheGiverBoxWalksOnOk) {
+    kit::TempDataRoot root;
+    kit::RecordFileBuilder npcs(NpcTableLayout());
+    npcs.Add().Set("Type", 0x50033).Set("KoreanName", "Baker").Set("Job", 7);
+    npcs.WriteTo(root, "data/NPC.bin");
+    EntityScriptManager scripts(root.Path() + "\\data");
+    scripts.LoadBinFilesAfter(root.Path() + "\\data");
+    root.WriteFile("world/1-1/1-1.npc", kit::NpcFileBytes({{0x50033, 1, 50, 0, 50}}, 1));
+    CTamFileSystem tam(false, true, (root.Path() + "/").c_str(), false);
+    CNpcInfoManager placements;
+    placements.LoadAll(true, root.Path(), 0);
+
+    // A character's name that no placement carries, or a kind without a target, starts nothing.
+    EXPECT_FALSE(manager->GotoQuestTarget(0, 5, "Nobody", nullptr));
+    EXPECT_FALSE(manager->GotoQuestTarget(0x50033, 6, "Baker", nullptr));
+    EXPECT_TRUE(QueueKinds().empty());
+    ASSERT_TRUE(manager->GotoQuestTarget(0, 5, "Baker", nullptr));
+    ASSERT_EQ(QueueKinds(), std::vector<int32_t>{kCommandGotoMove});
+    float x = 0;
+    ASSERT_TRUE(Commander().GetQueue().front().event.GetValue<CExtraDataFloat>(0, x));
+    EXPECT_FLOAT_EQ(x, kTile + 50);
+
+    // The question about a quest not taken yet keeps the giver's template: Cancel walks nowhere,
+    // OK walks to the giver.
+    Commander().Clear();
+    CUIMsgBoxMgr boxes;
+    CUIMsgBox* box = boxes.ShowMsgBox(458, KavelUIHelper::kQuestNpcBoxKind, 0x50033, 0, 0, 0, 0, 0, "walk?", true, true, 30.0f);
+    ASSERT_NE(box, nullptr);
+    box->OnResult(2);
+    EXPECT_TRUE(QueueKinds().empty());
+    box = boxes.ShowMsgBox(458, KavelUIHelper::kQuestNpcBoxKind, 0x50033, 0, 0, 0, 0, 0, "walk?", true, true, 30.0f);
+    box->OnResult(1);
+    EXPECT_EQ(QueueKinds(), std::vector<int32_t>{kCommandGotoMove});
 }
 
 }  // namespace

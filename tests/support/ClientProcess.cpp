@@ -507,10 +507,16 @@ std::vector<std::pair<int, int>> WindowShot::ChangedCells(const WindowShot& befo
     return cells;
 }
 
-bool WriteWindowLayouts(const TempDataRoot& root) {
-    const std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makeui '" + KAVEL_SOURCE_DIR + "/data' '" +
-                                root.Path() + "' > /dev/null";
+bool WriteWindowLayouts(const TempDataRoot& root) { return WriteWindowLayoutsFrom(std::string(KAVEL_SOURCE_DIR) + "/data", root); }
+
+bool WriteWindowLayoutsFrom(const std::string& source, const TempDataRoot& root) {
+    const std::string command =
+        std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makeui '" + source + "' '" + root.Path() + "' > /dev/null";
     return std::system(command.c_str()) == 0;
+}
+
+bool WriteJournalLayouts(const TempDataRoot& root) {
+    return WriteWindowLayoutsFrom(std::string(KAVEL_SOURCE_DIR) + "/tests/support/layouts/journal", root);
 }
 
 std::string ClientProgram() {

@@ -124,6 +124,11 @@ class TempDataRoot;
 // Lays the window layout files of data/ui into root (kavel-makeui), as an installed game folder has
 // them; without them start-up reports every window's missing layout.
 bool WriteWindowLayouts(const TempDataRoot& root);
+// The same from another folder holding ui/*.txt.
+bool WriteWindowLayoutsFrom(const std::string& source, const TempDataRoot& root);
+// The older quest journal's pages ("Quest_1.ui", "Quest_2.ui"), laid over the tracker's layouts of
+// the same names (tests/support/layouts/journal).
+bool WriteJournalLayouts(const TempDataRoot& root);
 
 // The client program the real-client tests start: KAVEL_TEST_CLIENT when set (for example the
 // sanitized build's client, under this build's tests), else this build's KavelClient.

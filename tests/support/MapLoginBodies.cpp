@@ -76,10 +76,14 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
             return Bytes(b, 3505);
         }
         case 0xD106:
-            b.U8(result).I32(0);
+            // 58-byte records from offset 5: the quest id, then zeros (nothing done yet).
+            b.U8(result).I32(int32_t(s.acceptedQuests.size()));
+            for (int32_t id : s.acceptedQuests) b.I32(id).Zeros(54);
             return Bytes(b, 40605);
         case 0xD108:
-            b.U8(result).I32(0).I32(0);
+            // The longer form: the server time, then 95-byte records from offset 9.
+            b.U8(result).I32(int32_t(s.acceptedQuests.size())).I32(0);
+            for (int32_t id : s.acceptedQuests) b.I32(id).Zeros(91);
             return Bytes(b, 2859);
         case 0xD109:
             b.At(4).U8(1).U8(0).U8(0).U32(s.guildId).U32(s.allyGuildId).Text(s.guildName, 34);

@@ -29,6 +29,8 @@ struct MapLoginScene {
     int32_t mapNumber = 1;
     std::vector<uint16_t> skills = {101, 102};
     std::vector<std::pair<int32_t, uint8_t>> completedQuests = {{5, 1}, {6, 2}};
+    // Quests under way at login (0xD106, and 0xD108 in its longer form): their ids, nothing done.
+    std::vector<int32_t> acceptedQuests;
     std::string guildName;
     uint32_t guildId = 0;
     uint32_t allyGuildId = 0;

@@ -36,7 +36,7 @@ void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
     AppendCountedString(out, r.text);
     out.I32(r.questId).I32(r.npcId).I32(r.completeNpcId);
     out.I16(r.minLevel).I16(r.maxLevel).I16(r.questLevel).I16(r.classMask);
-    out.U8(r.prerequisite >= 0 ? 1 : 0).I32(r.prerequisite).I32(r.chain).U8(r.notOffered).U8(r.repeatable).U8(0).U8(0);
+    out.U8(r.prerequisite >= 0 ? 1 : 0).I32(r.prerequisite).I32(r.chain).U8(r.notOffered).U8(r.repeatable).U8(r.kindFlags[2]).U8(r.kindFlags[0]);
     if (v >= 28) out.I64(r.exp).I64(r.money);
     else out.I32(int32_t(r.exp)).I32(int32_t(r.money));
     out.I32(0).I32(r.rewardChoiceCount);
@@ -71,9 +71,9 @@ void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
         out.I32(r.specialReward[0]).I32(r.specialReward[1]).Zeros(16);
     }
     if (v >= 3) out.U8(0);
-    if (v >= 4) out.U8(0);
+    if (v >= 4) out.U8(r.kindFlags[4]);
     if (v >= 5) out.I32(r.classChange);
-    if (v >= 6) out.U8(0);
+    if (v >= 6) out.U8(r.kindFlags[5]);
     if (v >= 8) {
         out.U8(r.scheduled).Zeros(32).I32(r.startHour).I32(r.startMinute).I32(r.openMinutes).I32(r.rankingLimit);
         for (uint8_t d : r.weekDays) out.U8(d);
@@ -81,9 +81,9 @@ void Record(LeBytes& out, uint32_t v, int kind, const QuestRecord& r) {
         for (const std::string& name : r.eventDialogs) AppendCountedString(out, name);
     }
     if (v >= 9) out.U8(r.altDialogs);
-    if (v >= 17) out.U8(0);
-    if (v >= 20) out.U8(1);
-    if (v >= 21) out.U8(0).U8(0).U8(0);
+    if (v >= 17) out.U8(r.kindFlags[1]);
+    if (v >= 20) out.U8(r.shareable);
+    if (v >= 21) out.U8(0).U8(r.kindFlags[3]).U8(r.kindFlags[6]);
     if (v >= 24 && kind == 1) {
         out.U8(r.hasLevelTexts);
         AppendCountedString(out, r.levelTexts[0]);

@@ -59,6 +59,9 @@ struct QuestRecord {
     uint8_t guildLeaderOnly = 0, guildCreation = 0;
     uint8_t hasLevelTexts = 0;
     std::string levelTexts[2];
+    // The seven quest-kind flags the tracker filters by (kind n at n - 1) and the share flag.
+    uint8_t kindFlags[7] = {};
+    uint8_t shareable = 1;
 };
 
 // Rate block: for versions 6-15 `rateInt`, from 16 `rateFlag` then `rate` when the flag is set.

@@ -3,14 +3,14 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/EditControl.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/UIControlButton.h"
-#include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIControlTree.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Interface3/Quest/QuestAlarmControlNames.h"
 #include "Interface3/Quest/UIQuestAlarmMaximize.h"
 #include "Interface3/Quest/UIQuestGiveUpDlg.h"
 #include "Interface3/Quest/UIQuestInfos.h"
@@ -18,6 +18,7 @@
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "utility/UIHelper.h"
 
 #include <map>
 
@@ -31,7 +32,7 @@ const char* TrackerUiText(int number) {
     return text ? text : "";
 }
 
-// The function text of the character that gives the quest; empty when it has no template.
+// The function text of the character that gives the quest; false when it has no template.
 bool TrackerGroupName(const CQuestInfo& record, std::string& out) {
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();
     const CEntityScript* script = scripts ? scripts->FindScript(uint32_t(record.GetNpcId())) : nullptr;
@@ -55,17 +56,42 @@ bool KindFlag(const CQuestInfo& r, int n) {
     }
 }
 
+// Levels of a grouping map flattened in ascending order.
+template <typename Map, typename Out>
+void TrackerFlatten(Map& byName, Out& groups) {
+    for (auto& [name, levels] : byName) {
+        groups.emplace_back(name, typename Out::value_type::second_type());
+        for (auto& [level, list] : levels) groups.back().second.insert(groups.back().second.end(), list.begin(), list.end());
+    }
+}
+
 }  // namespace
 
-CUIQuestAlarmList::CUIQuestAlarmList(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-    LoadLayout("quest_1.ui");
+CUIQuestAlarmList::CUIQuestAlarmList(CUIMgr* manager) : UIHelperTableWindow(kWindowId, "quest_1.ui"), m_manager(manager) {
     UpdateChildPositions();
+    m_buttonHandlers.Register(kClose, kLButtonUp, &CUIQuestAlarmList::CloseSelf);
+    m_buttonHandlers.Register(kFirstTab, kLButtonUp, &CUIQuestAlarmList::Tab0);
+    m_buttonHandlers.Register(kFirstTab + 1, kLButtonUp, &CUIQuestAlarmList::Tab1);
+    m_buttonHandlers.Register(kFirstTab + 2, kLButtonUp, &CUIQuestAlarmList::Tab2);
+    for (int button : kFilterButtons) m_buttonHandlers.Register(button, kLButtonUp, &CUIQuestAlarmList::FilterButton);
+    m_buttonHandlers.Register(kIdleButton, kLButtonUp, &CUIQuestAlarmList::Idle);
+    m_treeHandlers.Register(kTree, kLButtonUp, &CUIQuestAlarmList::OnTreeClick);
     if (m_manager) {
         auto* infos = new CUIQuestInfos(m_manager);
         m_manager->AddWindow(infos);
         infos->Deactivate();
     }
-    if (CUIControlTree* tree = GetQuestTree()) tree->DeleteAllItems();
+    m_dragButton = kTitle;
+    m_draggable = true;
+    CUIBase* self = this;
+    InitEditBox(self, kEdit, 1, 20, true);
+    ClearTree(self, kTree, 1);
+    if (CreateReportTreeCtrl(this, kTree, "")) {
+        AddColumn("", 0, "QuestType", 110);
+        AddColumn("", 1, "Level", 50);
+        AddColumn("", 2, "QuestName", 170);
+        AddColumn("", 3, "CompleteQuest", 50);
+    }
 }
 
 CUIControlTree* CUIQuestAlarmList::GetQuestTree() const { return dynamic_cast<CUIControlTree*>(GetControl(kTree)); }
@@ -73,6 +99,8 @@ CUIControlTree* CUIQuestAlarmList::GetQuestTree() const { return dynamic_cast<CU
 CUIQuestInfos* CUIQuestAlarmList::Infos() const {
     return m_manager ? dynamic_cast<CUIQuestInfos*>(m_manager->FindWindowById(CUIQuestInfos::kWindowId)) : nullptr;
 }
+
+bool CUIQuestAlarmList::GroupNameOf(const CQuestInfo& record, std::string& out) { return TrackerGroupName(record, out); }
 
 bool CUIQuestAlarmList::FilterAdmits(int filter, const CQuestInfo& r) {
     switch (filter) {
@@ -116,8 +144,52 @@ int CUIQuestAlarmList::RowColour(int required, int q, int level) {
     return colour;
 }
 
-CUIQuestAlarmList::Groups CUIQuestAlarmList::AcceptedGroups() const {
+CUITreeItem* CUIQuestAlarmList::AddGroupCell(int filter, int column, const std::string& text) {
+    if (filter < 0 || filter > 7) return nullptr;
+    return AddTreeRow(0, "", uint32_t(column), text, 0, 13, 0, false, false);
+}
+
+CUITreeItem* CUIQuestAlarmList::AddQuestCell(int filter, const CQuestInfo* quest, int parentId, int column,
+                                             const std::string& text, int colour, bool tickBox, bool ticked) {
+    if (!quest || !FilterAdmits(filter, *quest)) return nullptr;
+    return AddTreeRow(parentId, "", uint32_t(column), text, 0, colour, 0, tickBox, ticked);
+}
+
+void CUIQuestAlarmList::Fill(const Groups& groups, int filter, bool withNames) {
+    ClearReport("");
+    UIReportTreeCtrl* report = GetReport("");
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    for (const auto& [name, list] : groups) {
+        CUITreeItem* group = AddGroupCell(filter, 0, name);
+        for (int column = 1; column < 4; ++column) AddGroupCell(filter, column, "");
+        if (!group) continue;
+        int rows = 0;
+        for (const GroupedQuest& q : list) {
+            std::string questName;
+            if (quests) {
+                if (withNames) quests->GetQuestName(q.record, questName);
+                else if (QuestSystem* quest = quests->FindAcceptedQuest(q.record->GetQuestId())) quest->GetName(questName);
+            }
+            CUITreeItem* row = AddQuestCell(filter, q.record, group->GetItemId(), 0, GetQuestKindLabel(*q.record),
+                                            q.colour, q.tick, q.ticked);
+            AddQuestCell(filter, q.record, group->GetItemId(), 1, LevelText(q.record->GetQuestLevel()), q.colour, false, false);
+            AddQuestCell(filter, q.record, group->GetItemId(), 2, questName, q.colour, false, false);
+            AddQuestCell(filter, q.record, group->GetItemId(), 3, q.mark, q.colour, false, false);
+            if (!row || !report) continue;
+            report->SetExtraData<const CQuestInfo*>(row->GetItemId(), kRowValue, q.record);
+            ++rows;
+        }
+        if (rows == 0) {
+            CUIBase* self = this;
+            DeleteTreeItem(self, kTree, group->GetItemId());
+        }
+    }
+    if (CUIControlTree* tree = GetQuestTree()) tree->Refresh();
+}
+
+void CUIQuestAlarmList::FillAcceptedQuests(int filter) {
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    // The level without the skill-effect bonus that the total level adds.
     const CBiotic* self = g_pPlayerEntity;
     const int level = self && self->status ? self->status->level + self->status->conquerorLevel : 0;
     std::map<std::string, std::map<int, std::vector<GroupedQuest>>> byName;
@@ -134,17 +206,14 @@ CUIQuestAlarmList::Groups CUIQuestAlarmList::AcceptedGroups() const {
                 GroupedQuest{r, RowColour(r->GetRequiredLevel(), r->GetQuestLevel(), level), true, quest->IsTracked(), mark});
         }
     Groups groups;
-    for (auto& [name, levels] : byName) {
-        groups.emplace_back(name, std::vector<GroupedQuest>());
-        for (auto& [q, list] : levels) groups.back().second.insert(groups.back().second.end(), list.begin(), list.end());
-    }
-    return groups;
+    TrackerFlatten(byName, groups);
+    Fill(groups, filter, false);
 }
 
-CUIQuestAlarmList::Groups CUIQuestAlarmList::AvailableGroups() const {
+void CUIQuestAlarmList::FillAvailableQuests(int filter) {
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     Groups groups;
-    if (!quests) return groups;
+    if (!quests) return Fill(groups, filter, true);
     const int level = g_pPlayerEntity ? g_pPlayerEntity->GetTotalLevel() : 0;
     std::map<std::string, std::vector<GroupedQuest>> byName;
     for (const auto& [id, owned] : quests->GetQuestInfoMap().GetQuests()) {
@@ -161,10 +230,10 @@ CUIQuestAlarmList::Groups CUIQuestAlarmList::AvailableGroups() const {
         byName[name].push_back(GroupedQuest{r, RowColour(required, r->GetQuestLevel(), level), false, false, {}});
     }
     for (auto& [name, list] : byName) groups.emplace_back(name, std::move(list));
-    return groups;
+    Fill(groups, filter, true);
 }
 
-CUIQuestAlarmList::Groups CUIQuestAlarmList::CompletedGroups() const {
+void CUIQuestAlarmList::FillCompletedQuests(int filter) {
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     std::map<std::string, std::map<int, std::vector<GroupedQuest>>> byName;
     if (quests)
@@ -174,38 +243,35 @@ CUIQuestAlarmList::Groups CUIQuestAlarmList::CompletedGroups() const {
             byName[name][r->GetQuestLevel()].push_back(GroupedQuest{r, 13, false, false, {}});
         }
     Groups groups;
-    for (auto& [name, levels] : byName) {
-        groups.emplace_back(name, std::vector<GroupedQuest>());
-        for (auto& [q, list] : levels) groups.back().second.insert(groups.back().second.end(), list.begin(), list.end());
-    }
-    return groups;
+    TrackerFlatten(byName, groups);
+    Fill(groups, filter, true);
 }
 
-void CUIQuestAlarmList::Fill(const Groups& groups, int filter) {
-    CUIControlTree* tree = GetQuestTree();
-    if (!tree) return;
-    tree->DeleteAllItems();
-    QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    for (const auto& [name, list] : groups) {
-        CUITreeItem* group = tree->InsertItem(0, name, 0, 0);
-        if (!group) continue;
-        group->SetTextColour(ListRowColour(13));
-        int rows = 0;
-        for (const GroupedQuest& q : list) {
-            if (!FilterAdmits(filter, *q.record)) continue;
-            std::string questName;
-            if (quests) quests->GetQuestName(q.record, questName);
-            std::string text = GetQuestKindLabel(*q.record) + " " + LevelText(q.record->GetQuestLevel()) + " " + questName;
-            if (!q.mark.empty()) text += " " + q.mark;
-            CUITreeItem* row = tree->InsertItemWithCheck(group->GetItemId(), text,
-                                                         reinterpret_cast<intptr_t>(q.record), 1, q.tick, q.ticked);
-            if (!row) continue;
-            row->SetTextColour(ListRowColour(q.colour));
-            ++rows;
-        }
-        if (rows == 0) tree->DeleteItem(group->GetItemId());
-    }
-    tree->Refresh();
+const CQuestInfo* CUIQuestAlarmList::GetRowRecord(const CUITreeItem* row) const {
+    const UIReportTreeCtrl* report = GetReport("");
+    const CQuestInfo* record = nullptr;
+    if (!row || !report || !report->GetExtraData<const CQuestInfo*>(row->GetItemId(), kRowValue, record)) return nullptr;
+    return record;
+}
+
+std::vector<std::string> CUIQuestAlarmList::GetRowTexts(const CUITreeItem* row) const {
+    std::vector<std::string> texts;
+    const UIReportTreeCtrl* report = GetReport("");
+    if (!row || !report || row->GetItemId() <= 0) return texts;
+    const size_t index = size_t(row->GetItemId() - 1);
+    for (const auto& [key, column] : report->Columns())
+        texts.push_back(index < column->cells.size() ? column->cells[index].text : std::string());
+    return texts;
+}
+
+int CUIQuestAlarmList::GetRowColour(const CUITreeItem* row) const {
+    const UIReportTreeCtrl* report = GetReport("");
+    const ReportColumn* first = report ? report->GetColumn(0) : nullptr;
+    if (!row || !first || row->GetItemId() <= 0 || size_t(row->GetItemId() - 1) >= first->cells.size()) return -1;
+    const uint32_t colour = first->cells[size_t(row->GetItemId() - 1)].colour;
+    for (int index : {13, 14, 15, 17, 20})
+        if (ListRowColour(index) == colour) return index;
+    return -1;
 }
 
 std::vector<const CQuestInfo*> CUIQuestAlarmList::GetRows() const {
@@ -213,7 +279,7 @@ std::vector<const CQuestInfo*> CUIQuestAlarmList::GetRows() const {
     if (CUIControlTree* tree = GetQuestTree())
         for (CUITreeItem* group : tree->GetTopItems())
             for (CUITreeItem* row : group->GetItems())
-                if (row->GetFlag() == 1) rows.push_back(reinterpret_cast<const CQuestInfo*>(row->GetValue()));
+                if (const CQuestInfo* record = GetRowRecord(row)) rows.push_back(record);
     return rows;
 }
 
@@ -244,9 +310,9 @@ void CUIQuestAlarmList::ShowFilter(int tab, int filter) {
         if (m_manager && m_manager->IsWindowOpen(CUIQuestInfos::kWindowId)) m_manager->CloseWindow(CUIQuestInfos::kWindowId);
     }
     for (int button : kFilterButtons) ButtonLook(button, false);
-    if (tab == 0) Fill(AcceptedGroups(), filter);
-    else if (tab == 1) Fill(AvailableGroups(), filter);
-    else if (tab == 2) Fill(CompletedGroups(), filter);
+    if (tab == 0) FillAcceptedQuests(filter);
+    else if (tab == 1) FillAvailableQuests(filter);
+    else if (tab == 2) FillCompletedQuests(filter);
     if (filter >= 0 && filter < 8) ButtonLook(kFilterButtons[filter], true);
 }
 
@@ -258,21 +324,51 @@ void CUIQuestAlarmList::UpdateQuestCounts() {
         all->SetText(std::to_string(quests ? quests->GetQuestInfoMap().GetCount() : 0));
 }
 
-void CUIQuestAlarmList::OnTreeClick(CUITreeItem* item, bool tickBoxHit) {
+int InsertQuestChatLink(uint32_t questId, const std::string& name) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* chats = ui ? dynamic_cast<CUIChatWindow2Mgr*>(ui->FindWindowById(CUIChatWindow2Mgr::kWindowId)) : nullptr;
+    CUIChatWindow2* main = chats ? chats->GetMainChatWindow() : nullptr;
+    if (!main || !main->HasInput()) return kChatLinkNotPossible;
+    EditControlClass& input = main->Input();
+    char buffer[1024] = {};
+    input.GetText(buffer);
+    std::string text(buffer, strnlen(buffer, sizeof buffer - 1));
+    if (text.size() + name.size() + 2 > CUIQuestAlarmList::kMaxLinkLine) return kChatLinkNotPossible;
+    const short mode = main->GetChatType();
+    if (input.GetLinkCount() >= EditControlClass::kMaxLinks || (mode != 0 && mode != 1 && mode != 2 && mode != 3 && mode != 5))
+        return kChatLinkRefused;
+    input.AddQuestLink(EditControlClass::kQuestLink, uint16_t(text.size()), uint16_t(text.size() + name.size() + 2), questId);
+    text += "[" + name + "]";
+    input.SetText(text.c_str());
+    main->Activate();
+    input.EndInput();
+    input.BeginInput();
+    return kChatLinked;
+}
+
+bool CUIQuestAlarmList::InsertQuestLink(const CQuestInfo& record) {
+    return InsertQuestChatLink(uint32_t(record.GetQuestId()), record.GetName()) == kChatLinked;
+}
+
+bool CUIQuestAlarmList::OnTreeTick(const UIEventRecord& record) {
+    if (!record.treeCheck) return false;
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    const CQuestInfo* record = item && item->GetFlag() == 1 ? reinterpret_cast<const CQuestInfo*>(item->GetValue()) : nullptr;
-    if (tickBoxHit) {
-        QuestSystem* quest = record && quests && m_selectedTab == 0 ? quests->FindAcceptedQuest(record->GetQuestId()) : nullptr;
-        if (quest && item->GetCheckBox()) {
-            quest->SetTracked(item->GetCheckBox()->GetCheck());
-            if (m_manager && m_manager->IsWindowOpen(CUIQuestAlarmMaximize::kWindowId))
-                if (auto* summary = dynamic_cast<CUIQuestAlarmMaximize*>(m_manager->FindWindowById(CUIQuestAlarmMaximize::kWindowId)))
-                    summary->Refresh();
-        }
-        return;
+    const CQuestInfo* quest = GetRowRecord(record.treeNode);
+    QuestSystem* accepted = quest && quests && m_selectedTab == 0 ? quests->FindAcceptedQuest(quest->GetQuestId()) : nullptr;
+    if (accepted) {
+        accepted->SetTracked(record.treeCheck->GetCheck());
+        if (m_manager && m_manager->IsWindowOpen(CUIQuestAlarmMaximize::kWindowId))
+            if (auto* summary = dynamic_cast<CUIQuestAlarmMaximize*>(m_manager->FindWindowById(CUIQuestAlarmMaximize::kWindowId)))
+                summary->Refresh();
     }
+    return true;
+}
+
+void CUIQuestAlarmList::OnTreeClick(const UIEventRecord& event) {
+    if (OnTreeTick(event)) return;
     CUIQuestInfos* infos = Infos();
-    if (!infos || !item || !m_manager) return;
+    if (!infos || !event.treeNode || !m_manager) return;
+    const CQuestInfo* record = GetRowRecord(event.treeNode);
     if (!record) {
         if (m_manager->IsWindowOpen(CUIQuestInfos::kWindowId)) m_manager->CloseWindow(CUIQuestInfos::kWindowId);
         infos->SetGiveUpButtonEnabled(false);
@@ -280,8 +376,14 @@ void CUIQuestAlarmList::OnTreeClick(CUITreeItem* item, bool tickBoxHit) {
         infos->SetNpcButtonEnabled(false);
         return;
     }
-    infos->SetGiveUpButtonEnabled(m_selectedTab == 0);
-    if (!m_manager->IsWindowOpen(CUIQuestInfos::kWindowId)) m_manager->OpenWindow(CUIQuestInfos::kWindowId, 0);
+    if (m_selectedTab == 0) {
+        infos->SetGiveUpButtonEnabled(true);
+        GameKeyboardClass* keyboard = GetGameKeyboard();
+        if (keyboard && keyboard->IsShiftHeld()) InsertQuestLink(*record);
+    } else {
+        infos->SetGiveUpButtonEnabled(false);
+    }
+    m_manager->OpenWindow(CUIQuestInfos::kWindowId, 0);
     infos->ShowQuest(record);
     infos->SetNpcButtonEnabled(true);
     if (m_selectedTab == 0) {
@@ -290,80 +392,56 @@ void CUIQuestAlarmList::OnTreeClick(CUITreeItem* item, bool tickBoxHit) {
     }
 }
 
-bool CUIQuestAlarmList::OnLButtonDown() {
-    if (m_manager && m_manager->IsWindowOpen(CUIQuestInfos::kWindowId)) m_manager->OpenWindow(CUIQuestInfos::kWindowId, 0);
-    m_dragged = false;
-    return hud::PressAndStartDrag(*this, kTitle, m_dragX, m_dragY) || IsMouseInRect();
+void CUIQuestAlarmList::CloseSelf(const UIEventRecord&) {
+    if (m_manager) m_manager->CloseWindow(kWindowId);
 }
 
-bool CUIQuestAlarmList::OnLButtonUp() {
-    if (GetControlCount() != kControls) return false;
-    CUIControlTree* tree = GetQuestTree();
-    // The row under the cursor before the tree takes the release (a second release unselects it).
-    CUITreeItem* hit = nullptr;
-    if (tree && tree->IsEnabled())
-        for (CUITreeItem* node : tree->GetVisibleItems())
-            if (node->IsMouseOver()) hit = node;
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonUp()) continue;
-        const int index = int(i);
-        if (index == kClose) {
-            hud::PlayUiSound("click.wav");
-            if (m_manager) m_manager->CloseWindow(kWindowId);
-        } else if (index >= kFirstTab && index < kFirstTab + 3) {
-            ShowTab(index - kFirstTab);
-        } else if (index == kTree) {
-            if (tree && tree->GetClickedCheckBox()) OnTreeClick(tree->GetClickedItem(), true);
-            else OnTreeClick(hit, false);
-        } else {
-            for (int f = 0; f < 8; ++f)
-                if (kFilterButtons[f] == index) ShowFilter(m_selectedTab, f);
-        }
-        return true;
-    }
-    return IsMouseInRect();
+void CUIQuestAlarmList::FilterButton(const UIEventRecord& record) {
+    for (int f = 0; f < 8; ++f)
+        if (kFilterButtons[f] == record.word[4]) ShowFilter(m_selectedTab, f);
+}
+
+
+void CUIQuestAlarmList::RereadTreeScroll() {
+    CUIBase* self = this;
+    int position = 0;
+    GetTreeScrollPos(self, kTree, position);
+    SetTreeScrollPos(self, kTree, position);
+}
+
+bool CUIQuestAlarmList::OnLButtonDown() {
+    // A click on the tracker brings an open information window up with it.
+    if (m_manager && m_manager->IsWindowOpen(CUIQuestInfos::kWindowId)) m_manager->OpenWindow(CUIQuestInfos::kWindowId, 0);
+    return UIHelperBase::OnLButtonDown() || IsMouseInRect();
 }
 
 bool CUIQuestAlarmList::OnMouseMove() {
-    int x = 0, y = 0;
-    if (hud::HeldDragPosition(*this, kTitle, m_dragX, m_dragY, x, y)) {
-        SetRect(x, y, m_width, m_height);
-        UpdateChildPositions();
-        m_dragged = true;
-    }
-    for (CUIControlBase* control : m_controls) control->OnMouseMove();
-    return HitTest();
+    const bool over = UIHelperBase::OnMouseMove();
+    if (WasDraggedThisFrame()) m_followDrag = true;
+    RereadTreeScroll();
+    return over;
 }
 
-bool CUIQuestAlarmList::OnMouseWheel(int delta) {
-    CUIControlTree* tree = GetQuestTree();
-    return tree && tree->IsMouseOver() && tree->OnMouseWheel(delta);
-}
-
-void CUIQuestAlarmList::Update(float) {
+void CUIQuestAlarmList::Update(float seconds) {
+    UIHelperBase::Update(seconds);
     // Dragging the tracker drags an open information window along at its right edge.
-    if (!m_dragged || !m_manager) return;
-    m_dragged = false;
+    if (!m_followDrag || !m_manager) return;
+    m_followDrag = false;
     if (!m_manager->IsWindowOpen(CUIQuestInfos::kWindowId)) return;
-    if (CUIQuestInfos* infos = Infos()) infos->MoveKeepingScroll(m_x + GetLayoutWidth(), m_y);
+    if (CUIQuestInfos* infos = Infos()) {
+        infos->MoveKeepingScroll(m_x + GetLayoutWidth(), m_y);
+        m_manager->OpenWindow(CUIQuestInfos::kWindowId, 0);
+    }
+    RereadTreeScroll();
 }
 
-void CUIQuestAlarmList::Show() {
-    if (GetControlCount() != kControls) return;
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls) DrawControl(control);
-}
-
-void CUIQuestAlarmList::Activate() {
-    m_active = true;
-    SetRect(0, GetScreenHeight() / 2 - m_height / 2, m_width, m_height);
-    UpdateChildPositions();
+void CUIQuestAlarmList::OnActivated() {
+    MoveAndPlace(0, GetScreenHeight() / 2 - m_height / 2);
     ShowTab(m_selectedTab);
     UpdateQuestCounts();
 }
 
-void CUIQuestAlarmList::Deactivate() {
-    m_active = false;
+void CUIQuestAlarmList::OnDeactivated() {
     if (m_manager && m_manager->IsWindowOpen(CUIQuestInfos::kWindowId)) m_manager->CloseWindow(CUIQuestInfos::kWindowId);
 }
 

@@ -3,12 +3,13 @@
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/Quest/UIQuestInfos.h"
+#include "PathFind/PathFindManager.h"
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "utility/ExtraData.h"
+#include "utility/UIHelper.h"
 
 namespace KavelUIHelper {
 
@@ -27,16 +28,28 @@ CUIQuestInfos* SummaryInfos(CUIMgr* ui) {
     return ui ? dynamic_cast<CUIQuestInfos*>(ui->FindWindowById(CUIQuestInfos::kWindowId)) : nullptr;
 }
 
+// The other form takes this one's place.
+void SummaryPlaceOther(CUIMgr* ui, int otherId, int x, int y) {
+    if (CUIBase* other = ui ? ui->FindWindowById(otherId) : nullptr) {
+        other->SetRect(x, y, other->GetWidth(), other->GetHeight());
+        other->UpdateChildPositions();
+    }
+}
+
 }  // namespace
 
-CUIQuestAlarmMaximize::CUIQuestAlarmMaximize(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-    LoadLayout("quest_time_max.ui");
-    SetRect(GetScreenWidth() / 2 - m_width / 2, GetScreenHeight() / 2 - m_height / 2, m_width, m_height);
-    UpdateChildPositions();
-    if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList))) {
-        list->ResetContent();
-        list->SetFont(1);
-    }
+CUIQuestAlarmMaximize::CUIQuestAlarmMaximize(CUIMgr* manager)
+    : UIHelperTableWindow(kWindowId, "quest_time_max.ui"), m_manager(manager) {
+    PlaceAtScreenCentre();
+    CUIBase* self = this;
+    InitListBox(self, kList, 1);
+    m_dragButton = 0;
+    m_draggable = true;
+    for (int page = kFirstPage; page < kFirstPage + 4; ++page)
+        m_buttonHandlers.Register(page, kLButtonUp, &CUIQuestAlarmMaximize::OnPageButton);
+    m_buttonHandlers.Register(kCloseButton, kLButtonUp, &CUIQuestAlarmMaximize::CloseSelf);
+    m_buttonHandlers.Register(kMinimizeButton, kLButtonUp, &CUIQuestAlarmMaximize::Minimize);
+    m_listHandlers.Register(kList, kLButtonUp, &CUIQuestAlarmMaximize::OnTargetClick);
 }
 
 void CUIQuestAlarmMaximize::GetPageQuests(int page, std::vector<QuestSystem*>& out) {
@@ -55,8 +68,10 @@ void CUIQuestAlarmMaximize::Refresh() {
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     if (!list || !quests) return;
-    const int scroll = list->GetScrollPos();
-    list->ResetContent();
+    CUIBase* self = this;
+    int scroll = 0;
+    GetListBoxScrollPos(self, kList, scroll);
+    ClearListBox(self, kList);
     std::vector<QuestSystem*> page;
     GetPageQuests(m_page, page);
     for (QuestSystem* quest : page) {
@@ -64,26 +79,54 @@ void CUIQuestAlarmMaximize::Refresh() {
         std::string name, time;
         quests->GetQuestName(record, name);
         quest->GetTimeText(time);
-        list->AddString(name.c_str(), 13);
-        list->AddString(time.c_str(), 13);
+        AddListBoxString(self, kList, 13, name.c_str());
+        AddListBoxString(self, kList, 13, time.c_str());
         std::vector<QuestObjectiveRow> rows;
         quest->GetObjectiveRows(rows);
         for (const QuestObjectiveRow& row : rows) {
-            const int at = list->AddString(row.text.c_str(), row.complete ? 17 : 13);
-            CUIListBoxItem* item = list->GetItem(at);
+            CUIListBoxItem* item = AddListBoxString(self, kList, row.complete ? 17 : 13, row.text.c_str());
             if (!item || row.iconKind == -1) continue;
             item->extraData["EntityID"] = new CExtraDataINT(row.id);
             item->extraData["EntityType"] = new CExtraDataINT(row.iconKind);
             item->extraData["EntityName"] = new CExtraDataString(row.name);
             item->extraData["QuestTemplate"] = new CExtraDataPointer(const_cast<CQuestInfo*>(record));
         }
-        list->AddString(" ", 13);
-        list->AddString(" ", 13);
+        AddListBoxString(self, kList, 13, " ");
+        AddListBoxString(self, kList, 13, " ");
     }
-    list->SetScrollPos(scroll);
+    SetListBoxScrollPos(self, kList, scroll);
 }
 
-void CUIQuestAlarmMaximize::Minimize() {
+void CUIQuestAlarmMaximize::OnPageButton(const UIEventRecord& record) {
+    m_page = record.word[4];
+    Refresh();
+}
+
+void CUIQuestAlarmMaximize::OnTargetClick(const UIEventRecord& record) {
+    auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
+    CUIListBoxItem* line = list ? list->GetItem(record.word[6]) : nullptr;
+    const auto* id = As<CExtraDataINT>(GetRowExtraData(line, "EntityID"));
+    const auto* kind = As<CExtraDataINT>(GetRowExtraData(line, "EntityType"));
+    const auto* name = As<CExtraDataString>(GetRowExtraData(line, "EntityName"));
+    const auto* quest = As<CExtraDataPointer>(GetRowExtraData(line, "QuestTemplate"));
+    if (!id || !kind || !name || !quest) return;
+    if (PathFindManager* paths = PathFindManager::GetInstance())
+        paths->GotoQuestTarget(id->Get(), kind->Get(), name->Get(), static_cast<const CQuestInfo*>(quest->Get()));
+}
+
+void CUIQuestAlarmMaximize::ShowHoverTooltip() {
+    CUIQuestInfos* infos = SummaryInfos(m_manager);
+    auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
+    if (!infos || !list || list->GetHoverIndex() < 0) return;
+    CUIListBoxItem* line = list->GetItem(list->GetHoverIndex());
+    const auto* kind = As<CExtraDataINT>(GetRowExtraData(line, "EntityType"));
+    const auto* name = As<CExtraDataString>(GetRowExtraData(line, "EntityName"));
+    const auto* quest = As<CExtraDataPointer>(GetRowExtraData(line, "QuestTemplate"));
+    if (kind && name && quest) infos->ShowTargetTooltip(kind->Get(), name->Get(), static_cast<const CQuestInfo*>(quest->Get()));
+}
+
+void CUIQuestAlarmMaximize::Minimize(const UIEventRecord&) {
+    m_centred = true;
     if (CUIQuestInfos* infos = SummaryInfos(m_manager)) infos->trackerSummaryLarge = false;
     if (!m_manager) return;
     m_manager->CloseWindow(kWindowId);
@@ -93,109 +136,63 @@ void CUIQuestAlarmMaximize::Minimize() {
     }
 }
 
-bool CUIQuestAlarmMaximize::OnLButtonDown() { return hud::PressAndStartDrag(*this, 0, m_dragX, m_dragY) || IsMouseInRect(); }
-
-bool CUIQuestAlarmMaximize::OnLButtonUp() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonUp()) continue;
-        const int index = int(i);
-        if (index >= kFirstPage && index < kFirstPage + 4) {
-            m_page = index;
-            Refresh();
-        } else if (index == kCloseButton && m_manager) {
-            m_manager->CloseWindow(kWindowId);
-        } else if (index == kMinimizeButton) {
-            Minimize();
-        }
-        return true;
-    }
-    return IsMouseInRect();
+void CUIQuestAlarmMaximize::CloseSelf(const UIEventRecord&) {
+    if (m_manager) m_manager->CloseWindow(kWindowId);
 }
 
 bool CUIQuestAlarmMaximize::OnMouseMove() {
-    int x = 0, y = 0;
-    if (hud::HeldDragPosition(*this, 0, m_dragX, m_dragY, x, y)) {
-        SetRect(x, y, m_width, m_height);
-        UpdateChildPositions();
-    }
-    for (CUIControlBase* control : m_controls) control->OnMouseMove();
-    if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList))) list->SetScrollPos(list->GetScrollPos());
-    return HitTest();
+    const bool over = UIHelperBase::OnMouseMove();
+    CUIBase* self = this;
+    int scroll = 0;
+    GetListBoxScrollPos(self, kList, scroll);
+    SetListBoxScrollPos(self, kList, scroll);
+    return over;
 }
 
 void CUIQuestAlarmMaximize::Show() {
-    if (GetControlCount() != kControls) return;
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls) DrawControl(control);
+    UIHelperBase::Show();
+    ShowHoverTooltip();
 }
 
-void CUIQuestAlarmMaximize::Activate() {
-    m_active = true;
+void CUIQuestAlarmMaximize::PlaceAtScreenCentre() {
+    // Windows made before the screen has its size are centred when they first open.
+    m_centred = GetScreenWidth() > 0 && GetScreenHeight() > 0;
+    MoveAndPlace(GetScreenWidth() / 2 - m_width / 2, GetScreenHeight() / 2 - m_height / 2);
+}
+
+void CUIQuestAlarmMaximize::OnActivated() {
+    if (!m_centred) PlaceAtScreenCentre();
     Refresh();
 }
 
-void CUIQuestAlarmMaximize::Deactivate() {
-    m_active = false;
-    if (CUIBase* small = m_manager ? m_manager->FindWindowById(CUIQuestAlarmMinimize::kWindowId) : nullptr) {
-        small->SetRect(m_x, m_y, small->GetWidth(), small->GetHeight());
-        small->UpdateChildPositions();
-    }
-}
+void CUIQuestAlarmMaximize::OnDeactivated() { SummaryPlaceOther(m_manager, CUIQuestAlarmMinimize::kWindowId, m_x, m_y); }
 
-CUIQuestAlarmMinimize::CUIQuestAlarmMinimize(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-    LoadLayout("quest_time_min.ui");
+CUIQuestAlarmMinimize::CUIQuestAlarmMinimize(CUIMgr* manager)
+    : UIHelperTableWindow(kWindowId, "quest_time_min.ui"), m_manager(manager) {
     UpdateChildPositions();
+    m_dragButton = 0;
+    m_draggable = true;
+    m_buttonHandlers.Register(kMaximizeButton, kLButtonUp, &CUIQuestAlarmMinimize::Maximize);
+    m_buttonHandlers.Register(kCloseButton, kLButtonUp, &CUIQuestAlarmMinimize::CloseSelf);
 }
 
-void CUIQuestAlarmMinimize::Maximize() {
+void CUIQuestAlarmMinimize::Maximize(const UIEventRecord&) {
     if (CUIQuestInfos* infos = SummaryInfos(m_manager)) infos->trackerSummaryLarge = true;
     if (!m_manager) return;
     m_manager->CloseWindow(kWindowId);
     if (auto* large = dynamic_cast<CUIQuestAlarmMaximize*>(m_manager->FindWindowById(CUIQuestAlarmMaximize::kWindowId))) {
+        large->KeepPlace();
         large->SetPage(m_page);
         m_manager->OpenWindow(CUIQuestAlarmMaximize::kWindowId, 0);
     }
 }
 
-bool CUIQuestAlarmMinimize::OnLButtonDown() { return hud::PressAndStartDrag(*this, 0, m_dragX, m_dragY) || IsMouseInRect(); }
-
-bool CUIQuestAlarmMinimize::OnLButtonUp() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonUp()) continue;
-        if (int(i) == kMaximizeButton) Maximize();
-        else if (int(i) == kCloseButton && m_manager) m_manager->CloseWindow(kWindowId);
-        return true;
-    }
-    return IsMouseInRect();
+void CUIQuestAlarmMinimize::CloseSelf(const UIEventRecord&) {
+    if (m_manager) m_manager->CloseWindow(kWindowId);
 }
 
-bool CUIQuestAlarmMinimize::OnMouseMove() {
-    int x = 0, y = 0;
-    if (hud::HeldDragPosition(*this, 0, m_dragX, m_dragY, x, y)) {
-        SetRect(x, y, m_width, m_height);
-        UpdateChildPositions();
-    }
-    for (CUIControlBase* control : m_controls) control->OnMouseMove();
-    return HitTest();
-}
+void CUIQuestAlarmMinimize::OnActivated() { SummaryPageButtons(*this, m_page); }
 
-void CUIQuestAlarmMinimize::Show() {
-    if (GetControlCount() != kControls) return;
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls) DrawControl(control);
-}
-
-void CUIQuestAlarmMinimize::Activate() {
-    m_active = true;
-    SummaryPageButtons(*this, m_page);
-}
-
-void CUIQuestAlarmMinimize::Deactivate() {
-    m_active = false;
-    if (CUIBase* large = m_manager ? m_manager->FindWindowById(CUIQuestAlarmMaximize::kWindowId) : nullptr) {
-        large->SetRect(m_x, m_y, large->GetWidth(), large->GetHeight());
-        large->UpdateChildPositions();
-    }
-}
+void CUIQuestAlarmMinimize::OnDeactivated() { SummaryPlaceOther(m_manager, CUIQuestAlarmMaximize::kWindowId, m_x, m_y); }
 
 }  // namespace KavelUIHelper

@@ -1,8 +1,9 @@
 #pragma once
 // Windows 460 ("quest_time_max.ui") and 461 ("quest_time_min.ui"): the followed accepted quests,
 // five to a page, with their remaining time and objectives (460), or the same window folded to its
-// title and page buttons (461). Each swaps for the other in the same place.
-#include "Interface/UIBase.h"
+// title and page buttons (461). Each swaps for the other in the same place. A click on an objective
+// line with a target walks towards it.
+#include "utility/UIHelperBase.h"
 
 #include <vector>
 
@@ -11,10 +12,9 @@ class QuestSystem;
 
 namespace KavelUIHelper {
 
-class CUIQuestAlarmMaximize : public CUIBase {
+class CUIQuestAlarmMaximize : public UIHelperTableWindow<CUIQuestAlarmMaximize> {
 public:
     static constexpr int kWindowId = 460;
-    static constexpr size_t kControls = 8;
     static constexpr int kFirstPage = 2, kList = 6, kCloseButton = 7, kMinimizeButton = 1, kPerPage = 5;
     explicit CUIQuestAlarmMaximize(CUIMgr* manager);
 
@@ -23,43 +23,53 @@ public:
     static void GetPageQuests(int page, std::vector<QuestSystem*>& out);
     void SetPage(int page) { m_page = page; }
     int GetPage() const { return m_page; }
-    void Minimize();
+    void Minimize(const UIEventRecord& = {});
+    void OnPageButton(const UIEventRecord& record);
+    void OnTargetClick(const UIEventRecord& record);
+    void ShowHoverTooltip();
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
     bool OnMouseMove() override;
     void Show() override;
-    void Activate() override;
-    void Deactivate() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+
+    // Taken over from the folded form: its place is the window's now.
+    void KeepPlace() { m_centred = true; }
+    // A new screen size centres the window again when it next opens.
+    void OnResolutionChanged() override {
+        UIHelperBase::OnResolutionChanged();
+        m_centred = false;
+    }
 
 private:
+    void CloseSelf(const UIEventRecord&);
+    void PlaceAtScreenCentre();
+
     CUIMgr* m_manager;
     int m_page = 2;
-    int m_dragX = 0, m_dragY = 0;
+    bool m_centred = false;
 };
 
-class CUIQuestAlarmMinimize : public CUIBase {
+class CUIQuestAlarmMinimize : public UIHelperTableWindow<CUIQuestAlarmMinimize> {
 public:
     static constexpr int kWindowId = 461;
-    static constexpr size_t kControls = 7;
     static constexpr int kFirstPage = 2, kCloseButton = 6, kMaximizeButton = 1;
     explicit CUIQuestAlarmMinimize(CUIMgr* manager);
 
     void SetPage(int page) { m_page = page; }
     int GetPage() const { return m_page; }
-    void Maximize();
+    void Maximize(const UIEventRecord& = {});
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
-    void Show() override;
-    void Activate() override;
-    void Deactivate() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
 
 private:
+    void CloseSelf(const UIEventRecord&);
+
     CUIMgr* m_manager;
     int m_page = 2;
-    int m_dragX = 0, m_dragY = 0;
 };
 
 }  // namespace KavelUIHelper

@@ -1,5 +1,6 @@
 #include "Interface3/Quest/UIQuestInfos.h"
 
+#include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
@@ -8,16 +9,23 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIControlTree.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MiniMap/UIWorldMapNpcSearch.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
 #include "Interface3/Quest/UIQuestAlarmMaximize.h"
 #include "Interface3/Quest/UIQuestGiveUpDlg.h"
 #include "Interface3/Quest/UIQuestSharingAllow.h"
 #include "Network/Disposer.h"
+#include "PathFind/PathFindManager.h"
 #include "Skill/PartyMgr.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "utility/ExtraData.h"
+#include "utility/UIHelper.h"
 
 #include <cstdio>
 #include <vector>
@@ -26,20 +34,26 @@ namespace KavelUIHelper {
 
 namespace {
 
+constexpr int kRewardIconLayer = 2;
+// "Not accepted yet": walk to the quest's giver?
+constexpr char kNotAcceptedQuestion[] = "\xe2\x80\x9c\xe6\x9c\xaa\xe6\x8e\xa5\xe4\xbb\xbb\xe5\x8a\xa1\xe2\x80\x9d\xef\xbc\x8c"
+                                        "\xe6\x98\xaf\xe5\x90\xa6\xe7\xa7\xbb\xe5\x8a\xa8\xe5\x88\xb0\xe4\xbb\xbb\xe5\x8a\xa1"
+                                        "npc\xef\xbc\x9f";
+constexpr size_t kQuestionBytes = 63;
+
 uint32_t InfosReadU32(const uint8_t* at) {
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
-void InfosRemoveAll(std::string& text, const std::string& piece) {
-    if (piece.empty()) return;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) text.erase(at, piece.size());
-}
-
 CPartyMgr* InfosParty() { return g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr; }
 
-std::string InfosQuestName(int32_t questId) {
+const CQuestInfo* InfosRecord(int32_t questId) {
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    const CQuestInfo* record = quests ? quests->GetQuestInfoMap().Find(questId) : nullptr;
+    return quests ? quests->GetQuestInfoMap().Find(questId) : nullptr;
+}
+
+std::string InfosQuestName(int32_t questId) {
+    const CQuestInfo* record = InfosRecord(questId);
     return record ? record->GetName() : std::string();
 }
 
@@ -48,16 +62,32 @@ W* InfosWindow(CUIMgr* ui) {
     return ui ? dynamic_cast<W*>(ui->FindWindowById(W::kWindowId)) : nullptr;
 }
 
+CUIControlListBox* InfosList(CUIBase& window, int index) { return dynamic_cast<CUIControlListBox*>(window.GetControl(index)); }
+
 }  // namespace
 
-CUIQuestInfos::CUIQuestInfos(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-    LoadLayout("quest_2.ui");
+void GotoQuestNpc(int32_t templateId) {
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* script = scripts ? scripts->FindScript(uint32_t(templateId)) : nullptr;
+    PathFindManager* paths = PathFindManager::GetInstance();
+    if (script && paths)
+        paths->GotoQuestTarget(templateId, 5, script->KoreanName.empty() ? script->Name : script->KoreanName, nullptr);
+}
+
+CUIQuestInfos::CUIQuestInfos(CUIMgr* manager) : UIHelperTableWindow(kWindowId, "quest_2.ui"), m_manager(manager) {
     UpdateChildPositions();
+    // InitControls.
+    trackerSummaryLarge = true;
     ButtonLook(kShare, false, true);
     ButtonLook(kRewardPage1, false, false);
     ButtonLook(kRewardPage2, false, false);
-    for (int i = 0; i < 8; ++i)
-        if (CUIControlBase* slot = GetControl(kFirstReward + i)) slot->SetVisible(false);
+    m_draggable = false;
+    m_dragButton = 0;
+    for (int i = 0; i < kRewardSlots; ++i)
+        if (CUIControlBase* slot = GetControl(kFirstReward + i)) {
+            slot->SetVisible(false);
+            m_rewardSlots.push_back(slot);
+        }
     Reset();
     if (m_manager) {
         for (CUIBase* summary : {static_cast<CUIBase*>(new CUIQuestAlarmMaximize(m_manager)),
@@ -66,6 +96,20 @@ CUIQuestInfos::CUIQuestInfos(CUIMgr* manager) : CUIBase(kWindowId), m_manager(ma
             summary->Deactivate();
         }
     }
+    m_buttonHandlers.Register(kSummary, kLButtonUp, &CUIQuestInfos::OnToggleTrackerSummary);
+    m_buttonHandlers.Register(kShare, kLButtonUp, &CUIQuestInfos::OnShare);
+    m_buttonHandlers.Register(kGiveUp, kLButtonUp, &CUIQuestInfos::OnGiveUp);
+    m_buttonHandlers.Register(kCloseLower, kLButtonUp, &CUIQuestInfos::OnCloseButton);
+    m_buttonHandlers.Register(kNpc, kLButtonUp, &CUIQuestInfos::OnFindNpc);
+    m_buttonHandlers.Register(kNpc, kRButtonUp, &CUIQuestInfos::OnGotoNpc);
+    m_buttonHandlers.Register(kClose, kLButtonUp, &CUIQuestInfos::OnCloseButton);
+    m_buttonHandlers.Register(kRewardPage1, kLButtonUp, &CUIQuestInfos::OnRewardPage1);
+    m_buttonHandlers.Register(kRewardPage2, kLButtonUp, &CUIQuestInfos::OnRewardPage2);
+    m_listHandlers.Register(kObjectiveList, kLButtonUp, &CUIQuestInfos::OnObjectiveClick);
+}
+
+CUIQuestInfos::~CUIQuestInfos() {
+    for (NuvorItem* item : m_rewardItems) delete item;
 }
 
 std::string CUIQuestInfos::LevelText(int level) {
@@ -94,6 +138,11 @@ void CUIQuestInfos::SetTrackerTreeEnabled(bool on) {
         if (CUIControlTree* tree = tracker->GetQuestTree()) tree->SetEnabled(on);
 }
 
+void CUIQuestInfos::ShowOrHideScrollBar(int list, int rows, int most) {
+    CUIBase* self = this;
+    ShowListBoxScrollBar(self, list, rows > most);
+}
+
 void CUIQuestInfos::Reset() {
     m_quest = nullptr;
     m_rewardPageStart = 0;
@@ -101,11 +150,37 @@ void CUIQuestInfos::Reset() {
     ButtonLook(kRewardPage2, true, false);
     for (int c = kName; c <= kRewardChoice; ++c) SetText(c, "");
     for (int c : {kObjectiveList, kSummaryList, kDialogList})
-        if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(c))) list->ResetContent();
-    for (int i = 0; i < 8; ++i)
-        if (CUIControlBase* slot = GetControl(kFirstReward + i)) slot->SetVisible(false);
+        if (CUIControlListBox* list = InfosList(*this, c)) list->ResetContent();
+    ClearRewardItems();
     ButtonLook(kNpc, false, true);
     ButtonLook(kShare, false, true);
+}
+
+// ---- reward items ----
+
+void CUIQuestInfos::ClearRewardItems() {
+    for (NuvorItem* item : m_rewardItems) delete item;
+    m_rewardItems.clear();
+    for (CUIControlBase* slot : m_rewardSlots) slot->SetVisible(false);
+}
+
+void CUIQuestInfos::LoadRewardItems(const CQuestInfo& record) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (!items) return;
+    const std::vector<QuestRewardItem>& entries = record.GetRewardItems();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QuestRewardItem& entry = entries[i];
+        NuvorItem* item = items->CreateItemFromID2(NuvorID2(uint32_t(entry.itemId), uint32_t(i)));
+        if (!item) continue;
+        item->SetAttribute(9, uint16_t(entry.count));
+        const int pairs = entry.pairCount < 0 ? 0 : entry.pairCount > 10 ? 10 : entry.pairCount;
+        for (int p = 0; p < pairs; ++p) item->SetOption(entry.pairs[p][0], entry.pairs[p][1]);
+        m_rewardItems.push_back(item);
+        const int at = int(i);
+        if (at >= m_rewardPageStart && at < m_rewardPageStart + kRewardSlots &&
+            size_t(at % kRewardSlots) < m_rewardSlots.size())
+            m_rewardSlots[size_t(at % kRewardSlots)]->SetVisible(true);
+    }
 }
 
 void CUIQuestInfos::UpdateRewardPageButtons() {
@@ -114,23 +189,40 @@ void CUIQuestInfos::UpdateRewardPageButtons() {
     if (m_rewardPageStart == 0) {
         ButtonLook(kRewardPage1, false, true);
         ButtonLook(kRewardPage2, true, false);
-    } else {
+    } else if (m_rewardPageStart == kRewardSlots) {
         ButtonLook(kRewardPage2, false, true);
         ButtonLook(kRewardPage1, true, false);
     }
 }
 
-void CUIQuestInfos::OnRewardPage(int start) {
+void CUIQuestInfos::OnRewardPage1(const UIEventRecord&) {
     if (!m_quest) return;
-    m_rewardPageStart = start;
-    const int count = m_quest->GetRewardItemCount();
-    for (int i = 0; i < 8; ++i)
-        if (CUIControlBase* slot = GetControl(kFirstReward + i)) slot->SetVisible(start + i < count);
+    ClearRewardItems();
+    m_rewardPageStart = 0;
+    LoadRewardItems(*m_quest);
     UpdateRewardPageButtons();
 }
 
-bool CUIQuestInfos::ShowQuest(const CQuestInfo* record) {
-    if (!record || record == m_quest || GetControlCount() != kControls) return false;
+void CUIQuestInfos::OnRewardPage2(const UIEventRecord&) {
+    if (!m_quest) return;
+    ClearRewardItems();
+    m_rewardPageStart = kRewardSlots;
+    LoadRewardItems(*m_quest);
+    UpdateRewardPageButtons();
+}
+
+void CUIQuestInfos::DrawRewardItemIcon(const NuvorItem* item, int x, int y) {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    gfx::Texture* icon = items && item ? items->GetItemIconTexture(item) : nullptr;
+    if (!icon || !render) return;
+    render->DrawTextureRect(icon, gfx::Rect{0, 0, 32, 32}, float(x), float(y), kRewardIconLayer);
+}
+
+// ---- showing a quest ----
+
+bool CUIQuestInfos::ShowQuest(const CQuestInfo* record, bool renew) {
+    if (!record || (record == m_quest && !renew)) return false;
     Reset();
     m_quest = record;
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
@@ -140,26 +232,35 @@ bool CUIQuestInfos::ShowQuest(const CQuestInfo* record) {
     SetText(kName, record->GetName());
     std::string races;
     if (quests) quests->GetRaceClassText(record, races);
-    InfosRemoveAll(races, hud::GameText(1600001));
-    SetText(kRaces, races);
+    SetText(kRaces, EraseAll(races, hud::GameText(1600001)));
     SetText(kRequiredLevel, LevelText(record->GetRequiredLevel()));
     SetText(kQuestLevel, LevelText(record->GetQuestLevel()));
     SetText(kNpcName, m_npcName);
     std::string time;
     if (quests) quests->GetTimeLimitText(record, time);
-    InfosRemoveAll(time, hud::GameText(1600016));
+    time = EraseAll(time, hud::GameText(1600016));
     SetText(kTimeLimit, time.empty() || time == " " ? std::string(hud::GameText(70432)) : time);
+    std::string lines;
+    for (const QuestRequirement& rule : record->GetStandingRules()) {
+        if (rule.subject == 0 || (rule.kind != 15 && rule.kind != 16)) continue;
+        char piece[160];
+        std::snprintf(piece, sizeof piece, "[%s-%d]", QuestSystemManager::GetStandingName(rule.subject).c_str(), rule.lower);
+        lines += piece;
+    }
+    SetText(kLines, lines);
 
-    auto* objectives = dynamic_cast<CUIControlListBox*>(GetControl(kObjectiveList));
-    if (objectives) {
+    if (CUIControlListBox* objectives = InfosList(*this, kObjectiveList)) {
+        objectives->ResetContent();
         QuestSystem* quest = quests ? quests->FindAcceptedQuest(record->GetQuestId()) : nullptr;
+        int rows = 0;
         if (quest) {
-            std::vector<QuestObjectiveRow> rows;
-            quest->GetObjectiveRows(rows);
-            for (const QuestObjectiveRow& row : rows) {
+            std::vector<QuestObjectiveRow> list;
+            quest->GetObjectiveRows(list);
+            for (const QuestObjectiveRow& row : list) {
                 std::string text = row.text;
                 if (row.complete) text += std::string(" ") + hud::GameText(1100007);
                 const int at = objectives->AddString(text.c_str(), 17);
+                ++rows;
                 if (CUIListBoxItem* item = objectives->GetItem(at)) {
                     item->extraData["EntityID"] = new CExtraDataINT(row.id);
                     item->extraData["EntityType"] = new CExtraDataINT(row.iconKind);
@@ -170,21 +271,26 @@ bool CUIQuestInfos::ShowQuest(const CQuestInfo* record) {
                 }
             }
         }
+        ShowOrHideScrollBar(kObjectiveList, rows, 4);
         objectives->AddString("", 13);
         objectives->SetScrollPos(0);
     }
-    if (auto* summary = dynamic_cast<CUIControlListBox*>(GetControl(kSummaryList))) {
+    if (CUIControlListBox* summary = InfosList(*this, kSummaryList)) {
         std::vector<std::string> lines;
         if (quests) quests->GetRewardLines(record, lines);
         for (const std::string& line : lines) summary->AddString(line.c_str(), 13);
+        ShowOrHideScrollBar(kSummaryList, int(lines.size()), 4);
         summary->SetScrollPos(0);
     }
-    OnRewardPage(0);
-    if (record->GetRewardItemCount() < 8) {
+    ClearRewardItems();
+    LoadRewardItems(*record);
+    UpdateRewardPageButtons();
+    if (record->GetRewardItemCount() < kRewardSlots) {
         ButtonLook(kRewardPage1, false, false);
         ButtonLook(kRewardPage2, false, false);
     }
-    if (auto* dialog = dynamic_cast<CUIControlListBox*>(GetControl(kDialogList))) {
+    if (CUIControlListBox* dialog = InfosList(*this, kDialogList)) {
+        dialog->ResetContent();
         auto* tracker = InfosWindow<CUIQuestAlarmList>(m_manager);
         if (tracker && tracker->GetSelectedTab() == 0 && quests) {
             std::string text;
@@ -195,6 +301,7 @@ bool CUIQuestInfos::ShowQuest(const CQuestInfo* record) {
             text.clear();
             if (quests->LoadQuestDialog(record, 0, text) && !text.empty()) dialog->AddString(text.c_str(), 13);
         }
+        ShowOrHideScrollBar(kDialogList, dialog->GetCount(), 8);
         dialog->SetScrollPos(0);
     }
     const int choose = record->GetRewardChoiceCount(), entries = record->GetRewardItemCount();
@@ -211,41 +318,118 @@ void CUIQuestInfos::MoveKeepingScroll(int x, int y) {
     int scroll[3] = {};
     const int lists[3] = {kSummaryList, kObjectiveList, kDialogList};
     for (int i = 0; i < 3; ++i)
-        if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(lists[i]))) scroll[i] = list->GetScrollPos();
-    SetRect(x, y, m_width, m_height);
-    UpdateChildPositions();
+        if (CUIControlListBox* list = InfosList(*this, lists[i])) scroll[i] = list->GetScrollPos();
+    MoveAndPlace(x, y);
     for (int i = 0; i < 3; ++i)
-        if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(lists[i]))) list->SetScrollPos(scroll[i]);
+        if (CUIControlListBox* list = InfosList(*this, lists[i])) list->SetScrollPos(scroll[i]);
 }
 
-void CUIQuestInfos::Activate() {
-    m_active = true;
-    if (auto* tracker = InfosWindow<CUIQuestAlarmList>(m_manager)) {
-        SetRect(tracker->GetX() + tracker->GetLayoutWidth(), tracker->GetY(), m_width, m_height);
-        UpdateChildPositions();
-    }
+void CUIQuestInfos::ShowTargetTooltip(int kind, const std::string& name, const CQuestInfo* record) {
+    // No tooltip dialog is made for the target description, so there is nothing to fill or show.
+    (void)kind;
+    (void)name;
+    (void)record;
 }
 
-void CUIQuestInfos::Deactivate() {
-    m_active = false;
+// ---- opening, closing, drawing ----
+
+void CUIQuestInfos::OnActivated() {
+    if (auto* tracker = InfosWindow<CUIQuestAlarmList>(m_manager)) MoveAndPlace(tracker->GetX() + tracker->GetLayoutWidth(), tracker->GetY());
+}
+
+void CUIQuestInfos::OnDeactivated() {
     ButtonLook(kShare, false, true);
     ButtonLook(kNpc, false, true);
     SetGiveUpButtonEnabled(false);
 }
 
-void CUIQuestInfos::OnToggleTrackerSummary() {
+bool CUIQuestInfos::OnLButtonDown() {
+    // The press arms the control under it; the release acts. A press on the window stays with it.
+    return UIHelperBase::OnLButtonDown() || IsMouseInRect();
+}
+
+void CUIQuestInfos::Show() {
+    UIHelperBase::Show();
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    const NuvorItem* hovered = nullptr;
+    for (size_t i = 0; i < m_rewardItems.size(); ++i) {
+        const int at = int(i);
+        if (at < m_rewardPageStart || at >= m_rewardPageStart + kRewardSlots) continue;
+        CUIControlBase* slot = size_t(at % kRewardSlots) < m_rewardSlots.size() ? m_rewardSlots[size_t(at % kRewardSlots)] : nullptr;
+        if (!slot || !slot->IsVisible()) continue;
+        DrawRewardItemIcon(m_rewardItems[i], slot->GetX(), slot->GetY());
+        if (slot->IsMouseOver()) hovered = m_rewardItems[i];
+    }
+    if (hovered && items) items->ShowItemInfo(hovered, false, false, false, false, 0, 0);
+    if (CUIControlListBox* objectives = InfosList(*this, kObjectiveList)) {
+        CUIListBoxItem* row = objectives->GetItem(objectives->GetHoverIndex());
+        const auto* kind = As<CExtraDataINT>(GetRowExtraData(row, "EntityType"));
+        const auto* name = As<CExtraDataString>(GetRowExtraData(row, "EntityName"));
+        const auto* quest = As<CExtraDataPointer>(GetRowExtraData(row, "QuestTemplate"));
+        if (kind && name && quest) ShowTargetTooltip(kind->Get(), name->Get(), static_cast<const CQuestInfo*>(quest->Get()));
+    }
+}
+
+// ---- buttons ----
+
+void CUIQuestInfos::OnToggleTrackerSummary(const UIEventRecord&) {
     if (m_manager) m_manager->ToggleWindow(trackerSummaryLarge ? CUIQuestAlarmMaximize::kWindowId : CUIQuestAlarmMinimize::kWindowId);
 }
 
-void CUIQuestInfos::OnGiveUp() {
+void CUIQuestInfos::OnGiveUp(const UIEventRecord&) {
     if (!m_manager || !m_quest || !m_manager->FindWindowById(CUIQuestGiveUpDlg::kWindowId)) return;
     if (m_manager->IsWindowOpen(CUIQuestGiveUpDlg::kWindowId)) m_manager->CloseWindow(CUIQuestGiveUpDlg::kWindowId);
     m_manager->OpenWindow(CUIQuestGiveUpDlg::kWindowId, 0);
 }
 
-void CUIQuestInfos::OnShare() {
+void CUIQuestInfos::OnCloseButton(const UIEventRecord&) {
+    if (m_manager) m_manager->CloseWindow(kWindowId);
+}
+
+void CUIQuestInfos::OnFindNpc(const UIEventRecord&) {
+    auto* search = InfosWindow<CUIWorldMapNpcSearch>(m_manager);
+    if (search && search->SearchNpc(m_npcName)) m_manager->OpenWindow(CUIWorldMapNpcSearch::kWindowId, 0);
+}
+
+void CUIQuestInfos::OnGotoNpc(const UIEventRecord&) {
+    if (PathFindManager* paths = PathFindManager::GetInstance()) paths->GotoQuestTarget(0, 5, m_npcName, nullptr);
+}
+
+void CUIQuestInfos::OnObjectiveClick(const UIEventRecord& record) {
+    CUIControlListBox* list = InfosList(*this, kObjectiveList);
+    CUIListBoxItem* row = list ? list->GetItem(record.word[6]) : nullptr;
+    const auto* id = As<CExtraDataINT>(GetRowExtraData(row, "EntityID"));
+    const auto* kind = As<CExtraDataINT>(GetRowExtraData(row, "EntityType"));
+    const auto* name = As<CExtraDataString>(GetRowExtraData(row, "EntityName"));
+    const auto* complete = As<CExtraDataBOOL>(GetRowExtraData(row, "Complete"));
+    const auto* quest = As<CExtraDataPointer>(GetRowExtraData(row, "QuestTemplate"));
+    if (!id || !kind || !name || !complete || !quest || !quest->Get()) return;
+    const auto* target = static_cast<const CQuestInfo*>(quest->Get());
+    QuestSystemManager* quests = QuestSystemManager::GetInstance();
+    const int questId = target->GetQuestId();
+    if (quests && (quests->IsQuestCompleted(questId) || quests->IsQuestAccepted(questId))) {
+        if (PathFindManager* paths = PathFindManager::GetInstance())
+            paths->GotoQuestTarget(id->Get(), kind->Get(), name->Get(), target);
+    } else if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+        std::string text = FromUtf8(kNotAcceptedQuestion);
+        if (text.size() > kQuestionBytes) text.resize(kQuestionBytes);
+        if (CUIMsgBox* box = boxes->ShowMsgBox(kWindowId, kQuestNpcBoxKind, target->GetNpcId(), 0, 0, 0, 0, 0, text.c_str(),
+                                               true, true, 30.0f))
+            box->PlaceAboveCentre();
+    }
+    if (m_manager) m_manager->CloseWindow(kWindowId);
+}
+
+// ---- sharing ----
+
+void CUIQuestInfos::OnShare(const UIEventRecord&) {
     CPartyMgr* party = InfosParty();
     m_pendingShareAnswers = party ? int(party->GetMembers().size()) - 1 : -1;
+    m_askedMembers.clear();
+    const uint32_t self = g_pPlayerEntity ? g_pPlayerEntity->GetId() : 0;
+    if (party)
+        for (const auto& member : party->GetMembers())
+            if (member->key.id != self) m_askedMembers.insert(member->key.id);
     if (!m_quest) return;
     ButtonLook(kShare, false, true);
     SetTrackerTreeEnabled(false);
@@ -273,13 +457,20 @@ void CUIQuestInfos::OnShareRequestNotice(const uint8_t* body) {
     if (error != 0) {
         ButtonLook(kShare, true, false);
         hud::ChatLine((party ? party->GetMemberName(member) : std::string()) + "Error", 6);
-        CountShareAnswer();
+        // Only the members the offer went to are counted (each once).
+        if (m_askedMembers.erase(member)) CountShareAnswer();
         return;
     }
     auto* offer = InfosWindow<CUIQuestSharingAllow>(m_manager);
     if (!offer) return;
-    offer->SetSharerName(party ? party->GetMemberName(sharer) : std::string());
-    offer->SetQuestName(InfosQuestName(questId));
+    // An offer from outside the party, or of a quest that cannot be shared, is declined unseen.
+    const CQuestInfo* record = InfosRecord(questId);
+    if (!party || !party->IsMember(sharer) || !record || !record->IsShareable()) {
+        CUIQuestSharingAllow::SendReply(questId, CUIQuestSharingAllow::kDecline);
+        return;
+    }
+    offer->SetSharerName(party->GetMemberName(sharer));
+    offer->SetQuestName(record->GetName());
     offer->SetQuestId(questId);
     ButtonLook(kShare, false, true);
     m_manager->OpenWindow(CUIQuestSharingAllow::kWindowId, 0);
@@ -289,61 +480,12 @@ void CUIQuestInfos::OnShareAnswerNotice(const uint8_t* body) {
     const uint32_t member = InfosReadU32(body);
     const int32_t questId = int32_t(InfosReadU32(body + 4));
     const bool accepted = body[8] != 0;
-    CountShareAnswer();
+    if (m_askedMembers.erase(member)) CountShareAnswer();
     CPartyMgr* party = InfosParty();
     hud::ChatLine((party ? party->GetMemberName(member) : std::string()) + InfosQuestName(questId) +
                       hud::GameText(accepted ? 60069 : 60068),
                   6);
 }
 
-bool CUIQuestInfos::ActOn(int control) {
-    switch (control) {
-        case kSummary: OnToggleTrackerSummary(); break;
-        case kShare: OnShare(); break;
-        case kGiveUp: OnGiveUp(); break;
-        case kClose:
-        case kCloseLower:
-            if (m_manager) m_manager->CloseWindow(kWindowId);
-            break;
-        case kRewardPage1: OnRewardPage(0); break;
-        case kRewardPage2: OnRewardPage(8); break;
-        default: return false;
-    }
-    return true;
-}
-
-bool CUIQuestInfos::OnLButtonUp() {
-    if (GetControlCount() != kControls) return false;
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        CUIControlBase* control = m_controls[i];
-        if (!control->IsEnabled() || !control->OnLButtonUp()) continue;
-        return ActOn(int(i)) || IsMouseInRect();
-    }
-    return IsMouseInRect();
-}
-
-bool CUIQuestInfos::OnLButtonDown() {
-    // The buttons are armed by the press; the release over them acts.
-    for (CUIControlBase* control : m_controls)
-        if (control->IsEnabled() && control->OnLButtonDown()) return true;
-    return IsMouseInRect();
-}
-
-bool CUIQuestInfos::OnRButtonUp() {
-    // Walking to the giving character needs the path finder's quest-target service.
-    return IsMouseInRect();
-}
-
-bool CUIQuestInfos::OnMouseMove() {
-    for (CUIControlBase* control : m_controls) control->OnMouseMove();
-    return HitTest();
-}
-
-void CUIQuestInfos::Show() {
-    if (GetControlCount() != kControls) return;
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls)
-        if (control->IsVisible()) DrawControl(control);
-}
 
 }  // namespace KavelUIHelper

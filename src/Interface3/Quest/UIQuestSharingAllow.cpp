@@ -20,9 +20,13 @@ CUIQuestInfos* SharingInfosWindow() {
 
 }  // namespace
 
-CUIQuestSharingAllow::CUIQuestSharingAllow() : CUIBase(kWindowId) {
-    LoadLayout("Quest_Popup.ui");
+CUIQuestSharingAllow::CUIQuestSharingAllow() : UIHelperTableWindow(kWindowId, "Quest_Popup.ui") {
     UpdateChildPositions();
+    m_buttonHandlers.Register(kCloseDecline, kLButtonUp, &CUIQuestSharingAllow::OnDecline);
+    m_buttonHandlers.Register(kAcceptButton, kLButtonUp, &CUIQuestSharingAllow::OnAccept);
+    m_buttonHandlers.Register(kDeclineButton, kLButtonUp, &CUIQuestSharingAllow::OnDecline);
+    m_dragButton = kTitle;
+    m_draggable = true;
 }
 
 void CUIQuestSharingAllow::SetSharerName(const std::string& name) {
@@ -33,66 +37,40 @@ void CUIQuestSharingAllow::SetQuestName(const std::string& name) {
     if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(kQuestName))) box->SetText(name);
 }
 
-void CUIQuestSharingAllow::SendReply(uint8_t answer) {
+void CUIQuestSharingAllow::SendReply(int32_t questId, uint8_t answer) {
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
     uint8_t block[9];
-    const uint32_t partyId = party ? party->partyId.id : 0, questId = uint32_t(m_questId);
+    const uint32_t partyId = party ? party->partyId.id : 0, quest = uint32_t(questId);
     for (int i = 0; i < 4; ++i) {
         block[i] = uint8_t(partyId >> (8 * i));
-        block[4 + i] = uint8_t(questId >> (8 * i));
+        block[4 + i] = uint8_t(quest >> (8 * i));
     }
     block[8] = answer;
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kReplyOpcode, block, g_NullNuvorID2);
 }
 
-void CUIQuestSharingAllow::OnAccept() {
+void CUIQuestSharingAllow::OnAccept(const UIEventRecord&) {
     if (m_questId >= 0) {
-        if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->AcceptSharedQuest(m_questId);
-        SendReply(kAccept);
+        // A quest the manager refuses (20 accepted, another acceptance pending) is not accepted.
+        QuestSystemManager* quests = QuestSystemManager::GetInstance();
+        const bool taken = quests && quests->AcceptSharedQuest(m_questId);
+        SendReply(m_questId, taken ? kAccept : kDecline);
     }
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
 }
 
-void CUIQuestSharingAllow::OnDecline() {
-    if (m_questId >= 0) SendReply(kDecline);
+void CUIQuestSharingAllow::OnDecline(const UIEventRecord&) {
+    if (m_questId >= 0) SendReply(m_questId, kDecline);
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
 }
 
-void CUIQuestSharingAllow::Activate() {
-    m_active = true;
+void CUIQuestSharingAllow::OnActivated() {
     if (CUIQuestInfos* infos = SharingInfosWindow()) infos->SetShareButtonEnabled(false);
 }
 
-void CUIQuestSharingAllow::Deactivate() {
-    m_active = false;
+void CUIQuestSharingAllow::OnDeactivated() {
     if (CUIQuestInfos* infos = SharingInfosWindow()) infos->SetShareButtonEnabled(true);
 }
 
-bool CUIQuestSharingAllow::OnLButtonDown() { return hud::PressAndStartDrag(*this, kTitle, m_dragX, m_dragY); }
-
-bool CUIQuestSharingAllow::OnMouseMove() {
-    int x = 0, y = 0;
-    if (hud::HeldDragPosition(*this, kTitle, m_dragX, m_dragY, x, y)) {
-        SetRect(x, y, m_width, m_height);
-        UpdateChildPositions();
-    }
-    for (CUIControlBase* control : m_controls) control->OnMouseMove();
-    return HitTest();
-}
-
-bool CUIQuestSharingAllow::OnLButtonUp() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonUp()) continue;
-        if (i == kAcceptButton) OnAccept();
-        else if (i == kCloseDecline || i == kDeclineButton) OnDecline();
-        return true;
-    }
-    return IsMouseInRect();
-}
-
-void CUIQuestSharingAllow::Show() {
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls) DrawControl(control);
-}
 
 }  // namespace KavelUIHelper

@@ -1,7 +1,8 @@
 #pragma once
 // Window 459, laid out by "Quest_Popup.ui": a party member offers a quest. Accept takes the quest
 // and answers 0x171D with 0, decline (buttons 1 and 3) answers 42.
-#include "Interface/UIBase.h"
+#include "utility/UIHelperBase.h"
+#include "utility/UIReportCtrl.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@ class CUIMgr;
 
 namespace KavelUIHelper {
 
-class CUIQuestSharingAllow : public CUIBase {
+class CUIQuestSharingAllow : public UIHelperTableWindow<CUIQuestSharingAllow>, public UIHelperReportCtrl {
 public:
     static constexpr int kWindowId = 459;
     static constexpr uint32_t kReplyOpcode = 0x171D;
@@ -22,21 +23,18 @@ public:
     void SetQuestName(const std::string& name);
     void SetQuestId(int32_t id) { m_questId = id; }
     int32_t GetQuestId() const { return m_questId; }
-    void OnAccept();
-    void OnDecline();
+    void OnAccept(const UIEventRecord& = {});
+    void OnDecline(const UIEventRecord& = {});
+    // The 9-byte answer {party id, quest id, answer} for the local party.
+    static void SendReply(int32_t questId, uint8_t answer);
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
-    void Show() override;
-    void Activate() override;
-    void Deactivate() override;
+    void Update(float) override {}
+    void OnActivated() override;
+    void OnDeactivated() override;
+
 
 private:
-    void SendReply(uint8_t answer);
-
     int32_t m_questId = -1;
-    int m_dragX = 0, m_dragY = 0;
 };
 
 }  // namespace KavelUIHelper

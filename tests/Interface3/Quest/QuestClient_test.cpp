@@ -1,9 +1,10 @@
-// The real client in the game frame against the server double: a party member's quest share offer
-// opens window 459; the player's click on Accept asks for the quest and answers the offer (both
-// requests byte for byte); after the server's answer the quest key (J) opens the tracker, which
-// lists the quest in the colour of its level, and a click on that row opens window 458 beside it
-// with the quest's name; its give-up button asks first, and OK sends the give-up request (byte for
-// byte), whose answer takes the quest off the tracker.
+// The real client in the game frame against the server double, with a quest under way since login:
+// a party member's quest share offer opens window 459; the player's click on Accept asks for the
+// quest and answers the offer (both requests byte for byte); after the server's answer the quest
+// key (Q) opens the tracker, which lists both quests in the colour of their level; the summary key
+// (K) opens and closes the followed-quests window; a click on the login quest's row opens window 458
+// beside the tracker with the quest's name; its give-up button asks first, and OK sends the give-up
+// request (byte for byte), whose answer takes that quest off the tracker.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -49,17 +50,25 @@ std::vector<uint8_t> Request(kit::GameRoad& road, uint16_t opcode) {
     return {};
 }
 
-TEST(QuestClient, ASharedQuestIsTakenAndTheTrackerShowsIt) {
+TEST(QuestClient, TheLoginQuestAndASharedOneAreTrackedAndOneIsGivenUp) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
-    road.scene.level = 1;  // the tracker writes a quest of the player's own level in red
+    road.scene.level = 1;  // the tracker writes quests of the player's level and above in red
+    road.scene.acceptedQuests = {2};  // "Wolves at the mill" (required level 5), under way
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     const int W = client.window.width, H = client.window.height;
+
+    // Ann (601) and the player in one party (0x1703: six 56-byte member records, then the leaver).
+    kit::LeBytes party;
+    party.U32(1).U32(601).Text("Ann", 20).Zeros(56 - 28);
+    party.U32(road.scene.typeWord).U32(uint32_t(road.scene.characterId)).Text(road.scene.name, 20).Zeros(56 - 28);
+    party.Zeros(4 * 56).U32(0);
+    ASSERT_TRUE(road.server.SendFrame(0x1703, Bytes(party)));
 
     // The offer of quest 1 ("A letter for the gate") from member 601: window 459, 300 x 120, in
     // the middle of the screen.
@@ -81,28 +90,58 @@ TEST(QuestClient, ASharedQuestIsTakenAndTheTrackerShowsIt) {
     ASSERT_TRUE(road.WaitForRequest(0x171D, 5000)) << client.Stderr();
     ASSERT_TRUE(road.WaitForRequest(0x1A03, 5000)) << client.Stderr();
     EXPECT_EQ(Request(road, 0x1A03), Bytes(kit::LeBytes().U32(1)));
-    EXPECT_EQ(Request(road, 0x171D), Bytes(kit::LeBytes().U32(0).U32(1).U8(0)));
+    EXPECT_EQ(Request(road, 0x171D), Bytes(kit::LeBytes().U32(601).U32(1).U8(0)));  // the party named after Ann
     ASSERT_TRUE(road.server.SendFrame(0x1A03, Bytes(kit::LeBytes().U8(0).U32(1))));
 
-    // J opens the tracker (400 x 320 at the left edge, half its height above the middle): the
-    // quest's row (required level 1, a level-1 player) is written in red in the tree (70 down).
+    // Q opens the tracker (400 x 320 at the left edge, half its height above the middle): the two
+    // quests' rows (required levels 1 and 5, a level-1 player) are written in red in the tree (70
+    // down), the letter (quest level 1) above the wolves (quest level 6).
     const int top = H / 2 - 160;
-    Box row;
+    std::vector<Box> rows;
+    auto redRows = [&] {
+        rows.clear();
+        for (int y = top + 70; y < top + 290; ++y) {
+            const Box line = Find(shot, kRed, 0, y, 400, 1);
+            if (line.count == 0) continue;
+            if (rows.empty() || y > rows.back().bottom + 3) rows.push_back(line);
+            Box& r = rows.back();
+            r.left = std::min(r.left, line.left);
+            r.right = std::max(r.right, line.right);
+            r.top = std::min(r.top, y);
+            r.bottom = y;
+            r.count += line.count;
+        }
+        return rows;
+    };
     bool listed = false;
     for (int attempt = 0; attempt < 3 && !listed; ++attempt) {
-        client.x.SendKey(client.window.window, "j", true);
+        client.x.SendKey(client.window.window, "q", true);
         kit::Eventually([] { return false; }, 120);
-        client.x.SendKey(client.window.window, "j", false);
-        listed = kit::Eventually([&] {
-            if (!shot.Read(client.x, client.window)) return false;
-            row = Find(shot, kRed, 0, top + 70, 400, 220);
-            return row.count >= 20;
-        }, 4000);
+        client.x.SendKey(client.window.window, "q", false);
+        listed = kit::Eventually([&] { return shot.Read(client.x, client.window) && redRows().size() == 2; }, 4000);
     }
-    EXPECT_TRUE(listed) << row.count << "\n" << client.Stderr();
+    EXPECT_TRUE(listed) << rows.size() << "\n" << client.Stderr();
     shot.SaveIfAsked("quest-tracker");
     ASSERT_TRUE(listed);
     EXPECT_GE(Find(shot, kFrameColour, 0, top, 400, 320).count, 400 * 320 / 3);
+    const Box row = rows[1];
+
+    // K opens the followed quests' window (260 x 300 in the middle of the screen) and closes it.
+    const int sx = std::max(400, W / 2 - 130), sw = W / 2 + 130 - sx;
+    auto summaryShown = [&] {
+        return shot.Read(client.x, client.window) && Find(shot, kFrameColour, sx, H / 2 - 150, sw, 300).count >= sw * 300 / 2;
+    };
+    for (bool open : {true, false}) {
+        bool toggled = false;
+        for (int attempt = 0; attempt < 3 && !toggled; ++attempt) {
+            client.x.SendKey(client.window.window, "k", true);
+            kit::Eventually([] { return false; }, 120);
+            client.x.SendKey(client.window.window, "k", false);
+            toggled = kit::Eventually([&] { return summaryShown() == open; }, 4000);
+        }
+        EXPECT_TRUE(toggled) << open << "\n" << client.Stderr();
+        if (open) shot.SaveIfAsked("quest-summary");
+    }
 
     // A click on the row opens window 458 at the tracker's right edge with the quest's name.
     ASSERT_TRUE(client.x.Click(client.window.window, (row.left + row.right) / 2, (row.top + row.bottom) / 2));
@@ -141,11 +180,10 @@ TEST(QuestClient, ASharedQuestIsTakenAndTheTrackerShowsIt) {
     shot.SaveIfAsked("quest-give-up");
     ASSERT_TRUE(client.x.Click(client.window.window, buttons.left + 30, (buttons.top + buttons.bottom) / 2));
     ASSERT_TRUE(road.WaitForRequest(0x1A05, 5000)) << client.Stderr();
-    EXPECT_EQ(Request(road, 0x1A05), Bytes(kit::LeBytes().U32(1)));
-    ASSERT_TRUE(road.server.SendFrame(0x1A05, Bytes(kit::LeBytes().U32(1).U8(0))));
-    EXPECT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && Find(shot, kRed, 0, top + 70, 400, 220).count == 0;
-    }, 8000)) << client.Stderr();
+    EXPECT_EQ(Request(road, 0x1A05), Bytes(kit::LeBytes().U32(2)));
+    ASSERT_TRUE(road.server.SendFrame(0x1A05, Bytes(kit::LeBytes().U32(2).U8(0))));
+    EXPECT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && redRows().size() == 1; }, 8000))
+        << rows.size() << "\n" << client.Stderr();
 
     client.process.Kill();
 }

@@ -4,7 +4,12 @@
 // give-up confirmation (463), and the tracker's rows, filters, levels and colours (455).
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/EditControl.h"
+#include "Interface/UIControlListBox.h"
+#include "Interface/UIControlTextBox.h"
 #include "Interface/UIControlTree.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -15,15 +20,22 @@
 #include "Interface3/Quest/UIQuestGiveUpDlg.h"
 #include "Interface3/Quest/UIQuestInfos.h"
 #include "Interface3/Quest/UIQuestSharingAllow.h"
+#include "Interface3/Quest/UIQuestTimer.h"
+#include "Interface3/Quest/UIQuestWindow.h"
 #include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
 #include "Network/PartyMessages.h"
 #include "Network/QuestProgressMessages.h"
+#include "Network/StatusHudProtocols.h"
 #include "Skill/PartyMgr.h"
 #include "app/ContentsManager.h"
+#include "app/GameClientManager.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "quest/SubQuestSystem.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/ClientProcess.h"
@@ -31,14 +43,17 @@
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
 #include "support/QuestFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "tables/CharacterTableSchemas.h"
+#include "tables/EquipItemTableSchemas.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -48,6 +63,7 @@ namespace {
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 constexpr int32_t kGiver = 0x50101;
+constexpr uint32_t kSword = 0x280011;
 constexpr int32_t kTitleA = 0x510007, kTitleB = 0x510008;
 
 class QuestWindows : public ::testing::Test {
@@ -89,6 +105,65 @@ protected:
         letter.name = "A letter";
         letter.objectives = {kit::GotoObjective(1, 0, 0x50999)};
         questsFile.records = {letter};
+        // The tracker's level window and kinds around a level-40 player, all from the same giver.
+        const struct {
+            int32_t id;
+            int16_t required, level;
+            uint8_t repeatable, kind5;
+        } around[] = {{10, 34, 34, 0, 0}, {11, 35, 35, 0, 0}, {12, 45, 45, 0, 0}, {13, 46, 46, 0, 0}, {14, 40, 40, 1, 1}};
+        for (const auto& a : around) {
+            kit::QuestRecord r = letter;
+            r.questId = a.id;
+            r.name = "Q" + std::to_string(a.id);
+            r.minLevel = a.required;
+            r.questLevel = a.level;
+            r.repeatable = a.repeatable;
+            r.kindFlags[4] = a.kind5;
+            questsFile.records.push_back(r);
+        }
+        // Three objectives, and reward items: 8 (quest 20), 7 with 2 to choose (quest 21).
+        kit::QuestRecord three = letter;
+        three.questId = 20;
+        three.name = "Three steps";
+        three.objectives = {kit::GotoObjective(20, 0, 0x50999), kit::GotoObjective(20, 1, 0x50998),
+                            kit::GotoObjective(20, 2, 0x50997)};
+        for (int i = 0; i < 8; ++i) three.rewardItems.push_back({int32_t(kSword), int16_t(i + 1)});
+        kit::QuestRecord seven = three;
+        seven.questId = 21;
+        seven.name = "Seven";
+        seven.objectives = {kit::GotoObjective(21, 0, 0x50999)};
+        seven.rewardItems.resize(7);
+        seven.rewardChoiceCount = 2;
+        questsFile.records.push_back(three);
+        questsFile.records.push_back(seven);
+        // Three reward entries with 0, 2, 3 and 4 to choose (quests 24 to 27).
+        for (int32_t choose = 0; choose < 4; ++choose) {
+            kit::QuestRecord rewards = letter;
+            rewards.questId = 24 + choose;
+            rewards.rewardItems = {{int32_t(kSword), 1}, {int32_t(kSword), 2}, {int32_t(kSword), 3}};
+            rewards.rewardChoiceCount = choose == 0 ? 0 : choose + 1;
+            questsFile.records.push_back(rewards);
+        }
+        kit::QuestRecord sword = letter;
+        sword.questId = 23;
+        sword.name = "A sword";
+        sword.objectives = {kit::GetObjective(23, 0, int32_t(kSword), 1)};
+        questsFile.records.push_back(sword);
+        kit::QuestRecord plain = letter;
+        plain.questId = 22;
+        plain.name = "Plain";
+        plain.objectives.clear();
+        questsFile.records.push_back(plain);
+        for (int32_t id = 30; id < 50; ++id) {
+            kit::QuestRecord filler = letter;
+            filler.questId = id;
+            filler.name = "Filler";
+            questsFile.records.push_back(filler);
+        }
+        const TableLayout& weaponLayout = ItemWeaponTableLayout();
+        kit::RecordFileBuilder weapons(weaponLayout);
+        kit::AddItemRecord(weapons, weaponLayout, int(kSword), "Sword", 1);
+        weapons.WriteTo(images.root, "data/ItemWeapon.bin");
         images.root.WriteFile("data/quest.bin", kit::MakeQuestFile(questsFile));
 
         items = std::make_unique<NuvorItemManager>(images.root.Path(), 0);
@@ -129,12 +204,25 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    // The player (500), Ann (601) and Bob (602) in party 4242.
+    void PartyOfThree() {
+        CPartyMgr* party = self->GetParty();
+        PartyMemberRecord me, ann, bob;
+        me.key = NuvorID2(0x30100, 500);
+        me.name = "Me";
+        ann.key = NuvorID2(0x30100, 601);
+        ann.name = "Ann";
+        bob.key = NuvorID2(0x30100, 602);
+        bob.name = "Bob";
+        party->RebuildFromList({me, ann, bob}, 0, false);
+        party->partyId = NuvorID2(0x70000, 4242);
+    }
     std::string LastLine() const { return chat.History().empty() ? "" : chat.History().back().text; }
 
     kit::UiImages images;
     kit::CursorState cursor;
     kit::TextInputRig rig;
-    kit::ChatTexts texts{1100019, 1100007, 1100015, 1600022, 1600023, 60068, 60069, 70432};
+    kit::ChatTexts texts{1100019, 1100007, 1100015, 1600022, 1600023, 60068, 60069, 70432, 3545, 9000020, 9000021, 9000022};
     CChatWindows chat;
     CContentsManager contents;
     CProtocolDataPool pool{64, 16};
@@ -289,16 +377,7 @@ TEST_F(QuestWindows, AchievementsRestoredAtLoginAreProgressObjects) {
 }
 
 TEST_F(QuestWindows, ShareNoticesCountAnswersAndTheOfferAnswersBack) {
-    CPartyMgr* party = self->GetParty();
-    PartyMemberRecord me, ann, bob;
-    me.key = NuvorID2(0x30100, 500);
-    me.name = "Me";
-    ann.key = NuvorID2(0x30100, 601);
-    ann.name = "Ann";
-    bob.key = NuvorID2(0x30100, 602);
-    bob.name = "Bob";
-    party->RebuildFromList({me, ann, bob}, 0, false);
-    party->partyId = NuvorID2(0x70000, 4242);
+    PartyOfThree();
     const CQuestInfo* letter = quests->GetQuestInfoMap().Find(1);
     ASSERT_NE(letter, nullptr);
     ui.OpenWindow(458, 0);
@@ -396,7 +475,9 @@ TEST_F(QuestWindows, TheTrackerListsAcceptedQuestsAndShowsTheChosenOne) {
     ASSERT_EQ(tree->GetTopItems().size(), 1u);
     CUITreeItem* row = tree->GetTopItems()[0]->GetItems()[0];
     // The tick box follows the quest; a row shows the quest in window 458.
-    tracker->OnTreeClick(row, false);
+    KavelUIHelper::UIEventRecord click;
+    click.treeNode = row;
+    tracker->OnTreeClick(click);
     EXPECT_TRUE(ui.IsWindowOpen(458));
     EXPECT_EQ(infos->GetQuest(), quests->GetQuestInfoMap().Find(1));
     std::vector<QuestSystem*> page;
@@ -406,6 +487,370 @@ TEST_F(QuestWindows, TheTrackerListsAcceptedQuestsAndShowsTheChosenOne) {
     page.clear();
     KavelUIHelper::CUIQuestAlarmMaximize::GetPageQuests(2, page);
     EXPECT_TRUE(page.empty());
+}
+
+// Accepts quest `id` through the double (request, then its answer).
+#define ACCEPT_QUEST(id)                                                                                   \
+    do {                                                                                                   \
+        quests->OpenQuestRequest(id);                                                                      \
+        Sent(1);                                                                                           \
+        Answer(0x1A03, Bytes(kit::LeBytes().U8(0).U32(id)), [&] { return quests->IsQuestAccepted(id); }); \
+    } while (0)
+
+TEST_F(QuestWindows, TrackerColumnsLevelWindowKindsAndMark) {
+    texts.Texts().AddUITextRecord(1658, "General");
+    texts.Texts().AddUITextRecord(2859, "Kind5");
+    world.AddTemplate(uint32_t(kGiver));
+    self->status->level = 40;
+    ACCEPT_QUEST(1);
+    ACCEPT_QUEST(20);
+    ui.OpenWindow(455, 0);
+    // Tab 0: the accepted quests in four columns. The letter's one objective is open (n - 1 = 0 done:
+    // the mark); 20 has none of its three done.
+    auto rowsOf = [&] {
+        std::vector<std::vector<std::string>> rows;
+        for (CUITreeItem* group : tracker->GetQuestTree()->GetTopItems())
+            for (CUITreeItem* row : group->GetItems()) rows.push_back(tracker->GetRowTexts(row));
+        return rows;
+    };
+    auto first = rowsOf();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0], (std::vector<std::string>{"[General]", "Lv.1", "A letter", "(T3545)"}));
+    EXPECT_EQ(first[1][2], "Three steps");
+    EXPECT_EQ(first[1][3], "");
+    // Two of three done: the near-completion mark; all three: none.
+    quests->OnSubQuestComplete(20, 0);
+    quests->OnSubQuestComplete(20, 1);
+    tracker->RefreshList();
+    EXPECT_EQ(rowsOf()[1][3], "(T3545)");
+    quests->OnSubQuestComplete(20, 2);
+    tracker->RefreshList();
+    EXPECT_EQ(rowsOf()[1][3], "");
+
+    // Tab 1: required levels 35 to 45 of a level-40 player, the repeatable one though completed,
+    // not the accepted ones; the kind-5 repeatable quest says so and passes filters 0, 2 and 6.
+    const uint8_t completed[5] = {14, 0, 0, 0, 1};
+    quests->OnCompletedQuestList(completed, 1);
+    tracker->ShowTab(1);
+    std::vector<int> ids;
+    for (const CQuestInfo* r : tracker->GetRows()) ids.push_back(r->GetQuestId());
+    EXPECT_EQ(ids, (std::vector<int>{11, 12, 14}));
+    CUITreeItem* kind5 = tracker->GetQuestTree()->GetTopItems()[0]->GetItems()[2];
+    EXPECT_EQ(tracker->GetRowTexts(kind5)[0], "[Kind5]");
+    EXPECT_EQ(tracker->GetRowColour(kind5), 14);  // required 40 at level 40
+    for (int filter = 0; filter < 8; ++filter) {
+        tracker->ShowFilter(1, filter);
+        const auto rows = tracker->GetRows();
+        const bool listed = std::any_of(rows.begin(), rows.end(), [](const CQuestInfo* r) { return r->GetQuestId() == 14; });
+        EXPECT_EQ(listed, filter == 0 || filter == 2 || filter == 6) << filter;
+    }
+    // A filter that admits nothing of the group leaves no group row.
+    tracker->ShowFilter(1, 3);
+    EXPECT_TRUE(tracker->GetQuestTree()->GetTopItems().empty());
+}
+
+TEST_F(QuestWindows, TrackerTickBoxFollowsTheQuestAndOpensWhereTheScreenSays) {
+    world.AddTemplate(uint32_t(kGiver));
+    for (int id : {1, 10, 11, 12, 13, 14, 20}) ACCEPT_QUEST(id);
+    ui.OpenWindow(455, 0);
+    ui.OpenWindow(460, 0);
+    auto* summary = dynamic_cast<KavelUIHelper::CUIQuestAlarmMaximize*>(ui.FindWindowById(460));
+    ASSERT_NE(summary, nullptr);
+    // Seven followed quests: five on page 0, two on page 1, none on page 2.
+    std::vector<QuestSystem*> page;
+    for (int button : {2, 3, 4}) {
+        page.clear();
+        KavelUIHelper::CUIQuestAlarmMaximize::GetPageQuests(button, page);
+        EXPECT_EQ(page.size(), button == 2 ? 5u : button == 3 ? 2u : 0u) << button;
+    }
+    // A tick box release clears the first quest's follow flag and refreshes 460, leaving 458 shut.
+    CUITreeItem* row = tracker->GetQuestTree()->GetTopItems()[0]->GetItems()[0];
+    ASSERT_NE(row->GetCheckBox(), nullptr);
+    row->GetCheckBox()->SetCheck(false);
+    KavelUIHelper::UIEventRecord tick;
+    tick.treeCheck = row->GetCheckBox();
+    tick.treeNode = row;
+    auto* lines = dynamic_cast<CUIControlListBox*>(summary->GetControl(6));
+    ASSERT_STREQ(lines->GetItemText(0), "A letter");
+    tracker->OnTreeClick(tick);
+    EXPECT_FALSE(quests->FindAcceptedQuest(tracker->GetRowRecord(row)->GetQuestId())->IsTracked());
+    EXPECT_FALSE(ui.IsWindowOpen(458));
+    EXPECT_EQ(infos->GetQuest(), nullptr);
+    EXPECT_STRNE(lines->GetItemText(0), "A letter");
+    // Minimising on page 2 (button 4) opens 461 in the same place with button 4 pressed.
+    summary->SetPage(4);
+    summary->Refresh();
+    summary->Minimize();
+    auto* folded = dynamic_cast<KavelUIHelper::CUIQuestAlarmMinimize*>(ui.FindWindowById(461));
+    ASSERT_TRUE(ui.IsWindowOpen(461));
+    EXPECT_FALSE(ui.IsWindowOpen(460));
+    EXPECT_EQ(folded->GetX(), summary->GetX());
+    EXPECT_EQ(folded->GetY(), summary->GetY());
+    EXPECT_FALSE(folded->GetControl(4)->IsEnabled());
+    EXPECT_TRUE(folded->GetControl(3)->IsEnabled());
+    EXPECT_FALSE(infos->trackerSummaryLarge);
+
+    // On a screen 768 high a window 301 high opens at (0, 234).
+    ui.CloseWindow(455);
+    const int height = g_ScreenHeight;
+    g_ScreenHeight = 768;
+    tracker->SetRect(10, 10, tracker->GetWidth(), 301);
+    ui.OpenWindow(455, 0);
+    EXPECT_EQ(tracker->GetX(), 0);
+    EXPECT_EQ(tracker->GetY(), 234);
+    g_ScreenHeight = height;
+}
+
+TEST_F(QuestWindows, QuestLinksFitTheChatLineAndItsThreeLinks) {
+    kit::WriteChatTabLayouts(images.root);
+    auto* tabs = new CUIChatWindow2Mgr(&ui);
+    ui.AddWindow(tabs);
+    ASSERT_NE(tabs->CreateTab(0, 63), nullptr);
+    CUIChatWindow2* main = tabs->GetMainChatWindow();
+    ASSERT_TRUE(main->HasInput() || (main->OpenInput(), main->HasInput()));
+    EditControlClass& input = main->Input();
+    const CQuestInfo* letter = quests->GetQuestInfoMap().Find(1);  // "A letter": 8 bytes
+    const CQuestInfo* steps = quests->GetQuestInfoMap().Find(20);  // "Three steps": 11 bytes
+    // 150 + 8 + 2 = 160 is taken; 9 bytes more would not be.
+    input.SetText(std::string(150, 'a').c_str());
+    EXPECT_TRUE(tracker->InsertQuestLink(*letter));
+    char text[1024] = {};
+    input.GetText(text);
+    EXPECT_EQ(std::string(text), std::string(150, 'a') + "[A letter]");
+    ASSERT_EQ(input.GetLinkCount(), 1);
+    EXPECT_EQ(input.GetQuestLink(0).start, 150);
+    EXPECT_EQ(input.GetQuestLink(0).end, 160);
+    EXPECT_EQ(input.GetQuestLink(0).value, 1u);
+    input.ResetLinks();
+    input.SetText(std::string(150, 'a').c_str());
+    EXPECT_EQ(KavelUIHelper::InsertQuestChatLink(1, "A letterX"), KavelUIHelper::kChatLinkNotPossible);
+    // Three links fill the line; another chat mode refuses too.
+    input.SetText("");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(tracker->InsertQuestLink(*steps));
+    EXPECT_EQ(KavelUIHelper::InsertQuestChatLink(20, "x"), KavelUIHelper::kChatLinkRefused);
+    input.ResetLinks();
+    input.SetText("");
+    main->SetChatType(4);
+    EXPECT_EQ(KavelUIHelper::InsertQuestChatLink(20, "x"), KavelUIHelper::kChatLinkRefused);
+}
+
+TEST_F(QuestWindows, InformationRewardsChoicesAndTheObjectiveOfAQuestNotTaken) {
+    CUIMsgBoxMgr boxes;
+    ui.OpenWindow(458, 0);
+    // 8 reward items: page 1 shows them pressed, page 2 enabled and empty.
+    ASSERT_TRUE(infos->ShowQuest(quests->GetQuestInfoMap().Find(20)));
+    EXPECT_EQ(infos->GetRewardItems().size(), 8u);
+    EXPECT_FALSE(infos->GetControl(26)->IsEnabled());
+    EXPECT_TRUE(infos->GetControl(27)->IsEnabled());
+    infos->OnRewardPage2();
+    EXPECT_EQ(infos->GetRewardPageStart(), 8);
+    for (int slot = 7; slot <= 14; ++slot) EXPECT_FALSE(infos->GetControl(slot)->IsVisible()) << slot;
+    EXPECT_TRUE(infos->GetControl(26)->IsEnabled());
+    // 7 items: both page buttons disabled; the first carries its count.
+    ASSERT_TRUE(infos->ShowQuest(quests->GetQuestInfoMap().Find(21)));
+    EXPECT_FALSE(infos->GetControl(26)->IsEnabled());
+    EXPECT_FALSE(infos->GetControl(27)->IsEnabled());
+    ASSERT_EQ(infos->GetRewardItems().size(), 7u);
+    EXPECT_EQ(infos->GetRewardItems()[0]->GetAttribute(9), 1);
+    EXPECT_TRUE(infos->GetControl(13)->IsVisible());
+    EXPECT_FALSE(infos->GetControl(14)->IsVisible());
+    // The choice rule: 0, 2, 3, 4 to choose of 3 entries.
+    auto choiceText = [&] { return dynamic_cast<CUIControlTextBox*>(infos->GetControl(22))->GetText(); };
+    EXPECT_EQ(choiceText(), "T9000021");
+    const std::pair<int, const char*> rules[] = {{24, "T9000022"}, {25, "T9000021"}, {26, "T9000020"}, {27, ""}};
+    for (const auto& [id, text] : rules) {
+        ASSERT_TRUE(infos->ShowQuest(quests->GetQuestInfoMap().Find(id)));
+        EXPECT_EQ(choiceText(), text) << id;
+    }
+    EXPECT_EQ(infos->GetNpcName(), "T70432");  // the giver has no template here
+
+    // An objective of a quest neither accepted nor completed asks (box 79, keeping the giver) and
+    // closes the window.
+    ACCEPT_QUEST(1);
+    ui.OpenWindow(458, 0);
+    ASSERT_TRUE(infos->ShowQuest(quests->GetQuestInfoMap().Find(1)));
+    auto* objectives = dynamic_cast<CUIControlListBox*>(infos->GetControl(24));
+    ASSERT_GE(objectives->GetCount(), 2);
+    quests->OnGiveUpQuestDone(1);
+    KavelUIHelper::UIEventRecord click;
+    click.word[6] = 0;
+    infos->OnObjectiveClick(click);
+    CUIMsgBox* box = boxes.FindBoxByKind(KavelUIHelper::kQuestNpcBoxKind);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetOwnerValue1(), kGiver);
+    EXPECT_FALSE(ui.IsWindowOpen(458));
+}
+
+TEST_F(QuestWindows, SharingAsksOnlyMembersAndDeclinesWhatItCannotTake) {
+    PartyOfThree();
+    ui.OpenWindow(458, 0);
+    ASSERT_TRUE(infos->ShowQuest(quests->GetQuestInfoMap().Find(1)));
+    infos->OnShare();
+    Sent(1);
+    // An answer from someone not asked counts nothing; each member counts once.
+    Answer(0x171D, Bytes(kit::LeBytes().U32(777).U32(1).U8(1)), [&] { return LastLine() == "A letterT60069"; });
+    EXPECT_EQ(infos->GetPendingShareAnswers(), 2);
+    EXPECT_FALSE(infos->GetControl(3)->IsEnabled());
+    Answer(0x171D, Bytes(kit::LeBytes().U32(601).U32(1).U8(0)), [&] { return LastLine() == "AnnA letterT60068"; });
+    Answer(0x171D, Bytes(kit::LeBytes().U32(601).U32(1).U8(0)), [&] { return chat.History().size() >= 3; });
+    EXPECT_EQ(infos->GetPendingShareAnswers(), 1);
+    Answer(0x171D, Bytes(kit::LeBytes().U32(602).U32(1).U8(1)), [&] { return infos->GetPendingShareAnswers() == 0; });
+    EXPECT_TRUE(infos->GetControl(3)->IsEnabled());
+
+    // An offer from outside the party is declined (42) unseen.
+    Ignored(0x171C, Bytes(kit::LeBytes().U32(999).U32(0).U32(1).U8(0)));
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x171D);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(4242).U32(1).U8(42)));
+    EXPECT_FALSE(ui.IsWindowOpen(459));
+    // At 20 accepted quests, accepting an offer answers 42 and takes nothing.
+    for (int id = 30; id < 50; ++id) quests->AddAcceptedQuest(quests->GetPreviewQuest(id));
+    ASSERT_EQ(quests->GetAcceptedQuests().size(), 20u);
+    auto* offer = dynamic_cast<KavelUIHelper::CUIQuestSharingAllow*>(ui.FindWindowById(459));
+    offer->SetQuestId(1);
+    offer->OnAccept();
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x171D);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(4242).U32(1).U8(42)));
+    EXPECT_FALSE(quests->IsQuestAccepted(1));
+}
+
+TEST_F(QuestWindows, GiveUpDeclineReenablesTheShareButton) {
+    auto* offer = dynamic_cast<KavelUIHelper::CUIQuestSharingAllow*>(ui.FindWindowById(459));
+    ASSERT_NE(offer, nullptr);
+    offer->SetQuestId(1);
+    ui.OpenWindow(458, 0);
+    ui.OpenWindow(459, 0);
+    EXPECT_FALSE(infos->GetControl(3)->IsEnabled());
+    offer->OnDecline();
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].body[8], 42);
+    ui.ProcessPendingClose();
+    EXPECT_FALSE(ui.IsWindowOpen(459));
+    EXPECT_TRUE(infos->GetControl(3)->IsEnabled());
+}
+
+// The older journal and timer, built as a build without the tracker would build them.
+TEST_F(QuestWindows, JournalGroupsByGiverAndTheTimerListsTheQuestsUnderWay) {
+    ASSERT_TRUE(KavelUIHelper::QuestAlarmListEnabled);  // the registry leaves them out
+    ASSERT_TRUE(kit::WriteJournalLayouts(images.root));
+    world.AddTemplate(uint32_t(kGiver));
+    auto* journal = new CUIQuestWindow(&ui, 0, 200, 164, 80);
+    auto* timer = new CUIQuestTimer(&ui, 0, 200, 164, 80);
+    ui.AddWindow(journal);
+    ui.AddWindow(timer);
+    ASSERT_TRUE(journal->IsOpenable());
+    ASSERT_TRUE(timer->IsOpenable());
+
+    // No quest under way: an empty timer list.
+    ui.OpenWindow(28, 0);
+    EXPECT_EQ(timer->GetList()->GetCount(), 0);
+    // A quest without objectives: its name, its time and a blank.
+    quests->AddAcceptedQuest(quests->GetPreviewQuest(22));
+    timer->Refresh();
+    ASSERT_EQ(timer->GetList()->GetCount(), 3);
+    EXPECT_STREQ(timer->GetList()->GetItemText(0), "Plain");
+    EXPECT_EQ(timer->GetTimeRows(), std::vector<int>{1});
+    EXPECT_STREQ(timer->GetList()->GetItemText(2), " ");
+
+    // Two quests of one level from one giver share one group node of the first page.
+    quests->AddAcceptedQuest(quests->GetPreviewQuest(1));
+    quests->AddAcceptedQuest(quests->GetPreviewQuest(20));
+    ui.OpenWindow(27, 0);
+    CUIControlTree* tree = journal->GetFirstPage()->GetTree();
+    ASSERT_EQ(tree->GetTopItems().size(), 1u);
+    const auto& nodes = tree->GetTopItems()[0]->GetItems();
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0]->GetText(), "Plain");
+    EXPECT_EQ(nodes[1]->GetText(), "A letter");
+    EXPECT_EQ(nodes[2]->GetText(), "Three steps");
+    // Give-up needs a selected quest; then one question at a time, and it times out sending nothing.
+    journal->GetFirstPage()->OpenGiveUpDialog();
+    EXPECT_EQ(journal->GetFirstPage()->GetGiveUpDialog(), nullptr);
+    tree->SetSelectedItem(nodes[1]);
+    journal->GetFirstPage()->OpenGiveUpDialog();
+    CUIChildDlg* question = journal->GetFirstPage()->GetGiveUpDialog();
+    ASSERT_NE(question, nullptr);
+    journal->GetFirstPage()->OpenGiveUpDialog();
+    EXPECT_EQ(journal->GetFirstPage()->GetGiveUpDialog(), question);
+    journal->Update(61.0f);
+    EXPECT_EQ(journal->GetFirstPage()->GetGiveUpDialog(), nullptr);
+    EXPECT_TRUE(Sent(0).empty());
+
+    // The timer keeps its scroll position over a refresh.
+    for (int id = 30; id < 40; ++id) quests->AddAcceptedQuest(quests->GetPreviewQuest(id));
+    timer->Refresh();
+    ASSERT_GT(timer->GetList()->GetCount(), 20);
+    timer->GetList()->SetScrollPos(5);
+    timer->Refresh();
+    EXPECT_EQ(timer->GetList()->GetScrollPos(), 5);
+}
+
+// The level notice (0x180A) refreshes an open tracker: its level window moves with the level.
+TEST_F(QuestWindows, ALevelNoticeMovesTheTrackersLevelWindow) {
+    RegisterStatusHudProtocols(core);
+    world.AddTemplate(uint32_t(kGiver));
+    self->status->level = 30;
+    ui.OpenWindow(455, 0);
+    tracker->ShowTab(1);
+    auto ids = [&] {
+        std::vector<int> out;
+        for (const CQuestInfo* r : tracker->GetRows()) out.push_back(r->GetQuestId());
+        return out;
+    };
+    EXPECT_EQ(ids(), (std::vector<int>{10, 11}));
+    kit::LeBytes level;
+    level.U32(9).U32(self->key.type).U32(self->key.id).U32(40).U32(0).U16(4).U16(0).U32(500).U32(600).U32(70).U32(80);
+    EXPECT_EQ(kit::DispatchBody(core, 0x180A, Bytes(level)), 0);
+    EXPECT_EQ(self->status->level, 40);
+    EXPECT_EQ(ids(), (std::vector<int>{11, 12, 14}));
+}
+
+// The quest item notice (0x1511) without a count of its own: the item objectives count what is held
+// again, so the objective the new item fulfils is complete and its report goes out.
+TEST_F(QuestWindows, AQuestItemNoticeRecountsTheItemObjectives) {
+    RegisterItemProtocols(core);
+    ACCEPT_QUEST(23);
+    QuestSystem* quest = quests->FindAcceptedQuest(23);
+    ASSERT_NE(quest, nullptr);
+    ASSERT_FALSE(quest->GetSubQuest(0)->IsComplete());
+    kit::QrItemBytes sword;
+    sword.type = kSword;
+    sword.id = 0x4411;
+    sword.inventory = 1;
+    sword.slot = 3;
+    kit::LeBytes notice;
+    notice.Bytes(sword.Bytes()).U8(0).I32(0);
+    ASSERT_EQ(notice.Str().size(), 66u);
+    EXPECT_EQ(kit::DispatchBody(core, 0x1511, Bytes(notice)), 0);
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A04);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(23).U8(0)));
+}
+
+// The quest manager's refresh after progress renews the quest window 458 shows.
+TEST_F(QuestWindows, AnUpdateRenewsTheShownQuest) {
+    world.AddTemplate(uint32_t(kGiver));
+    ACCEPT_QUEST(20);
+    ui.OpenWindow(455, 0);
+    ui.OpenWindow(458, 0);
+    const CQuestInfo* record = quests->GetQuestInfoMap().Find(20);
+    ASSERT_TRUE(infos->ShowQuest(record));
+    auto* objectives = dynamic_cast<CUIControlListBox*>(infos->GetControl(24));
+    const std::string before = objectives->GetItemText(0);
+    QuestSystem* quest = quests->FindAcceptedQuest(20);
+    quest->CompleteSubQuest(quest->GetSubQuest(0));
+    EXPECT_FALSE(infos->ShowQuest(record));  // the tracker's own request renews nothing
+    EXPECT_EQ(objectives->GetItemText(0), before);
+    quests->RefreshQuestWindowsEx(false);
+    EXPECT_EQ(infos->GetQuest(), record);
+    const std::string after = objectives->GetItemText(0);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.size() > 8 && after.compare(after.size() - 8, 8, "T1100007") == 0) << after;
 }
 
 }  // namespace
