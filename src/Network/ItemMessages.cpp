@@ -431,6 +431,15 @@ int Unflat_ItemUsePotion(CProtocolData* packet) {
     return 0;
 }
 
+// The teleport scroll's answer (12 bytes): result, item type and id, inventory, slot, stack left.
+int Unflat_ItemUseScroll(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_USE_SCROLL, kUseScrollAnswerSize)) return 1;
+    if (NuvorItemSlotManager* slots = LocalSlots())
+        slots->OnTeleportScrollAnswer(body.U8(0), body.U32(1), body.U32(5), body.U8(11));
+    return 0;
+}
+
 // The bank extension item's answer: the item is used up and the bank keeps its new size.
 int Unflat_ItemUse(CProtocolData* packet) {
     MessageBody body(packet);
@@ -614,6 +623,7 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_ITEM_TRANSCENDENCE_MALL_BUY, Flat_TranscendenceMallBuy, Unflat_ItemTranscendenceMallBuy},
         {RCM_ITEM_USE_POTION, Flat_Bytes10, Unflat_ItemUsePotion},
         {RCM_ITEM_USE, Flat_Bytes10, Unflat_ItemUse},
+        {RCM_ITEM_USE_SCROLL, Flat_Bytes18, Unflat_ItemUseScroll},
         {RCM_GUILD_SEND_MONEY, Flat_Bytes8, Unflat_GuildMoneyTransfer},
         {RCM_GM_TRADE_RESTRICTION, nullptr, Unflat_GmTradeRestriction},
         {RCM_GM_ITEM_LOCK, nullptr, Unflat_GmItemLock},

@@ -35,6 +35,7 @@ enum ItemMessageOpcode : uint32_t {
     RCM_ITEM_TRANSCENDENCE_MALL_BUY = 0x151B,
     RCM_ITEM_USE_POTION = 0x1413,
     RCM_ITEM_USE = 0x1444,
+    RCM_ITEM_USE_SCROLL = 0x1414,
     RCM_GUILD_SEND_MONEY = 0x2124,
     // Takes from other containers into the bags.
     RCM_BANK_WITHDRAW = 0x1D0F,
@@ -77,6 +78,7 @@ enum : int32_t {
     kPotionAnswerSize = 40,
     kGuildMoneyAnswerSize = 9,
     kUseItemAnswerSize = 16,
+    kUseScrollAnswerSize = 12,
     kBankWithdrawAnswerSize = 3,
     kRecordTakeAnswerSize = 62,      // result, QR_ITEM
     kWarehouseTakeAnswerSize = 7,

@@ -39,6 +39,10 @@
 #include "app/DeveloperTrace.h"
 #include "app/ServerTime.h"
 #include "app/base/BugReport.h"
+#include "Interface3/MiniMap/WorldMapManager.h"
+#include "action/WarpPlayer.h"
+#include "app/GameClientManager.h"
+#include "tables/PortalMgr.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/QrItem.h"
@@ -1608,6 +1612,20 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
     }
     if (kind == kAutoBattleItemKind && item->GetAttribute(IAT_SUBTYPE) == kAutoBattleSubtype && ContentOn(156))
         return TryRegisterAutoBattleItem(item);
+    if (IsTeleportScroll(item)) {
+        // The first use opens the world map to pick a town; its town button uses the scroll again.
+        CWorldMapManager* map = FindWorldMapManager();
+        if (!map) return false;
+        if (!map->teleportPending) {
+            if (!CanUseItemNow(item)) return false;
+            if (ui && !ui->IsWindowOpen(CWorldMapManager::kWindowId)) {
+                map->teleportPending = true;
+                ui->OpenWindow(CWorldMapManager::kWindowId, 0);
+            }
+            return true;
+        }
+        return TryUseTeleportScroll(item);
+    }
     if (request.requestPending || item->inUse) return false;
     const uint32_t category = ItemCategory(item->GetId().type);
     if (category == kMountCategory) {
@@ -1644,6 +1662,68 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
 }
 
 bool NuvorItemSlotManager::TradeWindowBlocks() { return TradeWindowOpen(); }
+
+bool NuvorItemSlotManager::IsTeleportScroll(const NuvorItem* item) {
+    return item && KindOf(item) == CWorldMapBase::kTeleportItemKind &&
+           item->GetAttribute(CWorldMapBase::kTeleportItemAttribute) == CWorldMapBase::kTeleportItemValue &&
+           ContentOn(CWorldMapBase::kTeleportContent);
+}
+
+bool NuvorItemSlotManager::CanUseItemNow(const NuvorItem* item) {
+    if (!item) return false;
+    constexpr int kCoolTimeAttribute = 23;
+    const double seconds = double(item->GetAttribute(kCoolTimeAttribute) / 1000);
+    if (lastTeleportScrollTime <= 0.0 || FrameClockNow() >= lastTeleportScrollTime + seconds) return true;
+    Post(TextOf(1108), 12);
+    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice("SystemVoice\\sys_voice07.wav");
+    return false;
+}
+
+bool NuvorItemSlotManager::TryUseTeleportScroll(NuvorItem* item) {
+    if (!item || !g_pPlayerEntity || TradeWindowOpen()) return false;
+    if (const int reason = GetItemLockReason()) {
+        ShowError(reason);
+        return false;
+    }
+    if (request.requestPending || item->inUse) return false;
+    Block block;
+    block.Ref(item).U32(g_pPlayerEntity->GetTypeWord()).U32(g_pPlayerEntity->GetId());
+    PendingItemRequest record;
+    record.item = item;
+    record.itemId = item->GetId().id;
+    record.srcInven = item->inven;
+    record.srcSlot = item->slot;
+    return SendAndRecord(kTeleportScrollOpcode, block.Data(), record, nullptr);
+}
+
+void NuvorItemSlotManager::OnTeleportScrollAnswer(int code, uint32_t type, uint32_t id, int stack) {
+    ReleasePendingItem();
+    ClearPendingRequest();
+    CWorldMapManager* map = FindWorldMapManager();
+    const int destination = map ? map->teleportDestination : -1;
+    if (map) map->teleportDestination = -1;
+    if (code != 0) {
+        ShowError(code);
+        return;
+    }
+    NuvorItem* item = FindItem(NuvorID2(type, id));
+    if (!item) {
+        char body[160];
+        std::snprintf(body, sizeof body, "Use Scroll Item Null Type:%x Id:%x", type, id);
+        SendBugReport(3962, "Use Scroll item use NULL", body);
+        return;
+    }
+    lastTeleportScrollTime = FrameClockNow();
+    CPortalMgr* portals = CPortalMgr::GetInstance();
+    if (portals && destination != -1) {
+        const gfx::Vector3 p = portals->GetPortalPositionById(destination);
+        if (p.x != 0.0f || p.y != 0.0f || p.z != 0.0f) WarpPlayer(p.x, p.y, p.z);
+    }
+    if (stack > 0)
+        item->SetCurStack(stack, "UsedScroll Result");
+    else
+        DeleteSlotItem(item, __LINE__, __FILE__, "Used ScrollItem Result");
+}
 
 void NuvorItemSlotManager::OnPotionAnswer(int code) {
     const PendingItemRequest sent = request;

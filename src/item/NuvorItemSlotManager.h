@@ -125,6 +125,17 @@ public:
     void OnEquipmentAnswer(uint32_t opcode, int code);
     // Uses an item of the inventories: 0x1444 with the item reference.
     bool UseItem(NuvorItem* item);
+    static constexpr uint32_t kTeleportScrollOpcode = 0x1414;
+    // The teleport scroll of the world map (kind 43, attribute 88 = 257, content switch 221).
+    static bool IsTeleportScroll(const NuvorItem* item);
+    // False while the teleport scrolls' clock runs (text 1108 and the system voice).
+    bool CanUseItemNow(const NuvorItem* item);
+    // The scroll's use request 0x1414 {item reference, the player's key} for the world map's chosen
+    // destination.
+    bool TryUseTeleportScroll(NuvorItem* item);
+    // The answer of 0x1414: the stack goes down and the player moves to the chosen portal; the
+    // world map's choice is reset in any case.
+    void OnTeleportScrollAnswer(int code, uint32_t type, uint32_t id, int stack);
     // A hunting-assistant item (kind 120, subtype 21, switch 156) becomes the assistant's item and
     // opens window 336, unless another item is registered there.
     bool TryRegisterAutoBattleItem(NuvorItem* item);
