@@ -96,8 +96,10 @@ bool CUIWorldMapTile::OnMouseMove() {
         m_manager->MoveAllMaps(cx - m_grabX, cy - m_grabY);
         SetMapOrigin();
     }
+    // The label follows the cursor: it never takes the move itself.
+    CUIControlBase* label = GetHoverTextBox();
     for (CUIControlBase* control : m_controls)
-        if (control->OnMouseMove()) {
+        if (control != label && control->OnMouseMove()) {
             if (auto* button = dynamic_cast<CUIControlButton*>(control);
                 button && control->GetType() == CUIControlBase::kButton && m_manager)
                 button->SetTooltipOn(m_manager->partyLabelFree);
@@ -112,11 +114,11 @@ bool CUIWorldMapTile::OnMouseMove() {
         cy < mapOriginY + kMapCells) {
         std::string region, room;
         if (m_manager) m_manager->GetRegionNamesAt(cx - mapOriginX, cy - mapOriginY, &region, &room);
-        if (CUIControlTextBox* label = GetHoverTextBox()) {
+        if (CUIControlTextBox* text = GetHoverTextBox()) {
             labelShown = true;
-            label->SetText(BuildHoverText(region, room));
-            label->SetColours(kLabelColour, label->GetHoverColour(), label->GetPressedColour());
-            label->SetPosition(cx - label->GetWidth() / 2, cy - label->GetHeight() + 7);
+            text->SetText(BuildHoverText(region, room));
+            text->SetColours(kLabelColour, text->GetHoverColour(), text->GetPressedColour());
+            text->SetPosition(cx - text->GetWidth() / 2, cy - text->GetHeight() + 7);
         }
     }
     return IsPointInside(cx, cy);

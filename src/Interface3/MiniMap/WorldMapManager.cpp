@@ -22,6 +22,9 @@
 #include "quest/QuestSystemManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
+#include "app/DeveloperTrace.h"
+
+#include <cstdio>
 
 #include <cstring>
 #include <map>
@@ -283,6 +286,9 @@ void CWorldMapManager::ShowMap() {
                                             : IsTownMapNumber(entry.number)  ? CUIPositionMarkList::kTown
                                                                              : CUIPositionMarkList::kRegionTile;
     LoadNpcMarks(entry.row, entry.column);
+    char line[96];
+    std::snprintf(line, sizeof line, "world map: map %d shown (%s)", currentKey, next ? "window" : "no window");
+    DeveloperTrace(line);
 }
 
 void CWorldMapManager::UpdatePlayerCell() {
