@@ -22,15 +22,12 @@ constexpr uint32_t kFrameBorder = 0xC8B478;  // the buttons' frame picture
 constexpr int kTolerance = 8;
 constexpr int kLayoutHeight = 620;
 
-struct Patch {
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
-};
-
-bool WaitForColour(kit::ShownClient& client, kit::WindowShot& shot, uint32_t colour, Patch& patch, int timeoutMs) {
+// The world map stands in the middle of the screen (anchor 4, 640 x 620); its layouts' colour
+// pictures lie 4 pixels in from its lower left corner.
+bool WaitForPicture(kit::ShownClient& client, kit::WindowShot& shot, uint32_t colour, int wx, int wy, int timeoutMs) {
     return kit::Eventually([&] {
         return shot.Read(client.x, client.window) &&
-               shot.BoxOf(colour, kTolerance, patch.left, patch.top, patch.right, patch.bottom, patch.count) &&
-               patch.count >= 80 * 80 - 200;
+               shot.CountIn(colour, kTolerance, wx + 4, wy + kLayoutHeight - 84, 80, 80) >= 80 * 80 - 100;
     }, timeoutMs);
 }
 
@@ -63,9 +60,9 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     kit::WindowShot shot;
-    Patch patch;
-    EXPECT_FALSE(shot.Read(client.x, client.window) &&
-                 shot.BoxOf(kTileColour, kTolerance, patch.left, patch.top, patch.right, patch.bottom, patch.count));
+    const int wx = client.window.width / 2 - 320, wy = client.window.height / 2 - kLayoutHeight / 2;
+    ASSERT_TRUE(shot.Read(client.x, client.window));
+    EXPECT_EQ(shot.CountIn(kTileColour, kTolerance, wx, wy, 640, kLayoutHeight), 0);
 
     // The mini map (150 x 176, 4 pixels from the top right corner) has its world-map button 132
     // pixels right and 20 down from its corner, 16 pixels square.
@@ -74,11 +71,10 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
         return shot.Read(client.x, client.window) && shot.CountIn(kFrameBorder, kTolerance, miniLeft + 132, 24, 16, 16) >= 16;
     }, 20000)) << "no world-map button\n" << client.Stderr();
     ClickAt(client, miniLeft + 140, 4 + 28);
-    const bool opened = WaitForColour(client, shot, kTileColour, patch, 10000);
+    const bool opened = WaitForPicture(client, shot, kTileColour, wx, wy, 10000);
     shot.SaveIfAsked("worldmap-tile");
     ASSERT_TRUE(opened) << client.Stderr();
-    // The window's corner from its picture's; the title box (400 x 16 at (100, 2)) holds "[ Meadow ]".
-    const int wx = patch.left - 4, wy = patch.top - (kLayoutHeight - 84);
+    // The title box (400 x 16 at (100, 2)) holds "[ Meadow ]".
     EXPECT_GT(LightPixels(shot, wx + 100, wy + 2, 400, 16), 10);
     // The player (296056, 285486) stands on cell 66 of row 512 - 45: the map origin is the map box
     // (0, 20) plus (91, 51).
@@ -87,7 +83,7 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
 
     // The tile's whole-world button (80 x 18 at (4, 52)).
     ClickAt(client, wx + 44, wy + 61);
-    ASSERT_TRUE(WaitForColour(client, shot, kWorldColour, patch, 8000)) << client.Stderr();
+    ASSERT_TRUE(WaitForPicture(client, shot, kWorldColour, wx, wy, 8000)) << client.Stderr();
     shot.SaveIfAsked("worldmap-world");
     EXPECT_EQ(shot.CountIn(kTileColour, kTolerance, wx, wy, 640, kLayoutHeight), 0);
     // The arrow on the continent: x 139 + 103 * (1 + 0.129), y 597 - 100 * (1 + 0.089).
@@ -95,8 +91,7 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
 
     // The region button of tile (1, 1): 103 x 100 at (242, 397).
     ClickAt(client, wx + 293, wy + 447);
-    ASSERT_TRUE(WaitForColour(client, shot, kTileColour, patch, 8000)) << client.Stderr();
-    EXPECT_EQ(patch.left - 4, wx);
+    ASSERT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
 
     // The tile's close button (20 x 16 at (618, 2)) closes window 13.
     ClickAt(client, wx + 628, wy + 10);
@@ -109,7 +104,7 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     client.x.SendKey(client.window.window, "m", true);
     kit::Eventually([] { return false; }, 100);
     client.x.SendKey(client.window.window, "m", false);
-    EXPECT_TRUE(WaitForColour(client, shot, kTileColour, patch, 8000)) << client.Stderr();
+    EXPECT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
     client.process.Kill();
 }
 
