@@ -139,15 +139,16 @@ std::string CUIWorldMapTile::BuildTitle(const std::string& region, const std::st
 
 void CUIWorldMapTile::Show() {
     if (IsDeviceLost()) return;
+    // The title is brought up to date before it is drawn.
+    if (m_manager && !m_manager->userChose)
+        if (CUIControlTextBox* title = TextBoxAt(m_member.title))
+            title->SetText(BuildTitle(m_manager->GetPlayerRegionName(), m_manager->GetPlayerRoomName()));
     for (CUIControlBase* image : m_images) DrawControl(image);
     CUIControlTextBox* label = GetHoverTextBox();
     CUIControlBase* box = GetMapBox();
     for (CUIControlBase* control : m_controls)
         if (control != box && control != label) DrawControl(control);
     if (!m_manager) return;
-    if (!m_manager->userChose)
-        if (CUIControlTextBox* title = TextBoxAt(m_member.title))
-            title->SetText(BuildTitle(m_manager->GetPlayerRegionName(), m_manager->GetPlayerRoomName()));
     if ((m_manager->npcLabelShown || !m_manager->userChose) && label) {
         label->SetVisible(labelShown);
         DrawControl(label);

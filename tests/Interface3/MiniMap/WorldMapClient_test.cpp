@@ -75,11 +75,15 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     shot.SaveIfAsked("worldmap-tile");
     ASSERT_TRUE(opened) << client.Stderr();
     // The title box (400 x 16 at (100, 2)) holds "[ Meadow ]".
-    EXPECT_GT(LightPixels(shot, wx + 100, wy + 2, 400, 16), 10);
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && LightPixels(shot, wx + 100, wy + 2, 400, 16) > 10;
+    }, 4000)) << "no title";
     // The player (296056, 285486) stands on cell 66 of row 512 - 45: the map origin is the map box
     // (0, 20) plus (91, 51).
     const int ax = wx + 91 + 66, ay = wy + 20 + 51 + 467;
-    EXPECT_GT(shot.CountIn(kArrowColour, kTolerance, ax - 10, ay - 10, 21, 21), 20) << ax << "," << ay;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kArrowColour, kTolerance, ax - 10, ay - 10, 21, 21) > 20;
+    }, 4000)) << ax << "," << ay;
 
     // The tile's whole-world button (80 x 18 at (4, 52)).
     ClickAt(client, wx + 44, wy + 61);
@@ -87,7 +91,10 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     shot.SaveIfAsked("worldmap-world");
     EXPECT_EQ(shot.CountIn(kTileColour, kTolerance, wx, wy, 640, kLayoutHeight), 0);
     // The arrow on the continent: x 139 + 103 * (1 + 0.129), y 597 - 100 * (1 + 0.089).
-    EXPECT_GT(shot.CountIn(kArrowColour, kTolerance, wx + 255 - 10, wy + 489 - 10, 21, 21), 20);
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.CountIn(kArrowColour, kTolerance, wx + 255 - 10, wy + 489 - 10, 21, 21) > 20;
+    }, 4000)) << "no arrow on the continent";
 
     // The region button of tile (1, 1): 103 x 100 at (242, 397).
     ClickAt(client, wx + 293, wy + 447);
