@@ -8,10 +8,15 @@
 #include "Interface3/MainInterface/UIPositionMarkList.h"
 #include "Interface3/MiniMap/UIWorldMapPartMain.h"
 #include "Interface3/MiniMap/UIWorldMapTile.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/NpcInfoManager.h"
 #include "app/ContentsManager.h"
+#include "app/base/TamFileSystem.h"
+#include "tables/EntityTableSchemas.h"
 #include "tables/RegionMgr.h"
 #include "tables/TableSchemas.h"
 
+#include "support/NaviFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -312,6 +317,51 @@ TEST_F(WorldMapWindows, TownButtonsTeleportOnlyWithTheSwitchAndALink) {
     EXPECT_FALSE(map->teleportPending);
     tile->AddTeleportLink(21, 409);  // a later link replaces the first
     EXPECT_EQ(tile->teleportLinks.at(21), 409);
+}
+
+TEST_F(WorldMapWindows, TheWholeWorldFindsNpcsByTheirExactNameAndMarksTheContinentOnly) {
+    kit::RecordFileBuilder npcs(NpcTableLayout());
+    npcs.Add().Set("Type", 0x50002).Set("KoreanName", "Ferryman").Set("MapView", 1);
+    npcs.Add().Set("Type", 0x50003).Set("KoreanName", "ferryman").Set("MapView", 1);
+    npcs.WriteTo(root, "data/NPC.bin");
+    EntityScriptManager scripts(root.Path() + "\\data");
+    scripts.LoadBinFilesAfter(root.Path() + "\\data");
+    CTamFileSystem tam(false, true, (root.Path() + "/").c_str(), false);
+    root.WriteFile("world/1-2/1-2.npc", kit::NpcFileBytes({{0x50002, 1, 100.0f, 0, 200.0f}, {0x50003, 2, 10, 0, 10}}, 1.0f));
+    root.WriteFile("world/2-0/2-0.npc", kit::NpcFileBytes({{0x50002, 3, 5000.0f, 0, 7000.0f}}, 1.0f));
+    root.WriteFile("world/4-0/4-0.npc", kit::NpcFileBytes({{0x50002, 4, 10, 0, 10}}, 1.0f));
+    CNpcInfoManager placements;
+    placements.LoadAll(true, root.Path(), 0);
+    ASSERT_EQ(placements.GetNpcInfoList(1, 2).size(), 2u);
+    Make();
+    CUIWorldMapPartMain* world = map->GetWholeWorldMap();
+    std::list<SearchResult> found;
+    EXPECT_TRUE(CUIWorldMapPartMain::FindNpcsByName("Ferryman", found));
+    EXPECT_EQ(found.size(), 2u);  // (1, 2) and (2, 0); not the lower-case one, not (4, 0)
+    found.clear();
+    EXPECT_FALSE(CUIWorldMapPartMain::FindNpcsByName("FERRYMAN", found));
+    EXPECT_TRUE(CUIWorldMapPartMain::FindNpcsByNameOuter("Ferryman", found));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().tileX, 4);
+
+    ui.OpenWindow(CWorldMapManager::kWindowId, 0);
+    ASSERT_TRUE(world->ShowSearchResults("Ferryman"));
+    EXPECT_EQ(world->GetSearchResultCount(), 2);
+    EXPECT_EQ(map->shownMap, CWorldMapManager::kWholeWorldKey);
+    // The search of the continent's tile (1, 2) targets its map; a tile without a result clears it.
+    map->ShowSearchResultInTile(1, 2);
+    EXPECT_TRUE(map->targetSet);
+    EXPECT_EQ(map->targetMap, 2);
+    EXPECT_EQ(map->shownMap, 2);
+    map->ClearTargetIfNpc(0x50003);
+    EXPECT_TRUE(map->targetSet);
+    map->ClearTargetIfNpc(0x50002);
+    EXPECT_FALSE(map->targetSet);
+    map->ShowSearchResultInTile(3, 3);
+    EXPECT_FALSE(map->targetSet);
+    map->ClearNpcSearch();
+    EXPECT_EQ(world->GetSearchResultCount(), 0);
+    EXPECT_FALSE(world->ShowSearchResults("Nobody"));
 }
 
 }  // namespace world_map_manager_test
