@@ -150,8 +150,8 @@ int Unflat_ItemUseScrollAnswer(CProtocolData* packet) {
     }
     ClearScrollUsePending();
     if (auto* worldMap = UseWindow<CWorldMapManager>()) {
-        worldMap->chosenPortal = -1;
-        worldMap->teleportBusy = false;
+        worldMap->teleportDestination = -1;
+        worldMap->teleportPending = false;
     }
     return 0;
 }

@@ -1,4 +1,6 @@
 #include "PathFind/PathFindManager.h"
+
+#include "Interface3/MiniMap/UIWorldMapPartMain.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 
 #include "EntityManager/NpcInfoManager.h"
@@ -406,9 +408,16 @@ bool PathFindManager::GotoByLink(int, int linkType, const std::string& name, int
     switch (linkType) {
         case 4:
             return GotoByName(name);
+        case 5: {
+            // The world map's search by name: the continent first, then the outer tiles.
+            std::list<SearchResult> found;
+            if (!CUIWorldMapPartMain::FindNpcsByName(name.c_str(), found) &&
+                !CUIWorldMapPartMain::FindNpcsByNameOuter(name.c_str(), found))
+                return false;
+            return GotoPosition(found.front().npc.position, kGotoModeSearch);
+        }
         default:
-            // 5 (world-map search) and 11 (quest item) need the world map's character search and
-            // the quest objectives' drop lists.
+            // 11 (quest item) needs the quest objectives' drop lists.
             return false;
     }
 }

@@ -321,16 +321,16 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
     auto* worldMap = ConsumeWindow<CWorldMapManager>();
     const bool choosesPortal = kind == 43 && item->GetAttribute(kConsumeSubtype) == kPortalChoiceSubtype;
     if (ConsumeContentOn(221)) {
-        if (choosesPortal && worldMap && !worldMap->teleportBusy) {
+        if (choosesPortal && worldMap && !worldMap->teleportPending) {
             if (!CheckTeleportCooldown(item)) return false;
             if (!ui->IsWindowOpen(CWorldMapManager::kWindowId)) {
-                worldMap->teleportBusy = true;
+                worldMap->teleportPending = true;
                 ui->OpenWindow(CWorldMapManager::kWindowId, 0);
             }
             return false;
         }
     } else if (ConsumeContentOn(222)) {
-        if (choosesPortal && worldMap && worldMap->chosenPortal == -1) {
+        if (choosesPortal && worldMap && worldMap->teleportDestination == -1) {
             if (!CheckTeleportCooldown(item)) return false;
             if (auto* home = ConsumeWindow<CUIHomePortalWindow>()) {
                 home->scrollItem = item;
@@ -430,9 +430,9 @@ void NuvorItemSlotManager::TeleportScrollResult(uint32_t type, uint32_t id, int 
                 portalValue = GetPortalUniqueValue(script->region);
             }
         } else if (worldMap) {
-            if (portals) to = portals->GetPortalPositionById(worldMap->chosenPortal);
-            portalValue = worldMap->chosenPortal;
-            worldMap->chosenPortal = -1;
+            if (portals) to = portals->GetPortalPositionById(worldMap->teleportDestination);
+            portalValue = worldMap->teleportDestination;
+            worldMap->teleportDestination = -1;
         }
     }
     const char* name = item->GetScript() ? item->GetScript()->name.c_str() : "";

@@ -39,6 +39,10 @@
 #include "app/DeveloperTrace.h"
 #include "app/ServerTime.h"
 #include "app/base/BugReport.h"
+#include "Interface3/MiniMap/WorldMapManager.h"
+#include "action/WarpPlayer.h"
+#include "app/GameClientManager.h"
+#include "tables/PortalMgr.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/QrItem.h"
@@ -1548,6 +1552,8 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
 }
 
 bool NuvorItemSlotManager::TradeWindowBlocks() { return TradeWindowOpen(); }
+
+bool NuvorItemSlotManager::CanUseItemNow(const NuvorItem* item) { return item && CheckTeleportCooldown(item); }
 
 double NuvorItemSlotManager::GetGroupCooldown(int group) const {
     const auto it = groupCooldowns.find(group);

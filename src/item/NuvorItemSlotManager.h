@@ -146,6 +146,8 @@ public:
     EntityKey attackTarget;
     // Uses an item of the inventories: 0x1444 with the item reference.
     bool UseItem(NuvorItem* item);
+    // False while the teleport scrolls' clock runs (text 1108 and the system voice).
+    bool CanUseItemNow(const NuvorItem* item);
     // A hunting-assistant item (kind 120, subtype 21, switch 156) becomes the assistant's item and
     // opens window 336, unless another item is registered there.
     bool TryRegisterAutoBattleItem(NuvorItem* item);

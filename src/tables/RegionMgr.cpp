@@ -196,6 +196,14 @@ bool CRegionMgr::GetLocalCoordsFlipped(float x, float z, int& tileIndex, int& cx
     return true;
 }
 
+void CRegionMgr::WorldToMapCell(float x, float z, int* tileIndex, int* cellColumn, int* mapRow) {
+    int tx = 0, tz = 0;
+    WorldToTile(x, z, tx, tz);
+    if (tileIndex) *tileIndex = tx + kTiles * tz;
+    if (cellColumn) *cellColumn = int((double(x) - tx * kTileSize) / kCellSize);
+    if (mapRow) *mapRow = CRegionBlock::kCells - int((double(z) - tz * kTileSize) / kCellSize);
+}
+
 CRegionBlock* CRegionMgr::GetBlock(int kind, int tileIndex) const {
     if ((kind != 0 && kind != 1) || tileIndex < 0 || tileIndex >= kTiles * kTiles) return nullptr;
     return m_grids[kind][tileIndex].get();

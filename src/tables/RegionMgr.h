@@ -68,6 +68,10 @@ public:
     static void WorldToTile(float x, float z, int& tx, int& tz);
     static bool GetLocalCoords(float x, float z, int& tileIndex, int& cx, int& cz);
     static bool GetLocalCoordsFlipped(float x, float z, int& tileIndex, int& cx, int& flippedRow);
+    // The world map's cell of a position: tile index (tile x + 16 tile y), the cell column and the map
+    // row counted down from the tile's north edge (512 - cell row). No range check: the maps ask for
+    // positions they show.
+    static void WorldToMapCell(float x, float z, int* tileIndex, int* cellColumn, int* mapRow);
 
     int GetRegionId(float x, float z);
     int GetRoomId(float x, float z);

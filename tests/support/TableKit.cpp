@@ -99,15 +99,6 @@ void PutMagic(std::string& s, const std::string& magic) {
 }
 }  // namespace
 
-std::string MakeRdfFile(const std::vector<GridCell>& cells, const RdfHeader& header) {
-    std::string s(16 + 512 * 2048, '\0');
-    PutMagic(s, header.magic);
-    Put32(s, 8, uint32_t(header.width));
-    Put32(s, 12, uint32_t(header.height));
-    for (const GridCell& c : cells) Put32(s, 16 + size_t(c.cz) * 2048 + size_t(c.cx) * 4, c.value);
-    return s;
-}
-
 std::string MakeNrdFile(const std::vector<GridCell>& cells, const NrdHeader& header) {
     std::string s(24 + 64 * 16384, '\0');
     PutMagic(s, header.magic);

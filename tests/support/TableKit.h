@@ -2,6 +2,7 @@
 // Table test kit: builds ".bin" record files from the tables' own layout descriptions, and region
 // grid files (".rdf", "_s.nrd") with a few known cells.
 #include "support/TestKit.h"
+#include "support/WorldFiles.h"
 #include "tables/TableLayout.h"
 
 #include <cstdint>
@@ -49,25 +50,13 @@ std::string KnownCell(const TableLayout& layout, size_t field, int seed);
 // a start-up that must send no report has them all.
 void WriteStartupCraftTables(const TempDataRoot& root);
 
-struct GridCell {
-    int cx, cz;
-    uint32_t value;
-};
-
-// A region/room cell value.
-inline uint32_t RegionRoomCell(int region, int room) { return uint32_t(region) << 12 | uint32_t(room); }
 // The world coordinate of the middle of cell c of tile t.
 inline float CellCentre(int tile, int cell) { return float(tile * 262144 + cell * 512 + 256); }
 
-struct RdfHeader {
-    std::string magic = "RDF ";
-    int32_t width = 512, height = 512;
-};
 struct NrdHeader {
     std::string magic = "NRD ";
     int32_t version = 2, width = 512, height = 512, across = 8, down = 8;
 };
-std::string MakeRdfFile(const std::vector<GridCell>& cells, const RdfHeader& header = {});
 std::string MakeNrdFile(const std::vector<GridCell>& cells, const NrdHeader& header = {});
 
 // The region grid of a game: one cell per place, each with its room, on the tiles the place

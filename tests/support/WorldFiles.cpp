@@ -105,4 +105,17 @@ std::string PlacementFile(bool header, float version, const std::vector<Placemen
     return b.Str();
 }
 
+std::string MakeRdfFile(const std::vector<GridCell>& cells, const RdfHeader& header) {
+    std::string s(16 + 512 * 2048, '\0');
+    for (size_t i = 0; i < header.magic.size() && i < 4; ++i) s[i] = header.magic[i];
+    auto put32 = [&s](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(uint8_t(v >> (8 * i)));
+    };
+    put32(8, uint32_t(header.width));
+    put32(12, uint32_t(header.height));
+    for (const GridCell& c : cells)
+        if (c.cx >= 0 && c.cx < 512 && c.cz >= 0 && c.cz < 512) put32(16 + size_t(c.cz) * 2048 + size_t(c.cx) * 4, c.value);
+    return s;
+}
+
 }  // namespace kit

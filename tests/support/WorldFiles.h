@@ -72,4 +72,18 @@ struct PlacementDesc {
 // version 1.0.
 std::string PlacementFile(bool header, float version, const std::vector<PlacementDesc>& records);
 
+// Region grid files (".rdf"): 16-byte header ("RDF" and a byte, 4 unread bytes, width and height),
+// then 512 lines of 512 cells of 4 bytes, line cz at 16 + cz * 2048; cells not given are 0.
+struct GridCell {
+    int cx, cz;
+    uint32_t value;
+};
+// A region/room cell value.
+inline uint32_t RegionRoomCell(int region, int room) { return uint32_t(region) << 12 | uint32_t(room); }
+struct RdfHeader {
+    std::string magic = "RDF ";
+    int32_t width = 512, height = 512;
+};
+std::string MakeRdfFile(const std::vector<GridCell>& cells, const RdfHeader& header = {});
+
 }  // namespace kit

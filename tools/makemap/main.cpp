@@ -3,7 +3,10 @@
 // layer file of version 3.0 with its alpha maps and ".ilc" leaf index lists, the layer textures in
 // GAME/world/texture/, and the tile's ".map" header with its entity and sound placement files; and
 // SRC/world/pref/base.txt and ui.txt into the map preference files GAME/world/pref/base.prf and ui.prf; SRC/world/npc/placements.txt
-// into the NPC and statue placement files. The files are written
+// into the NPC and statue placement files; every SRC/world/region/X-Z.rdf.txt into the tile's region
+// grid GAME/world/region/X-Z.rdf ("fill REGION ROOM" for every cell, then "rect CX0 CZ0 CX1 CZ1
+// REGION ROOM" for the cells CX0 <= cx < CX1, CZ0 <= cz < CZ1, cz counted from the tile's south
+// edge). The files are written
 // by the test kit's writers of these formats.
 #include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
@@ -433,6 +436,42 @@ bool MakeCharacterPlacements(const fs::path& source, const fs::path& game) {
 
 }  // namespace
 
+bool MakeRegionGrids(const fs::path& source, const fs::path& game) {
+    const fs::path folder = source / "region";
+    if (!fs::is_directory(folder)) return true;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".rdf.txt";
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+        const std::string where = entry.path().string();
+        std::vector<uint32_t> grid(512 * 512, 0);
+        std::ifstream in(entry.path());
+        std::string line;
+        while (NextLine(in, line)) {
+            std::istringstream words(line);
+            std::string key;
+            words >> key;
+            int x0 = 0, z0 = 0, x1 = 512, z1 = 512, region = 0, room = 0;
+            if (key == "rect" && !(words >> x0 >> z0 >> x1 >> z1)) return Fail(where, "rect CX0 CZ0 CX1 CZ1 REGION ROOM");
+            if (key != "rect" && key != "fill") return Fail(where, "unknown line \"" + line + "\"");
+            if (!(words >> region >> room) || region < 0 || region > 0xFFF || room < 0 || room > 0xFFF)
+                return Fail(where, key + ": REGION ROOM (0 to 4095)");
+            for (int z = std::max(z0, 0); z < std::min(z1, 512); ++z)
+                for (int x = std::max(x0, 0); x < std::min(x1, 512); ++x)
+                    grid[size_t(z) * 512 + size_t(x)] = kit::RegionRoomCell(region, room);
+        }
+        std::vector<kit::GridCell> cells;
+        cells.reserve(grid.size());
+        for (int z = 0; z < 512; ++z)
+            for (int x = 0; x < 512; ++x)
+                if (const uint32_t value = grid[size_t(z) * 512 + size_t(x)]) cells.push_back({x, z, value});
+        const std::string name = file.substr(0, file.size() - std::string(".txt").size());
+        if (!WriteFile(game / "world" / "region" / name, kit::MakeRdfFile(cells))) return false;
+        std::printf("kavel-makemap: world/region/%s\n", name.c_str());
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: kavel-makemap SRC GAME\n");
@@ -445,7 +484,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(source))
         if (entry.path().extension() == ".txt") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    if (!MakePref(source, game, "base") || !MakePref(source, game, "ui") || !MakeCharacterPlacements(source, game))
+    if (!MakePref(source, game, "base") || !MakePref(source, game, "ui") || !MakeCharacterPlacements(source, game) ||
+        !MakeRegionGrids(source, game))
         return 1;
     for (const fs::path& file : files) {
         Piece piece;

@@ -37,7 +37,7 @@ bool CursorIn(int x, int y, int size) {
 // Kind 3 players of the two assassin-capable families show the mode button.
 bool ShowsModeButton(uint32_t typeWord) { return (typeWord >> 16) == 3 && (typeWord & 0x8800) != 0; }
 
-int ScreenWidth() {
+int SkillStateScreenWidth() {
     COptionConfig* options = COptionConfig::GetInstance();
     return options && options->screenWidth > 0 ? options->screenWidth : CUIBase::GetScreenWidth();
 }
@@ -62,7 +62,7 @@ void CUISkillStateMgr::SetRect(int x, int y, int width, int height) {
     CUIBase::SetRect(x, y, width, height);
     m_castGauge->SetRect(m_castGauge->GetX(), m_castGauge->GetY(), m_castGauge->GetWidth(), m_castGauge->GetHeight());
     const CUIBase* miniMap = m_manager ? m_manager->FindWindowById(kMiniMapWindowId) : nullptr;
-    const int buttonX = ScreenWidth() - kCell - (miniMap ? miniMap->GetWidth() : 0);
+    const int buttonX = SkillStateScreenWidth() - kCell - (miniMap ? miniMap->GetWidth() : 0);
     for (int i = 0; i < 2; ++i)
         if (CUIControlBase* button = GetControl(i)) button->SetPosition(buttonX, 0);
 }

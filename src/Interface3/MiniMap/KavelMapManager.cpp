@@ -454,11 +454,7 @@ bool KavelMapManager::MiniMapToWorld(float px, float py, Vector3& out) {
     return true;
 }
 
-void KavelMapManager::DrawPlayerArrow(int x, int y, const ResHandle& handle) {
-    gfx::Texture* texture = CUITextureMgr::TextureOfHandle(handle);
-    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
-    int px = 0, py = 0;
-    if (!texture || !batcher || !g_pPlayerEntity || !WorldToMiniMap(PlayerPosition(), &px, &py)) return;
+float KavelMapManager::CameraHeading() {
     Vector3 direction;
     if (g_pNuvor3D && g_pNuvor3D->GetCamera()) {
         const gfx::Vector3& view = g_pNuvor3D->GetCamera()->GetDirection();
@@ -466,7 +462,15 @@ void KavelMapManager::DrawPlayerArrow(int x, int y, const ResHandle& handle) {
     }
     const float length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
     if (length > 0.0f) direction = Vector3(direction.x / length, 0.0f, direction.z / length);
-    const float angle = GetHeadingAngle(&direction);
+    return GetHeadingAngle(&direction);
+}
+
+void KavelMapManager::DrawPlayerArrow(int x, int y, const ResHandle& handle) {
+    gfx::Texture* texture = CUITextureMgr::TextureOfHandle(handle);
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    int px = 0, py = 0;
+    if (!texture || !batcher || !g_pPlayerEntity || !WorldToMiniMap(PlayerPosition(), &px, &py)) return;
+    const float angle = CameraHeading();
     const int w = int(texture->Width()), h = int(texture->Height());
     batcher->DrawTextureRectColor(texture, gfx::Rect{0, 0, w, h}, float(x + px - w / 2), float(y + py - h / 2), 2,
                                   0xFFFFFFFFu, angle, 1.0f);

@@ -117,6 +117,8 @@ public:
     static bool WorldToMiniMap(const Vector3& position, int* px, int* py);
     static bool MiniMapToWorld(float px, float py, Vector3& out);
     static void DrawPlayerArrow(int x, int y, const ResHandle& handle);
+    // The heading angle of the camera's direction on the ground plane (the player arrows turn by it).
+    static float CameraHeading();
     static bool MarkClickedPoint(int mouseX, int mouseY, const FloatRect& box);
     static bool MoveToClickedPoint(int mouseX, int mouseY, const FloatRect& box);
 

@@ -101,11 +101,6 @@ float Distance(const Vector3& a, const Vector3& b) {
 
 }  // namespace
 
-void KavelUIHelper::UIHelperEntity::Draw() {
-    CUIControlBase* control = GetControl();
-    if (control && control->IsVisible()) control->Show();
-}
-
 CUIControlBase* MiniMapNpcInfoStruct::GetControl() { return control; }
 
 MiniMapStatueInfoStruct::MiniMapStatueInfoStruct(const StatueInfo& statue, int mapNumber)
@@ -527,8 +522,8 @@ void CUIMiniMap::Show() {
         if (party && party->GetCount() > 0)
             for (int i = kFirstPartyImage; i <= kLastPartyImage; ++i)
                 if (CUIControlBase* image = GetControl(i); image && image->IsVisible()) image->Show();
-        for (MiniMapNpcInfoStruct& marker : m_npcMarkers) marker.Draw();
-        for (MiniMapStatueInfoStruct* statue : m_statueMarkers) statue->Draw();
+        for (MiniMapNpcInfoStruct& marker : m_npcMarkers) KavelUIHelper::ShowEntityControl(marker);
+        for (MiniMapStatueInfoStruct* statue : m_statueMarkers) KavelUIHelper::ShowEntityControl(statue);
         for (AllyMarker& ally : m_allyMarkers)
             if (ally.button && ally.button->IsVisible()) ally.button->Show();
         for (CUIControlImage* mark : m_warMapMarks)

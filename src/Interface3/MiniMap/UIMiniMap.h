@@ -9,6 +9,7 @@
 #include "Interface/UIBase.h"
 #include "Interface3/MiniMap/MapMarkRecord.h"
 #include "Network/NuvorID.h"
+#include "utility/UIHelper.h"
 
 #include <cstdint>
 #include <map>
@@ -20,18 +21,6 @@ class CUIMgr;
 class CUIControlButton;
 class CUIControlImage;
 
-namespace KavelUIHelper {
-
-// A thing the mini map shows by a control of its own.
-class UIHelperEntity {
-public:
-    virtual ~UIHelperEntity() = default;
-    virtual CUIControlBase* GetControl() = 0;
-    // Draws the control when there is one and it is visible.
-    void Draw();
-};
-
-}  // namespace KavelUIHelper
 
 // One non-player character of a map's placement list.
 struct NpcPlacementInfo {

@@ -1,13 +1,23 @@
 #pragma once
-// Window 13: the world map with the player's memos.
-#include "Interface/UIBase.h"
+// Window 13, the world map: owns the whole-world map, the eighteen region tiles and the town and
+// dungeon maps, shows one of them at a time (the player's own map unless the user picked one), and
+// draws over it the player arrow, party members, non-player characters, the running route, the
+// search target and the memos.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "Interface3/MiniMap/MapMarkRecord.h"
+#include "Interface3/MiniMap/UIMiniMap.h"
+#include "Interface3/MiniMap/WorldMapParent.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
 class CUIMgr;
+class CUIControlButton;
+class CUIControlImage;
+class CUIWorldMapPartMain;
+struct SearchResult;
 
 // One memo on the world map (39 bytes on the wire: u16 x, u16 y, u32 map id, char[31] text).
 struct MapMemo {
@@ -22,40 +32,174 @@ struct MapMemo {
     void ToBytes(uint8_t* out) const;
 };
 
-class CWorldMapManager : public CUIBase {
+// A party member on the player's tile.
+struct WorldMapPartyMark {
+    int slot = 0;
+    NuvorID2 memberId;
+    int x = 0, z = 0;
+};
+
+// A non-player character of the loaded tile with its map place; the marker is cloned on first use.
+struct WorldMapNpcMark {
+    NpcPlacementInfo npc;
+    int mapNumber = 0;
+    int cellColumn = 0, mapRow = 0;
+    bool isQuestNpc = false;
+    bool inTown = false;
+    CUIControlButton* marker = nullptr;  // owned by the manager
+};
+
+class CWorldMapManager : public CWorldMapParent {
 public:
     static constexpr int kWindowId = 13;
-    CWorldMapManager(CUIMgr* manager, int x, int y, int width, int height)
-        : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
-        markRecord.Reset();
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-    MapMarkRecord markRecord;
+    static constexpr int kMapCount = 30;     // map numbers 0..29
+    static constexpr int kNoMap = 30;        // no map shown / no map of that place
+    static constexpr int kWholeWorldKey = 14;
+    static constexpr int kDungeonNumber = -1;
+    static constexpr int kNpcSearchWindow = 278;
+    static constexpr int kOccupationWarMapWindow = 13;
 
-    // The memo being added or changed, kept until the server's answer; false (nothing sent) for a
-    // text too long or a position outside 0..512.
+    // A map window of the table: who makes it (null while the class does not exist yet), its
+    // window id and layout, and the tile whose non-player characters it shows.
+    using MapFactory = CWorldMapParent* (*)(CWorldMapManager* manager, int x, int y, int width, int height);
+    struct MapEntry {
+        int number;
+        const char* className;
+        int windowId;
+        const char* layout;
+        int row, column;
+    };
+    static const std::vector<MapEntry>& MapTable();
+    // The entry of a map number; numbers without a window of their own give the whole-world map's.
+    static const MapEntry& EntryOf(int number);
+    // The classes of later map windows (towns, the dungeon) register here before window 13 is made.
+    static void RegisterMapFactory(const char* className, MapFactory factory);
+
+    CWorldMapManager(CUIMgr* manager, int x, int y, int width, int height);
+    ~CWorldMapManager() override;
+    CUIMgr* GetManager() const { return m_manager; }
+
+    // ---- tables ----
+    static int GetMapNumberOfTile(int tileX, int tileY, bool inTown);
+    static bool GetTownTile(int number, int out[2]);
+    static bool IsTownMapNumber(int number);
+
+    // ---- choosing and following ----
+    void ChooseMap(bool lock, int number);
+    bool IsTownAt(int x, int z) const;
+    void GetRegionNamesAt(int column, int row, std::string* regionName, std::string* roomName) const;
+    void UpdatePlayerLocation();
+    void ResolvePlayerMap(int regionId, int roomId);
+    void ShowMap();
+    void UpdatePlayerCell();
+    void LoadNpcMarks(int row, int column);
+    void CollectPartyMarks();
+    void PlaceNpcMarks();
+    void DrawSearchTarget();
+    void ShowSearchResultInTile(int tileX, int tileY);
+    void SearchStore(int number, int storeKind);
+    void MoveAllMaps(int x, int y);
+    void OpenNpcSearch();
+    void ClearNpcSearch();
+    void ClearTargetIfNpc(int templateId);
+
+    // ---- accessors ----
+    std::string GetPlayerRegionName() const { return playerRegionName; }
+    std::string GetPlayerRoomName() const { return playerRoomName; }
+    const ResHandle& GetPlayerArrowTexture() const { return m_playerArrowTexture; }
+    CWorldMapParent* GetCurrentMap() const { return currentMap; }
+    int GetCurrentKey() const { return currentKey; }
+    CWorldMapParent* GetMapWindow(int number) const;
+    CUIWorldMapPartMain* GetWholeWorldMap() const;
+    // Every map window in creation order (null where a class does not exist yet).
+    const std::vector<CWorldMapParent*>& GetMapWindows() const { return m_maps; }
+
+    // ---- window slots ----
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnLButtonDblClk() override;
+    bool OnMouseMove() override;
+    bool OnRButtonUp() override;
+    bool OnRButtonDblClk() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float dt) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    bool HitTest() override;
+    void OnResolutionChanged() override;
+    void ResetPosition() override;
+    CUIControlTextBox* GetHoverTextBox() override { return nullptr; }
+    CUIControlBase* GetMapBox() override { return nullptr; }
+
+    // ---- memos (kept as they were) ----
     bool RequestAddMemo(const MapMemo& memo);
     bool RequestChangeMemo(const MapMemo& memo);
     void RequestDeleteMemo(uint16_t x, uint16_t y, uint32_t mapId);
-
-    // The answers.
     void AddPendingMemo();
     void StorePendingChange();
     void RemoveMemo(uint16_t x, uint16_t y, uint32_t mapId);
     void ReplaceMemos(const std::vector<MapMemo>& memos) { m_memos = memos; }
-
     const std::vector<MapMemo>& GetMemos() const { return m_memos; }
     bool memoPending = false;
-    // The teleport page: busy while a teleport scroll waits for its choice, the chosen portal
-    // (-1 none) and the mark of a scroll request on its way.
-    bool teleportBusy = false;
-    int chosenPortal = -1;
+    // The mark of a teleport scroll's request on its way (the choice itself is teleportPending and
+    // teleportDestination below).
     bool teleportSending = false;
     MapMemo pendingMemo;
+    MapMarkRecord markRecord;
+
+    // ---- state read by the map windows and the item code ----
+    CWorldMapParent* currentMap = nullptr;
+    int currentKey = kNoMap;
+    int tileX = -1, tileY = -1;
+    int playerTileIndex = -1, playerCellColumn = -1, playerMapRow = -1;
+    int previousCellColumn = -1, previousMapRow = -1;
+    int shownMap = -1, playerMap = -1;
+    int playerRegionId = -1, playerRoomId = -1;
+    std::string playerRegionName, playerRoomName;
+    bool playerInTown = false;
+    bool userChose = false;
+    int teleportDestination = -1;
+    bool teleportPending = false;
+    bool npcLabelShown = false;
+    bool partyLabelFree = true;
+
+    // Templates handed over by the whole-world map.
+    CUIControlButton* memoMarkTemplate = nullptr;
+    CUIControlImage* partyMarkImages[5] = {};
+    CUIControlButton* npcMarkTemplate = nullptr;
+    CUIControlButton* questNpcMarkTemplate = nullptr;
+
+    std::list<WorldMapNpcMark> npcMarks;
+    std::vector<WorldMapPartyMark> partyMarks;
+
+    bool targetSet = false;
+    int targetColumn = 0, targetRow = 0, targetMap = -1;
+    Vector3 targetPosition;
+    int targetNpc = -1, targetNpcId = -1;
+
+    int blink = 0;
+    float elapsed = 0.0f;
 
 private:
-    static bool IsValid(const MapMemo& memo);
-    bool RequestMemo(uint32_t opcode, const MapMemo& memo);
+    static bool IsValidMap(const CWorldMapParent* map) { return map && map->IsValid(); }
+    void DeleteNpcMarkers();
+    void DrawRoute();
+    void DrawPlayerArrow();
+    void DrawPartyMarks();
+    // Sets the target from a result's place.
+    void SetTarget(const Vector3& position, int number, int npcTemplate, int npcId);
+    void ShowNoTargetBox();
+    static void PlayOpenSound();
+    bool MemoRequest(uint32_t opcode, const MapMemo& memo);
+    static bool IsMemoValid(const MapMemo& memo);
+
     CUIMgr* m_manager;
+    std::vector<CWorldMapParent*> m_maps;  // creation order
+    ResHandle m_playerArrowTexture, m_targetArrowTexture, m_pathDotTexture;
     std::vector<MapMemo> m_memos;
 };
+
+// Window 13 when the window manager holds the world map.
+CWorldMapManager* FindWorldMapManager();

@@ -17,6 +17,7 @@
 #include "rules/IndunSystem.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MiniMap/WorldMapManager.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Network/NpcServiceProtocols.h"
 #include "app/ContentsManager.h"
@@ -416,6 +417,8 @@ void CUINpcMenu::BuildMenu(const EntityKey& npc, int minLevel, int maxLevel) {
         levelMax = maxLevel;
     }
     npcKey = npc;
+    // Talking to the world map's search target ends the search arrow.
+    if (CWorldMapManager* map = FindWorldMapManager()) map->ClearTargetIfNpc(int(npc.type));
     AddServiceRows(script->Job);
     if (!m_showMenu) return;
     AddQuestRows();

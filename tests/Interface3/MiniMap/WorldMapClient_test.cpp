@@ -1,0 +1,118 @@
+// The real client in the game frame of the main road against the server double, standing on the
+// sample meadow of tile 1-1 (region 1, world map 1): the mini map's world-map button opens window 13
+// with the region tile of WorldMap_3.ui, the player's region as its title and the player arrow at the
+// player's cell; its whole-world button shows WorldMap_1.ui, whose region button of tile (1, 1) brings
+// the tile back; the tile's close button closes the world map, and the map key opens it again.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace world_map_client {
+
+// The colour pictures data/ui/worldmap.txt gives the two layouts (80 x 80 in their lower left
+// corner, 4 pixels in), the player arrow "minimap_charpos.qtx" and the layouts' size.
+constexpr uint32_t kTileColour = 0xD88E36;   // WorldMap_3.ui
+constexpr uint32_t kWorldColour = 0xD83636;  // WorldMap_1.ui
+constexpr uint32_t kArrowColour = 0xFAE61E;  // 250 230 30
+constexpr uint32_t kFrameBorder = 0xC8B478;  // the buttons' frame picture
+constexpr int kTolerance = 8;
+constexpr int kLayoutHeight = 620;
+
+// The world map stands in the middle of the screen (anchor 4, 640 x 620); its layouts' colour
+// pictures lie 4 pixels in from its lower left corner.
+bool WaitForPicture(kit::ShownClient& client, kit::WindowShot& shot, uint32_t colour, int wx, int wy, int timeoutMs) {
+    return kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.CountIn(colour, kTolerance, wx + 4, wy + kLayoutHeight - 84, 80, 80) >= 80 * 80 - 100;
+    }, timeoutMs);
+}
+
+// Light pixels (every channel above 180) in a rectangle: written text.
+int LightPixels(const kit::WindowShot& shot, int x, int y, int w, int h) {
+    int n = 0;
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx) {
+            const uint32_t p = shot.At(xx, yy);
+            n += (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 180;
+        }
+    return n;
+}
+
+void ClickAt(kit::ShownClient& client, int x, int y) {
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y));
+}
+
+TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCloseTheMaps) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    // The demo server's start point on the meadow of tile 1-1, whose region grid the sample has.
+    road.scene.x = 296056.0f;
+    road.scene.y = 3916.0f;
+    road.scene.z = 285486.0f;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot shot;
+    const int wx = client.window.width / 2 - 320, wy = client.window.height / 2 - kLayoutHeight / 2;
+    ASSERT_TRUE(shot.Read(client.x, client.window));
+    EXPECT_EQ(shot.CountIn(kTileColour, kTolerance, wx, wy, 640, kLayoutHeight), 0);
+
+    // The mini map (150 x 176, 4 pixels from the top right corner) has its world-map button 132
+    // pixels right and 20 down from its corner, 16 pixels square.
+    const int miniLeft = client.window.width - 4 - 150;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kFrameBorder, kTolerance, miniLeft + 132, 24, 16, 16) >= 16;
+    }, 20000)) << "no world-map button\n" << client.Stderr();
+    ClickAt(client, miniLeft + 140, 4 + 28);
+    const bool opened = WaitForPicture(client, shot, kTileColour, wx, wy, 10000);
+    shot.SaveIfAsked("worldmap-tile");
+    ASSERT_TRUE(opened) << client.Stderr();
+    // The title box (400 x 16 at (100, 2)) holds "[ Meadow ]".
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && LightPixels(shot, wx + 100, wy + 2, 400, 16) > 10;
+    }, 4000)) << "no title";
+    // The player (296056, 285486) stands on cell 66 of row 512 - 45: the map origin is the map box
+    // (0, 20) plus (91, 51).
+    const int ax = wx + 91 + 66, ay = wy + 20 + 51 + 467;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kArrowColour, kTolerance, ax - 10, ay - 10, 21, 21) > 20;
+    }, 4000)) << ax << "," << ay;
+
+    // The tile's whole-world button (80 x 18 at (4, 52)).
+    ClickAt(client, wx + 44, wy + 61);
+    ASSERT_TRUE(WaitForPicture(client, shot, kWorldColour, wx, wy, 8000)) << client.Stderr();
+    shot.SaveIfAsked("worldmap-world");
+    EXPECT_EQ(shot.CountIn(kTileColour, kTolerance, wx, wy, 640, kLayoutHeight), 0);
+    // The arrow on the continent: x 139 + 103 * (1 + 0.129), y 597 - 100 * (1 + 0.089).
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.CountIn(kArrowColour, kTolerance, wx + 255 - 10, wy + 489 - 10, 21, 21) > 20;
+    }, 4000)) << "no arrow on the continent";
+
+    // The region button of tile (1, 1): 103 x 100 at (242, 397).
+    ClickAt(client, wx + 293, wy + 447);
+    ASSERT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
+
+    // The tile's close button (20 x 16 at (618, 2)) closes window 13.
+    ClickAt(client, wx + 628, wy + 10);
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kTileColour, kTolerance, wx, wy, 640, kLayoutHeight) == 0;
+    }, 8000)) << client.Stderr();
+
+    // The map key opens it again on the player's own map.
+    client.x.MovePointer(client.window.window, 10, client.window.height - 10);
+    client.x.SendKey(client.window.window, "m", true);
+    kit::Eventually([] { return false; }, 100);
+    client.x.SendKey(client.window.window, "m", false);
+    EXPECT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
+    client.process.Kill();
+}
+
+}  // namespace world_map_client
