@@ -34,7 +34,6 @@ enum ItemMessageOpcode : uint32_t {
     RCM_ITEM_FANTASY_EXCHANGE = 0x151A,
     RCM_ITEM_TRANSCENDENCE_MALL_BUY = 0x151B,
     RCM_ITEM_USE = 0x1444,
-    RCM_ITEM_USE_SCROLL = 0x1414,
     RCM_GUILD_SEND_MONEY = 0x2124,
     // Takes from other containers into the bags.
     RCM_BANK_WITHDRAW = 0x1D0F,
