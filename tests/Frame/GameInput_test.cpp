@@ -20,6 +20,7 @@
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
+#include "Interface3/Quest/UIQuestAlarmList.h"
 #include "Skill/PartyMgr.h"
 #include "Network/SharedPackers.h"
 #include "Skill/SkillSlot.h"
@@ -196,7 +197,14 @@ TEST_F(GameInput, ABaccaratRoundOrACardGameTakesTheKeys) {
 
 TEST_F(GameInput, RoomRefusalsStopTheTick) {
     windows.Add(1);
-    windows.Add(455);
+    // Q works on the tracker itself (its tab goes back to the accepted quests).
+    KavelUIHelper::CUIQuestAlarmList tracker(&ui);
+    ui.AddWindow(&tracker);
+    struct Unfile {
+        CUIMgr& ui;
+        CUIBase* window;
+        ~Unfile() { ui.RemoveWindow(window); }
+    } unfile{ui, &tracker};
     windows.Add(48);
     RegionGrid grid(root, {RegionGrid::kRoom124});
     StandAt(RegionGrid::kRoom124);
