@@ -5,6 +5,9 @@
 // effect, path, quest and word-list files the data tools laid into the game folder GAME_DIR.
 // Nothing binary is kept in the sources.
 #include "Interface3/MainInterface/SetFileManager.h"
+#include "Interface3/MainInterface/OptionConfig.h"
+#include "EngineLib/Src/actor/ActorBillboard.h"
+#include "platform/FileSystem.h"
 #include "FuzzWorld.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
@@ -786,13 +789,6 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
     std::vector<uint8_t> record(61, 0);
     record[0] = 1, record[2] = 0x28, record[8] = 85, record[9] = 30, record[50] = 1, record[52] = 1, record[55] = 0xFE;
     Seed(out / "fuzz_items", "qr-item", 1, record);
-    // A socket answer with two entries (first byte 0) and a change notice (first byte 1).
-    std::vector<uint8_t> answer(59, 0);
-    answer[5] = 1, answer[7] = 0x28, answer[9] = 9, answer[13] = 2, answer[14] = 4, answer[15] = 5, answer[19] = 1;
-    Seed(out / "fuzz_sockets", "answer", 0, answer);
-    std::vector<uint8_t> notice(27, 0);
-    notice[5] = 9, notice[11] = 5, notice[21] = 3, notice[22] = 1, notice[23] = 1;
-    Seed(out / "fuzz_sockets", "notice", 1, notice);
     // The models' texture-sequence lists (files without an extension), behind the byte of that reader.
     for (const auto& entry : fs::recursive_directory_iterator(game / "bitmaps" / "model", ec))
         if (entry.is_regular_file() && !entry.path().has_extension())
@@ -937,6 +933,206 @@ void SetFileSeeds(const fs::path& dir) {
     Seed(dir, "answer", 0, answer);
 }
 
+// Option files written by the store's own writer (into a folder of OUT), then the same fields under
+// each older version the reader knows; behind the option target's mode byte, setter count and
+// setter calls. The interface image registry of SRC_DIR/ui behind the registry's mode byte.
+void OptionSeeds(const fs::path& dir, const std::string& sources) {
+    const fs::path work = dir / ".writer";
+    fs::create_directories(work / "game");
+    fs::create_directories(work / "user");
+    plat::SetGameFolderOverride((work / "game").string());
+    plat::SetUserDirsOverride((work / "user").string(), (work / "user").string());
+    COptionConfig writer(false, false);
+    writer.screenWidth = 1024, writer.screenHeight = 768, writer.colorBits = 32, writer.windowMode = 1;
+    writer.bloomLevel = 3, writer.gamma = 12, writer.brightness = 4, writer.contrast = 11;
+    const bool saved = writer.Save();
+    const std::vector<uint8_t> file = saved ? ReadFile(work / "user" / "Option.cfg") : std::vector<uint8_t>();
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    plat::SetGameFolderOverride("");
+    plat::SetUserDirsOverride("", "");
+    if (file.size() < 4) return;
+    // Every setter once with a middle value, then each with the values past its ends, then a save.
+    std::vector<uint8_t> calls;
+    for (uint8_t call = 0; call < 33; ++call) calls.insert(calls.end(), {call, uint8_t(3 + call % 2)});
+    for (uint8_t call = 0; call < 33; ++call) calls.insert(calls.end(), {call, uint8_t(call % 2 ? 0xFE : 0x7F)});
+    calls.insert(calls.end(), {33, 0});
+    auto seed = [&](const std::string& name, uint8_t mode, const std::vector<uint8_t>& program,
+                    const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> rest = {uint8_t(program.size() / 2)};
+        rest.insert(rest.end(), program.begin(), program.end());
+        rest.insert(rest.end(), bytes.begin(), bytes.end());
+        Seed(dir, name, mode, rest);
+    };
+    seed("saved", 0, {}, file);
+    seed("saved-setters", 0, calls, file);
+    seed("saved-by-constructor", 2, {{15, 0, 23, 0, 33, 0}}, file);
+    for (float version : {1.7f, 1.8f, 1.9f, 1.91f, 1.92f, 1.93f, 1.94f, 1.95f, 1.96f, 1.98f, 1.6f}) {
+        std::vector<uint8_t> old = file;
+        uint32_t bits;
+        std::memcpy(&bits, &version, 4);
+        for (int i = 0; i < 4; ++i) old[size_t(i)] = uint8_t(bits >> (8 * i));
+        if (version == 1.98f) old.insert(old.end(), {3, 0, 0, 0});  // the frame-rate level
+        char name[32];
+        std::snprintf(name, sizeof name, "version-%.2f", double(version));
+        seed(name, 0, {{10, 0, 33, 0}}, old);
+    }
+    if (!sources.empty()) {
+        const std::vector<uint8_t> registry = ReadFile(fs::path(sources) / "ui" / "InterfaceTexture.cit");
+        if (!registry.empty()) Seed(dir, "registry", 1, registry);
+    }
+}
+
+// Billboard files from their byte table: the magic, a skipped word, width, height, centre, the extra
+// word, the texture name and (after a name) the texture's length and bytes, then the texture
+// coordinates. Behind the billboard target's control byte (pictures queued, same id again, camera).
+void BillboardSeeds(const fs::path& dir) {
+    auto file = [](const std::string& magic, int32_t width, const std::string& name, const std::string& texture) {
+        std::vector<uint8_t> b;
+        auto u32 = [&b](uint32_t v) {
+            for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+        };
+        auto f32 = [&u32](float v) {
+            uint32_t bits;
+            std::memcpy(&bits, &v, 4);
+            u32(bits);
+        };
+        auto str = [&](const std::string& text) {
+            u32(uint32_t(text.size()));
+            b.insert(b.end(), text.begin(), text.end());
+        };
+        str(magic);
+        u32(0xDEADBEEF), u32(uint32_t(width)), u32(64), f32(3.0f), f32(-2.0f), u32(0xFF808080u);
+        str(name);
+        if (!name.empty()) str(texture);
+        for (float v : {0.25f, 0.125f, 0.75f, 0.875f}) f32(v);
+        return b;
+    };
+    kit::TargaDesc targa;
+    kit::DdsDesc dds;
+    dds.layout = kit::DdsLayout::DXT1;
+    dds.levels = 3;
+    const std::string magic = Billboard::kMagic;
+    Seed(dir, "targa", 0x0B, file(magic, 32, "tree.tga", kit::TargaFile(targa)));
+    Seed(dir, "dds", 0x07, file(magic, 48, "rock.dds", kit::DdsFile(dds)));
+    Seed(dir, "no-texture", 0x03, file(magic, 16, "", ""));
+    Seed(dir, "bad-texture", 0x0A, file(magic, 16, "bad.tga", "not a picture"));
+    Seed(dir, "odd-width", 0x0F, file(magic, -7, "tree.tga", kit::TargaFile(targa)));
+    Seed(dir, "wrong-magic", 0x01, file("KAVELBILLBOARX", 32, "tree.tga", kit::TargaFile(targa)));
+}
+
+// The sky's textures from the DDS byte table: a 128-byte header ("DDS ", header size 124, flags,
+// height, width, pitch, depth, mip count, 11 reserved words, the 32-byte pixel format, caps 1-4, one
+// reserved word) and the texels: volumes of 32-bit and luminance texels, cube maps of 32-bit and
+// DXT1 faces with their mip chains, and the 2D pictures of the test kit's writers.
+std::vector<uint8_t> SkyDdsHeader(uint32_t flags, uint32_t side, uint32_t depth, uint32_t mips, uint32_t pfFlags,
+                                  uint32_t fourCC, uint32_t bits, const std::array<uint32_t, 4>& masks, uint32_t caps2) {
+    std::vector<uint8_t> h;
+    auto u32 = [&h](uint32_t v) {
+        for (int i = 0; i < 4; ++i) h.push_back(uint8_t(v >> (8 * i)));
+    };
+    h.insert(h.end(), {'D', 'D', 'S', ' '});
+    u32(124), u32(flags), u32(side), u32(side), u32(0), u32(depth), u32(mips);
+    for (int i = 0; i < 11; ++i) u32(0);
+    u32(32), u32(pfFlags), u32(fourCC), u32(bits);
+    for (uint32_t m : masks) u32(m);
+    u32(0x1000), u32(caps2), u32(0), u32(0), u32(0);
+    return h;
+}
+
+void SkySeeds(const fs::path& dir) {
+    constexpr uint32_t kBase = 0x1007, kDepth = 0x800000, kMips = 0x20000;
+    constexpr uint32_t kRgb = 0x40, kAlphaPixels = 0x1, kLuminance = 0x20000, kFourCC = 0x4;
+    constexpr std::array<uint32_t, 4> kArgb = {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u};
+    auto texels = [](std::vector<uint8_t> file, size_t count) {
+        for (size_t i = 0; i < count; ++i) file.push_back(uint8_t(i * 37));
+        return file;
+    };
+    SeedFile(dir, "volume-argb.dds",
+             texels(SkyDdsHeader(kBase | kDepth, 4, 4, 1, kRgb | kAlphaPixels, 0, 32, kArgb, 0x200000), 4 * 4 * 4 * 4));
+    SeedFile(dir, "volume-xrgb.dds",
+             texels(SkyDdsHeader(kBase | kDepth, 2, 2, 1, kRgb, 0, 32, {0xFF0000u, 0xFF00u, 0xFFu, 0}, 0x200000), 2 * 2 * 2 * 4));
+    SeedFile(dir, "volume-l8.dds", texels(SkyDdsHeader(kBase | kDepth, 8, 8, 1, kLuminance, 0, 8, {0xFF, 0, 0, 0}, 0x200000), 8 * 8 * 8));
+    // Cube maps: six faces, each with its whole chain.
+    SeedFile(dir, "cube-argb.dds",
+             texels(SkyDdsHeader(kBase | kMips, 4, 0, 3, kRgb | kAlphaPixels, 0, 32, kArgb, 0x200 | 0xFC00), 6 * 4 * (16 + 4 + 1)));
+    SeedFile(dir, "cube-dxt1.dds",
+             texels(SkyDdsHeader(kBase | kMips, 8, 0, 2, kFourCC, 0x31545844u, 0, {0, 0, 0, 0}, 0x200 | 0xFC00), 6 * 8 * (4 + 1)));
+    SeedFile(dir, "cube-dxt5.dds",
+             texels(SkyDdsHeader(kBase, 4, 0, 1, kFourCC, 0x35545844u, 0, {0, 0, 0, 0}, 0x200 | 0xFC00), 6 * 16));
+    for (kit::DdsLayout layout : {kit::DdsLayout::A8R8G8B8, kit::DdsLayout::R5G6B5, kit::DdsLayout::L8, kit::DdsLayout::DXT1,
+                                  kit::DdsLayout::DXT5}) {
+        kit::DdsDesc desc;
+        desc.layout = layout;
+        desc.levels = 3;
+        SeedFile(dir, "clouds-" + std::to_string(int(layout)) + ".dds", Bytes(kit::DdsFile(desc)));
+    }
+    for (bool rle : {false, true}) {
+        kit::TargaDesc desc;
+        desc.rle = rle;
+        SeedFile(dir, std::string("picture") + (rle ? "-rle" : "") + ".tga", Bytes(kit::TargaFile(desc)));
+    }
+}
+
+// Programs for the socket target (see fuzz_sockets.cpp): a 0x2311 answer of three sockets for item
+// 1 (a weapon), change and clear notices of it, script changes (socket numbers, stone groups, a
+// no-trade attribute), then each query step on items of every script.
+void SocketSeeds(const fs::path& dir) {
+    auto u32 = [](std::vector<uint8_t>& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    // Item bytes: script, item id (1-4), kind index, description, timer, socket digit, trade flags,
+    // equipment bonus, defence, equipment flag.
+    auto item = [](uint8_t script, uint8_t id, uint8_t kind) {
+        return std::vector<uint8_t>{script, id, kind, 3, 1, 1, 1, 1, 40, 0};
+    };
+    std::vector<uint8_t> answer = {0};
+    u32(answer, 5), u32(answer, 0x280001), u32(answer, 1);
+    answer.push_back(3);
+    const uint32_t socketed[3] = {0x2A0001, 0xFFFFFFFFu, 0x2A0002};
+    for (uint8_t i = 0; i < 3; ++i) answer.push_back(i), u32(answer, socketed[i]), u32(answer, 1);
+    answer.resize(59, 0);
+    std::vector<uint8_t> change(27, 0);
+    change[5] = 1, change[11] = 1, change[13] = 0x2A, change[21] = 1, change[22] = 3, change[23] = 1;
+    std::vector<uint8_t> clear(12, 0);
+    clear[5] = 1, clear[11] = 2;
+
+    std::vector<uint8_t> p;
+    auto block = [&p](uint8_t step, const std::vector<uint8_t>& body) {
+        p.push_back(step), p.push_back(uint8_t(body.size()));
+        p.insert(p.end(), body.begin(), body.end());
+    };
+    auto add = [&p](std::initializer_list<std::vector<uint8_t>> parts) {
+        for (const auto& part : parts) p.insert(p.end(), part.begin(), part.end());
+    };
+    block(0, answer);
+    add({{3, 0, 0}}), u32(p, 321);      // weapon sockets 3, 2, 1
+    add({{3, 3, 0x81}}), u32(p, 2);     // costume: two fixed sockets, no trade
+    add({{3, 4, 1}}), u32(p, 1);        // stone groups
+    add({{3, 5, 2}}), u32(p, 1);
+    add({{4}, item(0, 1, 0), {1}});
+    add({{5}, item(0, 1, 0), item(4, 2, 15), {2}});
+    add({{6, 1, 0}});
+    SeedFile(dir, "answer-queries", p);
+
+    p.clear();
+    block(0, answer);
+    block(1, change);
+    block(2, clear);
+    add({{4}, item(0, 1, 0), {3}});
+    add({{4}, item(3, 2, 6), {0}});
+    add({{4}, item(6, 3, 4), {6}});
+    add({{7, 12}, {8}, item(1, 1, 13)}), u32(p, 77);
+    SeedFile(dir, "notices", p);
+
+    p.clear();
+    add({{9}, item(1, 1, 1), item(1, 2, 2), item(0, 3, 0), item(2, 4, 3), item(1, 1, 0), item(3, 2, 6), item(2, 3, 3), {1}});
+    add({{10}, item(0, 1, 0), {20, 1}});
+    add({{11}, item(5, 2, 15)});
+    add({{6, 253, 2}, {6, 85, 3}, {7, 58}});
+    SeedFile(dir, "equipment-boxes", p);
+}
+
 // Answers of the NPC shop purchase (0x1513, 70 bytes) for the item-message target: its first byte
 // picks the handler among the registered ones, its second the pending request (6: a purchase).
 void ItemMessageSeeds(const fs::path& dir) {
@@ -1009,6 +1205,10 @@ int main(int argc, char** argv) {
     NaviSeeds(out / "fuzz_navi");
     SetFileSeeds(out / "fuzz_setfile");
     ItemMessageSeeds(out / "fuzz_item_messages");
+    OptionSeeds(out / "fuzz_options", argc >= 3 ? argv[2] : "");
+    BillboardSeeds(out / "fuzz_billboard");
+    SkySeeds(out / "fuzz_skymesh");
+    SocketSeeds(out / "fuzz_sockets");
     PatchListSeeds(out / "fuzz_patchlists");
     if (argc >= 3) LauncherSettingSeeds(out / "fuzz_launcher_settings", argv[2]);
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
