@@ -5,6 +5,7 @@
 // with the input's options and attributes: socket counts and records, socket groups, trade and
 // split rules, option counts, defence bonuses of the local player's equipment, error texts, the
 // socket request, and the info boxes' lines. A data folder holds the item tables, one record each.
+#include "FuzzItems.h"
 #include "FuzzScratch.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -23,13 +24,9 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/MessageBox.h"
-#include "tables/TableSchemas.h"
-#include "tables/TableText.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,28 +86,13 @@ struct SocketWorld {
         SetBugReportSink(&reports);
         plat::SetMessageBoxResponder(&boxes);
         RegisterItemProcessProtocols(core);
-        // A data folder with the tables the item manager cannot start without, all empty but the
-        // item tables of the scripts above.
         const std::string folder = fuzzkit::Scratch("fuzz-sockets");
-        std::filesystem::create_directories(folder + "/data");
-        for (const char* name : {"Achieve.bin", "SpecialTitle.bin", "ItemSpiritWeaponGrowth.bin", "ItemWeaponTransition.bin",
-                                 "ItemWeaponEvolution.bin", "Attendance.bin", "LuckyNumber.bin",
-                                 "transcendenceracipe.bin"})
-            std::ofstream(folder + "/data/" + name);
-        const std::pair<const char*, std::vector<uint32_t>> tables[] = {
-            {"ItemWeapon.bin", {0x280001}}, {"ItemArmor.bin", {0x290001}},          {"ItemShield.bin", {0x380001}},
-            {"ItemCostume.bin", {0x490001}}, {"ItemSocket.bin", {0x2A0001, 0x2A0002}}, {"ItemEtc.bin", {0x2B0001}}};
-        for (const auto& [name, types] : tables) {
-            const TableLayout* layout = FindTableLayout(name);
-            if (!layout) continue;
-            std::string text = "Disable\tID\n";
-            for (uint32_t type : types) text += "0\t" + std::to_string(type) + "\n";
-            std::vector<uint8_t> bytes;
-            std::string error;
-            if (!ImportTableText(*layout, text, bytes, error)) continue;
-            std::ofstream(folder + "/data/" + name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
+        fuzzkit::WriteItemData(folder, {{"ItemWeapon.bin", {0x280001}},
+                                        {"ItemArmor.bin", {0x290001}},
+                                        {"ItemShield.bin", {0x380001}},
+                                        {"ItemCostume.bin", {0x490001}},
+                                        {"ItemSocket.bin", {0x2A0001, 0x2A0002}},
+                                        {"ItemEtc.bin", {0x2B0001}}});
         items = std::make_unique<NuvorItemManager>(folder, 0);
         ui = std::make_unique<CUIMgr>(false);
         infoBox = new CUIInfoBox(ui.get(), 100, 100, 100, 100);

@@ -819,12 +819,28 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         if (kind != terrainKinds.end() && (kind->second != 4 || entry.path().filename() == "lay1-1.ilc"))
             Seed(out / "fuzz_terrain", "game-" + entry.path().filename().string(), kind->second, ReadFile(entry.path()));
     }
-    // The map tool's world files behind the byte that chooses the world reader.
-    const std::map<std::string, uint8_t> worldKinds = {{".prf", 0}, {".map", 1}, {".eti", 2}};
-    for (const auto& entry : fs::recursive_directory_iterator(game / "world", ec)) {
-        const auto kind = worldKinds.find(entry.path().extension().string());
-        if (kind != worldKinds.end())
-            Seed(out / "fuzz_world", "game-" + entry.path().filename().string(), kind->second, ReadFile(entry.path()));
+    // The map tool's worlds for the world target: a control byte, then base.prf, a tile's ".map"
+    // header and its placement file (each behind a two-byte length), with the control bits that
+    // choose the tile, the walks and the world steps (see fuzz_world.cpp).
+    const std::vector<uint8_t> prf = ReadFile(game / "world" / "pref" / "base.prf");
+    for (const auto& entry : fs::directory_iterator(game / "world", ec)) {
+        const std::string tile = entry.path().filename().string();
+        const fs::path map = entry.path() / (tile + ".map");
+        if (!fs::exists(map, ec)) continue;
+        for (const char* suffix : {".eti", "Sound.eti"}) {
+            const fs::path eti = entry.path() / (tile + suffix);
+            if (!fs::exists(eti, ec)) continue;
+            std::vector<uint8_t> rest;
+            for (const std::vector<uint8_t>& file : {prf, ReadFile(map), ReadFile(eti)}) {
+                rest.push_back(uint8_t(file.size())), rest.push_back(uint8_t(file.size() >> 8));
+                rest.insert(rest.end(), file.begin(), file.end());
+            }
+            for (uint8_t control : {0x00, 0x0C, 0x30, 0x41, 0x82, 0x2B, 0xFC}) {
+                char name[64];
+                std::snprintf(name, sizeof name, "game-%s%s-%02x", tile.c_str(), suffix, control);
+                Seed(out / "fuzz_world", name, control, rest);
+            }
+        }
     }
     // The loading screen's background lists.
     for (const char* list : {"DefaultLoadingImage.rsi", "EventLoadingImage.rsi"})
@@ -1133,6 +1149,38 @@ void SocketSeeds(const fs::path& dir) {
     SeedFile(dir, "equipment-boxes", p);
 }
 
+// Steps for the player appearance target (see fuzz_player_appearance.cpp): step, player and actor
+// state, two values, body. Equipment notices (a player key the target fills in, the slot and an item
+// of the item tables), class changes, effects, notices, aura marks, mounts and queued equipment.
+void PlayerAppearanceSeeds(const fs::path& dir) {
+    auto step = [&dir](const std::string& name, std::initializer_list<uint8_t> head, const std::vector<uint8_t>& body) {
+        std::vector<uint8_t> rest(head.begin() + 1, head.end());
+        rest.insert(rest.end(), body.begin(), body.end());
+        Seed(dir, name, *head.begin(), rest);
+    };
+    std::vector<uint8_t> notice(19, 0);
+    notice[8] = 0, notice[9] = 1, notice[11] = 0x28, notice[13] = 1;  // slot 0, item 0x280001 id 1
+    for (uint8_t opcode = 0; opcode < 3; ++opcode)
+        for (uint8_t loaded : {0x04, 0x00}) step("notice-" + std::to_string(opcode) + "-" + std::to_string(loaded), {0, loaded, opcode, 1}, notice);
+    step("riding", {1, 5, 3, 1}, std::vector<uint8_t>(16, 1));
+    step("change-class", {1, 4, 4, 0}, {0x36, 0x40, 0x03, 0x00, 1, 0, 0, 0});
+    step("change-class-notice", {1, 5, 5, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0x36, 0x40, 0x03, 0x00});
+    step("type", {2, 4, 0, 0}, {0x06, 0x01, 0, 0});
+    step("aura", {3, 5, 2, 3}, {});
+    step("ammunition", {4, 4, 0, 0}, {2, 0, 0, 0, 30, 0, 0, 0});
+    step("state", {5, 4, 3, 0}, {});
+    step("effects", {6, 4, 13, 2}, {0x10, 0, 0, 0});
+    step("style", {7, 4, 0, 0}, {});
+    step("model", {8, 5, 1, 0x35}, {});
+    step("notices", {9, 4, 1, 1}, {5, 0, 0, 0});
+    step("aura-marks", {10, 5, 1, 3}, {0, 1, 2});
+    step("mount", {11, 4, 0, 0}, {0x01, 0x00, 0x4C, 0x00});
+    for (uint8_t kind = 0; kind < 3; ++kind) {
+        step("equip-now-" + std::to_string(kind), {12, 4, 0, kind}, {0, 0});
+        step("equip-queued-" + std::to_string(kind), {12, 0, 2, kind}, {1, 1});
+    }
+}
+
 // Answers of the NPC shop purchase (0x1513, 70 bytes) for the item-message target: its first byte
 // picks the handler among the registered ones, its second the pending request (6: a purchase).
 void ItemMessageSeeds(const fs::path& dir) {
@@ -1171,6 +1219,98 @@ void ItemMessageSeeds(const fs::path& dir) {
     }
 }
 
+// Every item message's answer at its own size (result 0, small ids and places after it), plain and
+// after the slot manager's operation that asks for it (byte 1 from 0x80, then the operation and its
+// four values): a request pending the way the operation leaves it, answered.
+void ItemAnswerSeeds(const fs::path& dir) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterItemProtocols(core);
+    // Opcode, answer size, the operation that sends its request (255: none).
+    const std::map<uint32_t, std::pair<int32_t, uint8_t>> answers = {
+        {RCM_ITEM_SELL, {kSellAnswerSize, 13}}, {RCM_ITEM_SELL_EX, {kSellAnswerSize, 13}},
+        {RCM_ITEM_DROP, {kDropAnswerSize, 11}}, {RCM_ITEM_DROP_MONEY, {kDropMoneyAnswerSize, 255}},
+        {RCM_ITEM_PICKUP, {kPickupAnswerSize, 24}}, {RCM_ITEM_PICKED_UP, {kPickedUpNoticeSize, 255}},
+        {RCM_ITEM_MONEY_CHANGED, {kMoneyChangedSize, 255}}, {RCM_ITEM_MOVE, {kMoveAnswerSize, 0}},
+        {RCM_ITEM_SPLIT, {kSplitAnswerSize, 7}}, {RCM_ITEM_MERGE_STACK, {kSplitAnswerSize, 8}},
+        {RCM_ITEM_SWAP, {kSwapAnswerSize, 9}}, {RCM_ITEM_EQUIP, {kEquipAnswerSize, 2}},
+        {RCM_ITEM_UNEQUIP, {kEquipAnswerSize, 4}}, {RCM_ITEM_SWAP_EQUIP, {kSwapEquipAnswerSize, 3}},
+        {RCM_ITEM_QUEST_ITEM, {kQuestItemNoticeSize, 255}}, {RCM_ITEM_DESTROY, {kDropAnswerSize, 12}},
+        {RCM_ITEM_BUY_DISCOUNT, {kDiscountAnswerSize, 14}}, {RCM_ITEM_FANTASY_EXCHANGE, {kFantasyExchangeAnswerSize, 255}},
+        {RCM_ITEM_TRANSCENDENCE_MALL_BUY, {kTranscendenceMallAnswerSize, 255}},
+        {RCM_ITEM_USE_POTION, {kPotionAnswerSize, 5}}, {RCM_ITEM_USE, {kUseItemAnswerSize, 5}},
+        {RCM_GUILD_SEND_MONEY, {kGuildMoneyAnswerSize, 255}}, {RCM_GM_TRADE_RESTRICTION, {kTradeRestrictionAnswerSize, 255}},
+        {RCM_GM_ITEM_LOCK, {kItemLockAnswerSize, 255}}, {RCM_GM_RESTRICTION_NOTICE, {kRestrictionNoticeSize, 255}},
+        {RCM_BANK_WITHDRAW, {kBankWithdrawAnswerSize, 15}}, {RCM_COSTUME_BANK_WITHDRAW, {kBankWithdrawAnswerSize, 16}},
+        {RCM_CONSIGN_STORAGE_TAKE, {kRecordTakeAnswerSize, 17}}, {RCM_ITEM_MAGIC_BOX_TAKE, {kRecordTakeAnswerSize, 18}},
+        {RCM_GUILD_WAREHOUSE_WITHDRAW, {kWarehouseTakeAnswerSize, 255}}, {RCM_EVENT_ITEM_GET, {kEventItemAnswerSize, 19}},
+        {RCM_MALL_ITEM_GET, {kMallItemAnswerSize, 20}}, {RCM_ITEM_EXCHANGE_MALL_GET, {kMallItemAnswerSize, 21}},
+        {RCM_INDUN_ITEM_UPDATE, {kRecordTakeAnswerSize, 23}},
+    };
+    int index = 0;
+    for (const auto& [opcode, kind] : core.registry) {
+        if (!kind->unpack) continue;
+        const uint8_t handler = uint8_t(index++);
+        const auto known = answers.find(opcode);
+        if (known == answers.end()) continue;
+        const auto [size, operation] = known->second;
+        for (int32_t result : {0, 1}) {
+            // The item (type 0x280001, id 1) where the records carry one, in inventory 1.
+            std::vector<uint8_t> body = Body(size_t(size), result);
+            if (size >= 10) body[1] = 1, body[5] = 1, body[7] = 0x28, body[9] = 1;
+            char name[48];
+            std::snprintf(name, sizeof name, "answer-%04x-%d", opcode, result);
+            std::vector<uint8_t> plain = {uint8_t(result ? 3 : 1)};
+            plain.insert(plain.end(), body.begin(), body.end());
+            Seed(dir, name, handler, plain);
+            if (operation == 255) continue;
+            std::vector<uint8_t> asked = {0x80, operation, 0, 1, 1, 2};
+            asked.insert(asked.end(), body.begin(), body.end());
+            Seed(dir, std::string(name) + "-asked", handler, asked);
+        }
+    }
+    // The operations alone, before a cut answer of the first handler.
+    for (uint8_t operation = 0; operation < 31; ++operation)
+        Seed(dir, "operation-" + std::to_string(operation), 0, {0x80, operation, 3, 2, 1, 5});
+}
+
+// Programs for the net-command target (see fuzz_netcommands.cpp): a command count, commands of the players, the
+// monster and the traps, as attacks with targets and as casts with listed targets, then six frames
+// whose bytes walk every step of every entity.
+void NetCommandSeeds(const fs::path& dir) {
+    auto command = [](std::vector<uint8_t>& p, uint8_t owner, bool cast, uint16_t skill, uint8_t targets) {
+        p.push_back(uint8_t(owner | (cast ? 8 : 0)));
+        p.push_back(cast ? 1 : 0), p.push_back(uint8_t(skill)), p.push_back(uint8_t(skill >> 8));
+        p.push_back(1), p.push_back(targets);
+        for (uint8_t i = 0; i < targets; ++i) {
+            p.push_back(i % 7), p.push_back(uint8_t((owner + 1 + i) % 7)), p.push_back(i), p.push_back(uint8_t(80 - 20 * i));
+            p.push_back(i), p.push_back(uint8_t(30 + i)), p.push_back(0), p.push_back(0), p.push_back(0), p.push_back(i & 1);
+        }
+        p.push_back(uint8_t(skill)), p.push_back(uint8_t(skill >> 8));
+        p.push_back(cast ? 2 : 0), p.push_back(1), p.push_back(uint8_t((owner + 1) % 7));
+        p.push_back(2), p.push_back(uint8_t((owner + 2) % 7)), p.push_back(uint8_t((owner + 3) % 7));
+        p.push_back(1), p.push_back(1), p.push_back(0);  // an affect removal of kind 7
+    };
+    for (int variant = 0; variant < 4; ++variant) {
+        std::vector<uint8_t> p = {2};  // three commands
+        command(p, 1, false, uint16_t(12 + variant), 2);
+        command(p, 0, true, variant == 1 ? 1077 : variant == 2 ? 1070 : 279, 1);
+        command(p, uint8_t(3 + variant % 4), variant & 1, 500, 3);
+        for (int frame = 0; frame < 6; ++frame)
+            for (int entity = 0; entity < 7; ++entity) {
+                const uint8_t op = uint8_t((frame * 7 + entity + variant * 5) % 16);
+                p.push_back(uint8_t(op | (variant & 1 ? 0x20 : 0)));
+                // The bytes the step reads after its own.
+                if (op == 9) p.push_back(uint8_t(entity));
+                if (op == 10) p.push_back(20), p.push_back(0xF0), p.push_back(50);
+                if (op == 11) p.push_back(2), p.push_back(4);
+                if (op == 12) p.push_back(12), p.push_back(0);
+                if (op == 13) p.push_back(6), p.push_back(0), p.push_back(6), p.push_back(0);
+            }
+        SeedFile(dir, "program-" + std::to_string(variant), p);
+    }
+}
+
 // The launcher's sample settings files of SRC_DIR/launcher, each behind the mode byte
 // fuzz_launcher_settings reads, and permission answers.
 void LauncherSettingSeeds(const fs::path& dir, const fs::path& src) {
@@ -1205,10 +1345,13 @@ int main(int argc, char** argv) {
     NaviSeeds(out / "fuzz_navi");
     SetFileSeeds(out / "fuzz_setfile");
     ItemMessageSeeds(out / "fuzz_item_messages");
+    ItemAnswerSeeds(out / "fuzz_item_messages");
     OptionSeeds(out / "fuzz_options", argc >= 3 ? argv[2] : "");
     BillboardSeeds(out / "fuzz_billboard");
     SkySeeds(out / "fuzz_skymesh");
     SocketSeeds(out / "fuzz_sockets");
+    PlayerAppearanceSeeds(out / "fuzz_player_appearance");
+    NetCommandSeeds(out / "fuzz_netcommands");
     PatchListSeeds(out / "fuzz_patchlists");
     if (argc >= 3) LauncherSettingSeeds(out / "fuzz_launcher_settings", argv[2]);
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
