@@ -163,7 +163,8 @@ void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operati
             (void)slots.HasEmptyBagSlot();
             (void)slots.GetWeightLevel();
             (void)slots.GetWeaponClass();
-            if (item && slots.CollectItemsByScript(item->GetScript(), found, 8) > 8) __builtin_trap();
+            // The count is of every match; at most the capacity is written.
+            if (item && slots.CollectItemsByScript(item->GetScript(), found, 8) < 0) __builtin_trap();
             (void)slots.CheckEquipRequirements(item, world.player.get(), b % 17);
             (void)slots.IsItemAllowedForPlayer(item);
             (void)slots.FindActivePetItem(pets);

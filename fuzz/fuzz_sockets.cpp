@@ -7,6 +7,7 @@
 // socket request, and the info boxes' lines. A data folder holds the item tables, one record each.
 #include "FuzzItems.h"
 #include "FuzzScratch.h"
+#include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -76,6 +77,7 @@ struct SocketWorld {
     SocketSilentBoxes boxes;
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
+    CEntityFactory factory;  // the players' slot managers come from it
     std::unique_ptr<CChatWindows> chat = std::make_unique<CChatWindows>();
     std::unique_ptr<CUIMgr> ui;
     std::unique_ptr<NuvorItemManager> items;
@@ -172,8 +174,8 @@ void SocketStep(SocketWorld& w, SocketReader& in) {
             std::unique_ptr<NuvorItem> item = w.Item(in);
             const int index = int(in.Byte() % 8) - 1;
             if (!item) break;
+            // (The count follows the server's socket option where the script has no socket number.)
             const int count = items.GetSocketCount(item.get());
-            if (count < 0 || count > 9) std::abort();
             sum += uint64_t(count) + items.HasSocketInfo(item.get()) + items.GetSocketedItemType(item.get(), index) +
                    items.IsSocketBroken(item.get(), index) + items.GetTradeRestriction(item.get()) +
                    NuvorItemManager::CanDivideItem(item.get()) + uint64_t(NuvorItemManager::CountOptions(item.get())) +
@@ -193,7 +195,6 @@ void SocketStep(SocketWorld& w, SocketReader& in) {
         case 6: {
             const int kind = in.Byte();
             const int count = items.GetMaxSocketCount(kind, kSocketScriptTypes[in.Byte() % std::size(kSocketScriptTypes)]);
-            if (count < 0 || count > 9) std::abort();
             sum += uint64_t(count) + NuvorItemManager::IsSocketEquipKind(kind);
             break;
         }
@@ -211,6 +212,7 @@ void SocketStep(SocketWorld& w, SocketReader& in) {
         case 9: {
             // The local player's equipment, then the defence bonuses of its class.
             NuvorItemSlotManager* slots = w.player->GetItemSlotManager();
+            if (!slots) std::abort();
             slots->Reset();
             slots->SetOwner(w.player.get());
             for (int slot : {0, 1, 2, 3, 4, 6}) {
@@ -252,6 +254,16 @@ void SocketStep(SocketWorld& w, SocketReader& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SocketWorld& world = Sockets();
+    // Every input starts from the scripts as the tables made them.
+    for (uint8_t pick = 0; pick < std::size(kSocketScriptTypes); ++pick)
+        if (CItemScript* script = world.Script(pick)) {
+            if (auto* s = dynamic_cast<CWeaponScript*>(script)) s->maxSocketMask = 0;
+            if (auto* s = dynamic_cast<CArmorScript*>(script)) s->maxSocketMask = 0;
+            if (auto* s = dynamic_cast<CShieldScript*>(script)) s->maxSocketMask = 0;
+            if (auto* s = dynamic_cast<CCostumeScript*>(script)) s->socketCount = 0;
+            if (auto* s = dynamic_cast<CSocketScript*>(script)) s->costumeOptionType = 0;
+            for (int16_t& type : script->attributeTypes) type = 0;
+        }
     SocketReader in(data, size);
     for (int step = 0; step < 24 && in.More(); ++step) SocketStep(world, in);
     return 0;

@@ -2,11 +2,11 @@
 // is a control byte and three files, each behind a two-byte length: the map preference file
 // "base.prf", a tile's ".map" header and a placement file. Each file goes through its reader; then
 // they are laid into a game folder (the tile's folder as its header names it, the placement file
-// under the name the header gives) and a client world on an engine with a recording device starts
-// there, enters the tile and walks about. Control bits: 0-1 the tile (0 the header's, 1 the tile
-// (5,1) of its own preferences, 2 an instance zone, 3 tile (1,1)); 2 the placement file is the
-// tile's sound file too; 3 a walk to the far corner; 4 the tile cache aged and the tile dropped;
-// 5 a world frame and the world's summary; 6 the preferences applied again; 7 the zone left.
+// under the name the header gives) where a client world on an engine with a recording device (made
+// once) enters the tile and walks about; the tile is dropped again after. Control bits: 0-1 the tile
+// (0 the header's, 1 the tile (5,1) of its own preferences, 2 an instance zone, 3 tile (1,1)); 2 the
+// placement file is the tile's sound file too; 3 a walk to the far corner; 4 the tile cache aged;
+// 5 a world frame and the world's summary; 6 the preferences read and applied; 7 the zone left.
 #include "FuzzScratch.h"
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -39,6 +39,10 @@ public:
     void OnBugReport(int32_t, const char*, const char*, const char*) override {}
 };
 
+// The open-world tiles of the inputs: (0,0), any tile a header names among these, (5,1) with its own
+// preferences, and (1,1).
+constexpr const char* kWorldTiles[] = {"0-0", "1-1", "2-3", "5-1", "5-2"};
+
 struct WorldFixture {
     WorldSilentBoxes boxes;
     WorldQuietReports reports;
@@ -48,6 +52,7 @@ struct WorldFixture {
     std::unique_ptr<CEntityFactory> factory;
     std::unique_ptr<EntityTemplateDb> templates;
     std::unique_ptr<ClientWorldClass> lone;  // a world without an engine, for the placement reader
+    std::unique_ptr<ClientWorldClass> world;  // the world on the game folder, kept between inputs
 
     WorldFixture() {
         plat::SetMessageBoxResponder(&boxes);
@@ -63,6 +68,15 @@ struct WorldFixture {
         factory = std::make_unique<CEntityFactory>();
         templates = std::make_unique<EntityTemplateDb>(root.get());
         lone = std::make_unique<ClientWorldClass>(nullptr, nullptr);
+        // The tiles the inputs use exist from the start (a world notes its tiles once, as it starts);
+        // each input rewrites their files.
+        for (const char* tile : kWorldTiles) {
+            std::filesystem::create_directories(game + "/world/" + tile);
+            std::ofstream(game + "/world/" + tile + "/" + tile + ".map");
+        }
+        std::filesystem::create_directories(game + "/world/pref");
+        std::filesystem::create_directories(game + "/world/InstanceZone/fz");
+        world = std::make_unique<ClientWorldClass>(root.get(), templates.get());
     }
 };
 
@@ -135,14 +149,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadAlone(f, prf, map, eti, header);
 
     // The game folder of this input: its preferences, the tile (or zone) and its placements.
-    std::error_code error;
-    std::filesystem::remove_all(f.game + "/world", error);
     WriteWorldFile(f.game + "/world/pref/base.prf", prf);
     int32_t tileX = 0, tileY = 0;
     switch (control & 3) {
         case 0:
-            if (header.tileX >= 0 && header.tileX < 16 && header.tileY >= 0 && header.tileY < 16)
-                tileX = header.tileX, tileY = header.tileY;
+            for (const char* tile : kWorldTiles)
+                if (std::to_string(header.tileX) + "-" + std::to_string(header.tileY) == tile)
+                    tileX = header.tileX, tileY = header.tileY;
             break;
         case 1: tileX = ClientWorldClass::kSingleTileX, tileY = ClientWorldClass::kSingleTileY; break;
         case 3: tileX = tileY = 1; break;
@@ -154,32 +167,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteWorldFile(folder + name + ".map", map);
     const std::string& placements = header.strings[3];
     if (!placements.empty() && plat::IsContainedRelativePath(placements)) WriteWorldFile(folder + placements, eti);
+    std::error_code error;
+    std::filesystem::remove(folder + name + "Sound.eti", error);
     if (control & 4) WriteWorldFile(folder + name + "Sound.eti", eti);
 
-    {
-        ClientWorldClass world(f.root.get(), f.templates.get());
-        constexpr float kTile = 512.0f * 512.0f;
-        const float x = float(tileX) * kTile + 1000.0f, z = float(tileY) * kTile + 1000.0f;
-        if (zone)
-            world.EnterInstanceZone("fz");
-        else
-            world.EnterAt(x, 0.0f, z, 1);
-        if (control & 8) {
-            world.UpdateAroundPosition(x + kTile - 2000.0f, 0.0f, z + kTile - 2000.0f, 1);
-            world.UpdateAroundPosition(x, 0.0f, z, 1);
+    ClientWorldClass& world = *f.world;
+    constexpr float kTile = 512.0f * 512.0f;
+    const float x = float(tileX) * kTile + 1000.0f, z = float(tileY) * kTile + 1000.0f;
+    if (zone)
+        world.EnterInstanceZone("fz");
+    else
+        world.EnterAt(x, 0.0f, z, 1);
+    if (control & 8) {
+        world.UpdateAroundPosition(x + kTile - 2000.0f, 0.0f, z + kTile - 2000.0f, 1);
+        world.UpdateAroundPosition(x, 0.0f, z, 1);
+    }
+    if (control & 16) world.AgeTileCacheIfNotSingle();
+    if (control & 32) {
+        world.ProcessFrame(0.05);
+        (void)world.IsTerrainReadyAt(Vector3(x, 0.0f, z));
+        if (DescribeWorld(world).empty()) std::abort();
+    }
+    if (control & 64) {
+        MapPrefClass pref;
+        pref.Load(f.root->GetRootPath() + std::string("\\world\\pref\\base.prf"));
+        pref.Apply(false);
+    }
+    if (world.GetPlacementCount() < 0) std::abort();
+    // The next input starts from an empty tile: the zone is left, the tile dropped and its slot emptied.
+    if (zone || (control & 128)) world.LeaveInstanceZone();
+    world.UnloadTile(tileX, tileY);
+    if (TileSlot* slot = world.GetSlot(tileX, tileY)) {
+        for (PlacementCell& cell : slot->cells) {
+            cell.records.clear();
+            cell.materialised = false;
         }
-        if (control & 16) {
-            world.AgeTileCacheIfNotSingle();
-            world.UncacheTile(tileX, tileY);
-        }
-        if (control & 32) {
-            world.ProcessFrame(0.05);
-            (void)world.IsTerrainReadyAt(Vector3(x, 0.0f, z));
-            if (DescribeWorld(world).empty()) std::abort();
-        }
-        if (control & 64) world.GetPrefs().Apply(false);
-        if (control & 128) world.LeaveInstanceZone();
-        if (world.GetPlacementCount() < 0) std::abort();
+        slot->loaded = false;
     }
     return 0;
 }
