@@ -468,6 +468,25 @@ TEST_F(NetCommands, TwoEntitiesStunningEachOtherApplyEachCommandOnce) {
     EXPECT_EQ(b->currentNetCommand, nullptr);
 }
 
+TEST_F(NetCommands, AFailedCastThatChargesItsCasterEndsTheSkillStateInTheSameUpdate) {
+    // Without an actor the near-hit check reports the last hit, so the update applies the cast's
+    // skill: its charge (1072) on the caster itself ends the skill state and releases the command
+    // before the update goes on.
+    NetEntityClass2* caster = Add(kPlayer, 0x100, 1, {}, 0xE0002);
+    const std::string record = kit::LeBytes()
+                                   .U32(caster->key.type).U32(caster->key.id).U16(1072).U8(4)
+                                   .F32(0).F32(0).F32(0).U8(0).U8(0)
+                                   .U32(caster->key.type).U32(caster->key.id).Str();
+    NetCommand* cast =
+        kit::NetCommandBuilder().CastRecord(std::vector<uint8_t>(record.begin(), record.end()), {caster->key}).Get();
+    ASSERT_GT(cast->ExtraTargetCount(), 0);
+    Queue(cast);
+    caster->currentNetCommand = cast;
+    caster->RunUpdate();
+    EXPECT_NE(caster->GetState(), 0xE0002u);
+    EXPECT_EQ(caster->currentNetCommand, nullptr);
+}
+
 TEST_F(NetCommands, ProjectileReportsSettleTheCommand) {
     struct Answering : ProjectileControllerManager {
         int answer = 5;
