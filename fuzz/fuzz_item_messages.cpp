@@ -1,7 +1,10 @@
 // Sends arbitrary bodies of the inventory item messages (group 0x15, the item use answers of group
 // 0x14 and the item-lock answers) to the client's registered handlers, with a local player whose
 // slot manager holds items in the equipment, the main inventory and a bag, and an item request
-// pending.
+// pending. Byte 0 picks the handler. Byte 1 below 0x80 picks the pending request and the body
+// follows; from 0x80 the slot manager's own operation of byte 2 runs first with the values of bytes
+// 3-6 (a move, equip, split, merge, exchange, drop, sale, purchase, take, pick-up, lock, cool-down,
+// reservation or search), and the body follows them: the handler answers what the operation asked.
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -134,13 +137,110 @@ struct World {
 
 }  // namespace
 
+namespace {
+
+// One of the slot manager's operations on the refilled inventories, with the input's four values.
+void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operation, const uint8_t v[4]) {
+    const int a = v[0], b = v[1], c = v[2], d = v[3];
+    const int inven = c % 3, slot = d % 41, count = int(int8_t(v[1]));
+    NuvorItem* item = slots.GetItem(1, a % 41);
+    const NuvorID2 npc(0x50021, 9);
+    switch (operation % 31) {
+        case 0: slots.TryMoveItem(1, a % 41, inven, slot); break;
+        case 1: slots.RequestMoveItem(1, a % 41, inven, slot); break;
+        case 2: slots.TryEquip(b % 17, 1, a % 41); break;
+        case 3: slots.TryExchangeEquip(b % 17, 1, a % 41); break;
+        case 4: slots.TryUnEquip(b % 17, inven, slot); break;
+        case 5: slots.UseItem(item); break;
+        case 6: slots.TryRegisterAutoBattleItem(item); break;
+        case 7: slots.TrySplitItem(item, 1, a % 41, inven, slot, count); break;
+        case 8: slots.TryMergeStack(item, inven, slot, count); break;
+        case 9: slots.TryExchangeItem(1, a % 41, b % 41); break;
+        case 10: slots.RequestExchangeItem(inven, a % 41, b % 41); break;
+        case 11: slots.TryDropItem(item, 1, a % 41, count); break;
+        case 12: slots.TryEraseItem(item, 1, a % 41, count); break;
+        case 13: slots.TrySellItem(npc, item, 1, a % 41, count); break;
+        case 14: slots.RequestBuyItem(npc, a % 4, b % 40, 0x280001 + uint32_t(c % 3), count, d & 1); break;
+        case 15: slots.TryGetFromBank(npc, item, a % 41, count); break;
+        case 16: slots.TryGetFromCostumeBank(npc, item, a % 41, count); break;
+        case 17: slots.TryTakeConsignmentItem(item, b % 41); break;
+        case 18: slots.TryTakeMagicBoxItem(npc, 0x280001 + uint32_t(c % 3)); break;
+        case 19: slots.TryTakeEventItem(b % 41, 0x280001 + uint32_t(c % 3)); break;
+        case 20: slots.TryTakeMallItem(b % 41, item); break;
+        case 21: slots.TryTakeExchangeItem(b % 41, item); break;
+        case 22: slots.TryPlaceObject(item, 1, a % 41); break;
+        case 23: slots.TryTakeDungeonItem(item, 1, a % 41); break;
+        case 24: slots.TryPickUp(0x280001, uint32_t(a)); break;
+        case 25: (void)slots.CheckAmmunition(item); break;
+        case 26:
+            slots.SetItemLock(uint8_t(a));
+            slots.SetTradeRestrictionMinutes(int32_t(b) - 128);
+            if (slots.GetItemLockReason() < 0 || slots.GetTradeRestrictionMinutesLeft() < 0) __builtin_trap();
+            if (c & 1) slots.EndTradeRestriction();
+            (void)NuvorItemSlotManager::InteractionLockReason(d % 8);
+            break;
+        case 27:
+            slots.StartItemCoolDown(item, a & 1);
+            slots.OnCoolDownNotice(b % 3, c % 20, d * 100, a * 50);
+            slots.StartGroupCooldown(c % 8, double(d) * 10.0);
+            (void)slots.GetGroupCooldown(c % 8);
+            (void)slots.GetCoolDownTime(b % 20);
+            break;
+        case 28:
+            (void)slots.ReserveSkillStageItem(b, 1, a % 41);
+            (void)slots.ReserveSkillReturnItem(b, 1, c % 41);
+            slots.FinishSkillStageItem(d % 3, 0x280001, uint32_t(a % 41 + 1), c % 5);
+            slots.ClearSkillReservation();
+            break;
+        case 29: {
+            int bagInven = 0, bagSlot = 0;
+            NuvorItem* found[8];
+            std::vector<NuvorItem*> pets;
+            (void)slots.FindItem(NuvorID2(0x280001, uint32_t(a)));
+            (void)slots.FindItemByItemId(uint32_t(b));
+            (void)slots.FindIdleItemByType(0x280001);
+            (void)slots.FindNthItemByType(0x280001, c % 5);
+            (void)slots.FindItemOfKind(d % 30);
+            if (slots.CountItemsByType(0x280001) < 0 || slots.CountEmptyBagSlots() < 0) __builtin_trap();
+            (void)slots.FindEmptyBagSlot(bagInven, bagSlot);
+            (void)slots.HasEmptyBagSlot();
+            (void)slots.GetWeightLevel();
+            (void)slots.GetWeaponClass();
+            // The count is of every match; at most the capacity is written.
+            if (item && slots.CollectItemsByScript(item->GetScript(), found, 8) < 0) __builtin_trap();
+            (void)slots.CheckEquipRequirements(item, world.player.get(), b % 17);
+            (void)slots.IsItemAllowedForPlayer(item);
+            (void)slots.FindActivePetItem(pets);
+            slots.MarkPetItems(c & 1);
+            (void)slots.HasItemOfKindWithSubtype(d % 30, a);
+            break;
+        }
+        default:
+            if (a & 1) slots.AbandonPendingRequest();
+            if (a & 2) slots.ExpireUnansweredMove();
+            if (a & 4) slots.ReleasePendingItem();
+            if (a & 8) slots.SwapSlotsLogged(1, b % 41, c % 41, "fuzz");
+            if (a & 16) slots.TakeOffEquipment(b % 17);
+            slots.UpdateWeight(a & 32);
+            break;
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static World world;
     if (size < 2) return 0;
-    world.Refill(data[1]);
+    size_t at = 2;
+    NuvorItemSlotManager* slots = world.Refill(data[1] & 0x7F);
+    if (data[1] & 0x80) {
+        if (size < 7) return 0;
+        RunSlotOperation(world, *slots, data[2], data + 3);
+        at = 7;
+    }
     const uint32_t opcode = world.opcodes[data[0] % world.opcodes.size()];
     CProtocol* kind = world.core.FindProtocol(opcode);
-    CProtocolData body = CProtocolData::Wrap(int32_t(size - 2), data + 2);
+    CProtocolData body = CProtocolData::Wrap(int32_t(size - at), data + at);
     kind->unpack(&body);
     world.player->GetItemSlotManager()->PurgeDeletedItems();
     return 0;

@@ -1,6 +1,9 @@
-// Feeds arbitrary net-command contents (kinds, modes, codes, counts, keys, cast records) to a small
+// Feeds arbitrary net-command contents (a count, then kinds, modes, codes, counts, keys, cast records) to a small
 // set of server-driven entities and runs their commands: taking them, hits at the tempo, one entry
-// at a time, all at once, the remaining ones, skill effects and disabling states, then a flush.
+// at a time, all at once, the remaining ones, skill effects and disabling states, then a flush. Each
+// frame's byte per entity also picks one of the entity's other steps: a failed cast, a skill's
+// effect, moving toward a target, the catalogue effects, the reserved and settling skill steps,
+// death, the animation tempo checks and the command's mode rewrite.
 #include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -104,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static World world;
     world.Reset();
     Reader in(data, size);
-    for (int n = 0; n < 8 && in.More(); ++n) {
+    const int commandCount = 1 + in.Byte() % 8;  // the first byte: how many commands follow
+    for (int n = 0; n < commandCount && in.More(); ++n) {
         NetCommand* command = GetNetCommandPool().Take();
         const uint8_t head = in.Byte();
         NetEntityClass2* owner = world.entities[head % kEntities];
@@ -139,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (NetEntityClass2* e : world.entities) {
             const uint8_t op = in.Byte();
             e->ProcessNetCommands();
-            switch (op % 8) {
+            switch (op % 16) {
                 case 0: e->ApplyHitsAtTempo(); break;
                 case 1: e->ApplyHitsAtTempoAll(); break;
                 case 2: e->ApplyNextHit(); break;
@@ -147,7 +151,70 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 case 4: e->ApplyRemainingHits(); break;
                 case 5: e->FinishCommandEffects(); break;
                 case 6: e->LaunchProjectiles(); break;
-                default: e->WaitForProjectiles(); break;
+                case 7: e->WaitForProjectiles(); break;
+                case 8: e->ApplyFailedCast(); break;
+                case 9: {
+                    static const uint16_t kSkills[] = {0, 279, 1070, 1077, 1089, 12, 500};
+                    e->ApplySkillEffect(kSkills[in.Byte() % std::size(kSkills)]);
+                    break;
+                }
+                case 10: {
+                    // A move toward a point of the input, at the entity's own speed.
+                    const float dx = float(int8_t(in.Byte())) * 40.0f, dz = float(int8_t(in.Byte())) * 40.0f;
+                    e->moveTarget = Vector3(e->position.x + dx, e->position.y, e->position.z + dz);
+                    (void)e->GetMoveSpeed();
+                    (void)e->GetCatchUpFactor();
+                    e->StepTowardTarget(float(in.Byte()) * 10.0f, 0.05);
+                    e->UpdateMoveToTarget();
+                    e->RunDefaultFrame();
+                    break;
+                }
+                case 11: {
+                    const bool flag = op & 0x20;
+                    e->ShowMoveAura(flag);
+                    e->SetRidingSprintEffects(!flag);
+                    e->StartSocialEffect();
+                    e->StartGreetingEffect();
+                    (void)e->ShowHitMark(in.Byte() % 6);
+                    (void)e->PlayReinforceEffect();
+                    (void)e->HasAnimation(in.Byte());
+                    e->StopClassAura();
+                    e->RestartClassAura();
+                    e->HideMoveAura(flag);
+                    e->StopSocialEffect();
+                    e->StopOwnEffects();
+                    break;
+                }
+                case 12:
+                    (void)e->UseReservedSkill();
+                    (void)e->UseChainReservedSkill();
+                    (void)e->GetCastElapsed();
+                    e->SettleAfterSkill();
+                    e->SettleAfterSkillAction();
+                    (void)NetEntityClass2::SkillNeedsTarget(in.Word());
+                    if (e->GetZoneText(op & 0x20).empty()) __builtin_trap();
+                    e->SendRidingReport(op & 0x20);
+                    break;
+                case 13:
+                    (void)NetEntityClass2::GetStateGroup(uint32_t(in.Int()));
+                    (void)e->IsInBattleState();
+                    (void)e->CanBeStruck();
+                    (void)e->IsRidingPlayer();
+                    (void)e->GetAuthorityLevel();
+                    if (op & 0x20) e->ClearOnDeath();
+                    break;
+                case 14:
+                    if (CAniSFManager* sf = e->GetAniSF()) {
+                        (void)sf->CheckItemSwingSoundHitTempo();
+                        (void)sf->CheckNearHitTempo();
+                        (void)sf->CheckNearHitTempo(e->currentNetCommand);
+                    }
+                    break;
+                default:
+                    if (e->currentNetCommand) e->RewriteCommandMode(e->currentNetCommand);
+                    (void)e->GetRequiredValue(nullptr);
+                    e->ClearActionCommands();
+                    break;
             }
             if (e->currentNetCommand && (op & 0x80)) e->ReleaseCommand(e->currentNetCommand);
             e->RunUpdate();

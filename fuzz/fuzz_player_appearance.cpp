@@ -1,6 +1,11 @@
 // Sends arbitrary equipment-change, riding and class-change bodies to the client's handlers, and arbitrary
-// class changes, states, aura modes, element levels and ammunition counts to two players (one
-// whose actor has loaded, one still loading) and a local player.
+// class changes, states, aura modes, element levels, ammunition counts, equipment changes, catalogue
+// effects, notice values, class aura marks and vehicle requests to two players (one whose actor has
+// loaded, one still loading) and a local player. Byte 0 picks the step, byte 1 the player and its
+// actor's state, bytes 2 and 3 are the step's values, the rest its body. An item manager on item
+// tables of a weapon, an armour and a mount makes the items the equipment changes put on.
+#include "FuzzItems.h"
+#include "FuzzScratch.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityFactory.h"
@@ -20,6 +25,8 @@
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "Network/NetCommand.h"
 #include "item/NuvorItemSlotManager.h"
 
 #include <cstddef>
@@ -62,8 +69,14 @@ struct World {
     CUIMgr ui{false};
     CWeaponScript ammunition;
     CPlayer* players[3] = {};
+    std::unique_ptr<NuvorItemManager> items;
 
     World() {
+        const std::string folder = fuzzkit::Scratch("fuzz-player-appearance");
+        fuzzkit::WriteItemData(folder, {{"ItemWeapon.bin", {0x280001, 0x280002}},
+                                        {"ItemArmor.bin", {0x290001}},
+                                        {"ItemRiding.bin", {0x4C0001}}});
+        items = std::make_unique<NuvorItemManager>(folder, 0);
         RegisterItemProtocols(core);
         RegisterPvPActionProtocols(core);
         RegisterCharacterClassProtocols(core);
@@ -101,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static_cast<FuzzActor*>(world.players[0]->actor.get())->loaded = true;
     const uint8_t* body = data + 4;
     const size_t rest = size - 4;
-    switch (data[0] % 6) {
+    switch (data[0] % 13) {
         case 0: case 1: {
             // The equipment notices, the riding state and the class changes, with the player's key
             // where the message carries it.
@@ -143,10 +156,77 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             slots->PurgeDeletedItems();
             break;
         }
-        default:
+        case 5:
             target->SetNextState(int(kStates[data[2] % std::size(kStates)]));
             target->RunUpdate();
             break;
+        case 6:
+            // The catalogue effects of marks, groups, gathering, costumes and the arena.
+            target->ShowMarkerEffect();
+            target->StartGroupEffect(data[2] % 20, data[3]);
+            target->StartGatheringEffect(int(data[2] % 7));
+            target->StartArenaEffect(int(data[3] % 5) - 1);
+            if (rest >= 4) target->StartCostumeEffect(int(Word(body) & 0xFFFF), data[3]);
+            target->HideMarkerEffect();
+            target->StopGroupEffect(data[2] % 20, data[3]);
+            target->StopGatheringEffects();
+            if (rest >= 4) target->StopCostumeEffect(int(Word(body) & 0xFFFF), data[3]);
+            break;
+        case 7:
+            target->ApplyStyleVariant(nullptr);
+            target->ApplyStylePart(nullptr);
+            break;
+        case 8:
+            // The one class whose second tier has a model of its own.
+            target->ChangeType(0x34035);
+            target->ChangeType(data[2] & 1 ? 0x34036 : 0x34037);
+            target->ChangeModel(0x30000 | data[3]);
+            break;
+        case 9:
+            if (rest >= 4) {
+                target->SetValueWithNoticeA(int(Word(body)), data[2] & 1);
+                target->SetValueWithNoticeB(int(Word(body)), data[3] & 1);
+            }
+            break;
+        case 10: {
+            // A command of the input's owner and targets, then the marks of its class aura.
+            NetCommand command;
+            command.owner = data[2] & 1 ? target->key : world.players[0]->key;
+            command.targetCount = data[3];
+            for (int i = 0; i < command.TargetCount() && size_t(i) < rest; ++i)
+                command.targets[i].target = world.players[body[i] % 3]->key;
+            target->MarkClassAuraTargets(command);
+            target->ShowClassAuraMark();
+            break;
+        }
+        case 11: {
+            // Mount requests with and without a riding item.
+            int number = 0, stage = 0;
+            const CItemScript* pet = nullptr;
+            (void)target->GetActiveItemPet(number, stage, pet);
+            (void)target->GetRidingItem();
+            (void)target->IsRidingVehicle();
+            target->EquipVehicle(rest >= 4 ? Word(body) : 0x4C0001);
+            target->ClearRidingItem();
+            target->RemoveVehicle(nullptr);
+            break;
+        }
+        default: {
+            // Equipment changes of the input's items (weapons, an armour or none), applied at once or
+            // queued until the actor has loaded.
+            static const uint32_t kItemTypes[] = {0x280001, 0x280002, 0x290001, 0x4C0001, 0x123456};
+            CPlayer::EquipChange change;
+            change.itemKey[0] = kItemTypes[data[2] % std::size(kItemTypes)];
+            change.itemKey[1] = 1 + data[2] / 8;
+            change.changeKind = data[3] % 4;
+            change.equipSlot = int8_t(rest >= 1 ? body[0] : 0) % 24;
+            target->ApplyEquipmentChange(change);
+            if (rest >= 2 && (body[1] & 1)) {
+                static_cast<FuzzActor*>(target->actor.get())->loaded = true;
+                target->ApplyQueuedEquipmentChanges();
+            }
+            break;
+        }
     }
     for (CPlayer* p : world.players) p->Update();
     return 0;

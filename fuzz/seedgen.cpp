@@ -5,6 +5,9 @@
 // effect, path, quest and word-list files the data tools laid into the game folder GAME_DIR.
 // Nothing binary is kept in the sources.
 #include "Interface3/MainInterface/SetFileManager.h"
+#include "Interface3/MainInterface/OptionConfig.h"
+#include "EngineLib/Src/actor/ActorBillboard.h"
+#include "platform/FileSystem.h"
 #include "FuzzWorld.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
@@ -787,13 +790,6 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
     std::vector<uint8_t> record(61, 0);
     record[0] = 1, record[2] = 0x28, record[8] = 85, record[9] = 30, record[50] = 1, record[52] = 1, record[55] = 0xFE;
     Seed(out / "fuzz_items", "qr-item", 1, record);
-    // A socket answer with two entries (first byte 0) and a change notice (first byte 1).
-    std::vector<uint8_t> answer(59, 0);
-    answer[5] = 1, answer[7] = 0x28, answer[9] = 9, answer[13] = 2, answer[14] = 4, answer[15] = 5, answer[19] = 1;
-    Seed(out / "fuzz_sockets", "answer", 0, answer);
-    std::vector<uint8_t> notice(27, 0);
-    notice[5] = 9, notice[11] = 5, notice[21] = 3, notice[22] = 1, notice[23] = 1;
-    Seed(out / "fuzz_sockets", "notice", 1, notice);
     // The models' texture-sequence lists (files without an extension), behind the byte of that reader.
     for (const auto& entry : fs::recursive_directory_iterator(game / "bitmaps" / "model", ec))
         if (entry.is_regular_file() && !entry.path().has_extension())
@@ -824,12 +820,28 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         if (kind != terrainKinds.end() && (kind->second != 4 || entry.path().filename() == "lay1-1.ilc"))
             Seed(out / "fuzz_terrain", "game-" + entry.path().filename().string(), kind->second, ReadFile(entry.path()));
     }
-    // The map tool's world files behind the byte that chooses the world reader.
-    const std::map<std::string, uint8_t> worldKinds = {{".prf", 0}, {".map", 1}, {".eti", 2}};
-    for (const auto& entry : fs::recursive_directory_iterator(game / "world", ec)) {
-        const auto kind = worldKinds.find(entry.path().extension().string());
-        if (kind != worldKinds.end())
-            Seed(out / "fuzz_world", "game-" + entry.path().filename().string(), kind->second, ReadFile(entry.path()));
+    // The map tool's worlds for the world target: a control byte, then base.prf, a tile's ".map"
+    // header and its placement file (each behind a two-byte length), with the control bits that
+    // choose the tile, the walks and the world steps (see fuzz_world.cpp).
+    const std::vector<uint8_t> prf = ReadFile(game / "world" / "pref" / "base.prf");
+    for (const auto& entry : fs::directory_iterator(game / "world", ec)) {
+        const std::string tile = entry.path().filename().string();
+        const fs::path map = entry.path() / (tile + ".map");
+        if (!fs::exists(map, ec)) continue;
+        for (const char* suffix : {".eti", "Sound.eti"}) {
+            const fs::path eti = entry.path() / (tile + suffix);
+            if (!fs::exists(eti, ec)) continue;
+            std::vector<uint8_t> rest;
+            for (const std::vector<uint8_t>& file : {prf, ReadFile(map), ReadFile(eti)}) {
+                rest.push_back(uint8_t(file.size())), rest.push_back(uint8_t(file.size() >> 8));
+                rest.insert(rest.end(), file.begin(), file.end());
+            }
+            for (uint8_t control : {0x00, 0x0C, 0x30, 0x41, 0x82, 0x2B, 0xFC}) {
+                char name[64];
+                std::snprintf(name, sizeof name, "game-%s%s-%02x", tile.c_str(), suffix, control);
+                Seed(out / "fuzz_world", name, control, rest);
+            }
+        }
     }
     // The loading screen's background lists.
     for (const char* list : {"DefaultLoadingImage.rsi", "EventLoadingImage.rsi"})
@@ -936,6 +948,238 @@ void SetFileSeeds(const fs::path& dir) {
     answer.insert(answer.end(), file.begin(), file.end());
     answer.resize(1 + SetFileManager::kServerCopySize, 0);
     Seed(dir, "answer", 0, answer);
+}
+
+// Option files written by the store's own writer (into a folder of OUT), then the same fields under
+// each older version the reader knows; behind the option target's mode byte, setter count and
+// setter calls. The interface image registry of SRC_DIR/ui behind the registry's mode byte.
+void OptionSeeds(const fs::path& dir, const std::string& sources) {
+    const fs::path work = dir / ".writer";
+    fs::create_directories(work / "game");
+    fs::create_directories(work / "user");
+    plat::SetGameFolderOverride((work / "game").string());
+    plat::SetUserDirsOverride((work / "user").string(), (work / "user").string());
+    COptionConfig writer(false, false);
+    writer.screenWidth = 1024, writer.screenHeight = 768, writer.colorBits = 32, writer.windowMode = 1;
+    writer.bloomLevel = 3, writer.gamma = 12, writer.brightness = 4, writer.contrast = 11;
+    const bool saved = writer.Save();
+    const std::vector<uint8_t> file = saved ? ReadFile(work / "user" / "Option.cfg") : std::vector<uint8_t>();
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    plat::SetGameFolderOverride("");
+    plat::SetUserDirsOverride("", "");
+    if (file.size() < 4) return;
+    // Every setter once with a middle value, then each with the values past its ends, then a save.
+    std::vector<uint8_t> calls;
+    for (uint8_t call = 0; call < 33; ++call) calls.insert(calls.end(), {call, uint8_t(3 + call % 2)});
+    for (uint8_t call = 0; call < 33; ++call) calls.insert(calls.end(), {call, uint8_t(call % 2 ? 0xFE : 0x7F)});
+    calls.insert(calls.end(), {33, 0});
+    auto seed = [&](const std::string& name, uint8_t mode, const std::vector<uint8_t>& program,
+                    const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> rest = {uint8_t(program.size() / 2)};
+        rest.insert(rest.end(), program.begin(), program.end());
+        rest.insert(rest.end(), bytes.begin(), bytes.end());
+        Seed(dir, name, mode, rest);
+    };
+    seed("saved", 0, {}, file);
+    seed("saved-setters", 0, calls, file);
+    seed("saved-by-constructor", 2, {{15, 0, 23, 0, 33, 0}}, file);
+    for (float version : {1.7f, 1.8f, 1.9f, 1.91f, 1.92f, 1.93f, 1.94f, 1.95f, 1.96f, 1.98f, 1.6f}) {
+        std::vector<uint8_t> old = file;
+        uint32_t bits;
+        std::memcpy(&bits, &version, 4);
+        for (int i = 0; i < 4; ++i) old[size_t(i)] = uint8_t(bits >> (8 * i));
+        if (version == 1.98f) old.insert(old.end(), {3, 0, 0, 0});  // the frame-rate level
+        char name[32];
+        std::snprintf(name, sizeof name, "version-%.2f", double(version));
+        seed(name, 0, {{10, 0, 33, 0}}, old);
+    }
+    if (!sources.empty()) {
+        const std::vector<uint8_t> registry = ReadFile(fs::path(sources) / "ui" / "InterfaceTexture.cit");
+        if (!registry.empty()) Seed(dir, "registry", 1, registry);
+    }
+}
+
+// Billboard files from their byte table: the magic, a skipped word, width, height, centre, the extra
+// word, the texture name and (after a name) the texture's length and bytes, then the texture
+// coordinates. Behind the billboard target's control byte (pictures queued, same id again, camera).
+void BillboardSeeds(const fs::path& dir) {
+    auto file = [](const std::string& magic, int32_t width, const std::string& name, const std::string& texture) {
+        std::vector<uint8_t> b;
+        auto u32 = [&b](uint32_t v) {
+            for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+        };
+        auto f32 = [&u32](float v) {
+            uint32_t bits;
+            std::memcpy(&bits, &v, 4);
+            u32(bits);
+        };
+        auto str = [&](const std::string& text) {
+            u32(uint32_t(text.size()));
+            b.insert(b.end(), text.begin(), text.end());
+        };
+        str(magic);
+        u32(0xDEADBEEF), u32(uint32_t(width)), u32(64), f32(3.0f), f32(-2.0f), u32(0xFF808080u);
+        str(name);
+        if (!name.empty()) str(texture);
+        for (float v : {0.25f, 0.125f, 0.75f, 0.875f}) f32(v);
+        return b;
+    };
+    kit::TargaDesc targa;
+    kit::DdsDesc dds;
+    dds.layout = kit::DdsLayout::DXT1;
+    dds.levels = 3;
+    const std::string magic = Billboard::kMagic;
+    Seed(dir, "targa", 0x0B, file(magic, 32, "tree.tga", kit::TargaFile(targa)));
+    Seed(dir, "dds", 0x07, file(magic, 48, "rock.dds", kit::DdsFile(dds)));
+    Seed(dir, "no-texture", 0x03, file(magic, 16, "", ""));
+    Seed(dir, "bad-texture", 0x0A, file(magic, 16, "bad.tga", "not a picture"));
+    Seed(dir, "odd-width", 0x0F, file(magic, -7, "tree.tga", kit::TargaFile(targa)));
+    Seed(dir, "wrong-magic", 0x01, file("KAVELBILLBOARX", 32, "tree.tga", kit::TargaFile(targa)));
+}
+
+// The sky's textures from the DDS byte table: a 128-byte header ("DDS ", header size 124, flags,
+// height, width, pitch, depth, mip count, 11 reserved words, the 32-byte pixel format, caps 1-4, one
+// reserved word) and the texels: volumes of 32-bit and luminance texels, cube maps of 32-bit and
+// DXT1 faces with their mip chains, and the 2D pictures of the test kit's writers.
+std::vector<uint8_t> SkyDdsHeader(uint32_t flags, uint32_t side, uint32_t depth, uint32_t mips, uint32_t pfFlags,
+                                  uint32_t fourCC, uint32_t bits, const std::array<uint32_t, 4>& masks, uint32_t caps2) {
+    std::vector<uint8_t> h;
+    auto u32 = [&h](uint32_t v) {
+        for (int i = 0; i < 4; ++i) h.push_back(uint8_t(v >> (8 * i)));
+    };
+    h.insert(h.end(), {'D', 'D', 'S', ' '});
+    u32(124), u32(flags), u32(side), u32(side), u32(0), u32(depth), u32(mips);
+    for (int i = 0; i < 11; ++i) u32(0);
+    u32(32), u32(pfFlags), u32(fourCC), u32(bits);
+    for (uint32_t m : masks) u32(m);
+    u32(0x1000), u32(caps2), u32(0), u32(0), u32(0);
+    return h;
+}
+
+void SkySeeds(const fs::path& dir) {
+    constexpr uint32_t kBase = 0x1007, kDepth = 0x800000, kMips = 0x20000;
+    constexpr uint32_t kRgb = 0x40, kAlphaPixels = 0x1, kLuminance = 0x20000, kFourCC = 0x4;
+    constexpr std::array<uint32_t, 4> kArgb = {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u};
+    auto texels = [](std::vector<uint8_t> file, size_t count) {
+        for (size_t i = 0; i < count; ++i) file.push_back(uint8_t(i * 37));
+        return file;
+    };
+    SeedFile(dir, "volume-argb.dds",
+             texels(SkyDdsHeader(kBase | kDepth, 4, 4, 1, kRgb | kAlphaPixels, 0, 32, kArgb, 0x200000), 4 * 4 * 4 * 4));
+    SeedFile(dir, "volume-xrgb.dds",
+             texels(SkyDdsHeader(kBase | kDepth, 2, 2, 1, kRgb, 0, 32, {0xFF0000u, 0xFF00u, 0xFFu, 0}, 0x200000), 2 * 2 * 2 * 4));
+    SeedFile(dir, "volume-l8.dds", texels(SkyDdsHeader(kBase | kDepth, 8, 8, 1, kLuminance, 0, 8, {0xFF, 0, 0, 0}, 0x200000), 8 * 8 * 8));
+    // Cube maps: six faces, each with its whole chain.
+    SeedFile(dir, "cube-argb.dds",
+             texels(SkyDdsHeader(kBase | kMips, 4, 0, 3, kRgb | kAlphaPixels, 0, 32, kArgb, 0x200 | 0xFC00), 6 * 4 * (16 + 4 + 1)));
+    SeedFile(dir, "cube-dxt1.dds",
+             texels(SkyDdsHeader(kBase | kMips, 8, 0, 2, kFourCC, 0x31545844u, 0, {0, 0, 0, 0}, 0x200 | 0xFC00), 6 * 8 * (4 + 1)));
+    SeedFile(dir, "cube-dxt5.dds",
+             texels(SkyDdsHeader(kBase, 4, 0, 1, kFourCC, 0x35545844u, 0, {0, 0, 0, 0}, 0x200 | 0xFC00), 6 * 16));
+    for (kit::DdsLayout layout : {kit::DdsLayout::A8R8G8B8, kit::DdsLayout::R5G6B5, kit::DdsLayout::L8, kit::DdsLayout::DXT1,
+                                  kit::DdsLayout::DXT5}) {
+        kit::DdsDesc desc;
+        desc.layout = layout;
+        desc.levels = 3;
+        SeedFile(dir, "clouds-" + std::to_string(int(layout)) + ".dds", Bytes(kit::DdsFile(desc)));
+    }
+    for (bool rle : {false, true}) {
+        kit::TargaDesc desc;
+        desc.rle = rle;
+        SeedFile(dir, std::string("picture") + (rle ? "-rle" : "") + ".tga", Bytes(kit::TargaFile(desc)));
+    }
+}
+
+// Programs for the socket target (see fuzz_sockets.cpp): a 0x2311 answer of three sockets for item
+// 1 (a weapon), change and clear notices of it, script changes (socket numbers, stone groups, a
+// no-trade attribute), then each query step on items of every script.
+void SocketSeeds(const fs::path& dir) {
+    auto u32 = [](std::vector<uint8_t>& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    // Item bytes: script, item id (1-4), kind index, description, timer, socket digit, trade flags,
+    // equipment bonus, defence, equipment flag.
+    auto item = [](uint8_t script, uint8_t id, uint8_t kind) {
+        return std::vector<uint8_t>{script, id, kind, 3, 1, 1, 1, 1, 40, 0};
+    };
+    std::vector<uint8_t> answer = {0};
+    u32(answer, 5), u32(answer, 0x280001), u32(answer, 1);
+    answer.push_back(3);
+    const uint32_t socketed[3] = {0x2A0001, 0xFFFFFFFFu, 0x2A0002};
+    for (uint8_t i = 0; i < 3; ++i) answer.push_back(i), u32(answer, socketed[i]), u32(answer, 1);
+    answer.resize(59, 0);
+    std::vector<uint8_t> change(27, 0);
+    change[5] = 1, change[11] = 1, change[13] = 0x2A, change[21] = 1, change[22] = 3, change[23] = 1;
+    std::vector<uint8_t> clear(12, 0);
+    clear[5] = 1, clear[11] = 2;
+
+    std::vector<uint8_t> p;
+    auto block = [&p](uint8_t step, const std::vector<uint8_t>& body) {
+        p.push_back(step), p.push_back(uint8_t(body.size()));
+        p.insert(p.end(), body.begin(), body.end());
+    };
+    auto add = [&p](std::initializer_list<std::vector<uint8_t>> parts) {
+        for (const auto& part : parts) p.insert(p.end(), part.begin(), part.end());
+    };
+    block(0, answer);
+    add({{3, 0, 0}}), u32(p, 321);      // weapon sockets 3, 2, 1
+    add({{3, 3, 0x81}}), u32(p, 2);     // costume: two fixed sockets, no trade
+    add({{3, 4, 1}}), u32(p, 1);        // stone groups
+    add({{3, 5, 2}}), u32(p, 1);
+    add({{4}, item(0, 1, 0), {1}});
+    add({{5}, item(0, 1, 0), item(4, 2, 15), {2}});
+    add({{6, 1, 0}});
+    SeedFile(dir, "answer-queries", p);
+
+    p.clear();
+    block(0, answer);
+    block(1, change);
+    block(2, clear);
+    add({{4}, item(0, 1, 0), {3}});
+    add({{4}, item(3, 2, 6), {0}});
+    add({{4}, item(6, 3, 4), {6}});
+    add({{7, 12}, {8}, item(1, 1, 13)}), u32(p, 77);
+    SeedFile(dir, "notices", p);
+
+    p.clear();
+    add({{9}, item(1, 1, 1), item(1, 2, 2), item(0, 3, 0), item(2, 4, 3), item(1, 1, 0), item(3, 2, 6), item(2, 3, 3), {1}});
+    add({{10}, item(0, 1, 0), {20, 1}});
+    add({{11}, item(5, 2, 15)});
+    add({{6, 253, 2}, {6, 85, 3}, {7, 58}});
+    SeedFile(dir, "equipment-boxes", p);
+}
+
+// Steps for the player appearance target (see fuzz_player_appearance.cpp): step, player and actor
+// state, two values, body. Equipment notices (a player key the target fills in, the slot and an item
+// of the item tables), class changes, effects, notices, aura marks, mounts and queued equipment.
+void PlayerAppearanceSeeds(const fs::path& dir) {
+    auto step = [&dir](const std::string& name, std::initializer_list<uint8_t> head, const std::vector<uint8_t>& body) {
+        std::vector<uint8_t> rest(head.begin() + 1, head.end());
+        rest.insert(rest.end(), body.begin(), body.end());
+        Seed(dir, name, *head.begin(), rest);
+    };
+    std::vector<uint8_t> notice(19, 0);
+    notice[8] = 0, notice[9] = 1, notice[11] = 0x28, notice[13] = 1;  // slot 0, item 0x280001 id 1
+    for (uint8_t opcode = 0; opcode < 3; ++opcode)
+        for (uint8_t loaded : {0x04, 0x00}) step("notice-" + std::to_string(opcode) + "-" + std::to_string(loaded), {0, loaded, opcode, 1}, notice);
+    step("riding", {1, 5, 3, 1}, std::vector<uint8_t>(16, 1));
+    step("change-class", {1, 4, 4, 0}, {0x36, 0x40, 0x03, 0x00, 1, 0, 0, 0});
+    step("change-class-notice", {1, 5, 5, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0x36, 0x40, 0x03, 0x00});
+    step("type", {2, 4, 0, 0}, {0x06, 0x01, 0, 0});
+    step("aura", {3, 5, 2, 3}, {});
+    step("ammunition", {4, 4, 0, 0}, {2, 0, 0, 0, 30, 0, 0, 0});
+    step("state", {5, 4, 3, 0}, {});
+    step("effects", {6, 4, 13, 2}, {0x10, 0, 0, 0});
+    step("style", {7, 4, 0, 0}, {});
+    step("model", {8, 5, 1, 0x35}, {});
+    step("notices", {9, 4, 1, 1}, {5, 0, 0, 0});
+    step("aura-marks", {10, 5, 1, 3}, {0, 1, 2});
+    step("mount", {11, 4, 0, 0}, {0x01, 0x00, 0x4C, 0x00});
+    for (uint8_t kind = 0; kind < 3; ++kind) {
+        step("equip-now-" + std::to_string(kind), {12, 4, 0, kind}, {0, 0});
+        step("equip-queued-" + std::to_string(kind), {12, 0, 2, kind}, {1, 1});
+    }
 }
 
 // Answers of the NPC shop purchase (0x1513, 70 bytes) for the item-message target: its first byte
@@ -1069,6 +1313,98 @@ void ItemMessageSeeds(const fs::path& dir) {
     }
 }
 
+// Every item message's answer at its own size (result 0, small ids and places after it), plain and
+// after the slot manager's operation that asks for it (byte 1 from 0x80, then the operation and its
+// four values): a request pending the way the operation leaves it, answered.
+void ItemAnswerSeeds(const fs::path& dir) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterItemProtocols(core);
+    // Opcode, answer size, the operation that sends its request (255: none).
+    const std::map<uint32_t, std::pair<int32_t, uint8_t>> answers = {
+        {RCM_ITEM_SELL, {kSellAnswerSize, 13}}, {RCM_ITEM_SELL_EX, {kSellAnswerSize, 13}},
+        {RCM_ITEM_DROP, {kDropAnswerSize, 11}}, {RCM_ITEM_DROP_MONEY, {kDropMoneyAnswerSize, 255}},
+        {RCM_ITEM_PICKUP, {kPickupAnswerSize, 24}}, {RCM_ITEM_PICKED_UP, {kPickedUpNoticeSize, 255}},
+        {RCM_ITEM_MONEY_CHANGED, {kMoneyChangedSize, 255}}, {RCM_ITEM_MOVE, {kMoveAnswerSize, 0}},
+        {RCM_ITEM_SPLIT, {kSplitAnswerSize, 7}}, {RCM_ITEM_MERGE_STACK, {kSplitAnswerSize, 8}},
+        {RCM_ITEM_SWAP, {kSwapAnswerSize, 9}}, {RCM_ITEM_EQUIP, {kEquipAnswerSize, 2}},
+        {RCM_ITEM_UNEQUIP, {kEquipAnswerSize, 4}}, {RCM_ITEM_SWAP_EQUIP, {kSwapEquipAnswerSize, 3}},
+        {RCM_ITEM_QUEST_ITEM, {kQuestItemNoticeSize, 255}}, {RCM_ITEM_DESTROY, {kDropAnswerSize, 12}},
+        {RCM_ITEM_BUY_DISCOUNT, {kDiscountAnswerSize, 14}}, {RCM_ITEM_FANTASY_EXCHANGE, {kFantasyExchangeAnswerSize, 255}},
+        {RCM_ITEM_TRANSCENDENCE_MALL_BUY, {kTranscendenceMallAnswerSize, 255}},
+        {RCM_ITEM_USE_POTION, {kPotionAnswerSize, 5}}, {RCM_ITEM_USE, {kUseItemAnswerSize, 5}},
+        {RCM_GUILD_SEND_MONEY, {kGuildMoneyAnswerSize, 255}}, {RCM_GM_TRADE_RESTRICTION, {kTradeRestrictionAnswerSize, 255}},
+        {RCM_GM_ITEM_LOCK, {kItemLockAnswerSize, 255}}, {RCM_GM_RESTRICTION_NOTICE, {kRestrictionNoticeSize, 255}},
+        {RCM_BANK_WITHDRAW, {kBankWithdrawAnswerSize, 15}}, {RCM_COSTUME_BANK_WITHDRAW, {kBankWithdrawAnswerSize, 16}},
+        {RCM_CONSIGN_STORAGE_TAKE, {kRecordTakeAnswerSize, 17}}, {RCM_ITEM_MAGIC_BOX_TAKE, {kRecordTakeAnswerSize, 18}},
+        {RCM_GUILD_WAREHOUSE_WITHDRAW, {kWarehouseTakeAnswerSize, 255}}, {RCM_EVENT_ITEM_GET, {kEventItemAnswerSize, 19}},
+        {RCM_MALL_ITEM_GET, {kMallItemAnswerSize, 20}}, {RCM_ITEM_EXCHANGE_MALL_GET, {kMallItemAnswerSize, 21}},
+        {RCM_INDUN_ITEM_UPDATE, {kRecordTakeAnswerSize, 23}},
+    };
+    int index = 0;
+    for (const auto& [opcode, kind] : core.registry) {
+        if (!kind->unpack) continue;
+        const uint8_t handler = uint8_t(index++);
+        const auto known = answers.find(opcode);
+        if (known == answers.end()) continue;
+        const auto [size, operation] = known->second;
+        for (int32_t result : {0, 1}) {
+            // The item (type 0x280001, id 1) where the records carry one, in inventory 1.
+            std::vector<uint8_t> body = Body(size_t(size), result);
+            if (size >= 10) body[1] = 1, body[5] = 1, body[7] = 0x28, body[9] = 1;
+            char name[48];
+            std::snprintf(name, sizeof name, "answer-%04x-%d", opcode, result);
+            std::vector<uint8_t> plain = {uint8_t(result ? 3 : 1)};
+            plain.insert(plain.end(), body.begin(), body.end());
+            Seed(dir, name, handler, plain);
+            if (operation == 255) continue;
+            std::vector<uint8_t> asked = {0x80, operation, 0, 1, 1, 2};
+            asked.insert(asked.end(), body.begin(), body.end());
+            Seed(dir, std::string(name) + "-asked", handler, asked);
+        }
+    }
+    // The operations alone, before a cut answer of the first handler.
+    for (uint8_t operation = 0; operation < 31; ++operation)
+        Seed(dir, "operation-" + std::to_string(operation), 0, {0x80, operation, 3, 2, 1, 5});
+}
+
+// Programs for the net-command target (see fuzz_netcommands.cpp): a command count, commands of the players, the
+// monster and the traps, as attacks with targets and as casts with listed targets, then six frames
+// whose bytes walk every step of every entity.
+void NetCommandSeeds(const fs::path& dir) {
+    auto command = [](std::vector<uint8_t>& p, uint8_t owner, bool cast, uint16_t skill, uint8_t targets) {
+        p.push_back(uint8_t(owner | (cast ? 8 : 0)));
+        p.push_back(cast ? 1 : 0), p.push_back(uint8_t(skill)), p.push_back(uint8_t(skill >> 8));
+        p.push_back(1), p.push_back(targets);
+        for (uint8_t i = 0; i < targets; ++i) {
+            p.push_back(i % 7), p.push_back(uint8_t((owner + 1 + i) % 7)), p.push_back(i), p.push_back(uint8_t(80 - 20 * i));
+            p.push_back(i), p.push_back(uint8_t(30 + i)), p.push_back(0), p.push_back(0), p.push_back(0), p.push_back(i & 1);
+        }
+        p.push_back(uint8_t(skill)), p.push_back(uint8_t(skill >> 8));
+        p.push_back(cast ? 2 : 0), p.push_back(1), p.push_back(uint8_t((owner + 1) % 7));
+        p.push_back(2), p.push_back(uint8_t((owner + 2) % 7)), p.push_back(uint8_t((owner + 3) % 7));
+        p.push_back(1), p.push_back(1), p.push_back(0);  // an affect removal of kind 7
+    };
+    for (int variant = 0; variant < 4; ++variant) {
+        std::vector<uint8_t> p = {2};  // three commands
+        command(p, 1, false, uint16_t(12 + variant), 2);
+        command(p, 0, true, variant == 1 ? 1077 : variant == 2 ? 1070 : 279, 1);
+        command(p, uint8_t(3 + variant % 4), variant & 1, 500, 3);
+        for (int frame = 0; frame < 6; ++frame)
+            for (int entity = 0; entity < 7; ++entity) {
+                const uint8_t op = uint8_t((frame * 7 + entity + variant * 5) % 16);
+                p.push_back(uint8_t(op | (variant & 1 ? 0x20 : 0)));
+                // The bytes the step reads after its own.
+                if (op == 9) p.push_back(uint8_t(entity));
+                if (op == 10) p.push_back(20), p.push_back(0xF0), p.push_back(50);
+                if (op == 11) p.push_back(2), p.push_back(4);
+                if (op == 12) p.push_back(12), p.push_back(0);
+                if (op == 13) p.push_back(6), p.push_back(0), p.push_back(6), p.push_back(0);
+            }
+        SeedFile(dir, "program-" + std::to_string(variant), p);
+    }
+}
+
 // The launcher's sample settings files of SRC_DIR/launcher, each behind the mode byte
 // fuzz_launcher_settings reads, and permission answers.
 void LauncherSettingSeeds(const fs::path& dir, const fs::path& src) {
@@ -1103,6 +1439,13 @@ int main(int argc, char** argv) {
     NaviSeeds(out / "fuzz_navi");
     SetFileSeeds(out / "fuzz_setfile");
     ItemMessageSeeds(out / "fuzz_item_messages");
+    ItemAnswerSeeds(out / "fuzz_item_messages");
+    OptionSeeds(out / "fuzz_options", argc >= 3 ? argv[2] : "");
+    BillboardSeeds(out / "fuzz_billboard");
+    SkySeeds(out / "fuzz_skymesh");
+    SocketSeeds(out / "fuzz_sockets");
+    PlayerAppearanceSeeds(out / "fuzz_player_appearance");
+    NetCommandSeeds(out / "fuzz_netcommands");
     PatchListSeeds(out / "fuzz_patchlists");
     if (argc >= 3) LauncherSettingSeeds(out / "fuzz_launcher_settings", argv[2]);
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());

@@ -6,6 +6,8 @@
 # built with clang's source-based coverage (build-fuzzcov), and llvm-cov reports the lines, regions
 # and functions of the target's own files that ran. One "coverage:" line a target.
 # KAVEL_FUZZ_PARALLEL=N measures N targets at a time (default 1); the builds use KAVEL_JOBS.
+# KAVEL_FUZZCOV_ONE_BUILD=1 fuzzes with the coverage build itself (its targets are libFuzzer
+# programs too): one compile instead of two, at the price of somewhat slower runs.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 secs="${1:-60}"
@@ -13,8 +15,12 @@ shift || true
 jobs="${KAVEL_JOBS:-$(nproc)}"
 run="$here/build-fuzz"
 cov="$here/build-fuzzcov"
-CC=clang CXX=clang++ cmake -S "$here" -B "$run" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON >/dev/null
-cmake --build "$run" --parallel "$jobs" >/dev/null
+if [ "${KAVEL_FUZZCOV_ONE_BUILD:-0}" = 1 ]; then
+  run="$cov"
+else
+  CC=clang CXX=clang++ cmake -S "$here" -B "$run" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON >/dev/null
+  cmake --build "$run" --parallel "$jobs" >/dev/null
+fi
 CC=clang CXX=clang++ cmake -S "$here" -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON \
   -DKAVEL_FUZZ_COVERAGE=ON >/dev/null
 cmake --build "$cov" --parallel "$jobs" >/dev/null
@@ -39,7 +45,10 @@ measure() {
   [ -d "$seeds/$name" ] && dirs+=("$seeds/$name")
   args=(-max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1)
   [ -f "$here/fuzz/$name.dict" ] && args+=(-dict="$here/fuzz/$name.dict")
-  ASAN_OPTIONS=detect_leaks=0 "$run/fuzz/$name" "${args[@]}" "${dirs[@]}" >"$work/fuzz.log" 2>&1 || true
+  # (A coverage build run as the fuzzer writes a profile of its own: kept apart, then dropped.)
+  ASAN_OPTIONS=detect_leaks=0 LLVM_PROFILE_FILE="$work/fuzzing.profraw" "$run/fuzz/$name" "${args[@]}" "${dirs[@]}" \
+    >"$work/fuzz.log" 2>&1 || true
+  rm -f "$work/fuzzing.profraw"
   ASAN_OPTIONS=detect_leaks=0 LLVM_PROFILE_FILE="$work/replay-%p.profraw" \
     "$cov/fuzz/$name" -runs=0 "${dirs[@]}" >"$work/replay.log" 2>&1 || true
   llvm-profdata merge -sparse "$work"/replay-*.profraw -o "$work/replay.profdata"

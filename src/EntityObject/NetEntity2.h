@@ -287,6 +287,8 @@ public:
     PushState pushState;
     int32_t struckAnimation = 0;
     NetCommand* currentNetCommand = nullptr;
+    // Set while the current command's effects apply (they apply once; see FinishCommandEffects).
+    bool finishingCommandEffects = false;
     Vector3 serverPosition;
     Vector3 serverRotation;
     StateId serverMoveState{0x10002};

@@ -357,10 +357,14 @@ bool NetEntityClass2::ApplyAllHits() {
 }
 
 void NetEntityClass2::FinishCommandEffects() {
-    if (currentNetCommand && currentNetCommand->attackForm != 4) {
+    // A command's effects apply once. The states they send take effect at once: two entities stunning
+    // each other would otherwise finish each other's commands back and forth until the stack ran out.
+    if (currentNetCommand && currentNetCommand->attackForm != 4 && !finishingCommandEffects) {
         const uint16_t code = currentNetCommand->kind == NetCommand::kCast ? currentNetCommand->cast.castSkillId
                                                                            : currentNetCommand->skillId;
+        finishingCommandEffects = true;
         ApplySkillEffect(code);
+        finishingCommandEffects = false;
     }
     if (CAniSFManager* sf = GetAniSF()) sf->hitState = 3;
 }

@@ -1420,6 +1420,9 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                 case kStateEventUpdate:
                     if (!currentNetCommand) return true;
                     ApplyFailedCast();
+                    // The failed cast's states take effect at once and may already have ended this state
+                    // and released the command.
+                    if (!currentNetCommand) return true;
                     if (phaseFinished() && player && (currentNetCommand->skillId == 16425 || currentNetCommand->skillId == 16406))
                         SetNextState(0x60006);
                     else

@@ -450,6 +450,43 @@ TEST_F(NetCommands, AffectsAndDisablingStates) {
     GetNetCommandPool().Release(stun);
 }
 
+TEST_F(NetCommands, TwoEntitiesStunningEachOtherApplyEachCommandOnce) {
+    // Both in combat, each with a stun on the other: leaving combat applies a command's effects, and
+    // the stun sent makes the other leave combat and apply its own, which stuns the first again.
+    NetEntityClass2* a = Add(kMonster, 1, 1, {}, 0x20001);
+    NetEntityClass2* b = Add(kMonster, 1, 2, {100, 0, 0}, 0x20001);
+    NetCommand* fromA = kit::NetCommandBuilder().Attack(a->key, 130).Mode(1).Target(b->key, 257, 80).Affect(true).Get();
+    NetCommand* fromB = kit::NetCommandBuilder().Attack(b->key, 130).Mode(1).Target(a->key, 257, 80).Affect(true).Get();
+    Queue(fromA);
+    Queue(fromB);
+    a->currentNetCommand = fromA;
+    b->currentNetCommand = fromB;
+    a->GetAniSF()->hitState = b->GetAniSF()->hitState = 0;
+    a->FinishCommandEffects();  // came back without running out of stack
+    EXPECT_EQ(b->GetState(), 0x120001u);
+    EXPECT_EQ(a->GetState(), 0x120001u);
+    EXPECT_EQ(b->currentNetCommand, nullptr);
+}
+
+TEST_F(NetCommands, AFailedCastThatChargesItsCasterEndsTheSkillStateInTheSameUpdate) {
+    // Without an actor the near-hit check reports the last hit, so the update applies the cast's
+    // skill: its charge (1072) on the caster itself ends the skill state and releases the command
+    // before the update goes on.
+    NetEntityClass2* caster = Add(kPlayer, 0x100, 1, {}, 0xE0002);
+    const std::string record = kit::LeBytes()
+                                   .U32(caster->key.type).U32(caster->key.id).U16(1072).U8(4)
+                                   .F32(0).F32(0).F32(0).U8(0).U8(0)
+                                   .U32(caster->key.type).U32(caster->key.id).Str();
+    NetCommand* cast =
+        kit::NetCommandBuilder().CastRecord(std::vector<uint8_t>(record.begin(), record.end()), {caster->key}).Get();
+    ASSERT_GT(cast->ExtraTargetCount(), 0);
+    Queue(cast);
+    caster->currentNetCommand = cast;
+    caster->RunUpdate();
+    EXPECT_NE(caster->GetState(), 0xE0002u);
+    EXPECT_EQ(caster->currentNetCommand, nullptr);
+}
+
 TEST_F(NetCommands, ProjectileReportsSettleTheCommand) {
     struct Answering : ProjectileControllerManager {
         int answer = 5;

@@ -1,0 +1,37 @@
+#pragma once
+// The item data a fuzz target's item manager starts from: the tables it cannot start without (empty)
+// and item tables holding one enabled record of each given script type, written into folder/data
+// from their text form by the tables' own importer.
+#include "tables/TableSchemas.h"
+#include "tables/TableText.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fuzzkit {
+
+using ItemTableTypes = std::vector<std::pair<const char*, std::vector<uint32_t>>>;
+
+inline void WriteItemData(const std::string& folder, const ItemTableTypes& tables) {
+    std::filesystem::create_directories(folder + "/data");
+    for (const char* name : {"Achieve.bin", "SpecialTitle.bin", "ItemSpiritWeaponGrowth.bin", "ItemWeaponTransition.bin",
+                             "ItemWeaponEvolution.bin", "Attendance.bin", "LuckyNumber.bin", "transcendenceracipe.bin"})
+        std::ofstream(folder + "/data/" + name);
+    for (const auto& [name, types] : tables) {
+        const TableLayout* layout = FindTableLayout(name);
+        if (!layout) continue;
+        std::string text = "Disable\tID\n";
+        for (uint32_t type : types) text += "0\t" + std::to_string(type) + "\n";
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!ImportTableText(*layout, text, bytes, error)) continue;
+        std::ofstream(folder + "/data/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+}
+
+}  // namespace fuzzkit
