@@ -1319,7 +1319,9 @@ void ItemMessageSeeds(const fs::path& dir) {
 void ItemAnswerSeeds(const fs::path& dir) {
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
+    // As the target registers them, so the handler indexes agree.
     RegisterItemProtocols(core);
+    RegisterItemUseProtocols(core);
     // Opcode, answer size, the operation that sends its request (255: none).
     const std::map<uint32_t, std::pair<int32_t, uint8_t>> answers = {
         {RCM_ITEM_SELL, {kSellAnswerSize, 13}}, {RCM_ITEM_SELL_EX, {kSellAnswerSize, 13}},
@@ -1332,7 +1334,7 @@ void ItemAnswerSeeds(const fs::path& dir) {
         {RCM_ITEM_QUEST_ITEM, {kQuestItemNoticeSize, 255}}, {RCM_ITEM_DESTROY, {kDropAnswerSize, 12}},
         {RCM_ITEM_BUY_DISCOUNT, {kDiscountAnswerSize, 14}}, {RCM_ITEM_FANTASY_EXCHANGE, {kFantasyExchangeAnswerSize, 255}},
         {RCM_ITEM_TRANSCENDENCE_MALL_BUY, {kTranscendenceMallAnswerSize, 255}},
-        {RCM_ITEM_USE_POTION, {kPotionAnswerSize, 5}}, {RCM_ITEM_USE, {kUseItemAnswerSize, 5}},
+        {RCM_ITEM_USE_POTION_ANSWER, {kPotionUseAnswerSize, 5}}, {RCM_ITEM_USE, {kUseItemAnswerSize, 5}},
         {RCM_GUILD_SEND_MONEY, {kGuildMoneyAnswerSize, 255}}, {RCM_GM_TRADE_RESTRICTION, {kTradeRestrictionAnswerSize, 255}},
         {RCM_GM_ITEM_LOCK, {kItemLockAnswerSize, 255}}, {RCM_GM_RESTRICTION_NOTICE, {kRestrictionNoticeSize, 255}},
         {RCM_BANK_WITHDRAW, {kBankWithdrawAnswerSize, 15}}, {RCM_COSTUME_BANK_WITHDRAW, {kBankWithdrawAnswerSize, 16}},
