@@ -306,7 +306,7 @@ TEST(MainRoadClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
         std::fprintf(stderr, "start %d: login window after %lld ms%s\n", start, ms, shown ? "" : " (never)");
         if (!shown || ms > 3000) {
             ++late;
-            lateTrace = client.Stderr();
+            lateTrace = client.Stderr() + "\n" + client.ThreadStacks();
             kit::WindowShot shot;
             if (shot.Read(x, window)) shot.SaveIfAsked("login-late-" + std::to_string(start));
         }

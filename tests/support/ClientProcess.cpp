@@ -182,6 +182,20 @@ bool ClientProcess::WaitForStderr(const std::string& text, int timeoutMs) {
     }
 }
 
+std::string ClientProcess::ThreadStacks() const {
+    if (m_pid <= 0 || std::system("command -v gdb > /dev/null 2>&1") != 0) return std::string();
+    const std::string command = "timeout 60 gdb -q -batch -p " + std::to_string(m_pid) +
+                                " -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(Thread|#)'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
 void ClientProcess::Kill() {
     if (m_pid <= 0) return;
     ::kill(m_pid, SIGKILL);

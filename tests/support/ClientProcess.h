@@ -39,6 +39,9 @@ public:
     bool WaitForExit(int timeoutMs, int& exitCode);
     // What the child wrote to standard error so far.
     std::string Stderr();
+    // Every thread's stack of the running client (gdb attached for a moment), for a test that found
+    // it stuck; empty without gdb.
+    std::string ThreadStacks() const;
     // Waits at most timeoutMs until the child has written text to standard error.
     bool WaitForStderr(const std::string& text, int timeoutMs);
     void Kill();
