@@ -302,7 +302,7 @@ public:
     }
 
     Result Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         BindTarget();
         GLbitfield bits = 0;
@@ -330,14 +330,14 @@ public:
     }
 
     Result BeginScene() override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (m_inScene) return result::InvalidCall;
         m_inScene = true;
         return result::Ok;
     }
 
     Result EndScene() override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!m_inScene) return result::InvalidCall;
         m_inScene = false;
         if (MakeCurrent()) glFlush();
@@ -345,7 +345,7 @@ public:
     }
 
     Result Present(const Rect* source, const Rect* dest, void*) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::DeviceLost;
         DeletePending();
         if (!source && !dest) {
@@ -376,12 +376,12 @@ public:
     Result SetDialogBoxMode(bool) override { return result::Ok; }
 
     void OnWindowClosing() override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         m_windowGone = true;
     }
 
     Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (w <= 0 || h <= 0 || !MakeCurrent()) return result::InvalidCall;
         BindTarget();
         uint32_t targetH = m_target ? m_target->Height() : m_settings.pp.backBufferHeight;
@@ -412,7 +412,7 @@ public:
     Result ColorFill(Surface* surface, const Rect* rect, uint32_t color) override {
         Texture* texture = surface ? surface->Owner() : nullptr;
         if (!texture || !(texture->Usage() & usage::RenderTarget)) return RenderDevice::ColorFill(surface, rect, color);
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         Rect r{0, 0, int32_t(surface->Width()), int32_t(surface->Height())};
         if (rect) {
@@ -439,7 +439,7 @@ public:
     }
 
     uint32_t CreatePixelProgram(const std::string& source, std::string& error) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) {
             error = "no device";
             return 0;
@@ -516,7 +516,7 @@ protected:
     }
 
     Result BuildDevice(const DeviceSettings& s) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!m_sdlWindow) return result::InvalidCall;
         if (!m_context) {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -544,7 +544,7 @@ protected:
     }
 
     void DestroyDevice() override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!m_context) return;
         MakeCurrent();
         DeletePending();
@@ -566,18 +566,14 @@ protected:
             SDL_GL_DeleteContext(m_loaderContext);
             m_loaderContext = nullptr;
             m_loaderVao = 0;
+            SDL_GL_MakeCurrent(m_sdlWindow, m_context);
         }
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
-        // No thread holds a context on it any more: loading threads give theirs back after each call.
-        if (m_loaderWindow) {
-            SDL_DestroyWindow(m_loaderWindow);
-            m_loaderWindow = nullptr;
-        }
     }
 
     void OnSurfaceCreated(Surface* s) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return;
         if (s->Owner()) {
             UploadTexture(s->Owner());
@@ -591,7 +587,7 @@ protected:
     }
 
     Result Draw(const DrawCall& c) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         DeletePending();
         BindTarget();
@@ -630,38 +626,14 @@ protected:
 private:
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_ownerThread; }
 
-    // Holds the API lock. A loading thread gives the second context back when its outermost call
-    // ends: the context must never be current on two threads at once, nor stay bound to a thread
-    // that has ended.
-    class ApiScope {
-    public:
-        explicit ApiScope(GLDevice& device) : m_device(device), m_lock(device.m_apiLock) { ++m_device.m_apiDepth; }
-        ~ApiScope() {
-            if (--m_device.m_apiDepth != 0 || m_device.OnOwnerThread()) return;
-            if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(m_device.LoaderSurface(), nullptr);
-        }
-        ApiScope(const ApiScope&) = delete;
-        ApiScope& operator=(const ApiScope&) = delete;
-
-    private:
-        GLDevice& m_device;
-        std::lock_guard<std::recursive_mutex> m_lock;
-    };
-
     // The main thread draws through the device's context; a loading thread through the second
     // context, which shares the textures, buffers and program and is current only on that thread.
     bool MakeCurrent() {
-        const bool owner = OnOwnerThread();
-        SDL_GLContext context = owner ? m_context : m_loaderContext;
+        SDL_GLContext context = OnOwnerThread() ? m_context : m_loaderContext;
         // A loading thread binding its context to a window that is gone is an X error that ends
         // the process.
-        if (!m_context || !context || (m_windowGone && !owner)) return false;
-        // Once the main window is gone the main thread's last frames go to the hidden surface: the
-        // driver asks the X server about the drawable it draws to, and a destroyed one is an X
-        // error that ends the process.
-        SDL_Window* surface = owner ? (m_windowGone && m_loaderWindow ? m_loaderWindow : m_sdlWindow) : LoaderSurface();
-        if (SDL_GL_GetCurrentContext() != context || SDL_GL_GetCurrentWindow() != surface)
-            SDL_GL_MakeCurrent(surface, context);
+        if (!m_context || !context || (m_windowGone && !OnOwnerThread())) return false;
+        if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(m_sdlWindow, context);
         if (m_lastThread != std::this_thread::get_id()) {
             // The other context's bindings are its own.
             m_lastThread = std::this_thread::get_id();
@@ -672,16 +644,9 @@ private:
 
     GLuint CurrentVao() const { return OnOwnerThread() ? m_vao : m_loaderVao; }
 
-    // A loading thread binds its context to a hidden window of its own: two threads with the same
-    // window bound share its back buffer, and the driver may hand the main context a stale one,
-    // freezing the picture while the game runs on. Loading threads only upload and draw into
-    // textures, so they need no visible surface.
-    SDL_Window* LoaderSurface() const { return m_loaderWindow ? m_loaderWindow : m_sdlWindow; }
-
     void BuildLoaderContext() {
-        m_loaderWindow = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-        m_loaderContext = SDL_GL_CreateContext(LoaderSurface());
+        m_loaderContext = SDL_GL_CreateContext(m_sdlWindow);
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
         if (m_loaderContext) {
             // Vertex arrays are not shared between contexts.
@@ -689,7 +654,7 @@ private:
             glUseProgram(m_program);
             glFrontFace(GL_CW);
             // The loading thread takes the context over when it first draws.
-            SDL_GL_MakeCurrent(LoaderSurface(), nullptr);
+            SDL_GL_MakeCurrent(m_sdlWindow, nullptr);
         }
         SDL_GL_MakeCurrent(m_sdlWindow, m_context);
     }
@@ -1168,13 +1133,11 @@ private:
     SDL_Window* m_sdlWindow = nullptr;
     SDL_GLContext m_context = nullptr;
     SDL_GLContext m_loaderContext = nullptr;
-    SDL_Window* m_loaderWindow = nullptr;
     GLuint m_loaderVao = 0;
     std::thread::id m_ownerThread;
     std::thread::id m_lastThread;
     // Frame calls and uploads of the main and a loading thread go one at a time.
     std::recursive_mutex m_apiLock;
-    int m_apiDepth = 0;  // nesting of the calls holding the lock
     bool m_windowGone = false;  // the main window was destroyed before the device
     bool m_videoInit = false;
     bool m_inScene = false;
