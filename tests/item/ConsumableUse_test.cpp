@@ -2,7 +2,11 @@
 // experience requests byte for byte, the cool-downs on a scripted clock, and the answers of the
 // item use messages written by hand.
 #include "EntityObject/PlayerEntity.h"
+#include "EntityManager/EntityScriptManager.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MiniMap/UIWorldMapPartMain.h"
+#include "Interface3/MiniMap/UIWorldMapTile.h"
+#include "Interface3/MiniMap/WorldMapManager.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
@@ -16,15 +20,18 @@
 #include "item/NuvorItemSlotManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
+#include "support/ClientProcess.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
+#include "support/TableKit.h"
 #include "support/UiKit.h"
 #include "tables/DataTableSchemas.h"
 #include "tables/ExpTable.h"
+#include "tables/PortalMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +129,7 @@ protected:
     kit::ScriptedClock scripted;
     NuvorSystemClass clock;
     CContentsManager contents;
-    kit::ChatTexts texts{{1105, 1108, 1900000, 4102, 4103, 4104, 1900014, 1900015, 1900021, 1900026, 1902014, 1659, 2006206}};
+    kit::ChatTexts texts{{1105, 1108, 1900000, 4102, 4103, 4104, 1900014, 1900015, 1900021, 1900026, 1902014, 1659, 2006206, 6605}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -204,6 +211,59 @@ TEST_F(ConsumableUse, TheTeleportScrollWaitsWholeSecondsAndItsRequestNamesThePla
     EXPECT_EQ(LastLine(), "T1108");
     scripted.AdvanceMs(2);
     EXPECT_TRUE(slots->TryUseScroll(scroll));
+}
+
+// The portal-choice scroll through window 13: used from the inventory it only opens the whole-world
+// map, pinned; a town button of a region tile then uses the first scroll carried for the trip, and
+// without a scroll it only says so.
+TEST_F(ConsumableUse, ThePortalScrollOpensTheMapAndATownButtonUsesTheFirstScroll) {
+    contents.RegisterContent(221, 1, TAG_0_0_0_0, -1);
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    root.WriteFile("data/Portal.bin", kit::PortalTableBytes({{0x001D0000u | 1, "H01", "Human town", 0, 1, 1, 1, 0x0100}}));
+    EntityScriptManager scripts(root.Path() + "\\data");
+    scripts.LoadBinFilesAfter(root.Path() + "\\data");
+    CPortalMgr portals(&scripts);
+    portals.Load(root.Path() + "\\world\\region\\portals.ptl");
+    player->key.type = 0x00010100;  // a human
+    items->GetItemScriptManager()->Find(int(kTownScroll))->attributes.Set(88, 257);
+    auto* map = new CWorldMapManager(&ui, 0, 0, 700, 600);
+    ui.AddWindow(map);
+    auto* tile = dynamic_cast<CUIWorldMapTile*>(map->GetMapWindow(1));
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->teleportLinks.at(21), 1);
+
+    // No scroll carried: the chat says so, the destination is kept for nothing, nothing is sent.
+    tile->UseTeleportLink(21);
+    EXPECT_EQ(LastLine(), "T6605");
+    EXPECT_FALSE(map->teleportPending);
+    EXPECT_TRUE(NothingSent());
+
+    Give(kTownScroll, 0x91, 1, 4, 2);
+    NuvorItem* second = Give(kTownScroll, 0x92, 1, 9, 1);
+    scripted.AdvanceMs(5000);
+    // From the inventory: window 13 opens on the whole-world map, pinned, and no request goes out.
+    slots->UseItem(second);
+    EXPECT_TRUE(ui.IsWindowOpen(CWorldMapManager::kWindowId));
+    EXPECT_EQ(map->currentKey, CWorldMapManager::kWholeWorldKey);
+    EXPECT_EQ(map->GetCurrentMap(), static_cast<CWorldMapParent*>(map->GetWholeWorldMap()));
+    EXPECT_TRUE(map->userChose);
+    EXPECT_FALSE(map->teleportPending);
+    EXPECT_TRUE(NothingSent());
+
+    // The town button of tile (1, 1): the first of the two scrolls goes with the use request.
+    map->ChooseMap(true, 1);
+    map->ShowMap();
+    tile->UseTeleportLink(21);
+    EXPECT_EQ(map->teleportDestination, 1);
+    auto f = Sent(1);
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(f[0].opcode, 0x1414);
+    EXPECT_EQ(f[0].body, UseBytes(kit::LeBytes().U32(kTownScroll).U32(0x91).U8(1).U8(4).U32(player->key.type)
+                                      .U32(player->key.id)));
+    EXPECT_EQ(second->GetAttribute(IAT_CUR_STACK), 1);
+    ui.CloseWindow(CWorldMapManager::kWindowId);
+    ui.RemoveWindow(map);
+    delete map;
 }
 
 TEST_F(ConsumableUse, OtherRequestBodiesAreByteExact) {

@@ -1,0 +1,173 @@
+// One frame of window 13 showing a region tile: the tile picture, the 300 dots of a running route,
+// the player arrow, 5 party marks, 40 non-player character marks and the search arrow, against the
+// same sprites handed straight to the batcher at precomputed places.
+#include "EntityObject/PlayerEntity.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UIPositionMarkList.h"
+#include "Interface3/MiniMap/KavelMapManager.h"
+#include "Interface3/MiniMap/WorldMapManager.h"
+#include "PathFind/KavelNaviMeshStream.h"
+#include "PathFind/NaviMeshRegistry.h"
+#include "PathFind/PathFindCommandStateFSM.h"
+#include "PathFind/PathFindCommandStates.h"
+#include "PathFind/PathFindManager.h"
+#include "Skill/PartyMgr.h"
+#include "app/ContentsManager.h"
+#include "platform/FileSystem.h"
+#include "tables/RegionMgr.h"
+#include "tables/TableSchemas.h"
+
+#include "support/ClientProcess.h"
+#include "support/EngineTestKit.h"
+#include "support/NaviFiles.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "support/TextureFiles.h"
+#include "support/UiKit.h"
+
+#include "BenchPairs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float kWorldMapTile = 262144.0f;
+constexpr int kWorldMapNpcs = 40, kWorldMapParty = 5, kWorldMapWaypoints = 300;
+
+struct WorldMapFrameSetup {
+    kit::TempDataRoot root;
+    kit::RecordingEngine engine;
+    CContentsManager contents;
+    kit::TextQueue queue;
+    std::unique_ptr<CUITextureMgr> textures;
+    std::unique_ptr<CUIMgr> ui;
+    std::unique_ptr<CPlayer> player;
+    std::unique_ptr<PathFindManager> paths;
+    KavelMiniMap::KavelMapManager* images = nullptr;
+    void* mesh = nullptr;
+    CWorldMapManager* map = nullptr;
+
+    WorldMapFrameSetup() {
+        kit::WriteWindowLayouts(root);
+        const std::string picture = kit::TargaQtxFile({16, 16, 32, false, false, 0, kit::CheckerPixels});
+        for (const char* name : {"bitmaps/interface4/minimap/minimap_charpos.qtx", "bitmaps/interface4/worldmap/worldmap_arrow.qtx",
+                                 "bitmaps/interface4/minimap/minimap_point_monstar.qtx"})
+            root.WriteFile(name, picture);
+        kit::RecordFileBuilder regions(RegionTableLayout());
+        regions.Add().Set("ID", 1).Set("KoreanName", "Meadow").Set("WorldMapIndex", 1);
+        regions.WriteTo(root, "data/Region.bin");
+        kit::RecordFileBuilder rooms(RoomTableLayout());
+        rooms.Add().Set("ID", 2).Set("KoreanName", "Barn").Set("MapIndex", 4);
+        rooms.WriteTo(root, "data/Room.bin");
+        root.WriteFile("world/region/1-1.rdf", kit::MakeRdfFile({{10, 20, kit::RegionRoomCell(1, 0)}}));
+        // The pictures of the sample layouts' image ids, so that every mark and button draws as in the game.
+        root.WriteFile("bitmaps/interface4/ui/frame.qtx", picture);
+        for (int n = 0; n <= 28; ++n)
+            root.WriteFile("bitmaps/interface4/ui/worldmap_colour_" + std::to_string(n) + ".qtx", picture);
+        engine.Start(nullptr, (root.Path() + "/KavelClient").c_str());
+        textures = std::make_unique<CUITextureMgr>();
+        CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str());
+        ui = std::make_unique<CUIMgr>(false);
+        player = std::make_unique<CPlayer>();
+        player->SetCharacterId(500);
+        player->SetPosition(kWorldMapTile + 500.0f, 0, kWorldMapTile + 500.0f);
+        g_pPlayerEntity = player.get();
+        images = new KavelMiniMap::KavelMapManager();
+        images->SetPathFlag(true);
+        map = new CWorldMapManager(ui.get(), 100, 0, 700, 600);
+        ui->AddWindow(map);
+        paths = std::make_unique<PathFindManager>();
+
+        // A party of six: the player and five members on the same tile.
+        CPartyMgr* party = player->GetParty();
+        PartyMemberRecord self;
+        self.key = NuvorID2(1, 500);
+        self.name = "Self";
+        party->AppendMember(self);
+        for (int i = 0; i < kWorldMapParty; ++i) {
+            PartyMemberRecord record;
+            record.key = NuvorID2(1, uint32_t(600 + i));
+            record.name = "Member";
+            CPartyMember* member = party->AppendMember(record);
+            const float at[3] = {kWorldMapTile * 1.2f + 3000.0f * float(i), 0, kWorldMapTile * 1.4f};
+            if (member) std::copy(at, at + 3, member->position);
+        }
+        // A walk planned on a small floor of tile (1, 1), its waypoints then stretched to 300 across the tile.
+        auto built = kit::BuildNaviMesh(kit::FlatSquare(64, 4), kit::NaviSettings());
+        const std::string navi = root.Path() + "/world/1-1/1-1.navi";
+        KavelRecast::KavelNaviMeshStream stream;
+        if (built && stream.Save(navi.c_str(), built.get())) mesh = LoadNavMeshForEngine(plat::ResolveWritePath(navi).c_str());
+        paths->GotoPosition(Vector3(kWorldMapTile + 5000.0f, 0, kWorldMapTile + 4000.0f), PathFindManager::kGotoModeSearch);
+        PathFinder::PathFindCommandStateFSM& machine = *paths->GetMachine();
+        machine.Update();
+        auto* move = dynamic_cast<PathFinder::PathFindCommandStateGotoMove*>(machine.GetState(PathFinder::kStateGotoMove));
+        move->Waypoints().clear();
+        for (int i = 0; i < kWorldMapWaypoints; ++i)
+            move->Waypoints().push_back(Vector3(kWorldMapTile * 1.1f + 700.0f * float(i), 0, kWorldMapTile * 1.5f));
+
+        map->ResolvePlayerMap(1, 0);
+        map->ShowMap();
+        for (int i = 0; i < kWorldMapNpcs; ++i) {
+            WorldMapNpcMark mark;
+            mark.mapNumber = map->shownMap;
+            mark.cellColumn = 12 * i;
+            mark.mapRow = 40 + 10 * (i % 30);
+            mark.isQuestNpc = i % 4 == 0;
+            map->npcMarks.push_back(mark);
+        }
+        map->targetSet = true;
+        map->targetMap = map->shownMap;
+        map->targetColumn = 200;
+        map->targetRow = 300;
+    }
+};
+
+WorldMapFrameSetup& WorldMapShared() {
+    static WorldMapFrameSetup* setup = new WorldMapFrameSetup();
+    return *setup;
+}
+
+void BM_WorldMapFrame(benchmark::State& state) {
+    WorldMapFrameSetup& s = WorldMapShared();
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    size_t sprites = 0;
+    for (auto _ : state) {
+        s.map->Update(0.016f);
+        s.map->Show();
+        sprites = batcher->QueuedCount();
+        batcher->Clear();
+    }
+    state.counters["sprites"] = double(sprites);
+    state.counters["party"] = double(s.map->partyMarks.size());
+
+}
+BENCHMARK(BM_WorldMapFrame)->Unit(benchmark::kMicrosecond);
+
+// The same textures at the same places, queued directly: what the frame costs beyond the sprites.
+void BM_PlainSpriteQueue(benchmark::State& state) {
+    WorldMapFrameSetup& s = WorldMapShared();
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    s.map->Update(0.016f);
+    s.map->Show();
+    const std::vector<NuvorSpriteRecord> recorded = batcher->Queued(2);
+    batcher->Clear();
+    for (auto _ : state) {
+        for (const NuvorSpriteRecord& r : recorded)
+            batcher->DrawTextureRectColor(r.texture, r.source, r.x, r.y, 2, r.colour, r.rotation, r.scale);
+        benchmark::DoNotOptimize(batcher->QueuedCount());
+        batcher->Clear();
+    }
+    state.counters["sprites"] = double(recorded.size());
+}
+BENCHMARK(BM_PlainSpriteQueue)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 0);
+KAVEL_BENCH_MAIN()
