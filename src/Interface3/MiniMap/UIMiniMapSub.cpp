@@ -124,6 +124,10 @@ void CUIMiniMapSub::Show() {
                 DrawPulsing(i, i == CO_EVENT_ICON ? m_eventAlpha : m_mallAlpha, i == CO_EVENT_ICON ? m_eventDirection : m_mallDirection);
             else DrawControl(GetControl(i));
             break;
+        case CO_PARTY_MATCHING_ICON:
+            // With party matching on, the icon needs its window.
+            if (!hud::ContentOn(133) || (m_manager && m_manager->FindWindowById(315))) DrawControl(GetControl(i));
+            break;
         default:
             DrawControl(GetControl(i));
         }

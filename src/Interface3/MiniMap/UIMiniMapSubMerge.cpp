@@ -178,9 +178,22 @@ void CUIMiniMapSubMerge::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
     if (m_sliding) Slide();
     const bool tutorial = IsInTutorialRooms();
+    const CUIMiniMap* map = m_manager ? dynamic_cast<CUIMiniMap*>(m_manager->FindWindowById(CUIMiniMap::kWindowId)) : nullptr;
     for (int i : ButtonList()) {
-        if (i == CO_QUEST) DrawQuestIcon(i);
-        else if (i == CO_MEETPLACE && tutorial) DrawDimmed(i);
-        else DrawControl(GetControl(i));
+        if (i == CO_QUEST) {
+            DrawQuestIcon(i);
+        } else if (i == CO_MEETPLACE && tutorial) {
+            DrawDimmed(i);
+        } else if (i == CO_MALL) {
+            if (!map) continue;
+            if (tutorial) DrawDimmed(i);
+            else if (map->HasMallNotice() || map->HasEventNotice()) DrawPulsing(i, m_mallAlpha, m_mallDirection);
+            else DrawControl(GetControl(i));
+        } else if (i == CO_PARTYMATCHING) {
+            // With party matching on, the icon needs its window.
+            if (!hud::ContentOn(133) || (m_manager && m_manager->FindWindowById(315))) DrawControl(GetControl(i));
+        } else {
+            DrawControl(GetControl(i));
+        }
     }
 }

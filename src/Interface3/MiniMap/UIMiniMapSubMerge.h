@@ -37,4 +37,5 @@ private:
     bool m_sliding = false, m_slidingOut = false;
     float m_frameSeconds = 0.0f;
     int m_firstX = 0;
+    int m_mallAlpha = 0, m_mallDirection = 10;
 };
