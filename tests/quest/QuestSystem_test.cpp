@@ -11,11 +11,14 @@
 #include "Network/GuildMessages.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "app/ContentsManager.h"
+#include "effectengine/BgmMgr.h"
+#include "tables/RegionMgr.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
+#include "support/ClientProcess.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
@@ -85,7 +88,17 @@ protected:
         bag.npcId = 0x50999;
         bag.completeNpcId = 0x50999;
         bag.objectives = {kit::GetObjective(12, 0, 0x350007, 3)};
-        file.records = {letter, wolves, rewards, next, ranking, change, bag};
+        // 13: walk into the sample world's town room (region 1, room 1), from an NPC of its own.
+        kit::QuestObjective intoTown;
+        intoTown.type = 4;
+        intoTown.questId = 13;
+        intoTown.own = kit::LeBytes().I32(1).I32(1).I32(1).Str();
+        kit::QuestRecord walk;
+        walk.questId = 13;
+        walk.npcId = 0x50998;
+        walk.completeNpcId = 0x50998;
+        walk.objectives = {intoTown};
+        file.records = {letter, wolves, rewards, next, ranking, change, bag, walk};
         root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
         quests = std::make_unique<QuestSystemManager>(root.Path());
         player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 1).Insert(world.Scene()));
@@ -230,6 +243,41 @@ TEST_F(QuestSystemTest, TheLastGotoObjectiveStartsTheCompletion) {
     // Done: the quest leaves the accepted list for the completed one.
     Answer(0x1A09, Bytes(kit::LeBytes().U8(0).U32(1)), [&] { return quests->IsQuestCompleted(1); });
     EXPECT_FALSE(quests->IsQuestAccepted(1));
+}
+
+TEST_F(QuestSystemTest, WalkingIntoTheSampleTownRoomReportsTheMovementObjective) {
+    // The sample world's region grid and tables as the tools lay them into the game folder: the
+    // start point lies on the meadow (region 1, no room), the town room (1, 1) west of it.
+    kit::TempDataRoot game;
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(game, why)) << why;
+    ASSERT_NE(CreateRegionMgr((game.Path() + "/data").c_str(), (game.Path() + "\\world\\region").c_str()), nullptr);
+    struct RegionsGone {
+        ~RegionsGone() { DestroyRegionMgr(); }
+    } regionsGone;
+    AcceptNow(13);
+    CBgmMgr music;
+    player->SetPosition(296056, 0, 285486);
+    music.FollowPlayerRoom();
+    music.FollowPlayerRoom();
+    EXPECT_TRUE(Sent(0).empty());
+    EXPECT_EQ(CRegionMgr::GetInstance()->GetRoomId(player->GetX(), player->GetZ()), 0);
+    // A step within the meadow changes neither region nor room.
+    player->SetPosition(296056 - 1024, 0, 285486);
+    music.FollowPlayerRoom();
+    EXPECT_TRUE(Sent(0).empty());
+    // Into the town: the room changes, the movement objective matches and reports its index.
+    player->SetPosition(262144 + 45 * 512 + 256, 0, 285486);
+    ASSERT_EQ(CRegionMgr::GetInstance()->GetRoomId(player->GetX(), player->GetZ()), 1);
+    music.FollowPlayerRoom();
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A04);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(13).U8(0)));
+    // Staying in the room fires nothing more.
+    music.FollowPlayerRoom();
+    EXPECT_TRUE(Sent(0).empty());
+    Answer(0x1A04, Bytes(kit::LeBytes().U8(0).U32(13).U8(0)), [&] { return quests->WasSubQuestConfirmed(13, 0); });
 }
 
 TEST_F(QuestSystemTest, MarksFollowTheQuests) {

@@ -18,6 +18,7 @@
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
+#include "Interface3/MiniMap/UIMiniMapBar.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Interface3/Quest/TutorialMgr.h"
 #include "Network/EntityRequests.h"
@@ -598,16 +599,8 @@ void CUIMiniMap::DrawGameTime() {
 void CUIMiniMap::DrawGlow(int index, int& alpha, int& direction) {
     CUIControlBase* button = GetControl(index);
     if (!button || !button->IsVisible()) return;
-    auto* picture = dynamic_cast<CUIControlImage*>(button->GetChild(0));
-    CUITextureMgr* textures = CUITextureMgr::GetInstance();
-    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
-    gfx::Texture* texture = picture && textures ? textures->GetImageTexture(picture->GetImageId()) : nullptr;
-    alpha += direction;
-    if (alpha >= 255) alpha = 255, direction = -10;
-    if (alpha <= 0) alpha = 0, direction = 10;
-    if (!texture || !batcher) return;
-    batcher->DrawTextureRectColor(texture, gfx::Rect{0, 0, button->GetWidth(), button->GetHeight()}, float(button->GetX()),
-                                  float(button->GetY()), 2, uint32_t(alpha) << 24 | 0xFFFFFFu, 0.0f, 1.0f);
+    StepPulse(alpha, direction);
+    DrawButtonPictureAtAlpha(button, alpha);
 }
 
 // ---------------------------------------------------------------- markers

@@ -1,19 +1,30 @@
 #pragma once
-// Window 21.
-#include "Interface/UIBase.h"
+// Window 21 with content switch 117 on and 231 off: a row of ten feature icons below the mini map
+// in one of two layouts.
+#include "Interface3/MiniMap/UIMiniMapBar.h"
 
-class CUIMgr;
-
-class CUIMiniMapSub : public CUIBase {
+class CUIMiniMapSub : public CUIMiniMapBarBase {
 public:
-    static constexpr int kWindowId = 21;
-    explicit CUIMiniMapSub(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
-    CUIMgr* GetManager() const { return m_manager; }
-    // The number of whisper windows waiting behind the bar's talk button.
-    void SetTalkCount(int count) { m_talkCount = count < 0 ? 0 : count; }
-    int GetTalkCount() const { return m_talkCount; }
+    enum Control {
+        CO_CARD_GAME_ICON = 0, CO_QUEST_ICON, CO_TALK_ICON, CO_PET_ICON, CO_EVENT_ICON, CO_MALL_ICON, CO_TALK_TEX,
+        CO_MEET_PLACE, CO_PARTY_MATCHING_ICON, CO_ROTATE_ICON, kControlCount
+    };
+    explicit CUIMiniMapSub(CUIMgr* manager);
+
+    // 1: the first layout, 0: the second one; the same layout again changes nothing.
+    void LoadLayout(int which);
+    int GetLayout() const { return m_layout; }
+    static const char* LayoutFile(int which);
+    // Right under the mini map (window 12), right edges aligned.
+    void PlaceBelowMiniMap();
+
+    bool OnLButtonUp() override;
+    void Show() override;
+
+protected:
+    const std::vector<std::string>& ControlNameList() const override;
 
 private:
-    CUIMgr* m_manager;
-    int m_talkCount = 0;
+    int m_layout = -1;
+    int m_eventAlpha = 0, m_eventDirection = 10, m_mallAlpha = 0, m_mallDirection = 10;
 };

@@ -1,25 +1,41 @@
 #pragma once
-// Window 21, laid out by "minimap_sub_btn.ui".
-#include "Interface/UIBase.h"
-#include "Interface/UIMgr.h"
+// Window 21 with content switches 117 and 231 on, laid out by "minimap_sub_btn.ui": the larger
+// feature bar, a column below the mini map or two rows to its left, that can slide off the screen.
+#include "Interface3/MiniMap/UIMiniMapBar.h"
 
-class CUIMiniMapSubMerge : public CUIBase {
+class CUIMiniMapSubMerge : public CUIMiniMapBarBase {
 public:
-    static constexpr int kWindowId = 21;
-    explicit CUIMiniMapSubMerge(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("minimap_sub_btn.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-    // The number of whisper windows waiting behind the bar's talk button.
-    void SetTalkCount(int count) { m_talkCount = count < 0 ? 0 : count; }
-    int GetTalkCount() const { return m_talkCount; }
+    enum Control {
+        CO_PARTYMATCHING = 0, CO_QUEST, CO_TALK, CO_PET, CO_EVENT, CO_MALL, CO_EXCHANGE, CO_MEETPLACE, CO_CARDGAME,
+        CO_PCEVENT, CO_BATTLEINFO, CO_SHOP, CO_ACHIEVE, CO_ROTATE, CO_TALK_TEX, CO_MOVEIN, CO_MOVEOUT, CO_RESTRICT,
+        CO_REUSEITEM, CO_ARENA, CO_ATTENDANCE_ICON, CO_LUCKEY, CO_PCBANG, kControlCount
+    };
+    static constexpr int kAchievements = 445;
+    explicit CUIMiniMapSubMerge(CUIMgr* manager);
+
     // Right under the mini map (window 12), its right edge 32 pixels in from the map's.
-    void PlaceBelowMiniMap() {
-        const CUIBase* map = m_manager ? m_manager->FindWindowById(12) : nullptr;
-        if (map) SetPosition(map->GetX() + map->GetWidth() - 32, map->GetY() + map->GetHeight());
-    }
+    void PlaceBelowMiniMap();
+    // The buttons the bar shows, in their order.
+    static std::vector<int> ButtonList();
+    bool IsHorizontal() const { return m_horizontal; }
+    bool IsSliding() const { return m_sliding; }
+    bool IsSlidingOut() const { return m_slidingOut; }
+
+    void SetPosition(int x, int y) override;
+    void Update(float seconds) override;
+    bool OnLButtonUp() override;
+    void Show() override;
+
+protected:
+    const std::vector<std::string>& ControlNameList() const override;
 
 private:
-    CUIMgr* m_manager;
-    int m_talkCount = 0;
+    void ShowControl(int index, bool on);
+    void Slide();
+
+    bool m_horizontal = false;
+    bool m_sliding = false, m_slidingOut = false;
+    float m_frameSeconds = 0.0f;
+    int m_firstX = 0;
+    int m_mallAlpha = 0, m_mallDirection = 10;
 };

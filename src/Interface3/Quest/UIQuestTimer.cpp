@@ -7,6 +7,8 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MiniMap/UIMiniMapSub.h"
+#include "Interface3/MiniMap/UIMiniMapSubMerge.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 
@@ -192,9 +194,22 @@ void CUIQuestTimer2::ShowIconIfNeeded() {
     if (!hud::ContentOn(117) && !m_icon) CreateIcon();
 }
 
+void CUIQuestTimer2::SetMiniMapQuestFlag(bool steady) const {
+    CUIBase* bar = m_manager ? m_manager->FindWindowById(CUIMiniMapBarBase::kWindowId) : nullptr;
+    if (hud::ContentOn(231)) {
+        if (auto* merged = dynamic_cast<CUIMiniMapSubMerge*>(bar)) merged->SetQuestIconSteady(steady);
+    } else if (auto* plain = dynamic_cast<CUIMiniMapSub*>(bar)) {
+        plain->SetQuestIconSteady(steady);
+    }
+}
+
 void CUIQuestTimer2::MarkChanged() {
-    // The changed mark is the icon's blink; with the mini map's feature bar it is the bar's own.
-    if (!hud::ContentOn(117) && m_icon) m_icon->blinking = true;
+    // The changed mark is the icon's blink; with the mini map's feature bar it is the bar's quest icon.
+    if (!hud::ContentOn(117)) {
+        if (m_icon) m_icon->blinking = true;
+        return;
+    }
+    SetMiniMapQuestFlag(false);
 }
 
 bool CUIQuestTimer2::OnLButtonUp() {
@@ -227,4 +242,5 @@ void CUIQuestTimer2::Activate() {
 void CUIQuestTimer2::Deactivate() {
     m_active = false;
     if (m_icon) m_icon->blinking = false;
+    if (hud::ContentOn(117)) SetMiniMapQuestFlag(true);
 }

@@ -75,6 +75,8 @@ public:
     void Deactivate() override;
 
 private:
+    // The quest button of the mini map's feature bar: steady, or pulsing for a change.
+    void SetMiniMapQuestFlag(bool steady) const;
     CUIIcon* m_icon = nullptr;  // owned by the icon manager once added
     ResHandle m_normalImage, m_pressedImage, m_thirdImage;
 };

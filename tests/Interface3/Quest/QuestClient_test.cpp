@@ -2,7 +2,7 @@
 // a party member's quest share offer opens window 459; the player's click on Accept asks for the
 // quest and answers the offer (both requests byte for byte); after the server's answer the quest
 // key (Q) opens the tracker, which lists both quests in the colour of their level; the summary key
-// (K) opens and closes the followed-quests window; a click on the login quest's row opens window 458
+// (K) opens and closes the followed-quests window; the mini map bar's quest button toggles the tracker; a click on the login quest's row opens window 458
 // beside the tracker with the quest's name; its give-up button asks first, and OK sends the give-up
 // request (byte for byte), whose answer takes that quest off the tracker.
 #include "support/ClientProcess.h"
@@ -186,6 +186,46 @@ TEST(QuestClient, TheLoginQuestAndASharedOneAreTrackedAndOneIsGivenUp) {
         << rows.size() << "\n" << client.Stderr();
 
     client.process.Kill();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t kQuestIcon = 0x5A6E8C;  // quest_button.qtx
+
+// The mini map's feature bar (a column right under the mini map) holds the quest icon: a click
+// opens the tracker at the left edge, a second click closes it.
+TEST(QuestClient, TheMiniMapBarsQuestButtonTogglesTheTracker) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+    kit::WindowShot shot;
+    Box icon;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        icon = Find(shot, kQuestIcon, W - 200, 150, 200, H - 150);
+        return icon.count >= 100;
+    }, 8000)) << icon.count << "\n" << client.Stderr();
+    shot.SaveIfAsked("minimap-bar");
+    ASSERT_GE(icon.count, 100);
+    const int top = H / 2 - 160;
+    auto trackerShown = [&] {
+        return shot.Read(client.x, client.window) && Find(shot, kFrameColour, 0, top, 400, 320).count >= 400 * 320 / 3;
+    };
+    EXPECT_FALSE(trackerShown());
+    for (bool open : {true, false}) {
+        ASSERT_TRUE(client.x.Click(client.window.window, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2));
+        EXPECT_TRUE(kit::Eventually([&] { return trackerShown() == open; }, 4000))
+            << open << "\n" << client.Stderr();
+        if (open) shot.SaveIfAsked("minimap-bar-tracker");
+    }
 }
 
 }  // namespace

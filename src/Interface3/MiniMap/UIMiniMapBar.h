@@ -1,0 +1,63 @@
+#pragma once
+// Window 21, the feature buttons below the mini map, in either of its two forms (the plain bar and
+// the merged one). The rules both forms keep live here.
+#include "Interface/UIBase.h"
+
+#include <string>
+#include <vector>
+
+class CUIMgr;
+
+class CUIMiniMapBarBase : public CUIBase {
+public:
+    static constexpr int kWindowId = 21;
+    static constexpr int kQuestTracker = 455;
+    CUIMiniMapBarBase(CUIMgr* manager, int talkTextControl)
+        : CUIBase(kWindowId), m_manager(manager), m_talkTextControl(talkTextControl) {}
+    CUIMgr* GetManager() const { return m_manager; }
+
+    // The number of whisper windows waiting behind the bar's talk button, shown in its text box.
+    void SetTalkCount(int count);
+    int GetTalkCount() const { return m_talkCount; }
+    // The quest timer's button flag: while it is clear the quest icon pulses.
+    void SetQuestIconSteady(bool steady) { m_questSteady = steady; }
+    bool IsQuestIconSteady() const { return m_questSteady; }
+    bool IsPetLocked() const { return m_petLocked; }
+    // The player stands in one of the tutorial rooms.
+    static bool IsInTutorialRooms();
+
+    void RegisterControlNames() override;
+    int GetControlIndexByName(std::string name) override;
+    bool OnLButtonDown() override;
+    bool OnMouseMove() override;
+    bool HitTest() override;
+    void SetPosition(int x, int y) override;
+
+protected:
+    // The first control of the list whose release handler takes the click; -1 when none does.
+    int ReleasedControl(const std::vector<int>& order) const;
+    // A player whose actions are restricted gets text 70396; true when the click ends there.
+    static bool RefuseRestrictedPlayer();
+    // The quest icon's pulse while the flag is clear, else the icon itself.
+    void DrawQuestIcon(int index);
+    // The icon's picture at alpha 100 (tutorial rooms).
+    void DrawDimmed(int index);
+    void DrawPulsing(int index, int& alpha, int& direction);
+    // The layout holds exactly the bar's controls; the names are those of the layout's controls.
+    virtual const std::vector<std::string>& ControlNameList() const = 0;
+    bool HasAllControls() const { return GetControlCount() == ControlNameList().size(); }
+
+    CUIMgr* m_manager;
+    int m_talkTextControl;
+    int m_talkCount = 0;
+    bool m_questSteady = true;
+    bool m_petLocked = true;  // nothing clears it: the pet icon does nothing
+    int m_meetingCooldownMs = 300000;
+    int m_questAlpha = 0, m_questDirection = 10;
+};
+
+class CUIControlBase;
+// A button's first picture drawn over the button at the given alpha, white, layer 2.
+void DrawButtonPictureAtAlpha(const CUIControlBase* button, int alpha);
+// One step of a pulse: alpha moves by 10 a drawing between 0 and 255, turning at the ends.
+void StepPulse(int& alpha, int& direction);
