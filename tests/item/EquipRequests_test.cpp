@@ -432,4 +432,29 @@ TEST_F(EquipRequests, TakingOffTheBasicActionItemEndsTheActionAndReportsThePosit
     EXPECT_TRUE(NothingSent());
 }
 
+// A costume goes on under the head costume: slot 28 comes off and is put back on after slot 14,
+// unless the head costume is itself busy with a request.
+TEST_F(EquipRequests, ACostumeGoesOnUnderTheHeadCostume) {
+    constexpr uint32_t kHeadType = 0x2C0110;
+    NuvorItem* head = Give(kHeadType, 109, "Hat", 0x81, 0, 28);
+    Give(kCostumeType, 85, "Robe", 0x82, 1, 0);
+    player->netState.shownMeshSlots = 0;
+    ASSERT_TRUE(slots->TryEquip(14, 1, 0));
+    Sent(1);
+    EXPECT_TRUE(Shows(14));
+    EXPECT_TRUE(Shows(28)) << "the head costume was not put back on over the costume";
+    // The refusal takes the costume off alone.
+    Answer(0x150B, EquipAnswerBody(3, kCostumeType, 0x82, 1, 14));
+    EXPECT_FALSE(Shows(14));
+    EXPECT_TRUE(Shows(28));
+
+    head->inUse = true;
+    player->netState.shownMeshSlots = 0;
+    ASSERT_TRUE(slots->TryEquip(14, 1, 0));
+    Sent(1);
+    EXPECT_TRUE(Shows(14));
+    EXPECT_FALSE(Shows(28)) << "a busy head costume was touched";
+    Answer(0x150B, EquipAnswerBody(0, kCostumeType, 0x82, 1, 14));
+}
+
 }  // namespace
