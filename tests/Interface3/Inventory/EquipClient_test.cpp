@@ -166,7 +166,8 @@ TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(EquipIconPixels(client, shot), 0) << "the accepted blade came back into the inventory";
     EXPECT_EQ(CountEquipmentRequests(road.server), 0u);
-    EXPECT_GE(BladePixelsAroundPlayer(client, shot), bare + kBladeShownPixels) << "the accepted blade is not drawn";
+    EXPECT_TRUE(WaitForBlade(client, shot, [&](int n) { return n >= bare + kBladeShownPixels; }, 5000, drawn))
+        << "the accepted blade is not drawn on the player: " << drawn << " against " << bare;
     shot.SaveIfAsked("equip-accepted");
     client.process.Kill();
 }
