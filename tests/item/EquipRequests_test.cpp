@@ -6,6 +6,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Network/Disposer.h"
+#include "Network/EntityRequests.h"
 #include "Network/ItemMessages.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -388,6 +389,72 @@ TEST_F(EquipRequests, AmmunitionIsPutOnOrReportedMissing) {
     NuvorItem* crossbow = Give(kCrossbowType, 12, "Crossbow", 0x63, 0, 5);
     EXPECT_EQ(slots->CheckAmmunition(crossbow), 2);
     EXPECT_TRUE(NothingSent());
+}
+
+// Taking off the basic-action item (kind 96) ends the action in both modes: the flag clears, the
+// action state gives way to standing and the moved position goes out once.
+TEST_F(EquipRequests, TakingOffTheBasicActionItemEndsTheActionAndReportsThePosition) {
+    constexpr uint32_t kRodType = 0x2F010D;
+    RegisterEntityRequests(core);  // the position report
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "immediate");
+        SetContent(24, confirmed);
+        const uint32_t id = confirmed ? 0x72 : 0x71;
+        const uint8_t target = confirmed ? 1 : 0;
+        NuvorItem* rod = Give(kRodType, 96, "Rod", id, 0, 14);
+        player->basicActionFlag = 1;
+        player->currentState.code = 0x60007;
+        player->serverPosition = Vector3(0, 0, 0);
+        player->position = Vector3(40, 0, 0);
+        ASSERT_TRUE(slots->TryUnEquip(14, 1, target));
+        auto request = Sent(1);
+        ASSERT_EQ(request[0].opcode, 0x150D);
+        EXPECT_EQ(player->basicActionFlag, 1) << "ended before the answer";
+        Answer(0x150D, EquipAnswerBody(0, kRodType, id, 1, target));
+        EXPECT_EQ(slots->GetItem(1, target), rod);
+        EXPECT_EQ(player->basicActionFlag, 0);
+        EXPECT_EQ(player->nextState.code, 0x60001u);
+        auto moved = Sent(1);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(moved[0].opcode, 0x1207);
+        EXPECT_EQ(player->serverPosition.x, 40.0f);
+        player->currentState.code = 0x60006;
+        player->nextState.code = 0;
+        player->changePending = false;
+    }
+    // Unmoved, nothing more goes out.
+    Give(kRodType, 96, "Rod", 0x73, 0, 14);
+    player->basicActionFlag = 1;
+    ASSERT_TRUE(slots->TryUnEquip(14, 1, 2));
+    Sent(1);
+    Answer(0x150D, EquipAnswerBody(0, kRodType, 0x73, 1, 2));
+    EXPECT_EQ(player->basicActionFlag, 0);
+    EXPECT_TRUE(NothingSent());
+}
+
+// A costume goes on under the head costume: slot 28 comes off and is put back on after slot 14,
+// unless the head costume is itself busy with a request.
+TEST_F(EquipRequests, ACostumeGoesOnUnderTheHeadCostume) {
+    constexpr uint32_t kHeadType = 0x2C0110;
+    NuvorItem* head = Give(kHeadType, 109, "Hat", 0x81, 0, 28);
+    Give(kCostumeType, 85, "Robe", 0x82, 1, 0);
+    player->netState.shownMeshSlots = 0;
+    ASSERT_TRUE(slots->TryEquip(14, 1, 0));
+    Sent(1);
+    EXPECT_TRUE(Shows(14));
+    EXPECT_TRUE(Shows(28)) << "the head costume was not put back on over the costume";
+    // The refusal takes the costume off alone.
+    Answer(0x150B, EquipAnswerBody(3, kCostumeType, 0x82, 1, 14));
+    EXPECT_FALSE(Shows(14));
+    EXPECT_TRUE(Shows(28));
+
+    head->inUse = true;
+    player->netState.shownMeshSlots = 0;
+    ASSERT_TRUE(slots->TryEquip(14, 1, 0));
+    Sent(1);
+    EXPECT_TRUE(Shows(14));
+    EXPECT_FALSE(Shows(28)) << "a busy head costume was touched";
+    Answer(0x150B, EquipAnswerBody(0, kCostumeType, 0x82, 1, 14));
 }
 
 }  // namespace

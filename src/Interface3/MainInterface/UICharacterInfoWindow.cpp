@@ -375,18 +375,6 @@ bool CUICharacterInfoWindow::OnLButtonUp() {
     return false;
 }
 
-bool CUICharacterInfoWindow::FindFreeBagSlot(const CPlayer& player, int& inven, int& slot) {
-    NuvorItemSlotManager* slots = player.GetItemSlotManager();
-    for (int bag = 1; slots && bag <= 5; ++bag)
-        for (int s = 0; s < slots->GetSlotCount(bag); ++s)
-            if (!slots->GetItem(bag, s)) {
-                inven = bag;
-                slot = s;
-                return true;
-            }
-    return false;
-}
-
 bool CUICharacterInfoWindow::OnLButtonDblClk() {
     CPlayer* player = g_pPlayerEntity;
     if (!IsMouseInRect() || !player) return false;
@@ -396,15 +384,8 @@ bool CUICharacterInfoWindow::OnLButtonDblClk() {
         NuvorItem* item = EquippedItem(*player, slot);
         if (!item) return false;
         if (slot == kShieldSlot && item->GetAttribute(0) == 1) return false;
-        int inven = 0, target = 0;
-        if (FindFreeBagSlot(*player, inven, target)) {
-            if (NuvorItemSlotManager* slots = player->GetItemSlotManager()) slots->TryUnEquip(slot, inven, target);
-            return true;
-        }
-        hud::ChatLine(hud::GameText(1102), 6);
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
-            app->PlaySystemVoice("SystemVoice\\sys_voice27.wav");
-        hud::ChatLine(std::string(item->GetName()) + hud::GameText(3102), 6);
+        // The slot manager's double-click rule picks the bag slot, the request mode and the refusals.
+        if (NuvorItemSlotManager* slots = player->GetItemSlotManager()) slots->ToggleEquip(item);
         return true;
     }
     return false;

@@ -61,7 +61,6 @@ private:
     void FillTexts(CPlayer& player);
     void DrawEquipment(CPlayer& player);
     // The first free slot of bags 1 to 5; false when none has room.
-    static bool FindFreeBagSlot(const CPlayer& player, int& inven, int& slot);
 
     CUIMgr* m_manager;
     int m_dragX = 0, m_dragY = 0;

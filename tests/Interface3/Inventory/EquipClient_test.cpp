@@ -2,6 +2,8 @@
 // immediate equipment mode): a double click on a weapon in the inventory puts it on at once (its
 // cell empties before any answer) and asks the server with the equip request; the double's error
 // answer puts the icon back in its cell; a second double click answered with success keeps it on.
+// The drawn player follows: the blade's yellow mesh shows beside the body while it is on and is
+// gone again once the refusal takes it off.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
@@ -43,6 +45,33 @@ bool WaitForEquipIcon(kit::ShownClient& client, kit::WindowShot& shot, Wanted wa
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
+
+// The practice blade's mesh (hm_blade: 240 220 20) stays yellow however it is lit: red and green
+// well above blue and near each other; the body, sky, ground and windows are not.
+int BladePixelsAroundPlayer(kit::ShownClient& client, kit::WindowShot& shot) {
+    if (!shot.Read(client.x, client.window)) return -1;
+    int count = 0;
+    for (int y = shot.height / 5; y < shot.height * 4 / 5; ++y)
+        for (int x = shot.width / 2 - 150; x < shot.width / 2 + 150; ++x) {
+            const uint32_t p = shot.At(x, y);
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            count += r > b + 80 && g > b + 80 && std::abs(r - g) < 60;
+        }
+    return count;
+}
+
+template <typename Wanted>
+bool WaitForBlade(kit::ShownClient& client, kit::WindowShot& shot, Wanted wanted, int timeoutMs, int& last) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        last = BladePixelsAroundPlayer(client, shot);
+        if (last >= 0 && wanted(last)) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+constexpr int kBladeShownPixels = 400;
 
 size_t CountEquipmentRequests(kit::GameServerDouble& server) {
     size_t count = 0;
@@ -95,6 +124,11 @@ TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {
     int left = 0, top = 0, right = 0, bottom = 0, count = 0;
     ASSERT_TRUE(shot.BoxOf(kEquipIconColour, kEquipTolerance, left, top, right, bottom, count));
     const int x = (left + right) / 2, y = (top + bottom) / 2;
+    // The bare player: nothing of the blade is drawn.
+    int bare = BladePixelsAroundPlayer(client, shot);
+    ASSERT_GE(bare, 0);
+    EXPECT_LT(bare, kBladeShownPixels / 4) << "blade pixels before equipping";
+    int drawn = 0;
 
     road.server.ClearReceived();
     ASSERT_TRUE(EquipDoubleClick(client, x, y));
@@ -105,6 +139,8 @@ TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {
     // On at once: the cell is empty before the server said anything.
     client.x.MovePointer(client.window.window, 5, 5);
     EXPECT_TRUE(WaitForEquipIcon(client, shot, [](int n) { return n == 0; }, 5000)) << "the cell kept the icon";
+    EXPECT_TRUE(WaitForBlade(client, shot, [&](int n) { return n >= bare + kBladeShownPixels; }, 5000, drawn))
+        << "the equipped blade is not drawn on the player: " << drawn << " against " << bare;
     shot.SaveIfAsked("equip-pending");
 
     // The refusal puts the icon back where it was.
@@ -115,6 +151,8 @@ TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {
     ASSERT_TRUE(shot.BoxOf(kEquipIconColour, kEquipTolerance, backLeft, backTop, backRight, backBottom, count));
     EXPECT_NEAR(backLeft, left, 2);
     EXPECT_NEAR(backTop, top, 2);
+    EXPECT_TRUE(WaitForBlade(client, shot, [&](int n) { return n < bare + kBladeShownPixels / 4; }, 5000, drawn))
+        << "the refused blade is still drawn on the player: " << drawn << " against " << bare;
     shot.SaveIfAsked("equip-refused");
 
     // Again, and accepted: it stays on and nothing further is asked.
@@ -128,6 +166,8 @@ TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(EquipIconPixels(client, shot), 0) << "the accepted blade came back into the inventory";
     EXPECT_EQ(CountEquipmentRequests(road.server), 0u);
+    EXPECT_TRUE(WaitForBlade(client, shot, [&](int n) { return n >= bare + kBladeShownPixels; }, 5000, drawn))
+        << "the accepted blade is not drawn on the player: " << drawn << " against " << bare;
     shot.SaveIfAsked("equip-accepted");
     client.process.Kill();
 }
