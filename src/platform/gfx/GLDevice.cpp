@@ -302,7 +302,7 @@ public:
     }
 
     Result Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         BindTarget();
         GLbitfield bits = 0;
@@ -330,14 +330,14 @@ public:
     }
 
     Result BeginScene() override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (m_inScene) return result::InvalidCall;
         m_inScene = true;
         return result::Ok;
     }
 
     Result EndScene() override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!m_inScene) return result::InvalidCall;
         m_inScene = false;
         if (MakeCurrent()) glFlush();
@@ -345,7 +345,7 @@ public:
     }
 
     Result Present(const Rect* source, const Rect* dest, void*) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::DeviceLost;
         DeletePending();
         if (!source && !dest) {
@@ -376,12 +376,12 @@ public:
     Result SetDialogBoxMode(bool) override { return result::Ok; }
 
     void OnWindowClosing() override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         m_windowGone = true;
     }
 
     Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (w <= 0 || h <= 0 || !MakeCurrent()) return result::InvalidCall;
         BindTarget();
         uint32_t targetH = m_target ? m_target->Height() : m_settings.pp.backBufferHeight;
@@ -412,7 +412,7 @@ public:
     Result ColorFill(Surface* surface, const Rect* rect, uint32_t color) override {
         Texture* texture = surface ? surface->Owner() : nullptr;
         if (!texture || !(texture->Usage() & usage::RenderTarget)) return RenderDevice::ColorFill(surface, rect, color);
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         Rect r{0, 0, int32_t(surface->Width()), int32_t(surface->Height())};
         if (rect) {
@@ -439,7 +439,7 @@ public:
     }
 
     uint32_t CreatePixelProgram(const std::string& source, std::string& error) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) {
             error = "no device";
             return 0;
@@ -516,7 +516,7 @@ protected:
     }
 
     Result BuildDevice(const DeviceSettings& s) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!m_sdlWindow) return result::InvalidCall;
         if (!m_context) {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -544,7 +544,7 @@ protected:
     }
 
     void DestroyDevice() override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!m_context) return;
         MakeCurrent();
         DeletePending();
@@ -573,7 +573,7 @@ protected:
     }
 
     void OnSurfaceCreated(Surface* s) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return;
         if (s->Owner()) {
             UploadTexture(s->Owner());
@@ -587,7 +587,7 @@ protected:
     }
 
     Result Draw(const DrawCall& c) override {
-        ApiScope api(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         DeletePending();
         BindTarget();
@@ -626,33 +626,13 @@ protected:
 private:
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_ownerThread; }
 
-    // Holds the API lock. A loading thread gives the second context back when its outermost call
-    // ends: the start screen and the model loaders are different threads sharing that context, and
-    // a context still current on one thread (or on one that has ended) cannot be made current on
-    // another, so the other's uploads would silently go nowhere.
-    class ApiScope {
-    public:
-        explicit ApiScope(GLDevice& device) : m_device(device), m_lock(device.m_apiLock) { ++m_device.m_apiDepth; }
-        ~ApiScope() {
-            if (--m_device.m_apiDepth != 0 || m_device.OnOwnerThread() || !m_device.m_sdlWindow) return;
-            if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(m_device.m_sdlWindow, nullptr);
-        }
-        ApiScope(const ApiScope&) = delete;
-        ApiScope& operator=(const ApiScope&) = delete;
-
-    private:
-        GLDevice& m_device;
-        std::lock_guard<std::recursive_mutex> m_lock;
-    };
-
     // The main thread draws through the device's context; a loading thread through the second
     // context, which shares the textures, buffers and program and is current only on that thread.
     bool MakeCurrent() {
         SDL_GLContext context = OnOwnerThread() ? m_context : m_loaderContext;
-        // Binding a context to a window that is gone, or drawing into it, is an X error that ends
-        // the process: once the window is closing nothing draws (the device's own clean-up still
-        // runs on the context the main thread holds).
-        if (!m_context || !context || m_windowGone) return false;
+        // A loading thread binding its context to a window that is gone is an X error that ends
+        // the process.
+        if (!m_context || !context || (m_windowGone && !OnOwnerThread())) return false;
         if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(m_sdlWindow, context);
         if (m_lastThread != std::this_thread::get_id()) {
             // The other context's bindings are its own.
@@ -1158,7 +1138,6 @@ private:
     std::thread::id m_lastThread;
     // Frame calls and uploads of the main and a loading thread go one at a time.
     std::recursive_mutex m_apiLock;
-    int m_apiDepth = 0;  // nesting of the calls holding the lock
     bool m_windowGone = false;  // the main window was destroyed before the device
     bool m_videoInit = false;
     bool m_inScene = false;
