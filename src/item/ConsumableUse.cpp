@@ -3,6 +3,8 @@
 // gate them and the results that lower the stack, start the clock and apply the effect.
 #include "item/NuvorItemSlotManager.h"
 
+#include "item/ItemRequestBlock.h"
+
 #include "Actor/ActorCacheManager.h"
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
@@ -64,25 +66,6 @@ bool ConsumeSend(uint32_t opcode, const void* block) {
     CDisposer* core = CDisposer::GetInstance();
     return core && core->SendProtocol(opcode, block, NuvorID2()) == 0;
 }
-
-// Little-endian argument block of a use request.
-class UseBlock {
-public:
-    UseBlock& U8(int v) {
-        bytes[size++] = uint8_t(v);
-        return *this;
-    }
-    UseBlock& U16(uint32_t v) { return U8(int(v & 0xFF)).U8(int((v >> 8) & 0xFF)); }
-    UseBlock& U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) U8(int((v >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    UseBlock& Ref(const NuvorItem* item) {
-        return U32(item->GetId().type).U32(item->GetId().id).U8(item->inven).U8(item->slot);
-    }
-    uint8_t bytes[32] = {};
-    int size = 0;
-};
 
 void ConsumeReport(int key, const char* subject, const char* format, ...) {
     char body[512];
@@ -233,7 +216,7 @@ bool NuvorItemSlotManager::TryUsePotion(NuvorItem* item) {
         return false;
     }
     if (!CheckPotionCooldown(item) || item->inUse) return false;
-    UseBlock block;
+    ItemRequestBlock block;
     block.Ref(item);
     PendingItemRequest record;
     record.item = item;
@@ -388,7 +371,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
             return false;
         }
     }
-    UseBlock block;
+    ItemRequestBlock block;
     block.Ref(item).U32(target.type).U32(target.id);
     PendingItemRequest record;
     record.item = item;
@@ -578,7 +561,7 @@ bool NuvorItemSlotManager::TryUsePartyScroll(NuvorItem* item) {
             return false;
         }
     }
-    UseBlock block;
+    ItemRequestBlock block;
     block.U32(memberId).Ref(item);
     PendingItemRequest record;
     record.item = item;
@@ -664,7 +647,7 @@ bool NuvorItemSlotManager::TryUseExpItem(NuvorItem* item) {
         return false;
     }
     if (!CheckTimedCooldown(item)) return false;
-    UseBlock block;
+    ItemRequestBlock block;
     block.Ref(item);
     PendingItemRequest record;
     record.item = item;
@@ -712,7 +695,7 @@ bool NuvorItemSlotManager::TryUseFireCracker(NuvorItem* item) {
         return false;
     }
     if (!CheckTimedCooldown(item)) return false;
-    UseBlock block;
+    ItemRequestBlock block;
     block.Ref(item);
     PendingItemRequest record;
     record.item = item;

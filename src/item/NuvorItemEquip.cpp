@@ -3,6 +3,8 @@
 // the double-click rule and the ammunition refill, and the look of the owner that follows.
 #include "item/NuvorItemSlotManager.h"
 
+#include "item/ItemRequestBlock.h"
+
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
@@ -80,20 +82,6 @@ bool IsLocalEquipOwner(const EntityObjectClass* owner) {
     return owner && g_pPlayerEntity && owner == static_cast<const EntityObjectClass*>(g_pPlayerEntity);
 }
 
-// Request blocks, little-endian field by field.
-struct EquipBlock {
-    uint8_t bytes[20] = {};
-    int size = 0;
-    EquipBlock& U8(int v) {
-        bytes[size++] = uint8_t(v);
-        return *this;
-    }
-    EquipBlock& U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[size++] = uint8_t(v >> (8 * i));
-        return *this;
-    }
-    EquipBlock& Id(const NuvorItem* item) { return U32(item->GetId().type).U32(item->GetId().id); }
-};
 
 }  // namespace
 
@@ -280,7 +268,7 @@ bool NuvorItemSlotManager::TryEquip(int equipSlot, int inven, int slot) {
     if (EquipContentOn(59) && !CheckOffHandRule(item, m_owner, equipSlot)) return false;
     if (RefusedByAnimation(m_owner, equipSlot, kind) || !ToolFitsOwner(item, m_owner)) return false;
     if (!EquipLogged(equipSlot, inven, slot, "Try Equip")) return false;
-    EquipBlock block;
+    ItemRequestBlock block;
     block.Id(item).U8(inven).U8(slot).U8(equipSlot);
     if (!SendEquipRequest(kEquipOpcode, block.bytes)) {
         // Nothing went out: the slots go back to what the server knows.
@@ -331,7 +319,7 @@ bool NuvorItemSlotManager::TryUnEquip(int equipSlot, int inven, int slot) {
     if (RefusedByAnimation(m_owner, equipSlot, kind)) return false;
     // The move refuses a bag whose inventory still holds items.
     if (!UnEquipLogged(equipSlot, inven, slot, "Try UnEquip")) return false;
-    EquipBlock block;
+    ItemRequestBlock block;
     block.Id(item).U8(kEquipmentInven).U8(equipSlot).U8(inven).U8(slot);
     if (!SendEquipRequest(kUnEquipOpcode, block.bytes)) {
         EquipLogged(equipSlot, inven, slot, "UnEquip Send Failed");
@@ -383,7 +371,7 @@ bool NuvorItemSlotManager::TryExchangeEquip(int equipSlot, int inven, int slot) 
         return false;
     }
     if (!ExchangeEquipLogged(equipSlot, inven, slot, "Try Exchange Equip")) return false;
-    EquipBlock block;
+    ItemRequestBlock block;
     block.Id(item).U8(inven).U8(slot).Id(worn).U8(kEquipmentInven).U8(equipSlot);
     if (!SendEquipRequest(kExchangeEquipOpcode, block.bytes)) {
         SwapEquipAndLog(equipSlot, inven, slot, "Exchange Equip Send Failed");
@@ -509,7 +497,7 @@ bool NuvorItemSlotManager::RequestEquip(int equipSlot, int inven, int slot) {
     NuvorItem* item = GetItem(inven, slot);
     if (!item) return NuvorItemManager::ShowError(2), false;
     if (item->inUse || !CanEquipInSlot(equipSlot, item) || !CheckEquipRequirements(item, m_owner, equipSlot)) return false;
-    EquipBlock block;
+    ItemRequestBlock block;
     block.Id(item).U8(inven).U8(slot).U8(equipSlot);
     if (!SendEquipRequest(kEquipOpcode, block.bytes)) return false;
     PendingItemRequest record;
@@ -527,7 +515,7 @@ bool NuvorItemSlotManager::RequestUnEquip(int equipSlot, int inven, int slot) {
     if (item->inUse) return false;
     if (inven < kMainInven || !IsInventoryOpen(inven) || slot < 0 || slot >= GetSlotCount(inven)) return false;
     if (GetItem(inven, slot)) return EquipPost(3103, 12), false;
-    EquipBlock block;
+    ItemRequestBlock block;
     block.Id(item).U8(kEquipmentInven).U8(equipSlot).U8(inven).U8(slot);
     if (!SendEquipRequest(kUnEquipOpcode, block.bytes)) return false;
     PendingItemRequest record;
@@ -546,7 +534,7 @@ bool NuvorItemSlotManager::RequestExchangeEquip(int equipSlot, int inven, int sl
     if (!item || !worn) return NuvorItemManager::ShowError(2), false;
     if (!CanEquipInSlot(equipSlot, item) || !CheckEquipRequirements(item, m_owner, 0) || item->inUse || worn->inUse)
         return false;
-    EquipBlock block;
+    ItemRequestBlock block;
     block.Id(item).U8(inven).U8(slot).Id(worn).U8(kEquipmentInven).U8(equipSlot);
     if (!SendEquipRequest(kExchangeEquipOpcode, block.bytes)) return false;
     PendingItemRequest record;

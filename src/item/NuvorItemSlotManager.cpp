@@ -1,5 +1,7 @@
 #include "item/NuvorItemSlotManager.h"
 
+#include "item/ItemRequestBlock.h"
+
 #include "Interface3/PetParty/UIPetMgr.h"
 
 #include "EntityObject/EntityClasses.h"
@@ -475,26 +477,6 @@ void SetLocalMoney(int64_t money) {
     if (CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr) status->money = money;
 }
 
-// Little-endian request blocks, field by field.
-class Block {
-public:
-    Block& U8(int v) {
-        m_bytes[m_size++] = uint8_t(v);
-        return *this;
-    }
-    Block& U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) m_bytes[m_size++] = uint8_t(v >> (8 * i));
-        return *this;
-    }
-    Block& Ref(const NuvorItem* item) { return U32(item->GetId().type).U32(item->GetId().id).U8(item->inven).U8(item->slot); }
-    const uint8_t* Data() const { return m_bytes; }
-    int Size() const { return m_size; }
-
-private:
-    uint8_t m_bytes[32] = {};
-    int m_size = 0;
-};
-
 }  // namespace
 
 bool NuvorItemSlotManager::SetItem(int inven, int slot, NuvorItem* item, const char* tag) {
@@ -828,7 +810,7 @@ bool NuvorItemSlotManager::TryMoveItem(int inven, int slot, int targetInven, int
     if (GetItem(targetInven, targetSlot) || item->inUse) return false;
     // The slot must take the item before anything goes out.
     if (!IsInventoryOpen(targetInven) || targetSlot < 0 || targetSlot >= GetSlotCount(targetInven)) return false;
-    Block block;
+    ItemRequestBlock block;
     block.Ref(item).U8(targetInven).U8(targetSlot);
     PendingItemRequest record;
     record.item = item;
@@ -884,7 +866,7 @@ bool NuvorItemSlotManager::RequestMoveItem(int inven, int slot, int targetInven,
         return false;
     }
     if (GetItem(targetInven, targetSlot)) return false;
-    Block block;
+    ItemRequestBlock block;
     block.Ref(item).U8(targetInven).U8(targetSlot);
     PendingItemRequest record;
     record.itemId = item->GetId().id;
@@ -915,7 +897,7 @@ bool NuvorItemSlotManager::TrySplitItem(NuvorItem* item, int srcInven, int srcSl
         return false;
     }
     if (request.requestPending || !item || item->inUse) return false;
-    Block block;
+    ItemRequestBlock block;
     block.Ref(item).U8(count).U8(targetInven).U8(targetSlot);
     PendingItemRequest record;
     record.item = item;
@@ -963,7 +945,7 @@ bool NuvorItemSlotManager::TryMergeStack(NuvorItem* item, int targetInven, int t
     if (request.requestPending || !item || item->inUse) return false;
     NuvorItem* target = GetItem(targetInven, targetSlot);
     if (!target || target->inUse) return false;
-    Block block;
+    ItemRequestBlock block;
     block.Ref(item).Ref(target).U8(count);
     PendingItemRequest record;
     record.itemId = item->GetId().id;
@@ -1009,7 +991,7 @@ bool NuvorItemSlotManager::TryExchangeItem(int inven, int slotA, int slotB) {
     NuvorItem* second = GetItem(inven, slotB);
     if (!first || !second || first->inUse || second->inUse) return false;
     if (!SwapSlotsLogged(inven, slotA, slotB, "Try Move Exchange")) return false;
-    Block block;
+    ItemRequestBlock block;
     block.Ref(first).Ref(second);
     PendingItemRequest record;
     record.item = first;
@@ -1061,7 +1043,7 @@ bool NuvorItemSlotManager::RequestExchangeItem(int inven, int slotA, int slotB) 
         ShowError(4);
         return false;
     }
-    Block block;
+    ItemRequestBlock block;
     block.Ref(first).Ref(second);
     return SendAndRecord(0x150A, block.Data(), PendingItemRequest(), first, second);
 }
@@ -1105,7 +1087,7 @@ PendingItemRequest PlacedRecord(NuvorItem* item, int inven, int slot, int count)
 }  // namespace
 
 bool NuvorItemSlotManager::SendDropOrErase(uint32_t opcode, NuvorItem* item, int inven, int slot, int count) {
-    Block block;
+    ItemRequestBlock block;
     block.U32(item->GetId().type).U32(item->GetId().id).U8(inven).U8(slot).U8(count);
     if (!SendAndRecord(opcode, block.Data(), PlacedRecord(item, inven, slot, count), item)) return false;
     PlayDropSound(item);
@@ -1231,7 +1213,7 @@ bool NuvorItemSlotManager::TrySellItem(const NuvorID2& shop, NuvorItem* item, in
         return false;
     }
     const bool withTradeCode = ContentOn(98);
-    Block block;
+    ItemRequestBlock block;
     block.U32(shop.type).U32(shop.id).U32(item->GetId().type).U32(item->GetId().id).U8(count).U8(inven).U8(slot);
     if (withTradeCode) {
         const CNpc* npc = g_pSceneGraph ? dynamic_cast<const CNpc*>(g_pSceneGraph->FindEntity(shop)) : nullptr;
@@ -1288,7 +1270,7 @@ bool NuvorItemSlotManager::RequestBuyItem(const NuvorID2& shop, int page, int sh
             return false;
         }
     const bool withTradeCode = ContentOn(98);
-    Block block;
+    ItemRequestBlock block;
     block.U32(shop.type).U32(shop.id).U32(itemType).U32(0).U8(count).U8(page).U8(shopSlot).U8(listKindTwo ? 1 : 0);
     if (withTradeCode) {
         const CNpc* npc = dynamic_cast<const CNpc*>(seller);
@@ -1513,7 +1495,7 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
         constexpr int kBankBaseSlots = 54;
         if (!ui || !ui->FindWindowById(316) || bankSlotCount - kBankBaseSlots >= item->GetAttribute(IAT_SLOT_NUM))
             return false;
-        Block block;
+        ItemRequestBlock block;
         block.Ref(item);
         return Send(0x1444, block.Data());
     }
@@ -1541,7 +1523,7 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
     // A pet item summons its pet, or dismisses the pet that is out.
     if (IsPetItemKind(kind) && GetItemPetIndex(kind) != 0) {
         if (HasItemPet(dynamic_cast<CPlayer*>(m_owner))) return RequestItemPetDismiss();
-        Block block;
+        ItemRequestBlock block;
         block.Ref(item);
         // The summon answer checks itself against the item the pet window keeps.
         if (CUIPetMgr* pets = CUIPetMgr::Find()) pets->currentPetItem = item;
@@ -1610,7 +1592,7 @@ bool NuvorItemSlotManager::SendTake(uint32_t opcode, const void* block, NuvorIte
 
 bool NuvorItemSlotManager::TryGetFromBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value) {
     if (RefuseContainerTake() || !bankItem || bankSlot < 0 || bankSlot > 255) return false;
-    Block block;
+    ItemRequestBlock block;
     block.U32(banker.type).U32(banker.id).U8(bankSlot);
     if (!SendTake(0x1D0F, block.Data(), bankItem, bankSlot, value)) return false;
     WriteItemLog("Try GetFromBank %s id:%u Bank slot:%d \n", bankItem->GetName(), bankItem->GetId().id, bankSlot);
@@ -1631,21 +1613,21 @@ bool NuvorItemSlotManager::TryGetFromCostumeBank(const NuvorID2& banker, NuvorIt
         return false;
     }
     if (!bankItem || bankSlot < 0 || bankSlot > 255) return false;
-    Block block;
+    ItemRequestBlock block;
     block.U32(banker.type).U32(banker.id).U8(bankSlot);
     return SendTake(0x1D31, block.Data(), bankItem, bankSlot, value);
 }
 
 bool NuvorItemSlotManager::TryTakeConsignmentItem(NuvorItem* item, int slot) {
     if (RefuseContainerTake() || !item) return false;
-    Block block;
+    ItemRequestBlock block;
     block.U32(item->GetId().type).U32(item->GetId().id);
     return SendTake(0x1D1D, block.Data(), item, slot, 0);
 }
 
 bool NuvorItemSlotManager::TryTakeMagicBoxItem(const NuvorID2& box, uint32_t itemType) {
     if (RefuseContainerTake() || itemType == 0) return false;
-    Block block;
+    ItemRequestBlock block;
     block.U32(itemType).U32(box.id);
     return SendTake(0x1411, block.Data(), nullptr, -1, 0);
 }
@@ -1653,7 +1635,7 @@ bool NuvorItemSlotManager::TryTakeMagicBoxItem(const NuvorID2& box, uint32_t ite
 bool NuvorItemSlotManager::TryTakeGuildWarehouseItem(const NuvorID2&, NuvorItem* item, int tab, int slot,
                                                      int targetInven, int targetSlot) {
     if (RefuseContainerTake() || !item) return false;
-    Block block;
+    ItemRequestBlock block;
     block.U32(item->GetId().type).U32(item->GetId().id).U8(tab).U8(slot).U8(targetInven).U8(targetSlot);
     return SendTake(0x1D22, block.Data(), item, slot, tab);
 }
@@ -1667,7 +1649,7 @@ bool NuvorItemSlotManager::TryTakeEventItem(int slot, uint32_t itemType) {
         ShowError(reason);
         return false;
     }
-    Block block;
+    ItemRequestBlock block;
     block.U32(uint32_t(slot)).U32(itemType);
     return SendTake(0x141B, block.Data(), nullptr, slot, 0);
 }
@@ -1700,28 +1682,28 @@ bool NuvorItemSlotManager::TryTakeMallItem(int slot, NuvorItem* item) {
 }
 
 bool NuvorItemSlotManager::SendMallItemTake(int slot, uint32_t itemType) {
-    Block block;
+    ItemRequestBlock block;
     block.U32(uint32_t(slot)).U32(itemType);
     return SendTake(0x1426, block.Data(), nullptr, slot, 0);
 }
 
 bool NuvorItemSlotManager::TryTakeExchangeItem(int slot, NuvorItem* item) {
     if (RefuseContainerTake() || !item) return false;
-    Block block;
+    ItemRequestBlock block;
     block.U32(uint32_t(slot)).U32(item->GetId().type);
     return SendTake(0x144E, block.Data(), nullptr, slot, 0);
 }
 
 bool NuvorItemSlotManager::TryPlaceObject(NuvorItem* item, int inven, int slot) {
     if (RefuseContainerTake() || !item) return false;
-    Block block;
+    ItemRequestBlock block;
     block.U32(item->GetId().type).U32(item->GetId().id).U8(inven).U8(slot);
     return SendTake(0x1517, block.Data(), item, slot, inven);
 }
 
 bool NuvorItemSlotManager::TryTakeDungeonItem(NuvorItem* item, int inven, int slot) {
     if (RefuseContainerTake() || !item) return false;
-    Block block;
+    ItemRequestBlock block;
     block.U32(item->GetId().id).U8(inven).U8(slot).U8(0).U8(0);
     return SendTake(0x2512, block.Data(), item, slot, inven);
 }
@@ -1873,7 +1855,7 @@ void NuvorItemSlotManager::TryPickUp(uint32_t keyWord, uint32_t id) {
         return;
     }
     if (request.requestPending) return;
-    Block block;
+    ItemRequestBlock block;
     block.U32(keyWord).U32(id);
     Send(0x1504, block.Data());
     // Pending whether or not it went out: the answer (or a refusal) clears it.
