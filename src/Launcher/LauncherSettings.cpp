@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "utility/XmlText.h"
 
 #include <cctype>
 #include <climits>
@@ -176,8 +177,7 @@ bool LauncherXmlDoc::LoadSettingsDocument(const std::string& path, const char* r
     m_root = nullptr;
     std::vector<uint8_t> bytes;
     if (!plat::ReadWholeFile(path, bytes, kLauncherXmlLimit)) return false;
-    std::string text(bytes.begin(), bytes.end());
-    Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ParseXmlText(*this, std::string(bytes.begin(), bytes.end()), TIXML_ENCODING_UTF8);
     if (Error()) {
         Clear();
         return false;
@@ -245,8 +245,7 @@ bool LauncherSettingDoc::ParseLoaded() {
     std::vector<uint8_t> bytes;
     if (plat::ReadWholeFile(LauncherUserSettingPath(), bytes, kLauncherXmlLimit)) {
         TiXmlDocument user;
-        std::string text(bytes.begin(), bytes.end());
-        user.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        ParseXmlText(user, std::string(bytes.begin(), bytes.end()), TIXML_ENCODING_UTF8);
         TiXmlElement* root = user.Error() ? nullptr : user.FirstChildElement(kLauncherSettingRoot);
         std::string name;
         if (Attr(Child(root, "SelectServer"), "LoginSrvName", name)) g_rememberedLogin = name;

@@ -691,8 +691,7 @@ int Unflat_DungeonItemUpdate(CProtocolData* packet) {
     return slots->DungeonItemResult(body.U8(0), record) ? 0 : int(0x80004005);
 }
 
-int TakeWithRecord(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t recordAt) {
-    MessageBody body(packet);
+int TakeWithRecord(const MessageBody& body, uint32_t opcode, int32_t size, int32_t recordAt) {
     if (ShortAnswer(body, opcode, size)) return 1;
     QR_ITEM record;
     ReadRecord(body, recordAt, record);
@@ -701,23 +700,26 @@ int TakeWithRecord(CProtocolData* packet, uint32_t opcode, int32_t size, int32_t
 }
 
 int Unflat_ConsignStorageTake(CProtocolData* packet) {
-    return TakeWithRecord(packet, RCM_CONSIGN_STORAGE_TAKE, kRecordTakeAnswerSize, 1);
+    return TakeWithRecord(MessageBody(packet), RCM_CONSIGN_STORAGE_TAKE, kRecordTakeAnswerSize, 1);
 }
 int Unflat_MagicBoxTake(CProtocolData* packet) {
-    return TakeWithRecord(packet, RCM_ITEM_MAGIC_BOX_TAKE, kRecordTakeAnswerSize, 1);
+    return TakeWithRecord(MessageBody(packet), RCM_ITEM_MAGIC_BOX_TAKE, kRecordTakeAnswerSize, 1);
 }
 // The taken entry leaves the waiting container once the item is in the bags.
 void DeleteTakenEntry(CWaitingItemInven* container, const MessageBody& body, int32_t slotAt) {
     if (container && body.U8(0) == 0) container->DeleteItem(body.I32(slotAt));
 }
 int Unflat_EventItemGet(CProtocolData* packet) {
-    if (TakeWithRecord(packet, RCM_EVENT_ITEM_GET, kEventItemAnswerSize, 1)) return 1;
-    if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetEventItemInventory(), MessageBody(packet), 62);
+    // One read of the body: the packet's bytes are consumed by it.
+    const MessageBody body(packet);
+    if (TakeWithRecord(body, RCM_EVENT_ITEM_GET, kEventItemAnswerSize, 1)) return 1;
+    if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetEventItemInventory(), body, 62);
     return 0;
 }
 int Unflat_MallItemGet(CProtocolData* packet) {
-    if (TakeWithRecord(packet, RCM_MALL_ITEM_GET, kMallItemAnswerSize, 5)) return 1;
-    if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetMallItemInventory(), MessageBody(packet), 1);
+    const MessageBody body(packet);
+    if (TakeWithRecord(body, RCM_MALL_ITEM_GET, kMallItemAnswerSize, 5)) return 1;
+    if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetMallItemInventory(), body, 1);
     return 0;
 }
 
@@ -809,7 +811,7 @@ int Unflat_MallItemPage(CProtocolData* packet) {
     return 0;
 }
 int Unflat_ExchangeMallItemGet(CProtocolData* packet) {
-    return TakeWithRecord(packet, RCM_ITEM_EXCHANGE_MALL_GET, kMallItemAnswerSize, 5);
+    return TakeWithRecord(MessageBody(packet), RCM_ITEM_EXCHANGE_MALL_GET, kMallItemAnswerSize, 5);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 
 #include <tinyxml.h>
+#include "utility/XmlText.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ bool CUICharInfoPopUp::LoadCharInfo(uint32_t typeWord) {
 
 bool CUICharInfoPopUp::LoadCharInfoText(uint32_t typeWord, const std::string& xml) {
     TiXmlDocument document;
-    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ParseXmlText(document, xml, TIXML_ENCODING_UTF8);
     if (document.Error()) return false;
     const TiXmlElement* infos = document.FirstChildElement("CharInfos");
     if (!infos) return true;

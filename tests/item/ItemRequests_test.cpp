@@ -901,6 +901,17 @@ TEST_F(ItemRequests, WaitingEventItemsAreCountedListedAndDeleted) {
     EXPECT_EQ(reports.Reports()[0].subject, "EventItem Delete");
     EXPECT_EQ(reports.Reports()[0].body, "Not Have Item inven:0, slot:9 ");
     EXPECT_EQ(events->GetCount(), 1);
+
+    // The take answer (result, the record in the bags, the event slot) puts the item in the bags and
+    // empties its waiting slot; a refused one leaves the slot.
+    kit::QrItemBytes taken = a;
+    taken.inventory = 1, taken.slot = 20;
+    kit::DispatchBody(core, 0x141B, Bytes(kit::LeBytes(66).At(0).U8(5).Bytes(taken.Bytes()).I32(0)));
+    EXPECT_NE(events->GetItem(0), nullptr);
+    kit::DispatchBody(core, 0x141B, Bytes(kit::LeBytes(66).At(0).U8(0).Bytes(taken.Bytes()).I32(0)));
+    EXPECT_EQ(events->GetItem(0), nullptr);
+    ASSERT_NE(slots->GetItem(1, 20), nullptr);
+    EXPECT_EQ(slots->GetItem(1, 20)->GetAttribute(IAT_CUR_STACK), 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Launcher/Common/Standard/MCString.h"
 
 #include <tinyxml.h>
+#include "utility/XmlText.h"
 #include <zlib.h>
 
 #include <unistd.h>
@@ -556,7 +557,7 @@ bool ParseFilePatchList(const std::string& xml, std::vector<FilePatchEntry>& ent
     entries.clear();
     error.clear();
     TiXmlDocument doc;
-    doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    ParseXmlText(doc, xml, TIXML_ENCODING_LEGACY);
     if (doc.Error()) {
         error = std::string("not a readable XML document: ") + doc.ErrorDesc();
         return false;
