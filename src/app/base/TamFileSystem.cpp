@@ -18,12 +18,32 @@ uint32_t GetU32(const uint8_t* p) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+bool EqualsIgnoringCase(const std::string& a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (Lower(a[i]) != Lower(b[i])) return false;
     }
     return true;
+}
+
+// Where a hash's probe starts: its bits mixed, since the names' hash varies little in its low bits.
+uint32_t LookupStart(uint32_t hash, uint32_t mask) { return (hash * 0x9E3779B1u) >> 7 & mask; }
+
+void BuildLookup(TamArchive& archive) {
+    size_t live = 0;
+    for (const TamDirEntry& e : archive.entries) live += e.size != -1;
+    size_t places = 16;
+    while (places < live * 2) places *= 2;
+    archive.lookup.assign(places, 0);
+    archive.lookupMask = static_cast<uint32_t>(places - 1);
+    for (size_t i = 0; i < archive.entries.size(); ++i) {
+        const TamDirEntry& e = archive.entries[i];
+        // An entry filed under another bucket than its hash's is out of a lookup's reach.
+        if (e.size == -1 || e.bucket != (e.hash & (tam::kBucketCount - 1))) continue;
+        uint32_t at = LookupStart(e.hash, archive.lookupMask);
+        while (archive.lookup[at] != 0) at = (at + 1) & archive.lookupMask;
+        archive.lookup[at] = uint64_t(e.hash) << 32 | (uint64_t(i) + 1);
+    }
 }
 
 constexpr int kOpenAttempts = 3;
@@ -183,19 +203,11 @@ bool CTamFileSystem::ReadTamDirectory(TamArchive& archive) {
         if (e.bucket >= tam::kBucketCount || e.size < -1) {
             plat::SetLastError(plat::kErrorBadFormat);
             archive.entries.clear();
-            for (auto& b : archive.buckets) b.clear();
+            archive.lookup.clear();
             return false;
         }
     }
-    // Pointers into the entry list are taken only once it no longer grows.
-    for (const TamDirEntry& e : archive.entries) {
-        if (e.size != -1) archive.buckets[e.bucket].push_back(&e);
-    }
-    // Each bucket by hash, in directory order among equal hashes (the first is found first), so a
-    // lookup halves its way to the hash rather than walking the bucket.
-    for (auto& bucket : archive.buckets)
-        std::stable_sort(bucket.begin(), bucket.end(),
-                         [](const TamDirEntry* a, const TamDirEntry* b) { return a->hash < b->hash; });
+    BuildLookup(archive);
     return true;
 }
 
@@ -241,7 +253,7 @@ bool CTamFileSystem::FindEntry(const std::string& path, TamFileHandle& handle) {
         if (at == std::string::npos) continue;
         slot->useCount++;
         slot->lastUse = m_useCounter++;
-        handle.nameInArchive = path.substr(at + key.size());
+        handle.nameAt = at + key.size();
         handle.slot = slot;
         handle.archive = slot->archive.get();
         handle.inArchive = true;
@@ -258,7 +270,7 @@ bool CTamFileSystem::FindEntry(const std::string& path, TamFileHandle& handle) {
             slot->useCount--;
             return false;
         }
-        handle.nameInArchive = path.substr(at + key.size());
+        handle.nameAt = at + key.size();
         handle.slot = slot;
         handle.archive = slot->archive.get();
         handle.inArchive = true;
@@ -306,23 +318,24 @@ void CTamFileSystem::GiveBackUse(TamArchiveSlot* slot) {
     slot->useCount--;
 }
 
-const TamDirEntry* CTamFileSystem::FindEntryByName(const TamArchive& archive, const std::string& name) {
+const TamDirEntry* CTamFileSystem::FindEntryByName(const TamArchive& archive, std::string_view name) {
+    if (archive.lookup.empty()) return nullptr;
     const bool isLower = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    const std::string lowered = isLower ? std::string() : tam::LowerCase(name);
-    const std::string& lower = isLower ? name : lowered;
-    const uint32_t hash = tam::TamHash(lower);
-    const auto& bucket = archive.buckets[hash & (tam::kBucketCount - 1)];
-    auto at = std::lower_bound(bucket.begin(), bucket.end(), hash,
-                               [](const TamDirEntry* e, uint32_t h) { return e->hash < h; });
-    for (; at != bucket.end() && (*at)->hash == hash; ++at) {
-        if (EqualsIgnoringCase((*at)->name, lower)) return *at;
+    const std::string lowered = isLower ? std::string() : tam::LowerCase(std::string(name));
+    const std::string_view lower = isLower ? name : std::string_view(lowered);
+    const uint32_t hash = tam::TamHash(lower.data(), lower.size());
+    for (uint32_t at = LookupStart(hash, archive.lookupMask);; at = (at + 1) & archive.lookupMask) {
+        const uint64_t place = archive.lookup[at];
+        if (place == 0) return nullptr;
+        if (uint32_t(place >> 32) != hash) continue;
+        const TamDirEntry& e = archive.entries[uint32_t(place) - 1];
+        if (EqualsIgnoringCase(e.name, lower)) return &e;
     }
-    return nullptr;
 }
 
 bool CTamFileSystem::OpenEntryStream(TamFileHandle& handle) {
     TamArchive* archive = handle.archive;
-    const TamDirEntry* entry = archive ? FindEntryByName(*archive, handle.nameInArchive) : nullptr;
+    const TamDirEntry* entry = archive ? FindEntryByName(*archive, handle.NameInArchive()) : nullptr;
     if (!entry) {
         plat::SetLastError(plat::kErrorFileNotFound);
         return false;
@@ -332,14 +345,13 @@ bool CTamFileSystem::OpenEntryStream(TamFileHandle& handle) {
         plat::SetLastError(plat::kErrorHandleEof);
         return false;
     }
-    auto stream = std::make_unique<TamEntryStream>();
+    TamEntryStream* stream = &handle.stream.emplace();
     stream->archive = archive;
     stream->entry = entry;
     if (archive->map.IsMapped() && archive->map.Length() >= static_cast<uint64_t>(entry->dataOffset) + entry->size &&
         archive->map.Data()) {
         stream->data = archive->map.Data() + entry->dataOffset;
     }
-    handle.stream = std::move(stream);
     return true;
 }
 
@@ -348,8 +360,9 @@ TamFileHandle* CTamFileSystem::Open(const char* path) {
         plat::SetLastError(plat::kErrorInvalidParameter);
         return nullptr;
     }
-    const std::string lower = tam::LowerCase(path);
     auto handle = std::make_unique<TamFileHandle>();
+    handle->path = tam::LowerCase(path);
+    const std::string& lower = handle->path;
     if (m_packMode && !FindEntry(lower, *handle)) return nullptr;
     if (handle->inArchive) {
         if (!OpenEntryStream(*handle)) {
@@ -427,10 +440,10 @@ bool CTamFileSystem::Read(TamFileHandle* handle, void* buffer, int32_t count) {
         if (count == 0) return true;
         return std::fread(buffer, 1, static_cast<size_t>(count), handle->diskFile) == static_cast<size_t>(count);
     }
-    if (count == 0) return handle->stream != nullptr;
+    if (count == 0) return handle->stream.has_value();
     std::lock_guard<std::mutex> lock(m_readLock);
     uint32_t delivered = 0;
-    return ReadEntryStream(handle->stream.get(), buffer, static_cast<uint32_t>(count), delivered);
+    return ReadEntryStream(handle->stream ? &*handle->stream : nullptr, buffer, static_cast<uint32_t>(count), delivered);
 }
 
 int32_t CTamFileSystem::ReadAt(TamFileHandle* handle, int64_t offset, void* buffer, int32_t count) {
@@ -444,7 +457,7 @@ int32_t CTamFileSystem::ReadAt(TamFileHandle* handle, int64_t offset, void* buff
         const int64_t got = plat::ReadFileAt(handle->diskFile, static_cast<uint64_t>(offset), buffer, size_t(count));
         return got < 0 ? -1 : static_cast<int32_t>(got);
     }
-    const TamEntryStream* stream = handle->stream.get();
+    const TamEntryStream* stream = handle->stream ? &*handle->stream : nullptr;
     if (!stream || !stream->entry || !stream->archive) {
         plat::SetLastError(plat::kErrorInvalidParameter);
         return -1;
@@ -515,7 +528,7 @@ bool CTamFileSystem::Seek(TamFileHandle* handle, int32_t offset, int origin) {
         }
         return std::fseek(handle->diskFile, offset, whence) == 0;
     }
-    TamEntryStream* stream = handle->stream.get();
+    TamEntryStream* stream = handle->stream ? &*handle->stream : nullptr;
     if (!stream || !stream->entry) return false;
     std::lock_guard<std::mutex> lock(m_readLock);
     const int64_t size = stream->entry->size;
@@ -562,7 +575,7 @@ bool CTamFileSystem::Close(TamFileHandle* handle) {
     return false;
 }
 
-int32_t CTamFileSystem::GetEntrySize(const TamArchive& archive, const std::string& name) {
+int32_t CTamFileSystem::GetEntrySize(const TamArchive& archive, std::string_view name) {
     const TamDirEntry* e = FindEntryByName(archive, name);
     if (!e) {
         plat::SetLastError(plat::kErrorFileNotFound);
@@ -573,11 +586,12 @@ int32_t CTamFileSystem::GetEntrySize(const TamArchive& archive, const std::strin
 
 int32_t CTamFileSystem::GetFileSize(const char* path) {
     if (!path) return 0;
-    const std::string lower = tam::LowerCase(path);
     TamFileHandle handle;
+    handle.path = tam::LowerCase(path);
+    const std::string& lower = handle.path;
     if (m_packMode && !FindEntry(lower, handle)) return 0;
     if (handle.inArchive) {
-        const int32_t size = handle.archive ? GetEntrySize(*handle.archive, handle.nameInArchive) : 0;
+        const int32_t size = handle.archive ? GetEntrySize(*handle.archive, handle.NameInArchive()) : 0;
         GiveBackUse(handle.slot);
         return size;
     }

@@ -6,13 +6,16 @@
 #include "app/base/TamFormat.h"
 #include "platform/MappedFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tam {
@@ -43,8 +46,12 @@ struct TamArchive {
     uint64_t dataLength = 0;  // length of the data file when it was last opened
     // Every record in directory order, deleted ones included.
     std::vector<TamDirEntry> entries;
-    // Live entries (size not -1) by bucket.
-    std::array<std::vector<const TamDirEntry*>, tam::kBucketCount> buckets;
+    // The live entries (size not -1) that a lookup can reach (stored bucket equal to the stored hash's),
+    // in an open-addressed table of (hash << 32 | index + 1), 0 for an empty place, filled in directory
+    // order so the first of equal names is found first. A lookup mostly reads one place and the entry
+    // it finds, where a walk of linked buckets would miss the cache at every step.
+    std::vector<uint64_t> lookup;
+    uint32_t lookupMask = 0;
 };
 
 struct TamArchiveSlot {
@@ -65,9 +72,11 @@ struct TamEntryStream {
 
 struct TamFileHandle {
     FILE* diskFile = nullptr;
-    std::unique_ptr<TamEntryStream> stream;
+    std::optional<TamEntryStream> stream;  // inside the handle: one allocation an open
     bool inArchive = false;
-    std::string nameInArchive;
+    std::string path;     // lower-cased
+    size_t nameAt = 0;    // where the name inside the archive starts in it
+    std::string_view NameInArchive() const { return std::string_view(path).substr(std::min(nameAt, path.size())); }
     TamArchive* archive = nullptr;
     TamArchiveSlot* slot = nullptr;
 };
@@ -125,8 +134,8 @@ protected:
     bool OpenEntryStream(TamFileHandle& handle);
     bool ReadEntryStream(TamEntryStream* stream, void* buffer, uint32_t count, uint32_t& delivered);
     static bool ReadFully(const plat::ReadOnlyFile& file, uint64_t offset, void* buffer, uint32_t count);
-    static const TamDirEntry* FindEntryByName(const TamArchive& archive, const std::string& name);
-    int32_t GetEntrySize(const TamArchive& archive, const std::string& name);
+    static const TamDirEntry* FindEntryByName(const TamArchive& archive, std::string_view name);
+    int32_t GetEntrySize(const TamArchive& archive, std::string_view name);
     void GiveBackUse(TamArchiveSlot* slot);
 
 private:
