@@ -3,17 +3,22 @@
 #include "EngineLib/Src/render/ShaderSystem.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/RenderToSurface.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace gfx;
 
@@ -427,6 +432,63 @@ TEST(GLDevice, ShadowReceiverAndSkyProgramsDrawWhatTheirModelsSay) {
         EXPECT_NEAR(int((pixels[0] >> (16 - 8 * channel)) & 0xFF), int(rgb[channel] * 255.0f + 0.5f), 10)
             << "channel " << channel;
     EXPECT_GT(pixels[0] & 0xFF, (pixels[0] >> 16) & 0xFF);  // a blue sky, not a red one
+}
+
+// The start screen is drawn by a loading thread while the main thread still draws into texture
+// targets. A pass begun during the other thread's frame waits for that frame's end, draws into its
+// texture alone and gives the window back, so the main thread's next frame reaches the window.
+TEST(GLDevice, ATexturePassDuringAnotherThreadsFrameWaitsAndGivesTheWindowBack) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    void* window = OpenGLTestWindow(320, 240);
+    ASSERT_NE(window, nullptr);
+    {
+        kit::ScriptedClock clock;
+        Nuvor3D root;
+        root.SetRenderBackend(CreateGLDevice());
+        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
+                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
+        NuvorDevice& dev = *root.GetDevice();
+        RenderDevice& gl = *dev.GetD3DDevice();
+        RenderToSurface* pass = nullptr;
+        ASSERT_EQ(CreateRenderToSurface(&gl, 64, 64, fmt::A8R8G8B8, true, fmt::D24S8, &pass), result::Ok);
+        Texture* texture = nullptr;
+        ASSERT_EQ(gl.CreateTexture(64, 64, 1, usage::RenderTarget, fmt::A8R8G8B8, pool::Default, &texture), result::Ok);
+        Surface* surface = nullptr;
+        ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), result::Ok);
+
+        std::atomic<bool> inFrame{false};
+        std::thread screen([&] {
+            dev.BeginFrame(0, 0, 255);
+            inFrame = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gl.Clear(clear::Target, 0xFF0000FFu, 1.0f, 0);
+            dev.Present();
+        });
+        while (!inFrame) std::this_thread::yield();
+        EXPECT_EQ(pass->BeginScene(surface), result::Ok);
+        EXPECT_EQ(gl.GetRenderTarget(), surface);
+        gl.Clear(clear::Target, 0xFF00FF00u, 1.0f, 0);
+        EXPECT_EQ(pass->EndScene(), result::Ok);
+        screen.join();
+        EXPECT_EQ(gl.GetRenderTarget(), nullptr);
+
+        std::vector<uint32_t> pixels;
+        dev.BeginFrame(200, 100, 50);
+        ASSERT_EQ(gl.ReadBackBuffer(160, 120, 1, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xC86432u);
+        dev.Present();
+        // The texture holds the pass's own clear, none of the other frame's.
+        ASSERT_EQ(gl.SetRenderTarget(0, surface), result::Ok);
+        ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, pixels), result::Ok);
+        EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0x00FF00u; }),
+                  64 * 64);
+        gl.SetRenderTarget(0, nullptr);
+        surface->Release();
+        texture->Release();
+        pass->Release();
+        root.Shutdown();
+    }
+    CloseGLTestWindow(window);
 }
 
 }  // namespace

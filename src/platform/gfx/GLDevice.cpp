@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -18,6 +20,9 @@ namespace {
 // Names of objects released on other threads, deleted on the next use of the context.
 std::mutex g_pendingMutex;
 std::vector<std::pair<uint32_t, uint32_t>> g_pendingNames;
+
+// Nesting of the device's drawing calls on this thread (the outermost one waits for its turn).
+thread_local int t_glSceneTurnDepth = 0;
 
 void QueueName(uint32_t name, uint32_t kind) {
     std::lock_guard<std::mutex> lock(g_pendingMutex);
@@ -302,6 +307,7 @@ public:
     }
 
     Result Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override {
+        SceneTurn turn(*this);
         std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         BindTarget();
@@ -330,21 +336,28 @@ public:
     }
 
     Result BeginScene() override {
-        std::lock_guard<std::recursive_mutex> api(m_apiLock);
+        SceneTurn turn(*this);
         if (m_inScene) return result::InvalidCall;
         m_inScene = true;
+        m_sceneThread = std::this_thread::get_id();
         return result::Ok;
     }
 
     Result EndScene() override {
-        std::lock_guard<std::recursive_mutex> api(m_apiLock);
+        SceneTurn turn(*this);
         if (!m_inScene) return result::InvalidCall;
+        {
+            std::lock_guard<std::recursive_mutex> api(m_apiLock);
+            if (MakeCurrent()) glFlush();
+        }
         m_inScene = false;
-        if (MakeCurrent()) glFlush();
+        m_sceneThread = std::thread::id();
+        m_sceneEnded.notify_all();
         return result::Ok;
     }
 
     Result Present(const Rect* source, const Rect* dest, void*) override {
+        SceneTurn turn(*this);
         std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::DeviceLost;
         DeletePending();
@@ -381,6 +394,7 @@ public:
     }
 
     Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override {
+        SceneTurn turn(*this);
         std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (w <= 0 || h <= 0 || !MakeCurrent()) return result::InvalidCall;
         BindTarget();
@@ -412,6 +426,7 @@ public:
     Result ColorFill(Surface* surface, const Rect* rect, uint32_t color) override {
         Texture* texture = surface ? surface->Owner() : nullptr;
         if (!texture || !(texture->Usage() & usage::RenderTarget)) return RenderDevice::ColorFill(surface, rect, color);
+        SceneTurn turn(*this);
         std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         Rect r{0, 0, int32_t(surface->Width()), int32_t(surface->Height())};
@@ -587,6 +602,7 @@ protected:
     }
 
     Result Draw(const DrawCall& c) override {
+        SceneTurn turn(*this);
         std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::InvalidCall;
         DeletePending();
@@ -625,6 +641,30 @@ protected:
 
 private:
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_ownerThread; }
+
+    // While a thread is inside a scene the device draws, clears and presents for that thread
+    // alone; the others wait for the scene's end. The start screen is drawn by a loading thread
+    // while the main thread still draws into texture targets: interleaved, one thread's draws
+    // went into the other's target, and a main-thread pass refused its scene left the device
+    // bound to its texture, so no later frame reached the window. The wait is bounded: a scene
+    // its thread never ends holds the others up no longer than that, then they go on as before.
+    class SceneTurn {
+    public:
+        explicit SceneTurn(GLDevice& device) {
+            if (t_glSceneTurnDepth++ > 0) return;
+            m_lock = std::unique_lock<std::mutex>(device.m_sceneMutex);
+            const std::thread::id self = std::this_thread::get_id();
+            device.m_sceneEnded.wait_for(m_lock, kSceneWait,
+                                         [&] { return !device.m_inScene || device.m_sceneThread == self; });
+        }
+        ~SceneTurn() { --t_glSceneTurnDepth; }
+        SceneTurn(const SceneTurn&) = delete;
+        SceneTurn& operator=(const SceneTurn&) = delete;
+
+    private:
+        std::unique_lock<std::mutex> m_lock;
+    };
+    static constexpr std::chrono::seconds kSceneWait{2};
 
     // The main thread draws through the device's context; a loading thread through the second
     // context, which shares the textures, buffers and program and is current only on that thread.
@@ -1140,7 +1180,11 @@ private:
     std::recursive_mutex m_apiLock;
     bool m_windowGone = false;  // the main window was destroyed before the device
     bool m_videoInit = false;
+    // The scene and the thread inside it, under the scene lock.
+    std::mutex m_sceneMutex;
+    std::condition_variable m_sceneEnded;
     bool m_inScene = false;
+    std::thread::id m_sceneThread;
     bool m_adapterRead = false;
     bool m_s3tc = false;
     AdapterInfo m_adapter;

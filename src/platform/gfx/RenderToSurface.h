@@ -14,7 +14,8 @@ public:
     uint32_t Height() const { return m_height; }
     uint32_t Format() const { return m_format; }
     Surface* DepthSurface() const { return m_depth; }
-    // Makes the surface (and the own depth surface) the device's targets; InvalidCall while a scene runs.
+    // Begins a scene with the surface (and the own depth surface) as the device's targets; a scene
+    // the device refuses (one already runs) leaves the targets unchanged.
     Result BeginScene(Surface* target);
     // Puts the previous targets back.
     Result EndScene();
