@@ -119,9 +119,7 @@ bool EffectiveLevel(const CPlayer* player, int& level) {
     return true;
 }
 
-bool ActionDelayRunning(const CPlayer* player) {
-    return player && player->actionDelayElapsed < player->actionDelayLength;
-}
+bool ActionDelayRunning(const CPlayer* player) { return player && player->IsActionDelayRunning(); }
 
 bool AffectedByUseBlock(CPlayer* player) {
     const CSkillSlotManager& skills = player->GetSkillSlots();
@@ -340,7 +338,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
     }
     if (request.requestPending) return false;
     if (regions && regions->IsInOccupationWarArea(player->position)) {
-        const int war = player->occupationWarState;
+        const int war = player->occupationWarPhase;
         const bool allowed = (war == 3 && kind == 44) || (war == 2 && kind >= 43 && kind <= 45);
         if (!allowed) {
             ConsumePost(1900097, 12);
@@ -794,6 +792,7 @@ bool NuvorItemSlotManager::TryUseAutoItem(NuvorItem* item) {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("autoitem.wav", false, 0.0f);
     if (auto* check = ConsumeWindow<CUIAutoCheckWindow>()) {
         check->checkItem = item;
+        check->SetTarget();
         ConsumeWindows()->ToggleWindow(CUIAutoCheckWindow::kWindowId);
     }
     return true;
@@ -811,7 +810,7 @@ int NuvorItemSlotManager::UseConsumable(NuvorItem* item) {
         CPlayer* player = g_pPlayerEntity;
         if (kind == 45) {
             CRegionMgr* regions = CRegionMgr::GetInstance();
-            if (player && regions && regions->IsInOccupationWarArea(player->position) && player->occupationWarState == 3)
+            if (player && regions && regions->IsInOccupationWarArea(player->position) && player->occupationWarPhase == 3)
                 return 0;
             if (PvPBattlefieldState::IsInBattlefield()) {
                 ConsumePost(1931042, 6);
@@ -835,6 +834,8 @@ int NuvorItemSlotManager::UseConsumable(NuvorItem* item) {
     }
     if (category == 0x48 || category == 0x50) return ConsumeContentOn(109) && TryUseBuffSkillItem(item) ? 1 : 0;
     if (kind == 86 && ConsumeContentOn(60)) return TryUseFireCracker(item) ? 1 : 0;
+    if (kind == 87 && ConsumeContentOn(56)) return TryUseFishingBait(item) ? 1 : 0;
+    if (((kind >= 76 && kind <= 80) || kind == 132) && ConsumeContentOn(56)) return TryUseFishingItem(item) ? 1 : 0;
     if (kind == 81) return IsItemAllowedForPlayer(item) && TryUseAutoItem(item) ? 1 : 0;
     if (kind == 102) return IsItemAllowedForPlayer(item) && TryUsePartyScroll(item) ? 1 : 0;
     if (kind == 262 || kind == 267) return IsItemAllowedForPlayer(item) && TryUseExpItem(item) ? 1 : 0;
