@@ -642,7 +642,13 @@ int Unflat_CountedItemUse(CProtocolData* packet) {
     NuvorItemSlotManager* slots = LocalSlots();
     NuvorItem* item = slots ? slots->FindItem(answer.used) : nullptr;
     auto* helper = item ? dynamic_cast<EIHItemEtc*>(item->GetHelper()) : nullptr;
-    if (helper && helper->OnUseAnswer(answer)) helper->CountRequiredItems(answer);
+    if (!helper || !helper->OnUseAnswer(answer)) return 0;
+    // A result page goes to the inventory window with the whole record.
+    if (answer.resultPage != 0)
+        if (CUIMgr* ui = CUIMgr::GetInstance())
+            if (auto* inventory = dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)))
+                inventory->TakeUseResult(answer.resultPage, body.Bytes(0), EtcUseAnswer::kSize);
+    helper->CountRequiredItems(answer);
     return 0;
 }
 

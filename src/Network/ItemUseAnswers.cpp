@@ -412,6 +412,26 @@ int Unflat_FishingRoulette(CProtocolData* packet) {
     return UaFishingAnswer(packet, RCM_FISHING_ROULETTE);
 }
 
+// ---------------------------------------------------------------- war-zone tickets
+
+// The observer entrance answer: a ticket the entrance used is consumed (the warp and the observer
+// windows belong to the area war messages).
+int Unflat_AreaWarObserve(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_AREAWAR_OBSERVE, kAreaWarObserveAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    if (const int result = body.U8(0)) {
+        slots->ConsumableUseRefused(result);
+        return 0;
+    }
+    if (g_pPlayerEntity) g_pPlayerEntity->SetConditionFlags(body.U8(1));
+    const uint32_t type = body.U32(3), id = body.U32(7);
+    if (id != 0) slots->TicketResult(type, id, body.U8(11), body.U8(12), body.U8(13));
+    slots->ClearPendingRequest();
+    return 0;
+}
+
 void RegisterItemUseAnswers(CDisposer& core) {
     struct Kind {
         uint32_t opcode;
@@ -440,6 +460,7 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {RCM_ITEM_OPEN, Flat_Bytes17, Unflat_ItemOpen},
         {RCM_ITEM_USE_FISHING, Flat_Bytes10, Unflat_ItemUseFishing},
         {RCM_FISHING_ROULETTE, Flat_Bytes10, Unflat_FishingRoulette},
+        {RCM_AREAWAR_OBSERVE, Flat_Bytes12, Unflat_AreaWarObserve},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

@@ -48,6 +48,7 @@ enum ItemUseOpcode : uint32_t {
     RCM_ITEM_OPEN = 0x145A,
     RCM_ITEM_USE_FISHING = 0x1479,
     RCM_FISHING_ROULETTE = 0x0314,
+    RCM_AREAWAR_OBSERVE = 0x222D,
 };
 
 enum : int32_t {
@@ -89,6 +90,7 @@ enum : int32_t {
     kItemOpenEntries = 16,
     kItemOpenEntrySize = 62,
     kFishingItemAnswerSize = 62,
+    kAreaWarObserveAnswerSize = 14,
 };
 
 int Flat_ItemUseScroll(CProtocolData* packet, const void* argumentBlock);
@@ -141,4 +143,5 @@ int Unflat_ItemBreakSeal(CProtocolData* packet);
 int Unflat_ItemOpen(CProtocolData* packet);
 int Unflat_ItemUseFishing(CProtocolData* packet);
 int Unflat_FishingRoulette(CProtocolData* packet);
+int Unflat_AreaWarObserve(CProtocolData* packet);
 void RegisterItemUseAnswers(CDisposer& core);

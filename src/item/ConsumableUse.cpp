@@ -133,6 +133,15 @@ void ReportItemNull(const char* subject, const char* what, uint32_t type, uint32
 
 }  // namespace
 
+PendingItemRequest NuvorItemSlotManager::UseRequestOf(NuvorItem* item) {
+    PendingItemRequest record;
+    record.item = item;
+    record.itemId = item ? item->GetId().id : 0;
+    record.srcInven = item ? item->inven : -1;
+    record.srcSlot = item ? item->slot : -1;
+    return record;
+}
+
 // ---------------------------------------------------------------- cool-downs
 
 bool NuvorItemSlotManager::CheckCooldown1105(const NuvorItem* item) {
@@ -216,12 +225,7 @@ bool NuvorItemSlotManager::TryUsePotion(NuvorItem* item) {
     if (!CheckPotionCooldown(item) || item->inUse) return false;
     ItemRequestBlock block;
     block.Ref(item);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    record.srcInven = item->inven;
-    record.srcSlot = item->slot;
-    return SendAndRecord(0x1413, block.bytes, record, nullptr);
+    return SendAndRecord(0x1413, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::ConsumableUseRefused(int code) {
@@ -371,12 +375,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
     }
     ItemRequestBlock block;
     block.Ref(item).U32(target.type).U32(target.id);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    record.srcInven = item->inven;
-    record.srcSlot = item->slot;
-    if (!SendAndRecord(0x1414, block.bytes, record, nullptr)) return false;
+    if (!SendAndRecord(0x1414, block.bytes, UseRequestOf(item), nullptr)) return false;
     if (worldMap) worldMap->teleportSending = true;
     return true;
 }
@@ -561,12 +560,7 @@ bool NuvorItemSlotManager::TryUsePartyScroll(NuvorItem* item) {
     }
     ItemRequestBlock block;
     block.U32(memberId).Ref(item);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    record.srcInven = item->inven;
-    record.srcSlot = item->slot;
-    return SendAndRecord(0x1435, block.bytes, record, nullptr);
+    return SendAndRecord(0x1435, block.bytes, UseRequestOf(item), nullptr);
 }
 
 namespace {
@@ -647,10 +641,7 @@ bool NuvorItemSlotManager::TryUseExpItem(NuvorItem* item) {
     if (!CheckTimedCooldown(item)) return false;
     ItemRequestBlock block;
     block.Ref(item);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    return SendAndRecord(0x1477, block.bytes, record, nullptr);
+    return SendAndRecord(0x1477, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::ExpItemResult(uint32_t type, uint32_t id, int inven, int slot, double duration,
@@ -695,10 +686,7 @@ bool NuvorItemSlotManager::TryUseFireCracker(NuvorItem* item) {
     if (!CheckTimedCooldown(item)) return false;
     ItemRequestBlock block;
     block.Ref(item);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    return SendAndRecord(0x1421, block.bytes, record, nullptr);
+    return SendAndRecord(0x1421, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::FireCrackerResult(uint32_t type, uint32_t id, int inven, int slot, int stack) {

@@ -68,12 +68,7 @@ bool NuvorItemSlotManager::TryUseFishingItem(NuvorItem* item) {
     storedItem1 = item;
     ItemRequestBlock block;
     block.Ref(item);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    record.srcInven = item->inven;
-    record.srcSlot = item->slot;
-    return SendAndRecord(kFishingItemOpcode, block.bytes, record, nullptr);
+    return SendAndRecord(kFishingItemOpcode, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::FishingItemResult(int code, const QR_ITEM& record) {

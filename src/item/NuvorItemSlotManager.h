@@ -424,6 +424,8 @@ public:
     int UseConsumable(NuvorItem* item);
     // The answer to a use request that failed: the pending request ends and the code is shown.
     void ConsumableUseRefused(int code);
+    // The pending record of a use request: the item, its id and its place.
+    static PendingItemRequest UseRequestOf(NuvorItem* item);
 
     // ---- Skill scroll items (SkillScrollItems.cpp) ----
     bool TryUseBuffSkillItem(NuvorItem* item);

@@ -11,6 +11,8 @@
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/NetLocker.h"
+#include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
+#include "Skill/PartyMgr.h"
 #include "Network/EntityRequests.h"
 #include "Interface3/Character/UIAutoCheckWindow.h"
 #include "Interface3/MainInterface/UICronChangeWindow.h"
@@ -604,6 +606,46 @@ TEST(FishingResults, CodesMapToTheirTexts) {
     const std::vector<std::pair<int, int>> table = {{0, 0}, {1, 2320}, {2, 705}, {20, 705}, {8, -1}, {18, 5014},
                                                     {22, 1900211}, {23, 1900211}, {26, 1900222}, {27, -1}};
     for (auto [code, text] : table) EXPECT_EQ(FishingResultText(code), text) << code;
+}
+
+}  // namespace
+
+namespace {
+
+// The party scroll names the chosen member first (14 bytes); the fire cracker is a plain item
+// reference (10 bytes). Each marks the request pending only once it went out.
+TEST_F(ConsumableUse, PartyScrollAndFireCrackerBodiesAreByteExact) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    auto* party = new CUIMiniPartyMemberStatus(&ui, 0, 0, 200, 300);
+    ui.AddWindow(party);
+    PartyMemberRecord member;
+    member.key = NuvorID2(0x30180, 901);
+    member.name = "Friend";
+    player->GetParty()->AddMemberWithJoinNotice(member);
+    party->chosenMemberId = 901;
+    NuvorItem* scroll = Give(kGem, 0xC7, 1, 14, 2);
+    scroll->SetAttribute(IAT_ITEM_TYPE, 102);
+    ASSERT_TRUE(slots->TryUsePartyScroll(scroll));
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1435);
+    EXPECT_EQ(f[0].body, UseBytes(kit::LeBytes().U32(901).U32(kGem).U32(0xC7).U8(1).U8(14)));
+    EXPECT_TRUE(slots->IsRequestPending());
+    AnswerPending(0x1435, UseBytes(kit::LeBytes().U8(0).U32(kGem).U32(0xC7).U8(1).U8(14).U8(1)));
+    EXPECT_EQ(scroll->GetAttribute(IAT_CUR_STACK), 1);
+
+    contents.RegisterContent(60, 1, TAG_0_0_0_0, -1);
+    NuvorItem* cracker = Give(kGem, 0xC8, 1, 15, 2);
+    ASSERT_TRUE(slots->TryUseFireCracker(cracker));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1421);
+    EXPECT_EQ(f[0].body, UseBytes(kit::LeBytes().U32(kGem).U32(0xC8).U8(1).U8(15)));
+    // A second use while the first waits: text 4201, nothing sent.
+    EXPECT_FALSE(slots->TryUseFireCracker(cracker));
+    EXPECT_TRUE(NothingSent());
+    AnswerPending(0x1421, UseBytes(kit::LeBytes().U8(0).U32(kGem).U32(0xC8).U8(1).U8(15).U8(1)));
+    EXPECT_EQ(cracker->GetAttribute(IAT_CUR_STACK), 1);
+    ui.RemoveWindow(party);
+    delete party;
 }
 
 }  // namespace
