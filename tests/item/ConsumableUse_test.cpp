@@ -141,7 +141,7 @@ protected:
     NuvorSystemClass clock;
     CContentsManager contents;
     kit::ChatTexts texts{{1105, 1108, 1900000, 4102, 4103, 4104, 1900014, 1900015, 1900021, 1900026, 1902014, 1659, 2006206, 6605,
-                          1501, 2307, 1900017, 10003, 1900211}};
+                          1501, 2307, 1900017, 10003, 1900211, 103}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -621,6 +621,7 @@ TEST_F(ConsumableUse, PartyScrollAndFireCrackerBodiesAreByteExact) {
     PartyMemberRecord member;
     member.key = NuvorID2(0x30180, 901);
     member.name = "Friend";
+    player->GetParty()->partyId = NuvorID2(0x170000, 5);
     player->GetParty()->AddMemberWithJoinNotice(member);
     party->chosenMemberId = 901;
     NuvorItem* scroll = Give(kGem, 0xC7, 1, 14, 2);
@@ -646,6 +647,32 @@ TEST_F(ConsumableUse, PartyScrollAndFireCrackerBodiesAreByteExact) {
     EXPECT_EQ(cracker->GetAttribute(IAT_CUR_STACK), 1);
     ui.RemoveWindow(party);
     delete party;
+}
+
+}  // namespace
+
+namespace {
+
+// A skill's action holds item uses back for its animation time: the scroll is refused (text 103)
+// until the delay has passed.
+TEST_F(ConsumableUse, TheActionDelayOfASkillHoldsTheScrollBack) {
+    kit::SkillTableWriter skills;
+    kit::SkillLevelSpec level;
+    level.aniTime = 2500;
+    skills.Skill(1001, 1).Level(1001, 0, level);
+    ASSERT_TRUE(skills.Load(root));
+    ASSERT_TRUE(player->GetSkillSlots().AddSkill(new SkillSlotEntry(1001)));
+    NuvorItem* scroll = Give(kTownScroll, 0x93, 1, 5, 3);
+    scripted.AdvanceMs(5000);
+    player->StartActionDelay(1001);
+    EXPECT_TRUE(player->IsActionDelayRunning());
+    EXPECT_FALSE(slots->TryUseScroll(scroll));
+    EXPECT_EQ(LastLine(), "T103");
+    EXPECT_TRUE(NothingSent());
+    scripted.AdvanceMs(2600);
+    EXPECT_FALSE(player->IsActionDelayRunning());
+    EXPECT_TRUE(slots->TryUseScroll(scroll));
+    Sent(1);
 }
 
 }  // namespace

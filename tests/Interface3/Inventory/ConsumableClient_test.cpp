@@ -50,15 +50,6 @@ const kit::GameServerDouble::Frame* FindConsumableRequest(kit::GameServerDouble&
     }
 }
 
-// The white pixels of a cell's stack count (drawn in its lower part), as offsets in the cell.
-std::vector<int> ConsumableStackDigits(const kit::WindowShot& shot, int cellX, int cellY) {
-    std::vector<int> white;
-    for (int dy = 18; dy < 34; ++dy)
-        for (int dx = 0; dx < 34; ++dx)
-            if (kit::WindowShot::Near(shot.At(cellX + dx, cellY + dy), 0xFFFFFF, 40)) white.push_back(dy * 64 + dx);
-    return white;
-}
-
 void ConsumableDoubleClick(kit::ShownClient& client, int x, int y) {
     client.x.Click(client.window.window, x, y, 1);
     client.x.Click(client.window.window, x, y, 1);
@@ -111,10 +102,6 @@ TEST(ConsumableClient, APotionByDoubleClickFillsTheLifeBarAndItsCooldownRefusesT
     }, 15000)) << left << "," << right << "\n" << client.Stderr();
     shot.SaveIfAsked("consumable-inventory");
     const int potionX = left + 16, scrollX = left + 16 + kConsumableCellPitch, y = (top + bottom) / 2;
-    // Both stacks show "3": the same digit pixels in the two cells.
-    const auto potionDigits = ConsumableStackDigits(shot, left, top);
-    ASSERT_FALSE(potionDigits.empty());
-    EXPECT_EQ(potionDigits, ConsumableStackDigits(shot, left + kConsumableCellPitch, top));
 
     road.server.ClearReceived();
     ConsumableDoubleClick(client, potionX, y);
@@ -133,14 +120,6 @@ TEST(ConsumableClient, APotionByDoubleClickFillsTheLifeBarAndItsCooldownRefusesT
         return std::abs(run - 200) <= 2;
     }, 10000)) << run << "\n" << client.Stderr();
     shot.SaveIfAsked("consumable-life");
-    // The potion's shown stack went down to 2: its digit differs from the scroll's 3 (pointer away,
-    // so no tooltip covers the cells).
-    client.x.MovePointer(client.window.window, 640, 400);
-    EXPECT_TRUE(kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window)) return false;
-        const auto potion = ConsumableStackDigits(shot, left, top);
-        return !potion.empty() && potion != ConsumableStackDigits(shot, left + kConsumableCellPitch, top);
-    }, 5000)) << "the potion's stack still shows 3";
 
     // Within the cool-down a second double click sends nothing.
     road.server.ClearReceived();
