@@ -13,6 +13,7 @@
 #include "Network/NetLocker.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
 #include "Skill/PartyMgr.h"
+#include "Actor/SceneGraph.h"
 #include "Network/EntityRequests.h"
 #include "Interface3/Character/UIAutoCheckWindow.h"
 #include "Interface3/MainInterface/UICronChangeWindow.h"
@@ -141,7 +142,7 @@ protected:
     NuvorSystemClass clock;
     CContentsManager contents;
     kit::ChatTexts texts{{1105, 1108, 1900000, 4102, 4103, 4104, 1900014, 1900015, 1900021, 1900026, 1902014, 1659, 2006206, 6605,
-                          1501, 2307, 1900017, 10003, 1900211, 103}};
+                          1501, 2307, 1900017, 10003, 1900211, 103, 1068, 40100}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -673,6 +674,45 @@ TEST_F(ConsumableUse, TheActionDelayOfASkillHoldsTheScrollBack) {
     EXPECT_FALSE(player->IsActionDelayRunning());
     EXPECT_TRUE(slots->TryUseScroll(scroll));
     Sent(1);
+}
+
+}  // namespace
+
+namespace {
+
+// The scroll of skill 41039 is cast on another player: never on a party member (text 1068), never
+// beyond the skill's range (text 40100).
+TEST_F(ConsumableUse, ASkillScrollOnAnotherPlayerRefusesAPartyMemberAndOneOutOfRange) {
+    kit::SkillTableWriter skills;
+    skills.Skill(41039, 1).Number(41039, "Range", 300).Level(41039, 0, kit::SkillLevelSpec());
+    ASSERT_TRUE(skills.Load(root));
+    CBuffScrollScript script;
+    script.type = kBuffScroll;
+    script.attributes.Set(IAT_ITEM_TYPE, 112);
+    script.skillKind[0] = 41039;
+    script.skillLevel[0] = 1;
+    auto* scroll = new NuvorItem(NuvorID2(kBuffScroll, 0xD9), &script);
+    scroll->SetAttribute(IAT_CUR_STACK, 2);
+    ASSERT_TRUE(slots->SetItem(1, 16, scroll, nullptr));
+    auto* other = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 0x180, 902).At(100.0f, 0.0f, 0.0f).Insert(world.Scene()));
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(player->GetTargetSelect(), nullptr);
+    player->GetTargetSelect()->SetTargetId(other->key);
+    CPartyMgr* party = player->GetParty();
+    party->partyId = NuvorID2(0x170000, 6);
+    PartyMemberRecord member;
+    member.key = other->key;
+    member.name = "Member";
+    party->AddMemberWithJoinNotice(member);
+    EXPECT_FALSE(slots->TryUseBuffSkillItem(scroll));
+    EXPECT_EQ(LastLine(), "T1068");
+    // Out of the party, but 5000 away with a range of 300.
+    party->partyId = NuvorID2();
+    other->position = Vector3(5000.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(slots->TryUseBuffSkillItem(scroll));
+    EXPECT_EQ(LastLine(), "T40100");
+    EXPECT_TRUE(NothingSent());
+    world.Scene().RemoveEntity(other);
 }
 
 }  // namespace
