@@ -277,6 +277,11 @@ public:
     // The conqueror points of the status record / 10, at most 400.
     int GetConquerorLevel() const;
     double lastActionTime = 0.0;
+    // The action delay: the required delay (seconds) of the skill whose action began at
+    // lastActionTime; item uses wait while it runs.
+    double actionDelayLength = 0.0;
+    void StartActionDelay(uint16_t skill);
+    bool IsActionDelayRunning() const;
     double chargeStartTime = 0.0;
     int32_t hitCounter = 0;
     EntityObjectClass* gatheringTarget = nullptr;

@@ -66,6 +66,13 @@ int32_t NetEntityClass2::GetRequiredValue(const SkillSlotEntry* skill) const {
     return data ? int32_t(data->SkillAniTime) : 0;
 }
 
+void NetEntityClass2::StartActionDelay(uint16_t skill) {
+    lastActionTime = FrameClockNow();
+    actionDelayLength = GetRequiredValue(skillSlots.GetSkill(skill)) * 0.001;
+}
+
+bool NetEntityClass2::IsActionDelayRunning() const { return FrameClockNow() - lastActionTime < actionDelayLength; }
+
 bool NetEntityClass2::ProcessNetCommands() {
     CNetCommandManager* commands = CNetCommandManager::GetInstance();
     NetCommand* command = commands ? commands->FindNextCommand(this) : nullptr;
@@ -136,7 +143,7 @@ bool NetEntityClass2::StartCastCommand(NetCommand* command) {
                 return false;
             }
             skillSlots.BeginSkillCast(command->cast, false);
-            lastActionTime = FrameClockNow();
+            StartActionDelay(skill);
             StopCommandCastEffect(command, this);
             if (!IsPlayer()) {
                 SetNextState(0xE0002);

@@ -1361,6 +1361,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         return false;
                     }
                     const uint16_t skill = command->cast.castSkillId;
+                    StartActionDelay(skill);
                     EntityObjectClass* target =
                         command->cast.primaryTarget.id == key.id ? this : Find(command->cast.primaryTarget);
                     auto* living = dynamic_cast<NetEntityClass2*>(target);

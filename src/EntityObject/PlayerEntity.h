@@ -347,9 +347,6 @@ public:
     const NuvorActorInstance* dressedInstance = nullptr;  // the actor instance last dressed
     uint8_t footprintsShown = 0;
     float zoneTimerStart = -2000.0f;
-    // The action delay after a use (seconds elapsed and its length) and the occupation-war state.
-    float actionDelayElapsed = 0.0f, actionDelayLength = 0.0f;
-    int occupationWarState = 0;
     float zoneTimerElapsed = -2.0f;
     int32_t occupationWarPhase = 0;  // 3: the area-occupation war is fighting
     int32_t occupationWarRole = 0;   // 1..5; 3 and 4 may move in the occupation-war rooms

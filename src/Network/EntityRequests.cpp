@@ -1,5 +1,7 @@
 #include "Network/EntityRequests.h"
 
+#include "Network/ItemUseMessages.h"
+
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -94,8 +96,8 @@ void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kAttackRequestOpcode, Flat_Bytes25, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kGatherStartOpcode, Flat_Bytes8, Unflat_GatherStart, kProtoFlagLink0);
     RegisterProtocolKind(core, kGatherCancelOpcode, Flat_Bytes1, Unflat_GatherEnd, kProtoFlagLink0);
-    RegisterProtocolKind(core, kObjectUseOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
-    RegisterProtocolKind(core, kObjectDoneOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kObjectUseOpcode, Flat_Bytes8, Unflat_ItemEntityAction, kProtoFlagLink0);
+    RegisterProtocolKind(core, kObjectDoneOpcode, Flat_Bytes8, Unflat_ItemMagicBoxOpen, kProtoFlagLink0);
     RegisterProtocolKind(core, kShopVisitOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kGuildSummaryOpcode, Flat_Bytes4, Unflat_GuildSummary, kProtoFlagLink0);
 }

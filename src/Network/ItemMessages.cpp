@@ -106,6 +106,8 @@ bool IsOwnName(const MessageBody& body, int32_t at) {
 
 }  // namespace
 
+void ApplyItemAnswerStatus(const MessageBody& body, int32_t at) { ApplyStatus(body, at); }
+
 // Both own packers copy a fixed block of the caller.
 int Flat_ItemMove(CProtocolData* packet, const void* argumentBlock) {
     if (packet && argumentBlock) packet->WriteBytes(12, argumentBlock);
@@ -640,7 +642,13 @@ int Unflat_CountedItemUse(CProtocolData* packet) {
     NuvorItemSlotManager* slots = LocalSlots();
     NuvorItem* item = slots ? slots->FindItem(answer.used) : nullptr;
     auto* helper = item ? dynamic_cast<EIHItemEtc*>(item->GetHelper()) : nullptr;
-    if (helper && helper->OnUseAnswer(answer)) helper->CountRequiredItems(answer);
+    if (!helper || !helper->OnUseAnswer(answer)) return 0;
+    // A result page goes to the inventory window with the whole record.
+    if (answer.resultPage != 0)
+        if (CUIMgr* ui = CUIMgr::GetInstance())
+            if (auto* inventory = dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)))
+                inventory->TakeUseResult(answer.resultPage, body.Bytes(0), EtcUseAnswer::kSize);
+    helper->CountRequiredItems(answer);
     return 0;
 }
 
@@ -703,7 +711,12 @@ int Unflat_ConsignStorageTake(CProtocolData* packet) {
     return TakeWithRecord(MessageBody(packet), RCM_CONSIGN_STORAGE_TAKE, kRecordTakeAnswerSize, 1);
 }
 int Unflat_MagicBoxTake(CProtocolData* packet) {
-    return TakeWithRecord(MessageBody(packet), RCM_ITEM_MAGIC_BOX_TAKE, kRecordTakeAnswerSize, 1);
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_ITEM_MAGIC_BOX_TAKE, kRecordTakeAnswerSize)) return 1;
+    QR_ITEM record;
+    ReadRecord(body, 1, record);
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->MagicBoxResult(body.U8(0), record);
+    return 0;
 }
 // The taken entry leaves the waiting container once the item is in the bags.
 void DeleteTakenEntry(CWaitingItemInven* container, const MessageBody& body, int32_t slotAt) {

@@ -7,6 +7,7 @@
 
 class CDisposer;
 class CProtocolData;
+class MessageBody;
 
 enum ItemMessageOpcode : uint32_t {
     RCM_ITEM_SELL = 0x1501,
@@ -121,3 +122,6 @@ int Unflat_GmItemLock(CProtocolData* packet);
 int Unflat_GmRestrictionNotice(CProtocolData* packet);
 
 void RegisterItemProtocols(CDisposer& core);
+
+// The local player's character status record (176 bytes at offset at of an answer body) applied.
+void ApplyItemAnswerStatus(const MessageBody& body, int32_t at);

@@ -27,6 +27,7 @@
 #include "item/NuvorItemSlotManager.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 #include <string>
 
@@ -364,10 +365,30 @@ const CItemScript* GainScript(uint32_t type) {
     CItemScriptManager* scripts = items ? items->GetItemScriptManager() : nullptr;
     return scripts ? scripts->Find(int(type)) : nullptr;
 }
-std::string FormatGain(int number, const std::string& name) {
-    char line[512];
-    std::snprintf(line, sizeof line, NuvorItemManager::Text(number), name.c_str());
-    return line;
+// The text's "%s" takes the name and its "%d"s the values in order; it is never used as a format,
+// so a text with other conversions cannot read arguments that are not there.
+std::string FormatGain(int number, const std::string& name, std::initializer_list<int> values = {}) {
+    const std::string text = NuvorItemManager::Text(number);
+    std::string out;
+    auto value = values.begin();
+    bool named = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) {
+            if (text[i + 1] == 's' && !named) {
+                out += name;
+                named = true;
+                ++i;
+                continue;
+            }
+            if (text[i + 1] == 'd' && value != values.end()) {
+                out += std::to_string(*value++);
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 }  // namespace
 
@@ -380,6 +401,8 @@ int Unflat_ItemGainNotice(CProtocolData* packet) {
     switch (body.U8(0)) {
     case 1: text = FormatGain(1500316, script->name); break;
     case 2: text = FormatGain(1500315, script->name); break;
+    // The name with the two level bounds of the item (use level and its maximum).
+    case 3: text = FormatGain(1500314, script->name, {script->GetAttribute(27), script->GetAttribute(46)}); break;
     default: break;
     }
     UsePost(text);
@@ -430,6 +453,7 @@ void RegisterItemUseProtocols(CDisposer& core) {
         {RCM_ITEM_GAIN_NOTICE, nullptr, Unflat_ItemGainNotice},
         {RCM_ITEM_GAIN_LIST, nullptr, Unflat_ItemGainList},
     };
+    RegisterItemUseAnswers(core);
     int registered = 0;
     for (const Kind& kind : kKinds)
         if (RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0) == 0) ++registered;

@@ -25,6 +25,30 @@ enum ItemUseOpcode : uint32_t {
     RCM_ITEM_COOLDOWN = 0x1478,
     RCM_ITEM_GAIN_NOTICE = 0x1454,
     RCM_ITEM_GAIN_LIST = 0x1471,
+    RCM_ITEM_ENTITY_ACTION = 0x140B,
+    RCM_ITEM_ENTITY_ACTION_NOTICE = 0x140C,
+    RCM_ITEM_MAGIC_BOX_OPEN = 0x140D,
+    RCM_ITEM_MAGIC_BOX_OPENED = 0x140E,
+    RCM_ITEM_MAGIC_BOX_CLOSE = 0x140F,
+    RCM_ITEM_MAGIC_BOX_CLOSED = 0x1410,
+    RCM_ITEM_MAGIC_BOX_TAKE_ALL = 0x1412,
+    RCM_ITEM_USE_DEED = 0x1415,
+    RCM_ITEM_POINT_RESET_INFO = 0x1416,
+    RCM_ITEM_USE_STAT_RESET = 0x1417,
+    RCM_ITEM_USE_SKILL_RESET = 0x1418,
+    RCM_ITEM_USE_CLASS_CHANGE = 0x141C,
+    RCM_AUTO_SYSTEM_SETTINGS = 0x1420,
+    RCM_AUTO_SYSTEM_STATE = 0x142B,
+    RCM_ITEM_USE_STAT_RESET_EX = 0x1433,
+    RCM_ITEM_CRON_CHANGE = 0x1439,
+    RCM_ITEM_USE_GUILD_POINT = 0x143A,
+    RCM_AUTO_SYSTEM_COUNT = 0x1443,
+    RCM_ITEM_USE_TIMED_BUFF = 0x1446,
+    RCM_ITEM_BREAK_SEAL = 0x1452,
+    RCM_ITEM_OPEN = 0x145A,
+    RCM_ITEM_USE_FISHING = 0x1479,
+    RCM_FISHING_ROULETTE = 0x0314,
+    RCM_AREAWAR_OBSERVE = 0x222D,
 };
 
 enum : int32_t {
@@ -45,6 +69,28 @@ enum : int32_t {
     kItemGainListHeader = 3,
     kItemGainListEntries = 108,
     kItemGainEntrySize = 10,
+    kEntityActionAnswerSize = 9,
+    kEntityActionNoticeSize = 16,
+    kMagicBoxOpenAnswerSize = 630,
+    kMagicBoxOpenedNoticeSize = 17,
+    kMagicBoxClosedNoticeSize = 8,
+    kMagicBoxTakeAllHeader = 2,
+    kMagicBoxRecords = 10,
+    kPointResetInfoSize = 63,
+    kStatResetAnswerSize = 205,
+    kSkillResetAnswerSize = 194,
+    kClassChangeAnswerSize = 196,
+    kAutoSystemSettingsAnswerSize = 9,
+    kAutoSystemStateSize = 8012,
+    kAutoSystemCountSize = 2,
+    kCronChangeAnswerSize = 15,
+    kGuildPointAnswerSize = 16,
+    kBreakSealAnswerSize = 66,
+    kItemOpenHeader = 2,
+    kItemOpenEntries = 16,
+    kItemOpenEntrySize = 62,
+    kFishingItemAnswerSize = 62,
+    kAreaWarObserveAnswerSize = 14,
 };
 
 int Flat_ItemUseScroll(CProtocolData* packet, const void* argumentBlock);
@@ -70,3 +116,32 @@ int Unflat_ItemGainList(CProtocolData* packet);
 std::string AutoCheckWaitText(int32_t seconds);
 
 void RegisterItemUseProtocols(CDisposer& core);
+
+// The answers to the special item uses and the windows that asked (ItemUseAnswers.cpp); registered
+// by RegisterItemUseProtocols. The object-use answer (0x140B) and the magic box opening (0x140D)
+// are registered with their requests by the entity requests.
+int Unflat_ItemEntityAction(CProtocolData* packet);
+int Unflat_ItemEntityActionNotice(CProtocolData* packet);
+int Unflat_ItemMagicBoxOpen(CProtocolData* packet);
+int Unflat_ItemMagicBoxOpened(CProtocolData* packet);
+int Unflat_ItemMagicBoxClose(CProtocolData* packet);
+int Unflat_ItemMagicBoxClosed(CProtocolData* packet);
+int Unflat_ItemMagicBoxTakeAll(CProtocolData* packet);
+int Unflat_ItemUseDeed(CProtocolData* packet);
+int Unflat_ItemPointResetInfo(CProtocolData* packet);
+int Unflat_ItemUseStatReset(CProtocolData* packet);
+int Unflat_ItemUseStatResetEx(CProtocolData* packet);
+int Unflat_ItemUseSkillReset(CProtocolData* packet);
+int Unflat_ItemUseClassChange(CProtocolData* packet);
+int Unflat_AutoSystemSettings(CProtocolData* packet);
+int Unflat_AutoSystemState(CProtocolData* packet);
+int Unflat_AutoSystemCount(CProtocolData* packet);
+int Unflat_ItemCronChange(CProtocolData* packet);
+int Unflat_ItemUseGuildPoint(CProtocolData* packet);
+int Unflat_ItemUseTimedBuff(CProtocolData* packet);
+int Unflat_ItemBreakSeal(CProtocolData* packet);
+int Unflat_ItemOpen(CProtocolData* packet);
+int Unflat_ItemUseFishing(CProtocolData* packet);
+int Unflat_FishingRoulette(CProtocolData* packet);
+int Unflat_AreaWarObserve(CProtocolData* packet);
+void RegisterItemUseAnswers(CDisposer& core);

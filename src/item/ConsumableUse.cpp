@@ -119,9 +119,7 @@ bool EffectiveLevel(const CPlayer* player, int& level) {
     return true;
 }
 
-bool ActionDelayRunning(const CPlayer* player) {
-    return player && player->actionDelayElapsed < player->actionDelayLength;
-}
+bool ActionDelayRunning(const CPlayer* player) { return player && player->IsActionDelayRunning(); }
 
 bool AffectedByUseBlock(CPlayer* player) {
     const CSkillSlotManager& skills = player->GetSkillSlots();
@@ -134,6 +132,15 @@ void ReportItemNull(const char* subject, const char* what, uint32_t type, uint32
 }
 
 }  // namespace
+
+PendingItemRequest NuvorItemSlotManager::UseRequestOf(NuvorItem* item) {
+    PendingItemRequest record;
+    record.item = item;
+    record.itemId = item ? item->GetId().id : 0;
+    record.srcInven = item ? item->inven : -1;
+    record.srcSlot = item ? item->slot : -1;
+    return record;
+}
 
 // ---------------------------------------------------------------- cool-downs
 
@@ -218,12 +225,7 @@ bool NuvorItemSlotManager::TryUsePotion(NuvorItem* item) {
     if (!CheckPotionCooldown(item) || item->inUse) return false;
     ItemRequestBlock block;
     block.Ref(item);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    record.srcInven = item->inven;
-    record.srcSlot = item->slot;
-    return SendAndRecord(0x1413, block.bytes, record, nullptr);
+    return SendAndRecord(0x1413, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::ConsumableUseRefused(int code) {
@@ -340,7 +342,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
     }
     if (request.requestPending) return false;
     if (regions && regions->IsInOccupationWarArea(player->position)) {
-        const int war = player->occupationWarState;
+        const int war = player->occupationWarPhase;
         const bool allowed = (war == 3 && kind == 44) || (war == 2 && kind >= 43 && kind <= 45);
         if (!allowed) {
             ConsumePost(1900097, 12);
@@ -373,12 +375,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
     }
     ItemRequestBlock block;
     block.Ref(item).U32(target.type).U32(target.id);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    record.srcInven = item->inven;
-    record.srcSlot = item->slot;
-    if (!SendAndRecord(0x1414, block.bytes, record, nullptr)) return false;
+    if (!SendAndRecord(0x1414, block.bytes, UseRequestOf(item), nullptr)) return false;
     if (worldMap) worldMap->teleportSending = true;
     return true;
 }
@@ -563,12 +560,7 @@ bool NuvorItemSlotManager::TryUsePartyScroll(NuvorItem* item) {
     }
     ItemRequestBlock block;
     block.U32(memberId).Ref(item);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    record.srcInven = item->inven;
-    record.srcSlot = item->slot;
-    return SendAndRecord(0x1435, block.bytes, record, nullptr);
+    return SendAndRecord(0x1435, block.bytes, UseRequestOf(item), nullptr);
 }
 
 namespace {
@@ -649,10 +641,7 @@ bool NuvorItemSlotManager::TryUseExpItem(NuvorItem* item) {
     if (!CheckTimedCooldown(item)) return false;
     ItemRequestBlock block;
     block.Ref(item);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    return SendAndRecord(0x1477, block.bytes, record, nullptr);
+    return SendAndRecord(0x1477, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::ExpItemResult(uint32_t type, uint32_t id, int inven, int slot, double duration,
@@ -697,10 +686,7 @@ bool NuvorItemSlotManager::TryUseFireCracker(NuvorItem* item) {
     if (!CheckTimedCooldown(item)) return false;
     ItemRequestBlock block;
     block.Ref(item);
-    PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    return SendAndRecord(0x1421, block.bytes, record, nullptr);
+    return SendAndRecord(0x1421, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::FireCrackerResult(uint32_t type, uint32_t id, int inven, int slot, int stack) {
@@ -794,6 +780,7 @@ bool NuvorItemSlotManager::TryUseAutoItem(NuvorItem* item) {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("autoitem.wav", false, 0.0f);
     if (auto* check = ConsumeWindow<CUIAutoCheckWindow>()) {
         check->checkItem = item;
+        check->SetTarget();
         ConsumeWindows()->ToggleWindow(CUIAutoCheckWindow::kWindowId);
     }
     return true;
@@ -811,7 +798,7 @@ int NuvorItemSlotManager::UseConsumable(NuvorItem* item) {
         CPlayer* player = g_pPlayerEntity;
         if (kind == 45) {
             CRegionMgr* regions = CRegionMgr::GetInstance();
-            if (player && regions && regions->IsInOccupationWarArea(player->position) && player->occupationWarState == 3)
+            if (player && regions && regions->IsInOccupationWarArea(player->position) && player->occupationWarPhase == 3)
                 return 0;
             if (PvPBattlefieldState::IsInBattlefield()) {
                 ConsumePost(1931042, 6);
@@ -835,6 +822,8 @@ int NuvorItemSlotManager::UseConsumable(NuvorItem* item) {
     }
     if (category == 0x48 || category == 0x50) return ConsumeContentOn(109) && TryUseBuffSkillItem(item) ? 1 : 0;
     if (kind == 86 && ConsumeContentOn(60)) return TryUseFireCracker(item) ? 1 : 0;
+    if (kind == 87 && ConsumeContentOn(56)) return TryUseFishingBait(item) ? 1 : 0;
+    if (((kind >= 76 && kind <= 80) || kind == 132) && ConsumeContentOn(56)) return TryUseFishingItem(item) ? 1 : 0;
     if (kind == 81) return IsItemAllowedForPlayer(item) && TryUseAutoItem(item) ? 1 : 0;
     if (kind == 102) return IsItemAllowedForPlayer(item) && TryUsePartyScroll(item) ? 1 : 0;
     if (kind == 262 || kind == 267) return IsItemAllowedForPlayer(item) && TryUseExpItem(item) ? 1 : 0;

@@ -424,6 +424,8 @@ public:
     int UseConsumable(NuvorItem* item);
     // The answer to a use request that failed: the pending request ends and the code is shown.
     void ConsumableUseRefused(int code);
+    // The pending record of a use request: the item, its id and its place.
+    static PendingItemRequest UseRequestOf(NuvorItem* item);
 
     // ---- Skill scroll items (SkillScrollItems.cpp) ----
     bool TryUseBuffSkillItem(NuvorItem* item);
@@ -434,6 +436,38 @@ public:
     double GetSkillCooldownLength(int skill) const;
     std::map<int, double> skillCooldownStart;
     std::map<int, double> skillCooldownLength;
+
+    // ---- Special item use answers (ItemUseResults.cpp) ----
+    // A result's stack step: the answered stack is kept (with a log line when keptTag is given),
+    // 0 deletes the item.
+    void SetStackOrDelete(NuvorItem* item, int stack, const char* keptTag, const char* deletedTag);
+    // The key that opened a magic box: one off its stack, or deleted; false when it is gone.
+    bool BoxKeyUsed(uint32_t itemId);
+    // A taken box entry arrives: made, placed, its pick-up sound played, the box window's entry removed.
+    bool MagicBoxResult(int code, const QR_ITEM& record);
+    // Every entry taken: unknown ids are made and placed, held stackable items take the answered
+    // count; the count of items placed.
+    int MagicBoxTakeAllResult(const std::vector<QR_ITEM>& records);
+    bool DeedItemResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack);
+    bool UseStatPointResetItemResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack,
+                                     int points);
+    bool SkillPointResetResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack, int points);
+    bool JobChangeItemResult(int code, uint32_t type, uint32_t id, int newStack);
+    bool GuildPointItemResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack);
+    // The cron exchange: the gained money is posted, the item at (inven, slot) takes the new stack
+    // and the money becomes the answered value.
+    bool ExchangeMoneyResult(bool ok, int inven, int slot, int newStack, int64_t money);
+    // A broken seal: the used item loses one and the new item is placed.
+    bool RecipeUsedResult(uint32_t usedItemId, const QR_ITEM& record);
+    // The kind-130 item's answer: its cool-down starts and its boxes (kind 24) close.
+    void TimedItemUseResult(int code);
+
+    // ---- Fishing items (FishingItemUse.cpp) ----
+    bool TryUseFishingBait(NuvorItem* item);
+    bool TryUseFishingItem(NuvorItem* item);
+    // The fishing item's answer (0x1479): a refusal is shown while fishing; success hands the
+    // record to the idle roulette window.
+    void FishingItemResult(int code, const QR_ITEM& record);
 
 private:
     std::unique_ptr<NuvorItem> ridingItem;

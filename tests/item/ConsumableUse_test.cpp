@@ -10,6 +10,16 @@
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
+#include "Network/NetLocker.h"
+#include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
+#include "Skill/PartyMgr.h"
+#include "Actor/SceneGraph.h"
+#include "Network/EntityRequests.h"
+#include "Interface3/Character/UIAutoCheckWindow.h"
+#include "Interface3/MainInterface/UICronChangeWindow.h"
+#include "Interface3/MainInterface/UIMagicBox.h"
+#include "Interface3/MiniGame/FishManager.h"
+#include "Interface3/MiniGame/UIFishingRoulette.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
@@ -74,6 +84,8 @@ protected:
         ASSERT_NE(slots, nullptr);
         slots->SetOwner(player.get());
         RegisterItemUseProtocols(core);
+        RegisterEntityRequests(core);
+        RegisterItemProtocols(core);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
@@ -129,7 +141,8 @@ protected:
     kit::ScriptedClock scripted;
     NuvorSystemClass clock;
     CContentsManager contents;
-    kit::ChatTexts texts{{1105, 1108, 1900000, 4102, 4103, 4104, 1900014, 1900015, 1900021, 1900026, 1902014, 1659, 2006206, 6605}};
+    kit::ChatTexts texts{{1105, 1108, 1900000, 4102, 4103, 4104, 1900014, 1900015, 1900021, 1900026, 1902014, 1659, 2006206, 6605,
+                          1501, 2307, 1900017, 10003, 1900211, 103, 1068, 40100}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -364,6 +377,342 @@ TEST_F(ConsumableUse, TheGainListIsCutToTheEntriesItCarriesAndNamesTheListedKind
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     core.ProcessNetwork(kFrameGame);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T2006206"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The special item use answers, each written by hand from its byte table: what the bags, the
+// player and the windows hold afterwards.
+TEST_F(ConsumableUse, TheSpecialUseAnswersConsumeTheirItemsAndApplyWhatTheyGive) {
+    auto* box = new CUIMagicBox(&ui);
+    ui.AddWindow(box);
+    auto* cron = new CUICronChangeWindow(&ui);
+    ui.AddWindow(cron);
+    contents.RegisterContent(107, 1, TAG_0_0_0_0, -1);
+    CharacterStatusRecord* status = player->GetStatus();
+    ASSERT_NE(status, nullptr);
+    auto record = [](uint32_t type, uint32_t id, int inven, int slot, int stack) {
+        kit::QrItemBytes r;
+        r.type = type;
+        r.id = id;
+        r.inventory = uint8_t(inven);
+        r.slot = uint8_t(slot);
+        r.stack = uint8_t(stack);
+        return r.Bytes();
+    };
+    // The 12-byte answer of the deed kind: result, type, id, inven, slot, stack left.
+    auto twelve = [](int result, uint32_t type, uint32_t id, int inven, int slot, int stack) {
+        return UseBytes(kit::LeBytes().U8(result).U32(type).U32(id).U8(inven).U8(slot).U8(stack));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        uint16_t opcode;
+        std::function<std::vector<uint8_t>()> body;
+        std::function<bool()> done;
+    };
+    const std::vector<Case> cases = {
+        {"magic box opened with its key: one key less, the window shows the contents",
+         [&] { Give(kGem, 0xE1, 1, 30, 2); },
+         0x140D,
+         [&] {
+             kit::LeBytes b(630);
+             b.At(0).U8(0).At(9).U32(kGem).U32(0xE1).At(19).U8(1);
+             b.At(20).Bytes(record(kExpItem, 0x501, 1, 40, 1)).Bytes(record(kBag, 0x502, 1, 41, 1));
+             return UseBytes(b);
+         },
+         [&] {
+             return slots->FindItemByItemId(0xE1)->GetAttribute(IAT_CUR_STACK) == 1 &&
+                    ui.IsWindowOpen(CUIMagicBox::kWindowId) && box->entries.size() == 2;
+         }},
+        {"a taken box entry is placed and leaves the window",
+         [] {}, 0x1411, [&] { return UseBytes(kit::LeBytes().U8(0).Bytes(record(kExpItem, 0x501, 1, 40, 1))); },
+         [&] { return slots->GetItem(1, 40) && box->entries.size() == 1; }},
+        {"take all: a count of 200 is cut to the records carried",
+         [] {}, 0x1412,
+         [&] {
+             return UseBytes(kit::LeBytes().U8(0).U8(200).Bytes(record(kBag, 0x502, 1, 41, 1)).Bytes(record(kGem, 0x503, 1, 42, 1)));
+         },
+         [&] { return slots->GetItem(1, 41) && slots->GetItem(1, 42) && box->entries.empty(); }},
+        {"a deed keeps the answered stack", [&] { Give(kGem, 0xE2, 1, 31, 3); }, 0x1415,
+         [&] { return twelve(0, kGem, 0xE2, 1, 31, 2); },
+         [&] { return slots->FindItemByItemId(0xE2)->GetAttribute(IAT_CUR_STACK) == 2; }},
+        {"a stat reset with no stack left deletes the item and sets the points",
+         [&] { Give(kGem, 0xE3, 1, 32, 1); }, 0x1417,
+         [&] {
+             kit::LeBytes b(205);
+             b.At(0).U8(0).U32(kGem).U32(0xE3).U8(1).U8(32).U8(0).At(188).I32(7);
+             return UseBytes(b);
+         },
+         [&] { return !slots->FindItemByItemId(0xE3) && status->statPoints == 7; }},
+        {"the stat reset without a stack byte (0x1433) also deletes",
+         [&] { Give(kGem, 0xE4, 1, 33, 4); }, 0x1433,
+         [&] {
+             kit::LeBytes b(204);
+             b.At(0).U8(0).U32(kGem).U32(0xE4).U8(1).U8(33).At(187).I32(9);
+             return UseBytes(b);
+         },
+         [&] { return !slots->FindItemByItemId(0xE4) && status->statPoints == 9; }},
+        {"a skill reset keeps the stack left and sets the skill points",
+         [&] { Give(kGem, 0xE5, 1, 34, 3); }, 0x1418,
+         [&] {
+             kit::LeBytes b(194);
+             b.At(0).U8(0).U32(kGem).U32(0xE5).U8(1).U8(34).U8(2).At(188).I32(5);
+             return UseBytes(b);
+         },
+         [&] { return slots->FindItemByItemId(0xE5)->GetAttribute(IAT_CUR_STACK) == 2 && status->skillPoints == 5; }},
+        {"the class change item goes and the stat points follow the answer",
+         [&] { Give(kGem, 0xE6, 1, 35, 1); }, 0x141C,
+         [&] {
+             kit::LeBytes b(196);
+             b.At(0).U8(0).U32(kGem).U32(0xE6).At(11).U8(0).At(188).I16(12);
+             return UseBytes(b);
+         },
+         [&] { return !slots->FindItemByItemId(0xE6) && status->statPoints == 12; }},
+        {"the cron exchange posts the money gained and takes the item's new stack",
+         [&] {
+             status->money = 1000;
+             Give(kGem, 0xE7, 1, 36, 1);
+             cron->busy = true;
+         },
+         0x1439, [&] { return UseBytes(kit::LeBytes().I32(0).U8(1).U8(36).U8(0).U64(1235567)); },
+         [&] { return status->money == 1235567 && !slots->GetItem(1, 36) && !cron->busy && cron->lastOutcome == 1; }},
+        {"a broken seal lowers the used item and places the new one",
+         [&] { Give(kGem, 0xE8, 1, 37, 2); }, 0x1452,
+         [&] { return UseBytes(kit::LeBytes().U8(0).U32(0xE8).Bytes(record(kExpItem, 0x504, 1, 43, 1))); },
+         [&] { return slots->FindItemByItemId(0xE8)->GetAttribute(IAT_CUR_STACK) == 1 && slots->GetItem(1, 43); }},
+        {"an opened item's entries are picked up (a count of 99 cut to those carried)",
+         [] {}, 0x145A,
+         [&] {
+             return UseBytes(kit::LeBytes().U8(0).U8(99).U8(0).Bytes(record(kGem, 0x505, 1, 44, 1)).U8(1)
+                                 .Bytes(record(kBag, 0x506, 1, 45, 1)));
+         },
+         [&] { return slots->GetItem(1, 44) && slots->GetItem(1, 45); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        Answer(c.opcode, c.body(), c.done);
+    }
+    // The money line: the gain in digit groups and its text.
+    EXPECT_EQ(LastLine(), "1,234,567 T1501");
+    for (CUIBase* window : {static_cast<CUIBase*>(box), static_cast<CUIBase*>(cron)}) {
+        ui.RemoveWindow(window);
+        delete window;
+    }
+}
+
+// Refusals and notices: the error shows, nothing is consumed, the pending request ends.
+TEST_F(ConsumableUse, RefusedSpecialUsesKeepTheirItemsAndEndTheRequest) {
+    NuvorItem* guildPoint = Give(kGem, 0xF1, 1, 10, 3);
+    items->GetItemScriptManager()->Find(int(kGem))->attributes.Set(23, 4000);
+    slots->request.requestPending = 1;
+    slots->request.itemId = 0xF1;
+    guildPoint->inUse = true;
+    // Guild points refused: shown, kept, no clock.
+    AnswerPending(0x143A, UseBytes(kit::LeBytes().U8(7).U32(kGem).U32(0xF1).U8(1).U8(10).U8(2).I32(0)));
+    EXPECT_EQ(guildPoint->GetAttribute(IAT_CUR_STACK), 3);
+    EXPECT_FALSE(guildPoint->inUse);
+    EXPECT_DOUBLE_EQ(slots->GetCoolDownTime(85), 0.0);
+    // Accepted: one less and the kind's clock runs from now.
+    scripted.AdvanceMs(3000);
+    slots->request.requestPending = 1;
+    AnswerPending(0x143A, UseBytes(kit::LeBytes().U8(0).U32(kGem).U32(0xF1).U8(1).U8(10).U8(2).I32(40)));
+    EXPECT_EQ(guildPoint->GetAttribute(IAT_CUR_STACK), 2);
+
+    // A deed refused: the stack stays.
+    NuvorItem* deed = Give(kExpItem, 0xF2, 1, 11, 2);
+    slots->request.requestPending = 1;
+    AnswerPending(0x1415, UseBytes(kit::LeBytes().U8(9).U32(kExpItem).U32(0xF2).U8(1).U8(11).U8(0)));
+    EXPECT_EQ(deed->GetAttribute(IAT_CUR_STACK), 2);
+
+    // The object-use answer releases its lock.
+    NetLocker locks;
+    locks.Lock(0x140B);
+    Answer(0x140B, UseBytes(kit::LeBytes().U8(0).I32(0).I32(0)), [&] { return !locks.IsLocked(0x140B); });
+
+    // The fishing item refused while fishing: its fishing text.
+    slots->request.requestPending = 1;
+    AnswerPending(0x1479, UseBytes(kit::LeBytes().U8(22).Zeros(61)));
+    EXPECT_EQ(LastLine(), "T1900211");
+
+    // The settings answer of the auto-play system.
+    Answer(0x1420, UseBytes(kit::LeBytes().U8(0).U32(0).U32(500)), [&] { return LastLine() == "T1900017"; });
+}
+
+// The accusation window: accuse sends 0x141E with the item and the target and takes the lock; the
+// answer releases the lock, closes the window and consumes the item.
+TEST_F(ConsumableUse, TheAutoCheckWindowSendsItsAccusationAndTheAnswerReleasesTheLock) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    auto* check = new CUIAutoCheckWindow(&ui);
+    ui.AddWindow(check);
+    NetLocker locks;
+    NuvorItem* item = Give(kGem, 0xA7, 1, 12, 2);
+    item->inUse = true;
+    check->checkItem = item;
+    check->targetId = 777;
+    ui.OpenWindow(CUIAutoCheckWindow::kWindowId, 0);
+    ASSERT_TRUE(check->Accuse());
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x141E);
+    EXPECT_EQ(f[0].body, UseBytes(kit::LeBytes().U32(kGem).U32(0xA7).U8(1).U8(12).U32(777)));
+    EXPECT_TRUE(locks.IsLocked(0x141E));
+    Answer(0x141E, UseBytes(kit::LeBytes().U8(0).U32(kGem).U32(0xA7).U8(1).U8(12).U8(1).I32(0)),
+           [&] { return !locks.IsLocked(0x141E); });
+    EXPECT_EQ(item->GetAttribute(IAT_CUR_STACK), 1);
+    EXPECT_FALSE(item->inUse);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIAutoCheckWindow::kWindowId));
+    EXPECT_EQ(LastLine(), "T1900014");
+
+    // Cancel gives the item back and says so.
+    item->inUse = true;
+    check->checkItem = item;
+    ui.OpenWindow(CUIAutoCheckWindow::kWindowId, 0);
+    check->Cancel();
+    EXPECT_FALSE(item->inUse);
+    EXPECT_EQ(check->checkItem, nullptr);
+    EXPECT_EQ(LastLine(), "T10003");
+    EXPECT_FALSE(check->Accuse());
+    ui.RemoveWindow(check);
+    delete check;
+}
+
+// A fishing item asks for its roulette prize (0x0314, 10 bytes); the answer starts the roulette.
+TEST_F(ConsumableUse, AFishingItemAsksForItsPrizeAndTheAnswerStartsTheRoulette) {
+    contents.RegisterContent(56, 1, TAG_0_0_0_0, -1);
+    auto* roulette = new CUIFishingRoulette(&ui);
+    ui.AddWindow(roulette);
+    NuvorItem* item = Give(kGem, 0xB7, 1, 13, 1);
+    ASSERT_TRUE(slots->TryUseFishingItem(item));
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x0314);
+    EXPECT_EQ(f[0].body, UseBytes(kit::LeBytes().U32(kGem).U32(0xB7).U8(1).U8(13)));
+    EXPECT_EQ(slots->storedItem1, item);
+    kit::QrItemBytes prize;
+    prize.type = kExpItem;
+    prize.id = 0x600;
+    AnswerPending(0x0314, UseBytes(kit::LeBytes().U8(0).Bytes(prize.Bytes())));
+    EXPECT_TRUE(roulette->IsRunning());
+    EXPECT_EQ(roulette->prize.id, 0x600u);
+    // While the wheel runs a second fishing item is refused with its fishing text.
+    EXPECT_FALSE(slots->TryUseFishingItem(item));
+    EXPECT_TRUE(NothingSent());
+    ui.RemoveWindow(roulette);
+    delete roulette;
+}
+
+TEST(FishingResults, CodesMapToTheirTexts) {
+    const std::vector<std::pair<int, int>> table = {{0, 0}, {1, 2320}, {2, 705}, {20, 705}, {8, -1}, {18, 5014},
+                                                    {22, 1900211}, {23, 1900211}, {26, 1900222}, {27, -1}};
+    for (auto [code, text] : table) EXPECT_EQ(FishingResultText(code), text) << code;
+}
+
+}  // namespace
+
+namespace {
+
+// The party scroll names the chosen member first (14 bytes); the fire cracker is a plain item
+// reference (10 bytes). Each marks the request pending only once it went out.
+TEST_F(ConsumableUse, PartyScrollAndFireCrackerBodiesAreByteExact) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    auto* party = new CUIMiniPartyMemberStatus(&ui, 0, 0, 200, 300);
+    ui.AddWindow(party);
+    PartyMemberRecord member;
+    member.key = NuvorID2(0x30180, 901);
+    member.name = "Friend";
+    player->GetParty()->partyId = NuvorID2(0x170000, 5);
+    player->GetParty()->AddMemberWithJoinNotice(member);
+    party->chosenMemberId = 901;
+    NuvorItem* scroll = Give(kGem, 0xC7, 1, 14, 2);
+    scroll->SetAttribute(IAT_ITEM_TYPE, 102);
+    ASSERT_TRUE(slots->TryUsePartyScroll(scroll));
+    auto f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1435);
+    EXPECT_EQ(f[0].body, UseBytes(kit::LeBytes().U32(901).U32(kGem).U32(0xC7).U8(1).U8(14)));
+    EXPECT_TRUE(slots->IsRequestPending());
+    AnswerPending(0x1435, UseBytes(kit::LeBytes().U8(0).U32(kGem).U32(0xC7).U8(1).U8(14).U8(1)));
+    EXPECT_EQ(scroll->GetAttribute(IAT_CUR_STACK), 1);
+
+    contents.RegisterContent(60, 1, TAG_0_0_0_0, -1);
+    NuvorItem* cracker = Give(kGem, 0xC8, 1, 15, 2);
+    ASSERT_TRUE(slots->TryUseFireCracker(cracker));
+    f = Sent(1);
+    EXPECT_EQ(f[0].opcode, 0x1421);
+    EXPECT_EQ(f[0].body, UseBytes(kit::LeBytes().U32(kGem).U32(0xC8).U8(1).U8(15)));
+    // A second use while the first waits: text 4201, nothing sent.
+    EXPECT_FALSE(slots->TryUseFireCracker(cracker));
+    EXPECT_TRUE(NothingSent());
+    AnswerPending(0x1421, UseBytes(kit::LeBytes().U8(0).U32(kGem).U32(0xC8).U8(1).U8(15).U8(1)));
+    EXPECT_EQ(cracker->GetAttribute(IAT_CUR_STACK), 1);
+    ui.RemoveWindow(party);
+    delete party;
+}
+
+}  // namespace
+
+namespace {
+
+// A skill's action holds item uses back for its animation time: the scroll is refused (text 103)
+// until the delay has passed.
+TEST_F(ConsumableUse, TheActionDelayOfASkillHoldsTheScrollBack) {
+    kit::SkillTableWriter skills;
+    kit::SkillLevelSpec level;
+    level.aniTime = 2500;
+    skills.Skill(1001, 1).Level(1001, 0, level);
+    ASSERT_TRUE(skills.Load(root));
+    ASSERT_TRUE(player->GetSkillSlots().AddSkill(new SkillSlotEntry(1001)));
+    NuvorItem* scroll = Give(kTownScroll, 0x93, 1, 5, 3);
+    scripted.AdvanceMs(5000);
+    player->StartActionDelay(1001);
+    EXPECT_TRUE(player->IsActionDelayRunning());
+    EXPECT_FALSE(slots->TryUseScroll(scroll));
+    EXPECT_EQ(LastLine(), "T103");
+    EXPECT_TRUE(NothingSent());
+    scripted.AdvanceMs(2600);
+    EXPECT_FALSE(player->IsActionDelayRunning());
+    EXPECT_TRUE(slots->TryUseScroll(scroll));
+    Sent(1);
+}
+
+}  // namespace
+
+namespace {
+
+// The scroll of skill 41039 is cast on another player: never on a party member (text 1068), never
+// beyond the skill's range (text 40100).
+TEST_F(ConsumableUse, ASkillScrollOnAnotherPlayerRefusesAPartyMemberAndOneOutOfRange) {
+    kit::SkillTableWriter skills;
+    skills.Skill(41039, 1).Number(41039, "Range", 300).Level(41039, 0, kit::SkillLevelSpec());
+    ASSERT_TRUE(skills.Load(root));
+    CBuffScrollScript script;
+    script.type = kBuffScroll;
+    script.attributes.Set(IAT_ITEM_TYPE, 112);
+    script.skillKind[0] = 41039;
+    script.skillLevel[0] = 1;
+    auto* scroll = new NuvorItem(NuvorID2(kBuffScroll, 0xD9), &script);
+    scroll->SetAttribute(IAT_CUR_STACK, 2);
+    ASSERT_TRUE(slots->SetItem(1, 16, scroll, nullptr));
+    auto* other = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 0x180, 902).At(100.0f, 0.0f, 0.0f).Insert(world.Scene()));
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(player->GetTargetSelect(), nullptr);
+    player->GetTargetSelect()->SetTargetId(other->key);
+    CPartyMgr* party = player->GetParty();
+    party->partyId = NuvorID2(0x170000, 6);
+    PartyMemberRecord member;
+    member.key = other->key;
+    member.name = "Member";
+    party->AddMemberWithJoinNotice(member);
+    EXPECT_FALSE(slots->TryUseBuffSkillItem(scroll));
+    EXPECT_EQ(LastLine(), "T1068");
+    // Out of the party, but 5000 away with a range of 300.
+    party->partyId = NuvorID2();
+    other->position = Vector3(5000.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(slots->TryUseBuffSkillItem(scroll));
+    EXPECT_EQ(LastLine(), "T40100");
+    EXPECT_TRUE(NothingSent());
+    world.Scene().RemoveEntity(other);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CIconBase;
 class CInven;
@@ -33,6 +34,13 @@ public:
     CItemInventory(CUIMgr* manager, int x, int y, int width, int height);
     ~CItemInventory() override;
     CUIMgr* GetManager() const { return m_manager; }
+    // The counted item use's result page: its selector and the answer record (0x1459) as it came.
+    void TakeUseResult(int selector, const uint8_t* record, int size) {
+        useResultSelector = selector;
+        useResultRecord.assign(record, record + size);
+    }
+    int useResultSelector = 0;
+    std::vector<uint8_t> useResultRecord;
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;

@@ -4,6 +4,9 @@
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUIPointResetMgr : public CUIBase, public UIHeldItem, public UIRequestState, public NpcServiceWindow {
@@ -11,6 +14,8 @@ public:
     static constexpr int kWindowId = 231;
     explicit CUIPointResetMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
     CUIMgr* GetManager() const { return m_manager; }
+    // The point reset information answer as it came (two values, then the item record).
+    std::vector<uint8_t> resetInfo;
 
 private:
     CUIMgr* m_manager;

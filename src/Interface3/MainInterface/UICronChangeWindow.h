@@ -12,6 +12,9 @@ public:
         LoadLayout("Npc_Exchange.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The exchange answer: its outcome (1 success, 0 failure, -1 none yet) and the busy mark.
+    int lastOutcome = -1;
+    bool busy = false;
 
 private:
     CUIMgr* m_manager;

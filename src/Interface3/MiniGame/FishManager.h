@@ -31,6 +31,12 @@ public:
     // The rod the player holds while fishing (null: the plain one) and whether its mesh is on.
     class NuvorItem* toolItem = nullptr;
     bool toolShown = false;
+    // The bait: a new one is taken only while no cast runs (the former bait is no longer busy).
+    class NuvorItem* bait = nullptr;
+    bool CanTakeBait() const { return !m_active; }
+    void TakeBait(class NuvorItem* item);
+    // The running game ends (the float comes in); the bait stays chosen.
+    void Stop();
 
 private:
     EntityObjectClass* m_owner;
@@ -41,3 +47,9 @@ private:
     Vector3 m_rodTip{0.0f, 20.0f, 0.0f};
     Vector3 m_float;
 };
+
+// The chat line (type 6) of a fishing result code: 0 an empty line, unknown codes
+// "Undefined Error Message!!".
+void ShowFishingResult(int code);
+// The text number of a fishing result code; 0 for none, -1 for an unknown code.
+int FishingResultText(int code);

@@ -1,0 +1,466 @@
+// The item use answers of opcode group 0x14 that go to the special item results and to the windows
+// that asked: the object-use lock, magic boxes, deeds, point resets, the class change item, the
+// auto-play system, the cron exchange, guild points, the kind-130 item, broken seals, item opening
+// and fishing items.
+#include "Network/ItemUseMessages.h"
+
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Character/CharacterWindowManager.h"
+#include "Interface3/Character/UIAutoSystem.h"
+#include "Interface3/Character/UIAutoSystem2.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWindowMgr3.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
+#include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/Inventory/PointResetItemUse.h"
+#include "Interface3/Inventory/UIPointResetMgr.h"
+#include "Interface3/MainInterface/UICronChangeWindow.h"
+#include "Interface3/MainInterface/UIEffect_SF.h"
+#include "Interface3/MainInterface/UIMagicBox.h"
+#include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
+#include "Network/MessageBody.h"
+#include "Network/NetLocker.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
+#include "app/ContentsManager.h"
+#include "effectengine/CommandEffects.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+NuvorItemSlotManager* UaSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+bool UaAnswerShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    if (!MessageBodyTooShort(body, opcode, needed, "Item Answer Error")) return false;
+    if (NuvorItemSlotManager* slots = UaSlots()) slots->AbandonPendingRequest();
+    return true;
+}
+
+bool UaNoticeShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "Item Notice Error");
+}
+
+bool UaRecord(const MessageBody& body, int32_t at, QR_ITEM& record) {
+    return body.Has(at, int32_t(QR_ITEM::kSize)) && QR_ITEM::Read(body.Bytes(at), QR_ITEM::kSize, record);
+}
+
+// The local player's catalogue effect of a reset.
+void UaPlayerEffect(int group, int entry) {
+    if (g_pPlayerEntity) StartEffectOn(g_pPlayerEntity, FindCatalogEffect(group, entry));
+}
+
+// Window 257 in either of its layouts.
+AutoSystemModel* UaAutoSystem() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    CUIBase* window = ui ? ui->FindWindowById(CUIAutoSystem::kWindowId) : nullptr;
+    if (auto* first = dynamic_cast<CUIAutoSystem*>(window)) return first;
+    return dynamic_cast<CUIAutoSystem2*>(window);
+}
+
+void UaToggle(int id) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->ToggleWindow(id);
+}
+
+// A box entity (kind 49) that is in the scene.
+EntityObjectClass* UaMagicBoxEntity(const MessageBody& body, int32_t at) {
+    EntityObjectClass* box = worldmsg::Find(worldmsg::KeyAt(body, at));
+    return box && box->GetKind() == 49 ? box : nullptr;
+}
+
+// The point reset item window plays the outcome of a reset.
+void UaResetSound(int result) {
+    if (worldmsg::FindWindow<CPointResetItemUse>()) worldmsg::PlaySound(result == 0 ? "suces.wav" : "fail.wav");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the object-use lock
+
+int Unflat_ItemEntityAction(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaNoticeShort(body, RCM_ITEM_ENTITY_ACTION, kEntityActionAnswerSize)) return 1;
+    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(RCM_ITEM_ENTITY_ACTION));
+    worldmsg::RequestState(g_pPlayerEntity, 0x110002);
+    return 0;
+}
+
+int Unflat_ItemEntityActionNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaNoticeShort(body, RCM_ITEM_ENTITY_ACTION_NOTICE, kEntityActionNoticeSize)) return 1;
+    EntityObjectClass* player = worldmsg::Find(worldmsg::KeyAt(body, 0));
+    if (!player || player->GetKind() != 3) return 0;
+    if (player == static_cast<EntityObjectClass*>(g_pPlayerEntity) && g_pNetLocker)
+        g_pNetLocker->Unlock(int32_t(RCM_ITEM_ENTITY_ACTION));
+    worldmsg::RequestState(player, 0x110002);
+    return 0;
+}
+
+// ---------------------------------------------------------------- magic boxes
+
+int Unflat_ItemMagicBoxOpen(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_MAGIC_BOX_OPEN, kMagicBoxOpenAnswerSize)) return 1;
+    const int result = body.U8(0);
+    if (result != 0) {
+        NuvorItemManager::ShowError(result);
+        return 0;
+    }
+    if (NuvorItemSlotManager* slots = UaSlots()) slots->BoxKeyUsed(body.U32(13));
+    auto* window = worldmsg::FindWindow<CUIMagicBox>();
+    if (body.U8(19) != 0 && window) {
+        window->TakeOpenAnswer(body.Bytes(0), kMagicBoxOpenAnswerSize);
+        CUIMgr::GetInstance()->OpenWindow(CUIMagicBox::kWindowId, 0);
+        worldmsg::PlaySound("open_box.wav");
+    }
+    return 0;
+}
+
+int Unflat_ItemMagicBoxOpened(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaNoticeShort(body, RCM_ITEM_MAGIC_BOX_OPENED, kMagicBoxOpenedNoticeSize)) return 1;
+    if (EntityObjectClass* box = UaMagicBoxEntity(body, 8)) worldmsg::RequestState(box, 0xD0001);
+    return 0;
+}
+
+int Unflat_ItemMagicBoxClose(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_MAGIC_BOX_CLOSE, 1)) return 1;
+    if (const int result = body.U8(0)) NuvorItemManager::ShowError(result);
+    return 0;
+}
+
+int Unflat_ItemMagicBoxClosed(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaNoticeShort(body, RCM_ITEM_MAGIC_BOX_CLOSED, kMagicBoxClosedNoticeSize)) return 1;
+    if (EntityObjectClass* box = UaMagicBoxEntity(body, 0)) {
+        worldmsg::RequestState(box, 0xD0003);
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIMagicBox::kWindowId);
+    }
+    return 0;
+}
+
+int Unflat_ItemMagicBoxTakeAll(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_MAGIC_BOX_TAKE_ALL, kMagicBoxTakeAllHeader)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    if (const int result = body.U8(0)) {
+        slots->ConsumableUseRefused(result);
+        return 0;
+    }
+    // The count is cut to the records the answer holds and the body carries.
+    const int count = std::min({int(body.U8(1)), int(kMagicBoxRecords),
+                                (body.Size() - kMagicBoxTakeAllHeader) / int(QR_ITEM::kSize)});
+    std::vector<QR_ITEM> records;
+    for (int i = 0; i < count; ++i) {
+        QR_ITEM record;
+        if (UaRecord(body, kMagicBoxTakeAllHeader + i * int(QR_ITEM::kSize), record)) records.push_back(record);
+    }
+    slots->MagicBoxTakeAllResult(records);
+    return 0;
+}
+
+// ---------------------------------------------------------------- deeds and point resets
+
+int Unflat_ItemUseDeed(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_USE_DEED, kScrollUseAnswerSize)) return 1;
+    if (NuvorItemSlotManager* slots = UaSlots())
+        slots->DeedItemResult(body.U8(0), body.U32(1), body.U32(5), body.U8(9), body.U8(10), body.U8(11));
+    return 0;
+}
+
+int Unflat_ItemPointResetInfo(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_POINT_RESET_INFO, kPointResetInfoSize)) return 1;
+    if (NuvorItemSlotManager* slots = UaSlots()) slots->ClearPendingRequest();
+    if (auto* window = worldmsg::FindWindow<CUIPointResetMgr>()) {
+        window->resetInfo = worldmsg::Whole(body, kPointResetInfoSize);
+        window->SetRequestPending(false);
+        if (auto* progress = worldmsg::FindWindow<CUIEffect_SF>()) progress->Start(body.U8(0) == 0);
+    }
+    return 0;
+}
+
+namespace {
+// The stat reset answers (0x1417 at base 0, 0x1433 one byte shorter with no stack byte).
+void UaStatReset(const MessageBody& body, bool withStack) {
+    const int shift = withStack ? 0 : -1;
+    const int result = body.U8(0);
+    UaResetSound(result);
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return;
+    const int stack = withStack ? body.U8(11) : 0;
+    slots->UseStatPointResetItemResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10), stack,
+                                       body.I32(188 + shift));
+    if (result != 0 || body.U8(192 + shift) == 0 || !g_pPlayerEntity) return;
+    CPlayer& player = *g_pPlayerEntity;
+    ApplyItemAnswerStatus(body, 12 + shift);
+    if (auto* window = worldmsg::FindWindow<CCharacterWindowManager>()) {
+        CCharacterWindowManager::BaseStats stats;
+        const CharacterStatusRecord* status = player.GetStatus();
+        stats.statPoints = status ? status->statPoints : 0;
+        stats.skillPoints = status ? status->skillPoints : 0;
+        for (int i = 0; i < 6; ++i) stats.base[i] = int16_t(body.U16(193 + shift + 2 * i));
+        stats.level = status ? status->level : 0;
+        window->SetBaseStats(player.key.type, stats);
+    }
+    UaPlayerEffect(7, 74);
+}
+}  // namespace
+
+int Unflat_ItemUseStatReset(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_USE_STAT_RESET, kStatResetAnswerSize)) return 1;
+    UaStatReset(body, true);
+    return 0;
+}
+
+int Unflat_ItemUseStatResetEx(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_USE_STAT_RESET_EX, kStatResetAnswerSize - 1)) return 1;
+    UaStatReset(body, false);
+    return 0;
+}
+
+int Unflat_ItemUseSkillReset(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_USE_SKILL_RESET, kSkillResetAnswerSize)) return 1;
+    const int result = body.U8(0);
+    UaResetSound(result);
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    const bool applied = slots->SkillPointResetResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10),
+                                                      body.U8(11), body.I32(188));
+    if (!applied || body.U8(192) == 0 || !g_pPlayerEntity) return 0;
+    CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
+    skills.ResetAllSkills(body.U8(193) == 1);
+    ApplyItemAnswerStatus(body, 12);
+    UaPlayerEffect(6, 73);
+    skills.RefreshAfterReset();
+    return 0;
+}
+
+int Unflat_ItemUseClassChange(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_USE_CLASS_CHANGE, kClassChangeAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    const int result = body.U8(0);
+    slots->JobChangeItemResult(result, body.U32(1), body.U32(5), body.U8(11));
+    if (result != 0 || !g_pPlayerEntity) return 0;
+    CPlayer& player = *g_pPlayerEntity;
+    player.GetSkillSlots().ResetAllSkills(true);
+    // Only a player's type word may be taken: another kind would refile the player as a stranger.
+    const uint32_t newType = body.U32(192);
+    if ((newType >> 16) == 3) player.ChangeType(newType);
+    ApplyItemAnswerStatus(body, 12);
+    if (CharacterStatusRecord* status = player.GetStatus()) status->statPoints = int16_t(body.U16(188));
+    return 0;
+}
+
+// ---------------------------------------------------------------- the auto-play system
+
+int Unflat_AutoSystemSettings(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_AUTO_SYSTEM_SETTINGS, kAutoSystemSettingsAnswerSize)) return 1;
+    const int result = body.U8(0);
+    if (result == 0) NuvorItemManager::PostLine(NuvorItemManager::Text(1900017), 12);
+    AutoSystemModel* window = UaAutoSystem();
+    if (worldmsg::ContentOn(138)) {
+        if (g_pPlayerEntity && body.U32(5) != g_pPlayerEntity->GetCharacterId()) UaToggle(CUIAutoSystem::kWindowId);
+    }
+    if (result != 0 && window) window->lastResult = result;
+    return 0;
+}
+
+int Unflat_AutoSystemState(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaNoticeShort(body, RCM_AUTO_SYSTEM_STATE, kAutoSystemStateSize)) return 1;
+    AutoSystemModel* window = UaAutoSystem();
+    if (window) window->stateBlock = worldmsg::Whole(body, kAutoSystemStateSize);
+    UaToggle(CUIAutoSystem::kWindowId);
+    if (!worldmsg::ContentOn(138)) return 0;
+    if (window) window->running = true;
+    NuvorItemManager::PostLine(std::string(NuvorItemManager::Text(1899996)) + NuvorItemManager::Text(1899997) +
+                                   NuvorItemManager::Text(1899998),
+                               9);
+    if (auto* notice = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>())
+        notice->ShowTimedNotice(NuvorItemManager::Text(1899994), 6.0f);
+    return 0;
+}
+
+int Unflat_AutoSystemCount(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaNoticeShort(body, RCM_AUTO_SYSTEM_COUNT, kAutoSystemCountSize)) return 1;
+    const int16_t count = int16_t(body.U16(0));
+    if (!worldmsg::ContentOn(138) || count <= 0) return 0;
+    if (AutoSystemModel* window = UaAutoSystem()) window->count = count;
+    if (auto* notice = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>()) {
+        char line[512];
+        std::snprintf(line, sizeof line, "%s %d %s", NuvorItemManager::Text(1899991), 10 - int(count),
+                      NuvorItemManager::Text(1899992));
+        notice->ShowTimedNotice(line, 6.0f);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- exchange, guild points, timed items
+
+int Unflat_ItemCronChange(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_CRON_CHANGE, kCronChangeAnswerSize)) return 1;
+    const int32_t result = body.I32(0);
+    if (result != 0) NuvorItemManager::ShowError(result);
+    if (NuvorItemSlotManager* slots = UaSlots())
+        slots->ExchangeMoneyResult(result == 0, body.U8(4), body.U8(5), body.U8(6), int64_t(body.U64(7)));
+    if (auto* window = worldmsg::FindWindow<CUICronChangeWindow>()) {
+        window->lastOutcome = result == 0 ? 1 : 0;
+        if (worldmsg::ContentOn(107) && result == 0) window->busy = false;
+    }
+    return 0;
+}
+
+int Unflat_ItemUseGuildPoint(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_USE_GUILD_POINT, kGuildPointAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    const int result = body.U8(0);
+    if (!slots->GuildPointItemResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10), body.U8(11)) ||
+        result != 0)
+        return 0;
+    if (GuildDataManager* guild = g_pGuildDataMgr) guild->SetGuildPoints(body.I32(12));
+    if (auto* window = worldmsg::FindWindow<CGuildWindowMgr3>()) window->RefreshSkillPage();
+    return 0;
+}
+
+int Unflat_ItemUseTimedBuff(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_USE_TIMED_BUFF, 1)) return 1;
+    if (NuvorItemSlotManager* slots = UaSlots()) slots->TimedItemUseResult(body.U8(0));
+    return 0;
+}
+
+int Unflat_ItemBreakSeal(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_BREAK_SEAL, kBreakSealAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    if (const int result = body.U8(0)) {
+        slots->ConsumableUseRefused(result);
+        return 0;
+    }
+    QR_ITEM record;
+    if (!UaRecord(body, 5, record)) return 1;
+    slots->RecipeUsedResult(body.U32(1), record);
+    return 0;
+}
+
+// ---------------------------------------------------------------- item opening and fishing
+
+int Unflat_ItemOpen(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_OPEN, kItemOpenHeader)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    slots->ClearPendingRequest();
+    const int result = body.U8(0);
+    if (result != 0) NuvorItemManager::ShowError(result);
+    // The count is cut to the entries the answer holds and the body carries.
+    const int count = std::min({int(body.U8(1)), int(kItemOpenEntries), (body.Size() - kItemOpenHeader) / kItemOpenEntrySize});
+    const uint32_t self = g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0;
+    for (int i = 0; i < count; ++i) {
+        QR_ITEM record;
+        if (UaRecord(body, kItemOpenHeader + i * kItemOpenEntrySize + 1, record) && record.type != 0)
+            slots->PickUpItemResult(record, self);
+    }
+    return 0;
+}
+
+namespace {
+// 0x1479 and the fishing roulette 0x0314 answer alike: a result byte and the prize record.
+int UaFishingAnswer(CProtocolData* packet, uint32_t opcode) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, opcode, kFishingItemAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    QR_ITEM record;
+    UaRecord(body, 1, record);
+    slots->FishingItemResult(body.U8(0), record);
+    return 0;
+}
+}  // namespace
+
+int Unflat_ItemUseFishing(CProtocolData* packet) { return UaFishingAnswer(packet, RCM_ITEM_USE_FISHING); }
+int Unflat_FishingRoulette(CProtocolData* packet) {
+    if (!worldmsg::ContentOn(56)) return 0;
+    return UaFishingAnswer(packet, RCM_FISHING_ROULETTE);
+}
+
+// ---------------------------------------------------------------- war-zone tickets
+
+// The observer entrance answer: a ticket the entrance used is consumed (the warp and the observer
+// windows belong to the area war messages).
+int Unflat_AreaWarObserve(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_AREAWAR_OBSERVE, kAreaWarObserveAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    if (const int result = body.U8(0)) {
+        slots->ConsumableUseRefused(result);
+        return 0;
+    }
+    if (g_pPlayerEntity) g_pPlayerEntity->SetConditionFlags(body.U8(1));
+    const uint32_t type = body.U32(3), id = body.U32(7);
+    if (id != 0) slots->TicketResult(type, id, body.U8(11), body.U8(12), body.U8(13));
+    slots->ClearPendingRequest();
+    return 0;
+}
+
+void RegisterItemUseAnswers(CDisposer& core) {
+    struct Kind {
+        uint32_t opcode;
+        FlatFunc pack;
+        UnflatFunc unpack;
+    };
+    static const Kind kKinds[] = {
+        {RCM_ITEM_ENTITY_ACTION_NOTICE, nullptr, Unflat_ItemEntityActionNotice},
+        {RCM_ITEM_MAGIC_BOX_OPENED, nullptr, Unflat_ItemMagicBoxOpened},
+        {RCM_ITEM_MAGIC_BOX_CLOSE, Flat_Bytes8, Unflat_ItemMagicBoxClose},
+        {RCM_ITEM_MAGIC_BOX_CLOSED, nullptr, Unflat_ItemMagicBoxClosed},
+        {RCM_ITEM_MAGIC_BOX_TAKE_ALL, Flat_Bytes4, Unflat_ItemMagicBoxTakeAll},
+        {RCM_ITEM_USE_DEED, Flat_Bytes18, Unflat_ItemUseDeed},
+        {RCM_ITEM_POINT_RESET_INFO, Flat_Bytes33, Unflat_ItemPointResetInfo},
+        {RCM_ITEM_USE_STAT_RESET, Flat_Bytes10, Unflat_ItemUseStatReset},
+        {RCM_ITEM_USE_SKILL_RESET, Flat_Bytes11, Unflat_ItemUseSkillReset},
+        {RCM_ITEM_USE_STAT_RESET_EX, Flat_Bytes10, Unflat_ItemUseStatResetEx},
+        {RCM_ITEM_USE_CLASS_CHANGE, Flat_Bytes14, Unflat_ItemUseClassChange},
+        {RCM_AUTO_SYSTEM_SETTINGS, Flat_Bytes169, Unflat_AutoSystemSettings},
+        {RCM_AUTO_SYSTEM_STATE, nullptr, Unflat_AutoSystemState},
+        {RCM_AUTO_SYSTEM_COUNT, nullptr, Unflat_AutoSystemCount},
+        {RCM_ITEM_CRON_CHANGE, Flat_Bytes18, Unflat_ItemCronChange},
+        {RCM_ITEM_USE_GUILD_POINT, Flat_Bytes10, Unflat_ItemUseGuildPoint},
+        {RCM_ITEM_USE_TIMED_BUFF, Flat_Bytes10, Unflat_ItemUseTimedBuff},
+        {RCM_ITEM_BREAK_SEAL, Flat_Bytes10, Unflat_ItemBreakSeal},
+        {RCM_ITEM_OPEN, Flat_Bytes17, Unflat_ItemOpen},
+        {RCM_ITEM_USE_FISHING, Flat_Bytes10, Unflat_ItemUseFishing},
+        {RCM_FISHING_ROULETTE, Flat_Bytes10, Unflat_FishingRoulette},
+        {RCM_AREAWAR_OBSERVE, Flat_Bytes12, Unflat_AreaWarObserve},
+    };
+    for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
+}

@@ -1,0 +1,86 @@
+// The fishing items of the inventory: a bait goes to the player's fishing game, a fishing item asks
+// the server for its roulette prize (0x0314) and the answer starts the prize roulette.
+#include "item/NuvorItemSlotManager.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MiniGame/FishManager.h"
+#include "Interface3/MiniGame/UIFishingRoulette.h"
+#include "app/ContentsManager.h"
+#include "item/ItemRequestBlock.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/QrItem.h"
+
+namespace {
+
+constexpr uint32_t kFishingItemOpcode = 0x0314;
+
+bool FishingContentOn() {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(56);
+}
+
+CUIFishingRoulette* FishingRoulette() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIFishingRoulette*>(ui->FindWindowById(CUIFishingRoulette::kWindowId)) : nullptr;
+}
+
+CFishManager* LocalFishing() { return g_pPlayerEntity ? g_pPlayerEntity->GetFishing() : nullptr; }
+
+}  // namespace
+
+bool NuvorItemSlotManager::TryUseFishingBait(NuvorItem* item) {
+    if (!item || !FishingContentOn() || TradeWindowBlocks()) return false;
+    if (const int reason = GetItemLockReason()) {
+        NuvorItemManager::ShowError(reason);
+        return false;
+    }
+    if (request.requestPending) {
+        NuvorItemManager::PostLine(NuvorItemManager::Text(4201), 9);
+        return false;
+    }
+    if (item->inUse) return false;
+    CFishManager* fishing = LocalFishing();
+    if (!fishing) return false;
+    if (!fishing->CanTakeBait()) {
+        fishing->Stop();
+        ShowFishingResult(23);
+        return false;
+    }
+    fishing->TakeBait(item);
+    return true;
+}
+
+bool NuvorItemSlotManager::TryUseFishingItem(NuvorItem* item) {
+    if (!item || !FishingContentOn() || TradeWindowBlocks()) return false;
+    if (const int reason = GetItemLockReason()) {
+        NuvorItemManager::ShowError(reason);
+        return false;
+    }
+    if (request.requestPending) return false;
+    const CUIFishingRoulette* roulette = FishingRoulette();
+    if (LocalFishing() && roulette && roulette->IsRunning()) {
+        ShowFishingResult(18);
+        return false;
+    }
+    if (item->inUse) return false;
+    storedItem1 = item;
+    ItemRequestBlock block;
+    block.Ref(item);
+    return SendAndRecord(kFishingItemOpcode, block.bytes, UseRequestOf(item), nullptr);
+}
+
+void NuvorItemSlotManager::FishingItemResult(int code, const QR_ITEM& record) {
+    ReleasePendingItem();
+    ClearPendingRequest();
+    if (code != 0) {
+        if (LocalFishing()) ShowFishingResult(code);
+        return;
+    }
+    CUIFishingRoulette* roulette = FishingRoulette();
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!roulette || !ui || ui->IsWindowOpen(CUIFishingRoulette::kWindowId) || roulette->IsRunning()) return;
+    roulette->TakePrize(record);
+    ui->OpenWindow(CUIFishingRoulette::kWindowId, 0);
+}

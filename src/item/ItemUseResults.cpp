@@ -1,0 +1,273 @@
+// The answers to the special item uses of the item use messages: magic boxes and their keys, deeds,
+// stat and skill point resets, the class change item, guild points, the cron exchange, broken seals
+// and the kind-130 timed item. Each result consumes the item (one off the stack, or the whole item)
+// and applies what it gives, or shows the error code.
+#include "item/NuvorItemSlotManager.h"
+
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWindowMgr3.h"
+#include "Interface3/MainInterface/UIMagicBox.h"
+#include "app/NuvorSystem.h"
+#include "app/base/BugReport.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/QrItem.h"
+#include "tables/RegionMgr.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kUseResultBugKey = 3962;
+
+// The slot-difference report: the item lies elsewhere than the answer says; the answer goes on.
+void ReportUseSlotDiff(const char* name, const NuvorItem* item, int inven, int slot) {
+    if (!item || (item->inven == inven && item->slot == slot)) return;
+    char body[512];
+    std::snprintf(body, sizeof body, "%s Type:%x Id:%x, Inven:%d, Slot:%d,  Net Result Inven:%d  Slot:%d", name,
+                  item->GetId().type, item->GetId().id, item->inven, item->slot, inven, slot);
+    SendBugReport(kUseResultBugKey, (std::string(name) + " Slot diff").c_str(), body);
+}
+
+void ReportUseNull(const char* subject, const char* what, uint32_t type, uint32_t id, int inven, int slot) {
+    char body[512];
+    std::snprintf(body, sizeof body, "%s Type:%x Id:%x, Inven:%d, Slot:%d", what, type, id, inven, slot);
+    SendBugReport(kUseResultBugKey, subject, body);
+}
+
+CharacterStatusRecord* UseResultStatus() { return g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr; }
+
+void PlayUseResultSound(const std::string& name) {
+    if (name.empty()) return;
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name.c_str(), false, 0.0f);
+}
+
+CUIMagicBox* UseResultMagicBox() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIMagicBox*>(ui->FindWindowById(CUIMagicBox::kWindowId)) : nullptr;
+}
+
+}  // namespace
+
+// The answered stack is the new stack; 0 takes the item out and deletes it.
+void NuvorItemSlotManager::SetStackOrDelete(NuvorItem* item, int stack, const char* keptTag, const char* deletedTag) {
+    if (!item) return;
+    if (stack > 0) {
+        if (keptTag)
+            item->SetCurStack(stack, keptTag);
+        else
+            item->SetAttribute(IAT_CUR_STACK, stack);
+    } else {
+        DeleteSlotItem(item, __LINE__, __FILE__, deletedTag);
+    }
+}
+
+bool NuvorItemSlotManager::BoxKeyUsed(uint32_t itemId) {
+    NuvorItem* key = FindItemByItemId(itemId);
+    if (!key) return false;
+    key->inUse = false;
+    const int current = key->GetAttribute(IAT_CUR_STACK);
+    if (current >= 2)
+        key->SetAttribute(IAT_CUR_STACK, current - 1);
+    else
+        DeleteSlotItem(key, __LINE__, __FILE__, "OpenMagicBox used key");
+    return true;
+}
+
+bool NuvorItemSlotManager::MagicBoxResult(int code, const QR_ITEM& record) {
+    request.requestPending = 0;
+    ReleasePendingItem();
+    ClearPendingRequest();
+    if (code != 0) {
+        NuvorItemManager::ShowError(code);
+    } else if (NuvorItemManager* items = NuvorItemManager::GetInstance()) {
+        if (NuvorItem* item = items->CreateAndAddItem(record, m_owner, false)) {
+            if (const CItemScript* script = item->GetScript()) PlayUseResultSound(script->pickupSound);
+        }
+        if (CUIMagicBox* box = UseResultMagicBox()) box->RemoveEntry(record.type);
+    }
+    UpdateWeight(true);
+    return true;
+}
+
+int NuvorItemSlotManager::MagicBoxTakeAllResult(const std::vector<QR_ITEM>& records) {
+    ReleasePendingItem();
+    ClearPendingRequest();
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    CUIMagicBox* box = UseResultMagicBox();
+    int placed = 0;
+    for (const QR_ITEM& record : records) {
+        if (NuvorItem* held = FindItemByItemId(record.id)) {
+            // A stack that grew: only a stackable item takes a count within its maximum.
+            const int maximum = held->GetAttribute(IAT_MAX_STACK);
+            if (maximum > 1 && record.stack != 0 && record.stack <= maximum) held->SetCurStack(record.stack, "MagicBox TakeAll");
+        } else if (items && items->CreateAndAddItem(record, m_owner, false)) {
+            ++placed;
+        }
+        if (box) box->RemoveEntry(record.type);
+    }
+    UpdateWeight(true);
+    return placed;
+}
+
+bool NuvorItemSlotManager::DeedItemResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack) {
+    ReleasePendingItem();
+    bool applied = false;
+    if (code != 0) {
+        NuvorItemManager::ShowError(code);
+    } else if (NuvorItem* item = FindItem(NuvorID2(type, id))) {
+        ReportUseSlotDiff("Use Deed Item", item, inven, slot);
+        SetStackOrDelete(item, stack, nullptr, "Use Deed Item");
+        applied = true;
+    }
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return applied;
+}
+
+bool NuvorItemSlotManager::UseStatPointResetItemResult(int code, uint32_t type, uint32_t id, int inven, int slot,
+                                                       int stack, int points) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (regions && g_pPlayerEntity && regions->IsInRoom124(g_pPlayerEntity->position)) {
+        NuvorItemManager::PostLine(NuvorItemManager::Text(1900068), 12);
+        return false;
+    }
+    request.requestPending = 0;
+    NuvorItem* item = FindItem(NuvorID2(type, id));
+    if (!item) return false;
+    item->inUse = false;
+    if (code != 0) {
+        NuvorItemManager::ShowError(code);
+    } else {
+        ReportUseSlotDiff("Use Stat Point Init Item", item, inven, slot);
+        SetStackOrDelete(item, stack, nullptr, "Use StatPointReset Item");
+        if (CharacterStatusRecord* status = UseResultStatus()) status->statPoints = int16_t(points);
+    }
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return code == 0;
+}
+
+bool NuvorItemSlotManager::SkillPointResetResult(int code, uint32_t type, uint32_t id, int inven, int slot,
+                                                 int stack, int points) {
+    request.requestPending = 0;
+    NuvorItem* item = FindItem(NuvorID2(type, id));
+    if (!item) {
+        ReportUseNull("Use Skill Point Init Item NULL", "Use Skill Point Init Item Null", type, id, inven, slot);
+        return false;
+    }
+    item->inUse = false;
+    if (code != 0) {
+        NuvorItemManager::ShowError(code);
+        return false;
+    }
+    ReportUseSlotDiff("Use Skill Point Init Item", item, inven, slot);
+    // The answer's stack left wins: a stack of resets loses one.
+    SetStackOrDelete(item, stack, nullptr, "Use SkillPointResetItem");
+    if (CharacterStatusRecord* status = UseResultStatus()) status->skillPoints = int16_t(points);
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return true;
+}
+
+bool NuvorItemSlotManager::JobChangeItemResult(int code, uint32_t type, uint32_t id, int newStack) {
+    request.requestPending = 0;
+    NuvorItem* item = FindItem(NuvorID2(type, id));
+    if (!item) {
+        ReportMissingItem("Not Found Item", "Use TransJob Item Ret", type, id);
+        return false;
+    }
+    item->inUse = false;
+    if (code != 0)
+        NuvorItemManager::ShowError(code);
+    else
+        SetStackOrDelete(item, newStack, nullptr, "Use TransJob Item");
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return code == 0;
+}
+
+bool NuvorItemSlotManager::GuildPointItemResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack) {
+    request.requestPending = 0;
+    NuvorItem* item = FindItem(NuvorID2(type, id));
+    if (!item) {
+        ReportUseNull("Use Guild Point Item NULL", "Use Guil Point Item Null", type, id, inven, slot);
+        return false;
+    }
+    item->inUse = false;
+    if (code != 0) {
+        NuvorItemManager::ShowError(code);
+        return false;
+    }
+    const int kind = item->GetAttribute(IAT_ITEM_TYPE);
+    SetCoolDownStart(kind, 0.0);
+    SetCoolDownTime(kind, item->GetAttribute(23));
+    const int current = item->GetAttribute(IAT_CUR_STACK);
+    if (stack == current) ReportUseNull("Use GuildPointItem Stack Wrong!", "GuildPointItem stack Wrong", type, id, inven, slot);
+    if (current >= 2)
+        item->SetCurStack(current - 1, "Use GuildPointItem Result");
+    else
+        DeleteSlotItem(item, __LINE__, __FILE__, "Use GuildPointItem Result");
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return true;
+}
+
+bool NuvorItemSlotManager::ExchangeMoneyResult(bool ok, int inven, int slot, int newStack, int64_t money) {
+    ReleasePendingItem();
+    if (!ok) {
+        ClearPendingRequest();
+        return false;
+    }
+    CharacterStatusRecord* status = UseResultStatus();
+    if (NuvorItem* item = GetItem(inven, slot)) {
+        const int64_t gained = money - (status ? status->money : 0);
+        std::string digits = std::to_string(gained < 0 ? -gained : gained);
+        for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
+        if (gained < 0) digits.insert(0, "-");
+        NuvorItemManager::PostLine(digits + " " + NuvorItemManager::Text(1501), 6);
+        SetStackOrDelete(item, newStack, "Sell LuckBag Item Result", "Sell LuckBag Item Result");
+    }
+    if (status) status->money = money;
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return true;
+}
+
+bool NuvorItemSlotManager::RecipeUsedResult(uint32_t usedItemId, const QR_ITEM& record) {
+    request.requestPending = 0;
+    if (NuvorItem* used = FindItemByItemId(usedItemId)) {
+        used->inUse = false;
+        const int current = used->GetAttribute(IAT_CUR_STACK);
+        if (current >= 2)
+            used->SetCurStack(current - 1, "Used Recipe Itemm");
+        else
+            DeleteSlotItem(used, __LINE__, __FILE__, "Used Recipe Item");
+    }
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorItem* made = items ? items->CreateAndAddItem(record, m_owner, false) : nullptr;
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return made != nullptr;
+}
+
+void NuvorItemSlotManager::TimedItemUseResult(int code) {
+    NuvorItem* item = nullptr;
+    CollectItemsByKind(130, &item, 1);
+    if (item) item->inUse = false;
+    ClearPendingRequest();
+    if (code != 0) {
+        NuvorItemManager::ShowError(code);
+        return;
+    }
+    if (item) StartItemCoolDown(item, false);
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+        while (CUIMsgBox* box = boxes->FindBoxByKind(24)) boxes->CloseBox(box);
+}
