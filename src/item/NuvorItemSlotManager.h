@@ -435,6 +435,28 @@ public:
     std::map<int, double> skillCooldownStart;
     std::map<int, double> skillCooldownLength;
 
+    // ---- Confirmed uses and the ends of item uses (NuvorItemSlotPending.cpp) ----
+    // The items a confirmation box waits on: the first (request.useItem) and a second one.
+    NuvorItem* pendingExtraItem2 = nullptr;
+    // Remembers the item a confirmation box is about to use; it stays in use until the answer.
+    void SetPendingExtraItem(NuvorItem* item, NuvorItem* second = nullptr);
+    // Busy cleared, the waiting items' in-use marks cleared; the first waiting item is returned.
+    NuvorItem* ReleasePendingFlags();
+    // The confirmed uses of the waiting item, each sending its item reference (10 bytes) after the
+    // lock and pending checks: 0x0353, 0x2306, 0x1452 and the mount's 0x1446. True when sent.
+    bool UsePendingItem(NuvorItem* item, bool confirmed);
+    bool ConfirmPendingItemA();
+    bool ConfirmPendingItemB();
+    bool AnswerRideConfirm(bool yes);
+    // The waiting item goes through the ordinary use (the character windows' route).
+    bool UsePendingCharacterItem();
+    // The ends of the single-item uses: the item is no longer busy, a code is shown, a success
+    // takes the item down to stack (deleted at 0). A place that differs is reported.
+    void UseStatPointResetItemResult(int code, const NuvorID2& id, int inven, int slot, int stack, int points);
+    void UseTransJobItemResult(int code, const NuvorID2& id, int stack);
+    void UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot);
+    bool SendPendingItemRef(uint32_t opcode, NuvorItem* item);
+
 private:
     std::unique_ptr<NuvorItem> ridingItem;
     bool RefuseWhileBusyOrLocked();

@@ -508,3 +508,9 @@ void CItemInventory::SellCarriedToShop() {
     slots->TrySellItem(shop->GetNpc(), item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
                        item->GetAttribute(IAT_CUR_STACK));
 }
+
+void CItemInventory::MoveItemTo(NuvorItem* item, int container, int slot, int count) {
+    DropItemOnGround(item, container, slot, count);
+    m_dropInventory = -1;
+    m_dropSlot = -1;
+}
