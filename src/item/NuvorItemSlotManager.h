@@ -190,11 +190,13 @@ public:
     // the request until the answer. False when nothing went out.
     bool TryGetFromBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value);
     bool TryGetFromCostumeBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value);
-    bool TryTakeConsignmentItem(NuvorItem* item, int slot);
+    bool TryTakeFromConsignStorage(NuvorItem* item);
     bool TryTakeMagicBoxItem(const NuvorID2& box, uint32_t itemType);
-    bool TryTakeGuildWarehouseItem(const NuvorID2& keeper, NuvorItem* item, int tab, int slot, int targetInven,
-                                   int targetSlot);
-    bool TryTakeEventItem(int slot, uint32_t itemType);
+    // The guild warehouse take (0x1D22): the master or a member of grade 4 and above; pages 0-8
+    // cost the item's guild bank fee.
+    bool TryTakeFromGuildWarehouse(uint32_t guildValue, uint32_t itemId, int page, int inven, int slot, int count);
+    // The event container's entry at index (0x141B): pending is set whether or not it was queued.
+    bool RequestGetEventItem(int index, uint32_t typeWord);
     // Items with a level range (attributes 154/155 or 156/157) ask in box 81 or 82 first.
     bool TryTakeMallItem(int slot, NuvorItem* item);
     // The take itself, sent when a level box is confirmed.
@@ -208,8 +210,8 @@ public:
     // The withdrawal answers of the bank windows: the window lets go of the recorded item and the bags
     // take it at (inven, slot). An item the window does not hold is not placed; a place the bags
     // refuse gives the item back to the window. The request ends either way.
-    void BankWithdrawResult(int code, int inven, int slot);
-    void CostumeBankWithdrawResult(int code, int inven, int slot);
+    void GetFromBankResult(int code, int inven, int slot);
+    void CostumeGetResult(int code, int inven, int slot);
     // The dungeon item's answer: the dungeon inventory holding the record's id takes the new record;
     // false when none holds it.
     bool DungeonItemResult(int code, const QR_ITEM& record);
@@ -456,6 +458,26 @@ public:
     void UseTransJobItemResult(int code, const NuvorID2& id, int stack);
     void UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot);
     bool SendPendingItemRef(uint32_t opcode, NuvorItem* item);
+
+    // ---- Takes from the storages and the arrivals they answer with (NuvorItemSlotTakes.cpp) ----
+    // The consignment storage's answer: the carried storage item is let go; a success raises the
+    // stack of the item at the record's place or places a new one; a refusal goes to window 43.
+    bool ConsignStorageResult(const QR_ITEM& record, int code);
+    // The container answers: a code is shown; else the held item of the record's id takes the
+    // record's stack, or the item is made and placed. The request ends and the weight follows.
+    bool GetEventItemResult(int code, const QR_ITEM& record);
+    bool GetMallItemResult(int code, const QR_ITEM& record);
+    bool GetExchangeMallItemResult(int code, const QR_ITEM& record);
+    bool GetVirtualItemResult(int code, const QR_ITEM& record);
+    bool ArrivedRecordResult(int code, const QR_ITEM& record, const char* stackTag, const char* newTag);
+    // The remote bank item (kind 158): the bank opens anywhere but where the ground forbids it.
+    void TryUseRemoteBankItem(NuvorItem* item);
+    void RemoteBankItemResult(int inven, int slot, int stack, bool failed);
+    bool remoteBankUsed = false;
+    // The fishing roulette item (kind 263) and the items the fishing game hands over.
+    bool TryUseFishingRouletteItem(NuvorItem* item);
+    void FishingCatchResult(const QR_ITEM& record);
+    void ExchangeFishingItemResult(const QR_ITEM& record);
 
 private:
     std::unique_ptr<NuvorItem> ridingItem;

@@ -3,6 +3,7 @@
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
+#include "item/NuvorItemManager.h"
 
 class CUIMgr;
 
@@ -23,6 +24,12 @@ public:
     explicit CUIConsignmentSellMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
     CUIMgr* GetManager() const { return m_manager; }
     CUIConsignmentRegisteItem* GetRegisterPage() { return &m_registerPage; }
+    // The storage's refusal of a take, shown by the window as an item error.
+    void ShowStorageError(int code) {
+        lastStorageError = code;
+        NuvorItemManager::ShowError(code);
+    }
+    int lastStorageError = 0;
 
 private:
     CUIMgr* m_manager;
