@@ -456,6 +456,7 @@ public:
     // takes the item down to stack (deleted at 0). A place that differs is reported.
     void UseStatPointResetItemResult(int code, const NuvorID2& id, int inven, int slot, int stack, int points);
     void UseTransJobItemResult(int code, const NuvorID2& id, int stack);
+    void UseSkillPointResetItemResult(int code, const NuvorID2& id, int points);
     void UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot);
     bool SendPendingItemRef(uint32_t opcode, NuvorItem* item);
 

@@ -111,6 +111,20 @@ void NuvorItemSlotManager::UseStatPointResetItemResult(int code, const NuvorID2&
     UpdateWeight(true);
 }
 
+void NuvorItemSlotManager::UseSkillPointResetItemResult(int code, const NuvorID2& id, int points) {
+    ClearPendingRequest();
+    NuvorItem* item = FindItem(id);
+    if (item) item->inUse = false;
+    if (code != 0) {
+        PendingShowItemError(code);
+    } else if (item) {
+        DeleteSlotItem(item, __LINE__, __FILE__, "Use SkillPointResetItem");
+        if (auto* player = dynamic_cast<CPlayer*>(m_owner))
+            if (CharacterStatusRecord* status = player->GetStatus()) status->skillPoints = int16_t(points);
+    }
+    UpdateWeight(true);
+}
+
 void NuvorItemSlotManager::UseTransJobItemResult(int code, const NuvorID2& id, int stack) {
     request.requestPending = 0;
     NuvorItem* item = FindItem(id);

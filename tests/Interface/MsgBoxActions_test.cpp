@@ -430,6 +430,29 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
     }
 }
 
+// The point reset use repeats its request every three seconds until the answer ends it: the
+// answer's stack left (2) stays on the item and the window is free again.
+TEST_F(MsgBoxItemActions, PointResetUseRepeatsUntilItsAnswer) {
+    auto* reset = Open<CPointResetItemUse>();
+    ItemBox(26)->OnResult(1);
+    for (int i = 0; i < 2; ++i) {
+        reset->Update(CPointResetItemUse::kGaugeSeconds);
+        const auto frames = Sent(1);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].opcode, 0x1417);
+    }
+    ASSERT_TRUE(server.SendFrame(0x1417, V(kit::LeBytes(205).At(0).U8(0).U32(kItemType).U32(kItemId).U8(1).U8(3).U8(2)
+                                               .At(188).I32(7).U8(1))));
+    ASSERT_TRUE(kit::Eventually([&] {
+        core.ProcessNetwork(kFrameGame);
+        return !reset->IsBusy();
+    }, 3000));
+    EXPECT_EQ(item->GetAttribute(IAT_CUR_STACK), 2);
+    EXPECT_EQ(local->GetStatus()->statPoints, 7);
+    reset->Update(CPointResetItemUse::kGaugeSeconds);
+    EXPECT_TRUE(Sent(0).empty());
+}
+
 TEST_F(MsgBoxItemActions, GroundDropMovesTheCarriedStackAndTheCursorLetsGo) {
     CMouseHandler mouse;
     ui.AddWindow(new CItemInventory(&ui, 0, 0, 256, 300));

@@ -751,6 +751,18 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     EXPECT_FALSE(slots->WithdrawMoneyFromBank(5, banker));
     EXPECT_EQ(LastLine(), "T2120");
     EXPECT_TRUE(Sent(0).empty());
+    // With the banker showing 900, 500 come out (0x1D11, 16 bytes: amount, banker).
+    auto* bankerWindow = new CUINpcBanker(&ui);
+    ui.AddWindow(bankerWindow);
+    ui.OpenWindow(CUINpcBanker::kWindowId, 0);
+    bankerWindow->bankMoney[0] = 900;
+    EXPECT_FALSE(slots->WithdrawMoneyFromBank(901, banker));
+    ASSERT_TRUE(slots->WithdrawMoneyFromBank(500, banker));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D11);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(500).U32(0).U32(0x50002).U32(0x99)));
+    ui.CloseWindow(CUINpcBanker::kWindowId);
 
     // The guild warehouse: the item travels with the page's code; money with the guild value.
     GuildDataManager guild;
